@@ -41,6 +41,7 @@ public:
     PicSet visibleItemsOfSelectedFolder() const override { return visible; }
     MySinglePic* mainItem() const override { return main; }
     PicSet multiSelection() const override { return multi; }
+    bool areAllOpenFoldersSelected() const override { return true; }
     void pushSelection(const PicSet& pics, MySinglePic* newMain) override {
         multi = pics;
         main = newMain;

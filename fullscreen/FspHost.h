@@ -157,4 +157,10 @@ public:
     [[nodiscard]] virtual bool isDarkMode() const { return true; }
     // What stands for the item until its picture arrives (its thumbnail).
     [[nodiscard]] virtual QImage placeholderImage(MySinglePic& pic) const = 0;
+
+    // The selection list, for a preview opened from it: its content limits what the preview shows (no
+    // multi-selection and fewer folders than are open), its sort asks for its own order, and its items in that order.
+    [[nodiscard]] virtual bool listIsContentLimitedForFsp() const = 0;
+    [[nodiscard]] virtual bool listNeedsSpecialListViewOrder() const = 0;
+    [[nodiscard]] virtual std::vector<MySinglePic*> listFspSource() const = 0;
 };

@@ -626,7 +626,8 @@ void FullScreenPreviewController::open() {
     m_isMouseMovedBlocked = true;
     // The thumbnails under the preview are not built while it is open.
     m_host.setLiveThumbsBlocked(true);
-    m_timeline->fspStarted();
+    adaptListWindowKey();
+    startTimelineFsp();
     m_markers.setViewSize(m_view.viewSize());
     m_chrome.hideToolbarInstantly();
     m_chrome.reallyHideCursorIfAllowed();
@@ -685,6 +686,14 @@ void FullScreenPreviewController::endedZoom(bool closed) {
     m_markers.setHideTypeIconLayer(false);
     m_center.post(notifications::kFspDidClose, {{QStringLiteral("goingTo"), static_cast<qlonglong>(m_goingTo)}});
     m_originatingFrom = kNone;
+    m_isLimitedFromListView = false;
+    if (std::exchange(m_needsSpecialListViewOrder, false)) {
+        // The list's order exists only while the preview follows the list.
+        if (m_timeline->isRandomModeEnabled() == 2) {
+            m_timeline->disableRandomPlay();
+        }
+        m_timeline->setFspListOrder(std::nullopt);
+    }
     const FspToggle::Outcome replay = m_toggle.closingEnded();
     m_host.previewStateChanged();
     if (replay == FspToggle::Outcome::Open) {
@@ -712,7 +721,7 @@ void FullScreenPreviewController::revealAnimEnded() {
         });
         m_timeline->scrollIfNecessaryThenRedraw();
         m_isSourceImageNotMain = false;
-        m_timeline->fspStarted();
+        startTimelineFsp();
     } else {
         m_isMouseMovedBlocked = false;
     }
@@ -724,6 +733,28 @@ void FullScreenPreviewController::revealAnimEnded() {
     m_areEventsBlocked = false;
     m_preventMovieAutostart = false;
     m_fspStartPic = nullptr;
+}
+
+void FullScreenPreviewController::adaptListWindowKey() {
+    const bool fromList = m_originatingFrom == kList;
+    m_isLimitedFromListView = fromList && m_host.listIsContentLimitedForFsp();
+    m_needsSpecialListViewOrder = fromList && m_host.listNeedsSpecialListViewOrder();
+    if (m_needsSpecialListViewOrder) {
+        m_timeline->setIsRandomModeEnabled(2);
+    }
+}
+
+std::optional<std::vector<MySinglePic*>> FullScreenPreviewController::limitedSource() const {
+    if (!m_isLimitedFromListView && !m_needsSpecialListViewOrder) {
+        return std::nullopt;
+    }
+    return m_host.listFspSource();
+}
+
+void FullScreenPreviewController::startTimelineFsp() {
+    const std::optional<std::vector<MySinglePic*>> limited = limitedSource();
+    m_timeline->setFspListOrder(m_needsSpecialListViewOrder ? limited : std::nullopt);
+    m_timeline->fspStarted(m_isLimitedFromListView && limited ? &*limited : nullptr);
 }
 
 // --- Closing.
@@ -1536,7 +1567,7 @@ void FullScreenPreviewController::endMultiSelection() {
         return;
     }
     m_timelines.multiSelectionRemoveAll(*m_timeline, true);
-    m_timeline->fspStarted();
+    startTimelineFsp();
     const bool random = m_timeline->isRandomModeEnabled() != 0;
     if (random) {
         m_timeline->updateFspRandomSource();
@@ -2275,6 +2306,21 @@ void FullScreenPreviewController::resumeSlideShowAfterRestoreWithType(int64_t pl
 
 void FullScreenPreviewController::toggleRandomPlay() {
     if (isOpenCloseAnimRunning() || !m_toggle.isPrevOpening()) {
+        return;
+    }
+    if (m_needsSpecialListViewOrder) {
+        // With the list's order the command cycles: date order, shuffled, the list's order.
+        switch (m_timeline->isRandomModeEnabled()) {
+        case 0: m_timeline->enableRandomPlay(true); break;
+        case 1: m_timeline->setIsRandomModeEnabled(2); break;
+        default: m_timeline->disableRandomPlay(); break;
+        }
+        const int mode = m_timeline->isRandomModeEnabled();
+        m_markers.displayStatusWithImageAndString(mode == 0 ? 3 : 2,
+                                                  platform::localized(mode == 0   ? QStringLiteral("slideshowState_mediaList_chrono")
+                                                                      : mode == 1 ? QStringLiteral("slideshowState_mediaList_random")
+                                                                                  : QStringLiteral("slideshowState_mediaList_sorted")));
+        m_view.setNeedsDisplay();
         return;
     }
     if (m_timeline->isRandomModeEnabled() == 0) {

@@ -838,6 +838,10 @@ std::vector<MySinglePic*> MySelectionListController::fspSource() {
     return pics;
 }
 
+bool MySelectionListController::isContentLimitedForFsp() const {
+    return m_hub.multiSelection().empty() && !m_hub.areAllOpenFoldersSelected();
+}
+
 // --- Live updates ------------------------------------------------------------------------------------------------
 
 bool MySelectionListController::verifySource(const PicSet& shown, const std::optional<PicSet>& deactivation) {

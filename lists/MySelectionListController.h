@@ -39,6 +39,8 @@ public:
     [[nodiscard]] virtual MySinglePic* mainItem() const = 0;
     // Empty, or two or more items with the main item.
     [[nodiscard]] virtual PicSet multiSelection() const = 0;
+    // Every open folder is selected (the list then shows what the timelines show).
+    [[nodiscard]] virtual bool areAllOpenFoldersSelected() const = 0;
     // The set becomes the selection (a set of fewer than two: no multi-selection), `main` the main item.
     virtual void pushSelection(const PicSet& pics, MySinglePic* main) = 0;
     // The item becomes the only selection.
@@ -202,6 +204,9 @@ public:
     [[nodiscard]] bool isShowFspPossible() const;
     // The items the full-screen preview opened from the list browses, in list order.
     [[nodiscard]] std::vector<MySinglePic*> fspSource();
+    // The preview opened from the list shows only the list's items: there is no multi-selection to limit it and
+    // the list holds fewer folders than are open.
+    [[nodiscard]] bool isContentLimitedForFsp() const;
     [[nodiscard]] bool isInternalChange() const { return m_internalChange; }
     void setIsInDragSelection(bool on) { m_inDragSelection = on; }
     void setIsRepeatingKeys(bool on) { m_repeatingKeys = on; }

@@ -644,6 +644,21 @@ void AppFullScreenPreview::toggleUpscaling() { m_hub.perform(CommandId::ToggleUp
 
 QImage AppFullScreenPreview::placeholderImage(MySinglePic& pic) const { return pic.spThumb(); }
 
+bool AppFullScreenPreview::listIsContentLimitedForFsp() const {
+    const SelectionListPlace* list = m_hub.selectionListPlace();
+    return list && list->controller().isContentLimitedForFsp();
+}
+
+bool AppFullScreenPreview::listNeedsSpecialListViewOrder() const {
+    const SelectionListPlace* list = m_hub.selectionListPlace();
+    return list && list->controller().needsSpecialListViewOrder();
+}
+
+std::vector<MySinglePic*> AppFullScreenPreview::listFspSource() const {
+    SelectionListPlace* list = m_hub.selectionListPlace();
+    return list ? list->controller().fspSource() : std::vector<MySinglePic*>();
+}
+
 bool AppFullScreenPreview::isDarkMode() const { return AppController::isDarkMode(); }
 
 QString AppFullScreenPreview::currentFiltersName() const {

@@ -90,6 +90,9 @@ public:
     void storeRawPlusJpgAlternativeDisplay(bool raw) override;
     void setLiveThumbsBlocked(bool blocked) override;
     [[nodiscard]] QImage placeholderImage(MySinglePic& pic) const override;
+    [[nodiscard]] bool listIsContentLimitedForFsp() const override;
+    [[nodiscard]] bool listNeedsSpecialListViewOrder() const override;
+    [[nodiscard]] std::vector<MySinglePic*> listFspSource() const override;
     [[nodiscard]] bool isDarkMode() const override;
     [[nodiscard]] QString currentFiltersName() const override;
     [[nodiscard]] bool isFilterEnabledOrHasActiveFilterSelection() const override;

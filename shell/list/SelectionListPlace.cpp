@@ -327,6 +327,11 @@ MySinglePic* SelectionListPlace::mainItem() const { return timeline().picSelecti
 
 PicSet SelectionListPlace::multiSelection() const { return timeline().multiSelectionNEW(); }
 
+bool SelectionListPlace::areAllOpenFoldersSelected() const {
+    MediaFolder* selected = m_hub.selectedFolder();
+    return selected && selected->folders().size() >= m_hub.theDataSource().droppedFolders().size();
+}
+
 void SelectionListPlace::pushSelection(const PicSet& pics, MySinglePic* main) {
     MyTimelinesController& timelines = m_hub.timelinesController();
     MyTimeline& t = timeline();

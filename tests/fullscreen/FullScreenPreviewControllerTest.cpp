@@ -52,6 +52,9 @@ public:
         thumb.fill(Qt::gray);
         return thumb;
     }
+    bool listIsContentLimitedForFsp() const override { return listLimited; }
+    bool listNeedsSpecialListViewOrder() const override { return listOrdered; }
+    std::vector<MySinglePic*> listFspSource() const override { return listItems; }
 
     // The image queue's work, done: every picture asked for arrives.
     void deliverAll() {
@@ -114,6 +117,9 @@ public:
     std::vector<Delivery> deliveries;
     int cancels = 0;
     FspSettings fspSettings;
+    bool listLimited = false;
+    bool listOrdered = false;
+    std::vector<MySinglePic*> listItems;
     int64_t segment = -1;
     int reopenRequests = 0;
 };
@@ -183,6 +189,39 @@ TEST_F(FullScreenPreviewTest, OpensWithAZoomOutOfTheThumbnailAndClosesBackIntoIt
     EXPECT_FALSE(preview.view().isShowing());
     EXPECT_EQ(preview.originatingFrom(), 0);
     EXPECT_EQ(items.main().picSelection(), items.itemsA[2]);
+}
+
+// Opened from the list: only the list's items, stepped in the list's order when the list has its own; the random
+// play command cycles through date order, shuffle and list order; the closing leaves the date order.
+TEST_F(FullScreenPreviewTest, FromTheListItsItemsInItsOrder) {
+    host.listLimited = true;
+    host.listOrdered = true;
+    host.listItems = {items.itemsA[4], items.itemsA[2], items.itemsA[0]};
+    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kList, items.main());
+    finishAnimations();
+    MyTimeline& timeline = items.main();
+    EXPECT_TRUE(preview.isLimitedFromListView());
+    std::vector<MySinglePic*> byDate;
+    for (MySinglePic* pic : timeline.source_filtered()) {
+        if (std::find(host.listItems.begin(), host.listItems.end(), pic) != host.listItems.end()) {
+            byDate.push_back(pic);
+        }
+    }
+    EXPECT_EQ(timeline.source_fsp(), byDate);
+    EXPECT_EQ(timeline.source_currentFsp(), host.listItems);
+    preview.nextThumb();
+    EXPECT_EQ(timeline.picSelection(), items.itemsA[0]);
+
+    for (const int mode : {0, 1, 2}) {
+        preview.toggleRandomPlay();
+        EXPECT_EQ(timeline.isRandomModeEnabled(), mode);
+    }
+    EXPECT_EQ(timeline.source_currentFsp(), host.listItems);
+    preview.fspCloseLoupeOrAll();
+    finishAnimations();
+    EXPECT_EQ(timeline.isRandomModeEnabled(), 0);
+    EXPECT_FALSE(preview.isLimitedFromListView());
+    EXPECT_FALSE(preview.needsSpecialListViewOrder());
 }
 
 TEST_F(FullScreenPreviewTest, StepsFollowTheTimelineAndTheSameItemIsNotShownTwice) {

@@ -22,6 +22,7 @@ public:
     }
     MySinglePic* mainItem() const override { return main; }
     PicSet multiSelection() const override { return multi; }
+    bool areAllOpenFoldersSelected() const override { return allFoldersSelected; }
     void pushSelection(const PicSet& pics, MySinglePic* newMain) override {
         ++pushes;
         multi = pics.size() >= 2 ? pics : PicSet();
@@ -61,6 +62,7 @@ public:
     std::optional<PicSet> visible;
     MySinglePic* main = nullptr;
     PicSet multi;
+    bool allFoldersSelected = true;
     std::vector<MySinglePic*> affected;
     PicSet unsaved;
     int pushes = 0;

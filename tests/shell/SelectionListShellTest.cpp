@@ -1,5 +1,6 @@
 #include "shell/AppController.h"
 #include "shell/dates/ThumbDateView.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/list/SelectionListModel.h"
 #include "shell/list/SelectionListPlace.h"
 #include "shell/list/SelectionListTableView.h"
@@ -11,6 +12,7 @@
 #include "shell/window/MainWindowController.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/MoviePositions.h"
 #include "media/item/MySinglePic.h"
 #include "lists/ListColumns.h"
@@ -29,6 +31,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QStyleHints>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
@@ -419,4 +422,50 @@ TEST(SelectionListShell, AFolderShiftedAsAWholeSelectsOneRowAtATime) {
         EXPECT_EQ(table->selectedRows().size(), c.mode == 1 ? 1u : c.afterShiftClick + 1);
         waitUntil([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     }
+}
+
+// The full-screen preview opened from a list sorted by index downwards steps through the list's rows in their order
+// (the timeline's list order), and closes back to the date order; from a list in index order it steps by date.
+TEST(SelectionListShell, ThePreviewFromTheListFollowsTheListsOrder) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MySelectionListController& list = shown.place->controller();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
+    QWindow* window = controller.mainWindow()->windowHandle();
+    const auto isOpen = [&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    const auto isClosed = [&] { return !preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+
+    list.setSortDescriptors({{QStringLiteral("idx"), false}});
+    const std::vector<MySinglePic*> order = list.fspSource();
+    ASSERT_GE(order.size(), 3u);
+    ASSERT_NE(order, timeline.source_filtered());
+    timeline.selectThumb(order[0]);
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil(isOpen, 10000));
+    EXPECT_EQ(preview.originatingFrom(), FullScreenPreviewController::kList);
+    EXPECT_TRUE(preview.needsSpecialListViewOrder());
+    EXPECT_EQ(timeline.isRandomModeEnabled(), 2);
+    EXPECT_EQ(timeline.source_currentFsp(), order);
+    for (size_t row = 1; row < 3; ++row) {
+        QTest::keyClick(window, Qt::Key_Right);
+        EXPECT_EQ(timeline.picSelection(), order[row]) << row;
+    }
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil(isClosed, 10000));
+    EXPECT_EQ(timeline.isRandomModeEnabled(), 0);
+
+    list.setSortDescriptors({{QStringLiteral("idx"), true}});
+    timeline.selectThumb(timeline.source_filtered().front());
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil(isOpen, 10000));
+    EXPECT_EQ(preview.originatingFrom(), FullScreenPreviewController::kList);
+    EXPECT_FALSE(preview.needsSpecialListViewOrder());
+    EXPECT_EQ(timeline.isRandomModeEnabled(), 0);
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(timeline.picSelection(), timeline.source_filtered()[1]);
 }
