@@ -22,6 +22,7 @@
     X(ChangeMovieChapterSize, "changeMovieChapterSize:", Menu) \
     X(ChangePopoverCurrentSize, "changePopoverCurrentSize:", Control) \
     X(ChangeShowAllSetting, "changeShowAllSetting:", Menu) \
+    X(DateValuesModify, "dateValuesModify:", Control) \
     X(DateValuesReset, "dateValuesReset:", Control) \
     X(DateValuesSave, "dateValuesSave:", Menu) \
     X(DateValuesSaveAll, "dateValuesSaveAll:", Menu) \
@@ -243,16 +244,15 @@
     X(ToggleMoveControl, "toggleMoveControl:", Menu) \
     X(ToggleShowMapLabels, "toggleShowMapLabels:", Menu) \
     X(ToggleShowPOIs, "toggleShowPOIs:", Menu) \
+    X(ZoomMap, "zoomMap:", Menu) \
     X(ZoomOut, "zoomOut:", Menu) \
     /* Without a handler in the application table: run by the menu that carries them (Own), or named by a menu or the validation with their feature still to come (Awaited) */ \
     X(AddTrackLinkAndHighlight, "addTrackLinkAndHighlight:", Own) \
     X(AddTrackLinks, "addTrackLinks:", Own) \
-    X(AlignSelection, "alignSelection:", Awaited) \
     X(ArrangeTableView, "arrangeTableView:", Own) \
     X(ChangeEditMode, "changeEditMode:", Own) \
     X(ContextMenuExtendThumbSelection, "contextMenuExtendThumbSelection:", Own) \
     X(ContextMenuThumbSelection, "contextMenuThumbSelection:", Own) \
-    X(DateValuesModify, "dateValuesModify:", Awaited) \
     X(EditTrackTime, "editTrackTime:", Own) \
     X(FixateMoviePosition, "fixateMoviePosition:", Own) \
     X(HighlightTrack, "highlightTrack:", Own) \
@@ -278,6 +278,5 @@
     X(ToggleAddExifDateTimeTags, "toggleAddExifDateTimeTags:", Awaited) \
     X(UpdateStateLink, "updateStateLink:", Own) \
     X(UseAmbiguityAlternative, "useAmbiguityAlternative:", Own) \
-    X(ZoomMap, "zoomMap:", Awaited) \
     /* end */
 // clang-format on

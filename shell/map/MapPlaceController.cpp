@@ -1157,6 +1157,9 @@ void MapPlaceController::registerCommands(CommandTable& commands) {
         }
     });
     commands.add(CommandId::ZoomOut, [this](qint64) { zoomOut(); });
+    // The Map menu's Zoom: the same framing, enabled by the application's rule (a visible map with located media or
+    // a found place).
+    commands.add(CommandId::ZoomMap, [this](qint64) { zoomOut(); });
     commands.add(CommandId::ToggleMoveControl, [this](qint64) {
         m_location->toggleMoveControl();
         m_hub.revalidateMenus();

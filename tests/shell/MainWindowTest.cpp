@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, EveryMenuItemHasItsCommand) {
     const std::set<QString> awaited = {
         // The strip's item menu: its own selection items and the date items named after its template.
         QStringLiteral("contextMenuThumbSelection:"), QStringLiteral("contextMenuExtendThumbSelection:"),
-        QStringLiteral("alignSelection:"), QStringLiteral("resetSinglePicModeDates:"),
+        QStringLiteral("resetSinglePicModeDates:"),
         QStringLiteral("toggleAddExifDateTimeTags:"), QStringLiteral("removeLocationChanges:"),
     };
     std::set<QString> actions;

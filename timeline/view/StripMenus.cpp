@@ -50,12 +50,19 @@ Menu activeTemplate() {
     ambiguity.submenuName = QStringLiteral("ambiguity");
     Item align = Item::command(151, QStringLiteral("thumbCM_alignByCopyingOtherFileDate"), {});
     align.submenuName = QStringLiteral("alignByCopying");
+    // Aligning the selection's dates, tags 1 to 5 as the aligner dispatches them (the Edit menu's Align Selection).
+    Item alignSelection = Item::command(15, QStringLiteral("thumbCM_alignSelection"), {});
+    for (const char* key : {"alignByMatchingGaps", "alignByMinimizingGaps", "alignByFileName", "alignByReversing",
+                            "alignByReversingAlt"}) {
+        alignSelection.submenu.push_back(Item::command(static_cast<int>(alignSelection.submenu.size()) + 1,
+                                                       QLatin1String(key), QStringLiteral("realignSelection:")));
+    }
     menu.items = {
         Item::command(1, QStringLiteral("menu_changeDates"), QStringLiteral("changeDates:")),
         Item::command(3, QStringLiteral("menu_timeZoneCorrection"), QStringLiteral("openFolderTimezonePicker:")),
         ambiguity,
         Item::command(5, QStringLiteral("thumbCM_resetItemDates"), QStringLiteral("resetSinglePicModeDates:")),
-        Item::command(15, QStringLiteral("thumbCM_alignSelection"), QStringLiteral("alignSelection:")),
+        alignSelection,
         align,
         Item::line(),
         Item::command(6, QStringLiteral("menu_copy"), QStringLiteral("copy:")),
