@@ -29,6 +29,7 @@
     X(DeselectAll, "deselectAll:", Menu) \
     X(MarkPhoto, "markPhoto:", Menu) \
     X(OpenFolders, "openFolders:", Menu) \
+    X(ReconnectSelectedFolder, "reconnectSelectedFolder:", Menu) \
     X(OpenFolderTimezonePicker, "openFolderTimezonePicker:", Menu) \
     X(OpenMap, "openMap:", Control) \
     X(OrderFrontStandardAboutPanel, "orderFrontStandardAboutPanel:", Menu) \
@@ -262,12 +263,9 @@
         X(QuickSelectCameraType, "quickSelectCameraType:", Own) \
     X(QuickSelectLensType, "quickSelectLensType:", Own) \
     X(QuickSelectPicsFromRepresentedHash, "quickSelectPicsFromRepresentedHash:", Own) \
-    X(ReconnectSelectedFolder, "reconnectSelectedFolder:", Awaited) \
-    X(RemoveLocationChanges, "removeLocationChanges:", Awaited) \
     X(RemoveMoviePosition, "removeMoviePosition:", Own) \
     X(RemoveTrackLinks, "removeTrackLinks:", Own) \
     X(RemoveTracks, "removeTracks:", Own) \
-    X(ResetSinglePicModeDates, "resetSinglePicModeDates:", Awaited) \
     X(RestoreTrackTime, "restoreTrackTime:", Own) \
     X(RevealFolder, "revealFolder:", Own) \
     X(SelectAllFolders, "selectAllFolders:", Own) \
@@ -275,7 +273,6 @@
     X(SelectFolder, "selectFolder:", Own) \
     X(SelectPicForTrack, "selectPicForTrack:", Own) \
     X(ShowMediaContextMenu, "showMediaContextMenu:", Menu) \
-    X(ToggleAddExifDateTimeTags, "toggleAddExifDateTimeTags:", Awaited) \
     X(UpdateStateLink, "updateStateLink:", Own) \
     X(UseAmbiguityAlternative, "useAmbiguityAlternative:", Own) \
     /* end */
