@@ -246,7 +246,7 @@
     X(ToggleShowMapLabels, "toggleShowMapLabels:", Menu) \
     X(ToggleShowPOIs, "toggleShowPOIs:", Menu) \
     X(ZoomMap, "zoomMap:", Menu) \
-    X(ZoomOut, "zoomOut:", Menu) \
+    X(ZoomOut, "zoomOut:", Control) \
     /* Without a handler in the application table: run by the menu that carries them (Own), or named by a menu or the validation with their feature still to come (Awaited) */ \
     X(AddTrackLinkAndHighlight, "addTrackLinkAndHighlight:", Own) \
     X(AddTrackLinks, "addTrackLinks:", Own) \
