@@ -617,16 +617,31 @@ void FullScreenPreviewController::open() {
         m_quickFsEnterPending = true;
     }
     m_view.setViewSize(m_host.contentSize());
+    // The previews bar's active item when it has one (a tile double-clicked away from the centre), else the
+    // timeline's main item; the selection follows the former when the opening has ended.
     MySinglePic* pic = m_timeline->picSelection();
+    int64_t index = m_timeline->picSelectionCurrentIndex();
+    if (MySinglePic* active = m_host.picInActivePreview()) {
+        const std::vector<MySinglePic*>& filtered = m_timeline->source_filtered();
+        const int64_t at = active->indexInSource_filtered();
+        if (at >= 0 && at < static_cast<int64_t>(filtered.size())) {
+            index = at;
+            pic = filtered[static_cast<size_t>(at)];
+        }
+    }
     const QRectF start = toggleAnimTargetFrameIsClosing(false);
     m_movieActivationStartTime.reset();
     m_currentTimeCache = platform::MediaTime::invalid();
     m_areEventsBlocked = true;
-    m_isSourceImageNotMain = false;
-    m_isMouseMovedBlocked = true;
     // The thumbnails under the preview are not built while it is open.
     m_host.setLiveThumbsBlocked(true);
-    m_timeline->fspStarted();
+    if (index == m_timeline->picSelectionCurrentIndex()) {
+        m_isSourceImageNotMain = false;
+        m_isMouseMovedBlocked = true;
+        m_timeline->fspStarted();
+    } else {
+        m_isSourceImageNotMain = true;
+    }
     m_markers.setViewSize(m_view.viewSize());
     m_chrome.hideToolbarInstantly();
     m_chrome.reallyHideCursorIfAllowed();
@@ -911,8 +926,8 @@ void FullScreenPreviewController::didExitQuickFspFs() {
 // --- Following the selection.
 
 void FullScreenPreviewController::changedPicSelectionCurrentIndex() {
-    if (m_skipNextSelectionChange) {
-        m_skipNextSelectionChange = false;
+    if (std::exchange(m_skipNextSelectionChange, false) && m_timeline && m_timeline->picSelection() == m_oldSelection) {
+        // What the preview's own move posted; a step the user took meanwhile is followed.
         return;
     }
     if (!m_toggle.isPrevOpening()) {

@@ -480,6 +480,12 @@ QRectF AppFullScreenPreview::previewsBarActiveRect() const {
     return {};
 }
 
+MySinglePic* AppFullScreenPreview::picInActivePreview() const {
+    AppPreviewsBar* bar = m_hub.previewsBar();
+    PreviewsBarView* view = bar ? bar->view() : nullptr;
+    return view && view->isVisible() ? bar->controller().picInActivePreview() : nullptr;
+}
+
 void AppFullScreenPreview::handOverClosingPicture(const MySinglePic& pic, const QImage& picture) {
     if (AppPreviewsBar* bar = m_hub.previewsBar()) {
         bar->controller().setTempBetterImage(pic, picture);

@@ -177,11 +177,9 @@ bool AppPreviewsBar::isAppBlocked() const { return m_app.isAppBlocked(); }
 
 double AppPreviewsBar::scaleFactor() const { return m_view ? m_view->devicePixelRatioF() : 1.0; }
 
-void AppPreviewsBar::openFullScreenPreview(MySinglePic& pic) {
-    MyTimeline& timeline = previewsOrigin(m_app);
-    if (timeline.picSelection() != &pic) {
-        timeline.selectThumb(&pic);
-    }
+void AppPreviewsBar::openFullScreenPreview(MySinglePic&) {
+    // The tile is the bar's active preview now: the preview opens on it, and the selection follows when the
+    // opening has ended.
     if (AppFullScreenPreview* preview = m_app.fullScreenPreview()) {
         preview->handleFsp();
     }

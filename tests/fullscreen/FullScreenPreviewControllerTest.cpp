@@ -24,6 +24,7 @@ public:
         return origin == 1 ? QRectF(100, 500, 80, 80) : QRectF();
     }
     QRectF previewsBarActiveRect() const override { return barRect; }
+    MySinglePic* picInActivePreview() const override { return activePreview; }
     bool startsFromThumb() const override { return fromThumb; }
     bool isVqsSelectionModeFront() const override { return gridSelectionFront; }
     bool isMainWindowFullScreen() const override { return fullScreen; }
@@ -93,6 +94,7 @@ public:
 
     QSizeF size{1000, 600};
     QRectF barRect{10, 10, 40, 40};
+    MySinglePic* activePreview = nullptr;
     bool fromThumb = true;
     bool gridSelectionFront = false;
     bool fullScreen = false;
@@ -863,4 +865,36 @@ TEST_F(FullScreenPreviewTest, EndingTheMultiSelectionShowsEveryItemAgain) {
     // Nothing more to end.
     preview.endMultiSelection();
     EXPECT_EQ(items.main().picSelection(), items.itemsA[2]);
+}
+
+// A tile double-clicked away from the previews bar's centre: the preview opens on its item while the selection stays
+// where it was, and moves there when the zoom has ended (a multi-selection without the item ends then).
+TEST_F(FullScreenPreviewTest, OpensOnThePreviewsBarsActiveItemAndTheSelectionFollowsAfterTheZoom) {
+    items.controller->multiSelectionAddFromSet({items.itemsA[1], items.itemsA[2]}, items.main());
+    host.activePreview = items.itemsA[5];
+    host.fromThumb = false;
+    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[5]);
+    EXPECT_EQ(host.requested, std::vector<QString>{items.itemsA[5]->spPath()});
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[2]);
+    EXPECT_EQ(preview.view().engine().presentationFrame(*preview.view().photoLayer()), host.barRect);
+    finishAnimations();
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[5]);
+    EXPECT_TRUE(items.main().multiSelectionNEW().empty());
+    // The move is the preview's own: it shows the same item, and a step at once (before the work the end of the
+    // zoom queued has run) goes on from there.
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[5]);
+    preview.nextThumb();
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[6]);
+    host.runPending();
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[6]);
+    preview.fspCloseAll();
+    finishAnimations();
+
+    // The active item being the main one, nothing moves.
+    host.activePreview = items.itemsA[6];
+    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+    finishAnimations();
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[6]);
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[6]);
 }
