@@ -1061,7 +1061,7 @@ bool MyLocationController::move(const std::vector<MySinglePic*>& pics, const Geo
     return changed;
 }
 
-void MyLocationController::refreshFolderReusingPins() {
+void MyLocationController::refreshFolderWithoutExceptionsCached() {
     m_shouldReuseAnnos = true;
     m_cachedActiveFolder = nullptr;
     if (m_observersOn) {
@@ -1093,7 +1093,7 @@ void MyLocationController::moveToLocation(const GeoCoordinate& target, const QSt
     if (added) {
         refreshAnnoCoordsFor(missing);
     }
-    refreshFolderReusingPins();
+    refreshFolderWithoutExceptionsCached();
 }
 
 void MyLocationController::moveAllToLocation(const GeoCoordinate& target, const QString& name, bool justAddNoMove) {
@@ -1121,7 +1121,7 @@ void MyLocationController::moveAllToLocation(const GeoCoordinate& target, const 
     const int64_t after = countLocated();
     addMoveUndoPointNamed(name.isEmpty() ? platform::localized(mapplacing::moveAllActionKey(before, after)) : name);
     refreshAnnoCoordsFor(items);
-    refreshFolderReusingPins();
+    refreshFolderWithoutExceptionsCached();
 }
 
 void MyLocationController::pasteLocation(const GeoCoordinate& target, const QString& name) {
@@ -1185,7 +1185,7 @@ void MyLocationController::finishPlacement(const std::vector<MySinglePic*>& pics
     refreshAnnoCoordsFor(pics);
     updateStateForAnnotationsNeedsCentering(false);
     addMoveUndoPointNamed(name);
-    refreshFolderReusingPins();
+    refreshFolderWithoutExceptionsCached();
 }
 
 bool MyLocationController::realignSelection(int type, bool justValidate) {
