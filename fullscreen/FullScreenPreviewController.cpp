@@ -35,6 +35,8 @@ constexpr double kFspLivePhotoPreviewZ = 10053.0;
 constexpr double kFspLivePhotoPlayerZ = 10054.0;
 // The status text of a playback speed.
 constexpr double kFspSpeedFontSize = 27.0;
+// The longest a slideshow waits for a Live Photo's preview to reach its still.
+constexpr double kLivePhotoSlideHoldSeconds = 60.0;
 // The countdown while the filters hide every item: smaller than the other texts.
 constexpr double kCountdownFontSize = 15.0;
 // The kind of change a movie's positions and chapter are to the working state.
@@ -150,7 +152,12 @@ public:
         }
         m_preview.m_view.setNeedsDisplay();
     }
-    void previewEnded(bool animated) override { m_preview.endLivePhotoCompensation(animated); }
+    void previewSetUp() override { m_preview.resetSlideShowTimer(); }
+    void previewWillSeek() override { m_preview.holdSlideTimerForLivePhoto(); }
+    void previewEnded(bool animated) override {
+        m_preview.endLivePhotoCompensation(animated);
+        m_preview.resetSlideShowTimer();
+    }
     void livePhotoPlayingChanged() override { m_preview.updatePlayingMarkers(); }
     void beep() override { m_preview.m_host.beep(); }
 
@@ -1975,10 +1982,10 @@ void FullScreenPreviewController::updateSelectionAfterTrashingButBeforeRebuildin
 
 // --- The slideshow.
 
-void FullScreenPreviewController::scheduleSlideTimer() {
+void FullScreenPreviewController::scheduleSlideTimer(std::optional<double> seconds) {
     m_isSlideTimerRunning = true;
     const uint64_t generation = ++m_slideTimerGeneration;
-    after(static_cast<double>(m_slideDuration), [this, generation] {
+    after(seconds.value_or(static_cast<double>(m_slideDuration)), [this, generation] {
         if (generation == m_slideTimerGeneration && m_isSlideTimerRunning) {
             slideTimerFired();
         }
@@ -1999,6 +2006,26 @@ void FullScreenPreviewController::slideTimerFired() {
     // the slideshow with movies took over.
     scheduleSlideTimer();
     step(&MyTimeline::selectNextThumb, false);
+}
+
+void FullScreenPreviewController::holdSlideTimerForLivePhoto() {
+    if (m_isSlideShowActive && m_isSlideTimerRunning) {
+        invalidateSlideTimer();
+        scheduleSlideTimer(kLivePhotoSlideHoldSeconds);
+    }
+}
+
+void FullScreenPreviewController::livePhotoCompensationChanged() {
+    MySinglePic* pic = m_oldSelection;
+    const MySinglePic* movie = pic ? pic->bundleDependentImage() : nullptr;
+    if (!m_toggle.isPrevOpening() || !movie || !movie->isMovie() || movie->livePhotoPreviewDisplayWAType() < 2) {
+        return;
+    }
+    // The item shows again, wrapped as the new choice wants it.
+    endLivePhotoCompensation(false);
+    m_layerCache.updateCachesFor(*pic);
+    m_doublePreventer = nullptr;
+    changedPicSelectionCurrentIndex();
 }
 
 void FullScreenPreviewController::resetSlideShowTimer() {

@@ -528,6 +528,7 @@ void AppController::applicationWillFinishLaunching() {
     m_savingController = std::make_unique<SavingController>(*this, *window, *m_sheetManager);
     m_savingController->registerCommands(m_commands);
     FullScreenCommands::routeTrashInto(m_commands, *this);
+    FullScreenCommands::routeLivePhotoCompensationInto(m_commands, *this);
     ReimportCommands::registerInto(m_commands, *this);
     MovieStillCommands::registerInto(m_commands, *this);
     setUpTimelinesPlace(*window);

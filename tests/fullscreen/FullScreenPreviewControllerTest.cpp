@@ -1,6 +1,8 @@
 #include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/FspSlideshow.h"
+#include "fullscreen/LivePhotoPlayback.h"
 
+#include "tests/fullscreen/ScriptedMovieEngine.h"
 #include "tests/timeline/TimelinesTestDoubles.h"
 
 #include "timeline/controller/MyTimeline.h"
@@ -630,6 +632,9 @@ protected:
     TimelinesFixture items;
     TimedFspHost host;
     FspManualClock clock;
+    // The Live Photo players a test gives the preview; they outlive it.
+    ScriptedEngine livePreviewEngine;
+    ScriptedEngine liveFullEngine;
     std::unique_ptr<FullScreenPreviewController> preview =
         std::make_unique<FullScreenPreviewController>(host, *items.controller, clock);
 };
@@ -897,4 +902,54 @@ TEST_F(FullScreenPreviewTest, OpensOnThePreviewsBarsActiveItemAndTheSelectionFol
     finishAnimations();
     EXPECT_EQ(items.main().picSelection(), items.itemsA[6]);
     EXPECT_EQ(preview.oldSelection(), items.itemsA[6]);
+}
+
+// A Live Photo in a slideshow: the slide waits while its preview seeks and plays (60 s at most), and after the
+// preview the item stays a whole slide. The compensation for a movie framed unlike its still follows a changed
+// choice at once.
+TEST_F(FspPlaybackTest, ALivePhotosPreviewHoldsTheSlideshowAndItsCompensationFollowsTheChoice) {
+    ScriptedEngine& previewEngine = livePreviewEngine;
+    previewEngine.autoSeek = false;
+    previewEngine.durationSeconds = 3;
+    preview->setLivePhotoEngines(previewEngine, liveFullEngine);
+    const auto movie = std::make_shared<MySinglePic>(QStringLiteral("IMG_9.MOV"), nullptr, DateSource::MovieHeaderCreation,
+                                                     platform::OptionalDate());
+    movie->setLivePhotoStillImageTime(platform::MediaTime{150, 100, platform::MediaTime::kValid, 0});
+    movie->setSeemsRealLivePhotoType(2);   // a phone's own Live Photo movie
+    movie->setLivePhotoPreviewDisplayWAType(2);
+    MySinglePic* live = items.itemsA[3];
+    live->setBundleDependentImage(movie.get());
+    host.fspSettings.livePhotoPreviewCompensationType = 1;
+    open();
+    preview->toggleSlideshow();
+    ASSERT_TRUE(host.runTimer(5000));
+    ASSERT_EQ(items.main().picSelection(), live);
+    ASSERT_EQ(previewEngine.seeks.size(), 1u);
+    // While the preview seeks the slide's own timer does nothing; the hold would step after 60 s.
+    for (int round = 0; round < 4 && host.runTimer(5000); ++round) {
+    }
+    EXPECT_EQ(items.main().picSelection(), live);
+    EXPECT_TRUE(host.hasTimer(60000));
+    // The preview reaches the still: the item stays a whole slide from then, not until the hold.
+    previewEngine.completeSeeks();
+    previewEngine.end();
+    EXPECT_FALSE(preview->livePhotoPlayback()->isPreviewPlaying());
+    host.runTimer(60000);
+    EXPECT_EQ(items.main().picSelection(), live);
+    ASSERT_TRUE(host.runTimer(5000));
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[4]);
+
+    // Back on the Live Photo: its still is shown enlarged inside its frame while the preview is due; another
+    // choice shows it again at once.
+    preview->toggleSlideshow();
+    preview->prevThumb();
+    ASSERT_EQ(preview->oldSelection(), live);
+    const QRectF whole(0, 0, 1, 1);
+    EXPECT_LT(preview->view().photoLayer()->contentsRect.width(), 1.0);
+    host.fspSettings.livePhotoPreviewCompensationType = 0;
+    preview->livePhotoCompensationChanged();
+    EXPECT_EQ(preview->view().photoLayer()->contentsRect, whole);
+    host.fspSettings.livePhotoPreviewCompensationType = 1;
+    preview->livePhotoCompensationChanged();
+    EXPECT_LT(preview->view().photoLayer()->contentsRect.width(), 1.0);
 }
