@@ -474,8 +474,9 @@ TEST(FullScreenPreviewShell, ADoubleClickOnAPreviewsBarTileOpensOnItsItem) {
     EXPECT_EQ(timeline.picSelection(), items[3]);
 }
 
-// Removing items from the view while the preview shows two of them: the first removal shows the other one, the
-// second leaves nothing to show and closes the preview (no countdown of a filter that hides everything).
+// Removing items from the view while the preview shows all of them steps to the next one; while it shows two of
+// them, the first removal shows the other one and the second leaves nothing to show and closes the preview; never a
+// countdown of a filter that hides everything.
 TEST(FullScreenPreviewShell, RemovingTheLastShownItemClosesThePreview) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     JpegFolderWindow shell;
@@ -483,6 +484,17 @@ TEST(FullScreenPreviewShell, RemovingTheLastShownItemClosesThePreview) {
     MyTimeline& timeline = shell.strip->timeline();
     const std::vector<MySinglePic*> items = timeline.source_filtered();
     ASSERT_GE(items.size(), 3u);
+    timeline.selectThumb(items[items.size() - 2]);
+    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    shell.preview().fileMenuWillOpen();
+    shell.controller.perform(QStringLiteral("removePicSelection:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.preview().oldSelection() == items.back(); }, 10000));
+    EXPECT_EQ(timeline.picSelection(), items.back());
+    EXPECT_FALSE(shell.preview().filterStatus().isCountdownRunning());
+    shell.preview().fspCloseAll();
+    ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+
     timeline.selectThumb(items[0]);
     shell.controller.timelinesController().multiSelectionAddFromSet({items[0], items[1]}, timeline);
     shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
@@ -495,10 +507,11 @@ TEST(FullScreenPreviewShell, RemovingTheLastShownItemClosesThePreview) {
     ASSERT_TRUE(waitUntil([&] { return shell.preview().oldSelection() == items[1]; }, 10000));
     EXPECT_TRUE(shell.isOpen());
     EXPECT_EQ(timeline.picSelection(), items[1]);
+    EXPECT_FALSE(shell.preview().filterStatus().isCountdownRunning());
     shell.preview().fileMenuWillOpen();
     shell.controller.perform(QStringLiteral("removePicSelection:"), 0);
     EXPECT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
     const std::vector<MySinglePic*>& left = timeline.source_filtered();
-    EXPECT_EQ(left.size(), items.size() - 2);
+    EXPECT_EQ(left.size(), items.size() - 3);
     EXPECT_EQ(std::find(left.begin(), left.end(), items[1]), left.end());
 }
