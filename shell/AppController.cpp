@@ -1876,10 +1876,18 @@ bool AppController::isListActive() const {
 bool AppController::isMapVisible() const {
     const MainWindow* window = mainWindow();
     return window && window->currentPage() == MainWindow::Page::GridArea &&
-           window->view(MainWindow::Place::Map)->isVisibleTo(const_cast<MainWindow*>(window));
+           window->view(MainWindow::Place::Map)->isVisibleTo(const_cast<MainWindow*>(window)) &&
+           !(m_mapPlace && m_mapPlace->isInOwnWindow());
 }
 
+bool AppController::isMapShown() const { return isMapVisible() || (m_mapPlace && m_mapPlace->isInOwnWindow()); }
+
 void AppController::openMap() {
+    // The map in its own window stays there: the window comes forward.
+    if (m_mapPlace && m_mapPlace->isInOwnWindow()) {
+        m_mapPlace->openWindow();
+        return;
+    }
     if (m_mainWindowController && !isMapVisible()) {
         m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
     }
@@ -2809,6 +2817,9 @@ void AppController::refreshToolbarItems() {
         m_mainWindowController->toolbarController()->refreshEnabled(isAppBlocked(), mediaSelectionAvailable,
                                                                     openFolderCount() > 0);
         refreshInfoToolbarItem();
+    }
+    if (m_mapPlace) {
+        m_mapPlace->refreshSubToolbar();
     }
 }
 

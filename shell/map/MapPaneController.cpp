@@ -181,7 +181,9 @@ mapmenus::ContextInput MapPaneController::contextInput(bool forStripOrButton) co
     in.movingPossible = m_location.isMovingPossible();
     const LOTController* tracks = m_hub.lotController();
     in.trackVisible = tracks && !tracks->visibleTrackKey().isEmpty();
-    in.mapOpenOnMain = true;
+    const MapPlaceController* place = m_hub.mapPlace();
+    in.inOwnWindow = place && place->isInOwnWindow();
+    in.mapOpenOnMain = !in.inOwnWindow;
     in.previewsBarVisible = m_hub.userDefaults().boolForKey(kPanePreviewsVisibleKey);
     MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
     MySinglePic* main = timeline.picSelection();

@@ -57,6 +57,7 @@ void MyLocationController::setSurface(MapPinSurface* surface) {
     m_surface = surface;
     if (m_surface) {
         m_surface->setPinDraggingEnabled(m_movingPossible);
+        m_surface->setVeiled(m_veiled);
         pushPins();
     }
 }
@@ -382,12 +383,23 @@ void MyLocationController::refreshAfterUndoRedo(const std::vector<MySinglePic*>&
 // --- Enabling ---------------------------------------------------------------------------------------------------
 
 void MyLocationController::enableMap() {
-    if (m_enabled) {
+    // A blocked application keeps the map off, unless the thumb date view is what blocks it.
+    if (m_hub.isAppBlocked() && !m_hub.isThumbDateViewVisible()) {
+        return;
+    }
+    if (m_enabled || m_hub.isFullScreenInFront()) {
+        return;
+    }
+    // The date view's preview looks at the map without a veil; the map itself stays disabled.
+    if (m_hub.isThumbDateViewVisible()) {
+        setMapState(10);
         return;
     }
     m_disabledForNoData = false;
     m_enabled = true;
+    setMapState(10);
     refreshMoveButton();
+    m_hub.mapControlsChanged();
 }
 
 void MyLocationController::disableMap() {
@@ -395,8 +407,24 @@ void MyLocationController::disableMap() {
     if (m_located.empty()) {
         m_disabledForNoData = true;
     }
+    // Locations can still be placed on a disabled map while moving is on and the timeline shows media, or onto the
+    // search pin.
+    const bool placing = (m_movingPossible && !m_hub.filteredSource().empty()) || m_searchPin.has_value();
     m_enabled = false;
+    setMapState(placing ? 10 : 0);
     refreshMoveButton();
+    m_hub.mapControlsChanged();
+}
+
+void MyLocationController::setMapState(int64_t state) {
+    m_mapState = state;
+    const bool veiled = state == 0;
+    if (veiled != m_veiled) {
+        m_veiled = veiled;
+        if (m_surface) {
+            m_surface->setVeiled(veiled);
+        }
+    }
 }
 
 void MyLocationController::enableMapIfPossible() {
@@ -720,6 +748,11 @@ void MyLocationController::setMovingOn(bool on) {
         return;
     }
     m_movingPossible = on;
+    // A disabled map takes placed locations while moving is on: no veil then.
+    if (!m_enabled) {
+        setMapState(on || m_searchPin ? 10 : 0);
+    }
+    m_hub.mapControlsChanged();
     // Every pin shows its exact position while moving is on.
     on ? prepareMoveOnlyTrackLocked(false) : cleanupMoveOnlyTrackLocked(false);
     if (m_surface) {
@@ -1461,6 +1494,11 @@ std::vector<const MapPin*> MyLocationController::tempFilteredAnnosForAutoCamWith
 void MyLocationController::showSearchResultAnno(const GeoCoordinate& c, const QString& title) {
     m_searchPin = c;
     m_searchPinTitle = title;
+    // A map without located media takes the search pin: the veil goes and the pin can be zoomed onto.
+    if (!m_enabled) {
+        setMapState(10);
+        m_hub.mapControlsChanged();
+    }
     pushPins();
 }
 
@@ -1472,5 +1510,9 @@ void MyLocationController::hideSearchResultAnno() {
     }
     m_searchPin.reset();
     m_searchPinTitle.clear();
+    if (!m_enabled && !(m_movingPossible && !m_hub.filteredSource().empty())) {
+        setMapState(0);
+        m_hub.mapControlsChanged();
+    }
     pushPins();
 }

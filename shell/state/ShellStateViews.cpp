@@ -391,6 +391,8 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
             }
         }
         data.insert(QStringLiteral("locationPrevListIndexes"), previous);
+        data.insert(QStringLiteral("locationWindowVisibilityState_8"), QVariant::fromValue<qint64>(1));
+        data.insert(QStringLiteral("locationOwnWindowVisible"), map->isInOwnWindow());
     }
     if (AppStateTray* tray = m_hub.stateTray()) {
         if (const QVariant loaded = tray->controller().bookmarkAndChangesData(); loaded.isValid()) {
@@ -443,6 +445,10 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
             }
         }
         map->locationController().setPreviousActiveFolders(std::move(previous));
+        // The map in its own window comes back there.
+        if (data.value(QStringLiteral("locationOwnWindowVisible")).toBool()) {
+            map->openWindow();
+        }
     }
     // The quick selections as they were: the restored media join the value sets first.
     if (MySidebarController* sidebar = m_hub.sidebarController()) {

@@ -73,6 +73,11 @@ public:
     void showPins(std::vector<MapPinDrawing> pins) override { drawn = std::move(pins); }
     double backingScale() const override { return 1.0; }
     void setPinDraggingEnabled(bool enabled) override { dragging = enabled; }
+    void setVeiled(bool on) override { veiled = on; }
+    bool isAppBlocked() const override { return blocked; }
+    bool isThumbDateViewVisible() const override { return dateViewVisible; }
+    bool isFullScreenInFront() const override { return fullScreenInFront; }
+    void mapControlsChanged() override { ++controlChanges; }
 
     void undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>& pics) override {
         if (pics) {
@@ -109,6 +114,11 @@ public:
     int centrings = 0;
     std::vector<MapPinDrawing> drawn;
     bool dragging = false;
+    bool veiled = false;
+    bool blocked = false;
+    bool dateViewVisible = false;
+    bool fullScreenInFront = false;
+    int controlChanges = 0;
     QSet<MySinglePic*> restoredWithMove;
     std::unique_ptr<mapplacing::TrackPointIndex> track;
     double snapKm = 1.0;
