@@ -413,11 +413,7 @@ void MapPlaceController::placeShown(bool shown) {
     if (shown && !m_view) {
         createView();
     }
-    if (shown && m_inWindow) {
-        // The navigation asked for the map in the main window: it comes back from its own window.
-        m_inWindow = false;
-        moveViewTo(false);
-    }
+    // While the map is in its own window it stays there: the place shows where it went and the way back.
     setActive(m_inWindow || m_mainShown);
 }
 
@@ -436,6 +432,9 @@ void MapPlaceController::openWindow() {
                 m_inWindow = false;
                 moveViewTo(false);
                 setActive(m_mainShown);
+                if (m_active) {
+                    m_location->updateSelectionStatus();
+                }
                 m_hub.revalidateMenus();
             }
         };
@@ -448,6 +447,7 @@ void MapPlaceController::openWindow() {
         moveViewTo(true);
     }
     m_window->setDark(AppController::isDarkMode());
+    m_location->updateSelectionStatus();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -466,6 +466,9 @@ void MapPlaceController::showInMainWindow() {
             m_movingView = false;
         }
         setActive(m_mainShown);
+        if (m_active) {
+            m_location->updateSelectionStatus();
+        }
     }
     if (!m_mainShown) {
         m_hub.openMap();   // the navigation shows the place, which shows the map

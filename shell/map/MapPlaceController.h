@@ -3,6 +3,7 @@
 #include "map/MapFraming.h"
 #include "map/MapDisplaySettings.h"
 #include "map/pane/MapSubToolbar.h"
+#include "shell/map/MyLocationWindow.h"
 #include "map/widget/MapView.h"
 #include "shell/map/LocationSearchPanel.h"
 #include "shell/map/MapSelectionController.h"
@@ -24,7 +25,6 @@ class CommandTable;
 
 class AppController;
 class MapPaneController;
-class MyLocationWindow;
 class QLabel;
 
 class MyGpxTrack;
@@ -46,8 +46,8 @@ public:
     explicit MapPlaceController(AppController& hub, QObject* parent = nullptr);
     ~MapPlaceController() override;
 
-    // The map's place in the main window started or stopped showing. Shown while the map is in its own window, it
-    // takes the map back.
+    // The map's place in the main window started or stopped showing. While the map is in its own window the place
+    // only says so.
     void placeShown(bool shown);
     // The map shows, in the main window or in its own.
     [[nodiscard]] bool isMapActive() const override { return m_active; }
