@@ -55,6 +55,7 @@ public:
     bool isThumbDateViewVisible() const override { return false; }
     bool isFullScreenInFront() const override { return false; }
     void mapControlsChanged() override {}
+    bool isTrackTimeBeingEdited() const override { return false; }
     void toggleSelectionStateFor(MySinglePic&, int) override {}
     void removeCurrentFromMultiSelectionAndSelect(MySinglePic*) override {}
     std::vector<MySinglePic*> sortedAllSelectedThumbs() const override { return {}; }

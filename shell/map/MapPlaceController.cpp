@@ -43,6 +43,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -163,6 +164,8 @@ MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
     for (const QString& key : {mapdisplay::kMapTypeKey, mapdisplay::kLabelsKey, mapdisplay::kTileTemplateKey,
                                mapdisplay::kImageryTemplateKey}) {
         m_tokens.push_back(defaults.observe(key, [this](const QVariant&) {
+            // The group partner's pin and the badges look different on imagery: every image is drawn again.
+            m_location->backingPropsChanged();
             applyTileSource();
             if (m_framer) {
                 m_framer->clearFitCache();
@@ -251,6 +254,7 @@ void MapPlaceController::createView() {
     connect(view, &MapView::didFailLoadingMap, this,
             [](const QString& error) { qCInfo(lcMapPlace) << "tiles could not be loaded:" << error; });
     view->setMetric(usesMetricSystem());
+    view->installEventFilter(this);
     applyTileSource();
     m_location->setSurface(static_cast<MapPinSurface*>(this));
     m_selection->setView(view);
@@ -581,6 +585,40 @@ bool MapPlaceController::isThumbDateViewVisible() const {
 }
 
 bool MapPlaceController::isFullScreenInFront() const { return m_hub.isFspOrVqsFspInFront(); }
+
+bool MapPlaceController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view && (event->type() == QEvent::Show || event->type() == QEvent::PaletteChange ||
+                              event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::StyleChange)) {
+        checkLook();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MapPlaceController::checkLook() {
+    if (!m_view) {
+        return;
+    }
+    const bool dark = AppController::isDarkMode();
+    const double scale = m_view->devicePixelRatioF();
+    if (dark == m_drawnDark && scale == m_drawnScale) {
+        return;
+    }
+    const bool first = m_drawnScale == 0.0;
+    m_drawnDark = dark;
+    m_drawnScale = scale;
+    m_view->setDark(dark);
+    if (m_window) {
+        m_window->setDark(dark);
+    }
+    if (!first) {
+        m_location->backingPropsChanged();
+    }
+}
+
+bool MapPlaceController::isTrackTimeBeingEdited() const {
+    const LOTController* tracks = m_hub.lotController();
+    return tracks && tracks->isPickerSet();
+}
 
 // --- Folders imported without their metadata ---------------------------------------------------------------------------
 

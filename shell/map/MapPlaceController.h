@@ -139,7 +139,12 @@ public:
     void doMetaDataCompleteCheckIfNec(MediaFolder* folder);
     void doMetaDataCompleteCheck(MediaFolder* folder);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The appearance or the screen scale the pins were drawn for changed: they are drawn again.
+    void checkLook();
     void importedWithoutMetadata(MediaFolder& folder);
     [[nodiscard]] bool isOpenFolder(const MediaFolder* folder) const;
 
@@ -166,6 +171,7 @@ private:
     void setVeiled(bool veiled) override;
     [[nodiscard]] bool isThumbDateViewVisible() const override;
     [[nodiscard]] bool isFullScreenInFront() const override;
+    [[nodiscard]] bool isTrackTimeBeingEdited() const override;
     void mapControlsChanged() override { refreshSubToolbar(); }
     [[nodiscard]] QString currentlyFilteredString() const override;
     void toggleSelectionStateFor(MySinglePic& pic, int modifier) override;
@@ -229,6 +235,8 @@ private:
     bool m_inWindow = false;    // the map is in its own window
     bool m_movingView = false;  // the view changes windows: the window's hiding is not a close
     bool m_wasRadiusOnBeforeDisabling = false;
+    bool m_drawnDark = false;
+    double m_drawnScale = 0.0;
     QPointer<QWidget> m_mainSlot;
     QPointer<QWidget> m_inWindowNote;
     QPointer<MyLocationWindow> m_window;

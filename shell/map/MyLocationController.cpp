@@ -535,7 +535,10 @@ MapPin* MyLocationController::mutablePinFor(const MySinglePic& pic) {
 
 // --- Images -----------------------------------------------------------------------------------------------------
 
-bool MyLocationController::moveHandleShown() const { return m_movingPossible; }
+// The handle says the main pin can be dragged: not while the thumb date view or a track's time edit previews dates.
+bool MyLocationController::moveHandleShown() const {
+    return m_movingPossible && !m_hub.isThumbDateViewVisible() && !m_hub.isTrackTimeBeingEdited();
+}
 
 mappins::PinState MyLocationController::stateOf(const MapPin& pin) const {
     const bool isMainGroup = &pin == m_mainGroupPin.get();
@@ -561,6 +564,61 @@ QImage MyLocationController::pinImageFor(const MapPin& pin) {
     const QImage image = mappins::drawPinImage(state, colors, m_surface ? m_surface->backingScale() : 1.0);
     m_images.insert(key, image);
     return image;
+}
+
+QImage MyLocationController::pinHeadImageForPic(const MySinglePic& pic, bool shadow) {
+    const MySinglePic* main = m_hub.mainSelection();
+    const int64_t type = &pic == main ? 10 : m_hub.multiSelection().contains(const_cast<MySinglePic*>(&pic)) ? 2 : 0;
+    const MediaFolder* real = pic.spSingleRealFolder();
+    const int64_t index = real ? real->cacheableColorIndex() : mappins::kNoColorIndex;
+    const QString key = mappins::pinHeadImageKey(true, type, index);
+    if (!shadow) {
+        if (std::optional<QImage> cached = m_images.find(key)) {
+            return *cached;
+        }
+    }
+    const bool dark = m_hub.isDark();
+    const mappins::PinColors colors =
+        mappins::pinColorsFor(m_hub.folderColorFor(pic, dark), m_hub.defaults().boolForKey(kLocationMonoColorsKey), dark);
+    const QImage image = mappins::drawPinHeadImage(true, type, colors, shadow, m_surface ? m_surface->backingScale() : 1.0);
+    if (!shadow) {
+        m_images.insert(key, image);
+    }
+    return image;
+}
+
+QImage MyLocationController::pinHeadImageForPin(const MapPin& pin, int64_t imageType) {
+    const MySinglePic* pic = pin.relatedPic();
+    const bool dark = m_hub.isDark();
+    const int64_t type = pin.isMainSelection ? (m_movingPossible ? 10 : 1) : pin.isMultiSelected ? 2 : 0;
+    const bool active = !pin.isDeactivatedByFolder && !pin.looksDeactivated(m_movingPossible);
+    const MediaFolder* real = pic ? pic->spSingleRealFolder() : nullptr;
+    const QString key = mappins::pinHeadImageKey(active, type, real ? real->cacheableColorIndex() : mappins::kNoColorIndex);
+    const double scale = m_surface ? m_surface->backingScale() : 1.0;
+    const bool mono = m_hub.defaults().boolForKey(kLocationMonoColorsKey);
+    QImage head;
+    if (std::optional<QImage> cached = m_images.find(key)) {
+        head = *cached;
+    } else {
+        const mappins::PinColors colors = mappins::pinColorsFor(pic ? m_hub.folderColorFor(*pic, dark) : QColor(Qt::gray), mono, dark);
+        head = mappins::drawPinHeadImage(active, type, colors, false, scale);
+        m_images.insert(key, head);
+    }
+    if (imageType == 0 || !pic) {
+        return head;
+    }
+    const bool rejected = pic->isRejected();
+    const mappins::PinRating rating = !(pic->isKeeper() || rejected) ? mappins::PinRating::None
+                                      : rejected                       ? mappins::PinRating::Rejected
+                                                                       : mappins::PinRating::Keeper;
+    const mappins::PinBadgeColors badge =
+        mappins::pinBadgeColorsFor(pin.isDeactivatedByFolder, mono, rejected, m_hub.folderColorFor(*pic, dark), dark);
+    return mappins::drawMenuPinHead(head, imageType, rating, pic->marker(), badge, dark, scale);
+}
+
+void MyLocationController::backingPropsChanged() {
+    clearPinImages();
+    pushPins();
 }
 
 std::optional<QImage> MyLocationController::badgeFor(const MapPin& pin) {

@@ -66,6 +66,8 @@ public:
     [[nodiscard]] virtual bool isAppBlocked() const = 0;
     [[nodiscard]] virtual bool isThumbDateViewVisible() const = 0;
     [[nodiscard]] virtual bool isFullScreenInFront() const = 0;
+    // A track's time is being edited in the tracks list (the pins then show no move handle).
+    [[nodiscard]] virtual bool isTrackTimeBeingEdited() const = 0;
     // The map's enabled state or moving changed: its toolbar follows.
     virtual void mapControlsChanged() = 0;
     // The media filter in force, as the status line names it (empty: none).
@@ -198,6 +200,14 @@ public:
 
     // --- Images
     [[nodiscard]] QImage pinImageFor(const MapPin& pin);
+    // The head that stands for an item's pin on thumbnails (the grid, the previews bar and their pin drags): in the
+    // folder's colour, the main item's with the move handle; with `shadow` (the grid split beside the map) a cast
+    // shadow, not shared.
+    [[nodiscard]] QImage pinHeadImageForPic(const MySinglePic& pic, bool shadow);
+    // A pin's head for the menu of overlapping pins, with room for its badge by image type (0 to 3).
+    [[nodiscard]] QImage pinHeadImageForPin(const MapPin& pin, int64_t imageType);
+    // The screen scale, the appearance or the map type changed: every image is drawn again.
+    void backingPropsChanged();
     void clearPinImages();
     void colorsChanged();
     [[nodiscard]] size_t cachedImageCount() const { return m_images.size(); }

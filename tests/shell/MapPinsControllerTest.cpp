@@ -78,6 +78,7 @@ public:
     bool isThumbDateViewVisible() const override { return dateViewVisible; }
     bool isFullScreenInFront() const override { return fullScreenInFront; }
     void mapControlsChanged() override { ++controlChanges; }
+    bool isTrackTimeBeingEdited() const override { return false; }
 
     void undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>& pics) override {
         if (pics) {
