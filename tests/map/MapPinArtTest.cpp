@@ -80,16 +80,16 @@ TEST(MapPinArt, HeadImagesCarryTheFolderColourAndMenuImagesMakeRoomForTheBadge) 
     const QImage plain = mappins::drawPinHeadImage(true, 0, colors, false, 2.0);
     EXPECT_EQ(plain.deviceIndependentSize(), mappins::kPinHeadSize);
     // The disc's edge (inside the plain head's lighter core lies the white veil) is the folder colour.
-    const QColor edge = QColor::fromRgba(plain.pixel(2 * 2 + 1, 2 * 9));
+    const QColor edge = QColor::fromRgba(plain.pixel(3, 19));
     EXPECT_LT(std::abs(edge.green() - folder.green()), 30) << edge.name().toStdString();
     EXPECT_LT(edge.red(), 80);
     const QImage grey = mappins::drawPinHeadImage(false, 0, colors, false, 2.0);
-    const QColor greyEdge = QColor::fromRgba(grey.pixel(2 * 2 + 1, 2 * 9));
+    const QColor greyEdge = QColor::fromRgba(grey.pixel(3, 19));
     EXPECT_EQ(greyEdge.red(), greyEdge.green());
     // With the shadow: a bigger canvas, the head raised, a dark cast down and to the right.
     const QImage shadowed = mappins::drawPinHeadImage(true, 0, colors, true, 1.0);
     EXPECT_EQ(shadowed.deviceIndependentSize(), mappins::kPinHeadShadowSize);
-    EXPECT_GT(qAlpha(shadowed.pixel(22, 25)), 20);
+    EXPECT_GT(qAlpha(shadowed.pixel(14, 21)), 20);
     EXPECT_EQ(qAlpha(plain.pixel(39, 35)), 0);
     // Menu images: the head moved right by the badge's room, the rating symbol in that room.
     struct MenuCase {
