@@ -150,6 +150,21 @@ QPainterPath pinRatingSymbol(PinRating rating, const QRectF& r) {
 
 constexpr QSizeF kPinRatingSymbolSize{11.0, 11.0};
 
+// The rating symbol in its place: the outline behind it, then the symbol alone in the tint.
+void drawTintedRating(QPainter& p, PinRating rating, const QRectF& symbol, const QColor& tint, bool dark, QSizeF canvas,
+                      double scale) {
+    pinArtOval(p, symbol.adjusted(-2, -2, 2, 2), dark ? pinArtWhite(0.0, 0.55) : pinArtWhite(1.0, 0.8));
+    QImage layer = pinArtCanvas(canvas, scale);
+    {
+        QPainter l(&layer);
+        l.setRenderHint(QPainter::Antialiasing);
+        l.fillPath(pinRatingSymbol(rating, symbol), Qt::white);
+        l.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        l.fillRect(QRectF(QPointF(0, 0), canvas), tint);
+    }
+    p.drawImage(QPointF(0, 0), layer);
+}
+
 } // namespace
 
 PinState pinStateFor(bool isMainGroup, bool looksDeactivated, bool isMainSelection, bool isMultiSelected,
@@ -249,18 +264,8 @@ std::optional<QImage> drawPinBadge(PinRating rating, int64_t marker, const PinBa
     QPainter p(&badge);
     p.setRenderHint(QPainter::Antialiasing);
     if (rating != PinRating::None) {
-        const QRectF symbol = pinArtRect(15, 2, kPinRatingSymbolSize.width(), kPinRatingSymbolSize.height(), h);
-        // The outline behind the symbol, then the symbol alone in the tint.
-        pinArtOval(p, symbol.adjusted(-2, -2, 2, 2), dark ? pinArtWhite(0.0, 0.55) : pinArtWhite(1.0, 0.8));
-        QImage layer = pinArtCanvas(kBadgeSize, scale);
-        {
-            QPainter l(&layer);
-            l.setRenderHint(QPainter::Antialiasing);
-            l.fillPath(pinRatingSymbol(rating, symbol), Qt::white);
-            l.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            l.fillRect(QRectF(QPointF(0, 0), kBadgeSize), colors.tint);
-        }
-        p.drawImage(QPointF(0, 0), layer);
+        drawTintedRating(p, rating, pinArtRect(15, 2, kPinRatingSymbolSize.width(), kPinRatingSymbolSize.height(), h),
+                         colors.tint, dark, kBadgeSize, scale);
     }
     const int64_t squares = std::min<int64_t>(marker, 5);
     p.setPen(Qt::NoPen);
@@ -343,17 +348,8 @@ QImage drawMenuPinHead(const QImage& head, int64_t imageType, PinRating rating, 
         const bool rejected = rating == PinRating::Rejected;
         const double x = imageType == 1 ? (rejected ? 0.0 : 1.0) : (rejected ? 10.0 : 11.0);
         const double y = imageType == 1 ? (keeper ? 4.0 : 5.0) : (keeper ? 6.0 : 7.0);
-        const QRectF symbol = pinArtRect(x, y, kPinRatingSymbolSize.width(), kPinRatingSymbolSize.height(), h);
-        pinArtOval(p, symbol.adjusted(-2, -2, 2, 2), dark ? pinArtWhite(0.0, 0.55) : pinArtWhite(1.0, 0.8));
-        QImage layer = pinArtCanvas(size, scale);
-        {
-            QPainter l(&layer);
-            l.setRenderHint(QPainter::Antialiasing);
-            l.fillPath(pinRatingSymbol(rating, symbol), Qt::white);
-            l.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            l.fillRect(QRectF(QPointF(0, 0), size), colors.tint);
-        }
-        p.drawImage(QPointF(0, 0), layer);
+        drawTintedRating(p, rating, pinArtRect(x, y, kPinRatingSymbolSize.width(), kPinRatingSymbolSize.height(), h),
+                         colors.tint, dark, size, scale);
     }
     if (marker != 0) {
         const int64_t squares = std::clamp<int64_t>(marker, 1, 5);

@@ -45,6 +45,19 @@ std::vector<MySinglePic*> locatedItems(AppController& controller) {
     return located;
 }
 
+// The folders opened in a launched application of a fixed size, once all their items stand in the timeline: the
+// located ones (none when the import did not finish).
+std::vector<MySinglePic*> openLocated(AppController& controller, const QStringList& folders) {
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    controller.openFolders(folders);
+    const size_t files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
+    if (!waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000)) {
+        return {};
+    }
+    return locatedItems(controller);
+}
+
 GeoCoordinate coordinateOf(const MySinglePic& pic) { return {pic.position()->latitude, pic.position()->longitude}; }
 
 } // namespace
@@ -60,12 +73,7 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     QTemporaryDir copies;
     const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.mainWindow()->resize(1400, 900);
-    controller.openFolders(folders);
-    const size_t files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
-    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000));
-    const std::vector<MySinglePic*> located = locatedItems(controller);
+    const std::vector<MySinglePic*> located = openLocated(controller, folders);
     ASSERT_GE(located.size(), 3u);
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     timeline.selectThumb(located.front());
@@ -130,12 +138,7 @@ TEST(MapPlace, TheMapMovesIntoItsOwnWindowAndBack) {
     QTemporaryDir copies;
     const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.mainWindow()->resize(1400, 900);
-    controller.openFolders(folders);
-    const size_t files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
-    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000));
-    const std::vector<MySinglePic*> located = locatedItems(controller);
+    const std::vector<MySinglePic*> located = openLocated(controller, folders);
     ASSERT_GE(located.size(), 2u);
     controller.timelinesController().timeline_previewOrigin().selectThumb(located.front());
     MainNavigator& navigator = controller.mainWindowController()->navigator();
