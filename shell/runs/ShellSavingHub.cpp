@@ -169,7 +169,7 @@ void ShellSavingHub::refreshFolderSelectionUI() {
 
 void ShellSavingHub::removeThumbLayersFor(const std::vector<MySinglePic*>& pics) {
     for (MySinglePic* pic : pics) {
-        AppHub::shared().removePicLayers(*pic);
+        m_app.removePicLayers(*pic);
     }
 }
 
