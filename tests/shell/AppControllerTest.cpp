@@ -257,14 +257,18 @@ TEST(AppController, SavedStateCarriesTheNavigation) {
     EXPECT_EQ(controller.mainWindowController()->navigator().selectedSegmentTag(), 3);
 }
 
+// One still taken at noon, in the folder.
+bool wroteOneStill(const QString& folder) {
+    return !still_testing::writeFile(folder, QStringLiteral("IMG_1.JPG"), still_testing::jpegTaken("2024:06:01 12:00:00"))
+                .isEmpty();
+}
+
 // A state saved while the thumb date view edits a date keeps that date and the element its field had highlighted;
 // it notes whether the map was made and carries the tray's description of the resumed state (none: empty).
 TEST(AppController, SavedStateCarriesTheThumbDateViewAndTheMap) {
     ShellEnvironment environment;
     QTemporaryDir photos;
-    ASSERT_FALSE(still_testing::writeFile(photos.path(), QStringLiteral("IMG_1.JPG"),
-                                          still_testing::jpegTaken("2024:06:01 12:00:00"))
-                     .isEmpty());
+    ASSERT_TRUE(wroteOneStill(photos.path()));
     AppController controller;
     ASSERT_NE(launchedForDateEdits(controller, photos.path()), nullptr);
     ShellStateViews views(controller);
@@ -305,9 +309,7 @@ TEST(AppController, SavedStateCarriesTheThumbDateViewAndTheMap) {
 TEST(AppController, ClosingEveryFolderClearsTheGridRowsAndTheMapSearch) {
     ShellEnvironment environment;
     QTemporaryDir photos;
-    ASSERT_FALSE(still_testing::writeFile(photos.path(), QStringLiteral("IMG_1.JPG"),
-                                          still_testing::jpegTaken("2024:06:01 12:00:00"))
-                     .isEmpty());
+    ASSERT_TRUE(wroteOneStill(photos.path()));
     AppController controller;
     ASSERT_TRUE(launchedWithOneSelectedFolder(controller, photos.path()));
     MainNavigator& navigator = controller.mainWindowController()->navigator();
