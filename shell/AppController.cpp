@@ -29,6 +29,9 @@
 #include "shell/previews/MoviePositionMenus.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/window/HubModeQueries.h"
+#include "fullscreen/FspMarkers.h"
+#include "fullscreen/FullScreenPreviewController.h"
 
 #include "folders/FolderPalette.h"
 #include "saving/RenameTemplate.h"
@@ -137,6 +140,7 @@
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QItemSelectionModel>
@@ -2287,6 +2291,29 @@ void AppController::removeAllFoldersEnded() {
     }
     if (m_stateTray) {
         m_stateTray->controller().removeAllFoldersEnded();
+    }
+    // The grids forget the rows whose height a cancelled question left waiting for validation.
+    for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
+        if (grid) {
+            grid->rowsWithNewHeight().clear();
+            if (VQSView* view = grid->theView()) {
+                view->setIsMissingRowHeightValidation(false);
+            }
+        }
+    }
+    // The full-screen layers show what is left; an emptied full-screen preview announces that nothing is selected.
+    if (AppFullScreenPreview* preview = existingFullScreenPreview(); preview && isFspOrVqsFspInFront()) {
+        preview->controller().markers().updateLayerHiddenStates();
+        if (HubModeQueries::isFSPFront(previewState()) &&
+            m_timelinesController->timeline_previewOrigin().source_fsp().empty() &&
+            m_timelinesController->source_full().empty()) {
+            platform::NotificationCenter::main().post(notifications::kChangedPicSelectionCurrentIndex);
+        }
+    }
+    // The map's place search starts empty for the next folders.
+    if (LocationSearchPanel* search = m_mapPlace ? m_mapPlace->searchPanel() : nullptr) {
+        search->field()->clear();
+        search->search().textChanged(QString());
     }
 }
 
