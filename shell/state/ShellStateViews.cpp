@@ -432,7 +432,6 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
             }
         }
         data.insert(QStringLiteral("locationPrevListIndexes"), previous);
-        data.insert(QStringLiteral("locationWindowVisibilityState_8"), QVariant::fromValue<qint64>(1));
         data.insert(QStringLiteral("locationOwnWindowVisible"), map->isInOwnWindow());
     }
     if (AppStateTray* tray = m_hub.stateTray()) {
