@@ -294,6 +294,10 @@ public:
     // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
     int64_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
     void updateStatusTextDuringDrag(const QString& outerGapText) override { m_app.updateStatusTextDuringDrag(outerGapText); }
+    void folderDropRefused() override {
+        QApplication::beep();
+        m_app.showTempStatusObject(platform::localized(QStringLiteral("dragRefused_wholeFolder")), 6000);
+    }
     ImportSilenceHold holdImportsWithoutBlockingThumbs() override {
         return m_app.importBookkeeping().holdSilenceWithoutBlockingThumbs();
     }

@@ -653,6 +653,9 @@ private:
     // The outline's rows: icons, the two-line delegate, ages refreshed after midnight.
     void setUpFolderRowLooks(QTreeView& view);
     void popUpFolderMenu(const sidebar::MenuModel& menuData, bool unselected, const QPoint& globalPos);
+    // The menu that stands in for the selected folder's folder and edit-mode menus while it is disconnected (the
+    // count of its disconnected members in its status line); none while it is connected.
+    [[nodiscard]] std::optional<sidebar::MenuModel> disconnectedFolderMenuForSelectedFolder() const;
     [[nodiscard]] std::vector<MySinglePic*> selectedMediaOfPreviewOrigin() const override;
     // The still export at movie positions (shell/AppMovieStills.cpp): its controller, made on first use (the commands
     // are shell/commands/MovieStillCommands).
@@ -665,6 +668,8 @@ private:
     void removeCurrentFolder(qint64 tag) override;
     // Closes every folder (the tray closing the workspace): a playing full-screen preview stops first.
     void removeAllFolders() override;
+    // The state-error sheet, where the missing folders are reconnected.
+    void reconnectSelectedFolder() override;
     // The remove-all item: only the empty folders when the selected one is empty and another has media, else all.
     void removeAllOrAllEmptyFolders();
     // What the questions before closing folders (or quitting) know of the folders; the hooks they share: the

@@ -28,6 +28,7 @@
     X(DeselectAll, "deselectAll:", Menu) \
     X(MarkPhoto, "markPhoto:", Menu) \
     X(OpenFolders, "openFolders:", Menu) \
+    X(ReconnectSelectedFolder, "reconnectSelectedFolder:", Menu) \
     X(OpenFolderTimezonePicker, "openFolderTimezonePicker:", Menu) \
     X(OpenMap, "openMap:", Control) \
     X(OrderFrontStandardAboutPanel, "orderFrontStandardAboutPanel:", Menu) \
@@ -247,7 +248,6 @@
     /* Without a handler in the application table: run by the menu that carries them (Own), or named by a menu or the validation with their feature still to come (Awaited) */ \
     X(AddTrackLinkAndHighlight, "addTrackLinkAndHighlight:", Own) \
     X(AddTrackLinks, "addTrackLinks:", Own) \
-    X(AlignSelection, "alignSelection:", Awaited) \
     X(ArrangeTableView, "arrangeTableView:", Own) \
     X(ChangeEditMode, "changeEditMode:", Own) \
     X(ContextMenuExtendThumbSelection, "contextMenuExtendThumbSelection:", Own) \
@@ -262,12 +262,9 @@
         X(QuickSelectCameraType, "quickSelectCameraType:", Own) \
     X(QuickSelectLensType, "quickSelectLensType:", Own) \
     X(QuickSelectPicsFromRepresentedHash, "quickSelectPicsFromRepresentedHash:", Own) \
-    X(ReconnectSelectedFolder, "reconnectSelectedFolder:", Awaited) \
-    X(RemoveLocationChanges, "removeLocationChanges:", Awaited) \
     X(RemoveMoviePosition, "removeMoviePosition:", Own) \
     X(RemoveTrackLinks, "removeTrackLinks:", Own) \
     X(RemoveTracks, "removeTracks:", Own) \
-    X(ResetSinglePicModeDates, "resetSinglePicModeDates:", Awaited) \
     X(RestoreTrackTime, "restoreTrackTime:", Own) \
     X(RevealFolder, "revealFolder:", Own) \
     X(SelectAllFolders, "selectAllFolders:", Own) \
@@ -275,7 +272,6 @@
     X(SelectFolder, "selectFolder:", Own) \
     X(SelectPicForTrack, "selectPicForTrack:", Own) \
     X(ShowMediaContextMenu, "showMediaContextMenu:", Menu) \
-    X(ToggleAddExifDateTimeTags, "toggleAddExifDateTimeTags:", Awaited) \
     X(UpdateStateLink, "updateStateLink:", Own) \
     X(UseAmbiguityAlternative, "useAmbiguityAlternative:", Own) \
     X(ZoomMap, "zoomMap:", Awaited) \

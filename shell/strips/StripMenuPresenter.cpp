@@ -198,6 +198,7 @@ void fill(AppController& hub, MyTimeline& timeline, QMenu& menu, const std::vect
         }
         if (!item.submenu.empty()) {
             QMenu* sub = menu.addMenu(title);
+            sub->menuAction()->setEnabled(item.enabled);
             fill(hub, timeline, *sub, item.submenu, pic);
             continue;
         }

@@ -76,7 +76,7 @@ Found walkEveryItem(MainWindow& window) {
             }
         };
     for (const sidebar::MenuModel& menu : {sidebar::folderContextMenuMaster(), sidebar::folderContextMenuInactiveMaster(),
-                                           sidebar::editModeMenuMaster()}) {
+                                           sidebar::editModeMenuMaster(), sidebar::disconnectedFoldersMenu(1)}) {
         walkModel(menu.items, "folder menu");
     }
     walkModel(sidebar::typeSpecificOptions(), "folder menu");
