@@ -276,7 +276,10 @@ public:
     [[nodiscard]] bool isWindowOrKeyBlocked() const;
     [[nodiscard]] bool isAnyPrevOpening() const override;
     [[nodiscard]] bool isFspOrVqsFspInFront() const;
+    // The map is open in the main window (not in its own window).
     [[nodiscard]] bool isMapVisible() const;
+    // The map shows, in the main window or in its own.
+    [[nodiscard]] bool isMapShown() const;
     // The selection list shows and has the keyboard focus.
     [[nodiscard]] bool isListActive() const;
     // Shows the map in the main window unless it is shown there ("openMap:").

@@ -123,6 +123,11 @@ AppPreviewsBar::AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* 
         return pic ? m_app.moviePositionMenus().menuForPic(*pic, m_view) : nullptr;
     };
     hooks.pinDragHost = this;
+    // The tiles' pins and their drags show the map's own heads, in the items' folder colours.
+    hooks.pinImage = [this](const MySinglePic& pic) {
+        MapPlaceController* map = m_app.mapPlace();
+        return map ? map->locationController().pinHeadImageForPic(pic, false) : QImage();
+    };
     m_view = new PreviewsBarView(*m_controller, std::move(hooks));
     if (m_mainPlace) {
         m_box = new PreviewsBackgroundBox;
