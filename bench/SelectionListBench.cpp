@@ -11,6 +11,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/UserDefaults.h"
 #include "tools/RegisteredSettingsHub.h"
 
@@ -178,7 +179,8 @@ BENCHMARK(BM_SelectionListSyncTenThousand)->Unit(benchmark::kMillisecond);
 void BM_SelectionListScrollFrame(benchmark::State& state) {
     ListLibrary& lib = listLibrary();
     MySelectionListController controller(lib.hub);
-    SelectionListTableView table(controller);
+    ThumbsController thumbs;
+    SelectionListTableView table(controller, thumbs);
     controller.setTable(&table);
     table.resize(1400, 900);
     table.show();

@@ -35,6 +35,8 @@ constexpr double kFspLivePhotoPreviewZ = 10053.0;
 constexpr double kFspLivePhotoPlayerZ = 10054.0;
 // The status text of a playback speed.
 constexpr double kFspSpeedFontSize = 27.0;
+// The longest a slideshow waits for a Live Photo's preview to reach its still.
+constexpr double kLivePhotoSlideHoldSeconds = 60.0;
 // The countdown while the filters hide every item: smaller than the other texts.
 constexpr double kCountdownFontSize = 15.0;
 // The kind of change a movie's positions and chapter are to the working state.
@@ -150,7 +152,12 @@ public:
         }
         m_preview.m_view.setNeedsDisplay();
     }
-    void previewEnded(bool animated) override { m_preview.endLivePhotoCompensation(animated); }
+    void previewSetUp() override { m_preview.resetSlideShowTimer(); }
+    void previewWillSeek() override { m_preview.holdSlideTimerForLivePhoto(); }
+    void previewEnded(bool animated) override {
+        m_preview.endLivePhotoCompensation(animated);
+        m_preview.resetSlideShowTimer();
+    }
     void livePhotoPlayingChanged() override { m_preview.updatePlayingMarkers(); }
     void beep() override { m_preview.m_host.beep(); }
 
@@ -617,17 +624,32 @@ void FullScreenPreviewController::open() {
         m_quickFsEnterPending = true;
     }
     m_view.setViewSize(m_host.contentSize());
+    // The previews bar's active item when it has one (a tile double-clicked away from the centre), else the
+    // timeline's main item; the selection follows the former when the opening has ended.
     MySinglePic* pic = m_timeline->picSelection();
+    int64_t index = m_timeline->picSelectionCurrentIndex();
+    if (MySinglePic* active = m_host.picInActivePreview()) {
+        const std::vector<MySinglePic*>& filtered = m_timeline->source_filtered();
+        const int64_t at = active->indexInSource_filtered();
+        if (at >= 0 && at < static_cast<int64_t>(filtered.size())) {
+            index = at;
+            pic = filtered[static_cast<size_t>(at)];
+        }
+    }
     const QRectF start = toggleAnimTargetFrameIsClosing(false);
     m_movieActivationStartTime.reset();
     m_currentTimeCache = platform::MediaTime::invalid();
     m_areEventsBlocked = true;
-    m_isSourceImageNotMain = false;
-    m_isMouseMovedBlocked = true;
     // The thumbnails under the preview are not built while it is open.
     m_host.setLiveThumbsBlocked(true);
     adaptListWindowKey();
-    startTimelineFsp();
+    if (index == m_timeline->picSelectionCurrentIndex()) {
+        m_isSourceImageNotMain = false;
+        m_isMouseMovedBlocked = true;
+        startTimelineFsp();
+    } else {
+        m_isSourceImageNotMain = true;
+    }
     m_markers.setViewSize(m_view.viewSize());
     m_chrome.hideToolbarInstantly();
     m_chrome.reallyHideCursorIfAllowed();
@@ -960,8 +982,8 @@ void FullScreenPreviewController::didExitQuickFspFs() {
 // --- Following the selection.
 
 void FullScreenPreviewController::changedPicSelectionCurrentIndex() {
-    if (m_skipNextSelectionChange) {
-        m_skipNextSelectionChange = false;
+    if (std::exchange(m_skipNextSelectionChange, false) && m_timeline && m_timeline->picSelection() == m_oldSelection) {
+        // What the preview's own move posted; a step the user took meanwhile is followed.
         return;
     }
     if (!m_toggle.isPrevOpening()) {
@@ -2009,10 +2031,10 @@ void FullScreenPreviewController::updateSelectionAfterTrashingButBeforeRebuildin
 
 // --- The slideshow.
 
-void FullScreenPreviewController::scheduleSlideTimer() {
+void FullScreenPreviewController::scheduleSlideTimer(std::optional<double> seconds) {
     m_isSlideTimerRunning = true;
     const uint64_t generation = ++m_slideTimerGeneration;
-    after(static_cast<double>(m_slideDuration), [this, generation] {
+    after(seconds.value_or(static_cast<double>(m_slideDuration)), [this, generation] {
         if (generation == m_slideTimerGeneration && m_isSlideTimerRunning) {
             slideTimerFired();
         }
@@ -2033,6 +2055,26 @@ void FullScreenPreviewController::slideTimerFired() {
     // the slideshow with movies took over.
     scheduleSlideTimer();
     step(&MyTimeline::selectNextThumb, false);
+}
+
+void FullScreenPreviewController::holdSlideTimerForLivePhoto() {
+    if (m_isSlideShowActive && m_isSlideTimerRunning) {
+        invalidateSlideTimer();
+        scheduleSlideTimer(kLivePhotoSlideHoldSeconds);
+    }
+}
+
+void FullScreenPreviewController::livePhotoCompensationChanged() {
+    MySinglePic* pic = m_oldSelection;
+    const MySinglePic* movie = pic ? pic->bundleDependentImage() : nullptr;
+    if (!m_toggle.isPrevOpening() || !movie || !movie->isMovie() || movie->livePhotoPreviewDisplayWAType() < 2) {
+        return;
+    }
+    // The item shows again, wrapped as the new choice wants it.
+    endLivePhotoCompensation(false);
+    m_layerCache.updateCachesFor(*pic);
+    m_doublePreventer = nullptr;
+    changedPicSelectionCurrentIndex();
 }
 
 void FullScreenPreviewController::resetSlideShowTimer() {

@@ -146,6 +146,9 @@ public:
     [[nodiscard]] int64_t slidePauseState() const { return m_slidePauseState; }
     // A manual step gives the next slide a full interval.
     void resetSlideShowTimer();
+    // "livePhotoPreviewCompensationType" changed: a shown Live Photo whose movie is framed differently shows again
+    // with the new choice.
+    void livePhotoCompensationChanged();
     // The slide duration: its buttons and keys (the ladder 1 ... 10, 15 ... 60, 70, 80, 90) and the digit keys.
     void durationUp();
     void durationDown();
@@ -409,7 +412,8 @@ private:
     void exchangePreviewPicWith(const std::weak_ptr<MySinglePic>& weakPic, const QString& key, const FspImageResult& result);
     void hideLoupeSpinner();
     void loupeChanged();
-    void scheduleSlideTimer();
+    void scheduleSlideTimer(std::optional<double> seconds = std::nullopt);
+    void holdSlideTimerForLivePhoto();
     void invalidateSlideTimer();
     void slideTimerFired();
     void endFullscreenIfNeeded();

@@ -46,13 +46,17 @@ sources() {
 # A list of files that may still break a rule: one path a line, '#' starts a comment.
 listed() { grep -vE '^[[:space:]]*(#|$)' "$1" | sort -u; }
 
-# The entries of a list that are no file of the tree, or that its first committed version did not have. Without
-# the history (a shallow clone) only the first is checked.
+# The entries of a list that are no file of the tree, that no longer break the rule (no line matches the pattern
+# `breaks`; `what` says what it is), or that the list's first committed version did not have. Without the history
+# (a shallow clone) the last is not checked.
 checkShrinking() {
-    local list=$1 first
+    local list=$1 breaks=$2 what=$3 first
     while IFS= read -r file; do
         if [ ! -f "$file" ]; then
             echo "$list: $file is no file of the tree: drop it from the list" >&2
+            failed=1
+        elif ! grep -qE "$breaks" "$file"; then
+            echo "$list: $file no longer $what: drop it from the list" >&2
             failed=1
         fi
     done < <(listed "$list")
@@ -76,13 +80,7 @@ while IFS= read -r hit; do
         fi
     done < <(grep -oE '[A-Za-z_][A-Za-z0-9_]*::shared\(\)' <<<"$rest")
 done < <(sources | xargs -r grep -nE '[A-Za-z_][A-Za-z0-9_]*::shared\(\)' /dev/null || true)
-while IFS= read -r file; do
-    if ! grep -qF 'AppHub::shared()' "$file" 2>/dev/null; then
-        echo "$locatorList: $file no longer calls AppHub::shared(): drop it from the list" >&2
-        failed=1
-    fi
-done < <(listed "$locatorList")
-checkShrinking "$locatorList"
+checkShrinking "$locatorList" 'AppHub::shared\(\)' 'calls AppHub::shared()'
 if sources | xargs -r grep -nE 'static[^;(]*[[:space:]&*]shared\(\)[[:space:]]*;' /dev/null | grep -v '^media/AppHub.h:'; then
     echo "(above) declares a new process-wide locator" >&2
     failed=1
@@ -98,13 +96,7 @@ while IFS= read -r file; do
         failed=1
     fi
 done < <(sources | grep -E '^shell/[^/]+/' | xargs -r grep -lE "$includesAppController" || true)
-while IFS= read -r file; do
-    if ! grep -qE "$includesAppController" "$file" 2>/dev/null; then
-        echo "$includeList: $file no longer includes shell/AppController.h: drop it from the list" >&2
-        failed=1
-    fi
-done < <(listed "$includeList")
-checkShrinking "$includeList"
+checkShrinking "$includeList" "$includesAppController" 'includes shell/AppController.h'
 
 # --- 4. Host interfaces without default answers.
 while IFS= read -r finding; do

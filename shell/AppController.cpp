@@ -29,6 +29,9 @@
 #include "shell/previews/MoviePositionMenus.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/window/HubModeQueries.h"
+#include "fullscreen/FspMarkers.h"
+#include "fullscreen/FullScreenPreviewController.h"
 
 #include "folders/FolderPalette.h"
 #include "saving/RenameTemplate.h"
@@ -138,6 +141,7 @@
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QItemSelectionModel>
@@ -526,6 +530,7 @@ void AppController::applicationWillFinishLaunching() {
     m_savingController = std::make_unique<SavingController>(*this, *window, *m_sheetManager);
     m_savingController->registerCommands(m_commands);
     FullScreenCommands::routeTrashInto(m_commands, *this);
+    FullScreenCommands::routeLivePhotoCompensationInto(m_commands, *this);
     ReimportCommands::registerInto(m_commands, *this);
     MovieStillCommands::registerInto(m_commands, *this);
     setUpTimelinesPlace(*window);
@@ -1886,10 +1891,18 @@ bool AppController::isListActive() const {
 bool AppController::isMapVisible() const {
     const MainWindow* window = mainWindow();
     return window && window->currentPage() == MainWindow::Page::GridArea &&
-           window->view(MainWindow::Place::Map)->isVisibleTo(const_cast<MainWindow*>(window));
+           window->view(MainWindow::Place::Map)->isVisibleTo(const_cast<MainWindow*>(window)) &&
+           !(m_mapPlace && m_mapPlace->isInOwnWindow());
 }
 
+bool AppController::isMapShown() const { return isMapVisible() || (m_mapPlace && m_mapPlace->isInOwnWindow()); }
+
 void AppController::openMap() {
+    // The map in its own window stays there: the window comes forward.
+    if (m_mapPlace && m_mapPlace->isInOwnWindow()) {
+        m_mapPlace->openWindow();
+        return;
+    }
     if (m_mainWindowController && !isMapVisible()) {
         m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
     }
@@ -2292,6 +2305,29 @@ void AppController::removeAllFoldersEnded() {
     }
     if (m_stateTray) {
         m_stateTray->controller().removeAllFoldersEnded();
+    }
+    // The grids forget the rows whose height a cancelled question left waiting for validation.
+    for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
+        if (grid) {
+            grid->rowsWithNewHeight().clear();
+            if (VQSView* view = grid->theView()) {
+                view->setIsMissingRowHeightValidation(false);
+            }
+        }
+    }
+    // The full-screen layers show what is left; an emptied full-screen preview announces that nothing is selected.
+    if (AppFullScreenPreview* preview = existingFullScreenPreview(); preview && isFspOrVqsFspInFront()) {
+        preview->controller().markers().updateLayerHiddenStates();
+        if (HubModeQueries::isFSPFront(previewState()) &&
+            m_timelinesController->timeline_previewOrigin().source_fsp().empty() &&
+            m_timelinesController->source_full().empty()) {
+            platform::NotificationCenter::main().post(notifications::kChangedPicSelectionCurrentIndex);
+        }
+    }
+    // The map's place search starts empty for the next folders.
+    if (LocationSearchPanel* search = m_mapPlace ? m_mapPlace->searchPanel() : nullptr) {
+        search->field()->clear();
+        search->search().textChanged(QString());
     }
 }
 
@@ -2819,6 +2855,9 @@ void AppController::refreshToolbarItems() {
         m_mainWindowController->toolbarController()->refreshEnabled(isAppBlocked(), mediaSelectionAvailable,
                                                                     openFolderCount() > 0);
         refreshInfoToolbarItem();
+    }
+    if (m_mapPlace) {
+        m_mapPlace->refreshSubToolbar();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "shell/commands/EditCommands.h"
 #include "shell/commands/FileCommands.h"
 #include "shell/commands/FilterCommands.h"
+#include "shell/window/FilterWindow.h"
 #include "shell/commands/FolderCommands.h"
 #include "shell/commands/FullScreenCommands.h"
 #include "shell/commands/MovieStillCommands.h"
@@ -153,6 +154,7 @@ class AppController : public QObject,
                       private FullScreenCommands::Host,
                       private QuickSelectionCommands::Host,
                       private FilterCommands::Host,
+                      private FilterWindowHost,
                       private SearchCommands::Host {
     Q_OBJECT
 public:
@@ -277,7 +279,10 @@ public:
     [[nodiscard]] bool isWindowOrKeyBlocked() const;
     [[nodiscard]] bool isAnyPrevOpening() const override;
     [[nodiscard]] bool isFspOrVqsFspInFront() const;
+    // The map is open in the main window (not in its own window).
     [[nodiscard]] bool isMapVisible() const;
+    // The map shows, in the main window or in its own.
+    [[nodiscard]] bool isMapShown() const;
     // The selection list shows and has the keyboard focus.
     [[nodiscard]] bool isListActive() const;
     // Shows the map in the main window unless it is shown there ("openMap:").
@@ -615,6 +620,7 @@ public:
     [[nodiscard]] QuickSelectCommands& quickSelectCommands() override;
     // The sidebar's quick selections; none before the sidebar exists.
     [[nodiscard]] QuickSelections* sidebarQuickSelections() const override;
+    [[nodiscard]] FilterWindowHost& filterWindowHost() override { return *this; }
     // The media within the radius of a location entry (tags 10 to 14) around the main item: the selected folder
     // switches to editing one by one, the map opens and its radius selection starts with that radius.
     void quickSelectByLocationRadius(qint64 tag) override;

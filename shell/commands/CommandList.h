@@ -242,6 +242,7 @@
     X(SegmentedSelectionClicked, "segmentedSelectionClicked:", Menu) \
     X(ShowFolderFilterContextMenu, "showFolderFilterContextMenu:", Control) \
     X(ToggleLocationFoldersFilter, "toggleLocationFoldersFilter:", Menu) \
+    X(ToggleMapWindow, "toggleMapWindow:", Menu) \
     X(ToggleMoveControl, "toggleMoveControl:", Menu) \
     X(ToggleShowMapLabels, "toggleShowMapLabels:", Menu) \
     X(ToggleShowPOIs, "toggleShowPOIs:", Menu) \

@@ -62,6 +62,7 @@ public:
     [[nodiscard]] double devicePixelRatio() const override;
     [[nodiscard]] QRectF thumbRectForOrigin(int64_t origin, const MyTimeline& timeline, MySinglePic* pic) const override;
     [[nodiscard]] QRectF previewsBarActiveRect() const override;
+    [[nodiscard]] MySinglePic* picInActivePreview() const override;
     void handOverClosingPicture(const MySinglePic& pic, const QImage& picture) override;
     [[nodiscard]] bool startsFromThumb() const override { return m_startsFromThumb; }
     [[nodiscard]] bool isSheetShownOnPreview() const override;

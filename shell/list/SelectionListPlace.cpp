@@ -62,7 +62,7 @@ SelectionListPlace::SelectionListPlace(AppController& hub, QObject* parent)
     m_place->setObjectName(QStringLiteral("selectionListPlace"));
     auto* layout = new QVBoxLayout(m_place);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_table = new SelectionListTableView(m_controller, m_place);
+    m_table = new SelectionListTableView(m_controller, m_hub.thumbsController(), m_place);
     m_table->listModel()->setDateFormatter(m_hub.userDateFormatter());
     layout->addWidget(m_table);
     m_inPanelNote = new QLabel(platform::localized(QStringLiteral("selectionList_shownInWindow")), m_place);

@@ -12,6 +12,7 @@
 #include <memory>
 
 class SelectionListModel;
+class ThumbsController;
 class ThumbsFinishController;
 
 // The selection list's table: rows from the controller, columns in the order, visibility and widths of its column
@@ -38,7 +39,7 @@ public:
         std::function<void()> livePreviewEnded;
     };
 
-    SelectionListTableView(MySelectionListController& controller, QWidget* parent = nullptr);
+    SelectionListTableView(MySelectionListController& controller, ThumbsController& thumbs, QWidget* parent = nullptr);
     ~SelectionListTableView() override;
     void setActions(Actions actions) { m_actions = std::move(actions); }
     [[nodiscard]] SelectionListModel* listModel() const { return m_model; }
@@ -106,6 +107,7 @@ private:
     void countSuppressedThumbs();
 
     MySelectionListController& m_controller;
+    ThumbsController& m_thumbs;
     SelectionListModel* m_model;
     Actions m_actions;
     ListKeySelection m_keys;

@@ -458,7 +458,7 @@ void PreSaveAlertSheet::runThumbs() {
     for (const MySinglePic* pic : rows) {
         pics.push_back(const_cast<MySinglePic*>(pic));   // the service builds the item's thumbnail
     }
-    thumbtablesheet::runThumbs(
+    thumbtablesheet::runThumbs(m_services.thumbs,
         m_rowThumbs, *m_table, pics,
         thumbtablesheet::forcedRows(m_livePreview.isRunning(), m_livePreview.index(), selectedRows()), m_thumbs);
 }

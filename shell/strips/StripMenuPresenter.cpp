@@ -307,7 +307,7 @@ QMenu* menuFor(AppController& hub, MyTimeline& timeline, MySinglePic* pic, bool 
     changeDates.action = commandName(CommandId::ChangeDates);
     changeDates.isInContextMenu = true;
     in.changeDatesAllowed = hub.validateMenuItem(changeDates).enabled;
-    in.mapVisible = hub.isMapVisible();
+    in.mapVisible = hub.isMapShown();
     in.livePreviewOn = livePreviewOn;
     // Not in this build: aligning by another file's date.
     in.anyTracks = hub.lotController() && !hub.lotController()->allTracks().empty();
