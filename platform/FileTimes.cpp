@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cmath>
 
@@ -18,13 +19,21 @@ Date dateOf(const struct statx_timestamp& t) {
     return Date::fromSecondsSince1970(static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9);
 }
 
-std::optional<FileTimes> fileTimesOf(int directory, const char* path, int flags, bool* isRegularFile = nullptr) {
+std::optional<FileTimes> fileTimesOf(int directory, const char* path, int flags, bool* isRegularFile = nullptr,
+                                     uint64_t* device = nullptr, uint64_t* inode = nullptr) {
     struct statx info {};
     if (statx(directory, path, flags | AT_STATX_SYNC_AS_STAT, kWanted, &info) != 0) {
         return std::nullopt;
     }
     if (isRegularFile) {
         *isRegularFile = (info.stx_mask & STATX_TYPE) != 0 && S_ISREG(info.stx_mode);
+    }
+    // Device and inode are filled in whatever the mask: the same numbers stat() answers.
+    if (device) {
+        *device = static_cast<uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor));
+    }
+    if (inode) {
+        *inode = info.stx_ino;
     }
     // Size and modification time are basic fields that every file system fills in.
     if ((info.stx_mask & (STATX_SIZE | STATX_MTIME)) != (STATX_SIZE | STATX_MTIME)) {
@@ -60,10 +69,10 @@ std::optional<FileTimes> FileTimes::ofDescriptor(int descriptor) {
     return fileTimesOf(descriptor, "", AT_EMPTY_PATH);
 }
 
-std::optional<FileTimes> regularFileTimesOfDescriptor(int descriptor) {
+std::optional<FileTimes> regularFileTimesOfDescriptor(int descriptor, uint64_t* device, uint64_t* inode) {
     bool regular = false;
     std::optional<FileTimes> times =
-        descriptor >= 0 ? fileTimesOf(descriptor, "", AT_EMPTY_PATH, &regular) : std::nullopt;
+        descriptor >= 0 ? fileTimesOf(descriptor, "", AT_EMPTY_PATH, &regular, device, inode) : std::nullopt;
     return regular ? times : std::nullopt;
 }
 

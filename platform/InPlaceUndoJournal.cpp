@@ -252,10 +252,15 @@ bool InPlaceUndoJournal::prepare(const std::vector<FileRecord>& records) {
 
 bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t offset, ByteView bytes) {
     const auto length = static_cast<uint64_t>(bytes.size());
-    struct stat status {};
-    if (::fstat(writer.reader().descriptor(), &status) != 0) {
+    // The file as the writer's open found it (one status call there, none per write): a writer never changes a
+    // file's size.
+    const std::optional<PositionedReader::Identity> opened = writer.reader().identity();
+    if (!opened) {
         return false;
     }
+    const auto device = static_cast<dev_t>(opened->device);
+    const auto inode = static_cast<ino_t>(opened->inode);
+    const uint64_t size = writer.reader().size();
     const auto inside = [&](const std::vector<Range>& ranges) {
         return std::any_of(ranges.cbegin(), ranges.cend(), [&](const Range& range) {
             return offset >= range.offset && offset - range.offset <= range.length &&
@@ -264,12 +269,12 @@ bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t of
     };
     // Kept already: by a record of this very file whose writes began.
     for (const Begun& begun : m_begun) {
-        if (begun.device == status.st_dev && begun.inode == status.st_ino && inside(begun.ranges)) {
+        if (begun.device == device && begun.inode == inode && inside(begun.ranges)) {
             return true;
         }
     }
-    const QByteArray identity = QByteArray::number(static_cast<qulonglong>(status.st_dev)) + ' ' +
-                                QByteArray::number(static_cast<qulonglong>(status.st_ino));
+    const QByteArray identity = QByteArray::number(static_cast<qulonglong>(device)) + ' ' +
+                                QByteArray::number(static_cast<qulonglong>(inode));
     // Told beforehand: the file is marked as begun (the record itself is on disk already) once it holds every old byte
     // told; a record the file no longer matches (rewritten since it was told) is dropped.
     if (const auto told = m_pending.find(writer.path()); told != m_pending.end()) {
@@ -279,7 +284,7 @@ bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t of
             for (const Entry& entry : it->entries) {
                 ranges.push_back({entry.offset, static_cast<uint64_t>(entry.old.size())});
             }
-            if (it->size != static_cast<uint64_t>(status.st_size) || !inside(ranges)) {
+            if (it->size != size || !inside(ranges)) {
                 ++it;
                 continue;
             }
@@ -293,7 +298,7 @@ bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t of
             if (!append("S " + QByteArray::number(it->id) + ' ' + identity + '\n', false)) {
                 return false;
             }
-            m_begun.push_back({it->id, status.st_dev, status.st_ino, std::move(ranges)});
+            m_begun.push_back({it->id, device, inode, std::move(ranges)});
             records.erase(it);
             if (records.empty()) {
                 m_pending.erase(told);
@@ -311,13 +316,13 @@ bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t of
     }
     const uint64_t id = m_nextId++;
     QByteArray text;
-    appendRecord(text, id, writer.path(), static_cast<uint64_t>(status.st_size), {{offset, *old}});
+    appendRecord(text, id, writer.path(), size, {{offset, *old}});
     text += "S " + QByteArray::number(id) + ' ' + identity + '\n';
     if (!append(text, true)) {
         qCWarning(lcUndoJournal) << "refusing a write into" << writer.path() << "whose old bytes could not be kept";
         return false;
     }
-    m_begun.push_back({id, status.st_dev, status.st_ino, {{offset, length}}});
+    m_begun.push_back({id, device, inode, {{offset, length}}});
     return true;
 }
 

@@ -82,13 +82,15 @@ size_t preadFully(int fd, char* buffer, size_t length, uint64_t offset) {
 struct PositionedReader::Source {
     int fd = -1;
     const char* memory = nullptr;
-    // The file's first bytes, read once when it was opened: the walks and the save's checks find nearly everything
-    // there, so most reads are copies instead of system calls. Always kHeadLength bytes long; a writer's writes go
-    // into it too.
+    // The file's first bytes (or the span the open named), read once when it was opened: the walks and the save's
+    // checks find nearly everything there, so most reads are copies instead of system calls. Always kHeadLength
+    // bytes long; a writer's writes go into it too. [headStart, headStart + headLength) of the file.
     std::unique_ptr<char[]> head;
+    uint64_t headStart = 0;
     size_t headLength = 0;
-    // The size and dates of the file when it was opened.
+    // The size and dates of the file when it was opened, and which file it is.
     std::optional<FileTimes> times;
+    std::optional<PositionedReader::Identity> identity;
     // The bytes of the last short read past the head and what follows them: [windowStart, windowStart +
     // windowLength). Taken on the first such read; a writer's writes go into it too.
     mutable std::mutex windowMutex;
@@ -106,19 +108,28 @@ struct PositionedReader::Source {
 
 namespace {
 
-// The open descriptor of a regular file and its size and dates, from one status call.
-std::optional<std::pair<int, FileTimes>> openRegular(const QString& path, int flags) {
+// The open descriptor of a regular file, its size and dates and its identity, from one status call.
+struct OpenedRegular {
+    int fd = -1;
+    FileTimes times;
+    PositionedReader::Identity identity;
+};
+
+std::optional<OpenedRegular> openRegular(const QString& path, int flags) {
     const QByteArray native = platform::encodeFileName(path);
     const int fd = ::open(native.constData(), flags | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
     }
-    std::optional<FileTimes> times = regularFileTimesOfDescriptor(fd);
+    OpenedRegular opened;
+    std::optional<FileTimes> times = regularFileTimesOfDescriptor(fd, &opened.identity.device, &opened.identity.inode);
     if (!times) {
         ::close(fd);
         return std::nullopt;
     }
-    return std::pair{fd, *times};
+    opened.fd = fd;
+    opened.times = *times;
+    return opened;
 }
 
 } // namespace
@@ -160,7 +171,9 @@ void SharedFileOpen::keepAnswer(const PositionedReader& file, const QString& que
     }
 }
 
-std::optional<PositionedReader> PositionedReader::open(const QString& path) {
+std::optional<PositionedReader> PositionedReader::open(const QString& path) { return open(path, Span()); }
+
+std::optional<PositionedReader> PositionedReader::open(const QString& path, Span span) {
     for (const SharedFileOpen* shared = t_sharedOpen; shared != nullptr; shared = shared->m_previous) {
         if (shared->m_reader && (path == shared->m_path || path == shared->m_absolutePath)) {
             return shared->m_reader;
@@ -171,7 +184,7 @@ std::optional<PositionedReader> PositionedReader::open(const QString& path) {
     if (!opened) {
         return std::nullopt;
     }
-    return withHead(opened->first, opened->second);
+    return withHead(opened->fd, opened->times, opened->identity, span);
 }
 
 Result<PositionedReader, QString> PositionedReader::openMember(const QString& path) {
@@ -181,18 +194,22 @@ Result<PositionedReader, QString> PositionedReader::openMember(const QString& pa
     }
     FileTimes times = FileTimes::ofDescriptor(opened->fd).value_or(FileTimes{});
     times.size = uint64_t(opened->size);
-    return withHead(opened->fd, times);
+    return withHead(opened->fd, times, std::nullopt, Span());
 }
 
-PositionedReader PositionedReader::withHead(int fd, const FileTimes& times) {
+PositionedReader PositionedReader::withHead(int fd, const FileTimes& times, std::optional<Identity> identity,
+                                            Span span) {
     const uint64_t size = times.size;
     auto source = std::make_shared<Source>();
     source->fd = fd;
     source->times = times;
-    const auto wanted = static_cast<size_t>(std::min<uint64_t>(size, kHeadLength));
+    source->identity = identity;
+    const uint64_t start = std::min(span.offset, size);
+    const auto wanted = static_cast<size_t>(std::min({size - start, span.length, kHeadLength}));
     if (wanted > 0) {
         source->head = takeBuffer();
-        source->headLength = preadFully(fd, source->head.get(), wanted, 0);
+        source->headStart = start;
+        source->headLength = preadFully(fd, source->head.get(), wanted, start);
     }
     return PositionedReader(std::move(source), size);
 }
@@ -215,9 +232,10 @@ size_t PositionedReader::readAt(uint64_t offset, void* buffer, size_t length) co
     const Source& source = *m_source;
     auto* out = static_cast<char*>(buffer);
     size_t done = 0;
-    if (offset < source.headLength) {
-        done = std::min<size_t>(wanted, static_cast<size_t>(source.headLength - offset));
-        std::memcpy(out, source.head.get() + offset, done);
+    if (offset >= source.headStart && offset - source.headStart < source.headLength) {
+        const uint64_t inHead = offset - source.headStart;
+        done = std::min<size_t>(wanted, static_cast<size_t>(source.headLength - inHead));
+        std::memcpy(out, source.head.get() + inHead, done);
     }
     if (done == wanted) {
         return done;
@@ -255,7 +273,10 @@ std::optional<Bytes> PositionedReader::bytesAt(uint64_t offset, uint64_t length)
 }
 
 uint64_t PositionedReader::headLength() const {
-    return m_source->memory != nullptr ? m_size : static_cast<uint64_t>(m_source->headLength);
+    if (m_source->memory != nullptr) {
+        return m_size;
+    }
+    return m_source->headStart == 0 ? static_cast<uint64_t>(m_source->headLength) : 0;
 }
 
 std::optional<ByteView> PositionedReader::viewInHeadAt(uint64_t offset, uint64_t length) const {
@@ -266,8 +287,9 @@ std::optional<ByteView> PositionedReader::viewInHeadAt(uint64_t offset, uint64_t
     if (m_source->memory != nullptr) {
         return ByteView(m_source->memory + offset, size);
     }
-    if (fitsIn(offset, length, m_source->headLength)) {
-        return ByteView(m_source->head.get() + offset, size);
+    const Source& source = *m_source;
+    if (offset >= source.headStart && fitsIn(offset - source.headStart, length, source.headLength)) {
+        return ByteView(source.head.get() + (offset - source.headStart), size);
     }
     return std::nullopt;
 }
@@ -329,6 +351,8 @@ int PositionedReader::descriptor() const { return m_source->fd; }
 
 const std::optional<FileTimes>& PositionedReader::fileTimes() const { return m_source->times; }
 
+std::optional<PositionedReader::Identity> PositionedReader::identity() const { return m_source->identity; }
+
 namespace {
 thread_local WriteGuard* t_writeGuard = nullptr;
 std::atomic<void (*)()> g_beforeEveryWrite{nullptr};
@@ -341,11 +365,15 @@ WriteGuard::Scope::~Scope() { t_writeGuard = m_previous; }
 WriteGuard* WriteGuard::current() { return t_writeGuard; }
 
 std::optional<PositionedWriter> PositionedWriter::open(const QString& path) {
+    return open(path, PositionedReader::Span());
+}
+
+std::optional<PositionedWriter> PositionedWriter::open(const QString& path, PositionedReader::Span span) {
     const auto opened = openRegular(path, O_RDWR);
     if (!opened) {
         return std::nullopt;
     }
-    return PositionedWriter(PositionedReader::withHead(opened->first, opened->second), path);
+    return PositionedWriter(PositionedReader::withHead(opened->fd, opened->times, opened->identity, span), path);
 }
 
 void PositionedWriter::setBeforeEveryWriteForTesting(void (*observer)()) { g_beforeEveryWrite.store(observer); }
@@ -375,9 +403,14 @@ bool PositionedWriter::writeAt(uint64_t offset, ByteView bytes) const {
         const uint64_t at = offset + done;
         const auto written = static_cast<uint64_t>(n);
         const PositionedReader::Source& source = *m_reader.m_source;
-        if (at < source.headLength) {
-            const auto inHead = static_cast<size_t>(std::min<uint64_t>(written, source.headLength - at));
-            std::memcpy(source.head.get() + at, bytes.data() + done, inHead);
+        {
+            const uint64_t headEnd = source.headStart + source.headLength;
+            const uint64_t from = std::max(at, source.headStart);
+            const uint64_t to = std::min(at + written, headEnd);
+            if (from < to) {
+                std::memcpy(source.head.get() + (from - source.headStart), bytes.data() + done + (from - at),
+                            static_cast<size_t>(to - from));
+            }
         }
         {
             const std::lock_guard lock(source.windowMutex);

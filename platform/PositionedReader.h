@@ -35,9 +35,23 @@ public:
     // below the allocator's 64 KiB, whose free of a larger block sweeps its small-block lists each time.) Also the
     // length of the window past them.
     static constexpr uint64_t kHeadLength = 60 * 1024;
+    // The bytes read in one call when a file is opened: by default its head. A caller that knows which bytes it will
+    // compare or write (the verification of recorded fields, the save) names their span, and only those are read;
+    // an empty span reads nothing up front. Reads outside the span take a window as reads past the head do.
+    struct Span {
+        uint64_t offset = 0;
+        uint64_t length = kHeadLength;
+    };
+    // Which file an open reader reads: the device and inode its open found.
+    struct Identity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+    };
 
     // None when the path cannot be opened for reading (or is not a regular file; a FIFO is not waited for).
     static std::optional<PositionedReader> open(const QString& path);
+    // The same reading only `span` up front (a reader a SharedFileOpen holds for the path is answered as it is).
+    static std::optional<PositionedReader> open(const QString& path, Span span);
     // A member of the application's own folders (a state package's file): a regular file only, no link followed;
     // why not otherwise (platform/RegularFile.h).
     static Result<PositionedReader, QString> openMember(const QString& path);
@@ -50,7 +64,8 @@ public:
     // buffer, valid while the reader or a copy of it lives. Elsewhere they are read into `storage`, which the view
     // then shows. None when they do not lie wholly in the source.
     [[nodiscard]] std::optional<ByteView> viewAt(uint64_t offset, uint64_t length, Bytes& storage) const;
-    // How many of the first bytes can be viewed: the head's length (the whole size for memory).
+    // How many of the first bytes can be viewed: the head's length (the whole size for memory; none for a reader
+    // whose span does not start at the file's beginning).
     [[nodiscard]] uint64_t headLength() const;
     // Only the view: none where the bytes do not lie wholly in the head (or in memory).
     [[nodiscard]] std::optional<ByteView> viewInHeadAt(uint64_t offset, uint64_t length) const;
@@ -69,13 +84,15 @@ public:
     // The size and dates of the file as they were when it was opened (the one status call of the open, which also
     // made sure it is a regular file); none for memory.
     [[nodiscard]] const std::optional<FileTimes>& fileTimes() const;
+    // The file's device and inode from that same status call; none for memory.
+    [[nodiscard]] std::optional<Identity> identity() const;
 
 private:
     friend class PositionedWriter;
     friend class SharedFileOpen;
     struct Source;
-    // A reader of the open descriptor with the file's head read.
-    static PositionedReader withHead(int fd, const FileTimes& times);
+    // A reader of the open descriptor with the span of the file read (by default its head).
+    static PositionedReader withHead(int fd, const FileTimes& times, std::optional<Identity> identity, Span span);
     PositionedReader(std::shared_ptr<const Source> source, uint64_t size) : m_source(std::move(source)), m_size(size) {}
     std::shared_ptr<const Source> m_source;
     uint64_t m_size = 0;
@@ -140,6 +157,8 @@ public:
 class PositionedWriter {
 public:
     static std::optional<PositionedWriter> open(const QString& path);
+    // The same reading only `span` up front, as PositionedReader::open does.
+    static std::optional<PositionedWriter> open(const QString& path, PositionedReader::Span span);
     // Every byte written, or false: a short write, an error, a range that does not lie in the file, or a write the
     // thread's WriteGuard refused.
     [[nodiscard]] bool writeAt(uint64_t offset, ByteView bytes) const;

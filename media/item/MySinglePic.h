@@ -12,6 +12,7 @@
 #include "platform/FileTimes.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/MediaTime.h"
+#include "platform/PositionedReader.h"
 #include "platform/TimeZone.h"
 
 #include <QtCore/QMap>
@@ -47,8 +48,6 @@ struct ZoneProvider;
 namespace platform {
 class KeyedUnarchiver;
 class UserDefaults;
-class PositionedReader;
-class PositionedWriter;
 }
 
 // Generated accessors of MySinglePic. Each declares the member m_<name> (initialised with the optional
@@ -602,6 +601,9 @@ public:
     // sidecar and changed recorded bytes give kContentChanged, changed size or file dates
     // kSizeOrFileDatesChanged, else kUnchanged.
     [[nodiscard]] int64_t fileUnchangedStateAtHandle(const platform::PositionedReader& file) const;
+    // The bytes of the file its recorded fields lie in, from the first to the end of the last: what the verification
+    // compares and the save writes, so all either reads of the file when it opens it. Empty without recorded fields.
+    [[nodiscard]] platform::PositionedReader::Span recordedFieldsSpan() const;
     // Same size, and file-system dates strictly less than 1 s apart (a date unknown on either side is not
     // compared); dates before 1970 clamped to the epoch by the volume count as unchanged. False for none.
     [[nodiscard]] bool areTheFileAttributesUnchanged(const std::optional<platform::FileTimes>& current) const;

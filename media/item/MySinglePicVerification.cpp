@@ -106,8 +106,8 @@ int64_t MySinglePic::updatedUnchangedFileState() {
         return FileState::kOutdated;
     }
     const QString path = spPath();
-    // A file that opens exists: only one that does not is looked for.
-    const auto file = PositionedReader::open(path);
+    // A file that opens exists: only one that does not is looked for. Only the recorded fields are read.
+    const auto file = PositionedReader::open(path, recordedFieldsSpan());
     if (!file && !QFileInfo::exists(path)) {
         return FileState::kMissing;
     }
@@ -142,6 +142,10 @@ int64_t MySinglePic::fileUnchangedStateAtHandle(const PositionedReader& file) co
         return FileState::kContentChanged;
     }
     return FileState::kUnchanged;
+}
+
+PositionedReader::Span MySinglePic::recordedFieldsSpan() const {
+    return RecordedFields::spanOf(RecordedFields::placedIn(singlePicAttributes()));
 }
 
 bool MySinglePic::areTheFileAttributesUnchanged(const std::optional<platform::FileTimes>& current) const {

@@ -149,4 +149,71 @@ const std::array<GpsPart, 7>& gpsParts() {
     return kParts;
 }
 
+namespace {
+
+// The bytes key beside an offset key, as the records pair them: "…Offset"/"…Data", "…_Offset"/"…_Data",
+// "dateOffset"/"dateData", "offset"/"data"; empty for any other key.
+QString placedDataKeyFor(const QString& offsetKey) {
+    if (offsetKey == QLatin1String("offset")) {
+        return QStringLiteral("data");
+    }
+    if (offsetKey.endsWith(QLatin1String("Offset"))) {
+        return offsetKey.chopped(6) + QStringLiteral("Data");
+    }
+    return {};
+}
+
+void collectPlaced(const QVariant& value, std::vector<Placed>& fields);
+
+void collectPlacedInMap(const QVariantMap& map, std::vector<Placed>& fields) {
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const QString dataKey = placedDataKeyFor(it.key());
+        if (dataKey.isEmpty()) {
+            collectPlaced(it.value(), fields);
+            continue;
+        }
+        const uint64_t offset = it.value().toULongLong();
+        const QVariant data = map.value(dataKey);
+        if (offset != 0 && data.typeId() == QMetaType::QByteArray && !data.toByteArray().isEmpty()) {
+            fields.push_back({offset, data.toByteArray()});
+        }
+    }
+}
+
+void collectPlaced(const QVariant& value, std::vector<Placed>& fields) {
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap:
+        collectPlacedInMap(value.toMap(), fields);
+        break;
+    case QMetaType::QVariantList:
+        for (const QVariant& element : value.toList()) {
+            collectPlaced(element, fields);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+std::vector<Placed> placedIn(const QVariantMap& attributes) {
+    std::vector<Placed> fields;
+    collectPlacedInMap(attributes, fields);
+    return fields;
+}
+
+platform::PositionedReader::Span spanOf(const std::vector<Placed>& fields) {
+    if (fields.empty()) {
+        return {0, 0};
+    }
+    uint64_t first = UINT64_MAX;
+    uint64_t end = 0;
+    for (const Placed& field : fields) {
+        first = std::min(first, field.offset);
+        end = std::max(end, field.offset + static_cast<uint64_t>(field.bytes.size()));
+    }
+    return {first, end - first};
+}
+
 } // namespace RecordedFields

@@ -2,12 +2,14 @@
 
 #include "media/item/MySinglePic.h"
 #include "media/readers/TimestampCodecs.h"
+#include "platform/PositionedReader.h"
 
 #include <QtCore/QLatin1StringView>
 #include <QtCore/QString>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The fields of a media file whose place and bytes the item records when it is taken in, and which a save may
 // overwrite in place. The intake records them, the verification compares them with the file, the new dates check
@@ -133,5 +135,20 @@ struct GpsPart {
 };
 
 [[nodiscard]] const std::array<GpsPart, 7>& gpsParts();
+
+// One recorded field as the attributes hold it: its offset in the file and the bytes the file held there.
+struct Placed {
+    uint64_t offset = 0;
+    platform::Bytes bytes;
+};
+
+// Every field whose place and bytes the attributes record, at any depth of their maps and lists: an offset key
+// ("…Offset", "…_Offset", "dateOffset", "offset") with the bytes beside it ("…Data", "…_Data", "dateData",
+// "data"); fields without an offset or without bytes are left out.
+[[nodiscard]] std::vector<Placed> placedIn(const QVariantMap& attributes);
+
+// The bytes from the first of the fields to the end of the last: what a verification of them, and a save that
+// writes them, read of the file. Empty (offset 0, length 0) when there is none.
+[[nodiscard]] platform::PositionedReader::Span spanOf(const std::vector<Placed>& fields);
 
 } // namespace RecordedFields

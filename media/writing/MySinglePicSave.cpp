@@ -93,17 +93,20 @@ void refreshAfterExifTool(MySinglePic& pic) {
     SaveUndoRecords::tellJournalAfterRewrite(pic);
 }
 
-// The media file as the save holds it open: for reading only while nothing is to be written into it.
+// The media file as the save holds it open: for reading only while nothing is to be written into it. An open reads
+// only the item's recorded fields, which the verification compares and the date writes overwrite (the records of the
+// moment: after ExifTool's rewrite they lie elsewhere).
 class SaveFile {
 public:
-    explicit SaveFile(QString path) : m_path(std::move(path)) {}
+    explicit SaveFile(const MySinglePic& pic) : m_pic(pic), m_path(pic.spPath()) {}
 
     bool open(bool forUpdating) {
         close();
+        const PositionedReader::Span span = m_pic.recordedFieldsSpan();
         if (forUpdating) {
-            m_writer = PositionedWriter::open(m_path);
+            m_writer = PositionedWriter::open(m_path, span);
         } else {
-            m_reader = PositionedReader::open(m_path);
+            m_reader = PositionedReader::open(m_path, span);
         }
         return isOpen();
     }
@@ -120,6 +123,7 @@ public:
     [[nodiscard]] const QString& path() const { return m_path; }
 
 private:
+    const MySinglePic& m_pic;
     QString m_path;
     std::optional<PositionedWriter> m_writer;
     std::optional<PositionedReader> m_reader;
@@ -158,7 +162,7 @@ class SaveRoad {
 public:
     SaveRoad(MySinglePic& pic, bool saving, int64_t type, bool isWithoutError,
              const MySinglePic::LocationFieldWriter& writer)
-        : m_pic(pic), m_saving(saving), m_type(type), m_ok(isWithoutError), m_writer(writer), m_file(pic.spPath()),
+        : m_pic(pic), m_saving(saving), m_type(type), m_ok(isWithoutError), m_writer(writer), m_file(pic),
           m_locationWork(pic.hasLocationChange() || pic.hasSaveErrorLocation()) {}
 
     bool run();

@@ -1,6 +1,7 @@
 #include "media/writing/SaveUndoRecords.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/item/RecordedFields.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "platform/PositionedReader.h"
 
@@ -15,55 +16,13 @@ using FileRecord = platform::InPlaceUndoJournal::FileRecord;
 // The PNG chunks a save writes into (the EXIF and GPS fields, the XMP packet), whose checksums it renews.
 constexpr PngChunk kPngChunks[] = {PngChunk::Exif, PngChunk::Xmp};
 
-// The data key beside an offset key, as the records pair them: "…Offset"/"…Data", "…_Offset"/"…_Data",
-// "dateOffset"/"dateData", "offset"/"data".
-QString dataKeyFor(const QString& offsetKey) {
-    if (offsetKey == QLatin1String("offset")) {
-        return QStringLiteral("data");
-    }
-    if (offsetKey.endsWith(QLatin1String("Offset"))) {
-        return offsetKey.chopped(6) + QStringLiteral("Data");
-    }
-    return {};
-}
-
-void collect(const QVariant& value, std::vector<Entry>& entries);
-
-void collectMap(const QVariantMap& map, std::vector<Entry>& entries) {
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        const QString dataKey = dataKeyFor(it.key());
-        if (!dataKey.isEmpty()) {
-            const uint64_t offset = it.value().toULongLong();
-            const QByteArray bytes = map.value(dataKey).toByteArray();
-            if (offset != 0 && !bytes.isEmpty() && map.value(dataKey).typeId() == QMetaType::QByteArray) {
-                entries.push_back({offset, bytes});
-            }
-        } else {
-            collect(it.value(), entries);
-        }
-    }
-}
-
-void collect(const QVariant& value, std::vector<Entry>& entries) {
-    switch (value.typeId()) {
-    case QMetaType::QVariantMap:
-        collectMap(value.toMap(), entries);
-        break;
-    case QMetaType::QVariantList:
-        for (const QVariant& element : value.toList()) {
-            collect(element, entries);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
 std::optional<FileRecord> recordOf(const MySinglePic& pic) {
     FileRecord record;
     record.path = pic.spPath();
     record.size = pic.picAttributeForKey(MySinglePic::AttributeKey::kFileSize).toULongLong();
-    collectMap(pic.singlePicAttributes(), record.entries);
+    for (RecordedFields::Placed& field : RecordedFields::placedIn(pic.singlePicAttributes())) {
+        record.entries.push_back({field.offset, std::move(field.bytes)});
+    }
     if (record.entries.empty()) {
         return std::nullopt;
     }

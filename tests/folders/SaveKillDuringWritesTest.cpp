@@ -2,7 +2,8 @@
 // (as the next start does), every file is byte for byte as it was before the save or as a complete save leaves it,
 // never a mix. The test runs this very program again as the saving process (the test SaveKillDuringWrites.SavingProcess,
 // which runs only when HORAVANE_SAVE_KILL_CHILD names its folder); that process kills itself with SIGKILL right before
-// its n-th write (HORAVANE_SAVE_KILL_AT), or, with 0, saves everything and prints how many writes it made.
+// its n-th write (HORAVANE_SAVE_KILL_AT), one past the last write right before the run puts its files on disk and
+// removes its journal, or, with 0, saves everything and prints how many writes it made.
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
 #include "folders/SingleItemSaveRun.h"
@@ -70,6 +71,9 @@ TEST(SaveKillDuringWrites, SavingProcess) {
     run.prepare(pics);
     for (MySinglePic* pic : pics) {
         EXPECT_TRUE(run.saveItem(*pic).errorIds.empty()) << pic->spPath().toStdString();
+    }
+    if (g_killAt == g_writes + 1) {
+        std::raise(SIGKILL);   // every file written, nothing synced, the journal still there
     }
     EXPECT_TRUE(run.finish());
     std::printf("writes %d\n", g_writes.load());
@@ -152,7 +156,7 @@ TEST(SaveKillDuringWrites, EveryFileIsOldOrNew) {
     }
 
     int putBack = 0;
-    for (int killAt = 1; killAt <= complete.writes; ++killAt) {
+    for (int killAt = 1; killAt <= complete.writes + 1; ++killAt) {
         SCOPED_TRACE("killed before write " + std::to_string(killAt));
         const ChildRun killed = runChild(base, killAt);
         ASSERT_TRUE(killed.killed) << killed.errors.toStdString();
@@ -165,6 +169,11 @@ TEST(SaveKillDuringWrites, EveryFileIsOldOrNew) {
         EXPECT_TRUE(QDir(journalFolder(base)).entryList(QDir::Files).isEmpty());
         for (const auto& [name, bytes] : contentsOf(filesFolder(base))) {
             EXPECT_TRUE(bytes == before[name] || bytes == saved.at(name)) << name.toStdString() << " is half written";
+        }
+        if (killAt == complete.writes + 1) {
+            // Killed after the last write: every file's writes were done, none is put back.
+            EXPECT_TRUE(rolledBack.empty());
+            EXPECT_EQ(contentsOf(filesFolder(base)), saved);
         }
     }
     // Some kills fell between two writes of one file, which was then put back.

@@ -134,6 +134,91 @@ TEST(PositionedReader, WriterReadsItsOwnWrites) {
     EXPECT_EQ(reader->bytesAt(0, uint64_t(expected.size())), expected);
 }
 
+// A reader or writer opened with a span keeps only those bytes (views there and nowhere else) and reads every other
+// byte from the file: before the span, across both its edges, past it; the writer's writes inside, across and outside
+// the span read back as the file holds them. A span past the end or empty reads nothing up front.
+TEST(PositionedReader, ASpanOpenReadsEveryByteAsTheFileHoldsIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto head = static_cast<qsizetype>(PositionedReader::kHeadLength);
+    const qsizetype size = 3 * head;
+    const QByteArray bytes = patterned(size);
+    const QString path = writeFile(dir, QStringLiteral("file"), bytes);
+    struct Case {
+        uint64_t offset;
+        uint64_t length;
+        qsizetype viewFrom;   // the bytes a view shows without a copy: [viewFrom, viewTo)
+        qsizetype viewTo;
+    };
+    const Case cases[] = {
+        {1000, 200, 1000, 1200},                                  // a few fields in the first block
+        {uint64_t(head) + 5, 64, head + 5, head + 69},            // past the head
+        {100, uint64_t(2 * head), 100, 100 + head},               // longer than a head: its first kHeadLength bytes
+        {uint64_t(size) - 10, 100, size - 10, size},              // cut at the end of the file
+        {0, 0, 0, 0},                                             // nothing up front
+        {uint64_t(size) + 5, 10, 0, 0},                           // wholly past the end
+    };
+    const std::pair<qsizetype, qsizetype> reads[] = {{0, 8},          {990, 20},  {1000, 200}, {1190, 20},
+                                                      {head, 16},       {head + 60, 20}, {size - 12, 12},
+                                                      {head - 4, 8},    {0, size}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.length));
+        const auto file = PositionedReader::open(path, {c.offset, c.length});
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->size(), uint64_t(size));
+        EXPECT_EQ(file->headLength(), c.viewFrom == 0 ? uint64_t(c.viewTo) : 0U);
+        for (const auto& [offset, length] : reads) {
+            EXPECT_EQ(file->bytesAt(uint64_t(offset), uint64_t(length)), bytes.mid(offset, length))
+                << offset << "+" << length;
+            const bool inSpan = offset >= c.viewFrom && offset + length <= c.viewTo;
+            const auto view = file->viewInHeadAt(uint64_t(offset), uint64_t(length));
+            EXPECT_EQ(view.has_value(), inSpan) << offset << "+" << length;
+            if (view) {
+                EXPECT_EQ(*view, bytes.mid(offset, length));
+            }
+        }
+
+        QByteArray expected = bytes;
+        const QString copy = writeFile(dir, QStringLiteral("copy"), bytes);
+        const auto writer = PositionedWriter::open(copy, {c.offset, c.length});
+        ASSERT_TRUE(writer);
+        const auto at = static_cast<qsizetype>(std::min<uint64_t>(c.offset, uint64_t(size) - 8));
+        for (const qsizetype where : {at - 2, at + 4, qsizetype(c.viewTo) - 2, qsizetype(10)}) {
+            if (where < 0 || where + 4 > size) {
+                continue;
+            }
+            ASSERT_TRUE(writer->writeAt(uint64_t(where), "wxyz"));
+            expected.replace(where, 4, "wxyz");
+            const qsizetype from = std::max<qsizetype>(0, where - 3);
+            const qsizetype length = std::min<qsizetype>(10, size - from);
+            EXPECT_EQ(writer->reader().bytesAt(uint64_t(from), uint64_t(length)), expected.mid(from, length)) << where;
+        }
+        EXPECT_EQ(writer->reader().bytesAt(0, uint64_t(size)), expected);
+        const auto reread = PositionedReader::open(copy);
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(reread->bytesAt(0, uint64_t(size)), expected);
+    }
+}
+
+// An open tells which file it found, as stat() names it; memory has no identity.
+TEST(PositionedReader, AnOpenTellsTheDeviceAndInodeItFound) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(dir, QStringLiteral("file"), patterned(100));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    const auto reader = PositionedReader::open(path);
+    const auto writer = PositionedWriter::open(path);
+    ASSERT_TRUE(reader && writer);
+    for (const PositionedReader* opened : {&*reader, &writer->reader()}) {
+        ASSERT_TRUE(opened->identity());
+        EXPECT_EQ(opened->identity()->device, uint64_t(status.st_dev));
+        EXPECT_EQ(opened->identity()->inode, uint64_t(status.st_ino));
+    }
+    const QByteArray memory = patterned(10);
+    EXPECT_FALSE(PositionedReader::fromMemory(memory).identity());
+}
+
 TEST(SharedFileOpen, AnswersEveryOpenOfItsPathWhileItLives) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
