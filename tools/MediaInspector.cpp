@@ -8,6 +8,7 @@
 #include "platform/RegularFile.h"
 #include "tools/InspectJson.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
@@ -20,7 +21,7 @@ QVariantMap MediaInspector::inspectWithItem(const QString& path) {
     // The readers, the intake, the image values and the verification all read the file through one open, and find
     // its folder with one look.
     const QFileInfo info(path);
-    const QString absolutePath = info.absoluteFilePath();
+    const QString absolutePath = absolutePathOf(path);
     const platform::SharedFileOpen shared(path, absolutePath);
     QVariantMap report = inspect(path);
     if (isError(report)) {
@@ -35,7 +36,7 @@ QVariantMap MediaInspector::inspectWithItem(const QString& path) {
 }
 
 MySinglePic* MediaInspector::takeIn(const QString& path) {
-    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    const QString absolutePath = absolutePathOf(path);
     const platform::SharedFileOpen shared(path, absolutePath);
     return MediaFileImport::importFile(folderFor(absolutePath), QFileInfo(path).fileName());
 }
@@ -48,17 +49,18 @@ std::vector<QVariantMap> MediaInspector::saveWithShift(const QStringList& paths,
         QVariantMap& report = reports.emplace_back();
         report.insert(QStringLiteral("path"), path);
         MySinglePic*& pic = pics.emplace_back(nullptr);
-        const QFileInfo info(path);
-        if (const QString why = platform::describeUnreadableFile(path); !why.isEmpty()) {
-            report.insert(QStringLiteral("error"), why);
-            continue;
-        }
-        // A file that cannot be opened is reported by the save (error 2). The intake reads through one open, which
-        // ends before the save writes; the intake finds the file's folder with one look.
-        const QString absolutePath = info.absoluteFilePath();
+        // The intake reads through one open, which ends before the save writes; the intake finds the file's folder
+        // with one look. Only a file that does not open is examined to say why.
+        const QString absolutePath = absolutePathOf(path);
         const FolderReference::ResolutionScope folderLook;
         const platform::SharedFileOpen shared(path, absolutePath);
-        pic = MediaFileImport::importFile(folderFor(absolutePath), info.fileName());
+        if (!shared.reader()) {
+            if (const QString why = platform::describeUnreadableFile(path); !why.isEmpty()) {
+                report.insert(QStringLiteral("error"), why);
+                continue;
+            }
+        }
+        pic = MediaFileImport::importFile(folderFor(absolutePath), QFileInfo(path).fileName());
         if (!pic) {
             report.insert(QStringLiteral("error"), QStringLiteral("not taken in as a medium"));
             continue;
@@ -82,6 +84,16 @@ std::vector<QVariantMap> MediaInspector::saveWithShift(const QStringList& paths,
         reports[i].insert(QStringLiteral("saveErrors"), errorIds);
     }
     return reports;
+}
+
+QString MediaInspector::absolutePathOf(const QString& path) {
+    if (QDir::isAbsolutePath(path)) {
+        return QDir::cleanPath(path);
+    }
+    if (m_currentFolder.isEmpty()) {
+        m_currentFolder = QDir::currentPath();
+    }
+    return QDir::cleanPath(m_currentFolder + u'/' + path);
 }
 
 MySingleFolder& MediaInspector::folderFor(const QString& absoluteFilePath) {

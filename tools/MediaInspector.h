@@ -54,9 +54,12 @@ public:
 private:
     // The folder record of the folder of the file at the absolute path, made on first use.
     MySingleFolder& folderFor(const QString& absoluteFilePath);
+    // The path made absolute as QFileInfo makes it, against the current folder asked once (the tool never changes it).
+    QString absolutePathOf(const QString& path);
 
     RegisteredSettingsHub m_settings;
     std::map<QString, std::unique_ptr<MySingleFolder>> m_folders;
+    QString m_currentFolder;
     // A folder is looked for once a run: every file of it after the first finds it answered.
     FolderReference::ResolutionScope m_folderLook;
 };
