@@ -7,9 +7,10 @@ set(HORAVANE_PCH_HEADERS
     <unicode/timezone.h> <unicode/basictz.h>)
 
 # horavane_precompile_headers(<target> <sources> <headers...>)
-# Gives the target the precompiled headers where they pay. Making them costs about 20 s of processor time and saves
-# about 5 s in each unit that includes them: a target of the quick build compiled in fewer than five units (its unity
-# batches, the sources kept out of them and its moc unit) parses the headers in each unit instead.
+# Gives the target the precompiled headers where they may pay. Making them costs 18 to 24 s of processor time, while
+# a unit of the quick build that loads them compiles in about the time it takes to parse them (measured on hv_grid,
+# hv_media and grid_tests: within 2 s either way): a target of the quick build compiled in fewer than five units (its
+# unity batches, the sources kept out of them and its moc unit) parses the headers in each unit instead.
 function(horavane_precompile_headers target sources)
     if(HORAVANE_QUICK_BUILD)
         set(batched 0)
