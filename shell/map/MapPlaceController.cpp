@@ -47,6 +47,7 @@
 #include <QtWidgets/QSplitter>
 
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcMapPlace, "horavane.map")
 
@@ -470,6 +471,11 @@ void MapPlaceController::doMetaDataCompleteCheck(MediaFolder* folder) {
         }
     }
     if (qualifying.empty()) {
+        // Nothing left to load after a refused start: the values came in by the import's completion, and the pins
+        // show them now.
+        if (std::exchange(m_metaDataLoadRefused, false)) {
+            refresh();
+        }
         return;
     }
     const QPointer<MapPlaceController> self(this);
@@ -480,6 +486,7 @@ void MapPlaceController::doMetaDataCompleteCheck(MediaFolder* folder) {
         }
     });
     qCDebug(lcMapPlace) << "missing locations of" << qualifying.size() << "folders, loading started" << started;
+    m_metaDataLoadRefused = !started;
     if (!started) {
         m_filesAddedAfterLastMetaDataCheck = true;   // asked again at the next occasion
     }

@@ -204,6 +204,9 @@ private:
     QTimer m_settleTimer;                    // the camera once the view's size settled
     bool m_active = false;
     bool m_filesAddedAfterLastMetaDataCheck = false;
+    // A check found values to load while the loading could not start (an import still blocking the application): the
+    // import's own completion may take them in before the check is retried, and the pins then follow.
+    bool m_metaDataLoadRefused = false;
     bool m_autoCamBlocked = false;
     bool m_framedOnce = false;
     bool m_framePending = false;
