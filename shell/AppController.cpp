@@ -6,6 +6,7 @@
 #include "shell/dates/FolderDateShiftBar.h"
 #include "shell/dates/FolderShiftBarController.h"
 #include "shell/help/MyHelpController.h"
+#include "shell/help/UserGuideWindow.h"
 #include "shell/info/InfoPopoverStates.h"
 #include "shell/info/MyPicInfoController.h"
 #include "timeline/controller/FolderRowActions.h"
@@ -1834,6 +1835,7 @@ void AppController::refreshStatusBar() {
     if (MainWindow* window = mainWindow()) {
         window->statusStrip()->setStatusText(text);
         window->statusStrip()->folderCountDidChange(openFolderCount());
+        window->setEmptyHintShown(openFolderCount() == 0);
     }
     Q_EMIT statusTextChanged(text);
 }
@@ -2397,9 +2399,8 @@ LogController* AppController::logController() const { return m_logController.dat
 
 void AppController::showErrorLog() { showErrorLog(QString()); }
 
-void AppController::showErrorLog(const QString& text) {
-    // The log does not open behind the full-screen preview: the grid's full-screen mode inside it, then the
-    // preview itself, close first.
+void AppController::closeFullScreenPreviewInFront() {
+    // The grid's full-screen mode inside the preview, then the preview itself.
     if (isFullscreen() && isFspOrVqsFspInFront() && m_fullScreenPreview) {
         FullScreenPreviewController& preview = m_fullScreenPreview->controller();
         if (preview.isVqsFspShowing()) {
@@ -2409,6 +2410,11 @@ void AppController::showErrorLog(const QString& text) {
             preview.fspCloseAll();
         }
     }
+}
+
+void AppController::showErrorLog(const QString& text) {
+    // The log does not open behind the full-screen preview.
+    closeFullScreenPreviewInFront();
     if (!m_logController) {
         m_logController = new LogController(userDefaults(), mainWindow());
     }
@@ -2420,6 +2426,19 @@ void AppController::showErrorLog(const QString& text) {
     m_logController->show();
     m_logController->raise();
     m_logController->activateWindow();
+}
+
+UserGuideWindow* AppController::userGuideWindow() const { return m_userGuideWindow.data(); }
+
+void AppController::openHelpUrl() {
+    // Nor does the guide.
+    closeFullScreenPreviewInFront();
+    if (!m_userGuideWindow) {
+        m_userGuideWindow = new UserGuideWindow(userDefaults(), mainWindow());
+    }
+    m_userGuideWindow->show();
+    m_userGuideWindow->raise();
+    m_userGuideWindow->activateWindow();
 }
 
 void AppController::showAppStateTray() {
