@@ -2431,7 +2431,7 @@ void AppController::showErrorLog(const QString& text) {
 UserGuideWindow* AppController::userGuideWindow() const { return m_userGuideWindow.data(); }
 
 void AppController::openHelpUrl() {
-    // Nor does the guide.
+    // The guide does not open behind the full-screen preview either.
     closeFullScreenPreviewInFront();
     if (!m_userGuideWindow) {
         m_userGuideWindow = new UserGuideWindow(userDefaults(), mainWindow());
