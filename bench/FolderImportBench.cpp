@@ -10,6 +10,7 @@
 #include "bench/BenchFixtures.h"
 #include "folders/DroppedItem.h"
 #include "folders/import/ImportBookkeeping.h"
+#include "folders/import/UnattendedImportUi.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
@@ -76,7 +77,8 @@ void BM_ImportFolder(benchmark::State& state) {
         }
     }
     RegisteredSettingsHub settings;
-    ImportBookkeeping bookkeeping(settings.userDefaults());
+    UnattendedImportUi ui;
+    ImportBookkeeping bookkeeping(settings.userDefaults(), ui);
     ImportHub::install(&bookkeeping);
     int64_t progressSteps = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(

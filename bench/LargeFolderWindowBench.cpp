@@ -23,6 +23,7 @@
 #include "shell/AppController.h"
 #include "shell/sidebar/FolderImporter.h"
 #include "shell/sheets/ImportOptionsSheet.h"
+#include "shell/sheets/ShellImportUi.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"

@@ -62,6 +62,7 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, M
                 platform::UserDefaults& defaults = AppHub::shared().userDefaults();
                 bool metadataDate = defaults.boolForKey(QStringLiteral("isMDTADateEnabled"));
                 bool zoneCorrection = defaults.boolForKey(QStringLiteral("isMVHDTimezoneCorrectionEnabled"));
+                bool decided = true;
                 if (defaults.boolForKey(QStringLiteral("useMovieOptionsQTValuesWithoutShowingSheet"))) {
                     const QVariantList perImport = perImportImportOptions();
                     const QVariantMap options = perImport.isEmpty() ? QVariantMap() : perImport.first().toMap();
@@ -74,15 +75,15 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, M
                     platform::runOnMainThread(
                         [&handover, &folderName] { handover = ImportHub::shared().showMovieImportSheet(folderName); },
                         true);
-                    if (handover) {
-                        handover->wait();
-                    }
+                    // Quitting cancels the wait: this movie is read with the settings as they stand, and the folder
+                    // is asked again at its next import, since nobody answered.
+                    decided = handover && handover->wait() == ImportSheetHandover::Outcome::Closed;
                     metadataDate = defaults.boolForKey(QStringLiteral("isMDTADateEnabled"));
                     zoneCorrection = defaults.boolForKey(QStringLiteral("isMVHDTimezoneCorrectionEnabled"));
                 }
                 setIsQuicktimeMDTADateEnabled(metadataDate);
                 setIsQuicktimeMVHDTimezoneCorrectionEnabled(zoneCorrection);
-                setIsMovieImportSheetDone(true);
+                setIsMovieImportSheetDone(decided);
             }
             header = existing && existing->qTMovieLateReadingInfo()
                          ? existing->qTMovieLateReadingInfo()

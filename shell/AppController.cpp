@@ -96,7 +96,9 @@
 #include "datetime/UndoRestoration.h"
 #include "folders/FolderGrids.h"
 #include "folders/import/ImportBookkeeping.h"
+#include "shell/sheets/AlertBox.h"
 #include "shell/sheets/ImportOptionsSheet.h"
+#include "shell/sheets/ShellImportUi.h"
 #include "grid/GridRules.h"
 #include "grid/VQSController.h"
 #include "shell/map/MapPlaceController.h"
@@ -833,7 +835,7 @@ void AppController::setUpOpenFolders() {
     peers.didAddTrack = [this] { return m_lotController && m_lotController->takeDidAddTrack(); };
     peers.openMap = [this] { openMap(); };
     m_importUi = std::make_unique<ShellImportUi>(*this);
-    m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), m_importUi.get(), std::move(peers));
+    m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), *m_importUi, std::move(peers));
     ImportHub::install(m_importBookkeeping.get());
     m_collectionHub = std::make_unique<CollectionHub>(*m_importBookkeeping, [this] { return isAppBlocked(); });
     m_collectionHub->setTempStatusShower([this](const QString& text) { showTempStatus(text); });
@@ -2329,38 +2331,30 @@ FolderRemoval::Hooks AppController::folderRemovalHooks() {
             const QString localized = platform::localized(textKey);
             return localized.contains(QLatin1String("%1")) ? localized.arg(argument) : localized;
         };
-        auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(key("appName")),
-                                    text(question.messageKey, question.messageArgument), QMessageBox::NoButton,
-                                    mainWindow());
         QString informative;
         for (const QString& part : question.informativeKeys) {
             informative += text(part, question.informativeArgument);
         }
-        box->setInformativeText(informative);
-        // The second button is the Escape key's; a third (destructive) one answers Ctrl+D.
-        std::vector<QAbstractButton*> buttons;
+        QStringList titles;
         for (const QString& buttonKey : question.buttonKeys) {
-            const auto role = buttons.empty() ? QMessageBox::AcceptRole
-                            : buttons.size() == 1 ? QMessageBox::RejectRole : QMessageBox::DestructiveRole;
-            buttons.push_back(box->addButton(platform::localized(buttonKey), role));
+            titles << platform::localized(buttonKey);
         }
-        if (!buttons.empty()) {
-            buttons.front()->setEnabled(question.firstButtonEnabled);
+        // The second button is the Escape key's; a third (destructive) one answers Ctrl+D.
+        QMessageBox* box = alertbox::make(mainWindow(), text(question.messageKey, question.messageArgument), informative,
+                                          titles,
+                                          question.suppressionKey.isEmpty()
+                                              ? QString()
+                                              : platform::localized(key("alertSuppressionCheckbox")));
+        box->setWindowTitle(platform::localized(key("appName")));
+        if (QAbstractButton* first = alertbox::button(*box, alertbox::kFirstButton)) {
+            first->setEnabled(question.firstButtonEnabled);
         }
-        if (buttons.size() >= 2) {
-            box->setEscapeButton(buttons[1]);
-        }
-        if (buttons.size() > 2) {
-            buttons[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-        }
-        if (!question.suppressionKey.isEmpty()) {
-            box->setCheckBox(new QCheckBox(platform::localized(key("alertSuppressionCheckbox")), box));
+        if (QAbstractButton* third = alertbox::button(*box, alertbox::kThirdButton)) {
+            third->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
         }
         box->setObjectName(QStringLiteral("folderRemovalAlert"));
-        m_sheetManager->beginSheet(box, [box, buttons, answered](int) {
-            const auto clicked = std::find(buttons.begin(), buttons.end(), box->clickedButton());
-            const int response = clicked == buttons.end() ? 1001 : 1000 + static_cast<int>(clicked - buttons.begin());
-            answered(response, box->checkBox() && box->checkBox()->isChecked());
+        m_sheetManager->beginSheet(box, [box, answered](int) {
+            answered(alertbox::returnCode(*box), alertbox::isSuppressed(*box));
         });
     };
     return hooks;

@@ -5,7 +5,7 @@
 
 #include "folders/DroppedItem.h"
 #include "folders/import/ImportBookkeeping.h"
-#include "folders/import/ImportUi.h"
+#include "folders/import/UnattendedImportUi.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
-// Shows nothing and answers at once; keeps the sidecar errors an import reports.
-class ReportingUi : public ImportUi {
+// Nobody watches the inspection: the import goes on as an unattended one, keeping the errors it reports.
+class ReportingUi : public UnattendedImportUi {
 public:
     void showImportErrors(const QString& folderName, const QStringList& notImported, const QStringList& unattached,
                           const QStringList& unmatched, std::function<void()> dismissed) override {
@@ -73,7 +73,7 @@ std::vector<QVariantMap> FolderInspector::importFolders(
     }
     RegisteredSettingsHub settings;
     ReportingUi ui;
-    ImportBookkeeping bookkeeping(settings.userDefaults(), &ui);
+    ImportBookkeeping bookkeeping(settings.userDefaults(), ui);
     ImportHub::install(&bookkeeping);
     {
         MyDroppedFolders collection;

@@ -574,18 +574,23 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, FileFormat 
     if (pic->spType() == DateSource::EmptyMovieHeaderFileDate) {
         // Zero header dates: dated by the empty-tag option, as a still with empty date tags.
         decideEmptyTagMode();
-        OptionalDate date;
-        if (m_emptyTagMode == EmptyTagMode::FixedDate) {
-            date = nextFixedDate();
-            pic->setSpType(DateSource::EmptyMovieHeaderSequence);
+        const OptionalDate created = creationDateOf(platform::FileTimes::atPath(path));
+        if (m_emptyTagMode == EmptyTagMode::Undecided) {
+            // Nobody answered the first-date sheet (the application quits): the file's creation date dates the
+            // movie as it dates one without a usable header, which no import option changed.
+            pic->setSpType(DateSource::MovieFileDate);
+            pic->setSpDateTimeOriginal(created);
         } else {
-            // Also while nothing is decided: a movie is never left without a date.
-            date = creationDateOf(platform::FileTimes::atPath(path));
-        }
-        pic->setSpDateTimeOriginal(date);
-        pic->setExifDateTimeOriginalOLD(Date::distantPast());
-        if (pic->spType() == DateSource::EmptyMovieHeaderSequence || !pic->tiffDateTimeOLD()) {
-            pic->setTiffDateTimeOLD(Date::distantPast());
+            OptionalDate date = created;
+            if (m_emptyTagMode == EmptyTagMode::FixedDate) {
+                date = nextFixedDate();
+                pic->setSpType(DateSource::EmptyMovieHeaderSequence);
+            }
+            pic->setSpDateTimeOriginal(date);
+            pic->setExifDateTimeOriginalOLD(Date::distantPast());
+            if (pic->spType() == DateSource::EmptyMovieHeaderSequence || !pic->tiffDateTimeOLD()) {
+                pic->setTiffDateTimeOLD(Date::distantPast());
+            }
         }
     }
     takeMoveOptions(*pic, entry);
@@ -618,6 +623,9 @@ void FolderLoad::decideEmptyTagMode() {
     if (m_singleFile) {
         return;   // dated by the file's creation date, nothing asked, nothing counted
     }
+    if (m_emptyTagQuestionUnanswered) {
+        return;   // asked once in this load, and nobody answered
+    }
     if (m_folder.isImportSheetDone() || !m_folder.perFolderImportOptions().isEmpty()) {
         if (m_emptyTagMode != EmptyTagMode::Undecided) {
             m_folder.m_fixedDates.fetch_add(1);
@@ -630,9 +638,11 @@ void FolderLoad::decideEmptyTagMode() {
     } else {
         std::shared_ptr<ImportSheetHandover> handover;
         onMain([this, &handover] { handover = ImportHub::shared().showImportSheet(m_folder); });
-        // Waits for the user's answer; a cancelled hand-over (quitting) takes the settings as they stand.
-        if (handover) {
-            handover->wait();
+        // Waits for the user's answer. Quitting cancels the wait (or never shows the sheet): nobody answered, so
+        // nothing is decided for the folder and nothing is counted.
+        if (!handover || handover->wait() != ImportSheetHandover::Outcome::Closed) {
+            m_emptyTagQuestionUnanswered = true;
+            return;
         }
     }
     m_folder.setIsImportSheetDone(true);

@@ -98,6 +98,8 @@ private:
     bool m_importsSubfolders = false;
     int64_t m_linkedTrackCount = 0;
     EmptyTagMode m_emptyTagMode = EmptyTagMode::Undecided;
+    // The first-date sheet was asked for in this load and closed unanswered (quitting): it is not asked again.
+    bool m_emptyTagQuestionUnanswered = false;
     platform::Date m_fixedDate;
     double m_stepSeconds = 0.0;
     bool m_needsLatePass = false;

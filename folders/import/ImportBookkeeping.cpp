@@ -52,9 +52,8 @@ std::optional<uint64_t> deviceOf(const QString& path) {
 
 } // namespace
 
-ImportBookkeeping::ImportBookkeeping(platform::UserDefaults& defaults, ImportUi* ui, Peers peers)
-    : m_defaults(defaults), m_ownUi(ui ? nullptr : std::make_unique<ImportUi>()), m_ui(ui ? ui : m_ownUi.get()),
-      m_peers(std::move(peers)) {
+ImportBookkeeping::ImportBookkeeping(platform::UserDefaults& defaults, ImportUi& ui, Peers peers)
+    : m_defaults(defaults), m_ui(ui), m_peers(std::move(peers)) {
     // A closed folder no longer waits for its completion.
     m_deletedFolders = platform::NotificationCenter::main().observe(kDeletedFolders, [this](const platform::Notification& n) {
         const auto* closed = n.objectAs<const std::vector<MySingleFolder*>>();
@@ -68,15 +67,6 @@ ImportBookkeeping::ImportBookkeeping(platform::UserDefaults& defaults, ImportUi*
 }
 
 ImportBookkeeping::~ImportBookkeeping() { cancelImportSheets(); }
-
-void ImportBookkeeping::setUi(ImportUi* ui) {
-    if (!ui && !m_ownUi) {
-        m_ownUi = std::make_unique<ImportUi>();
-    }
-    m_ui = ui ? ui : m_ownUi.get();
-}
-
-ImportUi& ImportBookkeeping::ui() { return *m_ui; }
 
 // --- Folders in import ---------------------------------------------------------------------------------------------
 
@@ -266,7 +256,7 @@ void ImportBookkeeping::showImportErrorAlert(MySingleFolder& folder) {
     const std::optional<MySingleFolder::ImportErrors> errors = folder.importErrors();
     // The errors are shown once; the folder's completion waits in the silence until the alert is dismissed.
     folder.clearImportErrors();
-    m_ui->showImportErrors(folder.sfFolder(), errors ? errors->errorOne : QStringList(),
+    m_ui.showImportErrors(folder.sfFolder(), errors ? errors->errorOne : QStringList(),
                            errors ? errors->unattachedSidecars : QStringList(),
                            errors ? errors->unmatchedSidecars : QStringList(),
                            [this, alive = std::weak_ptr<bool>(m_alive)] {
@@ -352,7 +342,7 @@ void ImportBookkeeping::resumeImportSheet() {
     }
     m_isImportSheetOpen = true;
     setStandardBlocked(true);
-    m_ui->showFirstDateSheet(m_importSheet->folderName, m_importSheet->dateSequence,
+    m_ui.showFirstDateSheet(m_importSheet->folderName, m_importSheet->dateSequence,
                              [this, alive = std::weak_ptr<bool>(m_alive)] {
                                  if (alive.lock()) {
                                      closeImportSheet();
@@ -386,7 +376,7 @@ void ImportBookkeeping::resumeMovieImportSheet() {
     }
     m_isImportSheetOpen = true;
     setStandardBlocked(true);
-    m_ui->showMovieSheet(m_movieImportSheet->folderName, [this, alive = std::weak_ptr<bool>(m_alive)] {
+    m_ui.showMovieSheet(m_movieImportSheet->folderName, [this, alive = std::weak_ptr<bool>(m_alive)] {
         if (alive.lock()) {
             closeMovieImportSheet();
         }

@@ -73,13 +73,12 @@ public:
         bool operator==(const AdvancedBookmark&) const = default;
     };
 
-    // `ui` must outlive the bookkeeping; none: sheets and alerts answered at once.
-    ImportBookkeeping(platform::UserDefaults& defaults, ImportUi* ui = nullptr, Peers peers = {});
+    // `ui`, the screen that shows the sheets and alerts, must outlive the bookkeeping.
+    ImportBookkeeping(platform::UserDefaults& defaults, ImportUi& ui, Peers peers = {});
     ~ImportBookkeeping() override;
 
     void setPeers(Peers peers) { m_peers = std::move(peers); }
-    void setUi(ImportUi* ui);
-    ImportUi& ui() override;
+    ImportUi& ui() override { return m_ui; }
 
     // --- The count of folders in import.
     [[nodiscard]] int32_t foldersInImportProgress() const { return m_foldersInImportProgress; }
@@ -182,8 +181,7 @@ private:
     void giveBackSilenceHold();
 
     platform::UserDefaults& m_defaults;
-    std::unique_ptr<ImportUi> m_ownUi;
-    ImportUi* m_ui = nullptr;
+    ImportUi& m_ui;
     Peers m_peers;
     int32_t m_foldersInImportProgress = 0;
     uint16_t m_importSession = 0;

@@ -1,7 +1,7 @@
 #include "folders/import/ImportHub.h"
 
 #include "folders/import/ImportSheetHandover.h"
-#include "folders/import/ImportUi.h"
+#include "folders/import/UnattendedImportUi.h"
 #include "folders/MySingleFolder.h"
 
 #include <atomic>
@@ -17,7 +17,7 @@ ImportHub& builtIn() {
 
 } // namespace
 
-ImportHub::ImportHub() : m_ui(std::make_unique<ImportUi>()) {}
+ImportHub::ImportHub() : m_ui(std::make_unique<UnattendedImportUi>()) {}
 
 ImportHub::~ImportHub() = default;
 

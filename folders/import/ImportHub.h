@@ -22,7 +22,7 @@ class MySinglePic;
 // their hand-over, the folders granted for single files, the tracks found among dropped items, and the views told
 // about finished imports. ImportBookkeeping is the application's; until one is installed (and in tests that install
 // their own) this built-in one answers at once: nothing counted, nothing silenced, sheets closed with the settings as
-// they stand, every folder granted.
+// they stand, every folder granted; its screen is an UnattendedImportUi.
 //
 // Threads: the members run on the main thread, except those marked "any thread". The analysis thread reaches the
 // others through main-thread calls.

@@ -1,5 +1,6 @@
 #include "shell/runs/SaveRunScreen.h"
 
+#include "shell/sheets/AlertBox.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/runs/PreSaveAlertSheet.h"
 #include "shell/runs/ProgressSheet.h"
@@ -120,38 +121,14 @@ void SaveRunScreen::showErrorAlert(const ActionErrors::Alert& alert, std::functi
 
 void SaveRunScreen::showConfirmation(const ConfirmationAlert& alert,
                                      std::function<void(int returnCode, bool suppress)> answered) {
-    auto* box = new QMessageBox(&m_window);
-    box->setObjectName(QStringLiteral("runConfirmation"));
-    box->setIcon(QMessageBox::Warning);
-    box->setText(alert.message);
-    box->setInformativeText(alert.informative);
-    QCheckBox* suppress = nullptr;
-    if (alert.showsSuppressionBox) {
-        suppress = new QCheckBox(platform::localized(QStringLiteral("alert_dontAskAgain")), box);
-        box->setCheckBox(suppress);
-    }
     // The design's return codes: the first button 1000, the second 1001 ... (the first is the default).
-    for (qsizetype i = 0; i < alert.buttons.size(); ++i) {
-        const QMessageBox::ButtonRole role = i == 0 ? QMessageBox::AcceptRole
-                                             : i == 1 ? QMessageBox::RejectRole
-                                                      : QMessageBox::DestructiveRole;
-        QPushButton* button = box->addButton(alert.buttons[i], role);
-        button->setProperty("hvReturnCode", RunUi::kFirstButton + static_cast<int>(i));
-        if (i == 0) {
-            box->setDefaultButton(button);
-        }
-    }
-    if (alert.buttons.isEmpty()) {
-        box->addButton(QMessageBox::Ok)->setProperty("hvReturnCode", RunUi::kFirstButton);
-    }
-    QPointer<QCheckBox> box2 = suppress;
-    m_sheets.beginSheet(box, [box, box2, answered = std::move(answered)](int) {
-        int code = RunUi::kSecondButton;
-        if (QAbstractButton* clicked = box->clickedButton()) {
-            code = clicked->property("hvReturnCode").toInt();
-        }
+    QMessageBox* box = alertbox::make(&m_window, alert.message, alert.informative, alert.buttons,
+                                      alert.showsSuppressionBox ? platform::localized(QStringLiteral("alert_dontAskAgain"))
+                                                                : QString());
+    box->setObjectName(QStringLiteral("runConfirmation"));
+    m_sheets.beginSheet(box, [box, answered = std::move(answered)](int) {
         if (answered) {
-            answered(code, box2 && box2->isChecked());
+            answered(alertbox::returnCode(*box), alertbox::isSuppressed(*box));
         }
     });
 }

@@ -1,10 +1,9 @@
-#include "shell/sheets/ImportOptionsSheet.h"
+#include "shell/sheets/ShellImportUi.h"
 
 #include "platform/FileNames.h"
 #include "platform/Localized.h"
 #include "shell/AppController.h"
 #include "shell/window/MainWindow.h"
-#include "shell/sheets/SheetManager.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
@@ -61,11 +60,5 @@ void ShellImportUi::showImportErrors(const QString& folderName, const QStringLis
             dismissed();
         }
     };
-    if (SheetManager* sheets = m_hub.sheetManager(); sheets && m_hub.mainWindow()) {
-        sheets->beginSheet(box, ended);
-    } else {
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(box, &QDialog::finished, box, ended);
-        box->open();
-    }
+    begin(box, ended);
 }

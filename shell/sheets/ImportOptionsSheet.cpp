@@ -10,18 +10,14 @@
 #include "platform/UserDefaults.h"
 #include "saving/TrashWording.h"
 #include "shell/AppController.h"
-#include "shell/dates/HoraVaneDatePicker.h"
-#include "shell/window/MainWindow.h"
-#include "shell/sheets/SheetManager.h"
+#include "shell/sheets/DateSequenceFields.h"
 #include "platform/NotificationNames.h"
 
 #include <QtGui/QKeyEvent>
-#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -29,13 +25,11 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
-#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -48,8 +42,6 @@ using shell_text::text;
 platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
 
 using shell_text::preferEnglish;
-
-const QString kPrefFixDateDate = QStringLiteral("prefFixDateDate");
 
 void setWarningColour(QAbstractButton* cell, bool red) {
     QPalette palette = cell->palette();
@@ -206,9 +198,9 @@ ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, double usab
                 sectionOpened(i);
             }
             if (i == ImportOptions::SequenceSection) {
-                m_datePicker->setEnabled(on);
+                m_sequence->datePicker()->setEnabled(on);
                 if (on) {
-                    m_datePicker->setFocus();
+                    m_sequence->datePicker()->setFocus();
                 }
             }
             optionsChanged();
@@ -232,8 +224,6 @@ ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, double usab
     adjustSize();
     m_defaultWidth = width();
     updateImportSheet();
-    m_pickerTypeChanged = platform::NotificationCenter::main().observe(
-        notifications::kDatePickerTypeChanged, [this](const platform::Notification&) { changeDatePickerType(); });
 }
 
 ImportOptionsSheet::~ImportOptionsSheet() = default;
@@ -335,40 +325,9 @@ void ImportOptionsSheet::buildSections() {
 
     // The date sequence: first date, the button that sets it to now, the step and its unit.
     auto* sequence = new QVBoxLayout(m_sectionBodies[ImportOptions::SequenceSection]);
-    m_dateRow = new QWidget(m_sectionBodies[ImportOptions::SequenceSection]);
-    m_dateRow->setObjectName(QStringLiteral("tioDateRow"));
-    makeDatePicker();
-    m_nowButton = new QPushButton(text("tio_firstDateNow"), m_dateRow);
-    m_nowButton->setObjectName(QStringLiteral("importFirstDateButton"));
-    connect(m_nowButton, &QPushButton::clicked, this, [this] {
-        const double now = std::floor(platform::Date::now().secondsSince1970());
-        defaults().setValue(kPrefFixDateDate, now);
-        if (auto* own = qobject_cast<HoraVaneDatePicker*>(m_datePicker)) {
-            own->setDateValue(platform::Date::fromSecondsSince1970(now));
-        } else if (auto* edit = qobject_cast<QDateTimeEdit*>(m_datePicker)) {
-            edit->setDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(now)));
-        }
-    });
-    sequence->addWidget(m_dateRow);
-    auto* step = new QHBoxLayout();
-    step->addWidget(new QLabel(text("tio_stepLabel"), m_sectionBodies[ImportOptions::SequenceSection]));
-    m_stepValue = new QSpinBox(m_sectionBodies[ImportOptions::SequenceSection]);
-    m_stepValue->setObjectName(QStringLiteral("tioStepValue"));
-    m_stepValue->setRange(0, 100000);
-    m_stepValue->setValue(static_cast<int>(defaults().integerForKey(QStringLiteral("prefFixDateStepValue"))));
-    m_stepKind = new QComboBox(m_sectionBodies[ImportOptions::SequenceSection]);
-    m_stepKind->setObjectName(QStringLiteral("tioStepKind"));
-    m_stepKind->addItems({text("tio_step_seconds"), text("tio_step_minutes"), text("tio_step_hours")});
-    m_stepKind->setCurrentIndex(
-        std::clamp(static_cast<int>(defaults().integerForKey(QStringLiteral("prefFixDateStepperKind"))), 0, 2));
-    step->addWidget(m_stepValue);
-    step->addWidget(m_stepKind);
-    step->addStretch(1);
-    sequence->addLayout(step);
-    connect(m_stepValue, &QSpinBox::valueChanged, this,
-            [](int value) { defaults().setValue(QStringLiteral("prefFixDateStepValue"), value); });
-    connect(m_stepKind, &QComboBox::currentIndexChanged, this,
-            [](int kind) { defaults().setValue(QStringLiteral("prefFixDateStepperKind"), kind); });
+    m_sequence = new DateSequenceFields(m_sectionBodies[ImportOptions::SequenceSection]);
+    connect(m_sequence, &DateSequenceFields::datePickerResized, this, &ImportOptionsSheet::updateImportSheet);
+    sequence->addWidget(m_sequence);
 
     // The file-name filter: the endings and whether they are kept or left out.
     auto* filter = new QVBoxLayout(m_sectionBodies[ImportOptions::FilterSection]);
@@ -427,7 +386,7 @@ void ImportOptionsSheet::optionsChanged() {
         m_sectionSwitches[ImportOptions::ZoneSection]->setChecked(false);
         setSectionOpen(ImportOptions::ZoneSection, false);
     }
-    m_datePicker->setEnabled(m_options.dateSequenceEnabled);
+    m_sequence->datePicker()->setEnabled(m_options.dateSequenceEnabled);
     validateUIWarnings();
 }
 
@@ -478,65 +437,13 @@ void ImportOptionsSheet::runCitySearch(const QString& typed) {
     }
 }
 
-void ImportOptionsSheet::makeDatePicker() {
-    if (m_datePicker) {
-        delete m_datePicker;
-        m_datePicker = nullptr;
-    }
-    const platform::Date first = platform::Date::fromSecondsSince1970(defaults().doubleForKey(kPrefFixDateDate));
-    if (defaults().boolForKey(QStringLiteral("preventCustomDatePicker"))) {
-        auto* picker = new QDateTimeEdit(m_dateRow);
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        picker->setDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(first.secondsSince1970())));
-        connect(picker, &QDateTimeEdit::dateTimeChanged, this, [](const QDateTime& value) {
-            defaults().setValue(kPrefFixDateDate, static_cast<double>(value.toSecsSinceEpoch()));
-        });
-        m_datePicker = picker;
-    } else {
-        auto* picker = new HoraVaneDatePicker(0, m_dateRow);
-        picker->model().setMinDate(date_engines::minDate());
-        picker->model().setMaxDate(date_engines::maxDate());
-        picker->setDateValue(first);
-        connect(picker, &HoraVaneDatePicker::dateAction, this, [picker] {
-            if (const platform::OptionalDate value = picker->dateValue()) {
-                defaults().setValue(kPrefFixDateDate, value->secondsSince1970());
-            }
-        });
-        connect(picker, &HoraVaneDatePicker::wouldPreferLargerSize, this, [this, picker] {
-            picker->sizeToFit();
-            updateImportSheet();
-        });
-        m_datePicker = picker;
-    }
-    m_datePicker->setObjectName(QStringLiteral("importFirstDatePicker"));
-    m_datePicker->show();
-}
-
-void ImportOptionsSheet::changeDatePickerType() {
-    // Only while the sheet is up; its next showing builds the kind the setting asks for anyway.
-    const bool system = defaults().boolForKey(QStringLiteral("preventCustomDatePicker"));
-    if (!isVisible() || system == (qobject_cast<QDateTimeEdit*>(m_datePicker) != nullptr)) {
-        return;
-    }
-    makeDatePicker();
-    updateImportSheet();
-}
+QWidget* ImportOptionsSheet::datePicker() const { return m_sequence->datePicker(); }
 
 void ImportOptionsSheet::updateImportSheet() {
-    if (auto* own = qobject_cast<HoraVaneDatePicker*>(m_datePicker)) {
-        own->sizeToFit();
-    } else {
-        m_datePicker->adjustSize();
-    }
-    const importsheet::SheetWidth layout =
-        importsheet::sheetWidth(m_datePicker->x(), m_datePicker->width(), m_nowButton->sizeHint().width(),
-                                m_defaultWidth, x(), width());
-    m_datePicker->move(0, 0);
-    m_nowButton->move(static_cast<int>(layout.buttonX), 0);
-    m_nowButton->resize(m_nowButton->sizeHint());
-    const int rowHeight = std::max(m_datePicker->height(), m_nowButton->height());
-    m_dateRow->setMinimumSize(static_cast<int>(layout.rowWidth), rowHeight);
-    m_filterRow->setMinimumWidth(static_cast<int>(layout.rowWidth));
+    const int rowWidth = m_sequence->fitDateRow();
+    const importsheet::SheetWidth layout = importsheet::sheetWidth(
+        0, m_sequence->datePicker()->width(), m_sequence->nowButton()->sizeHint().width(), m_defaultWidth, x(), width());
+    m_filterRow->setMinimumWidth(rowWidth);
     setMinimumWidth(static_cast<int>(layout.sheetWidth));
     if (isVisible()) {
         setGeometry(static_cast<int>(layout.sheetX), y(), static_cast<int>(layout.sheetWidth), height());
@@ -557,33 +464,3 @@ void ImportOptionsSheet::keyPressEvent(QKeyEvent* event) {
     }
     QDialog::keyPressEvent(event);
 }
-
-// --- The import's screen ---------------------------------------------------------------------------------------------
-
-void ShellImportUi::showImportOptions(MyDroppedFolders& collection) {
-    MainWindow* window = m_hub.mainWindow();
-    double usable = 10000.0;
-    if (window && window->screen()) {
-        usable = window->frameGeometry().intersected(window->screen()->geometry()).height();
-    }
-    auto* sheet = new ImportOptionsSheet(collection, usable, window);
-    m_sheet = sheet;
-    // Confirmed, the sheet ends in the import; cancelled (its Cancel button, Escape, its close button, quitting) it
-    // gives the waiting drop up and the application takes commands again.
-    const auto ended = [&collection](int result) {
-        if (result == QDialog::Accepted) {
-            collection.closeTemporaryImportOptions();
-        } else {
-            collection.giveUpWaitingDrop();
-        }
-    };
-    if (SheetManager* sheets = m_hub.sheetManager()) {
-        sheets->beginSheet(sheet, ended);
-    } else {
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(sheet, &QDialog::finished, sheet, ended);
-        sheet->open();
-    }
-}
-
-void ShellImportUi::beep() { QApplication::beep(); }

@@ -1,18 +1,16 @@
 #pragma once
 
 #include "folders/import/ImportOptions.h"
-#include "folders/import/ImportUi.h"
 #include "datetime/TimeZoneCitySearch.h"
 
 #include "platform/NotificationCenter.h"
 
-#include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 
 #include <array>
 #include <functional>
 
-class AppController;
+class DateSequenceFields;
 class MyDroppedFolders;
 class QAbstractButton;
 class QButtonGroup;
@@ -45,9 +43,8 @@ public:
     void chooseZone(const QString& identifier);
     // The width of the rows after the date row changed its size (the picker grows or shrinks).
     void updateImportSheet();
-    // "preventCustomDatePicker" changed: while the sheet is up the date row takes the other picker kind.
-    void changeDatePickerType();
-    [[nodiscard]] QWidget* datePicker() const { return m_datePicker; }
+    // The date sequence's picker (it follows "preventCustomDatePicker" while the sheet is up).
+    [[nodiscard]] QWidget* datePicker() const;
     [[nodiscard]] QToolButton* helpButton() const { return m_helpButton; }
 
 protected:
@@ -55,7 +52,6 @@ protected:
 
 private:
     void buildSections();
-    void makeDatePicker();
     void setSectionOpen(int section, bool open);
     void sectionOpened(int section);
     void optionsChanged();
@@ -83,11 +79,7 @@ private:
     QLineEdit* m_zoneSearchField = nullptr;
     QListWidget* m_zoneSearchResults = nullptr;
     QCheckBox* m_altTarget = nullptr;
-    QWidget* m_datePicker = nullptr;
-    QWidget* m_dateRow = nullptr;
-    QPushButton* m_nowButton = nullptr;
-    QSpinBox* m_stepValue = nullptr;
-    QComboBox* m_stepKind = nullptr;
+    DateSequenceFields* m_sequence = nullptr;
     QWidget* m_filterRow = nullptr;
     QLineEdit* m_filterText = nullptr;
     QComboBox* m_filterKind = nullptr;
@@ -97,27 +89,6 @@ private:
     QPushButton* m_confirm = nullptr;
     QPushButton* m_cancel = nullptr;
     QToolButton* m_helpButton = nullptr;
-    platform::ObserverToken m_pickerTypeChanged;
     QMap<QString, QString> m_displayPaths;
     TimeZoneCitySearch m_citySearch;
-};
-
-// The import's screen in the application: the options sheet as a sheet of the main window; every other sheet and
-// alert as the built-in screen answers them.
-class ShellImportUi : public ImportUi {
-public:
-    explicit ShellImportUi(AppController& hub) : m_hub(hub) {}
-    bool hasImportOptionsSheet() const override { return true; }
-    void showImportOptions(MyDroppedFolders& collection) override;
-    // The error alert of a folder's import (shell/sheets/ImportErrorsAlert.cpp): every list under its description, the
-    // text kept in the error log once the user closed it.
-    void showImportErrors(const QString& folderName, const QStringList& notImported, const QStringList& unattached,
-                          const QStringList& unmatched, std::function<void()> dismissed) override;
-    void beep() override;
-    // The sheet on screen; none when closed.
-    [[nodiscard]] ImportOptionsSheet* optionsSheet() const { return m_sheet; }
-
-private:
-    AppController& m_hub;
-    QPointer<ImportOptionsSheet> m_sheet;
 };

@@ -15,6 +15,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -149,6 +153,74 @@ TEST_F(FolderLoadTest, EmptyDateTagsAreDatedAsTheFirstDateSheetDecides) {
             EXPECT_EQ(folder.perFolderImportOptions().value("intervalStepper").toDouble(), 1800.0);
         }
     }
+}
+
+// Only the user's answer to the first-date sheet dates files by an import option, which is a change to save. While
+// the sheet waits the folder's load waits with it; when nobody answers (the application quits and cancels the sheet)
+// nothing is decided for the folder: a still with empty date tags is no item, a movie with zero header dates is dated
+// by its file like a movie without a usable header, and nothing is unsaved.
+TEST_F(FolderLoadTest, OnlyAnAnsweredFirstDateSheetDatesByAnImportOption) {
+    struct Case {
+        const char* name;
+        std::optional<int> answer;   // the sheet's "withEmptyExifFixDate"; none: cancelled unanswered
+        std::optional<DateSource> still;
+        DateSource movie;
+    };
+    const Case cases[] = {
+        {"CreationDates", 2, DateSource::EmptyOriginalFileDate, DateSource::EmptyMovieHeaderFileDate},
+        {"DateSequence", 3, DateSource::EmptyOriginalSequence, DateSource::EmptyMovieHeaderSequence},
+        {"NobodyAnswered", std::nullopt, std::nullopt, DateSource::MovieFileDate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString movie = writeFile(dir.filePath("ZERO.MOV"), quickTimeMovie(0, 0));
+        writeFile(dir.filePath("empty.jpg"), jpegWithDates({{0x9003, "0000:00:00 00:00:00"}}));
+        m_hub.defaults.setValue("skipEmptyTagImportOptions", false);
+        m_hub.defaults.setValue("withEmptyExifFixDate", 2);
+        m_bookkeeping.ui.holdSheets = true;
+        m_bookkeeping.ui.firstDateSheets = 0;
+        MySingleFolder folder(dir.path(), false);
+        std::atomic<bool> done{false};
+        std::thread load([&folder, &done] {
+            folder.updatePicData();
+            done.store(true);
+        });
+        // The sheet is up and the load waits for it: nothing has reached the folder.
+        ASSERT_TRUE(import_testing::runUntil([this] { return m_bookkeeping.ui.firstDateSheets == 1; }));
+        EXPECT_FALSE(done.load());
+        EXPECT_TRUE(folder.sfPicDetails_fullArray().empty());
+        if (c.answer) {
+            m_hub.defaults.setValue("withEmptyExifFixDate", *c.answer);
+            m_bookkeeping.ui.closeHeldSheet();
+        } else {
+            m_bookkeeping.cancelImportSheets();
+            m_bookkeeping.ui.heldSheet = {};
+        }
+        EXPECT_TRUE(import_testing::runUntil([&done] { return done.load(); }));
+        load.join();
+        QCoreApplication::processEvents();
+
+        const std::vector<MySinglePic*> pics = folder.sfPicDetails_fullArray();
+        const auto named = [&pics](const QString& name) -> MySinglePic* {
+            const auto found = std::find_if(pics.begin(), pics.end(), [&](MySinglePic* p) { return p->spName() == name; });
+            return found == pics.end() ? nullptr : *found;
+        };
+        ASSERT_NE(named("ZERO.MOV"), nullptr);
+        EXPECT_EQ(named("ZERO.MOV")->spType(), c.movie);
+        if (c.movie != DateSource::EmptyMovieHeaderSequence) {
+            EXPECT_EQ(named("ZERO.MOV")->spDateTimeOriginal(), creationOf(movie));
+        }
+        ASSERT_EQ(named("empty.jpg") != nullptr, c.still.has_value());
+        if (c.still) {
+            EXPECT_EQ(named("empty.jpg")->spType(), *c.still);
+        }
+        EXPECT_EQ(named("ZERO.MOV")->hasImportOptionChanges(), c.answer.has_value());
+        EXPECT_EQ(folder.isImportSheetDone(), c.answer.has_value());
+        EXPECT_EQ(folder.fixedDates(), c.answer ? 2 : 0);
+        EXPECT_EQ(folder.isUnsavedFolder(), c.answer.has_value());
+    }
+    m_bookkeeping.ui.holdSheets = false;
 }
 
 // A local time in the hour repeated when daylight-saving time ends is read as the later instant and marked

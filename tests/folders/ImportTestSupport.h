@@ -147,7 +147,7 @@ public:
 // The bookkeeping with a scripted screen, installed as the import's hub for its lifetime.
 class TestBookkeeping : public ImportBookkeeping {
 public:
-    explicit TestBookkeeping(platform::UserDefaults& defaults) : ImportBookkeeping(defaults, &ui) {
+    explicit TestBookkeeping(platform::UserDefaults& defaults) : ImportBookkeeping(defaults, ui) {
         ImportHub::install(this);
     }
     ~TestBookkeeping() override { ImportHub::install(nullptr); }

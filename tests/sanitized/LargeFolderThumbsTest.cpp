@@ -9,6 +9,7 @@
 #include "media/thumbs/ThumbsController.h"
 #include "shell/AppController.h"
 #include "shell/sheets/ImportOptionsSheet.h"
+#include "shell/sheets/ShellImportUi.h"
 #include "shell/sidebar/FolderImporter.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"

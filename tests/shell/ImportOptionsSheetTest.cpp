@@ -2,6 +2,7 @@
 // follow, and its confirmation imports the folder with its request; a short screen opens one section at a time.
 
 #include "shell/sheets/ImportOptionsSheet.h"
+#include "shell/sheets/ShellImportUi.h"
 
 #include "folders/import/ImportRequest.h"
 #include "folders/MyDroppedFolders.h"

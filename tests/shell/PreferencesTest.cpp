@@ -1,5 +1,6 @@
 #include "folders/FolderReference.h"
 #include "folders/import/ImportBookkeeping.h"
+#include "tests/folders/ImportTestSupport.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
 #include "shell/preferences/PrefController.h"
@@ -47,7 +48,8 @@ public:
     void refreshMediaInfo() override { ++mediaInfoRefreshes; }
 
     platform::UserDefaults& defaults;
-    ImportBookkeeping bookkeeping{defaults};
+    import_testing::ScriptedUi importUi;   // no import runs here: only the granted folders are asked
+    ImportBookkeeping bookkeeping{defaults, importUi};
     bool dark = false;
     std::vector<bool> appearances;
     int colorChanges = 0;

@@ -6,7 +6,11 @@
 #include "media/item/MySinglePic.h"
 #include "saving/PreSaveAlertModel.h"
 #include "shell/AppController.h"
+#include "shell/sheets/FirstDateSheet.h"
 #include "shell/sheets/ImportOptionsSheet.h"
+#include "shell/sheets/MovieImportSheet.h"
+#include "folders/import/ImportBookkeeping.h"
+#include "shell/sheets/ShellImportUi.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
@@ -22,6 +26,7 @@
 #include "shell/tray/MyStateErrorController.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include "tests/media/BoxBuilder.h"
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QTemporaryDir>
@@ -97,16 +102,6 @@ bool takesCommands(AppController& controller) {
 // The dialog stands over the main window.
 bool overTheMainWindow(AppController& controller, QDialog* dialog) {
     return controller.mainWindow()->frameGeometry().contains(dialog->frameGeometry().center());
-}
-
-template <typename T>
-T* shown(const std::function<T*()>& find) {
-    T* found = nullptr;
-    waitUntil([&] {
-        found = find();
-        return found && found->isVisible();
-    });
-    return found && found->isVisible() ? found : nullptr;
 }
 
 struct Opened {
@@ -209,6 +204,85 @@ TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
                          return sheet ? Opened{sheet, button(sheet, "stateErrorDone")} : Opened{};
                      },
                      [&] { EXPECT_EQ(folders.count(), 1); }});
+    // The import's sheets have no cancel: OK, Escape and the close button each give the user's answer as shown, and
+    // the folder's import goes on. Each opening imports a folder of its own holding a movie whose header dates are
+    // zero, which asks first how QuickTime movies are read, then how files without dates are dated.
+    int importedFolders = 0;
+    const auto openZeroDateMovieFolder = [&] {
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("movies%1").arg(++importedFolders));
+        QDir().mkpath(path);
+        const QByteArray movie = box_testing::fileOf(
+            {box_testing::Box("ftyp").text("qt  ").u32(0).text("qt  "),
+             box_testing::Box("moov").add(box_testing::Box("mvhd").fullBox(0).u32(0).u32(0).u32(600).u32(2401).zeros(80))});
+        QFile file(QDir(path).filePath(QStringLiteral("ZERO.MOV")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(movie) != movie.size()) {
+            return QString();
+        }
+        environment.defaults().setValue(QStringLiteral("skipEmptyTagImportOptions"), false);
+        environment.defaults().setValue(QStringLiteral("useMovieOptionsQTValuesWithoutShowingSheet"), false);
+        controller.openFolders({path});
+        return path;
+    };
+    const auto askedAgainAfterwards = [&] {
+        environment.defaults().setValue(QStringLiteral("skipEmptyTagImportOptions"), true);
+        environment.defaults().setValue(QStringLiteral("useMovieOptionsQTValuesWithoutShowingSheet"), true);
+    };
+    cases.push_back({"movie sheet",
+                     [&] {
+                         if (openZeroDateMovieFolder().isEmpty()) {
+                             return Opened{};
+                         }
+                         MovieImportSheet* sheet = shown<MovieImportSheet>([&] { return controller.importUi()->movieSheet(); });
+                         return sheet ? Opened{sheet, sheet->commitButton()} : Opened{};
+                     },
+                     [&] {
+                         // The first-date sheet follows; answered, the folder's import ends.
+                         FirstDateSheet* next = shown<FirstDateSheet>([&] { return controller.importUi()->firstDateSheet(); });
+                         ASSERT_NE(next, nullptr);
+                         next->commitButton()->click();
+                         askedAgainAfterwards();
+                         EXPECT_TRUE(waitUntil([&] { return folders.count() == int64_t(1 + importedFolders); }));
+                         EXPECT_TRUE(waitUntil([&] { return !controller.importBookkeeping().isImporting(); }));
+                     }});
+    cases.push_back({"first-date sheet",
+                     [&] {
+                         if (openZeroDateMovieFolder().isEmpty()) {
+                             return Opened{};
+                         }
+                         MovieImportSheet* movies = shown<MovieImportSheet>([&] { return controller.importUi()->movieSheet(); });
+                         if (!movies) {
+                             return Opened{};
+                         }
+                         movies->commitButton()->click();
+                         FirstDateSheet* sheet = shown<FirstDateSheet>([&] { return controller.importUi()->firstDateSheet(); });
+                         return sheet ? Opened{sheet, sheet->commitButton()} : Opened{};
+                     },
+                     [&] {
+                         askedAgainAfterwards();
+                         ASSERT_TRUE(waitUntil([&] {
+                             return folders.count() == int64_t(1 + importedFolders) &&
+                                    !controller.importBookkeeping().isImporting() &&
+                                    folders.droppedFolders().back()->sfPics() == 1;
+                         }));
+                         // Dated as the sheet showed it: by the movie file's date.
+                         const MySingleFolder* added = folders.droppedFolders().back();
+                         EXPECT_EQ(added->sfPicDetails_fullArray().front()->spType(), DateSource::EmptyMovieHeaderFileDate);
+                     }});
+    cases.push_back({"import alert",
+                     [&] {
+                         environment.defaults().setValue(QStringLiteral("isAdvanced"), false);
+                         controller.openFolders({QDir(folderPath).filePath(QStringLiteral("IMG_00.JPG"))});
+                         auto* box = qobject_cast<QMessageBox*>(
+                             shown<QDialog>([&] { return controller.sheetManager()->currentSheet(); }));
+                         return box && box->objectName() == QLatin1String("importAlert")
+                                    ? Opened{box, box->escapeButton()}
+                                    : Opened{};
+                     },
+                     [&] {
+                         // The single file was given up.
+                         EXPECT_FALSE(folders.isDropWaiting());
+                         EXPECT_EQ(folders.count(), int64_t(1 + importedFolders));
+                     }});
     cases.push_back({"preferences window",
                      [&] {
                          controller.perform(QStringLiteral("showPrefPanel:"));

@@ -164,8 +164,11 @@ public:
     ShellEnvironment()
         : m_dataHome(), m_xdg("XDG_DATA_HOME", m_dataHome.path().toUtf8()), m_defaults(std::make_unique<platform::UserDefaults>()) {
         platform::UserDefaults::setStandardForTesting(m_defaults.get());
-        // Folders open without waiting for the import options sheet; its own tests switch it back on.
+        // Folders open without waiting for the import options sheet, nor for the first-date and movie sheets (as
+        // after the user's "do not ask again"); their own tests switch them back on.
         m_defaults->setValue(QStringLiteral("isAlwaysShowOptionsDisabled"), true);
+        m_defaults->setValue(QStringLiteral("skipEmptyTagImportOptions"), true);
+        m_defaults->setValue(QStringLiteral("useMovieOptionsQTValuesWithoutShowingSheet"), true);
     }
     ~ShellEnvironment() { platform::UserDefaults::setStandardForTesting(nullptr); }
 
@@ -185,6 +188,17 @@ inline bool shownAndActive(QWidget* window) {
     window->show();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
+}
+
+// The widget `find` answers, once it is shown; none when it is not shown in time.
+template <typename T>
+T* shown(const std::function<T*()>& find) {
+    T* found = nullptr;
+    waitUntil([&] {
+        found = find();
+        return found && found->isVisible();
+    });
+    return found && found->isVisible() ? found : nullptr;
 }
 
 // Opens one folder and waits until its import has read at least one medium.

@@ -6,6 +6,7 @@
 #include "shell/dates/DateShiftWidgets.h"
 #include "shell/dates/FolderDateShiftBar.h"
 #include "shell/sheets/ImportOptionsSheet.h"
+#include "shell/sheets/ShellImportUi.h"
 #include "shell/menus/MainMenus.h"
 #include "shell/window/MainWindow.h"
 #include "shell/sheets/SheetManager.h"
