@@ -6,6 +6,7 @@
 #include "shell/dates/FolderDateShiftBar.h"
 #include "shell/dates/FolderShiftBarController.h"
 #include "shell/help/MyHelpController.h"
+#include "shell/help/UserGuideWindow.h"
 #include "shell/info/InfoPopoverStates.h"
 #include "shell/info/MyPicInfoController.h"
 #include "timeline/controller/FolderRowActions.h"
@@ -1836,6 +1837,7 @@ void AppController::refreshStatusBar() {
     if (MainWindow* window = mainWindow()) {
         window->statusStrip()->setStatusText(text);
         window->statusStrip()->folderCountDidChange(openFolderCount());
+        window->setEmptyHintShown(openFolderCount() == 0);
     }
     Q_EMIT statusTextChanged(text);
 }
@@ -2391,9 +2393,8 @@ LogController* AppController::logController() const { return m_logController.dat
 
 void AppController::showErrorLog() { showErrorLog(QString()); }
 
-void AppController::showErrorLog(const QString& text) {
-    // The log does not open behind the full-screen preview: the grid's full-screen mode inside it, then the
-    // preview itself, close first.
+void AppController::closeFullScreenPreviewInFront() {
+    // The grid's full-screen mode inside the preview, then the preview itself.
     if (isFullscreen() && isFspOrVqsFspInFront() && m_fullScreenPreview) {
         FullScreenPreviewController& preview = m_fullScreenPreview->controller();
         if (preview.isVqsFspShowing()) {
@@ -2403,6 +2404,11 @@ void AppController::showErrorLog(const QString& text) {
             preview.fspCloseAll();
         }
     }
+}
+
+void AppController::showErrorLog(const QString& text) {
+    // The log does not open behind the full-screen preview.
+    closeFullScreenPreviewInFront();
     if (!m_logController) {
         m_logController = new LogController(userDefaults(), mainWindow());
     }
@@ -2414,6 +2420,19 @@ void AppController::showErrorLog(const QString& text) {
     m_logController->show();
     m_logController->raise();
     m_logController->activateWindow();
+}
+
+UserGuideWindow* AppController::userGuideWindow() const { return m_userGuideWindow.data(); }
+
+void AppController::openHelpUrl() {
+    // The guide does not open behind the full-screen preview either.
+    closeFullScreenPreviewInFront();
+    if (!m_userGuideWindow) {
+        m_userGuideWindow = new UserGuideWindow(userDefaults(), mainWindow());
+    }
+    m_userGuideWindow->show();
+    m_userGuideWindow->raise();
+    m_userGuideWindow->activateWindow();
 }
 
 void AppController::showAppStateTray() {

@@ -64,6 +64,7 @@ class ImportBookkeeping;
 class ShellImportUi;
 class MainWindow;
 class LogController;
+class UserGuideWindow;
 class AppDateEngines;
 class DateAligner;
 class DateClipboard;
@@ -546,6 +547,9 @@ public:
     void showErrorLog() override;
     void showErrorLog(const QString& text);
     [[nodiscard]] LogController* logController() const;
+    // The user guide's window ("openHelpUrl:", F1): made on first use and brought to the front.
+    void openHelpUrl() override;
+    [[nodiscard]] UserGuideWindow* userGuideWindow() const;
     // The state tray's window ("showAppStateTray:"); the tray is made on first use.
     void showAppStateTray() override;
     [[nodiscard]] AppStateTray* stateTray() const { return m_stateTray.get(); }
@@ -638,6 +642,9 @@ private:
     void checkForUncleanedTempFiles(const QString& supportFolder);
     void restoreNavigationAtQuit();
     void refreshStatusBar();
+    // A window that opens over the application (the error log, the user guide) does not open behind the full-screen
+    // preview of the full-screen window: the preview closes first.
+    void closeFullScreenPreviewInFront();
     void importerProgress(const FolderImporter::Progress& progress);
     void importerFinished(const QString& folderPath, bool ok, const QString& error);
     void terminateNow();
@@ -896,6 +903,7 @@ private:
     std::unique_ptr<MediaReimport> m_mediaReimport;   // made on first use
     std::unique_ptr<MyPrefWindow> m_prefWindow;   // made on first use, kept until the end
     QPointer<LogController> m_logController;      // made on first use, a child of the main window (if any)
+    QPointer<UserGuideWindow> m_userGuideWindow;  // the same
     std::unique_ptr<SavingController> m_savingController;   // ends before the sheet manager
     std::unique_ptr<MovieStillExportController::Host> m_movieStillHost;
     std::unique_ptr<MovieStillExportController> m_movieStillExport;   // made on first use; ends before the saving screen it shows

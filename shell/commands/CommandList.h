@@ -29,6 +29,7 @@
     X(MarkPhoto, "markPhoto:", Menu) \
     X(OpenFolders, "openFolders:", Menu) \
     X(OpenFolderTimezonePicker, "openFolderTimezonePicker:", Menu) \
+    X(OpenHelpUrl, "openHelpUrl:", Menu) \
     X(OpenMap, "openMap:", Control) \
     X(OrderFrontStandardAboutPanel, "orderFrontStandardAboutPanel:", Menu) \
     X(PerformMiniaturize, "performMiniaturize:", Menu) \
@@ -257,7 +258,6 @@
     X(FixateMoviePosition, "fixateMoviePosition:", Own) \
     X(HighlightTrack, "highlightTrack:", Own) \
         X(LoadMoviePosition, "loadMoviePosition:", Own) \
-    X(OpenHelpUrl, "openHelpUrl:", Awaited) \
     X(PerformClose, "performClose:", Awaited) \
         X(QuickSelectCameraType, "quickSelectCameraType:", Own) \
     X(QuickSelectLensType, "quickSelectLensType:", Own) \

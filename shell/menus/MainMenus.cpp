@@ -377,6 +377,8 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(window, CommandId::ShowErrorLog, 0, "menu_errorLog");
 
     QMenu* help = menuNamed("helpMenu", "menu_help");
+    add(help, CommandId::OpenHelpUrl, 0, "menu_helpGuide", QKeySequence(Qt::Key_F1));
+    help->addSeparator();
     add(help, CommandId::OrderFrontStandardAboutPanel, 0, "menu_about");
 }
 
