@@ -86,6 +86,18 @@ HoraVaneDatePickerModel::HoraVaneDatePickerModel(platform::TimeZone zone, Hooks 
 
 HoraVaneDatePickerModel::~HoraVaneDatePickerModel() = default;
 
+void HoraVaneDatePickerModel::setZone(const platform::TimeZone& zone) {
+    if (zone == m_zone) {
+        return;
+    }
+    m_zone = zone;
+    m_icu->calendar->setTimeZone(m_zone.icuZone());
+    if (m_icu->format) {
+        m_icu->format->setTimeZone(m_zone.icuZone());
+    }
+    rebuild();
+}
+
 void HoraVaneDatePickerModel::setDateFormat(const QString& pattern, const char* locale) {
     UErrorCode status = U_ZERO_ERROR;
     auto format = std::make_unique<icu::SimpleDateFormat>(toUnicode(pattern), icu::Locale(locale), status);

@@ -60,6 +60,9 @@ public:
     HoraVaneDatePickerModel& operator=(const HoraVaneDatePickerModel&) = delete;
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    // Shows and edits on another zone's clock from now on; the value stays the same instant.
+    void setZone(const platform::TimeZone& zone);
+    [[nodiscard]] const platform::TimeZone& zone() const { return m_zone; }
 
     // Pattern and locale of the shown text ("yyyy:MM:dd' 'HH:mm:ss").
     void setDateFormat(const QString& pattern, const char* locale = "en_US_POSIX");

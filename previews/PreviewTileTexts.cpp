@@ -36,12 +36,12 @@ struct TextsComparison {
     qsizetype newLength = 0;
 };
 
-TextsComparison textsCompare(Date oldDate, Date newDate, const Context& c) {
+TextsComparison textsCompare(Date oldDate, Date newDate, const Context& c, const ShownDateZones& zones) {
     TextsComparison r;
-    r.oldText = c.format(oldDate);
-    r.newText = c.format(newDate);
-    const qsizetype oldDateLength = c.datePartLength ? c.datePartLength(oldDate) : 0;
-    const qsizetype newDateLength = c.datePartLength ? c.datePartLength(newDate) : 0;
+    r.oldText = c.format(oldDate, zones.oldDates);
+    r.newText = c.format(newDate, zones.newDates);
+    const qsizetype oldDateLength = c.datePartLength ? c.datePartLength(oldDate, zones.oldDates) : 0;
+    const qsizetype newDateLength = c.datePartLength ? c.datePartLength(newDate, zones.newDates) : 0;
     const bool sameDate = r.oldText.left(oldDateLength) == r.newText.left(newDateLength);
     const bool sameTime = r.oldText.mid(oldDateLength + 3) == r.newText.mid(newDateLength + 3);
     if (sameDate && !sameTime) {
@@ -171,6 +171,7 @@ Facts factsOf(const MySinglePic& pic) {
     f.liveMarkerSet = pic.tempTimeDuringLiveMod().has_value();
     f.liveDate = pic.tempTimeDuringLiveModSave();
     f.sortNewDate = pic.spDateTimeModified_sort();
+    f.zones = ShownDateZones::of(sort);
     return f;
 }
 
@@ -296,11 +297,18 @@ Texts textsFor(const Facts* facts, const Context& c, int displaySize) {
     const QString unchanged = L("unchangedString");
     const bool sourceMarked =
         isDateSourceMarked(f.type, f.dstDivergence) || isDateSourceMarked(f.type, f.dstAmbiguityAtImport);
+    // Old dates on the clock they were read on, new ones on the clock they are written on; the two are unchanged
+    // when they read alike.
+    const auto oldText = [&](Date d) { return c.format(d, f.zones.oldDates); };
+    const auto newText = [&](Date d) { return c.format(d, f.zones.newDates); };
+    const auto readAlike = [&](const platform::OptionalDate& oldDate, const platform::OptionalDate& newDate) {
+        return oldDate && newDate ? oldText(*oldDate) == newText(*newDate) : oldDate == newDate;
+    };
     if (textsIsOneOf(f.type, {5, 6, 7, 8, 9, 10, 19, 20})) {
         t.dateOld.tone = Tone::Dimmed;
         t.dateNew.tone = newTone;
-        t.dateOld.text = f.newDate && c.nullDigits ? c.nullDigits(*f.newDate) : QString();
-        textsSetNew(t.dateNew, f.newDate ? c.format(*f.newDate) : QString());
+        t.dateOld.text = f.newDate && c.nullDigits ? c.nullDigits(*f.newDate, f.zones.newDates) : QString();
+        textsSetNew(t.dateNew, f.newDate ? newText(*f.newDate) : QString());
         if (f.dstAmbiguityAtExport != 0) {
             t.dateNew.colorize(Tone::Warning, Tone::Warning, 0, 0);
         }
@@ -316,17 +324,17 @@ Texts textsFor(const Facts* facts, const Context& c, int displaySize) {
         t.dateOld.tone = Tone::Dimmed;
         t.dateNew.tone = newTone;
         const platform::OptionalDate fileDate = f.fileCreationOld ? f.fileCreationOld : f.fileModificationOld;
-        t.dateOld.text = QStringLiteral("(%1)").arg(fileDate ? c.format(*fileDate) : QString());
+        t.dateOld.text = QStringLiteral("(%1)").arg(fileDate ? oldText(*fileDate) : QString());
         t.dateOld.toolTip = L("ignoredString");
-        textsSetNew(t.dateNew, f.newDate ? c.format(*f.newDate) : QString());
+        textsSetNew(t.dateNew, f.newDate ? newText(*f.newDate) : QString());
         realOld = true;
         rememberedNew = f.newDate;
-    } else if (f.oldDate == f.newDate) {
+    } else if (readAlike(f.oldDate, f.newDate)) {
         t.dateNew.tone = Tone::Dimmed;
         textsSetNew(t.dateNew, unchanged);
         zone = sourceMarked;
         t.dateOld.tone = zone ? Tone::Warning : Tone::Normal;
-        t.dateOld.text = f.oldDate ? c.format(*f.oldDate) : QString();
+        t.dateOld.text = f.oldDate ? oldText(*f.oldDate) : QString();
         realOld = true;
         rememberedOld = f.oldDate;
         rememberedNew = f.newDate;
@@ -334,7 +342,7 @@ Texts textsFor(const Facts* facts, const Context& c, int displaySize) {
         t.dateOld.tone = Tone::Normal;
         t.dateNew.tone = newTone;
         if (!liveTime && f.oldDate && f.newDate) {
-            const TextsComparison r = textsCompare(*f.oldDate, *f.newDate, c);
+            const TextsComparison r = textsCompare(*f.oldDate, *f.newDate, c, f.zones);
             textsShowCompared(t, r);
             oldStart = r.oldStart;
             oldLength = r.oldLength;
@@ -346,7 +354,7 @@ Texts textsFor(const Facts* facts, const Context& c, int displaySize) {
                 t.dateNew.colorize(Tone::Warning, Tone::Warning, 0, 0);
             }
         } else {
-            t.dateOld.text = f.oldDate ? c.format(*f.oldDate) : QString();
+            t.dateOld.text = f.oldDate ? oldText(*f.oldDate) : QString();
             zone = sourceMarked;
         }
         realOld = true;
@@ -361,11 +369,11 @@ Texts textsFor(const Facts* facts, const Context& c, int displaySize) {
             t.dateNew.colorize(Tone::Live, Tone::Live, 0, 0);
         }
         if (!rememberedOld) {
-            textsSetNew(t.dateNew, c.format(lt));
-        } else if (lt == *rememberedOld) {
+            textsSetNew(t.dateNew, newText(lt));
+        } else if (readAlike(rememberedOld, lt)) {
             textsSetNew(t.dateNew, unchanged);
         } else {
-            const TextsComparison r = textsCompare(*rememberedOld, lt, c);
+            const TextsComparison r = textsCompare(*rememberedOld, lt, c, f.zones);
             textsShowCompared(t, r);
             oldStart = r.oldStart;
             oldLength = r.oldLength;

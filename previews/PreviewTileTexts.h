@@ -2,6 +2,7 @@
 
 #include "media/item/DateSource.h"
 #include "platform/Date.h"
+#include "timeline/view/ShownDateZones.h"
 
 #include <QtCore/QRectF>
 #include <QtCore/QString>
@@ -118,14 +119,16 @@ struct Facts {
     platform::OptionalDate liveDate;
     bool liveMarkerSet = false;
     platform::OptionalDate sortNewDate;   // spDateTimeModified_sort
+    ShownDateZones zones = ShownDateZones::system();   // the old date on its clock, the new ones on theirs
 };
 [[nodiscard]] Facts factsOf(const MySinglePic& pic);
 
 // The bar's and the timeline's state that the texts read.
 struct Context {
-    std::function<QString(platform::Date)> format;        // the user's date format
-    std::function<QString(platform::Date)> nullDigits;    // the same with every digit "0"
-    std::function<qsizetype(platform::Date)> datePartLength;
+    // The user's date format in a zone (the item's zones decide which).
+    std::function<QString(platform::Date, const platform::TimeZone&)> format;
+    std::function<QString(platform::Date, const platform::TimeZone&)> nullDigits;   // every digit "0"
+    std::function<qsizetype(platform::Date, const platform::TimeZone&)> datePartLength;
     std::function<QString(const QString&)> text;          // the string table
     std::function<QString(const QString&)> helpText;      // completed help texts
     std::function<QString(int64_t)> number;               // a localized decimal number

@@ -39,6 +39,9 @@ public:
             return std::nullopt;
         }
         if (const QDateTimeEdit* field = focusedSystemField()) {
+            if (tdvShown() && field == m_app.thumbDateView()->systemPicker()) {
+                return m_app.thumbDateView()->systemPickerDate();   // on the item's clock
+            }
             return platform::Date::fromSecondsSince1970(double(field->dateTime().toMSecsSinceEpoch()) / 1000.0);
         }
         return std::nullopt;
@@ -50,7 +53,11 @@ public:
             return true;
         }
         if (QDateTimeEdit* field = focusedSystemField()) {
-            field->setDateTime(QDateTime::fromMSecsSinceEpoch(qint64(date.secondsSince1970() * 1000.0)));
+            if (tdvShown() && field == m_app.thumbDateView()->systemPicker()) {
+                m_app.thumbDateView()->enterIntoSystemPicker(date);
+            } else {
+                field->setDateTime(QDateTime::fromMSecsSinceEpoch(qint64(date.secondsSince1970() * 1000.0)));
+            }
             return true;
         }
         return false;

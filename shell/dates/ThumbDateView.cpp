@@ -21,6 +21,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/ThumbDateViewAnchor.h"
+#include "timeline/view/ShownDateZones.h"
 #include "platform/NotificationNames.h"
 
 #include <QtWidgets/QApplication>
@@ -38,14 +39,20 @@
 
 namespace {
 
-// The system's field shows and edits in the system zone, to the second.
-QDateTime systemPickerDateTime(platform::Date date) {
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(date.secondsSince1970() * 1000.0)),
-                                          Qt::LocalTime);
+// The system's field shows and edits the wall-clock time of the item's zone, held as its own UTC time (the field
+// knows no other zones than the system's and UTC).
+QDateTime systemPickerDateTime(platform::Date date, const platform::TimeZone& zone) {
+    const double wallClock = date.secondsSince1970() + zone.secondsFromGMT(date);
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(wallClock * 1000.0)), Qt::UTC);
 }
 
-platform::Date dateOf(const QDateTime& value) {
-    return platform::Date::fromSecondsSince1970(static_cast<double>(value.toMSecsSinceEpoch()) / 1000.0);
+platform::Date dateOf(const QDateTime& value, const platform::TimeZone& zone) {
+    const QDateTime wallClock = value.toUTC();
+    const QDate day = wallClock.date();
+    const QTime time = wallClock.time();
+    const platform::Date whole =
+        zone.dateFromLocal({day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second()});
+    return platform::Date::fromSecondsSince1970(whole.secondsSince1970() + time.msec() / 1000.0);
 }
 
 qint64 steadyMilliseconds() {
@@ -73,7 +80,7 @@ ThumbDateView::ThumbDateView(AppController& hub)
     m_layout->addWidget(m_ok);
     m_ok->setDefault(true);
     m_systemPicker->setObjectName(QStringLiteral("tdvDatePicker"));
-    m_systemPicker->setTimeSpec(Qt::LocalTime);
+    m_systemPicker->setTimeSpec(Qt::UTC);
     m_systemPicker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     connect(m_systemPicker, &QDateTimeEdit::dateTimeChanged, this, [this] { tdvUpdatedDatePicker(); });
     switchTDVToCustomPicker();
@@ -247,6 +254,8 @@ bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     m_pic = pic;
     m_timeline = &timeline;
     m_folderMode = folder->sfEditMode() != 2;
+    // The date on the clock the strip shows it on and the save writes it on.
+    setZone(ShownDateZones::of(*pic).newDates);
     std::vector<platform::Date> affected;
     collectMoved(timeline, pic, folder, &affected);
     const auto [low, high] = tdvrange::pickerRange(*shown, affected);
@@ -547,6 +556,7 @@ bool ThumbDateView::switchTDVToCustomPicker() {
     }
     // A new field each time, in the system field's place; that one is kept aside with its settings.
     m_picker = new HoraVaneDatePicker(1, this);
+    m_picker->model().setZone(m_zone);
     m_picker->setEnabled(m_systemPicker->isEnabled());
     connect(m_picker, &HoraVaneDatePicker::dateAction, this, [this] { tdvUpdatedDatePicker(); });
     connect(m_picker, &HoraVaneDatePicker::wouldPreferLargerSize, this, [this] { updateThumbDateViewWidth(); });
@@ -585,8 +595,9 @@ void ThumbDateView::setPickerRange(platform::Date low, platform::Date high) {
         m_picker->model().setMaxDate(high);
     }
     // The system field reaches back to the year 100 only.
-    const QDateTime earliest(QDate(100, 1, 1), QTime(0, 0), Qt::LocalTime);
-    m_systemPicker->setDateTimeRange(std::max(systemPickerDateTime(low), earliest), systemPickerDateTime(high));
+    const QDateTime earliest(QDate(100, 1, 1), QTime(0, 0), Qt::UTC);
+    m_systemPicker->setDateTimeRange(std::max(systemPickerDateTime(low, m_zone), earliest),
+                                     systemPickerDateTime(high, m_zone));
 }
 
 void ThumbDateView::setPickerDate(platform::Date date) {
@@ -595,7 +606,7 @@ void ThumbDateView::setPickerDate(platform::Date date) {
         return;
     }
     const QSignalBlocker quiet(m_systemPicker);
-    m_systemPicker->setDateTime(systemPickerDateTime(date));
+    m_systemPicker->setDateTime(systemPickerDateTime(date, m_zone));
 }
 
 void ThumbDateView::pickerUseWillEnd() {
@@ -606,11 +617,24 @@ void ThumbDateView::pickerUseWillEnd() {
     }
 }
 
+void ThumbDateView::setZone(const platform::TimeZone& zone) {
+    m_zone = zone;
+    if (m_picker) {
+        m_picker->model().setZone(zone);
+    }
+}
+
+platform::Date ThumbDateView::systemPickerDate() const { return dateOf(m_systemPicker->dateTime(), m_zone); }
+
+void ThumbDateView::enterIntoSystemPicker(platform::Date date) {
+    m_systemPicker->setDateTime(systemPickerDateTime(date, m_zone));
+}
+
 platform::OptionalDate ThumbDateView::pickerDate(bool finished) const {
     if (m_picker) {
         return finished ? m_picker->dateValue() : m_picker->model().dateValueInternal();
     }
-    return dateOf(m_systemPicker->dateTime());
+    return dateOf(m_systemPicker->dateTime(), m_zone);
 }
 
 void ThumbDateView::showTDVIsTypeChange() {

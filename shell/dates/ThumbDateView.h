@@ -3,6 +3,7 @@
 #include "datetime/ThumbDateViewOpening.h"
 #include "platform/Date.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TimeZone.h"
 #include "timeline/view/DragPreview.h"
 
 #include "shell/menus/MenuItemValidation.h"
@@ -64,6 +65,11 @@ public:
     // The field shown: the application's own, or the system's; the other kind is null.
     [[nodiscard]] HoraVaneDatePicker* picker() const { return m_picker; }
     [[nodiscard]] QDateTimeEdit* systemPicker() const { return m_picker ? nullptr : m_systemPicker; }
+    // The zone both fields show and edit the date in: the main item's new date on its clock (ShownDateZones).
+    [[nodiscard]] const platform::TimeZone& zone() const { return m_zone; }
+    // The system field's date as an instant, and an instant entered into it (as typed: its change is announced).
+    [[nodiscard]] platform::Date systemPickerDate() const;
+    void enterIntoSystemPicker(platform::Date date);
     // Shows a new field of the application's own kind, or the system's kept aside; false when that kind shows.
     bool switchTDVToCustomPicker();
     bool switchTDVToDefaultPicker();
@@ -104,6 +110,7 @@ private:
     [[nodiscard]] QWidget* shownPicker() const;
     // The picker kind the setting asks for; true when the field changed.
     bool usePickerKindOfSetting();
+    void setZone(const platform::TimeZone& zone);
     void setPickerRange(platform::Date low, platform::Date high);
     void setPickerDate(platform::Date date);
     void pickerUseWillEnd();
@@ -142,6 +149,7 @@ private:
     Edge m_edge = Edge::Above;
     QPoint m_anchor;
     std::pair<platform::Date, platform::Date> m_range;   // the picker's range for this opening
+    platform::TimeZone m_zone = platform::TimeZone::system();
     tdvopening::Opening m_opening;
     QTimer* m_openingTimer;
     std::function<qint64()> m_clock;

@@ -212,18 +212,26 @@ platform::TimeZone UserDateFormatter::zone() const {
     return m_zone;
 }
 
-QString UserDateFormatter::stringFromDate(platform::Date date) const {
-    std::lock_guard lock(m_mutex);
-    return m_full->format(date, m_zone);
-}
+QString UserDateFormatter::stringFromDate(platform::Date date) const { return stringFromDate(date, zone()); }
 
-QString UserDateFormatter::shortStringFromDate(platform::Date date) const {
-    std::lock_guard lock(m_mutex);
-    return m_short->format(date, m_zone);
-}
+QString UserDateFormatter::shortStringFromDate(platform::Date date) const { return shortStringFromDate(date, zone()); }
 
 QString UserDateFormatter::nullDateStringFromDate(platform::Date date) const {
-    QString text = stringFromDate(date);
+    return nullDateStringFromDate(date, zone());
+}
+
+QString UserDateFormatter::stringFromDate(platform::Date date, const platform::TimeZone& zone) const {
+    std::lock_guard lock(m_mutex);
+    return m_full->format(date, zone);
+}
+
+QString UserDateFormatter::shortStringFromDate(platform::Date date, const platform::TimeZone& zone) const {
+    std::lock_guard lock(m_mutex);
+    return m_short->format(date, zone);
+}
+
+QString UserDateFormatter::nullDateStringFromDate(platform::Date date, const platform::TimeZone& zone) const {
+    QString text = stringFromDate(date, zone);
     for (QChar& c : text) {
         if (c.isDigit()) {
             c = QLatin1Char('0');

@@ -69,6 +69,11 @@ public:
     [[nodiscard]] QString shortStringFromDate(platform::Date date) const;
     // The full string with every digit made "0": the shape of the strings, for measuring.
     [[nodiscard]] QString nullDateStringFromDate(platform::Date date) const;
+    // The same in another zone than the system's: an item's dates are shown in the zones its folder names for them
+    // (ShownDateZones).
+    [[nodiscard]] QString stringFromDate(platform::Date date, const platform::TimeZone& zone) const;
+    [[nodiscard]] QString shortStringFromDate(platform::Date date, const platform::TimeZone& zone) const;
+    [[nodiscard]] QString nullDateStringFromDate(platform::Date date, const platform::TimeZone& zone) const;
 
     // The part of the new date's string that differs from the old one: the time when the dates share their day,
     // the date part when they share their time, else the whole string; none (location -1, length 0) when both

@@ -8,6 +8,7 @@
 #include "media/item/FileFormat.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
+#include "timeline/view/ShownDateZones.h"
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
@@ -82,9 +83,11 @@ FspInfoText::Inputs inputsFor(MySinglePic& pic, const UserDateFormatter* formatt
         return in;
     }
     const MySinglePic& sort = pic.sortPic();
+    // The old date on the clock it was read on, the new one on the clock it is written on.
+    const ShownDateZones zones = ShownDateZones::of(sort);
     const platform::OptionalDate modified = sort.spDateTimeModified();
-    in.newDate = modified ? formatter->stringFromDate(*modified) : QString();
-    in.newShortDate = modified ? formatter->shortStringFromDate(*modified) : QString();
+    in.newDate = modified ? formatter->stringFromDate(*modified, zones.newDates) : QString();
+    in.newShortDate = modified ? formatter->shortStringFromDate(*modified, zones.newDates) : QString();
     platform::OptionalDate old;
     switch (sort.spType()) {
     case DateSource::EmptyOriginalFileDate:
@@ -97,18 +100,20 @@ FspInfoText::Inputs inputsFor(MySinglePic& pic, const UserDateFormatter* formatt
     case DateSource::EmptyMovieHeaderSequence:
         // The file held no such date: the pattern in zeros stands for it.
         in.oldIsPlaceholder = true;
-        in.oldDate = modified ? formatter->nullDateStringFromDate(*modified) : QString();
+        in.oldDate = modified ? formatter->nullDateStringFromDate(*modified, zones.newDates) : QString();
         return in;
     case DateSource::StillImportOption: {
         const platform::OptionalDate fileDate = sort.fileCreationDateOLD() ? sort.fileCreationDateOLD() : sort.fileModificationDateOLD();
-        in.oldDate = fileDate ? QStringLiteral("(%1)").arg(formatter->stringFromDate(*fileDate)) : QString();
-        in.oldShortDate = fileDate ? QStringLiteral("(%1").arg(formatter->shortStringFromDate(*fileDate)) : QString();
+        in.oldDate =
+            fileDate ? QStringLiteral("(%1)").arg(formatter->stringFromDate(*fileDate, zones.oldDates)) : QString();
+        in.oldShortDate =
+            fileDate ? QStringLiteral("(%1").arg(formatter->shortStringFromDate(*fileDate, zones.oldDates)) : QString();
         return in;
     }
     default: old = sort.spDateTimeOriginal(); break;
     }
-    in.oldDate = old ? formatter->stringFromDate(*old) : QString();
-    in.oldShortDate = old ? formatter->shortStringFromDate(*old) : QString();
+    in.oldDate = old ? formatter->stringFromDate(*old, zones.oldDates) : QString();
+    in.oldShortDate = old ? formatter->shortStringFromDate(*old, zones.oldDates) : QString();
     return in;
 }
 

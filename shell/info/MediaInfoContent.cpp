@@ -22,7 +22,6 @@ bool infoIsOneOfTypes(DateSource type, std::initializer_list<int> numbers) {
     return std::find(numbers.begin(), numbers.end(), n) != numbers.end();
 }
 
-bool infoDatesEqual(const platform::OptionalDate& a, const platform::OptionalDate& b) { return a == b; }
 
 QColor infoDeviceGrey(double white) { return QColor::fromRgbF(float(white), float(white), float(white)); }
 QColor infoRgbColor(double r, double g, double b, double a = 1.0) {
@@ -39,12 +38,12 @@ struct InfoComparison {
     double rightMargin = kInfoRowMargin;
 };
 
-InfoComparison compareInfoDates(Date oldDate, Date newDate, const DateTexts& texts) {
+InfoComparison compareInfoDates(Date oldDate, Date newDate, const DateTexts& texts, const ShownDateZones& zones) {
     InfoComparison c;
-    const QString oldS = texts.full(oldDate);
-    const QString newS = texts.full(newDate);
-    const qsizetype oldDateLength = texts.datePartLength(oldDate);
-    const qsizetype newDateLength = texts.datePartLength(newDate);
+    const QString oldS = texts.full(oldDate, zones.oldDates);
+    const QString newS = texts.full(newDate, zones.newDates);
+    const qsizetype oldDateLength = texts.datePartLength(oldDate, zones.oldDates);
+    const qsizetype newDateLength = texts.datePartLength(newDate, zones.newDates);
     const bool sameDate = oldS.left(oldDateLength) == newS.left(newDateLength);
     const bool sameTime = oldS.mid(oldDateLength) == newS.mid(newDateLength);
     c.oldText = oldS;
@@ -352,9 +351,13 @@ std::pair<QString, QString> fileCreationLabel(DateSource type) {
 
 DateTexts DateTexts::of(const UserDateFormatter& formatter, std::function<double(const QString&)> width) {
     DateTexts t;
-    t.full = [&formatter](Date d) { return formatter.stringFromDate(d); };
-    t.nullDigits = [&formatter](Date d) { return formatter.nullDateStringFromDate(d); };
-    t.datePartLength = [&formatter](Date d) { return formatter.shortStringFromDate(d).size(); };
+    t.full = [&formatter](Date d, const platform::TimeZone& zone) { return formatter.stringFromDate(d, zone); };
+    t.nullDigits = [&formatter](Date d, const platform::TimeZone& zone) {
+        return formatter.nullDateStringFromDate(d, zone);
+    };
+    t.datePartLength = [&formatter](Date d, const platform::TimeZone& zone) {
+        return formatter.shortStringFromDate(d, zone).size();
+    };
     t.timeWidth = std::move(width);
     return t;
 }
@@ -364,6 +367,7 @@ std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, int displayMo
     const uint64_t tagAdd = pic.shouldAddExifDateTimeTags() ? pic.tagAddType() : 0;
     const uint64_t dst = pic.dstDivergenceState() | pic.dstAmbiguityAtImportState();
     const MediaFolder* folder = pic.spSingleRealFolder();
+    const ShownDateZones zones = ShownDateZones::of(pic);
     const std::array<std::pair<platform::OptionalDate, platform::OptionalDate>, 5> dates{{
         {pic.exifDateTimeOriginalOLD(), pic.exifDateTimeOriginalNEW()},
         {pic.exifDateTimeDigitizedOLD(), pic.exifDateTimeDigitizedNEW()},
@@ -380,15 +384,17 @@ std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, int displayMo
         r.ignoredEmbeddedMetas = pic.hasIgnoredEmbeddedMetasAndThatsImportant();
         r.saveErrorTime = pic.hasSaveErrorTime();
         r.displayMode = displayMode;
+        r.zones = zones;
         if (i < 3) {
             const uint64_t bit = uint64_t(1) << i;
             r.addsThisTag = (tagAdd & bit) != 0;
             r.dstMarked = (dst & bit) != 0;
-            if (r.newDate && r.newDate != r.oldDate) {
+            // Asked of every new date: a new target zone alone changes the row.
+            if (r.newDate) {
                 if (i == 0) {
                     r.ambiguousNewDate = pic.dstAmbiguityAtExportState() != 0;
                 } else if (folder) {
-                    r.ambiguousNewDate = pic.hasDSTAmbiguityForDate(r.newDate, i + 1, folder->targetTimeZoneForPic(pic));
+                    r.ambiguousNewDate = pic.hasDSTAmbiguityForDate(r.newDate, i + 1, zones.newDates);
                 }
             }
         }
@@ -405,9 +411,16 @@ DateRowLook dateRow(const DateRowFacts& f, const DateTexts& texts, const TextLoo
     const QString dash = QStringLiteral("-");
     const QString now = text(QStringLiteral("nowString"));
     const QString unchanged = text(QStringLiteral("unchangedString"));
-    const auto formatted = [&texts, &dash](const platform::OptionalDate& d) { return d ? texts.full(*d) : dash; };
+    // Old values on the clock they were read on, new ones on the clock they are written on; the two are unchanged
+    // when they read alike.
+    const auto oldText = [&](Date d) { return texts.full(d, f.zones.oldDates); };
+    const auto newText = [&](Date d) { return texts.full(d, f.zones.newDates); };
+    const auto formatted = [&](const platform::OptionalDate& d) { return d ? newText(*d) : dash; };
+    const auto readAlike = [&](const platform::OptionalDate& newDate, const platform::OptionalDate& oldDate) {
+        return oldDate && newDate ? oldText(*oldDate) == newText(*newDate) : oldDate == newDate;
+    };
     const auto showCompared = [&](Date oldDate, Date newDate) {
-        const InfoComparison c = compareInfoDates(oldDate, newDate, texts);
+        const InfoComparison c = compareInfoDates(oldDate, newDate, texts, f.zones);
         oldF.text = c.oldText;
         oldF.tone = Tone::Dimmed;
         oldF.partStart = c.keptStart;
@@ -420,7 +433,7 @@ DateRowLook dateRow(const DateRowFacts& f, const DateTexts& texts, const TextLoo
     const auto showUnchanged = [&](Date oldDate) {
         newF.text = unchanged;
         newF.tone = f.saveErrorTime ? Tone::Live : Tone::Dimmed;
-        oldF.text = texts.full(oldDate);
+        oldF.text = oldText(oldDate);
     };
     bool placeholder = false;
     if (f.row <= 3) {
@@ -437,24 +450,25 @@ DateRowLook dateRow(const DateRowFacts& f, const DateTexts& texts, const TextLoo
         placeholder = f.oldDate->isDistantPast() &&
                       (f.row != 3 || infoIsOneOfTypes(f.type, {5, 6, 19}));
         if (placeholder) {
-            oldF.text = f.addsThisTag ? QStringLiteral("(-)") : (f.newDate ? texts.nullDigits(*f.newDate) : dash);
+            oldF.text = f.addsThisTag ? QStringLiteral("(-)")
+                                      : (f.newDate ? texts.nullDigits(*f.newDate, f.zones.newDates) : dash);
             oldF.tone = Tone::Dimmed;
-            if (!infoDatesEqual(f.newDate, f.oldDate)) {
+            if (f.newDate != f.oldDate) {
                 newF.text = f.row == 3 && f.newDate == Date::distantFuture() ? now : formatted(f.newDate);
                 look.changed = true;
             } else {
                 newF.text = formatted(f.newDate);
                 newF.tone = f.saveErrorTime ? Tone::Live : Tone::Dimmed;
                 if (f.row != 3) {
-                    oldF.text = texts.full(*f.oldDate);
+                    oldF.text = oldText(*f.oldDate);
                 }
             }
         } else if (f.row == 3 && f.newDate == Date::distantFuture()) {
-            oldF.text = texts.full(*f.oldDate);
+            oldF.text = oldText(*f.oldDate);
             oldF.tone = Tone::Dimmed;
             newF.text = now;
             look.changed = true;
-        } else if (f.newDate && !infoDatesEqual(f.newDate, f.oldDate)) {
+        } else if (f.newDate && !readAlike(f.newDate, f.oldDate)) {
             showCompared(*f.oldDate, *f.newDate);
         } else {
             showUnchanged(*f.oldDate);
@@ -471,16 +485,16 @@ DateRowLook dateRow(const DateRowFacts& f, const DateTexts& texts, const TextLoo
             return look;
         }
         if (f.row == 4 && f.type == DateSource::StillImportOption) {
-            oldF.text = QStringLiteral("(%1)").arg(texts.full(*f.oldDate));
+            oldF.text = QStringLiteral("(%1)").arg(oldText(*f.oldDate));
             oldF.tone = Tone::Dimmed;
             oldF.toolTip = text(QStringLiteral("ignoredString"));
             newF.text = f.newDate == Date::distantFuture() ? now : formatted(f.newDate);
-            look.changed = !infoDatesEqual(f.newDate, f.oldDate);
-        } else if (!f.newDate || infoDatesEqual(f.newDate, f.oldDate)) {
+            look.changed = f.newDate != f.oldDate;
+        } else if (!f.newDate || readAlike(f.newDate, f.oldDate)) {
             showUnchanged(*f.oldDate);
         } else if (*f.newDate == Date::distantFuture()) {
             newF.text = now;
-            oldF.text = texts.full(*f.oldDate);
+            oldF.text = oldText(*f.oldDate);
             oldF.tone = Tone::Dimmed;
             look.changed = true;
         } else {

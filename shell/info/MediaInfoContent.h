@@ -2,6 +2,7 @@
 
 #include "media/item/DateSource.h"
 #include "platform/Date.h"
+#include "timeline/view/ShownDateZones.h"
 
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
@@ -133,6 +134,7 @@ struct DateRowFacts {
     bool dstMarked = false;            // the row's bit of the divergence or import ambiguity state
     bool ambiguousNewDate = false;     // the changed new date falls into a repeated hour
     int displayMode = 1;
+    ShownDateZones zones = ShownDateZones::system();   // the old value on its clock, the new one on its clock
 };
 
 // A field's text and colours: the whole text in `tone`, the range `part` in `partTone` (none when empty).
@@ -152,11 +154,11 @@ struct DateRowLook {
     bool missing = false;
 };
 
-// The formatted strings the rows compare; the application passes its user date formatter.
+// The formatted strings the rows compare, in a zone; the application passes its user date formatter.
 struct DateTexts {
-    std::function<QString(platform::Date)> full;
-    std::function<QString(platform::Date)> nullDigits;   // every digit 0
-    std::function<qsizetype(platform::Date)> datePartLength;
+    std::function<QString(platform::Date, const platform::TimeZone&)> full;
+    std::function<QString(platform::Date, const platform::TimeZone&)> nullDigits;   // every digit 0
+    std::function<qsizetype(platform::Date, const platform::TimeZone&)> datePartLength;
     std::function<double(const QString&)> timeWidth;     // the width of a time text in the view's date font
     [[nodiscard]] static DateTexts of(const UserDateFormatter& formatter, std::function<double(const QString&)> width);
 };

@@ -597,7 +597,6 @@ void MyPicInfoController::pivUpdateSelectionForcingUpdate(bool force, MySinglePi
         const bool main = m_hub.userDefaults().integerForKey(kPreferredGroupVisibleInBiv) == 0;
         m_view->setGroupButtons(true, main);
         shown = main ? pic : dep;
-        shown->calculateNewDatesWithCachedPrefSettings(nullptr);
     } else {
         m_view->setGroupButtons(false, false);
     }
@@ -621,6 +620,9 @@ void MyPicInfoController::pivUpdateSelectionForcingUpdate(bool force, MySinglePi
     }
     m_lastThumb = shown->weak_from_this();
     m_lastThumbRaw = shown;
+    // The new column shows what the next save would write: the shown item's new values as the change pending now
+    // makes them.
+    shown->calculateNewDatesWithCachedPrefSettings(nullptr);
 
     const int controlSize = m_view->controlSize();
     const media_info::SizeMetrics metrics = media_info::sizeMetrics(controlSize);

@@ -8,6 +8,7 @@
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "shell/dates/UserDateFormatter.h"
+#include "timeline/view/ShownDateZones.h"
 
 #include "platform/Localized.h"
 
@@ -20,17 +21,17 @@ using list_columns::Col;
 
 Col listColumnOf(const QModelIndex& index) { return static_cast<Col>(index.column()); }
 
-// The date in the user's format; a missing date as the null string shaped like the other date.
+// The date in the user's format in `zone`; a missing date as the null string shaped like the other date.
 QString listDateText(const UserDateFormatter& formatter, const platform::OptionalDate& date,
-                     const platform::OptionalDate& shapeOf) {
+                     const platform::OptionalDate& shapeOf, const platform::TimeZone& zone) {
     if (!date) {
         return QStringLiteral("\u2013");
     }
     if (date->isDistantPast()) {
-        return formatter.nullDateStringFromDate(shapeOf && !shapeOf->isDistantPast() ? *shapeOf
-                                                                                      : platform::Date::now());
+        return formatter.nullDateStringFromDate(
+            shapeOf && !shapeOf->isDistantPast() ? *shapeOf : platform::Date::now(), zone);
     }
-    return formatter.stringFromDate(*date);
+    return formatter.stringFromDate(*date, zone);
 }
 
 QString listCapitalized(const QString& text) {
@@ -57,6 +58,15 @@ const UserDateFormatter& SelectionListModel::dates() const {
         return fallback;
     }
     return *m_formatter;
+}
+
+bool SelectionListModel::oldReadsAsNew(const ListRowRecord& r) const {
+    if (!r.old_sort || !r.new_sort) {
+        return r.old_sort == r.new_sort;
+    }
+    // Each on its clock: a new target zone alone is a change.
+    const ShownDateZones zones = ShownDateZones::of(r.pic->sortPic());
+    return dates().stringFromDate(*r.old_sort, zones.oldDates) == dates().stringFromDate(*r.new_sort, zones.newDates);
 }
 
 int SelectionListModel::rowCount(const QModelIndex& parent) const {
@@ -142,8 +152,14 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
     }
     case Col::Folder: return r.folder.value_or(QString());
     case Col::Rating: return r.rating == 2 ? QStringLiteral("\u2713") : r.rating == 0 ? QStringLiteral("\u2717") : QString();
-    case Col::New: return listDateText(dates(), twoRows ? r.newDate : r.new_sort, r.new_sort);
-    case Col::Old: return listDateText(dates(), twoRows ? r.old : r.old_sort, twoRows ? r.newDate : r.new_sort);
+    case Col::New: {
+        const ShownDateZones zones = ShownDateZones::of(twoRows ? pic : pic.sortPic());
+        return listDateText(dates(), twoRows ? r.newDate : r.new_sort, r.new_sort, zones.newDates);
+    }
+    case Col::Old: {
+        const ShownDateZones zones = ShownDateZones::of(twoRows ? pic : pic.sortPic());
+        return listDateText(dates(), twoRows ? r.old : r.old_sort, twoRows ? r.newDate : r.new_sort, zones.oldDates);
+    }
     case Col::DataSource: return r.dataSource ? list_formats::dateSourceText(pic.sortPic()) : QString();
     case Col::Location: return r.location ? QStringLiteral("\u25C9") : QString();
     case Col::Model: return r.model.value_or(QString());
@@ -188,8 +204,14 @@ QString SelectionListModel::secondLine(const QModelIndex& index) const {
     }
     switch (listColumnOf(index)) {
     case Col::Name: return m_controller.shouldHideFileExtensions() ? QString() : pic.spNameDependentList();
-    case Col::New: return r.doesDepDateDiffer ? listDateText(dates(), partner->spDateTimeModified(), {}) : QString();
-    case Col::Old: return r.doesDepDateDiffer ? listDateText(dates(), partner->spDateTimeOriginal(), {}) : QString();
+    case Col::New:
+        return r.doesDepDateDiffer
+                   ? listDateText(dates(), partner->spDateTimeModified(), {}, ShownDateZones::of(*partner).newDates)
+                   : QString();
+    case Col::Old:
+        return r.doesDepDateDiffer
+                   ? listDateText(dates(), partner->spDateTimeOriginal(), {}, ShownDateZones::of(*partner).oldDates)
+                   : QString();
     case Col::DataSource: {
         const QString own = list_formats::dateSourceText(pic);
         const QString dependent = list_formats::dateSourceText(*partner);
@@ -252,7 +274,7 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
             return QColor(255, 149, 0);
         }
         if (col == Col::Old && ((r->old_sort && r->old_sort->isDistantPast()) ||
-                                (m_controller.isShown(Col::New) && r->old_sort == r->new_sort))) {
+                                (m_controller.isShown(Col::New) && oldReadsAsNew(*r)))) {
             return listDimmedColor();
         }
         if (col == Col::Location) {

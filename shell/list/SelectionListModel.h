@@ -9,6 +9,7 @@
 
 class MySelectionListController;
 class MySinglePic;
+struct ListRowRecord;
 class UserDateFormatter;
 
 // The selection list's rows as a table model: one column per column identifier (the header orders and hides them),
@@ -38,6 +39,8 @@ private:
     [[nodiscard]] QVariant text(const QModelIndex& index) const;
     [[nodiscard]] QString secondLine(const QModelIndex& index) const;
     [[nodiscard]] const UserDateFormatter& dates() const;
+    // The row's old date reads as its new one (the old date then dims).
+    [[nodiscard]] bool oldReadsAsNew(const ListRowRecord& row) const;
 
     MySelectionListController& m_controller;
     QString m_imageSearch;

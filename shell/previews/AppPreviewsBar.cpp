@@ -265,11 +265,17 @@ bool AppPreviewsBar::isDarkIn(int displayMode) const {
 tile_texts::Context AppPreviewsBar::textContext() const {
     tile_texts::Context c;
     if (const UserDateFormatter* formatter = m_app.userDateFormatter()) {
-        c.format = [formatter](platform::Date d) { return formatter->stringFromDate(d); };
-        c.nullDigits = [formatter](platform::Date d) { return formatter->nullDateStringFromDate(d); };
-        c.datePartLength = [formatter](platform::Date d) { return formatter->shortStringFromDate(d).size(); };
+        c.format = [formatter](platform::Date d, const platform::TimeZone& zone) {
+            return formatter->stringFromDate(d, zone);
+        };
+        c.nullDigits = [formatter](platform::Date d, const platform::TimeZone& zone) {
+            return formatter->nullDateStringFromDate(d, zone);
+        };
+        c.datePartLength = [formatter](platform::Date d, const platform::TimeZone& zone) {
+            return formatter->shortStringFromDate(d, zone).size();
+        };
     } else {
-        c.format = [](platform::Date d) { return QString::number(d.secondsSince1970(), 'f', 0); };
+        c.format = [](platform::Date d, const platform::TimeZone&) { return QString::number(d.secondsSince1970(), 'f', 0); };
     }
     c.text = [](const QString& key) { return platform::localized(key); };
     c.helpText = [](const QString& key) { return PreSaveAlertModel::completedHelpStringForKey(key); };

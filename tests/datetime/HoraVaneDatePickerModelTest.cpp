@@ -194,6 +194,23 @@ TEST(HoraVaneDatePickerModel, SteppingWrapsOrCarriesAndAmPm) {
     EXPECT_EQ(twelveHour.value().hour, 16);
 }
 
+// Another zone's clock: the same instant shows Tokyo's wall-clock time, typed digits are read on that clock, and a
+// day typed there is Tokyo's day.
+TEST(HoraVaneDatePickerModel, ShowsAndEditsOnTheClockOfItsZone) {
+    const TimeZone tokyo = *TimeZone::named(QStringLiteral("Asia/Tokyo"));
+    Field field(local(2024, 4, 9, 20, 30, 0));   // 18:30 UTC, 03:30 the next day in Tokyo
+    EXPECT_EQ(field.model.display().text, QStringLiteral("2024:04:09 20:30:00"));
+    field.model.setZone(tokyo);
+    EXPECT_EQ(field.model.display().text, QStringLiteral("2024:04:10 03:30:00"));
+    EXPECT_EQ(*field.model.dateValueInternal(), local(2024, 4, 9, 20, 30, 0));   // the same instant
+    field.select(3);
+    field.type(QStringLiteral("05"));
+    EXPECT_EQ(tokyo.localFromDate(*field.model.dateValueInternal()), (CivilDateTime{2024, 4, 10, 5, 30, 0}));
+    field.select(2);
+    field.type(QStringLiteral("12"));
+    EXPECT_EQ(tokyo.localFromDate(*field.model.dateValueInternal()), (CivilDateTime{2024, 4, 12, 5, 30, 0}));
+}
+
 TEST(HoraVaneDatePickerModel, NavigationWrapsOrLeavesTheField) {
     Field field(local(2024, 4, 9));
     field.select(5);

@@ -1,5 +1,7 @@
 #include "previews/PreviewTileTexts.h"
 
+#include "platform/DateFormatter.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QTimeZone>
 
@@ -16,15 +18,17 @@ Date textsDate(int y, int mo, int d, int h = 12, int mi = 0, int s = 0) {
         static_cast<double>(QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc()).toSecsSinceEpoch()));
 }
 
-// Dates as "yyyy-MM-dd - HH:mm:ss" in UTC; keys come back as themselves.
+platform::TimeZone textsZone(const char* name) { return *platform::TimeZone::named(QLatin1String(name)); }
+
+// Dates as "yyyy-MM-dd - HH:mm:ss" in the zone asked for; keys come back as themselves.
 tile_texts::Context textsContext() {
     tile_texts::Context c;
-    c.format = [](Date d) {
-        const QDateTime t = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(d.secondsSince1970()), QTimeZone::utc());
-        return t.toString(QStringLiteral("yyyy-MM-dd - HH:mm:ss"));
+    c.format = [](Date d, const platform::TimeZone& zone) {
+        static const platform::DateFormatter formatter(QStringLiteral("yyyy-MM-dd - HH:mm:ss"));
+        return formatter.format(d, zone);
     };
-    c.nullDigits = [f = c.format](Date d) {
-        QString s = f(d);
+    c.nullDigits = [f = c.format](Date d, const platform::TimeZone& zone) {
+        QString s = f(d, zone);
         for (QChar& ch : s) {
             if (ch.isDigit()) {
                 ch = QLatin1Char('0');
@@ -32,7 +36,7 @@ tile_texts::Context textsContext() {
         }
         return s;
     };
-    c.datePartLength = [](Date) { return qsizetype(10); };
+    c.datePartLength = [](Date, const platform::TimeZone&) { return qsizetype(10); };
     c.text = [](const QString& key) { return key; };
     c.helpText = [](const QString& key) { return QStringLiteral("help:") + key; };
     return c;
@@ -46,6 +50,7 @@ Facts textsFacts(DateSource type, Date oldDate, Date newDate) {
     f.sortNewDate = newDate;
     f.name = QStringLiteral("IMG_0001.JPG");
     f.displayName = QStringLiteral("IMG_0001.JPG");
+    f.zones = {textsZone("UTC"), textsZone("UTC")};
     return f;
 }
 
@@ -124,7 +129,7 @@ TEST(PreviewTileTexts, NewDateShowsOnlyWhatChanged) {
         const tile_texts::Texts t = textsOf(textsFacts(DateSource::ExifOriginal, old, c.next));
         EXPECT_EQ(t.dateNew.shownText(), c.shown) << c.name;
         EXPECT_EQ(t.dateNew.alignsRight(), c.alignsRight) << c.name;
-        EXPECT_EQ(t.dateNew.text, textsContext().format(c.next)) << c.name;
+        EXPECT_EQ(t.dateNew.text, textsContext().format(c.next, textsZone("UTC"))) << c.name;
         EXPECT_EQ(t.dateOld.partStart, c.keptStart) << c.name;
         EXPECT_EQ(t.dateOld.partLength, c.keptLength) << c.name;
         if (c.keptLength > 0) {
@@ -133,6 +138,46 @@ TEST(PreviewTileTexts, NewDateShowsOnlyWhatChanged) {
         } else {
             EXPECT_EQ(t.dateOld.tone, Tone::Normal) << c.name;
         }
+    }
+}
+
+// The old date stands on the clock it was read on (the source zone), the new one on the clock the save writes it on
+// (the target zone); they are unchanged when they read alike, so a new target zone alone is a change, and a shift
+// that the zones take back is none.
+TEST(PreviewTileTexts, OldAndNewDatesStandOnTheirOwnClocks) {
+    const Date taken = textsDate(2021, 6, 1, 10, 0, 0);   // 10:00 UTC, 19:00 in Tokyo
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* target;
+        double shift;
+        DateSource type;
+        QString oldText;
+        QString newShown;
+    };
+    const Case cases[] = {
+        {"no zones, no shift: unchanged", "UTC", "UTC", 0, DateSource::ExifOriginal,
+         QStringLiteral("2021-06-01 - 10:00:00"), QStringLiteral("unchangedString")},
+        {"a target zone alone: the new time", "UTC", "Asia/Tokyo", 0, DateSource::ExifOriginal,
+         QStringLiteral("2021-06-01 - 10:00:00"), QStringLiteral("19:00:00")},
+        {"a target zone and an hour", "UTC", "Asia/Tokyo", 3600, DateSource::ExifOriginal,
+         QStringLiteral("2021-06-01 - 10:00:00"), QStringLiteral("20:00:00")},
+        {"a shift the zones take back: unchanged", "UTC", "Asia/Tokyo", -9 * 3600, DateSource::ExifOriginal,
+         QStringLiteral("2021-06-01 - 10:00:00"), QStringLiteral("unchangedString")},
+        {"the old date on the source clock", "America/New_York", "Asia/Tokyo", 0, DateSource::ExifOriginal,
+         QStringLiteral("2021-06-01 - 06:00:00"), QStringLiteral("19:00:00")},
+        {"the file date on the source clock", "America/New_York", "Asia/Tokyo", 0, DateSource::StillImportOption,
+         QStringLiteral("(2021-06-01 - 06:00:00)"), QStringLiteral("2021-06-01 - 19:00:00")},
+        {"an empty tag shaped like the new date", "UTC", "Asia/Tokyo", 0, DateSource::EmptyModifyFileDate,
+         QStringLiteral("0000-00-00 - 00:00:00"), QStringLiteral("2021-06-01 - 19:00:00")},
+    };
+    for (const Case& c : cases) {
+        Facts f = textsFacts(c.type, taken, taken.addingTimeInterval(c.shift));
+        f.fileCreationOld = taken;
+        f.zones = {textsZone(c.source), textsZone(c.target)};
+        const tile_texts::Texts t = textsOf(f);
+        EXPECT_EQ(t.dateOld.text, c.oldText) << c.name;
+        EXPECT_EQ(t.dateNew.shownText(), c.newShown) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "shell/runs/RenameSheet.h"
 #include "shell/runs/SavingController.h"
 #include "shell/sheets/SheetManager.h"
+#include "shell/sheets/TimeZoneSheet.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "shell/sidebar/FolderImporter.h"
@@ -11,9 +12,15 @@
 #include "shell/sidebar/OpenFoldersInfo.h"
 #include "shell/state/WorkingStateStore.h"
 
+#include "shell/strips/MyTimelineView.h"
+
+#include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "sidebar/FolderOutlineModel.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 
@@ -21,6 +28,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QColor>
@@ -254,6 +262,67 @@ inline bool launchedWithOneSelectedFolder(AppController& controller, const QStri
     }
     selectFolderRow(controller, 0);
     return true;
+}
+
+// Copies of real fixtures (paths below the fixtures' folder) in `dir`, opened as the one selected folder of the launched
+// application, its window shown at 1400 x 900; true once every copy is in the shown list.
+inline bool launchedOverCopies(AppController& controller, const QString& dir, const QStringList& relativePaths) {
+    for (const QString& path : relativePaths) {
+        if (testing_support::copyRealFixture(path, dir).isEmpty()) {
+            return false;
+        }
+    }
+    if (!launchedWithOneSelectedFolder(controller, dir)) {
+        return false;
+    }
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    if (!waitUntil([&] { return folder->sfPicDetails_fullArray().size() == size_t(relativePaths.size()); }, 20000)) {
+        return false;
+    }
+    controller.mainWindow()->resize(1400, 900);
+    controller.mainWindow()->show();
+    const MyTimeline& shown = controller.timelinesController().timeline_previewOrigin();
+    return waitUntil([&] { return shown.source_filtered().size() == size_t(relativePaths.size()); }, 20000);
+}
+
+// The shown item of a file name; null when none shows.
+inline MySinglePic* shownPicNamed(AppController& controller, const QString& fileName) {
+    for (MySinglePic* pic : controller.timelinesController().timeline_previewOrigin().source_filtered()) {
+        if (QFileInfo(pic->spPath()).fileName() == fileName) {
+            return pic;
+        }
+    }
+    return nullptr;
+}
+
+// Selects the item once the strip shows it, announced as a click or a key step announces it.
+inline void selectShownPic(AppController& controller, MySinglePic* pic) {
+    waitUntil([&] { return controller.mainTimelineStrip()->screenFrameOfPic(pic).has_value(); }, 5000);
+    controller.timelinesController().timeline_previewOrigin().selectThumb(pic);
+    controller.timelinesController().postSelectionChanged();
+}
+
+// The time-zone sheet the command opens over the selected folder, once its dialog shows; null when none shows.
+inline TimeZoneSheetController* openedTimeZoneSheet(AppController& controller) {
+    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
+    TimeZoneSheetController* sheet = nullptr;
+    waitUntil([&] {
+        sheet = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
+        return sheet && sheet->dialog();
+    });
+    return sheet && sheet->dialog() ? sheet : nullptr;
+}
+
+// Through the time-zone sheet, the zone the selected folder is shown and saved in, taken with OK; true once the
+// sheet closed.
+inline bool choseFolderTargetZone(AppController& controller, const QString& zone) {
+    TimeZoneSheetController* sheet = openedTimeZoneSheet(controller);
+    if (!sheet) {
+        return false;
+    }
+    sheet->model().completeSelectZone(zone, TimeZoneSheetModel::Selector::TargetFolder);
+    controller.sheetManager()->endSheet(sheet->dialog(), QDialog::Accepted);
+    return waitUntil([&] { return !controller.sheetManager()->hasSheet(); });
 }
 
 // Launches the application on the folder at the path, chosen in the sidebar, with its dates open to edits.

@@ -43,6 +43,25 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// A folder "local" in `dir` with a picture per name, each taken at its stamp without an offset time; empty when one
+// could not be written.
+QString localStampsFolder(const QTemporaryDir& dir, std::initializer_list<std::pair<const char*, const char*>> files) {
+    const QString path = dir.filePath(QStringLiteral("local"));
+    QDir().mkpath(path);
+    for (const auto& [name, stamp] : files) {
+        QFile file(QDir(path).filePath(QLatin1String(name)));
+        const QByteArray bytes = still_testing::jpegTaken(stamp);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            return {};
+        }
+    }
+    return path;
+}
+
+} // namespace
+
 // The time-zone sheet over a real folder: rows with thumbnails, a zone chosen from the folder's source pop-up changes
 // the rows and is undone inside the sheet; OK applies it to the folder as one step of the application's undo; the
 // picture of the sheet is kept in the build folder.
@@ -54,12 +73,8 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     controller.mainWindow()->show();
 
-    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
-    auto* picker = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
-    ASSERT_TRUE(shell_testing::waitUntil([&] {
-        picker = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
-        return picker && picker->dialog();
-    }));
+    TimeZoneSheetController* picker = shell_testing::openedTimeZoneSheet(controller);
+    ASSERT_NE(picker, nullptr);
     TimeZoneSheetDialog* sheet = picker->dialog();
     EXPECT_EQ(controller.sheetManager()->currentSheet(), sheet);
     const int rows = sheet->tableModel().rowCount();
@@ -139,24 +154,15 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
 TEST(TimeZoneSheet, LocalStampsFollowTheSourceZoneAndTheDetailsNameThem) {
     shell_testing::ShellEnvironment environment;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("local"));
-    QDir().mkpath(path);
-    for (const char* name : {"a.jpg", "b.jpg"}) {
-        QFile file(QDir(path).filePath(QLatin1String(name)));
-        const QByteArray bytes = still_testing::jpegTaken("2021:07:04 10:30:00");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    }
+    const QString path = localStampsFolder(dir, {{"a.jpg", "2021:07:04 10:30:00"}, {"b.jpg", "2021:07:04 10:30:00"}});
+    ASSERT_FALSE(path.isEmpty());
     AppController controller;
     ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     ASSERT_FALSE(folder->sfPicDetails_fullArray().front()->sourceDateExifData().isEmpty());
 
-    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
-    TimeZoneSheetController* picker = nullptr;
-    ASSERT_TRUE(shell_testing::waitUntil([&] {
-        picker = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
-        return picker && picker->dialog();
-    }));
+    TimeZoneSheetController* picker = shell_testing::openedTimeZoneSheet(controller);
+    ASSERT_NE(picker, nullptr);
     TimeZoneSheetDialog* sheet = picker->dialog();
     const platform::OptionalDate before = picker->model().datesForRow(0).dateInSource;
     ASSERT_TRUE(before);
@@ -194,12 +200,8 @@ TEST(TimeZoneSheet, TheStripShowsTheDatesInTheChosenZone) {
     testing_support::ScopedEnv tz("TZ", QByteArrayLiteral("UTC"));
     platform::TimeZone::resetSystem();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("local"));
-    QDir().mkpath(path);
-    QFile file(QDir(path).filePath(QStringLiteral("a.jpg")));
-    const QByteArray bytes = still_testing::jpegTaken("2021:07:04 10:30:00");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    file.close();
+    const QString path = localStampsFolder(dir, {{"a.jpg", "2021:07:04 10:30:00"}});
+    ASSERT_FALSE(path.isEmpty());
     AppController controller;
     ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
     ASSERT_TRUE(shell_testing::shownAndActive(controller.mainWindow()));
@@ -220,15 +222,7 @@ TEST(TimeZoneSheet, TheStripShowsTheDatesInTheChosenZone) {
     const platform::TimeZone tokyo = *platform::TimeZone::named(QStringLiteral("Asia/Tokyo"));
     ASSERT_TRUE(timeLabels().contains(formatters.dateFormatter(4).format(taken, platform::TimeZone::system())));
 
-    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
-    TimeZoneSheetController* picker = nullptr;
-    ASSERT_TRUE(shell_testing::waitUntil([&] {
-        picker = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
-        return picker && picker->dialog();
-    }));
-    picker->model().completeSelectZone(QStringLiteral("Asia/Tokyo"), TimeZoneSheetModel::Selector::TargetFolder);
-    controller.sheetManager()->endSheet(picker->dialog(), QDialog::Accepted);
-    ASSERT_TRUE(shell_testing::waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+    ASSERT_TRUE(shell_testing::choseFolderTargetZone(controller, QStringLiteral("Asia/Tokyo")));
     EXPECT_EQ(*pic->spDateTimeModified_sort(), taken);   // the same instant, shown in Tokyo
     // The folder has work to save: the window's edited mark and the bar's Save say so.
     EXPECT_TRUE(controller.mainWindow()->isWindowModified());
@@ -246,21 +240,13 @@ TEST(TimeZoneSheet, TheStripShowsTheDatesInTheChosenZone) {
 TEST(TimeZoneSheet, TheCitySearchTakesReturnAndEscapeLeavesItStepByStep) {
     shell_testing::ShellEnvironment environment;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("local"));
-    QDir().mkpath(path);
-    QFile file(QDir(path).filePath(QStringLiteral("a.jpg")));
-    const QByteArray bytes = still_testing::jpegTaken("2021:07:04 10:30:00");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    file.close();
+    const QString path = localStampsFolder(dir, {{"a.jpg", "2021:07:04 10:30:00"}});
+    ASSERT_FALSE(path.isEmpty());
     AppController controller;
     ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
     ASSERT_TRUE(shell_testing::shownAndActive(controller.mainWindow()));
-    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
-    TimeZoneSheetController* picker = nullptr;
-    ASSERT_TRUE(shell_testing::waitUntil([&] {
-        picker = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
-        return picker && picker->dialog();
-    }));
+    TimeZoneSheetController* picker = shell_testing::openedTimeZoneSheet(controller);
+    ASSERT_NE(picker, nullptr);
     TimeZoneSheetDialog* sheet = picker->dialog();
     auto* ok = sheet->findChild<QPushButton*>(QStringLiteral("sheetOkButton"));
     ASSERT_NE(ok, nullptr);
@@ -306,24 +292,14 @@ TEST(TimeZoneSheet, TheCitySearchTakesReturnAndEscapeLeavesItStepByStep) {
 TEST(TimeZoneSheet, LivePreviewClicksAndSortingFromTheContextMenu) {
     shell_testing::ShellEnvironment environment;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("local"));
-    QDir().mkpath(path);
-    const std::pair<const char*, const char*> files[] = {
-        {"a.jpg", "2021:07:04 12:00:00"}, {"b.jpg", "2021:07:04 09:00:00"}, {"c.jpg", "2021:07:04 15:00:00"}};
-    for (const auto& [name, stamp] : files) {
-        QFile file(QDir(path).filePath(QLatin1String(name)));
-        const QByteArray bytes = still_testing::jpegTaken(stamp);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    }
+    const QString path = localStampsFolder(
+        dir, {{"a.jpg", "2021:07:04 12:00:00"}, {"b.jpg", "2021:07:04 09:00:00"}, {"c.jpg", "2021:07:04 15:00:00"}});
+    ASSERT_FALSE(path.isEmpty());
     AppController controller;
     ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
     controller.mainWindow()->show();
-    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
-    TimeZoneSheetController* picker = nullptr;
-    ASSERT_TRUE(shell_testing::waitUntil([&] {
-        picker = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
-        return picker && picker->dialog();
-    }));
+    TimeZoneSheetController* picker = shell_testing::openedTimeZoneSheet(controller);
+    ASSERT_NE(picker, nullptr);
     TimeZoneSheetDialog* sheet = picker->dialog();
     TimeZoneTableView* table = sheet->table();
     ASSERT_EQ(sheet->tableModel().rowCount(), 3);

@@ -166,15 +166,7 @@ TEST(UserDay, OpenShiftUndoRedoZoneAndQuitWithSave) {
             }
         }
         ASSERT_NE(canon, nullptr);
-        controller.perform(QStringLiteral("openFolderTimezonePicker:"));
-        TimeZoneSheetController* picker = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            picker = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
-            return picker && picker->dialog();
-        }));
-        picker->model().completeSelectZone(QStringLiteral("Asia/Tokyo"), TimeZoneSheetModel::Selector::TargetFolder);
-        controller.sheetManager()->endSheet(picker->dialog(), QDialog::Accepted);
-        ASSERT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+        ASSERT_TRUE(choseFolderTargetZone(controller, QStringLiteral("Asia/Tokyo")));
         EXPECT_EQ(tripFolder->sfDateModificationsTimeInterval(), 3600.0);
         const QString tokyoTime = formatters.dateFormatter(4).format(*canon->spDateTimeModified_sort(), tokyo);
         EXPECT_TRUE(waitUntil([&] {

@@ -378,7 +378,9 @@ void StripPainter::paintGap(QPainter& painter, const StripScene& scene, MySingle
     const platform::OptionalDate a = pic.spDateTimeModified_sort();
     const platform::OptionalDate b = next.spDateTimeModified_sort();
     if (scene.displayGaps && scene.displayLabels && a && b && scene.calendar) {
-        if (const auto percent = GapBands::gapPercent(scene.calendar->components(*a), scene.calendar->components(*b),
+        // The boundaries where the labels find them: each date on the clock its item is shown on.
+        if (const auto percent = GapBands::gapPercent(scene.calendar->components(*a, pic.targetTimeZone()),
+                                                      scene.calendar->components(*b, next.targetTimeZone()),
                                                       scene.dateDisplayMode)) {
             const int width = GapBands::bandWidth(t, s, *percent);
             painter.fillRect(QRectF(gapX - (width / 2.0 - 1.0), 0.0, width, h),

@@ -1,5 +1,6 @@
 #include "shell/info/MediaInfoContent.h"
 
+#include "platform/DateFormatter.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QDateTime>
@@ -19,15 +20,15 @@ namespace {
 QString infoTestKey(const QString& key) { return QStringLiteral("[%1]").arg(key); }
 QString infoTestHelp(const QString& key) { return QStringLiteral("{%1}").arg(key); }
 
-// Dates as "2021-07-04 - 08:30:00" in UTC: a date part of 10 characters, " - ", the time.
+// Dates as "2021-07-04 - 08:30:00" in the zone asked for: a date part of 10 characters, " - ", the time.
 DateTexts infoTestDates() {
     DateTexts t;
-    t.full = [](Date d) {
-        return QDateTime::fromSecsSinceEpoch(qint64(d.secondsSince1970()), QTimeZone::utc())
-            .toString(QStringLiteral("yyyy-MM-dd - HH:mm:ss"));
+    t.full = [](Date d, const platform::TimeZone& zone) {
+        static const platform::DateFormatter formatter(QStringLiteral("yyyy-MM-dd - HH:mm:ss"));
+        return formatter.format(d, zone);
     };
-    t.nullDigits = [t](Date d) {
-        QString s = t.full(d);
+    t.nullDigits = [t](Date d, const platform::TimeZone& zone) {
+        QString s = t.full(d, zone);
         for (QChar& c : s) {
             if (c.isDigit()) {
                 c = QLatin1Char('0');
@@ -35,12 +36,21 @@ DateTexts infoTestDates() {
         }
         return s;
     };
-    t.datePartLength = [](Date) { return qsizetype(10); };
+    t.datePartLength = [](Date, const platform::TimeZone&) { return qsizetype(10); };
     t.timeWidth = [](const QString& text) { return 7.0 * double(text.size()); };
     return t;
 }
 
 DateRowLook infoRow(const DateRowFacts& facts) { return dateRow(facts, infoTestDates(), infoTestKey, infoTestHelp); }
+
+platform::TimeZone infoZone(const char* name) { return *platform::TimeZone::named(QLatin1String(name)); }
+
+// A row's facts with both its clocks in UTC.
+DateRowFacts infoUtcFacts() {
+    DateRowFacts facts;
+    facts.zones = {infoZone("UTC"), infoZone("UTC")};
+    return facts;
+}
 
 } // namespace
 
@@ -158,7 +168,7 @@ TEST(MediaInfoContent, MetadataTypeLine) {
 TEST(MediaInfoContent, ExifDateRows) {
     const Date morning = utcDate(2021, 7, 4, 8, 30, 0);
 
-    DateRowFacts placeholder;
+    DateRowFacts placeholder = infoUtcFacts();
     placeholder.row = 1;
     placeholder.oldDate = Date::distantPast();
     placeholder.newDate = morning;
@@ -171,7 +181,7 @@ TEST(MediaInfoContent, ExifDateRows) {
     placeholder.addsThisTag = false;
     EXPECT_EQ(infoRow(placeholder).oldField.text, QStringLiteral("0000-00-00 - 00:00:00"));
 
-    DateRowFacts tiffNow;
+    DateRowFacts tiffNow = infoUtcFacts();
     tiffNow.row = 3;
     tiffNow.oldDate = morning;
     tiffNow.newDate = Date::distantFuture();
@@ -179,7 +189,7 @@ TEST(MediaInfoContent, ExifDateRows) {
     EXPECT_EQ(look.newField.text, QStringLiteral("[nowString]"));
     EXPECT_EQ(look.oldField.tone, Tone::Dimmed);
 
-    DateRowFacts timeOnly;
+    DateRowFacts timeOnly = infoUtcFacts();
     timeOnly.row = 2;
     timeOnly.oldDate = morning;
     timeOnly.newDate = utcDate(2021, 7, 4, 9, 0, 0);
@@ -201,7 +211,7 @@ TEST(MediaInfoContent, ExifDateRows) {
     EXPECT_EQ(look.oldField.partLength, look.oldField.text.size());
     EXPECT_EQ(look.newField.tone, Tone::Adapted);
 
-    DateRowFacts unchanged;
+    DateRowFacts unchanged = infoUtcFacts();
     unchanged.oldDate = morning;
     unchanged.newDate = morning;
     look = infoRow(unchanged);
@@ -218,7 +228,7 @@ TEST(MediaInfoContent, ExifDateRows) {
     unchanged.dstMarked = true;
     EXPECT_EQ(infoRow(unchanged).oldField.tone, Tone::Adapted);
 
-    DateRowFacts missing;
+    DateRowFacts missing = infoUtcFacts();
     missing.row = 1;
     missing.ignoredEmbeddedMetas = true;
     look = infoRow(missing);
@@ -230,7 +240,7 @@ TEST(MediaInfoContent, ExifDateRows) {
 // an import-option date is shown in parentheses; ignored metadata leaves the new modification date unused.
 TEST(MediaInfoContent, FileSystemDateRows) {
     const Date before1970 = utcDate(1965, 3, 1, 12, 0, 0);
-    DateRowFacts creation;
+    DateRowFacts creation = infoUtcFacts();
     creation.row = 4;
     creation.oldDate = before1970;
     creation.newDate = before1970;
@@ -247,7 +257,7 @@ TEST(MediaInfoContent, FileSystemDateRows) {
     EXPECT_EQ(look.oldField.partTone, Tone::Alert);
     EXPECT_EQ(look.newField.tone, Tone::Alert);
 
-    DateRowFacts importOption;
+    DateRowFacts importOption = infoUtcFacts();
     importOption.row = 4;
     importOption.type = DateSource::StillImportOption;
     importOption.oldDate = utcDate(2020, 1, 1);
@@ -257,7 +267,7 @@ TEST(MediaInfoContent, FileSystemDateRows) {
     EXPECT_EQ(look.oldField.toolTip, QStringLiteral("[ignoredString]"));
     EXPECT_EQ(look.newField.text, QStringLiteral("2020-01-01 - 00:00:00"));
 
-    DateRowFacts ignored;
+    DateRowFacts ignored = infoUtcFacts();
     ignored.row = 5;
     ignored.type = DateSource::StillMetadataIgnored;
     ignored.oldDate = utcDate(2020, 1, 1);
@@ -269,6 +279,49 @@ TEST(MediaInfoContent, FileSystemDateRows) {
     ignored.type = DateSource::StillFileDate;
     ignored.oldDate.reset();
     EXPECT_EQ(infoRow(ignored).newField.text, QStringLiteral("2021-01-01 - 00:00:00"));
+}
+
+// Each row's old value on the clock it was read on (the source zone), its new value on the clock the save writes it
+// on (the target zone): a target zone alone is a change for every row, a shift the zones take back is none.
+TEST(MediaInfoContent, RowsShowOldAndNewValuesOnTheirOwnClocks) {
+    const Date taken = utcDate(2021, 7, 4, 8, 30, 0);   // 17:30 in Tokyo, 04:30 in New York
+    struct Case {
+        const char* name;
+        int row;
+        const char* source;
+        const char* target;
+        double shift;
+        QString oldText;
+        QString newText;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"EXIF, no zones: unchanged", 1, "UTC", "UTC", 0, QStringLiteral("2021-07-04 - 08:30:00"),
+         QStringLiteral("[unchangedString]"), false},
+        {"EXIF, a target zone alone", 1, "UTC", "Asia/Tokyo", 0, QStringLiteral("2021-07-04 - 08:30:00"),
+         QStringLiteral("17:30:00"), true},
+        {"digitized, a target zone and an hour", 2, "UTC", "Asia/Tokyo", 3600, QStringLiteral("2021-07-04 - 08:30:00"),
+         QStringLiteral("18:30:00"), true},
+        {"TIFF, a shift the zones take back", 3, "UTC", "Asia/Tokyo", -9 * 3600,
+         QStringLiteral("2021-07-04 - 08:30:00"), QStringLiteral("[unchangedString]"), false},
+        {"EXIF, old on the source clock", 1, "America/New_York", "Asia/Tokyo", 0,
+         QStringLiteral("2021-07-04 - 04:30:00"), QStringLiteral("17:30:00"), true},
+        {"file creation, a target zone alone", 4, "UTC", "Asia/Tokyo", 0, QStringLiteral("2021-07-04 - 08:30:00"),
+         QStringLiteral("17:30:00"), true},
+        {"file modification, a day later in Tokyo", 5, "UTC", "Asia/Tokyo", 8 * 3600,
+         QStringLiteral("2021-07-04 - 08:30:00"), QStringLiteral("2021-07-05 - 01:30:00"), true},
+    };
+    for (const Case& c : cases) {
+        DateRowFacts facts;
+        facts.row = c.row;
+        facts.oldDate = taken;
+        facts.newDate = taken.addingTimeInterval(c.shift);
+        facts.zones = {infoZone(c.source), infoZone(c.target)};
+        const DateRowLook look = infoRow(facts);
+        EXPECT_EQ(look.oldField.text, c.oldText) << c.name;
+        EXPECT_EQ(look.newField.text, c.newText) << c.name;
+        EXPECT_EQ(look.changed, c.changed) << c.name;
+    }
 }
 
 // Sizes: the stored size maps to a control size in reverse order, each with its margins and row height; the date

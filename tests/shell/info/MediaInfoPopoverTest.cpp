@@ -43,38 +43,10 @@ struct InfoPopoverFixture {
     QTemporaryDir dir;
     AppController controller;
 
-    bool open(const QStringList& relativePaths) {
-        for (const QString& path : relativePaths) {
-            if (testing_support::copyRealFixture(path, dir.path()).isEmpty()) {
-                return false;
-            }
-        }
-        if (!launchedWithOneSelectedFolder(controller, dir.path())) {
-            return false;
-        }
-        MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
-        if (!waitUntil([&] { return folder->sfPicDetails_fullArray().size() == size_t(relativePaths.size()); }, 20000)) {
-            return false;
-        }
-        controller.mainWindow()->resize(1400, 900);
-        controller.mainWindow()->show();
-        return waitUntil([&] { return timeline().source_filtered().size() == size_t(relativePaths.size()); }, 20000);
-    }
-    // Selects the item once the strip shows it, announced as a click or a key step announces it.
-    void select(MySinglePic* pic) {
-        waitUntil([&] { return controller.mainTimelineStrip()->screenFrameOfPic(pic).has_value(); }, 5000);
-        timeline().selectThumb(pic);
-        controller.timelinesController().postSelectionChanged();
-    }
+    bool open(const QStringList& relativePaths) { return launchedOverCopies(controller, dir.path(), relativePaths); }
+    void select(MySinglePic* pic) { selectShownPic(controller, pic); }
     MyTimeline& timeline() { return controller.timelinesController().timeline_previewOrigin(); }
-    MySinglePic* pic(const QString& fileName) {
-        for (MySinglePic* pic : timeline().source_filtered()) {
-            if (QFileInfo(pic->spPath()).fileName() == fileName) {
-                return pic;
-            }
-        }
-        return nullptr;
-    }
+    MySinglePic* pic(const QString& fileName) { return shownPicNamed(controller, fileName); }
     MyPicInfoController& info() { return *controller.picInfoController(); }
     // A stamp as the rows show it: at its own offset time when it has one, else in the local zone.
     QString formatted(const QString& exifStamp, const QString& offset = {}) {
