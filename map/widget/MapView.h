@@ -81,7 +81,8 @@ public:
     [[nodiscard]] const std::vector<MapPinDrawing>& pins() const { return m_pins; }
     // The pins whose hit area holds a view point, the topmost first.
     [[nodiscard]] std::vector<uint64_t> pinsAt(QPointF point) const;
-    // While on, a press on a pin drags that pin instead of the map (pinDragStarted, pinDragMoved, pinDragEnded).
+    // While on, a press on a draggable pin drags that pin instead of the map (pinDragStarted, pinDragMoved,
+    // pinDragEnded); a press on a pin that is not draggable pans the map and says so (pinDragRefused).
     void setPinDraggingEnabled(bool enabled) { m_pinDragging = enabled; }
 
     // --- The map's own controls stay below the previews bar (its height in points).
@@ -120,6 +121,8 @@ Q_SIGNALS:
     void pinDragStarted(uint64_t pin);
     void pinDragMoved(uint64_t pin, const GeoCoordinate& coordinate);
     void pinDragEnded(uint64_t pin, bool moved);
+    // A press on a pin that may not move became a drag of the map.
+    void pinDragRefused(uint64_t pin);
     void resized();
 
 protected:
@@ -133,6 +136,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void moveTo(MapPoint center, double scale, bool animated);
@@ -154,6 +158,7 @@ private:
     std::vector<MapPinDrawing> m_pins;
     bool m_pinDragging = false;
     std::optional<uint64_t> m_draggedPin;
+    std::optional<uint64_t> m_refusedPin;   // pressed while pin dragging is on, but not draggable
     QPointF m_pinGrabOffset;
     QPointF m_pinDragPointer;
     QTimer* m_edgeScrollTimer = nullptr;

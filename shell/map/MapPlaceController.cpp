@@ -213,6 +213,7 @@ void MapPlaceController::createView() {
     connect(view, &MapView::pinDragMoved, this,
             [this](uint64_t pin, const GeoCoordinate& c) { m_location->pinDragMoved(pin, c); });
     connect(view, &MapView::pinDragEnded, this, [this](uint64_t pin, bool) { m_location->pinDragEnded(pin); });
+    connect(view, &MapView::pinDragRefused, this, [this](uint64_t pin) { m_location->pinDragRefused(pin); });
     connect(view, &MapView::didFailLoadingMap, this,
             [](const QString& error) { qCInfo(lcMapPlace) << "tiles could not be loaded:" << error; });
     view->setMetric(usesMetricSystem());

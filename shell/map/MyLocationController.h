@@ -212,6 +212,12 @@ public:
     void pinDragStarted(uint64_t pinId);
     void pinDragMoved(uint64_t pinId, const GeoCoordinate& c);
     void pinDragEnded(uint64_t pinId);
+    // A press on a pin that a drag does not move panned the map: for an item whose location cannot be moved the
+    // status line says why for a few seconds.
+    void pinDragRefused(uint64_t pinId);
+    // Why the item's location cannot be moved on the map, for the status line or, longer, for its pin's tool tip
+    // while moving is on; empty when it can be moved.
+    [[nodiscard]] static QString moveRefusalText(const MySinglePic& pic, bool toolTip);
     [[nodiscard]] bool isDraggingPin() const { return m_draggingPin; }
     // The wall clock of the drag's pace (seconds since 1970); tests set their own.
     void setDragClock(std::function<double()> clock) { m_dragClock = std::move(clock); }
@@ -355,6 +361,7 @@ private:
     bool m_observersOn = false;
     bool m_movingPossible = false;
     bool m_draggingPin = false;
+    QString m_moveRefusal;   // told in the status line in place of the selection's text for a while
     bool m_refreshScheduled = false;
     uint64_t m_locRoundingMode = 0;
     uint64_t m_nextPinId = 1;
