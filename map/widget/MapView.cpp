@@ -295,6 +295,8 @@ void MapView::setControlsTopOffset(double previewsBarHeight) {
 
 double MapView::controlsBottom() const { return m_zoomOut->geometry().bottom() + 1.0; }
 
+QRectF MapView::zoomButtonsFrame() const { return QRectF(m_zoomIn->geometry()).united(QRectF(m_zoomOut->geometry())); }
+
 void MapView::placeControls() {
     const double buttonTop = mapdisplay::controlTop(false, m_zoomIn->height(), m_controlsTop).value_or(20.0);
     m_zoomIn->move(width() - m_zoomIn->width() - 12, static_cast<int>(buttonTop));

@@ -89,6 +89,8 @@ public:
     void setControlsTopOffset(double previewsBarHeight);
     // The lower edge of the map's own controls at the top (its zoom buttons).
     [[nodiscard]] double controlsBottom() const;
+    // Where the map's own zoom buttons stand (view points).
+    [[nodiscard]] QRectF zoomButtonsFrame() const;
 
     // --- Snapshots: the region drawn at a size (points) and scale into an image, once its tiles came or failed
     // (or the time ran out). An error when tiles are wanted but none could be had.

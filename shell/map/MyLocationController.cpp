@@ -118,12 +118,25 @@ void MyLocationController::showAnnotationsForSelectedFolder() {
         }
     }
     if (sameFolder && located == m_located) {
+        // The same items: their pins take their present places (a track may have placed them anew).
+        bool moved = false;
+        for (auto& [key, pin] : m_pins) {
+            if (const std::optional<GeoCoordinate> c = locatedCoordinateOf(*pin->relatedPic())) {
+                const GeoCoordinate before = pin->coordinate();
+                pin->setCoordinate(*c, m_locRoundingMode);
+                moved = moved || pin->coordinate().latitude != before.latitude || pin->coordinate().longitude != before.longitude;
+            }
+        }
         updateStateForAnnotationsNeedsCentering(true);
+        if (moved) {
+            m_hub.pinsMoved();
+        }
         if (m_located.empty()) {
             disableMap();
         }
         return;
     }
+    const bool sameItems = located == m_located;
     m_located = std::move(located);
     platform::NotificationCenter::main().post(notifications::kPinCountDidChange);
     m_located.empty() ? disableMap() : enableMap();
@@ -163,11 +176,12 @@ void MyLocationController::showAnnotationsForSelectedFolder() {
     addAnnotations(added);
 
     const bool firstShowing = m_previousActiveFolders.empty();
+    const bool otherPins = firstShowing || m_previousActiveFolders.front() != active || !sameItems;
     std::erase(m_previousActiveFolders, active);
     if (active && !m_activeFolderPins.empty() && !active->isCompound()) {
         m_previousActiveFolders.insert(m_previousActiveFolders.begin(), active);
     }
-    m_hub.pinsBuilt(firstShowing);
+    m_hub.pinsBuilt(firstShowing, otherPins);
 }
 
 void MyLocationController::addAnnotations(const std::vector<MapPin*>& pins) {

@@ -66,7 +66,10 @@ public:
     virtual void refreshAfterLocationChange() = 0;
     // The pins were built anew (the camera frames them on the first showing) or their states changed (the overlays
     // follow; with `centring`, the automatic camera too).
-    virtual void pinsBuilt(bool firstShowing) = 0;
+    // `otherPins`: another folder's pins, or other items than before (not the same items moved).
+    virtual void pinsBuilt(bool firstShowing, bool otherPins) = 0;
+    // The pins of the same items took new places (a track placed the items anew).
+    virtual void pinsMoved() {}
     virtual void pinStatesUpdated(bool centring) = 0;
     // The item becomes the main selection (a click on its pin).
     virtual void selectItem(MySinglePic& pic) = 0;
