@@ -538,7 +538,12 @@ void AppController::applicationWillFinishLaunching() {
         m_savingController->attachImportProgress(*m_sidebarController->barPlace());
     }
     // A sheet blocks the interface while it is up.
-    connect(m_sheetManager.get(), &SheetManager::sheetsChanged, this, [this](bool up) { setIsStandardBlocked(up); });
+    connect(m_sheetManager.get(), &SheetManager::sheetsChanged, this, [this](bool up) {
+        setIsStandardBlocked(up);
+        if (!up) {
+            selectFolderAfterImport();
+        }
+    });
 
     // Locale and zone: the user date formatter follows them; a zone change is watched for.
     m_userDateFormatter = std::make_unique<UserDateFormatter>();
@@ -797,18 +802,11 @@ void AppController::setUpOpenFolders() {
     peers.openFolderCount = [this] { return openFolderCount(); };
     peers.hasSelectedFolder = [this] { return m_selectedFolder != nullptr; };
     peers.selectFolder = [this](MySingleFolder& folder) {
-        // In the next pass, once the outline shows the folder as loaded (a folder still loading takes no selection).
-        QTimer::singleShot(0, this, [this, path = folder.sfFolderPath()] {
-            if (m_selectedFolder) {
-                return;
-            }
-            for (MySingleFolder* open : m_dataSource->droppedFolders()) {
-                if (open->sfFolderPath() == path) {
-                    selectFolder(open, true);
-                    return;
-                }
-            }
-        });
+        // In the next pass, once the outline shows the folder as loaded (a folder still loading takes no selection),
+        // unless another folder is chosen meanwhile.
+        m_folderToSelectAfterImport = folder.sfFolderPath();
+        m_selectedAtImportEnd = m_selectedFolder;
+        QTimer::singleShot(0, this, [this] { selectFolderAfterImport(); });
     };
     peers.processProjects = [this](const QStringList& paths, int64_t type) { processProjects(paths, type == 1); };
     // The import hands its items to the thumbnail service and holds its automatic building back while it runs.
@@ -1703,6 +1701,23 @@ void AppController::setMapStatusText(const QString& text) {
 }
 
 MediaFolder* AppController::locationActiveFolder() const { return m_mapPlace ? m_mapPlace->locationActiveFolder() : nullptr; }
+
+void AppController::selectFolderAfterImport() {
+    // A sheet works on the folder selected when it opened: the imported folder is selected once the sheets closed.
+    if (m_folderToSelectAfterImport.isEmpty() || (m_sheetManager && m_sheetManager->hasSheet())) {
+        return;
+    }
+    const QString path = std::exchange(m_folderToSelectAfterImport, QString());
+    if (m_selectedFolder != m_selectedAtImportEnd) {
+        return;
+    }
+    for (MySingleFolder* open : m_dataSource->droppedFolders()) {
+        if (open->sfFolderPath() == path) {
+            selectFolder(open, true);
+            return;
+        }
+    }
+}
 
 void AppController::selectFolder(MediaFolder* folder, bool scrollWhenSelected) {
     const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();

@@ -567,6 +567,9 @@ public:
     // The folder becomes the selected folder and its outline row comes into view with room around it (also when it
     // was selected already, with `scrollWhenSelected`).
     void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override;
+    // Selects the folder the last import opened (kept in m_folderToSelectAfterImport) unless a sheet is up or another
+    // folder was chosen since the import ended.
+    void selectFolderAfterImport();
     // From the grid the previews follow: its selection target becomes the main item alone (else the main item
     // stays), and that item's folder the selected folder. While a previews bar's arrow steps the grid, the grid
     // leaves its scrolling to that step.
@@ -941,6 +944,8 @@ private:
     QPointer<QMenu> m_openFolderMenu;
     sidebar::FolderOutlineModel* m_folderOutline = nullptr;   // owned by its view
     MediaFolder* m_selectedFolder = nullptr;   // a single folder or m_compoundFolder
+    QString m_folderToSelectAfterImport;       // the path of the folder an import opened, until it is selected
+    const MediaFolder* m_selectedAtImportEnd = nullptr;   // compared only: another choice since keeps its selection
     std::unique_ptr<MyCompoundFolder> m_compoundFolder;
     std::unique_ptr<MyCompoundFolder> m_retiredCompoundFolder;   // the one before, until the next change
     std::array<MyTimelineView*, 2> m_timelineViews{};

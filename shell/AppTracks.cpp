@@ -32,6 +32,10 @@ void AppController::setUpTracks() {
         }
         refreshStatusBar();
         revalidateMenus();
+        // The map's pins follow the items the tracks placed anew; its camera stays.
+        if (m_mapPlace) {
+            m_mapPlace->refresh();
+        }
     };
     // New tracks show on the map, and with it in the sidebar's tracks tab, unless a full-screen view is in front.
     peers.openMap = [this] {

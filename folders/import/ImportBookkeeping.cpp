@@ -505,7 +505,7 @@ void ImportBookkeeping::importStoppedBeforeChanges(MySingleFolder& folder) {
     checkThumbs();
 }
 
-void ImportBookkeeping::importDidEnd(MySingleFolder& folder) {
+void ImportBookkeeping::importDidEnd(MySingleFolder& folder, bool newlyOpened) {
     if (!folder.gpxAddedPaths().isEmpty()) {
         if (folder.isEXIFIgnored()) {
             folder.setGpxAddedPaths({});
@@ -514,9 +514,13 @@ void ImportBookkeeping::importDidEnd(MySingleFolder& folder) {
             m_peers.processImportedGpxs(folder);
         }
     }
+    // A folder the user opened becomes the selected folder once it is loaded, so that the views (the map with the
+    // folder's tracks among them) show what was just imported; a subfolder found by the import leaves the selection
+    // to the folder it was found in, and a folder loaded again keeps the selection as it is.
     const int64_t open = m_peers.openFolderCount ? m_peers.openFolderCount() : 0;
     const bool selected = m_peers.hasSelectedFolder && m_peers.hasSelectedFolder();
-    if (open == 1 && !selected && m_peers.selectFolder) {
+    const bool opened = newlyOpened && folder.importDepth() <= 0;
+    if ((opened || (open == 1 && !selected)) && m_peers.selectFolder) {
         m_peers.selectFolder(folder);
     }
 }

@@ -142,7 +142,8 @@ private:
     [[nodiscard]] bool isDark() const override;
     void showStatusText(const QString& text) override;
     void refreshAfterLocationChange() override;
-    void pinsBuilt(bool firstShowing) override;
+    void pinsBuilt(bool firstShowing, bool otherPins) override;
+    void pinsMoved() override;
     void pinStatesUpdated(bool centring) override;
     void selectItem(MySinglePic& pic) override;
     void showPins(std::vector<MapPinDrawing> pins) override;
@@ -185,6 +186,12 @@ private:
     [[nodiscard]] MySinglePic* mainItem() const;
     [[nodiscard]] MapEdgeInsets padding() const;
     [[nodiscard]] MapFramer::ZoomInputs zoomInputs() const;
+    // The shown folder's pins the map shows, or every pin on the map when it shows none of them.
+    [[nodiscard]] static std::vector<MapPoint> shownFolderPins(const MapFramer::ZoomInputs& in);
+    // A main pin outside the free part of the map comes to its middle; the zoom stays.
+    void revealMainPin(const MapFramer::ZoomInputs& in);
+    // After pins moved: the same, unless the automatic camera is off or blocked.
+    void keepMainPinInView();
     [[nodiscard]] bool isSatellite() const;
     [[nodiscard]] bool usesMetricSystem() const override;
     [[nodiscard]] MapEdgeInsets optimizedEdgePadding() const override { return padding(); }
