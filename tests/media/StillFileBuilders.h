@@ -277,6 +277,28 @@ inline Bytes jpegFrameHeader(int width, int height) {
     return payload;
 }
 
+// A Fujifilm RAF file: the header (magic, format version, camera number and name, directory version), the
+// directory that says where the embedded JPEG and the raw data lie, the JPEG, then a few bytes standing for the
+// raw data.
+inline Bytes rafFile(const Bytes& embeddedJpeg, std::string_view camera = "X-T3") {
+    constexpr uint32_t kJpegAt = 148;
+    constexpr uint32_t kRawLength = 32;
+    Bytes out = text("FUJIFILMCCD-RAW 0201FF383501");
+    Bytes name = text(camera);
+    name.resize(32, '\0');
+    out.append(name);
+    out.append(text("0100"));
+    out.append(Bytes(20, '\0'));
+    const auto jpegLength = static_cast<uint32_t>(embeddedJpeg.size());
+    for (const uint32_t value : {kJpegAt, jpegLength, kJpegAt + jpegLength, 0u, kJpegAt + jpegLength, kRawLength}) {
+        appendU32(out, value, ByteOrder::Big);
+    }
+    out.resize(kJpegAt, '\0');
+    out.append(embeddedJpeg);
+    out.append(Bytes(kRawLength, '\0'));
+    return out;
+}
+
 // A PNG file: the signature, then chunks in the order added.
 class PngBuilder {
 public:
