@@ -2853,7 +2853,6 @@ QuitDecision::Reply AppController::applicationShouldTerminate() {
         }
         return decision.reply;
     }
-    m_saveStateThisQuit = decision.saveStateThisQuit;
     if (decision.startStateSave) {
         if (!m_stateStore) {
             // Nothing can keep the state: the user is told, and the quit takes the normal path afterwards.
@@ -2955,10 +2954,10 @@ void AppController::applicationWillTerminate() {
         defaults.setValue(key("wasFullScreenOnQuit"), isFullscreen());
         m_mainWindowController->saveFrame();
     }
-    // The tray is reopened at the next launch only when it was open (shown, or hidden for a moment while another
-    // window had the keyboard) and the state was kept.
-    defaults.setValue(key("wasStateTrayOpen"),
-                      m_saveStateThisQuit && m_stateTray && (m_stateTray->isVisible() || m_isAppStateTrayHidden));
+    // The tray is reopened at the next launch when it was open at quit (shown, or hidden for a moment while another
+    // window had the keyboard), whether the state was kept or not: the desktops this runs on have no setting that
+    // closes an application's windows for good at quit, so its windows come back as they were.
+    defaults.setValue(key("wasStateTrayOpen"), m_stateTray && (m_stateTray->isVisible() || m_isAppStateTrayHidden));
     const QString tempFolder = QDir(platform::supportFolderPath()).filePath(InterruptedRunRescue::kTempStateFolderName);
     if (QFileInfo(tempFolder).isDir() && !QDir(tempFolder).removeRecursively()) {
         qCWarning(lcShell) << "could not delete the temporary state folder" << tempFolder;

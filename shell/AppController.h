@@ -984,7 +984,6 @@ private:
 
     // Quitting.
     int64_t m_customQuitState = QuitDecision::kFollowSetting;
-    bool m_saveStateThisQuit = false;
     bool m_hasStateSavingFailed = false;
     bool m_forceQuitAllowed = false;
     bool m_terminationPending = false;
