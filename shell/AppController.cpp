@@ -407,9 +407,11 @@ AppController::AppController(QObject* parent)
             m_timelinesController->timeline_previewOrigin().addFolderToRandomSource(*folder);
         }
     }));
-    // The toolbar's item buttons follow the selection.
-    m_tokens.push_back(center.observe(MyTimelinesController::kChangedPicSelectionCurrentIndex,
-                                      [this](const platform::Notification&) { refreshToolbarItems(); }));
+    // The toolbar's item buttons follow the selection; the map's selection control the folder and its edit mode.
+    for (const QLatin1StringView name : {notifications::kChangedPicSelectionCurrentIndex, notifications::kUpdatedFolderSelection,
+                                notifications::kChangedFolderEditMode}) {
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) { refreshToolbarItems(); }));
+    }
 }
 
 void AppController::refreshInfoToolbarItem() {
@@ -1067,7 +1069,9 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
         m_fullScreenPreview->controller().shownSourceRebuilt(hiddenCount() != hiddenBefore ||
                                                              m_lastFilterPredicate != predicateBefore);
     }
-    // The status counts the open media again (items moved to the Trash or removed from the view left them).
+    // The status counts the open media again (items moved to the Trash or removed from the view left them), or
+    // what the filters now hide.
+    refreshCurrentlyFilteredString();
     refreshStatusBar();
 }
 
@@ -1669,6 +1673,10 @@ QString AppController::statusText() const {
     const std::vector<OpenFoldersInfo::Folder> folders = m_openFolders->openFolders();
     if (folders.empty()) {
         return platform::localized(key("statusText_noFolders"));
+    }
+    // While filters narrow the shown media the text says what they hide, so it never counts media the views leave out.
+    if (!m_currentlyFilteredString.isEmpty()) {
+        return m_currentlyFilteredString;
     }
     int64_t media = 0;
     for (const OpenFoldersInfo::Folder& folder : folders) {
@@ -2814,6 +2822,11 @@ void AppController::refreshToolbarItems() {
             m_timelinesController && m_timelinesController->timeline_previewOrigin().picSelection() != nullptr;
         m_mainWindowController->toolbarController()->refreshEnabled(isAppBlocked(), mediaSelectionAvailable,
                                                                     openFolderCount() > 0);
+        if (m_mapPlace) {
+            const MapPlaceController::SelectionControlState control = m_mapPlace->selectionControlState();
+            m_mainWindowController->toolbarController()->refreshMapSelectionControl(control.radius, control.rectangle,
+                                                                                   control.wrongModeReason);
+        }
         refreshInfoToolbarItem();
     }
 }
