@@ -8,6 +8,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
+#include <QtGui/QColor>
 #include <QtGui/QImage>
 
 #include <cstdint>
@@ -257,15 +258,20 @@ inline QString writeFile(const QString& folder, const QString& name, const Bytes
     return file.fileName();
 }
 
-// A real baseline JPEG of the given pixel size (written by Qt's JPEG plugin).
-inline Bytes realJpeg(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
+// The image as a baseline JPEG (written by Qt's JPEG plugin).
+inline Bytes jpegOf(const QImage& image, int quality = 90) {
     Bytes out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 50);
+    image.save(&buffer, "JPG", quality);
     return out;
+}
+
+// A real baseline JPEG of the given pixel size and one colour.
+inline Bytes realJpeg(int width, int height, QColor colour = Qt::darkCyan) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return jpegOf(image, 50);
 }
 
 // The payload of a JPEG frame header (SOF0) of the given size: all a size reader needs, without pixels.

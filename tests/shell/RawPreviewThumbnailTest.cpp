@@ -11,7 +11,6 @@
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -22,14 +21,6 @@ using namespace shell_testing;
 using namespace still_testing;
 
 namespace {
-
-Bytes jpegOf(const QImage& image) {
-    Bytes out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
-    return out;
-}
 
 // 160 x 120, dark blue with a red top-left quarter.
 QImage markedThumbnail() {
@@ -45,8 +36,6 @@ QImage markedThumbnail() {
 
 // The white square with EXIF (a capture date, the thumbnail in IFD1) after its start-of-image marker.
 Bytes blankPreviewHoldingThumbnail() {
-    QImage blank(8, 8, QImage::Format_RGB32);
-    blank.fill(Qt::white);
     const Bytes thumbnail = jpegOf(markedThumbnail());
     TiffBuilder tiff;
     const int exif = tiff.addIfd();
@@ -59,7 +48,7 @@ Bytes blankPreviewHoldingThumbnail() {
         .tailPointer(ifd1, 0x0201, kLong, 1)
         .entry(ifd1, 0x0202, kLong, 1, u32Bytes(static_cast<uint32_t>(thumbnail.size()), ByteOrder::Little))
         .append(thumbnail);
-    const Bytes jpeg = jpegOf(blank);
+    const Bytes jpeg = realJpeg(8, 8, Qt::white);
     return jpeg.left(2) + JpegBuilder().exif(tiff.build()).build().mid(2) + jpeg.mid(2);
 }
 

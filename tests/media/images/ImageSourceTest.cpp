@@ -173,15 +173,7 @@ TEST_F(ImageSourceTest, RawFileAnswersItsPreview) {
 // the thumbnail (a white square of 8 pixels, as in files stripped of their image), the thumbnail is the embedded
 // image; a real preview larger than its thumbnail stays the embedded image.
 TEST_F(ImageSourceTest, RafPreviewNeverSmallerThanItsThumbnail) {
-    const auto plainJpeg = [](int width, int height) {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        Bytes out;
-        QBuffer buffer(&out);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG", 90);
-        return out;
-    };
+    const auto plainJpeg = [](int width, int height) { return realJpeg(width, height, Qt::white); };
     const struct {
         const char* name;
         Bytes preview;
