@@ -401,11 +401,22 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
     const Kind kinds[] = {{original, "ExifOffsetTimeOriginal", DateSource::ExifOriginal},
                           {digitized, "ExifOffsetTimeDigitized", DateSource::ExifDigitized},
                           {tiff, "ExifOffsetTIFFTime", DateSource::TiffModify}};
+    const auto offsetTimeData = [&record](const char* offsetTimeKey) {
+        return record.value(QLatin1String(offsetTimeKey)).toMap().value(QStringLiteral("offsetData")).toByteArray();
+    };
+    // A stamp without an offset time of its own stands on the camera's clock: the first offset time the file states.
+    platform::Bytes clock;
+    for (const Kind& kind : kinds) {
+        if (const platform::Bytes data = offsetTimeData(kind.offsetTimeKey);
+            TimestampCodecs::secondsFromOffsetData(data)) {
+            clock = data;
+            break;
+        }
+    }
     for (const Kind& kind : kinds) {
         if (!kind.stamp.isNull() && !TimestampCodecs::isValidZeroStamp(kind.stamp)) {
-            const QVariantMap offsetTime = record.value(QLatin1String(kind.offsetTimeKey)).toMap();
-            const QString offset =
-                TimestampCodecs::exifOffsetFromData(offsetTime.value(QStringLiteral("offsetData")).toByteArray());
+            const platform::Bytes own = offsetTimeData(kind.offsetTimeKey);
+            const QString offset = TimestampCodecs::exifOffsetFromData(own.isEmpty() ? clock : own);
             type = kind.type;
             date = TimestampCodecs::dateFromEXIFTimeStamp(kind.stamp, offset);
             break;

@@ -276,6 +276,16 @@ platform::TimeZone MySinglePic::targetTimeZone() const {
     return folder ? folder->targetTimeZoneForPic(*this) : platform::TimeZone::system();
 }
 
+platform::TimeZone MySinglePic::stampWritingZone() const {
+    const MediaFolder* folder = spSingleRealFolder();
+    const platform::TimeZone target = folder ? folder->targetTimeZoneForPic(*this) : platform::TimeZone::system();
+    if (isMovie() || (folder && folder->hasAnyTimeZoneChangeForPic(*this))) {
+        return target;
+    }
+    const std::optional<int> clock = TimestampCodecs::secondsFromOffsetData(cameraClockOffsetTime());
+    return clock ? platform::TimeZone::forSecondsFromGMT(*clock) : target;
+}
+
 int64_t MySinglePic::spCategory() const {
     MediaFolder* folder = spSingleFolder();
     if (!folder) {
@@ -497,5 +507,5 @@ MySinglePic::RecordedStamp MySinglePic::recordedStamp(const QString& dateDataKey
         return found != m_singlePicAttributes.cend() && found->isValid() ? found->toByteArray() : platform::Bytes();
     };
     std::lock_guard lock(m_attributesMutex);
-    return {bytesAt(dateDataKey), bytesAt(offsetTimeDataKey)};
+    return {bytesAt(dateDataKey), clockOffsetTimeLocked(offsetTimeDataKey)};
 }

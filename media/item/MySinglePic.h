@@ -356,7 +356,8 @@ public:
     // Fields that belong together (a stamp with its offset time, a GPS time with its date) set in one step: a
     // reader sees all of them or none. The keys in `removed` go in the same step.
     void setPicAttributes(const QVariantMap& values, const QStringList& removed = {});
-    // A recorded EXIF or TIFF stamp with its own offset time, read in one step; null where not recorded.
+    // A recorded EXIF or TIFF stamp with the offset time it is read with (`offsetTimeDataForStamp`), read in one
+    // step; null where not recorded.
     struct RecordedStamp {
         platform::Bytes date;
         platform::Bytes offsetTime;
@@ -435,8 +436,10 @@ public:
     void changeTrackStateLinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi);
     void changeTrackStateUnlinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi);
 
-    // Date order, bits of normalizationType (only ever added): the metadata dates out of order, the file
-    // modification date before the file creation date.
+    // Date order, bits of normalizationType: the metadata dates out of order (only ever added). The file
+    // modification date before the file's birth time is no order here: Linux has no call that sets a birth time, so
+    // no save could put them in order (a copy keeps its modification date and is born anew, and a save that dates a
+    // file back makes the same order itself); the file-system check clears that bit wherever it finds it.
     void validateMetaNormalization();
     void validateFilesystemNormalization();
     [[nodiscard]] bool needsNormalization() const;
@@ -521,10 +524,19 @@ public:
     // Still reader results (MySingleFolderDataReader::savereadDates; with "xmpDateInfos" when the import read
     // the XMP dates): XMP, EXIF and TIFF dates, the XMP packet start, then the GPS fields.
     void setImageAttributesFromTheDatesData(const QVariantMap& datesData);
-    // The offset time a recorded EXIF or TIFF stamp is read with: its own (recorded under `offsetTimeDataKey`; the
-    // EXIF OffsetTime belongs to the TIFF modify date alone). Null for a stamp without one, which is local and read
-    // in the source zone, whatever offset times the file's other stamps have.
+    // The offset time a recorded EXIF or TIFF stamp is read with: its own (recorded under `offsetTimeDataKey`;
+    // OffsetTime belongs to the TIFF modify date), else the camera clock's (`cameraClockOffsetTime`): a camera writes
+    // all its stamps on one clock, so a stamp without an offset time of its own, in a file that states one for
+    // another stamp, stands on that clock. Null only in a file that states no offset time at all: its stamps are
+    // local and read in the source zone.
     [[nodiscard]] platform::Bytes offsetTimeDataForStamp(const QString& offsetTimeDataKey) const;
+    // The offset time of the camera's clock: the capture date's (OffsetTimeOriginal), else the digitized date's,
+    // else the modify date's; null when the file states none.
+    [[nodiscard]] platform::Bytes cameraClockOffsetTime() const;
+    // The zone the save writes the item's EXIF stamps and embedded XMP stamps in: the target zone when the folder's
+    // zones convert the item, else the camera clock of a file that states an offset time (so the same file and shift
+    // give the same bytes on every computer), else the target zone.
+    [[nodiscard]] platform::TimeZone stampWritingZone() const;
     // The OLD dates and the GPS instant from the XMP date records, local stamps read in the source zone.
     void setImageAttributesFromXmpDatesData(const QVariantMap& xmpDateInfos);
     // GPS time, date and location fields of a still reader result.
@@ -623,6 +635,7 @@ public:
     [[nodiscard]] RecordedStamp modExifStamp() const;
     [[nodiscard]] platform::Bytes digiDateExifData() const;
     [[nodiscard]] platform::Bytes modDateExifData() const;
+    // The offset times the digitized and modify stamps are read with (`offsetTimeDataForStamp`), as is the source's.
     [[nodiscard]] platform::Bytes digiOffsetExifData() const;
     [[nodiscard]] platform::Bytes modOffsetExifData() const;
     [[nodiscard]] platform::Bytes sourceDateMvhdData() const;
@@ -1774,6 +1787,8 @@ private:
     platform::AtomicValue<QString> m_pivMakeModel;
     mutable std::mutex m_attributesMutex;
     QVariantMap m_singlePicAttributes;
+    // `offsetTimeDataForStamp` with the attributes' lock held; a null key asks for the camera clock alone.
+    [[nodiscard]] platform::Bytes clockOffsetTimeLocked(const QString& ownOffsetTimeDataKey) const;
     ThumbLayerCaches m_thumbLayerCaches;
     // Held for the whole replacement of the item's thumbnail cache entry.
     mutable std::mutex m_thumbMutex;

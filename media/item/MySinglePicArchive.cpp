@@ -568,8 +568,8 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in) {
             pic->convertPre82MovLoc();
         }
         pic->validateMetaNormalization();
-        pic->validateFilesystemNormalization();
     }
+    pic->validateFilesystemNormalization();   // a state of an earlier version may carry an order no save repairs
     pic->setupThumbCaches();
     return pic;
 }

@@ -99,7 +99,7 @@ Bytes MySinglePic::sourceDateExifData() const {
 
 Bytes MySinglePic::sourceOffsetExifData() const {
     const ExifSourceField* field = exifSourceFieldOf(spType());
-    return field ? attributeBytes(*this, field->offsetTime) : Bytes();
+    return field ? offsetTimeDataForStamp(field->offsetTime) : Bytes();
 }
 
 MySinglePic::RecordedStamp MySinglePic::sourceExifStamp() const {
@@ -115,9 +115,9 @@ Bytes MySinglePic::digiDateExifData() const { return attributeBytes(*this, Key::
 
 Bytes MySinglePic::modDateExifData() const { return attributeBytes(*this, Key::kTIFFDateTimeData); }
 
-Bytes MySinglePic::digiOffsetExifData() const { return attributeBytes(*this, Key::kExifOffsetTimeDigitizedData); }
+Bytes MySinglePic::digiOffsetExifData() const { return offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData); }
 
-Bytes MySinglePic::modOffsetExifData() const { return attributeBytes(*this, Key::kTIFFOffsetTimeData); }
+Bytes MySinglePic::modOffsetExifData() const { return offsetTimeDataForStamp(Key::kTIFFOffsetTimeData); }
 
 Bytes MySinglePic::sourceDateMvhdData() const {
     switch (spType()) {

@@ -395,8 +395,8 @@ void MySinglePic::validateMetaNormalization() {
 }
 
 void MySinglePic::validateFilesystemNormalization() {
-    if (isEarlier(fileModificationDateOLD(), fileCreationDateOLD())) {
-        setNormalizationType(normalizationType() | Normalization::kFileModificationBeforeCreation);
+    if ((normalizationType() & Normalization::kFileModificationBeforeCreation) != 0) {
+        setNormalizationType(normalizationType() & ~Normalization::kFileModificationBeforeCreation);
     }
 }
 

@@ -74,10 +74,34 @@ bool isRecordedStamp(const MySinglePic& pic, const RecordedFields::ExifDate& kin
 } // namespace
 
 Bytes MySinglePic::offsetTimeDataForStamp(const QString& offsetTimeDataKey) const {
-    // Asked many times per item: the attributes are looked at under one lock, and no value is copied to be tested.
+    // Asked many times per item: the attributes are looked at under one lock.
     std::lock_guard lock(m_attributesMutex);
-    const auto found = m_singlePicAttributes.constFind(offsetTimeDataKey);
-    return found != m_singlePicAttributes.cend() && found->isValid() ? found->toByteArray() : Bytes();
+    return clockOffsetTimeLocked(offsetTimeDataKey);
+}
+
+Bytes MySinglePic::cameraClockOffsetTime() const {
+    std::lock_guard lock(m_attributesMutex);
+    return clockOffsetTimeLocked(QString());
+}
+
+Bytes MySinglePic::clockOffsetTimeLocked(const QString& ownOffsetTimeDataKey) const {
+    const auto bytesAt = [this](const QString& key) {
+        const auto found = m_singlePicAttributes.constFind(key);
+        return found != m_singlePicAttributes.cend() && found->isValid() ? found->toByteArray() : Bytes();
+    };
+    if (!ownOffsetTimeDataKey.isNull()) {
+        if (Bytes own = bytesAt(ownOffsetTimeDataKey); !own.isNull()) {
+            return own;
+        }
+    }
+    for (const QString* key : {&Key::kExifOffsetTimeOriginalData, &Key::kExifOffsetTimeDigitizedData,
+                               &Key::kTIFFOffsetTimeData}) {
+        // A blank or damaged offset time names no clock.
+        if (Bytes clock = bytesAt(*key); TimestampCodecs::secondsFromOffsetData(clock)) {
+            return clock;
+        }
+    }
+    return Bytes();
 }
 
 // --- Stills --------------------------------------------------------------------------------------------------
@@ -133,7 +157,8 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
         }
         setPicAttributes(fields);
     }
-    // The OLD dates: a stamp with its own offset time names its instant; one without is read in the source zone.
+    // The OLD dates: a stamp with an offset time, its own or the camera clock's, names its instant; in a file that
+    // states none a stamp is read in the source zone.
     for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
         const auto date = entry(datesData, kind.readerKey);
         if (!date || !isRecordedStamp(*this, kind, date->toMap())) {

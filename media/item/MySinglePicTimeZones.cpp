@@ -223,7 +223,8 @@ bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZon
             if (!isRecorded(*this, kind.dateKey) || !old || old->isDistantPast()) {
                 continue;
             }
-            // A stamp with its own offset time names its instant; only a local stamp moves with the zone.
+            // A stamp with an offset time (its own or the camera clock's) names its instant; only a local stamp
+            // moves with the zone.
             const RecordedStamp stamp = recordedStamp(kind.dateKey, kind.offsetKey);
             const OptionalDate date = stamp.offsetTime.isNull()
                                           ? TimestampCodecs::dateFromExifData(stamp.date, zone)
@@ -423,7 +424,7 @@ MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZo
                 divergent = stored != localStamp(date, zone, record->value(kXmpSubtype).toInt());
             } else {
                 if (!offsetTimeDataForStamp(kind.offsetKey).isNull()) {
-                    continue;   // a stamp with its own offset time names its instant
+                    continue;   // a stamp with an offset time, its own or the clock's, names its instant
                 }
                 const Bytes stored = recordedBytes(*this, kind.dateKey);
                 const auto written = TimestampCodecs::exifDataFromDate(date, zone);

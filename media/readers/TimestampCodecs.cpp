@@ -2,6 +2,7 @@
 
 #include "media/readers/StampPattern.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -198,6 +199,25 @@ QString TimestampCodecs::exifOffsetFromData(ByteView data) {
     }
     const auto* bytes = reinterpret_cast<const char*>(data.data());
     return QString::fromLatin1(bytes, static_cast<qsizetype>(qstrnlen(bytes, 7)));
+}
+
+std::optional<int> TimestampCodecs::secondsFromOffsetData(ByteView data) {
+    constexpr int kLargestOffsetHours = 18;
+    if (data.size() != 7 || data[6] != 0 || (data[0] != '+' && data[0] != '-') || data[3] != ':') {
+        return std::nullopt;
+    }
+    const auto digit = [&data](size_t at) { return data[at] >= '0' && data[at] <= '9' ? data[at] - '0' : -1; };
+    const int digits[] = {digit(1), digit(2), digit(4), digit(5)};
+    if (std::any_of(std::begin(digits), std::end(digits), [](int d) { return d < 0; })) {
+        return std::nullopt;
+    }
+    const int hours = digits[0] * 10 + digits[1];
+    const int minutes = digits[2] * 10 + digits[3];
+    if (hours > kLargestOffsetHours || minutes > 59) {
+        return std::nullopt;
+    }
+    const int seconds = (hours * 60 + minutes) * 60;
+    return data[0] == '-' ? -seconds : seconds;
 }
 
 bool TimestampCodecs::isValidZeroStamp(const QString& stamp) { return isZeroStamp(ascii(stamp)); }

@@ -7,6 +7,7 @@
 
 #include <QtCore/QString>
 
+#include <optional>
 #include <utility>
 
 // The codecs of every date a media file holds: EXIF date-time stamps and offset times, QuickTime mdta
@@ -49,6 +50,9 @@ public:
     static QString exifTimeStampFromData(ByteView data);
     // The text of exactly 7 bytes of offset-time data up to the first zero byte; null otherwise.
     static QString exifOffsetFromData(ByteView data);
+    // Seconds east of UTC that 7 bytes of offset-time data "+hh:mm" (or "-hh:mm") and a zero byte name; none for any
+    // other data (blanks, another length, hours beyond 18 or minutes beyond 59).
+    static std::optional<int> secondsFromOffsetData(ByteView data);
     // True for a stamp that holds no date: null, empty, zeros, spaces. A stamp of 20 characters or more
     // is judged by its first 18 (a stamp with an offset is not a zero stamp).
     static bool isValidZeroStamp(const QString& stamp);

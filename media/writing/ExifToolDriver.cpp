@@ -597,7 +597,7 @@ void XtController::completeFullExifDateTagsFor(MySinglePic& pic) {
     preAction(&pic);
     m_currentErrorType = ErrorType::kDateTags;
     m_changeExpected = true;
-    const platform::TimeZone zone = pic.targetTimeZone();
+    const platform::TimeZone zone = pic.stampWritingZone();
     QStringList arguments;
     const auto addDate = [&](platform::OptionalDate date, const QString& dateTag, const QString& offsetTag) {
         const auto parts = date ? stringsForDate(*date, exifDateFormatter(), zone) : std::nullopt;

@@ -671,7 +671,7 @@ void MySinglePic::removeExifDateTimeAddition() {
 
 QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
     QSet<QString> errors;
-    const TimeZone zone = targetTimeZone();
+    const TimeZone zone = stampWritingZone();
     const DateSource type = spType();
 
     // The mvhd field cannot hold a time before its 1904 epoch; the save would write its first second instead.
@@ -718,7 +718,7 @@ QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
 }
 
 uint64_t MySinglePic::unwritableNewDateFields() const {
-    const TimeZone zone = targetTimeZone();
+    const TimeZone zone = stampWritingZone();
     const QVariantMap attributes = singlePicAttributes();
     const DateSource type = spType();
     uint64_t unwritable = 0;

@@ -215,6 +215,7 @@ private:
     std::optional<uint64_t> m_shortFields;   // exifDateFieldsForExifTool() while the records stay as they are
     TimeZone m_sourceZone = TimeZone::system();
     TimeZone m_targetZone = TimeZone::system();
+    TimeZone m_stampZone = TimeZone::system();   // the zone EXIF and embedded XMP stamps are written in
 };
 
 // --- Reporting and ending -------------------------------------------------------------------------------------
@@ -552,6 +553,7 @@ void SaveRoad::fetchZones() {
     if (!m_hasZones) {
         m_sourceZone = m_pic.sourceTimeZone();
         m_targetZone = m_pic.targetTimeZone();
+        m_stampZone = m_pic.stampWritingZone();
         m_hasZones = true;
     }
 }
@@ -731,6 +733,9 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
         }
     }
 
+    // The offset time the file's stamps without one of their own are read with; its date is rewritten whenever the
+    // clock moves to another offset, so that those stamps keep their instants.
+    const Bytes clock = m_pic.cameraClockOffsetTime();
     for (const ExifRow& row : RecordedFields::exifDates()) {
         if (!isRowToWrite(m_pic, attributes, row)) {
             continue;
@@ -738,18 +743,25 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
         const uint64_t dateAt = offsetOf(attributes.value(row.dateOffsetKey));
         const uint64_t offsetTimeAt = offsetOf(attributes.value(row.offsetTimeOffsetKey));
         const OptionalDate date = (m_pic.*row.newDate)();
+        const Bytes oldStamp = attributes.value(row.dateDataKey).toByteArray();
+        const Bytes oldOffsetTime = attributes.value(row.offsetTimeDataKey).toByteArray();
+        const bool setsClock = offsetTimeAt != 0 && !clock.isNull() && oldOffsetTime == clock;
+        if (offsetTimeAt != 0 && !setsClock && date == (m_pic.*row.oldDate)()) {
+            continue;   // a date that keeps its instant keeps its stamp and offset time as they are
+        }
         Bytes stamp;
         Bytes offsetTime;
         if (offsetTimeAt != 0) {
-            if (const auto datas = TimestampCodecs::exifWithOffsetDatasFromDate(date, m_targetZone)) {
+            if (const auto datas = TimestampCodecs::exifWithOffsetDatasFromDate(date, m_stampZone)) {
                 stamp = datas->first;
                 offsetTime = datas->second;
             }
-        } else if (const auto data = TimestampCodecs::exifDataFromDate(date, m_targetZone)) {
+        } else if (const auto data = TimestampCodecs::exifDataFromDate(date, m_stampZone)) {
             stamp = *data;
         }
-        const Bytes oldStamp = attributes.value(row.dateDataKey).toByteArray();
-        const Bytes oldOffsetTime = attributes.value(row.offsetTimeDataKey).toByteArray();
+        if (stamp == oldStamp && (offsetTimeAt == 0 || offsetTime == oldOffsetTime)) {
+            continue;   // the field holds these bytes already
+        }
         const bool fits = stamp.size() == RecordedFields::kExifDataLength && oldStamp.size() == RecordedFields::kExifDataLength &&
                           (offsetTimeAt == 0 ||
                            (offsetTime.size() == RecordedFields::kOffsetTimeLength && oldOffsetTime.size() == RecordedFields::kOffsetTimeLength));
@@ -799,7 +811,7 @@ bool SaveRoad::writeStillDates() {
     const RecordsBefore before = recordsBefore();
     if (!before.xmpDateInfos.isEmpty()) {
         m_wroteDates = true;
-        if (!m_pic.writeXmpNewDatesAtHandle(*m_file.writer(), m_targetZone)) {
+        if (!m_pic.writeXmpNewDatesAtHandle(*m_file.writer(), m_stampZone)) {
             qCWarning(lcInPlaceSave) << m_file.path() << "XMP dates not written";
             report(SaveErrorId::CannotWrite);
             writeBack({}, before);

@@ -233,7 +233,7 @@ bool MySinglePic::needsXmpSaveSupport(const QVariantMap& record, OptionalDate da
     const int64_t type = record.value(kType).toLongLong();
     const bool isLocal = type != kUtcForm && type != kOffsetForm;
     const int fullSubtype = static_cast<int>(subtype) & ~TimestampCodecs::kXmpSubtypeNoSeconds;
-    const TimeZone zone = type == kUtcForm ? TimeZone::gmt() : targetTimeZone();
+    const TimeZone zone = type == kUtcForm ? TimeZone::gmt() : stampWritingZone();
     const auto full = TimestampCodecs::xmpTimeStampFromDate(date, zone, isLocal, fullSubtype);
     if (!full || full->mid(17, 2) == QLatin1String("00")) {
         return false;   // the short stamp stays exact

@@ -175,8 +175,20 @@ std::optional<OptionalDate> exiftoolDate(const QVariant& value, bool utcWithoutZ
     return OptionalDate(TimeZone::gmt().dateFromLocal(local).addingTimeInterval(-offset));
 }
 
-// The first of exiftool's tags that gives a date, its offset-time tag added to a stamp without a zone.
+// The first of exiftool's tags that gives a date, its offset-time tag added to a stamp without a zone; for an EXIF
+// stamp without an offset time of its own, the camera's clock: the first offset time the file states (capture,
+// digitized, modify date).
 using OracleTags = std::vector<std::pair<const char*, const char*>>;
+
+QString exifClockOf(const QVariantMap& exif) {
+    for (const char* tag : {"ExifIFD:OffsetTimeOriginal", "IFD0:OffsetTimeOriginal", "ExifIFD:OffsetTimeDigitized",
+                            "IFD0:OffsetTimeDigitized", "ExifIFD:OffsetTime"}) {
+        if (const QString offset = exif.value(QLatin1String(tag)).toString(); offset.size() == 6) {
+            return offset;
+        }
+    }
+    return {};
+}
 
 std::optional<OptionalDate> oracleDate(const QVariantMap& exif, const OracleTags& tags, bool utcWithoutZone = false) {
     for (const auto& [tag, offsetTag] : tags) {
@@ -185,9 +197,11 @@ std::optional<OptionalDate> oracleDate(const QVariantMap& exif, const OracleTags
             continue;
         }
         QString stamp = value.toString();
-        if (offsetTag && exif.contains(QLatin1String(offsetTag)) && !stamp.contains(u'+') &&
-            stamp.lastIndexOf(u'-') < 0) {
+        const bool zoned = stamp.contains(u'+') || stamp.lastIndexOf(u'-') >= 0;
+        if (offsetTag && exif.contains(QLatin1String(offsetTag)) && !zoned) {
             stamp += exif.value(QLatin1String(offsetTag)).toString();
+        } else if (offsetTag && !zoned && !stamp.startsWith(QLatin1String("0000"))) {
+            stamp += exifClockOf(exif);
         }
         if (auto date = exiftoolDate(stamp, utcWithoutZone)) {
             return date;

@@ -472,24 +472,23 @@ TEST_F(MySinglePicDatesTest, MetadataDatesOutOfOrderSetBit1) {
     }
 }
 
-TEST_F(MySinglePicDatesTest, FileModificationBeforeCreationSetsBit4ForItemAndBundle) {
+// Linux cannot set a file's birth time, so a modification date before it is no order a save could repair (a copy
+// keeps its modification date, and a save that dates a file back makes that order itself): never flagged, and a flag
+// an earlier state carried goes.
+TEST_F(MySinglePicDatesTest, FileModificationBeforeBirthIsNoOrderToRepair) {
     auto folder = makeFolder(1);
     MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
-
     jpeg->setFileCreationDateOLD(kTaken);
-    jpeg->setFileModificationDateOLD(kTaken);
-    jpeg->validateFilesystemNormalization();
-    raw->setFileCreationDateOLD(kTaken);
-    raw->validateFilesystemNormalization();   // no modification date
-    EXPECT_FALSE(raw->needsBundleNormalization());
-
     jpeg->setFileModificationDateOLD(at(-1));
     jpeg->validateFilesystemNormalization();
-    EXPECT_EQ(jpeg->normalizationType(), MySinglePic::Normalization::kFileModificationBeforeCreation);
-    EXPECT_TRUE(jpeg->needsNormalization());
-    EXPECT_FALSE(raw->needsNormalization());
-    EXPECT_TRUE(raw->needsBundleNormalization());
+    EXPECT_FALSE(jpeg->needsNormalization());
+    EXPECT_FALSE(raw->needsBundleNormalization());
+
+    jpeg->setNormalizationType(MySinglePic::Normalization::kFileModificationBeforeCreation |
+                               MySinglePic::Normalization::kMetadataDateEarlier);
+    jpeg->validateFilesystemNormalization();
+    EXPECT_EQ(jpeg->normalizationType(), MySinglePic::Normalization::kMetadataDateEarlier);
 }
 
 TEST_F(MySinglePicDatesTest, ExportAmbiguityIsRecordedAsTheBitOfTheDateSource) {

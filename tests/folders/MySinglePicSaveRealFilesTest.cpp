@@ -4,6 +4,8 @@
 
 #include "tests/folders/InPlaceSaveTestSupport.h"
 
+#include "platform/FileTimes.h"
+
 #include <QtCore/QDate>
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
@@ -364,6 +366,22 @@ TEST_F(InPlaceSaveRealFiles, ShiftOfAnHourMovesTheDatesAndNothingElse) {
         expectDatesMovedByAnHour(before->second, now->second, newDate);
         const QStringList differ = otherTagsThatDiffer(before->second, now->second);
         EXPECT_TRUE(differ.isEmpty()) << differ.join(QStringLiteral("\n")).toStdString();
+    }
+    // The save dated the files back, before the birth time the copies got today: an order no save can repair on
+    // Linux, which the next import does not hold against them.
+    MySingleFolder again(m_dir.path(), true);
+    int bornAfterTheirModification = 0;
+    for (const SavedCopy& copy : copies) {
+        SCOPED_TRACE(copy.fixture.toStdString());
+        const std::optional<platform::FileTimes> times = platform::FileTimes::atPath(copy.pic->spPath());
+        ASSERT_TRUE(times);
+        bornAfterTheirModification += times->creation && times->modification < *times->creation ? 1 : 0;
+        MySinglePic* reread = importFile(QFileInfo(copy.pic->spPath()).fileName(), &again);
+        ASSERT_NE(reread, nullptr);
+        EXPECT_FALSE(reread->needsBundleNormalization());
+    }
+    if (platform::FileTimes::atPath(copies.front().pic->spPath())->creation) {
+        EXPECT_GT(bornAfterTheirModification, 0);
     }
     for (const QString& note : notes) {
         std::cout << "[   NOTE   ] skipped " << note.toStdString() << '\n';

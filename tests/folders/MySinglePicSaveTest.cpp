@@ -2,6 +2,7 @@
 // error id and leaves records that match the file, fields too short for their bytes are never written in place, and
 // a dependent's written location stays pending when a later step of its save fails.
 
+#include "folders/FolderZoneMap.h"
 #include "tests/folders/InPlaceSaveTestSupport.h"
 
 #include "platform/FileTimes.h"
@@ -381,8 +382,9 @@ TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
 }
 
 // A written stamp and its offset time are one value: while saves move a date back and forth over the start of summer
-// time (01:30 +01:00 and 03:30 +02:00, one hour apart), a reader on another thread sees each stamp with the offset
-// time written with it, never the new stamp with the old offset time (which would name another instant).
+// time (01:30 +01:00 and 03:30 +02:00, one hour apart, the folder converted to Paris time), a reader on another thread
+// sees each stamp with the offset time written with it, never the new stamp with the old offset time (which would
+// name another instant).
 TEST_F(InPlaceSave, AWrittenStampIsReadWithItsOwnOffsetTime) {
     StillDates winter;
     winter.stamp = "2021:03:28 01:30:00";
@@ -391,6 +393,8 @@ TEST_F(InPlaceSave, AWrittenStampIsReadWithItsOwnOffsetTime) {
     winter.gpsDate = "2021:03:28";
     MySinglePic* pic = importWritten(QStringLiteral("spring.jpg"), stillFile(ByteOrder::Little, winter));
     ASSERT_TRUE(pic);
+    // Without a zone of the folder's the stamps stay on the camera's clock (+01:00); converted, they take Paris time.
+    m_folder->setZoneMaps({std::nullopt, FolderZoneMap(QStringLiteral("Europe/Paris"))});
     const auto recorded = [pic] {
         return pic->recordedStamp(Key::kExifDateTimeOriginalData, Key::kExifOffsetTimeOriginalData);
     };

@@ -142,7 +142,7 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     pic.setIsKeeper(true);
     pic.setSaveErrorType(5);
     pic.setActiveChangeType(4);
-    pic.setNormalizationType(4);
+    pic.setNormalizationType(5);
     pic.setHasRenameError(17);
     pic.setTiffHeaderStartOffset(MySinglePic::kNoTiffHeader);
     pic.setPreviewEoiOffset(0x80000010u);
@@ -185,7 +185,7 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_TRUE(copy.isKeeper());
     EXPECT_EQ(copy.saveErrorType(), 5u);
     EXPECT_EQ(copy.activeChangeType(), 4u);
-    EXPECT_EQ(copy.normalizationType(), 4u);
+    EXPECT_EQ(copy.normalizationType(), 1u);   // a file modified before its birth time is no order to keep
     EXPECT_EQ(copy.hasRenameError(), 17);
     EXPECT_EQ(copy.tiffHeaderStartOffset(), MySinglePic::kNoTiffHeader);
     EXPECT_EQ(copy.previewEoiOffset(), 0x80000010u);
@@ -306,6 +306,12 @@ TEST_F(MySinglePicArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
             }
             SCOPED_TRACE(field.key);
             expectedKeys.insert(QString::fromLatin1(field.key));
+            if (qstrcmp(field.key, "normalizationType") == 0) {
+                // A file modified before its birth time is no order Linux could repair: that bit goes.
+                EXPECT_EQ(copy.normalizationType(),
+                          pic.normalizationType() & ~MySinglePic::Normalization::kFileModificationBeforeCreation);
+                continue;
+            }
             EXPECT_EQ(field.get(copy), field.get(pic));
         }
         EXPECT_EQ(copy.spSingleRealFolder(), restored.root.get());
