@@ -401,6 +401,8 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
     // The search completes the typed text itself; the combo box's own completer would take the selection of the
     // completed part away, so that the next letters land after it.
     m_search->setCompleter(nullptr);
+    // The keyboard's keys reach the combo box, which hands them to its field directly: both are watched.
+    m_search->installEventFilter(this);
     m_search->lineEdit()->installEventFilter(this);
     m_search->setVisible(false);
     m_search->setObjectName(QStringLiteral("tzSearchComboBox"));
@@ -697,11 +699,9 @@ void TimeZoneSheetDialog::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
-    // Escape empties an open search rather than closing the sheet (the search field's own filter closes an empty
-    // one).
+    // Escape that reaches the sheet while a search is open: as in the search field itself.
     if (event->key() == Qt::Key_Escape && m_searchTarget) {
-        m_search->lineEdit()->clear();
-        m_citySearch.reset();
+        escapeInSearch();
         return;
     }
     // The size commands: the application's menu is out of reach while the sheet is up, so their keys act here.
@@ -725,6 +725,24 @@ void TimeZoneSheetDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TimeZoneSheetDialog::noteEscapeDown() {
+    if (m_searchTarget && !m_escapeNoted) {
+        m_escapeClosesSearch = m_search->lineEdit()->text().isEmpty();
+        m_escapeNoted = true;
+    }
+}
+
+void TimeZoneSheetDialog::escapeInSearch() {
+    noteEscapeDown();
+    m_escapeNoted = false;
+    if (m_escapeClosesSearch) {
+        closeTextSearch(false);
+    } else {
+        m_search->lineEdit()->clear();
+        m_citySearch.reset();
+    }
 }
 
 void TimeZoneSheetDialog::showTextSearch(Selector selector) {
@@ -908,22 +926,27 @@ bool TimeZoneSheetDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_details && event->type() == QEvent::PaletteChange) {
         platform::NotificationCenter::main().post(notifications::kTzcViewDidChangeEffectiveAppearance);
     }
-    // Escape in the search: a typed text is emptied (by the application's routing of Escape, before the field sees
-    // the key); an empty search closes, giving the pop-up, OK and Cancel back, so that the next Escape cancels the
-    // sheet. Whether the field was empty is read when the key is announced, before anything emptied it.
-    if (watched == m_search->lineEdit() && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+    // Escape in the search: a typed text is emptied; an empty search closes, giving the pop-up, OK and Cancel back, so
+    // that the next Escape cancels the sheet. Whether the field was empty is noted when the key is announced (as a
+    // shortcut, or by the application's routing of Escape), before anything acts on it.
+    const bool inSearch = watched == m_search || watched == m_search->lineEdit();
+    if (inSearch && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_searchTarget) {
         if (event->type() == QEvent::ShortcutOverride) {
-            m_escapeClosesSearch = m_search->lineEdit()->text().isEmpty();
+            noteEscapeDown();
             return false;
         }
-        if (m_escapeClosesSearch) {
-            closeTextSearch(false);
-        } else {
-            m_search->lineEdit()->clear();
-            m_citySearch.reset();
-        }
+        escapeInSearch();
         return true;
+    }
+    // Return in the search takes the completed city, and only that: the sheet's default button stays unpressed (an
+    // editable combo box that inserts nothing does nothing on Return and passes the key on to the sheet).
+    if (inSearch && event->type() == QEvent::KeyPress && m_searchTarget) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            closeTextSearch(true);
+            return true;
+        }
     }
     if (watched == m_table->viewport() && event->type() == QEvent::MouseMove && m_livePreviewRunning) {
         updateLivePreviewRow();
@@ -1212,8 +1235,8 @@ bool TimeZoneSheetController::hasTargetedComboButton() const {
 }
 
 void TimeZoneSheetController::specialWAEscDown() {
-    if (m_dialog && m_dialog->searchField()->isVisible()) {
-        m_dialog->searchField()->lineEdit()->clear();
+    if (m_dialog) {
+        m_dialog->noteEscapeDown();
     }
 }
 

@@ -133,6 +133,8 @@ public:
     // Opens the city search in place of a pop-up; a second call closes it and applies the field's city.
     void showTextSearch(TimeZoneSheetModel::Selector selector);
     void closeTextSearch(bool apply = true);
+    // Escape announced while the search is open: whether the field is empty now decides what the key does.
+    void noteEscapeDown();
     // Details of one row (the live preview), or of the selection when none. The text of a single row is built only
     // when the row changed or the details were marked stale (zones, locale, sorting, a summary in between).
     void showDetails(std::optional<int> row);
@@ -175,6 +177,8 @@ protected:
 
 private:
     void buildZoneMenus();
+    // Escape in the open search: the noted state empties the field or closes the search.
+    void escapeInSearch();
     QMenu* newZoneMenu(TimeZoneSheetModel::Selector selector);
     void chooseZone(const QString& value, TimeZoneSheetModel::Selector selector);
     void updateButtonTitles();
@@ -212,6 +216,7 @@ private:
     std::optional<TimeZoneSheetModel::Selector> m_searchTarget;
     bool m_searchUpdating = false;
     bool m_escapeClosesSearch = false;   // the search was empty when Escape was pressed in it
+    bool m_escapeNoted = false;          // the pressed Escape's state is noted and not yet acted on
     int m_sizeMode = 0;
     std::optional<int> m_livePreviewRow;
     bool m_livePreviewRunning = false;

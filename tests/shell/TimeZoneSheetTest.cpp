@@ -39,6 +39,8 @@
 #include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
 
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 // The time-zone sheet over a real folder: rows with thumbnails, a zone chosen from the folder's source pop-up changes
@@ -237,6 +239,65 @@ TEST(TimeZoneSheet, TheStripShowsTheDatesInTheChosenZone) {
         [&] { return timeLabels().contains(formatters.dateFormatter(4).format(taken, tokyo)); }))
         << timeLabels().join(u',').toStdString();
     platform::TimeZone::resetSystem();
+}
+
+// The city search by keys: the typed city completes and Return takes it (the zone, OK and Cancel back); in a new search
+// Escape empties the typed text, a second Escape closes the search, and a third cancels the sheet.
+TEST(TimeZoneSheet, TheCitySearchTakesReturnAndEscapeLeavesItStepByStep) {
+    shell_testing::ShellEnvironment environment;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("local"));
+    QDir().mkpath(path);
+    QFile file(QDir(path).filePath(QStringLiteral("a.jpg")));
+    const QByteArray bytes = still_testing::jpegTaken("2021:07:04 10:30:00");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
+    ASSERT_TRUE(shell_testing::shownAndActive(controller.mainWindow()));
+    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
+    TimeZoneSheetController* picker = nullptr;
+    ASSERT_TRUE(shell_testing::waitUntil([&] {
+        picker = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());
+        return picker && picker->dialog();
+    }));
+    TimeZoneSheetDialog* sheet = picker->dialog();
+    auto* ok = sheet->findChild<QPushButton*>(QStringLiteral("sheetOkButton"));
+    ASSERT_NE(ok, nullptr);
+    // Keys as the keyboard gives them (the shortcut announcement first): the search's combo box has them while it is
+    // open, the sheet's table after.
+    const auto typeKey = [&](Qt::Key key) {
+        QWidget* receiver = sheet->searchField()->isVisible() ? static_cast<QWidget*>(sheet->searchField())
+                                                              : static_cast<QWidget*>(sheet->table());
+        QTest::keyClick(receiver, key);
+    };
+    const auto typeText = [&](const QString& text) { QTest::keyClicks(sheet->searchField(), text); };
+    const auto target = TimeZoneSheetModel::Selector::TargetFolder;
+
+    sheet->showTextSearch(target);
+    sheet->searchField()->lineEdit()->setFocus();
+    EXPECT_FALSE(ok->isEnabled());
+    typeText(QStringLiteral("Tokyo"));
+    EXPECT_TRUE(sheet->searchField()->lineEdit()->text().startsWith(QStringLiteral("Tokyo")));
+    typeKey(Qt::Key_Return);
+    EXPECT_FALSE(sheet->searchField()->isVisible());
+    EXPECT_EQ(sheet->zoneButton(target)->text(), QStringLiteral("Asia / Tokyo"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_TRUE(sheet->isVisible());   // Return took the city, not the sheet's OK
+
+    sheet->showTextSearch(target);
+    sheet->searchField()->lineEdit()->setFocus();
+    typeText(QStringLiteral("Par"));
+    ASSERT_FALSE(sheet->searchField()->lineEdit()->text().isEmpty()) << "typed";
+    typeKey(Qt::Key_Escape);
+    EXPECT_TRUE(sheet->searchField()->isVisible());
+    EXPECT_TRUE(sheet->searchField()->lineEdit()->text().isEmpty());
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(sheet->searchField()->isVisible());
+    EXPECT_EQ(sheet->zoneButton(target)->text(), QStringLiteral("Asia / Tokyo"));   // unchanged
+    EXPECT_TRUE(ok->isEnabled());
+    typeKey(Qt::Key_Escape);
+    EXPECT_TRUE(shell_testing::waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
 }
 
 // The live preview under the pointer while Shift and Control (Meta here) are held: the hovered row's details, a click
