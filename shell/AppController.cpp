@@ -410,9 +410,11 @@ AppController::AppController(QObject* parent)
             m_timelinesController->timeline_previewOrigin().addFolderToRandomSource(*folder);
         }
     }));
-    // The toolbar's item buttons follow the selection.
-    m_tokens.push_back(center.observe(MyTimelinesController::kChangedPicSelectionCurrentIndex,
-                                      [this](const platform::Notification&) { refreshToolbarItems(); }));
+    // The toolbar's item buttons follow the selection; the map's selection control the folder and its edit mode.
+    for (const QLatin1StringView name : {notifications::kChangedPicSelectionCurrentIndex, notifications::kUpdatedFolderSelection,
+                                notifications::kChangedFolderEditMode}) {
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) { refreshToolbarItems(); }));
+    }
 }
 
 void AppController::refreshInfoToolbarItem() {
@@ -1068,7 +1070,9 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
         m_fullScreenPreview->controller().shownSourceRebuilt(hiddenCount() != hiddenBefore ||
                                                              m_lastFilterPredicate != predicateBefore);
     }
-    // The status counts the open media again (items moved to the Trash or removed from the view left them).
+    // The status counts the open media again (items moved to the Trash or removed from the view left them), or
+    // what the filters now hide.
+    refreshCurrentlyFilteredString();
     refreshStatusBar();
 }
 
@@ -1670,6 +1674,10 @@ QString AppController::statusText() const {
     const std::vector<OpenFoldersInfo::Folder> folders = m_openFolders->openFolders();
     if (folders.empty()) {
         return platform::localized(key("statusText_noFolders"));
+    }
+    // While filters narrow the shown media the text says what they hide, so it never counts media the views leave out.
+    if (!m_currentlyFilteredString.isEmpty()) {
+        return m_currentlyFilteredString;
     }
     int64_t media = 0;
     for (const OpenFoldersInfo::Folder& folder : folders) {
@@ -2842,6 +2850,11 @@ void AppController::refreshToolbarItems() {
             m_timelinesController && m_timelinesController->timeline_previewOrigin().picSelection() != nullptr;
         m_mainWindowController->toolbarController()->refreshEnabled(isAppBlocked(), mediaSelectionAvailable,
                                                                     openFolderCount() > 0);
+        if (m_mapPlace) {
+            const MapPlaceController::SelectionControlState control = m_mapPlace->selectionControlState();
+            m_mainWindowController->toolbarController()->refreshMapSelectionControl(control.radius, control.rectangle,
+                                                                                   control.wrongModeReason);
+        }
         refreshInfoToolbarItem();
     }
 }
@@ -2881,7 +2894,6 @@ QuitDecision::Reply AppController::applicationShouldTerminate() {
         }
         return decision.reply;
     }
-    m_saveStateThisQuit = decision.saveStateThisQuit;
     if (decision.startStateSave) {
         if (!m_stateStore) {
             // Nothing can keep the state: the user is told, and the quit takes the normal path afterwards.
@@ -2983,10 +2995,10 @@ void AppController::applicationWillTerminate() {
         defaults.setValue(key("wasFullScreenOnQuit"), isFullscreen());
         m_mainWindowController->saveFrame();
     }
-    // The tray is reopened at the next launch only when it was open (shown, or hidden for a moment while another
-    // window had the keyboard) and the state was kept.
-    defaults.setValue(key("wasStateTrayOpen"),
-                      m_saveStateThisQuit && m_stateTray && (m_stateTray->isVisible() || m_isAppStateTrayHidden));
+    // The tray is reopened at the next launch when it was open at quit (shown, or hidden for a moment while another
+    // window had the keyboard), whether the state was kept or not: the desktops this runs on have no setting that
+    // closes an application's windows for good at quit, so its windows come back as they were.
+    defaults.setValue(key("wasStateTrayOpen"), m_stateTray && (m_stateTray->isVisible() || m_isAppStateTrayHidden));
     const QString tempFolder = QDir(platform::supportFolderPath()).filePath(InterruptedRunRescue::kTempStateFolderName);
     if (QFileInfo(tempFolder).isDir() && !QDir(tempFolder).removeRecursively()) {
         qCWarning(lcShell) << "could not delete the temporary state folder" << tempFolder;

@@ -750,6 +750,8 @@ public:
     [[nodiscard]] QString currentFiltersNameOfType(int type) const;
     // The status bar's filter text follows the current filters.
     void refreshCurrentlyFilteredString();
+    // What the filters in force hide, named: the filters' names and the number of media hidden; empty without filter.
+    [[nodiscard]] QString hiddenItemsText(const QString& filterNames, int64_t hidden) const;
     // Posts "filterModeDidChange" with the text when it differs from the last one posted.
     void filterStringChanged(const QString& text);
     // The filter menu as a pop-up (owned by `parent`), without shortcuts.
@@ -997,7 +999,6 @@ private:
 
     // Quitting.
     int64_t m_customQuitState = QuitDecision::kFollowSetting;
-    bool m_saveStateThisQuit = false;
     bool m_hasStateSavingFailed = false;
     bool m_forceQuitAllowed = false;
     bool m_terminationPending = false;

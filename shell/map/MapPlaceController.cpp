@@ -1268,6 +1268,19 @@ void MapPlaceController::registerCommands(CommandTable& commands) {
     });
 }
 
+MapPlaceController::SelectionControlState MapPlaceController::selectionControlState() const {
+    const MediaFolder* folder = m_hub.selectedFolder();
+    SelectionControlState state;
+    const bool usable = m_active && folder && m_location->isEnabled() && !m_hub.isAppBlocked();
+    if (usable && folder->sfEditMode() != 2) {
+        state.wrongModeReason = platform::localized(QStringLiteral("location_selectionWrongMode_tooltip"));
+        return state;
+    }
+    state.rectangle = usable;
+    state.radius = usable && !m_location->isMovingPossible() && mainItem() != nullptr;
+    return state;
+}
+
 std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const MenuItemInfo& item) const {
     const platform::UserDefaults& defaults = m_hub.userDefaults();
     const auto onOff = [](bool on) { return on ? MenuItemState::On : MenuItemState::Off; };
@@ -1291,13 +1304,12 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
         return MenuItemValidation{m_active && m_location->isMoveControlEnabled(), onOff(m_location->isMovingPossible()), {}, {}, {}};
     }
     if (command == CommandId::SegmentedSelectionClicked) {
-        const MediaFolder* folder = m_hub.selectedFolder();
-        const bool perItem = m_active && folder && folder->sfEditMode() == 2 && m_location->isEnabled() && !m_hub.isAppBlocked();
-        if (item.tag == 0) {
-            return MenuItemValidation{perItem && !m_location->isMovingPossible() && mainItem() != nullptr,
-                                      onOff(m_selection->isRadiusSelectionEnabled()), {}, {}, {}};
-        }
-        return MenuItemValidation{perItem, onOff(m_selection->isRectSelectionEnabled()), {}, {}, {}};
+        const SelectionControlState control = selectionControlState();
+        MenuItemValidation result{item.tag == 0 ? control.radius : control.rectangle,
+                                  onOff(item.tag == 0 ? m_selection->isRadiusSelectionEnabled() : m_selection->isRectSelectionEnabled()),
+                                  {}, {}, {}};
+        result.disabledReason = control.wrongModeReason.trimmed();
+        return result;
     }
     if (command == CommandId::ChangeCursorKeysNavigateInsteadOfSelectState) {
         const bool pans = defaults.boolForKey(QStringLiteral("mapCursorKeysNavigateInsteadOfSelect"));

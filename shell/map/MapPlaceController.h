@@ -102,6 +102,16 @@ public:
     void registerCommands(CommandTable& commands);
     [[nodiscard]] std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item) const;
 
+    // The selection control's segments (the radius around the main item, the rectangle): whether each works now,
+    // and, when the selected folder is shifted as a whole, the words that say so (added to each segment's tool tip
+    // and given as the menu items' reason).
+    struct SelectionControlState {
+        bool radius = false;
+        bool rectangle = false;
+        QString wrongModeReason;
+    };
+    [[nodiscard]] SelectionControlState selectionControlState() const;
+
     [[nodiscard]] static QByteArray userAgent();
 
     // The location search over the map (made with the view).
