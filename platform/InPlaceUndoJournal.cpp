@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,7 +28,9 @@ namespace {
 //   R <id> <size> <path>      a file record: the file at the path, of that size
 //   E <id> <offset> <bytes>   one of its entries: the bytes at the offset before the save
 //   C <id> <count>            the record is complete with that many entries
-//   S <id> <device> <inode>   the record's writes began, on the file of that identity
+//   S <id> <device> <inode> <seconds> <nanoseconds>
+//                             the record's writes began, on the file of that identity, whose modification time was
+//                             that before them (journals written before the time was kept end after the inode)
 //   D <id>                    the record's writes and checksum fixes are done
 const QString kJournalPattern = QStringLiteral("journal-*");
 
@@ -44,6 +47,12 @@ bool writeAll(int fd, const char* data, size_t length) {
         length -= static_cast<size_t>(written);
     }
     return true;
+}
+
+// A file's modification time as the "S" line keeps it.
+QByteArray journalModificationTime(const struct stat& status) {
+    return QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_sec)) + ' ' +
+           QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_nsec));
 }
 
 bool syncFolder(const QString& folder) {
@@ -66,6 +75,7 @@ struct ReadRecord {
     bool done = false;
     dev_t device = 0;
     ino_t inode = 0;
+    std::optional<struct timespec> modified;   // the file's modification time before the writes
 };
 
 std::map<uint64_t, ReadRecord> readJournal(const QByteArray& text) {
@@ -116,6 +126,15 @@ std::map<uint64_t, ReadRecord> readJournal(const QByteArray& text) {
                 record.begun = true;
                 record.device = static_cast<dev_t>(*device);
                 record.inode = static_cast<ino_t>(*inode);
+                bool secondsValid = false;
+                bool nanosecondsValid = false;
+                const qlonglong seconds = fields.size() == 6 ? fields[4].toLongLong(&secondsValid) : 0;
+                const qlonglong nanoseconds = fields.size() == 6 ? fields[5].toLongLong(&nanosecondsValid) : 0;
+                if (secondsValid && nanosecondsValid && nanoseconds >= 0 && nanoseconds < 1'000'000'000) {
+                    record.modified = timespec{static_cast<time_t>(seconds), static_cast<long>(nanoseconds)};
+                } else {
+                    record.modified.reset();
+                }
             }
             break;
         case 'D':
@@ -156,6 +175,11 @@ Restore restore(const ReadRecord& record) {
                             static_cast<off_t>(entry.offset)) == entry.old.size();
             wrote = true;
         }
+    }
+    // The file's modification time goes back with its bytes: the killed save's time would say it was saved.
+    if (same && wrote && record.modified) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, *record.modified};
+        same = ::futimens(fd, times) == 0;
     }
     same = same && (!wrote || ::fsync(fd) == 0);
     ::close(fd);
@@ -290,7 +314,11 @@ bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t of
                 it = records.erase(it);
                 continue;
             }
-            if (!append("S " + QByteArray::number(it->id) + ' ' + identity + '\n', false)) {
+            // On disk before the first byte of the file changes: without it a cut after the write would leave the
+            // file changed and its record not known as begun, so never put back. One flush per file: its later
+            // writes find it begun above.
+            if (!append("S " + QByteArray::number(it->id) + ' ' + identity + ' ' + journalModificationTime(status) + '\n',
+                        true)) {
                 return false;
             }
             m_begun.push_back({it->id, status.st_dev, status.st_ino, std::move(ranges)});
@@ -312,7 +340,7 @@ bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t of
     const uint64_t id = m_nextId++;
     QByteArray text;
     appendRecord(text, id, writer.path(), static_cast<uint64_t>(status.st_size), {{offset, *old}});
-    text += "S " + QByteArray::number(id) + ' ' + identity + '\n';
+    text += "S " + QByteArray::number(id) + ' ' + identity + ' ' + journalModificationTime(status) + '\n';
     if (!append(text, true)) {
         qCWarning(lcUndoJournal) << "refusing a write into" << writer.path() << "whose old bytes could not be kept";
         return false;
