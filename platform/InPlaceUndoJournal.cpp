@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QSet>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -349,11 +350,19 @@ bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t of
     return true;
 }
 
-void InPlaceUndoJournal::markDone() {
-    if (m_begun.empty()) {
+void InPlaceUndoJournal::markDone(const std::vector<QString>& reached) {
+    QByteArray text;
+    for (const QString& path : reached) {
+        if (const auto told = m_pending.find(path); told != m_pending.end()) {
+            for (const Pending& pending : told->second) {
+                text += "D " + QByteArray::number(pending.id) + '\n';
+            }
+            m_pending.erase(told);
+        }
+    }
+    if (m_begun.empty() && text.isEmpty()) {
         return;
     }
-    QByteArray text;
     for (const Begun& begun : m_begun) {
         text += "D " + QByteArray::number(begun.id) + '\n';
     }
@@ -403,16 +412,33 @@ std::vector<InPlaceUndoJournal::RolledBack> InPlaceUndoJournal::rollBackLeftover
         const std::map<uint64_t, ReadRecord> records = readJournal(text);
         bool allBack = true;
         std::vector<RolledBack> found;
+        // The files a save reached: any record of theirs begun or done.
+        QSet<QString> reached;
+        for (const auto& [id, record] : records) {
+            if (record.begun || record.done) {
+                reached.insert(record.path);
+            }
+        }
+        std::vector<QString> notSaved;
+        QSet<QString> written;
         // The latest records first: an earlier record of the same bytes holds the older ones, which win.
         for (auto it = records.crbegin(); it != records.crend(); ++it) {
             const ReadRecord& record = it->second;
-            if (!record.complete || !record.begun || record.done) {
+            if (!record.complete || record.done) {
+                continue;
+            }
+            if (!record.begun) {
+                if (!reached.contains(record.path)) {
+                    notSaved.push_back(record.path);   // told, and the save died before it came to the file
+                }
                 continue;
             }
             const Restore outcome = restore(record);
             if (outcome == Restore::AsItWas) {
-                continue;   // the save died before it changed a byte of this file
+                notSaved.push_back(record.path);   // the save died before it changed a byte of this file
+                continue;
             }
+            written.insert(record.path);
             const bool restored = outcome == Restore::PutBack;
             allBack = allBack && restored;
             found.push_back({record.path, restored});
@@ -431,6 +457,17 @@ std::vector<InPlaceUndoJournal::RolledBack> InPlaceUndoJournal::rollBackLeftover
                 rolledBack.push_back(file);
             } else {
                 same->restored = same->restored || file.restored;
+            }
+        }
+        // Then the files the save never wrote into, once each, in the order journaled, unless a record of theirs was
+        // put back or found changed.
+        std::reverse(notSaved.begin(), notSaved.end());
+        for (const QString& file : notSaved) {
+            const bool listed = std::any_of(rolledBack.cbegin(), rolledBack.cend(),
+                                            [&](const RolledBack& other) { return other.path == file; });
+            if (!written.contains(file) && !listed) {
+                rolledBack.push_back({file, false, true});
+                qCInfo(lcUndoJournal) << "an interrupted save did not write" << file;
             }
         }
         if (!allBack) {

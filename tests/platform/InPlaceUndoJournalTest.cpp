@@ -78,6 +78,37 @@ TEST_F(InPlaceUndoJournalTest, WritesOfAFileNotDoneArePutBackWithOrWithoutATelli
     }
 }
 
+TEST_F(InPlaceUndoJournalTest, ToldFilesTheSaveNeverCameToAreNamedAsNotSaved) {
+    const QString other = m_dir.filePath(QStringLiteral("other.jpg"));
+    const QString reached = m_dir.filePath(QStringLiteral("reached.jpg"));
+    for (const QString& path : {other, reached}) {
+        ASSERT_TRUE(writeFile(path, kBefore));
+    }
+    const auto toldOf = [](const QString& path) {
+        return InPlaceUndoJournal::FileRecord{path, static_cast<uint64_t>(kBefore.size()), {{4, "2017"}, {12, "+02"}}};
+    };
+    auto journal = std::make_unique<InPlaceUndoJournal>(m_journals);
+    ASSERT_TRUE(journal->prepare({toldOf(reached), toldOf(m_file), toldOf(other)}));
+    // The first file's save ended without a write in place (ExifTool wrote it, say): it is not named.
+    journal->markDone({reached});
+    {
+        const WriteGuard::Scope guard(*journal);
+        auto writer = PositionedWriter::open(m_file);
+        ASSERT_TRUE(writer && writer->writeAt(4, "2024"));
+    }
+    journal.reset();   // killed before the other file
+
+    const auto rolledBack = InPlaceUndoJournal::rollBackLeftovers(m_journals);
+    ASSERT_EQ(rolledBack.size(), 2u);
+    EXPECT_EQ(rolledBack[0].path, m_file);
+    EXPECT_TRUE(rolledBack[0].restored);
+    EXPECT_FALSE(rolledBack[0].notSaved);
+    EXPECT_EQ(rolledBack[1].path, other);
+    EXPECT_TRUE(rolledBack[1].notSaved);
+    EXPECT_FALSE(rolledBack[1].restored);
+    EXPECT_EQ(contents(), kBefore);
+}
+
 TEST_F(InPlaceUndoJournalTest, AFilePutBackTakesBackItsModificationTime) {
     const InPlaceUndoJournal::FileRecord told{m_file, static_cast<uint64_t>(kBefore.size()), {{4, "2017"}, {12, "+02"}}};
     // Before the save: a time with nanoseconds, long ago.
