@@ -16,6 +16,7 @@
 #include "shell/window/MainSplitController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/StatusStrip.h"
 
 #include "folders/MySingleFolder.h"
 #include "map/widget/MapView.h"
@@ -43,6 +44,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -424,4 +426,29 @@ TEST_F(TracksListApp, LivePreviewShowsTheTrackPictureBesideItsRow) {
     EXPECT_FALSE(cell.data(Qt::ToolTipRole).toString().isEmpty());
     list().disableUnderCursorLivePreview();
     list().setSnapshotter(nullptr);
+}
+
+// A dropped GPX file with points that have no valid position: the tracks are taken without them, and the user is told
+// which file had how many.
+TEST_F(TracksListApp, DroppedPointsWithoutPositionAreReported) {
+    const QString crafted = m_dir.filePath(QStringLiteral("crafted.gpx"));
+    {
+        QFile file(crafted);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><trkseg>"
+                   "<trkpt lat=\"45\" lon=\"14\"><time>2030-06-01T09:00:00Z</time></trkpt>"
+                   "<trkpt lat=\"NaN\" lon=\"14\"><time>2030-06-01T09:10:00Z</time></trkpt>"
+                   "<trkpt lon=\"14\"><time>2030-06-01T09:20:00Z</time></trkpt>"
+                   "<trkpt lat=\"46\" lon=\"14\"><time>2030-06-01T09:30:00Z</time></trkpt>"
+                   "</trkseg></trk></gpx>");
+    }
+    lot().processSingleImportedGpxs({crafted});
+    ASSERT_TRUE(waitUntil([&] { return m_controller->openAlert() != nullptr; }, 30000));
+    EXPECT_EQ(m_controller->openAlert()->text(), platform::localized(QStringLiteral("trackImport_droppedPoints")));
+    EXPECT_TRUE(m_controller->openAlert()->informativeText().contains(QStringLiteral("crafted.gpx: 2 points")))
+        << m_controller->openAlert()->informativeText().toStdString();
+    EXPECT_EQ(lot().allTracks().size(), 3u);
+    // The status bar has its own text back once the reading ended.
+    EXPECT_FALSE(m_controller->mainWindow()->statusStrip()->statusText()->text().contains(QStringLiteral("GPS tracks")));
+    m_controller->openAlert()->close();
 }
