@@ -68,7 +68,7 @@ public:
     const MySinglePic* mainItem() const override { return source[static_cast<size_t>(index)]; }
     tile_texts::Context textContext() const override {
         tile_texts::Context c;
-        c.format = [](platform::Date d) {
+        c.format = [](platform::Date d, const platform::TimeZone&) {
             return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(d.secondsSince1970()))
                 .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
         };

@@ -37,6 +37,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ValueChangeGate.h"
 
+#include <chrono>
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -839,6 +840,9 @@ public:
     void endPicInfosGuestIfNec();
     [[nodiscard]] int64_t tempHiddenPicInfosAtIndex() const { return m_tempHiddenPicInfosAtIndex; }
     static constexpr int kFspWithBivOpenMilliseconds = 750;
+    // Whether an opening waits for the information popover to close (at the latest its wait limit, 0.75 s).
+    [[nodiscard]] bool isOpeningWaitingForPicInfosClose() const { return !m_fspWithBivOpenTimer.isNull(); }
+    void setPicInfosCloseWaitLimit(std::chrono::milliseconds limit) { m_fspWithBivOpenLimit = limit; }
     // A first main item for an empty selection (a filter double-clicked in the sidebar): the list's first selectable
     // item, the first visible item of the shown folder, or the first filtered one.
     void selectFirstActiveThumb();
@@ -992,6 +996,7 @@ private:
     int64_t m_tempHiddenPicInfosAtIndex = -1;
     // A full-screen opening waiting for the information popover to close.
     QPointer<QTimer> m_fspWithBivOpenTimer;
+    std::chrono::milliseconds m_fspWithBivOpenLimit{kFspWithBivOpenMilliseconds};
     const SourceFilter* m_filterPredicate = nullptr;
     QString m_lastFilterPredicate;
     SourceRebuildGate m_sourceRebuildGate;
