@@ -44,7 +44,8 @@ public:
         // A track was added during the import and the map is not shown: it opens.
         std::function<bool()> didAddTrack;
         std::function<void()> openMap;
-        // Open folders and the selected folder, for the end of an import: the folder an import opened is selected.
+        // Open folders and the selected folder, for the end of an import: the one open folder, or one whose tracks open
+        // the map, is selected.
         std::function<int64_t()> openFolderCount;
         std::function<bool()> hasSelectedFolder;
         std::function<void(MySingleFolder&)> selectFolder;

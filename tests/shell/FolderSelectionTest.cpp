@@ -87,9 +87,9 @@ std::vector<MySingleFolder*> membersOf(MediaFolder* folder) {
 
 } // namespace
 
-// Every import selects the folder it opened, the second and later ones as the first: a folder that brings a GPX file
-// shows the map with the tracks' tab, and the map shows that folder's pins, not those of the folder selected before.
-TEST(FolderSelection, EveryImportSelectsTheFolderItOpened) {
+// The first folder opened is selected; a later one leaves the selection as the user made it, unless it brings a GPX
+// file: then the map opens with the tracks' tab and shows that folder's pins, not those of the folder selected before.
+TEST(FolderSelection, AFolderWhoseTracksOpenTheMapIsSelectedAnOtherLaterOneIsNot) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
     QTemporaryDir copies;
@@ -121,14 +121,22 @@ TEST(FolderSelection, EveryImportSelectsTheFolderItOpened) {
         }, 30000);
         return opened;
     };
+    MySingleFolder* trackedFolder = nullptr;
     for (const QString& path : {first, tracked, third}) {
         SCOPED_TRACE(path.toStdString());
         MySingleFolder* opened = openAndWait(path);
         ASSERT_NE(opened, nullptr);
+        if (path == third) {
+            // Loaded with its selection pass run: the folder selected before stays.
+            QCoreApplication::processEvents();
+            EXPECT_EQ(controller.selectedFolder(), trackedFolder);
+            continue;
+        }
         ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() == opened; }, 5000));
         if (path != tracked) {
             continue;
         }
+        trackedFolder = opened;
         // The track opened the map; its pins are this folder's located items, the first folder's stay inactive.
         MapPlaceController* place = controller.mapPlace();
         ASSERT_TRUE(waitUntil([&] { return controller.isMapVisible() && place && place->isMapActive(); }, 10000));
