@@ -14,6 +14,7 @@
 #include "shell/strips/StripMenuPresenter.h"
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "shell/sidebar/MySidebarController.h"
+#include "shell/tracks/ThumbDragTrackPlacement.h"
 #include "shell/tracks/TracksListController.h"
 #include "shell/dates/ThumbDateView.h"
 #include "shell/window/ViewPlaceholder.h"

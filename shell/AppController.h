@@ -91,6 +91,7 @@ namespace strip_view_input {
 struct ViewContext;
 }
 class MyTimelinesController;
+class ThumbDragTrackPlacement;
 class MyTimelineView;
 class TimelineThumbsHost;
 class ThumbsHost;
@@ -897,6 +898,7 @@ private:
     std::unique_ptr<CollectionFoldersInfo> m_dataSourceInfo;
     std::unique_ptr<LOTController> m_lotController;   // ends before the collection whose folders it links
     std::unique_ptr<TracksListController> m_tracksList;   // ends before the model it shows
+    std::unique_ptr<ThumbDragTrackPlacement> m_thumbDragTracks;   // ends before the model it places by
     std::unique_ptr<UserDateFormatter> m_userDateFormatter;
     std::unique_ptr<SystemTimeZoneWatcher> m_timeZoneWatcher;
     std::unique_ptr<TimeZoneChangeHandler> m_timeZoneChangeHandler;

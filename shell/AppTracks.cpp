@@ -8,8 +8,11 @@
 #include "platform/FileNames.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/map/MyLocationController.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/strips/MyTimelineView.h"
+#include "shell/tracks/ThumbDragTrackPlacement.h"
 #include "shell/tracks/TracksListController.h"
 #include "shell/window/MainSplitController.h"
 #include "shell/window/MainWindowController.h"
@@ -31,6 +34,10 @@ void AppController::setUpTracks() {
             }
         }
         markForUnsavedStateRefresh();
+        // The map's pins take their items' new positions (a track placed them, or moved them by a new correction).
+        if (m_mapPlace) {
+            m_mapPlace->locationController().refreshFolderWithoutExceptionsCached();
+        }
         for (MyTimelineView* strip : timelineStrips()) {
             strip->redrawAll();
         }
@@ -79,6 +86,7 @@ void AppController::setUpTracks() {
         showAlert(QStringLiteral("trackImport_droppedPoints"), {}, lines.join(QLatin1Char('\n')));
     };
     m_lotController = std::make_unique<LOTController>(std::move(peers));
+    m_thumbDragTracks = std::make_unique<ThumbDragTrackPlacement>(*m_lotController, *m_timelinesController);
 }
 
 void AppController::setUpTracksList() {

@@ -641,12 +641,17 @@ void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp, const 
 
 void LOTController::removeTrackLocationsFromPics(const std::vector<MySinglePic*>& pics) {
     m_removeFromTrackMode = true;
+    bool any = false;
     for (MySinglePic* pic : pics) {
         if (pic->isLinkedToFolderTracks()) {
             refreshPositionForPic(*pic);
+            any = true;
         }
     }
     m_removeFromTrackMode = false;
+    if (any) {
+        addedNewLocations();   // the pins of the items leave their track positions
+    }
 }
 
 void LOTController::refreshTrackLocationsForFolder(MediaFolder& folder) {

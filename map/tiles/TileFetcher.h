@@ -25,7 +25,8 @@ public:
     // The identifying User-Agent, and the disk cache (honouring Cache-Control, Expires and ETag) in `cacheFolder`.
     virtual void configure(const QByteArray& userAgent, const QString& cacheFolder, qint64 cacheBytes) = 0;
     virtual void setFinishedHandler(Finished handler) = 0;
-    // Limits of the requests that follow: how long a transfer may stall, and the largest answer (a larger one fails).
+    // Limits of the requests that follow: how long a transfer may stall, and the largest answer. An answer that
+    // declares or sends more fails while it streams: it is aborted there, and nothing of it is kept or cached.
     virtual void setLimits(int timeoutMs, qint64 maxBytes) {
         (void)timeoutMs;
         (void)maxBytes;

@@ -6,6 +6,7 @@ TileLoader::TileLoader(std::unique_ptr<TileFetcher> fetcher, QObject* parent)
     : QObject(parent), m_fetcher(std::move(fetcher)), m_images(kMemoryTiles) {
     m_clock.start();
     if (m_fetcher) {
+        m_fetcher->setLimits(kStallTimeoutMs, kMaxTileBytes);
         m_fetcher->setFinishedHandler([this](uint64_t ticket, const TileFetcher::Reply& reply) { finished(ticket, reply); });
     }
 }

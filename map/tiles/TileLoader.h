@@ -23,6 +23,10 @@ public:
     static constexpr int kMaxInFlight = 2;
     static constexpr int kMemoryTiles = 768;
     static constexpr qint64 kRetryAfterMs = 30000;
+    // The largest tile taken (a map tile is tens of kilobytes; a larger answer fails while it streams) and how long
+    // a transfer may stall.
+    static constexpr qint64 kMaxTileBytes = 4LL * 1024 * 1024;
+    static constexpr int kStallTimeoutMs = 20000;
 
     explicit TileLoader(std::unique_ptr<TileFetcher> fetcher, QObject* parent = nullptr);
     ~TileLoader() override;

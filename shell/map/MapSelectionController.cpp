@@ -273,6 +273,25 @@ std::vector<MySinglePic*> MapSelectionController::navigationSource() const {
     return located;
 }
 
+bool MapSelectionController::isPicPartOfRestrictedNavSource(const MySinglePic& pic) const {
+    if (!selectsWithoutLocationToo() && !pic.hasBundleLocation()) {
+        return false;
+    }
+    const int64_t f = navigationFolderFilter();
+    const std::vector<MediaFolder*>& previous = m_pins.previousActiveFolders();
+    const MediaFolder* folder = pic.spSingleFolder();
+    if (f == 1 && previous.size() >= 2) {
+        return folder == previous[0] || folder == previous[1];
+    }
+    if (f > 1) {
+        return true;
+    }
+    if (!previous.empty()) {
+        return folder == previous.front();
+    }
+    return folder && folder->isCompound();
+}
+
 bool MapSelectionController::navigateByKey(int key, Qt::KeyboardModifiers modifiers) {
     if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down) {
         return false;

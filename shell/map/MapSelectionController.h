@@ -83,6 +83,9 @@ public:
     [[nodiscard]] mapselection::HitResult hitTestAt(QPointF point, bool contextMenu) const;
     // The arrow keys (Up and Down act as Left and Right); false when the key is not the selection's.
     bool navigateByKey(int key, Qt::KeyboardModifiers modifiers);
+    // Whether the arrow keys' walk could reach the item: a located item (any, with "select media without location
+    // too") of the folders the walk takes, as the folder filter chooses them. A trash run picks its next item by it.
+    [[nodiscard]] bool isPicPartOfRestrictedNavSource(const MySinglePic& pic) const;
     // Modifier keys changed: Meta and Alt held together switch the rectangle selection on while they are held.
     void flagsChanged(Qt::KeyboardModifiers modifiers);
     // The modifiers held after a key event (a modifier key's own event may not count it yet).

@@ -1116,7 +1116,7 @@ bool MyLocationController::move(const std::vector<MySinglePic*>& pics, const Geo
     return changed;
 }
 
-void MyLocationController::refreshFolderReusingPins() {
+void MyLocationController::refreshFolderWithoutExceptionsCached() {
     m_shouldReuseAnnos = true;
     m_cachedActiveFolder = nullptr;
     if (m_observersOn) {
@@ -1148,7 +1148,7 @@ void MyLocationController::moveToLocation(const GeoCoordinate& target, const QSt
     if (added) {
         refreshAnnoCoordsFor(missing);
     }
-    refreshFolderReusingPins();
+    refreshFolderWithoutExceptionsCached();
 }
 
 void MyLocationController::moveAllToLocation(const GeoCoordinate& target, const QString& name, bool justAddNoMove) {
@@ -1176,7 +1176,7 @@ void MyLocationController::moveAllToLocation(const GeoCoordinate& target, const 
     const int64_t after = countLocated();
     addMoveUndoPointNamed(name.isEmpty() ? platform::localized(mapplacing::moveAllActionKey(before, after)) : name);
     refreshAnnoCoordsFor(items);
-    refreshFolderReusingPins();
+    refreshFolderWithoutExceptionsCached();
 }
 
 void MyLocationController::pasteLocation(const GeoCoordinate& target, const QString& name) {
@@ -1240,7 +1240,7 @@ void MyLocationController::finishPlacement(const std::vector<MySinglePic*>& pics
     refreshAnnoCoordsFor(pics);
     updateStateForAnnotationsNeedsCentering(false);
     addMoveUndoPointNamed(name);
-    refreshFolderReusingPins();
+    refreshFolderWithoutExceptionsCached();
 }
 
 bool MyLocationController::realignSelection(int type, bool justValidate) {

@@ -163,6 +163,9 @@ public:
     void picSelectionChanged();
     void folderEditModeChanged();
     void refreshFolderWithoutExceptions();
+    // The pins are built again keeping the existing ones, which take their items' current positions (a track placed
+    // or moved items).
+    void refreshFolderWithoutExceptionsCached();
     // Closed folders are no longer remembered as shown before; the pins follow the folders left.
     void foldersWereDeleted(const std::vector<MediaFolder*>& folders);
     // After undo or redo of location steps: the pins are rebuilt, keeping them when asked.
@@ -330,7 +333,6 @@ private:
     void cleanupTrackSnap();
     void stopKeyboardMoveTimer();
     void applyDragStep(const GeoCoordinate& c);
-    void refreshFolderReusingPins();
     void scheduleFilterRerun();
     [[nodiscard]] bool filterHidesPins() const;
     void finishPlacement(const std::vector<MySinglePic*>& pics, const QString& name);

@@ -1,6 +1,8 @@
 #include "shell/runs/ShellSavingHub.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/map/MapSelectionController.h"
 #include "shell/window/HubModeQueries.h"
 
 #include "shell/AppController.h"
@@ -14,6 +16,7 @@
 #include "platform/UndoManager.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "tracks/LOTController.h"
 #include "platform/NotificationNames.h"
 
 ShellSavingHub::ShellSavingHub(AppController& app) : SavingHub(&app.theDataSource()), m_app(app) {}
@@ -204,4 +207,18 @@ void ShellSavingHub::restoreMirrorMultiSelection() {
         mirror->revalidateMultiSelection();
         mirror->redrawAll();
     }
+}
+
+bool ShellSavingHub::isMapActive() const {
+    const MapPlaceController* map = m_app.mapPlace();
+    return map && map->isMapActive();
+}
+
+bool ShellSavingHub::isPicPartOfRestrictedNavSource(const MySinglePic& pic) const {
+    const MapPlaceController* map = m_app.mapPlace();
+    return map && map->selectionController().isPicPartOfRestrictedNavSource(pic);
+}
+
+void ShellSavingHub::removeTrackLocationsFromPics(const std::vector<MySinglePic*>& pics) {
+    m_app.lotController()->removeTrackLocationsFromPics(pics);
 }

@@ -65,6 +65,11 @@ public:
     void deselectAllTimelines() override;
     void rememberMirrorMultiSelection() override;
     void restoreMirrorMultiSelection() override;
+    // With the map in front a trash run steps to an item the map's arrow keys could reach.
+    [[nodiscard]] bool isMapActive() const override;
+    [[nodiscard]] bool isPicPartOfRestrictedNavSource(const MySinglePic& pic) const override;
+    // Items moved to another folder lose the positions their old folder's tracks gave them.
+    void removeTrackLocationsFromPics(const std::vector<MySinglePic*>& pics) override;
 
 private:
     [[nodiscard]] MyTimeline& origin() const;

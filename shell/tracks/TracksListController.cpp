@@ -791,6 +791,10 @@ void TracksListController::editTrackTime(const QStringList& keys, const QString&
         if (const platform::OptionalDate date = m_picker->dateValue()) {
             m_lot.changedTime(*date);
             refreshCellsFromModel();
+            const std::optional<TracksListRows::TimeEdit>& edit = m_model->timeEdit();
+            if (const std::shared_ptr<MyGpxTrack> edited = edit ? m_lot.trackForKey(edit->editedKey) : nullptr) {
+                m_statusBar->tempUpdateTrackUI(*edited);
+            }
         }
     });
     connect(picker, &HoraVaneDatePicker::accepted, this, [this] { acceptEditTrackTime(); }, Qt::QueuedConnection);

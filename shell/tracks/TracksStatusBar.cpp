@@ -1,5 +1,6 @@
 #include "shell/tracks/TracksStatusBar.h"
 
+#include "datetime/DateShiftDisplay.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "shell/dates/DateShiftWidgets.h"
@@ -14,6 +15,8 @@ namespace {
 const QString kTracksBarDiffer = QStringLiteral("|");
 
 QString tracksBarText(const char* key) { return platform::localized(QLatin1String(key)); }
+
+QString tracksBarChangedDaysStyle() { return QStringLiteral("QLineEdit { color: rgb(255,149,0); }"); }
 
 } // namespace
 
@@ -103,7 +106,52 @@ void MyTracksStatusBarController::showModifications(const LOTController::DateMod
     m_filling = false;
 }
 
+void MyTracksStatusBarController::tempUpdateTrackUI(const MyGpxTrack& edited) {
+    const QString diff = platform::localized(QStringLiteral("altogetherCompound_diffValues"));
+    if (!m_daysBackup) {
+        m_daysBackup = m_fields.days->text().isEmpty() ? diff : m_fields.days->text();
+    }
+    shiftdisplay::StoredFields stored;
+    stored.directionTag = m_fields.direction->selectedTag();
+    stored.daysText = m_fields.days->text();
+    stored.hoursTag = m_fields.hours->selectedTag();
+    stored.minutesTag = m_fields.minutes->selectedTag();
+    stored.secondsTag = m_fields.seconds->selectedTag();
+    const LOTController::DateModifications own = LOTController::dateModificationsFromTrack(edited);
+    stored.ownRecord = {{QStringLiteral("dmDirection"), own.direction}, {QStringLiteral("dmDays"), own.days},
+                        {QStringLiteral("dmHours"), own.hours}, {QStringLiteral("dmMinutes"), own.minutes},
+                        {QStringLiteral("dmSeconds"), own.seconds}};
+    stored.ownShift = edited.timeCorrection();
+    if (m_hooks.selectedTracks) {
+        for (const std::shared_ptr<MyGpxTrack>& track : m_hooks.selectedTracks()) {
+            stored.memberShifts.push_back(track->timeCorrection());
+        }
+    }
+    const double live = edited.timeCorrection() + edited.tempCorrection();
+    const shiftdisplay::TemporaryFaces faces = shiftdisplay::temporaryFaces(stored, live, *m_daysBackup, diff);
+    m_fields.direction->setTemporaryTitle(faces.direction.title, faces.direction.changed);
+    m_fields.hours->setTemporaryTitle(faces.hours.title, faces.hours.changed);
+    m_fields.minutes->setTemporaryTitle(faces.minutes.title, faces.minutes.changed);
+    m_fields.seconds->setTemporaryTitle(faces.seconds.title, faces.seconds.changed);
+    m_filling = true;
+    if (faces.days.isDiffText) {
+        m_fields.days->setPlaceholderText(diff);
+    } else {
+        m_fields.days->setStringValue(faces.days.title);
+    }
+    m_fields.days->setStyleSheet(faces.days.changed ? tracksBarChangedDaysStyle() : QString());
+    m_filling = false;
+    refreshDayLabel();
+}
+
 void MyTracksStatusBarController::refreshUIVisibilityAndHideStates() {
+    if (m_daysBackup) {
+        m_daysBackup.reset();
+        for (MyDateTimeUIPopUpButton* popUp : {m_fields.direction, m_fields.hours, m_fields.minutes, m_fields.seconds}) {
+            popUp->setTemporaryTitle({}, false);
+        }
+        m_fields.days->setStyleSheet({});
+    }
     const std::vector<std::shared_ptr<MyGpxTrack>> tracks =
         m_hooks.selectedTracks ? m_hooks.selectedTracks() : std::vector<std::shared_ptr<MyGpxTrack>>();
     const bool blocked = m_hooks.isAppBlocked && m_hooks.isAppBlocked();

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -38,6 +39,9 @@ public:
     void refreshUIVisibilityAndHideStates();
     void refreshDayLabel();
     [[nodiscard]] bool areControlsHidden() const;
+    // While a track's start is edited in the list: the controls (disabled) show the edited track's live correction,
+    // marked where it differs from what they showed; the next refresh shows the stored corrections again.
+    void tempUpdateTrackUI(const MyGpxTrack& edited);
 
     [[nodiscard]] QLabel* selectedTracksCountLabel() const { return m_count; }
     [[nodiscard]] MyDateTimeUIPopUpButton* direction() const { return m_fields.direction; }
@@ -57,5 +61,6 @@ private:
     QWidget* m_controls;
     DateShiftFields m_fields;
     LOTController::DateModifications m_oldDateModifications;
+    std::optional<QString> m_daysBackup;   // the day text before a live display
     bool m_filling = false;
 };

@@ -3,6 +3,7 @@
 #include "media/images/RawDecoder.h"
 
 #include "tests/support/ExifToolOracle.h"
+#include "tests/support/SyntheticDng.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QDir>
@@ -204,66 +205,6 @@ TEST(FspImageJob, TruncatedRawFilesGiveTheirPreviewOrNothing) {
     EXPECT_GE(embedded, 4);
 }
 
-namespace {
-
-// A small uncompressed DNG of W x H sensor pixels (RGGB, 16 bits, ramps across and down) with the given orientation.
-QByteArray fspSyntheticDng(int width, int height, uint16_t orientation) {
-    QByteArray pixels;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const auto value = static_cast<uint16_t>((x + y) % 2 == 0 ? 65535 * x / width : 65535 * y / height);
-            pixels.append(static_cast<char>(value & 0xff)).append(static_cast<char>(value >> 8));
-        }
-    }
-    struct Entry {
-        uint16_t tag;
-        uint16_t type;   // 1 byte, 2 text, 3 short, 4 long, 10 signed rational
-        uint32_t count;
-        QByteArray value;   // its bytes; more than four go after the directory
-    };
-    const auto u16 = [](uint16_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
-    const auto u32 = [](uint32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
-    QByteArray identity;
-    for (int i = 0; i < 9; ++i) {
-        identity += u32(i % 4 == 0 ? 1 : 0) + u32(1);
-    }
-    const QByteArray make("horaVane\0", 9);
-    const QByteArray model("horaVane Test\0", 14);
-    std::vector<Entry> entries = {
-        {256, 4, 1, u32(width)}, {257, 4, 1, u32(height)}, {258, 3, 1, u16(16)}, {259, 3, 1, u16(1)},
-        {262, 3, 1, u16(32803)}, {271, 2, 9, make}, {273, 4, 1, {}}, {274, 3, 1, u16(orientation)},
-        {277, 3, 1, u16(1)}, {278, 4, 1, u32(height)}, {279, 4, 1, u32(pixels.size())}, {284, 3, 1, u16(1)},
-        {33421, 3, 2, u16(2) + u16(2)}, {33422, 1, 4, QByteArray("\0\1\1\2", 4)}, {50706, 1, 4, QByteArray("\1\4\0\0", 4)},
-        {50708, 2, 14, model}, {50717, 4, 1, u32(65535)}, {50721, 10, 9, identity}, {50778, 3, 1, u16(21)},
-    };
-    const uint32_t directory = 8;
-    uint32_t after = directory + 2 + 12 * static_cast<uint32_t>(entries.size()) + 4;
-    QByteArray tail;
-    QByteArray file = QByteArray("II*\0", 4) + u32(directory) + u16(static_cast<uint16_t>(entries.size()));
-    std::vector<qsizetype> stripOffsetAt;
-    for (Entry& e : entries) {
-        file += u16(e.tag) + u16(e.type) + u32(e.count);
-        if (e.tag == 273) {
-            stripOffsetAt.push_back(file.size());
-            file += u32(0);
-        } else if (e.value.size() <= 4) {
-            file += e.value.leftJustified(4, '\0');
-        } else {
-            file += u32(after + static_cast<uint32_t>(tail.size()));
-            tail += e.value;
-            if (tail.size() % 2) {
-                tail += '\0';
-            }
-        }
-    }
-    file += u32(0) + tail;
-    const uint32_t data = static_cast<uint32_t>(file.size());
-    file.replace(stripOffsetAt.front(), 4, u32(data));
-    return file + pixels;
-}
-
-} // namespace
-
 // Whole RAW decodes by LibRaw: the picture turned as the camera was held and fitted to the size asked; a file cut
 // short gives nothing, so that its embedded preview stands in rather than a picture of missing data.
 TEST(FspImageJob, RawFilesAreDecodedWholeByLibRaw) {
@@ -276,7 +217,7 @@ TEST(FspImageJob, RawFilesAreDecodedWholeByLibRaw) {
     for (const auto& [path, orientation] : {std::pair{upright, uint16_t{1}}, std::pair{turned, uint16_t{6}}}) {
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(fspSyntheticDng(64, 48, orientation));
+        out.write(testing_support::syntheticDng(64, 48, orientation));
     }
     const QImage whole = raw_decoder::decode(upright, 0);
     ASSERT_FALSE(whole.isNull());

@@ -60,6 +60,32 @@ TEST(TileLoadingTest, TheTestProgramsAreOffline) {
     EXPECT_EQ(tilefetcherlibrary::makeFetcher().get(), nullptr);
 }
 
+TEST(TileLoadingTest, TemplatesNameOneFixedHost) {
+    // The host of every tile is the template's: a placeholder before the path would let the tile number pick the
+    // server.
+    struct Case {
+        const char* urlTemplate;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"https://tile.openstreetmap.org/{z}/{x}/{y}.png", true},
+        {"http://127.0.0.1:8080/{z}/{x}/{y}.png", true},
+        {"https://tiles.example/map?z={z}&x={x}&y={y}", true},
+        {"https://{x}.tiles.example/{z}/{y}.png", false},
+        {"https://tiles{z}.example/{z}/{x}/{y}.png", false},
+        {"https://{s}.tile.openstreetmap.org/{z}/{x}/{y}.png", false},
+        {"https://tiles.example:{z}/{z}/{x}/{y}.png", false},
+        {"https://{y}@tiles.example/{z}/{x}/{y}.png", false},
+        {"https://tiles.example{z}/{x}/{y}.png", false},
+        {"https://tiles.example/{z}/{x}.png", false},
+        {"file:///tiles/{z}/{x}/{y}.png", false},
+        {"tiles.example/{z}/{x}/{y}.png", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TileSource::isUsableTemplate(QString::fromLatin1(c.urlTemplate)), c.usable) << c.urlTemplate;
+    }
+}
+
 TEST(TileLoadingTest, AtMostTwoRequestsOnTwoConnectionsWithTheUserAgent) {
     LocalTileServer server;
     QTemporaryDir cache;
