@@ -1,7 +1,8 @@
 // A filter predicate of six tests over 100,000 media items, side by side with the same predicate over items kept as
 // QVariantMap values (every value looked up by its key name). The predicate is read once from its text, as the
 // filter controller does; each run evaluates it on every item and counts the matches. All six tests hold for most
-// items, so AND does not cut the work short. Run: FilterPredicateBench --benchmark_min_time=1s
+// items, so AND does not cut the work short. Beside it, one typed text value of 1,000 to 60,000 characters compared
+// without case and diacritics ([cd]) with the names of 10,000 items. Run: FilterPredicateBench --benchmark_min_time=1s
 
 #include "filters/PicPredicateSubject.h"
 #include "filters/Predicate.h"
@@ -116,6 +117,34 @@ void BM_SixTestsOverVariantMaps(benchmark::State& state) {
     runSixTests(state, items().maps, [](const QVariantMap& map) { return MapSubject(map); });
 }
 BENCHMARK(BM_SixTestsOverVariantMaps)->Unit(benchmark::kMillisecond);
+
+// A long typed value, letters and combining marks, against the items' names: what it costs per item is what folding
+// the value costs when it is folded at every comparison, and almost nothing when it is folded once.
+void BM_LongFoldedValueOverTenThousandItems(benchmark::State& state) {
+    constexpr int kTypedItems = 10'000;
+    const auto length = static_cast<int>(state.range(0));
+    QString value;
+    value.reserve(length);
+    for (int i = 0; i < length; ++i) {
+        value += i % 2 != 0 ? QChar(0x0301 + i % 7) : QChar(u'\u00e9');
+    }
+    const std::optional<Predicate> predicate =
+        Predicate::parse(QStringLiteral("spName CONTAINS[cd] \"%1\"").arg(value));
+    if (!predicate) {
+        state.SkipWithError("the predicate does not read");
+        return;
+    }
+    const std::vector<MySinglePic*>& pics = items().pics;
+    for (auto _ : state) {
+        int64_t matches = 0;
+        for (int i = 0; i < kTypedItems; ++i) {
+            matches += predicate->evaluate(PicPredicateSubject(*pics[static_cast<size_t>(i)])) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(matches);
+    }
+    state.SetItemsProcessed(state.iterations() * kTypedItems);
+}
+BENCHMARK(BM_LongFoldedValueOverTenThousandItems)->Arg(1'000)->Arg(10'000)->Arg(60'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,7 +5,9 @@
 #include "platform/Date.h"
 #include "platform/IndexSet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <set>
 #include <span>
@@ -257,12 +259,119 @@ QVariantMap checkedMap(const QVariantMap& data, std::span<const KeyRule> rules, 
     return kept;
 }
 
+using Positions = AdditionalDataCheck::SavedPositions;
+
+QVariant indexValue(int64_t index) { return QVariant::fromValue<qint64>(index); }
+
+QVariantMap movedMap(const QVariantMap& data, std::span<const KeyRule> rules, const Positions& positions,
+                     const QString& prefix, QStringList& dropped);
+
+// A checked value with its saved positions moved to the restored ones; none when nothing of it can stand.
+std::optional<QVariant> movedValue(const QVariant& value, Kind kind, const Positions& positions, const QString& key,
+                                   QStringList& dropped) {
+    const auto movedSet = [&value](const auto& move) {
+        IndexSet set;
+        for (const uint64_t index : value.value<IndexSet>()) {
+            if (const std::optional<int64_t> now = move(int64_t(index))) {
+                set.insert(uint64_t(*now));
+            }
+        }
+        return QVariant::fromValue(set);
+    };
+    const auto item = [&positions](int64_t index) { return positions.item(index); };
+    const auto folder = [&positions](int64_t index) { return positions.folder(index); };
+    switch (kind) {
+    case Kind::ItemIndex:
+    case Kind::FolderIndex: {
+        const int64_t index = value.toLongLong();
+        if (index < 0) {
+            return value;
+        }
+        return indexValue((kind == Kind::ItemIndex ? item(index) : folder(index)).value_or(-1));
+    }
+    case Kind::ItemIndexes: return movedSet(item);
+    case Kind::FolderIndexes: return movedSet(folder);
+    case Kind::FolderIndexList:
+    case Kind::Markers:
+    case Kind::Permutation: {
+        if (!value.isValid()) {
+            return value;
+        }
+        QVariantList list;
+        for (const QVariant& element : value.toList()) {
+            const std::optional<int64_t> now =
+                !element.isValid() ? std::nullopt
+                                   : (kind == Kind::FolderIndexList ? folder(element.toLongLong()) : item(element.toLongLong()));
+            if (now) {
+                list.append(indexValue(*now));
+            } else if (kind == Kind::Markers) {
+                list.append(QVariant());
+            }
+        }
+        // A random order must still hold every item once.
+        if (kind == Kind::Permutation && (!positions.itemsKnown || list.size() != positions.restoredItems)) {
+            return std::nullopt;
+        }
+        return QVariant(list);
+    }
+    case Kind::SubTimelines: {
+        QVariantList list;
+        for (const QVariant& element : value.toList()) {
+            list.append(movedMap(element.toMap(), kSubTimelineRules, positions, key + QLatin1Char('.'), dropped));
+        }
+        return QVariant(list);
+    }
+    default: return value;
+    }
+}
+
+QVariantMap movedMap(const QVariantMap& data, std::span<const KeyRule> rules, const Positions& positions,
+                     const QString& prefix, QStringList& dropped) {
+    QVariantMap kept;
+    for (auto it = data.cbegin(); it != data.cend(); ++it) {
+        const auto rule = std::find_if(rules.begin(), rules.end(),
+                                       [&it](const KeyRule& r) { return it.key() == QLatin1StringView(r.key); });
+        if (std::optional<QVariant> value = movedValue(it.value(), rule->kind, positions, prefix + it.key(), dropped)) {
+            kept.insert(it.key(), *value);
+        } else {
+            dropped.append(QStringLiteral("%1%2: it names items that did not come back").arg(prefix, it.key()));
+        }
+    }
+    return kept;
+}
+
 } // namespace
+
+std::optional<int64_t> AdditionalDataCheck::SavedPositions::item(int64_t saved) const {
+    if (saved < 0 || saved >= int64_t(items.size()) || items[size_t(saved)] < 0) {
+        return std::nullopt;
+    }
+    return items[size_t(saved)];
+}
+
+std::optional<int64_t> AdditionalDataCheck::SavedPositions::folder(int64_t saved) const {
+    if (saved < 0 || saved >= int64_t(folders.size()) || folders[size_t(saved)] < 0) {
+        return std::nullopt;
+    }
+    return folders[size_t(saved)];
+}
+
+int64_t AdditionalDataCheck::SavedPositions::savedItemBound() const {
+    return itemsKnown ? int64_t(items.size()) : std::numeric_limits<int64_t>::max();
+}
 
 AdditionalDataCheck::Checked AdditionalDataCheck::checked(const QVariantMap& data, int64_t itemCount,
                                                           int64_t folderCount) {
     Checked result;
     result.data = checkedMap(data, kRules, Counts{itemCount, folderCount}, QString(), result.dropped);
+    return result;
+}
+
+AdditionalDataCheck::Checked AdditionalDataCheck::checked(const QVariantMap& data, const SavedPositions& positions) {
+    Checked result;
+    const QVariantMap valid = checkedMap(data, kRules, Counts{positions.savedItemBound(), int64_t(positions.folders.size())},
+                                         QString(), result.dropped);
+    result.data = movedMap(valid, kRules, positions, QString(), result.dropped);
     return result;
 }
 

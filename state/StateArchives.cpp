@@ -11,6 +11,7 @@ const QString kNumberKey = QStringLiteral("number");
 const QString kCountKey = QStringLiteral("count");
 const QString kDataKey = QStringLiteral("data");
 const QString kPathsKey = QStringLiteral("paths");
+const QString kItemCountsKey = QStringLiteral("itemCounts");
 const QString kAdditionalDataKey = QStringLiteral("additionalData");
 
 // The folder's number from its key: decimal digits only, no sign, no leading zero, below the limit.
@@ -72,6 +73,13 @@ void SavedFolders::encode(platform::KeyedArchiver& out) const {
         pathList.append(paths.contains(number) ? paths.at(number) : QString());
     }
     out.encodeValue(pathList, kPathsKey);
+    if (!itemCounts.empty()) {
+        QVariantList countList;
+        for (const auto& [number, data] : folders) {
+            countList.append(QVariant::fromValue<qint64>(itemCounts.contains(number) ? itemCounts.at(number) : -1));
+        }
+        out.encodeValue(countList, kItemCountsKey);
+    }
 }
 
 std::shared_ptr<SavedFolders> SavedFolders::decode(platform::KeyedUnarchiver& in) {
@@ -90,6 +98,17 @@ std::shared_ptr<SavedFolders> SavedFolders::decode(platform::KeyedUnarchiver& in
             for (qsizetype i = 0; i < pathList->size(); ++i) {
                 if (pathList->at(i).typeId() == QMetaType::QString) {
                     saved->paths.emplace(int64_t(i), pathList->at(i).toString());
+                }
+            }
+        }
+        // The counts too: a list that does not fit, or a count that cannot be one, is left aside.
+        if (const std::optional<QVariantList> countList = in.decodeListForKey(kItemCountsKey);
+            countList && countList->size() == qsizetype(records->size())) {
+            for (qsizetype i = 0; i < countList->size(); ++i) {
+                const QVariant& count = countList->at(i);
+                if (count.typeId() == QMetaType::LongLong && count.toLongLong() >= 0 &&
+                    count.toLongLong() <= kMaxItemsPerFolder) {
+                    saved->itemCounts.emplace(int64_t(i), count.toLongLong());
                 }
             }
         }

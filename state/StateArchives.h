@@ -43,10 +43,15 @@ public:
     static inline const QString kClassName = QStringLiteral("SavedFolders");
     // More open folders than anyone works with; a larger number in a file is damage.
     static constexpr int64_t kMaxFolders = 100000;
+    // More items in a folder than any holds; a larger count in a file is damage.
+    static constexpr int64_t kMaxItemsPerFolder = 100'000'000;
 
     std::map<int64_t, platform::Bytes> folders;   // by number
     // The folders' paths by number, kept in the root apart from the records, so that a lost record can be named.
     std::map<int64_t, QString> paths;
+    // The number of items each folder held (in the full source's order), kept in the root too: with a record lost,
+    // the positions of the items after it are still known.
+    std::map<int64_t, int64_t> itemCounts;
     // Read only: the number of folders the state holds (the saved count), and the numbers whose records were lost.
     int64_t count = 0;
     std::vector<int64_t> lost;

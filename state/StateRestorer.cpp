@@ -17,7 +17,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 Q_LOGGING_CATEGORY(lcStateRestore, "horavane.state.restore", QtWarningMsg)
 
@@ -36,6 +38,41 @@ struct DecodedFolder {
     std::shared_ptr<MySingleFolder> folder;
     std::vector<platform::ArchiveFailure> failures;
 };
+
+// Where the saved items and folders stand among the restored ones. A folder that came back with as many items as
+// it was saved with keeps its items' positions (shifted by what was lost before it); the items of one that did not
+// come back, or came back with another count, are lost. A lost folder whose count the root did not keep hides where
+// the later items stood: they are lost too.
+AdditionalDataCheck::SavedPositions savedPositionsOf(const SavedFolders& saved,
+                                                     const std::map<int64_t, const MySingleFolder*>& restored) {
+    AdditionalDataCheck::SavedPositions positions;
+    const int64_t folderCount = std::max(saved.count, restored.empty() ? 0 : restored.rbegin()->first + 1);
+    positions.folders.assign(size_t(folderCount), -1);
+    int64_t restoredFolder = 0;
+    for (const auto& [number, folder] : restored) {
+        positions.folders[size_t(number)] = restoredFolder++;
+    }
+    int64_t next = 0;
+    for (int64_t number = 0; number < folderCount; ++number) {
+        const auto savedCount = saved.itemCounts.find(number);
+        const auto folder = restored.find(number);
+        const int64_t count = folder == restored.end() ? -1 : int64_t(folder->second->sfPicDetails_fullArray().size());
+        if (savedCount == saved.itemCounts.end() && count < 0) {
+            positions.itemsKnown = false;
+            break;
+        }
+        const int64_t savedItems = savedCount == saved.itemCounts.end() ? count : savedCount->second;
+        for (int64_t i = 0; i < savedItems; ++i) {
+            positions.items.push_back(count == savedItems ? next + i : -1);
+        }
+        next += std::max<int64_t>(count, 0);
+    }
+    positions.restoredItems = 0;
+    for (const auto& [number, folder] : restored) {
+        positions.restoredItems += int64_t(folder->sfPicDetails_fullArray().size());
+    }
+    return positions;
+}
 
 } // namespace
 
@@ -83,6 +120,7 @@ Result<StateRestorer::Restored, QString> StateRestorer::foldersFromData(Bytes da
     }
     Restored restored;
     std::map<int64_t, QString> failed;
+    std::map<int64_t, const MySingleFolder*> byNumber;
     for (const int64_t number : saved->lost) {
         failed.emplace(number, failure(number, QStringLiteral("its record in the folders file is damaged")));
     }
@@ -100,8 +138,10 @@ Result<StateRestorer::Restored, QString> StateRestorer::foldersFromData(Bytes da
                                          .arg(number)
                                          .arg(folder.folder->sfFolder(), describeArchiveFailure(failure)));
         }
+        byNumber.emplace(number, folder.folder.get());
         restored.folders.push_back(std::move(folder.folder));
     }
+    restored.savedPositions = savedPositionsOf(*saved, byNumber);
     for (auto& [number, text] : failed) {
         restored.failedFolders.append(std::move(text));
     }
@@ -147,8 +187,7 @@ int64_t StateRestorer::verifyUnchangedFiles(const std::vector<std::shared_ptr<My
     return changed;
 }
 
-void StateRestorer::readAdditionalData(const QString& path, int64_t itemCount, int64_t folderCount,
-                                       Restored& restored) {
+void StateRestorer::readAdditionalData(const QString& path, Restored& restored) {
     if (path.isEmpty() || !platform::FileMoves::existsNoFollow(path)) {
         return;   // a state without additional data
     }
@@ -163,8 +202,7 @@ void StateRestorer::readAdditionalData(const QString& path, int64_t itemCount, i
         restored.problems.append(QStringLiteral("%1 could not be read: %2").arg(path, describeArchiveFailure(saved.error())));
         return;
     }
-    AdditionalDataCheck::Checked checked =
-        AdditionalDataCheck::checked((*saved)->additionalData, itemCount, folderCount);
+    AdditionalDataCheck::Checked checked = AdditionalDataCheck::checked((*saved)->additionalData, restored.savedPositions);
     for (const QString& dropped : checked.dropped) {
         restored.problems.append(QStringLiteral("additional data: %1").arg(dropped));
     }
@@ -193,10 +231,17 @@ void StateRestorer::readThumbs(const QString& path, const Options& options, Rest
         }
     }
     int64_t applied = 0;
+    int64_t leftOut = 0;
+    const AdditionalDataCheck::SavedPositions& positions = restored.savedPositions;
     const std::optional<StateThumbsFile::Header> header = StateThumbsFile::read(
-        *file, int64_t(source.size()), versionOneCount,
-        [&source, &applied](StateThumbsFile::Record&& record) {
-            MySinglePic& pic = *source[size_t(record.index)];
+        *file, positions.savedItemBound(), versionOneCount,
+        [&source, &applied, &leftOut, &positions](StateThumbsFile::Record&& record) {
+            const std::optional<int64_t> index = positions.item(record.index);
+            if (!index) {
+                ++leftOut;
+                return true;
+            }
+            MySinglePic& pic = *source[size_t(*index)];
             if (record.seconds == 0.0) {
                 pic.setSpThumbFromCompressedData(record.data);
                 ++applied;
@@ -215,6 +260,11 @@ void StateRestorer::readThumbs(const QString& path, const Options& options, Rest
     }
     restored.thumbsVersion = header->version;
     restored.thumbsApplied = applied;
+    restored.thumbsLeftOut = leftOut;
+    if (leftOut > 0) {
+        restored.problems.append(
+            QStringLiteral("%1 thumbnails of items that did not come back were left out").arg(leftOut));
+    }
     using End = StateThumbsFile::End;
     if (header->end == End::CutShort || header->end == End::Damaged) {
         restored.problems.append(
@@ -242,18 +292,10 @@ Result<StateRestorer::Restored, QString> StateRestorer::restore(const StateLocat
         return restored;
     }
     renumberSessions(restored->folders);
-    int64_t items = 0;
-    for (const auto& folder : restored->folders) {
-        items += int64_t(folder->sfPicDetails_fullArray().size());
-    }
-    // Items and folders are named by their positions: once a record or an item is missing, the positions of the
-    // others moved, and the additional data and the thumbnails would reach the wrong ones.
-    if (restored->failedFolders.isEmpty() && restored->problems.isEmpty()) {
-        readAdditionalData(members.additionalData, items, int64_t(restored->folders.size()), *restored);
-        readThumbs(members.thumbs, options, *restored);
-    } else {
-        restored->problems.append(QStringLiteral("the state was restored without its additional data and thumbnails"));
-    }
+    // Items and folders are named by their saved positions: once a record or an item is missing, the others moved,
+    // and the additional data and the thumbnails reach them through where each stands now.
+    readAdditionalData(members.additionalData, *restored);
+    readThumbs(members.thumbs, options, *restored);
     if (options.verifyFiles) {
         restored->changedFiles = verifyUnchangedFiles(restored->folders);
     }

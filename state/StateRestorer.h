@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/AdditionalDataCheck.h"
+
 #include "state/StateLocations.h"
 
 #include "platform/Bytes.h"
@@ -51,6 +53,10 @@ public:
         int64_t thumbsApplied = 0;
         int64_t changedFiles = 0;    // items whose file changed (or went) since the state was saved
         bool converted = false;      // a state before version 5, converted (StateConversion)
+        // Where each saved item and folder stands among those restored (-1: not restored). The additional data
+        // and the thumbnails name them by their saved positions and are read through it.
+        AdditionalDataCheck::SavedPositions savedPositions;
+        int64_t thumbsLeftOut = 0;   // thumbnails of items that did not come back
     };
 
     [[nodiscard]] static platform::Result<Restored, QString> restore(const StateLocations::Members& members,
@@ -68,6 +74,6 @@ public:
     static void renumberSessions(const std::vector<std::shared_ptr<MySingleFolder>>& folders);
 
 private:
-    static void readAdditionalData(const QString& path, int64_t itemCount, int64_t folderCount, Restored& restored);
+    static void readAdditionalData(const QString& path, Restored& restored);
     static void readThumbs(const QString& path, const Options& options, Restored& restored);
 };

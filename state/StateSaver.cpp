@@ -294,6 +294,7 @@ Result<Bytes, QString> StateSaver::foldersArchive(const std::vector<MySingleFold
         }
         saved.folders.emplace(int64_t(i), **archive);
         saved.paths.emplace(int64_t(i), folderLabel(*folders[i]));
+        saved.itemCounts.emplace(int64_t(i), int64_t(folders[i]->sfPicDetails_fullArray().size()));
     }
     auto data = platform::KeyedArchiver::archivedData(saved);
     if (!data) {

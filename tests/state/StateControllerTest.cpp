@@ -168,7 +168,9 @@ TEST_F(StateControllerTest, LaunchRestoreKeepsAStateItCouldNotRestoreWhole) {
     ASSERT_TRUE(controller.restore(members, false, [&restored](const StateController::Outcome& o) { restored = o; }));
     ASSERT_TRUE(waitFor(restored).ok);
     EXPECT_EQ(m_installed.size(), 1U);
-    EXPECT_TRUE(m_views.appliedInterface.empty());   // positions moved: no interface data
+    // The interface data comes back with the positions of what came back: the current item is in the first folder.
+    ASSERT_EQ(m_views.appliedInterface.size(), 1U);
+    EXPECT_EQ(m_views.appliedInterface[0].value(QStringLiteral("picSelectionCurrentIndex")).toLongLong(), 3);
     EXPECT_EQ(m_alerts, QStringList{QStringLiteral("stateRestore_foldersKept")});
     ASSERT_FALSE(m_alertDetails.isEmpty());
     const QString kept = m_alertDetails.front();

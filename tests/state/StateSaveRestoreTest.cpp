@@ -1,5 +1,6 @@
 #include "state/StateArchives.h"
 #include "codecs/PropertyList.h"
+#include "platform/IndexSet.h"
 #include "state/StateLocations.h"
 #include "state/StateRestorer.h"
 #include "state/StateSaver.h"
@@ -426,6 +427,111 @@ TEST_F(StateSaveRestoreTest, SeriesOfDamagedStatesNeverRestoresGarbage) {
     EXPECT_GT(refused, 0);
     EXPECT_GT(whole, 0);
     EXPECT_GT(partial, 0);
+}
+
+// A damaged folder record costs that folder, not the rest of the state: the additional data's positions and the
+// thumbnails of the other folders' items follow them to where they stand now. Without the item counts in the root
+// (as a state saved before they were kept there), the items before the lost folder keep theirs and the later ones
+// are counted lost.
+TEST_F(StateSaveRestoreTest, ADamagedFolderRecordKeepsWhatIsUndamaged) {
+    using platform::IndexSet;
+    m_folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("Lake")), 6));
+    const auto size = [this](size_t i) { return int64_t(m_folders[i]->sfPicDetails_fullArray().size()); };
+    const int64_t a = size(0);
+    const int64_t b = size(1);
+    const int64_t c = size(2);
+    const auto thumbOf = [](const MySinglePic& pic) { return Bytes("thumb ") + pic.spName().toUtf8(); };
+    for (const auto& folder : m_folders) {
+        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            MySinglePic::MovPositionThumbs thumbs;
+            thumbs.insert(QStringLiteral("1.000"), thumbOf(*pic));
+            pic->setMovPositionThumbs(thumbs);
+            pic->setMovPositions({{QStringLiteral("1.000"), QVariantMap{{QStringLiteral("seconds"), 1.0}}}});
+        }
+    }
+    const auto index = [](int64_t i) { return QVariant::fromValue<qint64>(i); };
+    QVariantList reversed;
+    for (int64_t i = a + b + c - 1; i >= 0; --i) {
+        reversed.append(index(i));
+    }
+    StateSaver::Request request = quitTimeRequest();
+    request.additionalData = {
+        {QStringLiteral("stateVersion"), index(903)},
+        {QStringLiteral("searchString"), QStringLiteral("lake")},
+        {QStringLiteral("selectedFolderIndex"), index(2)},
+        {QStringLiteral("picSelectionCurrentIndex"), index(a + b + 2)},
+        {QStringLiteral("selectedThumbsIndexSet"), QVariant::fromValue(IndexSet{1, uint64_t(a + 1), uint64_t(a + b + 1)})},
+        {QStringLiteral("markedPhotosToSave"), QVariantList{index(0), index(a), index(a + b), QVariant(), QVariant()}},
+        {QStringLiteral("randomIndexes"), reversed},
+    };
+    ASSERT_TRUE(StateSaver::save(request));
+    const StateLocations::Members members = StateLocations::quitTimeMembers(m_support);
+    const Bytes foldersFile = contents(members.folders);
+
+    struct Case {
+        const char* name;
+        bool countsInRoot;
+        int64_t current;
+        IndexSet selected;
+        QVariantList markers;
+        int64_t thumbsLeftOut;
+    };
+    const Case cases[] = {
+        {"counts in the root", true, a + 2, IndexSet{1, uint64_t(a + 1)},
+         QVariantList{index(0), QVariant(), index(a), QVariant(), QVariant()}, b},
+        {"no counts", false, -1, IndexSet{1}, QVariantList{index(0), QVariant(), QVariant(), QVariant(), QVariant()},
+         b + c},
+    };
+    for (const Case& k : cases) {
+        auto saved = platform::KeyedUnarchiver::unarchivedObject<SavedFolders>(foldersFile, SavedFolders::archiveClasses());
+        ASSERT_TRUE(saved);
+        SavedFolders damaged = **saved;
+        ASSERT_EQ(damaged.itemCounts.size(), 3U) << k.name;
+        damaged.folders[1] = damaged.folders[1].left(100);
+        if (!k.countsInRoot) {
+            damaged.itemCounts.clear();
+        }
+        const auto data = platform::KeyedArchiver::archivedData(damaged);
+        ASSERT_TRUE(data);
+        overwrite(members.folders, *data);
+
+        const auto restored = StateRestorer::restore(members, withoutVerification());
+        ASSERT_TRUE(restored) << k.name << ": " << restored.error().toStdString();
+        ASSERT_EQ(restored->folders.size(), 2U) << k.name;
+        ASSERT_EQ(restored->failedFolders.size(), 1) << k.name;
+        ASSERT_TRUE(restored->additionalData) << k.name;
+        const QVariantMap& extra = *restored->additionalData;
+        EXPECT_EQ(extra.value(QStringLiteral("searchString")).toString(), QStringLiteral("lake")) << k.name;
+        EXPECT_EQ(extra.value(QStringLiteral("selectedFolderIndex")).toLongLong(), 1) << k.name;
+        EXPECT_EQ(extra.value(QStringLiteral("picSelectionCurrentIndex")).toLongLong(), k.current) << k.name;
+        EXPECT_TRUE(extra.value(QStringLiteral("selectedThumbsIndexSet")).value<IndexSet>() == k.selected) << k.name;
+        EXPECT_EQ(extra.value(QStringLiteral("markedPhotosToSave")).toList(), k.markers) << k.name;
+        // The random order holds every item that came back once, in the saved order, or is dropped when the
+        // positions of some are not known.
+        QVariantList order;
+        for (int64_t i = a + c - 1; i >= 0; --i) {
+            order.append(index(i));
+        }
+        EXPECT_EQ(extra.contains(QStringLiteral("randomIndexes")), k.countsInRoot) << k.name;
+        if (k.countsInRoot) {
+            EXPECT_EQ(extra.value(QStringLiteral("randomIndexes")).toList(), order) << k.name;
+        }
+        // Every thumbnail reaches its own item; those of items whose place is not known are named left out.
+        int64_t withThumb = 0;
+        for (const auto& folder : restored->folders) {
+            for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+                const Bytes thumb = pic->movPositionThumbs().value(QStringLiteral("1.000"));
+                if (!thumb.isEmpty()) {
+                    EXPECT_EQ(thumb, thumbOf(*pic)) << k.name;
+                    ++withThumb;
+                }
+            }
+        }
+        EXPECT_EQ(withThumb, a + b + c - k.thumbsLeftOut) << k.name;
+        EXPECT_EQ(restored->thumbsLeftOut, k.thumbsLeftOut) << k.name;
+        EXPECT_TRUE(restored->problems.join(u'\n').contains(QStringLiteral("thumbnails of items that did not come back")))
+            << k.name;
+    }
 }
 
 } // namespace
