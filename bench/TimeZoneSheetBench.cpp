@@ -12,6 +12,8 @@
 #include "datetime/TimeZoneSheetModel.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/UserDefaults.h"
+#include "shell/help/MyHelpController.h"
 #include "shell/sheets/TimeZoneSheet.h"
 
 #include <QtWidgets/QApplication>
@@ -31,6 +33,7 @@ struct Fixture {
     TimeZoneSheetPeers peers;
     std::unique_ptr<MySingleFolder> folder;
     TimeZoneSheetModel model{peers, timeline, single};
+    MyHelpController help{platform::UserDefaults::standard()};
 
     Fixture() {
         folder = std::make_unique<MySingleFolder>(QStringLiteral("/tmp/bench-tz"), false);
@@ -52,7 +55,7 @@ void BM_OpenSheet(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
         f.model.openPickerForFolder(f.folder.get());
-        TimeZoneSheetDialog dialog(f.model, f.peers);
+        TimeZoneSheetDialog dialog(f.model, f.peers, f.help);
         dialog.tableModel().setThumbProvider([](const MySinglePic&) { return QImage(); });
         dialog.show();
         QApplication::processEvents();
@@ -81,7 +84,7 @@ BENCHMARK(BM_OpenBaselineWidgetPerCell)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_DetailsOfARow(benchmark::State& state) {
     Fixture& f = fixture();
     f.model.openPickerForFolder(f.folder.get());
-    TimeZoneSheetDialog dialog(f.model, f.peers);
+    TimeZoneSheetDialog dialog(f.model, f.peers, f.help);
     dialog.tableModel().setThumbProvider([](const MySinglePic&) { return QImage(); });
     dialog.show();
     QApplication::processEvents();
