@@ -146,8 +146,9 @@ TEST_F(RenamePhaseTest, GroupsMoveTogetherWithCorrectedExtensions) {
 // source leave no gaps. Renaming every folder counts through all of them; a restricted rename counts within its
 // folder, or within the selection when "rename_restrictCounter" asks for it.
 TEST_F(RenamePhaseTest, CounterNumbersTheRenamedItemsWithoutGaps) {
+    // The directory first: a folder record made where no directory stands yet never takes one over.
+    QDir().mkpath(tempPath(u"other"_s));
     MySingleFolder other{tempPath(u"other"_s), false};
-    QDir().mkpath(other.sfFolderPath());
     const auto otherItem = [&](const QString& name) {
         QFile(tempPath(u"other/"_s + name)).open(QIODevice::WriteOnly);
         return addFileItem(other, name, utcDate(2021, 1, 1), m_nextIndex++);
