@@ -16,6 +16,7 @@
 
 class LandShapes;
 class QLabel;
+class QPainter;
 class QTimer;
 class QToolButton;
 class QVariantAnimation;
@@ -84,6 +85,9 @@ public:
     // While on, a press on a draggable pin drags that pin instead of the map (pinDragStarted, pinDragMoved,
     // pinDragEnded); a press on a pin that is not draggable pans the map and says so (pinDragRefused).
     void setPinDraggingEnabled(bool enabled) { m_pinDragging = enabled; }
+    // The inactive map: white (light) or black (dark) at half opacity over everything it draws.
+    void setVeiled(bool veiled);
+    [[nodiscard]] bool isVeiled() const { return m_veiled; }
 
     // --- The map's own controls stay below the previews bar (its height in points).
     void setControlsTopOffset(double previewsBarHeight);
@@ -129,6 +133,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void paintVeil(QPainter& painter) const;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -158,6 +163,7 @@ private:
     std::map<int, MapCircle> m_circles;
     int m_nextOverlayId = 1;
     std::vector<MapPinDrawing> m_pins;
+    bool m_veiled = false;
     bool m_pinDragging = false;
     std::optional<uint64_t> m_draggedPin;
     std::optional<uint64_t> m_refusedPin;   // pressed while pin dragging is on, but not draggable
