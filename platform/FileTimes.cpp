@@ -20,7 +20,7 @@ Date dateOf(const struct statx_timestamp& t) {
 }
 
 std::optional<FileTimes> fileTimesOf(int directory, const char* path, int flags, bool* isRegularFile = nullptr,
-                                     uint64_t* device = nullptr, uint64_t* inode = nullptr) {
+                                     FileIdentity* identity = nullptr) {
     struct statx info {};
     if (statx(directory, path, flags | AT_STATX_SYNC_AS_STAT, kWanted, &info) != 0) {
         return std::nullopt;
@@ -29,11 +29,11 @@ std::optional<FileTimes> fileTimesOf(int directory, const char* path, int flags,
         *isRegularFile = (info.stx_mask & STATX_TYPE) != 0 && S_ISREG(info.stx_mode);
     }
     // Device and inode are filled in whatever the mask: the same numbers stat() answers.
-    if (device) {
-        *device = static_cast<uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor));
-    }
-    if (inode) {
-        *inode = info.stx_ino;
+    if (identity) {
+        identity->device = static_cast<uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor));
+        identity->inode = info.stx_ino;
+        identity->modifiedSeconds = info.stx_mtime.tv_sec;
+        identity->modifiedNanoseconds = info.stx_mtime.tv_nsec;
     }
     // Size and modification time are basic fields that every file system fills in.
     if ((info.stx_mask & (STATX_SIZE | STATX_MTIME)) != (STATX_SIZE | STATX_MTIME)) {
@@ -69,10 +69,10 @@ std::optional<FileTimes> FileTimes::ofDescriptor(int descriptor) {
     return fileTimesOf(descriptor, "", AT_EMPTY_PATH);
 }
 
-std::optional<FileTimes> regularFileTimesOfDescriptor(int descriptor, uint64_t* device, uint64_t* inode) {
+std::optional<FileTimes> regularFileTimesOfDescriptor(int descriptor, FileIdentity* identity) {
     bool regular = false;
     std::optional<FileTimes> times =
-        descriptor >= 0 ? fileTimesOf(descriptor, "", AT_EMPTY_PATH, &regular, device, inode) : std::nullopt;
+        descriptor >= 0 ? fileTimesOf(descriptor, "", AT_EMPTY_PATH, &regular, identity) : std::nullopt;
     return regular ? times : std::nullopt;
 }
 

@@ -122,7 +122,7 @@ std::optional<OpenedRegular> openRegular(const QString& path, int flags) {
         return std::nullopt;
     }
     OpenedRegular opened;
-    std::optional<FileTimes> times = regularFileTimesOfDescriptor(fd, &opened.identity.device, &opened.identity.inode);
+    std::optional<FileTimes> times = regularFileTimesOfDescriptor(fd, &opened.identity);
     if (!times) {
         ::close(fd);
         return std::nullopt;

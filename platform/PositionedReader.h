@@ -3,6 +3,7 @@
 #include "platform/Bytes.h"
 #include "platform/CheckedMath.h"
 #include "platform/FileTimes.h"
+#include "platform/RegularFileTimes.h"
 #include "platform/Result.h"
 
 #include <QtCore/QHash>
@@ -42,11 +43,9 @@ public:
         uint64_t offset = 0;
         uint64_t length = kHeadLength;
     };
-    // Which file an open reader reads: the device and inode its open found.
-    struct Identity {
-        uint64_t device = 0;
-        uint64_t inode = 0;
-    };
+    // Which file an open reader reads: the device and inode its open found, and the file's modification time then
+    // to the nanosecond (as stat() gives it).
+    using Identity = FileIdentity;
 
     // None when the path cannot be opened for reading (or is not a regular file; a FIFO is not waited for).
     static std::optional<PositionedReader> open(const QString& path);
@@ -84,7 +83,7 @@ public:
     // The size and dates of the file as they were when it was opened (the one status call of the open, which also
     // made sure it is a regular file); none for memory.
     [[nodiscard]] const std::optional<FileTimes>& fileTimes() const;
-    // The file's device and inode from that same status call; none for memory.
+    // The file's device, inode and exact modification time from that same status call; none for memory.
     [[nodiscard]] std::optional<Identity> identity() const;
 
 private:
