@@ -9,6 +9,7 @@
 
 #include "tests/map/HostileHttpServer.h"
 #include "tests/map/LocalTileServer.h"
+#include "tests/map/OnlineTestFetcher.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 
@@ -71,15 +72,7 @@ FolderSize hostileFolderSize(const QString& folder) {
 }
 
 std::unique_ptr<TileFetcher> hostileFetcher(const QString& cacheFolder, qint64 cacheBytes) {
-    const testing_support::ScopedEnv online(tilefetcherlibrary::kOfflineMapVariable, "0");
-    QString error;
-    std::unique_ptr<TileFetcher> fetcher = tilefetcherlibrary::makeFetcher(&error);
-    if (!fetcher) {
-        ADD_FAILURE() << "no fetcher: " << error.toStdString();
-        return nullptr;
-    }
-    fetcher->configure("horaVane-test/1.0 (hostile answers test)", cacheFolder, cacheBytes);
-    return fetcher;
+    return testing_support::onlineTestFetcher("horaVane-test/1.0 (hostile answers test)", cacheFolder, cacheBytes);
 }
 
 std::unique_ptr<TileLoader> hostileLoader(const QString& cacheFolder, qint64 cacheBytes, const QString& urlTemplate) {
