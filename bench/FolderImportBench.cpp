@@ -79,7 +79,6 @@ void BM_ImportFolder(benchmark::State& state) {
     RegisteredSettingsHub settings;
     UnattendedImportUi ui;
     ImportBookkeeping bookkeeping(settings.userDefaults(), ui);
-    ImportHub::install(&bookkeeping);
     int64_t progressSteps = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
         notifications::kAdvanceProgressBar, [&progressSteps](const platform::Notification&) { ++progressSteps; });
@@ -87,7 +86,7 @@ void BM_ImportFolder(benchmark::State& state) {
     int64_t bytesPerItem = 0;
     for (auto _ : state) {
         const int64_t before = bench_fixtures::residentBytes();
-        auto collection = std::make_unique<MyDroppedFolders>();
+        auto collection = std::make_unique<MyDroppedFolders>(bookkeeping);
         const std::optional<DroppedItem> item = MyDroppedFolders::pathAndBookmarkFromAccessable(path);
         collection->processDroppedFolders({*item});
         do {
@@ -109,7 +108,6 @@ void BM_ImportFolder(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    ImportHub::install(nullptr);
     state.counters["items"] = benchmark::Counter(double(items));
     state.counters["items_per_s"] = benchmark::Counter(double(items), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["progress_steps"] = benchmark::Counter(double(progressSteps) / double(state.iterations()));

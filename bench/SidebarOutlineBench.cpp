@@ -6,6 +6,7 @@
 
 #include "bench/BenchFixtures.h"
 #include "folders/MyDroppedFolders.h"
+#include "folders/import/ImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/MyFullScreenSimpleCache.h"
@@ -54,7 +55,8 @@ struct Library {
 
     RegisteredSettingsHub settings;
     QTemporaryDir dir;
-    MyDroppedFolders collection;
+    ImportHub imports;
+    MyDroppedFolders collection{imports};
     std::vector<sidebar::FolderIconFacts> facts;
 };
 

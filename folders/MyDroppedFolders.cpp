@@ -98,9 +98,10 @@ struct MyDroppedFolders::Neutral {
     FileBrowser fileBrowser;
 };
 
-MyDroppedFolders::MyDroppedFolders() : MyDroppedFolders(Peers{}) {}
+MyDroppedFolders::MyDroppedFolders(ImportHub& imports) : MyDroppedFolders(imports, Peers{}) {}
 
-MyDroppedFolders::MyDroppedFolders(Peers peers) : m_neutral(std::make_unique<Neutral>()) {
+MyDroppedFolders::MyDroppedFolders(ImportHub& imports, Peers peers)
+    : m_imports(imports), m_neutral(std::make_unique<Neutral>()) {
     setPeers(peers);
     NotificationCenter& center = NotificationCenter::main();
     m_observers.push_back(center.observe(kFolderDataChanged, [this](const platform::Notification&) {

@@ -36,6 +36,7 @@ class FolderTimelines;
 class FolderTimeZonePicker;
 class FolderWatching;
 class ImportDelayer;
+class ImportHub;
 class MediaFolder;
 class MySinglePic;
 class MySingleFolder;
@@ -102,8 +103,10 @@ public:
         bool operator==(const RowText&) const = default;
     };
 
-    MyDroppedFolders();
-    explicit MyDroppedFolders(Peers peers);
+    // The import's hub answers the drops and loads the collection runs; it outlives the collection.
+    explicit MyDroppedFolders(ImportHub& imports);
+    MyDroppedFolders(ImportHub& imports, Peers peers);
+    [[nodiscard]] ImportHub& importHub() const { return m_imports; }
     ~MyDroppedFolders();
     MyDroppedFolders(const MyDroppedFolders&) = delete;
     MyDroppedFolders& operator=(const MyDroppedFolders&) = delete;
@@ -403,6 +406,7 @@ private:
     RowText dateRowText(MySingleFolder& folder, bool first) const;
     [[nodiscard]] std::optional<size_t> positionOf(const MySingleFolder* folder) const;
 
+    ImportHub& m_imports;
     Peers m_peers;
     std::unique_ptr<Neutral> m_neutral;
     std::vector<std::shared_ptr<MySingleFolder>> m_folders;

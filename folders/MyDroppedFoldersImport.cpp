@@ -99,7 +99,7 @@ std::optional<DroppedItem> MyDroppedFolders::pathAndBookmarkFromAccessable(const
 // --- Triage --------------------------------------------------------------------------------------------------------
 
 void MyDroppedFolders::processDroppedFolders(const std::vector<DroppedItem>& items) {
-    ImportHub& hub = ImportHub::shared();
+    ImportHub& hub = m_imports;
     hub.leaveFullScreenViews();
     processDroppedFoldersAddingToShelf(items, hub.isPreviewOriginTimelineShelf());
 }
@@ -115,11 +115,11 @@ bool MyDroppedFolders::hasNONFolderTypeInFilesAndBookmarks(const std::vector<Dro
 }
 
 bool MyDroppedFolders::isSingleImportOptionEnabled() const {
-    return defaults().boolForKey(QStringLiteral("isAdvanced")) && ImportHub::shared().hasAdvancedBookmarks();
+    return defaults().boolForKey(QStringLiteral("isAdvanced")) && m_imports.hasAdvancedBookmarks();
 }
 
 void MyDroppedFolders::processFolders(const std::vector<DroppedItem>& items) {
-    ImportHub& hub = ImportHub::shared();
+    ImportHub& hub = m_imports;
     if (hub.isAppBlocked() && !hub.isAddingImportPossible()) {
         hub.ui().beep();
         return;
@@ -190,7 +190,7 @@ void MyDroppedFolders::processFolders(const std::vector<DroppedItem>& items) {
 void MyDroppedFolders::showTempImportOptions() {
     m_tempImportOptionsLoaded = true;
     m_tioZoneNameAtOpen = platform::TimeZone::hostZoneName();
-    ImportHub::shared().ui().showImportOptions(*this);
+    m_imports.ui().showImportOptions(*this);
 }
 
 ImportOptionsWarnings MyDroppedFolders::tempImportOptionsWarnings() {
@@ -223,7 +223,7 @@ void MyDroppedFolders::closeTemporaryImportOptions() {
     // A zone change while the sheet was up waits for the imports to go on; with the zone as it was there is nothing
     // to refresh.
     if (platform::TimeZone::hostZoneName() == m_tioZoneNameAtOpen) {
-        ImportHub::shared().setIsTimezoneRefreshPaused(false);
+        m_imports.setIsTimezoneRefreshPaused(false);
     }
     m_tioZoneNameAtOpen.clear();
     processDroppedFolders(items, nullptr, std::nullopt, request);
@@ -240,7 +240,7 @@ void MyDroppedFolders::showSingleImportAlert() {
                                 platform::localized(QStringLiteral("singleImportError2MessageTextSingle")),
                                 platform::localized(QStringLiteral("singleImportError2InformativeTextSingle")),
                                 {"importErrorRetryButton", "importErrorContinueButton"}, ImportAlert::kSecondButton);
-    ImportHub::shared().ui().runAlert(alert, [this, alive = std::weak_ptr<bool>(m_alive)](int code, bool) {
+    m_imports.ui().runAlert(alert, [this, alive = std::weak_ptr<bool>(m_alive)](int code, bool) {
         if (alive.lock()) {
             singleImportAlertOptionDisabledAlertDidEnd(code);
         }
@@ -270,7 +270,7 @@ void MyDroppedFolders::singleImportAlertOptionDisabledAlertDidEnd(int returnCode
 }
 
 void MyDroppedFolders::leaveWaitingDrop() {
-    ImportHub& hub = ImportHub::shared();
+    ImportHub& hub = m_imports;
     m_needsSingleImportAlert = false;
     m_needsTempImportOptions = false;
     m_tempFilesDuringAlert = std::monostate();
@@ -283,7 +283,7 @@ void MyDroppedFolders::leaveWaitingDrop() {
 
 void MyDroppedFolders::processDroppedFolders(const std::vector<DroppedItem>& items, MySingleFolder* parent,
                                              std::optional<int64_t> depth, std::optional<QVariantMap> keyStates) {
-    ImportHub& hub = ImportHub::shared();
+    ImportHub& hub = m_imports;
     if (m_needsSingleImportAlert || m_needsTempImportOptions) {
         leaveWaitingDrop();
     }
@@ -415,7 +415,7 @@ void MyDroppedFolders::newFoldersDropped(std::vector<FolderImportEntry> entries)
     if (entries.empty()) {
         return;
     }
-    ImportHub& hub = ImportHub::shared();
+    ImportHub& hub = m_imports;
     const FolderImportEntry& first = entries.front();
     const bool isRetry = first.isErrorDone;
     MySingleFolder* parent = openFolder(first.parent);
@@ -578,7 +578,7 @@ void MyDroppedFolders::queueFolders(std::vector<std::shared_ptr<MySingleFolder>>
         }
     }
     if (progress) {
-        ImportHub::shared().validateImportProgressUI(progress->first, progress->second);
+        m_imports.validateImportProgressUI(progress->first, progress->second);
     }
     if (start) {
         startAnalyseThread();
@@ -586,7 +586,7 @@ void MyDroppedFolders::queueFolders(std::vector<std::shared_ptr<MySingleFolder>>
 }
 
 void MyDroppedFolders::reimportMovedFiles(MySingleFolder& folder) {
-    platform::runOnMainThread([] { ImportHub::shared().increaseFoldersInReImportProgress(); }, true);
+    platform::runOnMainThread([this] { m_imports.increaseFoldersInReImportProgress(); }, true);
     std::shared_ptr<MySingleFolder> owned;
     platform::runOnMainThread([this, &folder, &owned] {
         const auto open = std::find_if(m_folders.cbegin(), m_folders.cend(),
@@ -612,7 +612,7 @@ void MyDroppedFolders::reimportMovedFiles(MySingleFolder& folder) {
     }
     platform::runOnMainThread([this, progress, start] {
         if (progress) {
-            ImportHub::shared().validateImportProgressUI(progress->first, progress->second);
+            m_imports.validateImportProgressUI(progress->first, progress->second);
         }
         if (start) {
             startAnalyseThread();
@@ -640,8 +640,8 @@ void MyDroppedFolders::startAnalyseThread() {
     std::thread thread([this, done, started, calls] {
         const platform::MainThreadCalls::Scope bound(calls);
         if (platform::runOnMainThread(
-                [started] {
-                    ImportHub::shared().importStarted();
+                [this, started] {
+                    m_imports.importStarted();
                     started->store(true);
                 },
                 true)) {
@@ -682,8 +682,8 @@ void MyDroppedFolders::continueAnalyseThread() {
                     }
                 }
                 if (ended) {
-                    ImportHub::shared().validateImportProgressUI(0, false);
-                    ImportHub::shared().importEnded();
+                    m_imports.validateImportProgressUI(0, false);
+                    m_imports.importEnded();
                 }
             }, true);
             if (ended || !served) {
@@ -691,12 +691,12 @@ void MyDroppedFolders::continueAnalyseThread() {
             }
             continue;
         }
-        if (platform::runOnMainThread([remaining, abortable] {
-                ImportHub::shared().validateImportProgressUI(remaining, abortable);
+        if (platform::runOnMainThread([this, remaining, abortable] {
+                m_imports.validateImportProgressUI(remaining, abortable);
             }, true)) {
-            folder->updatePicData();
+            folder->updatePicData(m_imports);
         }
-        platform::runOnMainThread([] { ImportHub::shared().decreaseFoldersInImportProgress(); }, false);
+        platform::runOnMainThread([this] { m_imports.decreaseFoldersInImportProgress(); }, false);
         // The folder may have been closed meanwhile: it is let go on the main thread, where folders end.
         platform::runOnMainThread([folder = std::move(folder)] {}, false);
         std::lock_guard lock(m_analyseLock);
@@ -721,7 +721,7 @@ std::vector<MySingleFolder*> MyDroppedFolders::dropQueue() const {
 // --- Cancelling and quitting ---------------------------------------------------------------------------------------
 
 void MyDroppedFolders::cancelImports() {
-    ImportHub& hub = ImportHub::shared();
+    ImportHub& hub = m_imports;
     hub.disableImportAbortButton();
     hub.validateImportProgressUI(1, false);
     std::deque<std::shared_ptr<MySingleFolder>> taken;
@@ -769,7 +769,7 @@ void MyDroppedFolders::shutDownImports() {
     for (AnalyseThread& running : m_analyseThreads) {
         running.calls->stop();
     }
-    ImportHub::shared().cancelImportSheets();
+    m_imports.cancelImportSheets();
     for (AnalyseThread& running : m_analyseThreads) {
         running.thread.join();
     }
@@ -784,8 +784,8 @@ void MyDroppedFolders::shutDownImports() {
         m_currentlyImportingFolder.store(nullptr);
     }
     if (wasRunning && runStarted) {
-        ImportHub::shared().validateImportProgressUI(0, false);
-        ImportHub::shared().importEnded();
+        m_imports.validateImportProgressUI(0, false);
+        m_imports.importEnded();
     }
 }
 
@@ -810,7 +810,7 @@ void MyDroppedFolders::showUnreachableFilesAlert(int64_t errorCount) {
                         platform::localized(QStringLiteral("singleImportErrorInformativeTextSingle")),
                         {"importErrorRetryButton", "importErrorContinueButton"}, ImportAlert::kSecondButton);
     }
-    ImportHub::shared().ui().runAlert(alert, [this, alive = std::weak_ptr<bool>(m_alive)](int code, bool) {
+    m_imports.ui().runAlert(alert, [this, alive = std::weak_ptr<bool>(m_alive)](int code, bool) {
         if (alive.lock()) {
             verifyingSingleImportAlertDidEnd(code);
         }
@@ -818,7 +818,7 @@ void MyDroppedFolders::showUnreachableFilesAlert(int64_t errorCount) {
 }
 
 void MyDroppedFolders::verifyingSingleImportAlertDidEnd(int returnCode) {
-    ImportHub& hub = ImportHub::shared();
+    ImportHub& hub = m_imports;
     hub.setIsImportSheetOpen(false);
     hub.setIsStandardBlocked(false);
     hub.resumeImports();
@@ -931,7 +931,7 @@ void MyDroppedFolders::finishDelayedImport(const std::shared_ptr<ImportDelayer>&
     delayer->remove(pics);
     for (MySingleFolder* folder : folders) {
         folder->updateFolderValuesOnPicMove();
-        folder->importCompletedSave();
+        folder->importCompletedSave(m_imports);
     }
     if (modeChanged) {
         platform::NotificationCenter::main().post(kChangedFolderEditMode);

@@ -32,6 +32,7 @@
 #include <vector>
 
 class ImportDelayer;
+class ImportHub;
 
 namespace platform {
 class OperationQueue;
@@ -500,8 +501,8 @@ public:
 
     // Loads the folder (analysis thread): reads the queued batch or the whole folder, and hands the result to the
     // main thread (importCompletedWithSubfolders), waiting for it. A folder that cannot be reached ends at once
-    // (importStoppedBeforeChanges).
-    void updatePicData();
+    // (importStoppedBeforeChanges). The import's hub answers the load's questions and hears of its end.
+    void updatePicData(ImportHub& imports);
     // A new item of the running load: owned by the folder, and held in the drop's delayer when there is one, else in
     // the waiting list until the load completes (importedFile).
     MySinglePic* registerImportedPic(std::shared_ptr<MySinglePic> pic);
@@ -563,18 +564,18 @@ public:
     // (14) without a usable header, the distant past (22) when the folder ignores metadata. The movie options are
     // decided once per folder, asking the user when the settings say so. unverifiedType: 1 QuickTime, 2 MPEG-4, 0
     // other (read as RIFF). The new item is registered with the running load.
-    MySinglePic* addMovie(const QString& name, int unverifiedType, MySinglePic* existing = nullptr);
+    MySinglePic* addMovie(const QString& name, int unverifiedType, ImportHub& imports, MySinglePic* existing = nullptr);
     // Re-dates a QuickTime movie that was dated quickly during the load.
-    void updateQTMovieImport(MySinglePic& pic) { addMovie(pic.spName(), 1, &pic); }
+    void updateQTMovieImport(MySinglePic& pic, ImportHub& imports) { addMovie(pic.spName(), 1, imports, &pic); }
     // Completes a movie item on the load's operation queue: its metadata, or a preview frame as its thumbnail.
-    void completeImportForMovie(MySinglePic& pic, bool shouldBuildPrev);
+    void completeImportForMovie(MySinglePic& pic, bool shouldBuildPrev, ImportHub& imports);
 
     // --- Pairs (folders/MySingleFolderGrouping.cpp) ---
 
     // Groups RAW+JPEG pairs (the RAW file is the master) and Live Photos (the still is the master) among items of
     // the same base name, at least one of the two named in `names`. Analysis thread; each pair's shared state moves on
     // the main thread, which the thread waits for.
-    void checkForPossibleBundles(const QSet<QString>& names, bool isMoveImport);
+    void checkForPossibleBundles(const QSet<QString>& names, bool isMoveImport, ImportHub& imports);
     // The RAW file and the JPEG of one shot: on true the pair's shared state has moved to the RAW file.
     bool isRawRawToPic(MySinglePic& raw, MySinglePic& pic);
     // The still and movie of one Live Photo: on true the shared state has moved to the still.
@@ -591,11 +592,11 @@ public:
 
     // Takes the new items in, announces subfolders, places items on the shelf, reports sidecar errors, announces the
     // change and tells the hub that the import ended.
-    void importCompletedWithSubfolders(const ImportHandOver& handOver);
+    void importCompletedWithSubfolders(const ImportHandOver& handOver, ImportHub& imports);
     // The folder's own end when no sidecar errors are shown: counts, progress cleared, the hub's completion.
-    void importCompletedSave();
+    void importCompletedSave(ImportHub& imports);
     // The end of a load that could not start (the folder was not reachable).
-    void importStoppedBeforeChanges();
+    void importStoppedBeforeChanges(ImportHub& imports);
 
     // --- Pure services -----------------------------------------------------------------------------------
 

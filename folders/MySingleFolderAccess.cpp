@@ -2,7 +2,6 @@
 // folder's path, and the repair when the folder can be reached again.
 
 #include "folders/watch/FolderUnlockEvents.h"
-#include "folders/import/ImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/FileNames.h"
@@ -49,7 +48,8 @@ std::optional<QString> MySingleFolder::unlockedSecUrlOptimized(bool quiet) const
         } else {
             // Another directory at the folder's last path is taken over when the user granted a folder covering it.
             const QString last = sfLastKnownFolderPath();
-            if (isReadableDirectory(last) && ImportHub::shared().advancedBookmarkForFolderPath(last)) {
+            const FolderUnlockEvents* events = FolderUnlockEvents::installed();
+            if (isReadableDirectory(last) && events && events->grantedFolderCovering(last)) {
                 if (std::optional<FolderReference> renewed = FolderReference::forPath(last)) {
                     self.setSfFolderReference(std::move(renewed));
                     path = last;

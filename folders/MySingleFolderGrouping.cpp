@@ -30,7 +30,7 @@ void clearFlag(MySinglePic& pic, bool isMoveImport) {
 
 } // namespace
 
-void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool isMoveImport) {
+void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool isMoveImport, ImportHub& hub) {
     std::vector<MySinglePic*> pics = allImportRelevantFiles();
     if (std::none_of(pics.cbegin(), pics.cend(), [isMoveImport](const MySinglePic* pic) {
             return hasFlag(*pic, isMoveImport);
@@ -51,7 +51,6 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
     });
 
     const bool ignoresMetadata = isEXIFIgnored();
-    ImportHub& hub = ImportHub::shared();
     std::vector<MySinglePic*> rawJpgDependents;
     std::vector<MySinglePic*> livePhotoDependents;
     for (size_t i = 0; i < sorted.size(); ++i) {
@@ -78,7 +77,7 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
                 changeDAndM(item, other);
                 waitsForLateReading = false;
                 if (!(ignoresMetadata && other.isThumbSuppressed())) {
-                    platform::runOnMainThread([&item] { ImportHub::shared().loadMissingAllValuesOnDependentMovie(item); },
+                    platform::runOnMainThread([&hub, &item] { hub.loadMissingAllValuesOnDependentMovie(item); },
                                               false);
                 }
             }
@@ -89,13 +88,13 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
         if (item.qTMovieLateReadingInfo()) {
             if (dateSource::isMovie(item.spType()) && (item.isPossibleBundlePic().has_value() || waitsForLateReading)) {
                 // No Live Photo's movie: dated as an ordinary movie.
-                updateQTMovieImport(item);
+                updateQTMovieImport(item, hub);
                 item.setQTMovieLateReadingInfo(std::nullopt);
                 item.validateMovieDatesOnImport();
                 const int type = hub.isThumbCachePurged() ? MyCompleteImportOperation::kMovieWithoutPreview
                                                           : MyCompleteImportOperation::kMovieWithPreview;
                 if (m_finishImportQueue) {
-                    m_finishImportQueue->addOperation(std::make_shared<MyCompleteImportOperation>(type, &item)->asOperation());
+                    m_finishImportQueue->addOperation(std::make_shared<MyCompleteImportOperation>(type, &item, hub)->asOperation());
                 }
             } else {
                 item.setQTMovieLateReadingInfo(std::nullopt);
@@ -126,8 +125,8 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
     if (const std::shared_ptr<ImportDelayer> delayer = picsDelayedAtImportDueToCombAction()) {
         delayer->remove(dependents);
     }
-    platform::runOnMainThread([&rawJpgDependents, &livePhotoDependents] {
-        ImportHub::shared().importFinishedWithRelatedDeps(rawJpgDependents, livePhotoDependents);
+    platform::runOnMainThread([&hub, &rawJpgDependents, &livePhotoDependents] {
+        hub.importFinishedWithRelatedDeps(rawJpgDependents, livePhotoDependents);
     }, true);
 }
 

@@ -23,8 +23,7 @@ constexpr int64_t kChangeMediaAdded = 33;
 
 } // namespace
 
-void MySingleFolder::importCompletedWithSubfolders(const ImportHandOver& handOver) {
-    ImportHub& hub = ImportHub::shared();
+void MySingleFolder::importCompletedWithSubfolders(const ImportHandOver& handOver, ImportHub& hub) {
     sendAdvanceProgressBarMessageHalf();
 
     if (!handOver.subfolders.empty()) {
@@ -78,7 +77,7 @@ void MySingleFolder::importCompletedWithSubfolders(const ImportHandOver& handOve
         if (errors && !errors->isEmpty()) {
             hub.showImportErrorAlert(*this);
         } else {
-            importCompletedSave();
+            importCompletedSave(hub);
         }
     }
 
@@ -112,8 +111,7 @@ void MySingleFolder::importCompletedWithSubfolders(const ImportHandOver& handOve
     }
 }
 
-void MySingleFolder::importCompletedSave() {
-    ImportHub& hub = ImportHub::shared();
+void MySingleFolder::importCompletedSave(ImportHub& hub) {
     sfUpdatePicsFromAndTill();
     sendClearProgressBarMessage();
     hub.importCompleted(*this);
@@ -123,8 +121,8 @@ void MySingleFolder::importCompletedSave() {
     hub.refreshAfterImportOf(*this);
 }
 
-void MySingleFolder::importStoppedBeforeChanges() {
+void MySingleFolder::importStoppedBeforeChanges(ImportHub& hub) {
     sfUpdatePicsFromAndTill();
     sendClearProgressBarMessage();
-    ImportHub::shared().importStoppedBeforeChanges(*this);
+    hub.importStoppedBeforeChanges(*this);
 }

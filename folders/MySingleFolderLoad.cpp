@@ -135,7 +135,7 @@ void MySingleFolder::rememberModDateTimeIsOpen(bool isOpen) {
 
 // --- The load ----------------------------------------------------------------------------------------------------
 
-void MySingleFolder::updatePicData() { FolderLoad(*this).run(); }
+void MySingleFolder::updatePicData(ImportHub& imports) { FolderLoad(*this, imports).run(); }
 
 MySinglePic* MySingleFolder::registerImportedPic(std::shared_ptr<MySinglePic> pic) {
     if (!pic) {

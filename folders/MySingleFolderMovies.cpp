@@ -40,7 +40,8 @@ OptionalDate metadataDateOf(const QVariantMap& header) {
 
 } // namespace
 
-MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, MySinglePic* existing) {
+MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, ImportHub& imports,
+                                      MySinglePic* existing) {
     const QString path = sfFolderPath() + u'/' + name;
     const std::optional<TimeZone> zoneForAll = changedSourceTimeZoneForAllPics();
     const TimeZone zone = zoneForAll.value_or(TimeZone::system());
@@ -73,7 +74,7 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, M
                     std::shared_ptr<ImportSheetHandover> handover;
                     const QString folderName = sfFolder();
                     platform::runOnMainThread(
-                        [&handover, &folderName] { handover = ImportHub::shared().showMovieImportSheet(folderName); },
+                        [&imports, &handover, &folderName] { handover = imports.showMovieImportSheet(folderName); },
                         true);
                     // Quitting cancels the wait: this movie is read with the settings as they stand, and the folder
                     // is asked again at its next import, since nobody answered.
@@ -157,8 +158,8 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, M
     return pic;
 }
 
-void MySingleFolder::completeImportForMovie(MySinglePic& pic, bool shouldBuildPrev) {
-    ImportItemWork& work = ImportItemWork::shared();
+void MySingleFolder::completeImportForMovie(MySinglePic& pic, bool shouldBuildPrev, ImportHub& imports) {
+    ImportItemWork& work = imports.itemWork();
     const bool noPreview = !shouldBuildPrev || modifyImportBecauseOfCommand() != 0;
     QImage preview;
     if (noPreview || !pic.spThumb().isNull()) {
@@ -173,7 +174,7 @@ void MySingleFolder::completeImportForMovie(MySinglePic& pic, bool shouldBuildPr
     }
     if (noPreview) {
         pic.setIsThumbSuppressed(true);
-        ImportHub::shared().addImageWithoutThumb(pic);
+        imports.addImageWithoutThumb(pic);
     } else {
         pic.setIsThumbSuppressed(false);
     }

@@ -224,8 +224,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcShell, "horavane.shell")
 
-AppController* g_shared = nullptr;
-
 QString key(const char* name) { return QString::fromLatin1(name); }
 
 // The quit-time files of a working state by version, newest first: folders, additional data, thumbnails.
@@ -352,7 +350,6 @@ private:
 
 AppController::AppController(QObject* parent)
     : QObject(parent), m_undoManager(std::make_unique<platform::UndoManager>()) {
-    g_shared = this;
     AppHub::install(this);
     platform::UserDefaults& defaults = userDefaults();
     platform::RegisteredDefaults::registerAll(defaults);
@@ -445,7 +442,6 @@ AppController::~AppController() {
     // Thumbnail builds read the items' folders: none may run once the folders go.
     thumbsController().setHost(nullptr);
     thumbsController().cancelAllBuildsAndWait();
-    ImportHub::install(nullptr);
     m_sheetManager.reset();
     m_menus.reset();
     // The grids stop presenting their timelines while the window still holds their views.
@@ -454,13 +450,10 @@ AppController::~AppController() {
     m_mapPlace.reset();
     m_vqsController.reset();
     m_mainWindowController.reset();
-    if (g_shared == this) {
-        g_shared = nullptr;
+    if (&AppHub::shared() == this) {
         AppHub::install(nullptr);
     }
 }
-
-AppController* AppController::shared() { return g_shared; }
 
 // --- Undo bookkeeping of date steps ---------------------------------------------------------------------------------
 
@@ -836,7 +829,6 @@ void AppController::setUpOpenFolders() {
     peers.openMap = [this] { openMap(); };
     m_importUi = std::make_unique<ShellImportUi>(*this);
     m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), *m_importUi, std::move(peers));
-    ImportHub::install(m_importBookkeeping.get());
     m_collectionHub = std::make_unique<CollectionHub>(*m_importBookkeeping, [this] { return isAppBlocked(); });
     m_collectionHub->setTempStatusShower([this](const QString& text) { showTempStatus(text); });
     m_collectionHub->setUndoRestoration(&m_dateEngines->undoRestoration());
@@ -849,7 +841,7 @@ void AppController::setUpOpenFolders() {
         }
     });
     collectionPeers.grids = m_gridFolders.get();
-    m_dataSource = std::make_unique<MyDroppedFolders>(collectionPeers);
+    m_dataSource = std::make_unique<MyDroppedFolders>(*m_importBookkeeping, collectionPeers);
     m_dataSource->setTimeZonePickerFactory([this] { return std::make_unique<TimeZoneSheetController>(*this); });
     m_folderWatchHost = std::make_unique<AppFolderWatchHost>(*this);
     m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource, m_folderWatchHost.get());

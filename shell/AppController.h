@@ -158,9 +158,6 @@ public:
     explicit AppController(QObject* parent = nullptr);
     ~AppController() override;
 
-    // The one instance (null before construction and after destruction).
-    static AppController* shared();
-
     // --- Launch.
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();

@@ -74,9 +74,8 @@ std::vector<QVariantMap> FolderInspector::importFolders(
     RegisteredSettingsHub settings;
     ReportingUi ui;
     ImportBookkeeping bookkeeping(settings.userDefaults(), ui);
-    ImportHub::install(&bookkeeping);
     {
-        MyDroppedFolders collection;
+        MyDroppedFolders collection(bookkeeping);
         QEventLoop loop;
         bool started = false;
         collection.processDroppedFolders(items);
@@ -88,7 +87,6 @@ std::vector<QVariantMap> FolderInspector::importFolders(
         }
         use(collection, ui.errors);
     }
-    ImportHub::install(nullptr);
     return errors;
 }
 

@@ -125,7 +125,7 @@ QString stampOf(const QVariantMap& record, const char* key) {
 
 } // namespace
 
-FolderLoad::FolderLoad(MySingleFolder& folder) : m_folder(folder) {}
+FolderLoad::FolderLoad(MySingleFolder& folder, ImportHub& imports) : m_folder(folder), m_imports(imports) {}
 
 QVariantMap FolderLoad::datesDataAt(const PositionedReader& file, const QString& path, FileFormat format) {
     QVariantMap record = stillRecordOf(file, path, format);
@@ -159,7 +159,7 @@ void FolderLoad::run() {
     m_path = m_folder.unlockedSecUrl().value_or(QString());
     if (m_path.isEmpty()) {
         qCInfo(lcFolderLoad) << "cannot read the folder" << m_folder.sfFolderPath();
-        onMain([this] { m_folder.importStoppedBeforeChanges(); });
+        onMain([this] { m_folder.importStoppedBeforeChanges(m_imports); });
         return;
     }
     m_folder.rememberModDateTimeIsOpen(true);
@@ -240,7 +240,7 @@ MySinglePic* FolderLoad::importSingleFile(const QString& name) {
     const std::vector<MySinglePic*> waiting = m_folder.picsImportedAndTempStoredUntilAllReady();
     MySinglePic* pic = waiting.empty() ? nullptr : waiting.back();
     if (pic && pic->qTMovieLateReadingInfo()) {
-        m_folder.updateQTMovieImport(*pic);
+        m_folder.updateQTMovieImport(*pic, m_imports);
         pic->setQTMovieLateReadingInfo(std::nullopt);
         pic->validateMovieDatesOnImport();
     }
@@ -353,7 +353,7 @@ void FolderLoad::notImported(const QString& path, FileFormat format, const QStri
 }
 
 void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QString& extension, FileFormat format) {
-    const bool purged = ImportHub::shared().isThumbCachePurged();
+    const bool purged = m_imports.isThumbCachePurged();
     const std::optional<PositionedReader> file = PositionedReader::open(path);
     QString typeString;
     if (file) {
@@ -501,7 +501,7 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
 
     pic.setIsThumbSuppressed(true);
     takeMoveOptions(pic, entry);
-    queueCompletion(pic, m_commandImport || ImportHub::shared().isThumbCachePurged() || purged
+    queueCompletion(pic, m_commandImport || m_imports.isThumbCachePurged() || purged
                              ? MyCompleteImportOperation::kImageValues
                              : MyCompleteImportOperation::kThumbnail);
 }
@@ -549,13 +549,13 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, FileFormat 
             pic->setMovieAttributesFromMVHDData(*header);
             m_needsLatePass = true;
         } else {
-            m_folder.updateQTMovieImport(*pic);
+            m_folder.updateQTMovieImport(*pic, m_imports);
             pic->setQTMovieLateReadingInfo(std::nullopt);
         }
     } else {
         const int unverifiedType =
             format == FileFormat::kQuickTimeMovie ? 1 : format == FileFormat::kMpeg4Movie ? 2 : 0;
-        pic = m_folder.addMovie(entry.name, unverifiedType);
+        pic = m_folder.addMovie(entry.name, unverifiedType, m_imports);
     }
     m_namesInThisLoad.insert(entry.name);
 
@@ -563,7 +563,7 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, FileFormat 
     const bool lateReading = pic->qTMovieLateReadingInfo().has_value();
     if (!lateReading) {
         pic->validateMovieDatesOnImport();
-        operationType = ImportHub::shared().isThumbCachePurged() || entry.moveInfo
+        operationType = m_imports.isThumbCachePurged() || entry.moveInfo
                             ? MyCompleteImportOperation::kMovieWithoutPreview
                             : MyCompleteImportOperation::kMovieWithPreview;
     }
@@ -637,7 +637,7 @@ void FolderLoad::decideEmptyTagMode() {
         defaults.setValue(QStringLiteral("withEmptyExifFixDate"), 2);
     } else {
         std::shared_ptr<ImportSheetHandover> handover;
-        onMain([this, &handover] { handover = ImportHub::shared().showImportSheet(m_folder); });
+        onMain([this, &handover] { handover = m_imports.showImportSheet(m_folder); });
         // Waits for the user's answer. Quitting cancels the wait (or never shows the sheet): nobody answered, so
         // nothing is decided for the folder and nothing is counted.
         if (!handover || handover->wait() != ImportSheetHandover::Outcome::Closed) {
@@ -670,16 +670,16 @@ void FolderLoad::takeMoveOptions(MySinglePic& pic, const Entry& entry) {
         m_addToShelf = true;
     }
     if (pic.isThumbSuppressed()) {
-        ImportHub::shared().addImageWithoutThumb(pic);
+        m_imports.addImageWithoutThumb(pic);
     }
 }
 
 void FolderLoad::queueCompletion(MySinglePic& pic, int type) {
     if (m_singleFile) {
-        MyCompleteImportOperation(type, &pic).mainWithoutProgress();
+        MyCompleteImportOperation(type, &pic, m_imports).mainWithoutProgress();
         return;
     }
-    auto operation = std::make_shared<MyCompleteImportOperation>(type, &pic);
+    auto operation = std::make_shared<MyCompleteImportOperation>(type, &pic, m_imports);
     m_folder.m_finishImportQueue->addOperation(operation->asOperation());
 }
 
@@ -710,22 +710,22 @@ void FolderLoad::afterLastEntry() {
                 }
             }
         }
-        m_folder.checkForPossibleBundles(m_namesInThisLoad, true);
+        m_folder.checkForPossibleBundles(m_namesInThisLoad, true, m_imports);
         if (AppHub::shared().userDefaults().boolForKey(QStringLiteral("createFileGroupsOnMovingFilesToo"))) {
-            m_folder.checkForPossibleBundles(m_namesInThisLoad, false);
+            m_folder.checkForPossibleBundles(m_namesInThisLoad, false, m_imports);
         }
     } else if (m_groupsFiles) {
-        m_folder.checkForPossibleBundles(m_namesInThisLoad, false);
+        m_folder.checkForPossibleBundles(m_namesInThisLoad, false, m_imports);
     }
 
     // QuickTime movies dated quickly that the grouping did not date anew.
     if (m_needsLatePass) {
-        const bool purged = ImportHub::shared().isThumbCachePurged();
+        const bool purged = m_imports.isThumbCachePurged();
         for (MySinglePic* pic : m_folder.allImportRelevantFiles()) {
             if (!pic->qTMovieLateReadingInfo()) {
                 continue;
             }
-            m_folder.updateQTMovieImport(*pic);
+            m_folder.updateQTMovieImport(*pic, m_imports);
             pic->setQTMovieLateReadingInfo(std::nullopt);
             pic->validateMovieDatesOnImport();
             queueCompletion(*pic, purged || m_isMoveImport ? MyCompleteImportOperation::kMovieWithoutPreview
@@ -756,7 +756,7 @@ void FolderLoad::afterLastEntry() {
         m_folder.setPerImportImportOptions(std::move(perImport));
     }
     MySingleFolder::ImportHandOver handOver{std::move(m_subfolders), m_isMoveImport, m_addToShelf};
-    onMain([this, &handOver] { m_folder.importCompletedWithSubfolders(handOver); });
+    onMain([this, &handOver] { m_folder.importCompletedWithSubfolders(handOver, m_imports); });
 }
 
 void FolderLoad::rescanSidecars() {

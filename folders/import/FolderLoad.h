@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class ImportHub;
 class MySinglePic;
 
 namespace platform {
@@ -33,7 +34,7 @@ class PositionedReader;
 // date tags are dated by the file's creation date) and the completion done at once; it lists the item in the folder.
 class FolderLoad {
 public:
-    explicit FolderLoad(MySingleFolder& folder);
+    FolderLoad(MySingleFolder& folder, ImportHub& imports);
 
     // The whole load (analysis thread).
     void run();
@@ -87,6 +88,7 @@ private:
     void onMain(const std::function<void()>& work);
 
     MySingleFolder& m_folder;
+    ImportHub& m_imports;
     bool m_singleFile = false;
     QString m_path;
     bool m_ignoresMetadata = false;

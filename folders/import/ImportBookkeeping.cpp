@@ -285,7 +285,7 @@ void ImportBookkeeping::resumeImportWithUnblocking(bool unblock) {
     const std::vector<MySingleFolder*> held = m_silencedImportFolders.value_or(std::vector<MySingleFolder*>());
     m_silencedImportFolders.reset();
     for (MySingleFolder* folder : held) {
-        folder->importCompletedSave();
+        folder->importCompletedSave(*this);
     }
     if (unblock) {
         decreaseLiveThumbBlock(false);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class ImportItemWork;
 class ImportSheetHandover;
 class ImportUi;
 class MySingleFolder;
@@ -20,9 +21,10 @@ class MySinglePic;
 // The application controller as the import sees it: the count of folders in import, the runs of the analysis
 // thread, the silence that holds completions and sheets back while a dialogue is up, the two import sheets with
 // their hand-over, the folders granted for single files, the tracks found among dropped items, and the views told
-// about finished imports. ImportBookkeeping is the application's; until one is installed (and in tests that install
-// their own) this built-in one answers at once: nothing counted, nothing silenced, sheets closed with the settings as
-// they stand, every folder granted; its screen is an UnattendedImportUi.
+// about finished imports. ImportBookkeeping is the application's; the open-folders collection receives its hub at
+// construction and hands it to each load. This base answers at once: nothing counted, nothing silenced, sheets closed
+// with the settings as they stand, every folder granted; its screen is an UnattendedImportUi (the tools' and a single
+// file's import).
 //
 // Threads: the members run on the main thread, except those marked "any thread". The analysis thread reaches the
 // others through main-thread calls.
@@ -42,13 +44,10 @@ public:
     ImportHub(const ImportHub&) = delete;
     ImportHub& operator=(const ImportHub&) = delete;
 
-    // The installed hub, else the built-in one.
-    static ImportHub& shared();
-    // Installs a hub that outlives every import; nullptr restores the built-in one.
-    static void install(ImportHub* hub);
-
     // The screen's sheets and alerts.
     [[nodiscard]] virtual ImportUi& ui();
+    // The media code's work on each imported item (any thread).
+    [[nodiscard]] virtual ImportItemWork& itemWork();
 
     // --- Thumbnails (any thread) ----------------------------------------------------------------------------------
 
@@ -156,4 +155,5 @@ public:
 
 private:
     std::unique_ptr<ImportUi> m_ui;
+    std::unique_ptr<ImportItemWork> m_itemWork;
 };

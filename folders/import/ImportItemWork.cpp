@@ -2,26 +2,6 @@
 
 #include "media/item/MySinglePic.h"
 
-#include <atomic>
-
-namespace {
-
-std::atomic<ImportItemWork*> g_installed{nullptr};
-
-ImportItemWork& builtIn() {
-    static ImportItemWork work;
-    return work;
-}
-
-} // namespace
-
-ImportItemWork& ImportItemWork::shared() {
-    ImportItemWork* installed = g_installed.load(std::memory_order_acquire);
-    return installed ? *installed : builtIn();
-}
-
-void ImportItemWork::install(ImportItemWork* work) { g_installed.store(work, std::memory_order_release); }
-
 void ImportItemWork::buildThumbDuringImport(MySinglePic& pic) {
     // The thumbnail service builds the thumbnails the views ask for; the import completes the values they show.
     completeImageValuesDuringImport(pic);

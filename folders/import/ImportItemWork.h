@@ -5,18 +5,14 @@
 class MySinglePic;
 
 // The media code's work on one imported item that the completion operations run: its thumbnail, its remaining image
-// values, a movie's metadata and preview frame. Installed for the whole process; tests install their own to decide
-// what the files' values turn out to be. Any thread, one item at a time per call.
+// values, a movie's metadata and preview frame. The import's hub hands it to the loads (ImportHub::itemWork); tests
+// give their own to decide what the files' values turn out to be. Any thread, one item at a time per call.
 class ImportItemWork {
 public:
     ImportItemWork() = default;
     virtual ~ImportItemWork() = default;
     ImportItemWork(const ImportItemWork&) = delete;
     ImportItemWork& operator=(const ImportItemWork&) = delete;
-
-    // The installed one, else the built-in one.
-    static ImportItemWork& shared();
-    static void install(ImportItemWork* work);
 
     // The still's completion when its thumbnail is due: its image values (the views' thumbnail service makes the
     // thumbnail itself when one is shown).

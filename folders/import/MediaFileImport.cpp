@@ -1,6 +1,7 @@
 #include "folders/import/MediaFileImport.h"
 
 #include "folders/import/FolderLoad.h"
+#include "folders/import/ImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/MySingleFolderDataReader.h"
@@ -17,7 +18,9 @@ MySinglePic* MediaFileImport::importFile(MySingleFolder& folder, const QString& 
     if (!opened.reader() && !QFileInfo(path).isFile()) {
         return nullptr;
     }
-    return FolderLoad(folder).importSingleFile(name);
+    // Nobody is asked and nothing is counted: the hub that answers at once, with the media code's own item work.
+    ImportHub unattended;
+    return FolderLoad(folder, unattended).importSingleFile(name);
 }
 
 QVariantMap MediaFileImport::datesDataForPic(MySinglePic& pic) {

@@ -1,5 +1,6 @@
 #include "folders/import/MyCompleteImportOperation.h"
 
+#include "folders/import/ImportHub.h"
 #include "folders/import/ImportItemWork.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -19,7 +20,7 @@ void MyCompleteImportOperation::work(bool cancelled) {
     }
     MySinglePic& pic = *m_pic;
     MySingleFolder* folder = realFolderOf(pic);
-    ImportItemWork& items = ImportItemWork::shared();
+    ImportItemWork& items = m_imports.itemWork();
     const bool stopped = cancelled || (folder && folder->shouldStopImport());
     if (!stopped) {
         switch (m_type) {
@@ -28,7 +29,7 @@ void MyCompleteImportOperation::work(bool cancelled) {
         case kMovieWithPreview:
         case kMovieWithoutPreview:
             if (folder) {
-                folder->completeImportForMovie(pic, m_type == kMovieWithPreview);
+                folder->completeImportForMovie(pic, m_type == kMovieWithPreview, m_imports);
             }
             return;
         default: items.readMovieMetaDataSecIsOpen(pic); return;
@@ -39,7 +40,7 @@ void MyCompleteImportOperation::work(bool cancelled) {
     case kMovieWithPreview:
     case kMovieWithoutPreview:
         if (folder) {
-            folder->completeImportForMovie(pic, false);
+            folder->completeImportForMovie(pic, false, m_imports);
         }
         return;
     case kImageValues: items.completeImageValuesDuringImport(pic); return;
@@ -49,7 +50,7 @@ void MyCompleteImportOperation::work(bool cancelled) {
         }
         if (pic.isMovie()) {
             if (folder) {
-                folder->completeImportForMovie(pic, false);
+                folder->completeImportForMovie(pic, false, m_imports);
             }
         } else {
             items.completeImageValuesDuringImport(pic);

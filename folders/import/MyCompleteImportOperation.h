@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 
+class ImportHub;
 class MySinglePic;
 
 namespace platform {
@@ -22,7 +23,9 @@ public:
     // Any other type: the movie's metadata only.
     static constexpr int kMovieMetadata = 5;
 
-    MyCompleteImportOperation(int type, MySinglePic* pic) : m_type(type), m_pic(pic) {}
+    // The import's hub, whose item work completes the item, outlives the operation.
+    MyCompleteImportOperation(int type, MySinglePic* pic, ImportHub& imports)
+        : m_type(type), m_pic(pic), m_imports(imports) {}
 
     [[nodiscard]] int type() const { return m_type; }
     [[nodiscard]] MySinglePic* pic() const { return m_pic; }
@@ -38,5 +41,6 @@ private:
     void work(bool cancelled);
     int m_type;
     MySinglePic* m_pic;
+    ImportHub& m_imports;
     std::atomic<bool> m_didRun{false};
 };

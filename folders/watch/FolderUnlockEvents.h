@@ -2,11 +2,15 @@
 
 #include <QtCore/QString>
 
+#include <optional>
+
 class MySingleFolder;
 
 // What becomes of a folder whose access failed for the first time, or worked again after a failure
-// (MySingleFolder::unlockedSecUrl). The folder watcher installs itself; without one only the folder's own flags
-// change. All calls on the main thread, in a later pass than the opening that caused them.
+// (MySingleFolder::unlockedSecUrl), and whether another directory found at a lost folder's path may take its place.
+// The folder watcher installs itself; without one only the folder's own flags change and no directory takes a
+// folder's place. The events come on the main thread, in a later pass than the opening that caused them; the grant
+// is asked on the opening's thread.
 class FolderUnlockEvents {
 public:
     virtual ~FolderUnlockEvents() = default;
@@ -14,6 +18,8 @@ public:
     virtual void handleFirstUnlockError(MySingleFolder& folder) {}
     // The folder is reachable again at the path (it is marked connected already).
     virtual void repairUnlockError(MySingleFolder& folder, const QString& path) {}
+    // The folder the user granted that covers the path, when it can be reached.
+    [[nodiscard]] virtual std::optional<QString> grantedFolderCovering(const QString& path) const = 0;
 
     static void install(FolderUnlockEvents* events);
     [[nodiscard]] static FolderUnlockEvents* installed();

@@ -1,5 +1,7 @@
 #include "folders/watch/FolderWatchController.h"
 
+#include "folders/import/ImportHub.h"
+
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/FolderWriteBrackets.h"
@@ -177,6 +179,10 @@ void FolderWatchController::repairUnlockError(MySingleFolder& folder, const QStr
     if (m_collection.openFolder(&folder) == &folder) {
         m_collection.repairFolder(folder, path);
     }
+}
+
+std::optional<QString> FolderWatchController::grantedFolderCovering(const QString& path) const {
+    return m_collection.importHub().advancedBookmarkForFolderPath(path);
 }
 
 void FolderWatchController::processDeletionOfFolder(MySingleFolder& folder) {

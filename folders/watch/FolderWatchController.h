@@ -98,6 +98,8 @@ public:
     // found again is repaired by the collection.
     void handleFirstUnlockError(MySingleFolder& folder) override;
     void repairUnlockError(MySingleFolder& folder, const QString& path) override;
+    // The import's granted folders answer.
+    [[nodiscard]] std::optional<QString> grantedFolderCovering(const QString& path) const override;
 
     // --- The cases, by folder.
     [[nodiscard]] MySingleFolder* folderForDescriptor(int32_t descriptor) const;

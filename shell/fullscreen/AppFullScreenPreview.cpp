@@ -85,7 +85,8 @@ AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
         }
     });
     if (QWidget* covered = content()) {
-        m_widget = new FullScreenPreviewWidget(*m_controller, *covered);
+        m_widget = new FullScreenPreviewWidget(*m_controller, *covered,
+                                               [this](CommandId command) { m_hub.perform(command); });
         m_controller->view().setNeedsDisplayHandler([this] {
             if (m_widget) {
                 m_widget->layersChanged();

@@ -1,6 +1,5 @@
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
 
-#include "shell/AppController.h"
 
 #include "fullscreen/FspPainting.h"
 #include "fullscreen/FspPreView.h"
@@ -87,8 +86,9 @@ protected:
 
 } // namespace
 
-FullScreenPreviewWidget::FullScreenPreviewWidget(FullScreenPreviewController& controller, QWidget& covered)
-    : QWidget(covered.window()), m_controller(controller), m_covered(&covered) {
+FullScreenPreviewWidget::FullScreenPreviewWidget(FullScreenPreviewController& controller, QWidget& covered,
+                                                 PerformCommand perform)
+    : QWidget(covered.window()), m_controller(controller), m_perform(std::move(perform)), m_covered(&covered) {
     setObjectName(QStringLiteral("fullScreenPreview"));
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -359,11 +359,7 @@ void FullScreenPreviewWidget::openMoviePositionsMenu() {
             const bool text = command == CommandId::SaveChapterText;
             QAction* item = menu.addAction(platform::localized(text ? QStringLiteral("movie_chapter_export")
                                                                     : QStringLiteral("movie_stills_meuTitle")));
-            connect(item, &QAction::triggered, this, [command] {
-                if (AppController* hub = AppController::shared()) {
-                    hub->perform(command);
-                }
-            });
+            connect(item, &QAction::triggered, this, [this, command] { m_perform(command); });
         }
     }
     menu.exec(QCursor::pos());

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "shell/commands/CommandId.h"
+
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
+
+#include <functional>
 
 class FullScreenPreviewController;
 class FspInfoView;
@@ -23,7 +27,10 @@ class QToolButton;
 class FullScreenPreviewWidget : public QWidget {
     Q_OBJECT
 public:
-    FullScreenPreviewWidget(FullScreenPreviewController& controller, QWidget& covered);
+    // Runs a command of the application as its menu item would.
+    using PerformCommand = std::function<void(CommandId)>;
+
+    FullScreenPreviewWidget(FullScreenPreviewController& controller, QWidget& covered, PerformCommand perform);
 
     // The layers changed: paint them, and keep advancing their animations while any runs.
     void layersChanged();
@@ -77,6 +84,7 @@ private:
     [[nodiscard]] bool scrubsMovieOnScroll(const QWheelEvent& event) const;
 
     FullScreenPreviewController& m_controller;
+    PerformCommand m_perform;
     QPointer<QWidget> m_covered;
     QPointer<QWidget> m_grid;
     QWidget* m_toolbar = nullptr;

@@ -9,7 +9,6 @@
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
 #include "saving/TrashWording.h"
-#include "shell/AppController.h"
 #include "shell/sheets/DateSequenceFields.h"
 #include "platform/NotificationNames.h"
 
@@ -52,8 +51,9 @@ void setWarningColour(QAbstractButton* cell, bool red) {
 
 } // namespace
 
-ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, double usableHeight, QWidget* parent)
-    : QDialog(parent), m_collection(collection), m_options(collection.tempImportOptions()),
+ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, MyHelpController& help, double usableHeight,
+                                       QWidget* parent)
+    : QDialog(parent), m_collection(collection), m_help(help), m_options(collection.tempImportOptions()),
       m_compact(importsheet::isCompact(usableHeight)) {
     setObjectName(QStringLiteral("importOptionsSheet"));
     setWindowTitle(text("tio_title"));
@@ -118,11 +118,8 @@ ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, double usab
     m_helpButton = new QToolButton(this);
     m_helpButton->setObjectName(QStringLiteral("tioHelpButton"));
     m_helpButton->setText(QStringLiteral("?"));
-    connect(m_helpButton, &QToolButton::clicked, this, [this] {
-        if (AppController* hub = AppController::shared()) {
-            hub->helpController().showHelpPopover(m_helpButton, kImportOptionsHelpTag);
-        }
-    });
+    connect(m_helpButton, &QToolButton::clicked, this,
+            [this] { m_help.showHelpPopover(m_helpButton, kImportOptionsHelpTag); });
     buttons->addWidget(m_helpButton);
     buttons->addWidget(m_alertImage);
     buttons->addWidget(m_alwaysShow);

@@ -12,6 +12,7 @@
 
 class DateSequenceFields;
 class MyDroppedFolders;
+class MyHelpController;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -32,7 +33,8 @@ class ImportOptionsSheet : public QDialog {
     Q_OBJECT
 public:
     // `usableHeight`: the height of the main window on its screen, which decides the compact layout.
-    ImportOptionsSheet(MyDroppedFolders& collection, double usableHeight, QWidget* parent = nullptr);
+    ImportOptionsSheet(MyDroppedFolders& collection, MyHelpController& help, double usableHeight,
+                       QWidget* parent = nullptr);
     ~ImportOptionsSheet() override;
 
     [[nodiscard]] bool isCompact() const { return m_compact; }
@@ -60,6 +62,7 @@ private:
     void runCitySearch(const QString& text);
 
     MyDroppedFolders& m_collection;
+    MyHelpController& m_help;
     ImportOptions& m_options;
     bool m_compact = false;
     double m_defaultWidth = 0;

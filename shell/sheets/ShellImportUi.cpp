@@ -50,7 +50,7 @@ void ShellImportUi::showImportOptions(MyDroppedFolders& collection) {
     if (window && window->screen()) {
         usable = window->frameGeometry().intersected(window->screen()->geometry()).height();
     }
-    auto* sheet = new ImportOptionsSheet(collection, usable, window);
+    auto* sheet = new ImportOptionsSheet(collection, m_hub.helpController(), usable, window);
     m_sheet = sheet;
     // Confirmed, the sheet ends in the import; cancelled (its Cancel button, Escape, its close button, quitting) it
     // gives the waiting drop up and the application takes commands again.

@@ -342,8 +342,10 @@ void TimeZoneTableModel::setThumbHeight(int height) {
 
 // --- Dialog ----------------------------------------------------------------------------------------------------------
 
-TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, QWidget* parent)
-    : QDialog(parent), m_sheet(sheet), m_peers(peers), m_tableModel(new TimeZoneTableModel(sheet, peers, this)),
+TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, MyHelpController& help,
+                                         QWidget* parent)
+    : QDialog(parent), m_sheet(sheet), m_peers(peers), m_help(help),
+      m_tableModel(new TimeZoneTableModel(sheet, peers, this)),
       m_table(new TimeZoneTableView(this)), m_details(new QTextBrowser(this)), m_detailsImage(new QLabel(this)),
       m_folderNamePrefix(new QLabel(this)), m_folderName(new QLabel(this)), m_search(new QComboBox(this)), m_sizeSlider(new TimeZoneScalingSlider(this)),
       m_ok(new QPushButton(text("tzc_ui_ok"), this)), m_cancel(new QPushButton(text("tzc_ui_cancel"), this)),
@@ -451,9 +453,7 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
         for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
             rows.insert(static_cast<size_t>(index.row()));
         }
-        if (AppController* hub = AppController::shared()) {
-            hub->helpController().closeHelpPopover();
-        }
+        m_help.closeHelpPopover();
         m_sheet.setSelectedRows(rows);
         updateButtonTitles();
         showDetails(std::nullopt);
@@ -694,9 +694,7 @@ void TimeZoneSheetDialog::keyPressEvent(QKeyEvent* event) {
     }
     // Escape closes the help popover rather than the sheet.
     if (event->key() == Qt::Key_Escape && m_isHelpShown) {
-        if (AppController* hub = AppController::shared()) {
-            hub->helpController().closeHelpPopover();
-        }
+        m_help.closeHelpPopover();
         return;
     }
     // Escape that reaches the sheet while a search is open: as in the search field itself.
@@ -849,9 +847,7 @@ void TimeZoneSheetDialog::checkLivePreview() {
         return;
     }
     if (!m_livePreviewRunning) {
-        if (AppController* hub = AppController::shared()) {
-            hub->helpController().closeHelpPopover();
-        }
+        m_help.closeHelpPopover();
     }
     m_livePreviewRunning = true;
     updateLivePreviewRow();
@@ -964,10 +960,6 @@ void TimeZoneSheetDialog::colorsDidChange() {
 }
 
 void TimeZoneSheetDialog::showHelpPopover() {
-    AppController* hub = AppController::shared();
-    if (!hub) {
-        return;
-    }
     // The time-zone help: Escape belongs to the popover while it is up.
     constexpr int64_t kTimeZoneHelpTag = 3;
     MyHelpController::Requester requester;
@@ -982,7 +974,7 @@ void TimeZoneSheetDialog::showHelpPopover() {
             self->m_isHelpShown = false;
         }
     };
-    hub->helpController().showHelpPopover(m_helpButton, kTimeZoneHelpTag, std::move(requester));
+    m_help.showHelpPopover(m_helpButton, kTimeZoneHelpTag, std::move(requester));
 }
 
 void TimeZoneSheetDialog::tableViewBoundsDidChange() {
@@ -1189,7 +1181,7 @@ void TimeZoneSheetController::openPickerForFolder(MediaFolder* folder) {
     if (!m_model.isOpen()) {
         return;
     }
-    auto* dialog = new TimeZoneSheetDialog(m_model, *this, m_hub.mainWindow());
+    auto* dialog = new TimeZoneSheetDialog(m_model, *this, m_hub.helpController(), m_hub.mainWindow());
     m_dialog = dialog;
     m_thumbs = std::make_shared<TimeZoneSheetThumbs>(dialog);
     dialog->setThumbsFinishController(m_thumbs);

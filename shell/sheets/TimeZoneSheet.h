@@ -19,6 +19,7 @@
 #include <memory>
 
 class AppController;
+class MyHelpController;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -107,7 +108,8 @@ private:
 class TimeZoneSheetDialog : public QDialog {
     Q_OBJECT
 public:
-    TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, QWidget* parent = nullptr);
+    TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, MyHelpController& help,
+                        QWidget* parent = nullptr);
     ~TimeZoneSheetDialog() override;
 
     [[nodiscard]] TimeZoneTableModel& tableModel() const { return *m_tableModel; }
@@ -192,6 +194,7 @@ private:
 
     TimeZoneSheetModel& m_sheet;
     TimeZoneSheetPeers& m_peers;
+    MyHelpController& m_help;
     TimeZoneTableModel* m_tableModel;
     TimeZoneTableView* m_table;
     QTextBrowser* m_details;

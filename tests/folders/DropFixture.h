@@ -48,9 +48,9 @@ protected:
 
     SettingsHub m_hub;
     Bookkeeping m_bookkeeping{m_hub.defaults};
-    StandInItemWork m_work;
+    StandInItemWork m_work{m_bookkeeping};
     QTemporaryDir m_dir;
-    MyDroppedFolders m_collection;
+    MyDroppedFolders m_collection{m_bookkeeping};
 };
 
 } // namespace import_testing

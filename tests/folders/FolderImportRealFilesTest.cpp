@@ -69,7 +69,7 @@ TEST_F(FolderImportRealFilesTest, EveryFileIsClassifiedAsExiftoolsFileTypeSays) 
         ASSERT_TRUE(oracle);
 
         MySingleFolder folder(copyDir.path(), false);
-        loadFolder(folder);
+        loadFolder(folder, m_bookkeeping);
         const QHash<QString, MySinglePic*> items = itemsByName(folder);
         for (const QString& path : copies) {
             const QString name = QFileInfo(path).fileName();
@@ -105,14 +105,14 @@ TEST_F(FolderImportRealFilesTest, PairsAndSidecarsFormFromRealFiles) {
     ASSERT_TRUE(copy(fixtures, "jpeg/Sony.jpg", "DSC_0002.JPG"));
     ASSERT_TRUE(copy(fixtures, "raw/bep_sample_SonyDSLR-A330.arw", "DSC_0002.ARW"));
 
-    import_testing::StandInItemWork work;
+    import_testing::StandInItemWork work(m_bookkeeping);
     work.readsFiles = true;
     work.cameras = {{"IMG_0001.CR2", "Canon EOS 350D DIGITAL"}, {"IMG_0001.JPG", "Canon EOS 350D DIGITAL"}};
     work.identifiers = {{"IMG_2927.HEIC", "5B0C4F0A-3D52-4B3E-9B7A-0F0E8C1D2A11"},
                         {"IMG_2927.MOV", "5B0C4F0A-3D52-4B3E-9B7A-0F0E8C1D2A11"}};
     m_hub.defaults.setValue("skipEmptyTagImportOptions", true);
     MySingleFolder folder(m_dir.path(), false);
-    loadFolder(folder);
+    loadFolder(folder, m_bookkeeping);
 
     const QHash<QString, MySinglePic*> items = itemsByName(folder);
     ASSERT_EQ(items.size(), 7);

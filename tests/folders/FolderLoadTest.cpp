@@ -105,7 +105,7 @@ protected:
 
     import_testing::SettingsHub m_hub;
     import_testing::TestBookkeeping m_bookkeeping{m_hub.defaults};
-    import_testing::StandInItemWork m_work;
+    import_testing::StandInItemWork m_work{m_bookkeeping};
     QTemporaryDir m_dir;
     std::unique_ptr<MySingleFolder> m_folder;
 };
@@ -138,7 +138,7 @@ TEST_F(FolderLoadTest, EmptyDateTagsAreDatedAsTheFirstDateSheetDecides) {
             m_hub.defaults.setValue("prefFixDateStepperKind", 1);
         };
         MySingleFolder folder(dir.path(), false);
-        loadFolder(folder);
+        loadFolder(folder, m_bookkeeping);
         EXPECT_EQ(m_bookkeeping.ui.firstDateSheets, c.option == 0 ? 0 : 1);
         const std::vector<MySinglePic*> pics = folder.sfPicDetails_fullArray();
         ASSERT_EQ(pics.size(), 3u);
@@ -182,8 +182,8 @@ TEST_F(FolderLoadTest, OnlyAnAnsweredFirstDateSheetDatesByAnImportOption) {
         m_bookkeeping.ui.firstDateSheets = 0;
         MySingleFolder folder(dir.path(), false);
         std::atomic<bool> done{false};
-        std::thread load([&folder, &done] {
-            folder.updatePicData();
+        std::thread load([this, &folder, &done] {
+            folder.updatePicData(m_bookkeeping);
             done.store(true);
         });
         // The sheet is up and the load waits for it: nothing has reached the folder.
@@ -229,7 +229,7 @@ TEST_F(FolderLoadTest, RepeatedLocalTimeTakesTheLaterInstantAndIsMarkedAmbiguous
     media_testing::ScopedSystemZone berlin("Europe/Berlin");
     put("repeated.jpg", jpegTaken("2021:10:31 02:30:00"));
     put("later.jpg", jpegTaken("2021:10:31 04:30:00"));
-    loadFolder(folder());
+    loadFolder(folder(), m_bookkeeping);
     ASSERT_NE(item("repeated.jpg"), nullptr);
     ASSERT_NE(item("later.jpg"), nullptr);
     EXPECT_EQ(item("repeated.jpg")->spDateTimeOriginal(), utcDate(2021, 10, 31, 1, 30, 0));
@@ -252,7 +252,7 @@ TEST_F(FolderLoadTest, ProgressEndsExactlyAtItsMaximum) {
     put("CLIP.MOV", quickTimeMovie(3700000000u, 3700000000u));
     QDir(m_dir.path()).mkdir("sub");
     import_testing::ProgressRecorder progress(folder());
-    loadFolder(folder());
+    loadFolder(folder(), m_bookkeeping);
     EXPECT_EQ(progress.maximum, 2 * 9 + 1);
     EXPECT_EQ(progress.units, progress.maximum);
     EXPECT_EQ(progress.clears, 1);
@@ -262,7 +262,7 @@ TEST_F(FolderLoadTest, ProgressEndsExactlyAtItsMaximum) {
     put("IMG_2.xmp", sidecarNaming("jpg"));
     folder().addImagesToImport({"IMG_2.JPG"}, QString(), 0);
     import_testing::ProgressRecorder second(folder());
-    loadFolder(folder());
+    loadFolder(folder(), m_bookkeeping);
     EXPECT_EQ(second.maximum, 2 * 1 + 1);
     EXPECT_EQ(second.units, second.maximum);
     ASSERT_NE(item("IMG_2.JPG"), nullptr);
@@ -278,7 +278,7 @@ TEST_F(FolderLoadTest, SidecarsGoToTheirMediaOrAreReported) {
     put("IMG_2.JPG", jpegTaken("2021:07:04 11:30:00"));
     put("IMG_2.xmp", sidecarNaming("cr2"));
     put("orphan.AAE", "<plist/>");
-    loadFolder(folder());
+    loadFolder(folder(), m_bookkeeping);
     const MySinglePic* raw = item("IMG_1.CR2");
     ASSERT_NE(raw, nullptr);
     ASSERT_NE(raw->bundleDependentImage(), nullptr);
@@ -295,7 +295,7 @@ TEST_F(FolderLoadTest, SidecarsGoToTheirMediaOrAreReported) {
 TEST_F(FolderLoadTest, MoviesWithoutAUsableHeaderDateTakeTheFileCreationDate) {
     m_hub.defaults.setValue("skipEmptyTagImportOptions", true);
     const QString zero = put("ZERO.MOV", quickTimeMovie(0, 0));
-    loadFolder(folder());
+    loadFolder(folder(), m_bookkeeping);
     ASSERT_NE(item("ZERO.MOV"), nullptr);
     EXPECT_EQ(item("ZERO.MOV")->spType(), DateSource::EmptyMovieHeaderFileDate);
     EXPECT_EQ(item("ZERO.MOV")->spDateTimeOriginal(), creationOf(zero));
@@ -303,7 +303,7 @@ TEST_F(FolderLoadTest, MoviesWithoutAUsableHeaderDateTakeTheFileCreationDate) {
     // A QuickTime movie read quickly whose header is of no type a date is read from.
     MySinglePic* movie = item("ZERO.MOV");
     movie->setQTMovieLateReadingInfo(QVariantMap{{"movieType", 18}});
-    folder().updateQTMovieImport(*movie);
+    folder().updateQTMovieImport(*movie, m_bookkeeping);
     EXPECT_EQ(movie->spType(), DateSource::MovieFileDate);
     EXPECT_EQ(movie->spDateTimeOriginal(), creationOf(zero));
 }
@@ -330,7 +330,7 @@ TEST_F(FolderLoadTest, NamesThatAreNotUtf8AreImportedAndUnreadableFilesReported)
     put("plain.jpg", jpeg);
     const testing_support::ScopedFifo otherFifo(m_dir.filePath("pipe"));   // no medium by its name
 
-    loadFolder(folder());
+    loadFolder(folder(), m_bookkeeping);
     std::vector<MySinglePic*> items = folder().allImportRelevantFiles();
     ASSERT_EQ(items.size(), lockedIsUnreadable ? 2U : 3U);
     MySinglePic* cafe = nullptr;

@@ -60,7 +60,7 @@ protected:
             ASSERT_FALSE(import_testing::writeFile(path(QLatin1String(name)), jpegTaken("2021:07:04 10:30:00")).isEmpty());
         }
         m_folder = m_collection.appendFolder(m_collection.newFolderRecord(folderPath(), false));
-        import_testing::loadFolder(*m_folder);
+        import_testing::loadFolder(*m_folder, m_bookkeeping);
         ASSERT_EQ(m_folder->sfPicDetails_fullArray().size(), 2u);
         if (!m_watch.kernelWatcher().isAvailable()) {
             GTEST_SKIP() << "the kernel's folder watch (inotify) is not available here";
@@ -96,9 +96,9 @@ protected:
 
     import_testing::SettingsHub m_hub;
     import_testing::TestBookkeeping m_bookkeeping{m_hub.defaults};
-    import_testing::StandInItemWork m_work;
+    import_testing::StandInItemWork m_work{m_bookkeeping};
     QTemporaryDir m_root;
-    MyDroppedFolders m_collection;
+    MyDroppedFolders m_collection{m_bookkeeping};
     RecordingHost m_host;
     FolderWatchController m_watch{m_collection, &m_host, FolderWatchController::Timing{0.05, 1.0}};
     MySingleFolder* m_folder = nullptr;

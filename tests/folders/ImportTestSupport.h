@@ -50,10 +50,10 @@ inline std::optional<FileFormat> formatForFileType(const QString& fileType) {
 
 // Loads the folder on a thread of its own, as the analysis thread does, while this (main) thread takes what the load
 // hands to it.
-inline void loadFolder(MySingleFolder& folder) {
+inline void loadFolder(MySingleFolder& folder, ImportHub& imports) {
     std::atomic<bool> done{false};
-    std::thread load([&folder, &done] {
-        folder.updatePicData();
+    std::thread load([&folder, &imports, &done] {
+        folder.updatePicData(imports);
         done.store(true);
     });
     runUntil([&done] { return done.load(); });
@@ -144,13 +144,12 @@ public:
     int optionsSheets = 0;
 };
 
-// The bookkeeping with a scripted screen, installed as the import's hub for its lifetime.
+// The bookkeeping with a scripted screen, the import's hub of the collection or load it is given to. Its item work is
+// the media code's own unless a StandInItemWork takes its place.
 class TestBookkeeping : public ImportBookkeeping {
 public:
-    explicit TestBookkeeping(platform::UserDefaults& defaults) : ImportBookkeeping(defaults, ui) {
-        ImportHub::install(this);
-    }
-    ~TestBookkeeping() override { ImportHub::install(nullptr); }
+    explicit TestBookkeeping(platform::UserDefaults& defaults) : ImportBookkeeping(defaults, ui) {}
+    ImportItemWork& itemWork() override { return work ? *work : ImportBookkeeping::itemWork(); }
     void importStarted() override {
         ++runsStarted;
         overlappingRuns += isImportInProgress() ? 1 : 0;   // a run started before the previous one ended
@@ -161,6 +160,7 @@ public:
         ImportBookkeeping::importEnded();
     }
     ScriptedUi ui;
+    ImportItemWork* work = nullptr;
     int runsStarted = 0;
     int runsEnded = 0;
     int overlappingRuns = 0;
@@ -168,11 +168,11 @@ public:
 
 // What the completion finds in the files, as the test decides it: camera texts and Live Photo identifiers by file
 // name; everything else as the built-in work leaves it, or (readsFiles) as the built-in work reads it from the files
-// before the test's values replace what it read. Installed for its lifetime.
+// before the test's values replace what it read. The bookkeeping's item work for its lifetime.
 class StandInItemWork : public ImportItemWork {
 public:
-    StandInItemWork() { ImportItemWork::install(this); }
-    ~StandInItemWork() override { ImportItemWork::install(nullptr); }
+    explicit StandInItemWork(TestBookkeeping& bookkeeping) : m_bookkeeping(bookkeeping) { bookkeeping.work = this; }
+    ~StandInItemWork() override { m_bookkeeping.work = nullptr; }
     void buildThumbDuringImport(MySinglePic& pic) override {
         if (readsFiles) {
             ImportItemWork::buildThumbDuringImport(pic);
@@ -203,6 +203,7 @@ public:
     std::atomic<int> completions{0};
 
 private:
+    TestBookkeeping& m_bookkeeping;
     void complete(MySinglePic& pic) {
         ++completions;
         if (const auto camera = cameras.constFind(pic.spName()); camera != cameras.cend()) {

@@ -3,7 +3,6 @@
 // folder's lock while it waits for the main thread.
 
 #include "folders/watch/FolderUnlockEvents.h"
-#include "folders/import/ImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -29,14 +28,12 @@ struct RecordingEvents : FolderUnlockEvents {
     ~RecordingEvents() override { install(nullptr); }
     void handleFirstUnlockError(MySingleFolder& folder) override { ++lost; }
     void repairUnlockError(MySingleFolder& folder, const QString& path) override { repaired.append(path); }
+    std::optional<QString> grantedFolderCovering(const QString& path) const override {
+        return grants ? std::optional<QString>(path) : std::nullopt;
+    }
     int lost = 0;
     QStringList repaired;
-};
-
-struct GrantsNothing : ImportHub {
-    GrantsNothing() { install(this); }
-    ~GrantsNothing() override { install(nullptr); }
-    std::optional<QString> advancedBookmarkForFolderPath(const QString&) const override { return std::nullopt; }
+    bool grants = false;
 };
 
 class MySingleFolderAccessTest : public testing::Test {
@@ -84,12 +81,9 @@ TEST_F(MySingleFolderAccessTest, ADirectoryThatTookThePathIsAdoptedOnlyWhenGrant
     auto granted = std::make_unique<MySingleFolder>(path(), false);   // a second record of the same directory
     ASSERT_TRUE(QDir().rename(path(), away()));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("trip")));
-    {
-        const GrantsNothing noGrants;
-        EXPECT_FALSE(m_folder->unlockedSecUrl());
-        EXPECT_TRUE(m_folder->isDisconnected());
-    }
-    // The neutral import hub grants every path.
+    EXPECT_FALSE(m_folder->unlockedSecUrl());
+    EXPECT_TRUE(m_folder->isDisconnected());
+    m_events.grants = true;
     EXPECT_EQ(granted->unlockedSecUrl(), path());
     EXPECT_FALSE(granted->isDisconnected());
     EXPECT_EQ(granted->sfFolderReference(), FolderReference::forPath(path()));

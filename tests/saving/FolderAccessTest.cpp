@@ -3,7 +3,6 @@
 
 #include "saving/FolderAccess.h"
 
-#include "folders/import/ImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "tests/folders/FolderTestDoubles.h"
 
@@ -15,17 +14,10 @@
 
 namespace {
 
-struct GrantsNothing : ImportHub {
-    GrantsNothing() { install(this); }
-    ~GrantsNothing() override { install(nullptr); }
-    std::optional<QString> advancedBookmarkForFolderPath(const QString&) const override { return std::nullopt; }
-};
-
 // A directory that took the folder's path is not the folder: nothing is written there. A file where a folder should
 // be, and a folder that is gone, are refused with their own reasons, each naming the folder.
 TEST(FolderAccessTest, OnlyTheFoldersOwnDirectoryIsOpenedAndRefusalsSayWhy) {
     folder_testing::RecordingHub appHub;
-    const GrantsNothing noGrants;
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("trip")));
     const QString path = dir.filePath(QStringLiteral("trip"));

@@ -27,7 +27,6 @@ using Key = MySinglePic::AttributeKey;
 class MoveToFolderTest : public testing::Test, protected SavingFixture {
 protected:
     MoveToFolderTest() {
-        QDir().mkpath(tempPath(u"target"_s));
         m_hub.folders = {&m_source, &m_target};
         m_hub.selected = &m_source;
         m_changes = platform::NotificationCenter::main().observe(
@@ -72,6 +71,8 @@ protected:
     }
 
     MySingleFolder m_source{path(), false};
+    // The target's directory is there before its record is made, as for a folder the user opens.
+    bool m_targetMade = QDir().mkpath(tempPath(u"target"_s));
     MySingleFolder m_target{tempPath(u"target"_s), false};
     FakeSavingHub m_hub;
     FakeRunUi m_ui;
@@ -198,8 +199,8 @@ TEST_F(MoveToFolderTest, QuickTimeZoneSettingsAskAndAreTakenOver) {
     EXPECT_EQ(m_hub.silenced, 0);
 
     // A target without one: no alert, and it adopts the source's setting.
+    QDir().mkpath(tempPath(u"plain"_s));
     MySingleFolder plain{tempPath(u"plain"_s), false};
-    QDir().mkpath(plain.sfFolderPath());
     m_ui.confirmationAnswer = RunUi::kFirstButton;
     move(plain);
     EXPECT_EQ(m_ui.confirmations.size(), 1u);

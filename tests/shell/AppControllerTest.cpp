@@ -255,10 +255,11 @@ TEST(AppController, SavedStateCarriesTheNavigation) {
 // the main window is shown, and tearing it all down leaves no hub behind.
 TEST(AppController, LaunchShowsTheMainWindowAndQuitsCleanly) {
     ShellEnvironment environment;
+    const AppHub* hub = nullptr;
     {
         AppController controller;
-        EXPECT_EQ(AppController::shared(), &controller);
-        EXPECT_EQ(&AppHub::shared(), &controller);
+        hub = &controller;
+        EXPECT_EQ(&AppHub::shared(), hub);
         controller.applicationDidFinishLaunching();
         QCoreApplication::processEvents();
         ASSERT_NE(controller.mainWindow(), nullptr);
@@ -267,7 +268,7 @@ TEST(AppController, LaunchShowsTheMainWindowAndQuitsCleanly) {
         EXPECT_EQ(environment.defaults().integerForKey("prefVersion"), 810);
         EXPECT_EQ(statusText(controller), "No folder open");
     }
-    EXPECT_EQ(AppController::shared(), nullptr);
+    EXPECT_NE(&AppHub::shared(), hub);
 }
 
 TEST(AppController, OpenFolderShowsTheItemCountAndTheProgress) {

@@ -6,6 +6,7 @@
 
 #include "folders/import/ImportRequest.h"
 #include "folders/MyDroppedFolders.h"
+#include "folders/import/ImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "shell/AppController.h"
 #include "shell/sidebar/FolderImporter.h"
@@ -107,13 +108,15 @@ TEST(ImportOptionsSheet, DropWaitsForTheSheetAndImportsWithItsOptions) {
 // search picks a zone by its city.
 TEST(ImportOptionsSheet, CompactSheetOpensOneSectionAtATime) {
     shell_testing::ShellEnvironment environment;
-    MyDroppedFolders collection;
+    ImportHub imports;
+    MyDroppedFolders collection(imports);
+    MyHelpController help(environment.defaults());
     ImportOptions& options = collection.tempImportOptions();
     options.adaptedTZ = true;
     options.dateSequenceEnabled = true;
     options.filterEnabled = true;
     options.editMode = 1;
-    ImportOptionsSheet sheet(collection, 800.0);
+    ImportOptionsSheet sheet(collection, help, 800.0);
     ASSERT_TRUE(sheet.isCompact());
     EXPECT_EQ(sheet.openSections(), (ImportOptions::Sections{true, false, false}));
     EXPECT_TRUE(sheet.disclosure(0)->isVisibleTo(&sheet));
@@ -136,7 +139,7 @@ TEST(ImportOptionsSheet, CompactSheetOpensOneSectionAtATime) {
     EXPECT_TRUE(child<QPushButton>(&sheet, "confirmTempOptionsButton")->isEnabled());
 
     // A tall screen shows every section whose option is on, without disclosure buttons.
-    ImportOptionsSheet tall(collection, 1200.0);
+    ImportOptionsSheet tall(collection, help, 1200.0);
     EXPECT_FALSE(tall.isCompact());
     EXPECT_EQ(tall.openSections(), (ImportOptions::Sections{true, true, true}));
     EXPECT_FALSE(tall.disclosure(0)->isVisibleTo(&tall));
@@ -177,10 +180,12 @@ TEST(ImportOptionsSheet, ThePickerFollowsItsSettingAndTheHelpShows) {
 // The sheet says where the options a drop starts with are kept, in the wording the system uses for preferences.
 TEST(ImportOptionsSheet, PreferencesInfoUsesTheSystemsWording) {
     shell_testing::ShellEnvironment environment;
-    MyDroppedFolders collection;
+    ImportHub imports;
+    MyDroppedFolders collection(imports);
+    MyHelpController help(environment.defaults());
     for (const bool alternative : {false, true}) {
         TrashWording::setIsPrefsAlt(alternative);
-        ImportOptionsSheet sheet(collection, 800.0);
+        ImportOptionsSheet sheet(collection, help, 800.0);
         const QString shown = child<QLabel>(&sheet, "prefsInfoTextField")->text();
         EXPECT_TRUE(shown.endsWith(alternative ? QLatin1String("Settings.") : QLatin1String("Preferences."))) << shown.toStdString();
     }
