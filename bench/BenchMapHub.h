@@ -51,6 +51,11 @@ public:
     }
     double backingScale() const override { return 1.0; }
     void setPinDraggingEnabled(bool) override {}
+    void setVeiled(bool) override {}
+    bool isThumbDateViewVisible() const override { return false; }
+    bool isFullScreenInFront() const override { return false; }
+    void mapControlsChanged() override {}
+    bool isTrackTimeBeingEdited() const override { return false; }
     void toggleSelectionStateFor(MySinglePic&, int) override {}
     void removeCurrentFromMultiSelectionAndSelect(MySinglePic*) override {}
     std::vector<MySinglePic*> sortedAllSelectedThumbs() const override { return {}; }

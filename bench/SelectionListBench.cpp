@@ -11,6 +11,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/UserDefaults.h"
 #include "tools/RegisteredSettingsHub.h"
 
@@ -41,6 +42,7 @@ public:
     PicSet visibleItemsOfSelectedFolder() const override { return visible; }
     MySinglePic* mainItem() const override { return main; }
     PicSet multiSelection() const override { return multi; }
+    bool areAllOpenFoldersSelected() const override { return true; }
     void pushSelection(const PicSet& pics, MySinglePic* newMain) override {
         multi = pics;
         main = newMain;
@@ -63,6 +65,7 @@ public:
     std::vector<int> selectedRows() const override { return rows; }
     void selectRows(const std::vector<int>& r) override { rows = r; }
     void scrollRowToCenter(int) override {}
+    void setAllowsMultipleSelection(bool) override {}
     std::vector<int> rows;
 };
 
@@ -176,7 +179,8 @@ BENCHMARK(BM_SelectionListSyncTenThousand)->Unit(benchmark::kMillisecond);
 void BM_SelectionListScrollFrame(benchmark::State& state) {
     ListLibrary& lib = listLibrary();
     MySelectionListController controller(lib.hub);
-    SelectionListTableView table(controller);
+    ThumbsController thumbs;
+    SelectionListTableView table(controller, thumbs);
     controller.setTable(&table);
     table.resize(1400, 900);
     table.show();

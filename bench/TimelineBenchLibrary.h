@@ -24,6 +24,7 @@ class SelectedFolderHub : public TimelinesHub {
 public:
     MediaFolder* selectedFolder() const override { return folder; }
     int64_t selectedFolderMode() const override { return mode; }
+    void folderDropRefused() override {}
     MediaFolder* folder = nullptr;
     int64_t mode = 0;
 };

@@ -141,6 +141,10 @@ void MyDroppedFolders::setWatcher(FolderWatching* watcher) {
     m_peers.watcher = watcher ? watcher : &m_neutral->watcher;
 }
 
+void MyDroppedFolders::setSidebar(FolderSidebar* sidebar) {
+    m_peers.sidebar = sidebar ? sidebar : &m_neutral->sidebar;
+}
+
 // --- The list ---------------------------------------------------------------------------------------------------
 
 std::vector<MySingleFolder*> MyDroppedFolders::droppedFolders() const { return rawPointers(m_folders); }

@@ -115,6 +115,8 @@ public:
     void setPeers(Peers peers);
     // The folder watcher alone (null: the neutral one); the watcher installs itself for its lifetime.
     void setWatcher(FolderWatching* watcher);
+    // The sidebar's folder outline alone (null: none yet); the outline installs itself for its lifetime.
+    void setSidebar(FolderSidebar* sidebar);
     // How the time-zone sheet and the selection list are made when first needed; none: never made.
     void setTimeZonePickerFactory(TimeZonePickerFactory factory) { m_timeZonePickerFactory = std::move(factory); }
     void setSelectionListFactory(SelectionListFactory factory) { m_selectionListFactory = std::move(factory); }

@@ -61,6 +61,9 @@ public:
     [[nodiscard]] virtual QRectF thumbRectForOrigin(int64_t origin, const MyTimeline& timeline, MySinglePic* pic) const = 0;
     // The previews bar's active preview, the place of last resort.
     [[nodiscard]] virtual QRectF previewsBarActiveRect() const { return {}; }
+    // The item of the previews bar's active preview while the bar shows: the one the preview opens on (a double
+    // click on a tile makes it active without moving the selection); null without a bar or an active preview.
+    [[nodiscard]] virtual MySinglePic* picInActivePreview() const = 0;
     // Closing on an item without a thumbnail of its own: its picture stands in for the previews bar's large
     // preview until that is built.
     virtual void handOverClosingPicture(const MySinglePic& pic, const QImage& picture) {}
@@ -157,4 +160,10 @@ public:
     [[nodiscard]] virtual bool isDarkMode() const { return true; }
     // What stands for the item until its picture arrives (its thumbnail).
     [[nodiscard]] virtual QImage placeholderImage(MySinglePic& pic) const = 0;
+
+    // The selection list, for a preview opened from it: its content limits what the preview shows (no
+    // multi-selection and fewer folders than are open), its sort asks for its own order, and its items in that order.
+    [[nodiscard]] virtual bool listIsContentLimitedForFsp() const = 0;
+    [[nodiscard]] virtual bool listNeedsSpecialListViewOrder() const = 0;
+    [[nodiscard]] virtual std::vector<MySinglePic*> listFspSource() const = 0;
 };

@@ -35,6 +35,8 @@ constexpr double kFspLivePhotoPreviewZ = 10053.0;
 constexpr double kFspLivePhotoPlayerZ = 10054.0;
 // The status text of a playback speed.
 constexpr double kFspSpeedFontSize = 27.0;
+// The longest a slideshow waits for a Live Photo's preview to reach its still.
+constexpr double kLivePhotoSlideHoldSeconds = 60.0;
 // The countdown while the filters hide every item: smaller than the other texts.
 constexpr double kCountdownFontSize = 15.0;
 // The kind of change a movie's positions and chapter are to the working state.
@@ -150,7 +152,12 @@ public:
         }
         m_preview.m_view.setNeedsDisplay();
     }
-    void previewEnded(bool animated) override { m_preview.endLivePhotoCompensation(animated); }
+    void previewSetUp() override { m_preview.resetSlideShowTimer(); }
+    void previewWillSeek() override { m_preview.holdSlideTimerForLivePhoto(); }
+    void previewEnded(bool animated) override {
+        m_preview.endLivePhotoCompensation(animated);
+        m_preview.resetSlideShowTimer();
+    }
     void livePhotoPlayingChanged() override { m_preview.updatePlayingMarkers(); }
     void beep() override { m_preview.m_host.beep(); }
 
@@ -477,7 +484,7 @@ void FullScreenPreviewController::endLivePhotoCompensation(bool animated) {
 void FullScreenPreviewController::showLivePhotoPreviewIfDue(MySinglePic& pic, int64_t direction) {
     const MySinglePic* dependent = pic.bundleDependentImage();
     if (!m_livePhoto || !dependent || !dependent->isMovie() ||
-        !LivePhotoPlayback::isPreviewWanted(m_host.settings().livePhotoPreviewType, false)) {
+        !LivePhotoPlayback::isPreviewWanted(m_host.settings().livePhotoPreviewType, m_isSlideShowActive)) {
         return;
     }
     m_livePhoto->displayLivePhotoWithAnim(pic, direction != 0);
@@ -617,16 +624,32 @@ void FullScreenPreviewController::open() {
         m_quickFsEnterPending = true;
     }
     m_view.setViewSize(m_host.contentSize());
+    // The previews bar's active item when it has one (a tile double-clicked away from the centre), else the
+    // timeline's main item; the selection follows the former when the opening has ended.
     MySinglePic* pic = m_timeline->picSelection();
+    int64_t index = m_timeline->picSelectionCurrentIndex();
+    if (MySinglePic* active = m_host.picInActivePreview()) {
+        const std::vector<MySinglePic*>& filtered = m_timeline->source_filtered();
+        const int64_t at = active->indexInSource_filtered();
+        if (at >= 0 && at < static_cast<int64_t>(filtered.size())) {
+            index = at;
+            pic = filtered[static_cast<size_t>(at)];
+        }
+    }
     const QRectF start = toggleAnimTargetFrameIsClosing(false);
     m_movieActivationStartTime.reset();
     m_currentTimeCache = platform::MediaTime::invalid();
     m_areEventsBlocked = true;
-    m_isSourceImageNotMain = false;
-    m_isMouseMovedBlocked = true;
     // The thumbnails under the preview are not built while it is open.
     m_host.setLiveThumbsBlocked(true);
-    m_timeline->fspStarted();
+    adaptListWindowKey();
+    if (index == m_timeline->picSelectionCurrentIndex()) {
+        m_isSourceImageNotMain = false;
+        m_isMouseMovedBlocked = true;
+        startTimelineFsp();
+    } else {
+        m_isSourceImageNotMain = true;
+    }
     m_markers.setViewSize(m_view.viewSize());
     m_chrome.hideToolbarInstantly();
     m_chrome.reallyHideCursorIfAllowed();
@@ -685,6 +708,14 @@ void FullScreenPreviewController::endedZoom(bool closed) {
     m_markers.setHideTypeIconLayer(false);
     m_center.post(notifications::kFspDidClose, {{QStringLiteral("goingTo"), static_cast<qlonglong>(m_goingTo)}});
     m_originatingFrom = kNone;
+    m_isLimitedFromListView = false;
+    if (std::exchange(m_needsSpecialListViewOrder, false)) {
+        // The list's order exists only while the preview follows the list.
+        if (m_timeline->isRandomModeEnabled() == 2) {
+            m_timeline->disableRandomPlay();
+        }
+        m_timeline->setFspListOrder(std::nullopt);
+    }
     const FspToggle::Outcome replay = m_toggle.closingEnded();
     m_host.previewStateChanged();
     if (replay == FspToggle::Outcome::Open) {
@@ -712,7 +743,7 @@ void FullScreenPreviewController::revealAnimEnded() {
         });
         m_timeline->scrollIfNecessaryThenRedraw();
         m_isSourceImageNotMain = false;
-        m_timeline->fspStarted();
+        startTimelineFsp();
     } else {
         m_isMouseMovedBlocked = false;
     }
@@ -726,9 +757,49 @@ void FullScreenPreviewController::revealAnimEnded() {
     m_fspStartPic = nullptr;
 }
 
+void FullScreenPreviewController::adaptListWindowKey() {
+    const bool fromList = m_originatingFrom == kList;
+    m_isLimitedFromListView = fromList && m_host.listIsContentLimitedForFsp();
+    m_needsSpecialListViewOrder = fromList && m_host.listNeedsSpecialListViewOrder();
+    if (m_needsSpecialListViewOrder) {
+        m_timeline->setIsRandomModeEnabled(2);
+    }
+}
+
+std::optional<std::vector<MySinglePic*>> FullScreenPreviewController::limitedSource() const {
+    if (!m_isLimitedFromListView && !m_needsSpecialListViewOrder) {
+        return std::nullopt;
+    }
+    return m_host.listFspSource();
+}
+
+void FullScreenPreviewController::startTimelineFsp() {
+    const std::optional<std::vector<MySinglePic*>> limited = limitedSource();
+    m_timeline->setFspListOrder(m_needsSpecialListViewOrder ? limited : std::nullopt);
+    m_timeline->fspStarted(m_isLimitedFromListView && limited ? &*limited : nullptr);
+}
+
 // --- Closing.
 
 void FullScreenPreviewController::close() {
+    if (m_didSlideshowToggleFullscreen && m_host.isMainWindowFullScreen()) {
+        // The slideshow took the window into full screen: it leaves it first (the slideshow ends with its full
+        // screen), and the closing goes on when it has.
+        m_shouldEndAfterTogglingFullscreen = true;
+        if (m_isSlideShowActive) {
+            toggleSlideshow();
+        }
+        if (std::exchange(m_didSlideshowToggleFullscreen, false)) {
+            after(0.01, [this] { m_host.setMainWindowFullScreen(false); });
+        }
+        after(kFullScreenExitWaitMilliseconds / 1000.0, [this] {
+            // The window never said it left: the preview closes all the same.
+            if (std::exchange(m_shouldEndAfterTogglingFullscreen, false) && m_toggle.phase() == FspToggle::Phase::Closing) {
+                close();
+            }
+        });
+        return;
+    }
     if (!m_host.isMainWindowFullScreen()) {
         m_didQuickFspFSToggleFullscreen = false;
     }
@@ -911,8 +982,8 @@ void FullScreenPreviewController::didExitQuickFspFs() {
 // --- Following the selection.
 
 void FullScreenPreviewController::changedPicSelectionCurrentIndex() {
-    if (m_skipNextSelectionChange) {
-        m_skipNextSelectionChange = false;
+    if (std::exchange(m_skipNextSelectionChange, false) && m_timeline && m_timeline->picSelection() == m_oldSelection) {
+        // What the preview's own move posted; a step the user took meanwhile is followed.
         return;
     }
     if (!m_toggle.isPrevOpening()) {
@@ -1518,7 +1589,7 @@ void FullScreenPreviewController::endMultiSelection() {
         return;
     }
     m_timelines.multiSelectionRemoveAll(*m_timeline, true);
-    m_timeline->fspStarted();
+    startTimelineFsp();
     const bool random = m_timeline->isRandomModeEnabled() != 0;
     if (random) {
         m_timeline->updateFspRandomSource();
@@ -1960,10 +2031,10 @@ void FullScreenPreviewController::updateSelectionAfterTrashingButBeforeRebuildin
 
 // --- The slideshow.
 
-void FullScreenPreviewController::scheduleSlideTimer() {
+void FullScreenPreviewController::scheduleSlideTimer(std::optional<double> seconds) {
     m_isSlideTimerRunning = true;
     const uint64_t generation = ++m_slideTimerGeneration;
-    after(static_cast<double>(m_slideDuration), [this, generation] {
+    after(seconds.value_or(static_cast<double>(m_slideDuration)), [this, generation] {
         if (generation == m_slideTimerGeneration && m_isSlideTimerRunning) {
             slideTimerFired();
         }
@@ -1984,6 +2055,26 @@ void FullScreenPreviewController::slideTimerFired() {
     // the slideshow with movies took over.
     scheduleSlideTimer();
     step(&MyTimeline::selectNextThumb, false);
+}
+
+void FullScreenPreviewController::holdSlideTimerForLivePhoto() {
+    if (m_isSlideShowActive && m_isSlideTimerRunning) {
+        invalidateSlideTimer();
+        scheduleSlideTimer(kLivePhotoSlideHoldSeconds);
+    }
+}
+
+void FullScreenPreviewController::livePhotoCompensationChanged() {
+    MySinglePic* pic = m_oldSelection;
+    const MySinglePic* movie = pic ? pic->bundleDependentImage() : nullptr;
+    if (!m_toggle.isPrevOpening() || !movie || !movie->isMovie() || movie->livePhotoPreviewDisplayWAType() < 2) {
+        return;
+    }
+    // The item shows again, wrapped as the new choice wants it.
+    endLivePhotoCompensation(false);
+    m_layerCache.updateCachesFor(*pic);
+    m_doublePreventer = nullptr;
+    changedPicSelectionCurrentIndex();
 }
 
 void FullScreenPreviewController::resetSlideShowTimer() {
@@ -2257,6 +2348,21 @@ void FullScreenPreviewController::resumeSlideShowAfterRestoreWithType(int64_t pl
 
 void FullScreenPreviewController::toggleRandomPlay() {
     if (isOpenCloseAnimRunning() || !m_toggle.isPrevOpening()) {
+        return;
+    }
+    if (m_needsSpecialListViewOrder) {
+        // With the list's order the command cycles: date order, shuffled, the list's order.
+        switch (m_timeline->isRandomModeEnabled()) {
+        case 0: m_timeline->enableRandomPlay(true); break;
+        case 1: m_timeline->setIsRandomModeEnabled(2); break;
+        default: m_timeline->disableRandomPlay(); break;
+        }
+        const int mode = m_timeline->isRandomModeEnabled();
+        m_markers.displayStatusWithImageAndString(mode == 0 ? 3 : 2,
+                                                  platform::localized(mode == 0   ? QStringLiteral("slideshowState_mediaList_chrono")
+                                                                      : mode == 1 ? QStringLiteral("slideshowState_mediaList_random")
+                                                                                  : QStringLiteral("slideshowState_mediaList_sorted")));
+        m_view.setNeedsDisplay();
         return;
     }
     if (m_timeline->isRandomModeEnabled() == 0) {

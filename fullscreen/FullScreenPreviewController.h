@@ -146,6 +146,9 @@ public:
     [[nodiscard]] int64_t slidePauseState() const { return m_slidePauseState; }
     // A manual step gives the next slide a full interval.
     void resetSlideShowTimer();
+    // "livePhotoPreviewCompensationType" changed: a shown Live Photo whose movie is framed differently shows again
+    // with the new choice.
+    void livePhotoCompensationChanged();
     // The slide duration: its buttons and keys (the ladder 1 ... 10, 15 ... 60, 70, 80, 90) and the digit keys.
     void durationUp();
     void durationDown();
@@ -232,6 +235,11 @@ public:
     [[nodiscard]] bool isOpenCloseAnimRunning() const;
     [[nodiscard]] const FspToggle& toggle() const { return m_toggle; }
     [[nodiscard]] int64_t originatingFrom() const { return m_originatingFrom; }
+    // Opened from the list: it shows only the list's items; it steps in the list's order.
+    [[nodiscard]] bool isLimitedFromListView() const { return m_isLimitedFromListView; }
+    [[nodiscard]] bool needsSpecialListViewOrder() const { return m_needsSpecialListViewOrder; }
+    // The list's items in its order while either holds; none otherwise (the timeline's order applies).
+    [[nodiscard]] std::optional<std::vector<MySinglePic*>> limitedSource() const;
     [[nodiscard]] MyTimeline* theTimelineView() const { return m_timeline; }
     [[nodiscard]] MySinglePic* oldSelection() const { return m_oldSelection; }
     [[nodiscard]] FspPreView& view() { return m_view; }
@@ -342,6 +350,10 @@ private:
     void open();
     void close();
     void endedZoom(bool closed);
+    // Before every opening: from the list, the preview takes the list's limit and order (random mode 2).
+    void adaptListWindowKey();
+    // The timeline's full-screen sources, limited to the list's items and in its order when the list asks.
+    void startTimelineFsp();
     // Opening and closing animate, except around the preview's own change to or from full screen.
     [[nodiscard]] bool showFspAnim() const;
     void didEnterQuickFspFs();
@@ -400,7 +412,8 @@ private:
     void exchangePreviewPicWith(const std::weak_ptr<MySinglePic>& weakPic, const QString& key, const FspImageResult& result);
     void hideLoupeSpinner();
     void loupeChanged();
-    void scheduleSlideTimer();
+    void scheduleSlideTimer(std::optional<double> seconds = std::nullopt);
+    void holdSlideTimerForLivePhoto();
     void invalidateSlideTimer();
     void slideTimerFired();
     void endFullscreenIfNeeded();
@@ -454,6 +467,8 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
     int64_t m_originatingFrom = kNone;
+    bool m_isLimitedFromListView = false;
+    bool m_needsSpecialListViewOrder = false;
     int64_t m_swipeAnimDirection = 0;
     uint64_t m_resizeGeneration = 0;
     bool m_isLoupeable = false;

@@ -84,6 +84,7 @@ void LivePhotoPlayback::displayLivePhotoWithAnim(MySinglePic& still, bool swipeI
     m_previewPlaying = false;
     m_previewEndWaitsForSwipe = false;
     const uint64_t generation = ++m_previewGeneration;
+    m_host.previewSetUp();
     MovieEngine::Callbacks callbacks;
     callbacks.loaded = [this, alive = std::weak_ptr<bool>(m_alive), generation](MovieEngine::LoadResult result) {
         if (const auto flag = alive.lock(); flag && *flag) {
@@ -113,6 +114,7 @@ void LivePhotoPlayback::previewLoaded(uint64_t generation, int result) {
 
 void LivePhotoPlayback::livePhotoPreviewAnimGo(uint64_t generation) {
     const platform::MediaTime start = previewStartTimeFor(*m_previewStill, m_previewSwipeIn);
+    m_host.previewWillSeek();
     m_previewEngine.seek(start, 0, 0, [this, alive = std::weak_ptr<bool>(m_alive), generation, start](bool finished) {
         if (const auto flag = alive.lock(); !flag || !*flag || !finished || generation != m_previewGeneration || !m_previewStill) {
             return;

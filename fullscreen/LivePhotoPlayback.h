@@ -32,7 +32,12 @@ public:
     [[nodiscard]] virtual bool refusesFullPlayback() const { return false; }
     // The short preview's picture shows over the still (or goes, and the still shows again).
     virtual void setPreviewShown(bool shown) {}
-    // The preview ended, with its closing animation (it reached the still) or at once (another item, a failure).
+    // The preview was set up for a still: a running slideshow gives the item a whole slide from now.
+    virtual void previewSetUp() = 0;
+    // The preview's seek starts: a running slideshow waits for the preview (60 s at most).
+    virtual void previewWillSeek() = 0;
+    // The preview ended, with its closing animation (it reached the still) or at once (another item, a failure);
+    // a running slideshow gives the item a whole slide from now.
     virtual void previewEnded(bool animated) {}
     // The full playback's picture fades in (1) or out (0) over `seconds`; `done` follows the fade.
     virtual void fadeFullPlayback(double opacity, double seconds, std::function<void()> done) {}

@@ -135,9 +135,17 @@ ListRowContext MySelectionListController::rowContext() const {
     return c;
 }
 
+void MySelectionListController::changedFolderEditMode() {
+    if (m_table) {
+        const MediaFolder* selected = m_hub.selectedFolder();
+        m_table->setAllowsMultipleSelection(!selected || selected->sfEditMode() != 1);
+    }
+}
+
 void MySelectionListController::refreshSource() {
     needsFullDataLateLoad();
     const RowSets sets = rowSets();
+    changedFolderEditMode();
     const int64_t type = m_hub.currentActionAffectedType();
     if (m_hasRows && (type == 1 || type == 2 || type == 3)) {
         partialUpdate(type, sets);
@@ -828,6 +836,10 @@ std::vector<MySinglePic*> MySelectionListController::fspSource() {
         }
     }
     return pics;
+}
+
+bool MySelectionListController::isContentLimitedForFsp() const {
+    return m_hub.multiSelection().empty() && !m_hub.areAllOpenFoldersSelected();
 }
 
 // --- Live updates ------------------------------------------------------------------------------------------------

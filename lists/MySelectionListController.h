@@ -39,6 +39,8 @@ public:
     [[nodiscard]] virtual MySinglePic* mainItem() const = 0;
     // Empty, or two or more items with the main item.
     [[nodiscard]] virtual PicSet multiSelection() const = 0;
+    // Every open folder is selected (the list then shows what the timelines show).
+    [[nodiscard]] virtual bool areAllOpenFoldersSelected() const = 0;
     // The set becomes the selection (a set of fewer than two: no multi-selection), `main` the main item.
     virtual void pushSelection(const PicSet& pics, MySinglePic* main) = 0;
     // The item becomes the only selection.
@@ -94,6 +96,9 @@ public:
     // Exactly these rows become selected (none: nothing selected).
     virtual void selectRows(const std::vector<int>& rows) = 0;
     virtual void scrollRowToCenter(int row) = 0;
+    // Several rows may be selected at once; not while the selected folder is shifted as a whole (edit mode 1), whose
+    // items the list selects one at a time.
+    virtual void setAllowsMultipleSelection(bool allows) = 0;
     // The columns' layout changed (order, visibility, widths).
     virtual void columnsChanged() {}
     virtual void rowHeightChanged() {}
@@ -117,6 +122,8 @@ public:
 
     // --- Rows (the table shows listSource; listSource_full holds every row in sort order).
     void refreshSource();
+    // The table selects several rows at once unless the selected folder is shifted as a whole (edit mode 1).
+    void changedFolderEditMode();
     // The values the shown columns need and imports left out are loaded first (after the current event, under the
     // progress sheet): true when they are missing or a loading runs.
     bool needsFullDataLateLoad();
@@ -197,6 +204,9 @@ public:
     [[nodiscard]] bool isShowFspPossible() const;
     // The items the full-screen preview opened from the list browses, in list order.
     [[nodiscard]] std::vector<MySinglePic*> fspSource();
+    // The preview opened from the list shows only the list's items: there is no multi-selection to limit it and
+    // the list holds fewer folders than are open.
+    [[nodiscard]] bool isContentLimitedForFsp() const;
     [[nodiscard]] bool isInternalChange() const { return m_internalChange; }
     void setIsInDragSelection(bool on) { m_inDragSelection = on; }
     void setIsRepeatingKeys(bool on) { m_repeatingKeys = on; }

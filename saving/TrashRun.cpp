@@ -843,6 +843,8 @@ void TrashRun::verifiedRemovePicSelection() {
         hub.restoreMirrorMultiSelection();
         return;
     }
+    // The preview in front steps on in its own order, or closes when it has nothing left to show.
+    const bool previewStepped = hub.isFspOrVqsFspInFront() && hub.stepFullScreenPreviewAfterTrashing();
     MySinglePic* next = nullptr;
     MySinglePic* target = nullptr;
     const auto pick = [](const std::vector<MySinglePic*>& list, int64_t index, const auto& admits) -> MySinglePic* {
@@ -858,9 +860,12 @@ void TrashRun::verifiedRemovePicSelection() {
         }
         return nullptr;
     };
-    if (hub.isMapActive()) {
+    if (previewStepped) {
+        // Taken again once the removal has let go of every selection.
+        next = hub.previewOriginMainItem();
+    } else if (hub.isMapActive()) {
         next = pick(candidates, at, [&hub](const MySinglePic& pic) { return hub.isPicPartOfRestrictedNavSource(pic); });
-    } else {
+    } else if (!previewStepped) {
         next = pick(candidates, at, [](const MySinglePic&) { return true; });
         if (gridMode && !next) {
             std::vector<MySinglePic*> rest = filtered;

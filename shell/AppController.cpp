@@ -29,6 +29,9 @@
 #include "shell/previews/MoviePositionMenus.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/window/HubModeQueries.h"
+#include "fullscreen/FspMarkers.h"
+#include "fullscreen/FullScreenPreviewController.h"
 
 #include "folders/FolderPalette.h"
 #include "saving/RenameTemplate.h"
@@ -58,6 +61,7 @@
 #include "datetime/DateEngineSupport.h"
 #include "shell/menus/AppMenuValidator.h"
 #include "shell/sidebar/CollectionAdapters.h"
+#include "shell/sidebar/FolderOutlineSidebar.h"
 #include "shell/state/CollectionStateStore.h"
 #include "shell/state/ShellStateViews.h"
 #include "shell/state/InterruptedRunRescue.h"
@@ -137,6 +141,7 @@
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QItemSelectionModel>
@@ -294,6 +299,10 @@ public:
     // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
     int64_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
     void updateStatusTextDuringDrag(const QString& outerGapText) override { m_app.updateStatusTextDuringDrag(outerGapText); }
+    void folderDropRefused() override {
+        QApplication::beep();
+        m_app.showTempStatusObject(platform::localized(QStringLiteral("dragRefused_wholeFolder")), 6000);
+    }
     ImportSilenceHold holdImportsWithoutBlockingThumbs() override {
         return m_app.importBookkeeping().holdSilenceWithoutBlockingThumbs();
     }
@@ -521,6 +530,7 @@ void AppController::applicationWillFinishLaunching() {
     m_savingController = std::make_unique<SavingController>(*this, *window, *m_sheetManager);
     m_savingController->registerCommands(m_commands);
     FullScreenCommands::routeTrashInto(m_commands, *this);
+    FullScreenCommands::routeLivePhotoCompensationInto(m_commands, *this);
     ReimportCommands::registerInto(m_commands, *this);
     MovieStillCommands::registerInto(m_commands, *this);
     setUpTimelinesPlace(*window);
@@ -1104,6 +1114,16 @@ bool AppController::openDroppedPaths(const QStringList& paths, bool addingToShel
     return true;
 }
 
+struct AppController::AppOutlineHost : FolderOutlineSidebar::Host {
+    explicit AppOutlineHost(AppController& controller) : m_controller(controller) {}
+    [[nodiscard]] MediaFolder* selectedFolder() const override { return m_controller.selectedFolder(); }
+    void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override {
+        m_controller.selectFolder(folder, scrollWhenSelected);
+    }
+    void refreshFolderOutline() override { m_controller.refreshFolderOutline(); }
+    AppController& m_controller;
+};
+
 void AppController::setUpSidebarPlace(MainWindow& window) {
     auto* view = new FolderOutlineView;
     FolderOutlineView::Hooks outlineHooks;
@@ -1142,6 +1162,8 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     window.setView(MainWindow::Place::Sidebar, m_sidebarController->sidebarContentView());
     m_folderShiftBar = std::make_unique<FolderShiftBarController>(*this, *shiftBar);
     m_folderOutlineView = view;
+    m_outlineHost = std::make_unique<AppOutlineHost>(*this);
+    m_outlineSidebar = std::make_unique<FolderOutlineSidebar>(*m_outlineHost, *m_dataSource, *view);
     SidebarDropTarget::Hooks drop;
     drop.context = [this] { return fileDropContext(); };
     drop.isDarkMode = [] { return isDarkMode(); };
@@ -1869,10 +1891,18 @@ bool AppController::isListActive() const {
 bool AppController::isMapVisible() const {
     const MainWindow* window = mainWindow();
     return window && window->currentPage() == MainWindow::Page::GridArea &&
-           window->view(MainWindow::Place::Map)->isVisibleTo(const_cast<MainWindow*>(window));
+           window->view(MainWindow::Place::Map)->isVisibleTo(const_cast<MainWindow*>(window)) &&
+           !(m_mapPlace && m_mapPlace->isInOwnWindow());
 }
 
+bool AppController::isMapShown() const { return isMapVisible() || (m_mapPlace && m_mapPlace->isInOwnWindow()); }
+
 void AppController::openMap() {
+    // The map in its own window stays there: the window comes forward.
+    if (m_mapPlace && m_mapPlace->isInOwnWindow()) {
+        m_mapPlace->openWindow();
+        return;
+    }
     if (m_mainWindowController && !isMapVisible()) {
         m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
     }
@@ -2275,6 +2305,29 @@ void AppController::removeAllFoldersEnded() {
     }
     if (m_stateTray) {
         m_stateTray->controller().removeAllFoldersEnded();
+    }
+    // The grids forget the rows whose height a cancelled question left waiting for validation.
+    for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
+        if (grid) {
+            grid->rowsWithNewHeight().clear();
+            if (VQSView* view = grid->theView()) {
+                view->setIsMissingRowHeightValidation(false);
+            }
+        }
+    }
+    // The full-screen layers show what is left; an emptied full-screen preview announces that nothing is selected.
+    if (AppFullScreenPreview* preview = existingFullScreenPreview(); preview && isFspOrVqsFspInFront()) {
+        preview->controller().markers().updateLayerHiddenStates();
+        if (HubModeQueries::isFSPFront(previewState()) &&
+            m_timelinesController->timeline_previewOrigin().source_fsp().empty() &&
+            m_timelinesController->source_full().empty()) {
+            platform::NotificationCenter::main().post(notifications::kChangedPicSelectionCurrentIndex);
+        }
+    }
+    // The map's place search starts empty for the next folders.
+    if (LocationSearchPanel* search = m_mapPlace ? m_mapPlace->searchPanel() : nullptr) {
+        search->field()->clear();
+        search->search().textChanged(QString());
     }
 }
 
@@ -2802,6 +2855,9 @@ void AppController::refreshToolbarItems() {
         m_mainWindowController->toolbarController()->refreshEnabled(isAppBlocked(), mediaSelectionAvailable,
                                                                     openFolderCount() > 0);
         refreshInfoToolbarItem();
+    }
+    if (m_mapPlace) {
+        m_mapPlace->refreshSubToolbar();
     }
 }
 

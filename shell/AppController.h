@@ -5,6 +5,7 @@
 #include "shell/commands/EditCommands.h"
 #include "shell/commands/FileCommands.h"
 #include "shell/commands/FilterCommands.h"
+#include "shell/window/FilterWindow.h"
 #include "shell/commands/FolderCommands.h"
 #include "shell/commands/FullScreenCommands.h"
 #include "shell/commands/MovieStillCommands.h"
@@ -90,6 +91,7 @@ struct ViewContext;
 }
 class MyTimelinesController;
 class ThumbDragTrackPlacement;
+class FolderOutlineSidebar;
 class MyTimelineView;
 class TimelineThumbsHost;
 class ThumbsHost;
@@ -152,6 +154,7 @@ class AppController : public QObject,
                       private FullScreenCommands::Host,
                       private QuickSelectionCommands::Host,
                       private FilterCommands::Host,
+                      private FilterWindowHost,
                       private SearchCommands::Host {
     Q_OBJECT
 public:
@@ -276,7 +279,10 @@ public:
     [[nodiscard]] bool isWindowOrKeyBlocked() const;
     [[nodiscard]] bool isAnyPrevOpening() const override;
     [[nodiscard]] bool isFspOrVqsFspInFront() const;
+    // The map is open in the main window (not in its own window).
     [[nodiscard]] bool isMapVisible() const;
+    // The map shows, in the main window or in its own.
+    [[nodiscard]] bool isMapShown() const;
     // The selection list shows and has the keyboard focus.
     [[nodiscard]] bool isListActive() const;
     // Shows the map in the main window unless it is shown there ("openMap:").
@@ -614,6 +620,7 @@ public:
     [[nodiscard]] QuickSelectCommands& quickSelectCommands() override;
     // The sidebar's quick selections; none before the sidebar exists.
     [[nodiscard]] QuickSelections* sidebarQuickSelections() const override;
+    [[nodiscard]] FilterWindowHost& filterWindowHost() override { return *this; }
     // The media within the radius of a location entry (tags 10 to 14) around the main item: the selected folder
     // switches to editing one by one, the map opens and its radius selection starts with that radius.
     void quickSelectByLocationRadius(qint64 tag) override;
@@ -653,6 +660,9 @@ private:
     // The outline's rows: icons, the two-line delegate, ages refreshed after midnight.
     void setUpFolderRowLooks(QTreeView& view);
     void popUpFolderMenu(const sidebar::MenuModel& menuData, bool unselected, const QPoint& globalPos);
+    // The menu that stands in for the selected folder's folder and edit-mode menus while it is disconnected (the
+    // count of its disconnected members in its status line); none while it is connected.
+    [[nodiscard]] std::optional<sidebar::MenuModel> disconnectedFolderMenuForSelectedFolder() const;
     [[nodiscard]] std::vector<MySinglePic*> selectedMediaOfPreviewOrigin() const override;
     // The still export at movie positions (shell/AppMovieStills.cpp): its controller, made on first use (the commands
     // are shell/commands/MovieStillCommands).
@@ -665,6 +675,8 @@ private:
     void removeCurrentFolder(qint64 tag) override;
     // Closes every folder (the tray closing the workspace): a playing full-screen preview stops first.
     void removeAllFolders() override;
+    // The state-error sheet, where the missing folders are reconnected.
+    void reconnectSelectedFolder() override;
     // The remove-all item: only the empty folders when the selected one is empty and another has media, else all.
     void removeAllOrAllEmptyFolders();
     // What the questions before closing folders (or quitting) know of the folders; the hooks they share: the
@@ -877,6 +889,9 @@ private:
     std::unique_ptr<AppFolderWatchHost> m_folderWatchHost;
     std::unique_ptr<FolderWatchController> m_folderWatch;   // ends before the collection and its host
     std::unique_ptr<CollectionFoldersInfo> m_dataSourceInfo;
+    struct AppOutlineHost;   // what the folder outline asks of the application
+    std::unique_ptr<AppOutlineHost> m_outlineHost;
+    std::unique_ptr<FolderOutlineSidebar> m_outlineSidebar;   // the collection's way to the outline; ends before it
     std::unique_ptr<LOTController> m_lotController;   // ends before the collection whose folders it links
     std::unique_ptr<TracksListController> m_tracksList;   // ends before the model it shows
     std::unique_ptr<ThumbDragTrackPlacement> m_thumbDragTracks;   // ends before the model it places by

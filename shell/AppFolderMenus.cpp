@@ -10,6 +10,7 @@
 #include "media/item/MySinglePic.h"
 #include "shell/sidebar/FolderMenuPresenter.h"
 #include "shell/sidebar/FolderOutlineDelegate.h"
+#include "shell/tray/AppStateTray.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
 #include "sidebar/FolderDates.h"
@@ -224,8 +225,26 @@ sidebar::FolderItemContext::ModeFolder AppController::modeFolderFacts(const MySi
     return facts;
 }
 
+std::optional<sidebar::MenuModel> AppController::disconnectedFolderMenuForSelectedFolder() const {
+    const std::vector<MySingleFolder*> selected = selectedFolders();
+    const auto disconnected = std::count_if(selected.begin(), selected.end(),
+                                            [](const MySingleFolder* folder) { return folder->isDisconnected(); });
+    if (disconnected == 0) {
+        return std::nullopt;
+    }
+    return sidebar::disconnectedFoldersMenu(static_cast<int>(disconnected));
+}
+
+void AppController::reconnectSelectedFolder() { appStateTray().showStateErrorSheetIfNeeded(); }
+
 void AppController::showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos) {
     const bool unselected = !isSelectedMember(&folder);
+    if (!unselected) {
+        if (std::optional<sidebar::MenuModel> disconnected = disconnectedFolderMenuForSelectedFolder()) {
+            popUpFolderMenu(*disconnected, false, globalPos);
+            return;
+        }
+    }
     sidebar::MenuModel menuData = sidebar::editModeMenuMaster();
     if (unselected) {
         sidebar::setRepresentedFolder(menuData.items, folder.sfFolderPath());
@@ -308,6 +327,10 @@ void AppController::showFolderMenu(const QPoint& at) {
     if (!clicked) {
         menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), std::nullopt, openCount);
     } else if (!unselected) {
+        if (std::optional<sidebar::MenuModel> disconnected = disconnectedFolderMenuForSelectedFolder()) {
+            popUpFolderMenu(*disconnected, false, m_folderOutlineView->viewport()->mapToGlobal(at));
+            return;
+        }
         menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), folderMenuFacts(*clicked), openCount);
     } else {
         menuData = sidebar::folderMenuForUnselected(sidebar::folderContextMenuInactiveMaster(), clicked->sfFolderPath());
@@ -354,6 +377,10 @@ void AppController::showFolderContextMenu() {
         return;
     }
     // The selected folder's menu (the empty area's without one), under the pointer.
+    if (std::optional<sidebar::MenuModel> disconnected = disconnectedFolderMenuForSelectedFolder()) {
+        popUpFolderMenu(*disconnected, false, QCursor::pos());
+        return;
+    }
     auto menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(),
                                            selectedSingleFolder() ? std::optional(folderMenuFacts(*selectedSingleFolder())) : std::nullopt,
                                            static_cast<int>(m_dataSource->count()));

@@ -62,7 +62,7 @@ protected:
             return map->movePlaceSelection(key->key() == Qt::Key_Down);
         }
         const bool isZoom = key->key() == Qt::Key_Plus || key->key() == Qt::Key_Minus || key->key() == Qt::Key_Equal;
-        if (isZoom && m_hub.isMapVisible() && map->mapView() && map->locationController().searchResultCoordinate()) {
+        if (isZoom && m_hub.isMapShown() && map->mapView() && map->locationController().searchResultCoordinate()) {
             QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
             QCoreApplication::sendEvent(map->mapView(), &copy);
             return true;

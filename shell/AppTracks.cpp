@@ -42,7 +42,7 @@ void AppController::setUpTracks() {
     };
     // New tracks show on the map, and with it in the sidebar's tracks tab, unless a full-screen view is in front.
     peers.openMap = [this] {
-        if (!isMapVisible() && !isFspOrVqsFspInFront()) {
+        if (!isMapShown() && !isFspOrVqsFspInFront()) {
             perform(CommandId::ToggleMainNavi, 2);
         }
     };

@@ -114,8 +114,9 @@ MenuModel disconnectedFoldersMenu(int count)
     menu.items.push_back(reconnect);
     menu.items.push_back(MenuItemModel::separatorItem());
     menu.items.push_back(MenuItemModel::item(0, QString(), QStringLiteral("removeCurrentFolder:")));
-    MenuItemModel removeAll = MenuItemModel::item(0, platform::localized(QStringLiteral("menu_removeAll")),
-                                                QStringLiteral("removeAllFolders:"));
+    // Closing every folder goes through the questions of the File menu's remove-all item.
+    MenuItemModel removeAll = MenuItemModel::item(22, platform::localized(QStringLiteral("menu_removeAll")),
+                                                QStringLiteral("removeCurrentFolder:"));
     removeAll.alternate = true;
     removeAll.modifierMask = 0x80000;
     menu.items.push_back(removeAll);

@@ -107,7 +107,7 @@ bool StateController::saveAtQuit(Done done) {
     request.kind = StateSaver::Kind::QuitTime;
     request.destination = m_supportFolder;
     request.folders = m_peers.openFolders ? m_peers.openFolders() : std::vector<MySingleFolder*>();
-    request.additionalData = additionalData(0);
+    request.additionalData = additionalData(m_peers.views ? m_peers.views->popoverTypeAtSave() : 0);
     request.includeThumbs = includeThumbs(false);
     request.cancelled = &m_cancelled;
     runSave(std::move(request), std::move(done));
@@ -122,7 +122,7 @@ bool StateController::saveToPackage(const QString& packagePath, Done done) {
     request.kind = StateSaver::Kind::Package;
     request.destination = packagePath;
     request.folders = m_peers.openFolders ? m_peers.openFolders() : std::vector<MySingleFolder*>();
-    request.additionalData = additionalData(0);
+    request.additionalData = additionalData(m_peers.views ? m_peers.views->popoverTypeAtSave() : 0);
     request.includeThumbs = includeThumbs(true);
     request.cancelled = &m_cancelled;
     QVariantMap windowData;

@@ -14,6 +14,9 @@ public:
     // preview, tracks) for the popover type (0 none, 1 media information, 2 thumb date view). The state adds
     // "stateVersion" and the system zone's keys itself.
     [[nodiscard]] virtual QVariantMap interfaceData(int popoverType) { return {}; }
+    // What is up over the selection as a state is saved: 0 nothing, 1 the media information, 2 the thumb date view.
+    // With the application's own date field in the thumb date view, the field remembers its highlighted element.
+    [[nodiscard]] virtual int popoverTypeAtSave() = 0;
     // A restored state's checked additional data, once its folders are open.
     virtual void applyInterfaceData(const QVariantMap& data) {}
 

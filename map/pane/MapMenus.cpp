@@ -114,6 +114,10 @@ Menu contextMenu(const ContextInput& in) {
                      Item::command(0, QStringLiteral("menu_mapPreview_none"), QStringLiteral("changeMapPreviewState:"))};
     strip.hidden = !previewsShown;
     items.push_back(std::move(strip));
+    // Where the map shows: its own window, or back in the main window.
+    items.push_back(Item::command(kOwnWindowTag,
+                                  in.inOwnWindow ? QStringLiteral("location_showInMainWindow") : QStringLiteral("location_openOwnWindow"),
+                                  QStringLiteral("toggleMapWindow:")));
     items.push_back(Item::line());
 
     Item camera = Item::command(kCameraTag, QStringLiteral("menu_mapCamera"), {});

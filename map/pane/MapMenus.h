@@ -38,6 +38,7 @@ inline constexpr int kMoveAllToPointerTag = 11;     // "moveAllToPointerPosition
 inline constexpr int kAddToPointerTag = 12;         // "addToPointerPosition:"
 inline constexpr int kPreviewsBarTag = 20;          // shown for the strip or the button while the bar is hidden
 inline constexpr int kPreviewStateTag = 21;
+inline constexpr int kOwnWindowTag = 22;           // the map in its own window, or back in the main window
 inline constexpr int kSnapToTrackTag = 30;          // while pins can be moved and a track shows
 inline constexpr int kCameraTag = 4;
 inline constexpr int kSettingsTag = 5;
@@ -71,12 +72,14 @@ struct ContextInput {
     bool movingPossible = false;        // pins may be moved
     bool trackVisible = false;          // the tracks list shows a track
     bool mapOpenOnMain = true;
+    bool inOwnWindow = false;
     bool previewsBarVisible = true;
     std::optional<LocationFacts> main;
     std::vector<LocationFacts> others;
 };
 // The menu adjusted to the moment: the location items (hidden for the strip or the button and while pins cannot be
-// moved), the previews items, the snap submenu, the camera and settings submenus.
+// moved), the previews items, the item that moves the map into its own window or back, the snap submenu, the camera
+// and settings submenus.
 [[nodiscard]] Menu contextMenu(const ContextInput& in);
 
 // The menu of a selection let go over the map: the shown location items in the order 12, 10, 11. With fewer than two

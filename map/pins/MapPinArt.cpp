@@ -3,6 +3,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mappins {
@@ -149,6 +150,21 @@ QPainterPath pinRatingSymbol(PinRating rating, const QRectF& r) {
 
 constexpr QSizeF kPinRatingSymbolSize{11.0, 11.0};
 
+// The rating symbol in its place: the outline behind it, then the symbol alone in the tint.
+void drawTintedRating(QPainter& p, PinRating rating, const QRectF& symbol, const QColor& tint, bool dark, QSizeF canvas,
+                      double scale) {
+    pinArtOval(p, symbol.adjusted(-2, -2, 2, 2), dark ? pinArtWhite(0.0, 0.55) : pinArtWhite(1.0, 0.8));
+    QImage layer = pinArtCanvas(canvas, scale);
+    {
+        QPainter l(&layer);
+        l.setRenderHint(QPainter::Antialiasing);
+        l.fillPath(pinRatingSymbol(rating, symbol), Qt::white);
+        l.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        l.fillRect(QRectF(QPointF(0, 0), canvas), tint);
+    }
+    p.drawImage(QPointF(0, 0), layer);
+}
+
 } // namespace
 
 PinState pinStateFor(bool isMainGroup, bool looksDeactivated, bool isMainSelection, bool isMultiSelected,
@@ -248,18 +264,8 @@ std::optional<QImage> drawPinBadge(PinRating rating, int64_t marker, const PinBa
     QPainter p(&badge);
     p.setRenderHint(QPainter::Antialiasing);
     if (rating != PinRating::None) {
-        const QRectF symbol = pinArtRect(15, 2, kPinRatingSymbolSize.width(), kPinRatingSymbolSize.height(), h);
-        // The outline behind the symbol, then the symbol alone in the tint.
-        pinArtOval(p, symbol.adjusted(-2, -2, 2, 2), dark ? pinArtWhite(0.0, 0.55) : pinArtWhite(1.0, 0.8));
-        QImage layer = pinArtCanvas(kBadgeSize, scale);
-        {
-            QPainter l(&layer);
-            l.setRenderHint(QPainter::Antialiasing);
-            l.fillPath(pinRatingSymbol(rating, symbol), Qt::white);
-            l.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            l.fillRect(QRectF(QPointF(0, 0), kBadgeSize), colors.tint);
-        }
-        p.drawImage(QPointF(0, 0), layer);
+        drawTintedRating(p, rating, pinArtRect(15, 2, kPinRatingSymbolSize.width(), kPinRatingSymbolSize.height(), h),
+                         colors.tint, dark, kBadgeSize, scale);
     }
     const int64_t squares = std::min<int64_t>(marker, 5);
     p.setPen(Qt::NoPen);
@@ -270,6 +276,93 @@ std::optional<QImage> drawPinBadge(PinRating rating, int64_t marker, const PinBa
         p.fillRect(pinArtRect(1, 1 + 4.0 * static_cast<double>(i), 2, 2, h), colors.base);
     }
     return badge;
+}
+
+QString pinHeadImageKey(bool active, int64_t selectionType, int64_t colorIndex) {
+    const bool main = selectionType == 1 || selectionType == 10;
+    if (!active) {
+        return main ? QStringLiteral("pinHeadImageStateInactive_main") : QStringLiteral("pinHeadImageStateInactive");
+    }
+    const char* name = selectionType == 1    ? "pinHeadImageStateActiveA"
+                       : selectionType == 10 ? "pinHeadImageStateActiveA_drag"
+                       : selectionType == 2  ? "pinHeadImageStateActiveB"
+                                             : "pinHeadImageStateActiveC";
+    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(colorIndex);
+}
+
+QImage drawPinHeadImage(bool active, int64_t selectionType, const PinColors& colors, bool shadow, double scale) {
+    const bool main = selectionType == 1 || selectionType == 10;
+    PinState state;
+    if (!active) {
+        state.style = PinStyle::Deactivated;
+        state.deactivatedMain = main;
+    } else if (main) {
+        state.style = PinStyle::Main;
+        state.moveHandle = selectionType == 10;
+    } else if (selectionType == 2) {
+        state.style = PinStyle::Multi;
+    }
+    const QSizeF size = shadow ? kPinHeadShadowSize : kPinHeadSize;
+    const double raise = shadow ? 10.0 : 0.0;
+    QImage image = pinArtCanvas(size, scale);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The map pin's head shapes lowered by 22 points onto the canvas (raised again by the shadow's room).
+    const double h = size.height() + 22.0 - raise;
+    if (shadow) {
+        // The outermost shape's shadow: 4 points right, 6 down, softened over 4 points.
+        const bool ringed = state.style == PinStyle::Main || state.style == PinStyle::Multi;
+        const QRectF outer = ringed ? pinArtRect(0, 22, 17, 17, h) : pinArtRect(1, 23, 15, 15, h);
+        const QRectF cast = outer.translated(4.0, 6.0);
+        for (int i = 4; i >= 0; --i) {
+            pinArtOval(p, cast.adjusted(-i, -i, i, i), pinArtWhite(0.0, 0.65 / 5.0));
+        }
+    }
+    drawPinHead(p, state, colors, h);
+    return image;
+}
+
+QSizeF menuPinHeadSize(int64_t imageType) {
+    if (imageType == 0) {
+        return kPinHeadSize;
+    }
+    const double left = imageType == 1 ? 15.0 : imageType == 2 ? 10.0 : 25.0;
+    return {18.0 + left, imageType == 1 ? 18.0 : 20.0};
+}
+
+QImage drawMenuPinHead(const QImage& head, int64_t imageType, PinRating rating, int64_t marker, const PinBadgeColors& colors,
+                       bool dark, double scale) {
+    if (imageType == 0) {
+        return head;
+    }
+    const QSizeF size = menuPinHeadSize(imageType);
+    const double left = size.width() - 18.0;
+    const double h = size.height();
+    QImage image = pinArtCanvas(size, scale);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QSizeF headSize = head.deviceIndependentSize();
+    p.drawImage(pinArtRect(left, imageType == 1 ? 0.0 : 2.0, headSize.width(), headSize.height(), h), head);
+    if (rating != PinRating::None) {
+        const bool keeper = rating == PinRating::Keeper;
+        const bool rejected = rating == PinRating::Rejected;
+        const double x = imageType == 1 ? (rejected ? 0.0 : 1.0) : (rejected ? 10.0 : 11.0);
+        const double y = imageType == 1 ? (keeper ? 4.0 : 5.0) : (keeper ? 6.0 : 7.0);
+        drawTintedRating(p, rating, pinArtRect(x, y, kPinRatingSymbolSize.width(), kPinRatingSymbolSize.height(), h),
+                         colors.tint, dark, size, scale);
+    }
+    if (marker != 0) {
+        const int64_t squares = std::clamp<int64_t>(marker, 1, 5);
+        const double y0 = marker == 1 ? 8.0 : marker == 2 ? 6.0 : marker == 3 ? 4.0 : marker == 4 ? 1.0 : 0.0;
+        p.setPen(Qt::NoPen);
+        for (int64_t i = 0; i < squares; ++i) {
+            p.fillRect(pinArtRect(0, y0 + 4.0 * static_cast<double>(i), 4, 4, h), dark ? pinArtWhite(0.0, 0.4) : pinArtWhite(1.0, 0.4));
+        }
+        for (int64_t i = 0; i < squares; ++i) {
+            p.fillRect(pinArtRect(1, y0 + 1 + 4.0 * static_cast<double>(i), 2, 2, h), colors.base);
+        }
+    }
+    return image;
 }
 
 double pinZPriority(bool isMainSelection, bool isMultiSelected, bool looksDeactivated) {

@@ -69,6 +69,15 @@ PinColors pinColorsFor(const QColor& folderColor, bool monoFolderColors, bool da
 // The pin's image (needle and head) at a screen scale; its size in points is kPinImageSize.
 QImage drawPinImage(const PinState& state, const PinColors& colors, double scale);
 
+// Head images without the needle, for pins drawn on thumbnails (the grid, the previews bar, their pin drags) and for
+// the menu of overlapping pins. Selection type: 0 plain, 1 main, 2 multi-selected, 10 main with the move handle.
+// An inactive head is drawn grey (with the white dot for a main item) and its key carries no colour.
+inline constexpr QSizeF kPinHeadSize{20.0, 18.0};
+inline constexpr QSizeF kPinHeadShadowSize{30.0, 28.0};   // with the shadow, the head raised by 10 points
+QString pinHeadImageKey(bool active, int64_t selectionType, int64_t colorIndex);
+// With `shadow` the outermost shape casts a shadow down and to the right (such images are not shared).
+QImage drawPinHeadImage(bool active, int64_t selectionType, const PinColors& colors, bool shadow, double scale);
+
 // The badge over a pin: the rating symbol (none, keeper or rejected) tinted with `tint` and the jump-marker squares
 // (0 to 5) with centres in `base`. None when the pin has neither.
 enum class PinRating { None, Keeper, Rejected };
@@ -81,6 +90,12 @@ struct PinBadgeColors {
 PinBadgeColors pinBadgeColorsFor(bool deactivatedByFolder, bool monoFolderColors, bool rejected, const QColor& folderColor,
                                  bool dark);
 std::optional<QImage> drawPinBadge(PinRating rating, int64_t marker, const PinBadgeColors& colors, bool dark, double scale);
+// A head with room at its left for the badge, as the menu of overlapping pins shows it. Image type: 0 the head alone,
+// 1 room for a rating, 2 for a jump-marker column, 3 (and any other value) for both. Never shared.
+QImage drawMenuPinHead(const QImage& head, int64_t imageType, PinRating rating, int64_t marker, const PinBadgeColors& colors,
+                       bool dark, double scale);
+// The menu image's size in points for an image type.
+QSizeF menuPinHeadSize(int64_t imageType);
 
 // The order of pins, higher on top: main 1000, multi-selected 750, deactivated 0, others 500; a selected pin 1000.
 double pinZPriority(bool isMainSelection, bool isMultiSelected, bool looksDeactivated);

@@ -426,13 +426,28 @@ MapRenderer::Inputs MapView::renderInputs(bool dark) const {
 void MapView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     MapRenderer::render(painter, m_projection, renderInputs(m_dark));
+    paintVeil(painter);
 }
 
 QImage MapView::renderNow() const {
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     MapRenderer::render(painter, m_projection, renderInputs(m_dark));
+    paintVeil(painter);
     return image;
+}
+
+void MapView::setVeiled(bool veiled) {
+    if (m_veiled != veiled) {
+        m_veiled = veiled;
+        update();
+    }
+}
+
+void MapView::paintVeil(QPainter& painter) const {
+    if (m_veiled) {
+        painter.fillRect(QRectF(0.0, 0.0, width(), height()), m_dark ? QColor(0, 0, 0, 128) : QColor(255, 255, 255, 128));
+    }
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {

@@ -16,6 +16,7 @@
 
 class LandShapes;
 class QLabel;
+class QPainter;
 class QTimer;
 class QToolButton;
 class QVariantAnimation;
@@ -83,6 +84,9 @@ public:
     [[nodiscard]] std::vector<uint64_t> pinsAt(QPointF point) const;
     // While on, a press on a pin drags that pin instead of the map (pinDragStarted, pinDragMoved, pinDragEnded).
     void setPinDraggingEnabled(bool enabled) { m_pinDragging = enabled; }
+    // The inactive map: white (light) or black (dark) at half opacity over everything it draws.
+    void setVeiled(bool veiled);
+    [[nodiscard]] bool isVeiled() const { return m_veiled; }
 
     // --- The map's own controls stay below the previews bar (its height in points).
     void setControlsTopOffset(double previewsBarHeight);
@@ -124,6 +128,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void paintVeil(QPainter& painter) const;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -152,6 +157,7 @@ private:
     std::map<int, MapCircle> m_circles;
     int m_nextOverlayId = 1;
     std::vector<MapPinDrawing> m_pins;
+    bool m_veiled = false;
     bool m_pinDragging = false;
     std::optional<uint64_t> m_draggedPin;
     QPointF m_pinGrabOffset;

@@ -78,6 +78,9 @@ ThumbsController::ThumbsController(platform::UserDefaults* settings)
 ThumbsController::~ThumbsController() {
     m_alive.reset();
     m_thumbCache.setEvictionHandler(nullptr);
+    if (m_queueCalls) {
+        m_queueCalls->stop();
+    }
     m_thumbsQueue.reset();   // waits for the builds that run
 }
 
@@ -260,6 +263,8 @@ bool ThumbsController::isRunPending() const { return m_thumbTimer && m_thumbTime
 
 platform::OperationQueue& ThumbsController::queue() {
     if (!m_thumbsQueue) {
+        m_queueCalls = platform::MainThreadCalls::create();
+        const platform::MainThreadCalls::Scope bound(m_queueCalls);
         m_thumbsQueue = std::make_unique<platform::OperationQueue>(1, QStringLiteral("thumbsQueue"));
     }
     return *m_thumbsQueue;
@@ -407,7 +412,10 @@ void ThumbsController::cancelAllBuildsAndWait() {
     }
     if (m_thumbsQueue) {
         m_thumbsQueue->cancelAllOperations();
-        m_thumbsQueue->waitUntilAllOperationsAreFinished();
+        // A build waiting for the main thread (its folder's access) would wait for ever for the thread that waits
+        // for it.
+        m_queueCalls->stop();
+        m_thumbsQueue.reset();
     }
 }
 

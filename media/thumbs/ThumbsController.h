@@ -24,6 +24,7 @@ class QTimer;
 namespace platform {
 class Operation;
 class OperationQueue;
+class MainThreadCalls;
 class UserDefaults;
 }
 
@@ -137,7 +138,8 @@ public:
     // Tests and benchmarks: waits until the queue is empty.
     void waitUntilAllOperationsAreFinished();
     // The application ends: builds that have not started are dropped, running ones are waited for, so that no build
-    // outlives the folders it reads.
+    // outlives the folders it reads. A running build's wait for the main thread ends unserved (the main thread is
+    // the one waiting); the next build starts a new queue.
     void cancelAllBuildsAndWait();
 
     // --- Automatic modes and background building (main thread).
@@ -207,6 +209,8 @@ private:
     std::unordered_map<MySinglePic*, std::weak_ptr<MySinglePic>> m_imagesWithoutThumb;
 
     std::unique_ptr<platform::OperationQueue> m_thumbsQueue;
+    // The main-thread calls the queue's builds wait for; stopped before the main thread waits for the builds.
+    std::shared_ptr<platform::MainThreadCalls> m_queueCalls;
     std::vector<BuildOperation> m_buildOperations;
     std::unique_ptr<QTimer> m_thumbTimer;
     std::unique_ptr<QTimer> m_evictionCleanupTimer;

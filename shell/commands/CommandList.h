@@ -22,12 +22,14 @@
     X(ChangeMovieChapterSize, "changeMovieChapterSize:", Menu) \
     X(ChangePopoverCurrentSize, "changePopoverCurrentSize:", Control) \
     X(ChangeShowAllSetting, "changeShowAllSetting:", Menu) \
+    X(DateValuesModify, "dateValuesModify:", Control) \
     X(DateValuesReset, "dateValuesReset:", Control) \
     X(DateValuesSave, "dateValuesSave:", Menu) \
     X(DateValuesSaveAll, "dateValuesSaveAll:", Menu) \
     X(DeselectAll, "deselectAll:", Menu) \
     X(MarkPhoto, "markPhoto:", Menu) \
     X(OpenFolders, "openFolders:", Menu) \
+    X(ReconnectSelectedFolder, "reconnectSelectedFolder:", Menu) \
     X(OpenFolderTimezonePicker, "openFolderTimezonePicker:", Menu) \
     X(OpenMap, "openMap:", Control) \
     X(OrderFrontStandardAboutPanel, "orderFrontStandardAboutPanel:", Menu) \
@@ -240,19 +242,19 @@
     X(SegmentedSelectionClicked, "segmentedSelectionClicked:", Menu) \
     X(ShowFolderFilterContextMenu, "showFolderFilterContextMenu:", Control) \
     X(ToggleLocationFoldersFilter, "toggleLocationFoldersFilter:", Menu) \
+    X(ToggleMapWindow, "toggleMapWindow:", Menu) \
     X(ToggleMoveControl, "toggleMoveControl:", Menu) \
     X(ToggleShowMapLabels, "toggleShowMapLabels:", Menu) \
     X(ToggleShowPOIs, "toggleShowPOIs:", Menu) \
-    X(ZoomOut, "zoomOut:", Menu) \
+    X(ZoomMap, "zoomMap:", Menu) \
+    X(ZoomOut, "zoomOut:", Control) \
     /* Without a handler in the application table: run by the menu that carries them (Own), or named by a menu or the validation with their feature still to come (Awaited) */ \
     X(AddTrackLinkAndHighlight, "addTrackLinkAndHighlight:", Own) \
     X(AddTrackLinks, "addTrackLinks:", Own) \
-    X(AlignSelection, "alignSelection:", Awaited) \
     X(ArrangeTableView, "arrangeTableView:", Own) \
     X(ChangeEditMode, "changeEditMode:", Own) \
     X(ContextMenuExtendThumbSelection, "contextMenuExtendThumbSelection:", Own) \
     X(ContextMenuThumbSelection, "contextMenuThumbSelection:", Own) \
-    X(DateValuesModify, "dateValuesModify:", Awaited) \
     X(EditTrackTime, "editTrackTime:", Own) \
     X(FixateMoviePosition, "fixateMoviePosition:", Own) \
     X(HighlightTrack, "highlightTrack:", Own) \
@@ -262,12 +264,9 @@
         X(QuickSelectCameraType, "quickSelectCameraType:", Own) \
     X(QuickSelectLensType, "quickSelectLensType:", Own) \
     X(QuickSelectPicsFromRepresentedHash, "quickSelectPicsFromRepresentedHash:", Own) \
-    X(ReconnectSelectedFolder, "reconnectSelectedFolder:", Awaited) \
-    X(RemoveLocationChanges, "removeLocationChanges:", Awaited) \
     X(RemoveMoviePosition, "removeMoviePosition:", Own) \
     X(RemoveTrackLinks, "removeTrackLinks:", Own) \
     X(RemoveTracks, "removeTracks:", Own) \
-    X(ResetSinglePicModeDates, "resetSinglePicModeDates:", Awaited) \
     X(RestoreTrackTime, "restoreTrackTime:", Own) \
     X(RevealFolder, "revealFolder:", Own) \
     X(SelectAllFolders, "selectAllFolders:", Own) \
@@ -275,9 +274,7 @@
     X(SelectFolder, "selectFolder:", Own) \
     X(SelectPicForTrack, "selectPicForTrack:", Own) \
     X(ShowMediaContextMenu, "showMediaContextMenu:", Menu) \
-    X(ToggleAddExifDateTimeTags, "toggleAddExifDateTimeTags:", Awaited) \
     X(UpdateStateLink, "updateStateLink:", Own) \
     X(UseAmbiguityAlternative, "useAmbiguityAlternative:", Own) \
-    X(ZoomMap, "zoomMap:", Awaited) \
     /* end */
 // clang-format on

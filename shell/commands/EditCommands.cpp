@@ -92,6 +92,12 @@ void EditCommands::registerInto(CommandTable& c, Host& host) {
             bar->singleModePrevImage();
         }
     });
+    // The folder date-shift bar's fields applied to the selected folder (tag 1: the days field was edited).
+    c.add(CommandId::DateValuesModify, [&host](qint64 tag) {
+        if (FolderShiftBarController* bar = host.folderShiftBar()) {
+            bar->dateValuesModify(tag == 1);
+        }
+    });
     // The selected folder's (or every member's) folder-wide shift back to zero, as one undo step.
     c.add(CommandId::DateValuesReset, [&host](qint64) {
         MediaFolder* selected = host.selectedFolder();

@@ -33,7 +33,7 @@ void FilterCommands::registerInto(CommandTable& c, Host& host) {
     });
     c.add(CommandId::CustomizeFilter, withFilters([&host](FilterSourceController& f, qint64) {
         if (f.isExtendedFilterAvailable()) {
-            FilterWindow::show(f, host.mainWindow());
+            FilterWindow::show(f, host.filterWindowHost(), host.mainWindow());
         }
     }));
 }

@@ -2,6 +2,7 @@
 
 #include "shell/commands/CommandHost.h"
 
+class FilterWindowHost;
 class CommandTable;
 class FilterSourceController;
 class QuickSelections;
@@ -16,6 +17,8 @@ public:
         [[nodiscard]] virtual FilterSourceController* filterSourceController() const = 0;
         // The sidebar's quick selections; none before the sidebar exists.
         [[nodiscard]] virtual QuickSelections* sidebarQuickSelections() const = 0;
+        // What the filter window needs of the application.
+        [[nodiscard]] virtual FilterWindowHost& filterWindowHost() = 0;
 
     protected:
         ~Host() = default;

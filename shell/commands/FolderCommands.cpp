@@ -22,6 +22,7 @@ void FolderCommands::registerInto(CommandTable& c, Host& host) {
     c.add(CommandId::RemoveCurrentFolder, [&host](qint64 tag) { host.removeCurrentFolder(tag); });
     // Every folder closes (the state tray closing the workspace).
     c.add(CommandId::RemoveAllFolders, [&host](qint64) { host.removeAllFolders(); });
+    c.add(CommandId::ReconnectSelectedFolder, [&host](qint64) { host.reconnectSelectedFolder(); });
     c.add(CommandId::ShowFolderContextMenu, [&host](qint64) { host.showFolderContextMenu(); });
     // The toolbar's edit-mode item: the selected folder's edit-mode menu under the item.
     c.add(CommandId::ShowEditModeMenu, [&host](qint64) {

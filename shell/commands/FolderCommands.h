@@ -25,6 +25,7 @@ public:
         virtual void selectFolderWithAndCurrentVqsSelection() = 0;
         virtual void removeCurrentFolder(qint64 tag) = 0;
         virtual void removeAllFolders() = 0;
+        virtual void reconnectSelectedFolder() = 0;
         virtual void showFolderContextMenu() = 0;
         virtual void showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos) = 0;
 

@@ -213,6 +213,18 @@ void FullScreenCommands::routeRatingsInto(CommandTable& c, Host& host) {
     }
 }
 
+void FullScreenCommands::routeLivePhotoCompensationInto(CommandTable& c, Host& host) {
+    CommandTable::Handler store = c.handler(CommandId::ToggleLivePhotoPreviewCompensation);
+    c.add(CommandId::ToggleLivePhotoPreviewCompensation, [&host, store](qint64 tag) {
+        if (store) {
+            store(tag);
+        }
+        if (FullScreenPreviewController* preview = openPreviewOf(host)) {
+            preview->livePhotoCompensationChanged();
+        }
+    });
+}
+
 void FullScreenCommands::routeTrashInto(CommandTable& c, Host& host) {
     for (const CommandId action :
          {CommandId::MovePicSelectionToTrash, CommandId::MovePicSelectionsDependentFilesToTrash, CommandId::RemovePicSelection}) {

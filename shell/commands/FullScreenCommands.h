@@ -43,4 +43,6 @@ public:
     // The Trash commands registered so far are wrapped: refused during the preview's opening or closing and for a key
     // that came before the shown item; the slideshow pauses for them.
     static void routeTrashInto(CommandTable& commands, Host& host);
+    // The Live Photo compensation's choice, once stored, shows in the preview in front.
+    static void routeLivePhotoCompensationInto(CommandTable& commands, Host& host);
 };

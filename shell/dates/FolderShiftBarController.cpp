@@ -66,9 +66,9 @@ FolderShiftBarController::FolderShiftBarController(AppController& hub, FolderDat
     : m_hub(hub), m_bar(bar) {
     // The user's settings: each is one step of the folder-mode shift.
     for (MyDateTimeUIPopUpButton* popUp : {bar.direction(), bar.hours(), bar.minutes(), bar.seconds()}) {
-        connect(popUp, &QComboBox::activated, this, [this] { applyFields(false); });
+        connect(popUp, &QComboBox::activated, this, [this] { m_hub.perform(CommandId::DateValuesModify, 0); });
     }
-    connect(bar.days(), &DaysTextField::daysApplied, this, [this] { applyFields(true); });
+    connect(bar.days(), &DaysTextField::daysApplied, this, [this] { m_hub.perform(CommandId::DateValuesModify, 1); });
     connect(bar.nextChangeButton(), &QToolButton::clicked, this, [this] { singleModeNextImage(); });
     connect(bar.prevChangeButton(), &QToolButton::clicked, this, [this] { singleModePrevImage(); });
     for (QPushButton* save : {bar.saveTogetherButton(), bar.saveSeparateButton()}) {
@@ -191,7 +191,7 @@ void FolderShiftBarController::updateTogetherChangesUIForValues() {
     m_filling = false;
 }
 
-void FolderShiftBarController::applyFields(bool fromDays) {
+void FolderShiftBarController::dateValuesModify(bool fromDays) {
     if (m_filling) {
         return;
     }

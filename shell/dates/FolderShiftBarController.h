@@ -38,6 +38,10 @@ public:
     void cacheFolderUIValues();
     void updateFolderUIDuringKeyboardDragging();
 
+    // Applies the five fields to the selected folder (`fromDays`: the days field was edited, and nothing happens
+    // when its text is the folder's already). The fields send it through the application's "dateValuesModify:".
+    void dateValuesModify(bool fromDays);
+
     // Single mode: steps the main selection to the previous or next changed item of the selected folder.
     void singleModeNextImage();
     void singleModePrevImage();
@@ -58,7 +62,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void applyFields(bool fromDays);
     void updateTogetherChangesUIForValues();
     // The five fields as they stand.
     [[nodiscard]] shiftdisplay::StoredFields shownFields() const;

@@ -481,6 +481,20 @@ QRectF AppFullScreenPreview::previewsBarActiveRect() const {
     return {};
 }
 
+MySinglePic* AppFullScreenPreview::picInActivePreview() const {
+    AppPreviewsBar* bar = m_hub.previewsBar();
+    PreviewsBarView* view = bar ? bar->view() : nullptr;
+    if (!view || !view->isVisible() || bar->controller().tiles().empty()) {
+        return nullptr;
+    }
+    // Only a bar centred on the main item speaks for its active tile: one that has not caught up with a new
+    // selection yet would open the preview on the former item.
+    const MySinglePic* centre = bar->controller().tiles().front().pic;
+    return centre && centre == m_hub.timelinesController().timeline_previewOrigin().picSelection()
+               ? bar->controller().picInActivePreview()
+               : nullptr;
+}
+
 void AppFullScreenPreview::handOverClosingPicture(const MySinglePic& pic, const QImage& picture) {
     if (AppPreviewsBar* bar = m_hub.previewsBar()) {
         bar->controller().setTempBetterImage(pic, picture);
@@ -643,6 +657,21 @@ void AppFullScreenPreview::storeLoupeSize(double side) {
 void AppFullScreenPreview::toggleUpscaling() { m_hub.perform(CommandId::ToggleUpscaling); }
 
 QImage AppFullScreenPreview::placeholderImage(MySinglePic& pic) const { return pic.spThumb(); }
+
+bool AppFullScreenPreview::listIsContentLimitedForFsp() const {
+    const SelectionListPlace* list = m_hub.selectionListPlace();
+    return list && list->controller().isContentLimitedForFsp();
+}
+
+bool AppFullScreenPreview::listNeedsSpecialListViewOrder() const {
+    const SelectionListPlace* list = m_hub.selectionListPlace();
+    return list && list->controller().needsSpecialListViewOrder();
+}
+
+std::vector<MySinglePic*> AppFullScreenPreview::listFspSource() const {
+    SelectionListPlace* list = m_hub.selectionListPlace();
+    return list ? list->controller().fspSource() : std::vector<MySinglePic*>();
+}
 
 bool AppFullScreenPreview::isDarkMode() const { return AppController::isDarkMode(); }
 

@@ -62,6 +62,7 @@ public:
     [[nodiscard]] double devicePixelRatio() const override;
     [[nodiscard]] QRectF thumbRectForOrigin(int64_t origin, const MyTimeline& timeline, MySinglePic* pic) const override;
     [[nodiscard]] QRectF previewsBarActiveRect() const override;
+    [[nodiscard]] MySinglePic* picInActivePreview() const override;
     void handOverClosingPicture(const MySinglePic& pic, const QImage& picture) override;
     [[nodiscard]] bool startsFromThumb() const override { return m_startsFromThumb; }
     [[nodiscard]] bool isSheetShownOnPreview() const override;
@@ -90,6 +91,9 @@ public:
     void storeRawPlusJpgAlternativeDisplay(bool raw) override;
     void setLiveThumbsBlocked(bool blocked) override;
     [[nodiscard]] QImage placeholderImage(MySinglePic& pic) const override;
+    [[nodiscard]] bool listIsContentLimitedForFsp() const override;
+    [[nodiscard]] bool listNeedsSpecialListViewOrder() const override;
+    [[nodiscard]] std::vector<MySinglePic*> listFspSource() const override;
     [[nodiscard]] bool isDarkMode() const override;
     [[nodiscard]] QString currentFiltersName() const override;
     [[nodiscard]] bool isFilterEnabledOrHasActiveFilterSelection() const override;

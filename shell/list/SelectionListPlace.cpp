@@ -62,7 +62,7 @@ SelectionListPlace::SelectionListPlace(AppController& hub, QObject* parent)
     m_place->setObjectName(QStringLiteral("selectionListPlace"));
     auto* layout = new QVBoxLayout(m_place);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_table = new SelectionListTableView(m_controller, m_place);
+    m_table = new SelectionListTableView(m_controller, m_hub.thumbsController(), m_place);
     m_table->listModel()->setDateFormatter(m_hub.userDateFormatter());
     layout->addWidget(m_table);
     m_inPanelNote = new QLabel(platform::localized(QStringLiteral("selectionList_shownInWindow")), m_place);
@@ -124,6 +124,7 @@ void SelectionListPlace::observe() {
         m_tokens.push_back(center.observe(name, std::move(handler)));
     };
     on(notifications::kChangedPicSelectionCurrentIndex, [this](const auto&) { m_controller.changedPicSelectionCurrentIndex(); });
+    on(notifications::kChangedFolderEditMode, [this](const auto&) { m_controller.changedFolderEditMode(); });
     on(notifications::kFspVqsEndedMultiSelection, [this](const auto&) { m_controller.synchronizeSelectionToTable(); });
     on(notifications::kSelectionListIgnoreNextRefresh, [this](const auto&) {
         if (m_controller.isVisible()) {
@@ -325,6 +326,11 @@ PicSet SelectionListPlace::visibleItemsOfSelectedFolder() const {
 MySinglePic* SelectionListPlace::mainItem() const { return timeline().picSelection(); }
 
 PicSet SelectionListPlace::multiSelection() const { return timeline().multiSelectionNEW(); }
+
+bool SelectionListPlace::areAllOpenFoldersSelected() const {
+    MediaFolder* selected = m_hub.selectedFolder();
+    return selected && selected->folders().size() >= m_hub.theDataSource().droppedFolders().size();
+}
 
 void SelectionListPlace::pushSelection(const PicSet& pics, MySinglePic* main) {
     MyTimelinesController& timelines = m_hub.timelinesController();

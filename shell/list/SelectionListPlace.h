@@ -44,6 +44,7 @@ public:
     // The list's own window is shown and has the keyboard (its size commands then change the list's rows).
     [[nodiscard]] bool isPanelActive() const;
     [[nodiscard]] MySelectionListController& controller() { return m_controller; }
+    [[nodiscard]] const MySelectionListController& controller() const { return m_controller; }
     [[nodiscard]] SelectionListTableView* table() const { return m_table; }
     void registerCommands(CommandTable& commands);
     // The stored settings (first use, or a restored state).
@@ -66,6 +67,7 @@ private:
     [[nodiscard]] PicSet visibleItemsOfSelectedFolder() const override;
     [[nodiscard]] MySinglePic* mainItem() const override;
     [[nodiscard]] PicSet multiSelection() const override;
+    [[nodiscard]] bool areAllOpenFoldersSelected() const override;
     void pushSelection(const PicSet& pics, MySinglePic* main) override;
     void selectOnly(MySinglePic* pic) override;
     [[nodiscard]] std::vector<MySinglePic*> dragAffectedItems() const override;

@@ -56,8 +56,9 @@ private:
 
 } // namespace
 
-SelectionListTableView::SelectionListTableView(MySelectionListController& controller, QWidget* parent)
-    : MyImportEnabledTableView(parent), m_controller(controller), m_model(new SelectionListModel(controller, this)),
+SelectionListTableView::SelectionListTableView(MySelectionListController& controller, ThumbsController& thumbs,
+                                               QWidget* parent)
+    : MyImportEnabledTableView(parent), m_controller(controller), m_thumbs(thumbs), m_model(new SelectionListModel(controller, this)),
       m_keys(*this), m_mouse(*this) {
     setObjectName(QStringLiteral("selectionListTable"));
     setModel(m_model);
@@ -175,6 +176,11 @@ void SelectionListTableView::setSelectedRows(const std::set<int>& rows) {
     m_selecting = true;
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     m_selecting = false;
+}
+
+void SelectionListTableView::setAllowsMultipleSelection(bool allows) {
+    m_allowsMultipleSelection = allows;
+    setSelectionMode(allows ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
 void SelectionListTableView::scrollRowToCenter(int row) {
@@ -705,6 +711,6 @@ void SelectionListTableView::runThumbs() {
     for (const ListRowRecord* row : rows) {
         pics.push_back(row->pic);
     }
-    thumbtablesheet::runThumbs(m_rowThumbs, *this, pics, thumbtablesheet::forcedRows(false, -1, selectedRowSet()),
+    thumbtablesheet::runThumbs(m_thumbs, m_rowThumbs, *this, pics, thumbtablesheet::forcedRows(false, -1, selectedRowSet()),
                                m_thumbsFinish);
 }

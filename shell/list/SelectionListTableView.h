@@ -12,6 +12,7 @@
 #include <memory>
 
 class SelectionListModel;
+class ThumbsController;
 class ThumbsFinishController;
 
 // The selection list's table: rows from the controller, columns in the order, visibility and widths of its column
@@ -38,7 +39,7 @@ public:
         std::function<void()> livePreviewEnded;
     };
 
-    SelectionListTableView(MySelectionListController& controller, QWidget* parent = nullptr);
+    SelectionListTableView(MySelectionListController& controller, ThumbsController& thumbs, QWidget* parent = nullptr);
     ~SelectionListTableView() override;
     void setActions(Actions actions) { m_actions = std::move(actions); }
     [[nodiscard]] SelectionListModel* listModel() const { return m_model; }
@@ -49,6 +50,7 @@ public:
     [[nodiscard]] std::vector<int> selectedRows() const override;
     void selectRows(const std::vector<int>& rows) override;
     void scrollRowToCenter(int row) override;
+    void setAllowsMultipleSelection(bool allows) override;
     void columnsChanged() override;
     void rowHeightChanged() override;
 
@@ -87,6 +89,7 @@ private:
     void scrollRowToVisible(int row) override;
     void selectFirstOrLastBy(bool down) override;
     [[nodiscard]] int nextSelectable(bool down, int from) const override;
+    [[nodiscard]] bool allowsMultipleSelection() const override { return m_allowsMultipleSelection; }
 
     [[nodiscard]] int rowAtY(int y) const;
     void doubleClicked(int row, int column);
@@ -104,11 +107,13 @@ private:
     void countSuppressedThumbs();
 
     MySelectionListController& m_controller;
+    ThumbsController& m_thumbs;
     SelectionListModel* m_model;
     Actions m_actions;
     ListKeySelection m_keys;
     ListMouseSelection m_mouse;
     bool m_applyingColumns = false;
+    bool m_allowsMultipleSelection = true;
     bool m_selecting = false;
     QTimer m_singleRowTimer;
     QTimer m_thumbTimer;

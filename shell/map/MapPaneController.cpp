@@ -181,7 +181,9 @@ mapmenus::ContextInput MapPaneController::contextInput(bool forStripOrButton) co
     in.movingPossible = m_location.isMovingPossible();
     const LOTController* tracks = m_hub.lotController();
     in.trackVisible = tracks && !tracks->visibleTrackKey().isEmpty();
-    in.mapOpenOnMain = true;
+    const MapPlaceController* place = m_hub.mapPlace();
+    in.inOwnWindow = place && place->isInOwnWindow();
+    in.mapOpenOnMain = !in.inOwnWindow;
     in.previewsBarVisible = m_hub.userDefaults().boolForKey(kPanePreviewsVisibleKey);
     MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
     MySinglePic* main = timeline.picSelection();
@@ -331,9 +333,9 @@ mapmenus::OverlapPin MapPaneController::overlapPinOf(uint64_t id) const {
     return pin;
 }
 
-QIcon MapPaneController::pinIcon(uint64_t id) const {
+QIcon MapPaneController::pinIcon(uint64_t id, int64_t imageType) const {
     const MapPin* pin = m_location.pinWithId(id);
-    return pin ? QIcon(QPixmap::fromImage(m_location.pinImageFor(*pin))) : QIcon();
+    return pin ? QIcon(QPixmap::fromImage(m_location.pinHeadImageForPin(*pin, imageType))) : QIcon();
 }
 
 void MapPaneController::previewPinOf(const QAction* action) {
@@ -378,7 +380,7 @@ bool MapPaneController::showSelectionMenu(QPointF viewPoint, const std::vector<u
         return false;
     }
     // Non-modal: the choice (the item triggered while the menu closes) is read once, after it has closed.
-    QMenu* menu = map_menu_presenter::overlapMenu(*entry, [this](uint64_t id) { return pinIcon(id); }, m_view);
+    QMenu* menu = map_menu_presenter::overlapMenu(*entry, [this, type = entry->headImageType](uint64_t id) { return pinIcon(id, type); }, m_view);
     auto chosen = std::make_shared<std::optional<uint64_t>>();
     connect(menu, &QMenu::hovered, this, [this](QAction* action) { previewPinOf(action); });
     connect(menu, &QMenu::triggered, this, [chosen](QAction* action) { *chosen = map_menu_presenter::pinIdOf(action); });
@@ -449,7 +451,7 @@ void MapPaneController::openPinContextMenu(QPointF viewPoint, const std::vector<
                 return;
             }
             const QString title = MediaTypeTexts::stringByAddingMediaTypeTo(platform::localized(QLatin1String(key)), pic, true);
-            QMenu* sub = map_menu_presenter::addOverlapSubmenu(*menu, title, *entry, [this](uint64_t id) { return pinIcon(id); }, adds);
+            QMenu* sub = map_menu_presenter::addOverlapSubmenu(*menu, title, *entry, [this, type = entry->headImageType](uint64_t id) { return pinIcon(id, type); }, adds);
             connect(sub, &QMenu::hovered, this, [this](QAction* action) { previewPinOf(action); });
             connect(sub, &QMenu::aboutToHide, this, [this] { endMenuPreview(); });
         };

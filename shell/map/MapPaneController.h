@@ -117,7 +117,8 @@ private:
     void placeAt(const QString& action, QPoint global, const QString& title, const std::optional<GeoCoordinate>& at = std::nullopt);
     [[nodiscard]] bool isOnSearchPin(QPointF viewPoint) const;
     [[nodiscard]] mapmenus::OverlapPin overlapPinOf(uint64_t id) const;
-    [[nodiscard]] QIcon pinIcon(uint64_t id) const;
+    // A pin's head with room for its badge (the submenu's image type).
+    [[nodiscard]] QIcon pinIcon(uint64_t id, int64_t imageType) const;
     void previewPinOf(const QAction* action);
     void endMenuPreview();
     [[nodiscard]] QString placeWord() const;

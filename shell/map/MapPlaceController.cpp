@@ -7,6 +7,7 @@
 #include "shell/AppController.h"
 #include "shell/dates/ThumbDateView.h"
 #include "shell/map/LocationSearchPanel.h"
+#include "shell/map/MyLocationWindow.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/window/MainWindow.h"
 
@@ -42,9 +43,13 @@
 #include <QtCore/QLocale>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
 
@@ -137,9 +142,18 @@ MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
     }
     connect(&m_hub, &AppController::isAppBlockedChanged, this, [this](bool blocked) {
         if (blocked) {
+            // The radius selection ends with the block and comes back after it.
+            m_wasRadiusOnBeforeDisabling = m_wasRadiusOnBeforeDisabling || m_selection->isRadiusSelectionEnabled();
             m_selection->endModes();
         }
         blocked ? m_location->disableMap() : m_location->enableMapIfPossible();
+        if (!blocked && m_wasRadiusOnBeforeDisabling) {
+            m_wasRadiusOnBeforeDisabling = false;
+            if (m_active && m_location->isEnabled() && !m_selection->isRadiusSelectionEnabled()) {
+                m_selection->segmentedSelectionClicked(0);
+            }
+        }
+        refreshSubToolbar();
         if (!blocked) {
             // A check refused while the application was blocked (an import ending) runs now.
             QTimer::singleShot(0, this, [this] { doMetaDataCompleteCheckIfNec(nullptr); });
@@ -150,6 +164,8 @@ MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
     for (const QString& key : {mapdisplay::kMapTypeKey, mapdisplay::kLabelsKey, mapdisplay::kTileTemplateKey,
                                mapdisplay::kImageryTemplateKey}) {
         m_tokens.push_back(defaults.observe(key, [this](const QVariant&) {
+            // The group partner's pin and the badges look different on imagery: every image is drawn again.
+            m_location->backingPropsChanged();
             applyTileSource();
             if (m_framer) {
                 m_framer->clearFitCache();
@@ -182,11 +198,33 @@ void MapPlaceController::createView() {
     }
     auto* view = new MapView;
     m_view = view;
-    // The map above the place of the previews bar at the bottom (shown while the bar stands there).
+    // The map above the place of the previews bar at the bottom (shown while the bar stands there). The map's slot
+    // holds the view, or, while the map is in its own window, a note with the way back.
     auto* column = new QSplitter(Qt::Vertical);
     column->setObjectName(QStringLiteral("mapColumn"));
     column->setChildrenCollapsible(false);
-    column->addWidget(view);
+    auto* slot = new QWidget;
+    slot->setObjectName(QStringLiteral("mapMainSlot"));
+    auto* slotLayout = new QVBoxLayout(slot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    slotLayout->addWidget(view);
+    auto* note = new QWidget(slot);
+    note->setObjectName(QStringLiteral("mapInWindowNote"));
+    auto* noteLayout = new QVBoxLayout(note);
+    noteLayout->addStretch(1);
+    auto* noteText = new QLabel(platform::localized(QStringLiteral("location_shownInWindow")), note);
+    noteText->setAlignment(Qt::AlignCenter);
+    noteLayout->addWidget(noteText);
+    auto* back = new QPushButton(platform::localized(QStringLiteral("location_showInMainWindow")), note);
+    back->setObjectName(QStringLiteral("mapShowInMainWindow"));
+    connect(back, &QPushButton::clicked, this, [this] { showInMainWindow(); });
+    noteLayout->addWidget(back, 0, Qt::AlignHCenter);
+    noteLayout->addStretch(1);
+    note->hide();
+    slotLayout->addWidget(note);
+    m_mainSlot = slot;
+    m_inWindowNote = note;
+    column->addWidget(slot);
     auto* previews = new QWidget;
     previews->setObjectName(QStringLiteral("mapPreviewsBar"));
     previews->setMinimumHeight(static_cast<int>(GridRules::kPrevsMinHeight));
@@ -216,6 +254,7 @@ void MapPlaceController::createView() {
     connect(view, &MapView::didFailLoadingMap, this,
             [](const QString& error) { qCInfo(lcMapPlace) << "tiles could not be loaded:" << error; });
     view->setMetric(usesMetricSystem());
+    view->installEventFilter(this);
     applyTileSource();
     m_location->setSurface(static_cast<MapPinSurface*>(this));
     m_selection->setView(view);
@@ -374,9 +413,98 @@ bool MapPlaceController::isSatellite() const {
 
 void MapPlaceController::placeShown(bool shown) {
     qCDebug(lcMapPlace) << "place shown" << shown << (m_view ? m_view->size() : QSize()) << m_autoCamBlocked;
+    m_mainShown = shown;
     if (shown && !m_view) {
         createView();
     }
+    // While the map is in its own window it stays there: the place shows where it went and the way back.
+    setActive(m_inWindow || m_mainShown);
+}
+
+void MapPlaceController::openWindow() {
+    if (!m_view) {
+        createView();
+    }
+    if (!m_view) {
+        return;
+    }
+    if (!m_window) {
+        MyLocationWindow::Hooks hooks;
+        hooks.cancelOperation = [this] { m_hub.perform(CommandId::CancelOperation); };
+        hooks.closed = [this] {
+            if (m_inWindow && !m_movingView) {
+                m_inWindow = false;
+                moveViewTo(false);
+                setActive(m_mainShown);
+                if (m_active) {
+                    m_location->updateSelectionStatus();
+                }
+                m_hub.revalidateMenus();
+            }
+        };
+        m_window = new MyLocationWindow(m_hub.mainWindow(), m_hub.userDefaults(), std::move(hooks));
+        connect(m_window->subToolbar(), &MapSubToolbarView::clicked, this,
+                [this](MapSubToolbarView::Control control, QPoint global) { subToolbarClicked(static_cast<int>(control), global); });
+    }
+    if (!m_inWindow) {
+        m_inWindow = true;
+        moveViewTo(true);
+    }
+    m_window->setDark(AppController::isDarkMode());
+    m_location->updateSelectionStatus();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    setActive(true);
+    refreshSubToolbar();
+    m_hub.revalidateMenus();
+}
+
+void MapPlaceController::showInMainWindow() {
+    if (m_inWindow) {
+        m_inWindow = false;
+        moveViewTo(false);
+        if (m_window) {
+            m_movingView = true;
+            m_window->hide();
+            m_movingView = false;
+        }
+        setActive(m_mainShown);
+        if (m_active) {
+            m_location->updateSelectionStatus();
+        }
+    }
+    if (!m_mainShown) {
+        m_hub.openMap();   // the navigation shows the place, which shows the map
+    }
+    m_hub.revalidateMenus();
+}
+
+void MapPlaceController::moveViewTo(bool ownWindow) {
+    QWidget* host = ownWindow ? (m_window ? m_window->mapSlot() : nullptr) : m_mainSlot.data();
+    if (!m_view || !host || m_view->parentWidget() == host) {
+        if (m_inWindowNote) {
+            m_inWindowNote->setVisible(m_inWindow);
+        }
+        return;
+    }
+    m_movingView = true;
+    // The map keeps its camera across the move (the new host lays it out with another size).
+    const MapCamera camera = m_view->camera();
+    m_view->setParent(host);
+    host->layout()->addWidget(m_view);
+    m_view->show();
+    m_view->setCamera(camera, false);
+    if (m_inWindowNote) {
+        m_inWindowNote->setVisible(m_inWindow);
+    }
+    m_movingView = false;
+    if (m_pane) {
+        m_pane->refreshSidebar();
+    }
+}
+
+void MapPlaceController::setActive(bool shown) {
     if (m_active == shown) {
         return;
     }
@@ -388,6 +516,7 @@ void MapPlaceController::placeShown(bool shown) {
         m_pane->disablePreview(false);
         m_location->disableObservers(false);
         m_hub.setMapStatusText(QString());   // the hub's own status text again
+        refreshSubToolbar();
         return;
     }
     m_view->setDark(AppController::isDarkMode());
@@ -398,6 +527,97 @@ void MapPlaceController::placeShown(bool shown) {
     // The camera waits for the view's size from the window's layout.
     m_framePending = true;
     m_settleTimer.start();
+    refreshSubToolbar();
+}
+
+mapsub::State MapPlaceController::subToolbarState() const {
+    mapsub::Inputs in;
+    in.mapEnabled = m_active && m_location->isEnabled();
+    in.appBlocked = m_hub.isAppBlocked();
+    const MediaFolder* folder = m_hub.selectedFolder();
+    in.multiSelectionPossible = folder && folder->sfEditMode() == 2;
+    in.movingPossible = m_location->isMovingPossible();
+    in.moveControlEnabled = m_active && m_location->isMoveControlEnabled();
+    in.hasMain = mainItem() != nullptr;
+    in.radiusOn = m_selection->isRadiusSelectionEnabled();
+    in.rectOn = m_selection->isRectSelectionEnabled();
+    in.filterOn = m_hub.userDefaults().boolForKey(QLatin1String(mapfilter::kEnabledKey));
+    in.searchPinShown = m_active && m_location->searchResultCoordinate().has_value();
+    return mapsub::subToolbarState(in);
+}
+
+void MapPlaceController::refreshSubToolbar() {
+    if (m_window) {
+        m_window->subToolbar()->apply(subToolbarState());
+    }
+}
+
+void MapPlaceController::subToolbarClicked(int control, QPoint global) {
+    using Control = MapSubToolbarView::Control;
+    switch (static_cast<Control>(control)) {
+    case Control::Zoom: m_hub.perform(CommandId::ZoomOut); break;
+    case Control::SelectRadius: m_hub.perform(CommandId::SegmentedSelectionClicked, 0); break;
+    case Control::SelectRect: m_hub.perform(CommandId::SegmentedSelectionClicked, 1); break;
+    case Control::Move: m_hub.perform(CommandId::ToggleMoveControl); break;
+    case Control::Filter: {
+        platform::UserDefaults& defaults = m_hub.userDefaults();
+        defaults.setValue(QLatin1String(mapfilter::kEnabledKey), !defaults.boolForKey(QLatin1String(mapfilter::kEnabledKey)));
+        break;
+    }
+    case Control::FolderFilter:
+        if (m_pane) {
+            m_pane->showFolderFilterContextMenu(global);
+        }
+        break;
+    }
+    refreshSubToolbar();
+}
+
+void MapPlaceController::setVeiled(bool veiled) {
+    if (m_view) {
+        m_view->setVeiled(veiled);
+    }
+}
+
+bool MapPlaceController::isThumbDateViewVisible() const {
+    const ThumbDateView* view = m_hub.thumbDateView();
+    return view && view->isVisible();
+}
+
+bool MapPlaceController::isFullScreenInFront() const { return m_hub.isFspOrVqsFspInFront(); }
+
+bool MapPlaceController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view && (event->type() == QEvent::Show || event->type() == QEvent::PaletteChange ||
+                              event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::StyleChange)) {
+        checkLook();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MapPlaceController::checkLook() {
+    if (!m_view) {
+        return;
+    }
+    const bool dark = AppController::isDarkMode();
+    const double scale = m_view->devicePixelRatioF();
+    if (dark == m_drawnDark && scale == m_drawnScale) {
+        return;
+    }
+    const bool first = m_drawnScale == 0.0;
+    m_drawnDark = dark;
+    m_drawnScale = scale;
+    m_view->setDark(dark);
+    if (m_window) {
+        m_window->setDark(dark);
+    }
+    if (!first) {
+        m_location->backingPropsChanged();
+    }
+}
+
+bool MapPlaceController::isTrackTimeBeingEdited() const {
+    const LOTController* tracks = m_hub.lotController();
+    return tracks && tracks->isPickerSet();
 }
 
 // --- Folders imported without their metadata ---------------------------------------------------------------------------
@@ -595,6 +815,10 @@ bool MapPlaceController::isDark() const { return AppController::isDarkMode(); }
 
 void MapPlaceController::showStatusText(const QString& text) {
     if (!m_active) {
+        return;
+    }
+    if (m_inWindow && m_window) {
+        m_window->setStatusText(text, m_location->shouldForceFilter() ? m_location->forceFilterStatusText() : QString());
         return;
     }
     m_hub.setMapStatusText(text);
@@ -1157,6 +1381,10 @@ void MapPlaceController::registerCommands(CommandTable& commands) {
         }
     });
     commands.add(CommandId::ZoomOut, [this](qint64) { zoomOut(); });
+    // The Map menu's Zoom: the same framing, enabled by the application's rule (a visible map with located media or
+    // a found place).
+    commands.add(CommandId::ZoomMap, [this](qint64) { zoomOut(); });
+    commands.add(CommandId::ToggleMapWindow, [this](qint64) { m_inWindow ? showInMainWindow() : openWindow(); });
     commands.add(CommandId::ToggleMoveControl, [this](qint64) {
         m_location->toggleMoveControl();
         m_hub.revalidateMenus();
@@ -1206,6 +1434,11 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
     const std::optional<CommandId> command = item.command();
     if (command == CommandId::ZoomOut) {
         return MenuItemValidation{m_active, {}, {}, {}, {}};
+    }
+    if (command == CommandId::ToggleMapWindow) {
+        return MenuItemValidation{!m_hub.isAppBlocked() && !m_hub.isFspOrVqsFspInFront(), {},
+                                  m_inWindow ? QStringLiteral("location_showInMainWindow") : QStringLiteral("location_openOwnWindow"),
+                                  {}, {}};
     }
     if (command == CommandId::PlaceSelectionOnMap) {
         return MenuItemValidation{m_active && !m_hub.isAppBlocked(), {}, {}, {}, {}};

@@ -2,6 +2,8 @@
 
 #include "map/MapFraming.h"
 #include "map/MapDisplaySettings.h"
+#include "map/pane/MapSubToolbar.h"
+#include "shell/map/MyLocationWindow.h"
 #include "map/widget/MapView.h"
 #include "shell/map/LocationSearchPanel.h"
 #include "shell/map/MapSelectionController.h"
@@ -23,6 +25,7 @@ class CommandTable;
 
 class AppController;
 class MapPaneController;
+class QLabel;
 
 class MyGpxTrack;
 class MyGpxTrackPoint;
@@ -43,9 +46,20 @@ public:
     explicit MapPlaceController(AppController& hub, QObject* parent = nullptr);
     ~MapPlaceController() override;
 
-    // The map's place started or stopped showing.
+    // The map's place in the main window started or stopped showing. While the map is in its own window the place
+    // only says so.
     void placeShown(bool shown);
+    // The map shows, in the main window or in its own.
     [[nodiscard]] bool isMapActive() const override { return m_active; }
+    // The map's own window: the map moves there (the main window's place says where it went) and stays while the
+    // window is open; closing it, or showing the map in the main window again, takes it back.
+    void openWindow();
+    void showInMainWindow();
+    [[nodiscard]] bool isInOwnWindow() const { return m_inWindow; }
+    [[nodiscard]] MyLocationWindow* locationWindow() const { return m_window; }
+    // The map's toolbar (its own window's, and the main toolbar's map controls) for the moment.
+    [[nodiscard]] mapsub::State subToolbarState() const;
+    void refreshSubToolbar();
     [[nodiscard]] MapView* mapView() const { return m_view; }
     // The place of the previews bar at the bottom, under the map (none before the map is first shown).
     [[nodiscard]] QWidget* previewsPlace() const { return m_previewsPlace; }
@@ -125,7 +139,12 @@ public:
     void doMetaDataCompleteCheckIfNec(MediaFolder* folder);
     void doMetaDataCompleteCheck(MediaFolder* folder);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The appearance or the screen scale the pins were drawn for changed: they are drawn again.
+    void checkLook();
     void importedWithoutMetadata(MediaFolder& folder);
     [[nodiscard]] bool isOpenFolder(const MediaFolder* folder) const;
 
@@ -149,6 +168,11 @@ private:
     bool updatePins(std::vector<MapPinDrawing> pins) override;
     [[nodiscard]] double backingScale() const override;
     void setPinDraggingEnabled(bool enabled) override;
+    void setVeiled(bool veiled) override;
+    [[nodiscard]] bool isThumbDateViewVisible() const override;
+    [[nodiscard]] bool isFullScreenInFront() const override;
+    [[nodiscard]] bool isTrackTimeBeingEdited() const override;
+    void mapControlsChanged() override { refreshSubToolbar(); }
     [[nodiscard]] QString currentlyFilteredString() const override;
     void toggleSelectionStateFor(MySinglePic& pic, int modifier) override;
     void removeCurrentFromMultiSelectionAndSelect(MySinglePic* next) override;
@@ -172,6 +196,10 @@ private:
     [[nodiscard]] bool isRadiusZoomingInProgress() const override;
 
     void createView();
+    void setActive(bool active);
+    // The view goes into the main window's slot, or the own window's.
+    void moveViewTo(bool ownWindow);
+    void subToolbarClicked(int control, QPoint global);
     void createSearchPanel();
     void applySearchEndpoint();
     void showFirstCamera();
@@ -203,6 +231,15 @@ private:
     std::optional<double> m_pendingRadius;   // a radius selection waiting for the first framing
     QTimer m_settleTimer;                    // the camera once the view's size settled
     bool m_active = false;
+    bool m_mainShown = false;   // the main window's place shows
+    bool m_inWindow = false;    // the map is in its own window
+    bool m_movingView = false;  // the view changes windows: the window's hiding is not a close
+    bool m_wasRadiusOnBeforeDisabling = false;
+    bool m_drawnDark = false;
+    double m_drawnScale = 0.0;
+    QPointer<QWidget> m_mainSlot;
+    QPointer<QWidget> m_inWindowNote;
+    QPointer<MyLocationWindow> m_window;
     bool m_filesAddedAfterLastMetaDataCheck = false;
     bool m_autoCamBlocked = false;
     bool m_framedOnce = false;

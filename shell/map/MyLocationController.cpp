@@ -57,6 +57,7 @@ void MyLocationController::setSurface(MapPinSurface* surface) {
     m_surface = surface;
     if (m_surface) {
         m_surface->setPinDraggingEnabled(m_movingPossible);
+        m_surface->setVeiled(m_veiled);
         pushPins();
     }
 }
@@ -382,12 +383,23 @@ void MyLocationController::refreshAfterUndoRedo(const std::vector<MySinglePic*>&
 // --- Enabling ---------------------------------------------------------------------------------------------------
 
 void MyLocationController::enableMap() {
-    if (m_enabled) {
+    // A blocked application keeps the map off, unless the thumb date view is what blocks it.
+    if (m_hub.isAppBlocked() && !m_hub.isThumbDateViewVisible()) {
+        return;
+    }
+    if (m_enabled || m_hub.isFullScreenInFront()) {
+        return;
+    }
+    // The date view's preview looks at the map without a veil; the map itself stays disabled.
+    if (m_hub.isThumbDateViewVisible()) {
+        setMapState(10);
         return;
     }
     m_disabledForNoData = false;
     m_enabled = true;
+    setMapState(10);
     refreshMoveButton();
+    m_hub.mapControlsChanged();
 }
 
 void MyLocationController::disableMap() {
@@ -395,8 +407,24 @@ void MyLocationController::disableMap() {
     if (m_located.empty()) {
         m_disabledForNoData = true;
     }
+    // Locations can still be placed on a disabled map while moving is on and the timeline shows media, or onto the
+    // search pin.
+    const bool placing = (m_movingPossible && !m_hub.filteredSource().empty()) || m_searchPin.has_value();
     m_enabled = false;
+    setMapState(placing ? 10 : 0);
     refreshMoveButton();
+    m_hub.mapControlsChanged();
+}
+
+void MyLocationController::setMapState(int64_t state) {
+    m_mapState = state;
+    const bool veiled = state == 0;
+    if (veiled != m_veiled) {
+        m_veiled = veiled;
+        if (m_surface) {
+            m_surface->setVeiled(veiled);
+        }
+    }
 }
 
 void MyLocationController::enableMapIfPossible() {
@@ -507,7 +535,10 @@ MapPin* MyLocationController::mutablePinFor(const MySinglePic& pic) {
 
 // --- Images -----------------------------------------------------------------------------------------------------
 
-bool MyLocationController::moveHandleShown() const { return m_movingPossible; }
+// The handle says the main pin can be dragged: not while the thumb date view or a track's time edit previews dates.
+bool MyLocationController::moveHandleShown() const {
+    return m_movingPossible && !m_hub.isThumbDateViewVisible() && !m_hub.isTrackTimeBeingEdited();
+}
 
 mappins::PinState MyLocationController::stateOf(const MapPin& pin) const {
     const bool isMainGroup = &pin == m_mainGroupPin.get();
@@ -533,6 +564,61 @@ QImage MyLocationController::pinImageFor(const MapPin& pin) {
     const QImage image = mappins::drawPinImage(state, colors, m_surface ? m_surface->backingScale() : 1.0);
     m_images.insert(key, image);
     return image;
+}
+
+QImage MyLocationController::pinHeadImageForPic(const MySinglePic& pic, bool shadow) {
+    const MySinglePic* main = m_hub.mainSelection();
+    const int64_t type = &pic == main ? 10 : m_hub.multiSelection().contains(const_cast<MySinglePic*>(&pic)) ? 2 : 0;
+    const MediaFolder* real = pic.spSingleRealFolder();
+    const int64_t index = real ? real->cacheableColorIndex() : mappins::kNoColorIndex;
+    const QString key = mappins::pinHeadImageKey(true, type, index);
+    if (!shadow) {
+        if (std::optional<QImage> cached = m_images.find(key)) {
+            return *cached;
+        }
+    }
+    const bool dark = m_hub.isDark();
+    const mappins::PinColors colors =
+        mappins::pinColorsFor(m_hub.folderColorFor(pic, dark), m_hub.defaults().boolForKey(kLocationMonoColorsKey), dark);
+    const QImage image = mappins::drawPinHeadImage(true, type, colors, shadow, m_surface ? m_surface->backingScale() : 1.0);
+    if (!shadow) {
+        m_images.insert(key, image);
+    }
+    return image;
+}
+
+QImage MyLocationController::pinHeadImageForPin(const MapPin& pin, int64_t imageType) {
+    const MySinglePic* pic = pin.relatedPic();
+    const bool dark = m_hub.isDark();
+    const int64_t type = pin.isMainSelection ? (m_movingPossible ? 10 : 1) : pin.isMultiSelected ? 2 : 0;
+    const bool active = !pin.isDeactivatedByFolder && !pin.looksDeactivated(m_movingPossible);
+    const MediaFolder* real = pic ? pic->spSingleRealFolder() : nullptr;
+    const QString key = mappins::pinHeadImageKey(active, type, real ? real->cacheableColorIndex() : mappins::kNoColorIndex);
+    const double scale = m_surface ? m_surface->backingScale() : 1.0;
+    const bool mono = m_hub.defaults().boolForKey(kLocationMonoColorsKey);
+    QImage head;
+    if (std::optional<QImage> cached = m_images.find(key)) {
+        head = *cached;
+    } else {
+        const mappins::PinColors colors = mappins::pinColorsFor(pic ? m_hub.folderColorFor(*pic, dark) : QColor(Qt::gray), mono, dark);
+        head = mappins::drawPinHeadImage(active, type, colors, false, scale);
+        m_images.insert(key, head);
+    }
+    if (imageType == 0 || !pic) {
+        return head;
+    }
+    const bool rejected = pic->isRejected();
+    const mappins::PinRating rating = !(pic->isKeeper() || rejected) ? mappins::PinRating::None
+                                      : rejected                       ? mappins::PinRating::Rejected
+                                                                       : mappins::PinRating::Keeper;
+    const mappins::PinBadgeColors badge =
+        mappins::pinBadgeColorsFor(pin.isDeactivatedByFolder, mono, rejected, m_hub.folderColorFor(*pic, dark), dark);
+    return mappins::drawMenuPinHead(head, imageType, rating, pic->marker(), badge, dark, scale);
+}
+
+void MyLocationController::backingPropsChanged() {
+    clearPinImages();
+    pushPins();
 }
 
 std::optional<QImage> MyLocationController::badgeFor(const MapPin& pin) {
@@ -720,6 +806,11 @@ void MyLocationController::setMovingOn(bool on) {
         return;
     }
     m_movingPossible = on;
+    // A disabled map takes placed locations while moving is on: no veil then.
+    if (!m_enabled) {
+        setMapState(on || m_searchPin ? 10 : 0);
+    }
+    m_hub.mapControlsChanged();
     // Every pin shows its exact position while moving is on.
     on ? prepareMoveOnlyTrackLocked(false) : cleanupMoveOnlyTrackLocked(false);
     if (m_surface) {
@@ -1461,6 +1552,11 @@ std::vector<const MapPin*> MyLocationController::tempFilteredAnnosForAutoCamWith
 void MyLocationController::showSearchResultAnno(const GeoCoordinate& c, const QString& title) {
     m_searchPin = c;
     m_searchPinTitle = title;
+    // A map without located media takes the search pin: the veil goes and the pin can be zoomed onto.
+    if (!m_enabled) {
+        setMapState(10);
+        m_hub.mapControlsChanged();
+    }
     pushPins();
 }
 
@@ -1472,5 +1568,9 @@ void MyLocationController::hideSearchResultAnno() {
     }
     m_searchPin.reset();
     m_searchPinTitle.clear();
+    if (!m_enabled && !(m_movingPossible && !m_hub.filteredSource().empty())) {
+        setMapState(0);
+        m_hub.mapControlsChanged();
+    }
     pushPins();
 }

@@ -34,6 +34,8 @@ public:
     virtual void showPins(std::vector<MapPinDrawing> pins) = 0;
     [[nodiscard]] virtual double backingScale() const = 0;
     virtual void setPinDraggingEnabled(bool enabled) = 0;
+    // The inactive map is veiled (the view dims it): nothing can be placed or selected on it.
+    virtual void setVeiled(bool veiled) = 0;
     // Some pins drawn anew; false when the surface can only take all of them.
     virtual bool updatePins(std::vector<MapPinDrawing> pins) {
         (void)pins;
@@ -59,6 +61,15 @@ public:
     [[nodiscard]] virtual QColor dragFocusColor() const = 0;
     [[nodiscard]] virtual bool isDark() const = 0;
     [[nodiscard]] virtual bool isMapActive() const = 0;
+    // The gates of enabling: a blocked application, the thumb date view open (and activated: its preview runs), a
+    // full-screen view in front.
+    [[nodiscard]] virtual bool isAppBlocked() const = 0;
+    [[nodiscard]] virtual bool isThumbDateViewVisible() const = 0;
+    [[nodiscard]] virtual bool isFullScreenInFront() const = 0;
+    // A track's time is being edited in the tracks list (the pins then show no move handle).
+    [[nodiscard]] virtual bool isTrackTimeBeingEdited() const = 0;
+    // The map's enabled state or moving changed: its toolbar follows.
+    virtual void mapControlsChanged() = 0;
     // The media filter in force, as the status line names it (empty: none).
     [[nodiscard]] virtual QString currentlyFilteredString() const { return {}; }
     virtual void showStatusText(const QString& text) = 0;
@@ -174,6 +185,10 @@ public:
     void enableMap();
     void disableMap();
     void enableMapIfPossible();
+    // The veil's state: 0 the map is inactive and veiled; 10 active (enabled, or disabled while locations can still
+    // be placed: moving is on and the timeline shows media, or the search pin stands on it).
+    [[nodiscard]] int64_t mapState() const { return m_mapState; }
+    [[nodiscard]] bool isVeiled() const { return m_veiled; }
 
     // --- Observers (on while the map shows) and the status text
     void enableObservers();
@@ -188,6 +203,14 @@ public:
 
     // --- Images
     [[nodiscard]] QImage pinImageFor(const MapPin& pin);
+    // The head that stands for an item's pin on thumbnails (the grid, the previews bar and their pin drags): in the
+    // folder's colour, the main item's with the move handle; with `shadow` (the grid split beside the map) a cast
+    // shadow, not shared.
+    [[nodiscard]] QImage pinHeadImageForPic(const MySinglePic& pic, bool shadow);
+    // A pin's head for the menu of overlapping pins, with room for its badge by image type (0 to 3).
+    [[nodiscard]] QImage pinHeadImageForPin(const MapPin& pin, int64_t imageType);
+    // The screen scale, the appearance or the map type changed: every image is drawn again.
+    void backingPropsChanged();
     void clearPinImages();
     void colorsChanged();
     [[nodiscard]] size_t cachedImageCount() const { return m_images.size(); }
@@ -333,6 +356,7 @@ private:
     void preRemoveAnnotations(const std::vector<uint64_t>& keys);
     void placeMainGroupPin(MySinglePic& main);
     void clearMainGroupAnno();
+    void setMapState(int64_t state);
     void refreshMove();
     [[nodiscard]] bool moveHandleShown() const;
     [[nodiscard]] std::vector<MySinglePic*> candidates(MediaFolder* active, int64_t scope) const;
@@ -353,6 +377,8 @@ private:
     bool m_shouldReuseAnnos = false;
     bool m_forceReuseAnnos = false;
     bool m_enabled = false;
+    int64_t m_mapState = 0;   // disabled at creation: veiled
+    bool m_veiled = true;
     bool m_disabledForNoData = false;
     bool m_observersOn = false;
     bool m_movingPossible = false;

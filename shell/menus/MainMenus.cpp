@@ -317,7 +317,8 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
 
     // The map's display: its type, labels on imagery, points of interest, the distance unit.
     QMenu* map = menuNamed("mapMenu", "menu_map");
-    add(map, CommandId::ZoomOut, 0, "menu_mapZoom", ctrl(Qt::Key_0, Qt::AltModifier));
+    add(map, CommandId::ZoomMap, 0, "menu_mapZoom", ctrl(Qt::Key_0, Qt::AltModifier));
+    add(map, CommandId::ToggleMapWindow, 0, "location_openOwnWindow", ctrl(Qt::Key_M, Qt::ShiftModifier));
     add(map, CommandId::ToggleMoveControl, 0, "menu_mapMoveLocations", ctrl(Qt::Key_L, Qt::AltModifier));
     // Dragged pins snap to the visible track: off, onto it, onto it taking the track point's time.
     QMenu* snap = subMenu(map, "snapToTrackMenu", "menu_snapToTrack");

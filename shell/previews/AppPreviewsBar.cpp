@@ -123,6 +123,11 @@ AppPreviewsBar::AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* 
         return pic ? m_app.moviePositionMenus().menuForPic(*pic, m_view) : nullptr;
     };
     hooks.pinDragHost = this;
+    // The tiles' pins and their drags show the map's own heads, in the items' folder colours.
+    hooks.pinImage = [this](const MySinglePic& pic) {
+        MapPlaceController* map = m_app.mapPlace();
+        return map ? map->locationController().pinHeadImageForPic(pic, false) : QImage();
+    };
     m_view = new PreviewsBarView(*m_controller, std::move(hooks));
     if (m_mainPlace) {
         m_box = new PreviewsBackgroundBox;
@@ -177,11 +182,9 @@ bool AppPreviewsBar::isAppBlocked() const { return m_app.isAppBlocked(); }
 
 double AppPreviewsBar::scaleFactor() const { return m_view ? m_view->devicePixelRatioF() : 1.0; }
 
-void AppPreviewsBar::openFullScreenPreview(MySinglePic& pic) {
-    MyTimeline& timeline = previewsOrigin(m_app);
-    if (timeline.picSelection() != &pic) {
-        timeline.selectThumb(&pic);
-    }
+void AppPreviewsBar::openFullScreenPreview(MySinglePic&) {
+    // The tile is the bar's active preview now: the preview opens on it, and the selection follows when the
+    // opening has ended.
     if (AppFullScreenPreview* preview = m_app.fullScreenPreview()) {
         preview->handleFsp();
     }

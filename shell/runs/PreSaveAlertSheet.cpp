@@ -1,6 +1,5 @@
 #include "shell/runs/PreSaveAlertSheet.h"
 
-#include "shell/AppController.h"
 #include "folders/MediaTypeTexts.h"
 #include "shell/help/MyHelpController.h"
 #include "shell/sheets/ThumbTableSheet.h"
@@ -62,12 +61,9 @@ QColor colourFor(PreSaveAlertModel::Style style, bool dark) {
     return {};
 }
 
-MyHelpController* helpController() {
-    auto* app = dynamic_cast<AppController*>(&AppHub::shared());
-    return app ? &app->helpController() : nullptr;
+int uclpType(const platform::UserDefaults& defaults) {
+    return static_cast<int>(defaults.integerForKey(QStringLiteral("UCLPType")));
 }
-
-int uclpType() { return static_cast<int>(AppHub::shared().userDefaults().integerForKey(QStringLiteral("UCLPType"))); }
 
 } // namespace
 
@@ -146,7 +142,8 @@ QVariant PreSaveAlertRows::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-PreSaveAlertSheet::PreSaveAlertSheet(const PreSaveAlertModel& alert, QWidget* parent) : QDialog(parent), m_alert(alert) {
+PreSaveAlertSheet::PreSaveAlertSheet(const PreSaveAlertModel& alert, Services services, QWidget* parent)
+    : QDialog(parent), m_alert(alert), m_services(services) {
     setObjectName(QStringLiteral("preSaveAlert"));
     auto* layout = new QVBoxLayout(this);
     auto* headline = new QLabel(alert.headline(), this);
@@ -196,11 +193,9 @@ PreSaveAlertSheet::PreSaveAlertSheet(const PreSaveAlertModel& alert, QWidget* pa
     m_help->setText(QStringLiteral("?"));
     m_help->setObjectName(QStringLiteral("preSaveHelp"));
     connect(m_help, &QToolButton::clicked, this, [this] {
-        if (MyHelpController* help = helpController()) {
-            MyHelpController::Requester requester;
-            requester.alertMas = [this] { return std::optional<QString>(PreSaveAlertModel::alertText(m_explanations)); };
-            help->showHelpPopover(m_help, kAlertHelpTag, std::move(requester));
-        }
+        MyHelpController::Requester requester;
+        requester.alertMas = [this] { return std::optional<QString>(PreSaveAlertModel::alertText(m_explanations)); };
+        m_services.help.showHelpPopover(m_help, kAlertHelpTag, std::move(requester));
     });
     detailsRow->addWidget(m_help, 0, Qt::AlignBottom);
     layout->addLayout(detailsRow, 2);
@@ -216,7 +211,7 @@ PreSaveAlertSheet::PreSaveAlertSheet(const PreSaveAlertModel& alert, QWidget* pa
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    platform::UserDefaults& defaults = m_services.defaults;
     m_step = Step::clamped(defaults.integerForKey(Step::key(isFullScreen())));
     m_slider->setValue(m_step);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
@@ -225,9 +220,7 @@ PreSaveAlertSheet::PreSaveAlertSheet(const PreSaveAlertModel& alert, QWidget* pa
         }
     });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (MyHelpController* help = helpController(); help && help->visibleHelp() == kAlertHelpTag) {
-            help->closeHelpPopover();
-        }
+        closeAlertHelp();
         updateSelectionDetails();
         checkForIgnoredThumbs();
     });
@@ -257,14 +250,20 @@ PreSaveAlertSheet::PreSaveAlertSheet(const PreSaveAlertModel& alert, QWidget* pa
         }
     });
     m_thumbs = std::make_shared<PreSaveAlertThumbs>(this);
-    AppHub::shared().thumbsController().setAutoThumbsController(m_thumbs);
+    m_services.thumbs.setAutoThumbsController(m_thumbs);
     countSuppressedThumbs();
     checkForIgnoredThumbs();
 }
 
 PreSaveAlertSheet::~PreSaveAlertSheet() {
     if (m_thumbs) {
-        AppHub::shared().thumbsController().setAutoThumbsController(nullptr);
+        m_services.thumbs.setAutoThumbsController(nullptr);
+    }
+}
+
+void PreSaveAlertSheet::closeAlertHelp() {
+    if (m_services.help.visibleHelp() == kAlertHelpTag) {
+        m_services.help.closeHelpPopover();
     }
 }
 
@@ -288,12 +287,10 @@ void PreSaveAlertSheet::processSizeChange(int step) {
         m_slider->setValue(m_step);
         return;
     }
-    if (MyHelpController* help = helpController(); help && help->visibleHelp() == kAlertHelpTag) {
-        help->closeHelpPopover();
-    }
+    closeAlertHelp();
     const int anchor = m_table->rowAt(0);
     m_step = clamped;
-    AppHub::shared().userDefaults().setValue(Step::key(isFullScreen()), m_step);
+    m_services.defaults.setValue(Step::key(isFullScreen()), m_step);
     m_slider->setValue(m_step);
     applyStep();
     if (anchor >= 0) {
@@ -340,7 +337,7 @@ void PreSaveAlertSheet::updateSelectionDetails() {
                 items.push_back(pic);
             }
         }
-        write(PreSaveAlertModel::summaryDetails(choice.kind, items, uclpType()));
+        write(PreSaveAlertModel::summaryDetails(choice.kind, items, uclpType(m_services.defaults)));
         m_detailsThumb->clear();
         m_detailsThumb->setToolTip(QString());
         m_help->hide();
@@ -380,7 +377,7 @@ void PreSaveAlertSheet::pollLivePreview() {
     if (m_table->viewport()->rect().contains(inView)) {
         row = m_table->rowAt(inView.y());
     }
-    livePreviewMoved(tzlivepreview::shouldEnableFor(modifiers, uclpType()), row);
+    livePreviewMoved(tzlivepreview::shouldEnableFor(modifiers, uclpType(m_services.defaults)), row);
 }
 
 void PreSaveAlertSheet::livePreviewMoved(bool wanted, int rowUnderPointer) {
@@ -389,9 +386,7 @@ void PreSaveAlertSheet::livePreviewMoved(bool wanted, int rowUnderPointer) {
         return;
     }
     if (!wasRunning) {
-        if (MyHelpController* help = helpController(); help && help->visibleHelp() == kAlertHelpTag) {
-            help->closeHelpPopover();
-        }
+        closeAlertHelp();
     }
     // The row's details are built again with or without their explanations when the preview starts or ends.
     if (wasRunning != m_livePreview.isRunning()) {
@@ -463,7 +458,7 @@ void PreSaveAlertSheet::runThumbs() {
     for (const MySinglePic* pic : rows) {
         pics.push_back(const_cast<MySinglePic*>(pic));   // the service builds the item's thumbnail
     }
-    thumbtablesheet::runThumbs(
+    thumbtablesheet::runThumbs(m_services.thumbs,
         m_rowThumbs, *m_table, pics,
         thumbtablesheet::forcedRows(m_livePreview.isRunning(), m_livePreview.index(), selectedRows()), m_thumbs);
 }
@@ -486,21 +481,19 @@ void PreSaveAlertSheet::ranAutoBGThumb(MySinglePic* pic) {
 
 void PreSaveAlertSheet::done(int result) {
     if (m_thumbs) {
-        AppHub::shared().thumbsController().setAutoThumbsController(nullptr);
+        m_services.thumbs.setAutoThumbsController(nullptr);
         m_thumbs.reset();
     }
     m_livePreviewTimer->stop();
     m_thumbTimer->stop();
-    if (MyHelpController* help = helpController(); help && help->visibleHelp() == kAlertHelpTag) {
-        help->closeHelpPopover();
-    }
+    closeAlertHelp();
     QDialog::done(result);
 }
 
 void PreSaveAlertSheet::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (m_shouldSaveSize && isVisible()) {
-        PreSaveAlertModel::saveWindowSize(AppHub::shared().userDefaults(), isFullScreen(), size());
+        PreSaveAlertModel::saveWindowSize(m_services.defaults, isFullScreen(), size());
     }
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class MyHelpController;
 class MySinglePic;
 class QLabel;
 class QSlider;
@@ -19,6 +20,10 @@ class QTextEdit;
 class QTimer;
 class QToolButton;
 class PreSaveAlertThumbs;
+class ThumbsController;
+namespace platform {
+class UserDefaults;
+}
 
 // The rows of the pre-save alert: a thumbnail and the problem texts of each item. The thumbnail of a row is scaled
 // only when the view asks for the row.
@@ -48,7 +53,15 @@ private:
 class PreSaveAlertSheet : public QDialog {
     Q_OBJECT
 public:
-    PreSaveAlertSheet(const PreSaveAlertModel& alert, QWidget* parent = nullptr);
+    // What the sheet works with of the application: its settings, the thumbnail service whose list it is while open,
+    // and the help popover.
+    struct Services {
+        platform::UserDefaults& defaults;
+        ThumbsController& thumbs;
+        MyHelpController& help;
+    };
+
+    PreSaveAlertSheet(const PreSaveAlertModel& alert, Services services, QWidget* parent = nullptr);
     ~PreSaveAlertSheet() override;
 
     [[nodiscard]] int sizeStep() const { return m_step; }
@@ -79,6 +92,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void closeAlertHelp();
     void updateSelectionDetails();
     void applyStep();
     void pollLivePreview();
@@ -89,6 +103,7 @@ private:
     [[nodiscard]] bool isFullScreen() const;
 
     const PreSaveAlertModel& m_alert;
+    Services m_services;
     PreSaveAlertRows* m_rows = nullptr;
     QTableView* m_table = nullptr;
     QTextEdit* m_details = nullptr;

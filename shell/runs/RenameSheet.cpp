@@ -140,11 +140,8 @@ QToolButton* RenameSheet::helpButton(QWidget* parent, int tag) {
     button->setObjectName(QStringLiteral("helpButton%1").arg(tag));
     button->setText(QStringLiteral("?"));
     button->setToolTip(text("helpButton_tooltip"));
-    connect(button, &QToolButton::clicked, this, [button, tag] {
-        if (auto* app = dynamic_cast<AppController*>(&AppHub::shared())) {
-            app->helpController().showHelpPopover(button, tag);
-        }
-    });
+    connect(button, &QToolButton::clicked, this,
+            [this, button, tag] { m_context.help.showHelpPopover(button, tag); });
     return button;
 }
 

@@ -20,6 +20,7 @@ class MySinglePic;
 class NameSpanDelegate;
 class MyRenameButtonLabel;
 class RenameNamesModel;
+class MyHelpController;
 class SavingHub;
 class TemplateMenu;
 
@@ -33,6 +34,7 @@ public:
         RenameSheetModel& model;
         TemplateMenu& templates;
         SavingHub& hub;
+        MyHelpController& help;
         bool savingWithoutDateChanges = false;
         bool fullScreen = false;
         // The text modifications of tag 1 (folder name) or 2 (file name) open at the control.

@@ -13,7 +13,8 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
-SaveRunScreen::SaveRunScreen(QWidget& window, SheetManager& sheets) : m_window(window), m_sheets(sheets) {}
+SaveRunScreen::SaveRunScreen(QWidget& window, SheetManager& sheets, PreSaveAlertSheet::Services alertServices)
+    : m_window(window), m_sheets(sheets), m_alertServices(alertServices) {}
 
 SaveRunScreen::~SaveRunScreen() {
     if (m_loop) {
@@ -90,7 +91,7 @@ void SaveRunScreen::showRenameSheetOfType(int sheetType) {
 }
 
 bool SaveRunScreen::runPreSaveAlert(PreSaveAlertModel& alert) {
-    auto* sheet = new PreSaveAlertSheet(alert, &m_window);
+    auto* sheet = new PreSaveAlertSheet(alert, m_alertServices, &m_window);
     bool confirmed = false;
     std::vector<const MySinglePic*> selected;
     QEventLoop loop;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/runs/PreSaveAlertSheet.h"
+
 #include "saving/ProgressSheetModel.h"
 #include "saving/RunUi.h"
 
@@ -17,7 +19,7 @@ class SheetManager;
 // manager. The save and rename sheet is opened by the function the owner gives. Main thread.
 class SaveRunScreen : public RunUi {
 public:
-    SaveRunScreen(QWidget& window, SheetManager& sheets);
+    SaveRunScreen(QWidget& window, SheetManager& sheets, PreSaveAlertSheet::Services alertServices);
     ~SaveRunScreen() override;
 
     void setShowRenameSheet(std::function<void(int)> show) { m_showRenameSheet = std::move(show); }
@@ -46,6 +48,7 @@ private:
 
     QWidget& m_window;
     SheetManager& m_sheets;
+    PreSaveAlertSheet::Services m_alertServices;
     ProgressSheetModel m_progress;
     std::function<void()> m_cancelAction;
     QPointer<ProgressSheet> m_sheet;

@@ -46,7 +46,8 @@ SavingController::SavingController(AppController& app, QWidget& window, SheetMan
     : m_app(app), m_window(window), m_sheets(sheets), m_sheetModel(app.userDefaults()) {
     platform::UserDefaults& defaults = app.userDefaults();
     m_itemSave = std::make_unique<RunItemSave>(defaults, m_errors, &app);
-    m_screen = std::make_unique<SaveRunScreen>(window, sheets);
+    m_screen = std::make_unique<SaveRunScreen>(
+        window, sheets, PreSaveAlertSheet::Services{defaults, app.thumbsController(), app.helpController()});
     m_hub = std::make_unique<ShellSavingHub>(app);
     m_textMods = std::make_unique<TextModifications>(defaults);
     m_textMods->loadTemplates();
@@ -169,7 +170,7 @@ RenameSheetModel::Facts SavingController::currentFacts() const {
 
 void SavingController::showRenameSheetOfType(int sheetType) {
     m_sheetModel.show(sheetType, currentFacts());
-    RenameSheet::Context context{m_sheetModel, *m_templates, *m_hub};
+    RenameSheet::Context context{m_sheetModel, *m_templates, *m_hub, m_app.helpController()};
     context.savingWithoutDateChanges = m_run->isSavingPhotosWithoutDateChangesEnabled();
     context.fullScreen = m_window.isFullScreen();
     context.showTextModifications = [this](QWidget* anchor, int tag) { showTextModifications(anchor, tag); };

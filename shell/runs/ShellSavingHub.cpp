@@ -169,13 +169,25 @@ void ShellSavingHub::refreshFolderSelectionUI() {
 
 void ShellSavingHub::removeThumbLayersFor(const std::vector<MySinglePic*>& pics) {
     for (MySinglePic* pic : pics) {
-        AppHub::shared().removePicLayers(*pic);
+        m_app.removePicLayers(*pic);
     }
 }
 
 void ShellSavingHub::removeUnverified(const std::vector<MySinglePic*>& pics) {
-    // The timelines let go of the items before their folders do.
-    deselectAllTimelines();
+    // The timelines that hold the items let go of them before their folders do; one that moved on already (the
+    // full-screen preview's, which stepped to its next item) keeps its selection, so the preview never finds
+    // itself without an item meanwhile.
+    const auto holds = [&pics](const MyTimeline& timeline) {
+        return std::any_of(pics.begin(), pics.end(), [&timeline](MySinglePic* pic) {
+            return timeline.picSelection() == pic || timeline.multiSelectionNEW().contains(pic);
+        });
+    };
+    MyTimelinesController& timelines = m_app.timelinesController();
+    for (MyTimeline* timeline : {&timelines.theTimelineView_1(), timelines.theTimelineView_2()}) {
+        if (timeline && holds(*timeline)) {
+            timeline->deselectAll();
+        }
+    }
     for (const auto& [folder, part] : MediaReimport::splitByRealFolder(pics)) {
         folder->movedFilesOutOfFolderAndDeletingThem(part);
         folder->updateFolderValuesOnPicMove();

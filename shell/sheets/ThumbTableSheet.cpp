@@ -1,6 +1,5 @@
 #include "shell/sheets/ThumbTableSheet.h"
 
-#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "media/thumbs/ThumbsHost.h"
@@ -21,7 +20,7 @@ tzlivepreview::Modifiers livePreviewModifiers(Qt::KeyboardModifiers held) {
     return modifiers;
 }
 
-void runThumbs(TimeZoneRowThumbs& rowThumbs, const QTableView& table, const std::vector<MySinglePic*>& pics,
+void runThumbs(ThumbsController& thumbs, TimeZoneRowThumbs& rowThumbs, const QTableView& table, const std::vector<MySinglePic*>& pics,
                std::set<int64_t> forced, const std::shared_ptr<ThumbsFinishController>& finish) {
     TimeZoneRowThumbs::View view;
     view.rowCount = static_cast<int64_t>(pics.size());
@@ -35,7 +34,6 @@ void runThumbs(TimeZoneRowThumbs& rowThumbs, const QTableView& table, const std:
         view.length = last - first + 1;
     }
     view.forced = std::move(forced);
-    ThumbsController& thumbs = AppHub::shared().thumbsController();
     view.autoBG = thumbs.isAutoBGThumbGenerationOn();
     view.scrollY = table.verticalScrollBar()->value();
     for (int64_t row = view.first; row < view.first + view.length && row < view.rowCount; ++row) {

@@ -12,6 +12,7 @@
 
 class MySinglePic;
 class QTableView;
+class ThumbsController;
 class ThumbsFinishController;
 
 // What the time-zone sheet and the pre-save alert share: both list items in a table with a thumbnail a row, and both
@@ -39,9 +40,9 @@ template <typename Rows>
 }
 
 // One run of the table's thumbnails: reads what `table` shows of `pics` (one a row), asks `rowThumbs` whether that
-// wants a request, and passes the request to the thumbnail service, which reports to `finish`. Nothing is asked for
-// without `finish`.
-void runThumbs(TimeZoneRowThumbs& rowThumbs, const QTableView& table, const std::vector<MySinglePic*>& pics,
+// wants a request, and passes the request to the thumbnail service `thumbs`, which reports to `finish`. Nothing is
+// asked for without `finish`.
+void runThumbs(ThumbsController& thumbs, TimeZoneRowThumbs& rowThumbs, const QTableView& table, const std::vector<MySinglePic*>& pics,
                std::set<int64_t> forced, const std::shared_ptr<ThumbsFinishController>& finish);
 
 } // namespace thumbtablesheet

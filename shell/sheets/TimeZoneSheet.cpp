@@ -4,7 +4,6 @@
 #include "datetime/TimeZoneLivePreview.h"
 #include "datetime/TimeZoneMenus.h"
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/thumbs/ThumbsController.h"
 #include "media/thumbs/ThumbsHost.h"
@@ -132,12 +131,13 @@ QString htmlOf(const std::vector<tzdetails::Piece>& pieces, bool dark) {
 
 // --- Table -----------------------------------------------------------------------------------------------------------
 
-TimeZoneTableModel::TimeZoneTableModel(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, QObject* parent)
+TimeZoneTableModel::TimeZoneTableModel(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers,
+                                       const ThumbsController& thumbs, QObject* parent)
     : QAbstractTableModel(parent), m_sheet(sheet), m_peers(peers) {
     // The item's cached thumbnail; an item without one is built by the thumbnail service for the rows shown.
-    m_thumbProvider = [](const MySinglePic& pic) {
+    m_thumbProvider = [&thumbs](const MySinglePic& pic) {
         QImage image = pic.spThumb();
-        if (image.isNull() || AppHub::shared().thumbsController().isUnsupportedThumb(image)) {
+        if (image.isNull() || thumbs.isUnsupportedThumb(image)) {
             return QImage();
         }
         return image;
@@ -343,9 +343,9 @@ void TimeZoneTableModel::setThumbHeight(int height) {
 // --- Dialog ----------------------------------------------------------------------------------------------------------
 
 TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, MyHelpController& help,
-                                         QWidget* parent)
-    : QDialog(parent), m_sheet(sheet), m_peers(peers), m_help(help),
-      m_tableModel(new TimeZoneTableModel(sheet, peers, this)),
+                                         ThumbsController& thumbs, QWidget* parent)
+    : QDialog(parent), m_sheet(sheet), m_peers(peers), m_help(help), m_thumbs(thumbs),
+      m_tableModel(new TimeZoneTableModel(sheet, peers, thumbs, this)),
       m_table(new TimeZoneTableView(this)), m_details(new QTextBrowser(this)), m_detailsImage(new QLabel(this)),
       m_folderNamePrefix(new QLabel(this)), m_folderName(new QLabel(this)), m_search(new QComboBox(this)), m_sizeSlider(new TimeZoneScalingSlider(this)),
       m_ok(new QPushButton(text("tzc_ui_ok"), this)), m_cancel(new QPushButton(text("tzc_ui_cancel"), this)),
@@ -1113,7 +1113,7 @@ void TimeZoneSheetDialog::runThumbs() {
         pics.push_back(row.pic);
     }
     thumbtablesheet::runThumbs(
-        m_rowThumbs, *m_table, pics,
+        m_thumbs, m_rowThumbs, *m_table, pics,
         thumbtablesheet::forcedRows(m_livePreviewRunning, m_livePreviewRow.value_or(-1), m_sheet.selectedRows()),
         m_thumbsFinish);
 }
@@ -1166,7 +1166,7 @@ TimeZoneSheetController::TimeZoneSheetController(AppController& hub)
 
 TimeZoneSheetController::~TimeZoneSheetController() {
     if (m_thumbs) {
-        AppHub::shared().thumbsController().setAutoThumbsController(nullptr);
+        m_hub.thumbsController().setAutoThumbsController(nullptr);
     }
     if (m_dialog) {
         delete m_dialog;
@@ -1181,13 +1181,14 @@ void TimeZoneSheetController::openPickerForFolder(MediaFolder* folder) {
     if (!m_model.isOpen()) {
         return;
     }
-    auto* dialog = new TimeZoneSheetDialog(m_model, *this, m_hub.helpController(), m_hub.mainWindow());
+    auto* dialog =
+        new TimeZoneSheetDialog(m_model, *this, m_hub.helpController(), m_hub.thumbsController(), m_hub.mainWindow());
     m_dialog = dialog;
     m_thumbs = std::make_shared<TimeZoneSheetThumbs>(dialog);
     dialog->setThumbsFinishController(m_thumbs);
-    AppHub::shared().thumbsController().setAutoThumbsController(m_thumbs);
+    m_hub.thumbsController().setAutoThumbsController(m_thumbs);
     const auto ended = [this](int result) {
-        AppHub::shared().thumbsController().setAutoThumbsController(nullptr);
+        m_hub.thumbsController().setAutoThumbsController(nullptr);
         m_thumbs.reset();
         if (result == QDialog::Accepted) {
             (void)m_model.confirmPicker();

@@ -24,6 +24,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTextBrowser;
+class ThumbsController;
 class ThumbsFinishController;
 class QTimer;
 class QToolButton;
@@ -34,7 +35,9 @@ class TimeZoneTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { Change = 0, Thumb, Before, After, System, ColumnCount };
-    TimeZoneTableModel(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, QObject* parent = nullptr);
+    // Thumbnails the service `thumbs` marks as unsupported show as none.
+    TimeZoneTableModel(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, const ThumbsController& thumbs,
+                       QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -109,7 +112,7 @@ class TimeZoneSheetDialog : public QDialog {
     Q_OBJECT
 public:
     TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, MyHelpController& help,
-                        QWidget* parent = nullptr);
+                        ThumbsController& thumbs, QWidget* parent = nullptr);
     ~TimeZoneSheetDialog() override;
 
     [[nodiscard]] TimeZoneTableModel& tableModel() const { return *m_tableModel; }
@@ -195,6 +198,7 @@ private:
     TimeZoneSheetModel& m_sheet;
     TimeZoneSheetPeers& m_peers;
     MyHelpController& m_help;
+    ThumbsController& m_thumbs;
     TimeZoneTableModel* m_tableModel;
     TimeZoneTableView* m_table;
     QTextBrowser* m_details;

@@ -13,7 +13,10 @@
 #include "filters/QuickSelections.h"
 #include "shell/AppController.h"
 #include "shell/sidebar/MySidebarController.h"
+#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/dates/ThumbDateView.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/info/MyPicInfoController.h"
 #include "shell/list/SelectionListPlace.h"
 #include "shell/list/SelectionListTableView.h"
 #include "shell/map/MapPlaceController.h"
@@ -212,9 +215,47 @@ private:
 
 } // namespace
 
+int ShellStateViews::popoverTypeAtSave() {
+    if (const MyPicInfoController* info = m_hub.existingPicInfoController();
+        info && (info->isBivActivated() || info->isHidden())) {
+        return 1;
+    }
+    ThumbDateView* view = m_hub.thumbDateView();
+    if (!view || !view->isVisible()) {
+        return 0;
+    }
+    if (HoraVaneDatePicker* picker = view->picker()) {
+        picker->model().rememberElementCalUnit();
+    }
+    return 2;
+}
+
 QVariantMap ShellStateViews::interfaceData(int popoverType) {
     QVariantMap data{{QStringLiteral("isPicInfoPopoverShown"), popoverType == 1},
                      {QStringLiteral("isThumbDateViewActive"), popoverType == 2}};
+    // The thumb date view's date being edited, and the element its own field had highlighted.
+    qint64 calUnit = 0;
+    QVariant tdvDate;
+    if (const ThumbDateView* view = m_hub.thumbDateView(); view && popoverType == 2) {
+        if (const HoraVaneDatePicker* picker = view->picker()) {
+            if (const platform::OptionalDate date = picker->dateValue()) {
+                tdvDate = QVariant::fromValue(*date);
+            }
+            calUnit = picker->model().rememberedElementCalUnit();
+        } else {
+            tdvDate = QVariant::fromValue(view->systemPickerDate());
+        }
+    }
+    data.insert(QStringLiteral("tdvDate"), tdvDate);
+    data.insert(QStringLiteral("tdvRememberedElementCalUnit"), calUnit);
+    // The preview's own random play travels in its settings ("fspRestoreSettings") whenever it is in front, so no
+    // separate record of it is kept.
+    data.insert(QStringLiteral("fspLocalRestoreSettings"), QVariant());
+    // 1 once the map was made (it is made when it first shows).
+    data.insert(QStringLiteral("locationWindowVisibilityState_8"),
+                qint64(m_hub.mapPlace() && m_hub.mapPlace()->mapView() ? 1 : 0));
+    data.insert(QStringLiteral("userDataCurrentState"),
+                m_hub.stateTray() ? m_hub.stateTray()->controller().userDataCurrentState() : QVariantMap());
     if (const MainWindowController* controller = m_hub.mainWindowController()) {
         const MainNavigator& navigator = controller->navigator();
         const HubModeQueries::PreviewState state = m_hub.previewState();
@@ -391,6 +432,7 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
             }
         }
         data.insert(QStringLiteral("locationPrevListIndexes"), previous);
+        data.insert(QStringLiteral("locationOwnWindowVisible"), map->isInOwnWindow());
     }
     if (AppStateTray* tray = m_hub.stateTray()) {
         if (const QVariant loaded = tray->controller().bookmarkAndChangesData(); loaded.isValid()) {
@@ -443,6 +485,10 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
             }
         }
         map->locationController().setPreviousActiveFolders(std::move(previous));
+        // The map in its own window comes back there.
+        if (data.value(QStringLiteral("locationOwnWindowVisible")).toBool()) {
+            map->openWindow();
+        }
     }
     // The quick selections as they were: the restored media join the value sets first.
     if (MySidebarController* sidebar = m_hub.sidebarController()) {

@@ -13,6 +13,7 @@ public:
     explicit ShellStateViews(AppController& hub) : m_hub(hub) {}
 
     QVariantMap interfaceData(int popoverType) override;
+    int popoverTypeAtSave() override;
     void applyInterfaceData(const QVariantMap& data) override;
     MySinglePic* previewItem() override;
     // Whether the map was in front ("wasMapActive"): kept with the window data, not applied on restoring.

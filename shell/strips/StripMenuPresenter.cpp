@@ -198,6 +198,7 @@ void fill(AppController& hub, MyTimeline& timeline, QMenu& menu, const std::vect
         }
         if (!item.submenu.empty()) {
             QMenu* sub = menu.addMenu(title);
+            sub->menuAction()->setEnabled(item.enabled);
             fill(hub, timeline, *sub, item.submenu, pic);
             continue;
         }
@@ -306,7 +307,7 @@ QMenu* menuFor(AppController& hub, MyTimeline& timeline, MySinglePic* pic, bool 
     changeDates.action = commandName(CommandId::ChangeDates);
     changeDates.isInContextMenu = true;
     in.changeDatesAllowed = hub.validateMenuItem(changeDates).enabled;
-    in.mapVisible = hub.isMapVisible();
+    in.mapVisible = hub.isMapShown();
     in.livePreviewOn = livePreviewOn;
     // Not in this build: aligning by another file's date.
     in.anyTracks = hub.lotController() && !hub.lotController()->allTracks().empty();

@@ -3,8 +3,10 @@
 #include "filters/FilterSourceController.h"
 #include "filters/PredicateForms.h"
 #include "platform/Localized.h"
+#include "shell/window/FrameAutosaveWatcher.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
 
 #include <cmath>
@@ -14,6 +16,7 @@
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -44,9 +47,9 @@ platform::Date now() { return platform::Date::fromSecondsSince1970(std::floor(QD
 
 FilterWindow* FilterWindow::existing() { return g_window; }
 
-FilterWindow* FilterWindow::show(FilterSourceController& controller, QWidget* parent) {
+FilterWindow* FilterWindow::show(FilterSourceController& controller, FilterWindowHost& host, QWidget* parent) {
     if (!g_window) {
-        g_window = new FilterWindow(controller, parent);
+        g_window = new FilterWindow(controller, host, parent);
     }
     g_window->QWidget::show();
     g_window->raise();
@@ -54,9 +57,10 @@ FilterWindow* FilterWindow::show(FilterSourceController& controller, QWidget* pa
     return g_window;
 }
 
-FilterWindow::FilterWindow(FilterSourceController& controller, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_controller(controller) {
+FilterWindow::FilterWindow(FilterSourceController& controller, FilterWindowHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_controller(controller), m_host(host) {
     setObjectName(QStringLiteral("filterWindow"));
+    new FrameAutosaveWatcher(*this, m_host.userDefaults(), QStringLiteral("FilterSourceWindow"));
     setWindowTitle(text(m_controller.areFiltersCombined() ? QStringLiteral("filter_window_name_std")
                                                           : QStringLiteral("filter_window_name_gen")));
     resize(640, 320);
@@ -104,6 +108,8 @@ FilterWindow::FilterWindow(FilterSourceController& controller, QWidget* parent)
     deleteClear->setObjectName(QStringLiteral("deleteTemplateBoxDeleteAndClearButton"));
     auto* deleteAbort = new QPushButton(text(QStringLiteral("filter_cancel")), m_deleteBox);
     deleteAbort->setObjectName(QStringLiteral("deleteTemplateBoxAbortButton"));
+    m_deleteClear = deleteClear;
+    m_deleteAbort = deleteAbort;
     deleteLayout->addStretch();
     deleteLayout->addWidget(deleteKeep);
     deleteLayout->addWidget(deleteClear);
@@ -175,6 +181,48 @@ FilterWindow::FilterWindow(FilterSourceController& controller, QWidget* parent)
     rebuildTemplates();
     rebuildRows();
     updatePredicateEditorState();
+    // While the application is blocked no part of the window takes the keyboard.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this && m_host.isAppBlocked()) {
+            now->clearFocus();
+        }
+    });
+}
+
+bool FilterWindow::isEditorEnabled() const {
+    return m_controller.isFilterActive() && !m_host.isAppBlocked() && m_nameBox->isHidden() && m_deleteBox->isHidden();
+}
+
+bool FilterWindow::event(QEvent* event) {
+    // A sheet that opened or closed meanwhile: the editor follows when the window comes to the front.
+    if (event->type() == QEvent::WindowActivate) {
+        updatePredicateEditorState();
+    }
+    return QWidget::event(event);
+}
+
+void FilterWindow::recalculatedKeyViewLoop() {
+    if (!m_nameBox->isHidden()) {
+        setTabOrder(m_name, m_enable);
+        return;
+    }
+    if (!m_deleteBox->isHidden()) {
+        setTabOrder(m_deleteClear, m_deleteAbort);
+        return;
+    }
+    if (m_host.isAppBlocked()) {
+        if (QWidget* focused = focusWidget()) {
+            focused->clearFocus();
+        }
+        return;
+    }
+    if (isEditorEnabled()) {
+        return;
+    }
+    if (isActiveWindow()) {
+        m_enable->setFocus(Qt::TabFocusReason);
+    }
+    setTabOrder(m_delete, m_enable);
 }
 
 int FilterWindow::rowCount() const { return m_rowsShown ? static_cast<int>(m_rows.rows.size()) : 0; }
@@ -330,7 +378,7 @@ void FilterWindow::editorChanged() {
 }
 
 void FilterWindow::updatePredicateEditorState() {
-    const bool enabled = m_controller.isFilterActive() && m_nameBox->isHidden() && m_deleteBox->isHidden();
+    const bool enabled = isEditorEnabled();
     m_scroll->setEnabled(enabled);
     m_match->setEnabled(enabled);
     if (enabled) {
@@ -345,6 +393,7 @@ void FilterWindow::updatePredicateEditorState() {
         m_dimming->show();
         m_dimming->raise();
     }
+    recalculatedKeyViewLoop();
 }
 
 void FilterWindow::resizeEvent(QResizeEvent* event) {

@@ -6,11 +6,28 @@
 
 class FilterSourceController;
 class QCheckBox;
+class QPushButton;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+
+namespace platform {
+class UserDefaults;
+}
+
+// What the filter window needs of the application.
+class FilterWindowHost {
+public:
+    // Where the window's frame is kept ("FilterSourceWindow").
+    [[nodiscard]] virtual platform::UserDefaults& userDefaults() const = 0;
+    // A sheet or an alert blocks the application: the window takes no keyboard focus and the editor is off.
+    [[nodiscard]] virtual bool isAppBlocked() const = 0;
+
+protected:
+    ~FilterWindowHost() = default;
+};
 
 // The filter window: a floating panel with the template pop-up and its save/rename and delete buttons, the check
 // box that switches the extended filter on, and the filter editor, one row per comparison under the choice of all,
@@ -21,10 +38,13 @@ class FilterWindow : public QWidget {
     Q_OBJECT
 public:
     // Opens (or brings to the front) the window of the controller.
-    static FilterWindow* show(FilterSourceController& controller, QWidget* parent);
+    static FilterWindow* show(FilterSourceController& controller, FilterWindowHost& host, QWidget* parent);
     [[nodiscard]] static FilterWindow* existing();
 
-    FilterWindow(FilterSourceController& controller, QWidget* parent);
+    FilterWindow(FilterSourceController& controller, FilterWindowHost& host, QWidget* parent);
+
+    // The editor takes input: the filter is on, the application is not blocked, neither box is open.
+    [[nodiscard]] bool isEditorEnabled() const;
 
     // The dimming over a disabled editor; at most one exists.
     [[nodiscard]] QWidget* dimmingLayer() const { return m_dimming; }
@@ -40,15 +60,20 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void rebuildTemplates();
     void rebuildRows();
     void editorChanged();
     void updatePredicateEditorState();
+    // The order Tab walks: the open box's own buttons, else from the Delete button to the check box that switches
+    // the filter on, which takes the focus while the editor is off.
+    void recalculatedKeyViewLoop();
     [[nodiscard]] QWidget* rowWidget(size_t index);
 
     FilterSourceController& m_controller;
+    FilterWindowHost& m_host;
     PredicateEditorRows::Rows m_rows;
     bool m_rowsShown = true;   // false while the editor's predicate is one the rows cannot show
     QComboBox* m_templates = nullptr;
@@ -58,6 +83,8 @@ private:
     QWidget* m_nameBox = nullptr;
     QLineEdit* m_name = nullptr;
     QWidget* m_deleteBox = nullptr;
+    QPushButton* m_deleteClear = nullptr;
+    QPushButton* m_deleteAbort = nullptr;
     QComboBox* m_match = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_rowsPlace = nullptr;

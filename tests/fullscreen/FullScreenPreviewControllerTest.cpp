@@ -1,6 +1,8 @@
 #include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/FspSlideshow.h"
+#include "fullscreen/LivePhotoPlayback.h"
 
+#include "tests/fullscreen/ScriptedMovieEngine.h"
 #include "tests/timeline/TimelinesTestDoubles.h"
 
 #include "timeline/controller/MyTimeline.h"
@@ -24,6 +26,7 @@ public:
         return origin == 1 ? QRectF(100, 500, 80, 80) : QRectF();
     }
     QRectF previewsBarActiveRect() const override { return barRect; }
+    MySinglePic* picInActivePreview() const override { return activePreview; }
     bool startsFromThumb() const override { return fromThumb; }
     bool isVqsSelectionModeFront() const override { return gridSelectionFront; }
     bool isMainWindowFullScreen() const override { return fullScreen; }
@@ -52,6 +55,9 @@ public:
         thumb.fill(Qt::gray);
         return thumb;
     }
+    bool listIsContentLimitedForFsp() const override { return listLimited; }
+    bool listNeedsSpecialListViewOrder() const override { return listOrdered; }
+    std::vector<MySinglePic*> listFspSource() const override { return listItems; }
 
     // The image queue's work, done: every picture asked for arrives.
     void deliverAll() {
@@ -93,6 +99,7 @@ public:
 
     QSizeF size{1000, 600};
     QRectF barRect{10, 10, 40, 40};
+    MySinglePic* activePreview = nullptr;
     bool fromThumb = true;
     bool gridSelectionFront = false;
     bool fullScreen = false;
@@ -114,6 +121,9 @@ public:
     std::vector<Delivery> deliveries;
     int cancels = 0;
     FspSettings fspSettings;
+    bool listLimited = false;
+    bool listOrdered = false;
+    std::vector<MySinglePic*> listItems;
     int64_t segment = -1;
     int reopenRequests = 0;
 };
@@ -183,6 +193,39 @@ TEST_F(FullScreenPreviewTest, OpensWithAZoomOutOfTheThumbnailAndClosesBackIntoIt
     EXPECT_FALSE(preview.view().isShowing());
     EXPECT_EQ(preview.originatingFrom(), 0);
     EXPECT_EQ(items.main().picSelection(), items.itemsA[2]);
+}
+
+// Opened from the list: only the list's items, stepped in the list's order when the list has its own; the random
+// play command cycles through date order, shuffle and list order; the closing leaves the date order.
+TEST_F(FullScreenPreviewTest, FromTheListItsItemsInItsOrder) {
+    host.listLimited = true;
+    host.listOrdered = true;
+    host.listItems = {items.itemsA[4], items.itemsA[2], items.itemsA[0]};
+    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kList, items.main());
+    finishAnimations();
+    MyTimeline& timeline = items.main();
+    EXPECT_TRUE(preview.isLimitedFromListView());
+    std::vector<MySinglePic*> byDate;
+    for (MySinglePic* pic : timeline.source_filtered()) {
+        if (std::find(host.listItems.begin(), host.listItems.end(), pic) != host.listItems.end()) {
+            byDate.push_back(pic);
+        }
+    }
+    EXPECT_EQ(timeline.source_fsp(), byDate);
+    EXPECT_EQ(timeline.source_currentFsp(), host.listItems);
+    preview.nextThumb();
+    EXPECT_EQ(timeline.picSelection(), items.itemsA[0]);
+
+    for (const int mode : {0, 1, 2}) {
+        preview.toggleRandomPlay();
+        EXPECT_EQ(timeline.isRandomModeEnabled(), mode);
+    }
+    EXPECT_EQ(timeline.source_currentFsp(), host.listItems);
+    preview.fspCloseLoupeOrAll();
+    finishAnimations();
+    EXPECT_EQ(timeline.isRandomModeEnabled(), 0);
+    EXPECT_FALSE(preview.isLimitedFromListView());
+    EXPECT_FALSE(preview.needsSpecialListViewOrder());
 }
 
 TEST_F(FullScreenPreviewTest, StepsFollowTheTimelineAndTheSameItemIsNotShownTwice) {
@@ -628,6 +671,9 @@ protected:
     TimelinesFixture items;
     TimedFspHost host;
     FspManualClock clock;
+    // The Live Photo players a test gives the preview; they outlive it.
+    ScriptedEngine livePreviewEngine;
+    ScriptedEngine liveFullEngine;
     std::unique_ptr<FullScreenPreviewController> preview =
         std::make_unique<FullScreenPreviewController>(host, *items.controller, clock);
 };
@@ -863,4 +909,86 @@ TEST_F(FullScreenPreviewTest, EndingTheMultiSelectionShowsEveryItemAgain) {
     // Nothing more to end.
     preview.endMultiSelection();
     EXPECT_EQ(items.main().picSelection(), items.itemsA[2]);
+}
+
+// A tile double-clicked away from the previews bar's centre: the preview opens on its item while the selection stays
+// where it was, and moves there when the zoom has ended (a multi-selection without the item ends then).
+TEST_F(FullScreenPreviewTest, OpensOnThePreviewsBarsActiveItemAndTheSelectionFollowsAfterTheZoom) {
+    items.controller->multiSelectionAddFromSet({items.itemsA[1], items.itemsA[2]}, items.main());
+    host.activePreview = items.itemsA[5];
+    host.fromThumb = false;
+    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[5]);
+    EXPECT_EQ(host.requested, std::vector<QString>{items.itemsA[5]->spPath()});
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[2]);
+    EXPECT_EQ(preview.view().engine().presentationFrame(*preview.view().photoLayer()), host.barRect);
+    finishAnimations();
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[5]);
+    EXPECT_TRUE(items.main().multiSelectionNEW().empty());
+    // The move is the preview's own: it shows the same item, and a step at once (before the work the end of the
+    // zoom queued has run) goes on from there.
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[5]);
+    preview.nextThumb();
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[6]);
+    host.runPending();
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[6]);
+    preview.fspCloseAll();
+    finishAnimations();
+
+    // The active item being the main one, nothing moves.
+    host.activePreview = items.itemsA[6];
+    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+    finishAnimations();
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[6]);
+    EXPECT_EQ(preview.oldSelection(), items.itemsA[6]);
+}
+
+// A Live Photo in a slideshow: the slide waits while its preview seeks and plays (60 s at most), and after the
+// preview the item stays a whole slide. The compensation for a movie framed unlike its still follows a changed
+// choice at once.
+TEST_F(FspPlaybackTest, ALivePhotosPreviewHoldsTheSlideshowAndItsCompensationFollowsTheChoice) {
+    ScriptedEngine& previewEngine = livePreviewEngine;
+    previewEngine.autoSeek = false;
+    previewEngine.durationSeconds = 3;
+    preview->setLivePhotoEngines(previewEngine, liveFullEngine);
+    const auto movie = std::make_shared<MySinglePic>(QStringLiteral("IMG_9.MOV"), nullptr, DateSource::MovieHeaderCreation,
+                                                     platform::OptionalDate());
+    movie->setLivePhotoStillImageTime(platform::MediaTime{150, 100, platform::MediaTime::kValid, 0});
+    movie->setSeemsRealLivePhotoType(2);   // a phone's own Live Photo movie
+    movie->setLivePhotoPreviewDisplayWAType(2);
+    MySinglePic* live = items.itemsA[3];
+    live->setBundleDependentImage(movie.get());
+    host.fspSettings.livePhotoPreviewCompensationType = 1;
+    open();
+    preview->toggleSlideshow();
+    ASSERT_TRUE(host.runTimer(5000));
+    ASSERT_EQ(items.main().picSelection(), live);
+    ASSERT_EQ(previewEngine.seeks.size(), 1u);
+    // While the preview seeks the slide's own timer does nothing; the hold would step after 60 s.
+    for (int round = 0; round < 4 && host.runTimer(5000); ++round) {
+    }
+    EXPECT_EQ(items.main().picSelection(), live);
+    EXPECT_TRUE(host.hasTimer(60000));
+    // The preview reaches the still: the item stays a whole slide from then, not until the hold.
+    previewEngine.completeSeeks();
+    previewEngine.end();
+    EXPECT_FALSE(preview->livePhotoPlayback()->isPreviewPlaying());
+    host.runTimer(60000);
+    EXPECT_EQ(items.main().picSelection(), live);
+    ASSERT_TRUE(host.runTimer(5000));
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[4]);
+
+    // Back on the Live Photo: its still is shown enlarged inside its frame while the preview is due; another
+    // choice shows it again at once.
+    preview->toggleSlideshow();
+    preview->prevThumb();
+    ASSERT_EQ(preview->oldSelection(), live);
+    const QRectF whole(0, 0, 1, 1);
+    EXPECT_LT(preview->view().photoLayer()->contentsRect.width(), 1.0);
+    host.fspSettings.livePhotoPreviewCompensationType = 0;
+    preview->livePhotoCompensationChanged();
+    EXPECT_EQ(preview->view().photoLayer()->contentsRect, whole);
+    host.fspSettings.livePhotoPreviewCompensationType = 1;
+    preview->livePhotoCompensationChanged();
+    EXPECT_LT(preview->view().photoLayer()->contentsRect.width(), 1.0);
 }

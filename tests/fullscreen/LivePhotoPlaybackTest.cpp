@@ -20,6 +20,8 @@ public:
     bool isSwipeAnimating() const override { return swiping; }
     std::optional<double> gapToShownPrevious(MySinglePic&) const override { return gap; }
     void setPreviewShown(bool shown) override { previewShown = shown; }
+    void previewSetUp() override {}
+    void previewWillSeek() override {}
     void fadeFullPlayback(double opacity, double, std::function<void()> done) override {
         fades.push_back(opacity);
         pendingFade = std::move(done);

@@ -22,6 +22,7 @@ public:
     }
     MySinglePic* mainItem() const override { return main; }
     PicSet multiSelection() const override { return multi; }
+    bool areAllOpenFoldersSelected() const override { return allFoldersSelected; }
     void pushSelection(const PicSet& pics, MySinglePic* newMain) override {
         ++pushes;
         multi = pics.size() >= 2 ? pics : PicSet();
@@ -61,6 +62,7 @@ public:
     std::optional<PicSet> visible;
     MySinglePic* main = nullptr;
     PicSet multi;
+    bool allFoldersSelected = true;
     std::vector<MySinglePic*> affected;
     PicSet unsaved;
     int pushes = 0;
@@ -88,8 +90,10 @@ public:
     std::vector<int> selectedRows() const override { return selected; }
     void selectRows(const std::vector<int>& rows) override { selected = rows; }
     void scrollRowToCenter(int row) override { centred.push_back(row); }
+    void setAllowsMultipleSelection(bool allows) override { allowsMultiple = allows; }
 
     int reloads = 0;
+    bool allowsMultiple = true;
     std::vector<int> selected;
     std::vector<int> centred;
     std::vector<std::pair<list_columns::Col, std::vector<int>>> reloadedColumns;

@@ -5,6 +5,9 @@
 #include "map/pane/MapMenus.h"
 #include "map/pane/MapPanelColumn.h"
 #include "map/pane/MapPreviewStripGeometry.h"
+#include "map/pane/MapSubToolbar.h"
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -348,4 +351,86 @@ TEST(MapPaneStrip, TheLoadErrorShowsOnlyAfterSixSecondsWithoutASuccess) {
     mapstrip::LoadErrorState quiet;
     EXPECT_FALSE(quiet.failed(false, 0.0));   // a failure without an error shows nothing
     EXPECT_FALSE(quiet.finished());
+}
+
+TEST(MapPaneMenus, TheOwnWindowItemNamesWhereTheMapGoes) {
+    ContextInput in;
+    EXPECT_EQ(contextMenu(in).itemWithTag(kOwnWindowTag)->titleKey, QStringLiteral("location_openOwnWindow"));
+    in.inOwnWindow = true;
+    in.mapOpenOnMain = false;
+    const Menu menu = contextMenu(in);
+    EXPECT_EQ(menu.itemWithTag(kOwnWindowTag)->titleKey, QStringLiteral("location_showInMainWindow"));
+    EXPECT_EQ(menu.itemWithTag(kOwnWindowTag)->action, QStringLiteral("toggleMapWindow:"));
+    EXPECT_FALSE(menu.itemWithTag(kOwnWindowTag)->hidden);
+}
+
+// The map's toolbar: what each moment enables and checks, and a block that leaves every control as the moment has it
+// once it ends.
+TEST(MapSubToolbar, ControlsFollowTheMoment) {
+    using mapsub::Inputs;
+    const auto base = [] {
+        Inputs in;
+        in.mapEnabled = true;
+        in.multiSelectionPossible = true;
+        in.hasMain = true;
+        in.moveControlEnabled = true;
+        return in;
+    };
+    struct Case {
+        const char* name;
+        Inputs in;
+        // zoom, radius enabled/selected, rect enabled/selected, filter, move, folder filter
+        std::array<bool, 8> expected;
+        bool wrongMode = false;
+    };
+    Inputs disabled = base();
+    disabled.mapEnabled = false;
+    Inputs searchPin = disabled;
+    searchPin.searchPinShown = true;
+    Inputs radius = base();
+    radius.radiusOn = true;
+    Inputs rect = base();
+    rect.rectOn = true;
+    Inputs moving = base();
+    moving.movingPossible = true;
+    Inputs noMain = base();
+    noMain.hasMain = false;
+    Inputs wholeFolder = base();
+    wholeFolder.multiSelectionPossible = false;
+    Inputs blocked = radius;
+    blocked.appBlocked = true;
+    blocked.searchPinShown = true;
+    const std::vector<Case> cases{
+        {"Enabled", base(), {true, true, false, true, false, true, true, true}},
+        {"Disabled", disabled, {false, false, false, false, false, false, true, true}},
+        {"DisabledWithSearchPin", searchPin, {true, false, false, false, false, false, true, true}},
+        {"RadiusOn", radius, {true, true, true, false, false, true, true, true}},
+        {"RectOn", rect, {true, false, false, true, true, true, true, true}},
+        {"Moving", moving, {true, false, false, true, false, true, true, true}},
+        {"NoMain", noMain, {true, false, false, true, false, true, true, true}},
+        {"WholeFolder", wholeFolder, {true, false, false, false, false, true, true, true}, true},
+        {"Blocked", blocked, {false, false, false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const mapsub::State s = mapsub::subToolbarState(c.in);
+        EXPECT_EQ(s.zoomEnabled, c.expected[0]);
+        EXPECT_EQ(s.radius.enabled, c.expected[1]);
+        EXPECT_EQ(s.radius.selected, c.expected[2]);
+        EXPECT_EQ(s.rect.enabled, c.expected[3]);
+        EXPECT_EQ(s.rect.selected, c.expected[4]);
+        EXPECT_EQ(s.filterEnabled, c.expected[5]);
+        EXPECT_EQ(s.moveEnabled, c.expected[6]);
+        EXPECT_EQ(s.folderFilterEnabled, c.expected[7]);
+        EXPECT_EQ(s.radius.wrongMode, c.wrongMode);
+    }
+    // Unblocked, each control is back where the moment puts it (the radius still on).
+    Inputs unblocked = blocked;
+    unblocked.appBlocked = false;
+    EXPECT_EQ(mapsub::subToolbarState(unblocked), mapsub::subToolbarState([&] {
+                  Inputs in = radius;
+                  in.searchPinShown = true;
+                  return in;
+              }()));
+    EXPECT_TRUE(mapsub::subToolbarState(unblocked).radius.selected);
 }

@@ -61,6 +61,54 @@ TEST(MapPinArt, ImagesAreDrawnAtTheScreenScaleWithTheStateColours) {
     EXPECT_NEAR(mono.ring.greenF(), 1.0 - 0.193, 0.01);
 }
 
+// Heads without the needle: their keys, the folder colour at their centre (a drag pin shows the folder, not a generic
+// ball), the shadow's room, and the menu image's room for the badge.
+TEST(MapPinArt, HeadImagesCarryTheFolderColourAndMenuImagesMakeRoomForTheBadge) {
+    struct KeyCase {
+        bool active;
+        int64_t type;
+        const char* key;
+    };
+    const KeyCase keys[] = {{true, 0, "pinHeadImageStateActiveC_4"},   {true, 1, "pinHeadImageStateActiveA_4"},
+                            {true, 10, "pinHeadImageStateActiveA_drag_4"}, {true, 2, "pinHeadImageStateActiveB_4"},
+                            {false, 10, "pinHeadImageStateInactive_main"}, {false, 2, "pinHeadImageStateInactive"}};
+    for (const KeyCase& c : keys) {
+        EXPECT_EQ(mappins::pinHeadImageKey(c.active, c.type, 4).toStdString(), c.key);
+    }
+    const QColor folder(30, 160, 60);
+    const mappins::PinColors colors = mappins::pinColorsFor(folder, false, false);
+    const QImage plain = mappins::drawPinHeadImage(true, 0, colors, false, 2.0);
+    EXPECT_EQ(plain.deviceIndependentSize(), mappins::kPinHeadSize);
+    // The disc's edge (inside the plain head's lighter core lies the white veil) is the folder colour.
+    const QColor edge = QColor::fromRgba(plain.pixel(3, 19));
+    EXPECT_LT(std::abs(edge.green() - folder.green()), 30) << edge.name().toStdString();
+    EXPECT_LT(edge.red(), 80);
+    const QImage grey = mappins::drawPinHeadImage(false, 0, colors, false, 2.0);
+    const QColor greyEdge = QColor::fromRgba(grey.pixel(3, 19));
+    EXPECT_EQ(greyEdge.red(), greyEdge.green());
+    // With the shadow: a bigger canvas, the head raised, a dark cast down and to the right.
+    const QImage shadowed = mappins::drawPinHeadImage(true, 0, colors, true, 1.0);
+    EXPECT_EQ(shadowed.deviceIndependentSize(), mappins::kPinHeadShadowSize);
+    EXPECT_GT(qAlpha(shadowed.pixel(14, 21)), 20);
+    EXPECT_EQ(qAlpha(plain.pixel(39, 35)), 0);
+    // Menu images: the head moved right by the badge's room, the rating symbol in that room.
+    struct MenuCase {
+        int64_t type;
+        QSize size;
+    };
+    for (const MenuCase& c : {MenuCase{1, QSize(33, 18)}, MenuCase{2, QSize(28, 20)}, MenuCase{3, QSize(43, 20)}}) {
+        EXPECT_EQ(mappins::menuPinHeadSize(c.type).toSize(), c.size) << c.type;
+    }
+    const mappins::PinBadgeColors badge{folder, folder};
+    const QImage head = mappins::drawPinHeadImage(true, 0, colors, false, 1.0);
+    const QImage withRating = mappins::drawMenuPinHead(head, 1, mappins::PinRating::Keeper, 0, badge, false, 1.0);
+    const QImage noRating = mappins::drawMenuPinHead(head, 1, mappins::PinRating::None, 0, badge, false, 1.0);
+    EXPECT_GT(qAlpha(withRating.pixel(6, 8)), 100);
+    EXPECT_EQ(qAlpha(noRating.pixel(6, 8)), 0);
+    EXPECT_EQ(withRating.pixel(15 + 8, 9), noRating.pixel(15 + 8, 9));   // the head at x 15
+    EXPECT_EQ(mappins::drawMenuPinHead(head, 0, mappins::PinRating::Keeper, 3, badge, false, 1.0).size(), head.size());
+}
+
 TEST(MapPinArt, BadgeOnlyForARatingOrJumpMarker) {
     const mappins::PinBadgeColors colors{QColor(Qt::blue), QColor(Qt::blue)};
     EXPECT_FALSE(mappins::drawPinBadge(mappins::PinRating::None, 0, colors, false, 1.0));

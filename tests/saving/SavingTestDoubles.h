@@ -140,6 +140,14 @@ public:
     void setIsStandardBlocked(bool blocked) override { isBlocked = blocked; }
     bool isFspInFront() const override { return fullScreenShown != nullptr; }
     MySinglePic* fullScreenItem() const override { return fullScreenShown; }
+    bool stepFullScreenPreviewAfterTrashing() override {
+        ++previewSteps;
+        if (!fullScreenShown) {
+            return false;
+        }
+        main = previewStepsTo;
+        return true;
+    }
     void trashRunEnded() override { ++trashRunsEnded; }
     void dependentFilesLeft() override { ++dependentsLeft; }
     void changeEditMode(MySingleFolder& folder) override { folder.setSfEditMode(folder.sfEditMode() == 1 ? 2 : 1); }
@@ -179,6 +187,8 @@ public:
     bool isBlocked = false;
     // The item the full-screen preview shows while it is in front.
     MySinglePic* fullScreenShown = nullptr;
+    int previewSteps = 0;   // the preview chose its next item (or closed)
+    MySinglePic* previewStepsTo = nullptr;
     int trashRunsEnded = 0;
     int dependentsLeft = 0;
     std::vector<bool> terminationReplies;

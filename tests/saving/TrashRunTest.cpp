@@ -374,6 +374,7 @@ TEST_F(TrashRunTest, RemovingAMovieWithUnsavedChaptersFromThePreviewAsksFirst) {
         movie->setMovPositions({{u"2.0"_s, QVariantMap{{u"isSaved"_s, !c.unsavedChapter}}}});
         select({movie}, movie);
         m_hub.fullScreenShown = c.inPreview ? movie : nullptr;
+        m_hub.previewStepsTo = next;
         defaults.setValue(u"removeChaptersAlertSuppressed"_s, c.suppressed);
         m_ui.confirmations.clear();
         m_ui.confirmationAnswer = c.answer;
@@ -394,6 +395,27 @@ TEST_F(TrashRunTest, RemovingAMovieWithUnsavedChaptersFromThePreviewAsksFirst) {
         EXPECT_FALSE(m_hub.isBlocked);
         EXPECT_EQ(m_hub.trashRunsEnded, 1);
         m_hub.selectedThumbs.clear();
+    }
+}
+
+// The preview in front chooses the item after a removal in its own order (the run takes it again once the removal
+// has let go of every selection); on its last item it closes and nothing is selected, although the view holds more.
+TEST_F(TrashRunTest, RemovingInThePreviewLetsThePreviewChooseTheNextItem) {
+    MySinglePic* a = item(u"a.jpg"_s);
+    MySinglePic* b = item(u"b.jpg"_s);
+    MySinglePic* c = item(u"c.jpg"_s);
+    for (MySinglePic* stepsTo : {c, static_cast<MySinglePic*>(nullptr)}) {
+        MySinglePic* shown = stepsTo ? a : b;
+        select({shown}, shown);
+        m_hub.fullScreenShown = shown;
+        m_hub.previewStepsTo = stepsTo;
+        m_hub.selectedThumbs.clear();
+        m_hub.previewSteps = 0;
+        run().verifiedRemovePicSelection();
+        EXPECT_EQ(m_hub.previewSteps, 1);
+        EXPECT_EQ(m_hub.removedFromView, std::vector<MySinglePic*>{shown});
+        EXPECT_EQ(m_hub.selectedThumbs, stepsTo ? std::vector<MySinglePic*>{stepsTo} : std::vector<MySinglePic*>{});
+        EXPECT_TRUE(m_hub.targets.empty());
     }
 }
 

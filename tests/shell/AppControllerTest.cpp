@@ -19,6 +19,12 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "shell/state/ShellStateViews.h"
+#include "shell/map/LocationSearchPanel.h"
+#include "grid/VQSView.h"
+#include "shell/window/MainNavigation.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/dates/ThumbDateView.h"
+#include "shell/dates/HoraVaneDatePicker.h"
 #include "media/thumbs/ThumbsController.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "platform/Localized.h"
@@ -54,6 +60,8 @@
 #include <QtWidgets/QProgressBar>
 
 #include <QtWidgets/QTreeView>
+
+#include <QtCore/QSignalBlocker>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +255,82 @@ TEST(AppController, SavedStateCarriesTheNavigation) {
     EXPECT_EQ(controller.mainWindowController()->navigator().selectedSegmentTag(), 1);
     views.applyInterfaceData(data);
     EXPECT_EQ(controller.mainWindowController()->navigator().selectedSegmentTag(), 3);
+}
+
+// One still taken at noon, in the folder.
+bool wroteOneStill(const QString& folder) {
+    return !still_testing::writeFile(folder, QStringLiteral("IMG_1.JPG"), still_testing::jpegTaken("2024:06:01 12:00:00"))
+                .isEmpty();
+}
+
+// A state saved while the thumb date view edits a date keeps that date and the element its field had highlighted;
+// it notes whether the map was made and carries the tray's description of the resumed state (none: empty).
+TEST(AppController, SavedStateCarriesTheThumbDateViewAndTheMap) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    ASSERT_TRUE(wroteOneStill(photos.path()));
+    AppController controller;
+    ASSERT_NE(launchedForDateEdits(controller, photos.path()), nullptr);
+    ShellStateViews views(controller);
+    EXPECT_EQ(views.popoverTypeAtSave(), 0);
+    QVariantMap data = views.interfaceData(views.popoverTypeAtSave());
+    EXPECT_FALSE(data.value("tdvDate").isValid());
+    EXPECT_EQ(data.value("tdvRememberedElementCalUnit").toLongLong(), 0);
+    EXPECT_EQ(data.value("locationWindowVisibilityState_8").toLongLong(), 0);
+    EXPECT_EQ(data.value("userDataCurrentState").typeId(), QMetaType::QVariantMap);
+    EXPECT_TRUE(data.contains("fspLocalRestoreSettings"));
+
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    timeline.setPicSelection(timeline.source_filtered().front());
+    controller.perform(QStringLiteral("changeDates:"));
+    ThumbDateView* view = controller.thumbDateView();
+    ASSERT_TRUE(view && view->isVisible());
+    HoraVaneDatePicker* picker = view->picker();
+    ASSERT_NE(picker, nullptr);
+    const platform::Date edited = picker->dateValue()->addingTimeInterval(3600.0);
+    picker->setDateValue(edited);
+    picker->model().clickedCharacterAtIndex(0);
+    const int highlighted = picker->model().calUnitForCurrentElement();
+    ASSERT_NE(highlighted, 0);
+    ASSERT_EQ(views.popoverTypeAtSave(), 2);
+    data = views.interfaceData(2);
+    EXPECT_TRUE(data.value("isThumbDateViewActive").toBool());
+    EXPECT_EQ(data.value("tdvDate").value<platform::Date>(), edited);
+    EXPECT_EQ(data.value("tdvRememberedElementCalUnit").toLongLong(), highlighted);
+    view->tdvAbortDateChange();
+
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    ASSERT_TRUE(waitUntil([&] { return controller.mapPlace()->mapView() != nullptr; }));
+    EXPECT_EQ(views.interfaceData(0).value("locationWindowVisibilityState_8").toLongLong(), 1);
+}
+
+// Closing every folder leaves nothing of them waiting: the grid's rows whose height a question held back, and the
+// map's place search text.
+TEST(AppController, ClosingEveryFolderClearsTheGridRowsAndTheMapSearch) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    ASSERT_TRUE(wroteOneStill(photos.path()));
+    AppController controller;
+    ASSERT_TRUE(launchedWithOneSelectedFolder(controller, photos.path()));
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    ASSERT_TRUE(waitUntil([&] { return controller.vqsController() && controller.vqsController()->theView(); }));
+    VQSController& grid = *controller.vqsController();
+    grid.rowsWithNewHeight().insert(0);
+    grid.theView()->setIsMissingRowHeightValidation(true);
+    navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    ASSERT_TRUE(waitUntil([&] { return controller.mapPlace()->searchPanel() != nullptr; }));
+    QLineEdit* search = controller.mapPlace()->searchPanel()->field();
+    {
+        const QSignalBlocker quiet(search);
+        search->setText(QStringLiteral("Lyon"));
+    }
+
+    controller.perform(QStringLiteral("removeCurrentFolder:"), 22);
+    ASSERT_TRUE(waitUntil([&] { return controller.theDataSource().droppedFolders().empty() && !controller.isAppBlocked(); }));
+    EXPECT_TRUE(grid.rowsWithNewHeight().empty());
+    EXPECT_FALSE(grid.theView()->isMissingRowHeightValidation());
+    EXPECT_TRUE(search->text().isEmpty());
 }
 
 } // namespace

@@ -76,7 +76,7 @@ Found walkEveryItem(MainWindow& window) {
             }
         };
     for (const sidebar::MenuModel& menu : {sidebar::folderContextMenuMaster(), sidebar::folderContextMenuInactiveMaster(),
-                                           sidebar::editModeMenuMaster()}) {
+                                           sidebar::editModeMenuMaster(), sidebar::disconnectedFoldersMenu(1)}) {
         walkModel(menu.items, "folder menu");
     }
     walkModel(sidebar::typeSpecificOptions(), "folder menu");
@@ -146,9 +146,10 @@ TEST(CommandList, NamesAreUniqueAndFindTheirCommand) {
 }
 
 // Every item of the menu bar, the toolbar and the application's menus sends a listed command that has its handler
-// (or that the menu carrying it runs itself, or whose feature is still to come), and every command the application
-// handles can be reached: a menu or toolbar item sends it, or the list says a control does. The validation can only
-// name listed commands (it compares typed ids), so its rows are covered by the same rules.
+// (or that the menu carrying it runs itself); no item sends a command still waiting for its feature, which only the
+// validation may name. Every command the application handles can be reached: a menu or toolbar item sends it, or
+// the list says a control does. The validation can only name listed commands (it compares typed ids), so its rows
+// are covered by the same rules.
 TEST_F(CommandReachTest, EveryItemHasItsHandlerAndEveryHandlerIsReached) {
     const Found found = walkEveryItem(*window);
     ASSERT_GT(found.size(), 120u);
@@ -161,6 +162,9 @@ TEST_F(CommandReachTest, EveryItemHasItsHandlerAndEveryHandlerIsReached) {
             continue;
         }
         const CommandReach reach = commandReach(*id);
+        // No item waits for its feature: what a menu or toolbar sends runs.
+        EXPECT_NE(reach, CommandReach::Awaited) << name.toStdString() << " is sent by the "
+                                                << where.begin()->toStdString() << " but has no handler";
         if (reach == CommandReach::Menu || reach == CommandReach::Control) {
             EXPECT_TRUE(table.contains(*id)) << name.toStdString() << " (" << where.begin()->toStdString()
                                              << ") has no handler";

@@ -5,6 +5,7 @@
 #include "filters/PredicateForms.h"
 #include "platform/RegisteredDefaults.h"
 #include "shell/window/FilterWindow.h"
+#include "shell/window/WindowFrameAutosave.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 
@@ -15,12 +16,29 @@
 
 using namespace shell_testing;
 
+namespace {
+
+class FakeFilterWindowHost : public FilterWindowHost {
+public:
+    explicit FakeFilterWindowHost(platform::UserDefaults& defaults) : m_defaults(defaults) {}
+    platform::UserDefaults& userDefaults() const override { return m_defaults; }
+    bool isAppBlocked() const override { return blocked; }
+
+    bool blocked = false;
+
+private:
+    platform::UserDefaults& m_defaults;
+};
+
+} // namespace
+
 TEST(FilterWindowTest, RowsEditThePredicateAndTheOffEditorIsDimmedOnce) {
     ShellEnvironment environment;
     platform::RegisteredDefaults::registerAll(environment.defaults());
     environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
     FilterSourceController controller(environment.defaults(), {});
-    FilterWindow window(controller, nullptr);
+    FakeFilterWindowHost host(environment.defaults());
+    FilterWindow window(controller, host, nullptr);
     // The filter is off: one dimming layer, however often the state is refreshed.
     ASSERT_NE(window.dimmingLayer(), nullptr);
     controller.toggleGeneralFilter();
@@ -56,4 +74,43 @@ TEST(FilterWindowTest, RowsEditThePredicateAndTheOffEditorIsDimmedOnce) {
     window.confirmName();
     EXPECT_GT(controller.selectedTag(), 4);
     EXPECT_EQ(window.templatePopUp()->currentText(), QStringLiteral("Nikon files"));
+}
+
+// The window keeps its frame as "FilterSourceWindow"; a blocked application leaves the editor off and the window
+// without keyboard focus; with the editor off the check box that switches the filter on takes the focus.
+TEST(FilterWindowTest, TheFrameIsKeptAndABlockedApplicationKeepsTheEditorOff) {
+    ShellEnvironment environment;
+    platform::RegisteredDefaults::registerAll(environment.defaults());
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+    FilterSourceController controller(environment.defaults(), {});
+    FakeFilterWindowHost host(environment.defaults());
+    const QString frameKey = WindowFrameAutosave::frameKey(QStringLiteral("FilterSourceWindow"));
+    {
+        FilterWindow window(controller, host, nullptr);
+        window.QWidget::show();
+        ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
+        window.setGeometry(120, 140, 700, 360);
+        ASSERT_TRUE(waitUntil([&] { return !environment.defaults().stringForKey(frameKey).isEmpty(); }, 5000));
+    }
+    FilterWindow again(controller, host, nullptr);
+    again.QWidget::show();
+    ASSERT_TRUE(waitUntil([&] { return again.isVisible(); }));
+    EXPECT_EQ(again.size(), QSize(700, 360));
+
+    controller.toggleGeneralFilter();
+    ASSERT_TRUE(controller.isFilterActive());
+    EXPECT_TRUE(again.isEditorEnabled());
+    host.blocked = true;
+    controller.toggleGeneralFilter();
+    controller.toggleGeneralFilter();
+    ASSERT_TRUE(controller.isFilterActive());
+    EXPECT_FALSE(again.isEditorEnabled());
+    EXPECT_NE(again.dimmingLayer(), nullptr);
+    again.activateWindow();
+    again.templatePopUp()->setFocus();
+    EXPECT_FALSE(again.templatePopUp()->hasFocus());
+    host.blocked = false;
+    controller.toggleGeneralFilter();
+    EXPECT_FALSE(again.isEditorEnabled());
+    EXPECT_NE(again.dimmingLayer(), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "media/item/MySinglePic.h"
 #include "shell/dates/FolderDateShiftBar.h"
 #include "shell/sidebar/FolderOutlineView.h"
+#include "shell/strips/MyTimelineView.h"
 #include "shell/menus/MainMenus.h"
 #include "shell/window/MainWindow.h"
 #include "platform/Localized.h"
@@ -16,6 +17,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/StripTestSupport.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
@@ -24,6 +26,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -272,4 +277,53 @@ TEST(FolderSelection, TheEditMenuCountsTheSelectedFolders) {
     EXPECT_EQ(opened(), QStringLiteral("Time Zone Correction (folder)…"));
     app.selectFolders({0, 2});
     EXPECT_EQ(opened(), QStringLiteral("Time Zone Correction (2 folders)…"));
+}
+
+// Ctrl+double-click on another folder's item in the strip adds that folder to the folder selection; Ctrl+Return on
+// another folder's item, the selection target, adds its folder too.
+TEST(FolderSelection, ControlOnAnotherFoldersItemAddsItsFolder) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ThreeFolderApp app(fixtures);
+    ASSERT_TRUE(app.imported);
+    app.controller.mainWindow()->resize(1300, 800);
+    ASSERT_TRUE(shownAndActive(app.controller.mainWindow()));
+    const std::vector<MySingleFolder*> folders = app.folders();
+    app.selectFolders({0});
+    ASSERT_EQ(app.controller.selectedFolder(), folders[0]);
+    auto* strip = app.controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
+    ASSERT_NE(strip, nullptr);
+    MyTimeline& timeline = strip->timeline();
+    const auto itemOf = [&](const MySingleFolder* folder) -> int64_t {
+        const std::vector<MySinglePic*> shown = timeline.source_filtered();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i]->spSingleRealFolder() == folder) {
+                return static_cast<int64_t>(i);
+            }
+        }
+        return -1;
+    };
+    const auto controlDoubleClick = [&](const MySingleFolder* folder) {
+        const int64_t index = itemOf(folder);
+        strip->scrollArea()->horizontalScrollBar()->setValue(static_cast<int>(strip->geometry().imageXAtIndex(index)) - 100);
+        std::optional<QPointF> at;
+        if (!waitUntil([&] { return (at = pointOver(*strip, index)).has_value(); })) {
+            return false;
+        }
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, *at, strip->mapToGlobal(*at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::ControlModifier);
+            QApplication::sendEvent(strip, &event);
+        }
+        return true;
+    };
+    ASSERT_GE(itemOf(folders[1]), 0);
+    ASSERT_TRUE(controlDoubleClick(folders[1]));
+    ASSERT_TRUE(waitUntil([&] { return membersOf(app.controller.selectedFolder()).size() == 2; }));
+    EXPECT_EQ(membersOf(app.controller.selectedFolder()), (std::vector<MySingleFolder*>{folders[0], folders[1]}));
+
+    timeline.setCurrentSelectionTarget(timeline.source_filtered()[static_cast<size_t>(itemOf(folders[2]))]);
+    QTest::keyClick(strip, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return membersOf(app.controller.selectedFolder()).size() == 3; }));
+    EXPECT_EQ(membersOf(app.controller.selectedFolder()), folders);
 }

@@ -3,6 +3,8 @@
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
 #include "shell/info/MediaInfoPopover.h"
 #include "shell/info/MyPicInfoController.h"
+#include "shell/previews/AppPreviewsBar.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/window/MainWindow.h"
 
@@ -292,6 +294,25 @@ TEST(FullScreenPreviewShell, AltSpaceStartsFromTheFrontAndQuickFullScreenComesAl
     EXPECT_FALSE(shell.widget()->isVisible());
 }
 
+// A slideshow started in the preview takes the window into full screen; closing the preview while it runs ends the
+// slideshow and gives the window its frame back.
+TEST(FullScreenPreviewShell, ClosingDuringASlideshowLeavesItsFullScreen) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    shell.controller.userDefaults().setValue(QStringLiteral("shouldEnterFullscreenForSlideshow"), QStringLiteral("1"));
+    shell.strip->setFocus();
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    ASSERT_FALSE(shell.window->isFullScreen());
+    shell.controller.perform(QStringLiteral("toggleSlideshow:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.window->isFullScreen() && shell.preview().isSlideShowActive(); }, 10000));
+    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+    EXPECT_FALSE(shell.preview().isSlideShowActive());
+    EXPECT_TRUE(waitUntil([&] { return !shell.window->isFullScreen(); }, 10000));
+}
+
 // Space with the information popover open: the popover closes first and the preview opens on the selected item once
 // it has (well within the 0.75 s the opening waits at most), never twice; closing the preview brings the popover back.
 TEST(FullScreenPreviewShell, SpaceWaitsForTheInformationPopoverToClose) {
@@ -429,4 +450,87 @@ TEST(FullScreenPreviewShell, DeleteMovesTheShownFileToTheTrashAfterTheConfirmati
     const std::vector<MySinglePic*>& left = timeline.source_filtered();
     EXPECT_EQ(left.size(), items.size() - 1);
     EXPECT_EQ(std::find(left.begin(), left.end(), shown), left.end());
+}
+
+// A double click on a neighbour's tile in the previews bar opens the preview on that item, zooming out of the tile;
+// the selection moves to it once the preview is open.
+TEST(FullScreenPreviewShell, ADoubleClickOnAPreviewsBarTileOpensOnItsItem) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MyTimeline& timeline = shell.controller.timelinesController().timeline_previewOrigin();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    ASSERT_GE(items.size(), 4u);
+    timeline.selectThumb(items[1]);
+    shell.controller.timelinesController().postSelectionChanged();
+    ASSERT_NE(shell.controller.previewsBar(), nullptr);
+    PreviewsBarController& bar = shell.controller.previewsBar()->controller();
+    PreviewsBarView* view = shell.controller.previewsBar()->view();
+    ASSERT_TRUE(view->isVisible());
+    const auto tileOf = [&](const MySinglePic* pic) -> const PreviewTile* {
+        for (const PreviewTile& tile : bar.tiles()) {
+            if (tile.pic == pic && !tile.hidden && !tile.frame.isEmpty()) {
+                return &tile;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return bar.tiles()[0].pic == items[1] && tileOf(items[2]); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !shell.controller.isAppBlocked(); }, 60000));
+    const QPoint at = tileOf(items[2])->frame.center().toPoint();
+
+    // Two clicks, as a mouse sends them (the bar counts the presses).
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(waitUntil([&] { return shell.preview().isOpeneningOrClosing() || shell.preview().isPrevOpening(); }, 10000));
+    EXPECT_EQ(shell.preview().oldSelection(), items[2]);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return timeline.picSelection() == items[2]; }, 10000));
+    EXPECT_EQ(shell.preview().oldSelection(), items[2]);
+    EXPECT_TRUE(shell.widget()->hasFocus());
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(std::find(items.begin(), items.end(), shell.preview().oldSelection()) - items.begin(), 3);
+    EXPECT_EQ(timeline.picSelection(), items[3]);
+}
+
+// Removing items from the view while the preview shows all of them steps to the next one; while it shows two of
+// them, the first removal shows the other one and the second leaves nothing to show and closes the preview; never a
+// countdown of a filter that hides everything.
+TEST(FullScreenPreviewShell, RemovingTheLastShownItemClosesThePreview) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MyTimeline& timeline = shell.strip->timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    ASSERT_GE(items.size(), 3u);
+    timeline.selectThumb(items[items.size() - 2]);
+    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    shell.preview().fileMenuWillOpen();
+    shell.controller.perform(QStringLiteral("removePicSelection:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.preview().oldSelection() == items.back(); }, 10000));
+    EXPECT_EQ(timeline.picSelection(), items.back());
+    EXPECT_FALSE(shell.preview().filterStatus().isCountdownRunning());
+    shell.preview().fspCloseAll();
+    ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+
+    timeline.selectThumb(items[0]);
+    shell.controller.timelinesController().multiSelectionAddFromSet({items[0], items[1]}, timeline);
+    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    ASSERT_EQ(shell.preview().oldSelection(), items[0]);
+
+    // Chosen from the File menu, opened while the item shows (so the safety rule for early keys lets it through).
+    shell.preview().fileMenuWillOpen();
+    shell.controller.perform(QStringLiteral("removePicSelection:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.preview().oldSelection() == items[1]; }, 10000));
+    EXPECT_TRUE(shell.isOpen());
+    EXPECT_EQ(timeline.picSelection(), items[1]);
+    EXPECT_FALSE(shell.preview().filterStatus().isCountdownRunning());
+    shell.preview().fileMenuWillOpen();
+    shell.controller.perform(QStringLiteral("removePicSelection:"), 0);
+    EXPECT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+    const std::vector<MySinglePic*>& left = timeline.source_filtered();
+    EXPECT_EQ(left.size(), items.size() - 3);
+    EXPECT_EQ(std::find(left.begin(), left.end(), items[1]), left.end());
 }

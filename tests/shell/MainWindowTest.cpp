@@ -111,10 +111,8 @@ TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
 // the list, so that it stays true.
 TEST_F(MainWindowTest, EveryMenuItemHasItsCommand) {
     const std::set<QString> awaited = {
-        // The strip's item menu: its own selection items and the date items named after its template.
+        // The strip's item menu: its own selection items.
         QStringLiteral("contextMenuThumbSelection:"), QStringLiteral("contextMenuExtendThumbSelection:"),
-        QStringLiteral("alignSelection:"), QStringLiteral("resetSinglePicModeDates:"),
-        QStringLiteral("toggleAddExifDateTimeTags:"), QStringLiteral("removeLocationChanges:"),
     };
     std::set<QString> actions;
     const std::function<void(QMenu*)> walkMenu = [&](QMenu* menu) {

@@ -73,6 +73,12 @@ public:
     void showPins(std::vector<MapPinDrawing> pins) override { drawn = std::move(pins); }
     double backingScale() const override { return 1.0; }
     void setPinDraggingEnabled(bool enabled) override { dragging = enabled; }
+    void setVeiled(bool on) override { veiled = on; }
+    bool isAppBlocked() const override { return blocked; }
+    bool isThumbDateViewVisible() const override { return dateViewVisible; }
+    bool isFullScreenInFront() const override { return fullScreenInFront; }
+    void mapControlsChanged() override { ++controlChanges; }
+    bool isTrackTimeBeingEdited() const override { return false; }
 
     void undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>& pics) override {
         if (pics) {
@@ -109,6 +115,11 @@ public:
     int centrings = 0;
     std::vector<MapPinDrawing> drawn;
     bool dragging = false;
+    bool veiled = false;
+    bool blocked = false;
+    bool dateViewVisible = false;
+    bool fullScreenInFront = false;
+    int controlChanges = 0;
     QSet<MySinglePic*> restoredWithMove;
     std::unique_ptr<mapplacing::TrackPointIndex> track;
     double snapKm = 1.0;
@@ -749,4 +760,52 @@ TEST_F(MapPinsControllerTest, TheSearchPinStandsBesideTheItemsPins) {
     controller().hideSearchResultAnno();
     EXPECT_EQ(m_hub.drawn.size(), 1U);
     EXPECT_FALSE(controller().searchResultCoordinate().has_value());
+}
+
+// Enabling the map has gates: a blocked application (unless the thumb date view blocks it), a full-screen view in
+// front; with the thumb date view open only the veil goes. A disabled map is veiled unless locations can still be
+// placed on it (moving on with media shown, or the search pin).
+TEST_F(MapPinsControllerTest, EnablingHasGatesAndTheDisabledMapIsVeiledUnlessItTakesLocations) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
+    item("b.jpg", Coordinate{46.1, 14.1});
+    m_hub.main = &a;
+    EXPECT_EQ(controller().mapState(), 0);
+    EXPECT_TRUE(m_hub.veiled);   // disabled at creation
+
+    m_hub.blocked = true;
+    controller().showAnnotationsForSelectedFolder();
+    EXPECT_FALSE(controller().isEnabled());
+    EXPECT_TRUE(m_hub.veiled);
+    m_hub.blocked = false;
+    m_hub.fullScreenInFront = true;
+    controller().enableMapIfPossible();
+    EXPECT_FALSE(controller().isEnabled());
+    m_hub.fullScreenInFront = false;
+    // The date view blocks the application: the veil goes, the map stays disabled.
+    m_hub.blocked = true;
+    m_hub.dateViewVisible = true;
+    controller().enableMapIfPossible();
+    EXPECT_FALSE(controller().isEnabled());
+    EXPECT_EQ(controller().mapState(), 10);
+    EXPECT_FALSE(m_hub.veiled);
+    m_hub.blocked = false;
+    m_hub.dateViewVisible = false;
+    const int changes = m_hub.controlChanges;
+    controller().enableMapIfPossible();
+    EXPECT_TRUE(controller().isEnabled());
+    EXPECT_FALSE(m_hub.veiled);
+    EXPECT_GT(m_hub.controlChanges, changes);   // the toolbar follows
+
+    // Disabled with moving on and media shown: still no veil, locations can be placed.
+    controller().setMovingOn(true);
+    controller().disableMap();
+    EXPECT_EQ(controller().mapState(), 10);
+    EXPECT_FALSE(m_hub.veiled);
+    controller().setMovingOn(false);
+    EXPECT_TRUE(m_hub.veiled);
+    // The search pin lifts the veil of a disabled map; taking it away veils it again.
+    controller().showSearchResultAnno(GeoCoordinate{48.0, 11.0}, QStringLiteral("Munich"));
+    EXPECT_FALSE(m_hub.veiled);
+    controller().hideSearchResultAnno();
+    EXPECT_TRUE(m_hub.veiled);
 }

@@ -1,10 +1,13 @@
 #include "shell/AppController.h"
 #include "shell/map/MapPlaceController.h"
+#include "shell/map/MyLocationWindow.h"
 #include "shell/state/ShellStateViews.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/StatusStrip.h"
+#include <QtWidgets/QLabel>
 
 #include "map/MapDisplaySettings.h"
 #include "map/widget/MapView.h"
@@ -16,6 +19,8 @@
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +45,19 @@ std::vector<MySinglePic*> locatedItems(AppController& controller) {
     return located;
 }
 
+// The folders opened in a launched application of a fixed size, once all their items stand in the timeline: the
+// located ones (none when the import did not finish).
+std::vector<MySinglePic*> openLocated(AppController& controller, const QStringList& folders) {
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    controller.openFolders(folders);
+    const size_t files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
+    if (!waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000)) {
+        return {};
+    }
+    return locatedItems(controller);
+}
+
 GeoCoordinate coordinateOf(const MySinglePic& pic) { return {pic.position()->latitude, pic.position()->longitude}; }
 
 } // namespace
@@ -55,12 +73,7 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     QTemporaryDir copies;
     const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.mainWindow()->resize(1400, 900);
-    controller.openFolders(folders);
-    const size_t files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
-    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000));
-    const std::vector<MySinglePic*> located = locatedItems(controller);
+    const std::vector<MySinglePic*> located = openLocated(controller, folders);
     ASSERT_GE(located.size(), 3u);
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     timeline.selectThumb(located.front());
@@ -113,4 +126,81 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     const MenuItemValidation satellite = controller.validateMenuItem({QStringLiteral("changeMapType:"), 1});
     EXPECT_TRUE(satellite.enabled);
     EXPECT_TRUE(satellite.state == MenuItemState::On);
+}
+
+// The map in its own window: the Map menu's command moves the map there (the main window's place says so and offers
+// the way back), the window's toolbar follows the map and its bottom bar carries the map's status; closing the window
+// hands the map back; a saved state remembers the window and opens it again. The map's context menu offers the same
+// move.
+TEST(MapPlace, TheMapMovesIntoItsOwnWindowAndBack) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    AppController controller;
+    const std::vector<MySinglePic*> located = openLocated(controller, folders);
+    ASSERT_GE(located.size(), 2u);
+    controller.timelinesController().timeline_previewOrigin().selectThumb(located.front());
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    MapPlaceController* place = controller.mapPlace();
+    ASSERT_TRUE(waitUntil([&] { return place->mapView() && place->isMapActive(); }));
+    MapView& view = *place->mapView();
+    ASSERT_TRUE(waitUntil([&] { return view.pins().size() == located.size(); }));
+
+    ASSERT_TRUE(waitUntil([&] { return !controller.isAppBlocked(); }));   // the import's late loading ended
+    const MenuItemValidation open = controller.validateMenuItem({QStringLiteral("toggleMapWindow:"), 0});
+    EXPECT_TRUE(open.enabled);
+    EXPECT_EQ(open.titleKey.value_or(QString()), QStringLiteral("location_openOwnWindow"));
+    controller.perform(QStringLiteral("toggleMapWindow:"), 0);
+    MyLocationWindow* window = place->locationWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+    EXPECT_TRUE(window->mapSlot()->isAncestorOf(&view));
+    EXPECT_TRUE(place->isMapActive());
+    EXPECT_FALSE(controller.isMapVisible());   // no longer open in the main window
+    EXPECT_TRUE(controller.isMapShown());
+    QWidget* note = controller.mainWindow()->findChild<QWidget*>(QStringLiteral("mapInWindowNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(controller.validateMenuItem({QStringLiteral("toggleMapWindow:"), 0}).titleKey.value_or(QString()),
+              QStringLiteral("location_showInMainWindow"));
+    // The pins stay, the status shows in the window's bottom bar, the toolbar takes the map's state.
+    EXPECT_EQ(view.pins().size(), located.size());
+    const QString mainStatus = controller.mainWindow()->statusStrip()->statusText()->text();
+    place->locationController().updateSelectionStatusWithCount(1, 3, -1);   // as a rectangle adding three items
+    EXPECT_FALSE(window->statusText().isEmpty());
+    EXPECT_EQ(controller.mainWindow()->statusStrip()->statusText()->text(), mainStatus);
+    EXPECT_TRUE(window->subToolbar()->state().zoomEnabled);
+    EXPECT_TRUE(window->subToolbar()->state().folderFilterEnabled);
+    EXPECT_TRUE(window->subToolbar()->button(MapSubToolbarView::Control::Zoom)->isEnabled());
+    EXPECT_EQ(window->subToolbar()->button(MapSubToolbarView::Control::Move)->isEnabled(),
+              place->locationController().isMoveControlEnabled());
+
+    // A saved state keeps the window open.
+    ShellStateViews stateViews(controller);
+    EXPECT_TRUE(stateViews.interfaceData(0).value(QStringLiteral("locationOwnWindowVisible")).toBool());
+
+    // Closing the window: the map is back in the main window's place.
+    window->close();
+    ASSERT_TRUE(waitUntil([&] { return !place->isInOwnWindow(); }));
+    EXPECT_TRUE(controller.mainWindow()->view(MainWindow::Place::Map)->isAncestorOf(&view));
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(controller.isMapVisible());
+    EXPECT_TRUE(place->isMapActive());
+    QVariantMap state = stateViews.interfaceData(0);
+    EXPECT_FALSE(state.value(QStringLiteral("locationOwnWindowVisible")).toBool());
+
+    // Restoring a state that had the window open opens it again.
+    state.insert(QStringLiteral("locationOwnWindowVisible"), true);
+    stateViews.applyInterfaceData(state);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible() && window->mapSlot()->isAncestorOf(&view); }));
+
+    // Showing the map in the main window from the note.
+    QPushButton* back = controller.mainWindow()->findChild<QPushButton*>(QStringLiteral("mapShowInMainWindow"));
+    ASSERT_NE(back, nullptr);
+    back->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(controller.mainWindow()->view(MainWindow::Place::Map)->isAncestorOf(&view));
+    EXPECT_TRUE(controller.isMapVisible());
 }

@@ -9,6 +9,7 @@
 #include "shell/window/MainWindowController.h"
 
 #include "map/MapDisplaySettings.h"
+#include "map/MapGeometry.h"
 #include "map/search/OfflineGeocoder.h"
 #include "map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace shell_testing;
 
@@ -130,4 +132,10 @@ TEST(MapSearchScreenshot, FilterTabNarrowsPinsAndSearchShowsAPlace) {
     EXPECT_FALSE(place->locationController().searchResultTitle().isEmpty());
     const MenuItemValidation zoom = controller.validateMenuItem({QStringLiteral("zoomOut:"), 0});
     EXPECT_TRUE(zoom.enabled);
+    // The Map menu's Zoom frames the pins and the found place again, away from a far corner of the world.
+    ASSERT_TRUE(controller.validateMenuItem({QStringLiteral("zoomMap:"), 0}).enabled);
+    view.setRegion(mapgeo::regionMakeWithDistance({-60.0, -120.0}, 2000, 2000), false);
+    controller.perform(QStringLiteral("zoomMap:"));
+    EXPECT_TRUE(waitUntil([&] { return std::abs(view.centerCoordinate().latitude + 60.0) > 1.0; }))
+        << view.centerCoordinate().latitude;
 }

@@ -219,3 +219,76 @@ TEST(EditMenuPreparation, SelectAllFollowsTheFoldersModeAndTheKeys) {
         EXPECT_EQ(enabled("invertSelection:"), c.enabled) << "mode " << c.mode;
     }
 }
+
+namespace {
+
+// The entry of a menu titled by the key, or none.
+QAction* entryTitled(const QMenu& menu, const char* titleKey) {
+    const QString title = platform::localized(QLatin1String(titleKey));
+    for (QAction* item : menu.actions()) {
+        if (item->text() == title) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The date items of the strip's item menu act on the selection as the Edit menu's do: the align submenu reverses the
+// dates of the selection's ends, Reset Date Changes gives the item its date back, Add Missing Date Tags marks the
+// tags for the save and its counterpart takes that back. Each entry shows only while it has something to do.
+TEST(StripMenuPreparation, DateItemsRunTheirCommands) {
+    ThreeStills stills;
+    ASSERT_TRUE(stills.open());
+    AppController& controller = stills.controller;
+    controller.changeEditMode(2);
+    const std::vector<MySinglePic*>& shown = stills.shown;
+    const platform::Date first = *shown[0]->spDateTimeModified_sort();
+    const platform::Date last = *shown[2]->spDateTimeModified_sort();
+    ASSERT_NE(first, last);
+    const auto menuOf = [&](MySinglePic* pic) {
+        return std::unique_ptr<QMenu>(strip_menu_presenter::menuFor(controller, stills.origin(), pic, false, nullptr));
+    };
+
+    stills.select(shown[0], shown[2]);
+    std::unique_ptr<QMenu> menu = menuOf(shown[0]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entryTitled(*menu, "thumbCM_resetItemDates"), nullptr);
+    QMenu* align = submenuTitled(*menu, platform::localized(QStringLiteral("thumbCM_alignSelection")));
+    ASSERT_NE(align, nullptr);
+    ASSERT_TRUE(align->menuAction()->isEnabled());
+    QAction* reverse = entryTitled(*align, "alignByReversing");
+    ASSERT_NE(reverse, nullptr);
+    ASSERT_TRUE(reverse->isEnabled());
+    reverse->trigger();
+    EXPECT_EQ(*shown[0]->spDateTimeModified_sort(), last);
+    EXPECT_EQ(*shown[2]->spDateTimeModified_sort(), first);
+
+    stills.origin().multiSelectionReplaceAll(PicSet{});
+    stills.origin().setPicSelectionSilent(shown[0]);
+    menu = menuOf(shown[0]);
+    QAction* reset = entryTitled(*menu, "thumbCM_resetItemDates");
+    ASSERT_NE(reset, nullptr);
+    ASSERT_TRUE(reset->isEnabled());
+    reset->trigger();
+    EXPECT_EQ(*shown[0]->spDateTimeModified_sort(), first);
+    EXPECT_EQ(*shown[2]->spDateTimeModified_sort(), first);   // the other end keeps its change
+
+    // The still holds its capture date alone: the other two date tags can be added by the save.
+    ASSERT_TRUE(shown[0]->areBundleExifDateTimeTagsAddable());
+    ASSERT_FALSE(shown[0]->shouldBundleAddExifDateTimeTags());
+    menu = menuOf(shown[0]);
+    EXPECT_EQ(entryTitled(*menu, "thumbCM_keepExifDateTags"), nullptr);
+    QAction* add = entryTitled(*menu, "thumbCM_addExifDateTags");
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->isEnabled());
+    add->trigger();
+    EXPECT_TRUE(shown[0]->shouldBundleAddExifDateTimeTags());
+    menu = menuOf(shown[0]);
+    QAction* keep = entryTitled(*menu, "thumbCM_keepExifDateTags");
+    ASSERT_NE(keep, nullptr);
+    ASSERT_TRUE(keep->isEnabled());
+    keep->trigger();
+    EXPECT_FALSE(shown[0]->shouldBundleAddExifDateTimeTags());
+}

@@ -297,7 +297,8 @@ TEST(PreSaveAlertOnScreen, LivePreviewMenuHelpAndSize) {
         errors[QStringLiteral("error_05_notFound")].insert(pic);
     }
     PreSaveAlertModel alert(errors, 1);
-    auto* sheet = new PreSaveAlertSheet(alert, controller.mainWindow());
+    auto* sheet = new PreSaveAlertSheet(alert, {controller.userDefaults(), controller.thumbsController(), controller.helpController()},
+                                        controller.mainWindow());
     controller.sheetManager()->beginSheet(sheet);
     ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
     const QString firstRow = sheet->details()->toPlainText();

@@ -1,5 +1,6 @@
 #include "shell/AppController.h"
 #include "shell/dates/ThumbDateView.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/list/SelectionListModel.h"
 #include "shell/list/SelectionListPlace.h"
 #include "shell/list/SelectionListTableView.h"
@@ -11,6 +12,7 @@
 #include "shell/window/MainWindowController.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/MoviePositions.h"
 #include "media/item/MySinglePic.h"
 #include "lists/ListColumns.h"
@@ -28,6 +30,9 @@
 #include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QStyleHints>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
@@ -378,4 +383,89 @@ TEST(SelectionListShell, DoubleClicksActByTheirColumnAndNotBeyondTheColumns) {
     EXPECT_FALSE(controller.isFspOrVqsFspInFront());
     doubleClick(table->visualRect(table->listModel()->index(0, static_cast<int>(list_columns::Col::Name))).center());
     EXPECT_NE(list.shouldHideFileExtensions(), hidden);
+}
+
+// Media changed one by one (edit mode 2): Shift+click selects the rows between; the folder shifted as a whole (edit
+// mode 1): the same click selects the one row, and so does the Shift+Down key.
+TEST(SelectionListShell, AFolderShiftedAsAWholeSelectsOneRowAtATime) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    SelectionListTableView* table = shown.place->table();
+    const auto press = [&](int row, Qt::KeyboardModifiers modifiers) {
+        const QPoint at = table->visualRect(table->listModel()->index(row, 0)).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, table->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
+            QApplication::sendEvent(table->viewport(), &event);
+        }
+    };
+    const auto selectedCount = [&] { return controller.timelinesController().timeline_previewOrigin().allSelectedThumbs().value_or(PicSet()).size(); };
+    struct Case {
+        int mode;
+        size_t afterShiftClick;
+    };
+    for (const Case& c : {Case{2, 3}, Case{1, 1}}) {
+        SCOPED_TRACE(c.mode);
+        controller.changeEditMode(c.mode);
+        ASSERT_EQ(controller.selectedFolder()->sfEditMode(), c.mode);
+        press(0, Qt::NoModifier);
+        ASSERT_TRUE(waitUntil([&] { return selectedCount() == 1; }));
+        waitUntil([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        press(2, Qt::ShiftModifier);
+        EXPECT_TRUE(waitUntil([&] { return table->selectedRows().size() == c.afterShiftClick && selectedCount() == c.afterShiftClick; }))
+            << table->selectedRows().size() << " rows, " << selectedCount() << " selected";
+        QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(table->selectedRows().size(), c.mode == 1 ? 1u : c.afterShiftClick + 1);
+        waitUntil([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    }
+}
+
+// The full-screen preview opened from a list sorted by index downwards steps through the list's rows in their order
+// (the timeline's list order), and closes back to the date order; from a list in index order it steps by date.
+TEST(SelectionListShell, ThePreviewFromTheListFollowsTheListsOrder) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MySelectionListController& list = shown.place->controller();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
+    QWindow* window = controller.mainWindow()->windowHandle();
+    const auto isOpen = [&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    const auto isClosed = [&] { return !preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+
+    list.setSortDescriptors({{QStringLiteral("idx"), false}});
+    const std::vector<MySinglePic*> order = list.fspSource();
+    ASSERT_GE(order.size(), 3u);
+    ASSERT_NE(order, timeline.source_filtered());
+    timeline.selectThumb(order[0]);
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil(isOpen, 10000));
+    EXPECT_EQ(preview.originatingFrom(), FullScreenPreviewController::kList);
+    EXPECT_TRUE(preview.needsSpecialListViewOrder());
+    EXPECT_EQ(timeline.isRandomModeEnabled(), 2);
+    EXPECT_EQ(timeline.source_currentFsp(), order);
+    for (size_t row = 1; row < 3; ++row) {
+        QTest::keyClick(window, Qt::Key_Right);
+        EXPECT_EQ(timeline.picSelection(), order[row]) << row;
+    }
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil(isClosed, 10000));
+    EXPECT_EQ(timeline.isRandomModeEnabled(), 0);
+
+    list.setSortDescriptors({{QStringLiteral("idx"), true}});
+    timeline.selectThumb(timeline.source_filtered().front());
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil(isOpen, 10000));
+    EXPECT_EQ(preview.originatingFrom(), FullScreenPreviewController::kList);
+    EXPECT_FALSE(preview.needsSpecialListViewOrder());
+    EXPECT_EQ(timeline.isRandomModeEnabled(), 0);
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(timeline.picSelection(), timeline.source_filtered()[1]);
 }

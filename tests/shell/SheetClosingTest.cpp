@@ -172,7 +172,9 @@ TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
                          PreSaveAlertModel::Errors errors;
                          errors[QStringLiteral("error_05_notFound")].insert(folder->sfPicDetails_fullArray().front());
                          alert = std::make_unique<PreSaveAlertModel>(errors, 1);
-                         auto* sheet = new PreSaveAlertSheet(*alert, controller.mainWindow());
+                         auto* sheet = new PreSaveAlertSheet(
+                             *alert, {controller.userDefaults(), controller.thumbsController(), controller.helpController()},
+                             controller.mainWindow());
                          controller.sheetManager()->beginSheet(sheet);
                          return Opened{sheet, button(sheet, "preSaveCancel")};
                      }});

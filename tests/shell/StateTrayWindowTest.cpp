@@ -140,11 +140,14 @@ TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
 }
 
 #include "shell/tray/MyStateErrorController.h"
+#include "sidebar/FolderOutlineModel.h"
 
+#include <QtWidgets/QTreeView>
 #include <QtWidgets/QTreeWidget>
 
 // A stored state whose folder was renamed on disk comes back with the folder missing: the sheet lists it under its
-// old path and reconnects it to the folder's new name.
+// old path and reconnects it to the folder's new name. Closed, the sheet comes back through the Reconnect item of the
+// menu that stands in for the disconnected folder's menus.
 TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     LaunchedApp app;
@@ -169,6 +172,31 @@ TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
     }
     MyStateErrorController* sheet = controller.stateTray()->stateErrorSheet();
     ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible() && !controller.isStandardBlocked(); }));
+
+    selectFolderRow(controller, 0);
+    QTreeView* outline = folderOutline(controller);
+    const auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    controller.showFolderMenu(outline->visualRect(model->indexOfFolder(0)).center());
+    QMenu* menu = controller.openFolderMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* reconnectItem = nullptr;
+    QStringList titles;
+    for (QAction* action : menu->actions()) {
+        titles.append(action->text());
+        reconnectItem = action->text() == platform::localized("disconnectedFolder_optionReconnect") ? action : reconnectItem;
+    }
+    EXPECT_EQ(titles.front(), platform::localized("disconnectedFolder_status_single"));
+    EXPECT_FALSE(titles.contains(platform::localized("menu_revealFolder")));
+    ASSERT_NE(reconnectItem, nullptr) << titles.join(u'|').toStdString();
+    ASSERT_TRUE(reconnectItem->isEnabled());
+    reconnectItem->trigger();
+    menu->close();
+    ASSERT_EQ(controller.stateTray()->stateErrorSheet(), sheet);
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+
     QTreeWidgetItem* row = sheet->tree().topLevelItem(0);
     ASSERT_NE(row, nullptr);
     while (row->childCount() > 0) {

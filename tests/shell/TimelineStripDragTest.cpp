@@ -339,6 +339,43 @@ TEST(TimelineStripDrag, LeavingPastAnEndKeepsTheStripScrolling) {
     EXPECT_FALSE(strip.dragAndDrop().isRunning());
 }
 
+// A folder shifted as a whole lands only on another folder's media: dragged onto one of its own, nothing moves and
+// the status text says why, with the alert sound; the next folder count replaces it.
+TEST(TimelineStripDrag, AWholeFolderDroppedOntoItsOwnMediaTellsWhyNothingMoved) {
+    TwelvePicturesApp app;
+    MyTimelineView* strip = openedOnStrip(app.controller, app.dir.path(), 12);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(app.controller.selectedFolderMode(), 1);
+    QCoreApplication::processEvents();
+    strip->repaint();
+    MyTimeline& timeline = strip->timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    std::vector<double> before;
+    for (const MySinglePic* pic : items) {
+        before.push_back(secondsOf(pic));
+    }
+    const std::optional<QPointF> from = pointOver(*strip, 2);
+    const std::optional<QPointF> over = pointOver(*strip, 6, 0.75);
+    ASSERT_TRUE(from && over);
+    clickAt(*strip, *from);
+    wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    mouse(*strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
+    mouse(*strip, QEvent::MouseMove, *from + QPointF(6, 0), Qt::LeftButton);
+    ASSERT_TRUE(strip->dragAndDrop().isRunning());
+    mouse(*strip, QEvent::MouseMove, *over, Qt::LeftButton);
+    EXPECT_FALSE(strip->dragAndDrop().position().committed.isDrop());
+    mouse(*strip, QEvent::MouseButtonRelease, *over, Qt::NoButton);
+    EXPECT_FALSE(strip->dragAndDrop().isRunning());
+    const QString why = platform::localized(QStringLiteral("dragRefused_wholeFolder"));
+    QLabel* status = app.controller.mainWindow()->statusStrip()->statusText();
+    EXPECT_EQ(status->text(), why);
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(secondsOf(items[i]), before[i]) << i;
+    }
+    EXPECT_FALSE(app.controller.uManager()->canUndo());
+    EXPECT_TRUE(waitUntil([&] { return status->text() != why; }, 10000));
+}
+
 // Escape ends a drag without a date change; the release that follows selects nothing either.
 TEST(TimelineStripDrag, EscapeCancelsWithoutAChange) {
     StripDragFixture f;

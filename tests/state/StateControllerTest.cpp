@@ -31,7 +31,11 @@ using state_testing::viewOf;
 // The views' side, recording what a restore applied.
 class RecordingViews : public StateViews {
 public:
-    QVariantMap interfaceData(int) override { return {{QStringLiteral("picSelectionCurrentIndex"), qint64(3)}}; }
+    QVariantMap interfaceData(int popoverType) override {
+        return {{QStringLiteral("picSelectionCurrentIndex"), qint64(3)}, {QStringLiteral("isThumbDateViewActive"), popoverType == 2}};
+    }
+    int popoverTypeAtSave() override { return popoverAtSave; }
+    int popoverAtSave = 0;
     void applyInterfaceData(const QVariantMap& data) override { appliedInterface.push_back(data); }
     QVariantMap windowData() override { return {{QStringLiteral("mainWindowFrame"), QStringLiteral("{{0, 0}, {1200, 800}}")}}; }
     void applyWindowData(const QVariantMap& data) override { appliedWindow.push_back(data); }
@@ -80,6 +84,7 @@ protected:
 // A package stores the layout too; restoring it puts the layout back before the folders come.
 TEST_F(StateControllerTest, PackageBringsBackItsLayoutFoldersAndInterface) {
     m_hub.defaults.setValue(QStringLiteral("timelineHeight_STD"), 150.0);
+    m_views.popoverAtSave = 2;   // the thumb date view is up as the state is saved
     StateController controller(m_support, peers());
     const QString package = QDir(StateLocations::trayRoot(m_support)).filePath(QStringLiteral("p.vaneing"));
     std::optional<StateController::Outcome> saved;
@@ -104,6 +109,7 @@ TEST_F(StateControllerTest, PackageBringsBackItsLayoutFoldersAndInterface) {
     ASSERT_EQ(m_views.appliedInterface.size(), 1U);
     const QVariantMap& data = m_views.appliedInterface[0];
     EXPECT_EQ(data.value(QStringLiteral("picSelectionCurrentIndex")).toLongLong(), 3);
+    EXPECT_TRUE(data.value(QStringLiteral("isThumbDateViewActive")).toBool());
     EXPECT_EQ(data.value(QStringLiteral("stateVersion")).toLongLong(), 903);
     EXPECT_FALSE(data.value(QStringLiteral("systemTimeZoneId")).toString().isEmpty());
     EXPECT_TRUE(QFileInfo(package).isDir());   // a package stays where it is

@@ -172,6 +172,7 @@ TEST(TimelinesShelfList, ALetGoMoveDragDropsWhereItWasReleased) {
     EXPECT_FALSE(letGo(shelf, timeline_drop::Committed{}, 0));
     EXPECT_EQ(ends, (std::vector<std::pair<bool, bool>>{{false, false}, {false, false}}));
     EXPECT_TRUE(f.hub.dropChanges.empty());
+    EXPECT_EQ(f.hub.folderDropsRefused, 0);   // media changed one by one: no folder to explain
 
     EXPECT_TRUE(letGo(&main, afterItem6, 0));
     ASSERT_EQ(f.hub.dropChanges.size(), 1u);
@@ -190,6 +191,15 @@ TEST(TimelinesShelfList, ALetGoMoveDragDropsWhereItWasReleased) {
     f.appHub.undo.undo();
     EXPECT_TRUE(shelf->source_shelf_full()->empty());
     EXPECT_EQ(main.picSelection(), moved);
+
+    // A folder shifted as a whole let go over a timeline where no drop lands is told why nothing moved; let go off
+    // the timelines it is not.
+    f.hub.folderMode = 1;
+    EXPECT_FALSE(letGo(&main, timeline_drop::Committed{}, 0));
+    EXPECT_EQ(f.hub.folderDropsRefused, 1);
+    EXPECT_FALSE(letGo(nullptr, timeline_drop::Committed{}, 0));
+    EXPECT_EQ(f.hub.folderDropsRefused, 1);
+    EXPECT_TRUE(f.hub.dropChanges.size() == 1u);
 }
 
 // Gestures: the keyboard move and a drag entering the grid set only their own flag; the auto-scroll target lies

@@ -80,6 +80,7 @@ public:
         affected.push_back(type);
     }
     void applyDropDateChange(const DropDateChange& change) override { dropChanges.push_back(change); }
+    void folderDropRefused() override { ++folderDropsRefused; }
     void selectFolderWithCurrentImage() override { ++folderSwitches; }
 
     MediaFolder* selected = nullptr;
@@ -91,6 +92,7 @@ public:
     int filterStatusShown = 0;
     int rebuilds = 0;
     int folderSwitches = 0;
+    int folderDropsRefused = 0;
     std::vector<int64_t> affected;
     std::vector<DropDateChange> dropChanges;
     std::function<void()> rebuild;

@@ -203,6 +203,11 @@ public:
     void updateFspRandomSource();
     void enableRandomPlay(bool resortingSource = true);
     void disableRandomPlay();
+    // 0 date order, 1 the shuffled order, 2 the list's order (`setFspListOrder`); the preview's order follows.
+    void setIsRandomModeEnabled(int mode);
+    // The selection list's items in its order, which random mode 2 steps through; none when the preview does not
+    // follow a list.
+    void setFspListOrder(std::optional<std::vector<MySinglePic*>> order);
     // A folder's import completed: its items join the random order; during random play the first item stays first.
     void addFolderToRandomSource(const MySingleFolder& folder);
     [[nodiscard]] int isRandomModeEnabled() const { return m_randomMode; }
@@ -301,6 +306,7 @@ private:
     std::vector<double> m_tempFolderUIValues;
 
     std::optional<PicSet> m_fspStartSet;
+    std::optional<std::vector<MySinglePic*>> m_fspListOrder;
     std::vector<MySinglePic*> m_sourceFsp;
     std::vector<MySinglePic*> m_sourceFspRandom;
     int m_randomMode = 0;

@@ -69,7 +69,7 @@ void MyTimeline::updateFspRandomSource() {
         return;
     }
     m_sourceFspRandom.clear();
-    const std::optional<std::vector<MySinglePic*>>& order = m_controller.source_full_random();
+    const std::optional<std::vector<MySinglePic*>>& order = m_randomMode == 2 ? m_fspListOrder : m_controller.source_full_random();
     if (!order) {
         return;
     }
@@ -103,6 +103,26 @@ void MyTimeline::addFolderToRandomSource(const MySingleFolder& folder) {
         if (first && m_controller.source_full_random()->front() != first) {
             m_controller.resortRandomSourceToFocus(first);
         }
+        updateFspRandomSource();
+    }
+}
+
+void MyTimeline::setIsRandomModeEnabled(int mode) {
+    if (mode == 0) {
+        disableRandomPlay();
+        return;
+    }
+    if (mode == 1) {
+        enableRandomPlay(false);
+        return;
+    }
+    m_randomMode = mode;
+    updateFspRandomSource();
+}
+
+void MyTimeline::setFspListOrder(std::optional<std::vector<MySinglePic*>> order) {
+    m_fspListOrder = std::move(order);
+    if (m_randomMode == 2) {
         updateFspRandomSource();
     }
 }

@@ -17,6 +17,12 @@ namespace {
 
 std::vector<MySinglePic*> toVector(const PicSet& pics) { return {pics.begin(), pics.end()}; }
 
+// The hub of a controller made without one: nobody is there to be told anything.
+class HublessTimelines final : public TimelinesHub {
+public:
+    void folderDropRefused() override {}
+};
+
 } // namespace
 
 MyTimelinesController::MyTimelinesController() : MyTimelinesController(Peers{}) {}
@@ -24,7 +30,7 @@ MyTimelinesController::MyTimelinesController() : MyTimelinesController(Peers{}) 
 MyTimelinesController::MyTimelinesController(Peers peers)
     : m_hub(peers.hub), m_undoManager(peers.undoManager), m_defaults(peers.defaults), m_center(peers.center) {
     if (!m_hub) {
-        m_neutralHub = std::make_unique<TimelinesHub>();
+        m_neutralHub = std::make_unique<HublessTimelines>();
         m_hub = m_neutralHub.get();
     }
     if (!m_center) {

@@ -166,9 +166,13 @@ bool MyTimelinesController::dropMovedSelection(MyTimeline& origin, const MoveDro
     MyTimeline* target = drop.target;
     const bool fromOther = target && target != &origin;
     const bool shelfMove = fromOther && drop.selectionMoveType == 1;
-    // Released off the timelines, or where no drop lands: nothing happens.
+    // Released off the timelines, or where no drop lands: nothing happens. A folder shifted as a whole lands only
+    // on another folder's media; let go anywhere else over a timeline, the user learns why nothing moved.
     if (!target || !drop.main || (!drop.drop.isDrop() && !shelfMove)) {
         endDrag(false);
+        if (target && drop.main && !shelfMove && m_hub->selectedFolderMode() == 1) {
+            m_hub->folderDropRefused();
+        }
         return false;
     }
     DropDateChange change;

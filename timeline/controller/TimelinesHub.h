@@ -82,6 +82,9 @@ public:
     // A drop's date change goes to the date correction, which applies it with undo (or refuses it with the alert
     // sound when it leaves the supported range).
     virtual void applyDropDateChange(const DropDateChange& change) {}
+    // A move drag of a folder shifted as a whole was let go over a timeline where no drop lands (its own media, or
+    // no other folder's): the user is told how such a folder moves.
+    virtual void folderDropRefused() = 0;
     // How many previews the previews bar shows (the drop preview takes half as many neighbours on each side).
     [[nodiscard]] virtual int64_t visiblePreviewsCount() const { return 0; }
     // The picture of a drag of thumbnails that begins, drawn over the whole window; it replaces the last drag's.

@@ -50,22 +50,31 @@ Menu activeTemplate() {
     ambiguity.submenuName = QStringLiteral("ambiguity");
     Item align = Item::command(151, QStringLiteral("thumbCM_alignByCopyingOtherFileDate"), {});
     align.submenuName = QStringLiteral("alignByCopying");
+    // Aligning the selection's dates, with the Edit menu's choices.
+    Item alignSelection = Item::command(15, QStringLiteral("thumbCM_alignSelection"), {});
+    const char* const alignTitles[] = {"alignByMatchingGaps", "alignByMinimizingGaps", "alignByFileName",
+                                       "alignByReversing", "alignByReversingAlt"};
+    for (int tag = 1; tag <= 5; ++tag) {
+        alignSelection.submenu.push_back(
+            Item::command(tag, QLatin1String(alignTitles[tag - 1]), QStringLiteral("realignSelection:")));
+    }
     menu.items = {
         Item::command(1, QStringLiteral("menu_changeDates"), QStringLiteral("changeDates:")),
         Item::command(3, QStringLiteral("menu_timeZoneCorrection"), QStringLiteral("openFolderTimezonePicker:")),
         ambiguity,
-        Item::command(5, QStringLiteral("thumbCM_resetItemDates"), QStringLiteral("resetSinglePicModeDates:")),
-        Item::command(15, QStringLiteral("thumbCM_alignSelection"), QStringLiteral("alignSelection:")),
+        Item::command(5, QStringLiteral("thumbCM_resetItemDates"), QStringLiteral("removeSelectedDates:")),
+        alignSelection,
         align,
         Item::line(),
         Item::command(6, QStringLiteral("menu_copy"), QStringLiteral("copy:")),
         Item::command(40, QStringLiteral("default_paste"), QStringLiteral("paste:")),
-        Item::command(33, QStringLiteral("thumbCM_addExifDateTags"), QStringLiteral("toggleAddExifDateTimeTags:")),
-        Item::command(24, QStringLiteral("thumbCM_keepExifDateTags"), QStringLiteral("toggleAddExifDateTimeTags:")),
+        Item::command(33, QStringLiteral("thumbCM_addExifDateTags"), QStringLiteral("completeExifDateTimeTags:")),
+        Item::command(24, QStringLiteral("thumbCM_keepExifDateTags"),
+                      QStringLiteral("removeSelectedExifDateTimeTagAdditions:")),
         Item::line(),
         Item::command(25, QStringLiteral("thumbCM_placeOnMap"), QStringLiteral("placeSelectionOnMap:")),
         Item::command(116, QStringLiteral("thumbCM_repositionOnMap"), QStringLiteral("repositionSelectionOnMap:")),
-        Item::command(23, QStringLiteral("thumbCM_removeLocationChanges"), QStringLiteral("removeLocationChanges:")),
+        Item::command(23, QStringLiteral("thumbCM_removeLocationChanges"), QStringLiteral("removeSelectedLocations:")),
         track,
         Item::line(),
         rating,
