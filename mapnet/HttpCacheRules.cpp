@@ -24,7 +24,7 @@ QHash<QByteArray, QByteArray> cacheDirectives(const QByteArray& value) {
     QHash<QByteArray, QByteArray> directives;
     for (const QByteArray& part : value.split(',')) {
         const qsizetype equals = part.indexOf('=');
-        const QByteArray name = part.left(equals).trimmed().toLower();
+        const QByteArray name = (equals < 0 ? part : part.left(equals)).trimmed().toLower();
         QByteArray argument = equals < 0 ? QByteArray() : part.mid(equals + 1).trimmed();
         if (argument.size() >= 2 && argument.startsWith('"') && argument.endsWith('"')) {
             argument = argument.mid(1, argument.size() - 2);
