@@ -147,6 +147,9 @@ TEST(HostileAnswersTest, MapOverAnEndlessServerShowsTheLandAndReportsTheFailure)
     MapView view;
     view.resize(640, 400);
     QSignalSpy mapFailed(&view, &MapView::didFailLoadingMap);
+    // The built-in land is read once per process, whenever the map first draws: read before the measure, so the
+    // figure is what the tiles cost, not when the land happened to be read.
+    (void)LandShapes::builtIn();
     const qint64 before = hostileResetPeak();
     view.setTileLoader(loader.get());
     view.setRegion(mapgeo::regionMakeWithDistance({46.8, 8.2}, 900000, 900000), false);
