@@ -1725,13 +1725,28 @@ void AppController::selectFolder(MediaFolder* folder, bool scrollWhenSelected) {
         return;
     }
     const QModelIndex row = m_folderOutline->indexOfFolder(static_cast<int>(it - folders.begin()));
+    const bool fullScreenInFront = isFspOrVqsFspInFront();
     if (folder != m_selectedFolder) {
         m_folderOutlineView->selectionModel()->setCurrentIndex(
             row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else if (fullScreenInFront) {
+        // The preview in front keeps the sidebar: its bar stays out of use.
+        if (m_folderShiftBar) {
+            m_folderShiftBar->updateAllEnabled(false);
+        }
+        return;
     } else if (!scrollWhenSelected) {
         return;
     }
+    // The outline under a full-screen mode stays where it is; a collapsed sidebar only scrolls the row into view.
+    if (fullScreenInFront) {
+        return;
+    }
     QTreeView& view = *m_folderOutlineView;
+    if (m_mainWindowController && m_mainWindowController->splitController().isSidebarCollapsed()) {
+        view.scrollTo(row);
+        return;
+    }
     const QRect rect = view.visualRect(row);
     navigation::OutlineGeometry geometry;
     geometry.rowCount = m_folderOutline->rowCount();
