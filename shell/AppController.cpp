@@ -38,6 +38,7 @@
 
 #include "sidebar/FolderOutlineModel.h"
 #include "sidebar/FolderTree.h"
+#include "sidebar/FolderMenuCatalog.h"
 #include "sidebar/FolderSelectionModel.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "filters/QuickSelectCommands.h"
@@ -2554,6 +2555,15 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
         }
     }
     const std::optional<CommandId> command = item.command();
+    // The File menu's folder items follow the folder menus' rules.
+    if (command == CommandId::RevealFolder || command == CommandId::ReconnectSelectedFolder) {
+        if (const auto state = sidebar::validateFolderItem(
+                sidebar::MenuItemModel::item(static_cast<int>(item.tag), QString(), item.action), folderItemContext())) {
+            MenuItemValidation result;
+            result.enabled = state->enabled;
+            return result;
+        }
+    }
     if (command == CommandId::Undo) {
         return {!isAppBlocked() && m_undoManager->canUndo(), {}, QStringLiteral("menu_undo"), {}, {}};
     }

@@ -90,6 +90,9 @@ sidebar::FolderItemContext AppController::folderItemContext() const {
     c.selectedFolderExifIgnored = m_selectedFolder && m_selectedFolder->isEXIFIgnored();
     c.selectedFolderDisconnected = m_selectedFolder && m_selectedFolder->isDisconnected();
     c.openFolders = static_cast<int>(m_dataSource->count());
+    for (const MySingleFolder* folder : m_dataSource->droppedFolders()) {
+        c.disconnectedFolders += folder->isDisconnected() ? 1 : 0;
+    }
     c.outlineHasSelection = m_selectedFolder != nullptr;
     if (MySingleFolder* selected = selectedSingleFolder()) {
         c.modeFolder = modeFolderFacts(*selected);

@@ -47,6 +47,7 @@
     X(RemoveCurrentFolder, "removeCurrentFolder:", Menu) \
     X(RemoveTimeline, "removeTimeline:", Control) \
     X(RevealFiles, "revealFiles:", Menu) \
+    X(RevealFolder, "revealFolder:", Menu) \
     X(SelectAll, "selectAll:", Menu) \
     X(SelectFolderWithAndCurrentVqsSelection, "selectFolderWithAndCurrentVqsSelection:", Control) \
     X(SelectFolderWithCurrentImage, "selectFolderWithCurrentImage:", Control) \
@@ -268,7 +269,6 @@
     X(RemoveTrackLinks, "removeTrackLinks:", Own) \
     X(RemoveTracks, "removeTracks:", Own) \
     X(RestoreTrackTime, "restoreTrackTime:", Own) \
-    X(RevealFolder, "revealFolder:", Own) \
     X(SelectAllFolders, "selectAllFolders:", Own) \
     X(SelectAllTracks, "selectAllTracks:", Own) \
     X(SelectFolder, "selectFolder:", Own) \
