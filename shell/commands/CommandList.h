@@ -47,7 +47,6 @@
     X(RemoveCurrentFolder, "removeCurrentFolder:", Menu) \
     X(RemoveTimeline, "removeTimeline:", Control) \
     X(RevealFiles, "revealFiles:", Menu) \
-    X(RevealFolder, "revealFolder:", Menu) \
     X(SelectAll, "selectAll:", Menu) \
     X(SelectFolderWithAndCurrentVqsSelection, "selectFolderWithAndCurrentVqsSelection:", Control) \
     X(SelectFolderWithCurrentImage, "selectFolderWithCurrentImage:", Control) \
@@ -269,6 +268,7 @@
     X(RemoveTrackLinks, "removeTrackLinks:", Own) \
     X(RemoveTracks, "removeTracks:", Own) \
     X(RestoreTrackTime, "restoreTrackTime:", Own) \
+    X(RevealFolder, "revealFolder:", Menu) \
     X(SelectAllFolders, "selectAllFolders:", Own) \
     X(SelectAllTracks, "selectAllTracks:", Own) \
     X(SelectFolder, "selectFolder:", Own) \

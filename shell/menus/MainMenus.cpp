@@ -478,7 +478,9 @@ void MainMenus::showFolderItems(bool altHeld) {
 bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_fileMenu && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) {
+        // Alt shows the alternate; the menu stays open (it would close on Alt otherwise).
         showFolderItems(event->type() == QEvent::KeyPress);
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }
