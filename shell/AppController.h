@@ -295,7 +295,10 @@ public:
     void setMainWindowFullScreen(bool on) override;
     void windowWillChangeFullScreen(bool entering);
     void windowDidChangeFullScreen(bool entered);
-    [[nodiscard]] bool isFullscreenChanging() const { return m_isFullscreenChanging; }
+    [[nodiscard]] bool isFullscreenChanging() const override { return m_isFullscreenChanging; }
+    // A close asked for in full screen waits until the window has left it ("performClose:").
+    void setIsWindowClosingSuspended(bool suspended) override { m_isWindowClosingSuspended = suspended; }
+    [[nodiscard]] bool isWindowClosingSuspended() const { return m_isWindowClosingSuspended; }
     // The status strip's controls dim while the main window is not active (a sheet of it that is active keeps
     // them as they are); called on every activation change (AppControlDimming.cpp).
     void verifyDimmState();
@@ -976,6 +979,7 @@ private:
     bool m_didMoveTempState = false;
     int64_t m_activeSidebarAnimType = 0;
     bool m_isFullscreenChanging = false;
+    bool m_isWindowClosingSuspended = false;
     ControlDimming m_controlDimming;
     // The frame to return to from full screen (empty when none is known) and the screen's available area then.
     QRectF m_leaveFullscreenRestoredFrame;
