@@ -394,7 +394,7 @@ AppController::AppController(QObject* parent)
     timelinePeers.defaults = &defaults;
     m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
     m_dateEngines = std::make_unique<AppDateEngines>(
-        *m_undoManager, *m_timelinesController,
+        *m_undoManager, *m_timelinesController, static_cast<UndoTracks&>(*this),
         AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); },
                               [this] { return HubModeQueries::isVqsSelectionModeVisible(previewState()); },
                               [this] { return HubModeQueries::isVqsSelectionModeVisibleNonSplit(previewState()); },

@@ -31,6 +31,7 @@
 #include "folders/import/MediaReimport.h"
 #include "saving/stills/MovieStillExportController.h"
 #include "shell/info/InfoPopoverStates.h"
+#include "datetime/UndoRestoration.h"
 #include "media/AppHub.h"
 #include "sidebar/FolderIcons.h"
 #include "sidebar/FolderMenuCatalog.h"
@@ -155,7 +156,8 @@ class AppController : public QObject,
                       private QuickSelectionCommands::Host,
                       private FilterCommands::Host,
                       private FilterWindowHost,
-                      private SearchCommands::Host {
+                      private SearchCommands::Host,
+                      private UndoTracks {
     Q_OBJECT
 public:
     explicit AppController(QObject* parent = nullptr);
@@ -701,6 +703,12 @@ private:
     // The tracks list's model and the import of dropped GPX files (shell/AppTracks.cpp).
     void setUpTracks();
     void setUpTracksList();
+    // The tracks list after an undo or redo of a step of tracks (shell/AppTracks.cpp).
+    [[nodiscard]] bool isInUndoRedo() const override;
+    void finishTracksUndoRedo() override;
+    void clearUndoRedoRelevantTrackKeys() override;
+    void openMapForUndoRedo() override;
+    void addedNewLocations() override;
     // The filter controller over the user defaults, and the search bar's connections (after the sidebar exists).
     void setUpFilterSourceController();
     void setUpSearchBar();
