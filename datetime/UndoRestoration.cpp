@@ -168,22 +168,8 @@ void UndoRestoration::undoManagerDidUndoRedoChange(bool isUndo) {
             folder->refreshLocationMovedImages();
         }
     }
-    const bool singleMode = m_lastAffectedPic != nullptr;
-    selectFolderAffectedByUndoRedoSettingMode(singleMode ? 2 : 1);
-    if (singleMode) {
-        for (MySingleFolder* folder : date_engines::realFolders(AppHub::shared().selectedFolder())) {
-            folder->sfUpdatePicsFromAndTill();
-        }
-        if (!m_preventSelectionChange) {
-            updateSelectionAfterUndoRedoInSingleMode();
-        }
-        m_singleChanges.updateSeveralThings_like_AfterDragInSingleMode();
-    } else {
-        if (!m_preventSelectionChange) {
-            updateSelectionAfterUndoRedoInFolderMode();
-        }
-        m_folderShift.updateSeveralThings_like_AfterDragInFolderMode();
-    }
+    // An undo or redo announces no change of its own.
+    restoreFoldersAndSelection(m_lastAffectedPic != nullptr, false);
 
     std::vector<MySinglePic*> affected = m_multiSelection;
     if (m_selection && *m_selection &&
@@ -217,24 +203,30 @@ void UndoRestoration::restoreAfterTracksStep(bool reusePins) {
         const auto* folder = m_multiSelection.size() == 1
                                  ? dynamic_cast<const MySingleFolder*>(m_multiSelection.front()->spSingleRealFolder())
                                  : nullptr;
-        const bool folderMode = folder && folder->sfEditMode() == 1;
-        selectFolderAffectedByUndoRedoSettingMode(folderMode ? 1 : 2);
-        if (folderMode) {
-            if (!m_preventSelectionChange) {
-                updateSelectionAfterUndoRedoInFolderMode();
-            }
-            m_folderShift.updateSeveralThingsAfterDragInFolderMode();
-        } else {
-            if (!m_preventSelectionChange) {
-                updateSelectionAfterUndoRedoInSingleMode();
-            }
-            m_singleChanges.updateSeveralThingsAfterDragInSingleMode();
-        }
+        restoreFoldersAndSelection(!(folder && folder->sfEditMode() == 1), true);
     }
     const std::vector<MySingleFolder*> folders = m_affectedFolders;
     undoRedoCleanup();
     m_affectedFolders = folders;
     m_didMapAction = false;
+}
+
+void UndoRestoration::restoreFoldersAndSelection(bool singleMode, bool announced) {
+    selectFolderAffectedByUndoRedoSettingMode(singleMode ? 2 : 1);
+    if (singleMode) {
+        for (MySingleFolder* folder : date_engines::realFolders(AppHub::shared().selectedFolder())) {
+            folder->sfUpdatePicsFromAndTill();
+        }
+        if (!m_preventSelectionChange) {
+            updateSelectionAfterUndoRedoInSingleMode();
+        }
+        m_singleChanges.updateSeveralThingsWasRealDragInSingleMode(announced);
+    } else {
+        if (!m_preventSelectionChange) {
+            updateSelectionAfterUndoRedoInFolderMode();
+        }
+        m_folderShift.updateSeveralThingsWasRealDragInFolderMode(announced);
+    }
 }
 
 void UndoRestoration::restoreFocus(bool isUndo) {

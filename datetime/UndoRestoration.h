@@ -87,6 +87,9 @@ private:
     // The selection the step recorded: none asked for (cleared), an item, or else the first of the fallback.
     void restoreMainSelection(const std::vector<MySinglePic*>& fallback);
     void restoreFocus(bool isUndo);
+    // The folders back in the edit mode of the change (2 item by item, 1 as a whole), the selection restored unless a
+    // step kept it, and the views refreshed, announcing the change or not.
+    void restoreFoldersAndSelection(bool singleMode, bool announced);
     // After a step of tracks: the map, the tracks list, and the items the step placed anew.
     void restoreAfterTracksStep(bool reusePins);
     void addAffectedFolder(MySingleFolder* folder);
