@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -33,9 +34,26 @@ inline int runWithCoreApplication(int argc, char** argv) {
     return 0;
 }
 
+// Fixtures made once by a benchmark that must go while the application still runs (widgets, items and what draws
+// them): a static's destructor runs after main() has returned, when the application is gone.
+inline std::vector<std::shared_ptr<void>>& applicationFixtures() {
+    static std::vector<std::shared_ptr<void>> held;
+    return held;
+}
+
+// Keeps the fixture until the benchmarks have run (see runWithOffscreenApplication); answers it, none for none.
+template <class T>
+T* applicationFixture(std::unique_ptr<T> made) {
+    T* fixture = made.get();
+    if (fixture) {
+        applicationFixtures().push_back(std::shared_ptr<T>(std::move(made)));
+    }
+    return fixture;
+}
+
 // The main of a benchmark program that draws: the offscreen platform unless another is chosen, the process default
 // zone GMT as the application sets it, then `App` (a QGuiApplication or QApplication) and the benchmarks the command
-// line names.
+// line names; the application fixtures go before the application, the last made first.
 template <class App>
 int runWithOffscreenApplication(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -46,6 +64,9 @@ int runWithOffscreenApplication(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (auto& held = applicationFixtures(); !held.empty();) {
+        held.pop_back();
+    }
     return 0;
 }
 

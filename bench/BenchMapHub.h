@@ -37,7 +37,7 @@ public:
     bool isMapActive() const override { return true; }
     void showStatusText(const QString&) override {}
     void refreshAfterLocationChange() override {}
-    void pinsBuilt(bool) override {}
+    void pinsBuilt(bool, bool) override {}
     void pinStatesUpdated(bool) override {}
     void selectItem(MySinglePic& pic) override { main = &pic; }
     void showPins(std::vector<MapPinDrawing> pins) override { m_view.setPins(std::move(pins)); }

@@ -68,7 +68,7 @@ public:
     const MySinglePic* mainItem() const override { return source[static_cast<size_t>(index)]; }
     tile_texts::Context textContext() const override {
         tile_texts::Context c;
-        c.format = [](platform::Date d) {
+        c.format = [](platform::Date d, const platform::TimeZone&) {
             return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(d.secondsSince1970()))
                 .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
         };
@@ -129,9 +129,9 @@ struct PreviewsBench {
     }
 };
 
-// The bar over the fixtures' larger JPEG files, made once.
+// The bar over the fixtures' larger JPEG files, made once and gone before the application.
 PreviewsBench* previewsBench() {
-    static std::unique_ptr<PreviewsBench> made = []() -> std::unique_ptr<PreviewsBench> {
+    static PreviewsBench* const made = bench_fixtures::applicationFixture([]() -> std::unique_ptr<PreviewsBench> {
         platform::RegisteredDefaults::registerAll(platform::UserDefaults::standard());
         QStringList files;
         const QDir dir(fixturesJpeg());
@@ -161,8 +161,8 @@ PreviewsBench* previewsBench() {
         b->bar->setBarSize(QSizeF(kBar));
         b->fillCache();
         return b;
-    }();
-    return made.get();
+    }());
+    return made;
 }
 
 bool previewsBenchReady(benchmark::State& state, PreviewsBench* b) {

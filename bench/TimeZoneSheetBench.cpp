@@ -12,6 +12,9 @@
 #include "datetime/TimeZoneSheetModel.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/UserDefaults.h"
+#include "shell/help/MyHelpController.h"
+#include "media/thumbs/ThumbsController.h"
 #include "shell/sheets/TimeZoneSheet.h"
 
 #include <QtWidgets/QApplication>
@@ -29,8 +32,10 @@ struct Fixture {
     DateViewsRefresh views;
     SingleDateChanges single{timeline, views};
     TimeZoneSheetPeers peers;
+    ThumbsController thumbs{&platform::UserDefaults::standard()};
     std::unique_ptr<MySingleFolder> folder;
     TimeZoneSheetModel model{peers, timeline, single};
+    MyHelpController help{platform::UserDefaults::standard()};
 
     Fixture() {
         folder = std::make_unique<MySingleFolder>(QStringLiteral("/tmp/bench-tz"), false);
@@ -52,7 +57,7 @@ void BM_OpenSheet(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
         f.model.openPickerForFolder(f.folder.get());
-        TimeZoneSheetDialog dialog(f.model, f.peers);
+        TimeZoneSheetDialog dialog(f.model, f.peers, f.help, f.thumbs);
         dialog.tableModel().setThumbProvider([](const MySinglePic&) { return QImage(); });
         dialog.show();
         QApplication::processEvents();
@@ -81,7 +86,7 @@ BENCHMARK(BM_OpenBaselineWidgetPerCell)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_DetailsOfARow(benchmark::State& state) {
     Fixture& f = fixture();
     f.model.openPickerForFolder(f.folder.get());
-    TimeZoneSheetDialog dialog(f.model, f.peers);
+    TimeZoneSheetDialog dialog(f.model, f.peers, f.help, f.thumbs);
     dialog.tableModel().setThumbProvider([](const MySinglePic&) { return QImage(); });
     dialog.show();
     QApplication::processEvents();

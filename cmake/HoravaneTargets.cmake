@@ -6,6 +6,32 @@ set(HORAVANE_PCH_HEADERS
     <QtCore/QString> <QtCore/QByteArray> <QtCore/QVariant> <QtCore/QObject> <QtCore/QList>
     <unicode/timezone.h> <unicode/basictz.h>)
 
+# horavane_precompile_headers(<target> <sources> <headers...>)
+# Gives the target the precompiled headers where they may pay. Making them costs 18 to 24 s of processor time, while
+# a unit of the quick build that loads them compiles in about the time it takes to parse them (measured on hv_grid,
+# hv_media and grid_tests: within 2 s either way): a target of the quick build compiled in fewer than five units (its
+# unity batches, the sources kept out of them and its moc unit) parses the headers in each unit instead.
+function(horavane_precompile_headers target sources)
+    if(HORAVANE_QUICK_BUILD)
+        set(batched 0)
+        set(single 1)   # the moc unit
+        foreach(source IN LISTS sources)
+            if(source MATCHES "\\.cpp$")
+                if(source IN_LIST HORAVANE_UNITY_SKIP)
+                    math(EXPR single "${single} + 1")
+                else()
+                    math(EXPR batched "${batched} + 1")
+                endif()
+            endif()
+        endforeach()
+        math(EXPR units "${single} + (${batched} + ${CMAKE_UNITY_BUILD_BATCH_SIZE} - 1) / ${CMAKE_UNITY_BUILD_BATCH_SIZE}")
+        if(units LESS 5)
+            return()
+        endif()
+    endif()
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+endfunction()
+
 # horavane_library(<name> DEPS <targets...> [PCH <extra headers...>])
 # One static library per subsystem folder, built from every source in the folder and its sub-folders.
 function(horavane_library name)
@@ -16,7 +42,7 @@ function(horavane_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    target_precompile_headers(${name} PRIVATE ${HORAVANE_PCH_HEADERS} ${ARG_PCH})
+    horavane_precompile_headers(${name} "${sources}" ${HORAVANE_PCH_HEADERS} ${ARG_PCH})
 endfunction()
 
 # horavane_test_suite(<name> DEPS <targets...>)
@@ -31,7 +57,7 @@ function(horavane_test_suite name)
     # its own, and loading those libraries with the two hundred they pull in would cost each start about 0.3 s.
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:horavane_libraries_on_demand>)
     target_link_options(${name} PRIVATE "LINKER:--as-needed")
-    target_precompile_headers(${name} PRIVATE ${HORAVANE_PCH_HEADERS} <gtest/gtest.h>)
+    horavane_precompile_headers(${name} "${sources}" ${HORAVANE_PCH_HEADERS} <gtest/gtest.h>)
     # ctest runs each suite in a process of its own (the suite's tests one after another): one start per suite instead
     # of one per test saves about a quarter of the test run's processor time, and the tests of a suite share only what
     # they would share in a plain run of the program. The list is written after each link (cmake/GTestSuites.cmake).

@@ -350,3 +350,23 @@ QImage ThumbImageCodec::imageFromData(const QByteArray& data) {
     }
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
+
+bool ThumbImageCodec::isOfOneColour(const QImage& image) {
+    if (image.isNull()) {
+        return true;
+    }
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb first = argb.pixel(0, 0);
+    const auto near = [](int a, int b) { return std::abs(a - b) <= kOneColourTolerance; };
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb p = row[x];
+            if (!near(qRed(p), qRed(first)) || !near(qGreen(p), qGreen(first)) || !near(qBlue(p), qBlue(first)) ||
+                !near(qAlpha(p), qAlpha(first))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}

@@ -29,4 +29,10 @@ public:
     // JPEG or TIFF data (other formats through Qt's readers) as an image: Format_RGB32 without alpha,
     // Format_ARGB32_Premultiplied with alpha. Null when the data does not decode.
     [[nodiscard]] static QImage imageFromData(const QByteArray& data);
+
+    // Whether every pixel has the same colour, give or take the rounding of a JPEG round trip (kOneColourTolerance
+    // per channel, alpha included): a picture that shows nothing, such as the blank square that stands in a file
+    // whose image was taken out. A null image counts as one colour.
+    static constexpr int kOneColourTolerance = 2;
+    [[nodiscard]] static bool isOfOneColour(const QImage& image);
 };

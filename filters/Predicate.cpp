@@ -98,6 +98,13 @@ QString withoutDiacritics(const QString& text) {
     return result;
 }
 
+// A text as a comparison with these options sees it: diacritics dropped for [d], case folded for [c]; comparing two
+// folded texts case-sensitively is comparing the texts with the options.
+QString foldedForComparison(const QString& text, bool caseInsensitive, bool diacriticInsensitive) {
+    const QString plain = diacriticInsensitive ? withoutDiacritics(text) : text;
+    return caseInsensitive ? plain.toCaseFolded() : plain;
+}
+
 QString numberText(double number) {
     if (std::trunc(number) == number && std::fabs(number) < 1e15) {
         return QString::number(static_cast<qint64>(number));
@@ -421,6 +428,9 @@ private:
             if (!text) {
                 return std::nullopt;
             }
+            if (text->size() > Predicate::kMaxTextValueLength) {
+                return std::nullopt;   // longer than any value the editor lets one type
+            }
             return PredicateValue::ofText(std::move(*text));
         }
         if (takeKeyword("nil") || takeKeyword("NULL")) {
@@ -572,6 +582,10 @@ Predicate Predicate::comparison(PredicateKey key, PredicateOperator op, Predicat
     p.m_value = std::move(value);
     p.m_caseInsensitive = caseInsensitive;
     p.m_diacriticInsensitive = diacriticInsensitive;
+    // The value is folded once here, not at every item it is compared with.
+    if (p.m_value.kind == PredicateValue::Kind::Text && (caseInsensitive || diacriticInsensitive)) {
+        p.m_foldedValue = foldedForComparison(p.m_value.text, caseInsensitive, diacriticInsensitive);
+    }
     return p;
 }
 
@@ -683,11 +697,11 @@ bool Predicate::evaluate(const PredicateSubject& subject) const {
         return false;   // no value (nil), or a value of another kind: every test fails
     }
     if (actual.kind == VK::Text) {
-        const Qt::CaseSensitivity cs = m_caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-        if (m_diacriticInsensitive) {
-            return compareTexts(m_op, withoutDiacritics(actual.text), withoutDiacritics(m_value.text), cs);
+        if (m_caseInsensitive || m_diacriticInsensitive) {
+            return compareTexts(m_op, foldedForComparison(actual.text, m_caseInsensitive, m_diacriticInsensitive),
+                                m_foldedValue, Qt::CaseSensitive);
         }
-        return compareTexts(m_op, actual.text, m_value.text, cs);
+        return compareTexts(m_op, actual.text, m_value.text, Qt::CaseSensitive);
     }
     return compareNumbers(m_op, actual.number, m_value.number);
 }

@@ -113,6 +113,8 @@ public:
     static constexpr qsizetype kMaxFormatLength = 64 * 1024;
     static constexpr int kMaxDepth = 64;
     static constexpr int kMaxSubpredicates = 1024;
+    // The longest text value: the filter editor's text fields take no more, and a format with a longer one is refused.
+    static constexpr qsizetype kMaxTextValueLength = 1000;
 
     static Predicate comparison(PredicateKey key, PredicateOperator op, PredicateValue value,
                                 bool caseInsensitive = false, bool diacriticInsensitive = false);
@@ -157,5 +159,7 @@ private:
     PredicateValue m_value;
     bool m_caseInsensitive = false;
     bool m_diacriticInsensitive = false;
+    // A text value as compared with the options ([c], [d]), folded once when the comparison is made.
+    QString m_foldedValue;
     std::shared_ptr<const PicSet> m_set;
 };

@@ -1,5 +1,6 @@
 #include "filters/PredicateForms.h"
 
+#include <unicode/basictz.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 

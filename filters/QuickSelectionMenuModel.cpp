@@ -42,7 +42,15 @@ void placeAction(std::vector<QuickSelectionMenuEntry>& menu, QuickSelectionMenuE
         menu.push_back(std::move(entry));
         return;
     }
+    // Several media are selected only in a folder whose media are changed one by one; a blocked application says
+    // nothing of its own.
+    if (!facts.isAppBlocked) {
+        entry.toolTip = menuText("menuReason_mediaOneByOne");
+    }
     if (!isQuickSelectionWithModeChangePossible(facts)) {
+        if (!facts.isAppBlocked && facts.hasUnsavedChanges) {
+            entry.toolTip += u' ' + menuText("menuReason_saveFirstToSwitch");
+        }
         menu.push_back(std::move(entry));
         return;
     }
@@ -51,6 +59,7 @@ void placeAction(std::vector<QuickSelectionMenuEntry>& menu, QuickSelectionMenuE
     alternate.action = action;
     alternate.isAlternate = true;
     alternate.title = QStringLiteral("(*) %1").arg(entry.title);
+    alternate.toolTip = menuText("menuReason_switchesToOneByOne");
     if (widthWorkaround) {
         entry.title += QStringLiteral("      ");
     }

@@ -26,6 +26,9 @@ struct QuickSelectionMenuEntry {
     std::shared_ptr<const PicSet> pics;   // the media the entry selects (file types)
     std::vector<QuickSelectionMenuEntry> submenu;
     bool hasSubmenu = false;
+    // Why an entry without action is off, or what its twin does first (switch the folder's edit mode); shown as
+    // the entry's tool tip. Empty: none.
+    QString toolTip;
 };
 
 // What the menu reads besides the media.

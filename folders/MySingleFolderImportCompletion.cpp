@@ -90,7 +90,8 @@ void MySingleFolder::importCompletedWithSubfolders(const ImportHandOver& handOve
     hub.validateAlerts();
 
     const int64_t before = tempFullMediaCountBeforeImport();
-    if (before == kNewFolderMediaCount) {
+    const bool newlyOpened = before == kNewFolderMediaCount;
+    if (newlyOpened) {
         platform::NotificationCenter::main().post(
             kExpertRelevantChangeWasMade, {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeFolderAdded)}});
         setTempFullMediaCountBeforeImport(0);
@@ -105,7 +106,7 @@ void MySingleFolder::importCompletedWithSubfolders(const ImportHandOver& handOve
     }
 
     if (!handOver.isMoveImport) {
-        hub.importDidEnd(*this);
+        hub.importDidEnd(*this, newlyOpened);
     } else if (!arrived.empty()) {
         hub.finishedReimport(*this, arrived);
     }

@@ -77,7 +77,7 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
                             ? dependent->validatePicWithSavingChanges(true, FilesOfType::kDependentAlone)
                             : pic.validatePicWithSavingChanges(true);
     }
-    m_journal.markDone();
+    m_journal.markDone(SaveUndoRecords::filesOf(onlyDependent ? *dependent : pic));
     m_written.add(pic);
     m_preSaveErrors.clear();
 

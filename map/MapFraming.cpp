@@ -36,18 +36,47 @@ MapEdgeInsets optimizedEdgePadding(const PaddingInputs& in, MapEdgeInsets& sideb
             bottom + sidebarAdditionInsets.bottom, right + sidebarAdditionInsets.right};
 }
 
-bool isRectSimilar(const MapRect& a, const MapRect& b) {
-    if (a.isNull() || b.isNull()) {
-        return false;
+MapEdgeInsets paddingClearOf(const MapEdgeInsets& padding, const QSizeF& map, const std::vector<QRectF>& overlays,
+                             const PinReach& reach) {
+    MapEdgeInsets out = padding;
+    const double w = map.width();
+    const double h = map.height();
+    if (w <= 0.0 || h <= 0.0) {
+        return out;
     }
-    const MapRect u = a.united(b);
-    const double tolerance = std::max(u.width, u.height) / 100.0 * 10.0;
-    const double differences[] = {
-        std::abs(u.minX() - a.minX()), std::abs(u.minX() - b.minX()), std::abs(u.minY() - a.minY()),
-        std::abs(u.minY() - b.minY()), std::abs(u.maxX() - a.maxX()), std::abs(u.maxX() - b.maxX()),
-        std::abs(u.maxY() - a.maxY()), std::abs(u.maxY() - b.maxY()),
+    const QRectF bounds(0.0, 0.0, w, h);
+    for (const QRectF& overlay : overlays) {
+        const QRectF r = overlay.intersected(bounds);
+        if (r.isEmpty()) {
+            continue;
+        }
+        // The room each edge would give up, as a part of the map's side it lies across.
+        const double fromTop = r.bottom() / h;
+        const double fromBottom = (h - r.top()) / h;
+        const double fromLeft = r.right() / w;
+        const double fromRight = (w - r.left()) / w;
+        const double least = std::min({fromTop, fromBottom, fromLeft, fromRight});
+        if (least == fromTop) {
+            out.top = std::max(out.top, r.bottom() + reach.up);
+        } else if (least == fromBottom) {
+            out.bottom = std::max(out.bottom, h - r.top() + reach.down);
+        } else if (least == fromLeft) {
+            out.left = std::max(out.left, r.right() + reach.left);
+        } else {
+            out.right = std::max(out.right, w - r.left() + reach.right);
+        }
+    }
+    const auto keepFree = [](double& a, double& b, double side) {
+        const double most = side * (1.0 - kLeastFreeFraction);
+        if (a + b > most && a + b > 0.0) {
+            const double k = most / (a + b);
+            a *= k;
+            b *= k;
+        }
     };
-    return std::all_of(std::begin(differences), std::end(differences), [tolerance](double d) { return d < tolerance; });
+    keepFree(out.left, out.right, w);
+    keepFree(out.top, out.bottom, h);
+    return out;
 }
 
 MapRect framingRect(const std::vector<MapPoint>& pins, const std::optional<MapPoint>& mainGroupPin,
@@ -71,92 +100,12 @@ MapRect framingRect(const std::vector<MapPoint>& pins, const std::optional<MapPo
     return r;
 }
 
-MapRect chooseZoomStep(const ZoomCandidates& candidates, const std::function<MapRect(const MapRect&)>& fitWithPadding,
-                       const MapRect& visible, const MapRect& visibleFitted) {
-    struct Sized {
-        MapRect rect;
-        double size;
-    };
-    std::vector<Sized> sized;
-    for (const MapRect& candidate : candidates) {
-        const MapRect fitted = fitWithPadding(candidate);
-        const double size = std::max(fitted.width, fitted.height);
-        if (size != 0.0 && std::isfinite(size)) {
-            sized.push_back({candidate, size});
-        }
-    }
-    if (sized.empty()) {
-        return candidates[0];
-    }
-    std::stable_sort(sized.begin(), sized.end(), [](const Sized& a, const Sized& b) { return a.size < b.size; });
-    const double current = std::ceil(std::max(visible.width, visible.height));
-    const auto larger = std::find_if(sized.begin(), sized.end(), [current](const Sized& s) { return s.size > current; });
-    if (larger != sized.end()) {
-        MapRect r = larger->rect;
-        for (auto it = larger + 1; it != sized.end() && isRectSimilar(r, it->rect); ++it) {
-            r = r.united(it->rect);
-        }
-        return r;
-    }
-    const MapRect fitLargest = fitWithPadding(sized.back().rect);
-    if (visibleFitted.width > fitLargest.width + 100.0 && visibleFitted.height > fitLargest.height + 100.0) {
-        return sized.back().rect;
-    }
-    return sized.front().rect;
-}
-
 } // namespace mapframing
-
-QString MapFitCache::keyFor(const QRectF& contentFrame, const MapRect& rect, const MapEdgeInsets& insets) {
-    return QStringLiteral("{{%1, %2}, {%3, %4}}%5_%6_%7_%8_%9")
-        .arg(contentFrame.x())
-        .arg(contentFrame.y())
-        .arg(contentFrame.width())
-        .arg(contentFrame.height())
-        .arg(rect.tenthsText())
-        .arg(insets.top, 0, 'f', 6)
-        .arg(insets.right, 0, 'f', 6)
-        .arg(insets.bottom, 0, 'f', 6)
-        .arg(insets.left, 0, 'f', 6);
-}
-
-std::optional<MapRect> MapFitCache::find(const QString& key) const {
-    const auto it = m_entries.constFind(key);
-    if (it == m_entries.cend()) {
-        return std::nullopt;
-    }
-    return *it;
-}
-
-void MapFitCache::insert(const QString& key, const MapRect& fitted) {
-    if (!m_entries.contains(key)) {
-        m_order.append(key);
-    }
-    m_entries.insert(key, fitted);
-    while (m_order.size() > kLimit) {
-        m_entries.remove(m_order.takeFirst());
-    }
-}
-
-void MapFitCache::clear() {
-    m_entries.clear();
-    m_order.clear();
-}
 
 MapFramer::MapFramer(MapFramingSurface& surface, Hooks hooks, QObject* parent)
     : QObject(parent), m_surface(surface), m_hooks(std::move(hooks)) {}
 
 MapFramer::~MapFramer() = default;
-
-MapRect MapFramer::cachedRectThatFits(const MapRect& rect, const MapEdgeInsets& insets) {
-    const QString key = MapFitCache::keyFor(m_surface.contentFrame(), rect, insets);
-    if (const std::optional<MapRect> hit = m_fitCache.find(key)) {
-        return *hit;
-    }
-    const MapRect fitted = m_surface.mapRectThatFits(rect, insets);
-    m_fitCache.insert(key, fitted);
-    return fitted;
-}
 
 bool MapFramer::showAnnotations(const FramingInputs& in, bool animated) {
     if (in.isAutoCamFullyBlocked) {
@@ -178,114 +127,40 @@ bool MapFramer::showAnnotations(const FramingInputs& in, bool animated) {
     return true;
 }
 
-void MapFramer::newMapZoom(bool check) {
-    if (!m_hooks.zoomInputs) {
-        return;
-    }
-    const ZoomInputs in = m_hooks.zoomInputs();
-    const Pin* main = nullptr;
-    size_t selectedCount = 0;
+MapFramer::FramingInputs MapFramer::zoomToFitInputs(const ZoomInputs& in) {
+    FramingInputs framing;
+    framing.padding = in.padding;
     for (const Pin& pin : in.pins) {
-        if (pin.filtered && pin.isMain) {
-            main = &pin;
-        }
         if (pin.filtered && (pin.selected || pin.isMain)) {
-            ++selectedCount;
+            framing.pins.push_back(pin.point);
         }
     }
-    if (main && in.mainOutsideVisibility) {
-        m_surface.setCenterCoordinate(in.mainCoordinate, true);
-        return;
+    if (framing.pins.size() >= 2) {
+        return framing;
     }
-    const bool selectionTakesPart = selectedCount >= 2;
-    using mapframing::ZoomCandidate;
-    mapframing::ZoomCandidates c;
-    c.fill(MapRect::null());
-    auto at = [&c](ZoomCandidate which) -> MapRect& { return c[static_cast<size_t>(which)]; };
+    framing.pins.clear();
     for (const Pin& pin : in.pins) {
-        const MapRect q = MapRect::around(pin.point, mapframing::kPinSquareSide);
-        at(ZoomCandidate::All) = at(ZoomCandidate::All).united(q);
-        if (selectionTakesPart && pin.filtered && (pin.selected || pin.isMain)) {
-            at(ZoomCandidate::Selection) = at(ZoomCandidate::Selection).united(q);
-        }
-        if (in.filterDiffers && pin.filtered) {
-            at(ZoomCandidate::Filtered) = at(ZoomCandidate::Filtered).united(q);
-        }
-        if (&pin == main) {
-            at(ZoomCandidate::Main) = selectionTakesPart ? q : MapRect::around(pin.point, mapframing::kSinglePinSide);
+        if (pin.filtered) {
+            framing.pins.push_back(pin.point);
         }
     }
-    at(ZoomCandidate::Accuracy) = in.accuracy;
-    MapRect tracks = MapRect::null();
-    for (const MapRect& track : in.tracks) {
-        tracks = tracks.united(track);
-    }
-    at(ZoomCandidate::Tracks) = tracks;
-    MapRect everything = at(ZoomCandidate::All).united(in.accuracy).united(tracks);
-    if (everything == at(ZoomCandidate::All)) {
-        everything = MapRect::null();
-    }
-    at(ZoomCandidate::Everything) = everything;
-    const MapEdgeInsets padding = in.padding;
-    const MapRect fittedSelection = cachedRectThatFits(at(ZoomCandidate::Selection), padding);
-    if (fittedSelection.width != 0.0 || fittedSelection.height != 0.0) {
-        at(ZoomCandidate::Main) = at(ZoomCandidate::Selection);
-    }
-    if (m_needsZoomWA2Loop) {
-        for (ZoomCandidate which : {ZoomCandidate::All, ZoomCandidate::Filtered, ZoomCandidate::Selection,
-                                    ZoomCandidate::Accuracy, ZoomCandidate::Everything}) {
-            at(which) = MapRect::null();
-        }
-        if (in.validMainSelection) {
-            at(ZoomCandidate::Tracks) = MapRect::null();
-        } else if (in.tracks.empty()) {
-            m_needsZoomWA2Loop = false;
-            return;
+    if (framing.pins.empty()) {
+        for (const Pin& pin : in.pins) {
+            framing.pins.push_back(pin.point);
         }
     }
-    const MapRect visible = m_surface.visibleMapRect();
-    const MapRect r = mapframing::chooseZoomStep(
-        c, [this, padding](const MapRect& rect) { return m_surface.mapRectThatFits(rect, padding); }, visible,
-        m_surface.mapRectThatFits(visible, {}));
-    if (!r.isNull()) {
-        m_zoomWAInsets = padding;
-        m_zoomWAMapRect = r;
-        m_needsZoomWA = check;
-        const MapRect target = cachedRectThatFits(r, padding);
-        m_zoomWAMapRectOldVisible = visible;
-        m_surface.showMapRect(target, true);
-        if (!m_needsZoomWA2Loop) {
-            QTimer::singleShot(100, this, &MapFramer::validateNoZoom);
-        }
-    }
-    m_needsZoomWA2Loop = false;
+    framing.mainGroupPin = in.mainGroupPin;
+    framing.accuracy = in.accuracy;
+    framing.tracks = in.tracks;
+    return framing;
 }
 
-void MapFramer::validateNoZoom() {
-    if (m_surface.visibleMapRect().tenthsText() == m_zoomWAMapRectOldVisible.tenthsText()) {
-        m_needsZoomWA = false;
-        m_needsZoomWA2Loop = true;
-        newMapZoom(false);
-    }
-}
-
-void MapFramer::checkRefusedZoom() {
-    m_needsZoomWA = false;
-    const MapRect target = m_surface.mapRectThatFits(m_zoomWAMapRect, m_zoomWAInsets);
-    const MapRect v = m_surface.visibleMapRect();
-    if (mapframing::isRectSimilar(v, m_zoomWAMapRectOldVisible) && !mapframing::isRectSimilar(target, v) &&
-        target.width * target.height > v.width * v.height) {
-        m_needsZoomWA2Loop = true;
-        newMapZoom(false);
-    }
-}
-
-void MapFramer::zoomOut(const FramingInputs& everything) {
-    if (!m_wasMapCamUsed) {
-        showAnnotations(everything, true);
+void MapFramer::zoomToFit(const ZoomInputs& in) {
+    const FramingInputs framing = zoomToFitInputs(in);
+    if (framing.pins.empty() && framing.tracks.empty()) {
         return;
     }
-    newMapZoom(true);
+    showAnnotations(framing, true);
 }
 
 void MapFramer::zoomToTracks(const std::vector<MapRect>& tracks, const MapEdgeInsets& padding) {
@@ -296,17 +171,7 @@ void MapFramer::zoomToTracks(const std::vector<MapRect>& tracks, const MapEdgeIn
     if (r.isNull()) {
         return;
     }
-    m_zoomWAInsets = padding;
-    m_zoomWAMapRect = r;
-    m_needsZoomWA = true;
-    const MapRect target = m_surface.mapRectThatFits(r, padding);
-    m_zoomWAMapRectOldVisible = m_surface.visibleMapRect();
-    m_surface.showMapRect(target, true);
-    QTimer::singleShot(100, this, [this] {
-        if (m_surface.visibleMapRect() == m_zoomWAMapRectOldVisible) {
-            m_needsZoomWA = false;
-        }
-    });
+    m_surface.showMapRect(m_surface.mapRectThatFits(r, padding), true);
 }
 
 void MapFramer::regionWillChange(bool needsTopViewUpdates) {
@@ -330,9 +195,6 @@ void MapFramer::regionWillChange(bool needsTopViewUpdates) {
 void MapFramer::regionDidChange() {
     if (m_topViewUpdateTimer) {
         m_topViewUpdateTimer->stop();
-    }
-    if (m_needsZoomWA) {
-        checkRefusedZoom();
     }
 }
 

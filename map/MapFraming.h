@@ -2,13 +2,10 @@
 
 #include "map/MapGeometry.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
-#include <QtCore/QStringList>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,9 +13,8 @@
 
 class QTimer;
 
-// How the map frames what it shows: the paddings the panels over the map claim, the comparison of rectangles,
-// the fitted rectangles kept by key, the rectangle that frames a set of pins and the ladder of rectangles the zoom
-// command climbs. Display-free: the map view answers through MapFramingSurface.
+// How the map frames what it shows: the paddings the panels over the map claim, the rectangle that frames a set of
+// pins and the choice of what "Zoom to Fit" frames. Display-free: the map view answers through MapFramingSurface.
 namespace mapframing {
 
 // The square drawn around a pin's map point when pins are joined, and the square around a lone pin.
@@ -43,42 +39,31 @@ struct PaddingInputs {
 // hidden (it is the caller's stored value).
 MapEdgeInsets optimizedEdgePadding(const PaddingInputs& in, MapEdgeInsets& sidebarAdditionInsets);
 
-// Similar: every edge of both rectangles within a tenth of the larger side of their union (strictly).
-bool isRectSimilar(const MapRect& a, const MapRect& b);
+// How far a pin's drawing reaches from its point, in view points: its head above it, its needle to each side.
+struct PinReach {
+    double up = 0.0;
+    double left = 0.0;
+    double down = 0.0;
+    double right = 0.0;
+};
+
+// The least part of each side of the map that framing keeps free of paddings.
+inline constexpr double kLeastFreeFraction = 0.25;
+
+// The paddings grown so that a pin framed inside them is drawn clear of the overlays over the map (the search field,
+// the map's own buttons, a preview strip: rectangles in view points). An overlay claims the edge it takes the least
+// of the map's side from (its far side measured from that edge), and the padding there reaches past it by the pin's
+// reach towards that edge. Paddings that would leave less than kLeastFreeFraction of a side shrink in proportion, so
+// that a framing never swallows the whole view.
+MapEdgeInsets paddingClearOf(const MapEdgeInsets& padding, const QSizeF& map, const std::vector<QRectF>& overlays,
+                             const PinReach& reach);
 
 // The rectangle that frames pins: the pins' small squares, the main group pin's, the accuracy circle's and,
 // when asked, the tracks' rectangles; a lone pin adds a 2000-point square around it.
 MapRect framingRect(const std::vector<MapPoint>& pins, const std::optional<MapPoint>& mainGroupPin,
                     const MapRect& accuracy, const std::vector<MapRect>& tracks, bool withTracks);
 
-// The zoom ladder's candidates, in this order.
-enum class ZoomCandidate { All, Filtered, Selection, Main, Accuracy, Tracks, Everything };
-inline constexpr int kZoomCandidateCount = 7;
-using ZoomCandidates = std::array<MapRect, kZoomCandidateCount>;
-
-// One step of the ladder: the smallest candidate (by the larger side of its fitting) larger than the view,
-// joined with the following similar ones; with none larger, the largest when the view is far larger than it,
-// else the smallest. The null rectangle when there is no candidate.
-MapRect chooseZoomStep(const ZoomCandidates& candidates, const std::function<MapRect(const MapRect&)>& fitWithPadding,
-                       const MapRect& visible, const MapRect& visibleFitted);
-
 } // namespace mapframing
-
-// Fitted rectangles by the content frame, the rectangle to a tenth of a point and the paddings; at most 20, the
-// oldest leaves first.
-class MapFitCache {
-public:
-    static constexpr int kLimit = 20;
-    [[nodiscard]] static QString keyFor(const QRectF& contentFrame, const MapRect& rect, const MapEdgeInsets& insets);
-    [[nodiscard]] std::optional<MapRect> find(const QString& key) const;
-    void insert(const QString& key, const MapRect& fitted);
-    void clear();
-    [[nodiscard]] int size() const { return static_cast<int>(m_order.size()); }
-
-private:
-    QHash<QString, MapRect> m_entries;
-    QStringList m_order;
-};
 
 // What the map view offers the framing: its visible rectangle, its own fitting and its moves.
 class MapFramingSurface {
@@ -89,27 +74,26 @@ public:
     // Shows a fitted rectangle as it is (no paddings).
     virtual void showMapRect(const MapRect& rect, bool animated) = 0;
     virtual void setCenterCoordinate(const GeoCoordinate& c, bool animated) = 0;
-    // The view's frame in the window (part of the fit cache's key).
+    // The view's frame in the window.
     [[nodiscard]] virtual QRectF contentFrame() const = 0;
 };
 
-// The state of framing and zooming: the framing of pins, the zoom command's ladder with its check of a refused
-// zoom, the zoom onto the shown track, and the region-change timer that redraws a selection shape while the map
-// moves (one at a time).
+// The state of framing: the framing of pins, "Zoom to Fit", the zoom onto the shown tracks, and the region-change
+// timer that redraws a selection shape while the map moves (one at a time).
 class MapFramer : public QObject {
     Q_OBJECT
 public:
-    // A pin as the zoom ladder sees it.
+    // A pin as the framing sees it.
     struct Pin {
         MapPoint point;
-        bool filtered = true;     // passes the filter (or shown selected)
+        bool filtered = true;     // one of the shown folder's pins the map shows
         bool selected = false;    // multi-selected or the main selection
         bool isMain = false;
     };
-    // What a zoom step reads, asked afresh at every step.
+    // What "Zoom to Fit" and the automatic camera read.
     struct ZoomInputs {
         std::vector<Pin> pins;          // every pin on the map
-        bool filterDiffers = false;     // the filtered pins are not all pins
+        std::optional<MapPoint> mainGroupPin;
         bool mainOutsideVisibility = false;
         GeoCoordinate mainCoordinate;
         MapRect accuracy = MapRect::null();
@@ -118,7 +102,6 @@ public:
         MapEdgeInsets padding;
     };
     struct Hooks {
-        std::function<ZoomInputs()> zoomInputs;
         // Runs every 10 ms while the map moves and a selection shape needs it.
         std::function<void()> updateTopView;
     };
@@ -137,16 +120,13 @@ public:
     MapFramer(MapFramingSurface& surface, Hooks hooks, QObject* parent = nullptr);
     ~MapFramer() override;
 
-    // The view's own fitting through the cache.
-    MapRect cachedRectThatFits(const MapRect& rect, const MapEdgeInsets& insets);
-    void clearFitCache() { m_fitCache.clear(); }
-
     // Frames the pins; false when the filter slider moves and nothing changed.
     bool showAnnotations(const FramingInputs& in, bool animated);
-    // One step of the zoom ladder; `check` looks after the move whether the map refused it.
-    void newMapZoom(bool check);
-    // The zoom command: the first press frames everything with the track, later presses climb the ladder.
-    void zoomOut(const FramingInputs& everything);
+    // What "Zoom to Fit" frames, decided by what is selected and shown and never by the presses before: the selected
+    // pins when two or more are selected; otherwise the shown folder's pins the map shows (every pin when it shows
+    // none of them) with the main item's group partner, its accuracy circle and the tracks on the map.
+    [[nodiscard]] static FramingInputs zoomToFitInputs(const ZoomInputs& in);
+    void zoomToFit(const ZoomInputs& in);
     void zoomToTracks(const std::vector<MapRect>& tracks, const MapEdgeInsets& padding);
 
     void regionWillChange(bool needsTopViewUpdates);
@@ -155,23 +135,11 @@ public:
 
     [[nodiscard]] bool wasMapCamUsedInCurrentState() const { return m_wasMapCamUsed; }
     void setWasMapCamUsedInCurrentState(bool used) { m_wasMapCamUsed = used; }
-    [[nodiscard]] bool needsZoomCheck() const { return m_needsZoomWA; }
     [[nodiscard]] MapRect lastFramedRect() const { return m_finalMapRect; }
 
-    // The check after a zoom (run by its timer 0.1 s after the zoom).
-    void validateNoZoom();
-
 private:
-    void checkRefusedZoom();
-
     MapFramingSurface& m_surface;
     Hooks m_hooks;
-    MapFitCache m_fitCache;
-    bool m_needsZoomWA = false;
-    bool m_needsZoomWA2Loop = false;
-    MapEdgeInsets m_zoomWAInsets;
-    MapRect m_zoomWAMapRect = MapRect::null();
-    MapRect m_zoomWAMapRectOldVisible = MapRect::null();
     MapRect m_tempMapRect = MapRect::null();
     MapEdgeInsets m_tempInsets;
     MapRect m_finalMapRect = MapRect::null();

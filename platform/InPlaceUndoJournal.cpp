@@ -5,10 +5,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QSet>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,7 +29,9 @@ namespace {
 //   R <id> <size> <path>      a file record: the file at the path, of that size
 //   E <id> <offset> <bytes>   one of its entries: the bytes at the offset before the save
 //   C <id> <count>            the record is complete with that many entries
-//   S <id> <device> <inode>   the record's writes began, on the file of that identity
+//   S <id> <device> <inode> <seconds> <nanoseconds>
+//                             the record's writes began, on the file of that identity, whose modification time was
+//                             that before them (journals written before the time was kept end after the inode)
 //   D <id>                    the record's writes and checksum fixes are done
 const QString kJournalPattern = QStringLiteral("journal-*");
 
@@ -44,6 +48,12 @@ bool writeAll(int fd, const char* data, size_t length) {
         length -= static_cast<size_t>(written);
     }
     return true;
+}
+
+// A file's modification time as the "S" line keeps it.
+QByteArray journalModificationTime(const struct stat& status) {
+    return QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_sec)) + ' ' +
+           QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_nsec));
 }
 
 bool syncFolder(const QString& folder) {
@@ -66,6 +76,7 @@ struct ReadRecord {
     bool done = false;
     dev_t device = 0;
     ino_t inode = 0;
+    std::optional<struct timespec> modified;   // the file's modification time before the writes
 };
 
 std::map<uint64_t, ReadRecord> readJournal(const QByteArray& text) {
@@ -116,6 +127,15 @@ std::map<uint64_t, ReadRecord> readJournal(const QByteArray& text) {
                 record.begun = true;
                 record.device = static_cast<dev_t>(*device);
                 record.inode = static_cast<ino_t>(*inode);
+                bool secondsValid = false;
+                bool nanosecondsValid = false;
+                const qlonglong seconds = fields.size() == 6 ? fields[4].toLongLong(&secondsValid) : 0;
+                const qlonglong nanoseconds = fields.size() == 6 ? fields[5].toLongLong(&nanosecondsValid) : 0;
+                if (secondsValid && nanosecondsValid && nanoseconds >= 0 && nanoseconds < 1'000'000'000) {
+                    record.modified = timespec{static_cast<time_t>(seconds), static_cast<long>(nanoseconds)};
+                } else {
+                    record.modified.reset();
+                }
             }
             break;
         case 'D':
@@ -156,6 +176,11 @@ Restore restore(const ReadRecord& record) {
                             static_cast<off_t>(entry.offset)) == entry.old.size();
             wrote = true;
         }
+    }
+    // The file's modification time goes back with its bytes: the killed save's time would say it was saved.
+    if (same && wrote && record.modified) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, *record.modified};
+        same = ::futimens(fd, times) == 0;
     }
     same = same && (!wrote || ::fsync(fd) == 0);
     ::close(fd);
@@ -290,7 +315,11 @@ bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t of
                 it = records.erase(it);
                 continue;
             }
-            if (!append("S " + QByteArray::number(it->id) + ' ' + identity + '\n', false)) {
+            // On disk before the first byte of the file changes: without it a cut after the write would leave the
+            // file changed and its record not known as begun, so never put back. One flush per file: its later
+            // writes find it begun above.
+            if (!append("S " + QByteArray::number(it->id) + ' ' + identity + ' ' + journalModificationTime(status) + '\n',
+                        true)) {
                 return false;
             }
             m_begun.push_back({it->id, status.st_dev, status.st_ino, std::move(ranges)});
@@ -312,7 +341,7 @@ bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t of
     const uint64_t id = m_nextId++;
     QByteArray text;
     appendRecord(text, id, writer.path(), static_cast<uint64_t>(status.st_size), {{offset, *old}});
-    text += "S " + QByteArray::number(id) + ' ' + identity + '\n';
+    text += "S " + QByteArray::number(id) + ' ' + identity + ' ' + journalModificationTime(status) + '\n';
     if (!append(text, true)) {
         qCWarning(lcUndoJournal) << "refusing a write into" << writer.path() << "whose old bytes could not be kept";
         return false;
@@ -321,11 +350,19 @@ bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t of
     return true;
 }
 
-void InPlaceUndoJournal::markDone() {
-    if (m_begun.empty()) {
+void InPlaceUndoJournal::markDone(const std::vector<QString>& reached) {
+    QByteArray text;
+    for (const QString& path : reached) {
+        if (const auto told = m_pending.find(path); told != m_pending.end()) {
+            for (const Pending& pending : told->second) {
+                text += "D " + QByteArray::number(pending.id) + '\n';
+            }
+            m_pending.erase(told);
+        }
+    }
+    if (m_begun.empty() && text.isEmpty()) {
         return;
     }
-    QByteArray text;
     for (const Begun& begun : m_begun) {
         text += "D " + QByteArray::number(begun.id) + '\n';
     }
@@ -375,16 +412,33 @@ std::vector<InPlaceUndoJournal::RolledBack> InPlaceUndoJournal::rollBackLeftover
         const std::map<uint64_t, ReadRecord> records = readJournal(text);
         bool allBack = true;
         std::vector<RolledBack> found;
+        // The files a save reached: any record of theirs begun or done.
+        QSet<QString> reached;
+        for (const auto& [id, record] : records) {
+            if (record.begun || record.done) {
+                reached.insert(record.path);
+            }
+        }
+        std::vector<QString> notSaved;
+        QSet<QString> written;
         // The latest records first: an earlier record of the same bytes holds the older ones, which win.
         for (auto it = records.crbegin(); it != records.crend(); ++it) {
             const ReadRecord& record = it->second;
-            if (!record.complete || !record.begun || record.done) {
+            if (!record.complete || record.done) {
+                continue;
+            }
+            if (!record.begun) {
+                if (!reached.contains(record.path)) {
+                    notSaved.push_back(record.path);   // told, and the save died before it came to the file
+                }
                 continue;
             }
             const Restore outcome = restore(record);
             if (outcome == Restore::AsItWas) {
-                continue;   // the save died before it changed a byte of this file
+                notSaved.push_back(record.path);   // the save died before it changed a byte of this file
+                continue;
             }
+            written.insert(record.path);
             const bool restored = outcome == Restore::PutBack;
             allBack = allBack && restored;
             found.push_back({record.path, restored});
@@ -403,6 +457,17 @@ std::vector<InPlaceUndoJournal::RolledBack> InPlaceUndoJournal::rollBackLeftover
                 rolledBack.push_back(file);
             } else {
                 same->restored = same->restored || file.restored;
+            }
+        }
+        // Then the files the save never wrote into, once each, in the order journaled, unless a record of theirs was
+        // put back or found changed.
+        std::reverse(notSaved.begin(), notSaved.end());
+        for (const QString& file : notSaved) {
+            const bool listed = std::any_of(rolledBack.cbegin(), rolledBack.cend(),
+                                            [&](const RolledBack& other) { return other.path == file; });
+            if (!written.contains(file) && !listed) {
+                rolledBack.push_back({file, false, true});
+                qCInfo(lcUndoJournal) << "an interrupted save did not write" << file;
             }
         }
         if (!allBack) {

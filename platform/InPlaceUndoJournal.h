@@ -45,6 +45,9 @@ public:
     struct RolledBack {
         QString path;
         bool restored = false;   // its bytes were put back (false: the file is no longer the one the journal knew)
+        // The save never wrote into it: its record was told, and the save died before its first changed byte.
+        // Neither put back nor changed; its changes were not saved.
+        bool notSaved = false;
     };
 
     // "saveUndo" in the support folder.
@@ -57,8 +60,9 @@ public:
 
     // Keeps the records on disk with one flush; false when they could not be (their writes are then kept one by one).
     bool prepare(const std::vector<FileRecord>& records);
-    // The files whose writes began since the last call are done.
-    void markDone();
+    // The files whose writes began since the last call are done; so are the told files among `reached` whose save
+    // ended without a write of its own (written by other means, nothing to write, or an error of the run).
+    void markDone(const std::vector<QString>& reached = {});
     // Everything written is on disk: the journal file goes. Only when every file is done; a later write starts anew.
     void finish();
 
@@ -66,7 +70,8 @@ public:
 
     // Puts back the files named by the journals in the folder that no living process holds, and removes those
     // journals. Answers the files whose writes had begun and not ended and had changed bytes (put back, or left
-    // alone because the file is another one now), in the order they were journaled.
+    // alone because the file is another one now), in the order they were journaled, then the told files the save
+    // never wrote into (notSaved).
     static std::vector<RolledBack> rollBackLeftovers(const QString& folder = defaultFolder());
 
     // The journal file while there is one (tests).

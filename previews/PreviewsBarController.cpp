@@ -69,7 +69,11 @@ PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, platform::Us
       m_renderer([](MySinglePic& pic, int64_t side, int64_t forced, double scale) {
           return pic.newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::kOpenHere, forced, scale);
       }),
-      m_queue(std::make_unique<platform::OperationQueue>(1, QStringLiteral("previews"))) {
+      m_mainThreadCalls(platform::MainThreadCalls::create()) {
+    {
+        const platform::MainThreadCalls::Scope bound(m_mainThreadCalls);
+        m_queue = std::make_unique<platform::OperationQueue>(1, QStringLiteral("previews"));
+    }
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     const auto on = [this, &center](QLatin1StringView name, std::function<void(const platform::Notification&)> handler) {
         m_tokens.push_back(center.observe(name, std::move(handler)));
@@ -143,6 +147,7 @@ PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, platform::Us
 PreviewsBarController::~PreviewsBarController() {
     m_tokens.clear();
     m_queue->cancelAllOperations();
+    m_mainThreadCalls->stop();
     m_queue.reset();
 }
 

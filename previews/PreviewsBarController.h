@@ -2,6 +2,7 @@
 
 #include "media/MyFullScreenSimpleCache.h"
 #include "platform/NotificationCenter.h"
+#include "platform/MainThread.h"
 #include "platform/OperationQueue.h"
 #include "previews/PreviewsBarGeometry.h"
 #include "previews/PreviewsFill.h"
@@ -356,6 +357,10 @@ private:
     bool m_livePreview = false;
     bool m_showLocationAsMainPreviewOnly = false;
     std::vector<platform::ObserverToken> m_tokens;
+    // The waiting main-thread calls of the builds (a folder found unreachable marks itself on the main thread and
+    // waits): stopped before the queue goes, so a build waiting on the main thread ends instead of holding the
+    // destructor's wait for ever.
+    std::shared_ptr<platform::MainThreadCalls> m_mainThreadCalls;
     // Destroyed first: waits for a running build, whose delivery then finds this object gone.
     std::unique_ptr<platform::OperationQueue> m_queue;
 };

@@ -12,8 +12,9 @@ std::optional<ConfirmationAlert> alertFor(const std::vector<platform::InPlaceUnd
     }
     QStringList restored;
     QStringList left;
+    QStringList notSaved;
     for (const platform::InPlaceUndoJournal::RolledBack& file : rolledBack) {
-        (file.restored ? restored : left).append(file.path);
+        (file.notSaved ? notSaved : file.restored ? restored : left).append(file.path);
     }
     const auto text = [](const char* key) { return platform::localized(QString::fromLatin1(key)); };
     ConfirmationAlert alert;
@@ -24,6 +25,9 @@ std::optional<ConfirmationAlert> alertFor(const std::vector<platform::InPlaceUnd
     }
     if (!left.isEmpty()) {
         parts.append(text("interruptedSave_changedSince").arg(left.join(u'\n')));
+    }
+    if (!notSaved.isEmpty()) {
+        parts.append(text("interruptedSave_notSaved").arg(notSaved.join(u'\n')));
     }
     alert.informative = parts.join(QStringLiteral("\n\n"));
     alert.buttons = {text("errorPanelDefaultButton")};

@@ -7,7 +7,8 @@
 #include <vector>
 
 // What the user is told after files that a save which died part-way had left half written were put back: the files
-// put back as they were before that save, and those that changed since and were left alone. None when there were none.
+// put back as they were before that save, those that changed since and were left alone, and those the save never came
+// to write (their changes were not saved). None when there were none.
 namespace InterruptedSaveNotice {
 
 [[nodiscard]] std::optional<ConfirmationAlert> alertFor(

@@ -78,7 +78,8 @@ RenameNamesModel::Input RenameNamesModel::inputFor(const SavingHub& hub, const p
         input.renamed = QSet<const MySinglePic*>(selection->begin(), selection->end());
     }
     const bool restrictCounter = defaults.boolForKey(QStringLiteral("rename_restrictCounter"));
-    input.numbering = selection && restrictCounter ? *selection : hub.sourceFull();
+    input.numbering = RenamePhase::numberingList(hub.sourceFull(), selection ? *selection : input.listed,
+                                                 selection && restrictCounter);
     return input;
 }
 

@@ -27,8 +27,8 @@ namespace RenameSheetItems {
 }
 
 // The names list of the sheet: one row per listed item, its present name (with its folder's name) and its new name,
-// made as the rename run makes it: the same settings, the same counter numbering (through the whole source, per
-// folder, or through the restricted selection) and the same add-on rules. Names are built only when a row is asked
+// made as the rename run makes it: the same settings, the same counter numbering (through the renamed folders' items,
+// per folder, or through the restricted selection) and the same add-on rules. Names are built only when a row is asked
 // for (the view asks for the visible rows) and kept until the input changes. Main thread.
 class RenameNamesModel : public QAbstractTableModel {
     Q_OBJECT
@@ -44,7 +44,8 @@ public:
 
     struct Input {
         std::vector<MySinglePic*> listed;
-        // The counter's numbering list: the restricted selection with "rename_restrictCounter", else the source.
+        // The counter's numbering list (RenamePhase::numberingList): the restricted selection with
+        // "rename_restrictCounter", else the source's items of the renamed items' folders.
         std::vector<MySinglePic*> numbering;
         // With a restriction while every item is listed: the items that are renamed.
         std::optional<QSet<const MySinglePic*>> renamed;

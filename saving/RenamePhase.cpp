@@ -135,6 +135,25 @@ std::vector<int64_t> RenamePhase::counterNumbers(const std::vector<MySinglePic*>
     return numbers;
 }
 
+std::vector<MySinglePic*> RenamePhase::numberingList(const std::vector<MySinglePic*>& source,
+                                                     const std::vector<MySinglePic*>& renamed, bool countsWithinSelection) {
+    if (countsWithinSelection) {
+        return renamed;
+    }
+    QSet<const MediaFolder*> folders;
+    for (const MySinglePic* pic : renamed) {
+        folders.insert(pic->spSingleRealFolder());
+    }
+    std::vector<MySinglePic*> numbering;
+    numbering.reserve(renamed.size());
+    for (MySinglePic* pic : source) {
+        if (folders.contains(pic->spSingleRealFolder())) {
+            numbering.push_back(pic);
+        }
+    }
+    return numbering;
+}
+
 void RenamePhase::readOptions() {
     m_sheet = m_context.hub.renameSheetOptions();
     const NameSettings settings = NameSettings::read(m_context.defaults);
@@ -274,7 +293,16 @@ void RenamePhase::renameThread(MySingleFolder* folder, int32_t processType) {
     }
 
     const bool restrictCounter = m_context.defaults.boolForKey(QStringLiteral("rename_restrictCounter"));
-    const std::vector<MySinglePic*> numbering = selection && restrictCounter ? *selection : hub.sourceFull();
+    std::vector<MySinglePic*> renamed;
+    if (selection) {
+        renamed = *selection;
+    } else {
+        for (MySingleFolder* renameFolder : renameFolders) {
+            const std::vector<MySinglePic*> items = renameFolder->sfPicDetails_fullArray();
+            renamed.insert(renamed.end(), items.begin(), items.end());
+        }
+    }
+    const std::vector<MySinglePic*> numbering = numberingList(hub.sourceFull(), renamed, selection && restrictCounter);
     m_step = ProgressSheetModel::piValueForCount(m_total);
     m_progressCount = 0;
     m_progressTotal = m_total;

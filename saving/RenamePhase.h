@@ -86,6 +86,12 @@ public:
     // among the items of its real folder or of its compound folder.
     [[nodiscard]] static std::vector<int64_t> counterNumbers(const std::vector<MySinglePic*>& numbering,
                                                              int64_t counterType, bool wantsCompoundAltCounter);
+    // The numbering list: the restricted selection itself when the counter counts within it
+    // ("rename_restrictCounter"), else the source's items (in its order) whose real folders are the folders of the
+    // renamed items, so that the items of the folders renamed count on without gaps for other open folders.
+    [[nodiscard]] static std::vector<MySinglePic*> numberingList(const std::vector<MySinglePic*>& source,
+                                                                 const std::vector<MySinglePic*>& renamed,
+                                                                 bool countsWithinSelection);
     // The add-on texts of an item: a kept add-on takes the item's remembered text, else its real folder's.
     [[nodiscard]] static std::array<QString, 3> addOnsForPic(const MySinglePic& pic, const std::array<QString, 3>& texts,
                                                              const std::array<bool, 3>& keep);

@@ -80,7 +80,7 @@ bool RunItemSave::save(MySinglePic& pic, int64_t filesOfType) {
         const platform::WriteGuard::Scope journaled(m_journal);
         saved = pic.validatePicWithSavingChanges(true, filesOfType);
     }
-    m_journal.markDone();
+    m_journal.markDone(SaveUndoRecords::filesOf(pic));
     m_written.add(pic);
     return saved;
 }

@@ -79,6 +79,17 @@ void SavePhases::saveThread(MySingleFolder* folder, int32_t processType, bool al
     platform::runOnMainThread([&ui, total] { ui.setProgressMaxValue(static_cast<double>(total)); }, true);
     const int64_t step = ProgressSheetModel::piValueForCount(total);
     int64_t count = 0;
+    // What every folder's saves may overwrite is kept on disk before the first of them, with one flush: a save cut
+    // short can then name at the next start every file it did not come to.
+    std::vector<MySinglePic*> toSave;
+    for (MySingleFolder* saving : folders) {
+        for (MySinglePic* pic : candidates(*saving, allItems)) {
+            if (pic->indexInSource_full() >= 0) {
+                toSave.push_back(pic);
+            }
+        }
+    }
+    m_context.itemSave.prepare(toSave);
     for (MySingleFolder* saving : folders) {
         saving->setFixedDates(0);
         saving->setSaveErrors(0);
@@ -91,14 +102,6 @@ void SavePhases::saveThread(MySingleFolder* folder, int32_t processType, bool al
         }
         bool wroteFolder = false;
         std::vector<MySinglePic*> skipped;
-        // What the folder's saves may overwrite is kept on disk before the first of them, with one flush.
-        std::vector<MySinglePic*> toSave;
-        for (MySinglePic* pic : candidates(*saving, allItems)) {
-            if (pic->indexInSource_full() >= 0) {
-                toSave.push_back(pic);
-            }
-        }
-        m_context.itemSave.prepare(toSave);
         for (MySinglePic* pic : saving->sfPicDetails_fullArray()) {
             if (pic->indexInSource_full() < 0) {
                 continue;

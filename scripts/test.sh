@@ -15,9 +15,8 @@ fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 cmake --build "$build_dir"
 export QT_QPA_PLATFORM=offscreen
-# A test that fails is run once more, as the landing does: a window test can miss its deadline on a loaded machine
-# (seen: the quit question of UserDay's test under eight parallel programs); one that fails twice fails the run.
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2
+# Every test runs once: one that fails, even once, fails the run.
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300
 if [ "${HORAVANE_SANITIZED_TEST:-}" = 1 ]; then
     # The application's libraries under AddressSanitizer and UBSan, built in a folder of their own for their one test:
     # a folder of a few hundred real files imported into the running application until every thumbnail is built.

@@ -6,6 +6,7 @@
 #include "shell/dates/FolderDateShiftBar.h"
 #include "shell/dates/FolderShiftBarController.h"
 #include "shell/help/MyHelpController.h"
+#include "shell/help/UserGuideWindow.h"
 #include "shell/info/InfoPopoverStates.h"
 #include "shell/info/MyPicInfoController.h"
 #include "timeline/controller/FolderRowActions.h"
@@ -416,9 +417,11 @@ AppController::AppController(QObject* parent)
             m_timelinesController->timeline_previewOrigin().addFolderToRandomSource(*folder);
         }
     }));
-    // The toolbar's item buttons follow the selection.
-    m_tokens.push_back(center.observe(MyTimelinesController::kChangedPicSelectionCurrentIndex,
-                                      [this](const platform::Notification&) { refreshToolbarItems(); }));
+    // The toolbar's item buttons follow the selection; the map's selection control the folder and its edit mode.
+    for (const QLatin1StringView name : {notifications::kChangedPicSelectionCurrentIndex, notifications::kUpdatedFolderSelection,
+                                notifications::kChangedFolderEditMode}) {
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) { refreshToolbarItems(); }));
+    }
 }
 
 void AppController::refreshInfoToolbarItem() {
@@ -541,7 +544,12 @@ void AppController::applicationWillFinishLaunching() {
         m_savingController->attachImportProgress(*m_sidebarController->barPlace());
     }
     // A sheet blocks the interface while it is up.
-    connect(m_sheetManager.get(), &SheetManager::sheetsChanged, this, [this](bool up) { setIsStandardBlocked(up); });
+    connect(m_sheetManager.get(), &SheetManager::sheetsChanged, this, [this](bool up) {
+        setIsStandardBlocked(up);
+        if (!up) {
+            selectFolderAfterImport();
+        }
+    });
 
     // Locale and zone: the user date formatter follows them; a zone change is watched for.
     m_userDateFormatter = std::make_unique<UserDateFormatter>();
@@ -800,18 +808,11 @@ void AppController::setUpOpenFolders() {
     peers.openFolderCount = [this] { return openFolderCount(); };
     peers.hasSelectedFolder = [this] { return m_selectedFolder != nullptr; };
     peers.selectFolder = [this](MySingleFolder& folder) {
-        // In the next pass, once the outline shows the folder as loaded (a folder still loading takes no selection).
-        QTimer::singleShot(0, this, [this, path = folder.sfFolderPath()] {
-            if (m_selectedFolder) {
-                return;
-            }
-            for (MySingleFolder* open : m_dataSource->droppedFolders()) {
-                if (open->sfFolderPath() == path) {
-                    selectFolder(open, true);
-                    return;
-                }
-            }
-        });
+        // In the next pass, once the outline shows the folder as loaded (a folder still loading takes no selection),
+        // unless another folder is chosen meanwhile.
+        m_folderToSelectAfterImport = folder.sfFolderPath();
+        m_selectedAtImportEnd = m_selectedFolder;
+        QTimer::singleShot(0, this, [this] { selectFolderAfterImport(); });
     };
     peers.processProjects = [this](const QStringList& paths, int64_t type) { processProjects(paths, type == 1); };
     // The import hands its items to the thumbnail service and holds its automatic building back while it runs.
@@ -1072,7 +1073,9 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
         m_fullScreenPreview->controller().shownSourceRebuilt(hiddenCount() != hiddenBefore ||
                                                              m_lastFilterPredicate != predicateBefore);
     }
-    // The status counts the open media again (items moved to the Trash or removed from the view left them).
+    // The status counts the open media again (items moved to the Trash or removed from the view left them), or
+    // what the filters now hide.
+    refreshCurrentlyFilteredString();
     refreshStatusBar();
 }
 
@@ -1687,6 +1690,10 @@ QString AppController::statusText() const {
     if (folders.empty()) {
         return platform::localized(key("statusText_noFolders"));
     }
+    // While filters narrow the shown media the text says what they hide, so it never counts media the views leave out.
+    if (!m_currentlyFilteredString.isEmpty()) {
+        return m_currentlyFilteredString;
+    }
     int64_t media = 0;
     for (const OpenFoldersInfo::Folder& folder : folders) {
         media += folder.mediaCount;
@@ -1717,6 +1724,23 @@ void AppController::setMapStatusText(const QString& text) {
 }
 
 MediaFolder* AppController::locationActiveFolder() const { return m_mapPlace ? m_mapPlace->locationActiveFolder() : nullptr; }
+
+void AppController::selectFolderAfterImport() {
+    // A sheet works on the folder selected when it opened: the imported folder is selected once the sheets closed.
+    if (m_folderToSelectAfterImport.isEmpty() || (m_sheetManager && m_sheetManager->hasSheet())) {
+        return;
+    }
+    const QString path = std::exchange(m_folderToSelectAfterImport, QString());
+    if (m_selectedFolder != m_selectedAtImportEnd) {
+        return;
+    }
+    for (MySingleFolder* open : m_dataSource->droppedFolders()) {
+        if (open->sfFolderPath() == path) {
+            selectFolder(open, true);
+            return;
+        }
+    }
+}
 
 void AppController::selectFolder(MediaFolder* folder, bool scrollWhenSelected) {
     const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
@@ -1851,6 +1875,7 @@ void AppController::refreshStatusBar() {
     if (MainWindow* window = mainWindow()) {
         window->statusStrip()->setStatusText(text);
         window->statusStrip()->folderCountDidChange(openFolderCount());
+        window->setEmptyHintShown(openFolderCount() == 0);
     }
     Q_EMIT statusTextChanged(text);
 }
@@ -2446,9 +2471,8 @@ LogController* AppController::logController() const { return m_logController.dat
 
 void AppController::showErrorLog() { showErrorLog(QString()); }
 
-void AppController::showErrorLog(const QString& text) {
-    // The log does not open behind the full-screen preview: the grid's full-screen mode inside it, then the
-    // preview itself, close first.
+void AppController::closeFullScreenPreviewInFront() {
+    // The grid's full-screen mode inside the preview, then the preview itself.
     if (isFullscreen() && isFspOrVqsFspInFront() && m_fullScreenPreview) {
         FullScreenPreviewController& preview = m_fullScreenPreview->controller();
         if (preview.isVqsFspShowing()) {
@@ -2458,6 +2482,11 @@ void AppController::showErrorLog(const QString& text) {
             preview.fspCloseAll();
         }
     }
+}
+
+void AppController::showErrorLog(const QString& text) {
+    // The log does not open behind the full-screen preview.
+    closeFullScreenPreviewInFront();
     if (!m_logController) {
         m_logController = new LogController(userDefaults(), mainWindow());
     }
@@ -2469,6 +2498,19 @@ void AppController::showErrorLog(const QString& text) {
     m_logController->show();
     m_logController->raise();
     m_logController->activateWindow();
+}
+
+UserGuideWindow* AppController::userGuideWindow() const { return m_userGuideWindow.data(); }
+
+void AppController::openHelpUrl() {
+    // The guide does not open behind the full-screen preview either.
+    closeFullScreenPreviewInFront();
+    if (!m_userGuideWindow) {
+        m_userGuideWindow = new UserGuideWindow(userDefaults(), mainWindow());
+    }
+    m_userGuideWindow->show();
+    m_userGuideWindow->raise();
+    m_userGuideWindow->activateWindow();
 }
 
 void AppController::showAppStateTray() {
@@ -2864,6 +2906,11 @@ void AppController::refreshToolbarItems() {
             m_timelinesController && m_timelinesController->timeline_previewOrigin().picSelection() != nullptr;
         m_mainWindowController->toolbarController()->refreshEnabled(isAppBlocked(), mediaSelectionAvailable,
                                                                     openFolderCount() > 0);
+        if (m_mapPlace) {
+            const MapPlaceController::SelectionControlState control = m_mapPlace->selectionControlState();
+            m_mainWindowController->toolbarController()->refreshMapSelectionControl(control.radius, control.rectangle,
+                                                                                   control.wrongModeReason);
+        }
         refreshInfoToolbarItem();
     }
     if (m_mapPlace) {
@@ -2906,7 +2953,6 @@ QuitDecision::Reply AppController::applicationShouldTerminate() {
         }
         return decision.reply;
     }
-    m_saveStateThisQuit = decision.saveStateThisQuit;
     if (decision.startStateSave) {
         if (!m_stateStore) {
             // Nothing can keep the state: the user is told, and the quit takes the normal path afterwards.
@@ -3008,10 +3054,10 @@ void AppController::applicationWillTerminate() {
         defaults.setValue(key("wasFullScreenOnQuit"), isFullscreen());
         m_mainWindowController->saveFrame();
     }
-    // The tray is reopened at the next launch only when it was open (shown, or hidden for a moment while another
-    // window had the keyboard) and the state was kept.
-    defaults.setValue(key("wasStateTrayOpen"),
-                      m_saveStateThisQuit && m_stateTray && (m_stateTray->isVisible() || m_isAppStateTrayHidden));
+    // The tray is reopened at the next launch when it was open at quit (shown, or hidden for a moment while another
+    // window had the keyboard), whether the state was kept or not: the desktops this runs on have no setting that
+    // closes an application's windows for good at quit, so its windows come back as they were.
+    defaults.setValue(key("wasStateTrayOpen"), m_stateTray && (m_stateTray->isVisible() || m_isAppStateTrayHidden));
     const QString tempFolder = QDir(platform::supportFolderPath()).filePath(InterruptedRunRescue::kTempStateFolderName);
     if (QFileInfo(tempFolder).isDir() && !QDir(tempFolder).removeRecursively()) {
         qCWarning(lcShell) << "could not delete the temporary state folder" << tempFolder;

@@ -39,6 +39,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ValueChangeGate.h"
 
+#include <chrono>
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -66,6 +67,7 @@ class ImportBookkeeping;
 class ShellImportUi;
 class MainWindow;
 class LogController;
+class UserGuideWindow;
 class AppDateEngines;
 class DateAligner;
 class DateClipboard;
@@ -555,6 +557,9 @@ public:
     void showErrorLog() override;
     void showErrorLog(const QString& text);
     [[nodiscard]] LogController* logController() const;
+    // The user guide's window ("openHelpUrl:", F1): made on first use and brought to the front.
+    void openHelpUrl() override;
+    [[nodiscard]] UserGuideWindow* userGuideWindow() const;
     // The state tray's window ("showAppStateTray:"); the tray is made on first use.
     void showAppStateTray() override;
     [[nodiscard]] AppStateTray* stateTray() const { return m_stateTray.get(); }
@@ -572,6 +577,9 @@ public:
     // The folder becomes the selected folder and its outline row comes into view with room around it (also when it
     // was selected already, with `scrollWhenSelected`).
     void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override;
+    // Selects the folder the last import opened (kept in m_folderToSelectAfterImport) unless a sheet is up or another
+    // folder was chosen since the import ended.
+    void selectFolderAfterImport();
     // From the grid the previews follow: its selection target becomes the main item alone (else the main item
     // stays), and that item's folder the selected folder. While a previews bar's arrow steps the grid, the grid
     // leaves its scrolling to that step.
@@ -648,6 +656,9 @@ private:
     void checkForUncleanedTempFiles(const QString& supportFolder);
     void restoreNavigationAtQuit();
     void refreshStatusBar();
+    // A window that opens over the application (the error log, the user guide) does not open behind the full-screen
+    // preview of the full-screen window: the preview closes first.
+    void closeFullScreenPreviewInFront();
     void importerProgress(const FolderImporter::Progress& progress);
     void importerFinished(const QString& folderPath, bool ok, const QString& error);
     void terminateNow();
@@ -761,6 +772,8 @@ public:
     [[nodiscard]] QString currentFiltersNameOfType(int type) const;
     // The status bar's filter text follows the current filters.
     void refreshCurrentlyFilteredString();
+    // What the filters in force hide, named: the filters' names and the number of media hidden; empty without filter.
+    [[nodiscard]] QString hiddenItemsText(const QString& filterNames, int64_t hidden) const;
     // Posts "filterModeDidChange" with the text when it differs from the last one posted.
     void filterStringChanged(const QString& text);
     // The filter menu as a pop-up (owned by `parent`), without shortcuts.
@@ -848,6 +861,9 @@ public:
     void endPicInfosGuestIfNec();
     [[nodiscard]] int64_t tempHiddenPicInfosAtIndex() const { return m_tempHiddenPicInfosAtIndex; }
     static constexpr int kFspWithBivOpenMilliseconds = 750;
+    // Whether an opening waits for the information popover to close (at the latest its wait limit, 0.75 s).
+    [[nodiscard]] bool isOpeningWaitingForPicInfosClose() const { return !m_fspWithBivOpenTimer.isNull(); }
+    void setPicInfosCloseWaitLimit(std::chrono::milliseconds limit) { m_fspWithBivOpenLimit = limit; }
     // A first main item for an empty selection (a filter double-clicked in the sidebar): the list's first selectable
     // item, the first visible item of the shown folder, or the first filtered one.
     void selectFirstActiveThumb();
@@ -921,6 +937,7 @@ private:
     std::unique_ptr<MediaReimport> m_mediaReimport;   // made on first use
     std::unique_ptr<MyPrefWindow> m_prefWindow;   // made on first use, kept until the end
     QPointer<LogController> m_logController;      // made on first use, a child of the main window (if any)
+    QPointer<UserGuideWindow> m_userGuideWindow;  // the same
     std::unique_ptr<SavingController> m_savingController;   // ends before the sheet manager
     std::unique_ptr<MovieStillExportController::Host> m_movieStillHost;
     std::unique_ptr<MovieStillExportController> m_movieStillExport;   // made on first use; ends before the saving screen it shows
@@ -958,6 +975,8 @@ private:
     QPointer<QMenu> m_openFolderMenu;
     sidebar::FolderOutlineModel* m_folderOutline = nullptr;   // owned by its view
     MediaFolder* m_selectedFolder = nullptr;   // a single folder or m_compoundFolder
+    QString m_folderToSelectAfterImport;       // the path of the folder an import opened, until it is selected
+    const MediaFolder* m_selectedAtImportEnd = nullptr;   // compared only: another choice since keeps its selection
     std::unique_ptr<MyCompoundFolder> m_compoundFolder;
     std::unique_ptr<MyCompoundFolder> m_retiredCompoundFolder;   // the one before, until the next change
     std::array<MyTimelineView*, 2> m_timelineViews{};
@@ -1003,6 +1022,7 @@ private:
     int64_t m_tempHiddenPicInfosAtIndex = -1;
     // A full-screen opening waiting for the information popover to close.
     QPointer<QTimer> m_fspWithBivOpenTimer;
+    std::chrono::milliseconds m_fspWithBivOpenLimit{kFspWithBivOpenMilliseconds};
     const SourceFilter* m_filterPredicate = nullptr;
     QString m_lastFilterPredicate;
     SourceRebuildGate m_sourceRebuildGate;
@@ -1010,7 +1030,6 @@ private:
 
     // Quitting.
     int64_t m_customQuitState = QuitDecision::kFollowSetting;
-    bool m_saveStateThisQuit = false;
     bool m_hasStateSavingFailed = false;
     bool m_forceQuitAllowed = false;
     bool m_terminationPending = false;

@@ -6,6 +6,7 @@
 
 #include "filters/FilterSourceController.h"
 #include "filters/QuickSelections.h"
+#include "folders/MyDroppedFolders.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/TimeZone.h"
@@ -15,6 +16,7 @@
 #include "shell/window/StatusStrip.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include <QtCore/QLocale>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
@@ -113,9 +115,22 @@ QString AppController::currentFiltersNameOfType(int type) const {
 }
 
 void AppController::refreshCurrentlyFilteredString() {
-    const QString name = currentFiltersNameOfType(0);
-    setCurrentlyFilteredString(name);
-    filterStringChanged(name);
+    const int64_t hidden = m_timelinesController ? m_timelinesController->filteredImagesCount() : 0;
+    const QString text = hiddenItemsText(currentFiltersNameOfType(0), hidden);
+    setCurrentlyFilteredString(text);
+    filterStringChanged(text);
+}
+
+QString AppController::hiddenItemsText(const QString& filterNames, int64_t hidden) const {
+    if (filterNames.isEmpty()) {
+        return {};
+    }
+    if (hidden == 1) {
+        return platform::localized(QStringLiteral("filter_hidden_single"))
+            .arg(filterNames, m_dataSource->globalMediaTypeStringSingularRunningText());
+    }
+    return platform::localized(QStringLiteral("filter_hidden_multi"))
+        .arg(filterNames, QLocale().toString(static_cast<qlonglong>(hidden)), m_dataSource->globalMediaTypeStringRunningText());
 }
 
 void AppController::filterStringChanged(const QString& text) {

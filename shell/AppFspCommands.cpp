@@ -108,7 +108,7 @@ bool AppController::isBivClosingNecFor(std::function<void()> opening) {
             QTimer::singleShot(0, fire);
         }
     });
-    m_fspWithBivOpenTimer->start(kFspWithBivOpenMilliseconds);
+    m_fspWithBivOpenTimer->start(m_fspWithBivOpenLimit);
     tempHidePicInfos();
     return true;
 }

@@ -106,6 +106,8 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
 
     std::function<void(QMenu&, const std::vector<QuickSelectionMenuEntry>&)> add =
         [&](QMenu& into, const std::vector<QuickSelectionMenuEntry>& list) {
+            // An entry that is off says why in its tool tip.
+            into.setToolTipsVisible(true);
             int64_t previousTag = 0;
             for (const QuickSelectionMenuEntry& entry : list) {
                 // An alternate (tag 0) acts with the tag of the entry it stands for, the one before it.
@@ -128,6 +130,7 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
                 item->setObjectName(entry.action.isEmpty() ? QStringLiteral("quickSelectionEntry%1").arg(entry.tag)
                                                            : entry.action + QString::number(entry.tag));
                 item->setEnabled(!entry.action.isEmpty());
+                item->setToolTip(entry.toolTip);
                 const QString action = entry.action;
                 const std::optional<CommandId> command = commandNamed(action);
                 const QVariant represented = entry.represented;

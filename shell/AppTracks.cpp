@@ -5,6 +5,8 @@
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "platform/FileNames.h"
+#include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/list/SelectionListPlace.h"
@@ -19,6 +21,8 @@
 #include "shell/window/MainWindowController.h"
 #include "tracks/LOTController.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtWidgets/QTreeView>
 
 void AppController::setUpTracks() {
@@ -36,6 +40,32 @@ void AppController::setUpTracks() {
         if (m_tracksList) {
             m_tracksList->refreshUI();
         }
+    };
+    // A long file shows how far its reading got in the status bar; the bar's own text comes back at the end.
+    peers.showImportProgress = [this](const std::optional<LOTController::ImportProgress>& progress) {
+        if (!progress) {
+            refreshStatusBar();
+            return;
+        }
+        const int64_t percent = progress->fileSize > 0 ? progress->bytesRead * 100 / progress->fileSize : 0;
+        setStatusTextString(platform::localized(QStringLiteral("trackImport_progress"))
+                                .arg(progress->fileIndex)
+                                .arg(progress->fileCount)
+                                .arg(percent)
+                                .arg(QLocale().toString(qlonglong(progress->trackCount))));
+    };
+    // Points without a valid position are never placed; the user hears which files had them.
+    peers.reportDroppedPoints = [this](const std::vector<std::pair<QString, int64_t>>& files) {
+        QStringList lines;
+        for (const auto& [path, count] : files) {
+            const QString name = platform::displayFileName(QFileInfo(path).fileName());
+            lines.append(count == 1
+                             ? platform::localized(QStringLiteral("trackImport_droppedPoints_file_single")).arg(name)
+                             : platform::localized(QStringLiteral("trackImport_droppedPoints_file"))
+                                   .arg(name)
+                                   .arg(QLocale().toString(qlonglong(count))));
+        }
+        showAlert(QStringLiteral("trackImport_droppedPoints"), {}, lines.join(QLatin1Char('\n')));
     };
     m_lotController = std::make_unique<LOTController>(std::move(peers));
     m_thumbDragTracks = std::make_unique<ThumbDragTrackPlacement>(*m_lotController, *m_timelinesController);
@@ -58,6 +88,10 @@ void AppController::addedNewLocations() {
     }
     refreshStatusBar();
     revalidateMenus();
+    // The map's pins follow the items the tracks placed anew; its camera stays.
+    if (m_mapPlace) {
+        m_mapPlace->refresh();
+    }
 }
 
 bool AppController::isInUndoRedo() const { return m_lotController && m_lotController->isInUndoRedo(); }

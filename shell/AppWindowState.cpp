@@ -15,6 +15,7 @@
 #include "shell/dates/ThumbDateView.h"
 #include "shell/window/WindowLevels.h"
 #include "shell/runs/LogController.h"
+#include "shell/help/UserGuideWindow.h"
 #include "shell/window/WindowStateSteps.h"
 #include "shell/preferences/PrefWindow.h"
 #include "shell/tray/AppStateTray.h"
@@ -295,6 +296,7 @@ void AppController::handleTray() {
                   : key == tray                                   ? window_state::TrayKey::Tray
                   : m_prefWindow && key == m_prefWindow.get()     ? window_state::TrayKey::OtherOwn
                   : m_logController && key == m_logController.data() ? window_state::TrayKey::OtherOwn
+                  : m_userGuideWindow && key == m_userGuideWindow.data() ? window_state::TrayKey::OtherOwn
                                                                   : window_state::TrayKey::NotOwn;
     context.keyIsLastKey = key == m_lastKeyWindow.data();
     context.trayVisible = tray && tray->isVisible();

@@ -273,6 +273,14 @@ void StateRestorer::readThumbs(const QString& path, const Options& options, Rest
                      header->end == End::CutShort ? QStringLiteral("is cut short") : QStringLiteral("is damaged"))
                 .arg(header->endOffset)
                 .arg(header->records));
+    } else if (header->end == End::Complete && header->version > 1 && header->records < header->count) {
+        // Cut at a record's end, or after its head: nothing in the file is damaged, but the count it was written
+        // for says what is missing.
+        restored.problems.append(
+            QStringLiteral("the thumbnails file %1 ends after %2 of its %3 thumbnails: the rest were left out")
+                .arg(path)
+                .arg(header->records)
+                .arg(header->count));
     }
 
 }

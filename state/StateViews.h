@@ -28,7 +28,8 @@ public:
     virtual void applyWindowData(const QVariantMap& data) {}
 
     // The item whose picture shows a package in the tray: the preview timeline's target or selected item, else the
-    // first of its visible items of the selected folder, when either has a picture; else the first item of its
-    // filtered source; else the same of the other timeline. None: the first item of the state.
+    // first of its visible items of the selected folder, that has a picture (a thumbnail that is neither the
+    // placeholder nor a blank of one colour); else the first item of its filtered source; else the same of the other
+    // timeline. None: the first item of the state.
     [[nodiscard]] virtual MySinglePic* previewItem() { return nullptr; }
 };

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
+#include <utility>
 
 using platform::Date;
 using platform::OptionalDate;
@@ -31,16 +33,6 @@ platform::UndoManager* undoManager() { return AppHub::shared().uManager(); }
 bool isUndoing() {
     platform::UndoManager* undo = undoManager();
     return undo && undo->isUndoing();
-}
-
-// The order of tracks by start time; tracks without one go last.
-bool startsBefore(const std::shared_ptr<MyGpxTrack>& a, const std::shared_ptr<MyGpxTrack>& b) {
-    const OptionalDate sa = a->startTime();
-    const OptionalDate sb = b->startTime();
-    if (sa && sb) {
-        return *sa < *sb || (*sa == *sb && a->key() < b->key());
-    }
-    return sa.has_value() && !sb.has_value();
 }
 
 MySingleFolder* singleFolderOf(const MySinglePic& pic) { return dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder()); }
@@ -77,6 +69,60 @@ QString actionNameFor(const char* single, const char* multiple, qsizetype count)
 
 } // namespace
 
+// A folder's linked tracks in start order, with the running maximum of their ends: the first valid track that covers
+// a time is found by a binary search instead of a walk through every linked track (a file of thousands of tracks
+// made placing a folder cost its items times its tracks).
+class LOTController::LinkedTracksCover {
+public:
+    explicit LinkedTracksCover(std::vector<std::shared_ptr<MyGpxTrack>> byStart) : m_tracks(std::move(byStart)) {
+        constexpr double kNever = std::numeric_limits<double>::infinity();
+        const std::size_t count = m_tracks.size();
+        m_reach.assign(count, -kNever);
+        m_laterStart.assign(count + 1, kNever);
+        std::vector<double> starts(count, kNever);
+        double reach = -kNever;
+        for (std::size_t i = 0; i < count; ++i) {
+            // A track's times: from the earliest first point of its time segments to the latest last point.
+            const MyGpxTrack& track = *m_tracks[i];
+            if (track.isValid()) {
+                for (const auto& segment : track.timeSegments()) {
+                    const auto& points = segment->trackPoints();
+                    const OptionalDate first = points.empty() ? std::nullopt : points.front()->time();
+                    const OptionalDate last = points.empty() ? std::nullopt : points.back()->time();
+                    if (first && last) {
+                        starts[i] = std::min(starts[i], first->secondsSince1970());
+                        reach = std::max(reach, last->secondsSince1970());
+                    }
+                }
+            }
+            m_reach[i] = reach;
+        }
+        for (std::size_t i = count; i-- > 0;) {
+            m_laterStart[i] = std::min(m_laterStart[i + 1], starts[i]);
+        }
+    }
+
+    // The first track in start order that is valid and covers t; null when none.
+    [[nodiscard]] std::shared_ptr<MyGpxTrack> firstCovering(Date t) const {
+        const double seconds = t.secondsSince1970();
+        // Before the first index whose running end reaches t no track ends at or after t; from an index on whose
+        // tracks all begin after t none covers it.
+        auto at = std::size_t(std::lower_bound(m_reach.cbegin(), m_reach.cend(), seconds) - m_reach.cbegin());
+        for (; at < m_tracks.size() && m_laterStart[at] <= seconds; ++at) {
+            const auto& track = m_tracks[at];
+            if (track->isValid() && track->includesTime(t)) {
+                return track;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<std::shared_ptr<MyGpxTrack>> m_tracks;
+    std::vector<double> m_reach;        // the latest end of the tracks up to each index
+    std::vector<double> m_laterStart;   // the earliest start of the tracks from each index on
+};
+
 LOTController::LOTController(Peers peers) : m_peers(std::move(peers)) {}
 
 LOTController::~LOTController() {
@@ -103,6 +149,8 @@ void LOTController::replaceTracks(std::map<QString, std::shared_ptr<MyGpxTrack>>
     {
         std::unique_lock lock(m_storeMutex);
         m_importedGpxTracks = std::move(tracks);
+        m_tracksByHash.clear();
+        m_tracksByHashBuilt = false;
         for (const auto& [key, track] : m_importedGpxTracks) {
             m_issuedKeys.insert(key);
         }
@@ -120,7 +168,9 @@ void LOTController::clearTracks() {
 }
 
 QString LOTController::simpleTimeKey() {
-    double seconds = Date::now().secondsSince1970() - kReferenceDateOffset;
+    // Never below the last key issued: thousands of tracks stored within a few microseconds would otherwise walk
+    // up through every key issued before.
+    double seconds = std::max(Date::now().secondsSince1970() - kReferenceDateOffset, m_lastKeySeconds + 1e-6);
     QString key = QString::asprintf("%f", seconds);
     std::shared_lock lock(m_storeMutex);
     // A clock set back, or two keys within one microsecond, would repeat a key and replace a track.
@@ -129,6 +179,7 @@ QString LOTController::simpleTimeKey() {
         key = QString::asprintf("%f", seconds);
     }
     m_issuedKeys.insert(key);
+    m_lastKeySeconds = seconds;
     return key;
 }
 
@@ -137,6 +188,9 @@ void LOTController::setTrack(const std::shared_ptr<MyGpxTrack>& track, const QSt
         std::unique_lock lock(m_storeMutex);
         m_importedGpxTracks[key] = track;
         m_issuedKeys.insert(key);
+    }
+    if (m_tracksByHashBuilt) {
+        m_tracksByHash.emplace(track->hash(), key);
     }
     m_didAddTrack = true;
     if (!m_didAddTrackQueued) {
@@ -275,6 +329,11 @@ void LOTController::startNextImport() {
         return;
     }
     m_running = std::move(entry);
+    m_runFileIndex = 0;
+    m_runFileCount = int(m_running->paths.size());
+    m_runTrackCount = 0;
+    m_runDroppedPoints = 0;
+    m_runDroppedByFile.clear();
     processGpxPaths();
 }
 
@@ -285,21 +344,45 @@ void LOTController::processGpxPaths() {
     }
     m_parser = std::make_unique<MyGpxTrackParser>();
     m_parser->setSessionId(m_sessionId);
-    m_parser->parse(m_running->paths.front(), [this, alive = std::weak_ptr<bool>(m_alive)](
-                                                  bool success, int64_t session,
-                                                  std::optional<MyGpxTrackParser::Tracks> tracks) {
-        if (const auto on = alive.lock(); on && *on) {
-            handleParseResult(success, session, std::move(tracks));
+    m_runBytesRead = 0;
+    m_runFileSize = 0;
+    ++m_runFileIndex;
+    reportProgress();
+    m_parser->parse(
+        m_running->paths.front(),
+        [this, alive = std::weak_ptr<bool>(m_alive)](bool success, int64_t session,
+                                                      std::optional<MyGpxTrackParser::Tracks> tracks) {
+            if (const auto on = alive.lock(); on && *on) {
+                handleParseResult(success, session, std::move(tracks));
+            }
+        },
+        [this, alive = std::weak_ptr<bool>(m_alive), session = m_sessionId](int64_t bytesRead, int64_t fileSize) {
+            if (const auto on = alive.lock(); on && *on && session == m_sessionId) {
+                reportProgress(bytesRead, fileSize);
+            }
+        });
+}
+
+std::shared_ptr<MyGpxTrack> LOTController::knownTrackEqualTo(const MyGpxTrack& track, std::size_t hash) {
+    if (!m_tracksByHashBuilt) {
+        m_tracksByHash.clear();
+        for (const auto& [key, stored] : allTracks()) {
+            m_tracksByHash.emplace(stored->hash(), key);
         }
-    });
+        m_tracksByHashBuilt = true;
+    }
+    const auto [first, last] = m_tracksByHash.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        // A removed track leaves its entry behind: its key finds nothing.
+        if (const std::shared_ptr<MyGpxTrack> stored = trackForKey(it->second); stored && stored->isEqual(track)) {
+            return stored;
+        }
+    }
+    return nullptr;
 }
 
 void LOTController::handleParseResult(bool success, int64_t session, std::optional<MyGpxTrackParser::Tracks> tracks) {
     if (!m_running) {
-        return;
-    }
-    if (!success) {
-        continueProcessGpxPaths();
         return;
     }
     if (session != m_sessionId) {
@@ -307,34 +390,54 @@ void LOTController::handleParseResult(bool success, int64_t session, std::option
         continueProcessGpxPaths();
         return;
     }
-    if (tracks) {
+    if (success && tracks) {
+        // The parser hands the tracks over validated, in batches: the batch is stored, linked and placed as one.
         const QString path = m_running->paths.front();
         MySingleFolder* folder = isOpen(m_running->folder) ? m_running->folder : nullptr;
+        std::vector<std::pair<std::shared_ptr<MyGpxTrack>, QString>> added;
         for (const std::shared_ptr<MyGpxTrack>& track : *tracks) {
-            const std::size_t hash = track->hash();
-            bool known = false;
-            for (const auto& [key, imported] : allTracks()) {
-                if (imported->hash() == hash && imported->isEqual(*track)) {
-                    known = true;
-                    break;
-                }
-            }
-            if (known) {
+            m_runDroppedPoints += track->droppedPointCount();
+            if (knownTrackEqualTo(*track, track->hash())) {
                 continue;
             }
-            track->validate();
             track->setFilePath(path);
             const QString key = simpleTimeKey();
             track->setKey(key);
             setTrack(track, key);
-            if (folder) {
-                addLocations(track, *folder, key);
-            }
+            added.emplace_back(track, key);
         }
+        m_runTrackCount += int64_t(tracks->size());
+        if (folder && !added.empty()) {
+            addLocations(added, *folder);
+        }
+        postChange(kChangeImportedTracks);
+        reportProgress();
+        return;
     }
-    postChange(kChangeImportedTracks);
-    if (!tracks) {
-        continueProcessGpxPaths();
+    // The end of the file, or a failure after the tracks before it.
+    if (m_runDroppedPoints > 0 && !m_running->paths.isEmpty()) {
+        m_runDroppedByFile.emplace_back(m_running->paths.front(), m_runDroppedPoints);
+    }
+    m_runDroppedPoints = 0;
+    if (success) {
+        postChange(kChangeImportedTracks);
+    }
+    continueProcessGpxPaths();
+}
+
+void LOTController::reportProgress(int64_t bytesRead, int64_t fileSize) {
+    if (bytesRead >= 0) {
+        m_runBytesRead = bytesRead;
+        m_runFileSize = fileSize;
+    }
+    if (m_peers.showImportProgress && m_running) {
+        ImportProgress progress;
+        progress.fileIndex = m_runFileIndex;
+        progress.fileCount = m_runFileCount;
+        progress.bytesRead = m_runBytesRead;
+        progress.fileSize = m_runFileSize;
+        progress.trackCount = m_runTrackCount;
+        m_peers.showImportProgress(progress);
     }
 }
 
@@ -348,6 +451,12 @@ void LOTController::continueProcessGpxPaths() {
     }
     m_running.reset();
     addedNewLocations();
+    if (m_peers.showImportProgress) {
+        m_peers.showImportProgress(std::nullopt);
+    }
+    if (!m_runDroppedByFile.empty() && m_peers.reportDroppedPoints) {
+        m_peers.reportDroppedPoints(std::exchange(m_runDroppedByFile, {}));
+    }
     trackParsingEnded();
 }
 
@@ -364,27 +473,29 @@ void LOTController::trackParsingEnded() {
 // --- Placing media ----------------------------------------------------------------------------------------------
 
 void LOTController::addLocations(const std::shared_ptr<MyGpxTrack>& track, MySingleFolder& folder, const QString& key) {
+    addLocations({{track, key}}, folder);
+}
+
+void LOTController::addLocations(const std::vector<std::pair<std::shared_ptr<MyGpxTrack>, QString>>& tracks,
+                                 MySingleFolder& folder) {
     std::optional<QSet<QString>> keys = folder.linkedTracksKeys();
     if (!keys) {
         keys = QSet<QString>();
     }
-    keys->insert(key);
-    folder.setLinkedTracksKeys(keys);
-    if (!track->isValid()) {
-        return;   // linked, but it places nothing
+    bool anyValid = false;
+    for (const auto& [track, key] : tracks) {
+        keys->insert(key);
+        anyValid = anyValid || track->isValid();
     }
+    folder.setLinkedTracksKeys(keys);
+    if (!anyValid) {
+        return;   // linked, but they place nothing
+    }
+    // One pass for all the tracks: an item takes the first linked track that covers it, whichever came last.
+    const LinkedTracksCover cover(linkedTracksByStart(&folder));
     for (MySinglePic* pic : folder.sortedSfPicDetails_Full()) {
-        const OptionalDate time = pic->spDateTimeModified_sort();
         if (!pic->locAddedByTrackKey().isNull()) {
-            if (time) {
-                const GPXPointInfos infos = track->infosAtTime(*time);
-                if (isValidPosition(infos)) {
-                    refreshPositionForPic(*pic);
-                    if (infos.hAcc != GPXPointInfos::kUnknown && pic->locAddedByTrackKey() == key) {
-                        pic->setNewLocationHAccuracy(infos.hAcc);
-                    }
-                }
-            }
+            refreshPositionForPic(*pic, false, &cover);
             continue;
         }
         const MySinglePic* partner = pic->bundleDependentImage();
@@ -401,7 +512,7 @@ void LOTController::addLocations(const std::shared_ptr<MyGpxTrack>& track, MySin
         }
         pic->setLinkedToFolderTracksType(1);
         // An item outside the track stays linked without a position, ready for a correction.
-        refreshPositionForPic(*pic);
+        refreshPositionForPic(*pic, false, &cover);
     }
     addedNewLocations();
 }
@@ -424,16 +535,30 @@ std::vector<std::shared_ptr<MyGpxTrack>> LOTController::linkedTracksByStart(cons
             }
         }
     }
-    std::sort(tracks.begin(), tracks.end(), startsBefore);
+    // Each start is asked once, not at every comparison of a sort through thousands of tracks.
+    std::vector<std::pair<OptionalDate, std::shared_ptr<MyGpxTrack>>> byStart;
+    byStart.reserve(tracks.size());
+    for (std::shared_ptr<MyGpxTrack>& track : tracks) {
+        byStart.emplace_back(track->startTime(), std::move(track));
+    }
+    std::sort(byStart.begin(), byStart.end(), [](const auto& a, const auto& b) {
+        if (a.first && b.first) {
+            return *a.first < *b.first || (*a.first == *b.first && a.second->key() < b.second->key());
+        }
+        return a.first.has_value() && !b.first.has_value();   // tracks without a start go last
+    });
+    for (std::size_t i = 0; i < byStart.size(); ++i) {
+        tracks[i] = std::move(byStart[i].second);
+    }
     return tracks;
 }
 
 std::shared_ptr<MyGpxTrack> LOTController::gpxTrackForPic(const MySinglePic& pic, bool ignoringOverride) {
-    return gpxTrackForPic(pic, ignoringOverride, gpxTracksForPic(pic));
+    return gpxTrackForPic(pic, ignoringOverride, LinkedTracksCover(gpxTracksForPic(pic)));
 }
 
 std::shared_ptr<MyGpxTrack> LOTController::gpxTrackForPic(const MySinglePic& pic, bool ignoringOverride,
-                                                          const std::vector<std::shared_ptr<MyGpxTrack>>& linked) {
+                                                          const LinkedTracksCover& linked) {
     if (!ignoringOverride && m_tempOverrideTrack) {
         if (pic.sessionUniqueId() == m_tempOverriddenPicId) {
             return m_tempOverrideTrack;
@@ -441,15 +566,7 @@ std::shared_ptr<MyGpxTrack> LOTController::gpxTrackForPic(const MySinglePic& pic
         clearTempOverrideTrack();
     }
     const OptionalDate time = pic.spDateTimeModified_sort();
-    if (!time) {
-        return nullptr;
-    }
-    for (const std::shared_ptr<MyGpxTrack>& track : linked) {
-        if (track->isValid() && track->includesTime(*time)) {
-            return track;
-        }
-    }
-    return nullptr;
+    return time ? linked.firstCovering(*time) : nullptr;
 }
 
 void LOTController::setTempOverrideTrack(const std::shared_ptr<MyGpxTrack>& track, uint32_t picId) {
@@ -468,8 +585,7 @@ void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp) {
     refreshPositionForPic(pic, useTemp, nullptr);
 }
 
-void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp,
-                                          const std::vector<std::shared_ptr<MyGpxTrack>>* linked) {
+void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp, const LinkedTracksCover* linked) {
     const OptionalDate time = useTemp ? pic.tempTimeDuringLiveModCompleted() : pic.spDateTimeModified_sort();
     std::optional<GPXPointInfos> position;
     QString newKey;
@@ -541,7 +657,7 @@ void LOTController::removeTrackLocationsFromPics(const std::vector<MySinglePic*>
 void LOTController::refreshTrackLocationsForFolder(MediaFolder& folder) {
     for (MySingleFolder* member : membersOf(folder)) {
         // The folder's linked tracks by start once for all its items: a live correction places them all again.
-        const std::vector<std::shared_ptr<MyGpxTrack>> linked = linkedTracksByStart(member);
+        const LinkedTracksCover linked(linkedTracksByStart(member));
         for (MySinglePic* pic : member->sfPicDetails_fullArray()) {
             if (pic->isLinkedToFolderTracks()) {
                 refreshPositionForPic(*pic, false, &linked);
@@ -789,6 +905,9 @@ void LOTController::undoRemoveTrack(const std::shared_ptr<MyGpxTrack>& track,
         std::unique_lock lock(m_storeMutex);
         if (undoing) {
             m_importedGpxTracks[key] = track;
+            if (m_tracksByHashBuilt) {
+                m_tracksByHash.emplace(track->hash(), key);
+            }
         } else {
             m_importedGpxTracks.erase(key);
         }

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <shared_mutex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class MediaFolder;
@@ -40,6 +42,16 @@ public:
     // gpsLatOld and gpsLongOld of an item a track placed.
     static constexpr double kPlacedOld = 9223372036854775807.0;
 
+    // How far an import of GPX files got: the file being read (1-based) of the run's files, its bytes read, and the
+    // tracks handed over so far in the run.
+    struct ImportProgress {
+        int fileIndex = 0;
+        int fileCount = 0;
+        int64_t bytesRead = 0;
+        int64_t fileSize = 0;
+        int64_t trackCount = 0;
+    };
+
     struct Peers {
         // The open folders (the collection's droppedFolders), and the one with this path.
         std::function<std::vector<MySingleFolder*>()> openFolders;
@@ -54,6 +66,11 @@ public:
         std::function<void()> addedNewLocations;
         // The tracks list's rows changed.
         std::function<void()> refreshUI;
+        // An import's progress while it runs; none when it ends.
+        std::function<void(const std::optional<ImportProgress>&)> showImportProgress;
+        // At the end of an import: the files with points that were dropped for want of a valid position, with
+        // their counts.
+        std::function<void(const std::vector<std::pair<QString, int64_t>>&)> reportDroppedPoints;
     };
 
     // A run of the import: the files of one directory and the open folder they belong to (none: GPX-only).
@@ -128,6 +145,9 @@ public:
     // --- Placing media
     // Links the track to the folder and places the folder's media by it.
     void addLocations(const std::shared_ptr<MyGpxTrack>& track, MySingleFolder& folder, const QString& key);
+    // Links the tracks (with their keys) to the folder and places the folder's media by them in one pass.
+    void addLocations(const std::vector<std::pair<std::shared_ptr<MyGpxTrack>, QString>>& tracks,
+                      MySingleFolder& folder);
     // The tracks linked to the item's folder, by start time.
     [[nodiscard]] std::vector<std::shared_ptr<MyGpxTrack>> gpxTracksForPic(const MySinglePic& pic) const;
     // The first valid linked track that covers the item's time (the override track for its item).
@@ -189,14 +209,19 @@ public:
     void trackDateValuesModify(const std::vector<std::shared_ptr<MyGpxTrack>>& tracks, const DateControls& controls);
 
 private:
+    class LinkedTracksCover;
     // Registers an undo step for `target` that does nothing once this controller is gone.
     void registerGuardedUndo(platform::UndoManager& undo, const void* target, std::function<void()> step);
     // The tracks linked to the folder, by start time.
     [[nodiscard]] std::vector<std::shared_ptr<MyGpxTrack>> linkedTracksByStart(const MySingleFolder* folder) const;
     [[nodiscard]] std::shared_ptr<MyGpxTrack> gpxTrackForPic(const MySinglePic& pic, bool ignoringOverride,
-                                                             const std::vector<std::shared_ptr<MyGpxTrack>>& linked);
-    // linked: the item's folder's linkedTracksByStart(), when the caller has it.
-    void refreshPositionForPic(MySinglePic& pic, bool useTemp, const std::vector<std::shared_ptr<MyGpxTrack>>* linked);
+                                                             const LinkedTracksCover& linked);
+    // linked: the item's folder's linked tracks, when the caller has them.
+    void refreshPositionForPic(MySinglePic& pic, bool useTemp, const LinkedTracksCover* linked);
+    // A stored track equal to this one (the hash is the track's); null when none.
+    [[nodiscard]] std::shared_ptr<MyGpxTrack> knownTrackEqualTo(const MyGpxTrack& track, std::size_t hash);
+    // bytesRead < 0: the last figures again.
+    void reportProgress(int64_t bytesRead = -1, int64_t fileSize = 0);
     void startNextImport();
     void processGpxPaths();
     void continueProcessGpxPaths();
@@ -219,6 +244,10 @@ private:
     mutable std::shared_mutex m_storeMutex;   // guards the store against the save's reads
     std::map<QString, std::shared_ptr<MyGpxTrack>> m_importedGpxTracks;
     QSet<QString> m_issuedKeys;
+    double m_lastKeySeconds = 0.0;
+    // The stored tracks' keys by their hash, built on the first import after the store was replaced.
+    std::unordered_multimap<std::size_t, QString> m_tracksByHash;
+    bool m_tracksByHashBuilt = false;
     QString m_visibleTrackKey;
     QHash<QString, int64_t> m_tracksKeysUsage;
     int64_t m_sessionId = 0;
@@ -232,6 +261,13 @@ private:
     bool m_isTrackParsing = false;
     std::optional<ImportEntry> m_running;
     std::unique_ptr<MyGpxTrackParser> m_parser;
+    int m_runFileIndex = 0;
+    int m_runFileCount = 0;
+    int64_t m_runBytesRead = 0;
+    int64_t m_runFileSize = 0;
+    int64_t m_runTrackCount = 0;
+    int64_t m_runDroppedPoints = 0;
+    std::vector<std::pair<QString, int64_t>> m_runDroppedByFile;
     // Undo
     bool m_isInUndoRedo = false;
     QSet<QString> m_undoRedoRelevantTrackKeys;

@@ -189,6 +189,16 @@ int64_t MyGpxTrack::hasDSTJumperType(const platform::TimeZone& zone) const {
 
 // --- Validation and repair --------------------------------------------------------------------------------------
 
+void MyGpxTrack::dropPointsWithoutPosition() {
+    for (const auto& segment : m_trackSegments) {
+        auto& points = segment->trackPoints();
+        const auto kept = std::remove_if(points.begin(), points.end(),
+                                         [](const auto& point) { return !point || !point->coordinate().isValid(); });
+        m_droppedPointCount += int64_t(points.end() - kept);
+        points.erase(kept, points.end());
+    }
+}
+
 void MyGpxTrack::validate() {
     bool allEmpty = true;
     bool anyBackwards = false;
@@ -513,6 +523,7 @@ std::shared_ptr<MyGpxTrack> MyGpxTrack::decode(platform::KeyedUnarchiver& in) {
         }
     }
     platform::decodeArchivedFields(in, archivedFields(), *track, 0);
+    track->dropPointsWithoutPosition();
     track->setPreviewImageDataLight(in.decodeBytesForKey(kPreviewLightKey));
     track->setPreviewImageDataDark(in.decodeBytesForKey(kPreviewDarkKey));
     // The stored states say which points have times; a damaged or foreign archive could claim times that are not

@@ -79,6 +79,12 @@ public:
     void setKey(const QString& key) { m_key = key; }
     [[nodiscard]] int64_t sortId() const { return m_sortId; }
     void setSortId(int64_t id) { m_sortId = id; }
+    // Points the reader dropped for want of a position (a coordinate missing, not finite or off the globe); the
+    // import reports them. Not archived.
+    [[nodiscard]] int64_t droppedPointCount() const { return m_droppedPointCount; }
+    void setDroppedPointCount(int64_t count) { m_droppedPointCount = count; }
+    // Drops the points whose coordinate is not valid (a damaged or foreign archive) and adds them to the count.
+    void dropPointsWithoutPosition();
     [[nodiscard]] int64_t trackState() const { return m_trackState; }
     void setTrackState(int64_t state) { m_trackState = state; }
     [[nodiscard]] bool isValid() const { return m_trackState == kStateValid; }
@@ -164,6 +170,7 @@ private:
     QString m_type;
     QString m_key;
     int64_t m_sortId = 0;
+    int64_t m_droppedPointCount = 0;
     int64_t m_trackState = kStateValid;
     mutable int64_t m_hasDSTJumperType = kDSTUnknown;
     platform::Bytes m_previewImageDataLight;

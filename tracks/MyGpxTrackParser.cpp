@@ -4,6 +4,7 @@
 #include "platform/MainThread.h"
 #include "platform/OperationQueue.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 
 #include <expat.h>
@@ -11,6 +12,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <limits>
 
 using platform::OptionalDate;
 
@@ -67,11 +70,14 @@ struct Reading {
         } else if (is(name, "trkpt")) {
             if (gpxTrack && !gpxTrackPoint) {
                 gpxTrackPoint = std::make_shared<Point>();
+                // A coordinate that is missing or no plain number stays NaN: the point is dropped at its end.
+                gpxTrackPoint->setLatitude(std::numeric_limits<double>::quiet_NaN());
+                gpxTrackPoint->setLongitude(std::numeric_limits<double>::quiet_NaN());
                 for (const XML_Char** attribute = attributes; attribute && attribute[0]; attribute += 2) {
                     if (is(attribute[0], "lat")) {
-                        gpxTrackPoint->setLatitude(MyGpxTrackParser::numberFrom(attribute[1]));
+                        gpxTrackPoint->setLatitude(MyGpxTrackParser::coordinateFrom(attribute[1]));
                     } else if (is(attribute[0], "lon")) {
-                        gpxTrackPoint->setLongitude(MyGpxTrackParser::numberFrom(attribute[1]));
+                        gpxTrackPoint->setLongitude(MyGpxTrackParser::coordinateFrom(attribute[1]));
                     }
                 }
             }
@@ -120,8 +126,13 @@ struct Reading {
             gpxTrackSegment.reset();
         } else if (is(name, "trkpt")) {
             if (gpxTrackPoint && gpxTrack && gpxTrackSegment) {
-                gpxTrackPoint->setTrack(gpxTrack.get());
-                gpxTrackSegment->trackPoints().push_back(gpxTrackPoint);
+                if (gpxTrackPoint->coordinate().isValid()) {
+                    gpxTrackPoint->setTrack(gpxTrack.get());
+                    gpxTrackSegment->trackPoints().push_back(gpxTrackPoint);
+                } else {
+                    // No position to place anything at: (0°, 0°) or a point off the globe would pull photos to it.
+                    gpxTrack->setDroppedPointCount(gpxTrack->droppedPointCount() + 1);
+                }
             }
             // A point outside a segment is dropped here: kept as the current point, the next point's values
             // would land on it.
@@ -198,26 +209,70 @@ MyGpxTrackParser::MyGpxTrackParser() = default;
 
 MyGpxTrackParser::~MyGpxTrackParser() = default;
 
-void MyGpxTrackParser::parse(const QString& path, Callback completion) {
+void MyGpxTrackParser::parse(const QString& path, Callback completion, ProgressCallback progress) {
     if (!m_queue) {
         m_queue = std::make_unique<platform::OperationQueue>(1, QStringLiteral("reentrantAvoidanceQueue"));
     }
     auto callback = std::make_shared<Callback>(std::move(completion));
-    m_queue->addOperation([path, session = m_sessionId, callback] {
-        read(path, session, [callback](bool success, int64_t id, std::optional<Tracks> tracks) {
+    auto progressCallback = std::make_shared<ProgressCallback>(std::move(progress));
+    m_queue->addOperation([path, session = m_sessionId, callback, progressCallback] {
+        const auto post = [callback](bool success, int64_t id, std::optional<Tracks> tracks) {
             platform::runOnMainThreadLater([callback, success, id, tracks = std::move(tracks)]() mutable {
                 (*callback)(success, id, std::move(tracks));
             });
-        });
+        };
+        // Tracks go to the main thread in batches: one hand-over per track made the main thread redo its work
+        // after every track of a file of thousands. A batch leaves after kBatchInterval, and holds at least half
+        // of what went before, so that the hand-overs of a file grow with the logarithm of its tracks.
+        Tracks batch;
+        int64_t delivered = 0;
+        QElapsedTimer sinceBatch;
+        sinceBatch.start();
+        QElapsedTimer sinceProgress;
+        sinceProgress.start();
+        const auto flush = [&] {
+            if (!batch.empty()) {
+                delivered += int64_t(batch.size());
+                post(true, session, std::exchange(batch, {}));
+                sinceBatch.restart();
+            }
+        };
+        const ChunkObserver chunks = [&](int64_t bytesRead, int64_t fileSize) {
+            if (*progressCallback && sinceProgress.elapsed() >= kBatchInterval) {
+                sinceProgress.restart();
+                platform::runOnMainThreadLater(
+                    [progressCallback, bytesRead, fileSize] { (*progressCallback)(bytesRead, fileSize); });
+            }
+        };
+        read(
+            path, session,
+            [&](bool success, int64_t id, std::optional<Tracks> tracks) {
+                if (!tracks) {
+                    flush();
+                    post(success, id, std::nullopt);
+                    return;
+                }
+                for (std::shared_ptr<MyGpxTrack>& track : *tracks) {
+                    track->validate();
+                    batch.push_back(std::move(track));
+                }
+                if (sinceBatch.elapsed() >= kBatchInterval && int64_t(batch.size()) * 2 >= delivered) {
+                    flush();
+                }
+            },
+            &chunks);
     });
 }
 
-void MyGpxTrackParser::read(const QString& path, int64_t sessionId, const Callback& deliver) {
+void MyGpxTrackParser::read(const QString& path, int64_t sessionId, const Callback& deliver,
+                            const ChunkObserver* chunks) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         deliver(false, sessionId, std::nullopt);
         return;
     }
+    const int64_t fileSize = file.size();
+    int64_t bytesRead = 0;
     // No namespace processing: names stay as written, prefix included. External entities are never loaded
     // (expat reads none without a handler for them).
     XML_Parser parser = XML_ParserCreate(nullptr);
@@ -242,6 +297,10 @@ void MyGpxTrackParser::read(const QString& path, int64_t sessionId, const Callba
         if (XML_Parse(parser, chunk.constData(), int(chunk.size()), last ? 1 : 0) != XML_STATUS_OK) {
             ok = false;
             break;
+        }
+        bytesRead += chunk.size();
+        if (chunks && *chunks) {
+            (*chunks)(bytesRead, fileSize);
         }
         if (last) {
             break;
@@ -316,6 +375,22 @@ double MyGpxTrackParser::numberFrom(QByteArrayView text) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || !std::isfinite(value)) {
         return 0.0;
+    }
+    return value;
+}
+
+double MyGpxTrackParser::coordinateFrom(QByteArrayView text) {
+    const QByteArrayView number = trimmed(text);
+    QByteArrayView digitsPart = number;
+    if (!digitsPart.isEmpty() && digitsPart.front() == '+') {
+        digitsPart = digitsPart.sliced(1);
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(digitsPart.data(), digitsPart.data() + digitsPart.size(), value);
+    // The whole text is the number ("45abc" is none), and only a finite one counts ("nan", "inf" are none).
+    if (digitsPart.isEmpty() || result.ec != std::errc() || result.ptr != digitsPart.data() + digitsPart.size() ||
+        !std::isfinite(value)) {
+        return std::numeric_limits<double>::quiet_NaN();
     }
     return value;
 }

@@ -505,7 +505,8 @@ void ImportBookkeeping::importStoppedBeforeChanges(MySingleFolder& folder) {
     checkThumbs();
 }
 
-void ImportBookkeeping::importDidEnd(MySingleFolder& folder) {
+void ImportBookkeeping::importDidEnd(MySingleFolder& folder, bool newlyOpened) {
+    const bool bringsTracks = !folder.gpxAddedPaths().isEmpty() && !folder.isEXIFIgnored();
     if (!folder.gpxAddedPaths().isEmpty()) {
         if (folder.isEXIFIgnored()) {
             folder.setGpxAddedPaths({});
@@ -514,9 +515,14 @@ void ImportBookkeeping::importDidEnd(MySingleFolder& folder) {
             m_peers.processImportedGpxs(folder);
         }
     }
+    // The one open folder becomes the selected folder while none is; a further folder leaves the user's choice as
+    // it is, unless the user opened it and its tracks are what the map now shows: then the map and the views show
+    // that folder's pins beside its tracks, not those of the folder selected before. A subfolder found by the
+    // import, or a folder loaded again, never moves the selection.
     const int64_t open = m_peers.openFolderCount ? m_peers.openFolderCount() : 0;
     const bool selected = m_peers.hasSelectedFolder && m_peers.hasSelectedFolder();
-    if (open == 1 && !selected && m_peers.selectFolder) {
+    const bool openedWithTracks = newlyOpened && folder.importDepth() <= 0 && bringsTracks;
+    if ((openedWithTracks || (open == 1 && !selected)) && m_peers.selectFolder) {
         m_peers.selectFolder(folder);
     }
 }

@@ -44,7 +44,8 @@ public:
         // A track was added during the import and the map is not shown: it opens.
         std::function<bool()> didAddTrack;
         std::function<void()> openMap;
-        // Open folders and the selected folder, for the end of an import.
+        // Open folders and the selected folder, for the end of an import: the one open folder, or one whose tracks open
+        // the map, is selected.
         std::function<int64_t()> openFolderCount;
         std::function<bool()> hasSelectedFolder;
         std::function<void(MySingleFolder&)> selectFolder;
@@ -167,7 +168,7 @@ public:
     // --- A folder's import ended.
     void importCompleted(MySingleFolder& folder) override;
     void importStoppedBeforeChanges(MySingleFolder& folder) override;
-    void importDidEnd(MySingleFolder& folder) override;
+    void importDidEnd(MySingleFolder& folder, bool newlyOpened) override;
 
 private:
     struct PendingSheet {

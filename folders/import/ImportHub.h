@@ -132,7 +132,8 @@ public:
 
     virtual void importCompleted(MySingleFolder& folder) {}
     virtual void importStoppedBeforeChanges(MySingleFolder& folder) {}
-    virtual void importDidEnd(MySingleFolder& folder) {}
+    // The last step of a folder's load; `newlyOpened` when the load opened the folder (not a load of an open one).
+    virtual void importDidEnd(MySingleFolder& folder, bool newlyOpened) {}
     // Media that the grouping after an import tied to other media: RAW+JPEG and Live Photo dependents.
     virtual void importFinishedWithRelatedDeps(const std::vector<MySinglePic*>& rawJpgDependents,
                                                const std::vector<MySinglePic*>& livePhotoDependents) {}

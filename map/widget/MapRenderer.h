@@ -3,6 +3,7 @@
 #include "map/MapOverlays.h"
 #include "map/MapProjection.h"
 
+#include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
@@ -25,6 +26,10 @@ struct MapPinDrawing {
     QPointF badgeOrigin;      // in the image
     double zPriority = 0.0;
     bool hittable = true;
+    // While pin dragging is on, a press on the pin drags it; a pin that may not move leaves the press to the map.
+    bool draggable = true;
+    // Shown while the pointer rests on the pin (none: no tool tip).
+    QString toolTip;
     // The pin's frame in view points for a projection.
     [[nodiscard]] QRectF frameIn(const MapProjection& projection) const;
 };

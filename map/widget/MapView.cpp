@@ -16,6 +16,7 @@
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 
 #include <algorithm>
 #include <atomic>
@@ -294,6 +295,8 @@ void MapView::setControlsTopOffset(double previewsBarHeight) {
 
 double MapView::controlsBottom() const { return m_zoomOut->geometry().bottom() + 1.0; }
 
+QRectF MapView::zoomButtonsFrame() const { return QRectF(m_zoomIn->geometry()).united(QRectF(m_zoomOut->geometry())); }
+
 void MapView::placeControls() {
     const double buttonTop = mapdisplay::controlTop(false, m_zoomIn->height(), m_controlsTop).value_or(20.0);
     m_zoomIn->move(width() - m_zoomIn->width() - 12, static_cast<int>(buttonTop));
@@ -494,11 +497,16 @@ void MapView::mousePressEvent(QMouseEvent* event) {
     m_dragging = false;
     m_pressPoint = event->position();
     m_draggedPin.reset();
+    m_refusedPin.reset();
     if (m_pinDragging) {
         if (const std::vector<uint64_t> hits = pinsAt(event->position()); !hits.empty()) {
-            m_draggedPin = hits.front();
             const auto pin = std::find_if(m_pins.begin(), m_pins.end(), [&](const MapPinDrawing& d) { return d.id == hits.front(); });
-            m_pinGrabOffset = m_projection.pointForCoordinate(pin->coordinate) - event->position();
+            if (pin->draggable) {
+                m_draggedPin = hits.front();
+                m_pinGrabOffset = m_projection.pointForCoordinate(pin->coordinate) - event->position();
+            } else {
+                m_refusedPin = hits.front();
+            }
         }
     }
     m_pressCenter = m_projection.centerPoint();
@@ -540,6 +548,9 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
         m_animation->stop();
         setCursor(Qt::ClosedHandCursor);
         Q_EMIT regionWillChange(false);
+        if (const std::optional<uint64_t> refused = std::exchange(m_refusedPin, std::nullopt)) {
+            Q_EMIT pinDragRefused(*refused);
+        }
     }
     m_projection.setCenterAndScale({m_pressCenter.x - delta.x() * m_projection.scale(), m_pressCenter.y - delta.y() * m_projection.scale()},
                                    m_projection.scale());
@@ -571,6 +582,25 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
     } else {
         Q_EMIT clicked(event->position(), event->modifiers());
     }
+}
+
+bool MapView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QString text;
+        if (const std::vector<uint64_t> hits = pinsAt(help->pos()); !hits.empty()) {
+            const auto pin = std::find_if(m_pins.begin(), m_pins.end(), [&](const MapPinDrawing& d) { return d.id == hits.front(); });
+            text = pin->toolTip;
+        }
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void MapView::edgeScrollStep() {

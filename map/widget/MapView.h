@@ -82,7 +82,8 @@ public:
     [[nodiscard]] const std::vector<MapPinDrawing>& pins() const { return m_pins; }
     // The pins whose hit area holds a view point, the topmost first.
     [[nodiscard]] std::vector<uint64_t> pinsAt(QPointF point) const;
-    // While on, a press on a pin drags that pin instead of the map (pinDragStarted, pinDragMoved, pinDragEnded).
+    // While on, a press on a draggable pin drags that pin instead of the map (pinDragStarted, pinDragMoved,
+    // pinDragEnded); a press on a pin that is not draggable pans the map and says so (pinDragRefused).
     void setPinDraggingEnabled(bool enabled) { m_pinDragging = enabled; }
     // The inactive map: white (light) or black (dark) at half opacity over everything it draws.
     void setVeiled(bool veiled);
@@ -92,6 +93,8 @@ public:
     void setControlsTopOffset(double previewsBarHeight);
     // The lower edge of the map's own controls at the top (its zoom buttons).
     [[nodiscard]] double controlsBottom() const;
+    // Where the map's own zoom buttons stand (view points).
+    [[nodiscard]] QRectF zoomButtonsFrame() const;
 
     // --- Snapshots: the region drawn at a size (points) and scale into an image, once its tiles came or failed
     // (or the time ran out). An error when tiles are wanted but none could be had.
@@ -124,6 +127,8 @@ Q_SIGNALS:
     void pinDragStarted(uint64_t pin);
     void pinDragMoved(uint64_t pin, const GeoCoordinate& coordinate);
     void pinDragEnded(uint64_t pin, bool moved);
+    // A press on a pin that may not move became a drag of the map.
+    void pinDragRefused(uint64_t pin);
     void resized();
 
 protected:
@@ -138,6 +143,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void moveTo(MapPoint center, double scale, bool animated);
@@ -160,6 +166,7 @@ private:
     bool m_veiled = false;
     bool m_pinDragging = false;
     std::optional<uint64_t> m_draggedPin;
+    std::optional<uint64_t> m_refusedPin;   // pressed while pin dragging is on, but not draggable
     QPointF m_pinGrabOffset;
     QPointF m_pinDragPointer;
     QTimer* m_edgeScrollTimer = nullptr;

@@ -64,26 +64,39 @@ platform::Bytes ImageSource::embeddedJpegData() const {
     }
     m_embeddedSearched = true;
     const platform::PositionedReader source = m_file ? *m_file : platform::PositionedReader::fromMemory(m_data);
-    platform::Bytes bytes;
+    // The candidates with their stored pixel sizes; none for bytes that are not a JPEG with a size.
+    const auto sized = [](platform::Bytes bytes) -> std::optional<std::pair<platform::Bytes, QSize>> {
+        if (!isJpegStart(bytes)) {
+            return std::nullopt;
+        }
+        const ImageProperties embedded = ImagePropertiesReader::read(platform::PositionedReader::fromMemory(bytes), kJpeg);
+        if (embedded.pixelSize.isEmpty()) {
+            return std::nullopt;
+        }
+        return std::pair{std::move(bytes), embedded.pixelSize};
+    };
+    std::optional<std::pair<platform::Bytes, QSize>> preview;
     if (isRaw()) {
         if (!m_rawPreview.isEmpty()) {
-            bytes = source.bytesAt(m_rawPreview.offset, m_rawPreview.length).value_or(platform::Bytes());
+            preview = sized(source.bytesAt(m_rawPreview.offset, m_rawPreview.length).value_or(platform::Bytes()));
         } else {
-            bytes = MySingleFolderDataReader::savereadInternalJPGs(source, std::nullopt)
-                        .value(QStringLiteral("jpgData"))
-                        .toByteArray();
+            preview = sized(MySingleFolderDataReader::savereadInternalJPGs(source, std::nullopt)
+                                .value(QStringLiteral("jpgData"))
+                                .toByteArray());
         }
     }
-    if (!isJpegStart(bytes) && !m_properties.exifThumbnail.isEmpty()) {
-        bytes = source.bytesAt(m_properties.exifThumbnail.offset, m_properties.exifThumbnail.length)
-                    .value_or(platform::Bytes());
+    std::optional<std::pair<platform::Bytes, QSize>> thumbnail;
+    if (!m_properties.exifThumbnail.isEmpty()) {
+        thumbnail = sized(source.bytesAt(m_properties.exifThumbnail.offset, m_properties.exifThumbnail.length)
+                              .value_or(platform::Bytes()));
     }
-    if (isJpegStart(bytes)) {
-        const ImageProperties embedded = ImagePropertiesReader::read(platform::PositionedReader::fromMemory(bytes), kJpeg);
-        if (!embedded.pixelSize.isEmpty()) {
-            m_embeddedJpeg = bytes;
-            m_embeddedJpegSize = embedded.pixelSize;
-        }
+    // A RAW file's preview is its largest picture, but a file may carry a stand-in smaller than its own EXIF
+    // thumbnail (a blank square of a few pixels, the thumbnail inside it): the smaller never wins over the larger.
+    const auto pixels = [](const QSize& size) { return int64_t(size.width()) * size.height(); };
+    const auto& chosen = preview && (!thumbnail || pixels(preview->second) >= pixels(thumbnail->second)) ? preview : thumbnail;
+    if (chosen) {
+        m_embeddedJpeg = chosen->first;
+        m_embeddedJpegSize = chosen->second;
     }
     return m_embeddedJpeg;
 }

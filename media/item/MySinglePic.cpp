@@ -76,9 +76,13 @@ MySinglePic::MySinglePic(const QString& name, MediaFolder* folder, DateSource ty
 }
 
 MySinglePic::~MySinglePic() {
-    // The item takes its own thumbnail entry with it; the eviction handling ignores that.
-    setIsLegalCacheEviction(true);
-    AppHub::shared().thumbsController().thumbCache().removeObjectForKey(sessionUniqueId());
+    // The item takes its own thumbnail entry with it, from the service that holds it (the eviction handling ignores
+    // that). An item that never had an entry, or whose service is gone (the program's end), reaches no service: a
+    // destructor makes none.
+    if (const std::shared_ptr<ThumbsController*> holder = m_thumbEntryHolder.lock()) {
+        setIsLegalCacheEviction(true);
+        (*holder)->thumbCache().removeObjectForKey(sessionUniqueId());
+    }
     if (MySinglePic* dependent = bundleDependentImage()) {
         MySinglePic* self = this;
         dependent->m_bundleMasterImage.compare_exchange_strong(self, nullptr);

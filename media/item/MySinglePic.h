@@ -38,6 +38,7 @@ class ImageSource;
 class MediaFolder;
 class MovieAsset;
 class MyShelfUndoTarget;
+class ThumbsController;
 struct ThumbCacheEntry;
 class QImageReader;
 class QWindow;
@@ -1792,4 +1793,7 @@ private:
     ThumbLayerCaches m_thumbLayerCaches;
     // Held for the whole replacement of the item's thumbnail cache entry.
     mutable std::mutex m_thumbMutex;
+    // The thumbnail service whose cache got the item's entry, held weakly (under m_thumbMutex): the item removes its
+    // entry there when it goes, and asks no other service, nor one that is gone, for anything.
+    std::weak_ptr<ThumbsController*> m_thumbEntryHolder;
 };

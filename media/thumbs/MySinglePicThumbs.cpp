@@ -61,9 +61,9 @@ void markersRuleFor(const MySinglePic& pic) {
 }
 
 // Stores an entry under the item's key while the caller holds the item's lock and has set isLegalCacheEviction.
-void storeEntry(MySinglePic& pic, ThumbCacheEntry entry) {
+void storeEntry(MySinglePic& pic, ThumbsController& controller, ThumbCacheEntry entry) {
     entry.selfInHash = pic.weak_from_this();
-    ThumbCache& cache = thumbs().thumbCache();
+    ThumbCache& cache = controller.thumbCache();
     cache.setObject(std::make_shared<const ThumbCacheEntry>(std::move(entry)), pic.sessionUniqueId());
     if (AppHub::shared().userDefaults().boolForKey(kAutoBGThumbGeneration) && !cache.contains(pic.sessionUniqueId())) {
         // The cache dropped the entry at once: memory is short, so background building stops.
@@ -183,7 +183,8 @@ void MySinglePic::setSpThumb(const QImage& image, bool withDownSizing) {
     MadeThumbCacheEntry made = ThumbCacheEntry::fromImage(image, withDownSizing, CachedThumbSize::side(), keepsMaxiThumb);
     setLargestThumbSize(made.largestThumbSize);
     setIsLegalCacheEviction(true);
-    storeEntry(*this, std::move(*made.entry));
+    storeEntry(*this, controller, std::move(*made.entry));
+    m_thumbEntryHolder = controller.liveness();
     setIsLegalCacheEviction(false);
 }
 
@@ -191,14 +192,16 @@ void MySinglePic::setSpThumbFromCompressedData(const QByteArray& data) {
     if (data.isEmpty()) {
         return;
     }
-    const bool keepsMaxiThumb = thumbs().keepsMaxiThumbs();
+    ThumbsController& controller = thumbs();
+    const bool keepsMaxiThumb = controller.keepsMaxiThumbs();
     const std::lock_guard lock(m_thumbMutex);
     setIsThumbSuppressed(false);
     setIsLegalCacheEviction(true);
     MadeThumbCacheEntry made = ThumbCacheEntry::fromCompressedData(data, keepsMaxiThumb);
     setLargestThumbSize(made.largestThumbSize);
     if (made.entry) {
-        storeEntry(*this, std::move(*made.entry));
+        storeEntry(*this, controller, std::move(*made.entry));
+        m_thumbEntryHolder = controller.liveness();
     }
     setIsLegalCacheEviction(false);
 }

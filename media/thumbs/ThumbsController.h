@@ -71,6 +71,9 @@ public:
     void setHost(ThumbsHost* host);
     // The host set last; none while no view is open.
     [[nodiscard]] ThumbsHost* installedHost() const { return m_host; }
+    // Held weakly by whoever must reach this controller later without outliving it: it locks to none once the
+    // controller is gone.
+    [[nodiscard]] std::weak_ptr<ThumbsController*> liveness() const { return m_alive; }
     // What a build operation does with its item: MySinglePic::buildThumb() unless replaced (benchmarks, tests).
     void setBuildAction(std::function<void(MySinglePic&)> build);
 

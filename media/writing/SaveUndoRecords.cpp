@@ -96,6 +96,16 @@ std::vector<FileRecord> forItem(const MySinglePic& pic) {
     return records;
 }
 
+std::vector<QString> filesOf(const MySinglePic& pic) {
+    std::vector<QString> files;
+    for (const MySinglePic* member : {&pic, static_cast<const MySinglePic*>(pic.bundleDependentImage())}) {
+        if (member) {
+            files.push_back(member->spPath());
+        }
+    }
+    return files;
+}
+
 std::vector<FileRecord> forItems(const std::vector<MySinglePic*>& pics) {
     std::vector<FileRecord> records;
     for (const MySinglePic* pic : pics) {

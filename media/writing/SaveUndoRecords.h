@@ -2,6 +2,8 @@
 
 #include "platform/InPlaceUndoJournal.h"
 
+#include <QtCore/QString>
+
 #include <vector>
 
 class MySinglePic;
@@ -16,6 +18,10 @@ namespace SaveUndoRecords {
 
 // The records of every item of a run, told to its journal beforehand so that their writes share one flush.
 [[nodiscard]] std::vector<platform::InPlaceUndoJournal::FileRecord> forItems(const std::vector<MySinglePic*>& pics);
+
+// The files a save of the item reaches: its own and its group partner's, as forItem() names them. The journal takes
+// them as done when the item's save ends.
+[[nodiscard]] std::vector<QString> filesOf(const MySinglePic& pic);
 
 // After ExifTool rewrote the item's file and the item read its records again: the undo journal of the saving thread,
 // if there is one, is told the new fields, so that the writes that follow are kept with one flush.

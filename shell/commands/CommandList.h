@@ -31,6 +31,7 @@
     X(OpenFolders, "openFolders:", Menu) \
     X(ReconnectSelectedFolder, "reconnectSelectedFolder:", Menu) \
     X(OpenFolderTimezonePicker, "openFolderTimezonePicker:", Menu) \
+    X(OpenHelpUrl, "openHelpUrl:", Menu) \
     X(OpenMap, "openMap:", Control) \
     X(OrderFrontStandardAboutPanel, "orderFrontStandardAboutPanel:", Menu) \
     X(PerformClose, "performClose:", Menu) \
@@ -260,7 +261,6 @@
     X(FixateMoviePosition, "fixateMoviePosition:", Own) \
     X(HighlightTrack, "highlightTrack:", Own) \
         X(LoadMoviePosition, "loadMoviePosition:", Own) \
-    X(OpenHelpUrl, "openHelpUrl:", Awaited) \
         X(QuickSelectCameraType, "quickSelectCameraType:", Own) \
     X(QuickSelectLensType, "quickSelectLensType:", Own) \
     X(QuickSelectPicsFromRepresentedHash, "quickSelectPicsFromRepresentedHash:", Own) \

@@ -61,4 +61,5 @@ void WindowCommands::registerInto(CommandTable& c, Host& host) {
     c.add(CommandId::ShowPrefPanel, [&host](qint64) { host.showPrefPanel(); });
     c.add(CommandId::ShowAppStateTray, [&host](qint64) { host.showAppStateTray(); });
     c.add(CommandId::ShowErrorLog, [&host](qint64) { host.showErrorLog(); });
+    c.add(CommandId::OpenHelpUrl, [&host](qint64) { host.openHelpUrl(); });
 }

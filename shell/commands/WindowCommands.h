@@ -7,7 +7,7 @@
 class CommandTable;
 
 // Window: the main views and splits, the sidebar, the popover size, full screen, minimising, closing the key window;
-// the preferences, the state tray, the error log and About.
+// the preferences, the state tray, the error log, the user guide and About.
 class WindowCommands {
 public:
     class Host : public CommandHost {
@@ -23,6 +23,8 @@ public:
         virtual void showPrefPanel() = 0;
         virtual void showAppStateTray() = 0;
         virtual void showErrorLog() = 0;
+        // The user guide's window, made on first use and brought to the front.
+        virtual void openHelpUrl() = 0;
 
     protected:
         ~Host() = default;

@@ -7,6 +7,7 @@
 #include "shell/AppController.h"
 #include "shell/dates/ThumbDateView.h"
 #include "shell/map/LocationSearchPanel.h"
+#include "shell/map/MapPreviewStrip.h"
 #include "shell/map/MyLocationWindow.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/window/MainWindow.h"
@@ -16,6 +17,7 @@
 #include "folders/MySingleFolder.h"
 #include "map/MapAutoCamera.h"
 #include "map/MapOverlays.h"
+#include "map/pins/MapPinArt.h"
 #include "map/search/NominatimGeocoder.h"
 #include "map/search/OfflineGeocoder.h"
 #include "map/tiles/TileFetcherLibrary.h"
@@ -52,6 +54,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcMapPlace, "horavane.map")
 
@@ -167,9 +170,6 @@ MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
             // The group partner's pin and the badges look different on imagery: every image is drawn again.
             m_location->backingPropsChanged();
             applyTileSource();
-            if (m_framer) {
-                m_framer->clearFitCache();
-            }
             updateOverlays();
         }));
     }
@@ -237,9 +237,7 @@ void MapPlaceController::createView() {
     if (AppPreviewsBar* bar = m_hub.previewsBar()) {
         bar->setMapBottomPlace(previews);
     }
-    MapFramer::Hooks hooks;
-    hooks.zoomInputs = [this] { return zoomInputs(); };
-    m_framer = std::make_unique<MapFramer>(*view, hooks);
+    m_framer = std::make_unique<MapFramer>(*view, MapFramer::Hooks{});
     connect(view, &MapView::regionWillChange, m_framer.get(), [this] { m_framer->regionWillChange(false); });
     connect(view, &MapView::regionDidChange, m_framer.get(), [this] { m_framer->regionDidChange(); });
     connect(view, &MapView::resized, this, [this] {
@@ -251,6 +249,7 @@ void MapPlaceController::createView() {
     connect(view, &MapView::pinDragMoved, this,
             [this](uint64_t pin, const GeoCoordinate& c) { m_location->pinDragMoved(pin, c); });
     connect(view, &MapView::pinDragEnded, this, [this](uint64_t pin, bool) { m_location->pinDragEnded(pin); });
+    connect(view, &MapView::pinDragRefused, this, [this](uint64_t pin) { m_location->pinDragRefused(pin); });
     connect(view, &MapView::didFailLoadingMap, this,
             [](const QString& error) { qCInfo(lcMapPlace) << "tiles could not be loaded:" << error; });
     view->setMetric(usesMetricSystem());
@@ -690,6 +689,11 @@ void MapPlaceController::doMetaDataCompleteCheck(MediaFolder* folder) {
         }
     }
     if (qualifying.empty()) {
+        // Nothing left to load after a refused start: the values came in by the import's completion, and the pins
+        // show them now.
+        if (std::exchange(m_metaDataLoadRefused, false)) {
+            refresh();
+        }
         return;
     }
     const QPointer<MapPlaceController> self(this);
@@ -700,14 +704,21 @@ void MapPlaceController::doMetaDataCompleteCheck(MediaFolder* folder) {
         }
     });
     qCDebug(lcMapPlace) << "missing locations of" << qualifying.size() << "folders, loading started" << started;
+    m_metaDataLoadRefused = !started;
     if (!started) {
         m_filesAddedAfterLastMetaDataCheck = true;   // asked again at the next occasion
     }
 }
 
 bool MapPlaceController::hasRoom() const {
-    return m_view && m_view->testAttribute(Qt::WA_Resized) && m_view->width() >= kMapPlaceMinRoom &&
-           m_view->height() >= kMapPlaceMinRoom;
+    if (!m_view || !m_view->testAttribute(Qt::WA_Resized)) {
+        return false;
+    }
+    // Room for pins between the paddings: a view the window's layout has not given its place yet (a narrow column
+    // on the way) frames nothing, else the framing would show the world over again once the view has its size.
+    const MapEdgeInsets pad = padding();
+    return m_view->width() - pad.left - pad.right >= kMapPlaceMinRoom &&
+           m_view->height() - pad.top - pad.bottom >= kMapPlaceMinRoom;
 }
 
 void MapPlaceController::setAutoCamBlocked(bool blocked) {
@@ -761,7 +772,23 @@ MapEdgeInsets MapPlaceController::padding() const {
     in.currentInsetTop = 0.0;
     // The room the column of panels over the map takes.
     MapEdgeInsets sidebar = m_pane ? m_pane->sidebarAdditionInsets() : MapEdgeInsets{};
-    return mapframing::optimizedEdgePadding(in, sidebar);
+    const MapEdgeInsets base = mapframing::optimizedEdgePadding(in, sidebar);
+    if (!m_view) {
+        return base;
+    }
+    // What else stands over the map: the search field (with its list while it is open), the zoom buttons and the
+    // preview strip. A pin framed inside the paddings is drawn clear of them.
+    std::vector<QRectF> overlays{m_view->zoomButtonsFrame()};
+    if (m_searchPanel && m_searchPanel->isVisible()) {
+        overlays.emplace_back(m_searchPanel->geometry());
+    }
+    if (const MapPreviewStrip* strip = m_pane ? m_pane->strip() : nullptr; strip && strip->isVisible()) {
+        overlays.emplace_back(QRectF(strip->mapTo(m_view, QPoint(0, 0)), QSizeF(strip->size())));
+    }
+    const mapframing::PinReach reach{mappins::kPinTipInImage.y(), mappins::kPinTipInImage.x(),
+                                     mappins::kPinImageSize.height() - mappins::kPinTipInImage.y(),
+                                     mappins::kPinImageSize.width() - mappins::kPinTipInImage.x()};
+    return mapframing::paddingClearOf(base, QSizeF(m_view->size()), overlays, reach);
 }
 
 void MapPlaceController::refresh() {
@@ -833,12 +860,27 @@ void MapPlaceController::refreshAfterLocationChange() {
     m_hub.revalidateMenus();
 }
 
-void MapPlaceController::pinsBuilt(bool firstShowing) {
+void MapPlaceController::pinsBuilt(bool firstShowing, bool otherPins) {
     // Another folder's pins (or other pins): the selections start again.
     m_selection->endModes();
     updateOverlays();
-    if (!firstShowing && m_framedOnce) {
-        updateAutoCam();
+    if (firstShowing || !m_framedOnce) {
+        return;
+    }
+    // The same pins built again (their items moved, by a track say): as when they move.
+    otherPins ? updateAutoCam() : keepMainPinInView();
+}
+
+void MapPlaceController::pinsMoved() {
+    updateOverlays();
+    keepMainPinInView();
+}
+
+void MapPlaceController::keepMainPinInView() {
+    // The camera stays where the user has it; only a main pin that left the view comes back into it.
+    if (m_view && m_active && !m_autoCamBlocked && mainItem() && mapPlaceCoordinateOf(*mainItem()) &&
+        m_hub.userDefaults().integerForKey(mapdisplay::kAutoCamKey) >= 0) {
+        revealMainPin(zoomInputs());
     }
 }
 
@@ -1118,9 +1160,16 @@ void MapPlaceController::updateOverlays() {
 MapFramer::ZoomInputs MapPlaceController::zoomInputs() const {
     MapFramer::ZoomInputs in;
     const MySinglePic* main = mainItem();
-    for (MySinglePic* pic : shownItems()) {
-        const GeoCoordinate c = *mapPlaceCoordinateOf(*pic);
-        in.pins.push_back({mapgeo::mapPointForCoordinate(c), true, pic == main, pic == main});
+    // Every pin the map shows, marked as one of the shown folder's and as selected; pins of other folders the map
+    // shows inactive are framed only when it shows no pin of the shown folder.
+    for (const MapPin* pin : m_location->managedPins()) {
+        MySinglePic* pic = pin->relatedPic();
+        if (!pic || !mapPlaceCoordinateOf(*pic) || !m_location->isPinOnMap(*pin)) {
+            continue;
+        }
+        const GeoCoordinate c = pin->coordinate();
+        in.pins.push_back({mapgeo::mapPointForCoordinate(c), m_location->isActiveFolderPin(pin),
+                           pin->isMultiSelected || pin->isMainSelection, pic == main});
         if (pic == main) {
             in.mainCoordinate = c;
             in.validMainSelection = true;
@@ -1143,6 +1192,9 @@ MapFramer::ZoomInputs MapPlaceController::zoomInputs() const {
             in.accuracy = circle->boundingMapRect();
         }
     }
+    if (const MapPin* group = m_location->shownMainGroupPin()) {
+        in.mainGroupPin = mapgeo::mapPointForCoordinate(group->coordinate());
+    }
     in.padding = padding();
     return in;
 }
@@ -1153,9 +1205,7 @@ void MapPlaceController::frameAll(bool animated) {
     }
     const MapFramer::ZoomInputs in = zoomInputs();
     MapFramer::FramingInputs framing;
-    for (const MapFramer::Pin& pin : in.pins) {
-        framing.pins.push_back(pin.point);
-    }
+    framing.pins = shownFolderPins(in);
     framing.accuracy = in.accuracy;
     framing.tracks = in.tracks;
     framing.padding = in.padding;
@@ -1172,11 +1222,25 @@ void MapPlaceController::zoomOut() {
     if (!m_view || !m_framer || !m_active) {
         return;
     }
-    if (!m_framer->wasMapCamUsedInCurrentState()) {
-        frameAll(true);
-        return;
+    const MapFramer::ZoomInputs in = zoomInputs();
+    qCDebug(lcMapPlace) << "zoom to fit" << in.pins.size() << m_view->size();
+    m_framer->zoomToFit(in);
+    m_framedOnce = true;
+}
+
+std::vector<MapPoint> MapPlaceController::shownFolderPins(const MapFramer::ZoomInputs& in) {
+    std::vector<MapPoint> points;
+    for (const MapFramer::Pin& pin : in.pins) {
+        if (pin.filtered) {
+            points.push_back(pin.point);
+        }
     }
-    m_framer->newMapZoom(true);
+    if (points.empty()) {
+        for (const MapFramer::Pin& pin : in.pins) {
+            points.push_back(pin.point);
+        }
+    }
+    return points;
 }
 
 void MapPlaceController::updateAutoCam() {
@@ -1186,21 +1250,22 @@ void MapPlaceController::updateAutoCam() {
     }
     const int64_t mode = m_hub.userDefaults().integerForKey(mapdisplay::kAutoCamKey);
     const MapFramer::ZoomInputs in = zoomInputs();
-    if (mode == mapautocam::kModeFrameFiltered || mode == mapautocam::kModeFrameNeighbours) {
+    if ((mode == mapautocam::kModeFrameFiltered || mode == mapautocam::kModeFrameNeighbours) && hasRoom()) {
         MapFramer::FramingInputs framing;
         framing.padding = in.padding;
         if (mode == mapautocam::kModeFrameFiltered) {
-            for (const MapFramer::Pin& pin : in.pins) {
-                framing.pins.push_back(pin.point);
-            }
+            framing.pins = shownFolderPins(in);
         } else {
             std::vector<MapPoint> points;
             int index = -1;
-            for (size_t i = 0; i < in.pins.size(); ++i) {
-                points.push_back(in.pins[i].point);
-                if (in.pins[i].isMain) {
-                    index = static_cast<int>(i);
+            for (const MapFramer::Pin& pin : in.pins) {
+                if (!pin.filtered) {
+                    continue;
                 }
+                if (pin.isMain) {
+                    index = static_cast<int>(points.size());
+                }
+                points.push_back(pin.point);
             }
             const MapRect visible = m_view->visibleMapRect();
             const double span = mapgeo::metersBetweenMapPoints({visible.x, visible.y}, {visible.maxX(), visible.maxY()});
@@ -1214,12 +1279,19 @@ void MapPlaceController::updateAutoCam() {
             return;
         }
     }
-    if (mode >= 0 && in.mainOutsideVisibility) {
-        // Keep the main pin visible: it comes to the middle of the free part of the map.
-        const QPointF target = m_view->projection().pointForCoordinate(in.mainCoordinate);
-        const QPointF center = mapautocam::centerPointShowingInPaddedArea(QSizeF(m_view->size()), in.padding, target);
-        m_view->setCenterCoordinate(m_view->projection().coordinateForPoint(center), true);
+    if (mode >= 0) {
+        revealMainPin(in);
     }
+}
+
+void MapPlaceController::revealMainPin(const MapFramer::ZoomInputs& in) {
+    if (!in.mainOutsideVisibility) {
+        return;
+    }
+    // The main pin comes to the middle of the free part of the map; the zoom stays.
+    const QPointF target = m_view->projection().pointForCoordinate(in.mainCoordinate);
+    const QPointF center = mapautocam::centerPointShowingInPaddedArea(QSizeF(m_view->size()), in.padding, target);
+    m_view->setCenterCoordinate(m_view->projection().coordinateForPoint(center), true);
 }
 
 void MapPlaceController::keepCamera() {
@@ -1424,6 +1496,19 @@ void MapPlaceController::registerCommands(CommandTable& commands) {
     });
 }
 
+MapPlaceController::SelectionControlState MapPlaceController::selectionControlState() const {
+    const MediaFolder* folder = m_hub.selectedFolder();
+    SelectionControlState state;
+    const bool usable = m_active && folder && m_location->isEnabled() && !m_hub.isAppBlocked();
+    if (usable && folder->sfEditMode() != 2) {
+        state.wrongModeReason = platform::localized(QStringLiteral("location_selectionWrongMode_tooltip"));
+        return state;
+    }
+    state.rectangle = usable;
+    state.radius = usable && !m_location->isMovingPossible() && mainItem() != nullptr;
+    return state;
+}
+
 std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const MenuItemInfo& item) const {
     const platform::UserDefaults& defaults = m_hub.userDefaults();
     const auto onOff = [](bool on) { return on ? MenuItemState::On : MenuItemState::Off; };
@@ -1452,13 +1537,12 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
         return MenuItemValidation{m_active && m_location->isMoveControlEnabled(), onOff(m_location->isMovingPossible()), {}, {}, {}};
     }
     if (command == CommandId::SegmentedSelectionClicked) {
-        const MediaFolder* folder = m_hub.selectedFolder();
-        const bool perItem = m_active && folder && folder->sfEditMode() == 2 && m_location->isEnabled() && !m_hub.isAppBlocked();
-        if (item.tag == 0) {
-            return MenuItemValidation{perItem && !m_location->isMovingPossible() && mainItem() != nullptr,
-                                      onOff(m_selection->isRadiusSelectionEnabled()), {}, {}, {}};
-        }
-        return MenuItemValidation{perItem, onOff(m_selection->isRectSelectionEnabled()), {}, {}, {}};
+        const SelectionControlState control = selectionControlState();
+        MenuItemValidation result{item.tag == 0 ? control.radius : control.rectangle,
+                                  onOff(item.tag == 0 ? m_selection->isRadiusSelectionEnabled() : m_selection->isRectSelectionEnabled()),
+                                  {}, {}, {}};
+        result.disabledReason = control.wrongModeReason.trimmed();
+        return result;
     }
     if (command == CommandId::ChangeCursorKeysNavigateInsteadOfSelectState) {
         const bool pans = defaults.boolForKey(QStringLiteral("mapCursorKeysNavigateInsteadOfSelect"));

@@ -116,6 +116,16 @@ public:
     void registerCommands(CommandTable& commands);
     [[nodiscard]] std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item) const;
 
+    // The selection control's segments (the radius around the main item, the rectangle): whether each works now,
+    // and, when the selected folder is shifted as a whole, the words that say so (added to each segment's tool tip
+    // and given as the menu items' reason).
+    struct SelectionControlState {
+        bool radius = false;
+        bool rectangle = false;
+        QString wrongModeReason;
+    };
+    [[nodiscard]] SelectionControlState selectionControlState() const;
+
     [[nodiscard]] static QByteArray userAgent();
 
     // The location search over the map (made with the view).
@@ -161,7 +171,8 @@ private:
     [[nodiscard]] bool isDark() const override;
     void showStatusText(const QString& text) override;
     void refreshAfterLocationChange() override;
-    void pinsBuilt(bool firstShowing) override;
+    void pinsBuilt(bool firstShowing, bool otherPins) override;
+    void pinsMoved() override;
     void pinStatesUpdated(bool centring) override;
     void selectItem(MySinglePic& pic) override;
     void showPins(std::vector<MapPinDrawing> pins) override;
@@ -213,6 +224,12 @@ private:
     [[nodiscard]] MySinglePic* mainItem() const;
     [[nodiscard]] MapEdgeInsets padding() const;
     [[nodiscard]] MapFramer::ZoomInputs zoomInputs() const;
+    // The shown folder's pins the map shows, or every pin on the map when it shows none of them.
+    [[nodiscard]] static std::vector<MapPoint> shownFolderPins(const MapFramer::ZoomInputs& in);
+    // A main pin outside the free part of the map comes to its middle; the zoom stays.
+    void revealMainPin(const MapFramer::ZoomInputs& in);
+    // After pins moved: the same, unless the automatic camera is off or blocked.
+    void keepMainPinInView();
     [[nodiscard]] bool isSatellite() const;
     [[nodiscard]] bool usesMetricSystem() const override;
     [[nodiscard]] MapEdgeInsets optimizedEdgePadding() const override { return padding(); }
@@ -241,6 +258,9 @@ private:
     QPointer<QWidget> m_inWindowNote;
     QPointer<MyLocationWindow> m_window;
     bool m_filesAddedAfterLastMetaDataCheck = false;
+    // A check found values to load while the loading could not start (an import still blocking the application): the
+    // import's own completion may take them in before the check is retried, and the pins then follow.
+    bool m_metaDataLoadRefused = false;
     bool m_autoCamBlocked = false;
     bool m_framedOnce = false;
     bool m_framePending = false;

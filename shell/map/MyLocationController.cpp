@@ -29,6 +29,8 @@ const QString kLocationMonoColorsKey = QStringLiteral("useMonoFolderColors");
 // Rounding mode bits: 1 only items not linked to folder tracks show rounded positions; 2 none do.
 constexpr uint64_t kRoundingTrackLockedBit = 1;
 constexpr uint64_t kRoundingOffBit = 2;
+// How long the status line says why a pin could not be moved.
+constexpr int kMoveRefusalStatusMs = 5000;
 
 std::optional<GeoCoordinate> locatedCoordinateOf(const MySinglePic& pic) {
     const std::optional<MySinglePic::Coordinate> c = pic.coordinate();
@@ -117,12 +119,25 @@ void MyLocationController::showAnnotationsForSelectedFolder() {
         }
     }
     if (sameFolder && located == m_located) {
+        // The same items: their pins take their present places (a track may have placed them anew).
+        bool moved = false;
+        for (auto& [key, pin] : m_pins) {
+            if (const std::optional<GeoCoordinate> c = locatedCoordinateOf(*pin->relatedPic())) {
+                const GeoCoordinate before = pin->coordinate();
+                pin->setCoordinate(*c, m_locRoundingMode);
+                moved = moved || pin->coordinate().latitude != before.latitude || pin->coordinate().longitude != before.longitude;
+            }
+        }
         updateStateForAnnotationsNeedsCentering(true);
+        if (moved) {
+            m_hub.pinsMoved();
+        }
         if (m_located.empty()) {
             disableMap();
         }
         return;
     }
+    const bool sameItems = located == m_located;
     m_located = std::move(located);
     platform::NotificationCenter::main().post(notifications::kPinCountDidChange);
     m_located.empty() ? disableMap() : enableMap();
@@ -162,11 +177,12 @@ void MyLocationController::showAnnotationsForSelectedFolder() {
     addAnnotations(added);
 
     const bool firstShowing = m_previousActiveFolders.empty();
+    const bool otherPins = firstShowing || m_previousActiveFolders.front() != active || !sameItems;
     std::erase(m_previousActiveFolders, active);
     if (active && !m_activeFolderPins.empty() && !active->isCompound()) {
         m_previousActiveFolders.insert(m_previousActiveFolders.begin(), active);
     }
-    m_hub.pinsBuilt(firstShowing);
+    m_hub.pinsBuilt(firstShowing, otherPins);
 }
 
 void MyLocationController::addAnnotations(const std::vector<MapPin*>& pins) {
@@ -474,6 +490,7 @@ void MyLocationController::disableObservers(bool full) {
     }
     m_observersOn = false;
     m_observers.clear();
+    m_moveRefusal.clear();
     abortTrackSnap();   // the map's drags end with it
     m_shownPinIds.reset();
     m_filteredPinIds.reset();
@@ -497,6 +514,10 @@ void MyLocationController::updateSelectionStatusWithCount(int64_t count) { updat
 
 void MyLocationController::updateSelectionStatusWithCount(int64_t count, int64_t adding, int64_t setting) {
     if (!m_hub.isMapActive()) {
+        return;
+    }
+    if (!m_moveRefusal.isEmpty()) {
+        m_hub.showStatusText(m_moveRefusal);
         return;
     }
     MySinglePic* main = m_hub.mainSelection();
@@ -690,6 +711,12 @@ std::vector<MapPinDrawing> MyLocationController::pinDrawings(const std::vector<M
         const bool deactivated = pin.looksDeactivated(m_movingPossible);
         d.zPriority = mappins::pinZPriority(pin.isMainSelection, pin.isMultiSelected, deactivated);
         d.hittable = hittable;
+        // A drag moves the main pin; a press on any other pin, or on a pin whose location cannot move, pans the map.
+        const MySinglePic* pic = pin.relatedPic();
+        d.draggable = pin.isMainSelection && pic && pic->isBundleLocationEditable();
+        if (m_movingPossible && pic) {
+            d.toolTip = moveRefusalText(*pic, true);
+        }
         pin.reallyLooksDeactivated = deactivated;
         return d;
     };
@@ -949,6 +976,34 @@ void MyLocationController::applyDragStep(const GeoCoordinate& c) {
     }
     moveSelectionAnnosTo(trackSnapStep(c, 1).coordinate);
     m_hub.pinStatesUpdated(false);
+}
+
+QString MyLocationController::moveRefusalText(const MySinglePic& pic, bool toolTip) {
+    if (pic.isBundleLocationEditable()) {
+        return {};
+    }
+    const MySinglePic* dependent = pic.bundleDependentImage();
+    if (pic.hasAddedLocation() == 2 || (dependent && dependent->hasAddedLocation() == 2)) {
+        return platform::localized(toolTip ? QStringLiteral("locationMoveRefusedTip_track") : QStringLiteral("locationMoveRefused_track"));
+    }
+    return platform::localized(QStringLiteral("locationMoveRefused_locked"));
+}
+
+void MyLocationController::pinDragRefused(uint64_t pinId) {
+    const MapPin* pin = pinWithId(pinId);
+    const QString text = pin && pin->relatedPic() ? moveRefusalText(*pin->relatedPic(), false) : QString();
+    if (text.isEmpty() || !m_hub.isMapActive()) {
+        return;
+    }
+    // The text stays while the map moves and the selection's text is refreshed meanwhile; then that text again.
+    m_moveRefusal = text;
+    m_hub.showStatusText(text);
+    QTimer::singleShot(kMoveRefusalStatusMs, this, [this, text] {
+        if (m_moveRefusal == text) {
+            m_moveRefusal.clear();
+            updateSelectionStatus();
+        }
+    });
 }
 
 void MyLocationController::pinDragEnded(uint64_t pinId) {

@@ -77,7 +77,10 @@ public:
     virtual void refreshAfterLocationChange() = 0;
     // The pins were built anew (the camera frames them on the first showing) or their states changed (the overlays
     // follow; with `centring`, the automatic camera too).
-    virtual void pinsBuilt(bool firstShowing) = 0;
+    // `otherPins`: another folder's pins, or other items than before (not the same items moved).
+    virtual void pinsBuilt(bool firstShowing, bool otherPins) = 0;
+    // The pins of the same items took new places (a track placed the items anew).
+    virtual void pinsMoved() {}
     virtual void pinStatesUpdated(bool centring) = 0;
     // The item becomes the main selection (a click on its pin).
     virtual void selectItem(MySinglePic& pic) = 0;
@@ -238,6 +241,12 @@ public:
     void pinDragStarted(uint64_t pinId);
     void pinDragMoved(uint64_t pinId, const GeoCoordinate& c);
     void pinDragEnded(uint64_t pinId);
+    // A press on a pin that a drag does not move panned the map: for an item whose location cannot be moved the
+    // status line says why for a few seconds.
+    void pinDragRefused(uint64_t pinId);
+    // Why the item's location cannot be moved on the map, for the status line or, longer, for its pin's tool tip
+    // while moving is on; empty when it can be moved.
+    [[nodiscard]] static QString moveRefusalText(const MySinglePic& pic, bool toolTip);
     [[nodiscard]] bool isDraggingPin() const { return m_draggingPin; }
     // The wall clock of the drag's pace (seconds since 1970); tests set their own.
     void setDragClock(std::function<double()> clock) { m_dragClock = std::move(clock); }
@@ -383,6 +392,7 @@ private:
     bool m_observersOn = false;
     bool m_movingPossible = false;
     bool m_draggingPin = false;
+    QString m_moveRefusal;   // told in the status line in place of the selection's text for a while
     bool m_refreshScheduled = false;
     uint64_t m_locRoundingMode = 0;
     uint64_t m_nextPinId = 1;

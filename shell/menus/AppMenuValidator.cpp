@@ -29,6 +29,17 @@ const CommandSet& quickSelections() {
     return set;
 }
 
+// The commands that act on media one by one (several selected, single shifts, moved places): a folder shifted as a
+// whole turns them off.
+const CommandSet& mediaOneByOneCommands() {
+    static const CommandSet set = CommandSet{
+        CommandId::SelectAll, CommandId::InvertSelection, CommandId::RealignSelection, CommandId::RemoveDate,
+        CommandId::RemoveSelectedDates, CommandId::RemoveLocation, CommandId::RemoveSelectedLocations,
+        CommandId::RemoveAllLocations,
+    };
+    return set;
+}
+
 const CommandSet& highlightingToggles() {
     static const CommandSet set = [] {
         CommandSet s;
@@ -235,8 +246,13 @@ MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
         }
     }
 
-    // Stage 7: the rules per command.
-    return rule(item, c, d);
+    // Stage 7: the rules per command. A command that works on several media at once, off because the selected
+    // folder is shifted as a whole, says so.
+    MenuItemValidation result = rule(item, c, d);
+    if (!result.enabled && !b && c.hasSelectedFolder && c.folderEditMode == 1 && a && mediaOneByOneCommands().contains(*a)) {
+        result.disabledReason = platform::localized(QStringLiteral("menuReason_mediaOneByOne"));
+    }
+    return result;
 }
 
 QString folderCountifiedString(const QString& text, bool isCompound, int64_t compoundCount) {

@@ -38,6 +38,8 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     const auto menuNamed = [this](const char* name, const char* titleKey) {
         QMenu* menu = m_menuBar.addMenu(platform::localized(QLatin1String(titleKey)));
         menu->setObjectName(QLatin1String(name));
+        // A disabled item that says why it is off says it in its tool tip.
+        menu->setToolTipsVisible(true);
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuWillOpen(menu); });
         // A movie playing in the full-screen preview pauses while the menu bar is in use: from the first menu
         // opened until none is open any more (moving from one menu to the next closes one before the other opens).
@@ -64,6 +66,7 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     const auto subMenu = [this](QMenu* parentMenu, const char* name, const char* titleKey) {
         QMenu* menu = parentMenu->addMenu(platform::localized(QLatin1String(titleKey)));
         menu->setObjectName(QLatin1String(name));
+        menu->setToolTipsVisible(true);
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuWillOpen(menu); });
         connect(menu, &QMenu::aboutToHide, this, &MainMenus::stopMenuTimer);
         return menu;
@@ -379,6 +382,8 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(window, CommandId::ShowErrorLog, 0, "menu_errorLog");
 
     QMenu* help = menuNamed("helpMenu", "menu_help");
+    add(help, CommandId::OpenHelpUrl, 0, "menu_helpGuide", QKeySequence(Qt::Key_F1));
+    help->addSeparator();
     add(help, CommandId::OrderFrontStandardAboutPanel, 0, "menu_about");
 }
 
@@ -607,6 +612,7 @@ void MainMenus::apply(QAction* item) {
     info.title = item->text();
     const MenuItemValidation result = m_hub.validateMenuItem(info);
     item->setEnabled(result.enabled);
+    item->setToolTip(result.enabled ? QString() : result.disabledReason);
     if (result.visible) {
         item->setVisible(*result.visible);
     }

@@ -34,4 +34,7 @@ struct MenuItemValidation {
     std::optional<int> indentationLevel;
     // Shown or hidden (an item that stands for another only in some states).
     std::optional<bool> visible;
+    // Why a disabled item is off, when a rule the user can change keeps it off (the folder's edit mode): a display
+    // text shown as the item's tool tip. Empty: no tool tip.
+    QString disabledReason;
 };

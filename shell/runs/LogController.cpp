@@ -5,7 +5,6 @@
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QKeySequence>
-#include <QtGui/QScreen>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPlainTextEdit>
@@ -13,8 +12,6 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QVBoxLayout>
-
-#include <algorithm>
 
 LogController::LogController(platform::UserDefaults& defaults, QWidget* parent)
     : QWidget(parent, Qt::Tool), m_log(defaults) {
@@ -61,20 +58,7 @@ LogController::LogController(platform::UserDefaults& defaults, QWidget* parent)
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
     // The first time, without a stored frame: over the middle of the main window, within its screen.
-    new FrameAutosaveWatcher(*this, defaults, kFrameAutosaveName, [](QWidget& window) {
-        const QWidget* main = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-        if (!main || !main->isVisible()) {
-            return;
-        }
-        QRect frame(QPoint(), window.size());
-        frame.moveCenter(main->geometry().center());
-        if (const QScreen* screen = main->screen()) {
-            const QRect room = screen->availableGeometry();
-            frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
-            frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
-        }
-        window.move(frame.topLeft());
-    });
+    new FrameAutosaveWatcher(*this, defaults, kFrameAutosaveName, &FrameAutosaveWatcher::placeOverParentWindow);
 }
 
 void LogController::setCurentError(const QString& text) {

@@ -7,6 +7,7 @@
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
+#include "codecs/ThumbImageCodec.h"
 #include "platform/IndexSet.h"
 #include "platform/UserDefaults.h"
 #include "filters/FilterSourceController.h"
@@ -543,14 +544,19 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
 MySinglePic* ShellStateViews::previewItem() {
     MyTimelinesController& timelines = m_hub.timelinesController();
     const ThumbsController& thumbs = AppHub::shared().thumbsController();
+    // A picture shows the item: not the placeholder of an item without one, and not a blank of one colour (a file
+    // stripped of its image keeps a white square; the thumbnail of the next shown item says more of the state).
     const auto hasPicture = [&thumbs](const MySinglePic& pic) {
         const QImage image = pic.currentSizeImage();
-        return !image.isNull() && !thumbs.isUnsupportedThumb(image);
+        return !image.isNull() && !thumbs.isUnsupportedThumb(image) && !ThumbImageCodec::isOfOneColour(image);
     };
     const auto fromTimeline = [&](const MyTimeline& timeline) -> MySinglePic* {
-        const std::vector<MySinglePic*> visible = timeline.sortedVisibleThumbsFromSelectedFolder();
-        for (MySinglePic* pic : {timeline.targetOrPicSelection(), visible.empty() ? nullptr : visible.front()}) {
-            if (pic && hasPicture(*pic)) {
+        if (MySinglePic* target = timeline.targetOrPicSelection(); target && hasPicture(*target)) {
+            return target;
+        }
+        // Only items whose thumbnails are made already: asking the others would queue every one of them.
+        for (MySinglePic* pic : timeline.sortedVisibleThumbsFromSelectedFolder()) {
+            if (pic->thumbCacheEntry() && hasPicture(*pic)) {
                 return pic;
             }
         }

@@ -92,6 +92,10 @@ void applyValidation(AppController& hub, QAction& action, const Item& item) {
     info.isInContextMenu = true;
     const MenuItemValidation result = hub.validateMenuItem(info);
     action.setEnabled(item.enabled && result.enabled);
+    action.setToolTip(result.enabled ? QString() : result.disabledReason);
+    if (auto* menu = qobject_cast<QMenu*>(action.parent()); menu && !result.disabledReason.isEmpty()) {
+        menu->setToolTipsVisible(true);
+    }
     if (result.titleText) {
         action.setText(*result.titleText);
     } else if (result.titleKey && item.titleKey.isEmpty()) {

@@ -1,11 +1,13 @@
 #include "shell/window/FilterWindow.h"
 
 #include "filters/FilterSourceController.h"
+#include "filters/Predicate.h"
 #include "filters/PredicateForms.h"
 #include "platform/Localized.h"
 #include "shell/window/FrameAutosaveWatcher.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 
@@ -344,6 +346,12 @@ QWidget* FilterWindow::rowWidget(size_t index) {
     } else {
         auto* field = new QLineEdit(row.value.text, widget);
         field->setObjectName(QStringLiteral("filterRowText"));
+        // A longer value is cut as it is typed or pasted; the field says how long a value may be.
+        field->setMaxLength(int(Predicate::kMaxTextValueLength));
+        const QString limit = text(QStringLiteral("filter_textValue_limit"))
+                                  .arg(QLocale().toString(qlonglong(Predicate::kMaxTextValueLength)));
+        field->setPlaceholderText(limit);
+        field->setToolTip(limit);
         connect(field, &QLineEdit::textEdited, this, [this, index](const QString& value) {
             m_rows.rows[index].value = PredicateValue::ofText(value);
             editorChanged();

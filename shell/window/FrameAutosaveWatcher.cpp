@@ -4,7 +4,10 @@
 #include "shell/window/WindowFrameAutosave.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
+
+#include <algorithm>
 
 FrameAutosaveWatcher::FrameAutosaveWatcher(QWidget& window, platform::UserDefaults& defaults, QString name,
                                            std::function<void(QWidget&)> firstPlacement)
@@ -47,4 +50,19 @@ bool FrameAutosaveWatcher::eventFilter(QObject* watched, QEvent* event) {
     default: break;
     }
     return false;
+}
+
+void FrameAutosaveWatcher::placeOverParentWindow(QWidget& window) {
+    const QWidget* main = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (!main || !main->isVisible()) {
+        return;
+    }
+    QRect frame(QPoint(), window.size());
+    frame.moveCenter(main->geometry().center());
+    if (const QScreen* screen = main->screen()) {
+        const QRect room = screen->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
+        frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+    }
+    window.move(frame.topLeft());
 }

@@ -21,6 +21,10 @@ public:
     FrameAutosaveWatcher(QWidget& window, platform::UserDefaults& defaults, QString name,
                          std::function<void(QWidget&)> firstPlacement = {});
 
+    // A first placement: the window over the middle of the window of its parent, within that window's screen (left
+    // where it is when the parent's window is not shown).
+    static void placeOverParentWindow(QWidget& window);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -16,6 +16,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidgetAction>
 
+#include <tuple>
+
 using namespace ToolbarModel;
 
 namespace {
@@ -311,6 +313,23 @@ void MainToolbarController::refreshEnabled(bool appBlocked, bool mediaSelectionA
         set(id, !appBlocked && mediaSelectionAvailable);
     }
     set(kFolderCM, !appBlocked && folderSelectionPossible);
+}
+
+void MainToolbarController::refreshMapSelectionControl(bool radius, bool rectangle, const QString& reason) {
+    const QAction* item = m_items.value(kMapSelect);
+    const auto* control = item ? qobject_cast<const QWidgetAction*>(item) : nullptr;
+    QWidget* group = control ? control->defaultWidget() : nullptr;
+    if (!group) {
+        return;
+    }
+    const std::tuple<const char*, const char*, bool> segments[] = {
+        {"mapSelectRadius", "location_selectionRadius_tooltip", radius}, {"mapSelectRect", "location_selectionRect_tooltip", rectangle}};
+    for (const auto& [name, tipKey, on] : segments) {
+        if (auto* button = group->findChild<QToolButton*>(QLatin1String(name))) {
+            button->setEnabled(on);
+            button->setToolTip(platform::localized(QLatin1String(tipKey)) + reason);
+        }
+    }
 }
 
 void MainToolbarController::changeImportCancelMode(qint64 value) {

@@ -57,6 +57,9 @@ public:
     void refreshMultiModeButtonImage(bool gridIsMainContent, bool gridSplitsHorizontally, qint64 timelinesCount);
     // The items' "enabled" bindings: blocked application, media selected, folder selection possible.
     void refreshEnabled(bool appBlocked, bool mediaSelectionAvailable, bool folderSelectionPossible);
+    // The map's selection control: each segment on or off; `reason` (when not empty) follows each segment's own
+    // tool tip and says why both are off.
+    void refreshMapSelectionControl(bool radius, bool rectangle, const QString& reason);
     // The folder pull-down of the folder group; none before the toolbar is built.
     [[nodiscard]] QToolButton* folderSelectionButton() const { return m_folderSelectionButton; }
     // The edit-mode item: the selected folder's icon and edit-mode menu, the close control while the folders

@@ -1,5 +1,6 @@
 #include "shell/window/MainWindow.h"
 
+#include "shell/window/EmptyWindowHint.h"
 #include "shell/window/SplitLayout.h"
 #include "shell/window/StatusStrip.h"
 #include "shell/window/ViewPlaceholder.h"
@@ -96,9 +97,12 @@ MainWindow::MainWindow(QWidget* parent)
     }
     gridLayout->addWidget(m_gridArea, 1);
     m_content->addWidget(m_gridPage);
+    // Shown until the first folder opens (the application says when), over the view of the page in front.
+    m_emptyHint = new EmptyWindowHint(*m_content);
 
     setCentralWidget(m_mainSplit);
     placeStatusStrip(Page::Timelines);
+    coverWithEmptyHint();
     m_mainSplit->setSizes({300, 900, 0});
     updateTimelinePaneMinimum();
 }
@@ -134,6 +138,9 @@ void MainWindow::setView(Place place, QWidget* newView) {
         parent->layout()->replaceWidget(old, newView);
     }
     m_views[place] = newView;
+    if (place == Place::Timelines) {
+        coverWithEmptyHint();
+    }
     // Out of sight at once: the old widget stays a child of the window until its deletion comes round.
     old->hide();
     old->deleteLater();
@@ -142,6 +149,19 @@ void MainWindow::setView(Place place, QWidget* newView) {
 void MainWindow::showPage(Page page) {
     m_content->setCurrentIndex(static_cast<int>(page));
     placeStatusStrip(page);
+    coverWithEmptyHint();
+}
+
+void MainWindow::coverWithEmptyHint() {
+    // The timelines or the grid area: where a dropped folder is opened.
+    m_emptyHint->cover(currentPage() == Page::Timelines ? view(Place::Timelines) : m_gridArea);
+}
+
+void MainWindow::setEmptyHintShown(bool shown) {
+    m_emptyHint->setVisible(shown);
+    if (shown) {
+        m_emptyHint->raise();
+    }
 }
 
 MainWindow::Page MainWindow::currentPage() const { return static_cast<Page>(m_content->currentIndex()); }

@@ -4,6 +4,7 @@
 
 #include <map>
 
+class EmptyWindowHint;
 class QSplitter;
 class QStackedWidget;
 class StatusStrip;
@@ -38,6 +39,10 @@ public:
     void showPage(Page page);
     [[nodiscard]] Page currentPage() const;
 
+    // The hint over the timelines (or the grid area) while no folder is open: how to open or drop one.
+    void setEmptyHintShown(bool shown);
+    [[nodiscard]] EmptyWindowHint* emptyHint() const { return m_emptyHint; }
+
     // The top pane's minimum: the timelines and the status bar under a toolbar that takes its own height here.
     void updateTimelinePaneMinimum();
 
@@ -56,6 +61,7 @@ protected:
 private:
     [[nodiscard]] QWidget* makePlaceholder(Place place) const;
     void placeStatusStrip(Page page);
+    void coverWithEmptyHint();
 
     QSplitter* m_mainSplit;
     QStackedWidget* m_content;
@@ -64,6 +70,7 @@ private:
     QWidget* m_gridPage;
     QSplitter* m_gridArea;
     StatusStrip* m_statusStrip;
+    EmptyWindowHint* m_emptyHint = nullptr;
     std::map<Place, QWidget*> m_views;
     bool m_allowClose = false;
 

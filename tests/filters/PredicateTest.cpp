@@ -80,6 +80,47 @@ TEST(PredicateTest, EvaluatesOperatorsOptionsNilAndNesting) {
     }
 }
 
+TEST(PredicateTest, FoldedValuesCompareAsTheTextsWithTheirOptions) {
+    // The value is folded once when the comparison is made; each item's text as it is compared. Ordering tests see
+    // the folded texts too.
+    struct Case {
+        const char* itemText;
+        const char* format;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Ärger", "spDisplayName ==[cd] \"arger\"", true},
+        {"Ärger", "spDisplayName ==[c] \"äRGER\"", true},
+        {"Ärger", "spDisplayName ==[d] \"arger\"", false},   // diacritics only: Ä is not a
+        {"Ärger", "spDisplayName ==[d] \"Arger\"", true},
+        {"Straße", "spDisplayName CONTAINS[c] \"SS\"", false},   // simple folding: ß stays ß
+        {"Ǆemal", "spDisplayName BEGINSWITH[c] \"ǆ\"", true},
+        {"zebra", "spDisplayName >[cd] \"ÄPFEL\"", true},
+        {"zebra", "spDisplayName >[c] \"ÄPFEL\"", false},   // ä comes after z
+        {"apfel", "spDisplayName <[cd] \"ÄPFELN\"", true},
+        {"apfel", "spDisplayName <=[cd] \"ÄPFEL\"", true},
+        {"x\u0301\u0302y", "spDisplayName ==[d] \"xy\"", true},
+        {"Köln", "spDisplayName ENDSWITH[cd] \"OLN\"", true},
+    };
+    for (const Case& c : cases) {
+        const TableSubject item{{K::SpDisplayName, text(c.itemText)}};
+        EXPECT_EQ(predicateOf(c.format).evaluate(item), c.expected) << c.itemText << " " << c.format;
+    }
+    // Made by the editor instead of read: the same.
+    const Predicate made = Predicate::comparison(K::SpDisplayName, PredicateOperator::Contains, text("KÖL"), true, true);
+    EXPECT_TRUE(made.evaluate(TableSubject{{K::SpDisplayName, text("koln")}}));
+    EXPECT_EQ(made, predicateOf("spDisplayName CONTAINS[cd] \"KÖL\""));
+}
+
+TEST(PredicateTest, TextValuesAreCappedAtTheEditorsLimit) {
+    const QString longest(Predicate::kMaxTextValueLength, QLatin1Char('a'));
+    EXPECT_TRUE(Predicate::parse(QStringLiteral("spName CONTAINS[cd] \"%1\"").arg(longest)));
+    EXPECT_FALSE(Predicate::parse(QStringLiteral("spName CONTAINS[cd] \"%1a\"").arg(longest)));
+    // Escapes count as the characters they stand for.
+    EXPECT_TRUE(Predicate::parse(QStringLiteral("spName == \"%1\"").arg(QStringLiteral("\\n").repeated(1000))));
+    EXPECT_FALSE(Predicate::parse(QStringLiteral("spName == \"%1\"").arg(QStringLiteral("\\n").repeated(1001))));
+}
+
 TEST(PredicateTest, RefusesAnythingButKnownKeysOperatorsAndValues) {
     const char* refused[] = {
         "",

@@ -159,6 +159,19 @@ TEST(QuickSelectionMenu, EditModeRulesAndAlternates) {
     EXPECT_TRUE(entry(menu, 138).hidden);   // no neutrals
     EXPECT_TRUE(entry(menu, 103).hidden);   // no changes
     EXPECT_TRUE(entry(menu, 112).hidden);   // something to select
+    // The entry that is off says why; its twin says that it switches the mode first; one that works says nothing.
+    const QString oneByOne = platform::localized(QStringLiteral("menuReason_mediaOneByOne"));
+    EXPECT_EQ(keepers.toolTip, oneByOne);
+    EXPECT_EQ(alternateAfter(menu, 104)->toolTip, platform::localized(QStringLiteral("menuReason_switchesToOneByOne")));
+    EXPECT_TRUE(entry(menu, 127).toolTip.isEmpty());
+    // With unsaved changes the mode cannot switch: no twin, and the reason says what to do first.
+    QuickSelectionMenuFacts unsaved = mode1;
+    unsaved.hasUnsavedChanges = true;
+    menu = quick_selection_menu::build(pics, f.b, unsaved);
+    EXPECT_FALSE(alternateAfter(menu, 104).has_value());
+    EXPECT_EQ(entry(menu, 104).toolTip,
+              oneByOne + u' ' + platform::localized(QStringLiteral("menuReason_saveFirstToSwitch")));
+    menu = quick_selection_menu::build(pics, f.b, mode1);
 
     QuickSelectionMenuFacts mode2;
     mode2.editMode = 2;
@@ -171,6 +184,7 @@ TEST(QuickSelectionMenu, EditModeRulesAndAlternates) {
     menu = quick_selection_menu::build(pics, f.b, blocked);
     EXPECT_TRUE(entry(menu, 127).action.isEmpty());
     EXPECT_FALSE(alternateAfter(menu, 104).has_value());
+    EXPECT_TRUE(entry(menu, 104).toolTip.isEmpty());
 
     // Only a trailing highlight mark comes off a title.
     EXPECT_EQ(quick_selection_menu::removeHighlight(QStringLiteral("Align (*)")), QStringLiteral("Align"));

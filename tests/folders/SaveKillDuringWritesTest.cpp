@@ -1,6 +1,7 @@
 // A save of real files killed at each of its writes in turn: once the undo journal the dead save left is rolled back
 // (as the next start does), every file is byte for byte as it was before the save or as a complete save leaves it,
-// never a mix. The test runs this very program again as the saving process (the test SaveKillDuringWrites.SavingProcess,
+// never a mix, and every file left as it was is named (put back, or not saved because the save never came to it). The
+// test runs this very program again as the saving process (the test SaveKillDuringWrites.SavingProcess,
 // which runs only when HORAVANE_SAVE_KILL_CHILD names its folder); that process kills itself with SIGKILL right before
 // its n-th write (HORAVANE_SAVE_KILL_AT), or, with 0, saves everything and prints how many writes it made.
 #include "folders/import/MediaFileImport.h"
@@ -152,23 +153,31 @@ TEST(SaveKillDuringWrites, EveryFileIsOldOrNew) {
     }
 
     int putBack = 0;
+    int notSaved = 0;
     for (int killAt = 1; killAt <= complete.writes; ++killAt) {
         SCOPED_TRACE("killed before write " + std::to_string(killAt));
         const ChildRun killed = runChild(base, killAt);
         ASSERT_TRUE(killed.killed) << killed.errors.toStdString();
         // What the next start does.
         const auto rolledBack = platform::InPlaceUndoJournal::rollBackLeftovers(journalFolder(base));
+        std::map<QString, bool> named;   // by file name: true put back, false not saved
         for (const auto& file : rolledBack) {
-            EXPECT_TRUE(file.restored) << file.path.toStdString();
+            EXPECT_TRUE(file.restored != file.notSaved) << file.path.toStdString();
+            named[QFileInfo(file.path).fileName()] = file.restored;
+            putBack += file.restored ? 1 : 0;
+            notSaved += file.notSaved ? 1 : 0;
         }
-        putBack += static_cast<int>(rolledBack.size());
         EXPECT_TRUE(QDir(journalFolder(base)).entryList(QDir::Files).isEmpty());
         for (const auto& [name, bytes] : contentsOf(filesFolder(base))) {
             EXPECT_TRUE(bytes == before[name] || bytes == saved.at(name)) << name.toStdString() << " is half written";
+            // Every file left as it was is named, put back or not saved; a saved one is never said to be unsaved.
+            EXPECT_EQ(bytes == before[name], named.count(name) == 1) << name.toStdString();
         }
     }
-    // Some kills fell between two writes of one file, which was then put back.
+    // Some kills fell between two writes of one file, which was then put back; some before files the save had not
+    // come to, which were named as not saved.
     EXPECT_GT(putBack, 0);
+    EXPECT_GT(notSaved, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "fullscreen/FspImageRules.h"
 #include "media/images/RawDecoder.h"
 
+#include "tests/support/ExifToolOracle.h"
 #include "tests/support/SyntheticDng.h"
 #include "tests/support/TestSupport.h"
 
@@ -113,7 +114,7 @@ TEST(FspImageRules, RestingCentreKeepsEdgesOnWholePixels) {
 // the orientation, fitted to the view; nothing is enlarged.
 TEST(FspImageJob, StillsFollowTheFilesSizeAndOrientation) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
-    if (QProcess::execute(QStringLiteral("exiftool"), {QStringLiteral("-ver")}) != 0) {
+    if (!testing_support::exiftoolAvailable()) {
         GTEST_SKIP() << "exiftool is not installed";
     }
     const QSizeF view(960, 600);

@@ -151,12 +151,17 @@ TEST(HostileAnswersTest, MapOverAnEndlessServerShowsTheLandAndReportsTheFailure)
     MapView view;
     view.resize(640, 400);
     QSignalSpy mapFailed(&view, &MapView::didFailLoadingMap);
+    // The built-in land is read once per process, whenever the map first draws: read before the measure, so the
+    // figure is what the tiles cost, not when the land happened to be read.
+    (void)LandShapes::builtIn();
     const qint64 before = hostileResetPeak();
     view.setTileLoader(loader.get());
     view.setRegion(mapgeo::regionMakeWithDistance({46.8, 8.2}, 900000, 900000), false);
     view.show();
     ASSERT_TRUE(waitUntil([&] { return mapFailed.count() >= 1; }, 60000));
-    EXPECT_LT(hostileStatusBytes("VmHWM:") - before, 64 * kMiB);
+    const qint64 growth = hostileStatusBytes("VmHWM:") - before;
+    EXPECT_LT(growth, 64 * kMiB);
+    std::printf("[ figures  ] map over an endless server: peak memory +%.1f MB\n", growth / 1e6);
     EXPECT_LE(hostileFolderSize(cache.path()).total, 64 * kMiB);
     if (LandShapes::builtIn().isEmpty()) {
         GTEST_SKIP() << "built without the world data: no land to see";

@@ -232,10 +232,7 @@ TEST(LocationSearchTest, FoldedPrefixesMatchByPopulationCaseBeforeDiacritics) {
 
 TEST(LocationSearchTest, ApplicationPlacesFindCitiesAndNamePositions) {
     const std::shared_ptr<const places::PlaceTable> table = OfflineGeocoder::applicationPlaces();
-    if (table->size() == 0) {
-        GTEST_SKIP() << "built without the places package (scripts/install-deps.sh fetches it)";
-    }
-    EXPECT_EQ(table->size(), 135233U);
+    ASSERT_EQ(table->size(), 135233U);
     OfflineGeocoder english(table, QStringLiteral("en"));
     const std::vector<Suggestion> ber = english.complete(QStringLiteral("ber"), 5);
     ASSERT_FALSE(ber.empty());

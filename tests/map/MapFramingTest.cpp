@@ -46,39 +46,36 @@ TEST(MapFramingTest, EdgePaddings) {
     }
 }
 
-TEST(MapFramingTest, SimilarRectangles) {
+// Overlays over the map push the paddings past them by a pin's reach: a search field in the upper left corner claims
+// the top, a column of panels at the right edge the right, a strip along the bottom the bottom; an overlay outside the
+// map claims nothing, and paddings that would swallow the map leave it a quarter of each side.
+TEST(MapFramingTest, PaddingsClearTheOverlays) {
+    const QSizeF map(1000, 600);
+    const MapEdgeInsets base{55, 60, 60, 60};
+    const mapframing::PinReach reach{35, 8, 5, 24};
     struct Case {
-        MapRect a, b;
-        bool similar;
+        const char* name;
+        std::vector<QRectF> overlays;
+        MapEdgeInsets expected;
     };
     const Case cases[] = {
-        {{0, 0, 100, 100}, {0, 0, 100, 100}, true},
-        {{0, 0, 100, 100}, {9.9, 0, 100, 100}, true},      // tolerance: 10 % of the union's 109.9 side
-        {{0, 0, 100, 100}, {12, 0, 100, 100}, false},
-        {{0, 0, 100, 100}, {0, 0, 100, 111.2}, false},     // the union grows too
-        {{0, 0, 0, 0}, {0, 0, 0, 0}, false},               // zero size: never similar
-        {MapRect::null(), {0, 0, 10, 10}, false},
+        {"none", {}, base},
+        {"search field at the top left", {{8, 8, 260, 30}}, {38 + 35, 60, 60, 60}},
+        {"zoom buttons at the top right", {{950, 20, 28, 58}}, {55, 60, 60, 50 + 24}},
+        {"panel column at the right", {{700, 50, 290, 400}}, {55, 60, 60, 300 + 24}},
+        {"strip along the bottom", {{100, 480, 600, 110}}, {55, 60, 120 + 5, 60}},
+        {"small overlay inside the paddings", {{10, 10, 20, 20}}, base},
+        {"outside the map", {{1200, 0, 100, 100}}, base},
+        {"overlays that would cover the map", {{300, 0, 700, 600}, {0, 0, 1000, 500}},
+         {535.0 * 450.0 / 595.0, 60.0 * 750.0 / 784.0, 60.0 * 450.0 / 595.0, 724.0 * 750.0 / 784.0}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(mapframing::isRectSimilar(c.a, c.b), c.similar) << c.b.tenthsText().toStdString();
+        const MapEdgeInsets out = mapframing::paddingClearOf(base, map, c.overlays, reach);
+        EXPECT_NEAR(out.top, c.expected.top, 1e-9) << c.name;
+        EXPECT_NEAR(out.left, c.expected.left, 1e-9) << c.name;
+        EXPECT_NEAR(out.bottom, c.expected.bottom, 1e-9) << c.name;
+        EXPECT_NEAR(out.right, c.expected.right, 1e-9) << c.name;
     }
-}
-
-TEST(MapFramingTest, FitCacheSharesTenthsAndKeepsTwenty) {
-    MapFitCache cache;
-    const QRectF frame(0, 0, 800, 600);
-    const MapEdgeInsets insets{55, 60, 60, 60};
-    cache.insert(MapFitCache::keyFor(frame, {100.04, 200, 50, 50}, insets), {1, 2, 3, 4});
-    EXPECT_TRUE(cache.find(MapFitCache::keyFor(frame, {100.01, 200.02, 50, 50}, insets)));
-    EXPECT_FALSE(cache.find(MapFitCache::keyFor(frame, {100.2, 200, 50, 50}, insets)));
-    EXPECT_FALSE(cache.find(MapFitCache::keyFor(frame, {100.04, 200, 50, 50}, {55, 60, 60, 61})));
-    EXPECT_FALSE(cache.find(MapFitCache::keyFor({0, 0, 801, 600}, {100.04, 200, 50, 50}, insets)));
-    for (int i = 0; i < 25; ++i) {
-        cache.insert(MapFitCache::keyFor(frame, {static_cast<double>(i), 0, 1, 1}, insets), {});
-    }
-    EXPECT_EQ(cache.size(), MapFitCache::kLimit);
-    EXPECT_FALSE(cache.find(MapFitCache::keyFor(frame, {100.04, 200, 50, 50}, insets)));   // the oldest left
-    EXPECT_TRUE(cache.find(MapFitCache::keyFor(frame, {24, 0, 1, 1}, insets)));
 }
 
 TEST(MapFramingTest, FramingRectangleOfPins) {
@@ -95,41 +92,6 @@ TEST(MapFramingTest, FramingRectangleOfPins) {
     EXPECT_EQ(mapframing::framingRect({p, q}, std::nullopt, MapRect::null(), {track}, true), two.united(track));
 }
 
-TEST(MapFramingTest, ZoomLadderChoice) {
-    // Fitting is the identity here: sizes are the candidates' larger sides.
-    const auto identity = [](const MapRect& r) { return r.isNull() ? MapRect{} : r; };
-    using mapframing::ZoomCandidates;
-    auto candidates = [](std::initializer_list<MapRect> rects) {
-        ZoomCandidates c;
-        c.fill(MapRect::null());
-        size_t i = 0;
-        for (const MapRect& r : rects) {
-            c[i++] = r;
-        }
-        return c;
-    };
-    const MapRect small{0, 0, 100, 100};
-    const MapRect mid{0, 0, 1000, 1000};
-    const MapRect midSimilar{50, 50, 1000, 1000};
-    const MapRect big{0, 0, 100000, 100000};
-    struct Case {
-        const char* name;
-        ZoomCandidates c;
-        MapRect visible;
-        MapRect expected;
-    };
-    const Case cases[] = {
-        {"smallest larger than the view", candidates({big, mid, small}), {0, 0, 500, 500}, mid},
-        {"joined with the following similar one", candidates({big, midSimilar, mid}), {0, 0, 500, 500}, mid.united(midSimilar)},
-        {"none larger, view far larger: the largest", candidates({mid, small}), {0, 0, 200000, 200000}, mid},
-        {"none larger, view about as large: back to the smallest", candidates({mid, small}), {0, 0, 1000, 1000}, small},
-        {"no candidate: the first", candidates({}), {0, 0, 10, 10}, MapRect::null()},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(mapframing::chooseZoomStep(c.c, identity, c.visible, c.visible), c.expected) << c.name;
-    }
-}
-
 // A map without a display: moves at once.
 class FakeSurface : public MapFramingSurface {
 public:
@@ -140,9 +102,7 @@ public:
     }
     void showMapRect(const MapRect& rect, bool) override {
         ++moves;
-        if (!refuse) {
-            projection.setVisibleMapRect(rect);
-        }
+        projection.setVisibleMapRect(rect);
     }
     void setCenterCoordinate(const GeoCoordinate& c, bool) override {
         ++moves;
@@ -151,68 +111,68 @@ public:
     QRectF contentFrame() const override { return {0, 0, 800, 600}; }
     MapProjection projection;
     int moves = 0;
-    bool refuse = false;
 };
 
-TEST(MapFramerTest, RefusedZoomRetriesOnceWithTheMainPin) {
-    FakeSurface surface;
-    const MapPoint mainPoint = mapgeo::mapPointForCoordinate({46.0, 7.0});
-    const MapPoint other = mapgeo::mapPointForCoordinate({46.5, 7.5});
-    MapFramer::ZoomInputs inputs;
-    inputs.pins = {{mainPoint, true, true, true}, {other, true, false, false}};
-    inputs.mainCoordinate = {46.0, 7.0};
-    inputs.validMainSelection = true;
-    MapFramer framer(surface, {[&] { return inputs; }, {}});
-    surface.projection.setVisibleMapRect(MapRect::around(mainPoint, 500));
-    surface.refuse = true;
-    framer.newMapZoom(true);
-    EXPECT_EQ(surface.moves, 1);
-    // 0.1 s later the map has not moved: the second pass runs, with only the main pin's square.
-    ASSERT_TRUE(testing_support::waitUntil([&] { return surface.moves == 2; }, 5000));
-    surface.refuse = false;
-    EXPECT_FALSE(framer.needsZoomCheck());
-}
-
-TEST(MapFramerTest, MainPinOutsideTheFreeAreaOnlyRecentres) {
-    FakeSurface surface;
-    MapFramer::ZoomInputs inputs;
-    inputs.pins = {{mapgeo::mapPointForCoordinate({10, 10}), true, false, true}};
-    inputs.mainCoordinate = {10, 10};
-    inputs.mainOutsideVisibility = true;
-    MapFramer framer(surface, {[&] { return inputs; }, {}});
-    surface.projection.setCenterAndScale(mapgeo::mapPointForCoordinate({40, 10}), 100);
-    framer.newMapZoom(true);
-    EXPECT_NEAR(surface.projection.centerCoordinate().latitude, 10.0, 1e-6);
-    EXPECT_FALSE(framer.needsZoomCheck());
-}
-
-TEST(MapFramerTest, FirstZoomFramesEverythingThenClimbsTheLadder) {
-    FakeSurface surface;
+// "Zoom to Fit" frames the selection when two or more pins are selected, else the shown folder's pins with the track;
+// pressed again it shows the same, whatever the map showed between.
+TEST(MapFramerTest, ZoomToFitFramesTheSameWhateverTheMapShowedBefore) {
     const MapPoint a = mapgeo::mapPointForCoordinate({46.0, 7.0});
     const MapPoint b = mapgeo::mapPointForCoordinate({46.01, 7.01});
-    MapFramer::ZoomInputs inputs;
-    inputs.pins = {{a, true, false, true}, {b, true, false, false}};
-    inputs.validMainSelection = true;
-    MapFramer framer(surface, {[&] { return inputs; }, {}});
-    MapFramer::FramingInputs everything;
-    everything.pins = {a, b};
-    const MapRect track = MapRect::around(a, 20000);
-    everything.tracks = {track};
-    framer.zoomOut(everything);
-    EXPECT_TRUE(framer.wasMapCamUsedInCurrentState());
-    // The first press shows the whole track.
-    EXPECT_TRUE(surface.projection.visibleMapRect().contains({track.x, track.y}));
-    EXPECT_TRUE(surface.projection.visibleMapRect().contains({track.maxX(), track.maxY()}));
-    // The next press moves to a ladder step.
-    const int before = surface.moves;
-    framer.zoomOut(everything);
-    EXPECT_EQ(surface.moves, before + 1);
+    const MapPoint c = mapgeo::mapPointForCoordinate({46.2, 7.3});
+    const MapPoint otherFolder = mapgeo::mapPointForCoordinate({-33.9, 151.2});
+    const MapRect track = MapRect::around(c, 60000);
+    const auto inputsWith = [&](bool bSelected) {
+        MapFramer::ZoomInputs in;
+        in.pins = {{a, true, true, true}, {b, true, bSelected, false}, {c, true, false, false}, {otherFolder, false, false, false}};
+        in.tracks = {track};
+        in.padding = {55, 60, 60, 60};
+        return in;
+    };
+    const auto square = [](MapPoint p) { return MapRect{p.x, p.y, mapframing::kPinSquareSide, mapframing::kPinSquareSide}; };
+    struct Case {
+        const char* name;
+        bool bSelected;
+        MapRect framed;
+    };
+    const Case cases[] = {
+        {"two selected: the selection", true, square(a).united(square(b))},
+        {"the main item alone: the shown folder's pins and the track", false,
+         square(a).united(square(b)).united(square(c)).united(track)},
+    };
+    for (const Case& test : cases) {
+        const MapFramer::ZoomInputs in = inputsWith(test.bSelected);
+        EXPECT_EQ(mapframing::framingRect(MapFramer::zoomToFitInputs(in).pins, std::nullopt, MapRect::null(),
+                                          MapFramer::zoomToFitInputs(in).tracks, true),
+                  test.framed)
+            << test.name;
+        FakeSurface surface;
+        MapFramer framer(surface, {});
+        std::optional<MapRect> shown;
+        for (const MapRect& before : {MapRect::around(a, 100), MapRect::around(otherFolder, 1e7), MapRect::around(c, 5e5)}) {
+            surface.projection.setVisibleMapRect(before);
+            framer.zoomToFit(in);
+            EXPECT_TRUE(framer.wasMapCamUsedInCurrentState());
+            const MapRect now = surface.projection.visibleMapRect();
+            EXPECT_TRUE(now.contains({test.framed.x, test.framed.y}) && now.contains({test.framed.maxX(), test.framed.maxY()}))
+                << test.name;
+            EXPECT_FALSE(now.contains(otherFolder)) << test.name;
+            if (shown) {
+                EXPECT_EQ(now.tenthsText(), shown->tenthsText()) << test.name;
+            }
+            shown = now;
+        }
+    }
+    // Only pins of other folders on the map: those; a lone pin: its 2000-point square.
+    MapFramer::ZoomInputs lone;
+    lone.pins = {{otherFolder, false, false, false}};
+    EXPECT_EQ(mapframing::framingRect(MapFramer::zoomToFitInputs(lone).pins, std::nullopt, MapRect::null(), {}, false),
+              MapRect::around(otherFolder, mapframing::kSinglePinSide));
 }
 
 TEST(MapFramerTest, OneRegionTimerAtATime) {
     FakeSurface surface;
     int updates = 0;
-    MapFramer framer(surface, {{}, [&] { ++updates; }});
+    MapFramer framer(surface, {[&] { ++updates; }});
     // Two starts of a change before its end: one timer runs, and none after the end.
     framer.regionWillChange(true);
     framer.regionWillChange(true);

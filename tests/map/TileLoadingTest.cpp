@@ -181,9 +181,7 @@ TEST(TileLoadingTest, ServerGoneShowsCachedTilesAndTheLandAndReportsTheFailure) 
     view.setRegion(mapgeo::regionMakeWithDistance({46.8, 8.2}, 900000, 900000), false);
     view.show();
     ASSERT_TRUE(waitUntil([&] { return mapFailed.count() >= 1; }));
-    if (LandShapes::builtIn().isEmpty()) {
-        GTEST_SKIP() << "built without the world data: no land to see";
-    }
+    ASSERT_FALSE(LandShapes::builtIn().isEmpty()) << "the build converts the world data into the application";
     const QImage image = view.renderNow();
     // Switzerland's middle is land, drawn in the land colour.
     const QPoint middle = view.pointFor({46.8, 8.2}).toPoint();

@@ -68,9 +68,7 @@ TEST(TopoJsonTest, LandShapesSurviveTheirCompactForm) {
 
 TEST(TopoJsonTest, BuiltInLandCoversTheContinents) {
     const LandShapes& land = LandShapes::builtIn();
-    if (land.isEmpty()) {
-        GTEST_SKIP() << "built without the world data (scripts/install-deps.sh fetches it)";
-    }
+    ASSERT_FALSE(land.isEmpty()) << "the build converts the world data into the application";
     // Zurich and Sydney lie inside some land shape's bounds; mid-Pacific in none of the large ones.
     for (const GeoCoordinate c : {GeoCoordinate{47.37, 8.54}, GeoCoordinate{-33.87, 151.21}}) {
         const MapPoint p = mapgeo::mapPointForCoordinate(c);

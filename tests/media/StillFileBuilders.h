@@ -8,6 +8,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
+#include <QtGui/QColor>
 #include <QtGui/QImage>
 
 #include <cstdint>
@@ -257,15 +258,20 @@ inline QString writeFile(const QString& folder, const QString& name, const Bytes
     return file.fileName();
 }
 
-// A real baseline JPEG of the given pixel size (written by Qt's JPEG plugin).
-inline Bytes realJpeg(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
+// The image as a baseline JPEG (written by Qt's JPEG plugin).
+inline Bytes jpegOf(const QImage& image, int quality = 90) {
     Bytes out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 50);
+    image.save(&buffer, "JPG", quality);
     return out;
+}
+
+// A real baseline JPEG of the given pixel size and one colour.
+inline Bytes realJpeg(int width, int height, QColor colour = Qt::darkCyan) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return jpegOf(image, 50);
 }
 
 // The payload of a JPEG frame header (SOF0) of the given size: all a size reader needs, without pixels.
@@ -275,6 +281,28 @@ inline Bytes jpegFrameHeader(int width, int height) {
     appendU16(payload, static_cast<uint16_t>(width), ByteOrder::Big);
     payload.append(platform::bytesOf({1, 1, 0x11, 0}));
     return payload;
+}
+
+// A Fujifilm RAF file: the header (magic, format version, camera number and name, directory version), the
+// directory that says where the embedded JPEG and the raw data lie, the JPEG, then a few bytes standing for the
+// raw data.
+inline Bytes rafFile(const Bytes& embeddedJpeg, std::string_view camera = "X-T3") {
+    constexpr uint32_t kJpegAt = 148;
+    constexpr uint32_t kRawLength = 32;
+    Bytes out = text("FUJIFILMCCD-RAW 0201FF383501");
+    Bytes name = text(camera);
+    name.resize(32, '\0');
+    out.append(name);
+    out.append(text("0100"));
+    out.append(Bytes(20, '\0'));
+    const auto jpegLength = static_cast<uint32_t>(embeddedJpeg.size());
+    for (const uint32_t value : {kJpegAt, jpegLength, kJpegAt + jpegLength, 0u, kJpegAt + jpegLength, kRawLength}) {
+        appendU32(out, value, ByteOrder::Big);
+    }
+    out.resize(kJpegAt, '\0');
+    out.append(embeddedJpeg);
+    out.append(Bytes(kRawLength, '\0'));
+    return out;
 }
 
 // A PNG file: the signature, then chunks in the order added.

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 using platform::InPlaceUndoJournal;
@@ -73,6 +76,77 @@ TEST_F(InPlaceUndoJournalTest, WritesOfAFileNotDoneArePutBackWithOrWithoutATelli
         EXPECT_EQ(contents(), kBefore);
         EXPECT_TRUE(journals().isEmpty());
     }
+}
+
+TEST_F(InPlaceUndoJournalTest, ToldFilesTheSaveNeverCameToAreNamedAsNotSaved) {
+    const QString other = m_dir.filePath(QStringLiteral("other.jpg"));
+    const QString reached = m_dir.filePath(QStringLiteral("reached.jpg"));
+    for (const QString& path : {other, reached}) {
+        ASSERT_TRUE(writeFile(path, kBefore));
+    }
+    const auto toldOf = [](const QString& path) {
+        return InPlaceUndoJournal::FileRecord{path, static_cast<uint64_t>(kBefore.size()), {{4, "2017"}, {12, "+02"}}};
+    };
+    auto journal = std::make_unique<InPlaceUndoJournal>(m_journals);
+    ASSERT_TRUE(journal->prepare({toldOf(reached), toldOf(m_file), toldOf(other)}));
+    // The first file's save ended without a write in place (ExifTool wrote it, say): it is not named.
+    journal->markDone({reached});
+    {
+        const WriteGuard::Scope guard(*journal);
+        auto writer = PositionedWriter::open(m_file);
+        ASSERT_TRUE(writer && writer->writeAt(4, "2024"));
+    }
+    journal.reset();   // killed before the other file
+
+    const auto rolledBack = InPlaceUndoJournal::rollBackLeftovers(m_journals);
+    ASSERT_EQ(rolledBack.size(), 2u);
+    EXPECT_EQ(rolledBack[0].path, m_file);
+    EXPECT_TRUE(rolledBack[0].restored);
+    EXPECT_FALSE(rolledBack[0].notSaved);
+    EXPECT_EQ(rolledBack[1].path, other);
+    EXPECT_TRUE(rolledBack[1].notSaved);
+    EXPECT_FALSE(rolledBack[1].restored);
+    EXPECT_EQ(contents(), kBefore);
+}
+
+TEST_F(InPlaceUndoJournalTest, AFilePutBackTakesBackItsModificationTime) {
+    const InPlaceUndoJournal::FileRecord told{m_file, static_cast<uint64_t>(kBefore.size()), {{4, "2017"}, {12, "+02"}}};
+    // Before the save: a time with nanoseconds, long ago.
+    const struct timespec before = {1500000000, 123456789};
+    for (const bool tellBeforehand : {false, true}) {
+        SCOPED_TRACE(tellBeforehand);
+        ASSERT_TRUE(writeFile(m_file, kBefore));
+        const struct timespec times[2] = {{0, UTIME_OMIT}, before};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(m_file).constData(), times, 0), 0);
+        writeAndDie(tellBeforehand ? std::vector{told} : std::vector<InPlaceUndoJournal::FileRecord>{});
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(m_file).constData(), &status), 0);
+        ASSERT_NE(status.st_mtim.tv_sec, before.tv_sec);   // the killed save's time
+
+        ASSERT_EQ(InPlaceUndoJournal::rollBackLeftovers(m_journals).size(), 1u);
+        EXPECT_EQ(contents(), kBefore);
+        ASSERT_EQ(::stat(QFile::encodeName(m_file).constData(), &status), 0);
+        EXPECT_EQ(status.st_mtim.tv_sec, before.tv_sec);
+        EXPECT_EQ(status.st_mtim.tv_nsec, before.tv_nsec);
+    }
+}
+
+TEST_F(InPlaceUndoJournalTest, AJournalWithoutTimesStillPutsBytesBack) {
+    // As journals were written before they kept the time: "S" ends after the inode.
+    ASSERT_TRUE(writeFile(m_file, kWritten));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(m_file).constData(), &status), 0);
+    ASSERT_TRUE(QDir().mkpath(m_journals));
+    const QByteArray path = QFile::encodeName(m_file).toHex();
+    ASSERT_TRUE(writeFile(QDir(m_journals).filePath(QStringLiteral("journal-old")),
+                          "R 1 " + QByteArray::number(kBefore.size()) + ' ' + path + "\nE 1 4 " +
+                              QByteArray("2017").toHex() + "\nC 1 1\nS 1 " +
+                              QByteArray::number(qulonglong(status.st_dev)) + ' ' +
+                              QByteArray::number(qulonglong(status.st_ino)) + '\n'));
+    const auto rolledBack = InPlaceUndoJournal::rollBackLeftovers(m_journals);
+    ASSERT_EQ(rolledBack.size(), 1u);
+    EXPECT_TRUE(rolledBack[0].restored);
+    EXPECT_EQ(contents(), "....2017....+09:00....");
 }
 
 TEST_F(InPlaceUndoJournalTest, DoneOrFinishedFilesStayAndALivingJournalIsLeftAlone) {

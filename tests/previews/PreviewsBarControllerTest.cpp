@@ -1,6 +1,7 @@
 #include "previews/PreviewsBarController.h"
 
 #include "media/item/MySinglePic.h"
+#include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
@@ -621,4 +622,19 @@ TEST_F(PreviewsBarControllerTest, AGuestBelowTheSideBarsCentreTileTakesTheInform
     EXPECT_TRUE(controller->guestFrame().isEmpty());
     EXPECT_EQ(controller->tiles()[0].frame, centre);
     EXPECT_FALSE(controller->tiles()[0].infoBoxRect.isEmpty());
+}
+
+// A build that waits on the main thread (an unreachable folder marks itself there) ends when the bar goes: the bar's
+// destructor waits for its builds without serving the main thread's queue, so the build's call returns undone.
+TEST_F(PreviewsBarControllerTest, ABuildWaitingOnTheMainThreadEndsWhenTheBarGoes) {
+    std::atomic<int> served{-1};
+    recorder.answer = [&served](MySinglePic&, int64_t) {
+        served = platform::runOnMainThread([] {}, true) ? 1 : 0;
+        return QImage(30, 20, QImage::Format_RGB32);
+    };
+    select(5);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return recorder.calls().size() == 1; }));
+    recorder.open();   // the build goes on to its main-thread call, which nothing serves now
+    controller.reset();
+    EXPECT_EQ(served.load(), 0);
 }

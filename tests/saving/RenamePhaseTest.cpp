@@ -142,25 +142,63 @@ TEST_F(RenamePhaseTest, GroupsMoveTogetherWithCorrectedExtensions) {
     EXPECT_EQ(ActionErrors::pathOf(missing[0]), path(u"IMG_7.AAE"_s));
 }
 
-TEST_F(RenamePhaseTest, NumberingAndItsStart) {
+// The counter numbers the items renamed, in source order: another open folder's items that lie between them in the
+// source leave no gaps. Renaming every folder counts through all of them; a restricted rename counts within its
+// folder, or within the selection when "rename_restrictCounter" asks for it.
+TEST_F(RenamePhaseTest, CounterNumbersTheRenamedItemsWithoutGaps) {
+    // The directory first: a folder record made where no directory stands yet never takes one over.
+    QDir().mkpath(tempPath(u"other"_s));
     MySingleFolder other{tempPath(u"other"_s), false};
-    QDir().mkpath(other.sfFolderPath());
-    m_hub.folders = {&other, &m_folder};
-    QFile(tempPath(u"other/o.jpg"_s)).open(QIODevice::WriteOnly);
-    addFileItem(other, u"o.jpg"_s, utcDate(2021, 1, 1), m_nextIndex++);
+    const auto otherItem = [&](const QString& name) {
+        QFile(tempPath(u"other/"_s + name)).open(QIODevice::WriteOnly);
+        return addFileItem(other, name, utcDate(2021, 1, 1), m_nextIndex++);
+    };
+    MySinglePic* o1 = otherItem(u"o1.jpg"_s);
     MySinglePic* a = item(u"a.jpg"_s);
+    MySinglePic* o2 = otherItem(u"o2.jpg"_s);
+    MySinglePic* o3 = otherItem(u"o3.jpg"_s);
     MySinglePic* b = item(u"b.jpg"_s);
-    useTemplate(RenameTemplate({text(u"P"_s), token(7)}, 0, 0, 0));
-    // One counter through the whole source: renaming this folder alone starts at 2.
-    RenamePhase({m_ui, m_hub, errors, defaults, m_itemSave}).renameThread(&m_folder, 2);
-    EXPECT_EQ(a->spName(), u"P2.jpg"_s);
-    EXPECT_EQ(b->spName(), u"P3.jpg"_s);
-    defaults.setValue(u"counterType"_s, 2);
-    defaults.setValue(u"renameCounterStartOption"_s, 2);
-    defaults.setValue(u"renameCounterStartValue"_s, 100);
-    RenamePhase({m_ui, m_hub, errors, defaults, m_itemSave}).renameThread(&m_folder, 2);
-    EXPECT_EQ(a->spName(), u"P100.jpg"_s);
-    EXPECT_EQ(b->spName(), u"P101.jpg"_s);
+    MySinglePic* c = item(u"c.jpg"_s);
+    m_hub.folders = {&other, &m_folder};
+    m_hub.fullSource = std::vector<MySinglePic*>{o1, a, o2, o3, b, c};
+
+    enum class Scope { Folder, All, SelectionBC };
+    struct Case {
+        const char* what;
+        Scope scope;
+        int64_t counterType;
+        int64_t startValue;   // 0: the start option 1 (from 1)
+        bool restrictCounter;
+        std::vector<std::pair<MySinglePic*, int>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"one folder of three", Scope::Folder, 1, 0, false, {{a, 1}, {b, 2}, {c, 3}}},
+        {"one folder from 100", Scope::Folder, 1, 100, false, {{a, 100}, {b, 101}, {c, 102}}},
+        {"per folder", Scope::Folder, 2, 0, false, {{a, 1}, {b, 2}, {c, 3}}},
+        {"every folder", Scope::All, 1, 0, false, {{o1, 1}, {a, 2}, {o2, 3}, {o3, 4}, {b, 5}, {c, 6}}},
+        {"every folder, per folder", Scope::All, 2, 0, false, {{o1, 1}, {a, 1}, {o2, 2}, {o3, 3}, {b, 2}, {c, 3}}},
+        {"selection, its folder's count", Scope::SelectionBC, 1, 0, false, {{b, 2}, {c, 3}}},
+        {"selection, its own count", Scope::SelectionBC, 1, 0, true, {{b, 1}, {c, 2}}},
+    };
+    int round = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        // A letter of its own each round, so that no name is taken by the round before.
+        const QString prefix = QString(QChar(u'A' + round++));
+        useTemplate(RenameTemplate({text(prefix), token(7)}, 0, 0, 0));
+        defaults.setValue(u"counterType"_s, QVariant::fromValue<qint64>(test.counterType));
+        defaults.setValue(u"renameCounterStartOption"_s, test.startValue == 0 ? 1 : 2);
+        defaults.setValue(u"renameCounterStartValue"_s, QVariant::fromValue<qint64>(test.startValue));
+        defaults.setValue(u"rename_restrictCounter"_s, test.restrictCounter);
+        m_hub.sheet.restrictRenameType = test.scope == Scope::SelectionBC ? 1 : 0;
+        m_hub.selection1 = test.scope == Scope::SelectionBC ? std::optional(std::vector<MySinglePic*>{b, c}) : std::nullopt;
+        RenamePhase({m_ui, m_hub, errors, defaults, m_itemSave})
+            .renameThread(test.scope == Scope::All ? nullptr : &m_folder, 2);
+        for (const auto& [pic, number] : test.expected) {
+            EXPECT_EQ(pic->spName(), prefix + QString::number(number) + u".jpg"_s);
+            EXPECT_TRUE(QFile::exists(pic->spPath())) << pic->spPath().toStdString();
+        }
+    }
 }
 
 TEST_F(RenamePhaseTest, ItemsThatCannotBeRenamedKeepTheirFilesAndTheNameTheyShouldHave) {

@@ -112,6 +112,9 @@ public:
     void didModifyFolders(const std::vector<MySingleFolder*>& list) override { modified -= int(list.size()); }
     MediaFolder* selectedFolder() const override { return selected; }
     std::vector<MySinglePic*> sourceFull() const override {
+        if (fullSource) {
+            return *fullSource;
+        }
         std::vector<MySinglePic*> source;
         for (MySingleFolder* folder : folders) {
             for (MySinglePic* pic : folder->sortedSfPicDetails_Full()) {
@@ -172,6 +175,7 @@ public:
     std::optional<std::vector<MySinglePic*>> selection1;
     std::optional<std::vector<MySinglePic*>> selection2;
     std::vector<MySinglePic*> source;   // the filtered source (empty: every item in source order)
+    std::optional<std::vector<MySinglePic*>> fullSource;   // the full source (none: the folders' items folder by folder)
     MySinglePic* main = nullptr;
     bool selectionListActive = false;
     std::vector<MySinglePic*> activePics;

@@ -1,5 +1,7 @@
 #include "shell/menus/AppMenuValidator.h"
 
+#include "platform/Localized.h"
+
 #include <QtCore/QHash>
 
 #include <gtest/gtest.h>
@@ -141,4 +143,40 @@ TEST(AppMenuValidator, Helpers) {
     EXPECT_TRUE(AppMenuValidator::hasMultipleValuesIn({false, true, false, true}));
     EXPECT_EQ(AppMenuValidator::folderCountifiedString("Change (*)", true, 3), "Change (3 folders)");
     EXPECT_EQ(AppMenuValidator::folderCountifiedString("Change (*)", false, 0), "Change (folder)");
+}
+
+// Commands that act on media one by one are off in a folder shifted as a whole and say why; in a folder changed one
+// by one, or while a sheet blocks everything, they give no such reason.
+TEST(AppMenuValidator, OneByOneCommandsOffInAFolderShiftedAsAWholeSayWhy) {
+    const QString reason = platform::localized(QStringLiteral("menuReason_mediaOneByOne"));
+    ASSERT_FALSE(reason.isEmpty());
+    ASSERT_NE(reason, QStringLiteral("menuReason_mediaOneByOne"));
+    const struct {
+        const char* action;
+        int64_t tag;
+    } commands[] = {
+        {"selectAll:", 0}, {"invertSelection:", 0}, {"realignSelection:", 5}, {"removeDate:", 0},
+        {"removeSelectedDates:", 0}, {"removeLocation:", 0}, {"removeSelectedLocations:", 0}, {"removeAllLocations:", 0},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.action);
+        MenuValidationContext c = workingContext();
+        c.folderEditMode = 1;
+        const MenuItemValidation whole = validate(command.action, c, command.tag);
+        EXPECT_FALSE(whole.enabled);
+        EXPECT_EQ(whole.disabledReason, reason);
+        c.isAppBlocked = true;
+        EXPECT_TRUE(validate(command.action, c, command.tag).disabledReason.isEmpty());
+        c = workingContext();
+        c.folderEditMode = 2;
+        c.isSelectAllThumbsPossible = true;
+        EXPECT_TRUE(validate(command.action, c, command.tag).disabledReason.isEmpty());
+    }
+    MenuValidationContext c = workingContext();
+    c.folderEditMode = 2;
+    c.isSelectAllThumbsPossible = true;
+    EXPECT_TRUE(validate("selectAll:", c).enabled);
+    c.folderEditMode = 1;
+    EXPECT_TRUE(validate("deselectAll:", c).enabled);
+    EXPECT_TRUE(validate("deselectAll:", c).disabledReason.isEmpty());
 }

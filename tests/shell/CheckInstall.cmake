@@ -14,7 +14,8 @@ foreach(path
         share/icons/hicolor/scalable/apps/horavane.svg
         share/icons/hicolor/48x48/apps/horavane.png
         share/icons/hicolor/256x256/apps/horavane.png
-        share/mime/packages/horavane-state.xml)
+        share/mime/packages/horavane-state.xml
+        share/doc/horavane/user-guide.md)
     if(NOT EXISTS "${PREFIX}/${path}")
         message(FATAL_ERROR "missing after install: ${path}")
     endif()
@@ -47,3 +48,9 @@ foreach(line "Type=Application" "Exec=horavane --preview %f" "NoDisplay=true" "M
         message(FATAL_ERROR "the preview's desktop entry lacks \"${line}\"")
     endif()
 endforeach()
+# The guide the Help menu shows, readable without the application.
+file(READ "${PREFIX}/share/doc/horavane/user-guide.md" installedGuide)
+file(READ "${GUIDE}" guide)
+if(NOT installedGuide STREQUAL guide)
+    message(FATAL_ERROR "the installed user guide is not docs/user-guide.md")
+endif()

@@ -2,6 +2,7 @@
 // pop-up follows the controller, and the editor is dimmed by one layer exactly while the filter is off.
 
 #include "filters/FilterSourceController.h"
+#include "filters/Predicate.h"
 #include "filters/PredicateForms.h"
 #include "platform/RegisteredDefaults.h"
 #include "shell/window/FilterWindow.h"
@@ -9,6 +10,7 @@
 
 #include "tests/shell/ShellTestDoubles.h"
 
+#include <QtCore/QLocale>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
@@ -52,6 +54,12 @@ TEST(FilterWindowTest, RowsEditThePredicateAndTheOffEditorIsDimmedOnce) {
     ASSERT_EQ(window.rowCount(), 1);
     auto* field = window.findChild<QLineEdit*>(QStringLiteral("filterRowText"));
     ASSERT_NE(field, nullptr);
+    // The field takes no longer text than a filter may hold, and says how long it may be.
+    EXPECT_EQ(field->maxLength(), Predicate::kMaxTextValueLength);
+    EXPECT_TRUE(field->placeholderText().contains(QLocale().toString(qlonglong(Predicate::kMaxTextValueLength))))
+        << field->placeholderText().toStdString();
+    field->insert(QString(2 * Predicate::kMaxTextValueLength, QLatin1Char('x')));
+    EXPECT_EQ(field->text().size(), Predicate::kMaxTextValueLength);
     field->setText(QStringLiteral("IMG"));
     Q_EMIT field->textEdited(QStringLiteral("IMG"));
     EXPECT_EQ(controller.editorPredicate().format(), QStringLiteral("spName CONTAINS[cd] \"IMG\""));

@@ -1,10 +1,13 @@
 // The outline's folder selection as the application's selected folder, on copies of real camera folders.
 #include "shell/AppController.h"
 #include "folders/MyCompoundFolder.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "shell/dates/FolderDateShiftBar.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/map/MyLocationController.h"
 #include "shell/sidebar/FolderOutlineView.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/menus/MainMenus.h"
@@ -17,6 +20,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/ExifToolOracle.h"
 #include "tests/shell/StripTestSupport.h"
 
 #include <QtCore/QTemporaryDir>
@@ -87,6 +91,76 @@ std::vector<MySingleFolder*> membersOf(MediaFolder* folder) {
 }
 
 } // namespace
+
+// The first folder opened is selected; a later one leaves the selection as the user made it, unless it brings a GPX
+// file: then the map opens with the tracks' tab and shows that folder's pins, not those of the folder selected before.
+TEST(FolderSelection, AFolderWhoseTracksOpenTheMapIsSelectedAnOtherLaterOneIsNot) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const auto folderWith = [&](const QString& name, std::initializer_list<const char*> files) {
+        const QString path = QDir(copies.path()).filePath(name);
+        QDir().mkpath(path);
+        for (const char* file : files) {
+            EXPECT_FALSE(testing_support::copyRealFixture(QLatin1String(file), path).isEmpty()) << file;
+        }
+        return path;
+    };
+    const QString first = folderWith(QStringLiteral("first"), {"jpeg/Apple.jpg", "jpeg/Google.jpg"});
+    const QString tracked =
+        folderWith(QStringLiteral("tracked"), {"jpeg/DSCN0010.jpg", "jpeg/GoPro.jpg", "gpx/gpxpy_around-visnjan-with-car.gpx"});
+    const QString third = folderWith(QStringLiteral("third"), {"jpeg/Canon.jpg"});
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    const auto openAndWait = [&](const QString& path) -> MySingleFolder* {
+        controller.openFolders({path});
+        MySingleFolder* opened = nullptr;
+        waitUntil([&] {
+            for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
+                if (folder->sfFolderPath() == path && folder->sfPics() > 0 && !controller.importBookkeeping().isImporting()) {
+                    opened = folder;
+                }
+            }
+            return opened != nullptr;
+        }, 30000);
+        return opened;
+    };
+    MySingleFolder* trackedFolder = nullptr;
+    for (const QString& path : {first, tracked, third}) {
+        SCOPED_TRACE(path.toStdString());
+        MySingleFolder* opened = openAndWait(path);
+        ASSERT_NE(opened, nullptr);
+        if (path == third) {
+            // Loaded with its selection pass run: the folder selected before stays.
+            QCoreApplication::processEvents();
+            EXPECT_EQ(controller.selectedFolder(), trackedFolder);
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() == opened; }, 5000));
+        if (path != tracked) {
+            continue;
+        }
+        trackedFolder = opened;
+        // The track opened the map; its pins are this folder's located items, the first folder's stay inactive.
+        MapPlaceController* place = controller.mapPlace();
+        ASSERT_TRUE(waitUntil([&] { return controller.isMapVisible() && place && place->isMapActive(); }, 10000));
+        MyLocationController& map = place->locationController();
+        EXPECT_EQ(map.activeFolder(), opened);
+        int active = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            active = 0;
+            for (const MapPin* pin : map.managedPins()) {
+                const bool ours = pin->relatedPic()->spSingleRealFolder() == opened;
+                if (ours == pin->isDeactivatedByFolder) {
+                    return false;
+                }
+                active += ours ? 1 : 0;
+            }
+            return active == 2;
+        }, 5000)) << active;
+    }
+}
 
 // Two rows make a compound folder of both in row order; one of them again is that folder alone, and every
 // medium of both is numbered in its own folder again.
@@ -212,6 +286,8 @@ TEST(FolderSelection, FoldersOfMixedModesCannotAllBeSelected) {
     ThreeFolderApp app(fixtures);
     ASSERT_TRUE(app.imported);
     std::vector<MySingleFolder*> folders = app.folders();
+    // The first folder chosen (the import chose the last one it opened): the others are measured by its mode.
+    app.selectFolders({0});
     folders[2]->setSfEditMode(2);
     platform::NotificationCenter::main().post(QStringLiteral("reloadThumbs"));
     EXPECT_FALSE(app.controller.selectFoldersIfPossible(folders));

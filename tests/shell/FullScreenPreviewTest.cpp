@@ -341,11 +341,10 @@ TEST(FullScreenPreviewShell, SpaceWaitsForTheInformationPopoverToClose) {
             openingAtClose = shell.preview().isPrevOpening();
         }
     });
-    QElapsedTimer waited;
-    waited.start();
+    // The wait limit far beyond any close, however loaded the machine: the opening can only follow the close.
+    shell.controller.setPicInfosCloseWaitLimit(std::chrono::minutes(10));
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return shell.preview().isPrevOpening(); }, 5000));
-    EXPECT_LT(waited.elapsed(), AppController::kFspWithBivOpenMilliseconds);
+    ASSERT_TRUE(waitUntil([&] { return shell.preview().isPrevOpening(); }, 10000));
     ASSERT_TRUE(openingAtClose.has_value());
     EXPECT_FALSE(*openingAtClose);
     EXPECT_EQ(shell.controller.tempHiddenPicInfosAtIndex(), 1);
@@ -353,8 +352,8 @@ TEST(FullScreenPreviewShell, SpaceWaitsForTheInformationPopoverToClose) {
     EXPECT_FALSE(info->isBivActivated());
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
     EXPECT_EQ(shell.preview().oldSelection(), items[1]);
-    // The 0.75 s pass: the opening does not run a second time.
-    QTest::qWait(AppController::kFspWithBivOpenMilliseconds + 100);
+    // The wait ended with the opening: its limit cannot run the opening a second time.
+    EXPECT_FALSE(shell.controller.isOpeningWaitingForPicInfosClose());
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(shell.isOpen());
 

@@ -283,10 +283,12 @@ TEST_F(MapPane, AFolderImportedWithoutItsMetadataHasItsLocationsLoadedWhileTheMa
         return added && added->sfPics() == 1;
     }, 60000));
     EXPECT_TRUE(added->isEXIFIgnored());
-    // The import read no location; the map's check loads it, and the pin joins the others.
+    // The import read no location. The map's check loads it; when the import's completion, which reads the file's
+    // values in the background, has taken the location in first, nothing is left to load (which of the two comes first
+    // depends on the machine's load). Either way the item has its location and the pin joins the others.
     ASSERT_TRUE(waitUntil([&] {
         const std::vector<MySinglePic*> pics = added->sfPicDetails_fullArray();
-        return pics.size() == 1 && pics.front()->hasBundleLocation() && pics.front()->didLateLoadThisSession();
+        return pics.size() == 1 && pics.front()->hasBundleLocation() && !pics.front()->isDataMissingAndCanBeLoaded();
     }, 60000));
     EXPECT_TRUE(waitUntil([&] { return view().pins().size() == 4; }, 10000)) << view().pins().size();
     // The loading's sheet has ended and the application takes commands again.

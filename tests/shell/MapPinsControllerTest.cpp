@@ -67,7 +67,7 @@ public:
     bool isMapActive() const override { return true; }
     void showStatusText(const QString& text) override { status = text; }
     void refreshAfterLocationChange() override { ++locationRefreshes; }
-    void pinsBuilt(bool firstShowing) override { builds.push_back(firstShowing); }
+    void pinsBuilt(bool firstShowing, bool) override { builds.push_back(firstShowing); }
     void pinStatesUpdated(bool centring) override { centrings += centring ? 1 : 0; }
     void selectItem(MySinglePic& pic) override { main = &pic; }
     void showPins(std::vector<MapPinDrawing> pins) override { drawn = std::move(pins); }

@@ -1,5 +1,7 @@
 #include "shell/AppController.h"
+#include "shell/map/LocationSearchPanel.h"
 #include "shell/map/MapPlaceController.h"
+#include "shell/map/MyLocationController.h"
 #include "shell/map/MyLocationWindow.h"
 #include "shell/state/ShellStateViews.h"
 #include "shell/window/MainNavigation.h"
@@ -71,9 +73,9 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     defaults.setValue(mapdisplay::kAutoCamKey, QVariant::fromValue<qint64>(0));   // keep the main item visible
     QTemporaryDir copies;
-    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
     AppController controller;
-    const std::vector<MySinglePic*> located = openLocated(controller, folders);
+    ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {QStringLiteral("jpeg")}));
+    const std::vector<MySinglePic*> located = locatedItems(controller);
     ASSERT_GE(located.size(), 3u);
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     timeline.selectThumb(located.front());
@@ -126,6 +128,66 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     const MenuItemValidation satellite = controller.validateMenuItem({QStringLiteral("changeMapType:"), 1});
     EXPECT_TRUE(satellite.enabled);
     EXPECT_TRUE(satellite.state == MenuItemState::On);
+}
+
+// Map ▸ Zoom to Fit frames the selected located items: every one in view, drawn clear of the search field and the zoom
+// buttons, and a second press shows just the same; with one item selected it frames the shown folder's items.
+TEST(MapPlace, ZoomToFitFramesTheSelectionClearOfTheOverlaysAndTheSameEachTime) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    platform::UserDefaults::standard().setValue(mapdisplay::kAutoCamKey, QVariant::fromValue<qint64>(0));
+    QTemporaryDir copies;
+    AppController controller;
+    ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {QStringLiteral("jpeg")}));
+    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
+    controller.changeEditMode(2);
+    const std::vector<MySinglePic*> located = locatedItems(controller);
+    ASSERT_GE(located.size(), 9u);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    MapPlaceController* place = controller.mapPlace();
+    ASSERT_TRUE(waitUntil([&] { return place && place->mapView() && place->isMapActive(); }));
+    MapView& view = *place->mapView();
+    // Once the window has given the map its place.
+    ASSERT_TRUE(waitUntil([&] { return view.width() >= 800 && view.pins().size() == located.size() && !view.isAnimating(); }, 10000));
+
+    const auto expectFramed = [&](const std::vector<MySinglePic*>& items, const char* what) {
+        const QRectF search = place->searchPanel()->geometry();
+        const QRectF buttons = view.zoomButtonsFrame();
+        for (const MySinglePic* pic : items) {
+            const uint64_t id = place->locationController().pinFor(*pic)->id();
+            const auto drawing = std::find_if(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) { return d.id == id; });
+            ASSERT_NE(drawing, view.pins().end()) << what;
+            const QRectF pin = drawing->frameIn(view.projection());
+            EXPECT_TRUE(QRectF(view.rect()).contains(pin)) << what << " " << pic->spName().toStdString();
+            EXPECT_FALSE(pin.intersects(search)) << what << " " << pic->spName().toStdString();
+            EXPECT_FALSE(pin.intersects(buttons)) << what << " " << pic->spName().toStdString();
+        }
+        EXPECT_LT(view.region().longitudeDelta, 300.0) << what;   // not the world over again
+    };
+    const auto zoomToFitTwice = [&](const std::vector<MySinglePic*>& expected, const char* what) {
+        // From close in on an item and from far out: the same framing each time.
+        std::optional<std::pair<GeoCoordinate, double>> first;
+        for (const double metres : {2000.0, 2.0e7}) {
+            view.setRegion(mapgeo::regionMakeWithDistance(coordinateOf(*located.back()), metres, metres), false);
+            controller.perform(QStringLiteral("zoomOut:"));
+            ASSERT_TRUE(waitUntil([&] { return !view.isAnimating(); })) << what;
+            expectFramed(expected, what);
+            const std::pair<GeoCoordinate, double> now{view.centerCoordinate(), view.projection().scale()};
+            if (first) {
+                EXPECT_NEAR(now.first.latitude, first->first.latitude, 1e-9) << what;
+                EXPECT_NEAR(now.first.longitude, first->first.longitude, 1e-9) << what;
+                EXPECT_NEAR(now.second, first->second, first->second * 1e-9) << what;
+            }
+            first = now;
+        }
+    };
+    // Eight of them selected: those eight.
+    const std::vector<MySinglePic*> eight(located.begin(), located.begin() + 8);
+    place->setSelectionFromItems(eight);
+    zoomToFitTwice(eight, "eight selected");
+    // One selected: every located item of the folder.
+    place->setSelectionFromItems({located.front()});
+    zoomToFitTwice(located, "one selected");
 }
 
 // The map in its own window: the Map menu's command moves the map there (the main window's place says so and offers

@@ -11,11 +11,13 @@
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/StatusStrip.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
 #include "platform/UndoManager.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "platform/UserDefaults.h"
@@ -35,8 +37,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QMouseEvent>
-#include <QtWidgets/QTreeView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +243,72 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     ASSERT_TRUE(view.grab().toImage().save(shot));
     EXPECT_GT(QFileInfo(shot).size(), 0);
     platform::UserDefaults::standard().setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(0));
+}
+
+// A pin placed by a linked track does not move by dragging: the press pans the map instead, the pin's tool tip and the
+// status line say why and what to do; kept out of the tracks' placing, the same drag moves it.
+TEST(MapPlacing, APinPlacedByATrackPansTheMapAndSaysWhy) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    platform::UserDefaults::standard().setValue(QStringLiteral("locationAutoCam"), QVariant::fromValue<qint64>(0));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"jpeg/Apple.jpg", "gpx/gpxpy_around-visnjan-with-car.gpx"}) {
+        ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), dir.path()).isEmpty()) << name;
+    }
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("Apple.jpg")), dir.filePath(QStringLiteral("Apple2.jpg"))));
+    QFile(dir.filePath(QStringLiteral("Apple2.jpg"))).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    controller.openFolders({dir.path()});
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 2; }, 60000));
+    LOTController& lot = *controller.lotController();
+    ASSERT_TRUE(waitUntil([&] { return lot.allTracks().size() == 1; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
+    controller.changeEditMode(2);
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const std::vector<MySinglePic*> pics = timeline.source_filtered();
+    ASSERT_EQ(pics.size(), 2u);
+    placeByTrack(lot, lot.allTracks().begin()->second, pics);
+    MySinglePic& placed = *pics.front();
+    ASSERT_EQ(placed.hasAddedLocation(), 2);
+    const GeoCoordinate onTrack{placed.position()->latitude, placed.position()->longitude};
+    timeline.selectThumbRemovingMultiSelection_redrawing(&placed);
+
+    MapPlaceController* place = showPlacingMap(controller, {pics.front(), pics.back()});
+    ASSERT_NE(place, nullptr);
+    MapView& view = *place->mapView();
+    MyLocationController& map = place->locationController();
+    controller.perform(QStringLiteral("toggleMoveControl:"));
+    ASSERT_TRUE(map.isMovingPossible());
+    view.setRegion(mapgeo::regionMakeWithDistance(onTrack, 3000, 3000), false);
+    const auto drawingOf = [&](const MySinglePic& pic) {
+        const uint64_t id = map.pinFor(pic)->id();
+        return *std::find_if(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) { return d.id == id; });
+    };
+    EXPECT_FALSE(drawingOf(placed).draggable);
+    EXPECT_EQ(drawingOf(placed).toolTip, platform::localized(QStringLiteral("locationMoveRefusedTip_track")));
+
+    const QPointF before = view.pointFor(onTrack);
+    dragPinOf(view, map, placed, {100, 40});
+    expectAt(placed, onTrack, 1e-12);
+    const QPointF after = view.pointFor(onTrack);
+    EXPECT_NEAR(after.x() - before.x(), 100.0, 1.0);
+    EXPECT_NEAR(after.y() - before.y(), 40.0, 1.0);
+    EXPECT_EQ(controller.mainWindow()->statusStrip()->statusText()->text(),
+              platform::localized(QStringLiteral("locationMoveRefused_track")));
+
+    // Kept out of the tracks' placing, as the tool tip says: the pin moves with the drag.
+    lot.updateStateLink(3, {&placed}, &placed);
+    ASSERT_NE(placed.hasAddedLocation(), 2);
+    ASSERT_TRUE(waitUntil([&] { return map.pinFor(placed) && drawingOf(placed).draggable; }));
+    EXPECT_TRUE(drawingOf(placed).toolTip.isEmpty());
+    const GeoCoordinate own{placed.position()->latitude, placed.position()->longitude};
+    view.setRegion(mapgeo::regionMakeWithDistance(own, 3000, 3000), false);
+    const GeoCoordinate target = view.coordinateAt(view.pointFor(own) + QPointF(60, 0));
+    dragPinOf(view, map, placed, {60, 0});
+    expectAt(placed, target, 1e-6);
 }
 
 // Snap type 2: the main pin dragged beside a timed track point takes the point's place and the item its time; the

@@ -56,13 +56,8 @@ TEST(MapSearchScreenshot, FilterTabNarrowsPinsAndSearchShowsAPlace) {
     ShellEnvironment environment;
     platform::UserDefaults::standard().setValue(mapdisplay::kAutoCamKey, QVariant::fromValue<qint64>(0));
     QTemporaryDir copies;
-    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.mainWindow()->resize(1500, 950);
-    controller.openFolders(folders);
-    const size_t files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
-    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000));
+    ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {QStringLiteral("jpeg")}, QSize(1500, 950)));
     std::vector<MySinglePic*> located;
     for (MySinglePic* pic : controller.timelinesController().source_full()) {
         if (const auto p = pic->position(); p && GeoCoordinate{p->latitude, p->longitude}.isValid()) {

@@ -9,7 +9,9 @@
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/MainToolbarController.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/ToolbarModel.h"
 #include "shell/window/StatusStrip.h"
 #include "shell/menus/MainMenus.h"
 #include "shell/commands/CommandId.h"
@@ -37,6 +39,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -345,4 +349,44 @@ TEST(MapSelectionRuns, TheNextItemAfterATrashRunIsTheMapsNextLocatedOne) {
     }
     // The trashed file went to the Trash.
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("Ricoh2.jpg"))));
+}
+
+// In a folder shifted as a whole the selection control's radius and rectangle are off, and their tool tips and the
+// Map menu's items say why; back in the per-item mode they work and say nothing more.
+TEST_F(MapSelectionShell, ShiftedAsAWholeTheSelectionControlIsOffAndSaysWhy) {
+    // The control as the map's toolbar carries it (shown while the map stands in the grid).
+    auto* control = qobject_cast<QWidgetAction*>(
+        m_controller->mainWindowController()->toolbarController()->itemForIdentifier(ToolbarModel::kMapSelect));
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control->defaultWidget(), nullptr);
+    auto* radius = control->defaultWidget()->findChild<QToolButton*>(QStringLiteral("mapSelectRadius"));
+    auto* rectangle = control->defaultWidget()->findChild<QToolButton*>(QStringLiteral("mapSelectRect"));
+    ASSERT_NE(radius, nullptr);
+    ASSERT_NE(rectangle, nullptr);
+    const QString reason = platform::localized(QStringLiteral("location_selectionWrongMode_tooltip"));
+    const QString radiusTip = platform::localized(QStringLiteral("location_selectionRadius_tooltip"));
+    const QString rectTip = platform::localized(QStringLiteral("location_selectionRect_tooltip"));
+    const auto menuItem = [&](qint64 tag) {
+        MenuItemInfo item;
+        item.action = QStringLiteral("segmentedSelectionClicked:");
+        item.tag = tag;
+        return m_controller->validateMenuItem(item);
+    };
+    const struct {
+        int mode;
+        bool on;
+    } cases[] = {{1, false}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_controller->changeEditMode(c.mode);
+        ASSERT_TRUE(waitUntil([&] { return rectangle->isEnabled() == c.on; }));
+        EXPECT_EQ(radius->isEnabled(), c.on);
+        EXPECT_EQ(radius->toolTip(), c.on ? radiusTip : radiusTip + reason);
+        EXPECT_EQ(rectangle->toolTip(), c.on ? rectTip : rectTip + reason);
+        for (const qint64 tag : {0, 1}) {
+            const MenuItemValidation item = menuItem(tag);
+            EXPECT_EQ(item.enabled, c.on) << tag;
+            EXPECT_EQ(item.disabledReason, c.on ? QString() : reason.trimmed()) << tag;
+        }
+    }
 }

@@ -10,6 +10,10 @@
 #include "platform/Localized.h"
 #include "platform/SupportFolder.h"
 #include "quicklook/PackageReader.h"
+#include "codecs/ThumbImageCodec.h"
+#include "media/thumbs/ThumbCacheEntry.h"
+#include "shell/tray/MyTrayTableModel.h"
+#include "shell/tray/MyTrayWindow.h"
 #include "state/MyAppStateTrayController.h"
 #include "state/StateLocations.h"
 #include "state/StateSaver.h"
@@ -41,9 +45,8 @@ int runPackageThumbnailer(const QStringList& arguments) {
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-// The tray's package of the open folders, stored with the first picture of the main timeline selected (its cached
-// thumbnail becomes the package's picture); empty when something on the way did not happen.
-QString storedPackage(AppController& controller, const QStringList& folders) {
+// Opens the folders and waits until they are imported and the main timeline shows their items.
+bool openedAndShown(AppController& controller, const QStringList& folders) {
     controller.openFolders(folders);
     const bool imported = waitUntil([&] {
         const auto open = controller.theDataSource().droppedFolders();
@@ -51,14 +54,11 @@ QString storedPackage(AppController& controller, const QStringList& folders) {
                std::all_of(open.begin(), open.end(), [](MySingleFolder* f) { return !f->sfPicDetails_fullArray().empty(); });
     }, 30000);
     MyTimeline& main = controller.timelinesController().theTimelineView_1();
-    if (!imported || !waitUntil([&] { return !main.source_filtered().empty(); }, 10000)) {
-        return {};
-    }
-    MySinglePic* chosen = main.source_filtered().front();
-    main.selectThumb(chosen);
-    if (!waitUntil([&] { return chosen->thumbCacheEntry() != nullptr; }, 30000)) {
-        return {};
-    }
+    return imported && waitUntil([&] { return !main.source_filtered().empty(); }, 10000);
+}
+
+// The tray's package of the open folders as they stand; empty when something on the way did not happen.
+QString storedThroughTray(AppController& controller) {
     controller.perform(QStringLiteral("showAppStateTray:"));
     if (!controller.stateTray()) {
         return {};
@@ -71,6 +71,21 @@ QString storedPackage(AppController& controller, const QStringList& folders) {
     const QDir root(StateLocations::trayRoot(platform::supportFolderPath()));
     const QStringList packages = root.entryList({QStringLiteral("*.vaneing")}, QDir::Dirs);
     return packages.size() == 1 ? root.filePath(packages.front()) : QString();
+}
+
+// The tray's package of the open folders, stored with the first picture of the main timeline selected (its cached
+// thumbnail becomes the package's picture); empty when something on the way did not happen.
+QString storedPackage(AppController& controller, const QStringList& folders) {
+    if (!openedAndShown(controller, folders)) {
+        return {};
+    }
+    MyTimeline& main = controller.timelinesController().theTimelineView_1();
+    MySinglePic* chosen = main.source_filtered().front();
+    main.selectThumb(chosen);
+    if (!waitUntil([&] { return chosen->thumbCacheEntry() != nullptr; }, 30000)) {
+        return {};
+    }
+    return storedThroughTray(controller);
 }
 
 } // namespace
@@ -141,4 +156,49 @@ TEST(PackagePreviewers, TheThumbnailerAndThePreviewShowAStoredState) {
     const QString shot = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-package-preview.png"));
     ASSERT_TRUE(window.grab().save(shot));
     EXPECT_GT(QFileInfo(shot).size(), 0);
+}
+
+// Nothing selected, and the folder's first items in time are files stripped of their image (one white square each):
+// the stored picture is the thumbnail of the first shown item with a picture, never a blank. The tray's row, the
+// thumbnailer and the preview window all draw that picture.
+TEST(PackagePreviewers, AStoredStatesPictureIsAShownThumbnailNotABlank) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    QTemporaryDir photos;
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, photos.path(), {"jpeg"});
+    ASSERT_TRUE(openedAndShown(controller, folders));
+    MyTimeline& main = controller.timelinesController().theTimelineView_1();
+    const std::vector<MySinglePic*> shown = main.source_filtered();
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(shown.begin(), shown.end(), [](const MySinglePic* pic) { return pic->thumbCacheEntry() != nullptr; });
+    }, 30000));
+    ASSERT_EQ(main.picSelection(), nullptr);
+    // The fixture shows the fault: the first shown item's thumbnail is one colour.
+    ASSERT_TRUE(ThumbImageCodec::isOfOneColour(ThumbImageCodec::imageFromData(shown.front()->thumbCacheEntry()->compressedData)));
+    const auto firstWithPicture = std::find_if(shown.begin(), shown.end(), [](const MySinglePic* pic) {
+        return !ThumbImageCodec::isOfOneColour(ThumbImageCodec::imageFromData(pic->thumbCacheEntry()->compressedData));
+    });
+    ASSERT_NE(firstWithPicture, shown.end());
+    const QByteArray expected = (*firstWithPicture)->thumbCacheEntry()->compressedData;
+
+    const QString package = storedThroughTray(controller);
+    ASSERT_FALSE(package.isEmpty());
+    QFile member(StateLocations::packageMembers(package).previewImage);
+    ASSERT_TRUE(member.open(QIODevice::ReadOnly));
+    EXPECT_EQ(member.readAll(), expected);
+    const QImage picture = PackageReader::image(package);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_FALSE(ThumbImageCodec::isOfOneColour(picture));
+
+    ASSERT_NE(controller.stateTray()->window(), nullptr);
+    const MyTrayTableModel& rows = controller.stateTray()->window()->model();
+    const auto row = rows.keys().indexOf(package);
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(ThumbImageCodec::isOfOneColour(rows.previewImage(static_cast<int>(row))));
+    const QString thumbnail = photos.filePath(QStringLiteral("thumbnail.png"));
+    ASSERT_EQ(runPackageThumbnailer({QStringLiteral("-s"), QStringLiteral("256"), package, thumbnail}), 0);
+    EXPECT_FALSE(ThumbImageCodec::isOfOneColour(QImage(thumbnail)));
+    EXPECT_FALSE(ThumbImageCodec::isOfOneColour(PackagePreviewWindow(package).picture()));
 }

@@ -2,6 +2,7 @@
 // exiftool's count of its files, selected rows narrowing the shown media, the Edit menu's selection by criteria, and
 // a picture of the tab kept as screenshot-quick-selections.png in the build folder.
 
+#include "filters/MyFiltersItem.h"
 #include "filters/QuickSelections.h"
 #include "folders/MySingleFolder.h"
 #include "shell/AppController.h"
@@ -10,21 +11,26 @@
 #include "shell/menus/MainMenus.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/sidebar/QuickSelectionsView.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/StatusStrip.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "media/item/MySinglePic.h"
 #include "map/widget/MapView.h"
 #include "media/thumbs/ThumbsHost.h"
+#include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
@@ -319,4 +325,71 @@ TEST(QuickSelectionsTab, EditMenuSelectsAroundTheMainItemOnTheMap) {
     }
     EXPECT_GE(located, 9);
     platform::UserDefaults::standard().removeValue(QStringLiteral("useMeasurementOverride"));
+}
+
+// A date row narrows the shown media: the status bar then says what the selection hides, and what it hides and what
+// the strip shows make up the open media; the no-filter row brings back the count of all open media. The folder is
+// shifted as a whole, so Select All is off and its tool tip says why.
+TEST(QuickSelectionsTab, TheStatusBarCountsWhatTheViewsShow) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg", "raw"});
+    ASSERT_EQ(folders.size(), 2);
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    controller.openFolders(folders);
+    MyTimelinesController& timelines = controller.timelinesController();
+    MyTimeline& origin = timelines.timeline_previewOrigin();
+    const size_t all = QDir(folders[0]).entryList(QDir::Files).size() + QDir(folders[1]).entryList(QDir::Files).size();
+    ASSERT_TRUE(waitUntil([&] { return timelines.source_full().size() == all && !controller.isStandardBlocked(); }, 120000));
+    QuickSelections& qs = controller.sidebarController()->quickSelections();
+    ASSERT_TRUE(waitUntil([&] { return qs.valueSets().allAddedMedia().size() == all; }));
+    const auto status = [&] { return controller.mainWindow()->statusStrip()->statusText()->text(); };
+    const QString everything = platform::localized(QStringLiteral("statusText_items")).arg(all);
+    ASSERT_TRUE(waitUntil([&] { return status().startsWith(everything); })) << status().toStdString();
+
+    // The year with the most items, fewer than all.
+    const MyFiltersItem* year = nullptr;
+    for (const QuickSelections::Row& row : qs.rows()) {
+        if (row.item->key.startsWith(QStringLiteral("time/")) && row.item->key.count(u'/') == 1 &&
+            row.item->count() < all && (!year || row.item->count() > year->count())) {
+            year = row.item;
+        }
+    }
+    ASSERT_NE(year, nullptr);
+    ASSERT_GE(year->count(), 2u);
+    const size_t shown = year->count();
+    qs.userSelect({qs.rowOf(year)});
+    ASSERT_TRUE(waitUntil([&] { return origin.source_filtered().size() == shown; }));
+    const int64_t hidden = static_cast<int64_t>(all - shown);
+    EXPECT_EQ(timelines.filteredImagesCount(), hidden);
+    const QString filtered = controller.hiddenItemsText(controller.currentFiltersNameOfType(0), hidden);
+    EXPECT_TRUE(filtered.contains(QLocale().toString(static_cast<qlonglong>(hidden))));
+    EXPECT_TRUE(waitUntil([&] { return status() == filtered; })) << status().toStdString();
+    EXPECT_FALSE(status().contains(everything));
+
+    // Select All is off in a folder shifted as a whole, and says why.
+    controller.selectFolder(controller.theDataSource().droppedFolders().front(), false);
+    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
+    ASSERT_EQ(controller.selectedFolder()->sfEditMode(), 1);
+    QMenu* edit = controller.mainWindow()->findChild<QMenu*>(QStringLiteral("editMenu"));
+    ASSERT_NE(edit, nullptr);
+    Q_EMIT edit->aboutToShow();
+    QAction* selectAll = nullptr;
+    for (QAction* action : edit->actions()) {
+        if (action->property("hvAction").toString() == QLatin1String("selectAll:")) {
+            selectAll = action;
+        }
+    }
+    ASSERT_NE(selectAll, nullptr);
+    EXPECT_FALSE(selectAll->isEnabled());
+    EXPECT_EQ(selectAll->toolTip(), platform::localized(QStringLiteral("menuReason_mediaOneByOne")));
+    EXPECT_TRUE(edit->toolTipsVisible());
+    edit->close();
+
+    qs.userSelect({0});
+    ASSERT_TRUE(waitUntil([&] { return origin.source_filtered().size() == all; }));
+    EXPECT_TRUE(waitUntil([&] { return status().startsWith(everything); })) << status().toStdString();
 }

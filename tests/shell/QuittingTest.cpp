@@ -1,7 +1,7 @@
-// Quitting the running application with unsaved corrections: the question comes first, and each answer does what
-// it says (Cancel keeps everything, Save writes the files and quits, Don't Save quits and leaves them). Ctrl+W closes
-// the key window: another window of the application closes alone, the main window asks to quit, from full screen
-// once it has left full screen.
+// Quitting the running application: with unsaved corrections the question comes first, and each answer does what
+// it says (Cancel keeps everything, Save writes the files and quits, Don't Save quits and leaves them); the state
+// tray open at quit comes back at the next launch. Ctrl+W closes the key window: another window of the application
+// closes alone, the main window asks to quit, from full screen once it has left full screen.
 
 #include "shell/AppController.h"
 #include "shell/map/MapPlaceController.h"
@@ -12,6 +12,8 @@
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/sheets/SheetManager.h"
+#include "shell/tray/AppStateTray.h"
+#include "shell/tray/MyTrayWindow.h"
 
 #include "datetime/FolderDateShift.h"
 #include "folders/import/ImportBookkeeping.h"
@@ -218,4 +220,45 @@ TEST(Quitting, CtrlWClosesTheKeyWindowAndTheMainWindowOnlyOutOfFullScreen) {
     ASSERT_NE(buttonTitled(*question, "appQuitAlternateButton_single"), nullptr);
     buttonTitled(*question, "appQuitAlternateButton_single")->click();
     ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }));
+}
+
+// The state tray open at quit comes back at the next launch, whether the state was kept with the quit or not; a tray
+// closed before the quit stays closed.
+TEST(Quitting, TheTrayOpenAtQuitComesBackAtTheNextLaunch) {
+    const struct {
+        const char* name;
+        qint64 quitTag;   // 0 Quit, 1 Quit and Keep Working State
+        bool closedBeforeQuit;
+        bool shownAtLaunch;
+    } cases[] = {
+        {"quit", 0, false, true},
+        {"quit keeping the state", 1, false, true},
+        {"closed, then quit", 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellEnvironment environment;
+        {
+            AppController controller;
+            controller.applicationDidFinishLaunching();
+            ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+            controller.perform(QStringLiteral("showAppStateTray:"));
+            ASSERT_NE(controller.stateTray(), nullptr);
+            ASSERT_TRUE(waitUntil([&] { return controller.stateTray()->isVisible(); }));
+            if (c.closedBeforeQuit) {
+                controller.stateTray()->window()->close();
+                ASSERT_TRUE(waitUntil([&] { return !controller.stateTray()->isVisible(); }));
+            }
+            controller.perform(QStringLiteral("terminateCustom:"), c.quitTag);
+            ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }));
+        }
+        EXPECT_EQ(environment.defaults().boolForKey(QStringLiteral("wasStateTrayOpen")), c.shownAtLaunch);
+        AppController next;
+        next.applicationDidFinishLaunching();
+        if (c.shownAtLaunch) {
+            ASSERT_TRUE(waitUntil([&] { return next.stateTray() && next.stateTray()->isVisible(); }));
+        } else {
+            EXPECT_TRUE(next.stateTray() == nullptr || !next.stateTray()->isVisible());
+        }
+    }
 }

@@ -165,6 +165,83 @@ TEST(RenameSheetOnScreen, ListedNamesAreTheNamesTheRunWrites) {
     platform::TimeZone::resetSystem();
 }
 
+// Renaming one of three open folders with a counter (the date template "2013_10_02_001"): its items are numbered 1,
+// 2, 3 ... in source order, however many items of the other folders lie between them, and the sheet lists the numbers
+// the run gives.
+TEST(RenameSheetOnScreen, CounterOfOneFolderNumbersItsOwnItemsWithoutGaps) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    testing_support::ScopedEnv zone("TZ", "UTC");
+    platform::TimeZone::resetSystem();
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    // The real JPEG files dealt out over three folders, so that their dates interleave in the source.
+    const QDir from(QDir(fixtures).filePath(QStringLiteral("jpeg")));
+    const QStringList names = from.entryList(QDir::Files, QDir::Name);
+    QStringList folders;
+    for (int i = 0; i < 3; ++i) {
+        folders.append(QDir(copies.path()).filePath(QStringLiteral("folder%1").arg(i)));
+        QDir().mkpath(folders.back());
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString to = QDir(folders[i % 3]).filePath(names[i]);
+        ASSERT_TRUE(QFile::copy(from.filePath(names[i]), to));
+        QFile(to).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders(folders);
+    MyTimelinesController& timelines = controller.timelinesController();
+    ASSERT_TRUE(waitUntil([&] {
+        return timelines.source_full().size() == static_cast<size_t>(names.size()) && !controller.importBookkeeping().isImporting();
+    }, 30000));
+    MySingleFolder* renamedFolder = nullptr;
+    for (MySingleFolder* open : controller.theDataSource().droppedFolders()) {
+        if (open->sfFolderPath() == folders[1]) {
+            renamedFolder = open;
+        }
+    }
+    ASSERT_NE(renamedFolder, nullptr);
+    controller.selectFolder(renamedFolder, true);
+    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() == renamedFolder; }, 5000));
+    std::vector<MySinglePic*> renamed;
+    size_t last = 0;
+    const std::vector<MySinglePic*> source = timelines.source_full();
+    for (size_t i = 0; i < source.size(); ++i) {
+        if (source[i]->spSingleRealFolder() == renamedFolder) {
+            last = i;
+            renamed.push_back(source[i]);
+        }
+    }
+    // The fixture's point: items of the other folders lie before or between the renamed ones.
+    ASSERT_GE(renamed.size(), 3u);
+    ASSERT_GT(last + 1, renamed.size());
+
+    environment.defaults().setValue(QStringLiteral("templateSelectedIndex"), 4);
+    controller.perform(QStringLiteral("renameCurrent:"));
+    RenameSheet* sheet = controller.savingController()->renameSheet();
+    ASSERT_NE(sheet, nullptr);
+    const RenameNamesModel& listedNames = sheet->namesModel();
+    ASSERT_EQ(static_cast<size_t>(listedNames.rowCount()), renamed.size());
+    std::map<MySinglePic*, QString> listed;
+    for (int row = 0; row < listedNames.rowCount(); ++row) {
+        listed[listedNames.itemAt(row)] = listedNames.newFileName(row);
+    }
+    sheet->mainButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return !controller.sheetManager()->hasSheet() && std::all_of(renamed.begin(), renamed.end(), [&](MySinglePic* pic) {
+                   return QFileInfo(pic->spPath()).fileName() == listed[pic];
+               });
+    }, 30000));
+    for (size_t k = 0; k < renamed.size(); ++k) {
+        const QString name = QFileInfo(renamed[k]->spPath()).fileName();
+        EXPECT_TRUE(QFileInfo::exists(renamed[k]->spPath())) << name.toStdString();
+        // "yyyy_MM_dd_NNN.jpg": the counter is the last three digits of the base name.
+        EXPECT_EQ(QFileInfo(name).completeBaseName().right(3), QStringLiteral("%1").arg(k + 1, 3, 10, QLatin1Char('0')))
+            << name.toStdString();
+    }
+    platform::TimeZone::resetSystem();
+}
+
 // The template editor's wiring: a palette click inserts its token, typing goes through the file-name rule, the
 // status line and the save button follow, Return saves the new template and makes it the chosen one.
 TEST(TemplateEditorOnScreen, PaletteTypingAndReturnSave) {

@@ -191,6 +191,21 @@ private:
 
 using testing_support::waitUntil;
 
+// Copies of real fixture folders (their kinds: "jpeg", ...) opened in the launched application's window of the size
+// given; true once every copied file is in the shown source.
+inline bool openedFixtureCopies(AppController& controller, const QString& fixtures, const QTemporaryDir& copies,
+                                const QStringList& kinds, QSize window = QSize(1400, 900)) {
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), kinds);
+    size_t files = 0;
+    for (const QString& folder : folders) {
+        files += static_cast<size_t>(QDir(folder).entryList(QDir::Files).size());
+    }
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(window);
+    controller.openFolders(folders);
+    return waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000);
+}
+
 // Shows a window, makes it the active one and waits until the platform says it is.
 inline bool shownAndActive(QWidget* window) {
     window->show();

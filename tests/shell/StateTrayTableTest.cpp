@@ -90,11 +90,15 @@ TEST(StateTrayTable, DeletedRowsFadeAndAChangeDuringTheFadeKeepsTheTableRight) {
     tray.deleteSelectedState();
     ASSERT_TRUE(view.isAnimatingRows());
     ASSERT_EQ(model.rowCount(), static_cast<int>(tray.rows().size()));
-    // The row that followed the deleted one is pushed down by the gap, which closes as the ghost fades.
+    // The row that followed the deleted one is pushed down by the gap, which closes as the ghost fades on the view's
+    // own clock: its height is read between two readings of the gap, which the fade may narrow in between.
     const QModelIndex after = model.index(b);
-    const int gap = after.data(MyTrayTableModel::GapAboveRole).toInt();
-    EXPECT_GT(gap, 0);
-    EXPECT_EQ(after.data(Qt::SizeHintRole).toSize().height(), tray.rowHeight(b) + gap);
+    const int gapBefore = after.data(MyTrayTableModel::GapAboveRole).toInt();
+    const int height = after.data(Qt::SizeHintRole).toSize().height();
+    const int gapAfter = after.data(MyTrayTableModel::GapAboveRole).toInt();
+    EXPECT_GT(gapBefore, 0);
+    EXPECT_LE(height, tray.rowHeight(b) + gapBefore);
+    EXPECT_GE(height, tray.rowHeight(b) + gapAfter);
     view.viewport()->grab();   // the ghost is drawn without the rows it left
 
     // Another delete while the first fades.

@@ -17,8 +17,10 @@
 #include "shell/window/MainSplitController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/StatusStrip.h"
 
 #include "folders/MySingleFolder.h"
+#include "map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -29,6 +31,7 @@
 #include "tracks/LOTController.h"
 #include "tracks/TrackPreviews.h"
 
+#include "tests/shell/MapTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
 #include "tests/support/ExifToolOracle.h"
@@ -43,6 +46,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -134,14 +138,7 @@ TEST_F(TracksListApp, StartEditedInTheRowMovesMediaLive) {
     ASSERT_NE(track, nullptr);
     const std::vector<MySinglePic*> pics = items();
     ASSERT_EQ(pics.size(), 2u);
-    // The pictures take their positions from the tracks instead of their own; the track is moved to start two
-    // minutes before them, so that they lie on it.
-    lot().updateStateLink(2, pics, pics.front());
-    const double start = track->startTime()->secondsSince1970();
-    const double taken = pics.front()->spDateTimeModified_sort()->secondsSince1970();
-    lot().trackDateValuesModify({track}, {.direction = taken - 120.0 < start ? -1 : 1,
-                                          .days = 0, .hours = 0, .minutes = 0,
-                                          .seconds = static_cast<int64_t>(std::abs(taken - 120.0 - start))});
+    placeByTrack(lot(), track, pics);
     const double correction = track->timeCorrection();
     const double onTrack = listItemLatitude(pics.front());
     ASSERT_NE(onTrack, -999.0);
@@ -180,6 +177,47 @@ TEST_F(TracksListApp, StartEditedInTheRowMovesMediaLive) {
     EXPECT_EQ(track->timeCorrection(), correction);
     EXPECT_EQ(listItemLatitude(pics.front()), onTrack);
     EXPECT_EQ(undo.undoStepCount(), steps);
+}
+
+// The map follows a start edited in the row: the pins of the media the track places move with them while the edit
+// runs and after it is kept, and the map's zoom stays where the user had it.
+TEST_F(TracksListApp, TheMapFollowsAnEditedStartAndKeepsItsZoom) {
+    const std::shared_ptr<MyGpxTrack> track = validTrack();
+    ASSERT_NE(track, nullptr);
+    const std::vector<MySinglePic*> pics = items();
+    ASSERT_EQ(pics.size(), 2u);
+    placeByTrack(lot(), track, pics);
+    MySinglePic& pic = *pics.front();
+    ASSERT_EQ(pic.hasAddedLocation(), 2);
+    if (!m_controller->isMapVisible()) {
+        m_controller->perform(QStringLiteral("toggleMainNavi:"), 2);
+    }
+    MapPlaceController* place = m_controller->mapPlace();
+    ASSERT_TRUE(waitUntil([&] { return place && place->isMapActive() && place->locationController().pinFor(pic); }));
+    MapView& view = *place->mapView();
+    const auto pinFollows = [&] {
+        const MapPin* pin = place->locationController().pinFor(pic);
+        return pin && std::abs(pin->coordinate().latitude - pic.position()->latitude) < 1e-9 &&
+               std::abs(pin->coordinate().longitude - pic.position()->longitude) < 1e-9;
+    };
+    ASSERT_TRUE(waitUntil(pinFollows));
+    // Close in on the picture, as a user looking at the track would be.
+    view.setRegion(mapgeo::regionMakeWithDistance({pic.position()->latitude, pic.position()->longitude}, 3000, 3000), false);
+    ASSERT_TRUE(waitUntil([&] { return !view.isAnimating(); }));
+    const double scale = view.projection().scale();
+    const double onTrack = listItemLatitude(&pic);
+
+    list().perform(QStringLiteral("editTrackTime:"), QStringList{track->key()});
+    ASSERT_NE(list().picker(), nullptr);
+    stepPickerMinutes(*list().picker());
+    ASSERT_TRUE(waitUntil([&] { return listItemLatitude(&pic) != onTrack; }));
+    EXPECT_TRUE(waitUntil(pinFollows));
+    QTest::keyClick(list().picker(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return list().picker() == nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(waitUntil(pinFollows));
+    EXPECT_TRUE(waitUntil([&] { return !view.isAnimating(); }));
+    EXPECT_DOUBLE_EQ(view.projection().scale(), scale);
 }
 
 // A menu is made for the rows as they are when it opens; an item chosen after the rows changed still acts on the
@@ -445,4 +483,29 @@ TEST_F(TracksListApp, LivePreviewShowsTheTrackPictureBesideItsRow) {
     EXPECT_FALSE(cell.data(Qt::ToolTipRole).toString().isEmpty());
     list().disableUnderCursorLivePreview();
     list().setSnapshotter(nullptr);
+}
+
+// A dropped GPX file with points that have no valid position: the tracks are taken without them, and the user is told
+// which file had how many.
+TEST_F(TracksListApp, DroppedPointsWithoutPositionAreReported) {
+    const QString crafted = m_dir.filePath(QStringLiteral("crafted.gpx"));
+    {
+        QFile file(crafted);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><trkseg>"
+                   "<trkpt lat=\"45\" lon=\"14\"><time>2030-06-01T09:00:00Z</time></trkpt>"
+                   "<trkpt lat=\"NaN\" lon=\"14\"><time>2030-06-01T09:10:00Z</time></trkpt>"
+                   "<trkpt lon=\"14\"><time>2030-06-01T09:20:00Z</time></trkpt>"
+                   "<trkpt lat=\"46\" lon=\"14\"><time>2030-06-01T09:30:00Z</time></trkpt>"
+                   "</trkseg></trk></gpx>");
+    }
+    lot().processSingleImportedGpxs({crafted});
+    ASSERT_TRUE(waitUntil([&] { return m_controller->openAlert() != nullptr; }, 30000));
+    EXPECT_EQ(m_controller->openAlert()->text(), platform::localized(QStringLiteral("trackImport_droppedPoints")));
+    EXPECT_TRUE(m_controller->openAlert()->informativeText().contains(QStringLiteral("crafted.gpx: 2 points")))
+        << m_controller->openAlert()->informativeText().toStdString();
+    EXPECT_EQ(lot().allTracks().size(), 3u);
+    // The status bar has its own text back once the reading ended.
+    EXPECT_FALSE(m_controller->mainWindow()->statusStrip()->statusText()->text().contains(QStringLiteral("GPS tracks")));
+    m_controller->openAlert()->close();
 }

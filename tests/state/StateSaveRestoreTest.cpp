@@ -4,6 +4,7 @@
 #include "state/StateLocations.h"
 #include "state/StateRestorer.h"
 #include "state/StateSaver.h"
+#include "state/StateThumbsFile.h"
 
 #include "tests/state/StateTestSupport.h"
 #include "tests/support/ArchiveLayout.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 namespace {
@@ -329,6 +331,48 @@ TEST_F(StateSaveRestoreTest, EveryDamagedByteOfTheFoldersFileCostsAtMostItsOwnFo
 }
 
 // A fixed series of damaged states: each is refused with a reason or restores what it holds, never anything else.
+// A thumbnails file cut where a record ends, or after its head, holds nothing damaged: the count it was written for
+// says what is missing, and the restore says so as it says so of a damaged one.
+TEST_F(StateSaveRestoreTest, ThumbnailsFileCutAtARecordsEndSaysWhatWasSkipped) {
+    for (const auto& folder : m_folders) {
+        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            MySinglePic::MovPositionThumbs thumbs;
+            thumbs.insert(QStringLiteral("1.000"), Bytes("thumb"));
+            pic->setMovPositionThumbs(thumbs);
+            pic->setMovPositions({{QStringLiteral("1.000"), QVariantMap{{QStringLiteral("seconds"), 1.0}}}});
+        }
+    }
+    ASSERT_TRUE(StateSaver::save(quitTimeRequest()));
+    const StateLocations::Members members = StateLocations::quitTimeMembers(m_support);
+    const Bytes folders = contents(members.folders);
+    const Bytes thumbs = contents(members.thumbs);
+    // The ends of the records: a record takes its length plus 24 bytes.
+    std::vector<qsizetype> ends{qsizetype(StateThumbsFile::kHeaderLength)};
+    while (ends.back() < thumbs.size()) {
+        int64_t length = 0;
+        std::memcpy(&length, thumbs.constData() + ends.back(), sizeof length);
+        ends.push_back(ends.back() + 24 + qsizetype(length));
+    }
+    ASSERT_EQ(ends.back(), thumbs.size());
+    const qsizetype count = qsizetype(ends.size()) - 1;
+    ASSERT_GT(count, 2);
+    for (const qsizetype kept : {qsizetype(0), qsizetype(1), count / 2, count - 1, count}) {
+        SCOPED_TRACE(kept);
+        overwrite(members.folders, folders);
+        overwrite(members.thumbs, thumbs.left(ends[size_t(kept)]));
+        const auto restored = StateRestorer::restore(members, withoutVerification());
+        ASSERT_TRUE(restored);
+        EXPECT_EQ(restored->thumbsApplied, kept);
+        const QString said = restored->problems.join(u'\n');
+        if (kept == count) {
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        } else {
+            EXPECT_TRUE(said.contains(QStringLiteral("ends after %1 of its %2 thumbnails").arg(kept).arg(count)))
+                << said.toStdString();
+        }
+    }
+}
+
 // 40 cuts and 40 flipped bits spread over the folders file, and as many over the thumbnails file.
 TEST_F(StateSaveRestoreTest, SeriesOfDamagedStatesNeverRestoresGarbage) {
     for (const auto& folder : m_folders) {

@@ -10,13 +10,12 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QStandardPaths>
 
 namespace testing_support {
 namespace {
 
 std::optional<QByteArray> runExiftool(const QStringList& args) {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    const QString program = requiredProgram(QStringLiteral("exiftool"));
     if (program.isEmpty()) {
         return std::nullopt;
     }
@@ -48,7 +47,7 @@ int depthOf(const QString& line, int* textStart) {
 
 } // namespace
 
-bool exiftoolAvailable() { return !QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty(); }
+bool exiftoolAvailable() { return !requiredProgram(QStringLiteral("exiftool")).isEmpty(); }
 
 std::optional<std::vector<OracleTag>> exiftoolVerboseTags(const QString& path) {
     const auto output = runExiftool({QStringLiteral("-v3"), QStringLiteral("-a"), path});

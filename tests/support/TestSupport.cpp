@@ -8,7 +8,10 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
@@ -38,12 +41,33 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
 
 QString realFixturesDirAsConfigured() { return QString::fromUtf8(HORAVANE_REAL_FIXTURES_DIR); }
 
+namespace {
+
+// Under CI=true a missing requirement fails the test that asked for it (or the program, outside a test).
+void reportMissing(const std::string& what) {
+    if (qEnvironmentVariable("CI") == QLatin1String("true")) {
+        ADD_FAILURE() << what << " is missing: CI=true asks for every requirement of the tests "
+                      << "(scripts/install-deps.sh installs the programs; the real files lie beside the clone)";
+    }
+}
+
+} // namespace
+
 std::optional<QString> realFixturesDir() {
     const QFileInfo info(realFixturesDirAsConfigured());
     if (!info.isDir()) {
+        reportMissing("the folder of real files " + realFixturesDirAsConfigured().toStdString());
         return std::nullopt;
     }
     return info.canonicalFilePath();
+}
+
+QString requiredProgram(const QString& name) {
+    const QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty()) {
+        reportMissing("the program " + name.toStdString());
+    }
+    return program;
 }
 
 QByteArray fileBytes(const QString& path) {

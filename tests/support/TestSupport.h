@@ -14,10 +14,16 @@ namespace testing_support {
 // The instant of UTC wall-clock fields.
 platform::Date utcDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
+// What the tests need from the machine: the real files and the programs that check our results. A developer without
+// one sees the tests that need it skipped; CI (CI=true in the environment) has them all, so there a test that asks for
+// a missing one fails as well, whatever it does next.
+//
 // Folder of real camera and phone files passed in by the build, or none when it is absent.
 // Tests that need it call GTEST_SKIP() with a message naming the folder when this answers none.
 std::optional<QString> realFixturesDir();
 QString realFixturesDirAsConfigured();
+// The program of this name on the PATH (exiftool, ffprobe); empty when it is not installed.
+QString requiredProgram(const QString& name);
 
 // Copies the files of each named fixture kind into a folder of its own under `into`, writable by the owner;
 // answers those folders in the order of `kinds`.
@@ -63,7 +69,8 @@ private:
 
 } // namespace testing_support
 
-// Skips the current test with a clear message when the real fixtures are missing; else binds `var`.
+// Skips the current test with a clear message when the real fixtures are missing (under CI=true it has failed by
+// then); else binds `var`.
 #define HV_REQUIRE_REAL_FIXTURES(var)                                                                   \
     const auto var##_opt = testing_support::realFixturesDir();                                         \
     if (!var##_opt) {                                                                                  \

@@ -11,7 +11,11 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +46,12 @@ protected:
             }
             return open;
         };
+        peers.showImportProgress = [this](const std::optional<LOTController::ImportProgress>& progress) {
+            m_progress.push_back(progress);
+        };
+        peers.reportDroppedPoints = [this](const std::vector<std::pair<QString, int64_t>>& files) {
+            m_droppedReports.push_back(files);
+        };
         m_lot = std::make_unique<LOTController>(peers);
         m_hub.lot = m_lot.get();
     }
@@ -71,6 +81,8 @@ protected:
 
     static double latitudeOf(const MySinglePic& pic) { return pic.gpsLat().value_or(-999.0); }
 
+    std::vector<std::optional<LOTController::ImportProgress>> m_progress;
+    std::vector<std::vector<std::pair<QString, int64_t>>> m_droppedReports;
     QTemporaryDir m_dir;
     TracksHub m_hub;
     std::vector<std::unique_ptr<MySingleFolder>> m_folders;
@@ -260,7 +272,7 @@ TEST_F(LOTControllerTest, ImportOfFolderFiles) {
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_NEAR(latitudeOf(*pic), 45.5, 1e-9);
     EXPECT_EQ(folder().linkedTracksKeys()->size(), 2);
-    EXPECT_EQ(changes, (std::vector<int64_t>{21, 21, 21}));   // each track, then the end of the file
+    EXPECT_EQ(changes, (std::vector<int64_t>{21, 21}));   // the file's batch, then the end of the file
     EXPECT_EQ(tracks.begin()->second->filePath(), two);
 
     // The same file again: the timed track is known, the untimed one is never equal to another.
@@ -280,6 +292,123 @@ TEST_F(LOTControllerTest, ImportOfFolderFiles) {
     m_lot->processSingleImportedGpxs({broken, gpxDir.filePath("missing.gpx")});
     ASSERT_TRUE(testing_support::waitUntil([&] { return !m_lot->isTrackParsing(); }));
     EXPECT_EQ(m_lot->allTracks().size(), 1u);
+}
+
+TEST_F(LOTControllerTest, PointsWithoutAValidPositionPlaceNothingAndAreReported) {
+    QTemporaryDir gpxDir;
+    // 09:00 at 45°, then points with no usable position at 09:30 and 09:45, then 10:30 at 46°: an item at 09:30 lies
+    // on the way between the two good points, never at (0°, 0°) or off the globe.
+    const QByteArray trk = "<trk><trkseg>"
+                           "<trkpt lat=\"45\" lon=\"14\"><time>2021-06-01T09:00:00Z</time></trkpt>"
+                           "<trkpt lat=\"nan\" lon=\"0\"><time>2021-06-01T09:30:00Z</time></trkpt>"
+                           "<trkpt lon=\"14\"><time>2021-06-01T09:40:00Z</time></trkpt>"
+                           "<trkpt lat=\"95\" lon=\"400\"><time>2021-06-01T09:45:00Z</time></trkpt>"
+                           "<trkpt lat=\"46\" lon=\"14\"><time>2021-06-01T10:30:00Z</time></trkpt>"
+                           "</trkseg></trk>";
+    const QByteArray bad = "<trk><trkseg>"
+                           "<trkpt lat=\"inf\" lon=\"14\"><time>2021-06-01T08:00:00Z</time></trkpt>"
+                           "<trkpt lat=\"0\" lon=\"-inf\"><time>2021-06-01T08:10:00Z</time></trkpt>"
+                           "</trkseg></trk>";
+    const QString file = writeFile(gpxDir, "crafted.gpx", gpx(trk + bad));
+    const QString clean = writeFile(gpxDir, "clean.gpx", gpx(""));
+    MySinglePic* middle = item("middle.jpg", -1800.0);   // 09:30
+    MySinglePic* early = item("early.jpg", -7200.0 + 300.0);   // 08:05, only the dropped track's time
+    folder().setGpxAddedPaths({clean, file});
+    m_lot->processImportedGpxs(&folder());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !m_lot->isTrackParsing(); }));
+
+    EXPECT_NEAR(latitudeOf(*middle), 45.0 + 1800.0 / 5400.0, 1e-6);
+    EXPECT_NEAR(middle->gpsLong().value_or(0.0), 14.0, 1e-9);
+    EXPECT_FALSE(early->gpsLat().has_value());
+    // The track of dropped points only is kept (the list shows it as without points) and places nothing.
+    const auto tracks = m_lot->allTracks();
+    ASSERT_EQ(tracks.size(), 2u);
+    for (const auto& [key, track] : tracks) {
+        for (const auto& segment : track->trackSegments()) {
+            for (const auto& point : segment->trackPoints()) {
+                EXPECT_TRUE(point->coordinate().isValid());
+            }
+        }
+    }
+    // One report at the end of the run, naming the file with its count; the clean file is not named.
+    ASSERT_EQ(m_droppedReports.size(), 1u);
+    EXPECT_EQ(m_droppedReports[0], (std::vector<std::pair<QString, int64_t>>{{file, 5}}));
+    // The progress names the run's files and ends with none.
+    ASSERT_FALSE(m_progress.empty());
+    EXPECT_EQ(m_progress.front()->fileCount, 2);
+    EXPECT_FALSE(m_progress.back().has_value());
+
+    // A file without such points reports nothing.
+    m_lot->processSingleImportedGpxs({writeFile(gpxDir, "good.gpx", gpx(trk.left(trk.indexOf("<trkpt lat=\"nan")) +
+                                                                       "</trkseg></trk>"))});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !m_lot->isTrackParsing(); }));
+    EXPECT_EQ(m_droppedReports.size(), 1u);
+}
+
+TEST_F(LOTControllerTest, StoredTrackArchiveDropsPointsWithoutAValidPosition) {
+    const auto t = track({{{0.0, 10.0, 0.0}, {30.0, 95.0, 0.0}, {60.0, 11.0, 0.0}}}, false);
+    t->trackSegments()[0]->trackPoints()[1]->setLongitude(std::numeric_limits<double>::quiet_NaN());
+    const auto back = MyGpxTrack::fromArchivedData(MyGpxTrack::archivedData(*t));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->trackSegments().at(0)->trackPoints().size(), 2u);
+    EXPECT_EQ(back->droppedPointCount(), 1);
+    EXPECT_TRUE(back->isValid());
+    EXPECT_NEAR(back->infosAtTime(at(30.0)).latitude, 10.5, 1e-6);
+}
+
+// A GPX file of thousands of tracks linked to a folder: the main thread keeps turning while it is read, stored,
+// linked and placed, and every item lands on its track. HORAVANE_LARGE_GPX_TRACKS sets the number of tracks (4,000
+// unless set); the time it took is logged.
+TEST_F(LOTControllerTest, FileOfThousandsOfTracksKeepsTheMainThreadTurning) {
+    const int count = qEnvironmentVariableIsSet("HORAVANE_LARGE_GPX_TRACKS")
+                          ? qEnvironmentVariableIntValue("HORAVANE_LARGE_GPX_TRACKS")
+                          : 4000;
+    constexpr int kPoints = 5;   // a point a minute: each track covers its first four minutes
+    QTemporaryDir gpxDir;
+    const QString path = writeFile(gpxDir, "many.gpx", manyTracksGpx(count, kPoints));
+    // An item two minutes into every 20th track, and one between two tracks.
+    std::vector<std::pair<MySinglePic*, int>> placed;
+    for (int t = 0; t < count; t += 20) {
+        placed.emplace_back(item(QStringLiteral("t%1.jpg").arg(t), t * 3600.0 + 120.0), t);
+    }
+    MySinglePic* between = item("between.jpg", 1800.0);
+
+    QElapsedTimer clock;
+    qint64 longestStall = 0;
+    qint64 lastTick = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestStall = std::max(longestStall, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    ticker.start(5);
+    clock.start();
+    folder().setGpxAddedPaths({path});
+    m_lot->processImportedGpxs(&folder());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !m_lot->isTrackParsing(); }, 600000));
+    const qint64 took = clock.elapsed();
+    ticker.stop();
+    GTEST_LOG_(INFO) << count << " tracks of " << kPoints << " points, " << placed.size() + 1 << " items: linked and placed in "
+                     << took << " ms, the main thread's longest stall " << longestStall << " ms";
+
+    EXPECT_EQ(m_lot->allTracks().size(), std::size_t(count));
+    EXPECT_EQ(folder().linkedTracksKeys()->size(), count);
+    for (const auto& [pic, t] : placed) {
+        ASSERT_NEAR(latitudeOf(*pic), 10.02, 1e-6) << t;
+        ASSERT_NEAR(pic->gpsLong().value_or(0.0), 20.0 + t * 1e-4, 1e-6) << t;
+    }
+    EXPECT_FALSE(between->gpsLat().has_value());
+    // Before, the main thread was blocked for the whole file (26 s for 4,000 tracks); now it hands over batches.
+    EXPECT_LT(longestStall, 3000);
+    // The progress counted the tracks up to all of them.
+    int64_t lastCount = 0;
+    for (const auto& progress : m_progress) {
+        if (progress) {
+            EXPECT_GE(progress->trackCount, lastCount);
+            lastCount = progress->trackCount;
+        }
+    }
+    EXPECT_EQ(lastCount, count);
 }
 
 TEST_F(LOTControllerTest, StateArchiveOfTracks) {

@@ -7,6 +7,7 @@
 #include "tests/support/WaitUntil.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QThread>
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST(MyGpxTrackParser, FieldsComeOnlyFromTheirPlaces) {
    <time>2021-06-01T08:15:30Z</time>
    <extensions><gpxtpx:TrackPointExtension><gpxtpx:hAcc>4.5</gpxtpx:hAcc></gpxtpx:TrackPointExtension></extensions>
   </trkpt>
-  <trkpt lat="x" lon="1"><extensions><gpxtpx:hAcc>9</gpxtpx:hAcc>
+  <trkpt lat="2" lon="1"><extensions><gpxtpx:hAcc>9</gpxtpx:hAcc>
    <ns3:TrackPointExtension><ns3:hAcc>9</ns3:hAcc></ns3:TrackPointExtension></extensions></trkpt>
   <trkpt lat="1" lon="1"><extensions><gpxtpx:TrackPointExtension><gpxtpx:hAcc></gpxtpx:hAcc>
    </gpxtpx:TrackPointExtension></extensions></trkpt>
@@ -145,7 +146,7 @@ TEST(MyGpxTrackParser, FieldsComeOnlyFromTheirPlaces) {
     EXPECT_EQ(points[0]->elevation(), 123.5);
     EXPECT_EQ(points[0]->hAcc(), 4.5);
     EXPECT_EQ(points[0]->track(), t.get());
-    EXPECT_EQ(points[1]->latitude(), 0.0);
+    EXPECT_EQ(points[1]->latitude(), 2.0);
     EXPECT_EQ(points[1]->hAcc(), MyGpxTrackPoint::kNone);   // outside the extension, or another prefix
     EXPECT_EQ(points[1]->elevation(), MyGpxTrackPoint::kNone);
     EXPECT_FALSE(points[1]->originalTime());
@@ -212,10 +213,90 @@ TEST(MyGpxTrackParser, ResultsArriveOnTheMainThreadInOrder) {
         onMain = onMain && QThread::currentThread() == QCoreApplication::instance()->thread();
         results.push_back({ok, id, std::move(tracks)});
     });
-    ASSERT_TRUE(testing_support::waitUntil([&] { return results.size() == 3; }, 10000));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return results.size() == 2; }, 10000));
     EXPECT_TRUE(onMain);
-    EXPECT_EQ(shape(results), "Y1 Y1 Y ");
+    EXPECT_EQ(shape(results), "Y2 Y ");   // a small file's tracks come as one batch
     EXPECT_EQ(results[0].session, 3);
+    EXPECT_EQ(results[0].tracks->front()->trackState(), MyGpxTrack::kStateValid);
+}
+
+TEST(MyGpxTrackParser, ManyTracksComeValidatedInFewBatchesWithProgress) {
+    QTemporaryDir dir;
+    const int count = 3000;
+    const QString path = writeFile(dir, "many.gpx", manyTracksGpx(count, 4));
+    std::vector<Result> results;
+    std::vector<std::pair<int64_t, int64_t>> progress;
+    MyGpxTrackParser parser;
+    parser.parse(
+        path, [&](bool ok, int64_t id, std::optional<MyGpxTrackParser::Tracks> tracks) {
+            results.push_back({ok, id, std::move(tracks)});
+        },
+        [&](int64_t read, int64_t size) { progress.emplace_back(read, size); });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !results.empty() && !results.back().tracks; }, 60000));
+    EXPECT_TRUE(results.back().success);
+    int64_t tracks = 0;
+    double lastStart = -1e300;
+    for (const Result& r : results) {
+        for (const auto& track : r.tracks.value_or(MyGpxTrackParser::Tracks())) {
+            ++tracks;
+            ASSERT_EQ(track->trackState(), MyGpxTrack::kStateValid);
+            EXPECT_GT(track->startTime()->secondsSince1970(), lastStart);   // in the file's order
+            lastStart = track->startTime()->secondsSince1970();
+        }
+    }
+    EXPECT_EQ(tracks, count);
+    // Each batch holds at least half as many tracks as came before it: a few dozen hand-overs at most, never one a
+    // track.
+    EXPECT_LE(results.size(), 60u);
+    for (std::size_t i = 1; i < progress.size(); ++i) {
+        EXPECT_GE(progress[i].first, progress[i - 1].first);
+        EXPECT_EQ(progress[i].second, QFileInfo(path).size());
+    }
+}
+
+TEST(MyGpxTrackParser, PointsWithoutAValidPositionAreDroppedAndCounted) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* attributes;   // of the middle point
+        bool kept;
+    };
+    const Case cases[] = {
+        {R"(lat="45.5" lon="14.5")", true},
+        {R"(lat=" +45.5 " lon="-180")", true},
+        {R"(lat="90" lon="180")", true},
+        {R"(lat="nan" lon="14")", false},
+        {R"(lat="45" lon="NaN")", false},
+        {R"(lat="inf" lon="14")", false},
+        {R"(lat="45" lon="-infinity")", false},
+        {R"(lat="1e400" lon="14")", false},
+        {R"(lon="14")", false},
+        {R"(lat="45")", false},
+        {R"()", false},
+        {R"(lat="" lon="14")", false},
+        {R"(lat="45abc" lon="14")", false},
+        {R"(lat="90.000001" lon="14")", false},
+        {R"(lat="-91" lon="14")", false},
+        {R"(lat="45" lon="180.5")", false},
+        {R"(lat="45" lon="-361")", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QByteArray body = QByteArray("<trk><trkseg>"
+                                           "<trkpt lat=\"45\" lon=\"14\"><time>2021-06-01T08:00:00Z</time></trkpt>"
+                                           "<trkpt ") + c.attributes +
+                                "><time>2021-06-01T08:01:00Z</time></trkpt>"
+                                "<trkpt lat=\"46\" lon=\"15\"><time>2021-06-01T08:02:00Z</time></trkpt>"
+                                "</trkseg></trk>";
+        const std::vector<Result> results = readAll(writeFile(dir, QString::number(n++) + ".gpx", gpx(body)));
+        ASSERT_EQ(shape(results), "Y1 Y ") << c.attributes;
+        const auto& track = *results[0].tracks->front();
+        const auto& points = track.trackSegments().at(0)->trackPoints();
+        EXPECT_EQ(points.size(), c.kept ? 3u : 2u) << c.attributes;
+        EXPECT_EQ(track.droppedPointCount(), c.kept ? 0 : 1) << c.attributes;
+        for (const auto& point : points) {
+            EXPECT_TRUE(point->coordinate().isValid()) << c.attributes;
+        }
+    }
 }
 
 TEST(MyGpxTrackParser, RealFiles) {

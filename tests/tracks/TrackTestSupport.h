@@ -3,6 +3,8 @@
 #include "tracks/MyGpxTrack.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QTimeZone>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -63,6 +65,27 @@ inline QByteArray gpx(const QByteArray& body) {
            "xmlns=\"http://www.topografix.com/GPX/1/1\" "
            "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\">\n" +
            body + "\n</gpx>\n";
+}
+
+// A GPX document of `tracks` tracks of `points` points each, one after the other from at(0): a point every minute,
+// an hour from one track's start to the next, latitudes rising along each track.
+inline QByteArray manyTracksGpx(int tracks, int points) {
+    QByteArray body;
+    body.reserve(qsizetype(tracks) * points * 100);
+    for (int t = 0; t < tracks; ++t) {
+        body += "<trk><name>T" + QByteArray::number(t) + "</name><trkseg>\n";
+        for (int p = 0; p < points; ++p) {
+            const platform::Date time = at(t * 3600.0 + p * 60.0);
+            body += "<trkpt lat=\"" + QByteArray::number(10.0 + p * 0.01, 'f', 5) + "\" lon=\"" +
+                    QByteArray::number(20.0 + t * 1e-4, 'f', 5) + "\"><time>" +
+                    QDateTime::fromSecsSinceEpoch(qint64(time.secondsSince1970()), QTimeZone::utc())
+                        .toString(Qt::ISODate)
+                        .toLatin1() +
+                    "</time></trkpt>\n";
+        }
+        body += "</trkseg></trk>\n";
+    }
+    return gpx(body);
 }
 
 } // namespace track_test

@@ -169,6 +169,36 @@ TEST_F(ImageSourceTest, RawFileAnswersItsPreview) {
     EXPECT_EQ(source->embeddedJpegData(), preview);
 }
 
+// A RAF file's embedded JPEG carries the EXIF thumbnail inside it. Where that JPEG is a blank stand-in smaller than
+// the thumbnail (a white square of 8 pixels, as in files stripped of their image), the thumbnail is the embedded
+// image; a real preview larger than its thumbnail stays the embedded image.
+TEST_F(ImageSourceTest, RafPreviewNeverSmallerThanItsThumbnail) {
+    const auto plainJpeg = [](int width, int height) { return realJpeg(width, height, Qt::white); };
+    const struct {
+        const char* name;
+        Bytes preview;
+        Bytes thumbnail;
+        QSize embedded;
+        bool marked;   // the red quarter of markedJpeg shows top left
+    } cases[] = {
+        {"blank stand-in", plainJpeg(8, 8), markedJpeg(160, 120), QSize(160, 120), true},
+        {"preview larger", markedJpeg(320, 240), plainJpeg(160, 120), QSize(320, 240), true},
+        {"preview as large", markedJpeg(160, 120), plainJpeg(160, 120), QSize(160, 120), true},
+        {"no thumbnail", plainJpeg(8, 8), {}, QSize(8, 8), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes embedded = withExif(c.preview, exifWith(1, c.thumbnail));
+        const QString path = write(QStringLiteral("DSCF%1.RAF").arg(&c - cases), rafFile(embedded));
+        const auto source = ImageSource::open(path, FileFormat::kRaw);
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->embeddedSize(), c.embedded);
+        const QImage image = source->image(0, Origin::EmbeddedOnly);
+        ASSERT_EQ(image.size(), c.embedded);
+        EXPECT_EQ(isRed(image.pixel(1, 1)), c.marked);
+    }
+}
+
 TEST_F(ImageSourceTest, NotAnImage) {
     const auto text = ImageSource::open(write("notes.txt", still_testing::text("just text, no picture")), FileFormat::kUnsupported);
     ASSERT_TRUE(text);

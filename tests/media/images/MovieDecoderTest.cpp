@@ -10,7 +10,6 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,7 +24,7 @@ using platform::MediaTime;
 // The start times of the first video track's frames in presentation order, counted from the track's start, as
 // ffprobe lists them; empty when ffprobe is not installed.
 std::vector<double> probedFrameTimes(const QString& path) {
-    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    const QString ffprobe = testing_support::requiredProgram(QStringLiteral("ffprobe"));
     if (ffprobe.isEmpty()) {
         return {};
     }

@@ -8,7 +8,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -308,7 +307,7 @@ TEST(RiffMovieReader, RealAviDatesAreTheBytesExiftoolReads) {
 // identifier (exiftool dumps a chunk's data, which starts 8 bytes after it).
 std::optional<std::multimap<QString, qint64>> exiftoolRiffChunks(const QString& path) {
     QProcess process;
-    process.start(QStandardPaths::findExecutable(QStringLiteral("exiftool")), {QStringLiteral("-v3"), path});
+    process.start(testing_support::requiredProgram(QStringLiteral("exiftool")), {QStringLiteral("-v3"), path});
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
         return std::nullopt;
     }

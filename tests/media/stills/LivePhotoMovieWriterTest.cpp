@@ -7,7 +7,6 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,7 +62,7 @@ TEST(LivePhotoMovieWriter, WritesAClipWithItsIdentifierAndStillTime) {
         EXPECT_FALSE(asset->frameAt(platform::MediaTime::fromSeconds(1.0)).isNull());
 
         // ffprobe decodes every frame of the clip.
-        const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+        const QString ffprobe = testing_support::requiredProgram(QStringLiteral("ffprobe"));
         if (!ffprobe.isEmpty()) {
             QProcess probe;
             probe.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),

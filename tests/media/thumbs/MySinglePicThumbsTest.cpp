@@ -147,6 +147,49 @@ TEST_F(MySinglePicThumbsTest, TheItemTakesItsEntryWithIt) {
     EXPECT_FALSE(controller().isEvictionCleanupPending());
 }
 
+// The hub installed when an item goes: counts how often it is asked for a thumbnail service.
+class CountingHub : public media_testing::FakeHub {
+public:
+    ThumbsController& thumbsController() const override {
+        ++asked;
+        return AppHub::thumbsController();
+    }
+    mutable int asked = 0;
+};
+
+// An item going at the end of a program (static fixtures, the application's quit) may find its service gone or
+// another hub installed: it removes its entry from the service that holds it, and asks no hub for one, which would
+// make a service (and draw its placeholder) in a destructor.
+TEST(MySinglePicThumbsEndTest, AGoingItemReachesOnlyTheServiceHoldingItsEntry) {
+    struct Case {
+        const char* name;
+        bool hadEntry;
+        bool serviceGone;
+    };
+    for (const Case& c : std::vector<Case>{{"WithoutEntry", false, false},
+                                           {"EntryInALiveService", true, false},
+                                           {"EntryInAGoneService", true, true}}) {
+        media_testing::FakeFolder folder{QStringLiteral("/photos")};
+        auto service = std::make_unique<ThumbsTestHub>();
+        std::shared_ptr<MySinglePic> pic = makePics(1, &folder).front();
+        if (c.hadEntry) {
+            pic->setSpThumb(filledImage(300, 200));
+        }
+        const uint32_t key = pic->sessionUniqueId();
+        ThumbsController& holder = *service->controller;
+        ASSERT_EQ(holder.thumbCache().contains(key), c.hadEntry) << c.name;
+        if (c.serviceGone) {
+            service.reset();
+        }
+        CountingHub later;
+        pic.reset();
+        EXPECT_EQ(later.asked, 0) << c.name;
+        if (!c.serviceGone) {
+            EXPECT_FALSE(holder.thumbCache().contains(key)) << c.name;
+        }
+    }
+}
+
 // Building from the file. The full image is blue and its embedded thumbnail red, so the stored thumbnail tells
 // which one it came from.
 class MySinglePicBuildThumbTest : public MySinglePicThumbsTest {

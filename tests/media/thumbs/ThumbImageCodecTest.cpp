@@ -114,3 +114,44 @@ TEST(ThumbImageCodec, ScalingFitsTheSquareKeepingProportions) {
 }
 
 } // namespace
+
+// A picture of one colour shows nothing: the white square of a file whose image was stripped (as it comes back from
+// the compressed thumbnail), a transparent stand-in. One pixel off by more than JPEG's rounding makes a picture.
+TEST(ThumbImageCodec, OneColourIsToldFromAPicture) {
+    const QImage blankThumbnail = ThumbImageCodec::imageFromData(ThumbImageCodec::compressedDataFromImage(
+        ThumbImageCodec::scaledProportionally(filledImage(8, 8, false, Qt::white), 126)));
+    QImage transparent(10, 10, QImage::Format_ARGB32);
+    transparent.fill(Qt::transparent);
+    const auto withPixel = [](QColor colour) {
+        QImage image = filledImage(40, 30, false, QColor(120, 120, 120));
+        image.setPixelColor(39, 29, colour);
+        return image;
+    };
+    QImage halfTransparent = filledImage(20, 20, true, QColor(10, 200, 90, 255));
+    halfTransparent.setPixelColor(3, 3, QColor(10, 200, 90, 0));
+    const struct {
+        const char* name;
+        QImage image;
+        bool oneColour;
+    } cases[] = {
+        {"blank thumbnail", blankThumbnail, true},
+        {"transparent", transparent, true},
+        {"null", QImage(), true},
+        {"within rounding", withPixel(QColor(122, 118, 121)), true},
+        {"one pixel off", withPixel(QColor(120, 124, 120)), false},
+        {"alpha differs", halfTransparent, false},
+        {"any colour filled", filledImage(63, 41), true},
+    };
+    ASSERT_FALSE(blankThumbnail.isNull());
+    for (const auto& c : cases) {
+        EXPECT_EQ(ThumbImageCodec::isOfOneColour(c.image), c.oneColour) << c.name;
+    }
+    QImage gradient(64, 8, QImage::Format_RGB32);
+    for (int x = 0; x < gradient.width(); ++x) {
+        for (int y = 0; y < gradient.height(); ++y) {
+            gradient.setPixelColor(x, y, QColor(x * 4, 0, 0));
+        }
+    }
+    EXPECT_FALSE(ThumbImageCodec::isOfOneColour(
+        ThumbImageCodec::imageFromData(ThumbImageCodec::compressedDataFromImage(gradient))));
+}

@@ -12,7 +12,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -584,7 +583,7 @@ TEST_F(ExifToolDriverTest, SweepInterruptsAnExifToolLeftReadingAFileOfADeadProce
     const QString stale = QDir(folder).filePath(QStringLiteral("exiftool-%1-1-abcdef.args").arg(::getpid()));
     QFile(stale).open(QIODevice::WriteOnly);
     QProcess orphan;
-    orphan.start(QStandardPaths::findExecutable(QStringLiteral("exiftool")),
+    orphan.start(testing_support::requiredProgram(QStringLiteral("exiftool")),
                  {QStringLiteral("-stay_open"), QStringLiteral("true"), QStringLiteral("-@"), stale});
     ASSERT_TRUE(orphan.waitForStarted(10000));
     // Once it runs it shows the file among its arguments.
