@@ -39,6 +39,7 @@
 
 #include "sidebar/FolderOutlineModel.h"
 #include "sidebar/FolderTree.h"
+#include "sidebar/FolderMenuCatalog.h"
 #include "sidebar/FolderSelectionModel.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "filters/QuickSelectCommands.h"
@@ -1749,13 +1750,28 @@ void AppController::selectFolder(MediaFolder* folder, bool scrollWhenSelected) {
         return;
     }
     const QModelIndex row = m_folderOutline->indexOfFolder(static_cast<int>(it - folders.begin()));
+    const bool fullScreenInFront = isFspOrVqsFspInFront();
     if (folder != m_selectedFolder) {
         m_folderOutlineView->selectionModel()->setCurrentIndex(
             row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else if (fullScreenInFront) {
+        // The preview in front keeps the sidebar: its bar stays out of use.
+        if (m_folderShiftBar) {
+            m_folderShiftBar->updateAllEnabled(false);
+        }
+        return;
     } else if (!scrollWhenSelected) {
         return;
     }
+    // The outline under a full-screen mode stays where it is; a collapsed sidebar only scrolls the row into view.
+    if (fullScreenInFront) {
+        return;
+    }
     QTreeView& view = *m_folderOutlineView;
+    if (m_mainWindowController && m_mainWindowController->splitController().isSidebarCollapsed()) {
+        view.scrollTo(row);
+        return;
+    }
     const QRect rect = view.visualRect(row);
     navigation::OutlineGeometry geometry;
     geometry.rowCount = m_folderOutline->rowCount();
@@ -2590,6 +2606,15 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
         }
     }
     const std::optional<CommandId> command = item.command();
+    // The File menu's folder items follow the folder menus' rules.
+    if (command == CommandId::RevealFolder || command == CommandId::ReconnectSelectedFolder) {
+        if (const auto state = sidebar::validateFolderItem(
+                sidebar::MenuItemModel::item(static_cast<int>(item.tag), QString(), item.action), folderItemContext())) {
+            MenuItemValidation result;
+            result.enabled = state->enabled;
+            return result;
+        }
+    }
     if (command == CommandId::Undo) {
         return {!isAppBlocked() && m_undoManager->canUndo(), {}, QStringLiteral("menu_undo"), {}, {}};
     }

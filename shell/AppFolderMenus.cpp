@@ -11,6 +11,7 @@
 #include "shell/sidebar/FolderMenuPresenter.h"
 #include "shell/sidebar/FolderOutlineDelegate.h"
 #include "shell/tray/AppStateTray.h"
+#include "shell/tray/MyStateErrorController.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
 #include "sidebar/FolderDates.h"
@@ -90,6 +91,9 @@ sidebar::FolderItemContext AppController::folderItemContext() const {
     c.selectedFolderExifIgnored = m_selectedFolder && m_selectedFolder->isEXIFIgnored();
     c.selectedFolderDisconnected = m_selectedFolder && m_selectedFolder->isDisconnected();
     c.openFolders = static_cast<int>(m_dataSource->count());
+    for (const MySingleFolder* folder : m_dataSource->droppedFolders()) {
+        c.disconnectedFolders += folder->isDisconnected() ? 1 : 0;
+    }
     c.outlineHasSelection = m_selectedFolder != nullptr;
     if (MySingleFolder* selected = selectedSingleFolder()) {
         c.modeFolder = modeFolderFacts(*selected);
@@ -235,7 +239,13 @@ std::optional<sidebar::MenuModel> AppController::disconnectedFolderMenuForSelect
     return sidebar::disconnectedFoldersMenu(static_cast<int>(disconnected));
 }
 
-void AppController::reconnectSelectedFolder() { appStateTray().showStateErrorSheetIfNeeded(); }
+void AppController::reconnectSelectedFolder() {
+    // The interface waits while the sheet is up.
+    if (MyStateErrorController* sheet = appStateTray().showStateErrorSheetIfNeeded()) {
+        setIsStandardBlocked(true);
+        connect(sheet, &QDialog::finished, this, [this] { setIsStandardBlocked(false); }, Qt::SingleShotConnection);
+    }
+}
 
 void AppController::showEditModeMenu(MySingleFolder& folder, const QPoint& globalPos) {
     const bool unselected = !isSelectedMember(&folder);

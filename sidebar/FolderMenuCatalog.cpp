@@ -92,7 +92,8 @@ std::optional<FolderItemState> validateFolderItem(const MenuItemModel& item, con
         state.enabled = c.isForUnselectedFolder ? !fullScreen
                                                 : c.hasSelectedFolder && !fullScreen && !c.selectedFolderDisconnected;
     } else if (action == QLatin1String("reconnectSelectedFolder:")) {
-        state.enabled = !c.isAppBlocked && c.openFolders > 0 && !fullScreen;
+        // The reconnecting sheet lists the disconnected folders: with none, there is nothing to reconnect.
+        state.enabled = !c.isAppBlocked && c.openFolders > 0 && c.disconnectedFolders > 0 && !fullScreen;
     } else if (action == QLatin1String("selectFolder:")) {
         state.enabled = true;
     } else {

@@ -29,6 +29,7 @@ struct FolderItemContext {
     bool selectedFolderExifIgnored = false;
     bool selectedFolderDisconnected = false;
     int openFolders = 0;
+    int disconnectedFolders = 0;               // open folders whose files cannot be reached (the reconnect sheet's)
     bool isForUnselectedFolder = false;        // the item acts on the folder it was made for
     bool outlineHasSelection = false;
     // The folder whose mode the edit-mode items show and change.

@@ -69,6 +69,7 @@ constexpr KeyRule kRules[] = {
     {"fspRestoreSettings", Kind::MapOrNull},
     {"fspLocalRestoreSettings", Kind::MapOrNull},
     {"locationWindowVisibilityState_8", Kind::Integer},
+    {"locationWindowVisibilityState", Kind::Integer},
     {"locationOwnWindowVisible", Kind::Boolean},
     {"locationCamera", Kind::MapOrNull},
     {"visibleTrackKey", Kind::Text},

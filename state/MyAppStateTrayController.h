@@ -225,6 +225,8 @@ public:
 
     // The user's name and note of the working state: taken from a resumed package, carried into the next store.
     [[nodiscard]] const QVariantMap& userDataCurrentState() const { return m_userDataCurrentState; }
+    // The working state of the last quit brings back the name and note it was resumed with.
+    void setUserDataCurrentState(QVariantMap data) { m_userDataCurrentState = std::move(data); }
 
 private:
     void buildRows();

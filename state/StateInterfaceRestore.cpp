@@ -178,9 +178,33 @@ void StateInterfaceRestore::apply(const QVariantMap& data, const Context& contex
     views.setThumbSizeMode(mode.isValid() ? mode.toLongLong() : 1,
                            mode.isValid() && data.value(QStringLiteral("isEmptyCachesOptionVisible")).toBool());
 
-    // The loaded tray state comes back with the working state of the last quit only.
+    // The loaded tray state and the name and note of the resumed one come back with the working state of the last
+    // quit only.
     const QVariant bookmark = data.value(QStringLiteral("trayExpertBookmarkAndChanges"));
     if (!context.fromTray && bookmark.typeId() == QMetaType::QVariantList) {
         views.setTrayBookmarkAndChanges(bookmark);
+    }
+    if (!context.fromTray) {
+        views.setUserDataCurrentState(data.value(QStringLiteral("userDataCurrentState")).toMap());
+    }
+
+    // The thumb date view, unless the information popover was up instead.
+    if (data.value(QStringLiteral("isThumbDateViewActive")).toBool() &&
+        !data.value(QStringLiteral("isPicInfoPopoverShown")).toBool()) {
+        const QVariant date = data.value(QStringLiteral("tdvDate"));
+        views.reopenThumbDateView(date.metaType() == QMetaType::fromType<platform::Date>()
+                                      ? platform::OptionalDate(date.value<platform::Date>())
+                                      : std::nullopt,
+                                  int(integerOf(data.value(QStringLiteral("tdvRememberedElementCalUnit"))).value_or(0)));
+    }
+
+    // The map's own settings come back when it had been shown, and not into a state resumed from the tray.
+    const QVariant visibility = data.contains(QStringLiteral("locationWindowVisibilityState_8"))
+                                    ? data.value(QStringLiteral("locationWindowVisibilityState_8"))
+                                    : data.value(QStringLiteral("locationWindowVisibilityState"));
+    if (integerOf(visibility).value_or(0) != 0 && !context.fromTray) {
+        const QVariant radius = data.value(QStringLiteral("selectionRadius"));
+        views.restoreShownMap(data.value(QStringLiteral("isFilterUIVisible")).toBool(),
+                              radius.isValid() && !radius.isNull() ? std::optional(radius.toDouble()) : std::nullopt);
     }
 }

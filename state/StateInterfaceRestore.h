@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Date.h"
+
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 
@@ -10,7 +12,8 @@
 
 // What a restored state's interface data asks of the views, in the order they take it: the sidebar's folder
 // selection, the main timeline's scroll position and selection, the jump markers, the random order, the thumbnail
-// size mode and the tray's loaded state. Every position is checked here against what exists (folder rows, items of
+// size mode, the tray's loaded state and the resumed state's name, the thumb date view's edit and the shown map's
+// settings. Every position is checked here against what exists (folder rows, items of
 // the full source); what does not fit is left out on its own. The second timeline (mirror or shelf) comes back with
 // its own scroll position and selection. The shell implements the steps its views have;
 // the others keep their neutral defaults until those views exist.
@@ -45,6 +48,13 @@ public:
     virtual void setRandomOrder(const std::vector<int64_t>& order) {}
     virtual void setThumbSizeMode(int64_t mode, bool emptyCachesOptionVisible) {}
     virtual void setTrayBookmarkAndChanges(const QVariant& data) {}
+    // The name and note of the state the last quit worked on (empty: none), for the tray's next store of it.
+    virtual void setUserDataCurrentState(const QVariantMap& data) {}
+    // The thumb date view was editing a date: it opens again for the main item (when there is one and no
+    // full-screen mode is in front) with that date, its own field highlighting the element of `calUnit` (0: none).
+    virtual void reopenThumbDateView(platform::OptionalDate date, int calUnit) {}
+    // The map had been shown: its filter panel's visibility and the radius selection's radius (none: not kept).
+    virtual void restoreShownMap(bool filterUIVisible, std::optional<double> selectionRadius) {}
 };
 
 class StateInterfaceRestore {

@@ -268,7 +268,7 @@
     X(RemoveTrackLinks, "removeTrackLinks:", Own) \
     X(RemoveTracks, "removeTracks:", Own) \
     X(RestoreTrackTime, "restoreTrackTime:", Own) \
-    X(RevealFolder, "revealFolder:", Own) \
+    X(RevealFolder, "revealFolder:", Menu) \
     X(SelectAllFolders, "selectAllFolders:", Own) \
     X(SelectAllTracks, "selectAllTracks:", Own) \
     X(SelectFolder, "selectFolder:", Own) \

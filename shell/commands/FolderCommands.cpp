@@ -36,4 +36,9 @@ void FolderCommands::registerInto(CommandTable& c, Host& host) {
         host.showEditModeMenu(*selected.front(), button->mapToGlobal(QPoint(0, button->height() + 4)));
     });
     c.add(CommandId::RevealFiles, [&host](qint64) { host.theDataSource().revealFiles(); });
+    c.add(CommandId::RevealFolder, [&host](qint64) {
+        if (MediaFolder* folder = host.selectedFolder()) {
+            host.theDataSource().revealFolder(folder);
+        }
+    });
 }

@@ -21,6 +21,7 @@ public:
         // The open folders (theDataSource).
         [[nodiscard]] virtual MyDroppedFolders& theDataSource() const = 0;
         [[nodiscard]] virtual std::vector<MySingleFolder*> selectedFolders() const = 0;
+        [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
         virtual void selectFolder(MediaFolder* folder, bool scrollWhenSelected) = 0;
         virtual void selectFolderWithAndCurrentVqsSelection() = 0;
         virtual void removeCurrentFolder(qint64 tag) = 0;

@@ -87,6 +87,15 @@ FolderShiftBarController::FolderShiftBarController(AppController& hub, FolderDat
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](const QPoint& at) { showDateValuesResetSingleModeCM(view->mapToGlobal(at)); });
     }
+    // A sheet or a run blocks the application: the bar cannot be used meanwhile, unless a full-screen mode is in
+    // front (the sidebar is not the user's then).
+    connect(&hub, &AppController::isAppBlockedChanged, this, [this](bool blocked) {
+        if (blocked && !m_hub.isFspOrVqsFspInFront()) {
+            m_bar.updateAllEnabled(false);
+            return;
+        }
+        updateAllEnabled(true);
+    });
     // The keys of the alternative save are watched application-wide; leaving the application ends it.
     if (QCoreApplication* app = QCoreApplication::instance()) {
         app->installEventFilter(this);
@@ -214,6 +223,17 @@ void FolderShiftBarController::dateValuesModify(bool fromDays) {
     }
     m_hub.dateEngines().folderShift().dateValuesModify(fields);
     refresh();
+}
+
+void FolderShiftBarController::updateAllEnabled(bool enabled) {
+    m_bar.updateAllEnabled(enabled);
+    if (!enabled) {
+        return;
+    }
+    if (const MediaFolder* folder = selectedOf(m_hub).folder; folder && folder->sfEditMode() == 2) {
+        updateSinglePicSelectionUI();
+    }
+    updateChangesUI();
 }
 
 void FolderShiftBarController::updateChangesUI() {

@@ -46,6 +46,10 @@ public:
     void singleModeNextImage();
     void singleModePrevImage();
 
+    // All the bar's controls off; or on again, with the states that follow the selected folder (its save buttons,
+    // single mode's stepping buttons) applied once more.
+    void updateAllEnabled(bool enabled);
+
     [[nodiscard]] bool isShowingTemporaryValues() const { return m_daysBackup.has_value(); }
     // The single-mode bar follows the main selection (its stepping buttons); `force` writes the status text (the
     // count, or the summary) even when it did not show the count before (after a drag's status).

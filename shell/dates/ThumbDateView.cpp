@@ -393,6 +393,25 @@ void ThumbDateView::tdvAbortDateChange(const MyLocationController& map) {
     }
 }
 
+void ThumbDateView::resumeEdit(platform::OptionalDate date, int calUnit) {
+    if (!m_pic || m_trackSnap) {
+        return;
+    }
+    if (m_picker && calUnit != 0) {
+        HoraVaneDatePickerModel& model = m_picker->model();
+        model.setRememberedElementCalUnit(calUnit);
+        if (model.hasFocus()) {
+            // The field took the focus as the view opened: it highlights the remembered element now.
+            model.resignFirstResponder();
+            model.becomeFirstResponder();
+        }
+    }
+    if (date) {
+        setPickerDate(*date);
+        tdvUpdatedDatePicker();
+    }
+}
+
 void ThumbDateView::tdvUpdatedDatePicker() {
     if (m_trackSnap) {
         return;   // the map proposes the dates

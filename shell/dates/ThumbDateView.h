@@ -53,6 +53,9 @@ public:
     [[nodiscard]] Edge edge() const { return m_edge; }
     void tdvAcceptDateChange();
     void tdvAbortDateChange();
+    // An edit taken up again (a restored state): the field shows `date` and previews it; the application's own
+    // field highlights the element of `calUnit` (0: as it opens).
+    void resumeEdit(platform::OptionalDate date, int calUnit);
     // The map's time snap drives the same preview, accept and abort without showing the view: the proposed date is
     // the map controller's `trackSnapCurrentDate`, and in single mode the items that follow are its
     // `cachedTimeSnapBlockedMultiSelection`. The start announces the list as it is; false while the view is open or

@@ -13,6 +13,8 @@
 #include "platform/Localized.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -74,6 +76,10 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
 
     QMenu* file = menuNamed("fileMenu", "menu_file");
     add(file, CommandId::OpenFolders, 0, "menu_openFolder", ctrl(Qt::Key_O));
+    m_fileMenu = file;
+    m_revealFolderItem = add(file, CommandId::RevealFolder, 0, "menu_revealFolder");
+    m_reconnectFolderItem = add(file, CommandId::ReconnectSelectedFolder, 0, "disconnectedFolder_optionReconnect");
+    file->installEventFilter(this);
     file->addSeparator();
     add(file, CommandId::DateValuesSave, 0, "menu_save", ctrl(Qt::Key_S));
     add(file, CommandId::DateValuesSaveAll, 0, "menu_saveAll", ctrl(Qt::Key_S, Qt::ShiftModifier));
@@ -467,6 +473,24 @@ void MainMenus::stopMenuTimer() {
     m_timerMenu = nullptr;
 }
 
+void MainMenus::showFolderItems(bool altHeld) {
+    const MediaFolder* folder = m_hub.selectedFolder();
+    const bool disconnected = folder && folder->isDisconnected();
+    m_reconnectFolderItem->setProperty(kAlternateProperty, !disconnected);
+    m_revealFolderItem->setVisible(!disconnected && !altHeld);
+    m_reconnectFolderItem->setVisible(disconnected || altHeld);
+}
+
+bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_fileMenu && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) {
+        // Alt shows the alternate; the menu stays open (it would close on Alt otherwise).
+        showFolderItems(event->type() == QEvent::KeyPress);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void MainMenus::refreshSubmenuItemsWorkaround() {
     if (!m_timerMenu || m_timerMenu->actions().isEmpty()) {
         return;
@@ -481,6 +505,9 @@ void MainMenus::refreshSubmenuItemsWorkaround() {
 void MainMenus::addCounter(QAction* item) { m_counters.insert(item, MenuItemCounterAddition(item->text())); }
 
 void MainMenus::menuWillOpen(QMenu* menu) {
+    if (menu == m_fileMenu) {
+        showFolderItems(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier));
+    }
     if (menu->objectName() == QLatin1String("fileMenu")) {
         // A Trash command chosen from this menu is never refused by the preview's safety rule.
         if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview(); preview && preview->controller().isPrevOpening()) {

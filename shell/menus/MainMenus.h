@@ -56,6 +56,14 @@ private:
     void startMenuTimer(QMenu& menu);
     void stopMenuTimer();
     void refreshSubmenuItemsWorkaround();
+    // "Show Folder in File Manager" for a connected selected folder, with Reconnect… as its Alt alternate; for a
+    // disconnected one Reconnect… alone.
+    void showFolderItems(bool altHeld);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
 
     AppController& m_hub;
     QMenuBar& m_menuBar;
@@ -66,6 +74,9 @@ private:
     // The menus of the menu bar open now.
     int m_openBarMenus = 0;
     QMenu* m_movieSubmenu = nullptr;   // the shown movie's navigation
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_revealFolderItem = nullptr;
+    QAction* m_reconnectFolderItem = nullptr;
     QTimer* m_menuTimer = nullptr;
     QPointer<QMenu> m_timerMenu;
 };

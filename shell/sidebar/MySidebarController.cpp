@@ -32,6 +32,7 @@
 #include "media/MediaFolder.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/sidebar/MapFiltersView.h"
+#include "shell/dates/FolderShiftBarController.h"
 #include "shell/sidebar/QuickSelectionsView.h"
 #include "shell/window/MainSplitController.h"
 #include "shell/window/MainWindow.h"
@@ -287,8 +288,8 @@ void MySidebarController::menuNeedsUpdate() {
 void MySidebarController::enableFspMode() {
     m_isFspMode = true;
     closeTabBar();
-    if (m_statusBar) {
-        m_statusBar->setEnabled(false);
+    if (FolderShiftBarController* bar = m_hub.folderShiftBar()) {
+        bar->updateAllEnabled(false);
     }
 }
 
@@ -302,10 +303,10 @@ void MySidebarController::mapShown(bool shown) {
 void MySidebarController::disableFspMode() {
     m_isFspMode = false;
     mapShown(m_hub.isMapVisible());
-    if (m_statusBar) {
-        m_statusBar->setEnabled(true);
-    }
     setFoldersStatusBarUIType(statusBarKindForSelection());
+    if (FolderShiftBarController* bar = m_hub.folderShiftBar()) {
+        bar->updateAllEnabled(true);
+    }
 }
 
 void MySidebarController::refreshWithFspSelection() {

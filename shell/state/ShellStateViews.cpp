@@ -34,6 +34,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QVariantList>
 #include <QtWidgets/QScrollBar>
 
@@ -106,6 +107,20 @@ public:
     void setTrayBookmarkAndChanges(const QVariant& data) override {
         m_hub.appStateTray().controller().setNewExpertBookmarkFromData(data);
     }
+    void setUserDataCurrentState(const QVariantMap& data) override {
+        if (!data.isEmpty()) {
+            m_hub.appStateTray().controller().setUserDataCurrentState(data);
+        } else if (AppStateTray* tray = m_hub.stateTray()) {
+            tray->controller().setUserDataCurrentState({});
+        }
+    }
+    void reopenThumbDateView(platform::OptionalDate date, int calUnit) override { m_dateViewEdit = {date, calUnit}; }
+    void restoreShownMap(bool filterUIVisible, std::optional<double> selectionRadius) override {
+        m_hub.userDefaults().setValue(QStringLiteral("mapFilter_UIVisible"), filterUIVisible);
+        if (MapPlaceController* map = m_hub.mapPlace(); map && selectionRadius) {
+            map->restoreSelectionRadius(*selectionRadius);
+        }
+    }
 
     void addSecondTimeline(bool shelf, const std::vector<int64_t>& shelfItems) override {
         MyTimelinesController& timelines = m_hub.timelinesController();
@@ -164,21 +179,54 @@ public:
     }
 
     // The strips scroll back once they show the restored items: to the stored position while the widths are
-    // those they were stored with, else centred on the stored item.
+    // those they were stored with, else centred on the stored item. The thumb date view that was editing then
+    // opens again over its item.
     void positionTimelines() {
         const std::vector<MyTimelineView*> strips = m_hub.timelineStrips();
-        if (!strips.empty()) {
-            position(m_hub.mainTimelineStrip(), m_scroll, nullptr);
-        }
         if (strips.size() > 1 && m_hub.timelinesController().theTimelineView_2()) {
             // The second strip is measured against the main strip's visible width.
-            position(strips[1], m_secondScroll, m_hub.mainTimelineStrip());
+            position(strips[1], m_secondScroll, m_hub.mainTimelineStrip(), {});
+        }
+        std::function<void()> reopen;
+        if (m_dateViewEdit) {
+            reopen = [hub = QPointer<AppController>(&m_hub), edit = *m_dateViewEdit] {
+                if (hub) {
+                    reopenDateView(*hub, edit);
+                }
+            };
+        }
+        if (MyTimelineView* main = strips.empty() ? nullptr : m_hub.mainTimelineStrip()) {
+            position(main, m_scroll, nullptr, std::move(reopen));
+        } else if (reopen) {
+            reopen();
         }
     }
 
 private:
-    void position(MyTimelineView* strip, const std::optional<StoredTimelineScroll>& scroll, MyTimelineView* reference) {
-        if (!strip || !scroll) {
+    struct DateViewEdit {
+        platform::OptionalDate date;
+        int calUnit = 0;
+    };
+
+    // The view opens for the preview-origin timeline's main item, not over a full-screen mode.
+    static void reopenDateView(AppController& hub, const DateViewEdit& edit) {
+        if (!hub.timelinesController().timeline_previewOrigin().picSelection() ||
+            HubModeQueries::isFspOrVqsFspInFront(hub.previewState())) {
+            return;
+        }
+        hub.perform(CommandId::ChangeDates);
+        if (ThumbDateView* view = hub.thumbDateView(); view && view->isVisible()) {
+            view->resumeEdit(edit.date, edit.calUnit);
+        }
+    }
+
+    void position(MyTimelineView* strip, const std::optional<StoredTimelineScroll>& scroll, MyTimelineView* reference,
+                  std::function<void()> then) {
+        if (!strip || (!scroll && !then)) {
+            return;
+        }
+        if (!scroll) {
+            strip->whenSourceArrives(std::move(then));
             return;
         }
         // The item may go before the strip gets its items (a folder reconnected, closed): it is held weakly.
@@ -187,10 +235,15 @@ private:
             centerItem = m_source[size_t(*scroll->centerIndex)]->weak_from_this();
         }
         strip->whenSourceArrives([strip = QPointer<MyTimelineView>(strip), reference = QPointer<MyTimelineView>(reference),
-                                  stored = *scroll, centerItem] {
+                                  stored = *scroll, centerItem, then = std::move(then)] {
             if (!strip) {
                 return;
             }
+            const auto afterwards = qScopeGuard([&then] {
+                if (then) {
+                    then();
+                }
+            });
             const std::shared_ptr<MySinglePic> center = centerItem.lock();
             strip->layoutStrip();
             const QScrollArea* area = strip->scrollArea();
@@ -212,6 +265,7 @@ private:
     std::vector<MySinglePic*> m_source;
     std::optional<StoredTimelineScroll> m_scroll;
     std::optional<StoredTimelineScroll> m_secondScroll;
+    std::optional<DateViewEdit> m_dateViewEdit;
 };
 
 } // namespace
@@ -473,9 +527,6 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
     }
     if (MapPlaceController* map = m_hub.mapPlace()) {
         map->restoreStateCamera(data.value(QStringLiteral("locationCamera")));
-        if (const QVariant radius = data.value(QStringLiteral("selectionRadius")); radius.isValid()) {
-            map->restoreSelectionRadius(radius.toDouble());
-        }
         const std::vector<MySingleFolder*> open = m_hub.theDataSource().droppedFolders();
         std::vector<MediaFolder*> previous;
         for (const QVariant& index : data.value(QStringLiteral("locationPrevListIndexes")).toList()) {
@@ -517,8 +568,12 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
     context.itemCount = int64_t(fullSourceOf(m_hub).size());
     context.fromTray = m_hub.stateTray() && m_hub.stateTray()->controller().isStateChangingInProgress();
     StateInterfaceRestore::apply(data, context, views);
+    restoreNavigation(data);
+    // The strips are positioned in the layout the state had.
     views.positionTimelines();
+}
 
+void ShellStateViews::restoreNavigation(const QVariantMap& data) {
     const QVariant stateAtQuit = data.value(QStringLiteral("stateAtQuitType"));
     if (stateAtQuit.typeId() != QMetaType::LongLong) {
         return;

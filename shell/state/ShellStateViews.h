@@ -20,5 +20,8 @@ public:
     QVariantMap windowData() override;
 
 private:
+    // The navigation in front at the save, and the full-screen preview when it was.
+    void restoreNavigation(const QVariantMap& data);
+
     AppController& m_hub;
 };

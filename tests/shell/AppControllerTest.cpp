@@ -19,6 +19,8 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "shell/state/ShellStateViews.h"
+#include "shell/tray/AppStateTray.h"
+#include "state/MyAppStateTrayController.h"
 #include "shell/map/LocationSearchPanel.h"
 #include "grid/VQSView.h"
 #include "shell/window/MainNavigation.h"
@@ -302,6 +304,55 @@ TEST(AppController, SavedStateCarriesTheThumbDateViewAndTheMap) {
     controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
     ASSERT_TRUE(waitUntil([&] { return controller.mapPlace()->mapView() != nullptr; }));
     EXPECT_EQ(views.interfaceData(0).value("locationWindowVisibilityState_8").toLongLong(), 1);
+}
+
+// The next start takes up what the quit left: the thumb date view editing its date with the element its field had
+// highlighted, the radius of the map that had been shown, and the name of the state the tray had resumed.
+TEST(AppController, AStartTakesUpTheDateEditTheMapAndTheResumedStatesName) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    ASSERT_TRUE(wroteOneStill(photos.path()));
+    platform::Date edited;
+    int highlighted = 0;
+    {
+        AppController controller;
+        ASSERT_NE(launchedForDateEdits(controller, photos.path()), nullptr);
+        MainNavigator& navigator = controller.mainWindowController()->navigator();
+        navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+        ASSERT_TRUE(waitUntil([&] { return controller.mapPlace()->mapView() != nullptr; }));
+        controller.mapPlace()->restoreSelectionRadius(1234.0);
+        navigator.toggleMainNavi(MainNavigation::kTimelines, MainNavigator::Source::Control);
+        controller.appStateTray().controller().setUserDataCurrentState({{"altFolderName", "Trip north"}});
+
+        MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+        timeline.setPicSelection(timeline.source_filtered().front());
+        controller.perform(QStringLiteral("changeDates:"));
+        ThumbDateView* view = controller.thumbDateView();
+        ASSERT_TRUE(view && view->isVisible() && view->picker());
+        HoraVaneDatePicker* picker = view->picker();
+        edited = picker->dateValue()->addingTimeInterval(3 * 3600.0);
+        picker->setDateValue(edited);
+        picker->model().clickedCharacterAtIndex(0);
+        highlighted = picker->model().calUnitForCurrentElement();
+        ASSERT_NE(highlighted, 0);
+        controller.perform("terminateCustom:", 1);   // quit and keep the state
+        ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 1 && !controller.isAppBlocked(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return controller.thumbDateView() && controller.thumbDateView()->isVisible(); }, 10000));
+    HoraVaneDatePicker* picker = controller.thumbDateView()->picker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->dateValue(), edited);
+    EXPECT_TRUE(waitUntil([&] { return picker->model().hasFocus(); }));
+    EXPECT_EQ(picker->model().calUnitForCurrentElement(), highlighted);
+    // The strip already shows the order the edited date gives, as before the quit.
+    EXPECT_TRUE(controller.timelinesController().timeline_previewOrigin().tempSource().has_value());
+    EXPECT_EQ(controller.mapPlace()->selectionRadius(), 1234.0);
+    ASSERT_NE(controller.stateTray(), nullptr);
+    EXPECT_EQ(controller.stateTray()->controller().userDataCurrentState().value("altFolderName"), "Trip north");
+    controller.thumbDateView()->tdvAbortDateChange();
 }
 
 // Closing every folder leaves nothing of them waiting: the grid's rows whose height a question held back, and the

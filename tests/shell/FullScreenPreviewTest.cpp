@@ -1,4 +1,8 @@
 #include "shell/AppController.h"
+#include "shell/dates/DateShiftWidgets.h"
+#include "shell/dates/FolderDateShiftBar.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
 #include "shell/info/MediaInfoPopover.h"
@@ -532,4 +536,42 @@ TEST(FullScreenPreviewShell, RemovingTheLastShownItemClosesThePreview) {
     const std::vector<MySinglePic*>& left = timeline.source_filtered();
     EXPECT_EQ(left.size(), items.size() - 3);
     EXPECT_EQ(std::find(left.begin(), left.end(), items[1]), left.end());
+}
+
+// The folder bar under the sidebar cannot be used while a run blocks the application or while the preview is in
+// front (selecting the shown folder again keeps it so); afterwards its controls come back, the save button as the
+// folder's changes say.
+TEST(FullScreenPreviewShell, TheFolderBarIsOutOfUseWhileBlockedOrUnderThePreview) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    AppController& controller = shell.controller;
+    const FolderDateShiftBar* bar = shell.window->findChild<FolderDateShiftBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->uiType(), 2);
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    const auto usable = [bar] { return bar->direction()->isEnabled() && bar->days()->isEnabled() && bar->hours()->isEnabled(); };
+    ASSERT_TRUE(usable());
+    EXPECT_FALSE(bar->saveTogetherButton()->isEnabled());
+
+    controller.setIsStandardBlocked(true);
+    EXPECT_FALSE(bar->direction()->isEnabled());
+    EXPECT_FALSE(bar->seconds()->isEnabled());
+    folder->setSfDateModificationsFromTimeInterval(3600.0, false);   // the run left a change to save
+    controller.setIsStandardBlocked(false);
+    EXPECT_TRUE(usable());
+    EXPECT_TRUE(bar->saveTogetherButton()->isEnabled());
+
+    shell.strip->timeline().selectThumb(shell.strip->timeline().source_filtered().front());
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    EXPECT_FALSE(usable());
+    EXPECT_FALSE(bar->saveTogetherButton()->isEnabled());
+    controller.selectFolder(folder, true);
+    EXPECT_FALSE(usable());
+
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+    EXPECT_TRUE(usable());
+    EXPECT_TRUE(bar->saveTogetherButton()->isEnabled());
 }

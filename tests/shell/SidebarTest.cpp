@@ -151,7 +151,10 @@ TEST(Sidebar, DisplayTypesKeepTheSelectionAndTheSettingsMenuFollowsTheTab) {
     // The full-screen preview takes the sidebar: the tab bar closes, the folders status bar cannot be used.
     sidebar->enableFspMode();
     EXPECT_FALSE(sidebar->tabs().isTabBarOpen());
-    EXPECT_FALSE(controller.mainWindow()->findChild<FolderDateShiftBar*>()->isEnabled());
+    const FolderDateShiftBar* bar = controller.mainWindow()->findChild<FolderDateShiftBar*>();
+    EXPECT_FALSE(bar->direction()->isEnabled());
+    EXPECT_FALSE(bar->prevChangeButton()->isEnabled());
     sidebar->disableFspMode();
-    EXPECT_TRUE(controller.mainWindow()->findChild<FolderDateShiftBar*>()->isEnabled());
+    EXPECT_TRUE(bar->direction()->isEnabled());
+    EXPECT_FALSE(bar->saveTogetherButton()->isEnabled());   // nothing to save
 }

@@ -1,4 +1,5 @@
 #include "shell/AppController.h"
+#include "shell/menus/MainMenus.h"
 #include "shell/window/MainWindow.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/tray/AppStateTray.h"
@@ -23,6 +24,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
@@ -177,6 +179,23 @@ TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
     ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible() && !controller.isStandardBlocked(); }));
 
     selectFolderRow(controller, 0);
+    // The File menu: the folder cannot be shown in the file manager; Reconnect… stands in its place and opens the
+    // sheet again.
+    MainMenus& menus = *controller.menus();
+    QMenu* file = menus.menu(QStringLiteral("fileMenu"));
+    ASSERT_NE(file, nullptr);
+    QAction* revealFolder = menus.item(QStringLiteral("revealFolder:"));
+    QAction* reconnectFolder = menus.item(QStringLiteral("reconnectSelectedFolder:"));
+    ASSERT_TRUE(revealFolder && reconnectFolder);
+    Q_EMIT file->aboutToShow();
+    EXPECT_FALSE(revealFolder->isVisible());
+    EXPECT_TRUE(reconnectFolder->isVisible());
+    ASSERT_TRUE(reconnectFolder->isEnabled());
+    reconnectFolder->trigger();
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible() && controller.isStandardBlocked(); }));
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible() && !controller.isStandardBlocked(); }));
+
     QTreeView* outline = folderOutline(controller);
     const auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
     controller.showFolderMenu(outline->visualRect(model->indexOfFolder(0)).center());
@@ -206,6 +225,22 @@ TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
     EXPECT_EQ(sheet->reconnect(row, moved), 1);
     EXPECT_TRUE(waitUntil([&] { return !folder->isDisconnected() && QDir::cleanPath(folder->sfFolderPath()) == QDir::cleanPath(moved); }, 10000))
         << folder->sfFolderPath().toStdString() << " disconnected " << folder->isDisconnected();
+
+    // Connected again: the folder is shown in the file manager, and Reconnect… is its Alt alternate, with nothing
+    // left to reconnect.
+    Q_EMIT file->aboutToShow();
+    EXPECT_TRUE(revealFolder->isVisible());
+    EXPECT_TRUE(revealFolder->isEnabled());
+    EXPECT_FALSE(reconnectFolder->isVisible());
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(file, &altDown);
+    EXPECT_FALSE(revealFolder->isVisible());
+    EXPECT_TRUE(reconnectFolder->isVisible());
+    EXPECT_FALSE(reconnectFolder->isEnabled());
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(file, &altUp);
+    EXPECT_TRUE(revealFolder->isVisible());
+    EXPECT_FALSE(reconnectFolder->isVisible());
 }
 
 // A resumed state puts the main strip back where it was scrolled to, with the random order and thumbnail size

@@ -23,6 +23,9 @@ TEST(FolderMenuCatalog, FolderItemsFollowTheSelectionAndTheBlockedStates) {
     c.hasMainSelectedItem = true;
     EXPECT_TRUE(state("revealFolder:", c)->enabled);
     EXPECT_TRUE(state("openFolderTimezonePicker:", c)->enabled);
+    EXPECT_FALSE(state("reconnectSelectedFolder:", c)->enabled);   // every folder is reachable
+    c.disconnectedFolders = 1;
+    EXPECT_TRUE(state("reconnectSelectedFolder:", c)->enabled);
     EXPECT_EQ(state("revealFiles:", c)->titleKey, "menu_revealFiles_single");
     c.hasMultiSelection = true;
     EXPECT_EQ(state("revealFiles:", c)->titleKey, "menu_revealFiles_multi");

@@ -835,6 +835,19 @@ struct RecordedInterface : RestoredInterface {
     void setMarkers(const std::array<std::optional<int64_t>, 5>& m) override { markers = m; }
     void setRandomOrder(const std::vector<int64_t>& order) override { random = order; }
     void setTrayBookmarkAndChanges(const QVariant& data) override { bookmark = data; }
+    // The date view, the map's settings and the resumed state's name, as the calls came.
+    QStringList popovers;
+    void setUserDataCurrentState(const QVariantMap& data) override {
+        popovers.append(QStringLiteral("name %1").arg(data.value("altFolderName").toString()));
+    }
+    void reopenThumbDateView(platform::OptionalDate date, int calUnit) override {
+        popovers.append(QStringLiteral("date view %1 unit %2")
+                            .arg(date ? QString::number(date->secondsSince1970()) : QStringLiteral("none"))
+                            .arg(calUnit));
+    }
+    void restoreShownMap(bool filterUIVisible, std::optional<double> radius) override {
+        popovers.append(QStringLiteral("map filter %1 radius %2").arg(filterUIVisible).arg(radius.value_or(-1.0)));
+    }
 };
 
 TEST(StateInterfaceRestoreTest, TheSecondTimelineComesBackAsShelfOrMirrorWithItsScrollAndSelection) {
@@ -871,6 +884,49 @@ TEST(StateInterfaceRestoreTest, TheSecondTimelineComesBackAsShelfOrMirrorWithIts
     RecordedInterface one;
     StateInterfaceRestore::apply(data, {5, true}, one);
     EXPECT_TRUE(one.second.isEmpty());
+}
+
+// The thumb date view opens again unless the information popover was up; the map's own settings come back only
+// when the map had been shown (the older key stands in for the newer), and neither they nor the resumed state's
+// name replace what a state resumed from the tray has.
+TEST(StateInterfaceRestoreTest, TheDateViewTheMapAndTheStatesNameComeBackAsTheStateLeftThem) {
+    const auto i = [](qint64 value) { return QVariant::fromValue<qint64>(value); };
+    const QVariant date = QVariant::fromValue(platform::Date::fromSecondsSince1970(1000.0));
+    const QVariantMap name{{"altFolderName", "Trip"}};
+    struct Case {
+        const char* what;
+        QVariantMap data;
+        bool fromTray;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"date view with its date and unit",
+         {{"isThumbDateViewActive", true}, {"tdvDate", date}, {"tdvRememberedElementCalUnit", i(32)}},
+         false,
+         {"name ", "date view 1000 unit 32"}},
+        {"date view without a date", {{"isThumbDateViewActive", true}, {"tdvDate", QVariant()}}, true,
+         {"date view none unit 0"}},
+        {"information popover instead", {{"isThumbDateViewActive", true}, {"isPicInfoPopoverShown", true}}, true, {}},
+        {"map shown",
+         {{"locationWindowVisibilityState_8", i(1)}, {"isFilterUIVisible", true}, {"selectionRadius", 250.0},
+          {"userDataCurrentState", name}},
+         false,
+         {"name Trip", "map filter 1 radius 250"}},
+        {"map shown, older key", {{"locationWindowVisibilityState", i(1)}}, false,
+         {"name ", "map filter 0 radius -1"}},
+        {"map never shown", {{"locationWindowVisibilityState_8", i(0)}, {"selectionRadius", 250.0}}, false, {"name "}},
+        {"newer key wins", {{"locationWindowVisibilityState_8", i(0)}, {"locationWindowVisibilityState", i(1)}},
+         false,
+         {"name "}},
+        {"map shown, resumed from the tray", {{"locationWindowVisibilityState_8", i(1)}, {"userDataCurrentState", name}},
+         true,
+         {}},
+    };
+    for (const Case& c : cases) {
+        RecordedInterface views;
+        StateInterfaceRestore::apply(c.data, {5, c.fromTray}, views);
+        EXPECT_EQ(views.popovers, c.expected) << c.what;
+    }
 }
 
 TEST(StateInterfaceRestoreTest, PositionsThatDoNotExistAreLeftOutOneByOne) {
