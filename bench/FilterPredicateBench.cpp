@@ -119,7 +119,8 @@ void BM_SixTestsOverVariantMaps(benchmark::State& state) {
 BENCHMARK(BM_SixTestsOverVariantMaps)->Unit(benchmark::kMillisecond);
 
 // A long typed value, letters and combining marks, against the items' names: what it costs per item is what folding
-// the value costs when it is folded at every comparison, and almost nothing when it is folded once.
+// the value costs when it is folded at every comparison, and almost nothing when it is folded once. A value longer
+// than a filter's text may be does not read, and is reported as such.
 void BM_LongFoldedValueOverTenThousandItems(benchmark::State& state) {
     constexpr int kTypedItems = 10'000;
     const auto length = static_cast<int>(state.range(0));
@@ -131,7 +132,7 @@ void BM_LongFoldedValueOverTenThousandItems(benchmark::State& state) {
     const std::optional<Predicate> predicate =
         Predicate::parse(QStringLiteral("spName CONTAINS[cd] \"%1\"").arg(value));
     if (!predicate) {
-        state.SkipWithError("the predicate does not read");
+        state.SkipWithError("the predicate does not read: its value is longer than a filter's text may be");
         return;
     }
     const std::vector<MySinglePic*>& pics = items().pics;

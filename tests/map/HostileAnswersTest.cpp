@@ -9,6 +9,7 @@
 
 #include "tests/map/HostileHttpServer.h"
 #include "tests/map/LocalTileServer.h"
+#include "tests/map/OnlineTestFetcher.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 
@@ -71,15 +72,7 @@ FolderSize hostileFolderSize(const QString& folder) {
 }
 
 std::unique_ptr<TileFetcher> hostileFetcher(const QString& cacheFolder, qint64 cacheBytes) {
-    const testing_support::ScopedEnv online(tilefetcherlibrary::kOfflineMapVariable, "0");
-    QString error;
-    std::unique_ptr<TileFetcher> fetcher = tilefetcherlibrary::makeFetcher(&error);
-    if (!fetcher) {
-        ADD_FAILURE() << "no fetcher: " << error.toStdString();
-        return nullptr;
-    }
-    fetcher->configure("horaVane-test/1.0 (hostile answers test)", cacheFolder, cacheBytes);
-    return fetcher;
+    return testing_support::onlineTestFetcher("horaVane-test/1.0 (hostile answers test)", cacheFolder, cacheBytes);
 }
 
 std::unique_ptr<TileLoader> hostileLoader(const QString& cacheFolder, qint64 cacheBytes, const QString& urlTemplate) {
@@ -98,12 +91,15 @@ TEST(HostileAnswersTest, TileAnswersAreCutWhileTheyStreamAndNeverCached) {
     struct Case {
         const char* name;
         Mode mode;
+        QString failure = QStringLiteral("The answer is too large.");
     };
     const Case cases[] = {
         {"endless chunked", Mode::EndlessChunked},
         {"endless chunked text (a cache compresses text in memory)", Mode::EndlessChunkedText},
         {"1.5 GB declared", Mode::HugeContentLength},
         {"gzip bomb", Mode::GzipBomb},
+        {"endless until the connection closes", Mode::EndlessUntilClose},
+        {"endless header lines", Mode::EndlessHead, QStringLiteral("The answer's headers are too large.")},
     };
     for (const Case& c : cases) {
         HostileHttpServer server(c.mode);
@@ -120,7 +116,7 @@ TEST(HostileAnswersTest, TileAnswersAreCutWhileTheyStreamAndNeverCached) {
         ASSERT_TRUE(waitUntil([&] { return !failure.isEmpty(); }, 30000)) << c.name;
         const qint64 abortMs = clock.elapsed();
         const qint64 peakGrowth = hostileStatusBytes("VmHWM:") - before;
-        EXPECT_EQ(failure, QStringLiteral("The answer is too large.")) << c.name;
+        EXPECT_EQ(failure, c.failure) << c.name;
         EXPECT_TRUE(loader->hasFailed(key)) << c.name;
         EXPECT_EQ(loader->tile(key), nullptr) << c.name;
         // The request ended: the connection is closed.
@@ -159,9 +155,10 @@ TEST(HostileAnswersTest, MapOverAnEndlessServerShowsTheLandAndReportsTheFailure)
     view.setRegion(mapgeo::regionMakeWithDistance({46.8, 8.2}, 900000, 900000), false);
     view.show();
     ASSERT_TRUE(waitUntil([&] { return mapFailed.count() >= 1; }, 60000));
-    const qint64 growth = hostileStatusBytes("VmHWM:") - before;
-    EXPECT_LT(growth, 64 * kMiB);
-    std::printf("[ figures  ] map over an endless server: peak memory +%.1f MB\n", growth / 1e6);
+    const qint64 peakGrowth = hostileStatusBytes("VmHWM:") - before;
+    std::printf("[ figures  ] map over an endless server: %d requests, server sent %.1f MB, peak memory +%.1f MB\n",
+                server.requests(), server.bytesSent() / 1e6, peakGrowth / 1e6);
+    EXPECT_LT(peakGrowth, 64 * kMiB);
     EXPECT_LE(hostileFolderSize(cache.path()).total, 64 * kMiB);
     if (LandShapes::builtIn().isEmpty()) {
         GTEST_SKIP() << "built without the world data: no land to see";
@@ -238,6 +235,25 @@ TEST(HostileAnswersTest, RedirectsStayOnTheTemplatesServer) {
             EXPECT_TRUE(failure.contains(QStringLiteral("another host"))) << c.name << ": " << failure.toStdString();
         }
     }
+}
+
+TEST(HostileAnswersTest, AKeptConnectionTheServerClosedIsAskedAgainOnANewOne) {
+    // The server closes a kept connection when the next request comes on it, as one that closed it just then would.
+    HostileHttpServer server(Mode::DropsKeptConnections);
+    QTemporaryDir cache;
+    std::unique_ptr<TileLoader> loader = hostileLoader(cache.path(), 8 * kMiB, server.urlTemplate());
+    ASSERT_TRUE(loader);
+    QString failure;
+    QObject::connect(loader.get(), &TileLoader::tileFailed, [&failure](const TileKey&, const QString& e) { failure = e; });
+    const TileKey first{10, 500, 300};
+    const TileKey second{10, 501, 300};
+    loader->setWanted(1, {first});
+    ASSERT_TRUE(waitUntil([&] { return loader->tile(first) != nullptr; })) << failure.toStdString();
+    loader->setWanted(1, {second});
+    ASSERT_TRUE(waitUntil([&] { return loader->isIdle(); }));
+    EXPECT_NE(loader->tile(second), nullptr) << failure.toStdString();
+    // The first, the second on the kept connection (closed unanswered), the second again on a new one.
+    EXPECT_EQ(server.requests(), 3);
 }
 
 TEST(HostileAnswersTest, SearchAnswersAreCutWhileTheyStream) {

@@ -29,6 +29,9 @@ public:
         GzipBomb,             // 200, chunked and gzip-encoded: a few bytes that unpack into endless zeros
         SizedPng,             // 200, a valid PNG of about `pngBytes`, cacheable for an hour
         Redirect,             // 302 to `redirectTarget` ({port}: this server's) followed by the request's path
+        EndlessHead,          // 200 and header lines without end
+        EndlessUntilClose,    // 200 without a length or chunks: bytes until the client leaves
+        DropsKeptConnections, // a small PNG for the first request on a connection; at the second it closes it
     };
 
     explicit HostileHttpServer(Mode mode, QByteArray redirectTarget = {}, qint64 pngBytes = 0) {
@@ -101,6 +104,7 @@ private:
             QByteArray request;
             bool streaming = false;
             qint64 streamLeft = -1;   // bytes left of a declared length; -1: without end
+            int answered = 0;
         };
 
         static QByteArray png(int side) {
@@ -158,11 +162,14 @@ private:
         }
 
         void read(QTcpSocket* socket) {
-            Connection& connection = m_connections[socket];
-            connection.request += socket->readAll();
-            qsizetype end = 0;
-            while (!connection.streaming && (end = connection.request.indexOf("\r\n\r\n")) >= 0) {
-                answer(socket, connection, end);
+            m_connections[socket].request += socket->readAll();
+            // An answer may close the connection: it is looked up again after each.
+            for (auto it = m_connections.find(socket); it != m_connections.end(); it = m_connections.find(socket)) {
+                const qsizetype end = it->request.indexOf("\r\n\r\n");
+                if (it->streaming || end < 0) {
+                    return;
+                }
+                answer(socket, *it, end);
             }
         }
 
@@ -178,7 +185,11 @@ private:
                     hosts << line.trimmed().mid(5).trimmed();
                 }
             }
-            if (path.startsWith("/ok/")) {
+            if (m_mode == Mode::DropsKeptConnections && connection.answered++ > 0) {
+                socket->close();
+                return;
+            }
+            if (path.startsWith("/ok/") || m_mode == Mode::DropsKeptConnections) {
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: max-age=3600\r\n"
                               "Content-Length: " + QByteArray::number(m_smallPng.size()) + "\r\n\r\n" + m_smallPng);
                 return;
@@ -208,6 +219,15 @@ private:
                               QByteArray(m_redirectTarget).replace("{port}", QByteArray::number(port)) + path +
                               "\r\nContent-Length: 0\r\n\r\n");
                 return;
+            case Mode::EndlessHead:
+            case Mode::EndlessUntilClose:
+                socket->write(common + "Content-Type: image/png\r\n");
+                if (m_mode == Mode::EndlessUntilClose) {
+                    socket->write("\r\n");
+                }
+                break;
+            case Mode::DropsKeptConnections:
+                return;
             }
             connection.streaming = true;
             pump(socket);
@@ -224,10 +244,15 @@ private:
             }
             static const QByteArray block(64 * 1024, 'x');
             while (socket->bytesToWrite() < 1024 * 1024 && it->streamLeft != 0) {
-                if (m_mode == Mode::HugeContentLength) {
+                if (m_mode == Mode::EndlessHead) {
+                    static const QByteArray line = "X-Filler: " + QByteArray(1000, 'h') + "\r\n";
+                    socket->write(line.repeated(64));
+                } else if (m_mode == Mode::HugeContentLength) {
                     const qint64 n = std::min<qint64>(block.size(), it->streamLeft);
                     socket->write(block.constData(), n);
                     it->streamLeft -= n;
+                } else if (m_mode == Mode::EndlessUntilClose) {
+                    socket->write(block);
                 } else {
                     socket->write(chunk(m_mode == Mode::GzipBomb ? m_bombBlock : block));
                 }

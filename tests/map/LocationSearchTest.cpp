@@ -8,6 +8,7 @@
 #include "map/search/NominatimGeocoder.h"
 #include "map/search/OfflineGeocoder.h"
 #include "map/tiles/TileFetcherLibrary.h"
+#include "tests/map/OnlineTestFetcher.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QUrlQuery>
@@ -146,14 +147,11 @@ private:
 };
 
 std::unique_ptr<NominatimGeocoder> searchTestGeocoder(const QString& endpoint, double* clock) {
-    const testing_support::ScopedEnv online(tilefetcherlibrary::kOfflineMapVariable, "0");
-    QString error;
-    std::unique_ptr<TileFetcher> fetcher = tilefetcherlibrary::makeFetcher(&error);
+    std::unique_ptr<TileFetcher> fetcher =
+        testing_support::onlineTestFetcher("horaVane-test/1.0 (location search test)", QString(), 0);
     if (!fetcher) {
-        ADD_FAILURE() << "no fetcher: " << error.toStdString();
         return nullptr;
     }
-    fetcher->configure("horaVane-test/1.0 (location search test)", QString(), 0);
     auto geocoder = std::make_unique<NominatimGeocoder>(std::move(fetcher), endpoint, QStringLiteral("en"));
     geocoder->setClock([clock] { return *clock; });
     return geocoder;

@@ -4,6 +4,7 @@
 #include "map/widget/MapView.h"
 
 #include "tests/map/LocalTileServer.h"
+#include "tests/map/OnlineTestFetcher.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 
@@ -30,14 +31,10 @@ struct LoaderUnderTest {
 
 std::unique_ptr<TileLoader> makeLoader(const QString& cacheFolder, const QString& urlTemplate) {
     // Only this test's own server on 127.0.0.1 is asked.
-    const testing_support::ScopedEnv online(tilefetcherlibrary::kOfflineMapVariable, "0");
-    QString error;
-    std::unique_ptr<TileFetcher> fetcher = tilefetcherlibrary::makeFetcher(&error);
+    std::unique_ptr<TileFetcher> fetcher = testing_support::onlineTestFetcher(kTestUserAgent, cacheFolder, 20 * 1024 * 1024);
     if (!fetcher) {
-        ADD_FAILURE() << "no fetcher: " << error.toStdString();
         return nullptr;
     }
-    fetcher->configure(kTestUserAgent, cacheFolder, 20 * 1024 * 1024);
     auto loader = std::make_unique<TileLoader>(std::move(fetcher));
     loader->setSource({urlTemplate, 19, QStringLiteral("test tiles")});
     return loader;

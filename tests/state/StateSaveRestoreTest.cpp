@@ -55,6 +55,18 @@ protected:
         m_folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("Home")), 12, -7200.0));
     }
 
+    // Every item a movie position with its thumbnail, so that the thumbnails file has a record per item.
+    void giveEveryItemAPositionThumbnail() {
+        for (const auto& folder : m_folders) {
+            for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+                MySinglePic::MovPositionThumbs thumbs;
+                thumbs.insert(QStringLiteral("1.000"), Bytes("thumb"));
+                pic->setMovPositionThumbs(thumbs);
+                pic->setMovPositions({{QStringLiteral("1.000"), QVariantMap{{QStringLiteral("seconds"), 1.0}}}});
+            }
+        }
+    }
+
     StateSaver::Request quitTimeRequest() const {
         StateSaver::Request request;
         request.destination = m_support;
@@ -330,18 +342,10 @@ TEST_F(StateSaveRestoreTest, EveryDamagedByteOfTheFoldersFileCostsAtMostItsOwnFo
     EXPECT_TRUE(restored->failedFolders[0].contains(folders[1]->sfFolderPath())) << restored->failedFolders[0].toStdString();
 }
 
-// A fixed series of damaged states: each is refused with a reason or restores what it holds, never anything else.
 // A thumbnails file cut where a record ends, or after its head, holds nothing damaged: the count it was written for
 // says what is missing, and the restore says so as it says so of a damaged one.
 TEST_F(StateSaveRestoreTest, ThumbnailsFileCutAtARecordsEndSaysWhatWasSkipped) {
-    for (const auto& folder : m_folders) {
-        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            MySinglePic::MovPositionThumbs thumbs;
-            thumbs.insert(QStringLiteral("1.000"), Bytes("thumb"));
-            pic->setMovPositionThumbs(thumbs);
-            pic->setMovPositions({{QStringLiteral("1.000"), QVariantMap{{QStringLiteral("seconds"), 1.0}}}});
-        }
-    }
+    giveEveryItemAPositionThumbnail();
     ASSERT_TRUE(StateSaver::save(quitTimeRequest()));
     const StateLocations::Members members = StateLocations::quitTimeMembers(m_support);
     const Bytes folders = contents(members.folders);
@@ -373,16 +377,10 @@ TEST_F(StateSaveRestoreTest, ThumbnailsFileCutAtARecordsEndSaysWhatWasSkipped) {
     }
 }
 
+// A fixed series of damaged states: each is refused with a reason or restores what it holds, never anything else.
 // 40 cuts and 40 flipped bits spread over the folders file, and as many over the thumbnails file.
 TEST_F(StateSaveRestoreTest, SeriesOfDamagedStatesNeverRestoresGarbage) {
-    for (const auto& folder : m_folders) {
-        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            MySinglePic::MovPositionThumbs thumbs;
-            thumbs.insert(QStringLiteral("1.000"), Bytes("thumb"));
-            pic->setMovPositionThumbs(thumbs);
-            pic->setMovPositions({{QStringLiteral("1.000"), QVariantMap{{QStringLiteral("seconds"), 1.0}}}});
-        }
-    }
+    giveEveryItemAPositionThumbnail();
     ASSERT_TRUE(StateSaver::save(quitTimeRequest()));
     const StateLocations::Members members = StateLocations::quitTimeMembers(m_support);
     const Bytes folders = contents(members.folders);
