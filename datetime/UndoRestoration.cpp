@@ -19,8 +19,9 @@ using notifications::kChangedFolderEditMode;
 } // namespace
 
 UndoRestoration::UndoRestoration(platform::UndoManager& undo, DateTimeline& timeline, DateViewsRefresh& views,
-                                 FolderDateShift& folderShift, SingleDateChanges& singleChanges)
-    : m_undo(undo), m_timeline(timeline), m_views(views), m_folderShift(folderShift), m_singleChanges(singleChanges) {
+                                 FolderDateShift& folderShift, SingleDateChanges& singleChanges, UndoTracks& tracks)
+    : m_undo(undo), m_timeline(timeline), m_views(views), m_folderShift(folderShift), m_singleChanges(singleChanges),
+      m_tracks(tracks) {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     using platform::UndoManager;
     for (const QString& name : {UndoManager::kWillUndoChange, UndoManager::kWillRedoChange}) {
@@ -85,6 +86,7 @@ void UndoRestoration::undoRedoCleanup() {
     m_didMultiHash = false;
     m_affectedFolders.clear();
     m_firstRespState = 0;
+    m_tracks.clearUndoRedoRelevantTrackKeys();
 }
 
 MediaFolder* UndoRestoration::lastAffectedFolder() const {
@@ -155,6 +157,10 @@ void UndoRestoration::undoManagerDidUndoRedoChange(bool isUndo) {
                       *m_preFoldersSelection != date_engines::realFolders(selected));
     }
     m_preFoldersSelection.reset();
+    if (m_tracks.isInUndoRedo()) {
+        restoreAfterTracksStep(reusePins);
+        return;
+    }
 
     restoreFocus(isUndo);
     if (m_didMapAction) {
@@ -162,22 +168,8 @@ void UndoRestoration::undoManagerDidUndoRedoChange(bool isUndo) {
             folder->refreshLocationMovedImages();
         }
     }
-    const bool singleMode = m_lastAffectedPic != nullptr;
-    selectFolderAffectedByUndoRedoSettingMode(singleMode ? 2 : 1);
-    if (singleMode) {
-        for (MySingleFolder* folder : date_engines::realFolders(AppHub::shared().selectedFolder())) {
-            folder->sfUpdatePicsFromAndTill();
-        }
-        if (!m_preventSelectionChange) {
-            updateSelectionAfterUndoRedoInSingleMode();
-        }
-        m_singleChanges.updateSeveralThings_like_AfterDragInSingleMode();
-    } else {
-        if (!m_preventSelectionChange) {
-            updateSelectionAfterUndoRedoInFolderMode();
-        }
-        m_folderShift.updateSeveralThings_like_AfterDragInFolderMode();
-    }
+    // An undo or redo announces no change of its own.
+    restoreFoldersAndSelection(m_lastAffectedPic != nullptr, false);
 
     std::vector<MySinglePic*> affected = m_multiSelection;
     if (m_selection && *m_selection &&
@@ -196,6 +188,45 @@ void UndoRestoration::undoManagerDidUndoRedoChange(bool isUndo) {
     }
     m_didMapAction = false;
     m_views.setGridsScrollingCaredFor(false);
+}
+
+void UndoRestoration::restoreAfterTracksStep(bool reusePins) {
+    // A change of tracks alone (no item delivered) shows the map it changed.
+    if (m_multiSelection.empty()) {
+        m_tracks.openMapForUndoRedo();
+    }
+    m_views.refreshMapAfterUndoRedo(m_multiSelection, reusePins);
+    m_tracks.addedNewLocations();
+    m_tracks.finishTracksUndoRedo();
+    if (!m_multiSelection.empty()) {
+        // One item whose folder is in folder mode stays there; otherwise the items are restored one by one.
+        const auto* folder = m_multiSelection.size() == 1
+                                 ? dynamic_cast<const MySingleFolder*>(m_multiSelection.front()->spSingleRealFolder())
+                                 : nullptr;
+        restoreFoldersAndSelection(!(folder && folder->sfEditMode() == 1), true);
+    }
+    const std::vector<MySingleFolder*> folders = m_affectedFolders;
+    undoRedoCleanup();
+    m_affectedFolders = folders;
+    m_didMapAction = false;
+}
+
+void UndoRestoration::restoreFoldersAndSelection(bool singleMode, bool announced) {
+    selectFolderAffectedByUndoRedoSettingMode(singleMode ? 2 : 1);
+    if (singleMode) {
+        for (MySingleFolder* folder : date_engines::realFolders(AppHub::shared().selectedFolder())) {
+            folder->sfUpdatePicsFromAndTill();
+        }
+        if (!m_preventSelectionChange) {
+            updateSelectionAfterUndoRedoInSingleMode();
+        }
+        m_singleChanges.updateSeveralThingsWasRealDragInSingleMode(announced);
+    } else {
+        if (!m_preventSelectionChange) {
+            updateSelectionAfterUndoRedoInFolderMode();
+        }
+        m_folderShift.updateSeveralThingsWasRealDragInFolderMode(announced);
+    }
 }
 
 void UndoRestoration::restoreFocus(bool isUndo) {

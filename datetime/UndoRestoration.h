@@ -19,6 +19,27 @@ namespace platform {
 class UndoManager;
 }
 
+// The tracks list as the undo restoration sees it: the steps of tracks (links, removals, time corrections, an item's
+// own link) mark that they ran and name the tracks they touched.
+class UndoTracks {
+public:
+    // A step of tracks ran during this undo or redo.
+    [[nodiscard]] virtual bool isInUndoRedo() const = 0;
+    // The list's rows again in their order, the step of tracks over, the tracks it named selected (when it named
+    // any) and forgotten.
+    virtual void finishTracksUndoRedo() = 0;
+    // Forgets the tracks a step named.
+    virtual void clearUndoRedoRelevantTrackKeys() = 0;
+    // A change of tracks alone shows its result: the map in the main window, and the sidebar's tracks table while the
+    // sidebar shows.
+    virtual void openMapForUndoRedo() = 0;
+    // Views that show locations redraw.
+    virtual void addedNewLocations() = 0;
+
+protected:
+    ~UndoTracks() = default;
+};
+
 // After every undo and redo of the application's undo manager, brings the screen back in line with what the steps
 // touched: the folders concerned are selected again and put back into the edit mode of the change, the items are
 // selected again on the timeline they came from, the focus returns to that timeline, and the views and the map are
@@ -29,7 +50,7 @@ class UndoRestoration {
 public:
     // Observes the will and did notifications of `undo` (and no other manager's).
     UndoRestoration(platform::UndoManager& undo, DateTimeline& timeline, DateViewsRefresh& views,
-                    FolderDateShift& folderShift, class SingleDateChanges& singleChanges);
+                    FolderDateShift& folderShift, class SingleDateChanges& singleChanges, UndoTracks& tracks);
 
     // --- Bookkeeping written by the steps (through the hub).
     void setUndoRedoLastAffectedObject(MediaFolder* folder);
@@ -66,6 +87,11 @@ private:
     // The selection the step recorded: none asked for (cleared), an item, or else the first of the fallback.
     void restoreMainSelection(const std::vector<MySinglePic*>& fallback);
     void restoreFocus(bool isUndo);
+    // The folders back in the edit mode of the change (2 item by item, 1 as a whole), the selection restored unless a
+    // step kept it, and the views refreshed, announcing the change or not.
+    void restoreFoldersAndSelection(bool singleMode, bool announced);
+    // After a step of tracks: the map, the tracks list, and the items the step placed anew.
+    void restoreAfterTracksStep(bool reusePins);
     void addAffectedFolder(MySingleFolder* folder);
     [[nodiscard]] MediaFolder* lastAffectedFolder() const;
     [[nodiscard]] std::vector<MySinglePic*> sortedMultiSelection() const;
@@ -75,6 +101,7 @@ private:
     DateViewsRefresh& m_views;
     FolderDateShift& m_folderShift;
     SingleDateChanges& m_singleChanges;
+    UndoTracks& m_tracks;
     std::vector<platform::ObserverToken> m_tokens;
 
     // Held for one undo or redo, from the will-notification to the end of the did-notification.

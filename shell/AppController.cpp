@@ -396,7 +396,7 @@ AppController::AppController(QObject* parent)
     timelinePeers.defaults = &defaults;
     m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
     m_dateEngines = std::make_unique<AppDateEngines>(
-        *m_undoManager, *m_timelinesController,
+        *m_undoManager, *m_timelinesController, static_cast<UndoTracks&>(*this),
         AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); },
                               [this] { return HubModeQueries::isVqsSelectionModeVisible(previewState()); },
                               [this] { return HubModeQueries::isVqsSelectionModeVisibleNonSplit(previewState()); },
@@ -2078,6 +2078,15 @@ void AppController::windowDidChangeFullScreen(bool entered) {
     if (!entered) {
         verifyMainWindowSizeAfterExitingFullScreen(hadRestoredFrame, restoredFrame);
     }
+    // A close asked for in full screen goes on now that the window has left it.
+    if (!entered && m_isWindowClosingSuspended) {
+        m_isWindowClosingSuspended = false;
+        QTimer::singleShot(0, this, [this] {
+            if (MainWindow* shown = mainWindow(); shown && !shown->isFullScreen()) {
+                shown->close();
+            }
+        });
+    }
     // An open thumb date view points at its item again once the change has been laid out.
     if (m_wasPopoverShown) {
         m_wasPopoverShown = false;
@@ -2615,7 +2624,8 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
     if (command == CommandId::ToggleFullScreen) {
         return {m_activeSidebarAnimType == 0, {}, {}, {}, {}};
     }
-    if (command == CommandId::PerformMiniaturize || command == CommandId::OrderFrontStandardAboutPanel) {
+    if (command == CommandId::PerformMiniaturize || command == CommandId::PerformClose ||
+        command == CommandId::OrderFrontStandardAboutPanel) {
         return {};
     }
     if (auto viewItem = view_menu::validate(item, viewMenuViews(), viewMenuSettings())) {

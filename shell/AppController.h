@@ -31,6 +31,7 @@
 #include "folders/import/MediaReimport.h"
 #include "saving/stills/MovieStillExportController.h"
 #include "shell/info/InfoPopoverStates.h"
+#include "datetime/UndoRestoration.h"
 #include "media/AppHub.h"
 #include "sidebar/FolderIcons.h"
 #include "sidebar/FolderMenuCatalog.h"
@@ -157,7 +158,8 @@ class AppController : public QObject,
                       private QuickSelectionCommands::Host,
                       private FilterCommands::Host,
                       private FilterWindowHost,
-                      private SearchCommands::Host {
+                      private SearchCommands::Host,
+                      private UndoTracks {
     Q_OBJECT
 public:
     explicit AppController(QObject* parent = nullptr);
@@ -297,7 +299,10 @@ public:
     void setMainWindowFullScreen(bool on) override;
     void windowWillChangeFullScreen(bool entering);
     void windowDidChangeFullScreen(bool entered);
-    [[nodiscard]] bool isFullscreenChanging() const { return m_isFullscreenChanging; }
+    [[nodiscard]] bool isFullscreenChanging() const override { return m_isFullscreenChanging; }
+    // A close asked for in full screen waits until the window has left it ("performClose:").
+    void setIsWindowClosingSuspended(bool suspended) override { m_isWindowClosingSuspended = suspended; }
+    [[nodiscard]] bool isWindowClosingSuspended() const { return m_isWindowClosingSuspended; }
     // The status strip's controls dim while the main window is not active (a sheet of it that is active keeps
     // them as they are); called on every activation change (AppControlDimming.cpp).
     void verifyDimmState();
@@ -709,6 +714,12 @@ private:
     // The tracks list's model and the import of dropped GPX files (shell/AppTracks.cpp).
     void setUpTracks();
     void setUpTracksList();
+    // The tracks list after an undo or redo of a step of tracks (shell/AppTracks.cpp).
+    [[nodiscard]] bool isInUndoRedo() const override;
+    void finishTracksUndoRedo() override;
+    void clearUndoRedoRelevantTrackKeys() override;
+    void openMapForUndoRedo() override;
+    void addedNewLocations() override;
     // The filter controller over the user defaults, and the search bar's connections (after the sidebar exists).
     void setUpFilterSourceController();
     void setUpSearchBar();
@@ -995,6 +1006,7 @@ private:
     bool m_didMoveTempState = false;
     int64_t m_activeSidebarAnimType = 0;
     bool m_isFullscreenChanging = false;
+    bool m_isWindowClosingSuspended = false;
     ControlDimming m_controlDimming;
     // The frame to return to from full screen (empty when none is known) and the screen's available area then.
     QRectF m_leaveFullscreenRestoredFrame;

@@ -9,11 +9,14 @@
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "shell/map/MapPlaceController.h"
+#include "shell/list/SelectionListPlace.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/tracks/ThumbDragTrackPlacement.h"
 #include "shell/tracks/TracksListController.h"
+#include "shell/window/MainNavigation.h"
+#include "shell/window/MainNavigator.h"
 #include "shell/window/MainSplitController.h"
 #include "shell/window/MainWindowController.h"
 #include "tracks/LOTController.h"
@@ -26,28 +29,7 @@ void AppController::setUpTracks() {
     LOTController::Peers peers;
     peers.openFolders = [this] { return m_dataSource ? m_dataSource->droppedFolders() : std::vector<MySingleFolder*>(); };
     peers.isImporting = [this] { return m_importBookkeeping && m_importBookkeeping->isImporting(); };
-    peers.addedNewLocations = [this] {
-        // The folders count their moved locations anew: the save commands follow them.
-        if (m_dataSource) {
-            for (MySingleFolder* folder : m_dataSource->droppedFolders()) {
-                folder->updateFolderValuesOnPicMove();
-            }
-        }
-        markForUnsavedStateRefresh();
-        // The map's pins take their items' new positions (a track placed them, or moved them by a new correction).
-        if (m_mapPlace) {
-            m_mapPlace->locationController().refreshFolderWithoutExceptionsCached();
-        }
-        for (MyTimelineView* strip : timelineStrips()) {
-            strip->redrawAll();
-        }
-        refreshStatusBar();
-        revalidateMenus();
-        // The map's pins follow the items the tracks placed anew; its camera stays.
-        if (m_mapPlace) {
-            m_mapPlace->refresh();
-        }
-    };
+    peers.addedNewLocations = [this] { addedNewLocations(); };
     // New tracks show on the map, and with it in the sidebar's tracks tab, unless a full-screen view is in front.
     peers.openMap = [this] {
         if (!isMapShown() && !isFspOrVqsFspInFront()) {
@@ -87,6 +69,76 @@ void AppController::setUpTracks() {
     };
     m_lotController = std::make_unique<LOTController>(std::move(peers));
     m_thumbDragTracks = std::make_unique<ThumbDragTrackPlacement>(*m_lotController, *m_timelinesController);
+}
+
+void AppController::addedNewLocations() {
+    // The folders count their moved locations anew: the save commands follow them.
+    if (m_dataSource) {
+        for (MySingleFolder* folder : m_dataSource->droppedFolders()) {
+            folder->updateFolderValuesOnPicMove();
+        }
+    }
+    markForUnsavedStateRefresh();
+    // The map's pins take their items' new positions (a track placed them, or moved them by a new correction).
+    if (m_mapPlace) {
+        m_mapPlace->locationController().refreshFolderWithoutExceptionsCached();
+    }
+    for (MyTimelineView* strip : timelineStrips()) {
+        strip->redrawAll();
+    }
+    refreshStatusBar();
+    revalidateMenus();
+    // The map's pins follow the items the tracks placed anew; its camera stays.
+    if (m_mapPlace) {
+        m_mapPlace->refresh();
+    }
+}
+
+bool AppController::isInUndoRedo() const { return m_lotController && m_lotController->isInUndoRedo(); }
+
+void AppController::finishTracksUndoRedo() {
+    if (!m_lotController) {
+        return;
+    }
+    const QSet<QString> keys = m_lotController->undoRedoRelevantTrackKeys();
+    if (m_tracksList) {
+        m_tracksList->refreshUI();
+    }
+    m_lotController->setIsInUndoRedo(false);
+    if (!keys.isEmpty() && m_tracksList) {
+        QStringList sorted(keys.cbegin(), keys.cend());
+        sorted.sort();
+        m_tracksList->selectTracksWithKeys(sorted);
+    }
+    m_lotController->clearUndoRedoRelevantTrackKeys();
+}
+
+void AppController::clearUndoRedoRelevantTrackKeys() {
+    if (m_lotController) {
+        m_lotController->clearUndoRedoRelevantTrackKeys();
+    }
+}
+
+void AppController::openMapForUndoRedo() {
+    if (!m_mainWindowController) {
+        return;
+    }
+    if (!isMapShown()) {
+        MainNavigator& navigator = m_mainWindowController->navigator();
+        const auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        if (previewState().splitType == 0 && !HubModeQueries::isVqsSelectionModeVisible(previewState())) {
+            if (list && list->isListVisible()) {
+                navigator.toggleSplits(7);
+            } else {
+                navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+            }
+        } else {
+            navigator.toggleSplits(6);
+        }
+    }
+    if (m_sidebarController) {
+        m_sidebarController->showGpxTableIfSidebarVisible();
+    }
 }
 
 void AppController::setUpTracksList() {

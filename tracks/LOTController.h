@@ -184,6 +184,7 @@ public:
     [[nodiscard]] bool isInUndoRedo() const { return m_isInUndoRedo; }
     void setIsInUndoRedo(bool on) { m_isInUndoRedo = on; }
     [[nodiscard]] QSet<QString> undoRedoRelevantTrackKeys() const { return m_undoRedoRelevantTrackKeys; }
+    void clearUndoRedoRelevantTrackKeys() { m_undoRedoRelevantTrackKeys.clear(); }
 
     // --- Time corrections
     // Opens a live edit of the tracks' times; the edited track starts at the date the edit sets.

@@ -34,6 +34,7 @@
     X(OpenHelpUrl, "openHelpUrl:", Menu) \
     X(OpenMap, "openMap:", Control) \
     X(OrderFrontStandardAboutPanel, "orderFrontStandardAboutPanel:", Menu) \
+    X(PerformClose, "performClose:", Menu) \
     X(PerformMiniaturize, "performMiniaturize:", Menu) \
     X(RateDown, "rateDown:", Menu) \
     X(RateKeeper, "rateKeeper:", Menu) \
@@ -260,7 +261,6 @@
     X(FixateMoviePosition, "fixateMoviePosition:", Own) \
     X(HighlightTrack, "highlightTrack:", Own) \
         X(LoadMoviePosition, "loadMoviePosition:", Own) \
-    X(PerformClose, "performClose:", Awaited) \
         X(QuickSelectCameraType, "quickSelectCameraType:", Own) \
     X(QuickSelectLensType, "quickSelectLensType:", Own) \
     X(QuickSelectPicsFromRepresentedHash, "quickSelectPicsFromRepresentedHash:", Own) \

@@ -9,6 +9,7 @@
 #include "platform/Localized.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
 void WindowCommands::registerInto(CommandTable& c, Host& host) {
@@ -33,6 +34,25 @@ void WindowCommands::registerInto(CommandTable& c, Host& host) {
         if (MainWindow* window = host.mainWindow()) {
             window->showMinimized();
         }
+    });
+    c.add(CommandId::PerformClose, [&host](qint64) {
+        MainWindow* window = host.mainWindow();
+        // Another window of the application is key (the map's, the filter's, the tray, the error log ...): it closes.
+        if (QWidget* key = QApplication::activeWindow(); key && key != window) {
+            key->close();
+            return;
+        }
+        if (!window || host.isFullscreenChanging()) {
+            return;
+        }
+        // In full screen the window leaves it first; the close follows when it has.
+        if (window->isFullScreen()) {
+            host.setIsWindowClosingSuspended(true);
+            host.setMainWindowFullScreen(false);
+            return;
+        }
+        // Closing the main window asks to quit.
+        window->close();
     });
     c.add(CommandId::OrderFrontStandardAboutPanel, [&host](qint64) {
         QMessageBox::about(host.mainWindow(), platform::localized(QStringLiteral("menu_about")),

@@ -6,8 +6,8 @@
 
 class CommandTable;
 
-// Window: the main views and splits, the sidebar, the popover size, full screen, minimising; the preferences, the
-// state tray, the error log, the user guide and About.
+// Window: the main views and splits, the sidebar, the popover size, full screen, minimising, closing the key window;
+// the preferences, the state tray, the error log, the user guide and About.
 class WindowCommands {
 public:
     class Host : public CommandHost {
@@ -17,6 +17,9 @@ public:
         // The sidebar's running animation (0: none).
         [[nodiscard]] virtual int64_t activeSidebarAnimType() const = 0;
         virtual void setMainWindowFullScreen(bool on) = 0;
+        [[nodiscard]] virtual bool isFullscreenChanging() const = 0;
+        // Set, the main window closes once it has left full screen.
+        virtual void setIsWindowClosingSuspended(bool suspended) = 0;
         virtual void showPrefPanel() = 0;
         virtual void showAppStateTray() = 0;
         virtual void showErrorLog() = 0;

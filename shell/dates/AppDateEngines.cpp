@@ -147,13 +147,14 @@ private:
     Views m_views;
 };
 
-AppDateEngines::AppDateEngines(platform::UndoManager& undo, MyTimelinesController& timelines, Views views)
+AppDateEngines::AppDateEngines(platform::UndoManager& undo, MyTimelinesController& timelines, UndoTracks& tracks,
+                               Views views)
     : m_timeline(std::make_unique<TimelineAdapter>(timelines)),
       m_views(std::make_unique<ViewsAdapter>(timelines, std::move(views))),
       m_folderShift(std::make_unique<FolderDateShift>(*m_timeline, *m_views)),
       m_singleChanges(std::make_unique<SingleDateChanges>(*m_timeline, *m_views)),
       m_undoRestoration(
-          std::make_unique<UndoRestoration>(undo, *m_timeline, *m_views, *m_folderShift, *m_singleChanges)) {}
+          std::make_unique<UndoRestoration>(undo, *m_timeline, *m_views, *m_folderShift, *m_singleChanges, tracks)) {}
 
 AppDateEngines::~AppDateEngines() = default;
 

@@ -11,6 +11,7 @@ class MySinglePic;
 class MyTimelinesController;
 class SingleDateChanges;
 class UndoRestoration;
+class UndoTracks;
 class VQSController;
 
 namespace platform {
@@ -19,7 +20,7 @@ class UndoManager;
 
 // The application's date engines and what they work on: the timelines through the timelines controller (the
 // preview-origin timeline's selection, the second timeline and the focus), the views through the application
-// controller, and the undo restoration that follows the application's undo manager. The application controller owns
+// controller, and the undo restoration that follows the application's undo manager (with the tracks list it restores). The application controller owns
 // one and forwards the undo bookkeeping of every date step to it. Main thread.
 class AppDateEngines {
 public:
@@ -37,7 +38,7 @@ public:
         std::function<void(const std::vector<MySinglePic*>&, bool)> refreshMapAfterUndoRedo;
     };
 
-    AppDateEngines(platform::UndoManager& undo, MyTimelinesController& timelines, Views views);
+    AppDateEngines(platform::UndoManager& undo, MyTimelinesController& timelines, UndoTracks& tracks, Views views);
     ~AppDateEngines();
     AppDateEngines(const AppDateEngines&) = delete;
     AppDateEngines& operator=(const AppDateEngines&) = delete;

@@ -92,11 +92,12 @@ MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
     add(file, CommandId::MovePicSelectionsDependentFilesToTrash, 0, "menu_moveDependentsToTrash");
     add(file, CommandId::RemovePicSelection, 0, "menu_removeFromView");
     add(file, CommandId::RemovePicSelectionDependentFiles, 0, "menu_removeDependentsFromView");
-    add(file, CommandId::RemoveCurrentFolder, 0, "menu_removeCurrent", ctrl(Qt::Key_W));
+    add(file, CommandId::RemoveCurrentFolder, 0, "menu_removeCurrent", ctrl(Qt::Key_W, Qt::ShiftModifier));
     add(file, CommandId::RemoveCurrentFolder, 22, "menu_removeAll");
     file->addSeparator();
     add(file, CommandId::ShowAppStateTray, 0, "menuItem_tray_active", ctrl(Qt::Key_T));
     file->addSeparator();
+    add(file, CommandId::PerformClose, 0, "menu_close", ctrl(Qt::Key_W));
     add(file, CommandId::TerminateCustom, 0, "menu_quit", ctrl(Qt::Key_Q));
     QAction* quitAlternate = add(file, CommandId::TerminateCustom, 1, "terminateAPP_withState",
                                  ctrl(Qt::Key_Q, Qt::AltModifier));

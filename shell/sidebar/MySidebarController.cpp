@@ -40,6 +40,8 @@
 #include "shell/window/ViewPlaceholder.h"
 #include "platform/NotificationNames.h"
 
+#include <algorithm>
+
 #include <QtCore/QEvent>
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
@@ -472,6 +474,17 @@ void MySidebarController::nextSidebarTab() {
         return;
     }
     m_tabs.nextTab();
+    switchCurrentTab();
+}
+
+void MySidebarController::showGpxTableIfSidebarVisible() {
+    const MainWindowController* window = m_hub.mainWindowController();
+    const std::vector<int>& tags = m_tabs.tags();
+    const auto gpx = std::find(tags.cbegin(), tags.cend(), static_cast<int>(sidebar::SidebarTabs::kGpxTracks));
+    if (gpx == tags.cend() || !window || window->splitController().isSidebarCollapsed()) {
+        return;
+    }
+    m_tabs.select(static_cast<int>(gpx - tags.cbegin()));
     switchCurrentTab();
 }
 

@@ -77,6 +77,8 @@ public:
     void closeTabBar();
     void nextSidebarTab();
     void setGpxVisible(bool visible, bool mapVisible, bool stateChanging);
+    // The GPS tracks tab comes forward when it exists and the sidebar is expanded.
+    void showGpxTableIfSidebarVisible();
     // The GPS tracks tab's page: the tracks list and its status bar.
     void setTracksPage(QWidget* page);
     [[nodiscard]] QStackedWidget* lowerArea() const { return m_lowerArea; }

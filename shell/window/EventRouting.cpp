@@ -130,19 +130,6 @@ Decision map(const Event& e, const ModeState& s) {
     }
 }
 
-Decision list(const Event& e, const ModeState& s) {
-    if (s.isAppBlocked) {
-        return {};
-    }
-    if (isContextClick(e) || (e.type == Type::LeftMouseDown && e.modifiers == Qt::NoModifier && s.underCursorLivePreview)) {
-        return {Action::ListContextMenu};
-    }
-    if (e.type == Type::ScrollWheel && !e.preciseDeltas && shift(e) && s.underCursorLivePreview) {
-        return {Action::ListUnshiftedWheel};
-    }
-    return {};
-}
-
 Decision fullScreenPreview(const Event& e, const ModeState& s) {
     if (s.sidebarTempVisible) {
         return {};
@@ -248,16 +235,15 @@ Decision route(const Event& e, const ModeState& s) {
     if (s.dimmingOverlayShown) {
         return {e.type == Type::KeyDown ? Action::Drop : Action::Dispatch};
     }
-    // Clicks beside the map guest of a split grid go to the grid, or to the list in the grid-and-list split.
+    // Clicks beside the map guest of a split grid go to the grid, or to the list's table in the grid-and-list split.
     if (s.splitType != 0 && (e.type == Type::LeftMouseDown || e.type == Type::RightMouseDown) &&
         !s.isFspOrVqsFspInFront && !s.insideGuestContent) {
-        return s.splitType == 5 ? list(e, s) : grid(e, s);
+        return s.splitType == 5 ? Decision{} : grid(e, s);
     }
     switch (s.mode) {
     case Mode::Main: return main(e, s);
     case Mode::Grid: return grid(e, s);
     case Mode::Map: return map(e, s);
-    case Mode::List: return list(e, s);
     case Mode::FullScreenPreview: return fullScreenPreview(e, s);
     }
     return {};

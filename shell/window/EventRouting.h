@@ -6,12 +6,13 @@
 #include <cstdint>
 
 // Where an input event of the main window goes, by the logical window it presents: the timelines, the grid, the map
-// or the list beside the grid, and the full-screen preview. A pure decision over the event and the window's state; the
-// application's event filter acts on it. Actions of views this build does not have yet (the full-screen preview, the
-// map, the list) are decided all the same and left undone by the filter.
+// beside the grid, and the full-screen preview. A pure decision over the event and the window's state; the
+// application's event filter acts on it. The selection list decides its own events: its table opens the row's menu on
+// a context click or a click under the live preview, and turns a Shift wheel under the live preview into a plain one;
+// the router only passes them on.
 namespace event_routing {
 
-enum class Mode : uint8_t { Main, Grid, Map, List, FullScreenPreview };
+enum class Mode : uint8_t { Main, Grid, Map, FullScreenPreview };
 
 enum class Type : uint8_t {
     LeftMouseDown, LeftMouseUp, RightMouseDown, MouseMoved, KeyDown, KeyUp, FlagsChanged, ApplicationDefined,
@@ -41,7 +42,6 @@ struct ModeState {
     bool insideGuestContent = false;    // the event lies in the map guest's content
     bool hitIsUnfocusedView = false;    // a timeline or grid view is under the pointer without the focus
     bool isAppBlocked = false;
-    bool underCursorLivePreview = false;
     // The full-screen preview.
     bool sidebarTempVisible = false;
     bool loupeOpen = false;
@@ -71,8 +71,8 @@ enum class Action : uint8_t {
     FspPrevThumb, FspNextThumb, FspDurationUp, FspDurationDown, FspRateUp, FspRateDown, FspPrevThumbDisablingRandom,
     FspNextThumbDisablingRandom, FspSetSlideDuration, FspPlayMovieFromStart, FspToggleSlideshow, FspShowInfo,
     FspHideInfo,
-    // The map and the list beside the grid.
-    MapRecordModifiers, MapClick, ListContextMenu, ListUnshiftedWheel,
+    // The map beside the grid.
+    MapRecordModifiers, MapClick,
 };
 
 struct Decision {

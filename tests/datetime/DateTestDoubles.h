@@ -175,6 +175,23 @@ public:
     std::vector<std::string> gridEvents;
 };
 
+// The tracks list as the restoration sees it: a step of tracks marks it; what the restoration asks is recorded in order.
+class FakeTracks : public UndoTracks {
+public:
+    bool isInUndoRedo() const override { return inUndoRedo; }
+    void finishTracksUndoRedo() override {
+        inUndoRedo = false;
+        calls.push_back("finished");
+    }
+    void clearUndoRedoRelevantTrackKeys() override { ++keyClears; }
+    void openMapForUndoRedo() override { calls.push_back("map"); }
+    void addedNewLocations() override { calls.push_back("located"); }
+
+    bool inUndoRedo = false;
+    int keyClears = 0;
+    std::vector<std::string> calls;
+};
+
 // Counts "expertRelevantChangeWasMade" by change kind.
 class ExpertChanges {
 public:
@@ -200,10 +217,11 @@ struct DateEngines {
     DateHub hub;
     FakeTimeline timeline;
     FakeViews views;
+    FakeTracks tracks;
     ExpertChanges changes;
     FolderDateShift folderShift{timeline, views};
     SingleDateChanges singleChanges{timeline, views};
-    UndoRestoration restoration{hub.undo, timeline, views, folderShift, singleChanges};
+    UndoRestoration restoration{hub.undo, timeline, views, folderShift, singleChanges, tracks};
 };
 
 // The items' new dates, in the order given.

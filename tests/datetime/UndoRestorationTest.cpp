@@ -112,3 +112,34 @@ TEST(UndoRestoration, ClearingEverythingEmptiesTheUndoManager) {
     engines.restoration.clearAllFromAllFolders();
     EXPECT_FALSE(engines.hub.undo.canUndo());
 }
+
+// A step of tracks alone shows the map, lets the located views redraw and then hands the list back (rows, selection,
+// the end of its undo state), in that order; the date refresh and the focus are not run. The item a step of an item's
+// own link delivers is selected again.
+TEST(UndoRestoration, AStepOfTracksIsRestoredThroughTheTracksList) {
+    DateEngines engines;
+    engines.timeline.secondTimeline = true;
+    engines.timeline.state = 1;
+    int target = 0;
+    engines.hub.undo.registerUndo(&target, [&] { engines.tracks.inUndoRedo = true; });
+    engines.endPass();
+    engines.hub.undo.undo();
+    EXPECT_EQ(engines.tracks.calls, (std::vector<std::string>{"map", "located", "finished"}));
+    EXPECT_TRUE(engines.timeline.focused.empty());
+    EXPECT_TRUE(engines.changes.kinds.empty());
+    EXPECT_GE(engines.tracks.keyClears, 2);   // before the step and after the restoration
+
+    auto folder = folderWith(QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10)}, true);
+    MySinglePic* linked = folder->sfPicDetailsAtIndex(1);
+    engines.tracks.calls.clear();
+    engines.hub.undo.registerUndo(&target, [&] {
+        engines.tracks.inUndoRedo = true;
+        engines.restoration.setUndoRedoLastAffectedObject(linked);
+        engines.restoration.undoRedoAddImageToMultiSelection(linked);
+    });
+    engines.endPass();
+    engines.hub.undo.undo();
+    EXPECT_EQ(engines.tracks.calls, (std::vector<std::string>{"located", "finished"}));   // the map stays as it is
+    EXPECT_EQ(engines.timeline.selection, linked);
+    EXPECT_EQ(engines.views.selectedRows, std::vector<MySingleFolder*>{folder.get()});
+}

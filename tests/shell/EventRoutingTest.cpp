@@ -114,12 +114,8 @@ TEST(EventRouting, ClicksWheelsAndTheEntry) {
     split.splitType = 5;
     ModeState splitInGuest = split;
     splitInGuest.insideGuestContent = true;
-    ModeState listPreview = in(Mode::List);
-    listPreview.underCursorLivePreview = true;
     ModeState fspFront = fsp;
     fspFront.isFSPFront = true;
-    Event classicShiftWheel = of(Type::ScrollWheel, 1, Qt::ShiftModifier);
-    classicShiftWheel.preciseDeltas = false;
     Event keyUpI = key(Qt::Key_I, {}, QStringLiteral("i"));
     keyUpI.type = Type::KeyUp;
     Event repeatedKeyUpI = keyUpI;
@@ -159,11 +155,9 @@ TEST(EventRouting, ClicksWheelsAndTheEntry) {
         {"a focusing click keeps the selection", of(Type::LeftMouseDown), unfocused, Action::PreventDeselectAroundDispatch},
         {"i in the grid's full screen", key(Qt::Key_I, {}, QStringLiteral("i")), gridFsp, Action::GridShowInfo},
         {"a dead key in the grid", key(Qt::Key_Dead_Grave), in(Mode::Grid), Action::Drop},
-        {"a click beside the map guest goes to the list", of(Type::RightMouseDown), split, Action::ListContextMenu},
+        {"a click beside the map guest goes to the list's table", of(Type::RightMouseDown), split, Action::Dispatch},
         {"a click in the map guest", of(Type::LeftMouseDown), splitInGuest, Action::MapClick},
         {"a key on the map", key(Qt::Key_A, {}, QStringLiteral("a")), in(Mode::Map), Action::MapRecordModifiers},
-        {"a live-preview click in the list", of(Type::LeftMouseDown), listPreview, Action::ListContextMenu},
-        {"a Shift wheel in the list", classicShiftWheel, listPreview, Action::ListUnshiftedWheel},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(route(c.event, c.state).action, c.expected) << c.name;

@@ -32,6 +32,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -294,6 +295,60 @@ TEST_F(MapSelectionShell, TheRadiusSelectsThePinsAroundTheMainPinAndSelectAllTak
     ASSERT_TRUE(waitUntil([&] { return !place().isMapActive(); }));
     m_controller->menus()->validate();
     EXPECT_EQ(selectAll->text(), platform::localized(QStringLiteral("default_selectAll")));
+}
+
+// With the map in front, the item that follows a trashed or removed main item is the next one the map's navigation
+// admits: a located one of the shown folder, passing over the items without a location between (which the strip
+// would take).
+TEST(MapSelectionRuns, TheNextItemAfterATrashRunIsTheMapsNextLocatedOne) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("locationAutoCam"), QVariant::fromValue<qint64>(-1));
+    environment.defaults().setValue(QStringLiteral("trashingPicAlertSuppressed"), true);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // In date order: located, without, located, without, located.
+    for (const char* name : {"jpeg/Ricoh2.jpg", "jpeg/Pentax.jpg", "jpeg/DSCN0010.jpg", "jpeg/Motorola.jpg", "jpeg/Apple.jpg"}) {
+        ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), dir.path()).isEmpty()) << name;
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    controller.openFolders({dir.path()});
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    ASSERT_TRUE(waitUntil([&] { return timeline.source_filtered().size() == 5; }, 60000));
+    controller.selectFolder(controller.theDataSource().droppedFolders().front(), false);
+    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
+    std::map<QString, MySinglePic*> items;
+    for (MySinglePic* pic : timeline.source_filtered()) {
+        items[pic->spName()] = pic;
+    }
+    timeline.selectThumbRemovingMultiSelection_redrawing(items.at(QStringLiteral("Ricoh2.jpg")));
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    MapPlaceController* place = controller.mapPlace();
+    ASSERT_TRUE(waitUntil([&] { return place && place->mapView() && place->isMapActive(); }));
+    ASSERT_TRUE(waitUntil([&] { return place->mapView()->pins().size() == 3 && !controller.isAppBlocked(); }, 30000));
+
+    struct Run {
+        const char* command;
+        const char* main;
+        const char* next;
+    };
+    for (const Run& run : {Run{"movePicSelectionToTrash:", "Ricoh2.jpg", "DSCN0010.jpg"},
+                           Run{"removePicSelection:", "DSCN0010.jpg", "Apple.jpg"}}) {
+        SCOPED_TRACE(run.command);
+        MySinglePic* main = items.at(QLatin1String(run.main));
+        place->setSelectionFromItems({main});
+        ASSERT_EQ(timeline.picSelection(), main);
+        const size_t before = timeline.source_filtered().size();
+        ASSERT_TRUE(controller.validateMenuItem({QLatin1String(run.command), 0}).enabled);
+        controller.perform(QLatin1String(run.command));
+        ASSERT_TRUE(waitUntil([&] { return timeline.source_filtered().size() == before - 1; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return timeline.picSelection() != nullptr; }));
+        EXPECT_EQ(timeline.picSelection()->spName().toStdString(), run.next);
+    }
+    // The trashed file went to the Trash.
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("Ricoh2.jpg"))));
 }
 
 // In a folder shifted as a whole the selection control's radius and rectangle are off, and their tool tips and the

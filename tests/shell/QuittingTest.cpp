@@ -1,9 +1,16 @@
 // Quitting the running application: with unsaved corrections the question comes first, and each answer does what
 // it says (Cancel keeps everything, Save writes the files and quits, Don't Save quits and leaves them); the state
-// tray open at quit comes back at the next launch.
+// tray open at quit comes back at the next launch. Ctrl+W closes the key window: another window of the application
+// closes alone, the main window asks to quit, from full screen once it has left full screen.
 
 #include "shell/AppController.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/map/MyLocationWindow.h"
+#include "shell/runs/LogController.h"
+#include "shell/window/MainNavigation.h"
+#include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/tray/AppStateTray.h"
 #include "shell/tray/MyTrayWindow.h"
@@ -25,9 +32,12 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace shell_testing;
 
@@ -139,6 +149,77 @@ TEST(Quitting, UnsavedCorrectionsAreKeptSavedOrDroppedAsTheAnswerSays) {
     }
     EXPECT_EQ(digest(copies), saved);
     platform::TimeZone::resetSystem();
+}
+
+TEST(Quitting, CtrlWClosesTheKeyWindowAndTheMainWindowOnlyOutOfFullScreen) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folderPath = QDir(dir.path()).filePath(QStringLiteral("trip"));
+    ASSERT_TRUE(QDir().mkpath(folderPath));
+    for (const char* name : {"jpeg/Canon.jpg", "jpeg/Sony.jpg"}) {
+        ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), folderPath).isEmpty()) << name;
+    }
+    AppController controller;
+    ASSERT_TRUE(shiftedAnHour(controller, folderPath));
+    MainWindow* window = controller.mainWindow();
+
+    // Another window in front closes by itself; the main window stays and nothing asks.
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> others = {
+        {"error log", [&]() -> QWidget* {
+             controller.perform(QStringLiteral("showErrorLog:"));
+             return controller.logController();
+         }},
+        {"map window", [&]() -> QWidget* {
+             controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+             MapPlaceController* place = controller.mapPlace();
+             if (!place || !waitUntil([&] { return place->isMapActive(); })) {
+                 return nullptr;
+             }
+             controller.perform(QStringLiteral("toggleMapWindow:"));
+             return place->locationWindow();
+         }},
+    };
+    for (const auto& [name, open] : others) {
+        QWidget* other = open();
+        ASSERT_NE(other, nullptr) << name;
+        other->show();
+        other->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == other; })) << name;
+        QTest::keyClick(other, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(waitUntil([&] { return !other->isVisible(); })) << name;
+        EXPECT_TRUE(window->isVisible()) << name;
+        EXPECT_FALSE(controller.sheetManager()->hasSheet()) << name;
+        EXPECT_FALSE(controller.isTerminating()) << name;
+    }
+    // The map closed with its window is back in the main window.
+    EXPECT_FALSE(controller.mapPlace()->isInOwnWindow());
+
+    // In full screen the window leaves full screen first, then asks; Cancel keeps it open out of full screen.
+    ASSERT_TRUE(shownAndActive(window));
+    controller.perform(QStringLiteral("toggleFullScreen:"));
+    ASSERT_TRUE(waitUntil([&] { return window->isFullScreen() && !controller.isFullscreenChanging(); }));
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QMessageBox* question = quitQuestion(controller);
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_FALSE(controller.isWindowClosingSuspended());
+    ASSERT_NE(buttonTitled(*question, "appQuitOtherButton"), nullptr);
+    buttonTitled(*question, "appQuitOtherButton")->click();
+    ASSERT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+    EXPECT_FALSE(controller.isTerminating());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isFullScreen());
+
+    // Out of full screen it asks at once; Don't Save quits.
+    ASSERT_TRUE(shownAndActive(window));
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    question = quitQuestion(controller);
+    ASSERT_NE(question, nullptr);
+    ASSERT_NE(buttonTitled(*question, "appQuitAlternateButton_single"), nullptr);
+    buttonTitled(*question, "appQuitAlternateButton_single")->click();
+    ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }));
 }
 
 // The state tray open at quit comes back at the next launch, whether the state was kept with the quit or not; a tray

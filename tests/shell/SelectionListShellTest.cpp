@@ -25,6 +25,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
@@ -37,6 +38,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -468,4 +470,67 @@ TEST(SelectionListShell, ThePreviewFromTheListFollowsTheListsOrder) {
     EXPECT_EQ(timeline.isRandomModeEnabled(), 0);
     QTest::keyClick(window, Qt::Key_Right);
     EXPECT_EQ(timeline.picSelection(), timeline.source_filtered()[1]);
+}
+
+// Under the live preview the list's table decides its own events (the window's routing passes them on): a plain click
+// on a row opens that row's menu and selects nothing, and a classic wheel with Shift (one of the preview's keys)
+// scrolls the rows as far as the wheel without Shift does, not a page.
+TEST(SelectionListShell, UnderTheLivePreviewAClickOpensTheRowMenuAndAShiftWheelScrollsPlainly) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("UCLPType"), 1);   // Shift with Alt
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    controller.mainWindow()->resize(1400, 520);
+    SelectionListTableView* table = shown.place->table();
+    ASSERT_TRUE(waitUntil([&] { return table->verticalScrollBar()->maximum() > table->verticalScrollBar()->pageStep(); }));
+    MyTimeline& origin = controller.timelinesController().timeline_previewOrigin();
+    MySinglePic* main = origin.picSelection();
+    const Qt::KeyboardModifiers preview = Qt::ShiftModifier | Qt::AltModifier;
+    const auto cellOf = [&](int row) {
+        return table->visualRect(table->listModel()->index(row, static_cast<int>(list_columns::Col::Name))).center();
+    };
+    QCursor::setPos(table->viewport()->mapToGlobal(cellOf(1)));
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(table, &shift);
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::ShiftModifier);
+    QApplication::sendEvent(table, &alt);
+
+    // One notch: without Shift, then with it while the preview's keys are held.
+    const auto notch = [&](Qt::KeyboardModifiers modifiers) {
+        table->verticalScrollBar()->setValue(0);
+        QWheelEvent wheel(cellOf(1), table->viewport()->mapToGlobal(cellOf(1)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table->viewport(), &wheel);
+        return table->verticalScrollBar()->value();
+    };
+    const int plain = notch(Qt::NoModifier);
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(notch(preview), plain);
+
+    // The row's menu comes up (and is closed here); the selection stays.
+    table->verticalScrollBar()->setValue(0);
+    QStringList titles;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* item : menu->actions()) {
+                titles << item->text();
+            }
+            menu->close();
+        }
+    });
+    closer.start();
+    QMouseEvent press(QEvent::MouseButtonPress, cellOf(1), table->viewport()->mapToGlobal(cellOf(1)), Qt::LeftButton,
+                      Qt::LeftButton, preview);
+    QApplication::sendEvent(table->viewport(), &press);
+    closer.stop();
+    EXPECT_FALSE(titles.isEmpty());
+    EXPECT_EQ(origin.picSelection(), main);
+
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, preview);
+    QApplication::sendEvent(table, &release);
 }

@@ -6,6 +6,7 @@
 
 #include "shell/AppController.h"
 #include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/map/MapPin.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/sidebar/MySidebarController.h"
@@ -25,6 +26,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TimeZone.h"
 #include "platform/UndoManager.h"
+#include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "tracks/LOTController.h"
 #include "tracks/TrackPreviews.h"
@@ -244,6 +246,61 @@ TEST_F(TracksListApp, MenuItemsActOnTheirTrackAfterTheRowsChanged) {
     // A key whose track is gone names nothing.
     list().perform(QStringLiteral("removeTracks:"), QStringList{QStringLiteral("no such key")});
     EXPECT_EQ(lot().allTracks().size(), 1u);
+}
+
+// Undo and redo of a change of tracks bring the list back as the change left it: the removed track's row returns
+// selected, with the map shown (the grid had taken its place) and the item's pin where the item is; redo takes the row
+// away again. Undoing an item's own link restores its link state and its selection. Each time the list leaves its
+// undo state and forgets the tracks the step named.
+TEST_F(TracksListApp, UndoAndRedoBringTheTrackRowsBack) {
+    const std::shared_ptr<MyGpxTrack> track = validTrack();
+    ASSERT_NE(track, nullptr);
+    const QString key = track->key();
+    QString other;
+    for (const auto& [candidate, t] : lot().allTracks()) {
+        if (candidate != key) {
+            other = candidate;
+        }
+    }
+    MySinglePic* pic = items().front();
+    const auto pinFollows = [&] {
+        const MapPin* pin = m_controller->mapPlace() ? m_controller->mapPlace()->locationController().pinFor(*pic) : nullptr;
+        return pin && std::abs(pin->coordinate().latitude - listItemLatitude(pic)) < 1e-9;
+    };
+    const auto settled = [&] { return !lot().isInUndoRedo() && lot().undoRedoRelevantTrackKeys().isEmpty(); };
+
+    list().selectTracksWithKeys({other});
+    list().perform(QStringLiteral("removeTracks:"), QStringList{key});
+    ASSERT_EQ(list().model().rows().rowOfKey(key), -1);
+    m_controller->perform(QStringLiteral("toggleMainNavi:"), 3);
+    ASSERT_FALSE(m_controller->isMapVisible());
+
+    m_controller->perform(QStringLiteral("undo:"));
+    EXPECT_GE(list().model().rows().rowOfKey(key), 0);
+    EXPECT_EQ(list().selectedKeys(), QStringList{key});
+    EXPECT_TRUE(settled());
+    EXPECT_TRUE(m_controller->isMapVisible());
+    EXPECT_TRUE(waitUntil(pinFollows));
+
+    m_controller->perform(QStringLiteral("redo:"));
+    EXPECT_EQ(list().model().rows().rowOfKey(key), -1);
+    EXPECT_TRUE(settled());
+    m_controller->perform(QStringLiteral("undo:"));
+    ASSERT_GE(list().model().rows().rowOfKey(key), 0);
+
+    // The item's own link, undone: its link state and the selection come back.
+    MyTimeline& origin = m_controller->timelinesController().timeline_previewOrigin();
+    origin.setPicSelection(pic);
+    const int64_t linkType = pic->linkedToFolderTracksType();
+    const bool prevented = pic->isTrackLinkingPrevented();
+    lot().updateStateLink(prevented ? 0 : 3, {pic}, pic);
+    ASSERT_TRUE(pic->linkedToFolderTracksType() != linkType || pic->isTrackLinkingPrevented() != prevented);
+    origin.setPicSelection(items().back());
+    m_controller->perform(QStringLiteral("undo:"));
+    EXPECT_EQ(pic->linkedToFolderTracksType(), linkType);
+    EXPECT_EQ(pic->isTrackLinkingPrevented(), prevented);
+    EXPECT_EQ(origin.picSelection(), pic);
+    EXPECT_TRUE(settled());
 }
 
 // Three rows selected: a click on one of them reduces the selection only after the double-click interval; a double
