@@ -4,15 +4,11 @@
 // Local times are read in the system zone (TZ). Every argument is a file name (a first "--" is skipped, as other
 // programs take it). Exit status 1 when a file could not be opened, 2 without files.
 
-#include "tools/InspectJson.h"
-#include "tools/ReaderInspector.h"
-
-#include "platform/TimeZone.h"
+#include "tools/ReaderLines.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
     const int first = argc > 1 && std::strcmp(argv[1], "--") == 0 ? 2 : 1;
@@ -20,21 +16,5 @@ int main(int argc, char** argv) {
         std::fputs("usage: horavane-read FILE...\n", stderr);
         return 2;
     }
-    // Line after line goes out: to a file or a pipe in large blocks, not in the default 4 KiB ones.
-    if (!isatty(STDOUT_FILENO)) {
-        static char outputBuffer[64 * 1024];
-        std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-    }
-    // As at the application's start: every date is an absolute instant, local times name their zone.
-    platform::TimeZone::setProcessDefaultToGMT();
-    bool anyFailed = false;
-    for (int i = first; i < argc; ++i) {
-        const QVariantMap report = ReaderInspector::inspect(QString::fromLocal8Bit(argv[i]));
-        anyFailed = anyFailed || ReaderInspector::isError(report);
-        const QByteArray line = InspectJson::fromMap(report);
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-        std::fputc('\n', stdout);
-    }
-    const int status = std::fflush(stdout) == 0 && !anyFailed ? 0 : 1;
-    std::_Exit(status);
+    std::_Exit(printReaderLines(argv + first, argv + argc));
 }

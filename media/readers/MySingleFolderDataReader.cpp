@@ -1,13 +1,13 @@
 #include "media/readers/MySingleFolderDataReader.h"
 
 #include "media/readers/ChunkSource.h"
+#include "media/readers/JpegFrameSize.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 
 #include <algorithm>
 #include <array>
-#include <csetjmp>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -17,7 +17,6 @@
 #include <set>
 #include <vector>
 
-#include <jpeglib.h>
 
 namespace {
 
@@ -574,93 +573,6 @@ QVariantMap StillWalk::values() const {
 
 // ---- RAW previews ---------------------------------------------------------------------------------------
 
-// libjpeg reads the candidate straight from the source, a buffer at a time, so that a large preview is not
-// read whole just to learn its pixel size.
-struct ReaderSource {
-    jpeg_source_mgr manager{};
-    const PositionedReader* file = nullptr;
-    uint64_t next = 0;
-    uint64_t end = 0;
-    std::array<JOCTET, 4096> buffer{};
-};
-
-void initSource(j_decompress_ptr) {}
-void termSource(j_decompress_ptr) {}
-
-boolean fillInputBuffer(j_decompress_ptr info) {
-    auto* source = reinterpret_cast<ReaderSource*>(info->src);
-    size_t n = 0;
-    if (source->next < source->end) {
-        const auto wanted = static_cast<size_t>(std::min<uint64_t>(source->buffer.size(), source->end - source->next));
-        n = source->file->readAt(source->next, source->buffer.data(), wanted);
-        source->next += n;
-    }
-    if (n == 0) {
-        // As libjpeg's own sources do at the end of the data: a fake end-of-image marker.
-        source->buffer[0] = 0xFF;
-        source->buffer[1] = JPEG_EOI;
-        n = 2;
-    }
-    source->manager.next_input_byte = source->buffer.data();
-    source->manager.bytes_in_buffer = n;
-    return TRUE;
-}
-
-void skipInputData(j_decompress_ptr info, long count) {
-    if (count <= 0) {
-        return;
-    }
-    auto* source = reinterpret_cast<ReaderSource*>(info->src);
-    const auto wanted = static_cast<uint64_t>(count);
-    if (wanted <= source->manager.bytes_in_buffer) {
-        source->manager.next_input_byte += wanted;
-        source->manager.bytes_in_buffer -= wanted;
-        return;
-    }
-    source->next += std::min(wanted - source->manager.bytes_in_buffer, source->end - source->next);
-    source->manager.bytes_in_buffer = 0;
-}
-
-struct JpegErrors {
-    jpeg_error_mgr manager{};
-    std::jmp_buf jump{};
-};
-
-[[noreturn]] void jumpOnError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
-void ignoreMessage(j_common_ptr) {}
-
-// The pixel size that the JPEG header of [begin, end) states; none when it does not read as a JPEG image.
-std::optional<QSize> jpegPixelSize(const PositionedReader& file, uint64_t begin, uint64_t end) {
-    ReaderSource source;
-    source.file = &file;
-    source.next = begin;
-    source.end = end;
-    source.manager.init_source = initSource;
-    source.manager.fill_input_buffer = fillInputBuffer;
-    source.manager.skip_input_data = skipInputData;
-    source.manager.resync_to_restart = jpeg_resync_to_restart;
-    source.manager.term_source = termSource;
-
-    jpeg_decompress_struct info{};
-    JpegErrors errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = jumpOnError;
-    errors.manager.output_message = ignoreMessage;
-    if (setjmp(errors.jump) != 0) {
-        jpeg_destroy_decompress(&info);
-        return std::nullopt;
-    }
-    jpeg_create_decompress(&info);
-    info.src = &source.manager;
-    const int header = jpeg_read_header(&info, TRUE);
-    const QSize size(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
-    jpeg_destroy_decompress(&info);
-    if (header != JPEG_HEADER_OK || size.width() <= 0 || size.height() <= 0) {
-        return std::nullopt;
-    }
-    return size;
-}
-
 void addMakeAndModel(const PositionedReader& file, const MySingleFolderDataReader::TiffHeaderInfo& header,
                      QVariantMap& result) {
     const ByteOrder order = header.isIntel ? ByteOrder::Little : ByteOrder::Big;
@@ -754,7 +666,7 @@ void addLargestPreview(const PositionedReader& file, QVariantMap& result) {
                 if (soi == 0 || eoi >= kNotFound) {
                     return;
                 }
-                const auto size = jpegPixelSize(file, soi, eoi);
+                const auto size = jpegFramePixelSize(file, soi, eoi);
                 if (!size) {
                     return;
                 }

@@ -327,6 +327,7 @@ TEST(HoravaneInspect, FileNamesThatLookLikeOptionsChangeNothing) {
         {{a, save, b}, 0, 3},                                   // sorted among the names: a file
         {{QStringLiteral("--"), save, a, b}, 0, 3},             // "--" ends the options
         {{QStringLiteral("--readers-only"), QStringLiteral("--"), save}, 0, 1},
+        {{QStringLiteral("--readers-only"), save, a}, 2, 0},    // an option after --readers-only is read, not a file
     };
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
