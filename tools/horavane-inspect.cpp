@@ -2,7 +2,7 @@
 // described in horavane-inspect-modes.cpp). This program links only the readers: it runs --readers-only itself, so
 // that the readers' speed is timed in a process that starts as a small tool, and starts horavane-inspect-modes, which
 // links the whole application but its windows, in its own place with the same arguments for every other mode.
-// horavane-inspect-modes is looked for in ../lib/horavane beside this program, then in the build's own.
+// horavane-inspect-modes is looked for beside this program.
 
 #include "tools/ReaderLines.h"
 
@@ -29,21 +29,12 @@ std::string programFolder() {
     return program.substr(0, program.rfind('/') + 1);
 }
 
-// Replaces this process with horavane-inspect-modes; answers only when none could be started.
+// Replaces this process with horavane-inspect-modes; answers only when it could not be started.
 int runModes(char** argv) {
-    std::string candidates[2];
-    if (const std::string folder = programFolder(); !folder.empty()) {
-        candidates[0] = folder + "../lib/horavane/" + kModesProgram;
-    }
-#ifdef HORAVANE_INSPECT_MODES_BUILD_DIR
-    candidates[1] = std::string(HORAVANE_INSPECT_MODES_BUILD_DIR "/") + kModesProgram;
-#endif
+    const std::string folder = programFolder();
     int why = ENOENT;
-    for (const std::string& candidate : candidates) {
-        if (candidate.empty()) {
-            continue;
-        }
-        execv(candidate.c_str(), argv);
+    if (!folder.empty()) {
+        execv((folder + kModesProgram).c_str(), argv);
         why = errno;
     }
     std::fprintf(stderr, "horavane-inspect: %s cannot be started: %s\n", kModesProgram, std::strerror(why));
