@@ -9,6 +9,7 @@
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 #include "shell/AppController.h"
+#include "shell/window/StatusTexts.h"
 #include "shell/dates/ThumbDateView.h"
 #include "platform/UserDefaults.h"
 #include "shell/dates/AppDateEngines.h"
@@ -300,7 +301,7 @@ void FolderShiftBarController::updateSinglePicSelectionUI(bool force) {
     if (!s.folder || s.folder->sfEditMode() != 2) {
         if (m_showsSelectionCount || force) {
             m_showsSelectionCount = false;
-            m_hub.setStatusTextString({});
+            m_hub.statusTexts().setStatusTextString({});
         }
         return;
     }
@@ -311,10 +312,10 @@ void FolderShiftBarController::updateSinglePicSelectionUI(bool force) {
         m_showsSelectionCount = true;
         const int64_t kinds = s.single ? s.single->mediaTypesState() : (s.compound ? s.compound->mediaTypesState() : 0);
         const int64_t total = s.single ? s.single->sfPics() : (s.compound ? s.compound->sfPics() : 0);
-        m_hub.setStatusTextString(shiftdisplay::selectionCountText(selected, total, kinds, m_hub.currentlyFilteredString()));
+        m_hub.statusTexts().setStatusTextString(shiftdisplay::selectionCountText(selected, total, kinds, m_hub.statusTexts().filteredText()));
     } else if (m_showsSelectionCount || force) {
         m_showsSelectionCount = false;
-        m_hub.setStatusTextString({});
+        m_hub.statusTexts().setStatusTextString({});
     }
     const int64_t first = s.single ? s.single->firstChangedPicIndex() : (s.compound ? s.compound->firstChangedPicIndex() : -1);
     const int64_t last = s.single ? s.single->lastChangedPicIndex() : (s.compound ? s.compound->lastChangedPicIndex() : -1);

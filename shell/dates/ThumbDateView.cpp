@@ -9,6 +9,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "shell/AppController.h"
+#include "shell/dates/ThumbDateViewPlacing.h"
 #include "shell/dates/AppDateEngines.h"
 #include "shell/dates/FolderShiftBarController.h"
 #include "shell/dates/HoraVaneDatePicker.h"
@@ -458,7 +459,7 @@ std::vector<MyTimeline*> ThumbDateView::previewTimelines() const {
 
 void ThumbDateView::followItemOnStrip() {
     // Standing on the previews bar's centre tile, the view stays there: the bar keeps the item in the centre.
-    const bool inPreviewsBar = m_hub.isThumbDateViewInPreviewsBar();
+    const bool inPreviewsBar = m_hub.thumbDatePlacing().isInPreviewsBar();
     for (MyTimelineView* strip : m_hub.timelineStrips()) {
         if (&strip->timeline() != m_timeline) {
             continue;
