@@ -83,7 +83,8 @@
 #include "shell/window/DimmProgress.h"
 #include "shell/sidebar/ImportProgressDisplay.h"
 #include "shell/sidebar/SidebarDropTarget.h"
-#include "shell/preferences/AppPrefHub.h"
+#include "shell/AppPrefHub.h"
+#include "shell/window/Appearance.h"
 #include "shell/preferences/PrefWindow.h"
 #include "shell/runs/LogController.h"
 #include "shell/runs/SavingController.h"
@@ -384,6 +385,49 @@ struct AppController::AppStatusHost : StatusTexts::Host {
         }
         control->showTempStatus(text);
     }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppImportUiHost : ShellImportUi::Host {
+    explicit AppImportUiHost(AppController& app) : m_app(app) {}
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
+    MyHelpController& helpController() override { return m_app.helpController(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    void showErrorLog(const QString& text) override { m_app.showErrorLog(text); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppDropHost : DroppedPathRouting::Host {
+    explicit AppDropHost(AppController& app) : m_app(app) {}
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isAddingImportPossible() const override { return m_app.m_importBookkeeping->isAddingImportPossible(); }
+    bool isImportRefused() const override {
+        return m_app.m_importBookkeeping->isAppBlocked() && !m_app.m_importBookkeeping->isAddingImportPossible();
+    }
+    std::vector<sidebar::OpenFolderFacts> openFolders() const override {
+        std::vector<sidebar::OpenFolderFacts> open;
+        for (const MySingleFolder* folder : m_app.m_dataSource->droppedFolders()) {
+            open.push_back({folder->sfFolderPath(), folder->isAdvanced()});
+        }
+        return open;
+    }
+    std::optional<DroppedItem> dropItem(const QString& path) const override {
+        return MyDroppedFolders::pathAndBookmarkFromAccessable(path);
+    }
+    void openInFolders(const std::vector<DroppedItem>& items, bool addingToShelf) override {
+        if (addingToShelf) {
+            m_app.m_dataSource->processDroppedFoldersAddingToShelf(items, true);
+        } else {
+            m_app.m_dataSource->processDroppedFolders(items);
+        }
+    }
+    void openTracks(const QStringList& paths) override { m_app.m_lotController->processSingleImportedGpxs(paths); }
+    void beep() override { QApplication::beep(); }
 
 private:
     AppController& m_app;
@@ -875,7 +919,8 @@ void AppController::setUpOpenFolders() {
     peers.processImportedGpxs = [this](MySingleFolder& folder) { m_lotController->processImportedGpxs(&folder); };
     peers.didAddTrack = [this] { return m_lotController && m_lotController->takeDidAddTrack(); };
     peers.openMap = [this] { openMap(); };
-    m_importUi = std::make_unique<ShellImportUi>(*this);
+    m_importUiHost = std::make_unique<AppImportUiHost>(*this);
+    m_importUi = std::make_unique<ShellImportUi>(*m_importUiHost);
     m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), *m_importUi, std::move(peers));
     m_collectionHub = std::make_unique<CollectionHub>(*m_importBookkeeping, [this] { return isAppBlocked(); });
     m_collectionHub->setTempStatusShower([this](const QString& text) { m_statusTexts->showTempStatus(text); });
@@ -1117,37 +1162,6 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
 }
 
 MediaFolder* AppController::selectedFolder() const { return m_selectedFolder; }
-
-struct AppController::AppDropHost : DroppedPathRouting::Host {
-    explicit AppDropHost(AppController& app) : m_app(app) {}
-    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
-    bool isAddingImportPossible() const override { return m_app.m_importBookkeeping->isAddingImportPossible(); }
-    bool isImportRefused() const override {
-        return m_app.m_importBookkeeping->isAppBlocked() && !m_app.m_importBookkeeping->isAddingImportPossible();
-    }
-    std::vector<sidebar::OpenFolderFacts> openFolders() const override {
-        std::vector<sidebar::OpenFolderFacts> open;
-        for (const MySingleFolder* folder : m_app.m_dataSource->droppedFolders()) {
-            open.push_back({folder->sfFolderPath(), folder->isAdvanced()});
-        }
-        return open;
-    }
-    std::optional<DroppedItem> dropItem(const QString& path) const override {
-        return MyDroppedFolders::pathAndBookmarkFromAccessable(path);
-    }
-    void openInFolders(const std::vector<DroppedItem>& items, bool addingToShelf) override {
-        if (addingToShelf) {
-            m_app.m_dataSource->processDroppedFoldersAddingToShelf(items, true);
-        } else {
-            m_app.m_dataSource->processDroppedFolders(items);
-        }
-    }
-    void openTracks(const QStringList& paths) override { m_app.m_lotController->processSingleImportedGpxs(paths); }
-    void beep() override { QApplication::beep(); }
-
-private:
-    AppController& m_app;
-};
 
 struct AppController::AppOutlineHost : FolderOutlineSidebar::Host {
     explicit AppOutlineHost(AppController& controller) : m_controller(controller) {}
@@ -2794,9 +2808,7 @@ QString AppController::urlForKey(const QString& name) const {
     return QFileInfo(path).isDir() ? path : QString();
 }
 
-bool AppController::isDarkMode() {
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-}
+bool AppController::isDarkMode() { return appearance::isDarkMode(); }
 
 void AppController::setPrevUsesFastRedraw(bool on) {
     if (on) {

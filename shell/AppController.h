@@ -880,6 +880,8 @@ private:
     struct AppDropHost;   // the open folders and the tracks list, where dropped paths go
     std::unique_ptr<AppDropHost> m_dropHost;
     std::unique_ptr<DroppedPathRouting> m_dropRouting;
+    struct AppImportUiHost;   // the window, its sheets and the error log for the import's screen
+    std::unique_ptr<AppImportUiHost> m_importUiHost;
     std::unique_ptr<ShellImportUi> m_importUi;
     std::unique_ptr<ImportBookkeeping> m_importBookkeeping;
     std::unique_ptr<TimelinesHub> m_timelinesHub;

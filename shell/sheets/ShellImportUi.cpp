@@ -1,7 +1,6 @@
 #include "shell/sheets/ShellImportUi.h"
 
 #include "platform/Localized.h"
-#include "shell/AppController.h"
 #include "shell/sheets/AlertBox.h"
 #include "shell/sheets/FirstDateSheet.h"
 #include "shell/sheets/ImportOptionsSheet.h"
