@@ -1,4 +1,4 @@
-#include "shell/runs/AppLateLoading.h"
+#include "shell/AppLateLoading.h"
 #include "shell/menus/JumpMarkers.h"
 #include "tracks/LOTController.h"
 #include "shell/menus/ViewMenuCommands.h"
@@ -397,6 +397,25 @@ struct AppController::AppImportUiHost : ShellImportUi::Host {
     MyHelpController& helpController() override { return m_app.helpController(); }
     MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
     void showErrorLog(const QString& text) override { m_app.showErrorLog(text); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppTimeZoneSheetHost : TimeZoneSheetController::Host {
+    explicit AppTimeZoneSheetHost(AppController& app) : m_app(app) {}
+    DateTimeline& dateTimeline() const override { return m_app.dateEngines().timeline(); }
+    SingleDateChanges& singleDateChanges() const override { return m_app.dateEngines().singleChanges(); }
+    ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
+    MyHelpController& helpController() override { return m_app.helpController(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
+    void setIsTimezoneRefreshPaused(bool paused) override { m_app.setIsTimezoneRefreshPaused(paused); }
+    void refreshFolderBar() override {
+        if (m_app.m_folderShiftBar) {
+            m_app.m_folderShiftBar->refresh();
+        }
+    }
 
 private:
     AppController& m_app;
@@ -935,7 +954,8 @@ void AppController::setUpOpenFolders() {
     });
     collectionPeers.grids = m_gridFolders.get();
     m_dataSource = std::make_unique<MyDroppedFolders>(*m_importBookkeeping, collectionPeers);
-    m_dataSource->setTimeZonePickerFactory([this] { return std::make_unique<TimeZoneSheetController>(*this); });
+    m_timeZoneSheetHost = std::make_unique<AppTimeZoneSheetHost>(*this);
+    m_dataSource->setTimeZonePickerFactory([this] { return std::make_unique<TimeZoneSheetController>(*m_timeZoneSheetHost); });
     m_folderWatchHost = std::make_unique<AppFolderWatchHost>(*this);
     m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource, m_folderWatchHost.get());
     m_dataSourceInfo = std::make_unique<CollectionFoldersInfo>(*m_dataSource);

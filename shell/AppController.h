@@ -893,6 +893,8 @@ private:
     std::unique_ptr<DateAligner> m_dateAligner;
     std::unique_ptr<CollectionHub> m_collectionHub;
     std::unique_ptr<FolderGrids> m_gridFolders;   // the collection's way to the grids; outlives it
+    struct AppTimeZoneSheetHost;   // what the time-zone sheets the collection makes need of the application
+    std::unique_ptr<AppTimeZoneSheetHost> m_timeZoneSheetHost;   // outlives the collection and its sheets
     std::unique_ptr<MyDroppedFolders> m_dataSource;
     struct AppFolderWatchHost;   // what the folder watching asks of the application
     std::unique_ptr<AppFolderWatchHost> m_folderWatchHost;

@@ -11,7 +11,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/TimeZone.h"
-#include "shell/runs/AppLateLoading.h"
+#include "shell/AppLateLoading.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/StatusStrip.h"

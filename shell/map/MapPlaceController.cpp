@@ -2,7 +2,7 @@
 
 #include "shell/commands/CommandTable.h"
 #include "shell/map/MapPaneController.h"
-#include "shell/runs/AppLateLoading.h"
+#include "shell/AppLateLoading.h"
 
 #include "shell/AppController.h"
 #include "shell/window/StatusTexts.h"

@@ -12,7 +12,7 @@
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapPreviewStrip.h"
 #include "shell/map/MyLocationController.h"
-#include "shell/runs/AppLateLoading.h"
+#include "shell/AppLateLoading.h"
 #include "shell/state/ShellStateViews.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/LocationTileView.h"
