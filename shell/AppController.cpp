@@ -421,6 +421,26 @@ private:
     AppController& m_app;
 };
 
+struct AppController::AppStateTrayHost : AppStateTray::Host {
+    explicit AppStateTrayHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    bool isStandardBlocked() const override { return m_app.isStandardBlocked(); }
+    void setIsStandardBlocked(bool blocked) override { m_app.setIsStandardBlocked(blocked); }
+    StateController* stateController() const override {
+        auto* store = dynamic_cast<CollectionStateStore*>(m_app.stateStore());
+        return store ? &store->controller() : nullptr;
+    }
+    void showStateProgress(bool saving, bool package) override { m_app.showStateProgress(saving, package); }
+    void endStateProgress() override { m_app.endStateProgress(); }
+    void closeAllFolders() override { m_app.perform(CommandId::RemoveAllFolders, 0); }
+    void replyToApplicationShouldTerminate(bool quit) override { m_app.replyToApplicationShouldTerminate(quit); }
+
+private:
+    AppController& m_app;
+};
+
 struct AppController::AppDropHost : DroppedPathRouting::Host {
     explicit AppDropHost(AppController& app) : m_app(app) {}
     bool isAppBlocked() const override { return m_app.isAppBlocked(); }
@@ -2196,7 +2216,9 @@ void AppController::showPrefPanel() {
 
 AppStateTray& AppController::appStateTray() {
     if (!m_stateTray) {
-        m_stateTray = std::make_unique<AppStateTray>(*this);
+        m_stateTrayHost = std::make_unique<AppStateTrayHost>(*this);
+        m_stateTray = std::make_unique<AppStateTray>(*m_stateTrayHost);
+        connect(this, &AppController::isAppBlockedChanged, m_stateTray.get(), [this](bool) { m_stateTray->appBlockedChanged(); });
     }
     return *m_stateTray;
 }

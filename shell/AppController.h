@@ -925,6 +925,8 @@ private:
     std::unique_ptr<SavingController> m_savingController;   // ends before the sheet manager
     std::unique_ptr<MovieStillExportController::Host> m_movieStillHost;
     std::unique_ptr<MovieStillExportController> m_movieStillExport;   // made on first use; ends before the saving screen it shows
+    struct AppStateTrayHost;   // the open folders, the state store and the quit for the state tray
+    std::unique_ptr<AppStateTrayHost> m_stateTrayHost;
     std::unique_ptr<AppStateTray> m_stateTray;    // made on first use, kept until the end
     std::unique_ptr<FolderImporter> m_importer;
     std::unique_ptr<WorkingStateStore> m_stateStore;
