@@ -437,6 +437,24 @@ private:
     AppController& m_app;
 };
 
+struct AppController::AppFolderShiftBarHost : FolderShiftBarController::Host {
+    explicit AppFolderShiftBarHost(AppController& app) : m_app(app) {}
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    void perform(const QString& action) override { m_app.perform(action); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    FolderDateShift& folderShift() const override { return m_app.dateEngines().folderShift(); }
+    MyTimeline& previewOrigin() const override { return m_app.timelinesController().timeline_previewOrigin(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    int32_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    StatusTexts& statusTexts() const override { return m_app.statusTexts(); }
+    bool isThumbDateViewShown() const override { return m_app.m_thumbDateView && m_app.m_thumbDateView->isVisible(); }
+
+private:
+    AppController& m_app;
+};
+
 struct AppController::AppDropHost : DroppedPathRouting::Host {
     explicit AppDropHost(AppController& app) : m_app(app) {}
     bool isAppBlocked() const override { return m_app.isAppBlocked(); }
@@ -1245,7 +1263,10 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     setUpSearchBar();
     setUpTracksList();
     window.setView(MainWindow::Place::Sidebar, m_sidebarController->sidebarContentView());
-    m_folderShiftBar = std::make_unique<FolderShiftBarController>(*this, *shiftBar);
+    m_folderShiftBarHost = std::make_unique<AppFolderShiftBarHost>(*this);
+    m_folderShiftBar = std::make_unique<FolderShiftBarController>(*m_folderShiftBarHost, *shiftBar);
+    connect(this, &AppController::isAppBlockedChanged, m_folderShiftBar.get(),
+            [this](bool blocked) { m_folderShiftBar->appBlockedChanged(blocked); });
     m_folderOutlineView = view;
     m_outlineHost = std::make_unique<AppOutlineHost>(*this);
     m_outlineSidebar = std::make_unique<FolderOutlineSidebar>(*m_outlineHost, *m_dataSource, *view);

@@ -948,6 +948,8 @@ private:
     int64_t m_searchOrigin = 0;   // where the focus was when the search opened: 0 elsewhere, 2 the map, 4 the list
     QObject* m_searchEventMonitor = nullptr;   // the search bar's key filter on the application while it is open
     std::unique_ptr<FilterSourceController> m_filterSourceController;
+    struct AppFolderShiftBarHost;   // the commands, the engines and the views the folder bar works with
+    std::unique_ptr<AppFolderShiftBarHost> m_folderShiftBarHost;
     std::unique_ptr<FolderShiftBarController> m_folderShiftBar;
     std::optional<QString> m_currentlyFilteredStringCompare;   // the text "filterModeDidChange" last carried
     std::unique_ptr<QuickSelectCommands> m_quickSelectCommands;
