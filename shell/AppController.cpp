@@ -1957,13 +1957,6 @@ bool AppController::isFullscreenChanging() const { return m_fullScreen->isChangi
 
 void AppController::setIsWindowClosingSuspended(bool suspended) { m_fullScreen->setClosingSuspended(suspended); }
 
-ThumbDateView& AppController::madeThumbDateView() {
-    if (!m_thumbDateView) {
-        m_thumbDateView = std::make_unique<ThumbDateView>(*this);
-    }
-    return *m_thumbDateView;
-}
-
 void AppController::setCurrentTimelineHeightTarget(double height) {
     if (m_currentTimelineHeightTarget == height) {
         return;

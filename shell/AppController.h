@@ -871,6 +871,8 @@ private:
     struct AppThumbDateHost;   // what the thumb date view's placement finds in the window
     std::shared_ptr<AppThumbDateHost> m_thumbDateHost;
     std::unique_ptr<ThumbDateViewPlacing> m_thumbDatePlacing;
+    struct AppThumbDateViewHost;   // the timelines, engines and views the thumb date view works with
+    std::shared_ptr<AppThumbDateViewHost> m_thumbDateViewHost;
     struct AppFullScreenHost;   // the main window and the views that follow its full screen
     std::shared_ptr<AppFullScreenHost> m_fullScreenHost;
     std::unique_ptr<MainWindowFullScreen> m_fullScreen;

@@ -1,10 +1,12 @@
-// The application's side of the thumb date view's placement: what the window shows where, in global coordinates.
+// The application's side of the thumb date view: what the window shows where (in global coordinates) for its
+// placement, and the timelines, engines and views the view works with.
 
 #include "shell/AppController.h"
 
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "lists/MySelectionListController.h"
+#include "map/MapDisplaySettings.h"
 #include "platform/UserDefaults.h"
 #include "previews/PreviewsBarController.h"
 #include "shell/dates/ThumbDateView.h"
@@ -18,7 +20,11 @@
 #include "shell/previews/PreviewsBarView.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/window/HubModeQueries.h"
+#include "shell/window/Appearance.h"
 #include "shell/window/MainWindow.h"
+#include "shell/dates/AppDateEngines.h"
+#include "datetime/FolderDateShift.h"
+#include "datetime/SingleDateChanges.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -158,9 +164,48 @@ private:
     AppController& m_app;
 };
 
+struct AppController::AppThumbDateViewHost : ThumbDateView::Host {
+    explicit AppThumbDateViewHost(AppController& app) : m_app(app) {}
+
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    std::vector<MyTimelineView*> timelineStrips() const override { return m_app.timelineStrips(); }
+    void redrawGrids() override {
+        if (VQSController* grids = m_app.vqsController()) {
+            grids->setNeedsDisplayOnGrids();
+        }
+    }
+    FolderDateShift& folderShift() const override { return m_app.dateEngines().folderShift(); }
+    SingleDateChanges& singleChanges() const override { return m_app.dateEngines().singleChanges(); }
+    FolderShiftBarController* folderShiftBar() const override { return m_app.folderShiftBar(); }
+    ThumbDateViewAnchor::Look look() const override {
+        ThumbDateViewAnchor::Look look;
+        look.isAppDark = appearance::isDarkMode();
+        look.isGridDark = m_app.vqsController() && m_app.vqsController()->isDarkMode();
+        const HubModeQueries::PreviewState state = m_app.previewState();
+        look.splitType = static_cast<int>(state.splitType);
+        look.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(state);
+        look.isMapVisible = m_app.isMapVisible();
+        look.arePreviewsVisible = m_app.userDefaults().boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));
+        look.isMapSatellite = mapdisplay::isSatellite(m_app.userDefaults().integerForKey(mapdisplay::kMapTypeKey));
+        return look;
+    }
+    bool isInPreviewsBar() const override { return m_app.m_thumbDatePlacing->isInPreviewsBar(); }
+
+private:
+    AppController& m_app;
+};
+
 void AppController::setUpThumbDatePlacing() {
     m_thumbDateHost = std::make_shared<AppThumbDateHost>(*this);
     m_thumbDatePlacing = std::make_unique<ThumbDateViewPlacing>(*m_thumbDateHost);
+    m_thumbDateViewHost = std::make_shared<AppThumbDateViewHost>(*this);
+}
+
+ThumbDateView& AppController::madeThumbDateView() {
+    if (!m_thumbDateView) {
+        m_thumbDateView = std::make_unique<ThumbDateView>(*m_thumbDateViewHost);
+    }
+    return *m_thumbDateView;
 }
 
 std::pair<QPoint, bool> AppController::thumbDateViewAnchor() { return m_thumbDatePlacing->anchor(); }
