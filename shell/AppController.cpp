@@ -877,6 +877,12 @@ void AppController::setUpOpenFolders() {
     };
     m_stateViews = std::make_unique<ShellStateViews>(*this);
     stateHooks.views = m_stateViews.get();
+    stateHooks.progressText = [this](const QString& text) {
+        if (m_dimmProgress) {
+            m_dimmProgress->updateLabel(text);
+        }
+    };
+    stateHooks.finishRestore = [this](std::function<void()> then) { finishRestoredState(std::move(then)); };
     stateHooks.currentRenameTemplateData = [this] { return RenameTemplate::currentRenameTemplateData(userDefaults()); };
     stateHooks.restrictRenameType = [this]() -> int64_t {
         return m_savingController && m_savingController->renameSheet() ? m_savingController->sheetModel().restrictRenameType() : 0;
@@ -927,6 +933,8 @@ void AppController::processProjects(const QStringList& packagePaths, bool onlyPa
             if (!outcome.ok) {
                 qCWarning(lcShell).noquote() << "the state package was not restored:" << outcome.error;
                 showAlert(key("stateRestore_failed"));
+            } else {
+                finishRestoredState([] {});
             }
             refreshStatusBar();
         });

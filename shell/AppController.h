@@ -886,6 +886,10 @@ public:
     [[nodiscard]] MoviePositionMenus& moviePositionMenus() override;
     // The late loading of values imports left out (shell/runs/AppLateLoading.cpp), made on first use.
     [[nodiscard]] AppLateLoading& lateLoading();
+    // The end of a restore (shell/AppMediaReimport.cpp): folders that an older version saved get their full data
+    // loaded again behind the progress sheet, and the user hears what that changed and may re-import what a new
+    // import reads better; `then` runs once all is over (at once when there is nothing to load).
+    void finishRestoredState(std::function<void()> then);
     // The item the main menu's movie commands act on: the full-screen preview's while it is in front, else the
     // preview-origin timeline's main item.
     [[nodiscard]] MySinglePic* currentSelectionOrFspTarget() const override;

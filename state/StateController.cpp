@@ -11,6 +11,7 @@
 #include "media/thumbs/ThumbCacheEntry.h"
 #include "platform/Date.h"
 #include "platform/FileMoves.h"
+#include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "platform/RegularFile.h"
 #include "platform/TimeZone.h"
@@ -20,6 +21,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcState, "horavane.state", QtWarningMsg)
@@ -205,7 +207,18 @@ void StateController::startRestore(const StateLocations::Members& members, bool 
             for (const auto& folder : (*restored)->folders) {
                 folders.push_back(folder.get());
             }
-            StateConversion::convertFolders(StateConversion::foldersToConvert(folders), {}, options.cancelled);
+            StateConversion::Progress progress;
+            progress.folderStarted = [this, alive](int64_t index, int64_t count) {
+                const QLocale locale;
+                const QString text = platform::localized(QStringLiteral("import_old_states_info"))
+                                         .arg(locale.toString(qint64(index) + 1), locale.toString(qint64(count)));
+                platform::runOnMainThreadLater([this, alive, text] {
+                    if (alive->load() && m_peers.progressText) {
+                        m_peers.progressText(text);
+                    }
+                });
+            };
+            StateConversion::convertFolders(StateConversion::foldersToConvert(folders), progress, options.cancelled);
             (*restored)->converted = true;
         }
         // Everything that touches the open folders and the views happens on the main thread.

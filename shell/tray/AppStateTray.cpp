@@ -74,7 +74,7 @@ AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
             }
             done(outcome.ok ? 2 : 0);
             if (outcome.ok) {
-                showStateErrorSheetIfNeeded();
+                m_hub.finishRestoredState([this] { showStateErrorSheetIfNeeded(); });
             }
         });
         if (!started) {

@@ -41,6 +41,8 @@
 #include "shell/dates/FolderDateShiftBar.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/dates/UserDateFormatter.h"
+#include "shell/runs/AppLateLoading.h"
+#include "shell/sheets/AlertBox.h"
 
 #include "platform/TimeZone.h"
 
@@ -58,6 +60,7 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 
@@ -146,6 +149,57 @@ TEST(AppController, RealStateStoreKeepsTheFoldersAcrossAQuit) {
     EXPECT_FALSE(QFile::exists(foldersFile));
 }
 
+
+// A folder that an older version saved gets its full data loaded again once the state is restored; the user is told
+// what a new import would read better and may re-import it at once. The folder is then current.
+TEST(AppController, ARestoredOlderFolderIsLoadedAgainAndItsReimportOffered) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    ASSERT_EQ(folders.size(), 1);
+    const qsizetype files = QDir(folders.front()).entryList(QDir::Files).size();
+    ASSERT_GE(files, 2);
+    {
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        controller.openFolders(folders);
+        ASSERT_TRUE(waitUntil([&] {
+            return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+                   controller.theDataSource().count() == 1 &&
+                   controller.theDataSource().droppedFolders().front()->sfPics() == files;
+        }, 30000));
+        MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+        folder->setLastConnectedState(80);
+        const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
+        pics[0]->setWouldBenefitFromReImport(1);
+        pics[1]->setWouldBenefitFromReImport(1);
+        controller.perform("terminateCustom:", 1);   // quit and keep the state
+        ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        alert = controller.mainWindow()->findChild<QMessageBox*>(QStringLiteral("betterImportAlert"));
+        return alert && alert->isVisible();
+    }, 30000));
+    EXPECT_EQ(controller.lateLoading().sessionId(), 1);
+    QAbstractButton* later = alertbox::button(*alert, alertbox::kFirstButton);
+    QAbstractButton* now = alertbox::button(*alert, alertbox::kSecondButton);
+    ASSERT_TRUE(later && now);
+    EXPECT_EQ(later->text(), platform::localized("betterImport_reimport_button_later"));
+    EXPECT_EQ(now->text(), platform::localized("betterImport_reimport_button_now_multi"));
+    EXPECT_TRUE(alert->informativeText().contains(platform::localized("betterImport_summary_benefit1").arg(2)));
+    now->click();
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    EXPECT_EQ(folder->lastConnectedState(), 90);
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
+        return !controller.isAppBlocked() && static_cast<qsizetype>(pics.size()) == files &&
+               std::none_of(pics.begin(), pics.end(), [](const MySinglePic* p) { return p->wouldBenefitFromReImport() != 0; });
+    }, 30000));
+}
 
 // The information size is the main window's setting on the timelines and the grid's own while the grid shows, and
 // the size menu's first item names which; no information popover is shown, so the items stay disabled. The dimming
