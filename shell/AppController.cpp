@@ -411,6 +411,10 @@ AppController::AppController(QObject* parent)
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     m_tokens.push_back(center.observe(notifications::kReloadThumbs,
                                       [this](const platform::Notification& n) { buildNewSource(&n); }));
+    // The floating windows take the look and level of the mode in front when a preview opens or closes.
+    for (const QLatin1StringView name : {notifications::kFspDidOpen, notifications::kFspDidClose}) {
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) { reValidateFloaters(); }));
+    }
     // The end of a folder's import: the source is rebuilt and random play takes the folder's items in.
     m_tokens.push_back(center.observe(notifications::kClearProgressBar, [this](const platform::Notification& n) {
         buildNewSource(&n);
@@ -610,6 +614,18 @@ void AppController::applicationDidFinishLaunching() {
     m_isLaunched = true;
     if (!m_eventFilter) {
         m_eventFilter = new AppEventFilter(*this);
+        // Screens that change their frame, come or go.
+        const auto watch = [this](QScreen* screen) {
+            connect(screen, &QScreen::geometryChanged, this, [this] { applicationDidChangeScreenParameters(); });
+        };
+        for (QScreen* screen : QGuiApplication::screens()) {
+            watch(screen);
+        }
+        connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+            watch(screen);
+            applicationDidChangeScreenParameters();
+        });
+        connect(qApp, &QGuiApplication::screenRemoved, this, [this] { applicationDidChangeScreenParameters(); });
     }
 
     platform::UserDefaults& defaults = userDefaults();
