@@ -3,6 +3,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
+#include "shell/sheets/SheetManager.h"
+#include "shell/window/DimmOverlay.h"
 #include "shell/window/DimmProgress.h"
 #include "shell/window/FloaterStyle.h"
 #include "shell/window/FilterWindow.h"
