@@ -13,6 +13,8 @@
 #include "platform/FileMoves.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/RegularFile.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
@@ -27,6 +29,9 @@
 Q_LOGGING_CATEGORY(lcState, "horavane.state", QtWarningMsg)
 
 namespace {
+
+// The change kind the tray counts for a state read from an older version ("expertRelevantChangeWasMade").
+constexpr int64_t kConvertedStateChange = 34;
 
 // 2016-01-02 03:04:05 UTC: the instant at which a state records the system zone's offset.
 constexpr double kZoneProbeSeconds = 1451703845.0;
@@ -247,6 +252,12 @@ void StateController::startRestore(const StateLocations::Members& members, bool 
                 }
                 if (m_peers.views && state.additionalData) {
                     m_peers.views->applyInterfaceData(*state.additionalData);
+                }
+                // Thumbnails of a version before 4 were read the old way: the tray counts the state as converted.
+                if (state.thumbsVersion != 0 && state.thumbsVersion < 4) {
+                    platform::NotificationCenter::main().post(
+                        notifications::kExpertRelevantChangeWasMade,
+                        {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kConvertedStateChange)}});
                 }
             } else {
                 outcome.error = restored->error();
