@@ -34,7 +34,7 @@ void AppController::swapMultiView(bool keepFocus) {
         originPane = dynamic_cast<QWidget*>(origin.view());
         otherPane = other ? dynamic_cast<QWidget*>(other->view()) : nullptr;
     } else if (m_vqsController && ((state.splitType == 0 && HubModeQueries::isVqsSelectionModeVisible(state)) ||
-                                   m_vqsController->isSplitTypeVqs())) {
+                                   HubModeQueries::isSplitTypeVqs(state.splitType))) {
         // The grids alone, or the grids beside the list or the map: the other grid takes the previews and the keys.
         for (VQSController* grid : m_vqsController->controllersOfVisibleGrids()) {
             VQSView* view = grid->theView();

@@ -86,7 +86,7 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     // Beside the list or the map the grids still take turns.
     for (const int64_t split : {1, 3}) {
         controller.mainWindowController()->navigator().toggleSplits(MainNavigation::splitTagForSplitType(split));
-        ASSERT_EQ(controller.vqsController()->splitType(), split);
+        ASSERT_EQ(controller.previewState().splitType, split);
         ASSERT_NE(gridOf(first), nullptr) << split;
         ASSERT_NE(gridOf(second), nullptr) << split;
         controller.perform(QStringLiteral("swapMultiView:"));
