@@ -413,7 +413,10 @@ AppController::AppController(QObject* parent)
                                       [this](const platform::Notification& n) { buildNewSource(&n); }));
     // The floating windows take the look and level of the mode in front when a preview opens or closes.
     for (const QLatin1StringView name : {notifications::kFspDidOpen, notifications::kFspDidClose}) {
-        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) { reValidateFloaters(); }));
+        // Once the preview's opening or closing has settled, so that the mode in front is the new one.
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
+            QTimer::singleShot(0, this, [this] { reValidateFloaters(); });
+        }));
     }
     // The end of a folder's import: the source is rebuilt and random play takes the folder's items in.
     m_tokens.push_back(center.observe(notifications::kClearProgressBar, [this](const platform::Notification& n) {

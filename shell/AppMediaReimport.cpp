@@ -91,11 +91,16 @@ void AppController::finishRestoredState(std::function<void()> then) {
         QMessageBox* box = alertbox::make(mainWindow(), alert->message, alert->informative, alert->buttons,
                                           alert->suppressionTitle);
         box->setObjectName(QStringLiteral("betterImportAlert"));
+        if (alert->offersReimport) {
+            box->setEscapeButton(alertbox::button(*box, alertbox::kFirstButton));   // Escape means later
+        }
         m_sheetManager->beginSheet(box, [this, box, shared, session, offers = alert->offersReimport](int) {
             if (alertbox::isSuppressed(*box)) {
                 userDefaults().setValue(kHideAutoUpdates, true);
             }
-            if (offers && alertbox::returnCode(*box) != alertbox::kFirstButton) {
+            // Only the re-import button re-imports: Escape or closing the alert leaves it for later.
+            if (offers && box->clickedButton() &&
+                box->clickedButton() == alertbox::button(*box, alertbox::kSecondButton)) {
                 mediaReimport().setLateLoadSessionId(session);
                 mediaReimport().reimportLastLateLoadSession(m_dataSource->droppedFolders());
             }

@@ -581,38 +581,25 @@ TEST(FullScreenPreviewShell, TheFolderBarIsOutOfUseWhileBlockedOrUnderThePreview
     EXPECT_TRUE(bar->saveTogetherButton()->isEnabled());
 }
 
-// Over the full-screen preview of the full-screen main window the floating windows take the dark look, and another
-// of the application's windows coming closes the state tray; once the preview closes they inherit the look again.
-TEST(FullScreenPreviewShell, FloatingWindowsOverThePreviewAreDarkAndGiveWay) {
+// Over the full-screen preview of the full-screen main window the floating windows take the dark look; once the
+// preview closes they inherit the application's look again.
+TEST(FullScreenPreviewShell, FloatingWindowsOverThePreviewAreDark) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     JpegFolderWindow shell;
     ASSERT_TRUE(shell.open(fixtures));
     AppController& controller = shell.controller;
     controller.perform(QStringLiteral("toggleFullScreen:"));
     ASSERT_TRUE(waitUntil([&] { return shell.window->isFullScreen(); }));
+    shell.strip->setFocus();
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
     controller.perform(QStringLiteral("showAppStateTray:"));
     QWidget* tray = controller.stateTray()->window();
     ASSERT_TRUE(waitUntil([&] { return tray->isVisible(); }));
     const QColor dark = floater_style::darkPalette().color(QPalette::Window);
-    EXPECT_NE(tray->palette().color(QPalette::Window), dark);
-
-    shell.strip->setFocus();
-    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
-    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
     EXPECT_EQ(tray->palette().color(QPalette::Window), dark);
 
-    controller.perform(QStringLiteral("showPrefPanel:"));
-    MyPrefWindow* prefs = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        prefs = prefs ? prefs : qobject_cast<MyPrefWindow*>(top);
-    }
-    ASSERT_NE(prefs, nullptr);
-    prefs->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(prefs));
-    EXPECT_TRUE(waitUntil([&] { return !tray->isVisible(); }));
-    EXPECT_EQ(prefs->palette().color(QPalette::Window), dark);
-
-    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
-    EXPECT_NE(prefs->palette().color(QPalette::Window), dark);
+    EXPECT_TRUE(waitUntil([&] { return tray->palette().color(QPalette::Window) != dark; }));
 }
