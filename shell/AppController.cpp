@@ -544,6 +544,13 @@ AppController::AppController(QObject* parent)
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     m_tokens.push_back(center.observe(notifications::kReloadThumbs,
                                       [this](const platform::Notification& n) { buildNewSource(&n); }));
+    // The floating windows take the look and level of the mode in front when a preview opens or closes.
+    for (const QLatin1StringView name : {notifications::kFspDidOpen, notifications::kFspDidClose}) {
+        // Once the preview's opening or closing has settled, so that the mode in front is the new one.
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
+            QTimer::singleShot(0, this, [this] { reValidateFloaters(); });
+        }));
+    }
     // The end of a folder's import: the source is rebuilt and random play takes the folder's items in.
     m_tokens.push_back(center.observe(notifications::kClearProgressBar, [this](const platform::Notification& n) {
         buildNewSource(&n);
@@ -743,6 +750,18 @@ void AppController::applicationDidFinishLaunching() {
     m_isLaunched = true;
     if (!m_eventFilter) {
         m_eventFilter = new AppEventFilter(*this);
+        // Screens that change their frame, come or go.
+        const auto watch = [this](QScreen* screen) {
+            connect(screen, &QScreen::geometryChanged, this, [this] { applicationDidChangeScreenParameters(); });
+        };
+        for (QScreen* screen : QGuiApplication::screens()) {
+            watch(screen);
+        }
+        connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+            watch(screen);
+            applicationDidChangeScreenParameters();
+        });
+        connect(qApp, &QGuiApplication::screenRemoved, this, [this] { applicationDidChangeScreenParameters(); });
     }
 
     platform::UserDefaults& defaults = userDefaults();
@@ -1012,6 +1031,12 @@ void AppController::setUpOpenFolders() {
     };
     m_stateViews = std::make_unique<ShellStateViews>(*this);
     stateHooks.views = m_stateViews.get();
+    stateHooks.progressText = [this](const QString& text) {
+        if (m_dimmProgress) {
+            m_dimmProgress->updateLabel(text);
+        }
+    };
+    stateHooks.finishRestore = [this](std::function<void()> then) { finishRestoredState(std::move(then)); };
     stateHooks.currentRenameTemplateData = [this] { return RenameTemplate::currentRenameTemplateData(userDefaults()); };
     stateHooks.restrictRenameType = [this]() -> int64_t {
         return m_savingController && m_savingController->renameSheet() ? m_savingController->sheetModel().restrictRenameType() : 0;
@@ -1062,6 +1087,8 @@ void AppController::processProjects(const QStringList& packagePaths, bool onlyPa
             if (!outcome.ok) {
                 qCWarning(lcShell).noquote() << "the state package was not restored:" << outcome.error;
                 showAlert(key("stateRestore_failed"));
+            } else {
+                finishRestoredState([] {});
             }
             m_statusTexts->refreshStatusBar();
         });

@@ -317,13 +317,25 @@ public:
     [[nodiscard]] bool mayShowCustomFocusRing() const;
     // The pixel ratio of the main window changed: pictures made for the old one are dropped and drawn anew.
     void windowDidChangeBackingProperties();
+    // The screens changed (a resolution, a screen added or removed): a full-screen main window under a sheet
+    // takes its screen's frame again.
+    void applicationDidChangeScreenParameters();
     // A window of the application moved to another screen: with several screens its level is looked at again.
     void windowScreenDidChange(QWidget* window);
-    // The level of a floating window (the preferences, the state tray) for the present mode, as window flags.
+    // The level of a floating window (the preferences, the state tray, the filter window) for the present mode, as
+    // window flags, and the floaters' look (dark over the full-screen preview).
     void updateWindowLevelFor(QWidget* window);
-    // Another window became the key window: the state tray follows the main window (hidden while another of the
-    // application's windows has the keyboard, back when the main window takes it again).
-    void windowStateDidChange();
+    // Every shown floating window looked at again: a preview opened or closed.
+    void reValidateFloaters();
+    // The application's own windows: the main window, the state tray, the preferences, the filter window, the error
+    // log and the user guide, as far as they were made.
+    [[nodiscard]] std::vector<QWidget*> ownWindows() const;
+    [[nodiscard]] bool isOwnWindow(const QWidget* window) const;
+    // A window changed state (became or stopped being the key window): over the full-screen main window with a
+    // preview open, another of the application's windows coming closes the tray and the preferences; otherwise the
+    // state tray follows the main window (hidden while another of the application's windows has the keyboard, back
+    // when the main window takes it again).
+    void windowStateDidChange(QWidget* window);
     // The main window is being minimised: a shown tray goes with it and comes back with the main window.
     void mainWindowWillCloseOrMiniaturize();
 private:
@@ -851,6 +863,10 @@ public:
     [[nodiscard]] MoviePositionMenus& moviePositionMenus() override;
     // The late loading of values imports left out (shell/runs/AppLateLoading.cpp), made on first use.
     [[nodiscard]] AppLateLoading& lateLoading();
+    // The end of a restore (shell/AppMediaReimport.cpp): folders that an older version saved get their full data
+    // loaded again behind the progress sheet, and the user hears what that changed and may re-import what a new
+    // import reads better; `then` runs once all is over (at once when there is nothing to load).
+    void finishRestoredState(std::function<void()> then);
     // The item the main menu's movie commands act on: the full-screen preview's while it is in front, else the
     // preview-origin timeline's main item.
     [[nodiscard]] MySinglePic* currentSelectionOrFspTarget() const override;

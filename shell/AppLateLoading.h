@@ -26,6 +26,8 @@ public:
     // there is nothing to load or a loading runs.
     bool loadMissingImageValuesCheckOnlySelected(bool onlySelected, std::function<void()> done = {});
     [[nodiscard]] bool isRunning() const { return m_loading->isLateLoadRunning(); }
+    // The number of the last load started; the items it refreshed carry it.
+    [[nodiscard]] int64_t sessionId() const { return m_loading->lateLoadSessionId(); }
 
 private:
     // --- LateLoading::Hub.

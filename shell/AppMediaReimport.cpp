@@ -1,16 +1,28 @@
 // Re-importing and forgetting media from the running application: the re-import engine's view of the
-// application (the four commands that use it are shell/commands/ReimportCommands).
+// application (the four commands that use it are shell/commands/ReimportCommands), and the end of a restore that
+// loads older folders again and offers their re-import.
 #include "shell/AppController.h"
 
 #include "folders/import/MediaReimport.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "shell/runs/AppLateLoading.h"
+#include "shell/sheets/AlertBox.h"
+#include "shell/sheets/SheetManager.h"
+#include "shell/window/MainWindow.h"
+#include "state/RestoreCompletion.h"
+
+#include <QtWidgets/QMessageBox>
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
 namespace {
+
+const QString kHideAutoUpdates = QStringLiteral("improvedImportsAlertHideAutoUpdates");
 
 class AppReimportHub final : public MediaReimport::Hub {
 public:
@@ -49,4 +61,54 @@ std::vector<MySinglePic*> AppController::selectedMediaOfPreviewOrigin() const {
         pics.assign(selected->begin(), selected->end());
     }
     return pics;
+}
+
+void AppController::finishRestoredState(std::function<void()> then) {
+    const RestoreCompletion::FullDataDecision decision =
+        RestoreCompletion::decideFullDataLoad(m_dataSource->droppedFolders());
+    if (decision.locationChanged) {
+        m_timelinesController->setNeedsDisplayOnTimelines();
+    }
+    if (decision.folders.empty()) {
+        then();
+        return;
+    }
+    // The load is part of the restore: its sheet has no cancel button and the blocked interface does not refuse it.
+    m_isRestoreInProgress = true;
+    auto shared = std::make_shared<std::function<void()>>(std::move(then));
+    const bool started = lateLoading().loadMissingAllValues(decision.folders, [this, shared] {
+        m_isRestoreInProgress = false;
+        const int64_t session = lateLoading().sessionId();
+        const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
+        const RestoreCompletion::LoadSummary summary = RestoreCompletion::finishFullDataLoad(open, session);
+        buildNewSource();
+        const std::optional<RestoreCompletion::BetterImportAlert> alert =
+            RestoreCompletion::betterImportAlert(summary, session, userDefaults().boolForKey(kHideAutoUpdates));
+        if (!alert || !m_sheetManager || !mainWindow()) {
+            (*shared)();
+            return;
+        }
+        QMessageBox* box = alertbox::make(mainWindow(), alert->message, alert->informative, alert->buttons,
+                                          alert->suppressionTitle);
+        box->setObjectName(QStringLiteral("betterImportAlert"));
+        if (alert->offersReimport) {
+            box->setEscapeButton(alertbox::button(*box, alertbox::kFirstButton));   // Escape means later
+        }
+        m_sheetManager->beginSheet(box, [this, box, shared, session, offers = alert->offersReimport](int) {
+            if (alertbox::isSuppressed(*box)) {
+                userDefaults().setValue(kHideAutoUpdates, true);
+            }
+            // Only the re-import button re-imports: Escape or closing the alert leaves it for later.
+            if (offers && box->clickedButton() &&
+                box->clickedButton() == alertbox::button(*box, alertbox::kSecondButton)) {
+                mediaReimport().setLateLoadSessionId(session);
+                mediaReimport().reimportLastLateLoadSession(m_dataSource->droppedFolders());
+            }
+            (*shared)();
+        });
+    });
+    if (!started) {
+        m_isRestoreInProgress = false;
+        (*shared)();
+    }
 }

@@ -7,6 +7,7 @@
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "shell/dates/FolderShiftBarController.h"
+#include "shell/sidebar/MySidebarController.h"
 #include "shell/window/MainToolbarController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
@@ -32,7 +33,9 @@ void AppController::swapMultiView(bool keepFocus) {
     if (!isAnyPrevOpening()) {
         originPane = dynamic_cast<QWidget*>(origin.view());
         otherPane = other ? dynamic_cast<QWidget*>(other->view()) : nullptr;
-    } else if (state.splitType == 0 && HubModeQueries::isVqsSelectionModeVisible(state) && m_vqsController) {
+    } else if (m_vqsController && ((state.splitType == 0 && HubModeQueries::isVqsSelectionModeVisible(state)) ||
+                                   HubModeQueries::isSplitTypeVqs(state.splitType))) {
+        // The grids alone, or the grids beside the list or the map: the other grid takes the previews and the keys.
         for (VQSController* grid : m_vqsController->controllersOfVisibleGrids()) {
             VQSView* view = grid->theView();
             if (&view->theTimelineView() == &origin) {
@@ -42,14 +45,21 @@ void AppController::swapMultiView(bool keepFocus) {
             }
         }
     }
-    // A split beside the list or the map shows one grid only; which one it shows does not change here.
+    // The list beside the map shows no grid: there is no other pane to take.
     if (!other || !otherPane) {
         return;
     }
     timelines.setLastFirstResp(other);
     otherPane->setFocus(Qt::OtherFocusReason);
+    const bool besideGuest = isAnyPrevOpening() && state.splitType != 0;
     if (before && before != originPane && before != otherPane && before != window) {
         before->setFocus(Qt::OtherFocusReason);
+        if (!besideGuest) {
+            timelines.postSelectionChanged();
+        }
+    }
+    // Beside the list or the map, these follow the grid that now leads.
+    if (besideGuest) {
         timelines.postSelectionChanged();
     }
     // A folder changed item by item shows the new pane's selection in its bar.
@@ -62,6 +72,10 @@ void AppController::swapMultiView(bool keepFocus) {
         if (m_folderShiftBar) {
             m_folderShiftBar->updateSinglePicSelectionUI();
         }
+    }
+    // What the quick selections count follows the timeline that now leads (a shelf counts otherwise).
+    if (m_sidebarController) {
+        m_sidebarController->verifyRestrictedSourceAndRefresh();
     }
 }
 

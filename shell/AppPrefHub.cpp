@@ -9,42 +9,17 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "platform/NotificationNames.h"
+#include "shell/window/FloaterStyle.h"
 
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 
-namespace {
-
-QPalette darkPalette() {
-    QPalette p;
-    const QColor window(45, 45, 45);
-    const QColor base(30, 30, 30);
-    const QColor text(230, 230, 230);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Highlight, QColor(38, 110, 200));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
-    return p;
-}
-
-} // namespace
-
 bool AppPrefHub::isDarkMode() const { return AppController::isDarkMode(); }
 
 void AppPrefHub::applyForcedDarkMode(bool dark) {
     // Off means the system's appearance, not a light one.
-    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    QApplication::setPalette(dark ? floater_style::darkPalette() : QApplication::style()->standardPalette());
     platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
 }
 

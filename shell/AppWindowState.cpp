@@ -3,6 +3,11 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
+#include "shell/sheets/SheetManager.h"
+#include "shell/window/DimmOverlay.h"
+#include "shell/window/DimmProgress.h"
+#include "shell/window/FloaterStyle.h"
+#include "shell/window/FilterWindow.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
@@ -202,6 +207,23 @@ void AppController::windowDidChangeBackingProperties() {
     }
 }
 
+void AppController::applicationDidChangeScreenParameters() {
+    MainWindow* window = mainWindow();
+    QScreen* screen = window ? window->screen() : nullptr;
+    if (!screen) {
+        return;
+    }
+    const std::optional<QRect> frame = window_state::sheetParentFrameAfterScreenChange(
+        window->isFullScreen(), m_sheetManager && m_sheetManager->hasSheet(), window->size(), screen->geometry());
+    if (frame) {
+        window->setGeometry(*frame);
+        if (m_dimmProgress) {
+            m_dimmProgress->refresh();
+        }
+        window->update();
+    }
+}
+
 void AppController::windowScreenDidChange(QWidget* window) {
     if (window && window_state::updatesLevelOnScreenChange(static_cast<size_t>(QGuiApplication::screens().size()),
                                                            false)) {
@@ -218,6 +240,10 @@ void AppController::updateWindowLevelFor(QWidget* window) {
         kind = WindowLevels::Window::Tray;
     } else if (m_prefWindow && window == m_prefWindow.get()) {
         kind = WindowLevels::Window::Preferences;
+    } else if (window == FilterWindow::existing()) {
+        kind = WindowLevels::Window::Filter;
+    } else if (m_logController && window == m_logController.data()) {
+        kind = WindowLevels::Window::ErrorLog;
     } else {
         return;
     }
@@ -235,6 +261,10 @@ void AppController::updateWindowLevelFor(QWidget* window) {
         context.prefsMaxLevel = m_prefWindow->maxLevel();
     }
     const WindowLevels::Decision decision = WindowLevels::updateWindowLevelFor(kind, context);
+    if (decision.floaterStyle) {
+        floater_style::apply(*window, window_state::floaterIsDark(context.fspOrVqsFspInFront, context.onMainWindowSpace,
+                                                                  context.mainWindowFullScreen));
+    }
     if (!decision.level) {
         return;
     }
@@ -435,16 +465,74 @@ void AppController::setUpMainWindowFullScreen() {
     m_fullScreen = std::make_unique<MainWindowFullScreen>(*m_fullScreenHost);
 }
 
-void AppController::windowStateDidChange() {
-    // The presentation options' other rules concern the full-screen preview and the grid's full-screen mode, which
-    // close or raise floating windows over them.
-    if (isFullscreen() && isAnyPrevOpening() && !HubModeQueries::isVqsSelectionModeFront(previewState())) {
-        return;
+void AppController::reValidateFloaters() {
+    for (QWidget* window : {static_cast<QWidget*>(FilterWindow::existing()),
+                            m_stateTray ? static_cast<QWidget*>(m_stateTray->window()) : nullptr,
+                            static_cast<QWidget*>(m_prefWindow.get()), static_cast<QWidget*>(m_logController.data())}) {
+        if (window && window->isVisible()) {
+            updateWindowLevelFor(window);
+        }
     }
-    if (m_stateTray && m_stateTray->isVisible()) {
+}
+
+std::vector<QWidget*> AppController::ownWindows() const {
+    std::vector<QWidget*> windows;
+    for (QWidget* window : {static_cast<QWidget*>(mainWindow()),
+                            m_stateTray ? static_cast<QWidget*>(m_stateTray->window()) : nullptr,
+                            static_cast<QWidget*>(m_prefWindow.get()), static_cast<QWidget*>(FilterWindow::existing()),
+                            static_cast<QWidget*>(m_logController.data()),
+                            static_cast<QWidget*>(m_userGuideWindow.data())}) {
+        if (window) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
+bool AppController::isOwnWindow(const QWidget* window) const {
+    const std::vector<QWidget*> own = ownWindows();
+    return window && std::find(own.begin(), own.end(), window) != own.end();
+}
+
+void AppController::windowStateDidChange(QWidget* window) {
+    MainWindow* main = mainWindow();
+    QWidget* tray = m_stateTray ? m_stateTray->window() : nullptr;
+    if (isOwnWindow(window)) {
+        updateWindowLevelFor(window);
+    }
+    if (tray && tray->isVisible()) {
         m_isAppStateTrayHidden = false;
     }
-    handleTray();
+    // No workspace queries here: a window is on the main window's workspace while it shows and is not minimised.
+    const auto onMainSpace = [](const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); };
+    window_state::FloaterContext context;
+    context.mainWindowFullScreen = isFullscreen();
+    context.isAnyPrevOpening = isAnyPrevOpening();
+    // A window that hides leaves the workspace; what it changed still counts there.
+    context.onMainWindowSpace = window && !window->isMinimized();
+    context.hasTempSheetParent = m_sheetManager && m_sheetManager->hasSheet();
+    context.isOwnWindow = isOwnWindow(window);
+    context.isMainWindow = window && window == main;
+    context.gridSelectionFront = HubModeQueries::isVqsSelectionModeFront(previewState());
+    context.trayIsWindow = window && window == tray;
+    context.trayShown = onMainSpace(tray);
+    context.prefsIsWindow = window && window == m_prefWindow.get();
+    // The preferences' level never lies below the main window's (the full-screen preview's) normal level.
+    context.prefsShownAbove = onMainSpace(m_prefWindow.get());
+    switch (window_state::floatersAfterWindowChange(context)) {
+    case window_state::FloaterStep::HandleTray:
+        handleTray();
+        break;
+    case window_state::FloaterStep::CloseTray:
+        // Closed for the preview, not by the user: it is not remembered as closed.
+        tray->hide();
+        break;
+    case window_state::FloaterStep::ClosePreferences:
+        m_prefWindow->close();
+        break;
+    case window_state::FloaterStep::None:
+        break;
+    }
 }
 
 void AppController::handleTray() {

@@ -11,7 +11,10 @@
 #include "media/thumbs/ThumbCacheEntry.h"
 #include "platform/Date.h"
 #include "platform/FileMoves.h"
+#include "platform/Localized.h"
 #include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/RegularFile.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
@@ -20,11 +23,15 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcState, "horavane.state", QtWarningMsg)
 
 namespace {
+
+// The change kind the tray counts for a state read from an older version ("expertRelevantChangeWasMade").
+constexpr int64_t kConvertedStateChange = 34;
 
 // 2016-01-02 03:04:05 UTC: the instant at which a state records the system zone's offset.
 constexpr double kZoneProbeSeconds = 1451703845.0;
@@ -205,7 +212,18 @@ void StateController::startRestore(const StateLocations::Members& members, bool 
             for (const auto& folder : (*restored)->folders) {
                 folders.push_back(folder.get());
             }
-            StateConversion::convertFolders(StateConversion::foldersToConvert(folders), {}, options.cancelled);
+            StateConversion::Progress progress;
+            progress.folderStarted = [this, alive](int64_t index, int64_t count) {
+                const QLocale locale;
+                const QString text = platform::localized(QStringLiteral("import_old_states_info"))
+                                         .arg(locale.toString(qint64(index) + 1), locale.toString(qint64(count)));
+                platform::runOnMainThreadLater([this, alive, text] {
+                    if (alive->load() && m_peers.progressText) {
+                        m_peers.progressText(text);
+                    }
+                });
+            };
+            StateConversion::convertFolders(StateConversion::foldersToConvert(folders), progress, options.cancelled);
             (*restored)->converted = true;
         }
         // Everything that touches the open folders and the views happens on the main thread.
@@ -234,6 +252,12 @@ void StateController::startRestore(const StateLocations::Members& members, bool 
                 }
                 if (m_peers.views && state.additionalData) {
                     m_peers.views->applyInterfaceData(*state.additionalData);
+                }
+                // Thumbnails of a version before 4 were read the old way: the tray counts the state as converted.
+                if (state.thumbsVersion != 0 && state.thumbsVersion < 4) {
+                    platform::NotificationCenter::main().post(
+                        notifications::kExpertRelevantChangeWasMade,
+                        {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kConvertedStateChange)}});
                 }
             } else {
                 outcome.error = restored->error();

@@ -128,14 +128,14 @@ public:
     void systemTimeZoneDidChange();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The part of the open media the views show (a full-screen selection, a shelf, the selected folders of a
+    // limited list) computed again (also after a swap of the panes); the counts are redrawn when it changed.
+    void verifyRestrictedSourceAndRefresh();
 
 private:
     void setUpQuickSelections();
     void setUpMapFilters();
     void quickSelectionsFilterChanged();
-    // The part of the open media the views show (a full-screen selection, a shelf, the selected folders of a
-    // limited list) computed again; the counts are redrawn when it changed.
-    void verifyRestrictedSourceAndRefresh();
     void switchCurrentTab();
     void rebuildTabBar();
     void applyBars();

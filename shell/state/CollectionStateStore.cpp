@@ -21,6 +21,7 @@ CollectionStateStore::CollectionStateStore(MyDroppedFolders& collection, platfor
     };
     peers.defaults = &defaults;
     peers.alert = m_hooks.alert;
+    peers.progressText = m_hooks.progressText;
     peers.views = m_hooks.views;
     peers.currentRenameTemplateData = m_hooks.currentRenameTemplateData;
     peers.restrictRenameType = m_hooks.restrictRenameType;
@@ -48,7 +49,6 @@ bool CollectionStateStore::restoreAppState(const StatePaths& paths) {
     members.additionalData = paths.additionalData;
     members.thumbs = paths.thumbs;
     const bool started = m_controller->restore(members, false, [this](const StateController::Outcome& outcome) {
-        m_restoring = false;
         if (m_hooks.setBlocked) {
             m_hooks.setBlocked(false);
         }
@@ -58,8 +58,10 @@ bool CollectionStateStore::restoreAppState(const StatePaths& paths) {
         for (const QString& note : outcome.notes) {
             qCWarning(lcStateStore).noquote() << note;
         }
-        for (auto& then : std::exchange(m_afterRestore, {})) {
-            then();
+        if (outcome.ok && m_hooks.finishRestore) {
+            m_hooks.finishRestore([this] { restoreEnded(); });
+        } else {
+            restoreEnded();
         }
     });
     if (started) {
@@ -69,6 +71,13 @@ bool CollectionStateStore::restoreAppState(const StatePaths& paths) {
         }
     }
     return started;
+}
+
+void CollectionStateStore::restoreEnded() {
+    m_restoring = false;
+    for (auto& then : std::exchange(m_afterRestore, {})) {
+        then();
+    }
 }
 
 void CollectionStateStore::whenRestored(std::function<void()> then) {

@@ -22,9 +22,13 @@ public:
     struct Hooks {
         std::function<void(bool blocked)> setBlocked;   // the interface waits while a state is saved or restored
         std::function<void(const QString& key, const QStringList& details)> alert;
+        std::function<void(const QString& text)> progressText;   // the overlay's text while an old state converts
         StateViews* views = nullptr;   // the interface's side of a saved state
         std::function<QByteArray()> currentRenameTemplateData;
         std::function<int64_t()> restrictRenameType;
+        // What a restored state still asks once its folders are open (folders of older versions loaded again);
+        // `then` runs when that is over.
+        std::function<void(std::function<void()> then)> finishRestore;
     };
 
     CollectionStateStore(MyDroppedFolders& collection, platform::UserDefaults& defaults, QString supportFolder,
@@ -37,6 +41,8 @@ public:
     [[nodiscard]] StateController& controller() { return *m_controller; }
 
 private:
+    void restoreEnded();
+
     MyDroppedFolders& m_collection;
     Hooks m_hooks;
     std::unique_ptr<StateController> m_controller;

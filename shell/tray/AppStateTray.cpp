@@ -70,7 +70,7 @@ AppStateTray::AppStateTray(Host& hub) : m_hub(hub) {
             }
             done(outcome.ok ? 2 : 0);
             if (outcome.ok) {
-                showStateErrorSheetIfNeeded();
+                m_hub.finishRestoredState([this] { showStateErrorSheetIfNeeded(); });
             }
         });
         if (!started) {

@@ -82,7 +82,7 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
             m_hub.mainWindowActivationChanged();
         }
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-            m_hub.windowStateDidChange();
+            m_hub.windowStateDidChange(static_cast<QWidget*>(watched));
         }
         return false;
     case QEvent::ScreenChangeInternal:

@@ -61,4 +61,35 @@ TraySteps handleTray(const TrayContext& c) {
     return steps;
 }
 
+FloaterStep floatersAfterWindowChange(const FloaterContext& c) {
+    if (!(c.mainWindowFullScreen && c.isAnyPrevOpening && c.onMainWindowSpace)) {
+        return FloaterStep::HandleTray;
+    }
+    if (c.hasTempSheetParent || !c.isOwnWindow || c.isMainWindow) {
+        return FloaterStep::None;
+    }
+    if (c.gridSelectionFront) {
+        return FloaterStep::HandleTray;
+    }
+    if (!c.trayIsWindow && c.trayShown) {
+        return FloaterStep::CloseTray;
+    }
+    if (!c.prefsIsWindow && c.prefsShownAbove) {
+        return FloaterStep::ClosePreferences;
+    }
+    return FloaterStep::None;
+}
+
+std::optional<QRect> sheetParentFrameAfterScreenChange(bool fullScreen, bool hasSheet, const QSize& windowSize,
+                                                       const QRect& screen) {
+    if (!fullScreen || !hasSheet || screen.isEmpty() || windowSize == screen.size()) {
+        return std::nullopt;
+    }
+    return screen;
+}
+
+bool floaterIsDark(bool fspOrVqsFspInFront, bool onMainWindowSpace, bool mainWindowFullScreen) {
+    return fspOrVqsFspInFront && onMainWindowSpace && mainWindowFullScreen;
+}
+
 } // namespace window_state

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QtCore/QRect>
+
 #include <cstddef>
+#include <optional>
 
 // What happens when the main window becomes or stops being the active window, when any window changes screen and
 // after full screen has been left: decisions without a display. AppWindowState.cpp carries them out.
@@ -65,5 +68,33 @@ struct TraySteps {
     bool rememberKey = false;   // the key window becomes the one seen at the last look
 };
 [[nodiscard]] TraySteps handleTray(const TrayContext& context);
+
+// After a window W of the application changed state (became key, showed, hid): over the full-screen main window with
+// a grid or preview open, the tray and the preferences do not stay above it when another of the application's
+// windows comes; otherwise the tray follows the main window (handleTray).
+struct FloaterContext {
+    bool mainWindowFullScreen = false;
+    bool isAnyPrevOpening = false;       // a grid or preview is open
+    bool onMainWindowSpace = true;       // W shows on the main window's screen
+    bool hasTempSheetParent = false;     // a sheet is up over the full-screen main window
+    bool isOwnWindow = false;            // W is one of the application's own windows
+    bool isMainWindow = false;           // W is the main window
+    bool gridSelectionFront = false;     // the grid's selection mode is in front
+    bool trayIsWindow = false;           // W is the tray
+    bool trayShown = false;              // the tray shows on the main window's screen
+    bool prefsIsWindow = false;          // W is the preferences window
+    bool prefsShownAbove = false;        // the preferences show there, not below the main window's level
+};
+enum class FloaterStep { None, HandleTray, CloseTray, ClosePreferences };
+[[nodiscard]] FloaterStep floatersAfterWindowChange(const FloaterContext& context);
+
+// The screens changed (resolution, arrangement): a full-screen main window that carries a sheet takes its screen's
+// whole frame again when its size no longer matches it (the sheet stays centred over it); otherwise nothing.
+[[nodiscard]] std::optional<QRect> sheetParentFrameAfterScreenChange(bool fullScreen, bool hasSheet,
+                                                                     const QSize& windowSize, const QRect& screen);
+
+// The floating windows take the dark look while the full-screen preview or the grid's full-screen mode is in front
+// of the full-screen main window and they show on its screen; otherwise they inherit the application's look.
+[[nodiscard]] bool floaterIsDark(bool fspOrVqsFspInFront, bool onMainWindowSpace, bool mainWindowFullScreen);
 
 } // namespace window_state

@@ -41,6 +41,7 @@
 #include "shell/dates/FolderDateShiftBar.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/dates/UserDateFormatter.h"
+#include "shell/runs/AppLateLoading.h"
 
 #include "platform/TimeZone.h"
 
@@ -58,6 +59,7 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 
@@ -146,6 +148,43 @@ TEST(AppController, RealStateStoreKeepsTheFoldersAcrossAQuit) {
     EXPECT_FALSE(QFile::exists(foldersFile));
 }
 
+
+// A folder that an older version saved gets its full data loaded again once the state is restored, behind the
+// progress sheet and before the folders opened with the launch; afterwards the folder is current.
+TEST(AppController, ARestoredOlderFolderIsLoadedAgain) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    ASSERT_EQ(folders.size(), 1);
+    const qsizetype files = QDir(folders.front()).entryList(QDir::Files).size();
+    {
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        controller.openFolders(folders);
+        ASSERT_TRUE(waitUntil([&] {
+            return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+                   controller.theDataSource().count() == 1 &&
+                   controller.theDataSource().droppedFolders().front()->sfPics() == files;
+        }, 30000));
+        controller.theDataSource().droppedFolders().front()->setLastConnectedState(80);
+        controller.perform("terminateCustom:", 1);   // quit and keep the state
+        ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(waitUntil([&] {
+        if (QMessageBox* alert = controller.mainWindow()->findChild<QMessageBox*>(QStringLiteral("betterImportAlert"));
+            alert && alert->isVisible()) {
+            alert->close();   // what it tells depends on the fixtures' values
+        }
+        return controller.theDataSource().count() == 1 &&
+               controller.theDataSource().droppedFolders().front()->lastConnectedState() == 90 &&
+               !controller.isAppBlocked();
+    }, 30000));
+    EXPECT_EQ(controller.lateLoading().sessionId(), 1);
+    EXPECT_EQ(controller.theDataSource().droppedFolders().front()->sfPics(), files);
+}
 
 // The information size is the main window's setting on the timelines and the grid's own while the grid shows, and
 // the size menu's first item names which; no information popover is shown, so the items stay disabled. The dimming

@@ -11,6 +11,10 @@
 #include "shell/previews/PreviewsBarView.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/FloaterStyle.h"
+#include "shell/preferences/PrefWindow.h"
+#include "shell/tray/AppStateTray.h"
+#include "shell/tray/MyTrayWindow.h"
 
 #include "fullscreen/FullScreenPreviewController.h"
 #include "folders/FreedesktopTrash.h"
@@ -35,6 +39,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QMessageBox>
 
@@ -574,4 +579,27 @@ TEST(FullScreenPreviewShell, TheFolderBarIsOutOfUseWhileBlockedOrUnderThePreview
     ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
     EXPECT_TRUE(usable());
     EXPECT_TRUE(bar->saveTogetherButton()->isEnabled());
+}
+
+// Over the full-screen preview of the full-screen main window the floating windows take the dark look; once the
+// preview closes they inherit the application's look again.
+TEST(FullScreenPreviewShell, FloatingWindowsOverThePreviewAreDark) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    AppController& controller = shell.controller;
+    controller.perform(QStringLiteral("toggleFullScreen:"));
+    ASSERT_TRUE(waitUntil([&] { return shell.window->isFullScreen(); }));
+    shell.strip->setFocus();
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    QWidget* tray = controller.stateTray()->window();
+    ASSERT_TRUE(waitUntil([&] { return tray->isVisible(); }));
+    const QColor dark = floater_style::darkPalette().color(QPalette::Window);
+    EXPECT_EQ(tray->palette().color(QPalette::Window), dark);
+
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return tray->palette().color(QPalette::Window) != dark; }));
 }

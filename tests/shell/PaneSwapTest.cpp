@@ -5,6 +5,7 @@
 #include "shell/window/MainWindowController.h"
 #include "shell/strips/MyTimelineView.h"
 
+#include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -81,6 +82,21 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     controller.perform(QStringLiteral("swapMultiView:"));
     EXPECT_EQ(&timelines.timeline_previewOrigin(), &first);
     EXPECT_EQ(window->focusWidget(), gridOf(first));
+
+    // Beside the list or the map the grids still take turns.
+    for (const int64_t split : {1, 3}) {
+        controller.mainWindowController()->navigator().toggleSplits(MainNavigation::splitTagForSplitType(split));
+        ASSERT_EQ(controller.previewState().splitType, split);
+        ASSERT_NE(gridOf(first), nullptr) << split;
+        ASSERT_NE(gridOf(second), nullptr) << split;
+        controller.perform(QStringLiteral("swapMultiView:"));
+        EXPECT_EQ(&timelines.timeline_previewOrigin(), &second) << split;
+        EXPECT_EQ(window->focusWidget(), gridOf(second)) << split;
+        controller.perform(QStringLiteral("swapMultiView:"));
+        EXPECT_EQ(&timelines.timeline_previewOrigin(), &first) << split;
+        EXPECT_EQ(window->focusWidget(), gridOf(first)) << split;
+        controller.mainWindowController()->navigator().toggleSplits(MainNavigation::splitTagForSplitType(split));
+    }
 }
 
 // Each strip fills its own viewport as the second timeline comes and goes (the strips' height follows the

@@ -376,6 +376,78 @@ TEST(TimelineStripDrag, AWholeFolderDroppedOntoItsOwnMediaTellsWhyNothingMoved) 
     EXPECT_TRUE(waitUntil([&] { return status->text() != why; }, 10000));
 }
 
+// A folder shifted as a whole, dragged by one of its items onto the right half of another folder's item, takes the
+// folder-wide shift that puts the dragged item one second after that item; every item of the folder moves by it,
+// the other folder stays, and Undo takes the shift back.
+TEST(TimelineStripDrag, AWholeFolderDroppedOntoAnotherFoldersMediaTakesANewShift) {
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList paths;
+    const std::pair<const char*, std::vector<const char*>> folders[] = {
+        {"A", {"12:00:00", "12:00:02", "12:00:04"}}, {"B", {"12:10:00", "12:20:00"}}};
+    for (const auto& [name, times] : folders) {
+        const QString folder = QDir(dir.path()).filePath(QLatin1String(name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (size_t i = 0; i < times.size(); ++i) {
+            const std::string stamp = std::string("2024:06:01 ") + times[i];
+            ASSERT_FALSE(still_testing::writeFile(folder, QStringLiteral("IMG_%1.JPG").arg(i), still_testing::jpegTaken(stamp))
+                             .isEmpty());
+        }
+        paths.append(folder);
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 800);
+    controller.openFolders(paths);
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 5 && !controller.isAppBlocked(); }, 30000));
+    MySingleFolder* a = nullptr;
+    for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
+        if (QFileInfo(folder->sfFolderPath()).fileName() == QStringLiteral("A")) {
+            a = folder;
+        }
+    }
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(controller.selectFoldersIfPossible({a}));
+    controller.changeEditMode(1);
+    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() == a && controller.selectedFolderMode() == 1; }, 5000));
+    auto* strip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
+    ASSERT_NE(strip, nullptr);
+    QCoreApplication::processEvents();
+    strip->repaint();
+    MyTimeline& timeline = strip->timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    ASSERT_EQ(items.size(), 5u);
+    MySinglePic* dragged = items[2];   // A's last item, 12:00:04
+    MySinglePic* target = items[3];    // B's first item, 12:10:00
+    const double targetDate = secondsOf(target);
+    const double otherFolder = secondsOf(items[4]);
+    const double firstOfA = secondsOf(items[0]);
+
+    const std::optional<QPointF> from = pointOver(*strip, 2);
+    const std::optional<QPointF> over = pointOver(*strip, 3, 0.75);
+    ASSERT_TRUE(from && over);
+    clickAt(*strip, *from);
+    wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    mouse(*strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
+    mouse(*strip, QEvent::MouseMove, *from + QPointF(6, 0), Qt::LeftButton);
+    ASSERT_TRUE(strip->dragAndDrop().isRunning());
+    mouse(*strip, QEvent::MouseMove, *over, Qt::LeftButton);
+    EXPECT_EQ(strip->dragAndDrop().position().committed, (timeline_drop::Committed{3, timeline_drop::kSecondAfter}));
+    mouse(*strip, QEvent::MouseButtonRelease, *over, Qt::NoButton);
+    EXPECT_FALSE(strip->dragAndDrop().isRunning());
+    // 12:00:04 to 12:10:01: + 9 min 57 s for the whole folder.
+    ASSERT_TRUE(waitUntil([&] { return a->sfDateModificationsTimeInterval() == 597.0; }, 5000));
+    EXPECT_EQ(secondsOf(dragged), targetDate + 1.0);
+    EXPECT_EQ(secondsOf(items[0]), firstOfA + 597.0);
+    EXPECT_EQ(secondsOf(items[4]), otherFolder);
+
+    ASSERT_TRUE(controller.uManager()->canUndo());
+    controller.uManager()->undo();
+    ASSERT_TRUE(waitUntil([&] { return a->sfDateModificationsTimeInterval() == 0.0; }, 5000));
+    EXPECT_EQ(secondsOf(items[0]), firstOfA);
+}
+
 // Escape ends a drag without a date change; the release that follows selects nothing either.
 TEST(TimelineStripDrag, EscapeCancelsWithoutAChange) {
     StripDragFixture f;

@@ -77,3 +77,74 @@ TEST(WindowStateSteps, TheTrayFollowsTheMainWindow) {
         EXPECT_EQ(steps.rememberKey, c.steps.rememberKey);
     }
 }
+
+// Over the full-screen main window with a preview open, another of our windows coming closes the tray, else the
+// preferences; a sheet, a window not of ours and the main window change nothing; the grid's selection mode and every
+// other situation leave it to the tray's rule. The floaters turn dark only over a full-screen preview in front.
+TEST(WindowStateSteps, FloatersOverTheFullScreenPreview) {
+    using window_state::FloaterContext;
+    using window_state::FloaterStep;
+    const auto over = [](auto change) {
+        FloaterContext c;
+        c.mainWindowFullScreen = true;
+        c.isAnyPrevOpening = true;
+        c.isOwnWindow = true;
+        c.trayShown = true;
+        c.prefsShownAbove = true;
+        change(c);
+        return c;
+    };
+    struct Case {
+        const char* name;
+        FloaterContext context;
+        FloaterStep step;
+    };
+    const Case cases[] = {
+        {"the log comes: the tray goes", over([](FloaterContext&) {}), FloaterStep::CloseTray},
+        {"the tray itself: the preferences go", over([](FloaterContext& c) { c.trayIsWindow = true; }),
+         FloaterStep::ClosePreferences},
+        {"no tray shown: the preferences go", over([](FloaterContext& c) { c.trayShown = false; }),
+         FloaterStep::ClosePreferences},
+        {"the preferences themselves, no tray",
+         over([](FloaterContext& c) { c.trayShown = false; c.prefsIsWindow = true; }), FloaterStep::None},
+        {"a sheet is up", over([](FloaterContext& c) { c.hasTempSheetParent = true; }), FloaterStep::None},
+        {"a window not of ours", over([](FloaterContext& c) { c.isOwnWindow = false; }), FloaterStep::None},
+        {"the main window", over([](FloaterContext& c) { c.isMainWindow = true; }), FloaterStep::None},
+        {"the grid's selection mode", over([](FloaterContext& c) { c.gridSelectionFront = true; }),
+         FloaterStep::HandleTray},
+        {"not full screen", over([](FloaterContext& c) { c.mainWindowFullScreen = false; }), FloaterStep::HandleTray},
+        {"no preview open", over([](FloaterContext& c) { c.isAnyPrevOpening = false; }), FloaterStep::HandleTray},
+        {"on another screen", over([](FloaterContext& c) { c.onMainWindowSpace = false; }), FloaterStep::HandleTray},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(window_state::floatersAfterWindowChange(c.context), c.step);
+    }
+    EXPECT_TRUE(window_state::floaterIsDark(true, true, true));
+    EXPECT_FALSE(window_state::floaterIsDark(false, true, true));
+    EXPECT_FALSE(window_state::floaterIsDark(true, false, true));
+    EXPECT_FALSE(window_state::floaterIsDark(true, true, false));
+}
+
+// A new screen frame reaches the full-screen main window under a sheet only when its size no longer matches.
+TEST(WindowStateSteps, TheFullScreenSheetParentFollowsItsScreen) {
+    const QRect screen(1920, 0, 2560, 1440);
+    struct Case {
+        const char* name;
+        bool fullScreen;
+        bool sheet;
+        QSize window;
+        std::optional<QRect> frame;
+    };
+    const Case cases[] = {
+        {"a new resolution", true, true, {1920, 1080}, screen},
+        {"the same size", true, true, {2560, 1440}, std::nullopt},
+        {"no sheet", true, false, {1920, 1080}, std::nullopt},
+        {"not full screen", false, true, {1920, 1080}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sheetParentFrameAfterScreenChange(c.fullScreen, c.sheet, c.window, screen), c.frame);
+    }
+    EXPECT_EQ(sheetParentFrameAfterScreenChange(true, true, {1920, 1080}, QRect()), std::nullopt);
+}

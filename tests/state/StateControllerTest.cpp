@@ -6,6 +6,12 @@
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbCacheEntry.h"
 #include "media/thumbs/ThumbsController.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/KeyedUnarchiver.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "state/StateThumbsFile.h"
 #include "platform/RegisteredDefaults.h"
 #include "codecs/PropertyList.h"
 #include "platform/UserDefaults.h"
@@ -199,6 +205,74 @@ TEST_F(StateControllerTest, LaunchRestoreKeepsAStateItCouldNotRestoreWhole) {
     EXPECT_FALSE(QFile::exists(StateLocations::tempStateFolder(m_support)));
 }
 
+
+// A state saved before version 5 is converted folder by folder on the restoring thread; the restore's progress says
+// which folder of how many is being converted.
+TEST_F(StateControllerTest, AnOlderStateSaysWhichFolderItConverts) {
+    StateController::Peers hooks = peers();
+    QStringList texts;
+    hooks.progressText = [&texts](const QString& text) { texts.append(text); };
+    StateController controller(m_support, std::move(hooks));
+    std::optional<StateController::Outcome> saved;
+    ASSERT_TRUE(controller.saveAtQuit([&saved](const StateController::Outcome& o) { saved = o; }));
+    ASSERT_TRUE(waitFor(saved).ok);
+    const StateLocations::Members members = StateLocations::quitTimeMembers(m_support);
+    // The additional data as a version before 5 wrote it: without a state version.
+    QFile file(members.additionalData);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    auto additional = platform::KeyedUnarchiver::unarchivedObject<SavedAdditionalData>(
+        file.readAll(), SavedAdditionalData::archiveClasses());
+    file.close();
+    ASSERT_TRUE(additional);
+    (*additional)->additionalData.remove(QStringLiteral("stateVersion"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(*platform::KeyedArchiver::archivedData(**additional));
+    file.close();
+
+    std::optional<StateController::Outcome> restored;
+    ASSERT_TRUE(controller.restore(members, false, [&restored](const StateController::Outcome& o) { restored = o; }));
+    ASSERT_TRUE(waitFor(restored).ok);
+    EXPECT_TRUE(restored->notes.contains(QStringLiteral("the state was converted from a version before 5")));
+    const QString format = platform::localized(QStringLiteral("import_old_states_info"));
+    EXPECT_EQ(texts, (QStringList{format.arg(1).arg(2), format.arg(2).arg(2)}));
+}
+
+// Thumbnails written by a version before 4 make the restore count as a conversion for the tray (change kind 34);
+// those of version 4 or none at all do not.
+TEST_F(StateControllerTest, OlderThumbnailsCountAsAConvertedState) {
+    std::vector<int64_t> kinds;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        notifications::kExpertRelevantChangeWasMade,
+        [&kinds](const platform::Notification& n) { kinds.push_back(n.userInfo.value(QStringLiteral("changeType")).toLongLong()); });
+    for (const int64_t version : {int64_t{3}, int64_t{4}, int64_t{0}}) {
+        SCOPED_TRACE(version);
+        kinds.clear();
+        StateController controller(m_support, peers());
+        std::optional<StateController::Outcome> saved;
+        ASSERT_TRUE(controller.saveAtQuit([&saved](const StateController::Outcome& o) { saved = o; }));
+        ASSERT_TRUE(waitFor(saved).ok);
+        StateLocations::Members members = StateLocations::quitTimeMembers(m_support);
+        QFile::remove(members.thumbs);
+        if (version != 0) {
+            // A thumbnails file without records, of that version.
+            QByteArray head(StateThumbsFile::kMagic, StateThumbsFile::kMagicLength);
+            for (const int64_t value : {version, int64_t{0}}) {
+                for (int i = 0; i < 8; ++i) {
+                    head.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+                }
+            }
+            QFile file(members.thumbs);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(head);
+        } else {
+            members.thumbs.clear();
+        }
+        std::optional<StateController::Outcome> restored;
+        ASSERT_TRUE(controller.restore(members, false, [&restored](const StateController::Outcome& o) { restored = o; }));
+        ASSERT_TRUE(waitFor(restored).ok);
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 34), version == 3 ? 1 : 0);
+    }
+}
 
 // A package whose members are damaged or replaced: what can be restored is, the user is told what was left out and
 // why, and nothing in a member's place (a FIFO above all) is waited for.

@@ -99,26 +99,34 @@ TEST_F(SelectionKeepingTest, TheFullScreenPreviewMovesOnToTheNextShownItem) {
 }
 
 // With the grid's selection mode shown, the grid that presents the timeline keeps its own anchor at its height
-// through a filter edit, takes the restored selection to that height when the filter goes, and does not scroll for
-// the selection's announcement.
+// through a filter edit, takes the restored selection back to the height it had before the first edit when the
+// filter goes (not to where the strip or a later anchor stood), and does not scroll for the selection's
+// announcement.
 TEST_F(SelectionKeepingTest, TheGridKeepsItsAnchorAndTakesTheRestoredSelectionToItsHeight) {
     MyTimeline& main = f.main();
     timeline_testing::RecordingView grid;
     main.setGridView(&grid);
     f.hub.gridSelectionMode = true;
     main.selectThumb(f.itemsA[3]);
+    f.view1.anchor = TimelineView::Anchor{f.itemsA[3], 120.0};
     grid.anchor = TimelineView::Anchor{f.itemsA[6], 240.0};
     filter.hidden = {f.itemsA[3]};
     rebuild(1);
     ASSERT_FALSE(grid.focused.empty());
     EXPECT_EQ(grid.focused.back(), std::make_pair(f.itemsA[6], 240.0));
 
+    // A second edit keeps the first one's memory: the grid's anchor stands at the remembered height.
+    grid.anchor = TimelineView::Anchor{f.itemsA[8], 60.0};
+    filter.hidden = {f.itemsA[3], f.itemsA[5]};
+    rebuild(1);
+    EXPECT_EQ(grid.focused.back(), std::make_pair(f.itemsA[8], 240.0));
+
     grid.anchor = TimelineView::Anchor{f.itemsA[7], 100.0};
     filter.hidden.clear();
     rebuild(1);
     EXPECT_EQ(main.picSelection(), f.itemsA[3]);
-    EXPECT_EQ(grid.focused.back(), std::make_pair(f.itemsA[3], 100.0));
-    EXPECT_EQ(grid.caredForChanges, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(grid.focused.back(), std::make_pair(f.itemsA[3], 240.0));
+    EXPECT_EQ(grid.caredForChanges, (std::vector<bool>{true, false, true, false, true, false}));
     main.setGridView(nullptr);
 }
 

@@ -151,6 +151,9 @@ public:
     void setPreFilter_justFocus(MySinglePic* pic) { m_preFilterJustFocus = pic; }
     [[nodiscard]] double preFilter_selection_oldX() const { return m_preFilterSelectionOldX; }
     void setPreFilter_selection_oldX(double x) { m_preFilterSelectionOldX = x; }
+    // The same item's height in the grid that shows this timeline, while the grid's selection mode is visible.
+    [[nodiscard]] double preFilter_selection_oldYGrid() const { return m_preFilterSelectionOldYGrid; }
+    void setPreFilter_selection_oldYGrid(double y) { m_preFilterSelectionOldYGrid = y; }
     // The item that keeps its place on screen across a rebuild, and its x; -1 for none, -3 when the end of a drag
     // or a shelf move chose the item.
     // The item a timeline keeps in view after a drop moved its selection away: the first item after the main one
@@ -298,6 +301,7 @@ private:
     MySinglePic* m_preFilterJustFocus = nullptr;
     PicSet m_preFilterMulti;
     double m_preFilterSelectionOldX = 0.0;
+    double m_preFilterSelectionOldYGrid = 0.0;
     MySinglePic* m_picToKeepFocused = nullptr;
     double m_focusX = -1.0;
 

@@ -202,19 +202,26 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
                 }
             }
         } else {
-            // 1. The memory of the selection from before the first filter edit.
+            // 1. The memory of the selection from before the first filter edit; with the grid in front also its
+            // height in the grid.
+            const auto rememberPlace = [&t, &capture](double x) {
+                t.setPreFilter_selection_oldX(x);
+                if (capture.grid) {
+                    t.setPreFilter_selection_oldYGrid(capture.gridY);
+                }
+            };
             if (option == 0) {
                 t.setPreFilter_selection(nullptr);
                 t.setPreFilter_multiSelection({});
-                t.setPreFilter_selection_oldX(0);
+                rememberPlace(0);
             } else if (!t.preFilter_selection()) {
                 t.setPreFilter_selection(prev);
-                t.setPreFilter_selection_oldX(t.focusX());
+                rememberPlace(t.focusX());
                 if (option == 1) {
                     t.setPreFilter_multiSelection(t.multiSelectionNEW());
                 }
             } else if (t.preFilter_selection() == prev) {
-                t.setPreFilter_selection_oldX(t.focusX());
+                rememberPlace(t.focusX());
             }
             // 2. A folder whose items change one by one gets its remembered multi-selection back.
             MySinglePic* remembered = t.preFilter_selection();
@@ -225,8 +232,13 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
             // 3. The candidate: the remembered item, else the selection; taken when it is shown.
             MySinglePic* candidate = nullptr;
             if (remembered) {
+                // The remembered place: the grid's height with the grid in front, the strip's x otherwise.
                 if (t.preFilter_selection_oldX() != 0) {
-                    t.setFocusX(t.preFilter_selection_oldX());
+                    if (capture.grid) {
+                        capture.gridY = t.preFilter_selection_oldYGrid();
+                    } else {
+                        t.setFocusX(t.preFilter_selection_oldX());
+                    }
                 }
                 candidate = remembered;
             } else {

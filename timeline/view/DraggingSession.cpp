@@ -57,6 +57,8 @@ void DraggingSession::endDraggingSession() {
     }
     const bool wasRunning = m_running;
     m_running = false;
+    m_active = false;
+    m_activeImage = QImage();
     m_start.items.clear();
     if (wasRunning && m_hooks.changed) {
         m_hooks.changed();
@@ -98,12 +100,65 @@ QPointF DraggingSession::badgeOrigin(Type type, QSizeF badge, QSizeF image, doub
     return origin;
 }
 
+void DraggingSession::setIsActive(bool active) {
+    if (active == m_active) {
+        return;
+    }
+    m_active = active;
+    if (m_running && m_hooks.changed) {
+        m_hooks.changed();
+    }
+}
+
+QRectF DraggingSession::dragImageLayerFrame() const {
+    if (m_start.items.empty()) {
+        return {};
+    }
+    const QSizeF size = m_start.items.front().frame.size();
+    const double w = size.width();
+    const double h = size.height();
+    const QPointF m = m_pointer;
+    QPointF topLeft;
+    switch (m_start.type) {
+    case Type::Grid: topLeft = {m.x() + 10.0, m.y() + 10.0 - xTraPadding()}; break;
+    case Type::Timeline: topLeft = {m.x() - roundedHalf(w), m.y() - (h - roundedHalf(h))}; break;
+    case Type::Other: {
+        const double e = m_start.pinShadowExtension * 0.5;
+        topLeft = {m.x() - (roundedHalf(w) - 1.0) + e, m.y() - (h - roundedHalf(h) + 4.0 - e)};
+        break;
+    }
+    }
+    return {topLeft, size};
+}
+
+QRectF DraggingSession::activeImageFrame(const QRectF& imageFrame) const {
+    const QSizeF size = m_activeImage.deviceIndependentSize();
+    const double bottom = imageFrame.bottom() + 22.0 - m_start.pinShadowExtension;
+    return {QPointF(imageFrame.left(), bottom - size.height()), size};
+}
+
 std::vector<DraggingSession::Layer> DraggingSession::layersAt(double time) const {
     std::vector<Layer> layers;
     if (!m_running) {
         return layers;
     }
     const double progress = std::clamp((time - m_start.time) / collapseDuration(), 0.0, 1.0);
+    if (m_active && progress >= 1.0) {
+        // Gathered: the main picture alone stands for the drag, the pin below it.
+        Layer single;
+        single.frame = dragImageLayerFrame();
+        single.image = &m_start.items.front().image;
+        single.isMain = true;
+        layers.push_back(single);
+        if (!m_activeImage.isNull()) {
+            Layer pin;
+            pin.frame = activeImageFrame(single.frame);
+            pin.image = &m_activeImage;
+            pin.isActiveImage = true;
+            layers.push_back(pin);
+        }
+        return layers;
+    }
     const double eased = platform::easeInCurve().valueForProgress(progress);
     const QPointF target = collapseTarget();
     // The whole pile keeps its place relative to the pointer.

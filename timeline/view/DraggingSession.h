@@ -32,6 +32,7 @@ public:
         QPointF pointer;
         int64_t selectionCount = 0;         // the folder's media in folder mode, else the multi-selection (0 alone)
         double gridRowBottomPadding = 0.0;  // the padding below the main grid's last row
+        double pinShadowExtension = 0.0;    // location drags beside the map in the grid's split: 10 points
         double time = 0.0;                  // seconds (the hooks' clock replaces it)
     };
     struct Hooks {
@@ -57,6 +58,21 @@ public:
     [[nodiscard]] int64_t selectionCount() const { return m_start.selectionCount; }
     [[nodiscard]] const std::vector<Item>& items() const { return m_start.items; }
 
+    // Active mode (location drags): once the pictures have gathered, the main picture alone follows the pointer, with
+    // the count badge and the active image (the pin) hanging below its bottom left corner. Set before or during the
+    // drag; the end of the drag clears both.
+    void setActiveImage(QImage image) { m_activeImage = std::move(image); }
+    [[nodiscard]] const QImage& activeImage() const { return m_activeImage; }
+    void setIsActive(bool active);
+    [[nodiscard]] bool isActive() const { return m_active; }
+    // Where that single picture stands for the pointer (global): for grid drags its top left corner 10 points right
+    // of and below the pointer (raised by xTraPadding); for strip drags centred on the pointer; for other drags
+    // with its bottom left corner a little left of and below the pointer, moved by half the pin's shadow extension.
+    [[nodiscard]] QRectF dragImageLayerFrame() const;
+    // The active image below the single picture at `imageFrame`: its bottom 22 points (less the pin's shadow
+    // extension) under the picture's bottom, its left edge on the picture's.
+    [[nodiscard]] QRectF activeImageFrame(const QRectF& imageFrame) const;
+
     // Grid drags are raised by the grid's bottom padding less 6 points (none without padding).
     [[nodiscard]] double xTraPadding() const;
     // Where the pictures' centres gather: under the pointer for strip drags; for grid drags so that the main
@@ -79,8 +95,10 @@ public:
         const QImage* image = nullptr;
         double opacity = 1.0;
         bool isMain = false;   // the top picture: the badge goes on it
+        bool isActiveImage = false;   // the pin of active mode
     };
-    // What is drawn at `time`, back to front: the other items (later items below earlier ones), then the main item.
+    // What is drawn at `time`, back to front: the other items (later items below earlier ones), then the main item;
+    // in active mode, once gathered, the main item's picture alone and the active image.
     [[nodiscard]] std::vector<Layer> layersAt(double time) const;
 
 private:
@@ -89,4 +107,6 @@ private:
     QPointF m_pointer;
     uint64_t m_operation = 0;
     bool m_running = false;
+    bool m_active = false;
+    QImage m_activeImage;
 };

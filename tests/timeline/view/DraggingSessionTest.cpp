@@ -129,3 +129,50 @@ TEST(DraggingSession, CopyCursorOnlyOnChanges) {
     EXPECT_FALSE(session.isRunning());
     EXPECT_TRUE(session.layersAt(1.0).empty());
 }
+
+// Active mode: once gathered, the main picture alone follows the pointer, placed by the kind of drag, with the pin
+// hanging below its bottom left corner; before the pictures have gathered, and outside active mode, the pile stays.
+// The end of the drag leaves active mode and forgets the pin.
+TEST(DraggingSession, ActiveModeShowsTheMainPictureAndItsPin) {
+    struct Case {
+        const char* name;
+        Type type;
+        double padding;
+        double extension;
+        QPointF topLeft;   // of the 126 x 84 picture, pointer at (510, 430)
+    };
+    const Case cases[] = {
+        {"grid", Type::Grid, 16.0, 0.0, {520.0, 430.0}},
+        {"grid without padding", Type::Grid, 0.0, 0.0, {520.0, 440.0}},
+        {"strip", Type::Timeline, 0.0, 0.0, {447.0, 388.0}},
+        {"location", Type::Other, 0.0, 0.0, {448.0, 384.0}},
+        {"location beside the map", Type::Other, 0.0, 10.0, {453.0, 389.0}},
+    };
+    QImage pin(20, 30, QImage::Format_ARGB32_Premultiplied);
+    pin.fill(Qt::red);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DraggingSession session;
+        DraggingSession::Start s = start(c.type, 3, 3, c.padding);
+        s.pinShadowExtension = c.extension;
+        session.begin(std::move(s));
+        session.setActiveImage(pin);
+        session.setIsActive(true);
+        session.refreshPosition(QPointF(510.0, 430.0));
+        EXPECT_EQ(session.layersAt(0.05).size(), 3U);   // still gathering
+        const std::vector<DraggingSession::Layer> layers = session.layersAt(1.0);
+        ASSERT_EQ(layers.size(), 2U);
+        EXPECT_EQ(layers[0].frame, QRectF(c.topLeft, QSizeF(126.0, 84.0)));
+        EXPECT_TRUE(layers[0].isMain);
+        EXPECT_EQ(layers[0].image, &session.items().front().image);
+        EXPECT_TRUE(layers[1].isActiveImage);
+        EXPECT_EQ(layers[1].frame, QRectF(c.topLeft.x(), c.topLeft.y() + 84.0 + 22.0 - c.extension - 30.0, 20.0, 30.0));
+
+        session.setIsActive(false);
+        EXPECT_EQ(session.layersAt(1.0).size(), 3U);
+        session.setIsActive(true);
+        session.endDraggingSession();
+        EXPECT_FALSE(session.isActive());
+        EXPECT_TRUE(session.activeImage().isNull());
+    }
+}
