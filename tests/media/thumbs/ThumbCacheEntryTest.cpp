@@ -23,11 +23,11 @@ MakeUp makeUpOf(const ThumbCacheEntry& entry) {
     // The recorded sizes are those of the decoded images.
     const QImage prev = entry.decodePrevThumb();
     const QImage mini = entry.decodeMiniThumb();
-    EXPECT_EQ(prev.size(), entry.prevThumbSize);
-    EXPECT_EQ(mini.size(), entry.miniThumbSize);
-    EXPECT_EQ(entry.decodeMiniThumb(prev).size(), entry.miniThumbSize);
     m.prev = prev.isNull() ? QSize() : prev.size();
     m.mini = mini.isNull() ? QSize() : mini.size();
+    EXPECT_EQ(m.prev, entry.prevThumbSize);
+    EXPECT_EQ(m.mini, entry.miniThumbSize);
+    EXPECT_EQ(entry.decodeMiniThumb(prev).size(), entry.miniThumbSize);
     if (!entry.maxiThumbData.isEmpty()) {
         m.maxi = ThumbImageCodec::imageFromData(entry.maxiThumbData).size();
     } else if (!entry.maxiThumbImage.isNull()) {
