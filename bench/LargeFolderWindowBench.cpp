@@ -20,6 +20,7 @@
 #include "platform/HeapArenas.h"
 #include "platform/MainThread.h"
 #include "platform/TimeZone.h"
+#include "platform/UserDefaults.h"
 #include "shell/AppController.h"
 #include "shell/sidebar/FolderImporter.h"
 #include "shell/sheets/ImportOptionsSheet.h"
@@ -234,6 +235,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The movies' options and the dates of files without one as the settings give them: no sheet asks about them
+    // halfway through the import.
+    controller.userDefaults().setValue(QStringLiteral("useMovieOptionsQTValuesWithoutShowingSheet"), "1");
+    controller.userDefaults().setValue(QStringLiteral("skipEmptyTagImportOptions"), "1");
     controller.openFolders({folder});
     ImportOptionsSheet* sheet = controller.importUi() ? controller.importUi()->optionsSheet() : nullptr;
     auto* confirm = sheet ? sheet->findChild<QPushButton*>(QStringLiteral("confirmTempOptionsButton")) : nullptr;

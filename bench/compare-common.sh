@@ -25,3 +25,32 @@ require_fixtures() {
         exit 2
     fi
 }
+
+# make_large_folder COUNT DIR: COUNT files in DIR, the real fixtures' stills and movies (jpeg, heic, raw, png, mov,
+# mp4) copied round-robin under numbered names, then read once so that the page cache holds them. Sets
+# large_folder_sources to the number of fixtures used.
+make_large_folder() {
+    local count=$1 folder=$2 i source
+    local -a sources
+    mkdir -p "$folder"
+    mapfile -t sources < <(find "$fixtures/jpeg" "$fixtures/heic" "$fixtures/raw" "$fixtures/png" "$fixtures/mov" \
+        "$fixtures/mp4" -maxdepth 1 -type f | sort)
+    # One process for all copies where Python is there (a cp per file takes minutes on a busy machine).
+    if command -v python3 >/dev/null 2>&1; then
+        python3 - "$count" "$folder" "${sources[@]}" <<'PY'
+import os, shutil, sys
+count, folder, sources = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
+for i in range(count):
+    source = sources[i % len(sources)]
+    shutil.copyfile(source, os.path.join(folder, "%05d-%s" % (i, os.path.basename(source))))
+PY
+    else
+        for ((i = 0; i < count; i++)); do
+            source=${sources[i % ${#sources[@]}]}
+            cp "$source" "$folder/$(printf '%05d' "$i")-$(basename "$source")"
+        done
+    fi
+    chmod -R u+w "$folder"
+    cat "$folder"/* >/dev/null
+    large_folder_sources=${#sources[@]}
+}

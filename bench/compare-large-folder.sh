@@ -25,28 +25,8 @@ require_fixtures "$fixtures"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/horavane-compare-large-folder.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/folder"
-
-mapfile -t sources < <(find "$fixtures/jpeg" "$fixtures/heic" "$fixtures/raw" "$fixtures/png" "$fixtures/mov" \
-    "$fixtures/mp4" -maxdepth 1 -type f | sort)
-# One process for all copies where Python is there (a cp per file takes minutes on a busy machine).
-if command -v python3 >/dev/null 2>&1; then
-    python3 - "$count" "$work/folder" "${sources[@]}" <<'PY'
-import os, shutil, sys
-count, folder, sources = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
-for i in range(count):
-    source = sources[i % len(sources)]
-    shutil.copyfile(source, os.path.join(folder, "%05d-%s" % (i, os.path.basename(source))))
-PY
-else
-    for ((i = 0; i < count; i++)); do
-        source=${sources[i % ${#sources[@]}]}
-        cp "$source" "$work/folder/$(printf '%05d' "$i")-$(basename "$source")"
-    done
-fi
-chmod -R u+w "$work/folder"
-cat "$work/folder"/* >/dev/null
-echo "files: $count (${#sources[@]} fixtures round-robin), view: $view, window: $size"
+make_large_folder "$count" "$work/folder"
+echo "files: $count ($large_folder_sources fixtures round-robin), view: $view, window: $size"
 
 # One run of the benchmark in ORDER; a run that fails stops the script with the benchmark's last messages.
 one_run() {

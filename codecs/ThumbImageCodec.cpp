@@ -255,17 +255,23 @@ QImage decodeTiff(const QByteArray& data) {
 
 } // namespace
 
+QSize ThumbImageCodec::proportionalSize(const QSize& size, int side) {
+    if (size.isEmpty() || side <= 0) {
+        return {};
+    }
+    const double ratio = std::min(double(side) / size.width(), double(side) / size.height());
+    return {std::max(1, int(std::lround(size.width() * ratio))), std::max(1, int(std::lround(size.height() * ratio)))};
+}
+
 QImage ThumbImageCodec::scaledProportionally(const QImage& image, int side) {
     if (image.isNull() || side <= 0) {
         return {};
     }
-    const double ratio = std::min(double(side) / image.width(), double(side) / image.height());
-    const int width = std::max(1, int(std::lround(image.width() * ratio)));
-    const int height = std::max(1, int(std::lround(image.height() * ratio)));
-    if (width == image.width() && height == image.height()) {
+    const QSize size = proportionalSize(image.size(), side);
+    if (size == image.size()) {
         return image;
     }
-    return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QByteArray ThumbImageCodec::compressedDataFromImage(const QImage& image) {

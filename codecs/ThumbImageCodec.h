@@ -18,6 +18,8 @@ public:
     // The image scaled by the smaller of side/width and side/height, so that it fits a square of `side` pixels
     // with its proportions kept (small images grow); each edge at least 1 pixel. Null for a null image or side.
     [[nodiscard]] static QImage scaledProportionally(const QImage& image, int side);
+    // The size scaledProportionally() gives an image of that size; empty for an empty size or side.
+    [[nodiscard]] static QSize proportionalSize(const QSize& size, int side);
 
     // TIFF with LZW compression when the image has an alpha channel, else JPEG at kCompressedDataFactor.
     [[nodiscard]] static QByteArray compressedDataFromImage(const QImage& image);

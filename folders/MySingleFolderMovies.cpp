@@ -162,11 +162,11 @@ void MySingleFolder::completeImportForMovie(MySinglePic& pic, bool shouldBuildPr
     ImportItemWork& work = imports.itemWork();
     const bool noPreview = !shouldBuildPrev || modifyImportBecauseOfCommand() != 0;
     QImage preview;
-    if (noPreview || !pic.spThumb().isNull()) {
+    if (noPreview || !pic.spThumbSize().isEmpty()) {
         if (pic.spType() != DateSource::MovieMetadataIgnored) {
             work.readMovieMetaDataSecIsOpen(pic);
         }
-        if (!pic.spThumb().isNull()) {
+        if (!pic.spThumbSize().isEmpty()) {
             return;
         }
     } else {

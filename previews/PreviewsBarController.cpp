@@ -320,7 +320,7 @@ void PreviewsBarController::layOutTileContents(const PreviewsBarGeometry& g,
             if (!tile.image.isNull()) {
                 in.imageSize = QSizeF(tile.image.size());
             } else {
-                in.imageSize = QSizeF(!tile.thumb.isNull() ? tile.thumb.size() : pic->spThumb().size());
+                in.imageSize = QSizeF(!tile.thumb.isNull() ? tile.thumb.size() : pic->spThumbSize());
             }
             in.nearlySquare = pic->imageMaxForSpaceMax(100, false) < 100;
             fillTileBar(tile, *pic, context, m_host.shouldShowLocationIcons());
@@ -1172,7 +1172,7 @@ void PreviewsBarController::repositionLocationLayer() {
     if (pic) {
         in.imageSize = QSizeF(!tile.image.isNull()   ? tile.image.size()
                               : !tile.thumb.isNull() ? tile.thumb.size()
-                                                     : pic->spThumb().size());
+                                                     : pic->spThumbSize());
         in.nearlySquare = pic->imageMaxForSpaceMax(100, false) < 100;
         fillTileBar(tile, *pic, m_host.textContext(), m_host.shouldShowLocationIcons());
         in.showsPin = m_host.showsDragPinFor(*pic) && !m_pinDragging;

@@ -229,13 +229,13 @@ int64_t MySinglePic::imageMaxForSpaceMax(int64_t side, bool) const {
     const auto share = [side] { return int64_t(std::floor(double(side) / 100.0 * kNearlySquareShare)); };
     QSize size(pivImageWidth(), pivImageHeight());
     if (size.width() < 1 || size.height() < 1 || (recheckImageSizeType() != 0 && !isThumbSuppressed())) {
-        size = spThumb().size();
+        size = spThumbSize();
     }
     if (size.width() < 1 || size.height() < 1) {
         if (isThumbSuppressed() || isSpecDone()) {
             return share();
         }
-        size = spThumb().size();
+        size = spThumbSize();
         if (size.width() < 1 || size.height() < 1) {
             return side;
         }
@@ -290,7 +290,7 @@ QImage MySinglePic::newFullImageUsingImageSource() {
         } else {
             verifySizeWithImageSize(image.size(), SizeLevel::kFullImage);
         }
-        const QSize thumb = spThumb().size();
+        const QSize thumb = spThumbSize();
         if ((isLandscape(thumb) && isPortrait(image.size())) || (isPortrait(thumb) && isLandscape(image.size()))) {
             updateThumb(image);
         }

@@ -223,6 +223,8 @@ public:
     // The 252-pixel thumbnail when the entry keeps one, else as spThumbIsMiniFallBack().
     [[nodiscard]] QImage spMaxThumbIsMiniFallBack(bool* isMiniFallBack) const;
     [[nodiscard]] QImage spThumbMini() const;
+    // The size of spThumb() without decoding it (the placeholder's while there is no entry).
+    [[nodiscard]] QSize spThumbSize() const;
     // The thumbnail at the cached side, decoded afresh from the entry's compressed data (not kept).
     [[nodiscard]] QImage currentSizeImage() const { return currentSizeImageAcceptingMaxiThumb(false); }
     [[nodiscard]] QImage spMaxThumbOrCurrentSizeImage() const { return currentSizeImageAcceptingMaxiThumb(true); }

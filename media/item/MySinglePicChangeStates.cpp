@@ -552,8 +552,8 @@ QString MySinglePic::pivMakeModelWithSn() const {
 // --- Other values -----------------------------------------------------------------------------------------
 
 int64_t MySinglePic::thumbOrientationType() const {
-    const QImage thumb = spThumb();
-    if (isThumbSuppressed() || thumb.isNull()) {
+    const QSize thumb = spThumbSize();
+    if (isThumbSuppressed() || thumb.isEmpty()) {
         return 0;
     }
     const double width = thumb.width();

@@ -187,7 +187,7 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
     }
     // A thumbnail not built yet has no size to confirm anything with (the placeholder is square).
     if (!isThumbSuppressed() && sizeVerificationLevel() == SizeLevel::kNone && thumbCacheEntry()) {
-        verifySizeWithImageSize(spThumb().size(), SizeLevel::kThumbnail, isImport);
+        verifySizeWithImageSize(spThumbSize(), SizeLevel::kThumbnail, isImport);
     }
     if (!p.gps.isEmpty()) {
         saveValuesFromGpsDictionary(p.gps);

@@ -54,6 +54,11 @@ void onMainThread(MySinglePic& pic, void (MySinglePic::*step)()) {
         false);
 }
 
+// The entry's small thumbnail of that kind, decoded unless recently used.
+QImage smallThumb(const std::shared_ptr<const ThumbCacheEntry>& entry, DecodedThumbCache::Kind kind) {
+    return thumbs().decodedThumbs().image(entry, kind);
+}
+
 void markersRuleFor(const MySinglePic& pic) {
     if (pic.marker() != 0) {
         AppHub::shared().setMarkersNeedUpdate(true);
@@ -84,13 +89,21 @@ QImage MySinglePic::spThumbIsMiniFallBack(bool* isMiniFallBack) const {
     if (!entry) {
         return thumbs().unsupportedThumb();
     }
-    if (!entry->prevThumb.isNull()) {
-        return entry->prevThumb;
+    if (entry->hasPrevThumb()) {
+        return smallThumb(entry, DecodedThumbCache::Kind::Prev);
     }
     if (isMiniFallBack) {
         *isMiniFallBack = true;
     }
-    return entry->miniThumb;
+    return smallThumb(entry, DecodedThumbCache::Kind::Mini);
+}
+
+QSize MySinglePic::spThumbSize() const {
+    const auto entry = entryForGetter(*this);
+    if (!entry) {
+        return thumbs().unsupportedThumb().size();
+    }
+    return entry->hasPrevThumb() ? entry->prevThumbSize : entry->miniThumbSize;
 }
 
 QImage MySinglePic::spMaxThumbIsMiniFallBack(bool* isMiniFallBack) const {
@@ -103,18 +116,18 @@ QImage MySinglePic::spMaxThumbIsMiniFallBack(bool* isMiniFallBack) const {
             return maxi;
         }
     }
-    if (!entry->prevThumb.isNull()) {
-        return entry->prevThumb;
+    if (entry->hasPrevThumb()) {
+        return smallThumb(entry, DecodedThumbCache::Kind::Prev);
     }
     if (isMiniFallBack) {
         *isMiniFallBack = true;
     }
-    return entry->miniThumb;
+    return smallThumb(entry, DecodedThumbCache::Kind::Mini);
 }
 
 QImage MySinglePic::spThumbMini() const {
     const auto entry = entryForGetter(*this);
-    return entry ? entry->miniThumb : thumbs().unsupportedThumb();
+    return entry ? smallThumb(entry, DecodedThumbCache::Kind::Mini) : thumbs().unsupportedThumb();
 }
 
 QImage MySinglePic::currentSizeImageAcceptingMaxiThumb(bool acceptsMaxiThumb) const {
@@ -139,9 +152,9 @@ QImage MySinglePic::uncompressedImageFrom(const ThumbCacheEntry& entry, const QS
         return uncompressedImageFromData(entry.compressedData, key);
     }
     if (key == kPrevThumbKey) {
-        return entry.prevThumb;
+        return entry.decodePrevThumb();
     }
-    return key == kMiniThumbKey ? entry.miniThumb : QImage();
+    return key == kMiniThumbKey ? entry.decodeMiniThumb() : QImage();
 }
 
 QImage MySinglePic::uncompressedImageFromData(const QByteArray& data, const QString& key) const {
@@ -160,7 +173,8 @@ QImage MySinglePic::uncompressedImageFromData(const QByteArray& data, const QStr
 QSizeF MySinglePic::validatedThumbSize() const { return isThumbSuppressed() ? kNoThumbSize : largestThumbSize(); }
 
 QSizeF MySinglePic::validatedThumbSizeWithExtraVerification() const {
-    return thumbs().isUnsupportedThumb(spThumb()) ? kNoThumbSize : largestThumbSize();
+    // Only an item without entry answers the placeholder.
+    return entryForGetter(*this) ? largestThumbSize() : kNoThumbSize;
 }
 
 uint64_t MySinglePic::fileSize() const {

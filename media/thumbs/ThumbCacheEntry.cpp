@@ -2,6 +2,18 @@
 
 #include "codecs/ThumbImageCodec.h"
 
+namespace {
+
+// The image at exactly that size: smooth scaling where it differs. Null for a null image or an empty size.
+QImage atSize(const QImage& image, const QSize& size) {
+    if (image.isNull() || size.isEmpty()) {
+        return {};
+    }
+    return image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
 void ThumbCacheEntry::setMaxiThumb(const QImage& image) {
     maxiThumbData.clear();
     maxiThumbImage = QImage();
@@ -13,6 +25,25 @@ void ThumbCacheEntry::setMaxiThumb(const QImage& image) {
     } else {
         maxiThumbData = ThumbImageCodec::jpegData(image, ThumbImageCodec::kMaxiThumbFactor);
     }
+}
+
+QImage ThumbCacheEntry::decodePrevThumb() const {
+    if (!hasPrevThumb()) {
+        return {};
+    }
+    return atSize(ThumbImageCodec::imageFromData(prevThumbData.isEmpty() ? compressedData : prevThumbData),
+                  prevThumbSize);
+}
+
+QImage ThumbCacheEntry::decodeMiniThumb(const QImage& prevThumb) const {
+    if (miniThumbSize.isEmpty()) {
+        return {};
+    }
+    if (!prevThumb.isNull()) {
+        return atSize(prevThumb, miniThumbSize);
+    }
+    return atSize(ThumbImageCodec::imageFromData(prevThumbData.isEmpty() ? compressedData : prevThumbData),
+                  miniThumbSize);
 }
 
 MadeThumbCacheEntry ThumbCacheEntry::fromImage(const QImage& image, bool downSizing, int cachedSide,
@@ -27,17 +58,21 @@ MadeThumbCacheEntry ThumbCacheEntry::fromImage(const QImage& image, bool downSiz
 
     ThumbCacheEntry entry;
     if (w > kPrevSide || h > kPrevSide) {
-        entry.prevThumb = ThumbImageCodec::scaledProportionally(image, kPrevSide);
+        entry.prevThumbSize = ThumbImageCodec::proportionalSize(image.size(), kPrevSide);
     }
-    if (!entry.prevThumb.isNull() && keepsMaxiThumb && cachedSide == kMaxiCachedSide && w > kMaxiSide &&
-        h > kMaxiSide) {
+    if (entry.hasPrevThumb() && keepsMaxiThumb && cachedSide == kMaxiCachedSide && w > kMaxiSide && h > kMaxiSide) {
         entry.setMaxiThumb(ThumbImageCodec::scaledProportionally(image, kMaxiSide));
     }
     const bool scaleDown = downSizing && (w > cachedSide || h > cachedSide);
-    entry.compressedData = ThumbImageCodec::compressedDataFromImage(
-        scaleDown ? ThumbImageCodec::scaledProportionally(image, cachedSide) : image);
-    entry.miniThumb =
-        ThumbImageCodec::scaledProportionally(entry.prevThumb.isNull() ? image : entry.prevThumb, kMiniSide);
+    const QImage cached = scaleDown ? ThumbImageCodec::scaledProportionally(image, cachedSide) : image;
+    entry.compressedData = ThumbImageCodec::compressedDataFromImage(cached);
+    if (entry.hasPrevThumb() && cached.width() < entry.prevThumbSize.width()) {
+        // The cached side is under 126: the 126-pixel thumbnail cannot come from the cached one.
+        entry.prevThumbData =
+            ThumbImageCodec::compressedDataFromImage(ThumbImageCodec::scaledProportionally(image, kPrevSide));
+    }
+    entry.miniThumbSize =
+        ThumbImageCodec::proportionalSize(entry.hasPrevThumb() ? entry.prevThumbSize : image.size(), kMiniSide);
     made.entry = std::move(entry);
     return made;
 }
@@ -50,20 +85,17 @@ MadeThumbCacheEntry ThumbCacheEntry::fromCompressedData(const QByteArray& data, 
         return made;
     }
     ThumbCacheEntry entry;
-    QImage maxi;
     // Only the width counts here: a portrait image up to 252 pixels wide keeps no 252-pixel copy.
     if (image.width() > kMaxiSide && keepsMaxiThumb) {
-        maxi = ThumbImageCodec::scaledProportionally(image, kMaxiSide);
-    }
-    if (!maxi.isNull()) {
-        entry.prevThumb = ThumbImageCodec::scaledProportionally(maxi, kPrevSide);
+        const QImage maxi = ThumbImageCodec::scaledProportionally(image, kMaxiSide);
+        entry.prevThumbSize = ThumbImageCodec::proportionalSize(maxi.size(), kPrevSide);
         entry.setMaxiThumb(maxi);
     } else if (image.width() > kPrevSide || image.height() > kPrevSide) {
-        entry.prevThumb = ThumbImageCodec::scaledProportionally(image, kPrevSide);
+        entry.prevThumbSize = ThumbImageCodec::proportionalSize(image.size(), kPrevSide);
     }
-    entry.miniThumb =
-        ThumbImageCodec::scaledProportionally(entry.prevThumb.isNull() ? image : entry.prevThumb, kMiniSide);
-    if (entry.miniThumb.isNull()) {
+    entry.miniThumbSize =
+        ThumbImageCodec::proportionalSize(entry.hasPrevThumb() ? entry.prevThumbSize : image.size(), kMiniSide);
+    if (entry.miniThumbSize.isEmpty()) {
         return made;
     }
     entry.compressedData = data;

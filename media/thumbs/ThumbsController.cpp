@@ -723,6 +723,7 @@ void ThumbsController::endSpinner() {
 // --- Evictions ---------------------------------------------------------------------------------------------------------
 
 void ThumbsController::cacheWillEvictObject(const ThumbCacheEntry& entry) {
+    m_decodedThumbs.forget(entry);
     const std::shared_ptr<MySinglePic> pic = entry.selfInHash.lock();
     if (!pic || pic->isLegalCacheEviction()) {
         return;   // the item is gone, or it replaces or removes its own entry

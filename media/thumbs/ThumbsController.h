@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/MyFullScreenSimpleCache.h"
+#include "media/thumbs/DecodedThumbCache.h"
 #include "media/thumbs/ThumbCache.h"
 #include "media/thumbs/ThumbsHost.h"
 #include "platform/AtomicValue.h"
@@ -79,6 +80,8 @@ public:
 
     // --- The caches and the placeholder (any thread).
     [[nodiscard]] ThumbCache& thumbCache() { return m_thumbCache; }
+    // The entries' small thumbnails last decoded; an entry that leaves the thumbnail cache leaves it too.
+    [[nodiscard]] DecodedThumbCache& decodedThumbs() { return m_decodedThumbs; }
     // Decoded 252-pixel thumbnails, least recently used first out.
     [[nodiscard]] std::optional<QImage> compressionCacheImage(const QString& key) const;
     void setCompressionCacheImage(const QImage& image, const QString& key);
@@ -202,6 +205,7 @@ private:
     std::shared_ptr<ThumbsController*> m_alive;
 
     ThumbCache m_thumbCache;
+    DecodedThumbCache m_decodedThumbs;
     mutable std::mutex m_compressionMutex;
     mutable MyFullScreenSimpleCache<QImage> m_thumbCompressionCache{kCompressionCacheLimit};
     platform::AtomicValue<QImage> m_unsupportedThumb;

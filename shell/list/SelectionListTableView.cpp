@@ -633,7 +633,7 @@ QRect SelectionListTableView::activeThumbRect() {
     const MySinglePic& pic = *m_controller.rowAt(row)->pic;
     QSizeF size(pic.pivImageWidth(), pic.pivImageHeight());
     if (size.width() < 2 || size.height() < 2) {
-        size = QSizeF(pic.spThumb().size());
+        size = QSizeF(pic.spThumbSize());
     }
     const QRectF fitted = list_formats::thumbRectInCell(QRectF(cell), size);
     return QRect(viewport()->mapToGlobal(fitted.topLeft().toPoint()), fitted.size().toSize());

@@ -58,6 +58,38 @@ TEST_F(MySinglePicThumbsTest, GettersAnswerFromTheEntry) {
     EXPECT_FALSE(controller().isImageWithoutThumb(*small));
 }
 
+// Entries keep compressed data only: pixels are decoded for the items asked for, within the decoded cache's budget,
+// and sizes are answered without decoding. A new thumbnail is never answered with the one it replaced.
+TEST_F(MySinglePicThumbsTest, SmallThumbnailsAreDecodedOnDemandWithinTheBudget) {
+    DecodedThumbCache& decoded = controller().decodedThumbs();
+    decoded.setByteBudget(20 * 126 * 95 * 4);
+    std::vector<std::shared_ptr<MySinglePic>> pics = makePics(100, &folder);
+    for (const auto& pic : pics) {
+        pic->setSpThumb(filledImage(400, 300));
+    }
+    EXPECT_EQ(decoded.count(), 0u);
+    for (const auto& pic : pics) {
+        EXPECT_EQ(pic->spThumbSize(), QSize(126, 95));
+        EXPECT_EQ(pic->thumbOrientationType(), 1);
+    }
+    EXPECT_EQ(decoded.count(), 0u);
+    for (const auto& pic : pics) {
+        EXPECT_EQ(pic->spThumb().size(), QSize(126, 95));
+    }
+    EXPECT_EQ(decoded.count(), 20u);
+    EXPECT_LE(decoded.bytes(), decoded.byteBudget());
+
+    const auto& pic = pics.front();
+    pic->setSpThumb(filledImage(400, 300, false, Qt::red));
+    EXPECT_GT(pic->spThumb().pixelColor(60, 40).red(), 240);
+    EXPECT_GT(pic->spThumbMini().pixelColor(25, 19).red(), 240);
+    pic->setSpThumb(filledImage(300, 400, false, Qt::blue));
+    EXPECT_EQ(pic->spThumbSize(), QSize(95, 126));
+    EXPECT_GT(pic->spThumb().pixelColor(40, 60).blue(), 240);
+    EXPECT_GT(pic->spThumbMini().pixelColor(19, 25).blue(), 240);
+    EXPECT_EQ(pic->thumbOrientationType(), 2);
+}
+
 TEST_F(MySinglePicThumbsTest, AnItemWithoutEntryAnswersThePlaceholderAndQueuesItself) {
     const auto pic = newPic();
     const QImage thumb = pic->spThumb();
@@ -65,6 +97,7 @@ TEST_F(MySinglePicThumbsTest, AnItemWithoutEntryAnswersThePlaceholderAndQueuesIt
     EXPECT_TRUE(pic->isThumbSuppressed());
     EXPECT_TRUE(controller().isImageWithoutThumb(*pic));
     EXPECT_EQ(pic->validatedThumbSize(), QSizeF(200, 200));
+    EXPECT_EQ(pic->spThumbSize(), thumb.size());
 
     // A failed build is not queued again.
     const auto failed = newPic();

@@ -20,8 +20,14 @@ struct MakeUp {
 MakeUp makeUpOf(const ThumbCacheEntry& entry) {
     MakeUp m;
     m.compressed = ThumbImageCodec::imageFromData(entry.compressedData).size();
-    m.prev = entry.prevThumb.isNull() ? QSize() : entry.prevThumb.size();
-    m.mini = entry.miniThumb.isNull() ? QSize() : entry.miniThumb.size();
+    // The recorded sizes are those of the decoded images.
+    const QImage prev = entry.decodePrevThumb();
+    const QImage mini = entry.decodeMiniThumb();
+    m.prev = prev.isNull() ? QSize() : prev.size();
+    m.mini = mini.isNull() ? QSize() : mini.size();
+    EXPECT_EQ(m.prev, entry.prevThumbSize);
+    EXPECT_EQ(m.mini, entry.miniThumbSize);
+    EXPECT_EQ(entry.decodeMiniThumb(prev).size(), entry.miniThumbSize);
     if (!entry.maxiThumbData.isEmpty()) {
         m.maxi = ThumbImageCodec::imageFromData(entry.maxiThumbData).size();
     } else if (!entry.maxiThumbImage.isNull()) {
@@ -56,6 +62,9 @@ TEST(ThumbCacheEntry, MadeFromAnImage) {
         {"HighResButShortEdgeAt252", {800, 252}, true, 500, true, {{500, 158}, {126, 40}, {50, 16}, {}}},
         {"WithoutDownSizing", {800, 600}, false, 252, false, {{800, 600}, {126, 95}, {50, 38}, {}}},
         {"SmallImageGrowsToMini", {8, 4}, true, 252, false, {{8, 4}, {}, {50, 25}, {}}},
+        // Cached sides under 126 keep the 126-pixel thumbnail apart; at 126 it is the cached one.
+        {"CachedSideUnderPrevSide", {400, 300}, true, 50, false, {{50, 38}, {126, 95}, {50, 38}, {}}},
+        {"CachedSideAtPrevSide", {400, 300}, true, 126, false, {{126, 95}, {126, 95}, {50, 38}, {}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,6 +76,37 @@ TEST(ThumbCacheEntry, MadeFromAnImage) {
         expectMakeUp(*made.entry, c.expected);
     }
     EXPECT_FALSE(ThumbCacheEntry::fromImage(QImage(), true, 252, true).entry);
+}
+
+// The small thumbnails are decoded from what the entry keeps: they must show the image, whichever data they come
+// from (the cached one, or their own under a cached side of 50), with and without alpha.
+TEST(ThumbCacheEntry, SmallThumbnailsShowTheImage) {
+    for (const int cachedSide : {50, 126, 252, 500}) {
+        for (const bool alpha : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "side " << cachedSide << (alpha ? " with alpha" : ""));
+            QImage image = filledImage(400, 300, alpha, Qt::red);
+            for (int y = 0; y < 300; ++y) {
+                for (int x = 200; x < 400; ++x) {
+                    image.setPixelColor(x, y, QColor(0, 0, 255, alpha ? 128 : 255));
+                }
+            }
+            const MadeThumbCacheEntry made = ThumbCacheEntry::fromImage(image, true, cachedSide, false);
+            ASSERT_TRUE(made.entry);
+            EXPECT_EQ(made.entry->prevThumbData.isEmpty(), cachedSide >= ThumbCacheEntry::kPrevSide);
+            const QImage prev = made.entry->decodePrevThumb();
+            const QImage mini = made.entry->decodeMiniThumb();
+            for (const QImage& shown : {prev, mini}) {
+                ASSERT_FALSE(shown.isNull());
+                const QColor left = shown.pixelColor(2, shown.height() / 2);
+                const QColor right = shown.pixelColor(shown.width() - 3, shown.height() / 2);
+                EXPECT_GT(left.red(), 240);
+                EXPECT_LT(left.blue(), 15);
+                EXPECT_GT(right.blue(), 240);
+                EXPECT_LT(right.red(), 15);
+                EXPECT_NEAR(right.alpha(), alpha ? 128 : 255, 1);
+            }
+        }
+    }
 }
 
 TEST(ThumbCacheEntry, ImagesWithAlphaKeepTheirAlpha) {
