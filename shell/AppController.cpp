@@ -432,6 +432,7 @@ struct AppController::AppStateTrayHost : AppStateTray::Host {
     void endStateProgress() override { m_app.endStateProgress(); }
     void closeAllFolders() override { m_app.perform(CommandId::RemoveAllFolders, 0); }
     void replyToApplicationShouldTerminate(bool quit) override { m_app.replyToApplicationShouldTerminate(quit); }
+    void finishRestoredState(std::function<void()> then) override { m_app.finishRestoredState(std::move(then)); }
 
 private:
     AppController& m_app;

@@ -861,7 +861,7 @@ public:
     [[nodiscard]] AppPreviewsBar* previewsBar() const { return m_previewsBar.get(); }
     // The movie positions menus (shell/previews/MoviePositionMenus.cpp), made on first use.
     [[nodiscard]] MoviePositionMenus& moviePositionMenus() override;
-    // The late loading of values imports left out (shell/runs/AppLateLoading.cpp), made on first use.
+    // The late loading of values imports left out (shell/AppLateLoading.cpp), made on first use.
     [[nodiscard]] AppLateLoading& lateLoading();
     // The end of a restore (shell/AppMediaReimport.cpp): folders that an older version saved get their full data
     // loaded again behind the progress sheet, and the user hears what that changed and may re-import what a new

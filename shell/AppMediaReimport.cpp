@@ -10,7 +10,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "shell/runs/AppLateLoading.h"
+#include "shell/AppLateLoading.h"
 #include "shell/sheets/AlertBox.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/window/MainWindow.h"

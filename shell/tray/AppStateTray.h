@@ -7,6 +7,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
         virtual void closeAllFolders() = 0;
         // The pending quit goes on or is cancelled.
         virtual void replyToApplicationShouldTerminate(bool quit) = 0;
+        // A restored state's folders are brought up to date (older folders loaded again, the re-import offered),
+        // then `then` runs.
+        virtual void finishRestoredState(std::function<void()> then) = 0;
 
     protected:
         ~Host() = default;

@@ -41,7 +41,7 @@
 #include "shell/dates/FolderDateShiftBar.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/dates/UserDateFormatter.h"
-#include "shell/runs/AppLateLoading.h"
+#include "shell/AppLateLoading.h"
 
 #include "platform/TimeZone.h"
 
