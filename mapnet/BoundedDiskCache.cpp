@@ -1,5 +1,7 @@
 #include "mapnet/BoundedDiskCache.h"
 
+#include <QtCore/QIODevice>
+
 #include <algorithm>
 
 namespace {
