@@ -287,6 +287,15 @@ public:
         });
         return true;
     }
+    std::optional<MapDragPin> mapDragPinAt(double globalX, double globalY, const MySinglePic& main) override {
+        MapPlaceController* map = m_app.mapPlace();
+        MapView* view = map && map->isMapActive() ? map->mapView() : nullptr;
+        if (!view || !view->isVisible() || !view->rect().contains(view->mapFromGlobal(QPointF(globalX, globalY)).toPoint())) {
+            return std::nullopt;
+        }
+        MyLocationController& location = map->locationController();
+        return MapDragPin{location.pinHeadImageForPic(main, false), location.pinFootImage(), mappins::kPinFootTip};
+    }
     QPointF snapCorrectionForMouseLocation(double globalX, double globalY) override {
         MapPlaceController* map = m_app.mapPlace();
         return map ? map->snapCorrectionForMouseLocation(QPointF(globalX, globalY)) : QPointF();
@@ -1712,13 +1721,13 @@ void AppController::setStatusTextString(const QString& text) {
     setMapStatusText(text);
 }
 
-void AppController::setMapStatusText(const QString& text) {
+void AppController::setMapStatusText(const QString& text, const QString& toolTip) {
     if (text.isEmpty()) {
         refreshStatusBar();
         return;
     }
     if (MainWindow* window = mainWindow()) {
-        window->statusStrip()->statusText()->setToolTip(QString());
+        window->statusStrip()->statusText()->setToolTip(toolTip);
         window->statusStrip()->setStatusText(text);
     }
     Q_EMIT statusTextChanged(text);

@@ -570,7 +570,8 @@ public:
     // while the map is the active pane.
     void setStatusTextString(const QString& text);
     // The map's own status text while it is the active pane; empty: the open folders' summary.
-    void setMapStatusText(const QString& text);
+    // The map's status text, with its tool tip (none: the status line has none).
+    void setMapStatusText(const QString& text, const QString& toolTip = {});
     // During a drag: the outer-edge gap text while a drop would use it; empty: the selection's text again (single
     // mode) or the summary.
     void updateStatusTextDuringDrag(const QString& outerGapText);
