@@ -1,6 +1,6 @@
 #include "mapnet/BoundedDiskCache.h"
 
-#include <QtCore/QIODevice>
+#include <QIODevice>
 
 #include <algorithm>
 
