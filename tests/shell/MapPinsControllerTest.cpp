@@ -884,3 +884,34 @@ TEST_F(MapPinsControllerTest, TheStatusNamesTheMediaKindAndTellsThePinLimit) {
     EXPECT_EQ(m_hub.statusToolTip, controller().forceFilterStatusText());
     EXPECT_FALSE(m_hub.statusToolTip.isEmpty());
 }
+
+// The main pin shows the move handle only while moving is on, the thumb date view previews no dates and no track time
+// is being edited; the edit's start and end redraw it.
+TEST_F(MapPinsControllerTest, TheMoveHandleWaitsForTheDateViewAndTheTrackTimeEdit) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
+    item("b.jpg", Coordinate{46.1, 14.1});
+    m_hub.main = &a;
+    controller().showAnnotationsForSelectedFolder();
+    const QImage dot = drawnPin(a)->image;
+    controller().setMovingOn(true);
+    const QImage handle = drawnPin(a)->image;
+    ASSERT_NE(handle, dot);
+    struct Case {
+        const char* what;
+        bool dateView;
+        QSet<QString> trackKeys;
+        bool handle;
+    };
+    const Case cases[] = {
+        {"a track time edit", false, {QStringLiteral("track-1")}, false},
+        {"the edit ended", false, {}, true},
+        {"the thumb date view", true, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_hub.dateViewVisible = c.dateView;
+        m_hub.trackKeys = c.trackKeys;
+        controller().didChangeTrackTimeEdit();
+        EXPECT_EQ(drawnPin(a)->image, c.handle ? handle : dot);
+    }
+}

@@ -429,11 +429,15 @@ TEST(MapPlacing, AGridThumbnailLetGoOverTheMapTakesTheLocationAndShowsItsPin) {
     ASSERT_TRUE(waitUntil([&] { return place->mapView() && place->mapView()->isVisible() && place->isMapActive(); }));
     MyLocationController& map = place->locationController();
     ASSERT_TRUE(waitUntil([&] { return map.pinFor(*google) != nullptr; }, 10000));
-    VQSView* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
-    ASSERT_TRUE(grid && grid->isVisible());
+    VQSView* grid = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+        return grid && grid->isVisible() && grid->theTimelineView().source_filtered().size() == 2;
+    }));
     timeline.selectThumbRemovingMultiSelection_redrawing(canon);
     QCoreApplication::processEvents();
     grid->doItemsLayout();
+    QCoreApplication::processEvents();
 
     const auto& shown = grid->theTimelineView().source_filtered();
     const int64_t index = std::find(shown.begin(), shown.end(), canon) - shown.begin();
