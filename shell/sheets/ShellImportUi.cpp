@@ -1,5 +1,6 @@
 #include "shell/sheets/ShellImportUi.h"
 
+#include "folders/MyDroppedFolders.h"
 #include "platform/Localized.h"
 #include "shell/AppController.h"
 #include "shell/sheets/AlertBox.h"
