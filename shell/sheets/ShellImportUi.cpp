@@ -11,6 +11,7 @@
 #include "shell/window/MainWindow.h"
 
 #include <QtGui/QScreen>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
