@@ -11,6 +11,8 @@
 #include "shell/map/MyLocationWindow.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/PlaceholderNavigationViews.h"
 
 #include "folders/FolderPalette.h"
 #include "grid/GridRules.h"
@@ -960,19 +962,24 @@ void MapPlaceController::setSelectionFromItems(const std::vector<MySinglePic*>& 
 void MapPlaceController::deselectAll() { m_hub.timelinesController().timeline_previewOrigin().deselectAll(); }
 
 bool MapPlaceController::isGridSplit() const {
-    const VQSController* grid = m_hub.vqsController();
-    return grid && grid->splitType() != 0;
+    const MainWindowController* window = m_hub.mainWindowController();
+    return window && window->navigationViews().splitType() != 0;
 }
 
 // The list beside the grid shows the new multi-selection; the grids draw it from the timeline.
 void MapPlaceController::replaceMultiSelectionLive(const PicSet& pics) {
     m_hub.timelinesController().timeline_previewOrigin().multiSelectionReplaceAll(pics);
-    const VQSController* grid = m_hub.vqsController();
-    if (grid && grid->isSplitButNotVqs()) {
+    if (splitShowsList()) {
         if (auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
             list->controller().synchronizeSelectionToTable();
         }
     }
+}
+
+// The map shares the grid area with the selection list rather than a grid.
+bool MapPlaceController::splitShowsList() const {
+    const MainWindowController* window = m_hub.mainWindowController();
+    return window && window->navigationViews().splitType() == 5;
 }
 
 void MapPlaceController::setMainSelectionSilently(MySinglePic* pic) {
@@ -981,7 +988,7 @@ void MapPlaceController::setMainSelectionSilently(MySinglePic* pic) {
 
 void MapPlaceController::mainMarkChangedLive(MySinglePic* pic) {
     VQSController* grid = m_hub.vqsController();
-    if (grid && grid->isSplitButNotVqs()) {
+    if (splitShowsList()) {
         if (auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
             list->controller().refreshMainState();
         }

@@ -194,6 +194,7 @@ private:
     void setSelectionFromSet(const PicSet& pics, MySinglePic* newMain) override;
     void deselectAll() override;
     bool isGridSplit() const override;
+    [[nodiscard]] bool splitShowsList() const;
     void replaceMultiSelectionLive(const PicSet& pics) override;
     void setMainSelectionSilently(MySinglePic* pic) override;
     void mainMarkChangedLive(MySinglePic* pic) override;

@@ -11,6 +11,8 @@
 #include "shell/window/HubModeQueries.h"
 #include "shell/window/DragSessionOverlay.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/PlaceholderNavigationViews.h"
 #include "shell/list/SelectionListPlace.h"
 #include "shell/list/SelectionListTableView.h"
 #include "lists/MySelectionListController.h"
@@ -416,8 +418,8 @@ void AppPreviewsBar::beginPresentation(const std::vector<MySinglePic*>& items, Q
     start.type = DraggingSession::Type::Other;
     start.pointer = global;
     // Beside a split grid whose pins cast shadows the dragged pin leaves room for its shadow.
-    const VQSController* grid = m_app.vqsController();
-    start.pinShadowExtension = grid && grid->splitType() == 3 ? 10.0 : 0.0;
+    const MainWindowController* window = m_app.mainWindowController();
+    start.pinShadowExtension = window && window->navigationViews().splitType() == 3 ? 10.0 : 0.0;
     // Once gathered, the main item's head stands alone and carries the pin's needle.
     if (MapPlaceController* map = m_app.mapPlace()) {
         m_pinSession->setActiveImage(map->locationController().pinFootImage(), mappins::kPinFootTip);

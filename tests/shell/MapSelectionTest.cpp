@@ -17,7 +17,7 @@
 #include "shell/commands/CommandId.h"
 
 #include "folders/MyDroppedFolders.h"
-#include "grid/VQSController.h"
+#include "shell/window/PlaceholderNavigationViews.h"
 #include "folders/MySingleFolder.h"
 #include "map/widget/MapRadiusPanel.h"
 #include "map/widget/MapSelectionLayer.h"
@@ -265,8 +265,8 @@ TEST_F(MapSelectionShell, ARectangleDraggedOverPinsSelectsThemAndShiftAddsToTheS
 TEST_F(MapSelectionShell, ASplitGridFollowsTheRectangleWhileItIsDragged) {
     m_controller->perform(CommandId::ToggleSplits, MainNavigation::kSplitGridMap);
     ASSERT_TRUE(waitUntil([&] {
-        const VQSController* grid = m_controller->vqsController();
-        return grid && grid->splitType() == 3 && view().isVisible() && place().isMapActive() && view().width() >= 300;
+        return m_controller->mainWindowController()->navigationViews().splitType() == 3 && view().isVisible() &&
+               place().isMapActive() && view().width() >= 300;
     }, 10000));
     view().setRegion({{47.0, 4.0}, 22.0, 30.0}, false);
     ASSERT_TRUE(waitUntil([&] { return view().pins().size() == 3; }));
