@@ -240,7 +240,7 @@ TEST_F(MapPinsControllerTest, PinsOfTheActiveFolderFollowTheSelectionWithoutNewP
     EXPECT_TRUE(controller().pinFor(c)->isMultiSelected);
     EXPECT_EQ(controller().selectedLocations(), 2);
     EXPECT_EQ(m_hub.centrings, centringsBefore + 1);
-    EXPECT_EQ(m_hub.status.toStdString(), "2 of 3 locations selected (and 1 item without location)");
+    EXPECT_EQ(m_hub.status.toStdString(), "2 of 3 locations selected (and 1 photo without location)");
     // The same main item again: its pin is marked already, the camera stays.
     controller().picSelectionChanged();
     EXPECT_EQ(m_hub.centrings, centringsBefore + 1);
@@ -890,6 +890,7 @@ TEST_F(MapPinsControllerTest, TheStatusNamesTheMediaKindAndTellsThePinLimit) {
 TEST_F(MapPinsControllerTest, TheMoveHandleWaitsForTheDateViewAndTheTrackTimeEdit) {
     MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
     item("b.jpg", Coordinate{46.1, 14.1});
+    a.setLocAddedByTrackKey(QStringLiteral("track-1"));   // the edited track's: its pin stays active
     m_hub.main = &a;
     controller().showAnnotationsForSelectedFolder();
     const QImage dot = drawnPin(a)->image;

@@ -280,8 +280,16 @@ TEST_F(MapSelectionShell, ASplitGridFollowsTheRectangleWhileItIsDragged) {
     const QPointF apple = tipOf("Apple.jpg");
     const QPointF google = tipOf("Google.jpg");
     ASSERT_FALSE(QRectF(apple - QPointF(20, 20), apple + QPointF(20, 20)).contains(google));
-    const QPointF from = apple - QPointF(20, 20);
-    const QPointF around(std::max(apple.x(), google.x()) + 20, std::max(apple.y(), google.y()) + 20);
+    // From the north-east of Apple (Sheffield) towards the south-west, where Google (Madrid) lies.
+    ASSERT_LT(google.x(), apple.x());
+    ASSERT_GT(google.y(), apple.y());
+    const QPointF from = apple + QPointF(20, -20);
+    const QPointF aroundApple = apple + QPointF(-20, 20);
+    const QPointF around = google + QPointF(-20, 20);
+    std::vector<std::string> both{"Apple.jpg", "Google.jpg"};
+    if (QRectF(from, around).normalized().contains(tipOf("Ricoh2.jpg"))) {
+        both.push_back("Ricoh2.jpg");
+    }
     selTestMouse(layer, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
     const auto dragTo = [&](QPointF to) { selTestMouse(layer, QEvent::MouseMove, to, Qt::LeftButton, Qt::NoModifier); };
     const auto selectedNow = [&] {
@@ -301,16 +309,16 @@ TEST_F(MapSelectionShell, ASplitGridFollowsTheRectangleWhileItIsDragged) {
         std::vector<std::string> selected;
     };
     const Step steps[] = {
-        {"around Apple", apple + QPointF(20, 20), {"Apple.jpg"}},
-        {"over Google too", around, {"Apple.jpg", "Google.jpg"}},
-        {"back to Apple", apple + QPointF(20, 20), {"Apple.jpg"}},
+        {"around Apple", aroundApple, {"Apple.jpg"}},
+        {"over Google too", around, both},
+        {"back to Apple", aroundApple, {"Apple.jpg"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         dragTo(step.to);
         EXPECT_EQ(selectedNow(), step.selected);
     }
-    selTestMouse(layer, QEvent::MouseButtonRelease, apple + QPointF(20, 20), Qt::NoButton, Qt::NoModifier);
+    selTestMouse(layer, QEvent::MouseButtonRelease, aroundApple, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Apple.jpg"}));
 }
 
