@@ -35,7 +35,7 @@ public:
     QColor dragFocusColor() const override { return QColor(0, 122, 255); }
     bool isDark() const override { return false; }
     bool isMapActive() const override { return true; }
-    void showStatusText(const QString&) override {}
+    void showStatusText(const QString&, const QString&) override {}
     void refreshAfterLocationChange() override {}
     void pinsBuilt(bool, bool) override {}
     void pinStatesUpdated(bool) override {}
@@ -55,12 +55,17 @@ public:
     bool isThumbDateViewVisible() const override { return false; }
     bool isFullScreenInFront() const override { return false; }
     void mapControlsChanged() override {}
-    bool isTrackTimeBeingEdited() const override { return false; }
+    QSet<QString> previewTrackKeys() const override { return {}; }
     void toggleSelectionStateFor(MySinglePic&, int) override {}
     void removeCurrentFromMultiSelectionAndSelect(MySinglePic*) override {}
     std::vector<MySinglePic*> sortedAllSelectedThumbs() const override { return {}; }
     void setSelectionFromSet(const PicSet&, MySinglePic*) override {}
     void deselectAll() override {}
+    bool isGridSplit() const override { return false; }
+    void replaceMultiSelectionLive(const PicSet&) override {}
+    void setMainSelectionSilently(MySinglePic*) override {}
+    void mainMarkChangedLive(MySinglePic*) override {}
+    void refreshWithoutSelectionChange() override {}
     void selectOnly(MySinglePic&) override {}
     void selectFolderWithCurrentImage() override {}
     PicSet unselectedMediaWithoutLocationBetween(const PicSet&) const override { return {}; }

@@ -25,6 +25,7 @@ public:
     MediaFolder* selectedFolder() const override { return folder; }
     int64_t selectedFolderMode() const override { return mode; }
     void folderDropRefused() override {}
+    std::optional<MapDragPin> mapDragPinAt(double, double, const MySinglePic&) override { return std::nullopt; }
     MediaFolder* folder = nullptr;
     int64_t mode = 0;
 };

@@ -1027,7 +1027,19 @@ void VQSView::dragTick() {
         m_previewTimer.start();
     }
     if (m_session) {
-        m_session->refreshPosition(m_global);
+        // Off the grids over the map the pictures give way to the main item's pin, standing where the track snap
+        // would place the items.
+        TimelinesHub& hub = controller.hub();
+        const std::optional<TimelinesHub::MapDragPin> pin =
+            m_dragOver || !m_moveMain ? std::nullopt : hub.mapDragPinAt(m_global.x(), m_global.y(), *m_moveMain);
+        if (pin) {
+            m_session->setActiveImage(pin->foot, pin->tip);
+            m_session->setIsActive(true, pin->head);
+            m_session->refreshPosition(m_global + hub.snapCorrectionForMouseLocation(m_global.x(), m_global.y()));
+        } else {
+            m_session->setIsActive(false);
+            m_session->refreshPosition(m_global);
+        }
         // A move to or from the shelf shows the copy cursor; a drop on a grid places the items in time.
         m_session->setDragOperation(!m_dragOver ? 0 : m_selectionMoveType == 1 ? 1 : 8);
     }
@@ -1112,6 +1124,12 @@ void VQSView::dropSelection() {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     center.post(notifications::kThumbDragWillEnd, QVariantMap{{QStringLiteral("dropped"), false}});
     QPointer<VQSView> target = m_dragOver;
+    // Let go over the map: the dates stay, the items take the location under the pointer.
+    if (!target && controller.hub().dropSelectionOnMap(m_global.x(), m_global.y())) {
+        m_droppedOnMap = true;
+        endMove(false);
+        return;
+    }
     MyTimelinesController::MoveDrop drop;
     drop.target = target ? &target->theTimelineView() : nullptr;
     drop.main = m_moveMain;
@@ -1160,6 +1178,10 @@ void VQSView::endMove(bool dropped) {
         if (!dropped) {
             platform::NotificationCenter::main().post(notifications::kThumbDragDidEndWithoutChange);
         }
+        if (!m_droppedOnMap) {
+            m_timeline->controller().hub().selectionDragEndedOffMap();
+        }
+        m_droppedOnMap = false;
         m_timeline->controller().dragEnded();
     }
     redrawAll();

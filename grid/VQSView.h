@@ -316,6 +316,7 @@ private:
     int m_published = 0;
     MySinglePic* m_moveMain = nullptr;
     PicSet m_moveDragged;
+    bool m_droppedOnMap = false;       // the drag ended over the map, which places the items
     std::vector<MySinglePic*> m_presented;
     DraggingSession* m_session = nullptr;   // the hub's picture of the drag while it runs
     GridDropTarget::Result m_position;

@@ -267,6 +267,15 @@ public:
         });
         return true;
     }
+    std::optional<MapDragPin> mapDragPinAt(double globalX, double globalY, const MySinglePic& main) override {
+        MapPlaceController* map = m_app.mapPlace();
+        MapView* view = map && map->isMapActive() ? map->mapView() : nullptr;
+        if (!view || !view->isVisible() || !view->rect().contains(view->mapFromGlobal(QPointF(globalX, globalY)).toPoint())) {
+            return std::nullopt;
+        }
+        MyLocationController& location = map->locationController();
+        return MapDragPin{location.pinHeadImageForPic(main, false), location.pinFootImage(), mappins::kPinFootTip};
+    }
     QPointF snapCorrectionForMouseLocation(double globalX, double globalY) override {
         MapPlaceController* map = m_app.mapPlace();
         return map ? map->snapCorrectionForMouseLocation(QPointF(globalX, globalY)) : QPointF();
@@ -358,9 +367,9 @@ struct AppController::AppStatusHost : StatusTexts::Host {
         m_app.m_folderShiftBar->updateSinglePicSelectionUI(true);
         return true;
     }
-    void showText(const QString& text) override {
+    void showText(const QString& text, const QString& toolTip) override {
         if (MainWindow* window = m_app.mainWindow()) {
-            window->statusStrip()->statusText()->setToolTip(QString());
+            window->statusStrip()->statusText()->setToolTip(toolTip);
             window->statusStrip()->setStatusText(text);
         }
     }

@@ -11,6 +11,7 @@
 #include "platform/MainThread.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/list/SelectionListPlace.h"
+#include "shell/list/SelectionListTableView.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/strips/MyTimelineView.h"
@@ -36,6 +37,12 @@ void AppController::setUpTracks() {
     peers.openMap = [this] {
         if (!isMapShown() && !isFspOrVqsFspInFront()) {
             perform(CommandId::ToggleMainNavi, 2);
+        }
+    };
+    // The map greys the pins the edit leaves out.
+    peers.trackTimeEditChanged = [this] {
+        if (MapPlaceController* map = mapPlace()) {
+            map->locationController().didChangeTrackTimeEdit();
         }
     };
     peers.refreshUI = [this] {

@@ -1006,6 +1006,9 @@ void LOTController::beginEditTrackTime(const QString& editedKey, const QSet<QStr
     m_timeChangeRelevantKeys.insert(editedKey);
     m_editedKey = editedKey;
     m_isPickerSet = true;
+    if (m_peers.trackTimeEditChanged) {
+        m_peers.trackTimeEditChanged();
+    }
 }
 
 void LOTController::changedTime(Date date) {
@@ -1022,6 +1025,9 @@ void LOTController::changedTime(Date date) {
     }
     replaceMediaOfTracks(m_timeChangeRelevantKeys);
     addedNewLocations();
+    if (m_peers.trackTimeEditChanged) {
+        m_peers.trackTimeEditChanged();
+    }
 }
 
 void LOTController::endEditTrackTime(bool accept, const QString& actionName) {
@@ -1071,6 +1077,9 @@ void LOTController::endEditTrackTime(bool accept, const QString& actionName) {
         }
     }
     addedNewLocations();
+    if (m_peers.trackTimeEditChanged) {
+        m_peers.trackTimeEditChanged();
+    }
 }
 
 void LOTController::undoEditTrackTimes(const std::vector<TimeEditEntry>& entries) {

@@ -66,6 +66,8 @@ public:
         std::function<void()> addedNewLocations;
         // The tracks list's rows changed.
         std::function<void()> refreshUI;
+        // A track time edit began, proposed a time or ended: the tracks it previews changed.
+        std::function<void()> trackTimeEditChanged;
         // An import's progress while it runs; none when it ends.
         std::function<void(const std::optional<ImportProgress>&)> showImportProgress;
         // At the end of an import: the files with points that were dropped for want of a valid position, with
@@ -190,6 +192,8 @@ public:
     // Opens a live edit of the tracks' times; the edited track starts at the date the edit sets.
     void beginEditTrackTime(const QString& editedKey, const QSet<QString>& keys);
     [[nodiscard]] bool isPickerSet() const { return m_isPickerSet; }
+    // The tracks a running time edit previews (the edited one and those moved with it); none outside an edit.
+    [[nodiscard]] const QSet<QString>& timeChangeRelevantKeys() const { return m_timeChangeRelevantKeys; }
     // The live amount: the edited track starts at `date`, every other edited track moves as far.
     void changedTime(platform::Date date);
     // Accepting folds the live amount into the corrections as one undo step; aborting drops it.

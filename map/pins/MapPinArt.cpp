@@ -322,6 +322,18 @@ QImage drawPinHeadImage(bool active, int64_t selectionType, const PinColors& col
     return image;
 }
 
+QImage drawPinFootImage(double scale) {
+    QImage image = pinArtCanvas(kPinFootSize, scale);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF top(kPinFootTip.x(), 0.0);
+    p.setPen(QPen(pinArtWhite(0.15), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(top, kPinFootTip);
+    p.setPen(QPen(pinArtWhite(1.0, 0.35), 0.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(top + QPointF(-0.5, 0), kPinFootTip + QPointF(-0.4, -2.0));
+    return image;
+}
+
 QSizeF menuPinHeadSize(int64_t imageType) {
     if (imageType == 0) {
         return kPinHeadSize;

@@ -78,6 +78,12 @@ QString pinHeadImageKey(bool active, int64_t selectionType, int64_t colorIndex);
 // With `shadow` the outermost shape casts a shadow down and to the right (such images are not shared).
 QImage drawPinHeadImage(bool active, int64_t selectionType, const PinColors& colors, bool shadow, double scale);
 
+// The needle alone, hung below a dragged head: it starts under the head and its tip lies kPinFootTip from its top-left
+// corner.
+inline constexpr QSizeF kPinFootSize{20.0, 24.0};
+inline constexpr QPointF kPinFootTip{8.5, 19.0};
+QImage drawPinFootImage(double scale);
+
 // The badge over a pin: the rating symbol (none, keeper or rejected) tinted with `tint` and the jump-marker squares
 // (0 to 5) with centres in `base`. None when the pin has neither.
 enum class PinRating { None, Keeper, Rejected };

@@ -462,9 +462,14 @@ StatusText selectionStatusText(const StatusInputs& in) {
     }
     QString withoutPart;
     if (without != 0) {
-        const QString w = without == 1 ? platform::localized(withoutKey)
-                                       : platform::localized(QStringLiteral("location_selectionCountWithout_multi"))
-                                             .arg(selCountText(without));
+        const auto filled = [](const std::function<QString(const QString&)>& fill, const QString& text) {
+            return fill ? fill(text) : text;
+        };
+        const QString w =
+            without == 1
+                ? filled(in.withMainMediaType, platform::localized(withoutKey))
+                : filled(in.withFolderMediaTypes, platform::localized(QStringLiteral("location_selectionCountWithout_multi")))
+                      .arg(selCountText(without));
         withoutPart = in.count != 0
                           ? QStringLiteral(" (%1 %2)").arg(platform::localized(QStringLiteral("location_selectionCountWithout_connect")), w)
                           : QStringLiteral("(%1)").arg(w);

@@ -179,6 +179,10 @@ struct StatusInputs {
     QString filterText;                // the media filter in force (empty: none)
     bool filterForcedByPinLimit = false;
     QString forcedFilterToolTip;
+    // The media-type words put into the texts of items without location: the main item's (one item) and the
+    // folder's (several); the texts stay as they are without them.
+    std::function<QString(const QString& text)> withMainMediaType;
+    std::function<QString(const QString& text)> withFolderMediaTypes;
 };
 struct StatusText {
     QString text;

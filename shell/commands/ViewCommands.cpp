@@ -107,9 +107,15 @@ void ViewCommands::registerInto(CommandTable& c, Host& host) {
         state.infoPopoverVisible = info && info->isBivVisible();
         state.locationSearchShowsResults = map && map->isLocationSearchShowingResults();
         state.searchOpen = host.isSearchOpen();
+        const bool mapShown = map && map->isMapActive();
+        state.trackTimeEditing = mapShown && map->isEditingTrackTime();
+        state.mapSelectionModeOn = mapShown && (map->selectionController().isRectSelectionEnabled() ||
+                                                map->selectionController().isRadiusSelectionEnabled());
         switch (HubModeQueries::cancelOperation(state)) {
+        case HubModeQueries::EscapeStep::AbortTrackTimeEdit: map->abortTrackTimeEdit(); break;
         case HubModeQueries::EscapeStep::HideLocationSearchResults: map->hideLocationSearchResults(); break;
         case HubModeQueries::EscapeStep::CloseSearch: host.closeSearch(); break;
+        case HubModeQueries::EscapeStep::EndMapSelection: map->selectionController().cancelOperation(); break;
         case HubModeQueries::EscapeStep::CloseInfoPopover: info->closePicInfoPopup(); break;
         case HubModeQueries::EscapeStep::LeaveFullScreen: host.mainWindow()->showNormal(); break;
         default: break;

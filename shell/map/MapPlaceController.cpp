@@ -12,6 +12,8 @@
 #include "shell/map/MyLocationWindow.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/PlaceholderNavigationViews.h"
 
 #include "folders/FolderPalette.h"
 #include "grid/GridRules.h"
@@ -36,11 +38,17 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/drawing/TimelineColors.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "shell/tracks/TracksListController.h"
 #include "tracks/LOTController.h"
 #include "tracks/MyGpxTrack.h"
 #include "tracks/MyGpxTrackPoint.h"
 #include "tracks/MyGpxTrackSegment.h"
 #include "platform/NotificationNames.h"
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
+#include "lists/MySelectionListController.h"
+#include "shell/list/SelectionListPlace.h"
+#include "shell/list/SelectionListTableView.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
@@ -615,9 +623,20 @@ void MapPlaceController::checkLook() {
     }
 }
 
-bool MapPlaceController::isTrackTimeBeingEdited() const {
+bool MapPlaceController::isEditingTrackTime() const {
     const LOTController* tracks = m_hub.lotController();
     return tracks && tracks->isPickerSet();
+}
+
+void MapPlaceController::abortTrackTimeEdit() {
+    if (TracksListController* list = m_hub.tracksList()) {
+        list->abortEditTrackTime();
+    }
+}
+
+QSet<QString> MapPlaceController::previewTrackKeys() const {
+    const LOTController* tracks = m_hub.lotController();
+    return tracks && tracks->isPickerSet() ? tracks->timeChangeRelevantKeys() : QSet<QString>();
 }
 
 // --- Folders imported without their metadata ---------------------------------------------------------------------------
@@ -841,15 +860,15 @@ QColor MapPlaceController::dragFocusColor() const {
 
 bool MapPlaceController::isDark() const { return AppController::isDarkMode(); }
 
-void MapPlaceController::showStatusText(const QString& text) {
+void MapPlaceController::showStatusText(const QString& text, const QString& toolTip) {
     if (!m_active) {
         return;
     }
     if (m_inWindow && m_window) {
-        m_window->setStatusText(text, m_location->shouldForceFilter() ? m_location->forceFilterStatusText() : QString());
+        m_window->setStatusText(text, toolTip);
         return;
     }
-    m_hub.statusTexts().setMapStatusText(text);
+    m_hub.statusTexts().setMapStatusText(text, toolTip);
 }
 
 void MapPlaceController::refreshAfterLocationChange() {
@@ -942,6 +961,47 @@ void MapPlaceController::setSelectionFromItems(const std::vector<MySinglePic*>& 
 }
 
 void MapPlaceController::deselectAll() { m_hub.timelinesController().timeline_previewOrigin().deselectAll(); }
+
+bool MapPlaceController::isGridSplit() const {
+    const MainWindowController* window = m_hub.mainWindowController();
+    return window && window->navigationViews().splitType() != 0;
+}
+
+// The list beside the grid shows the new multi-selection; the grids draw it from the timeline.
+void MapPlaceController::replaceMultiSelectionLive(const PicSet& pics) {
+    m_hub.timelinesController().timeline_previewOrigin().multiSelectionReplaceAll(pics);
+    if (splitShowsList()) {
+        if (auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
+            list->controller().synchronizeSelectionToTable();
+        }
+    }
+}
+
+// The map shares the grid area with the selection list rather than a grid.
+bool MapPlaceController::splitShowsList() const {
+    const MainWindowController* window = m_hub.mainWindowController();
+    return window && window->navigationViews().splitType() == 5;
+}
+
+void MapPlaceController::setMainSelectionSilently(MySinglePic* pic) {
+    m_hub.timelinesController().timeline_previewOrigin().setPicSelectionSilentExtreme(pic);
+}
+
+void MapPlaceController::mainMarkChangedLive(MySinglePic* pic) {
+    VQSController* grid = m_hub.vqsController();
+    if (splitShowsList()) {
+        if (auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
+            list->controller().refreshMainState();
+        }
+    } else if (grid && grid->theView() && pic) {
+        grid->theView()->refreshPic(pic);
+    }
+    platform::NotificationCenter::main().post(notifications::kChangedPicViewAtCurrentIndex);
+}
+
+void MapPlaceController::refreshWithoutSelectionChange() {
+    platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
+}
 
 void MapPlaceController::selectOnly(MySinglePic& pic) { selectItem(pic); }
 
@@ -1127,7 +1187,8 @@ void MapPlaceController::updateOverlays() {
             m_overlayIds.push_back(m_view->addPolyline(std::move(line)));
         }
     }
-    if (!main || !mapPlaceCoordinateOf(*main)) {
+    // The main item's own lines and circle go with its pin when the accuracy filter hides it.
+    if (!main || !mapPlaceCoordinateOf(*main) || m_location->isMainPinHidden()) {
         return;
     }
     const GeoCoordinate current = *mapPlaceCoordinateOf(*main);

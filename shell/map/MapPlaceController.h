@@ -66,6 +66,9 @@ public:
     [[nodiscard]] MapFramer* framer() const { return m_framer.get(); }
     [[nodiscard]] MyLocationController& locationController() const { return *m_location; }
     [[nodiscard]] MapSelectionController& selectionController() const { return *m_selection; }
+    // The tracks list edits a track's time (Escape gives the edit up first).
+    [[nodiscard]] bool isEditingTrackTime() const;
+    void abortTrackTimeEdit();
     // The pane around the view (menus, drops, panels, the preview strip); none before the view is made.
     [[nodiscard]] MapPaneController* pane() const { return m_pane; }
     // "Select all" while the map is in front: the items the map offers, made the selection.
@@ -169,7 +172,7 @@ private:
     [[nodiscard]] QColor folderColorFor(const MySinglePic& pic, bool dark) const override;
     [[nodiscard]] QColor dragFocusColor() const override;
     [[nodiscard]] bool isDark() const override;
-    void showStatusText(const QString& text) override;
+    void showStatusText(const QString& text, const QString& toolTip) override;
     void refreshAfterLocationChange() override;
     void pinsBuilt(bool firstShowing, bool otherPins) override;
     void pinsMoved() override;
@@ -182,7 +185,7 @@ private:
     void setVeiled(bool veiled) override;
     [[nodiscard]] bool isThumbDateViewVisible() const override;
     [[nodiscard]] bool isFullScreenInFront() const override;
-    [[nodiscard]] bool isTrackTimeBeingEdited() const override;
+    [[nodiscard]] QSet<QString> previewTrackKeys() const override;
     void mapControlsChanged() override { refreshSubToolbar(); }
     [[nodiscard]] QString currentlyFilteredString() const override;
     void toggleSelectionStateFor(MySinglePic& pic, int modifier) override;
@@ -190,6 +193,12 @@ private:
     [[nodiscard]] std::vector<MySinglePic*> sortedAllSelectedThumbs() const override;
     void setSelectionFromSet(const PicSet& pics, MySinglePic* newMain) override;
     void deselectAll() override;
+    bool isGridSplit() const override;
+    [[nodiscard]] bool splitShowsList() const;
+    void replaceMultiSelectionLive(const PicSet& pics) override;
+    void setMainSelectionSilently(MySinglePic* pic) override;
+    void mainMarkChangedLive(MySinglePic* pic) override;
+    void refreshWithoutSelectionChange() override;
     void selectOnly(MySinglePic& pic) override;
     void selectFolderWithCurrentImage() override;
     [[nodiscard]] PicSet unselectedMediaWithoutLocationBetween(const PicSet& members) const override;

@@ -627,8 +627,11 @@ void MapSelectionController::updateRectSelection(bool command) {
         m_pins.updateSelectionStatusWithCount(n, 0, -1);
     }
     m_pins.pushPins(changed);
-    if (m_rectDragging) {
-        return;   // the selection is applied at the release
+    // In an unsplit grid only the pins and the status follow the drag; the selection is applied at the release. A
+    // split grid follows the drag.
+    const bool live = m_rectDragging;
+    if (live && !m_hub.isGridSplit()) {
+        return;
     }
     m_hub.setAutoCamBlocked(true);
     if (picked.empty()) {
@@ -644,9 +647,38 @@ void MapSelectionController::updateRectSelection(bool command) {
             newMain = pickedPics[*nearest];
         }
     }
-    m_hub.setSelectionFromSet(picked, newMain);
+    if (live) {
+        applyLiveRectSelection(picked);
+    } else {
+        m_hub.setSelectionFromSet(picked, newMain);
+    }
     m_radiusChangingSelection = false;
     m_hub.setAutoCamBlocked(false);
+}
+
+// A step of a drag beside a split grid: the multi-selection becomes the picked items at once; the main item stays
+// unless the rectangle took its pin's mark away (then there is none until the release picks one) or gave it back.
+void MapSelectionController::applyLiveRectSelection(const PicSet& picked) {
+    const PicSet before = m_hub.multiSelection();
+    m_hub.replaceMultiSelectionLive(picked);
+    if (m_preRectMain) {
+        const MapPin* pin = m_pins.pinFor(*m_preRectMain);
+        const bool found = pin && pin->isMainSelection;
+        MySinglePic* current = m_hub.mainSelection();
+        if (!found && current) {
+            m_hub.setMainSelectionSilently(nullptr);
+            m_hub.mainMarkChangedLive(m_preRectMain);
+            return;
+        }
+        if (found && !current) {
+            m_hub.setMainSelectionSilently(m_preRectMain);
+            m_hub.mainMarkChangedLive(m_preRectMain);
+            return;
+        }
+    }
+    if (m_hub.multiSelection() != before) {
+        m_hub.refreshWithoutSelectionChange();
+    }
 }
 
 // --- Radius selection ---------------------------------------------------------------------------------------------

@@ -52,6 +52,16 @@ public:
     virtual void setAutoCamBlocked(bool blocked) = 0;
     [[nodiscard]] virtual bool isAppBlocked() const = 0;
     [[nodiscard]] virtual bool usesMetricSystem() const = 0;
+    // The grid beside the map is split (its second half another grid or the selection list): the views show a
+    // rectangle drag's selection while it runs.
+    [[nodiscard]] virtual bool isGridSplit() const = 0;
+    // The live steps of such a drag: the multi-selection replaced without a selection change being announced (the
+    // list beside the grid follows it); the main item set without announcements; the main item's mark drawn again
+    // (the changed view announced); the views drawn again without a selection change.
+    virtual void replaceMultiSelectionLive(const PicSet& pics) = 0;
+    virtual void setMainSelectionSilently(MySinglePic* pic) = 0;
+    virtual void mainMarkChangedLive(MySinglePic* pic) = 0;
+    virtual void refreshWithoutSelectionChange() = 0;
     // The paddings of the part of the map the panels leave free.
     [[nodiscard]] virtual MapEdgeInsets optimizedEdgePadding() const { return {}; }
 };
@@ -147,6 +157,7 @@ private:
     [[nodiscard]] int64_t navigationFolderFilter() const;
     [[nodiscard]] bool selectsWithoutLocationToo() const;
     void updateRectSelection(bool command);
+    void applyLiveRectSelection(const PicSet& picked);
     void prepareRectCandidates();
     void refreshRectSelectionAfterTempDisabling();
     void startRectKeyTimer();

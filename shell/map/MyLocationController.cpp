@@ -4,6 +4,9 @@
 #include "map/MapOverlays.h"
 #include "map/selection/MapSelection.h"
 #include "map/pane/MapMenus.h"
+#include "folders/MediaTypeTexts.h"
+#include "folders/MyCompoundFolder.h"
+#include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/LocationTarget.h"
 #include "platform/Localized.h"
@@ -211,6 +214,7 @@ void MyLocationController::updateStateForAnnotationsNeedsCentering(bool centring
         MySinglePic* pic = pin.relatedPic();
         const bool inActive = pic->spSingleFolder() == active;
         pin.isDeactivatedByFolder = !inActive;
+        pin.deactivationStateDuringPreview = deactivationStateDuringPreview(*pic);
         if (pic == main) {
             if (pin.isMainSelection) {
                 centring = false;   // already the main pin: the camera stays
@@ -465,6 +469,8 @@ void MyLocationController::enableObservers() {
     on(QStringLiteral("changedImageCountOfLocationActiveFolder"), [this] { folderEditModeChanged(); });
     on(QStringLiteral("updatedThumbMarker"), [this] { pushPins(); });
     on(QStringLiteral("prefsChangedColors"), [this] { colorsChanged(); });
+    on(QString(notifications::kThumbDragWillStart), [this] { thumbDragWillStart(); });
+    on(QString(notifications::kThumbDragWillEnd), [this] { thumbDragWillEnd(); });
     m_observers.push_back(m_hub.defaults().observe(kLocationFoldersFilterKey, [this](const QVariant&) {
         refreshFolderWithoutExceptions();
     }));
@@ -505,7 +511,7 @@ void MyLocationController::disableObservers(bool full) {
         m_lastSelectedMain = nullptr;
         m_previousActiveFolders.clear();
     }
-    m_hub.showStatusText(QString());
+    m_hub.showStatusText(QString(), QString());
     clearPinImages();
     pushPins();
 }
@@ -517,7 +523,7 @@ void MyLocationController::updateSelectionStatusWithCount(int64_t count, int64_t
         return;
     }
     if (!m_moveRefusal.isEmpty()) {
-        m_hub.showStatusText(m_moveRefusal);
+        m_hub.showStatusText(m_moveRefusal, QString());
         return;
     }
     MySinglePic* main = m_hub.mainSelection();
@@ -535,7 +541,105 @@ void MyLocationController::updateSelectionStatusWithCount(int64_t count, int64_t
                              !main->spSingleFolder()->isCompound();
     in.activeFolderPins = static_cast<int64_t>(m_activeFolderPins.size());
     in.filterText = m_hub.currentlyFilteredString();
-    m_hub.showStatusText(mapselection::selectionStatusText(in).text);
+    in.filterForcedByPinLimit = shouldForceFilter();
+    if (in.filterForcedByPinLimit) {
+        in.forcedFilterToolTip = forceFilterStatusText();
+    }
+    // The words for one item name the main item's kind, those for several the kinds of the main item's folder (or of
+    // the selected folder without a main item).
+    in.withMainMediaType = [main](const QString& text) {
+        return MediaTypeTexts::stringByAddingMediaTypeTo(text, main, true, true);
+    };
+    const MediaFolder* folder = main && main->spSingleFolder() ? main->spSingleFolder() : selected;
+    const int64_t folderState = mediaTypesStateOf(folder);
+    in.withFolderMediaTypes = [folderState](const QString& text) {
+        return MediaTypeTexts::stringByAddingMediaTypeTo(text, folderState, false, true);
+    };
+    const mapselection::StatusText status = mapselection::selectionStatusText(in);
+    m_statusToolTip = status.toolTip;
+    m_hub.showStatusText(status.text, status.toolTip);
+}
+
+int64_t MyLocationController::mediaTypesStateOf(const MediaFolder* folder) {
+    if (const auto* single = dynamic_cast<const MySingleFolder*>(folder)) {
+        return single->mediaTypesState();
+    }
+    if (const auto* compound = dynamic_cast<const MyCompoundFolder*>(folder)) {
+        return compound->mediaTypesState();
+    }
+    return -1;
+}
+
+// --- Previews of new times ----------------------------------------------------------------------------------------
+
+int64_t MyLocationController::deactivationStateDuringPreview(const MySinglePic& pic) const {
+    const MediaFolder* selected = m_hub.selectedFolder();
+    const MediaFolder* folder = pic.spSingleFolder();
+    if (!folder || folder != selected) {
+        return 0;
+    }
+    const QSet<QString> keys = m_hub.previewTrackKeys();
+    if (!keys.isEmpty()) {
+        const QString byTrack = pic.locAddedByTrackKey();
+        return !byTrack.isEmpty() && keys.contains(byTrack) ? -1 : 1;
+    }
+    if (!m_hub.isThumbDateViewVisible()) {
+        return 0;
+    }
+    // A thumbnail drag previews new times: a folder that shifts all its media together takes part whole.
+    if (folder->sfEditMode() == 1) {
+        return -1;
+    }
+    MySinglePic* item = const_cast<MySinglePic*>(&pic);
+    return item == m_hub.mainSelection() || m_hub.multiSelection().contains(item) ? -1 : 1;
+}
+
+bool MyLocationController::isPicExcludedFromActive(const MySinglePic& pic) const {
+    switch (deactivationStateDuringPreview(pic)) {
+    case -1: return false;
+    case 1: return true;
+    default: return m_movingPossible && !pic.isBundleLocationEditable();
+    }
+}
+
+void MyLocationController::refreshDeactivationStatesDuringPreview() {
+    const MediaFolder* selected = m_hub.selectedFolder();
+    std::vector<MapPin*> changed;
+    for (const auto& [key, owned] : m_pins) {
+        MapPin& pin = *owned;
+        const MySinglePic* pic = pin.relatedPic();
+        if (!pic || !m_activeFolderPins.contains(&pin) || pic->spSingleFolder() != selected) {
+            continue;
+        }
+        const int64_t state = deactivationStateDuringPreview(*pic);
+        if (state != pin.deactivationStateDuringPreview) {
+            pin.deactivationStateDuringPreview = state;
+            changed.push_back(&pin);
+        }
+    }
+    if (!changed.empty()) {
+        pushPins(changed);
+    }
+}
+
+void MyLocationController::thumbDragWillStart() { refreshDeactivationStatesDuringPreview(); }
+
+void MyLocationController::thumbDragWillEnd() {
+    // The drag's preview ends after its last notice: the states are taken once it is over.
+    QTimer::singleShot(0, this, [this] {
+        if (m_observersOn) {
+            refreshDeactivationStatesDuringPreview();
+        }
+    });
+}
+
+void MyLocationController::didChangeTrackTimeEdit() {
+    if (!m_observersOn) {
+        return;
+    }
+    refreshDeactivationStatesDuringPreview();
+    // The main pin's handle follows the edit.
+    pushPins();
 }
 
 std::vector<MapPin*> MyLocationController::activeFolderPinList() const {
@@ -558,7 +662,7 @@ MapPin* MyLocationController::mutablePinFor(const MySinglePic& pic) {
 
 // The handle says the main pin can be dragged: not while the thumb date view or a track's time edit previews dates.
 bool MyLocationController::moveHandleShown() const {
-    return m_movingPossible && !m_hub.isThumbDateViewVisible() && !m_hub.isTrackTimeBeingEdited();
+    return m_movingPossible && !m_hub.isThumbDateViewVisible() && m_hub.previewTrackKeys().isEmpty();
 }
 
 mappins::PinState MyLocationController::stateOf(const MapPin& pin) const {
@@ -605,6 +709,16 @@ QImage MyLocationController::pinHeadImageForPic(const MySinglePic& pic, bool sha
     if (!shadow) {
         m_images.insert(key, image);
     }
+    return image;
+}
+
+QImage MyLocationController::pinFootImage() {
+    const QString key = QStringLiteral("pinFootImage");
+    if (std::optional<QImage> cached = m_images.find(key)) {
+        return *cached;
+    }
+    const QImage image = mappins::drawPinFootImage(m_surface ? m_surface->backingScale() : 1.0);
+    m_images.insert(key, image);
     return image;
 }
 
@@ -997,7 +1111,7 @@ void MyLocationController::pinDragRefused(uint64_t pinId) {
     }
     // The text stays while the map moves and the selection's text is refreshed meanwhile; then that text again.
     m_moveRefusal = text;
-    m_hub.showStatusText(text);
+    m_hub.showStatusText(text, QString());
     QTimer::singleShot(kMoveRefusalStatusMs, this, [this, text] {
         if (m_moveRefusal == text) {
             m_moveRefusal.clear();

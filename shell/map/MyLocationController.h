@@ -66,13 +66,15 @@ public:
     [[nodiscard]] virtual bool isAppBlocked() const = 0;
     [[nodiscard]] virtual bool isThumbDateViewVisible() const = 0;
     [[nodiscard]] virtual bool isFullScreenInFront() const = 0;
-    // A track's time is being edited in the tracks list (the pins then show no move handle).
-    [[nodiscard]] virtual bool isTrackTimeBeingEdited() const = 0;
+    // A track's time is being edited in the tracks list: the tracks the edit previews (the pins then show no move
+    // handle, and those of the selected folder that the edit leaves out are greyed); none otherwise.
+    [[nodiscard]] virtual QSet<QString> previewTrackKeys() const = 0;
     // The map's enabled state or moving changed: its toolbar follows.
     virtual void mapControlsChanged() = 0;
     // The media filter in force, as the status line names it (empty: none).
     [[nodiscard]] virtual QString currentlyFilteredString() const { return {}; }
-    virtual void showStatusText(const QString& text) = 0;
+    // The status line's text and its tool tip.
+    virtual void showStatusText(const QString& text, const QString& toolTip) = 0;
     // The views show the items' changed locations (changes counted, lists and the sidebar refreshed).
     virtual void refreshAfterLocationChange() = 0;
     // The pins were built anew (the camera frames them on the first showing) or their states changed (the overlays
@@ -203,6 +205,20 @@ public:
     // them a radius selects, in place of the counted one.
     void updateSelectionStatusWithCount(int64_t count, int64_t adding, int64_t setting);
     void updateSelectionStatus() { updateSelectionStatusWithCount(m_selectedLocations); }
+    // The status line's text and tool tip as the last update composed them.
+    [[nodiscard]] const QString& statusToolTip() const { return m_statusToolTip; }
+
+    // --- Previews of new times (a thumbnail drag with the thumb date view, a track time edit): -1 the item takes part
+    // and its pin stays active, 1 a preview runs in its folder without it and its pin is greyed, 0 no preview
+    // concerns it.
+    [[nodiscard]] int64_t deactivationStateDuringPreview(const MySinglePic& pic) const;
+    // The item's pin counts as deactivated although its folder is the active one.
+    [[nodiscard]] bool isPicExcludedFromActive(const MySinglePic& pic) const;
+    // A preview started, changed or ended: the selected folder's pins take their states anew.
+    void thumbDragWillStart();
+    void thumbDragWillEnd();
+    void didChangeTrackTimeEdit();
+    void refreshDeactivationStatesDuringPreview();
 
     // --- Images
     [[nodiscard]] QImage pinImageFor(const MapPin& pin);
@@ -210,6 +226,8 @@ public:
     // folder's colour, the main item's with the move handle; with `shadow` (the grid split beside the map) a cast
     // shadow, not shared.
     [[nodiscard]] QImage pinHeadImageForPic(const MySinglePic& pic, bool shadow);
+    // The needle hung below a dragged head (pin drags, thumbnails over the map); its tip at mappins::kPinFootTip.
+    [[nodiscard]] QImage pinFootImage();
     // A pin's head for the menu of overlapping pins, with room for its badge by image type (0 to 3).
     [[nodiscard]] QImage pinHeadImageForPin(const MapPin& pin, int64_t imageType);
     // The screen scale, the appearance or the map type changed: every image is drawn again.
@@ -370,6 +388,7 @@ private:
     [[nodiscard]] bool moveHandleShown() const;
     [[nodiscard]] std::vector<MySinglePic*> candidates(MediaFolder* active, int64_t scope) const;
     [[nodiscard]] mappins::PinState stateOf(const MapPin& pin) const;
+    [[nodiscard]] static int64_t mediaTypesStateOf(const MediaFolder* folder);
     [[nodiscard]] std::optional<QImage> badgeFor(const MapPin& pin);
     [[nodiscard]] static uint32_t keyOf(const MySinglePic& pic);
     [[nodiscard]] std::vector<MapPinDrawing> pinDrawings(const std::vector<MapPin*>* only);
@@ -393,6 +412,7 @@ private:
     bool m_movingPossible = false;
     bool m_draggingPin = false;
     QString m_moveRefusal;   // told in the status line in place of the selection's text for a while
+    QString m_statusToolTip;
     bool m_refreshScheduled = false;
     uint64_t m_locRoundingMode = 0;
     uint64_t m_nextPinId = 1;

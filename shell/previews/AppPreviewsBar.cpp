@@ -11,6 +11,8 @@
 #include "shell/window/HubModeQueries.h"
 #include "shell/window/DragSessionOverlay.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/PlaceholderNavigationViews.h"
 #include "shell/list/SelectionListPlace.h"
 #include "shell/list/SelectionListTableView.h"
 #include "lists/MySelectionListController.h"
@@ -415,6 +417,14 @@ void AppPreviewsBar::beginPresentation(const std::vector<MySinglePic*>& items, Q
     DraggingSession::Start start;
     start.type = DraggingSession::Type::Other;
     start.pointer = global;
+    // Beside a split grid whose pins cast shadows the dragged pin leaves room for its shadow.
+    const MainWindowController* window = m_app.mainWindowController();
+    start.pinShadowExtension = window && window->navigationViews().splitType() == 3 ? 10.0 : 0.0;
+    // Once gathered, the main item's head stands alone and carries the pin's needle.
+    if (MapPlaceController* map = m_app.mapPlace()) {
+        m_pinSession->setActiveImage(map->locationController().pinFootImage(), mappins::kPinFootTip);
+        m_pinSession->setIsActive(true);
+    }
     start.selectionCount = items.size() >= 2 ? static_cast<int64_t>(items.size()) : 0;
     for (MySinglePic* pic : items) {
         const int tile = m_controller->tileShowing(*pic);
@@ -431,7 +441,8 @@ void AppPreviewsBar::beginPresentation(const std::vector<MySinglePic*>& items, Q
 
 void AppPreviewsBar::movePresentation(QPointF global) {
     if (m_pinSession) {
-        m_pinSession->refreshPosition(global);
+        MapPlaceController* map = m_app.mapPlace();
+        m_pinSession->refreshPosition(global, map ? map->snapCorrectionForMouseLocation(global) : QPointF());
         m_pinSession->setDragOperation(0);
         if (DragSessionOverlay* overlay = m_app.dragSessionOverlay()) {
             overlay->sessionChanged();

@@ -283,9 +283,17 @@ void StripDragAndDrop::beginPresentation(const QPointF& point) {
 void StripDragAndDrop::moved(const QPointF& point) {
     const QPointF global = m_view.mapToGlobal(point);
     m_global = global;
-    // Over the map the dragged pictures stand where the track snap would place the items.
-    const QPointF snap = m_view.m_timeline.controller().hub().snapCorrectionForMouseLocation(global.x(), global.y());
+    // Over the map the dragged pictures give way to the main item's pin, standing where the track snap would place
+    // the items.
+    TimelinesHub& hub = m_view.m_timeline.controller().hub();
+    const QPointF snap = hub.snapCorrectionForMouseLocation(global.x(), global.y());
     if (m_session) {
+        const std::optional<TimelinesHub::MapDragPin> pin =
+            m_main ? hub.mapDragPinAt(global.x(), global.y(), *m_main) : std::nullopt;
+        if (pin) {
+            m_session->setActiveImage(pin->foot, pin->tip);
+        }
+        m_session->setIsActive(pin.has_value(), pin ? pin->head : QImage());
         m_session->refreshPosition(global + snap);
     }
     setTarget(stripAt(global));

@@ -27,11 +27,17 @@ bool isVqsSelectionModeVisibleAndActive(const PreviewState& s) {
 }
 
 EscapeStep cancelOperation(const EscapeState& s) {
+    if (s.trackTimeEditing) {
+        return EscapeStep::AbortTrackTimeEdit;
+    }
     if (s.locationSearchShowsResults) {
         return EscapeStep::HideLocationSearchResults;
     }
     if (s.searchOpen) {
         return EscapeStep::CloseSearch;
+    }
+    if (s.mapSelectionModeOn) {
+        return EscapeStep::EndMapSelection;
     }
     if (s.infoPopoverVisible) {
         return EscapeStep::CloseInfoPopover;

@@ -28,14 +28,27 @@ struct PreviewState {
 [[nodiscard]] bool isVqsSelectionModeVisibleNonSplit(const PreviewState& s);
 [[nodiscard]] bool isVqsSelectionModeVisibleAndActive(const PreviewState& s);
 
-// What Escape (or Ctrl+period) does when no view or window took it: one step per press, the first that applies.
-enum class EscapeStep : uint8_t { None, HideLocationSearchResults, CloseSearch, CloseInfoPopover, CancelTray, LeaveFullScreen };
+// What Escape (or Ctrl+period) does when no view or window took it: one step per press, the first that applies. With
+// the map shown a track time edit is given up first, and the map's rectangle or radius selection ends after the
+// search.
+enum class EscapeStep : uint8_t {
+    None,
+    AbortTrackTimeEdit,
+    HideLocationSearchResults,
+    CloseSearch,
+    EndMapSelection,
+    CloseInfoPopover,
+    CancelTray,
+    LeaveFullScreen
+};
 struct EscapeState {
     bool locationSearchShowsResults = false;
     bool searchOpen = false;
     bool infoPopoverVisible = false;
     bool trayVisibleOverMainWindow = false;   // visible, on the current desktop, overlapping the main window
     bool mainWindowFullScreen = false;
+    bool trackTimeEditing = false;            // the map is shown and the tracks list edits a track's time
+    bool mapSelectionModeOn = false;          // the map's rectangle or radius selection is on
 };
 [[nodiscard]] EscapeStep cancelOperation(const EscapeState& s);
 

@@ -41,12 +41,12 @@ void StatusTexts::setStatusTextString(const QString& text) {
     setMapStatusText(text);
 }
 
-void StatusTexts::setMapStatusText(const QString& text) {
+void StatusTexts::setMapStatusText(const QString& text, const QString& toolTip) {
     if (text.isEmpty()) {
         refreshStatusBar();
         return;
     }
-    m_host.showText(text);
+    m_host.showText(text, toolTip);
 }
 
 void StatusTexts::updateStatusTextDuringDrag(const QString& outerGapText) {

@@ -22,8 +22,8 @@ public:
         // In the mode that changes media one by one the folder bar writes the selection's count text; false when it
         // did not (another mode, or no bar).
         virtual bool refreshSelectionText() = 0;
-        // The strip shows `text` (a selection's, the map's, a moment's) without a tool tip.
-        virtual void showText(const QString& text) = 0;
+        // The strip shows `text` (a selection's, the map's, a moment's) with `toolTip` (none: no tool tip).
+        virtual void showText(const QString& text, const QString& toolTip) = 0;
         // The strip shows the open folders' summary, and the window follows their count (its hint while none).
         virtual void showSummary(const QString& text, int64_t folderCount) = 0;
         // A short text in the open folders window, where it shows one (the window open, the folder bar shown).
@@ -49,7 +49,7 @@ public:
     // A selection's count text, or (empty) the open folders' summary again. Nothing while the map is the active pane.
     void setStatusTextString(const QString& text);
     // The map's own text while it is the active pane; empty: the open folders' summary.
-    void setMapStatusText(const QString& text);
+    void setMapStatusText(const QString& text, const QString& toolTip = {});
     // During a drag: the text of the gap between folders the drag is over, else the selection's text.
     void updateStatusTextDuringDrag(const QString& outerGapText);
     // A short status in the open folders window.

@@ -277,6 +277,8 @@ TEST(MapSelection, StatusTextsTellTheSelectedPinsAndTheItemsWithoutLocation) {
         in.hasMain = true;
         in.mainHasLocation = true;
         in.activeFolderPins = 250;
+        in.withMainMediaType = [](const QString& text) { return QString(text).replace("<MediaType>", "item"); };
+        in.withFolderMediaTypes = [](const QString& text) { return QString(text).replace("<MediaType>", "items"); };
         change(in);
         return in;
     };
@@ -319,5 +321,44 @@ TEST(MapSelection, StatusTextsTellTheSelectedPinsAndTheItemsWithoutLocation) {
         in.forcedFilterToolTip = QStringLiteral("At most 1,000 pins");
     }));
     EXPECT_EQ(forced, (StatusText{QStringLiteral("(Nearest) *"), QStringLiteral("At most 1,000 pins")}));
+    // Several pins selected while the limit forces filtering: the limited text, with the limit as tool tip.
+    const StatusText limited = selectionStatusText(with([](StatusInputs& in) {
+        in.count = 3;
+        in.multiEmpty = false;
+        in.filterForcedByPinLimit = true;
+        in.forcedFilterToolTip = QStringLiteral("At most 1,000 pins");
+    }));
+    EXPECT_EQ(limited, (StatusText{QStringLiteral("3 of 250 shown locations selected"), QStringLiteral("At most 1,000 pins")}));
     QLocale::setDefault(before);
+}
+
+// The items without location are named by kind: one item by the main item's word, several (or a negative count) by
+// the words of the folder's kinds.
+TEST(MapSelection, StatusTextsNameTheKindOfMediaWithoutLocation) {
+    struct Case {
+        const char* what;
+        bool mainHasLocation;
+        int64_t multiWithoutLocation;
+        int64_t adding;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"the main item", false, 0, 0, "(1 movie without location)"},
+        {"several", true, 3, 0, "(3 photos and movies without location)"},
+        {"taken away", true, 0, -2, "(-2 photos and movies without location)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatusInputs in;
+        in.hasMain = true;
+        in.mainHasLocation = c.mainHasLocation;
+        in.multiEmpty = c.multiWithoutLocation == 0 && c.adding == 0;
+        in.multiWithoutLocation = c.multiWithoutLocation;
+        in.adding = c.adding;
+        in.withMainMediaType = [](const QString& text) { return QString(text).replace("<MediaType>", "movie"); };
+        in.withFolderMediaTypes = [](const QString& text) {
+            return QString(text).replace("<MediaType>", "photos and movies");
+        };
+        EXPECT_EQ(selectionStatusText(in).text.toStdString(), c.text);
+    }
 }

@@ -50,3 +50,26 @@ TEST(HubModeQueries, EscapeTakesOneStepPerPress) {
     s.locationSearchShowsResults = true;
     EXPECT_EQ(cancelOperation(s), EscapeStep::HideLocationSearchResults);
 }
+
+// With the map shown: a track time edit goes before everything, the map's selection mode right after the search.
+TEST(HubModeQueries, EscapeOnTheMapEndsTheTimeEditFirstAndTheSelectionModeAfterTheSearch) {
+    struct Case {
+        const char* what;
+        EscapeState state;
+        EscapeStep step;
+    };
+    const Case cases[] = {
+        {"time edit over everything",
+         {.locationSearchShowsResults = true, .searchOpen = true, .infoPopoverVisible = true, .trackTimeEditing = true,
+          .mapSelectionModeOn = true},
+         EscapeStep::AbortTrackTimeEdit},
+        {"search before the selection mode", {.searchOpen = true, .mapSelectionModeOn = true}, EscapeStep::CloseSearch},
+        {"selection mode before the popover", {.infoPopoverVisible = true, .mapSelectionModeOn = true},
+         EscapeStep::EndMapSelection},
+        {"selection mode before full screen", {.mainWindowFullScreen = true, .mapSelectionModeOn = true},
+         EscapeStep::EndMapSelection},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cancelOperation(c.state), c.step) << c.what;
+    }
+}

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
@@ -65,7 +66,10 @@ public:
     QColor dragFocusColor() const override { return QColor(0, 122, 255); }
     bool isDark() const override { return false; }
     bool isMapActive() const override { return true; }
-    void showStatusText(const QString& text) override { status = text; }
+    void showStatusText(const QString& text, const QString& toolTip) override {
+        status = text;
+        statusToolTip = toolTip;
+    }
     void refreshAfterLocationChange() override { ++locationRefreshes; }
     void pinsBuilt(bool firstShowing, bool) override { builds.push_back(firstShowing); }
     void pinStatesUpdated(bool centring) override { centrings += centring ? 1 : 0; }
@@ -78,7 +82,7 @@ public:
     bool isThumbDateViewVisible() const override { return dateViewVisible; }
     bool isFullScreenInFront() const override { return fullScreenInFront; }
     void mapControlsChanged() override { ++controlChanges; }
-    bool isTrackTimeBeingEdited() const override { return false; }
+    QSet<QString> previewTrackKeys() const override { return trackKeys; }
 
     void undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>& pics) override {
         if (pics) {
@@ -110,6 +114,8 @@ public:
     std::vector<MySinglePic*> all;
     mutable platform::UndoManager undo;
     QString status;
+    QString statusToolTip;
+    QSet<QString> trackKeys;
     int locationRefreshes = 0;
     std::vector<bool> builds;
     int centrings = 0;
@@ -234,7 +240,7 @@ TEST_F(MapPinsControllerTest, PinsOfTheActiveFolderFollowTheSelectionWithoutNewP
     EXPECT_TRUE(controller().pinFor(c)->isMultiSelected);
     EXPECT_EQ(controller().selectedLocations(), 2);
     EXPECT_EQ(m_hub.centrings, centringsBefore + 1);
-    EXPECT_EQ(m_hub.status.toStdString(), "2 of 3 locations selected (and 1 item without location)");
+    EXPECT_EQ(m_hub.status.toStdString(), "2 of 3 locations selected (and 1 photo without location)");
     // The same main item again: its pin is marked already, the camera stays.
     controller().picSelectionChanged();
     EXPECT_EQ(m_hub.centrings, centringsBefore + 1);
@@ -808,4 +814,105 @@ TEST_F(MapPinsControllerTest, EnablingHasGatesAndTheDisabledMapIsVeiledUnlessItT
     EXPECT_FALSE(m_hub.veiled);
     controller().hideSearchResultAnno();
     EXPECT_TRUE(m_hub.veiled);
+}
+
+// While new times are previewed the selected folder's pins that take part stay active and the others are greyed:
+// during a track time edit those placed by an edited track take part; during the thumb date view's preview the
+// selected items do. Pins of other folders are left to the usual rules. The start and the end of a preview redraw
+// the pins at once.
+TEST_F(MapPinsControllerTest, PreviewsOfNewTimesGreyThePinsLeftOut) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
+    MySinglePic& b = item("b.jpg", Coordinate{46.01, 14.0});
+    MySinglePic& c = item("c.jpg", Coordinate{46.02, 14.0});
+    MySinglePic& d = item("d.jpg", Coordinate{46.03, 14.0}, &m_other);
+    c.setLocAddedByTrackKey(QStringLiteral("track-1"));
+    m_hub.main = &a;
+    m_hub.multi = {&a, &b};
+    m_hub.FakeHub::defaults.setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(2));
+    controller().showAnnotationsForSelectedFolder();
+    struct Case {
+        const char* what;
+        bool dateView;
+        QSet<QString> trackKeys;
+        std::array<int64_t, 4> states;   // a, b, c, d
+    };
+    const Case cases[] = {
+        {"no preview", false, {}, {0, 0, 0, 0}},
+        {"the thumb date view's preview", true, {}, {-1, -1, 1, 0}},
+        {"a track time edit", false, {QStringLiteral("track-1")}, {1, 1, -1, 0}},
+        {"a track time edit during the date view", true, {QStringLiteral("track-2")}, {1, 1, 1, 0}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        m_hub.dateViewVisible = t.dateView;
+        m_hub.trackKeys = t.trackKeys;
+        t.trackKeys.isEmpty() ? controller().thumbDragWillStart() : controller().didChangeTrackTimeEdit();
+        const std::array<MySinglePic*, 4> pics{&a, &b, &c, &d};
+        for (size_t i = 0; i < pics.size(); ++i) {
+            EXPECT_EQ(controller().deactivationStateDuringPreview(*pics[i]), t.states[i]) << i;
+            EXPECT_EQ(controller().pinFor(*pics[i])->deactivationStateDuringPreview, t.states[i]) << i;
+        }
+        // The unselected pin of the folder is drawn at the back while it is greyed.
+        ASSERT_TRUE(drawnPin(c));
+        EXPECT_EQ(drawnPin(c)->zPriority, t.states[2] == 1 ? 0.0 : 500.0);
+        EXPECT_EQ(controller().isPicExcludedFromActive(c), t.states[2] == 1);
+    }
+}
+
+// The status line names the kind of the items without location and, while the pin limit forces filtering, carries
+// the limit as its tool tip.
+TEST_F(MapPinsControllerTest, TheStatusNamesTheMediaKindAndTellsThePinLimit) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
+    MySinglePic& movie = item("m.mov", std::nullopt, nullptr, DateSource::MovieHeaderCreation);
+    m_hub.main = &movie;
+    controller().showAnnotationsForSelectedFolder();
+    controller().updateSelectionStatusWithCount(0);
+    EXPECT_EQ(m_hub.status.toStdString(), "(1 movie without location)");
+    EXPECT_TRUE(m_hub.statusToolTip.isEmpty());
+
+    // 501 shown items reach the limit of 500: two selected pins get the limited text and the limit as tool tip.
+    for (int i = 0; i < 500; ++i) {
+        item(QStringLiteral("n%1.jpg").arg(i), Coordinate{46.0 + 0.001 * (i + 1), 14.03});
+    }
+    m_hub.FakeHub::defaults.setValue(QStringLiteral("locationPinLimit"), 1);
+    m_hub.main = &a;
+    m_hub.multi = {&a, m_hub.all.back()};
+    controller().showAnnotationsForSelectedFolder();
+    ASSERT_TRUE(controller().shouldForceFilter());
+    controller().updateSelectionStatusWithCount(2);
+    EXPECT_TRUE(m_hub.status.contains(QStringLiteral("shown locations selected"))) << m_hub.status.toStdString();
+    EXPECT_EQ(m_hub.statusToolTip, controller().forceFilterStatusText());
+    EXPECT_FALSE(m_hub.statusToolTip.isEmpty());
+}
+
+// The main pin shows the move handle only while moving is on, the thumb date view previews no dates and no track time
+// is being edited; the edit's start and end redraw it.
+TEST_F(MapPinsControllerTest, TheMoveHandleWaitsForTheDateViewAndTheTrackTimeEdit) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
+    item("b.jpg", Coordinate{46.1, 14.1});
+    a.setLocAddedByTrackKey(QStringLiteral("track-1"));   // the edited track's: its pin stays active
+    m_hub.main = &a;
+    controller().showAnnotationsForSelectedFolder();
+    const QImage dot = drawnPin(a)->image;
+    controller().setMovingOn(true);
+    const QImage handle = drawnPin(a)->image;
+    ASSERT_NE(handle, dot);
+    struct Case {
+        const char* what;
+        bool dateView;
+        QSet<QString> trackKeys;
+        bool handle;
+    };
+    const Case cases[] = {
+        {"a track time edit", false, {QStringLiteral("track-1")}, false},
+        {"the edit ended", false, {}, true},
+        {"the thumb date view", true, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_hub.dateViewVisible = c.dateView;
+        m_hub.trackKeys = c.trackKeys;
+        controller().didChangeTrackTimeEdit();
+        EXPECT_EQ(drawnPin(a)->image, c.handle ? handle : dot);
+    }
 }

@@ -20,6 +20,12 @@
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 #include "sidebar/FolderOutlineModel.h"
+#include "grid/VQSView.h"
+#include "shell/commands/CommandId.h"
+#include "shell/window/DragSessionOverlay.h"
+#include "tests/shell/DragTestSupport.h"
+#include "timeline/view/DraggingSession.h"
+#include <QtWidgets/QScrollBar>
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -394,4 +400,83 @@ TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
     expectAt(*google, nearest, 1e-9);
     EXPECT_TRUE(waitUntil([&] { return google->spDateTimeModified() == snappedTime; }));
     defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(0));
+}
+
+// A grid thumbnail dragged beside the map it is split with: over the map the drag shows the item's pin with its tip
+// on the pointer, and let go there the item takes the location under the pointer and its pin stands at once; one
+// undo step takes it back.
+TEST(MapPlacing, AGridThumbnailLetGoOverTheMapTakesTheLocationAndShowsItsPin) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    platform::UserDefaults::standard().setValue(QStringLiteral("locationAutoCam"), QVariant::fromValue<qint64>(0));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"jpeg/Google.jpg", "jpeg/Canon.jpg", "gpx/gpxpy_cerknicko-jezero.gpx"}) {
+        ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), dir.path()).isEmpty()) << name;
+    }
+    AppController controller;
+    ASSERT_NO_FATAL_FAILURE(openPlacingFolder(controller, dir.path(), 2));
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    MySinglePic* canon = nullptr;
+    MySinglePic* google = nullptr;
+    for (MySinglePic* pic : timeline.source_filtered()) {
+        (pic->position() ? google : canon) = pic;
+    }
+    ASSERT_TRUE(canon && google);
+    controller.perform(CommandId::ToggleSplits, MainNavigation::kSplitGridMap);
+    MapPlaceController* place = controller.mapPlace();
+    ASSERT_NE(place, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return place->mapView() && place->mapView()->isVisible() && place->isMapActive(); }));
+    MyLocationController& map = place->locationController();
+    ASSERT_TRUE(waitUntil([&] { return map.pinFor(*google) != nullptr; }, 10000));
+    VQSView* grid = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+        return grid && grid->isVisible() && grid->theTimelineView().source_filtered().size() == 2;
+    }));
+    timeline.selectThumbRemovingMultiSelection_redrawing(canon);
+    QCoreApplication::processEvents();
+    grid->doItemsLayout();
+    QCoreApplication::processEvents();
+
+    const auto& shown = grid->theTimelineView().source_filtered();
+    const int64_t index = std::find(shown.begin(), shown.end(), canon) - shown.begin();
+    ASSERT_LT(index, static_cast<int64_t>(shown.size()));
+    const QRectF thumb = grid->geometry().thumbFrame(index, grid->columns());
+    QWidget& port = *grid->viewport();
+    const QPointF press(thumb.center().x(), thumb.center().y() - grid->verticalScrollBar()->value());
+    MapView& view = *place->mapView();
+    const QPointF target = view.rect().center();
+    const QPointF targetGlobal = view.mapToGlobal(target);
+    const GeoCoordinate expected = view.coordinateAt(target);
+    mouse(port, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    mouse(port, QEvent::MouseMove, press + QPointF(12, 12), Qt::LeftButton);
+    mouse(port, QEvent::MouseMove, port.mapFromGlobal(targetGlobal), Qt::LeftButton);
+    DragSessionOverlay* overlay = controller.dragSessionOverlay();
+    ASSERT_TRUE(overlay && overlay->session() && overlay->session()->isRunning());
+    const DraggingSession& session = *overlay->session();
+    EXPECT_TRUE(session.isActive());
+    ASSERT_TRUE(session.activePinTip());
+    EXPECT_NEAR(session.activePinTip()->x(), targetGlobal.x(), 0.5);
+    EXPECT_NEAR(session.activePinTip()->y(), targetGlobal.y(), 0.5);
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<DraggingSession::Layer> layers = session.layersAt(overlay->now());
+        return std::any_of(layers.begin(), layers.end(), [](const DraggingSession::Layer& l) { return l.isPin; });
+    }));
+    // Back over the grid the pictures come again.
+    mouse(port, QEvent::MouseMove, press, Qt::LeftButton);
+    EXPECT_FALSE(session.isActive());
+    mouse(port, QEvent::MouseMove, port.mapFromGlobal(targetGlobal), Qt::LeftButton);
+    mouse(port, QEvent::MouseButtonRelease, port.mapFromGlobal(targetGlobal), Qt::NoButton);
+
+    ASSERT_TRUE(waitUntil([&] { return canon->position().has_value(); }));
+    expectAt(*canon, expected, 1e-6);
+    EXPECT_FALSE(session.isRunning());
+    const MapPin* pin = map.pinFor(*canon);
+    ASSERT_NE(pin, nullptr);
+    EXPECT_TRUE(std::any_of(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) { return d.id == pin->id(); }));
+    EXPECT_EQ(controller.uManager()->undoActionName(), platform::localized(QStringLiteral("addLocationByDnD_s")));
+    controller.perform(QStringLiteral("undo:"));
+    EXPECT_FALSE(canon->position().has_value());
+    EXPECT_TRUE(waitUntil([&] { return map.pinFor(*canon) == nullptr; }));
 }

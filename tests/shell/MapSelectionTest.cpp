@@ -17,6 +17,7 @@
 #include "shell/commands/CommandId.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "shell/window/PlaceholderNavigationViews.h"
 #include "folders/MySingleFolder.h"
 #include "map/widget/MapRadiusPanel.h"
 #include "map/widget/MapSelectionLayer.h"
@@ -257,6 +258,83 @@ TEST_F(MapSelectionShell, ARectangleDraggedOverPinsSelectsThemAndShiftAddsToTheS
     EXPECT_TRUE(select.isRectSelectionEnabled());
     selTestKey(view(), QEvent::KeyRelease, Qt::Key_Alt, Qt::MetaModifier | Qt::AltModifier);
     EXPECT_FALSE(select.isRectSelectionEnabled());
+}
+
+// Beside a grid split with the map the selection follows the rectangle while it is dragged, not only at the release:
+// the grid shows the pins taken as they are taken; a pin left again leaves the selection during the same drag.
+TEST_F(MapSelectionShell, ASplitGridFollowsTheRectangleWhileItIsDragged) {
+    m_controller->perform(CommandId::ToggleSplits, MainNavigation::kSplitGridMap);
+    ASSERT_TRUE(waitUntil([&] {
+        return m_controller->mainWindowController()->navigationViews().splitType() == 3 && view().isVisible() &&
+               place().isMapActive() && view().width() >= 300;
+    }, 10000));
+    view().setRegion({{47.0, 4.0}, 22.0, 30.0}, false);
+    ASSERT_TRUE(waitUntil([&] { return view().pins().size() == 3; }));
+    timeline().selectThumbRemovingMultiSelection_redrawing(item("Canon.jpg"));
+    MapSelectionController& select = selection();
+    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 1);
+    ASSERT_TRUE(select.isRectSelectionEnabled());
+    MapSelectionLayer& layer = *select.layer();
+
+    // A rectangle first around Apple alone, then grown over Google, then shrunk back to Apple.
+    const QPointF apple = tipOf("Apple.jpg");
+    const QPointF google = tipOf("Google.jpg");
+    ASSERT_FALSE(QRectF(apple - QPointF(20, 20), apple + QPointF(20, 20)).contains(google));
+    // From the north-east of Apple (Sheffield) towards the south-west, where Google (Madrid) lies.
+    ASSERT_LT(google.x(), apple.x());
+    ASSERT_GT(google.y(), apple.y());
+    const QPointF from = apple + QPointF(20, -20);
+    const QPointF aroundApple = apple + QPointF(-20, 20);
+    const QPointF around = google + QPointF(-20, 20);
+    std::vector<std::string> both{"Apple.jpg", "Google.jpg"};
+    if (QRectF(from, around).normalized().contains(tipOf("Ricoh2.jpg"))) {
+        both.push_back("Ricoh2.jpg");
+    }
+    selTestMouse(layer, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    const auto dragTo = [&](QPointF to) { selTestMouse(layer, QEvent::MouseMove, to, Qt::LeftButton, Qt::NoModifier); };
+    const auto selectedNow = [&] {
+        std::vector<std::string> names;
+        for (MySinglePic* pic : timeline().multiSelectionNEW()) {
+            names.push_back(pic->spName().toStdString());
+        }
+        if (MySinglePic* main = timeline().picSelection(); main && !timeline().multiSelectionNEW().contains(main)) {
+            names.push_back(main->spName().toStdString());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    struct Step {
+        const char* what;
+        QPointF to;
+        std::vector<std::string> selected;
+    };
+    const Step steps[] = {
+        {"around Apple", aroundApple, {"Apple.jpg"}},
+        {"over Google too", around, both},
+        {"back to Apple", aroundApple, {"Apple.jpg"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        dragTo(step.to);
+        EXPECT_EQ(selectedNow(), step.selected);
+    }
+    selTestMouse(layer, QEvent::MouseButtonRelease, aroundApple, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Apple.jpg"}));
+}
+
+// Escape reaching the application while the map shows ends its rectangle selection, then its radius selection, one
+// per press, and leaves the selection as it was.
+TEST_F(MapSelectionShell, EscapeEndsTheMapsSelectionModes) {
+    MapSelectionController& select = selection();
+    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 1);
+    ASSERT_TRUE(select.isRectSelectionEnabled());
+    m_controller->perform(CommandId::CancelOperation, 0);
+    EXPECT_FALSE(select.isRectSelectionEnabled());
+    EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Google.jpg"}));
+    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 0);
+    ASSERT_TRUE(select.isRadiusSelectionEnabled());
+    m_controller->perform(CommandId::CancelOperation, 0);
+    EXPECT_FALSE(select.isRadiusSelectionEnabled());
 }
 
 TEST_F(MapSelectionShell, TheRadiusSelectsThePinsAroundTheMainPinAndSelectAllTakesTheLocatedItems) {

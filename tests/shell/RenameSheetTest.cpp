@@ -1,4 +1,5 @@
 #include "shell/AppController.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "shell/window/MainWindow.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/runs/PreSaveAlertSheet.h"

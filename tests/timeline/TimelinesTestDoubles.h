@@ -68,6 +68,7 @@ public:
     int64_t selectedFolderMode() const override { return folderMode; }
     bool isFspOrVqsFspInFront() const override { return fullScreen; }
     bool isVqsSelectionModeVisible() const override { return gridSelectionMode; }
+    std::optional<MapDragPin> mapDragPinAt(double, double, const MySinglePic&) override { return std::nullopt; }
     MyTimeline* fullScreenPreviewTimeline() const override { return previewTimeline; }
     void fspShowFilterStatus() override { ++filterStatusShown; }
     void buildNewSource() override {

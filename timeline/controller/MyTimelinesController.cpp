@@ -21,6 +21,7 @@ std::vector<MySinglePic*> toVector(const PicSet& pics) { return {pics.begin(), p
 class HublessTimelines final : public TimelinesHub {
 public:
     void folderDropRefused() override {}
+    std::optional<MapDragPin> mapDragPinAt(double, double, const MySinglePic&) override { return std::nullopt; }
 };
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "timeline/controller/DropDateChange.h"
 
 #include <QtCore/QPointF>
+#include <QtGui/QImage>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class DraggingSession;
@@ -57,6 +59,16 @@ public:
         return {};
     }
     virtual void selectionDragEndedOffMap() {}
+    // The same drag hovering the map at a screen point: the pin that the drag shows there in place of its pictures
+    // (the main item's head in its folder colour, the needle below it with its tip in the needle's picture); none
+    // away from the map.
+    struct MapDragPin {
+        QImage head;
+        QImage foot;
+        QPointF tip;
+    };
+    [[nodiscard]] virtual std::optional<MapDragPin> mapDragPinAt(double globalX, double globalY,
+                                                                 const MySinglePic& main) = 0;
     // Express imports (folders taken in without their metadata) in progress.
     [[nodiscard]] virtual int64_t expressImportsRunning() const { return 0; }
     // Imports pause while the keyboard move runs (no rebuild from an import lands between two steps); the

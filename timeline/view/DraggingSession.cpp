@@ -20,17 +20,19 @@ void DraggingSession::begin(Start start) {
         m_start.time = m_hooks.now();
     }
     m_pointer = m_start.pointer;
+    m_snap = {};
     m_running = !m_start.items.empty();
     if (m_hooks.changed) {
         m_hooks.changed();
     }
 }
 
-void DraggingSession::refreshPosition(const QPointF& pointer) {
+void DraggingSession::refreshPosition(const QPointF& pointer, const QPointF& snapCorrection) {
     if (!m_running) {
         return;
     }
     m_pointer = pointer;
+    m_snap = snapCorrection;
     if (m_hooks.changed) {
         m_hooks.changed();
     }
@@ -57,9 +59,10 @@ void DraggingSession::endDraggingSession() {
     }
     const bool wasRunning = m_running;
     m_running = false;
-    m_active = false;
-    m_activeImage = QImage();
     m_start.items.clear();
+    m_active = false;
+    m_activeImage = {};
+    m_singleImage = {};
     if (wasRunning && m_hooks.changed) {
         m_hooks.changed();
     }
@@ -100,65 +103,27 @@ QPointF DraggingSession::badgeOrigin(Type type, QSizeF badge, QSizeF image, doub
     return origin;
 }
 
-void DraggingSession::setIsActive(bool active) {
-    if (active == m_active) {
-        return;
-    }
-    m_active = active;
-    if (m_running && m_hooks.changed) {
-        m_hooks.changed();
-    }
-}
-
-QRectF DraggingSession::dragImageLayerFrame() const {
-    if (m_start.items.empty()) {
-        return {};
-    }
-    const QSizeF size = m_start.items.front().frame.size();
-    const double w = size.width();
-    const double h = size.height();
-    const QPointF m = m_pointer;
-    QPointF topLeft;
-    switch (m_start.type) {
-    case Type::Grid: topLeft = {m.x() + 10.0, m.y() + 10.0 - xTraPadding()}; break;
-    case Type::Timeline: topLeft = {m.x() - roundedHalf(w), m.y() - (h - roundedHalf(h))}; break;
-    case Type::Other: {
-        const double e = m_start.pinShadowExtension * 0.5;
-        topLeft = {m.x() - (roundedHalf(w) - 1.0) + e, m.y() - (h - roundedHalf(h) + 4.0 - e)};
-        break;
-    }
-    }
-    return {topLeft, size};
-}
-
-QRectF DraggingSession::activeImageFrame(const QRectF& imageFrame) const {
-    const QSizeF size = m_activeImage.deviceIndependentSize();
-    const double bottom = imageFrame.bottom() + 22.0 - m_start.pinShadowExtension;
-    return {QPointF(imageFrame.left(), bottom - size.height()), size};
-}
-
 std::vector<DraggingSession::Layer> DraggingSession::layersAt(double time) const {
     std::vector<Layer> layers;
     if (!m_running) {
         return layers;
     }
-    const double progress = std::clamp((time - m_start.time) / collapseDuration(), 0.0, 1.0);
-    if (m_active && progress >= 1.0) {
-        // Gathered: the main picture alone stands for the drag, the pin below it.
+    if (m_active && !isCollapsing(time)) {
         Layer single;
         single.frame = dragImageLayerFrame();
-        single.image = &m_start.items.front().image;
+        single.image = m_singleImage.isNull() ? &m_start.items.front().image : &m_singleImage;
         single.isMain = true;
         layers.push_back(single);
-        if (!m_activeImage.isNull()) {
-            Layer pin;
-            pin.frame = activeImageFrame(single.frame);
-            pin.image = &m_activeImage;
-            pin.isActiveImage = true;
-            layers.push_back(pin);
+        if (const QRectF pin = activeLayerFrame(); !pin.isNull()) {
+            Layer foot;
+            foot.frame = pin;
+            foot.image = &m_activeImage;
+            foot.isPin = true;
+            layers.push_back(foot);
         }
         return layers;
     }
+    const double progress = std::clamp((time - m_start.time) / collapseDuration(), 0.0, 1.0);
     const double eased = platform::easeInCurve().valueForProgress(progress);
     const QPointF target = collapseTarget();
     // The whole pile keeps its place relative to the pointer.
@@ -176,4 +141,81 @@ std::vector<DraggingSession::Layer> DraggingSession::layersAt(double time) const
         layers.push_back(layer);
     }
     return layers;
+}
+
+void DraggingSession::setActiveImage(QImage image, QPointF tip) {
+    m_activeImage = std::move(image);
+    m_activeTip = tip;
+    if (m_running && m_active && m_hooks.changed) {
+        m_hooks.changed();
+    }
+}
+
+void DraggingSession::setIsActive(bool active) { setIsActive(active, m_singleImage); }
+
+void DraggingSession::setIsActive(bool active, QImage singleImage) {
+    if (!active) {
+        singleImage = {};
+    }
+    if (active == m_active && singleImage.cacheKey() == m_singleImage.cacheKey()) {
+        return;
+    }
+    m_active = active;
+    m_singleImage = std::move(singleImage);
+    if (m_running && m_hooks.changed) {
+        m_hooks.changed();
+    }
+}
+
+QRectF DraggingSession::dragImageLayerFrame() const {
+    if (!m_running || m_start.items.empty()) {
+        return {};
+    }
+    const QSizeF size = m_singleImage.isNull() ? m_start.items.front().frame.size()
+                                               : m_singleImage.deviceIndependentSize();
+    const double w = size.width();
+    const double h = size.height();
+    const QPointF m = m_pointer;
+    if (!m_singleImage.isNull()) {
+        // Thumbnails over the map: the pin's tip on the pointer.
+        const double pinHeight = m_activeImage.deviceIndependentSize().height();
+        const double bottom = m.y() - m_activeTip.y() + pinHeight - 22.0 + m_start.pinShadowExtension;
+        return {QPointF(m.x() - m_activeTip.x(), bottom - h), size};
+    }
+    QPointF topLeft;
+    switch (m_start.type) {
+    case Type::Grid:
+        // 10 points right of and below the pointer, raised by the grid's padding.
+        topLeft = {m.x() + 10.0, m.y() + 10.0 - xTraPadding()};
+        break;
+    case Type::Timeline:
+        topLeft = {m.x() - roundedHalf(w), m.y() - (h - roundedHalf(h))};
+        break;
+    case Type::Other: {
+        // Centred on the pointer, a point to the right and four up, moved by half the shadow's room; then onto the
+        // track the pin snaps to.
+        const double e = m_start.pinShadowExtension * 0.5;
+        topLeft = QPointF(m.x() - (roundedHalf(w) - 1.0) + e, m.y() - (h - roundedHalf(h) + 4.0) + e) + m_snap;
+        break;
+    }
+    }
+    return {topLeft, size};
+}
+
+QRectF DraggingSession::activeLayerFrame() const {
+    const QRectF single = dragImageLayerFrame();
+    if (!m_active || m_activeImage.isNull() || single.isNull()) {
+        return {};
+    }
+    const QSizeF size = m_activeImage.deviceIndependentSize();
+    const double bottom = single.bottom() + 22.0 - m_start.pinShadowExtension;
+    return {QPointF(single.left(), bottom - size.height()), size};
+}
+
+std::optional<QPointF> DraggingSession::activePinTip() const {
+    const QRectF pin = activeLayerFrame();
+    if (pin.isNull()) {
+        return std::nullopt;
+    }
+    return pin.topLeft() + m_activeTip;
 }

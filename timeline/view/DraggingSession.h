@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The application's own picture of a drag of thumbnails, drawn over the whole window rather than inside the view the
@@ -32,7 +33,7 @@ public:
         QPointF pointer;
         int64_t selectionCount = 0;         // the folder's media in folder mode, else the multi-selection (0 alone)
         double gridRowBottomPadding = 0.0;  // the padding below the main grid's last row
-        double pinShadowExtension = 0.0;    // location drags beside the map in the grid's split: 10 points
+        double pinShadowExtension = 0.0;    // pin drags beside a split grid whose pins cast shadows: 10 points
         double time = 0.0;                  // seconds (the hooks' clock replaces it)
     };
     struct Hooks {
@@ -44,8 +45,9 @@ public:
     explicit DraggingSession(Hooks hooks = {}) : m_hooks(std::move(hooks)) {}
 
     void begin(Start start);
-    // The pointer moved: the pile keeps its place relative to it.
-    void refreshPosition(const QPointF& pointer);
+    // The pointer moved: the pile keeps its place relative to it. `snapCorrection`: the shift that puts a dragged
+    // pin onto the track it snaps to (the single picture of a pin drag follows it).
+    void refreshPosition(const QPointF& pointer, const QPointF& snapCorrection = {});
     // The operation a drop here would perform (1 copy); the cursor changes only when it does.
     void setDragOperation(uint64_t operation);
     void endDraggingSession();
@@ -58,20 +60,26 @@ public:
     [[nodiscard]] int64_t selectionCount() const { return m_start.selectionCount; }
     [[nodiscard]] const std::vector<Item>& items() const { return m_start.items; }
 
-    // Active mode (location drags): once the pictures have gathered, the main picture alone follows the pointer, with
-    // the count badge and the active image (the pin) hanging below its bottom left corner. Set before or during the
-    // drag; the end of the drag clears both.
-    void setActiveImage(QImage image) { m_activeImage = std::move(image); }
-    [[nodiscard]] const QImage& activeImage() const { return m_activeImage; }
+    // Location drags: the pin hanging below the dragged picture (`activeImage`) and the active mode in which, once
+    // gathered, the pile gives way to the main item's single picture (with the count badge) carrying that pin. A drag
+    // of thumbnails turns active while it hovers the map and back when it leaves; `singleImage`, when given, stands
+    // for the main item there (its pin head), placed so that the pin's tip stands on the pointer, where the drop of
+    // thumbnails places the items.
+    // `tip`: where the pin's tip lies in its picture (points).
+    void setActiveImage(QImage image, QPointF tip);
     void setIsActive(bool active);
+    void setIsActive(bool active, QImage singleImage);
     [[nodiscard]] bool isActive() const { return m_active; }
-    // Where that single picture stands for the pointer (global): for grid drags its top left corner 10 points right
-    // of and below the pointer (raised by xTraPadding); for strip drags centred on the pointer; for other drags
-    // with its bottom left corner a little left of and below the pointer, moved by half the pin's shadow extension.
+    [[nodiscard]] const QImage& activeImage() const { return m_activeImage; }
+    // Where the single picture of the active mode stands for the current pointer (drawn once the pile has gathered).
     [[nodiscard]] QRectF dragImageLayerFrame() const;
-    // The active image below the single picture at `imageFrame`: its bottom 22 points (less the pin's shadow
-    // extension) under the picture's bottom, its left edge on the picture's.
-    [[nodiscard]] QRectF activeImageFrame(const QRectF& imageFrame) const;
+    // The pin below it: its left edge on the picture's, its bottom 22 points below the picture's bottom (less the
+    // shadow's room); and where a drop lets the pin's tip into the map.
+    [[nodiscard]] QRectF activeLayerFrame() const;
+    // Where the active pin's tip stands for the current pointer: where a drop places the items.
+    [[nodiscard]] std::optional<QPointF> activePinTip() const;
+    // The kind the single picture is placed by: the drag's own, or a pin drag's while thumbnails hover the map.
+    [[nodiscard]] Type singleImageType() const { return m_singleImage.isNull() ? m_start.type : Type::Other; }
 
     // Grid drags are raised by the grid's bottom padding less 6 points (none without padding).
     [[nodiscard]] double xTraPadding() const;
@@ -87,7 +95,7 @@ public:
     // Where the count badge stands on a picture of `imageSize` (in the picture's coordinates).
     [[nodiscard]] static QPointF badgeOrigin(Type type, QSizeF badgeSize, QSizeF imageSize, double xTraPadding);
     [[nodiscard]] QPointF badgeOrigin(QSizeF badgeSize, QSizeF imageSize) const {
-        return badgeOrigin(type(), badgeSize, imageSize, xTraPadding());
+        return badgeOrigin(m_active ? singleImageType() : type(), badgeSize, imageSize, xTraPadding());
     }
 
     struct Layer {
@@ -95,18 +103,21 @@ public:
         const QImage* image = nullptr;
         double opacity = 1.0;
         bool isMain = false;   // the top picture: the badge goes on it
-        bool isActiveImage = false;   // the pin of active mode
+        bool isPin = false;    // the active mode's pin
     };
     // What is drawn at `time`, back to front: the other items (later items below earlier ones), then the main item;
-    // in active mode, once gathered, the main item's picture alone and the active image.
+    // in the active mode, once gathered, the single picture and its pin.
     [[nodiscard]] std::vector<Layer> layersAt(double time) const;
 
 private:
     Hooks m_hooks;
     Start m_start;
     QPointF m_pointer;
+    QPointF m_snap;
     uint64_t m_operation = 0;
     bool m_running = false;
     bool m_active = false;
     QImage m_activeImage;
+    QPointF m_activeTip;
+    QImage m_singleImage;
 };

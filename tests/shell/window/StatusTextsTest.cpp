@@ -20,7 +20,10 @@ public:
         shown = QStringLiteral("selection");
         return true;
     }
-    void showText(const QString& text) override { shown = text; }
+    void showText(const QString& text, const QString& toolTip) override {
+        shown = text;
+        shownToolTip = toolTip;
+    }
     void showSummary(const QString& text, int64_t folderCount) override {
         shown = text;
         shownFolderCount = folderCount;
@@ -31,6 +34,7 @@ public:
     bool mapActive = false;
     bool singleMode = false;
     QString shown;
+    QString shownToolTip;
     int64_t shownFolderCount = -1;
     QStringList foldersWindow;
 };
@@ -67,7 +71,10 @@ TEST(StatusTexts, MapWritesItsOwnTextAndAnEmptyTextBringsTheSummaryBack) {
     texts.setStatusTextString(QStringLiteral("1 of 2 selected"));
     EXPECT_EQ(host.shown, QStringLiteral("1 of 2 selected"));
     host.mapActive = true;
+    texts.setMapStatusText(QStringLiteral("3 locations *"), QStringLiteral("only 3 of 9 locations are shown"));
+    EXPECT_EQ(host.shownToolTip, QStringLiteral("only 3 of 9 locations are shown"));
     texts.setMapStatusText(QStringLiteral("3 locations"));
+    EXPECT_TRUE(host.shownToolTip.isEmpty());
     texts.setStatusTextString(QStringLiteral("2 of 2 selected"));
     texts.updateStatusTextDuringDrag(QStringLiteral("between folders"));
     EXPECT_EQ(host.shown, QStringLiteral("3 locations"));

@@ -130,49 +130,90 @@ TEST(DraggingSession, CopyCursorOnlyOnChanges) {
     EXPECT_TRUE(session.layersAt(1.0).empty());
 }
 
-// Active mode: once gathered, the main picture alone follows the pointer, placed by the kind of drag, with the pin
-// hanging below its bottom left corner; before the pictures have gathered, and outside active mode, the pile stays.
-// The end of the drag leaves active mode and forgets the pin.
-TEST(DraggingSession, ActiveModeShowsTheMainPictureAndItsPin) {
+namespace {
+
+QImage pictureOf(QSizeF points) {
+    QImage image(points.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    return image;
+}
+
+} // namespace
+
+// The active mode of location drags: once gathered, the single picture stands by the drag's kind (grid: 10 points
+// right of and below the pointer, raised by the padding; strip: centred; pin: centred, a point right and four up,
+// moved by half the shadow's room and by the track snap), the pin hanging below its left edge 22 points under its
+// bottom (less the shadow's room). Thumbnails over the map show the item's head with its pin's tip on the pointer.
+TEST(DraggingSession, TheActivePinFollowsThePointer) {
+    const QImage foot = pictureOf({20.0, 24.0});
+    const QPointF tip(8.5, 19.0);
     struct Case {
         const char* name;
         Type type;
         double padding;
-        double extension;
-        QPointF topLeft;   // of the 126 x 84 picture, pointer at (510, 430)
+        double shadow;
+        QPointF snap;
+        bool head;   // thumbnails over the map
+        QRectF single;
+        QPointF pinTip;
     };
+    // The pointer ends at (600, 500); the main picture is 126 x 84, the head 20 x 18.
     const Case cases[] = {
-        {"grid", Type::Grid, 16.0, 0.0, {520.0, 430.0}},
-        {"grid without padding", Type::Grid, 0.0, 0.0, {520.0, 440.0}},
-        {"strip", Type::Timeline, 0.0, 0.0, {447.0, 388.0}},
-        {"location", Type::Other, 0.0, 0.0, {448.0, 384.0}},
-        {"location beside the map", Type::Other, 0.0, 10.0, {453.0, 389.0}},
+        {"grid", Type::Grid, 16.0, 0.0, {}, false, {610.0, 500.0, 126.0, 84.0}, {618.5, 601.0}},
+        {"strip", Type::Timeline, 0.0, 0.0, {}, false, {537.0, 458.0, 126.0, 84.0}, {545.5, 559.0}},
+        {"pin", Type::Other, 0.0, 0.0, {}, false, {538.0, 454.0, 126.0, 84.0}, {546.5, 555.0}},
+        {"pin beside the shadowed grid, snapped", Type::Other, 0.0, 10.0, {3.0, -2.0}, false,
+         {546.0, 457.0, 126.0, 84.0}, {554.5, 548.0}},
+        {"grid over the map", Type::Grid, 16.0, 0.0, {}, true, {591.5, 465.0, 20.0, 18.0}, {600.0, 500.0}},
     };
-    QImage pin(20, 30, QImage::Format_ARGB32_Premultiplied);
-    pin.fill(Qt::red);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DraggingSession session;
         DraggingSession::Start s = start(c.type, 3, 3, c.padding);
-        s.pinShadowExtension = c.extension;
-        session.begin(std::move(s));
-        session.setActiveImage(pin);
-        session.setIsActive(true);
-        session.refreshPosition(QPointF(510.0, 430.0));
-        EXPECT_EQ(session.layersAt(0.05).size(), 3U);   // still gathering
-        const std::vector<DraggingSession::Layer> layers = session.layersAt(1.0);
-        ASSERT_EQ(layers.size(), 2U);
-        EXPECT_EQ(layers[0].frame, QRectF(c.topLeft, QSizeF(126.0, 84.0)));
-        EXPECT_TRUE(layers[0].isMain);
-        EXPECT_EQ(layers[0].image, &session.items().front().image);
-        EXPECT_TRUE(layers[1].isActiveImage);
-        EXPECT_EQ(layers[1].frame, QRectF(c.topLeft.x(), c.topLeft.y() + 84.0 + 22.0 - c.extension - 30.0, 20.0, 30.0));
-
-        session.setIsActive(false);
-        EXPECT_EQ(session.layersAt(1.0).size(), 3U);
-        session.setIsActive(true);
-        session.endDraggingSession();
-        EXPECT_FALSE(session.isActive());
-        EXPECT_TRUE(session.activeImage().isNull());
+        s.pinShadowExtension = c.shadow;
+        for (DraggingSession::Item& item : s.items) {
+            item.image = pictureOf(item.frame.size());
+        }
+        session.setActiveImage(foot, tip);
+        if (!c.head) {
+            session.setIsActive(true);   // set before the drag begins, as location drags do
+        }
+        session.begin(s);
+        session.refreshPosition({600.0, 500.0}, c.snap);
+        if (c.head) {
+            session.setIsActive(true, pictureOf({20.0, 18.0}));
+        }
+        ASSERT_TRUE(session.isActive());
+        EXPECT_EQ(session.dragImageLayerFrame(), c.single);
+        ASSERT_TRUE(session.activePinTip());
+        EXPECT_EQ(*session.activePinTip(), c.pinTip);
+        // While gathering the pile is drawn as before; afterwards only the picture and its pin.
+        EXPECT_EQ(session.layersAt(0.05).size(), 3u);
+        const std::vector<DraggingSession::Layer> gathered = session.layersAt(1.0);
+        ASSERT_EQ(gathered.size(), 2u);
+        EXPECT_EQ(gathered[0].frame, c.single);
+        EXPECT_TRUE(gathered[0].isMain);
+        EXPECT_TRUE(gathered[1].isPin);
+        EXPECT_EQ(gathered[1].frame, session.activeLayerFrame());
+        EXPECT_EQ(gathered[1].image->cacheKey(), foot.cacheKey());
     }
+}
+
+// Leaving the map hands the drag back to its pile; the end of the drag forgets the active mode and its pin.
+TEST(DraggingSession, ActiveModeEndsWithTheMapOrTheDrag) {
+    DraggingSession session;
+    session.setActiveImage(pictureOf({20.0, 24.0}), {8.5, 19.0});
+    session.begin(start(Type::Timeline, 2, 2));
+    session.setIsActive(true, pictureOf({20.0, 18.0}));
+    EXPECT_EQ(session.layersAt(1.0).size(), 2u);
+    session.setIsActive(false);
+    EXPECT_FALSE(session.activePinTip());
+    const std::vector<DraggingSession::Layer> pile = session.layersAt(1.0);
+    ASSERT_EQ(pile.size(), 2u);
+    EXPECT_FALSE(pile[0].isPin || pile[1].isPin);
+    session.setIsActive(true);
+    session.endDraggingSession();
+    EXPECT_FALSE(session.isActive());
+    EXPECT_TRUE(session.activeImage().isNull());
+    EXPECT_TRUE(session.layersAt(1.0).empty());
 }
