@@ -270,19 +270,6 @@ public:
     // Keys of the GPS tracks linked to the folder; none until a track is linked.
     [[nodiscard]] std::optional<QSet<QString>> linkedTracksKeys() const { return m_linkedTracksKeys.load(); }
     void setLinkedTracksKeys(std::optional<QSet<QString>> keys) { m_linkedTracksKeys.store(std::move(keys)); }
-    // Links more tracks in place (a copy of the set to add a few keys costs as much as the set is large); returns
-    // the number of linked keys after.
-    qsizetype addLinkedTracksKeys(const std::vector<QString>& keys) {
-        return m_linkedTracksKeys.update([&keys](std::optional<QSet<QString>>& linked) {
-            if (!linked) {
-                linked.emplace();
-            }
-            for (const QString& key : keys) {
-                linked->insert(key);
-            }
-            return linked->size();
-        });
-    }
     [[nodiscard]] bool hasLinkedTracks() const override;
     // The readers' results for an item's file (MediaFileImport), for the late loading of its location records.
     [[nodiscard]] QVariantMap datesDataForPic(MySinglePic& pic) const override;

@@ -547,13 +547,16 @@ void LOTController::addLocations(const std::shared_ptr<MyGpxTrack>& track, MySin
 void LOTController::addLocations(const std::vector<std::pair<std::shared_ptr<MyGpxTrack>, QString>>& tracks,
                                  MySingleFolder& folder) {
     ++m_linkGeneration;
-    std::vector<QString> keys;
+    std::optional<QSet<QString>> keys = folder.linkedTracksKeys();
+    if (!keys) {
+        keys = QSet<QString>();
+    }
     bool anyValid = false;
     for (const auto& [track, key] : tracks) {
-        keys.push_back(key);
+        keys->insert(key);
         anyValid = anyValid || track->isValid();
     }
-    folder.addLinkedTracksKeys(keys);
+    folder.setLinkedTracksKeys(keys);
     if (!anyValid) {
         return;   // linked, but they place nothing
     }
@@ -562,20 +565,20 @@ void LOTController::addLocations(const std::vector<std::pair<std::shared_ptr<MyG
 
 void LOTController::addImportedLocations(const std::vector<std::pair<std::shared_ptr<MyGpxTrack>, QString>>& tracks,
                                          MySingleFolder& folder) {
-    std::vector<QString> keys;
+    std::optional<QSet<QString>> keys = folder.linkedTracksKeys();
+    const qsizetype before = keys ? keys->size() : 0;
+    if (!keys) {
+        keys = QSet<QString>();
+    }
     std::vector<std::shared_ptr<MyGpxTrack>> added;
     bool anyValid = false;
     for (const auto& [track, key] : tracks) {
-        keys.push_back(key);
+        keys->insert(key);
         added.push_back(track);
         anyValid = anyValid || track->isValid();
     }
-    // (The count before, without a copy of the set held while the keys go in: that copy would be detached.)
-    const qsizetype before = [&folder] {
-        const std::optional<QSet<QString>> linked = folder.linkedTracksKeys();
-        return linked ? linked->size() : 0;
-    }();
-    const qsizetype linked = folder.addLinkedTracksKeys(keys);
+    const qsizetype linked = keys->size();
+    folder.setLinkedTracksKeys(std::move(keys));
     // The cover of the run's last batch holds while the folder and its links are what that batch left and no
     // link or time changed meanwhile: the new tracks are merged into it, and only the items within their times
     // can take another track. Else it is made again from every linked track and every item is placed.
