@@ -518,6 +518,9 @@ void LOTController::continueProcessGpxPaths() {
     m_running.reset();
     m_importCover.reset();
     m_importCoverPartly = false;
+    m_importKeys[0].reset();
+    m_importKeys[1].reset();
+    m_importKeysBehind.clear();
     addedNewLocations();
     if (m_peers.showImportProgress) {
         m_peers.showImportProgress(std::nullopt);
@@ -565,25 +568,47 @@ void LOTController::addLocations(const std::vector<std::pair<std::shared_ptr<MyG
 
 void LOTController::addImportedLocations(const std::vector<std::pair<std::shared_ptr<MyGpxTrack>, QString>>& tracks,
                                          MySingleFolder& folder) {
-    std::optional<QSet<QString>> keys = folder.linkedTracksKeys();
-    const qsizetype before = keys ? keys->size() : 0;
-    if (!keys) {
-        keys = QSet<QString>();
-    }
     std::vector<std::shared_ptr<MyGpxTrack>> added;
+    std::vector<QString> keys;
     bool anyValid = false;
     for (const auto& [track, key] : tracks) {
-        keys->insert(key);
+        keys.push_back(key);
         added.push_back(track);
         anyValid = anyValid || track->isValid();
     }
-    const qsizetype linked = keys->size();
-    folder.setLinkedTracksKeys(std::move(keys));
     // The cover of the run's last batch holds while the folder and its links are what that batch left and no
     // link or time changed meanwhile: the new tracks are merged into it, and only the items within their times
     // can take another track. Else it is made again from every linked track and every item is placed.
+    const qsizetype before = [&folder] {
+        const std::optional<QSet<QString>> linked = folder.linkedTracksKeys();
+        return linked ? linked->size() : 0;
+    }();
     const bool kept = m_importCover && m_importCoverFolder == &folder && m_importCoverGeneration == m_linkGeneration &&
                       m_importCoverKeys == before;
+    // The folder's keys: a set the folder shares is copied when a key goes in, as large as it is. Two sets take
+    // turns instead: the one the folder does not hold takes the keys of the last batch and of this one in place,
+    // and the folder takes it, letting go of the other.
+    if (!kept) {
+        m_importKeys[0] = folder.linkedTracksKeys().value_or(QSet<QString>());
+        m_importKeys[1].reset();
+        m_importKeysHeld = 0;
+        m_importKeysBehind.clear();
+    }
+    const int free = 1 - m_importKeysHeld;
+    if (!m_importKeys[free]) {
+        m_importKeys[free] = m_importKeys[m_importKeysHeld];   // copied once, at the first key that goes in
+    }
+    for (const QString& key : m_importKeysBehind) {
+        m_importKeys[free]->insert(key);
+    }
+    for (const QString& key : keys) {
+        m_importKeys[free]->insert(key);
+    }
+    folder.setLinkedTracksKeys(m_importKeys[free]);
+    m_importKeysHeld = free;
+    m_importKeysBehind = std::move(keys);
+    const qsizetype linked = m_importKeys[free]->size();
+
     std::optional<std::pair<double, double>> window;
     if (kept) {
         window = m_importCover->add(std::move(added));

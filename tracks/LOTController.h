@@ -282,6 +282,11 @@ private:
     uint64_t m_importCoverGeneration = 0;
     uint64_t m_linkGeneration = 0;
     bool m_importCoverPartly = false;   // batches placed only the items within their times
+    // The folder's linked keys as two sets that take turns: m_importKeysHeld is the one the folder holds, and
+    // m_importKeysBehind the keys the other lacks.
+    std::optional<QSet<QString>> m_importKeys[2];
+    int m_importKeysHeld = 0;
+    std::vector<QString> m_importKeysBehind;
     std::vector<std::pair<QString, int64_t>> m_runDroppedByFile;
     // Undo
     bool m_isInUndoRedo = false;
