@@ -9,7 +9,7 @@
 #include "shell/list/SelectionListPanel.h"
 #include "shell/list/SelectionListTableView.h"
 #include "shell/previews/MoviePositionMenus.h"
-#include "shell/runs/AppLateLoading.h"
+#include "shell/AppLateLoading.h"
 #include "shell/strips/StripMenuPresenter.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
@@ -104,6 +104,8 @@ SelectionListPlace::SelectionListPlace(AppController& hub, QObject* parent)
     m_table->setActions(std::move(actions));
     observe();
 }
+
+SelectionListTableView* SelectionListPlace::table() const { return m_table; }
 
 SelectionListPlace::~SelectionListPlace() {
     m_controller.setTable(nullptr);

@@ -1,7 +1,7 @@
 #include "shell/sheets/ShellImportUi.h"
 
+#include "folders/MyDroppedFolders.h"
 #include "platform/Localized.h"
-#include "shell/AppController.h"
 #include "shell/sheets/AlertBox.h"
 #include "shell/sheets/FirstDateSheet.h"
 #include "shell/sheets/ImportOptionsSheet.h"
@@ -10,6 +10,7 @@
 #include "shell/window/MainWindow.h"
 
 #include <QtGui/QScreen>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
