@@ -1,5 +1,5 @@
 // A filter predicate of six tests over 100,000 media items, side by side with the same predicate over items kept as
-// QVariantMap values (every value looked up by its key name). The predicate is read once from its text, as the
+// QVariantMap values (every value looked up by its key name), and as the filter of the shown source's refilter. The predicate is read once from its text, as the
 // filter controller does; each run evaluates it on every item and counts the matches. All six tests hold for most
 // items, so AND does not cut the work short. Beside it, one typed text value of 1,000 to 60,000 characters compared
 // without case and diacritics ([cd]) with the names of 10,000 items. Run: FilterPredicateBench --benchmark_min_time=1s
@@ -8,6 +8,8 @@
 #include "filters/Predicate.h"
 
 #include "folders/MySingleFolder.h"
+#include "timeline/source/ShownSourceBuilder.h"
+#include "timeline/source/SourceFilter.h"
 #include "media/item/MySinglePic.h"
 #include "tools/RegisteredSettingsHub.h"
 
@@ -112,6 +114,40 @@ void BM_SixTestsOverMediaItems(benchmark::State& state) {
     runSixTests(state, items().pics, [](const MySinglePic* pic) { return PicPredicateSubject(*pic); });
 }
 BENCHMARK(BM_SixTestsOverMediaItems)->Unit(benchmark::kMillisecond);
+
+// The same predicate as the filter of a refilter of the shown source (its full source kept): what the main thread
+// waits for when the filter changes.
+void BM_SixTestsAsTheShownSourceFilter(benchmark::State& state) {
+    class PredicateFilter : public SourceFilter {
+    public:
+        explicit PredicateFilter(Predicate predicate) : m_predicate(std::move(predicate)) {}
+        bool evaluate(const MySinglePic& pic) const override { return PicPredicateSubject::evaluate(m_predicate, pic); }
+        QString predicateFormat() const override { return kSixTests; }
+
+    private:
+        Predicate m_predicate;
+    };
+    const std::optional<Predicate> predicate = Predicate::parse(kSixTests);
+    if (!predicate) {
+        state.SkipWithError("the predicate does not read");
+        return;
+    }
+    const PredicateFilter filter(*predicate);
+    const std::optional<PicSet> noneHidden;
+    ShownSourceBuilder::Inputs inputs;
+    inputs.folders = {items().folder.get()};
+    inputs.filter = &filter;
+    inputs.optimized = true;
+    inputs.previousFull = &items().pics;
+    inputs.previousHidden = &noneHidden;
+    for (auto _ : state) {
+        const ShownSource source = ShownSourceBuilder::build(inputs);
+        benchmark::DoNotOptimize(source.filtered.size());
+        state.counters["matches"] = static_cast<double>(source.filtered.size());
+    }
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_SixTestsAsTheShownSourceFilter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SixTestsOverVariantMaps(benchmark::State& state) {
     runSixTests(state, items().maps, [](const QVariantMap& map) { return MapSubject(map); });

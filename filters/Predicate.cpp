@@ -1,6 +1,7 @@
 #include "filters/Predicate.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QVarLengthArray>
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 
@@ -669,26 +670,70 @@ QVariant Predicate::toTree() const {
     return QVariantMap{{QStringLiteral("compound"), kind}, {QStringLiteral("subpredicates"), parts}};
 }
 
+// The values of one item as one evaluation asks them: each key read once, each text folded once for each option set.
+class Predicate::SubjectValues {
+public:
+    explicit SubjectValues(const PredicateSubject& subject) : m_subject(subject) {}
+
+    [[nodiscard]] const PredicateSubject& subject() const { return m_subject; }
+
+    // The value of the key; its text folded as a comparison with these options sees it.
+    const PredicateValue& value(PredicateKey key, bool caseInsensitive = false, bool diacriticInsensitive = false) {
+        const int folding = (caseInsensitive ? 1 : 0) | (diacriticInsensitive ? 2 : 0);
+        for (const Entry& entry : m_entries) {
+            if (entry.key == key && entry.folding == folding) {
+                return entry.value;
+            }
+        }
+        if (folding == 0) {
+            m_entries.append({key, 0, m_subject.value(key)});
+            return m_entries.back().value;
+        }
+        PredicateValue folded = value(key);
+        if (folded.kind == PredicateValue::Kind::Text) {
+            folded.text = foldedForComparison(folded.text, caseInsensitive, diacriticInsensitive);
+        }
+        m_entries.append({key, folding, std::move(folded)});
+        return m_entries.back().value;
+    }
+
+private:
+    struct Entry {
+        PredicateKey key;
+        int folding;   // 1: case folded, 2: diacritics dropped, 3: both
+        PredicateValue value;
+    };
+    const PredicateSubject& m_subject;
+    QVarLengthArray<Entry, 8> m_entries;
+};
+
 bool Predicate::evaluate(const PredicateSubject& subject) const {
+    SubjectValues values(subject);
+    return evaluate(values);
+}
+
+bool Predicate::evaluate(SubjectValues& values) const {
     switch (m_type) {
     case Type::And:
         return std::all_of(m_subpredicates.begin(), m_subpredicates.end(),
-                           [&subject](const Predicate& p) { return p.evaluate(subject); });
+                           [&values](const Predicate& p) { return p.evaluate(values); });
     case Type::Or:
         return std::any_of(m_subpredicates.begin(), m_subpredicates.end(),
-                           [&subject](const Predicate& p) { return p.evaluate(subject); });
+                           [&values](const Predicate& p) { return p.evaluate(values); });
     case Type::Not:
-        return m_subpredicates.size() == 1 && !m_subpredicates.front().evaluate(subject);
+        return m_subpredicates.size() == 1 && !m_subpredicates.front().evaluate(values);
     case Type::Membership:
-        return m_set && subject.item() && m_set->contains(const_cast<MySinglePic*>(subject.item()));
+        return m_set && values.subject().item() && m_set->contains(const_cast<MySinglePic*>(values.subject().item()));
     case Type::Comparison:
         break;
     }
     if (!keyInfo(m_key).evaluable) {
         return false;
     }
-    const PredicateValue actual = subject.value(m_key);
     using VK = PredicateValue::Kind;
+    const bool folds = m_value.kind == VK::Text && (m_caseInsensitive || m_diacriticInsensitive);
+    const PredicateValue& actual =
+        folds ? values.value(m_key, m_caseInsensitive, m_diacriticInsensitive) : values.value(m_key);
     if (m_value.kind == VK::Nil) {
         return m_op == PredicateOperator::Equal ? actual.kind == VK::Nil
                                                 : m_op == PredicateOperator::NotEqual && actual.kind != VK::Nil;
@@ -697,11 +742,8 @@ bool Predicate::evaluate(const PredicateSubject& subject) const {
         return false;   // no value (nil), or a value of another kind: every test fails
     }
     if (actual.kind == VK::Text) {
-        if (m_caseInsensitive || m_diacriticInsensitive) {
-            return compareTexts(m_op, foldedForComparison(actual.text, m_caseInsensitive, m_diacriticInsensitive),
-                                m_foldedValue, Qt::CaseSensitive);
-        }
-        return compareTexts(m_op, actual.text, m_value.text, Qt::CaseSensitive);
+        // A folded value is compared with the value folded the same way when the comparison was made.
+        return compareTexts(m_op, actual.text, folds ? m_foldedValue : m_value.text, Qt::CaseSensitive);
     }
     return compareNumbers(m_op, actual.number, m_value.number);
 }

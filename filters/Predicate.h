@@ -131,6 +131,8 @@ public:
     [[nodiscard]] static std::optional<Predicate> fromTree(const QVariant& tree);
     [[nodiscard]] QVariant toTree() const;
 
+    // The item's value of each key is read once, and its text folded once for each option set, however many
+    // comparisons test it. Reads the predicate only: one predicate may be evaluated on several threads at once.
     [[nodiscard]] bool evaluate(const PredicateSubject& subject) const;
 
     [[nodiscard]] Type type() const { return m_type; }
@@ -152,6 +154,9 @@ public:
     [[nodiscard]] static const std::vector<PredicateKeyInfo>& keys();
 
 private:
+    class SubjectValues;
+    [[nodiscard]] bool evaluate(SubjectValues& values) const;
+
     Type m_type = Type::And;
     std::vector<Predicate> m_subpredicates;
     PredicateKey m_key = PredicateKey::SpName;

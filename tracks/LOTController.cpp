@@ -71,35 +71,41 @@ QString actionNameFor(const char* single, const char* multiple, qsizetype count)
 
 // A folder's linked tracks in start order, with the running maximum of their ends: the first valid track that covers
 // a time is found by a binary search instead of a walk through every linked track (a file of thousands of tracks
-// made placing a folder cost its items times its tracks).
+// made placing a folder cost its items times its tracks). Tracks added later are put in order on their own and
+// merged with those there: an import adds its tracks batch by batch without sorting them all again.
 class LOTController::LinkedTracksCover {
 public:
-    explicit LinkedTracksCover(std::vector<std::shared_ptr<MyGpxTrack>> byStart) : m_tracks(std::move(byStart)) {
-        constexpr double kNever = std::numeric_limits<double>::infinity();
-        const std::size_t count = m_tracks.size();
-        m_reach.assign(count, -kNever);
-        m_laterStart.assign(count + 1, kNever);
-        std::vector<double> starts(count, kNever);
-        double reach = -kNever;
-        for (std::size_t i = 0; i < count; ++i) {
-            // A track's times: from the earliest first point of its time segments to the latest last point.
-            const MyGpxTrack& track = *m_tracks[i];
-            if (track.isValid()) {
-                for (const auto& segment : track.timeSegments()) {
-                    const auto& points = segment->trackPoints();
-                    const OptionalDate first = points.empty() ? std::nullopt : points.front()->time();
-                    const OptionalDate last = points.empty() ? std::nullopt : points.back()->time();
-                    if (first && last) {
-                        starts[i] = std::min(starts[i], first->secondsSince1970());
-                        reach = std::max(reach, last->secondsSince1970());
-                    }
-                }
+    // byStart: in the order of linkedTracksByStart().
+    explicit LinkedTracksCover(std::vector<std::shared_ptr<MyGpxTrack>> byStart) {
+        m_entries.reserve(byStart.size());
+        for (std::shared_ptr<MyGpxTrack>& track : byStart) {
+            m_entries.push_back(entryOf(std::move(track)));
+        }
+        index();
+    }
+
+    // Tracks not in the cover yet, in any order; returns the times they span (none: they cover no time).
+    std::optional<std::pair<double, double>> add(std::vector<std::shared_ptr<MyGpxTrack>> tracks) {
+        std::vector<Entry> added;
+        added.reserve(tracks.size());
+        std::optional<std::pair<double, double>> span;
+        for (std::shared_ptr<MyGpxTrack>& track : tracks) {
+            added.push_back(entryOf(std::move(track)));
+            const Entry& entry = added.back();
+            if (entry.first <= entry.last) {
+                span = span ? std::pair{std::min(span->first, entry.first), std::max(span->second, entry.last)}
+                            : std::pair{entry.first, entry.last};
             }
-            m_reach[i] = reach;
         }
-        for (std::size_t i = count; i-- > 0;) {
-            m_laterStart[i] = std::min(m_laterStart[i + 1], starts[i]);
-        }
+        std::sort(added.begin(), added.end(), before);
+        std::vector<Entry> merged;
+        merged.reserve(m_entries.size() + added.size());
+        std::merge(std::make_move_iterator(m_entries.begin()), std::make_move_iterator(m_entries.end()),
+                   std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+                   std::back_inserter(merged), before);
+        m_entries = std::move(merged);
+        index();
+        return span;
     }
 
     // The first track in start order that is valid and covers t; null when none.
@@ -108,8 +114,8 @@ public:
         // Before the first index whose running end reaches t no track ends at or after t; from an index on whose
         // tracks all begin after t none covers it.
         auto at = std::size_t(std::lower_bound(m_reach.cbegin(), m_reach.cend(), seconds) - m_reach.cbegin());
-        for (; at < m_tracks.size() && m_laterStart[at] <= seconds; ++at) {
-            const auto& track = m_tracks[at];
+        for (; at < m_entries.size() && m_laterStart[at] <= seconds; ++at) {
+            const auto& track = m_entries[at].track;
             if (track->isValid() && track->includesTime(t)) {
                 return track;
             }
@@ -118,7 +124,57 @@ public:
     }
 
 private:
-    std::vector<std::shared_ptr<MyGpxTrack>> m_tracks;
+    struct Entry {
+        OptionalDate start;   // the order: by start, then by key; tracks without a start last
+        QString key;
+        double first = 0.0;   // the times its valid time segments span; none: first > last
+        double last = 0.0;
+        std::shared_ptr<MyGpxTrack> track;
+    };
+
+    static Entry entryOf(std::shared_ptr<MyGpxTrack> track) {
+        constexpr double kNever = std::numeric_limits<double>::infinity();
+        Entry entry{track->startTime(), track->key(), kNever, -kNever, nullptr};
+        // A track's times: from the earliest first point of its time segments to the latest last point.
+        if (track->isValid()) {
+            for (const auto& segment : track->timeSegments()) {
+                const auto& points = segment->trackPoints();
+                const OptionalDate first = points.empty() ? std::nullopt : points.front()->time();
+                const OptionalDate last = points.empty() ? std::nullopt : points.back()->time();
+                if (first && last) {
+                    entry.first = std::min(entry.first, first->secondsSince1970());
+                    entry.last = std::max(entry.last, last->secondsSince1970());
+                }
+            }
+        }
+        entry.track = std::move(track);
+        return entry;
+    }
+
+    static bool before(const Entry& a, const Entry& b) {
+        if (a.start && b.start) {
+            return *a.start < *b.start || (*a.start == *b.start && a.key < b.key);
+        }
+        return a.start.has_value() && !b.start.has_value();
+    }
+
+    void index() {
+        constexpr double kNever = std::numeric_limits<double>::infinity();
+        const std::size_t count = m_entries.size();
+        m_reach.resize(count);
+        m_laterStart.resize(count + 1);
+        double reach = -kNever;
+        for (std::size_t i = 0; i < count; ++i) {
+            reach = std::max(reach, m_entries[i].last);
+            m_reach[i] = reach;
+        }
+        m_laterStart[count] = kNever;
+        for (std::size_t i = count; i-- > 0;) {
+            m_laterStart[i] = std::min(m_laterStart[i + 1], m_entries[i].first);
+        }
+    }
+
+    std::vector<Entry> m_entries;
     std::vector<double> m_reach;        // the latest end of the tracks up to each index
     std::vector<double> m_laterStart;   // the earliest start of the tracks from each index on
 };
@@ -146,6 +202,7 @@ std::shared_ptr<MyGpxTrack> LOTController::trackForKey(const QString& key) const
 }
 
 void LOTController::replaceTracks(std::map<QString, std::shared_ptr<MyGpxTrack>> tracks) {
+    ++m_linkGeneration;   // a cover kept by an import no longer holds
     {
         std::unique_lock lock(m_storeMutex);
         m_importedGpxTracks = std::move(tracks);
@@ -186,7 +243,11 @@ QString LOTController::simpleTimeKey() {
 void LOTController::setTrack(const std::shared_ptr<MyGpxTrack>& track, const QString& key) {
     {
         std::unique_lock lock(m_storeMutex);
-        m_importedGpxTracks[key] = track;
+        std::shared_ptr<MyGpxTrack>& stored = m_importedGpxTracks[key];
+        if (stored) {
+            ++m_linkGeneration;   // another track under a linked key
+        }
+        stored = track;
         m_issuedKeys.insert(key);
     }
     if (m_tracksByHashBuilt) {
@@ -408,13 +469,18 @@ void LOTController::handleParseResult(bool success, int64_t session, std::option
         }
         m_runTrackCount += int64_t(tracks->size());
         if (folder && !added.empty()) {
-            addLocations(added, *folder);
+            addImportedLocations(added, *folder);
         }
         postChange(kChangeImportedTracks);
         reportProgress();
         return;
     }
-    // The end of the file, or a failure after the tracks before it.
+    // The end of the file, or a failure after the tracks before it. Batches placed only the items within their
+    // times: the items the folder took in meanwhile, or changed, are placed now, by the cover the run kept.
+    if (std::exchange(m_importCoverPartly, false) && m_importCover && m_importCoverGeneration == m_linkGeneration &&
+        isOpen(m_running->folder) && m_importCoverFolder == m_running->folder) {
+        placeFolderMedia(*m_running->folder, *m_importCover, nullptr);
+    }
     if (m_runDroppedPoints > 0 && !m_running->paths.isEmpty()) {
         m_runDroppedByFile.emplace_back(m_running->paths.front(), m_runDroppedPoints);
     }
@@ -450,6 +516,11 @@ void LOTController::continueProcessGpxPaths() {
         return;
     }
     m_running.reset();
+    m_importCover.reset();
+    m_importCoverPartly = false;
+    m_importKeys[0].reset();
+    m_importKeys[1].reset();
+    m_importKeysBehind.clear();
     addedNewLocations();
     if (m_peers.showImportProgress) {
         m_peers.showImportProgress(std::nullopt);
@@ -478,6 +549,7 @@ void LOTController::addLocations(const std::shared_ptr<MyGpxTrack>& track, MySin
 
 void LOTController::addLocations(const std::vector<std::pair<std::shared_ptr<MyGpxTrack>, QString>>& tracks,
                                  MySingleFolder& folder) {
+    ++m_linkGeneration;
     std::optional<QSet<QString>> keys = folder.linkedTracksKeys();
     if (!keys) {
         keys = QSet<QString>();
@@ -491,9 +563,78 @@ void LOTController::addLocations(const std::vector<std::pair<std::shared_ptr<MyG
     if (!anyValid) {
         return;   // linked, but they place nothing
     }
+    placeFolderMedia(folder, LinkedTracksCover(linkedTracksByStart(&folder)), nullptr);
+}
+
+void LOTController::addImportedLocations(const std::vector<std::pair<std::shared_ptr<MyGpxTrack>, QString>>& tracks,
+                                         MySingleFolder& folder) {
+    std::vector<std::shared_ptr<MyGpxTrack>> added;
+    std::vector<QString> keys;
+    bool anyValid = false;
+    for (const auto& [track, key] : tracks) {
+        keys.push_back(key);
+        added.push_back(track);
+        anyValid = anyValid || track->isValid();
+    }
+    // The cover of the run's last batch holds while the folder and its links are what that batch left and no
+    // link or time changed meanwhile: the new tracks are merged into it, and only the items within their times
+    // can take another track. Else it is made again from every linked track and every item is placed.
+    const qsizetype before = [&folder] {
+        const std::optional<QSet<QString>> linked = folder.linkedTracksKeys();
+        return linked ? linked->size() : 0;
+    }();
+    const bool kept = m_importCover && m_importCoverFolder == &folder && m_importCoverGeneration == m_linkGeneration &&
+                      m_importCoverKeys == before;
+    // The folder's keys: a set the folder shares is copied when a key goes in, as large as it is. Two sets take
+    // turns instead: the one the folder does not hold takes the keys of the last batch and of this one in place,
+    // and the folder takes it, letting go of the other.
+    if (!kept) {
+        m_importKeys[0] = folder.linkedTracksKeys().value_or(QSet<QString>());
+        m_importKeys[1].reset();
+        m_importKeysHeld = 0;
+        m_importKeysBehind.clear();
+    }
+    const int free = 1 - m_importKeysHeld;
+    if (!m_importKeys[free]) {
+        m_importKeys[free] = m_importKeys[m_importKeysHeld];   // copied once, at the first key that goes in
+    }
+    for (const QString& key : m_importKeysBehind) {
+        m_importKeys[free]->insert(key);
+    }
+    for (const QString& key : keys) {
+        m_importKeys[free]->insert(key);
+    }
+    folder.setLinkedTracksKeys(m_importKeys[free]);
+    m_importKeysHeld = free;
+    m_importKeysBehind = std::move(keys);
+    const qsizetype linked = m_importKeys[free]->size();
+
+    std::optional<std::pair<double, double>> window;
+    if (kept) {
+        window = m_importCover->add(std::move(added));
+    } else {
+        m_importCover = std::make_unique<LinkedTracksCover>(linkedTracksByStart(&folder));
+    }
+    m_importCoverFolder = &folder;
+    m_importCoverKeys = linked;
+    m_importCoverGeneration = m_linkGeneration;
+    m_importCoverPartly = m_importCoverPartly || kept;
+    if (anyValid) {
+        placeFolderMedia(folder, *m_importCover, kept ? &window : nullptr);
+    }
+}
+
+void LOTController::placeFolderMedia(MySingleFolder& folder, const LinkedTracksCover& cover,
+                                     const std::optional<std::pair<double, double>>* window) {
     // One pass for all the tracks: an item takes the first linked track that covers it, whichever came last.
-    const LinkedTracksCover cover(linkedTracksByStart(&folder));
     for (MySinglePic* pic : folder.sortedSfPicDetails_Full()) {
+        if (window) {
+            const OptionalDate time = pic->spDateTimeModified_sort();
+            if (!*window || !time || time->secondsSince1970() < (*window)->first ||
+                time->secondsSince1970() > (*window)->second) {
+                continue;   // no new track reaches it: it keeps what it has
+            }
+        }
         if (!pic->locAddedByTrackKey().isNull()) {
             refreshPositionForPic(*pic, false, &cover);
             continue;
@@ -754,6 +895,7 @@ QSet<MySingleFolder*> LOTController::foldersAffectedByTracksKeys(const QSet<QStr
 
 void LOTController::changeTrackLinksType(int type, const QSet<QString>& keys, MediaFolder& folder,
                                          const QString& actionName) {
+    ++m_linkGeneration;   // a cover kept by an import no longer holds
     platform::UndoManager* undo = undoManager();
     if (undo) {
         undo->beginUndoGrouping();
@@ -806,6 +948,7 @@ void LOTController::registerGuardedUndo(platform::UndoManager& undo, const void*
 }
 
 void LOTController::undoChangeTrackLinksType(int type, const QSet<QString>& keys, MySingleFolder* folder) {
+    ++m_linkGeneration;   // a cover kept by an import no longer holds
     if (!isOpen(folder)) {
         return;
     }
@@ -875,6 +1018,7 @@ void LOTController::removeTracks(const QSet<QString>& keys) {
 }
 
 void LOTController::removeTrack(const std::shared_ptr<MyGpxTrack>& track, std::vector<MySingleFolder*>& relevant) {
+    ++m_linkGeneration;   // a cover kept by an import no longer holds
     const QString key = track->key();
     for (MySingleFolder* folder : openFolders()) {
         std::optional<QSet<QString>> linked = folder->linkedTracksKeys();
@@ -898,6 +1042,7 @@ void LOTController::removeTrack(const std::shared_ptr<MyGpxTrack>& track, std::v
 
 void LOTController::undoRemoveTrack(const std::shared_ptr<MyGpxTrack>& track,
                                     const std::vector<MySingleFolder*>& folders) {
+    ++m_linkGeneration;   // a cover kept by an import no longer holds
     m_isInUndoRedo = true;
     const QString key = track->key();
     const bool undoing = isUndoing();
@@ -1012,6 +1157,7 @@ void LOTController::beginEditTrackTime(const QString& editedKey, const QSet<QStr
 }
 
 void LOTController::changedTime(Date date) {
+    ++m_linkGeneration;   // a cover kept by an import no longer holds
     const std::shared_ptr<MyGpxTrack> edited = trackForKey(m_editedKey);
     const OptionalDate originalStart = edited ? edited->originalStartTime() : std::nullopt;
     if (!m_isPickerSet || !originalStart) {
@@ -1031,6 +1177,7 @@ void LOTController::changedTime(Date date) {
 }
 
 void LOTController::endEditTrackTime(bool accept, const QString& actionName) {
+    ++m_linkGeneration;   // a cover kept by an import no longer holds
     if (!m_isPickerSet) {
         return;
     }
@@ -1083,6 +1230,7 @@ void LOTController::endEditTrackTime(bool accept, const QString& actionName) {
 }
 
 void LOTController::undoEditTrackTimes(const std::vector<TimeEditEntry>& entries) {
+    ++m_linkGeneration;   // a cover kept by an import no longer holds
     m_isInUndoRedo = true;
     const bool undoing = isUndoing();
     std::vector<TimeEditEntry> redo;
@@ -1110,6 +1258,7 @@ void LOTController::undoEditTrackTimes(const std::vector<TimeEditEntry>& entries
 }
 
 void LOTController::restoreTrackTime(const QSet<QString>& keys, const QString& actionName) {
+    ++m_linkGeneration;   // a cover kept by an import no longer holds
     std::vector<std::pair<QString, double>> record;
     for (const QString& key : keys) {
         const std::shared_ptr<MyGpxTrack> track = trackForKey(key);
@@ -1131,6 +1280,7 @@ void LOTController::restoreTrackTime(const QSet<QString>& keys, const QString& a
 }
 
 void LOTController::undoRestoreTrackTime(const std::vector<std::pair<QString, double>>& record) {
+    ++m_linkGeneration;   // a cover kept by an import no longer holds
     m_isInUndoRedo = true;
     const bool undoing = isUndoing();
     QSet<QString> keys;
@@ -1151,6 +1301,7 @@ void LOTController::undoRestoreTrackTime(const std::vector<std::pair<QString, do
 }
 
 void LOTController::modifiedTrackDateValues(const std::vector<TimeEditEntry>& entries) {
+    ++m_linkGeneration;   // a cover kept by an import no longer holds
     QSet<QString> keys;
     for (const TimeEditEntry& entry : entries) {
         keys.insert(entry.key);
@@ -1209,6 +1360,7 @@ std::optional<LOTController::DateModifications> LOTController::currentDateModifi
 
 void LOTController::trackDateValuesModify(const std::vector<std::shared_ptr<MyGpxTrack>>& tracks,
                                           const DateControls& controls) {
+    ++m_linkGeneration;   // a cover kept by an import no longer holds
     std::vector<TimeEditEntry> entries;
     for (const std::shared_ptr<MyGpxTrack>& track : tracks) {
         if (!track->isValid()) {

@@ -220,6 +220,13 @@ private:
     [[nodiscard]] std::vector<std::shared_ptr<MyGpxTrack>> linkedTracksByStart(const MySingleFolder* folder) const;
     [[nodiscard]] std::shared_ptr<MyGpxTrack> gpxTrackForPic(const MySinglePic& pic, bool ignoringOverride,
                                                              const LinkedTracksCover& linked);
+    // A batch of an import's new tracks linked to the folder, merged into the cover the run keeps.
+    void addImportedLocations(const std::vector<std::pair<std::shared_ptr<MyGpxTrack>, QString>>& tracks,
+                              MySingleFolder& folder);
+    // The folder's media placed by its linked tracks (one pass for all: an item takes the first that covers it);
+    // window: only the items whose time lies in it (none: no item), for tracks added to a kept cover.
+    void placeFolderMedia(MySingleFolder& folder, const LinkedTracksCover& cover,
+                          const std::optional<std::pair<double, double>>* window);
     // linked: the item's folder's linked tracks, when the caller has them.
     void refreshPositionForPic(MySinglePic& pic, bool useTemp, const LinkedTracksCover* linked);
     // A stored track equal to this one (the hash is the track's); null when none.
@@ -271,6 +278,19 @@ private:
     int64_t m_runFileSize = 0;
     int64_t m_runTrackCount = 0;
     int64_t m_runDroppedPoints = 0;
+    // The cover of the folder the running import links to, kept from batch to batch; m_linkGeneration counts the
+    // changes of links, tracks and times that make a kept cover stale.
+    std::unique_ptr<LinkedTracksCover> m_importCover;
+    const MySingleFolder* m_importCoverFolder = nullptr;
+    qsizetype m_importCoverKeys = 0;
+    uint64_t m_importCoverGeneration = 0;
+    uint64_t m_linkGeneration = 0;
+    bool m_importCoverPartly = false;   // batches placed only the items within their times
+    // The folder's linked keys as two sets that take turns: m_importKeysHeld is the one the folder holds, and
+    // m_importKeysBehind the keys the other lacks.
+    std::optional<QSet<QString>> m_importKeys[2];
+    int m_importKeysHeld = 0;
+    std::vector<QString> m_importKeysBehind;
     std::vector<std::pair<QString, int64_t>> m_runDroppedByFile;
     // Undo
     bool m_isInUndoRedo = false;

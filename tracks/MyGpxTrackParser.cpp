@@ -9,6 +9,7 @@
 
 #include <expat.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -216,23 +217,25 @@ void MyGpxTrackParser::parse(const QString& path, Callback completion, ProgressC
     auto callback = std::make_shared<Callback>(std::move(completion));
     auto progressCallback = std::make_shared<ProgressCallback>(std::move(progress));
     m_queue->addOperation([path, session = m_sessionId, callback, progressCallback] {
-        const auto post = [callback](bool success, int64_t id, std::optional<Tracks> tracks) {
-            platform::runOnMainThreadLater([callback, success, id, tracks = std::move(tracks)]() mutable {
+        // Tracks go to the main thread in batches: one hand-over per track made the main thread redo its work
+        // after every track of a file of thousands. A batch leaves after kBatchInterval, and only once the main
+        // thread has taken the one before: batches queued behind each other would be taken in one pass of its
+        // event loop, and a batch holds what came while the main thread was busy, so that it stays small.
+        auto inFlight = std::make_shared<std::atomic<int>>(0);
+        const auto post = [callback, inFlight](bool success, int64_t id, std::optional<Tracks> tracks) {
+            inFlight->fetch_add(1);
+            platform::runOnMainThreadLater([callback, inFlight, success, id, tracks = std::move(tracks)]() mutable {
                 (*callback)(success, id, std::move(tracks));
+                inFlight->fetch_sub(1);
             });
         };
-        // Tracks go to the main thread in batches: one hand-over per track made the main thread redo its work
-        // after every track of a file of thousands. A batch leaves after kBatchInterval, and holds at least half
-        // of what went before, so that the hand-overs of a file grow with the logarithm of its tracks.
         Tracks batch;
-        int64_t delivered = 0;
         QElapsedTimer sinceBatch;
         sinceBatch.start();
         QElapsedTimer sinceProgress;
         sinceProgress.start();
         const auto flush = [&] {
             if (!batch.empty()) {
-                delivered += int64_t(batch.size());
                 post(true, session, std::exchange(batch, {}));
                 sinceBatch.restart();
             }
@@ -256,7 +259,7 @@ void MyGpxTrackParser::parse(const QString& path, Callback completion, ProgressC
                     track->validate();
                     batch.push_back(std::move(track));
                 }
-                if (sinceBatch.elapsed() >= kBatchInterval && int64_t(batch.size()) * 2 >= delivered) {
+                if (sinceBatch.elapsed() >= kBatchInterval && inFlight->load() == 0) {
                     flush();
                 }
             },

@@ -36,7 +36,7 @@ public:
     // Bytes handed to the XML parser at a time.
     static constexpr int64_t kChunkSize = 64 * 1024;
     // Milliseconds between two hand-overs of tracks, and of progress, to the main thread.
-    static constexpr int64_t kBatchInterval = 100;
+    static constexpr int64_t kBatchInterval = 25;
 
     MyGpxTrackParser();
     // Waits for a read that runs; its results are still queued for the main thread.
@@ -48,8 +48,8 @@ public:
     void setSessionId(int64_t id) { m_sessionId = id; }
 
     // Starts reading on the worker and returns at once. Unlike read(), the tracks come validated and in batches
-    // (several tracks in one result, at most one batch every kBatchInterval ms but the last); `progress` hears of
-    // the bytes read at most as often.
+    // (several tracks in one result, at most one batch every kBatchInterval ms but the last, and none before the
+    // main thread has taken the one before); `progress` hears of the bytes read at most as often.
     void parse(const QString& path, Callback completion, ProgressCallback progress = {});
 
     // The read itself, on the calling thread: every result goes to `deliver` at once, one track a result; `chunks`

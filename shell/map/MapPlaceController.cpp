@@ -62,7 +62,9 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcMapPlace, "horavane.map")
@@ -694,15 +696,22 @@ void MapPlaceController::doMetaDataCompleteCheck(MediaFolder* folder) {
             candidates.push_back(open);
         }
     }
-    const std::vector<MySinglePic*> visible = m_hub.timelinesController().timeline_previewOrigin().source_filtered();
+    // The items the map shows: those of the shown source the filters let through, and those the source has not
+    // taken in yet. A check that comes before the source is built again after an import (the end of a block, a
+    // setting) must not find the imported folder without items, or its values would never be loaded.
+    const MyTimelinesController& timelines = m_hub.timelinesController();
+    const std::vector<MySinglePic*>& visibleList = timelines.timeline_previewOrigin().source_filtered();
+    const std::unordered_set<const MySinglePic*> visible(visibleList.begin(), visibleList.end());
+    const std::unordered_set<const MySinglePic*> inSource(timelines.source_full().begin(), timelines.source_full().end());
     std::vector<MySingleFolder*> qualifying;
     for (MediaFolder* candidate : candidates) {
         auto* single = dynamic_cast<MySingleFolder*>(candidate);
         if (!single || !single->isEXIFIgnored() || single->sfPics() < 1) {
             continue;
         }
-        const bool loadable = std::any_of(visible.begin(), visible.end(), [single](const MySinglePic* pic) {
-            return pic->spSingleFolder() == single && pic->isDataMissingAndCanBeLoaded();
+        const std::vector<MySinglePic*> items = single->sfPicDetails_fullArray();
+        const bool loadable = std::any_of(items.begin(), items.end(), [&](const MySinglePic* pic) {
+            return pic->isDataMissingAndCanBeLoaded() && (visible.contains(pic) || !inSource.contains(pic));
         });
         if (loadable) {
             qualifying.push_back(single);

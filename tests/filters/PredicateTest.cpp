@@ -9,6 +9,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 
+#include <map>
+
 namespace {
 
 // Item values by key; a key that is absent has no value (nil).
@@ -110,6 +112,37 @@ TEST(PredicateTest, FoldedValuesCompareAsTheTextsWithTheirOptions) {
     const Predicate made = Predicate::comparison(K::SpDisplayName, PredicateOperator::Contains, text("KÖL"), true, true);
     EXPECT_TRUE(made.evaluate(TableSubject{{K::SpDisplayName, text("koln")}}));
     EXPECT_EQ(made, predicateOf("spDisplayName CONTAINS[cd] \"KÖL\""));
+}
+
+// One evaluation reads each key of the item once and folds its text once for each option set: a raw comparison
+// after a folded one of the same key still sees the text as it is, and a [cd] one after a [c] one both folds.
+TEST(PredicateTest, AnItemsValueIsReadOnceAndFoldedOnceForEachOptionSet) {
+    class CountingSubject : public PredicateSubject {
+    public:
+        [[nodiscard]] PredicateValue value(PredicateKey key) const override {
+            ++reads[key];
+            return key == K::SpName ? text("Ärger.JPG") : PredicateValue::ofNumber(2.0);
+        }
+        mutable std::map<PredicateKey, int> reads;
+    };
+    struct Case {
+        const char* format;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"spName CONTAINS[c] \"jpg\" AND spName ENDSWITH \".JPG\" AND filter_rating == 2", true},
+        {"spName CONTAINS[c] \"jpg\" AND spName ENDSWITH \".jpg\"", false},   // the raw text, not the folded one
+        {"spName BEGINSWITH[c] \"ärger\" AND spName BEGINSWITH[cd] \"ARGER\" AND spName BEGINSWITH[d] \"Arger\"", true},
+        {"spName BEGINSWITH[cd] \"arger\" AND spName BEGINSWITH[c] \"arger\"", false},   // [c] keeps the Ä
+        {"NOT (spName ==[c] \"x\") AND (spName ENDSWITH[c] \"g\" OR spName CONTAINS[c] \"ger\")", true},
+    };
+    for (const Case& c : cases) {
+        const CountingSubject item;
+        EXPECT_EQ(predicateOf(c.format).evaluate(item), c.expected) << c.format;
+        for (const auto& [key, reads] : item.reads) {
+            EXPECT_EQ(reads, 1) << c.format << " key " << static_cast<int>(key);
+        }
+    }
 }
 
 TEST(PredicateTest, TextValuesAreCappedAtTheEditorsLimit) {

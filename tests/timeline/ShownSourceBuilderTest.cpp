@@ -114,6 +114,36 @@ protected:
     MySinglePic* b2;
 };
 
+// A source large enough for the filter to run on several threads: the items it keeps stay in full-source order and
+// are numbered in it, the others are hidden.
+TEST(ShownSourceLargeFilter, KeptItemsStayInOrderAndTheOthersAreHidden) {
+    constexpr int kItems = 20'000;
+    RecordingHub hub;
+    Folders folders;
+    MySingleFolder& folder = folders.add("many", 1);
+    for (int i = 0; i < kItems; ++i) {
+        addItem(folder, QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')), kNoon.addingTimeInterval(i));
+    }
+    const FunctionFilter hidesEveryThird([](const MySinglePic& pic) { return pic.spName().mid(4, 5).toInt() % 3 != 0; });
+    ShownSourceBuilder::Inputs in;
+    in.folders = folders.all();
+    in.filter = &hidesEveryThird;
+    const ShownSource source = ShownSourceBuilder::build(in);
+    ASSERT_EQ(source.full.size(), size_t(kItems));
+    ASSERT_EQ(source.filtered.size(), size_t(kItems - (kItems + 2) / 3));
+    ASSERT_TRUE(source.hidden);
+    EXPECT_EQ(source.hidden->size(), size_t((kItems + 2) / 3));
+    EXPECT_EQ(source.filteredImagesCount, (kItems + 2) / 3);
+    for (size_t i = 0; i < source.filtered.size(); ++i) {
+        const int number = int(i / 2 * 3 + i % 2 + 1);   // 1 2 4 5 7 8 ...
+        ASSERT_EQ(source.filtered[i]->spName(), QStringLiteral("IMG_%1.JPG").arg(number, 5, 10, QLatin1Char('0')));
+        ASSERT_EQ(source.filtered[i]->indexInSource_filtered(), int64_t(i));
+    }
+    for (int i = 0; i < kItems; i += 3) {
+        EXPECT_TRUE(source.hidden->contains(source.full[size_t(i)])) << i;
+    }
+}
+
 TEST_F(ShownSourceFilter, FilterAndShelfTable) {
     const FunctionFilter hidesAll([](const MySinglePic&) { return false; });
     const FunctionFilter hidesB([](const MySinglePic& pic) { return !pic.spName().startsWith('B'); });

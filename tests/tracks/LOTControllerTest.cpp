@@ -411,6 +411,61 @@ TEST_F(LOTControllerTest, FileOfThousandsOfTracksKeepsTheMainThreadTurning) {
     EXPECT_EQ(lastCount, count);
 }
 
+// The file's second half holds tracks that start ten minutes before those of the first half and end before them: they
+// come in later batches, after the items were placed by the first half's tracks. An item both cover goes to the
+// one that starts first; an item only a first-half track covers keeps it; one between tracks stays without.
+TEST_F(LOTControllerTest, ATrackOfALaterBatchThatStartsFirstTakesTheItemsItCovers) {
+    constexpr int kPairs = 6000;
+    const auto trk = [](int t, double from, double to, double latitude) {
+        QByteArray text = "<trk><trkseg>\n";
+        for (const double seconds : {from, to}) {
+            text += "<trkpt lat=\"" + QByteArray::number(latitude, 'f', 5) + "\" lon=\"" +
+                    QByteArray::number(20.0 + t * 1e-4, 'f', 5) + "\"><time>" +
+                    QDateTime::fromSecsSinceEpoch(qint64(at(seconds).secondsSince1970()), QTimeZone::utc())
+                        .toString(Qt::ISODate)
+                        .toLatin1() +
+                    "</time></trkpt>\n";
+        }
+        return text + "</trkseg></trk>\n";
+    };
+    QByteArray body;
+    for (int t = 0; t < kPairs; ++t) {
+        body += trk(t, t * 3600.0, t * 3600.0 + 1800.0, 10.0);
+    }
+    for (int t = 0; t < kPairs; ++t) {
+        body += trk(t, t * 3600.0 - 600.0, t * 3600.0 + 1200.0, 30.0);
+    }
+    QTemporaryDir gpxDir;
+    const QString path = writeFile(gpxDir, "halves.gpx", gpx(body));
+    struct Expected {
+        MySinglePic* pic;
+        int track;
+        std::optional<double> latitude;
+    };
+    std::vector<Expected> expected;
+    for (int t = 0; t < kPairs; t += 97) {
+        expected.push_back({item(QStringLiteral("both%1.jpg").arg(t), t * 3600.0 + 300.0), t, 30.0});
+        expected.push_back({item(QStringLiteral("first%1.jpg").arg(t), t * 3600.0 + 1500.0), t, 10.0});
+        expected.push_back({item(QStringLiteral("none%1.jpg").arg(t), t * 3600.0 + 2400.0), t, std::nullopt});
+    }
+    int batches = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("expertRelevantChangeWasMade"), [&batches](const platform::Notification&) { ++batches; });
+    folder().setGpxAddedPaths({path});
+    m_lot->processImportedGpxs(&folder());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !m_lot->isTrackParsing(); }, 600000));
+
+    EXPECT_GE(batches, 3);   // two batches of tracks or more, then the end of the file
+    for (const Expected& e : expected) {
+        if (e.latitude) {
+            ASSERT_NEAR(latitudeOf(*e.pic), *e.latitude, 1e-6) << e.pic->spName().toStdString();
+            ASSERT_NEAR(e.pic->gpsLong().value_or(0.0), 20.0 + e.track * 1e-4, 1e-6) << e.pic->spName().toStdString();
+        } else {
+            ASSERT_FALSE(e.pic->gpsLat().has_value()) << e.pic->spName().toStdString();
+        }
+    }
+}
+
 TEST_F(LOTControllerTest, StateArchiveOfTracks) {
     const auto t = track({{{0.0, 10.0, 0.0}, {60.0, 11.0, 0.0}}});
     MySinglePic* pic = item("a.jpg", 30.0);

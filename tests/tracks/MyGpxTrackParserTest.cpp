@@ -245,8 +245,7 @@ TEST(MyGpxTrackParser, ManyTracksComeValidatedInFewBatchesWithProgress) {
         }
     }
     EXPECT_EQ(tracks, count);
-    // Each batch holds at least half as many tracks as came before it: a few dozen hand-overs at most, never one a
-    // track.
+    // A batch leaves at most every kBatchInterval: a few dozen hand-overs at most, never one a track.
     EXPECT_LE(results.size(), 60u);
     for (std::size_t i = 1; i < progress.size(); ++i) {
         EXPECT_GE(progress[i].first, progress[i - 1].first);

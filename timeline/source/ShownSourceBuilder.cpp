@@ -6,6 +6,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/LocalizedStandardCompare.h"
+#include "platform/ParallelRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,9 @@
 #include <string>
 
 namespace {
+
+// Items a thread tests the filter on at least: below a few ranges, threads cost more than they save.
+constexpr size_t kItemsPerRange = 4096;
 
 // Items without a date (and a date that is not a number) sort before every dated item.
 double sortSeconds(const MySinglePic& pic) {
@@ -217,9 +221,21 @@ ShownSource ShownSourceBuilder::build(const Inputs& in) {
     if (in.liveMovePassItems) {
         liveMovePass.emplace(in.liveMovePassItems->begin(), in.liveMovePassItems->end());
     }
+    // The tests of the filter run on every processor: they only read the items, and the main thread waits a
+    // fraction of what a filter over a hundred thousand items costs.
+    std::vector<uint8_t> passed;
+    if (!liveMovePass) {
+        passed.resize(source.full.size());
+        platform::forEachRangeInParallel(source.full.size(), kItemsPerRange, [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                passed[i] = passes(source.full[i]) ? 1 : 0;
+            }
+        });
+    }
     PicSet hidden;
-    for (MySinglePic* pic : source.full) {
-        const bool kept = liveMovePass ? liveMovePass->contains(pic) : passes(pic);
+    for (size_t i = 0; i < source.full.size(); ++i) {
+        MySinglePic* pic = source.full[i];
+        const bool kept = liveMovePass ? liveMovePass->contains(pic) : passed[i] != 0;
         if (!kept) {
             hidden.insert(pic);
             if (!in.previousHidden || !*in.previousHidden || !(*in.previousHidden)->contains(pic)) {
