@@ -1,4 +1,5 @@
 #include "shell/runs/PreSaveAlertSheet.h"
+#include "shell/window/Appearance.h"
 
 #include "folders/MediaTypeTexts.h"
 #include "shell/AppController.h"
@@ -314,7 +315,7 @@ void PreSaveAlertSheet::applyStep() {
 }
 
 void PreSaveAlertSheet::updateSelectionDetails() {
-    const bool dark = AppController::isDarkMode();
+    const bool dark = appearance::isDarkMode();
     const std::vector<int> selected = selectedRows();
     const PreSaveAlertModel::DetailsChoice choice =
         PreSaveAlertModel::detailsChoice(m_livePreview.index(), m_livePreview.isRunning(), selected);
