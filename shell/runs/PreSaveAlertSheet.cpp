@@ -2,7 +2,6 @@
 #include "shell/window/Appearance.h"
 
 #include "folders/MediaTypeTexts.h"
-#include "shell/AppController.h"
 #include "shell/help/MyHelpController.h"
 #include "shell/sheets/ThumbTableSheet.h"
 
