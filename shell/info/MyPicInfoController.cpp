@@ -476,6 +476,18 @@ void MyPicInfoController::resumeRefresh() {
     }
 }
 
+media_info::FollowFacts MyPicInfoController::followFacts(const std::optional<Target>& target) const {
+    media_info::FollowFacts facts;
+    facts.hasSelection = target.has_value();
+    facts.visibleWidth = target ? target->visibleWidth : 0;
+    facts.fullscreen = m_hub.isFullscreen();
+    facts.shown = m_popover->isVisible() && !m_beingClosed;
+    facts.hidden = m_hidden;
+    const MainWindowController* windowController = m_hub.mainWindowController();
+    facts.thumbsSizing = windowController && windowController->isThumbsSizing();
+    return facts;
+}
+
 void MyPicInfoController::refreshBivPosition(bool fromNotification) {
     if (m_guest) {
         // In place: only the content follows.
@@ -494,15 +506,7 @@ void MyPicInfoController::refreshBivPosition(bool fromNotification) {
         return;
     }
     const std::optional<Target> target = currentTarget();
-    media_info::FollowFacts facts;
-    facts.hasSelection = target.has_value();
-    facts.visibleWidth = target ? target->visibleWidth : 0;
-    facts.fullscreen = m_hub.isFullscreen();
-    facts.shown = m_popover->isVisible() && !m_beingClosed;
-    facts.hidden = m_hidden;
-    MainWindowController* windowController = m_hub.mainWindowController();
-    facts.thumbsSizing = windowController && windowController->isThumbsSizing();
-    switch (media_info::follow(facts)) {
+    switch (media_info::follow(followFacts(target))) {
     case media_info::Follow::Reopen:
         reshowAt(*target);
         pivUpdateSelectionForcingUpdate(true);
@@ -519,10 +523,16 @@ void MyPicInfoController::refreshBivPosition(bool fromNotification) {
         }
         break;
     case media_info::Follow::Hide:
-        // On the next pass of the event loop, once the views have settled.
+        // On the next pass of the event loop, once the views have settled: a view laid out meanwhile may show the
+        // item again (the previews bar under the map that has just opened), and the popover then follows it instead.
         QTimer::singleShot(0, this, [this] {
-            if (m_active && !m_hidden) {
+            if (!m_active || m_hidden) {
+                return;
+            }
+            if (media_info::follow(followFacts(currentTarget())) == media_info::Follow::Hide) {
                 hidePicInfoPopup();
+            } else {
+                refreshBivPosition(false);
             }
         });
         break;

@@ -128,6 +128,7 @@ private:
     void popoverDidClose();
     void reshowParked();
     [[nodiscard]] std::optional<Target> currentTarget() const;
+    [[nodiscard]] media_info::FollowFacts followFacts(const std::optional<Target>& target) const;
     [[nodiscard]] QWidget* wheelTargetAt(const QPoint& globalPos) const;
     void updateDisplayMode(bool onTimeline);
     void changePopoverSize();

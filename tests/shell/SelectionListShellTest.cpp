@@ -330,6 +330,9 @@ TEST(SelectionListShell, LivePreviewKeysAnnounceTheRowUnderThePointer) {
         return table->viewport()->mapToGlobal(
             table->visualRect(table->listModel()->index(row, static_cast<int>(list_columns::Col::Name))).center());
     };
+    // The list has just come to the front: its table takes the window's width once the layout has run.
+    const auto inSight = [&](int row) { return table->viewport()->rect().contains(table->viewport()->mapFromGlobal(rowCentre(row))); };
+    ASSERT_TRUE(waitUntil([&] { return inSight(0) && inSight(1); }, 5000)) << table->viewport()->width();
     QCursor::setPos(rowCentre(1));
     QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
     QApplication::sendEvent(table, &shift);

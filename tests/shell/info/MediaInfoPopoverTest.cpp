@@ -5,6 +5,7 @@
 #include "shell/info/MyAlertTextController.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
+#include "shell/previews/PreviewsBarView.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/window/MainWindow.h"
 
@@ -25,6 +26,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
 #include <QtCore/QTimeZone>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
@@ -140,8 +142,16 @@ TEST(MediaInfoPopover, ShowsTheSelectionAsExiftoolReadsIt) {
     EXPECT_FALSE(f.controller.isMapVisible());
     info.view()->locationButton()->click();
     EXPECT_TRUE(waitUntil([&] { return f.controller.isMapVisible(); }, 5000));
-    // The thumbnail it pointed at is out of sight now: the popover hides until it can point at it again.
-    EXPECT_TRUE(waitUntil([&] { return !info.popover()->isVisible(); }, 5000));
+    // The thumbnail it pointed at is out of sight now: the popover stands above the item's tile in the previews bar
+    // under the map.
+    const PreviewsBarView* bar = f.controller.previewsBar()->view();
+    const auto barInWindow = [&] {
+        return QRect(f.controller.mainWindow()->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size());
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        return info.isBivVisible() && bar->isVisible() && info.popover()->preferredSide() == media_info::Side::Above &&
+               barInWindow().contains(info.popover()->anchor().toAlignedRect());
+    }, 5000)) << "visible " << info.isBivVisible() << " bar " << bar->isVisible();
     EXPECT_TRUE(info.isBivActivated());
 }
 
@@ -204,6 +214,17 @@ TEST(MediaInfoPopover, ClosingParksAReopenAndFullScreenWaitsForTheClose) {
     target.visibleWidth = 60;
     info.refreshBivPosition(true);
     ASSERT_TRUE(info.isBivVisible());
+
+    // Too narrow for one look only: wide again before the next pass, the thumbnail keeps the popover.
+    target.visibleWidth = 3;
+    info.refreshBivPosition(true);
+    target.visibleWidth = 60;
+    info.refreshBivPosition(true);
+    bool nextPassDone = false;
+    QTimer::singleShot(0, &info, [&] { nextPassDone = true; });
+    ASSERT_TRUE(waitUntil([&] { return nextPassDone; }, 2000));
+    EXPECT_TRUE(info.isBivVisible());
+    EXPECT_FALSE(info.isHidden());
 
     // Closing lasts one pass: a reopen asked meanwhile is parked and done once the close is over.
     info.hidePicInfoPopup();
