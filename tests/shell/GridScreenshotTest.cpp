@@ -1,4 +1,6 @@
 #include "shell/AppController.h"
+#include "shell/sheets/ImportOptionsSheet.h"
+#include "shell/sheets/ShellImportUi.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
@@ -14,6 +16,7 @@
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
+#include "media/thumbs/ThumbsController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 
@@ -21,6 +24,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QSplitter>
 
@@ -111,4 +115,52 @@ TEST(GridScreenshot, TwoTimelinesShowAsASplitGridOfPictures) {
     EXPECT_EQ(slider->maximum(), 222);
     EXPECT_FALSE(previews->isVisible());
     EXPECT_FALSE(grid1->isPresenting());
+}
+
+// Copies of the real JPEGs, most of them without an embedded thumbnail, imported as a quick import and shown in the
+// grid: every one gets its thumbnail from a full decode in the background, not only those that carry one.
+TEST(GridScreenshot, JpegsWithoutEmbeddedThumbnailGetThumbnailsInTheGrid) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("isAlwaysShowOptionsDisabled"), false);
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    ASSERT_EQ(folders.size(), 1);
+    const auto files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    controller.mainWindow()->show();
+    controller.openFolders(folders);
+    ImportOptionsSheet* sheet = controller.importUi() ? controller.importUi()->optionsSheet() : nullptr;
+    auto* confirm = sheet ? sheet->findChild<QPushButton*>(QStringLiteral("confirmTempOptionsButton")) : nullptr;
+    ASSERT_NE(confirm, nullptr);
+    confirm->click();
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000));
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+
+    ThumbsController& thumbs = controller.thumbsController();
+    auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+    ASSERT_NE(grid, nullptr);
+    // Names of the items without a thumbnail, and of those in the grid's visible cells without their picture drawn.
+    const auto missing = [&] {
+        QStringList names;
+        for (const MySinglePic* pic : controller.timelinesController().source_full()) {
+            if (!thumbs.thumbCache().contains(pic->sessionUniqueId())) {
+                names << pic->spName();
+            }
+        }
+        const GridGeometry::Range range = grid->visibleThumbsRange(false);
+        const std::vector<MySinglePic*>& source = grid->theTimelineView().source_filtered();
+        for (int64_t i = std::max<int64_t>(range.location, 0); i < range.end(); ++i) {
+            MySinglePic* pic = source[static_cast<size_t>(i)];
+            if (!hasPicture(pic, grid->thumbCacheIndex())) {
+                names << QStringLiteral("drawn:") + pic->spName();
+            }
+        }
+        return names;
+    };
+    ASSERT_TRUE(waitUntil([&] { return grid->visibleThumbsRange(false).length >= 7; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return missing().isEmpty(); }, 60000)) << missing().join(u' ').toStdString();
+    thumbs.cancelAllBuildsAndWait();
 }
