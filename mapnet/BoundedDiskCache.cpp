@@ -1,5 +1,7 @@
 #include "mapnet/BoundedDiskCache.h"
 
+#include <QIODevice>
+
 #include <algorithm>
 
 namespace {
