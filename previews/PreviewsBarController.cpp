@@ -1,6 +1,7 @@
 #include "previews/PreviewsBarController.h"
 
 #include "media/AppHub.h"
+#include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/UserDefaults.h"
