@@ -421,7 +421,7 @@ TEST(QuickSelectionsTab, ADoubleClickOnACompositionBarSelectsTheComposition) {
     ASSERT_FALSE(controller.timelineStrips().empty());
     MyTimelineView* strip = controller.timelineStrips().front();
     ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && strip->width() > 0; }));
-    strip->updateScene();
+    strip->redrawAll();
     const int64_t middle = shown[2]->indexInSource_filtered();
     std::optional<QPoint> bar;
     for (int y = 0; y < strip->height() && !bar; ++y) {
