@@ -10,6 +10,7 @@
 #include "platform/MainThread.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/list/SelectionListPlace.h"
+#include "shell/list/SelectionListTableView.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/strips/MyTimelineView.h"
