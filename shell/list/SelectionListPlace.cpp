@@ -107,6 +107,8 @@ SelectionListPlace::SelectionListPlace(AppController& hub, QObject* parent)
     observe();
 }
 
+SelectionListTableView* SelectionListPlace::table() const { return m_table; }
+
 SelectionListPlace::~SelectionListPlace() {
     m_controller.setTable(nullptr);
     delete m_panel;

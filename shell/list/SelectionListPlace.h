@@ -45,7 +45,7 @@ public:
     [[nodiscard]] bool isPanelActive() const;
     [[nodiscard]] MySelectionListController& controller() { return m_controller; }
     [[nodiscard]] const MySelectionListController& controller() const { return m_controller; }
-    [[nodiscard]] SelectionListTableView* table() const { return m_table; }
+    [[nodiscard]] SelectionListTableView* table() const;
     void registerCommands(CommandTable& commands);
     // The stored settings (first use, or a restored state).
     void applyPrefs(const QVariant& prefs);

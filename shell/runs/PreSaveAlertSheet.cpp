@@ -1,6 +1,7 @@
 #include "shell/runs/PreSaveAlertSheet.h"
 
 #include "folders/MediaTypeTexts.h"
+#include "shell/AppController.h"
 #include "shell/help/MyHelpController.h"
 #include "shell/sheets/ThumbTableSheet.h"
 

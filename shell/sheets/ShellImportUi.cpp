@@ -1,5 +1,6 @@
 #include "shell/sheets/ShellImportUi.h"
 
+#include "folders/MyDroppedFolders.h"
 #include "platform/Localized.h"
 #include "shell/AppController.h"
 #include "shell/sheets/AlertBox.h"
@@ -10,6 +11,7 @@
 #include "shell/window/MainWindow.h"
 
 #include <QtGui/QScreen>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
