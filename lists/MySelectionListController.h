@@ -139,8 +139,8 @@ public:
     void fspDidOpen(bool pause);
     // The preview closes: a paused list rebuilds when it shows, and the table takes input again.
     void fspWillClose();
-    // Opens the preview from the list: nothing while the thumbnail column is hidden or no row can open it; without a
-    // selected row the first row is selected first.
+    // Opens the preview from the list: nothing while the thumbnail column is hidden (a saved state may hide it) or no
+    // row can open it; without a selected row the first row is selected first.
     void showFspStartingFromFront(bool fromFront, bool fromThumb);
     // The space key on the table: the table takes the application's selection first, then the preview opens.
     void spacedListTable(bool fromFront);

@@ -71,9 +71,9 @@ TEST(QuickSelectCommands, SelectionFromASet) {
     EXPECT_TRUE(t.multiSelectionNEW().empty());
     EXPECT_EQ(t.picSelection(), f.itemsA[1]);
 
-    // The first selected item is off screen: the one in the middle of those on screen becomes main.
+    // The first selected item is off screen: the one nearest the middle of what shows becomes main.
     f.view1.firstVisible = 2;
-    f.view1.lastVisible = 4;
+    f.view1.lastVisible = 5;
     f.commands->setSelectionFromSet(setOf({f.itemsA[0], f.itemsA[2], f.itemsA[4], f.itemsA[5]}));
     EXPECT_EQ(t.picSelection(), f.itemsA[4]);
 }

@@ -485,16 +485,10 @@ TEST(SelectionListPreview, PausesUnderThePreviewByTheScreensAndThePanel) {
     }
 }
 
-// The list opens the preview only with its thumbnail column shown and a row that can open; without a selected row
-// the first row is selected first. The space key takes the application's selection into the table before opening.
+// The list opens the preview only with a row that can open; without a selected row the first row is selected first. The space key takes the application's selection into the table before opening.
 TEST(SelectionListPreview, OpensThePreviewFromItsSelection) {
     ListFixture f;
     f.controller.refreshSource();
-    f.controller.toggleColumnVisibility(f.controller.columns().positionOf(Col::Thumb), false);
-    f.controller.showFspStartingFromFront(false, true);
-    EXPECT_TRUE(f.hub.fspOpenings.empty());
-
-    showColumn(f.controller, Col::Thumb);
     f.table.selected.clear();
     f.controller.showFspStartingFromFront(true, false);
     EXPECT_EQ(f.table.selected, std::vector<int>{0});

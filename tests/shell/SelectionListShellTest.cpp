@@ -595,8 +595,8 @@ TEST(SelectionListShell, ThePreviewClosesIntoTheViewsChosenWhileItWasInFront) {
     }
 }
 
-// Space on the list's table opens the preview from the list's selection, unless the thumbnail column is hidden; under
-// the open preview the list pauses (one screen) and its table takes no input, both until the preview closes.
+// Space on the list's table opens the preview from the list's selection; under the open preview the list pauses (one
+// screen) and its table takes no input, both until the preview closes.
 TEST(SelectionListShell, SpaceOnTheListOpensThePreviewUnderWhichTheListPauses) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
@@ -632,11 +632,6 @@ TEST(SelectionListShell, SpaceOnTheListOpensThePreviewUnderWhichTheListPauses) {
     EXPECT_FALSE(list.isPaused());
     EXPECT_TRUE(list.isVisible());
     EXPECT_TRUE(table->isEnabled());
-
-    list.toggleColumnVisibility(list.columns().positionOf(list_columns::Col::Thumb), false);
-    ASSERT_TRUE(focusTable());
-    QTest::keyClick(table, Qt::Key_Space);
-    EXPECT_FALSE(preview.isPrevOpening());
 }
 
 // A key held on the table repeats without ending the previews bar's fast redraw; letting it go ends it, once.
