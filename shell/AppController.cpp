@@ -1,4 +1,4 @@
-#include "shell/runs/AppLateLoading.h"
+#include "shell/AppLateLoading.h"
 #include "shell/menus/JumpMarkers.h"
 #include "tracks/LOTController.h"
 #include "shell/menus/ViewMenuCommands.h"
@@ -9,7 +9,6 @@
 #include "shell/help/UserGuideWindow.h"
 #include "shell/info/InfoPopoverStates.h"
 #include "shell/info/MyPicInfoController.h"
-#include "timeline/controller/FolderRowActions.h"
 #include "shell/sidebar/FolderOutlineView.h"
 #include "shell/strips/StripMenuPresenter.h"
 #include "shell/sidebar/FolderSelectionControl.h"
@@ -26,7 +25,6 @@
 #include "shell/sheets/TimeZoneSheet.h"
 #include "shell/AppController.h"
 #include "shell/previews/AppPreviewsBar.h"
-#include "shell/previews/PreviewsBarView.h"
 #include "shell/previews/MoviePositionMenus.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
@@ -74,7 +72,6 @@
 #include "shell/window/MainToolbarController.h"
 #include "shell/window/ToolbarModel.h"
 #include "shell/window/MainWindow.h"
-#include "shell/window/WindowFrames.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/sidebar/OpenFoldersInfo.h"
 #include "shell/preferences/SettingsMigrations.h"
@@ -83,7 +80,8 @@
 #include "shell/window/DimmProgress.h"
 #include "shell/sidebar/ImportProgressDisplay.h"
 #include "shell/sidebar/SidebarDropTarget.h"
-#include "shell/preferences/AppPrefHub.h"
+#include "shell/AppPrefHub.h"
+#include "shell/window/Appearance.h"
 #include "shell/preferences/PrefWindow.h"
 #include "shell/runs/LogController.h"
 #include "shell/runs/SavingController.h"
@@ -91,6 +89,11 @@
 #include "shell/tray/AppStateTray.h"
 #include "shell/tray/MyTrayWindow.h"
 #include "shell/window/StatusStrip.h"
+#include "shell/window/StatusTexts.h"
+#include "shell/dates/ThumbDateViewPlacing.h"
+#include "shell/window/MainWindowFullScreen.h"
+#include "shell/tracks/TracksUndoRestoring.h"
+#include "shell/sidebar/DroppedPathRouting.h"
 #include "shell/window/PlaceholderNavigationViews.h"
 #include "shell/list/SelectionListPlace.h"
 #include "lists/MySelectionListController.h"
@@ -110,7 +113,6 @@
 #include "grid/VQSController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapPaneController.h"
-#include "shell/map/MapPreviewStrip.h"
 #include "grid/VQSView.h"
 #include "sidebar/SidebarDrop.h"
 #include "timeline/controller/ThumbDateViewAnchor.h"
@@ -204,28 +206,6 @@ private:
     std::function<void(MySingleFolder&)> m_remove;
 };
 
-// Gives the keyboard focus back to a view once the watched popover hides, then goes.
-class FocusBackOnHide : public QObject {
-public:
-    FocusBackOnHide(QWidget* popover, QWidget* target) : QObject(popover), m_target(target) {
-        popover->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Hide && watched == parent()) {
-            if (m_target && m_target->isVisible()) {
-                m_target->setFocus(Qt::OtherFocusReason);
-            }
-            deleteLater();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<QWidget> m_target;
-};
-
 } // namespace
 
 namespace {
@@ -301,10 +281,10 @@ public:
     void buildNewSource() override { m_app.buildNewSource(); }
     // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
     int64_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
-    void updateStatusTextDuringDrag(const QString& outerGapText) override { m_app.updateStatusTextDuringDrag(outerGapText); }
+    void updateStatusTextDuringDrag(const QString& outerGapText) override { m_app.statusTexts().updateStatusTextDuringDrag(outerGapText); }
     void folderDropRefused() override {
         QApplication::beep();
-        m_app.showTempStatusObject(platform::localized(QStringLiteral("dragRefused_wholeFolder")), 6000);
+        m_app.statusTexts().showTempStatusObject(platform::localized(QStringLiteral("dragRefused_wholeFolder")), 6000);
     }
     ImportSilenceHold holdImportsWithoutBlockingThumbs() override {
         return m_app.importBookkeeping().holdSilenceWithoutBlockingThumbs();
@@ -360,9 +340,162 @@ private:
 
 } // namespace
 
+struct AppController::AppStatusHost : StatusTexts::Host {
+    explicit AppStatusHost(AppController& app) : m_app(app) {}
+    std::vector<int64_t> openFolderMediaCounts() const override {
+        std::vector<int64_t> counts;
+        if (m_app.m_openFolders) {
+            for (const OpenFoldersInfo::Folder& folder : m_app.m_openFolders->openFolders()) {
+                counts.push_back(folder.mediaCount);
+            }
+        }
+        return counts;
+    }
+    bool isMapActive() const override { return m_app.m_mapPlace && m_app.m_mapPlace->isMapActive(); }
+    bool refreshSelectionText() override {
+        if (m_app.selectedFolderMode() != 2 || !m_app.m_folderShiftBar) {
+            return false;
+        }
+        m_app.m_folderShiftBar->updateSinglePicSelectionUI(true);
+        return true;
+    }
+    void showText(const QString& text) override {
+        if (MainWindow* window = m_app.mainWindow()) {
+            window->statusStrip()->statusText()->setToolTip(QString());
+            window->statusStrip()->setStatusText(text);
+        }
+    }
+    void showSummary(const QString& text, int64_t folderCount) override {
+        if (MainWindow* window = m_app.mainWindow()) {
+            window->statusStrip()->setStatusText(text);
+            window->statusStrip()->folderCountDidChange(folderCount);
+            window->setEmptyHintShown(folderCount == 0);
+        }
+    }
+    void showFoldersWindowText(const QString& text) override {
+        FolderSelectionControl* control = m_app.m_folderSelectionControl.get();
+        if (!control || !control->isFoldersWindowOpen()) {
+            return;
+        }
+        if (FolderShiftBarController* bar = m_app.m_folderShiftBar.get(); bar && !bar->isBarVisible()) {
+            return;
+        }
+        control->showTempStatus(text);
+    }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppImportUiHost : ShellImportUi::Host {
+    explicit AppImportUiHost(AppController& app) : m_app(app) {}
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
+    MyHelpController& helpController() override { return m_app.helpController(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    void showErrorLog(const QString& text) override { m_app.showErrorLog(text); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppTimeZoneSheetHost : TimeZoneSheetController::Host {
+    explicit AppTimeZoneSheetHost(AppController& app) : m_app(app) {}
+    DateTimeline& dateTimeline() const override { return m_app.dateEngines().timeline(); }
+    SingleDateChanges& singleDateChanges() const override { return m_app.dateEngines().singleChanges(); }
+    ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
+    MyHelpController& helpController() override { return m_app.helpController(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
+    void setIsTimezoneRefreshPaused(bool paused) override { m_app.setIsTimezoneRefreshPaused(paused); }
+    void refreshFolderBar() override {
+        if (m_app.m_folderShiftBar) {
+            m_app.m_folderShiftBar->refresh();
+        }
+    }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppStateTrayHost : AppStateTray::Host {
+    explicit AppStateTrayHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    bool isStandardBlocked() const override { return m_app.isStandardBlocked(); }
+    void setIsStandardBlocked(bool blocked) override { m_app.setIsStandardBlocked(blocked); }
+    StateController* stateController() const override {
+        auto* store = dynamic_cast<CollectionStateStore*>(m_app.stateStore());
+        return store ? &store->controller() : nullptr;
+    }
+    void showStateProgress(bool saving, bool package) override { m_app.showStateProgress(saving, package); }
+    void endStateProgress() override { m_app.endStateProgress(); }
+    void closeAllFolders() override { m_app.perform(CommandId::RemoveAllFolders, 0); }
+    void replyToApplicationShouldTerminate(bool quit) override { m_app.replyToApplicationShouldTerminate(quit); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppFolderShiftBarHost : FolderShiftBarController::Host {
+    explicit AppFolderShiftBarHost(AppController& app) : m_app(app) {}
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    void perform(const QString& action) override { m_app.perform(action); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    FolderDateShift& folderShift() const override { return m_app.dateEngines().folderShift(); }
+    MyTimeline& previewOrigin() const override { return m_app.timelinesController().timeline_previewOrigin(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    int32_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    StatusTexts& statusTexts() const override { return m_app.statusTexts(); }
+    bool isThumbDateViewShown() const override { return m_app.m_thumbDateView && m_app.m_thumbDateView->isVisible(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppDropHost : DroppedPathRouting::Host {
+    explicit AppDropHost(AppController& app) : m_app(app) {}
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isAddingImportPossible() const override { return m_app.m_importBookkeeping->isAddingImportPossible(); }
+    bool isImportRefused() const override {
+        return m_app.m_importBookkeeping->isAppBlocked() && !m_app.m_importBookkeeping->isAddingImportPossible();
+    }
+    std::vector<sidebar::OpenFolderFacts> openFolders() const override {
+        std::vector<sidebar::OpenFolderFacts> open;
+        for (const MySingleFolder* folder : m_app.m_dataSource->droppedFolders()) {
+            open.push_back({folder->sfFolderPath(), folder->isAdvanced()});
+        }
+        return open;
+    }
+    std::optional<DroppedItem> dropItem(const QString& path) const override {
+        return MyDroppedFolders::pathAndBookmarkFromAccessable(path);
+    }
+    void openInFolders(const std::vector<DroppedItem>& items, bool addingToShelf) override {
+        if (addingToShelf) {
+            m_app.m_dataSource->processDroppedFoldersAddingToShelf(items, true);
+        } else {
+            m_app.m_dataSource->processDroppedFolders(items);
+        }
+    }
+    void openTracks(const QStringList& paths) override { m_app.m_lotController->processSingleImportedGpxs(paths); }
+    void beep() override { QApplication::beep(); }
+
+private:
+    AppController& m_app;
+};
+
 AppController::AppController(QObject* parent)
-    : QObject(parent), m_undoManager(std::make_unique<platform::UndoManager>()) {
+    : QObject(parent), m_undoManager(std::make_unique<platform::UndoManager>()),
+      m_statusHost(std::make_unique<AppStatusHost>(*this)), m_statusTexts(std::make_unique<StatusTexts>(*m_statusHost)) {
     AppHub::install(this);
+    setUpThumbDatePlacing();
+    setUpMainWindowFullScreen();
+    setUpTracksUndo();
+    m_dropHost = std::make_unique<AppDropHost>(*this);
+    m_dropRouting = std::make_unique<DroppedPathRouting>(*m_dropHost);
     platform::UserDefaults& defaults = userDefaults();
     platform::RegisteredDefaults::registerAll(defaults);
 
@@ -397,7 +530,7 @@ AppController::AppController(QObject* parent)
     timelinePeers.defaults = &defaults;
     m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
     m_dateEngines = std::make_unique<AppDateEngines>(
-        *m_undoManager, *m_timelinesController, static_cast<UndoTracks&>(*this),
+        *m_undoManager, *m_timelinesController, *m_tracksUndo,
         AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); },
                               [this] { return HubModeQueries::isVqsSelectionModeVisible(previewState()); },
                               [this] { return HubModeQueries::isVqsSelectionModeVisibleNonSplit(previewState()); },
@@ -601,7 +734,7 @@ void AppController::applicationWillFinishLaunching() {
     checkForUncleanedTempFiles(support);
     m_savingController->cleanUpAfterInterruptedRuns();   // before anything reads the files
     lookForStateToRestoreAtLaunch(support);
-    refreshStatusBar();
+    m_statusTexts->refreshStatusBar();
 }
 
 void AppController::applicationDidFinishLaunching() {
@@ -642,7 +775,7 @@ void AppController::applicationDidFinishLaunching() {
     }
     if (defaults.boolForKey(key("wasFullScreenOnQuit"))) {
         defaults.setValue(key("wasFullScreenOnQuit"), false);
-        windowWillChangeFullScreen(true);
+        m_fullScreen->willChange(true);
         window->showFullScreen();
     } else {
         window->show();
@@ -710,7 +843,7 @@ void AppController::completeDidFinishLaunching() {
             openFolders(folders);
         }
     }
-    refreshStatusBar();
+    m_statusTexts->refreshStatusBar();
     revalidateMenus();
     Q_EMIT launchCompleted();
 }
@@ -793,7 +926,7 @@ void AppController::setUpOpenFolders() {
             if (MainWindow* window = mainWindow()) {
                 window->statusStrip()->clearProgress();
             }
-            refreshStatusBar();
+            m_statusTexts->refreshStatusBar();
         }
         revalidateMenus();
         // The strips hide their pictures while an import runs and show them again after it.
@@ -840,10 +973,11 @@ void AppController::setUpOpenFolders() {
     peers.processImportedGpxs = [this](MySingleFolder& folder) { m_lotController->processImportedGpxs(&folder); };
     peers.didAddTrack = [this] { return m_lotController && m_lotController->takeDidAddTrack(); };
     peers.openMap = [this] { openMap(); };
-    m_importUi = std::make_unique<ShellImportUi>(*this);
+    m_importUiHost = std::make_unique<AppImportUiHost>(*this);
+    m_importUi = std::make_unique<ShellImportUi>(*m_importUiHost);
     m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), *m_importUi, std::move(peers));
     m_collectionHub = std::make_unique<CollectionHub>(*m_importBookkeeping, [this] { return isAppBlocked(); });
-    m_collectionHub->setTempStatusShower([this](const QString& text) { showTempStatus(text); });
+    m_collectionHub->setTempStatusShower([this](const QString& text) { m_statusTexts->showTempStatus(text); });
     m_collectionHub->setUndoRestoration(&m_dateEngines->undoRestoration());
     MyDroppedFolders::Peers collectionPeers;
     collectionPeers.hub = m_collectionHub.get();
@@ -855,7 +989,8 @@ void AppController::setUpOpenFolders() {
     });
     collectionPeers.grids = m_gridFolders.get();
     m_dataSource = std::make_unique<MyDroppedFolders>(*m_importBookkeeping, collectionPeers);
-    m_dataSource->setTimeZonePickerFactory([this] { return std::make_unique<TimeZoneSheetController>(*this); });
+    m_timeZoneSheetHost = std::make_unique<AppTimeZoneSheetHost>(*this);
+    m_dataSource->setTimeZonePickerFactory([this] { return std::make_unique<TimeZoneSheetController>(*m_timeZoneSheetHost); });
     m_folderWatchHost = std::make_unique<AppFolderWatchHost>(*this);
     m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource, m_folderWatchHost.get());
     m_dataSourceInfo = std::make_unique<CollectionFoldersInfo>(*m_dataSource);
@@ -929,7 +1064,7 @@ void AppController::processProjects(const QStringList& packagePaths, bool onlyPa
                 qCWarning(lcShell).noquote() << "the state package was not restored:" << outcome.error;
                 showAlert(key("stateRestore_failed"));
             }
-            refreshStatusBar();
+            m_statusTexts->refreshStatusBar();
         });
     if (!started) {
         endStateProgress();
@@ -1004,9 +1139,9 @@ void AppController::setOpenFolders(OpenFoldersInfo* folders) {
     m_openFolders = folders;
     for (const QLatin1StringView name : {notifications::kAddedFolder, notifications::kDeletedFolders}) {
         m_tokens.push_back(platform::NotificationCenter::main().observe(
-            name, [this](const platform::Notification&) { refreshStatusBar(); }));
+            name, [this](const platform::Notification&) { m_statusTexts->refreshStatusBar(); }));
     }
-    refreshStatusBar();
+    m_statusTexts->refreshStatusBar();
 }
 
 int64_t AppController::openFolderCount() const {
@@ -1078,46 +1213,10 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
     // The status counts the open media again (items moved to the Trash or removed from the view left them), or
     // what the filters now hide.
     refreshCurrentlyFilteredString();
-    refreshStatusBar();
+    m_statusTexts->refreshStatusBar();
 }
 
 MediaFolder* AppController::selectedFolder() const { return m_selectedFolder; }
-
-// The one rule for files and folders dragged in from outside (the sidebar and the strips): open folders by canonical
-// path, state packages and a blocked application refuse.
-sidebar::SidebarDropContext AppController::fileDropContext() const {
-    sidebar::SidebarDropContext context;
-    context.isAppBlocked = isAppBlocked();
-    context.isAddingImportPossible = m_importBookkeeping->isAddingImportPossible();
-    context.isOpenInFull = [this](const QString& path) {
-        // By canonical path: a link to an open folder, or its path with a trailing "/", is that folder.
-        std::vector<sidebar::OpenFolderFacts> open;
-        for (const MySingleFolder* folder : m_dataSource->droppedFolders()) {
-            open.push_back({folder->sfFolderPath(), folder->isAdvanced()});
-        }
-        return sidebar::isOpenInFullByCanonicalPath(path, open);
-    };
-    context.isPackage = [](const QString& path) { return QFileInfo(path).suffix() == StateLocations::kPackageExtension; };
-    return context;
-}
-
-bool AppController::openDroppedPaths(const QStringList& paths, bool addingToShelf) {
-    std::vector<DroppedItem> items;
-    for (const QString& path : paths) {
-        if (auto item = MyDroppedFolders::pathAndBookmarkFromAccessable(path)) {
-            items.push_back(std::move(*item));
-        }
-    }
-    if (items.empty()) {
-        return false;
-    }
-    if (addingToShelf) {
-        m_dataSource->processDroppedFoldersAddingToShelf(items, true);
-    } else {
-        m_dataSource->processDroppedFolders(items);
-    }
-    return true;
-}
 
 struct AppController::AppOutlineHost : FolderOutlineSidebar::Host {
     explicit AppOutlineHost(AppController& controller) : m_controller(controller) {}
@@ -1165,17 +1264,20 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     setUpSearchBar();
     setUpTracksList();
     window.setView(MainWindow::Place::Sidebar, m_sidebarController->sidebarContentView());
-    m_folderShiftBar = std::make_unique<FolderShiftBarController>(*this, *shiftBar);
+    m_folderShiftBarHost = std::make_unique<AppFolderShiftBarHost>(*this);
+    m_folderShiftBar = std::make_unique<FolderShiftBarController>(*m_folderShiftBarHost, *shiftBar);
+    connect(this, &AppController::isAppBlockedChanged, m_folderShiftBar.get(),
+            [this](bool blocked) { m_folderShiftBar->appBlockedChanged(blocked); });
     m_folderOutlineView = view;
     m_outlineHost = std::make_unique<AppOutlineHost>(*this);
     m_outlineSidebar = std::make_unique<FolderOutlineSidebar>(*m_outlineHost, *m_dataSource, *view);
     SidebarDropTarget::Hooks drop;
-    drop.context = [this] { return fileDropContext(); };
+    drop.context = [this] { return m_dropRouting->dropContext(); };
     drop.isDarkMode = [] { return isDarkMode(); };
     drop.rememberFocus = [this] { rememberFirstRespWhenStartingExternalDrag(); };
     drop.restoreFocus = [this] { restoreFirstRespWhenStartingExternalDrag(); };
     drop.forgetFocus = [this] { clearFirstRespWhenStartingExternalDrag(); };
-    drop.open = [this](const QStringList& paths) { return openDroppedPaths(paths, false); };
+    drop.open = [this](const QStringList& paths) { return m_dropRouting->openDroppedPaths(paths, false); };
     new SidebarDropTarget(*view, std::move(drop));
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QTreeView::customContextMenuRequested, this, [this](const QPoint& at) { showFolderMenu(at); });
@@ -1306,9 +1408,9 @@ void AppController::attachTimelineViews() {
                 return m_thumbDateView && m_thumbDateView->isVisible() ? &m_timelinesController->timeline_previewOrigin()
                                                                       : nullptr;
             };
-            context.fileDropContext = [this] { return fileDropContext(); };
+            context.fileDropContext = [this] { return m_dropRouting->dropContext(); };
             context.openDroppedPaths = [this](const QStringList& paths, bool shelf) {
-                return openDroppedPaths(paths, shelf);
+                return m_dropRouting->openDroppedPaths(paths, shelf);
             };
             // A right click: the item's menu, or the view options on empty strip.
             context.itemMenu = [this, timeline](MySinglePic* pic, bool livePreviewOn, QWidget* parent) {
@@ -1445,9 +1547,11 @@ std::unique_ptr<VQSController> AppController::newGridController(MyTimeline& time
     };
     // Files dragged in from outside go to the import by the sidebar's rule, onto the shelf from its grid.
     context.acceptsFileDrop = [this](const QStringList& paths) {
-        return sidebar::acceptsSidebarDrop(paths, fileDropContext());
+        return sidebar::acceptsSidebarDrop(paths, m_dropRouting->dropContext());
     };
-    context.openDroppedPaths = [this](const QStringList& paths, bool shelf) { return openDroppedPaths(paths, shelf); };
+    context.openDroppedPaths = [this](const QStringList& paths, bool shelf) {
+        return m_dropRouting->openDroppedPaths(paths, shelf);
+    };
     context.extendItemMenu = [this](QMenu& menu, MySinglePic& pic) { strip_menu_presenter::addMarkersAndPositions(*this, menu, pic); };
     context.dateViewTimeline = [this]() -> const MyTimeline* {
         return m_thumbDateView && m_thumbDateView->isVisible() ? &m_timelinesController->timeline_previewOrigin()
@@ -1692,49 +1796,8 @@ void AppController::importerFinished(const QString& folderPath, bool ok, const Q
     if (m_savingController) {
         m_savingController->refreshImportProgress();
     }
-    refreshStatusBar();
+    m_statusTexts->refreshStatusBar();
     revalidateMenus();
-}
-
-QString AppController::statusText() const {
-    if (!m_openFolders) {
-        return platform::localized(key("statusText_noFolders"));
-    }
-    const std::vector<OpenFoldersInfo::Folder> folders = m_openFolders->openFolders();
-    if (folders.empty()) {
-        return platform::localized(key("statusText_noFolders"));
-    }
-    // While filters narrow the shown media the text says what they hide, so it never counts media the views leave out.
-    if (!m_currentlyFilteredString.isEmpty()) {
-        return m_currentlyFilteredString;
-    }
-    int64_t media = 0;
-    for (const OpenFoldersInfo::Folder& folder : folders) {
-        media += folder.mediaCount;
-    }
-    const QString itemsKey = media == 1 ? key("statusText_items_single") : key("statusText_items");
-    const QString foldersKey = folders.size() == 1 ? key("statusText_folders_single") : key("statusText_folders");
-    return platform::localized(itemsKey).arg(media) + QStringLiteral(" · ") +
-           platform::localized(foldersKey).arg(folders.size());
-}
-
-void AppController::setStatusTextString(const QString& text) {
-    if (m_mapPlace && m_mapPlace->isMapActive()) {
-        return;   // the map writes its own
-    }
-    setMapStatusText(text);
-}
-
-void AppController::setMapStatusText(const QString& text) {
-    if (text.isEmpty()) {
-        refreshStatusBar();
-        return;
-    }
-    if (MainWindow* window = mainWindow()) {
-        window->statusStrip()->statusText()->setToolTip(QString());
-        window->statusStrip()->setStatusText(text);
-    }
-    Q_EMIT statusTextChanged(text);
 }
 
 MediaFolder* AppController::locationActiveFolder() const { return m_mapPlace ? m_mapPlace->locationActiveFolder() : nullptr; }
@@ -1846,69 +1909,6 @@ void AppController::selectFolderWithAndCurrentVqsSelection() {
     }
 }
 
-void AppController::updateStatusTextDuringDrag(const QString& outerGapText) {
-    if (!outerGapText.isEmpty()) {
-        setStatusTextString(outerGapText);
-        return;
-    }
-    if (selectedFolderMode() == 2 && m_folderShiftBar) {
-        m_folderShiftBar->updateSinglePicSelectionUI(true);
-        return;
-    }
-    setStatusTextString({});
-}
-
-void AppController::showTempStatus(const QString& text) {
-    if (text.isEmpty() || !m_folderSelectionControl || !m_folderSelectionControl->isFoldersWindowOpen()) {
-        return;
-    }
-    if (FolderShiftBarController* bar = m_folderShiftBar.get(); bar && !bar->isBarVisible()) {
-        return;
-    }
-    m_folderSelectionControl->showTempStatus(text);
-}
-
-void AppController::showTempStatusObject(const QString& text, int durationMs) {
-    clearTempStatusObject();
-    if (text.isEmpty()) {
-        return;
-    }
-    setStatusTextString(text);
-    m_tempStatusObject = text;
-    m_tempStatusObjectTimer = new QTimer(this);
-    m_tempStatusObjectTimer->setSingleShot(true);
-    connect(m_tempStatusObjectTimer, &QTimer::timeout, this, [this] { tempStatusObjectWasShown(); });
-    m_tempStatusObjectTimer->start(durationMs);
-}
-
-void AppController::tempStatusObjectWasShown() {
-    clearTempStatusObject();
-    if (selectedFolderMode() == 2 && m_folderShiftBar) {
-        m_folderShiftBar->updateSinglePicSelectionUI(true);
-        return;
-    }
-    setStatusTextString({});
-}
-
-void AppController::clearTempStatusObject() {
-    m_tempStatusObject.clear();
-    if (m_tempStatusObjectTimer) {
-        m_tempStatusObjectTimer->stop();
-        m_tempStatusObjectTimer->deleteLater();
-        m_tempStatusObjectTimer = nullptr;
-    }
-}
-
-void AppController::refreshStatusBar() {
-    const QString text = statusText();
-    if (MainWindow* window = mainWindow()) {
-        window->statusStrip()->setStatusText(text);
-        window->statusStrip()->folderCountDidChange(openFolderCount());
-        window->setEmptyHintShown(openFolderCount() == 0);
-    }
-    Q_EMIT statusTextChanged(text);
-}
-
 // --- Blocking and modes ----------------------------------------------------------------------------------------------
 
 void AppController::setIsStandardBlocked(bool blocked) {
@@ -1964,263 +1964,11 @@ void AppController::openMap() {
 
 bool AppController::isFullscreen() const { return mainWindow() && mainWindow()->isFullScreen(); }
 
-void AppController::setMainWindowFullScreen(bool on) {
-    MainWindow* window = mainWindow();
-    if (!window || window->isFullScreen() == on || m_isFullscreenChanging) {
-        return;
-    }
-    // An information popover over a selection closes first; the change goes on once it has closed.
-    FolderRowActions::ToggleState toggleState;
-    toggleState.isBivActivated = m_picInfoController && m_picInfoController->isBivActivated();
-    toggleState.hasMainSelection = m_timelinesController->timeline_previewOrigin().picSelection() != nullptr;
-    if (!FolderRowActions::isTogglePossible(toggleState).possible) {
-        m_picInfoController->closePopoverBeforeFullscreenToggle([this, on] {
-            if (MainWindow* shown = mainWindow(); shown && shown->isFullScreen() != on && !m_isFullscreenChanging) {
-                windowWillChangeFullScreen(on);
-                on ? shown->showFullScreen() : shown->showNormal();
-            }
-        });
-        return;
-    }
-    windowWillChangeFullScreen(on);
-    on ? window->showFullScreen() : window->showNormal();
-}
+void AppController::setMainWindowFullScreen(bool on) { m_fullScreen->setFullScreen(on); }
 
-namespace {
+bool AppController::isFullscreenChanging() const { return m_fullScreen->isChanging(); }
 
-std::vector<ScreenFrames> presentScreens() {
-    std::vector<ScreenFrames> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        screens.push_back({QRectF(screen->geometry()), QRectF(screen->availableGeometry())});
-    }
-    return screens;
-}
-
-} // namespace
-
-void AppController::mainWindowScreenDidChange() {
-    MainWindow* window = mainWindow();
-    if (!window) {
-        return;
-    }
-    if (const double scale = window->devicePixelRatioF(); scale != m_mainWindowBackingScale) {
-        m_mainWindowBackingScale = scale;
-        windowDidChangeBackingProperties();
-    }
-    if (window->isFullScreen() || window->isMinimized() || m_isFullscreenChanging) {
-        return;
-    }
-    const std::vector<ScreenFrames> screens = presentScreens();
-    if (screens.empty()) {
-        return;
-    }
-    const QRect kept = WindowFrames::validatedFrame(QRectF(window->geometry()), screens).toRect();
-    if (kept != window->geometry()) {
-        window->setGeometry(kept);
-    }
-}
-
-void AppController::windowWillChangeFullScreen(bool entering) {
-    if (MainWindow* window = mainWindow(); window && entering && !window->isFullScreen()) {
-        // The way back: the frame now and the screen's available area around it.
-        m_leaveFullscreenRestoredFrame = QRectF(window->normalGeometry().isValid() ? window->normalGeometry()
-                                                                                   : window->geometry());
-        m_visibleRectBeforeFullScreen = window->screen() ? QRectF(window->screen()->availableGeometry()) : QRectF();
-    } else if (window && !entering) {
-        m_leaveFullscreenRestoredScreen = window->screen();
-    }
-    m_isFullscreenChanging = true;
-    m_fullScreenChangeEntering = entering;
-    if (m_fullScreenPreview) {
-        m_fullScreenPreview->windowWillChangeFullScreen(entering);
-    }
-    m_wasPopoverShown = m_thumbDateView && m_thumbDateView->isVisible();
-    // A change the window manager made on its own: an information popover still up closes for it too.
-    if (m_picInfoController && m_picInfoController->isBivVisible()) {
-        m_picInfoController->closePopoverBeforeFullscreenToggle({});
-    }
-    if (m_mainWindowController) {
-        m_mainWindowController->setNeedsFullscreenSettings(entering);
-    }
-    // Leaving always takes the standard height; entering the full-screen one unless full-screen settings are ignored.
-    if (!entering || !shouldIgnoreFullscreenSettings()) {
-        setCurrentTimelineHeightTarget(userDefaults().doubleForKey(entering ? key("timelineHeight_FUS") : key("timelineHeight_STD")));
-    }
-}
-
-void AppController::windowDidChangeFullScreen(bool entered) {
-    if (!m_isFullscreenChanging || m_fullScreenChangeEntering != entered) {
-        windowWillChangeFullScreen(entered);
-    }
-    m_isFullscreenChanging = false;
-    MainWindow* window = mainWindow();
-    const bool hadRestoredFrame = !entered && !m_leaveFullscreenRestoredFrame.isEmpty();
-    QRect restoredFrame;
-    if (!entered && window && !m_leaveFullscreenRestoredFrame.isEmpty()) {
-        // Back on the screen the frame overlaps most, within its room.
-        const std::vector<ScreenFrames> screens = presentScreens();
-        std::optional<size_t> own;
-        const QList<QScreen*> all = QGuiApplication::screens();
-        if (const qsizetype at = all.indexOf(window->screen()); at >= 0) {
-            own = static_cast<size_t>(at);
-        }
-        if (!screens.empty()) {
-            const QRect frame = WindowFrames::preparedFullscreenExitFrame(m_leaveFullscreenRestoredFrame, screens, own,
-                                                                          m_visibleRectBeforeFullScreen,
-                                                                          QSizeF(window->minimumSize()))
-                                    .toRect();
-            if (frame != window->geometry()) {
-                window->setGeometry(frame);
-            }
-            restoredFrame = frame;
-        }
-        m_leaveFullscreenRestoredFrame = QRectF();
-    }
-    userDefaults().setValue(key("wasFullScreenOnQuit"), entered);
-    if (m_fullScreenPreview) {
-        m_fullScreenPreview->windowDidChangeFullScreen(entered);
-    }
-    platform::NotificationCenter::main().post(notifications::kPreviewTypeChanged);
-    // The strips' pictures were made for the old size.
-    for (MyTimelineView* strip : timelineStrips()) {
-        strip->removeAllThumbsLayers();
-    }
-    if (m_timelinesController) {
-        m_timelinesController->setNeedsDisplayOnTimelines();
-    }
-    if (!entered) {
-        verifyMainWindowSizeAfterExitingFullScreen(hadRestoredFrame, restoredFrame);
-    }
-    // A close asked for in full screen goes on now that the window has left it.
-    if (!entered && m_isWindowClosingSuspended) {
-        m_isWindowClosingSuspended = false;
-        QTimer::singleShot(0, this, [this] {
-            if (MainWindow* shown = mainWindow(); shown && !shown->isFullScreen()) {
-                shown->close();
-            }
-        });
-    }
-    // An open thumb date view points at its item again once the change has been laid out.
-    if (m_wasPopoverShown) {
-        m_wasPopoverShown = false;
-        QTimer::singleShot(0, this, [this] { fullRefreshTDVPosition(); });
-    }
-    // The information popover reopens over its item in the new layout.
-    if (m_picInfoController && m_picInfoController->wasShownBeforeFullscreenToggle()) {
-        QTimer::singleShot(0, this, [this] {
-            if (m_picInfoController) {
-                m_picInfoController->reopenAfterFullscreenToggle();
-            }
-        });
-    }
-}
-
-ThumbDateView& AppController::madeThumbDateView() {
-    if (!m_thumbDateView) {
-        m_thumbDateView = std::make_unique<ThumbDateView>(*this);
-    }
-    return *m_thumbDateView;
-}
-
-ThumbDateViewAnchor::Placement AppController::thumbDateViewPlacement() {
-    ThumbDateViewAnchor::State tdvState;
-    tdvState.isTdvActivated = true;
-    // The grid's area also hosts the map and the list: the grid counts as shown only while its own view shows.
-    const VQSView* gridView = m_vqsController ? m_vqsController->theView() : nullptr;
-    tdvState.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState()) &&
-                                         (!isMapVisible() || (gridView && gridView->isVisible()));
-    tdvState.splitType = static_cast<int>(previewState().splitType);
-    tdvState.isSplitTypeVqs = HubModeQueries::isSplitTypeVqs(previewState().splitType);
-    auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
-    tdvState.isMapOpenOnMain = isMapVisible();
-    if (list) {
-        tdvState.isListOpenOnMain = list->isOpenInMainWindow();
-        tdvState.isListActive = list->isListVisible() && list->table() && list->table()->hasFocus();
-    }
-    tdvState.arePreviewsVisible = userDefaults().boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));
-    return ThumbDateViewAnchor::fullRefresh(tdvState);
-}
-
-QRectF AppController::previewsBarCentreSquare() const {
-    const PreviewsBarView* bar = m_previewsBar ? m_previewsBar->view() : nullptr;
-    if (!bar || !bar->isVisible()) {
-        return {};
-    }
-    const QRectF square = m_previewsBar->controller().activePreviewSquare();
-    return square.isEmpty() ? QRectF() : QRectF(bar->mapToGlobal(square.topLeft()), square.size());
-}
-
-bool AppController::isThumbDateViewInPreviewsBar() {
-    return thumbDateViewPlacement().anchor == ThumbDateViewAnchor::Anchor::PreviewsBar && !previewsBarCentreSquare().isEmpty();
-}
-
-std::pair<QPoint, bool> AppController::thumbDateViewAnchor() {
-    // The view points at the main item's thumbnail on the preview-origin strip (scrolled into view first), or
-    // below its cell in the grid while the grid is shown, or at the previews bar's centre tile or the map's strip
-    // while the map or the list is in front; without any of them showing it, at the middle of the window.
-    MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
-    QPoint anchor = mainWindow() ? mainWindow()->mapToGlobal(mainWindow()->rect().center()) : QPoint();
-    auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
-    const ThumbDateViewAnchor::Placement placement = thumbDateViewPlacement();
-    // The list in front of the strips: the view points at the main item's thumbnail in the list, and the list
-    // gets the keys back when the view closes.
-    if (list && list->isOpenInMainWindow() && list->isListVisible() && list->table() &&
-        (placement.anchor == ThumbDateViewAnchor::Anchor::PreviewsBar ||
-         placement.anchor == ThumbDateViewAnchor::Anchor::MapThumbnail)) {
-        list->controller().synchronizeSelectionToTable();
-        if (const QRect thumb = list->table()->activeThumbRect(); !thumb.isEmpty()) {
-            if (placement.firstRespAtSplitPrevTdv == ThumbDateViewAnchor::FocusView::ListTable && m_thumbDateView &&
-                !m_thumbDateView->isVisible()) {   // opening, not moving along
-                new FocusBackOnHide(m_thumbDateView.get(), list->table());
-            }
-            return {QPoint(thumb.center().x(), thumb.top()), false};
-        }
-    }
-    // The map in front with the previews bar shown: the view stands on the bar's centre tile, which keeps the item
-    // while the bar shows the order its date would give.
-    if (placement.anchor == ThumbDateViewAnchor::Anchor::PreviewsBar) {
-        if (const QRectF square = previewsBarCentreSquare(); !square.isEmpty()) {
-            return {QPoint(qRound(square.center().x()), qRound(square.top())), false};
-        }
-    }
-    // The map without the previews bar: the view stands on the map's preview strip.
-    if (placement.anchor == ThumbDateViewAnchor::Anchor::MapThumbnail && m_mapPlace && m_mapPlace->pane()) {
-        if (const MapPreviewStrip* strip = m_mapPlace->pane()->strip(); strip && strip->isVisible()) {
-            return {strip->mapToGlobal(QPoint(strip->width() / 2, 0)), false};
-        }
-    }
-    if (placement.anchor == ThumbDateViewAnchor::Anchor::Grid) {
-        for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
-            VQSView* view = grid ? grid->theView() : nullptr;
-            if (!view || &view->theTimelineView() != &origin || !view->isVisible()) {
-                continue;
-            }
-            view->revealPopover();
-            const QRectF cell = view->selectedThumbRectCalculated();
-            if (!cell.isEmpty()) {
-                return {view->viewport()->mapToGlobal(QPointF(cell.center().x(), cell.bottom())).toPoint(), true};
-            }
-        }
-    }
-    (void)origin.scrollIfNecessaryThenRedraw();
-    for (MyTimelineView* strip : timelineStrips()) {
-        if (&strip->timeline() != &origin) {
-            continue;
-        }
-        strip->layoutStrip();
-        if (const std::optional<QRect> frame = strip->screenFrameOfPic(origin.picSelection())) {
-            anchor = QPoint(frame->center().x(), frame->top());
-        }
-    }
-    return {anchor, false};
-}
-
-void AppController::fullRefreshTDVPosition() {
-    if (m_thumbDateView && m_thumbDateView->isVisible()) {
-        const auto [anchor, below] = thumbDateViewAnchor();
-        m_thumbDateView->placeAt(anchor, below ? ThumbDateView::Edge::Below : ThumbDateView::Edge::Above);
-    }
-}
+void AppController::setIsWindowClosingSuspended(bool suspended) { m_fullScreen->setClosingSuspended(suspended); }
 
 void AppController::setCurrentTimelineHeightTarget(double height) {
     if (m_currentTimelineHeightTarget == height) {
@@ -2491,7 +2239,9 @@ void AppController::showPrefPanel() {
 
 AppStateTray& AppController::appStateTray() {
     if (!m_stateTray) {
-        m_stateTray = std::make_unique<AppStateTray>(*this);
+        m_stateTrayHost = std::make_unique<AppStateTrayHost>(*this);
+        m_stateTray = std::make_unique<AppStateTray>(*m_stateTrayHost);
+        connect(this, &AppController::isAppBlockedChanged, m_stateTray.get(), [this](bool) { m_stateTray->appBlockedChanged(); });
     }
     return *m_stateTray;
 }
@@ -3123,9 +2873,7 @@ QString AppController::urlForKey(const QString& name) const {
     return QFileInfo(path).isDir() ? path : QString();
 }
 
-bool AppController::isDarkMode() {
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-}
+bool AppController::isDarkMode() { return appearance::isDarkMode(); }
 
 void AppController::setPrevUsesFastRedraw(bool on) {
     if (on) {

@@ -78,10 +78,15 @@ class FolderSelectionControl;
 class MySidebarController;
 class FilterSourceController;
 class StatusStrip;
+class StatusTexts;
 class QMenu;
 class QScreen;
 class QTimer;
 class ThumbDateView;
+class ThumbDateViewPlacing;
+class MainWindowFullScreen;
+class TracksUndoRestoring;
+class DroppedPathRouting;
 class MySingleFolder;
 class MyCompoundFolder;
 class QTreeView;
@@ -158,8 +163,7 @@ class AppController : public QObject,
                       private QuickSelectionCommands::Host,
                       private FilterCommands::Host,
                       private FilterWindowHost,
-                      private SearchCommands::Host,
-                      private UndoTracks {
+                      private SearchCommands::Host {
     Q_OBJECT
 public:
     explicit AppController(QObject* parent = nullptr);
@@ -293,16 +297,12 @@ public:
     void openMap() override;
     [[nodiscard]] bool isFullscreen() const override;
     [[nodiscard]] bool shouldIgnoreFullscreenSettings() const { return false; }
-    // Full screen of the main window: the will callback switches the settings family and the timelines' target
-    // height before the window changes, the did callback (from the window's state change) ends the transition. A
-    // change the window manager made on its own gets its will callback just before its did callback.
+    // Full screen of the main window (shell/AppWindowState.cpp): the will step switches the settings family and the
+    // timelines' target height before the window changes, the did step (from the window's state change) ends it.
+    [[nodiscard]] MainWindowFullScreen& mainWindowFullScreen() const { return *m_fullScreen; }
     void setMainWindowFullScreen(bool on) override;
-    void windowWillChangeFullScreen(bool entering);
-    void windowDidChangeFullScreen(bool entered);
-    [[nodiscard]] bool isFullscreenChanging() const override { return m_isFullscreenChanging; }
-    // A close asked for in full screen waits until the window has left it ("performClose:").
-    void setIsWindowClosingSuspended(bool suspended) override { m_isWindowClosingSuspended = suspended; }
-    [[nodiscard]] bool isWindowClosingSuspended() const { return m_isWindowClosingSuspended; }
+    [[nodiscard]] bool isFullscreenChanging() const override;
+    void setIsWindowClosingSuspended(bool suspended) override;
     // The status strip's controls dim while the main window is not active (a sheet of it that is active keeps
     // them as they are); called on every activation change (AppControlDimming.cpp).
     void verifyDimmState();
@@ -336,22 +336,13 @@ private:
     // The line along the strips' top follows the window's state.
     void refreshLineTop();
     void handleTray();
-    // After leaving full screen with a frame to return to: a window the frame took to another screen than the one
-    // it left full screen on is taken off the screen and shown again; its frame is saved.
-    void verifyMainWindowSizeAfterExitingFullScreen(bool hadRestoredFrame, const QRect& frame);
-    // The point the thumb date view points at (the main item's thumbnail, scrolled into view; below its cell while
-    // the grid shows), and whether it opens below it.
+    void setUpMainWindowFullScreen();
+    // The point the thumb date view points at, and whether it opens below it (thumbDatePlacing).
     std::pair<QPoint, bool> thumbDateViewAnchor() override;
-    // Where the thumb date view belongs in the window as it is now.
-    [[nodiscard]] ThumbDateViewAnchor::Placement thumbDateViewPlacement();
-    // The previews bar's centre tile on the screen, empty while the bar is hidden or the tile shows nothing.
-    [[nodiscard]] QRectF previewsBarCentreSquare() const;
-    // An open thumb date view points at its item again.
-    void fullRefreshTDVPosition();
+    void setUpThumbDatePlacing();
 public:
-    // The thumb date view stands on the previews bar's centre tile (the map or the list in front of the strips, the
-    // bar shown): it stays there while the strips show the order its date would give.
-    [[nodiscard]] bool isThumbDateViewInPreviewsBar();
+    // Where the thumb date view stands in the window as it is now (shell/AppThumbDateView.cpp).
+    [[nodiscard]] ThumbDateViewPlacing& thumbDatePlacing() const { return *m_thumbDatePlacing; }
     [[nodiscard]] bool isDimmed() const { return m_controlDimming.isDimmed(); }
     [[nodiscard]] int64_t activeSidebarAnimType() const override { return m_activeSidebarAnimType; }
     void setActiveSidebarAnimType(int64_t kind) { m_activeSidebarAnimType = kind; }
@@ -445,8 +436,7 @@ public:
     // 0 without a selected folder or when it has no media, else its edit mode.
     [[nodiscard]] int32_t selectedFolderMode() const;
     // Files and folders dragged in from outside: whether they can be opened now, and opening them.
-    [[nodiscard]] sidebar::SidebarDropContext fileDropContext() const;
-    bool openDroppedPaths(const QStringList& paths, bool addingToShelf);
+    [[nodiscard]] DroppedPathRouting& dropRouting() const { return *m_dropRouting; }
     // The outline's selection became the selected folder: one row a folder, several a compound folder.
     void selectionChanged();
     // The folders window's side of the folder selection, by list position of the open folders: a proposal that
@@ -481,8 +471,8 @@ public:
     void restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType);
     // The folder chooser of File > Open Folder.
     void showOpenFolderPanel() override;
-    // What the status bar says about the open folders.
-    [[nodiscard]] QString statusText() const;
+    // What the status strip says and when (the open folders' summary, a selection's count, a moment's text).
+    [[nodiscard]] StatusTexts& statusTexts() const { return *m_statusTexts; }
 
     // --- Quitting.
     // A quit request (the quit commands set the state beforehand; the window's close button does not).
@@ -566,14 +556,6 @@ public:
     // The tray, made when first asked for (a restored working state gives it its loaded state).
     AppStateTray& appStateTray();
 
-    // The status text of the bar: a selection's count text, or (empty) the open folders' summary again. Nothing
-    // while the map is the active pane.
-    void setStatusTextString(const QString& text);
-    // The map's own status text while it is the active pane; empty: the open folders' summary.
-    void setMapStatusText(const QString& text);
-    // During a drag: the outer-edge gap text while a drop would use it; empty: the selection's text again (single
-    // mode) or the summary.
-    void updateStatusTextDuringDrag(const QString& outerGapText);
     // The folder becomes the selected folder and its outline row comes into view with room around it (also when it
     // was selected already, with `scrollWhenSelected`).
     void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override;
@@ -600,25 +582,10 @@ public:
     void applySplitOrientation();
     // "isSplitRotated": the split's halves lie one above the other.
     [[nodiscard]] bool doesSplitHorizontal() const;
-    // A short status in the open folders window (only while the folder bar shows and the window is open).
-    void showTempStatus(const QString& text);
-    // A status shown for a moment in the status text: when `durationMs` has passed it ends
-    // (tempStatusObjectWasShown). An empty text shows nothing.
-    void showTempStatusObject(const QString& text, int durationMs);
-    // Ends the temporary status: outside single mode the status text shows the open folders again, in single mode
-    // the selection's text (written again in any case, so that the temporary text never stays).
-    void tempStatusObjectWasShown();
-    // Drops the temporary status and its timer without refreshing the text.
-    void clearTempStatusObject();
-    [[nodiscard]] QString tempStatusObject() const { return m_tempStatusObject; }
-    // The filter's text that the selection count is prefixed with; empty without a filter. Set by the filters.
-    [[nodiscard]] QString currentlyFilteredString() const { return m_currentlyFilteredString; }
-    void setCurrentlyFilteredString(const QString& text) { m_currentlyFilteredString = text; }
 
 Q_SIGNALS:
     void isAppBlockedChanged(bool blocked);
     void currentTimelineHeightTargetChanged(double height);
-    void statusTextChanged(const QString& text);
     // Every stage of launching has run (and a restore has been started).
     void launchCompleted();
 
@@ -656,7 +623,6 @@ private:
     void lookForStateToRestoreAtLaunch(const QString& supportFolder);
     void checkForUncleanedTempFiles(const QString& supportFolder);
     void restoreNavigationAtQuit();
-    void refreshStatusBar();
     // A window that opens over the application (the error log, the user guide) does not open behind the full-screen
     // preview of the full-screen window: the preview closes first.
     void closeFullScreenPreviewInFront();
@@ -715,12 +681,11 @@ private:
     // The tracks list's model and the import of dropped GPX files (shell/AppTracks.cpp).
     void setUpTracks();
     void setUpTracksList();
-    // The tracks list after an undo or redo of a step of tracks (shell/AppTracks.cpp).
-    [[nodiscard]] bool isInUndoRedo() const override;
-    void finishTracksUndoRedo() override;
-    void clearUndoRedoRelevantTrackKeys() override;
-    void openMapForUndoRedo() override;
-    void addedNewLocations() override;
+    // The tracks' side of undo and redo (shell/AppTracks.cpp): a change of tracks alone shows the map.
+    void setUpTracksUndo();
+    void openMapForTracksUndoRedo();
+    // Views that show locations redraw; the folders count their moved locations anew.
+    void addedNewLocations();
     // The filter controller over the user defaults, and the search bar's connections (after the sidebar exists).
     void setUpFilterSourceController();
     void setUpSearchBar();
@@ -903,6 +868,25 @@ private:
     void fullScreenGoTo(int64_t tag);
 
     std::unique_ptr<platform::UndoManager> m_undoManager;
+    struct AppStatusHost;   // puts the status texts on the window's strip
+    std::unique_ptr<AppStatusHost> m_statusHost;
+    std::unique_ptr<StatusTexts> m_statusTexts;
+    struct AppThumbDateHost;   // what the thumb date view's placement finds in the window
+    std::shared_ptr<AppThumbDateHost> m_thumbDateHost;
+    std::unique_ptr<ThumbDateViewPlacing> m_thumbDatePlacing;
+    struct AppThumbDateViewHost;   // the timelines, engines and views the thumb date view works with
+    std::shared_ptr<AppThumbDateViewHost> m_thumbDateViewHost;
+    struct AppFullScreenHost;   // the main window and the views that follow its full screen
+    std::shared_ptr<AppFullScreenHost> m_fullScreenHost;
+    std::unique_ptr<MainWindowFullScreen> m_fullScreen;
+    struct AppTracksUndoHost;   // the tracks list and the map for the tracks' side of undo
+    std::shared_ptr<AppTracksUndoHost> m_tracksUndoHost;
+    std::unique_ptr<TracksUndoRestoring> m_tracksUndo;
+    struct AppDropHost;   // the open folders and the tracks list, where dropped paths go
+    std::unique_ptr<AppDropHost> m_dropHost;
+    std::unique_ptr<DroppedPathRouting> m_dropRouting;
+    struct AppImportUiHost;   // the window, its sheets and the error log for the import's screen
+    std::unique_ptr<AppImportUiHost> m_importUiHost;
     std::unique_ptr<ShellImportUi> m_importUi;
     std::unique_ptr<ImportBookkeeping> m_importBookkeeping;
     std::unique_ptr<TimelinesHub> m_timelinesHub;
@@ -914,6 +898,8 @@ private:
     std::unique_ptr<DateAligner> m_dateAligner;
     std::unique_ptr<CollectionHub> m_collectionHub;
     std::unique_ptr<FolderGrids> m_gridFolders;   // the collection's way to the grids; outlives it
+    struct AppTimeZoneSheetHost;   // what the time-zone sheets the collection makes need of the application
+    std::unique_ptr<AppTimeZoneSheetHost> m_timeZoneSheetHost;   // outlives the collection and its sheets
     std::unique_ptr<MyDroppedFolders> m_dataSource;
     struct AppFolderWatchHost;   // what the folder watching asks of the application
     std::unique_ptr<AppFolderWatchHost> m_folderWatchHost;
@@ -944,6 +930,8 @@ private:
     std::unique_ptr<SavingController> m_savingController;   // ends before the sheet manager
     std::unique_ptr<MovieStillExportController::Host> m_movieStillHost;
     std::unique_ptr<MovieStillExportController> m_movieStillExport;   // made on first use; ends before the saving screen it shows
+    struct AppStateTrayHost;   // the open folders, the state store and the quit for the state tray
+    std::unique_ptr<AppStateTrayHost> m_stateTrayHost;
     std::unique_ptr<AppStateTray> m_stateTray;    // made on first use, kept until the end
     std::unique_ptr<FolderImporter> m_importer;
     std::unique_ptr<WorkingStateStore> m_stateStore;
@@ -965,15 +953,14 @@ private:
     int64_t m_searchOrigin = 0;   // where the focus was when the search opened: 0 elsewhere, 2 the map, 4 the list
     QObject* m_searchEventMonitor = nullptr;   // the search bar's key filter on the application while it is open
     std::unique_ptr<FilterSourceController> m_filterSourceController;
+    struct AppFolderShiftBarHost;   // the commands, the engines and the views the folder bar works with
+    std::unique_ptr<AppFolderShiftBarHost> m_folderShiftBarHost;
     std::unique_ptr<FolderShiftBarController> m_folderShiftBar;
-    QString m_currentlyFilteredString;
     std::optional<QString> m_currentlyFilteredStringCompare;   // the text "filterModeDidChange" last carried
     std::unique_ptr<QuickSelectCommands> m_quickSelectCommands;
     std::unique_ptr<FolderSelectionControl> m_folderSelectionControl;
     std::unique_ptr<MySidebarController> m_sidebarController;
     QTimer* m_refusalStatus = nullptr;   // shows the refusal once the event that caused it is handled
-    QString m_tempStatusObject;
-    QPointer<QTimer> m_tempStatusObjectTimer;
     std::unique_ptr<ThumbDateView> m_thumbDateView;   // made on first use   // the bar under the folder outline
     QPointer<QMenu> m_openFolderMenu;
     sidebar::FolderOutlineModel* m_folderOutline = nullptr;   // owned by its view
@@ -1008,19 +995,11 @@ private:
     bool m_sortLPsByMovCached = false;
     bool m_didMoveTempState = false;
     int64_t m_activeSidebarAnimType = 0;
-    bool m_isFullscreenChanging = false;
-    bool m_isWindowClosingSuspended = false;
     ControlDimming m_controlDimming;
-    // The frame to return to from full screen (empty when none is known) and the screen's available area then.
-    QRectF m_leaveFullscreenRestoredFrame;
-    QRectF m_visibleRectBeforeFullScreen;
-    QPointer<QScreen> m_leaveFullscreenRestoredScreen;   // the window's screen when leaving full screen began
     bool m_isAppStateTrayHidden = false;        // the tray was hidden because another window became key
     bool m_wasAppStateTrayKeyWhenHiding = false;
     QPointer<QWidget> m_lastKeyWindow;          // the key window at the tray's last look
-    bool m_wasPopoverShown = false;   // the thumb date view was open when full screen began to change
     double m_mainWindowBackingScale = 1;                 // the main window's pixel ratio last seen
-    bool m_fullScreenChangeEntering = false;
     double m_currentTimelineHeightTarget = 0;
     int64_t m_tempHiddenPicInfosAtIndex = -1;
     // A full-screen opening waiting for the information popover to close.

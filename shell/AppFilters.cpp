@@ -3,6 +3,7 @@
 // shell/commands/FilterCommands).
 
 #include "shell/AppController.h"
+#include "shell/window/StatusTexts.h"
 
 #include "filters/FilterSourceController.h"
 #include "filters/QuickSelections.h"
@@ -10,8 +11,8 @@
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/TimeZone.h"
+#include "shell/AppLateLoading.h"
 #include "shell/dates/UserDateFormatter.h"
-#include "shell/runs/AppLateLoading.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/StatusStrip.h"
@@ -118,7 +119,7 @@ QString AppController::currentFiltersNameOfType(int type) const {
 void AppController::refreshCurrentlyFilteredString() {
     const int64_t hidden = m_timelinesController ? m_timelinesController->filteredImagesCount() : 0;
     const QString text = hiddenItemsText(currentFiltersNameOfType(0), hidden);
-    setCurrentlyFilteredString(text);
+    m_statusTexts->setFilteredText(text);
     filterStringChanged(text);
 }
 

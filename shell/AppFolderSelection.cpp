@@ -1,6 +1,7 @@
 // The folder selection of the sidebar's outline as the application's selected folder: one row a folder, several
 // rows a compound folder; the timelines' selections follow it.
 #include "shell/AppController.h"
+#include "shell/window/StatusTexts.h"
 
 #include "filters/QuickSelectCommands.h"
 
@@ -90,7 +91,7 @@ void AppController::folderSelectionRefused(bool refused) {
         m_refusalStatus = new QTimer(this);
         m_refusalStatus->setSingleShot(true);
         connect(m_refusalStatus, &QTimer::timeout, this, [this] {
-            showTempStatus(platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements")));
+            m_statusTexts->showTempStatus(platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements")));
         });
     }
     if (refused) {

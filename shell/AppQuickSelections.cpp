@@ -16,7 +16,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/map/MapPlaceController.h"
-#include "shell/runs/AppLateLoading.h"
+#include "shell/AppLateLoading.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/window/HubModeQueries.h"

@@ -1,6 +1,7 @@
 // The application controller's GPS tracks: the tracks list's model (tracks/LOTController.h), its import of dropped and
 // found GPX files, and the hub's track questions it answers.
 #include "shell/AppController.h"
+#include "shell/window/StatusTexts.h"
 
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
@@ -16,6 +17,7 @@
 #include "shell/strips/MyTimelineView.h"
 #include "shell/tracks/ThumbDragTrackPlacement.h"
 #include "shell/tracks/TracksListController.h"
+#include "shell/tracks/TracksUndoRestoring.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainSplitController.h"
@@ -45,11 +47,11 @@ void AppController::setUpTracks() {
     // A long file shows how far its reading got in the status bar; the bar's own text comes back at the end.
     peers.showImportProgress = [this](const std::optional<LOTController::ImportProgress>& progress) {
         if (!progress) {
-            refreshStatusBar();
+            m_statusTexts->refreshStatusBar();
             return;
         }
         const int64_t percent = progress->fileSize > 0 ? progress->bytesRead * 100 / progress->fileSize : 0;
-        setStatusTextString(platform::localized(QStringLiteral("trackImport_progress"))
+        m_statusTexts->setStatusTextString(platform::localized(QStringLiteral("trackImport_progress"))
                                 .arg(progress->fileIndex)
                                 .arg(progress->fileCount)
                                 .arg(percent)
@@ -87,7 +89,7 @@ void AppController::addedNewLocations() {
     for (MyTimelineView* strip : timelineStrips()) {
         strip->redrawAll();
     }
-    refreshStatusBar();
+    m_statusTexts->refreshStatusBar();
     revalidateMenus();
     // The map's pins follow the items the tracks placed anew; its camera stays.
     if (m_mapPlace) {
@@ -95,32 +97,32 @@ void AppController::addedNewLocations() {
     }
 }
 
-bool AppController::isInUndoRedo() const { return m_lotController && m_lotController->isInUndoRedo(); }
+struct AppController::AppTracksUndoHost : TracksUndoRestoring::Host {
+    explicit AppTracksUndoHost(AppController& app) : m_app(app) {}
+    LOTController* lotController() const override { return m_app.m_lotController.get(); }
+    void refreshTracksList() override {
+        if (m_app.m_tracksList) {
+            m_app.m_tracksList->refreshUI();
+        }
+    }
+    void selectTracks(const QStringList& sortedKeys) override {
+        if (m_app.m_tracksList) {
+            m_app.m_tracksList->selectTracksWithKeys(sortedKeys);
+        }
+    }
+    void showMapForTracks() override { m_app.openMapForTracksUndoRedo(); }
+    void refreshLocations() override { m_app.addedNewLocations(); }
 
-void AppController::finishTracksUndoRedo() {
-    if (!m_lotController) {
-        return;
-    }
-    const QSet<QString> keys = m_lotController->undoRedoRelevantTrackKeys();
-    if (m_tracksList) {
-        m_tracksList->refreshUI();
-    }
-    m_lotController->setIsInUndoRedo(false);
-    if (!keys.isEmpty() && m_tracksList) {
-        QStringList sorted(keys.cbegin(), keys.cend());
-        sorted.sort();
-        m_tracksList->selectTracksWithKeys(sorted);
-    }
-    m_lotController->clearUndoRedoRelevantTrackKeys();
+private:
+    AppController& m_app;
+};
+
+void AppController::setUpTracksUndo() {
+    m_tracksUndoHost = std::make_shared<AppTracksUndoHost>(*this);
+    m_tracksUndo = std::make_unique<TracksUndoRestoring>(*m_tracksUndoHost);
 }
 
-void AppController::clearUndoRedoRelevantTrackKeys() {
-    if (m_lotController) {
-        m_lotController->clearUndoRedoRelevantTrackKeys();
-    }
-}
-
-void AppController::openMapForUndoRedo() {
+void AppController::openMapForTracksUndoRedo() {
     if (!m_mainWindowController) {
         return;
     }

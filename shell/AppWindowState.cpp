@@ -9,6 +9,12 @@
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "shell/dates/FolderShiftBarController.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowFullScreen.h"
+#include "shell/window/WindowFrames.h"
+#include "shell/info/MyPicInfoController.h"
+#include "shell/dates/ThumbDateViewPlacing.h"
+#include "timeline/controller/FolderRowActions.h"
+#include "platform/NotificationNames.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/window/StatusStrip.h"
@@ -246,27 +252,187 @@ void AppController::updateWindowLevelFor(QWidget* window) {
     }
 }
 
-void AppController::verifyMainWindowSizeAfterExitingFullScreen(bool hadRestoredFrame, const QRect& frame) {
-    const QPointer<QScreen> leftOn = m_leaveFullscreenRestoredScreen;
-    m_leaveFullscreenRestoredScreen = nullptr;
+namespace {
+
+std::vector<ScreenFrames> presentScreens() {
+    std::vector<ScreenFrames> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.push_back({QRectF(screen->geometry()), QRectF(screen->availableGeometry())});
+    }
+    return screens;
+}
+
+} // namespace
+
+void AppController::mainWindowScreenDidChange() {
     MainWindow* window = mainWindow();
-    if (!window || !hadRestoredFrame) {
+    if (!window) {
         return;
     }
-    // The screen the window is on now: the one under the frame it was given (the platform may tell later).
-    QScreen* now = frame.isValid() ? QGuiApplication::screenAt(frame.center()) : nullptr;
-    if (!now) {
-        now = window->screen();
+    if (const double scale = window->devicePixelRatioF(); scale != m_mainWindowBackingScale) {
+        m_mainWindowBackingScale = scale;
+        windowDidChangeBackingProperties();
     }
-    if (window_state::reopensAfterFullScreenExit(true, leftOn.data(), now) && window->isVisible()) {
-        window->hide();
-        window->show();
-        window->raise();
-        window->activateWindow();
+    if (window->isFullScreen() || window->isMinimized() || m_fullScreen->isChanging()) {
+        return;
     }
-    if (m_mainWindowController) {
-        m_mainWindowController->saveFrame();
+    const std::vector<ScreenFrames> screens = presentScreens();
+    if (screens.empty()) {
+        return;
     }
+    const QRect kept = WindowFrames::validatedFrame(QRectF(window->geometry()), screens).toRect();
+    if (kept != window->geometry()) {
+        window->setGeometry(kept);
+    }
+}
+
+struct AppController::AppFullScreenHost : MainWindowFullScreen::Host {
+    explicit AppFullScreenHost(AppController& app) : m_app(app) {}
+
+    std::optional<bool> isWindowFullScreen() const override {
+        const MainWindow* window = m_app.mainWindow();
+        return window ? std::optional<bool>(window->isFullScreen()) : std::nullopt;
+    }
+
+    void showWindowFullScreen(bool on) override {
+        if (MainWindow* window = m_app.mainWindow()) {
+            on ? window->showFullScreen() : window->showNormal();
+        }
+    }
+
+    bool closePopoverFirst(std::function<void()> then) override {
+        MyPicInfoController* info = m_app.m_picInfoController.get();
+        FolderRowActions::ToggleState toggleState;
+        toggleState.isBivActivated = info && info->isBivActivated();
+        toggleState.hasMainSelection = m_app.m_timelinesController->timeline_previewOrigin().picSelection() != nullptr;
+        if (FolderRowActions::isTogglePossible(toggleState).possible) {
+            return false;
+        }
+        info->closePopoverBeforeFullscreenToggle(std::move(then));
+        return true;
+    }
+
+    std::pair<QRectF, QRectF> frameBeforeEntering() const override {
+        const MainWindow* window = m_app.mainWindow();
+        const QRect normal = window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
+        return {QRectF(normal), window->screen() ? QRectF(window->screen()->availableGeometry()) : QRectF()};
+    }
+
+    void leavingBegins() override { m_leftOn = m_app.mainWindow()->screen(); }
+
+    void willChange(bool entering) override {
+        if (m_app.m_fullScreenPreview) {
+            m_app.m_fullScreenPreview->windowWillChangeFullScreen(entering);
+        }
+        m_wasThumbDateViewShown = m_app.m_thumbDateView && m_app.m_thumbDateView->isVisible();
+        // A change the window manager made on its own: an information popover still up closes for it too.
+        if (m_app.m_picInfoController && m_app.m_picInfoController->isBivVisible()) {
+            m_app.m_picInfoController->closePopoverBeforeFullscreenToggle({});
+        }
+        if (m_app.m_mainWindowController) {
+            m_app.m_mainWindowController->setNeedsFullscreenSettings(entering);
+        }
+        // Leaving always takes the standard height; entering the full-screen one unless full-screen settings are
+        // ignored.
+        if (!entering || !m_app.shouldIgnoreFullscreenSettings()) {
+            m_app.setCurrentTimelineHeightTarget(m_app.userDefaults().doubleForKey(
+                entering ? QStringLiteral("timelineHeight_FUS") : QStringLiteral("timelineHeight_STD")));
+        }
+    }
+
+    std::optional<QRect> restoreFrame(const QRectF& frame, const QRectF& areaBefore) override {
+        // Back on the screen the frame overlaps most, within its room.
+        MainWindow* window = m_app.mainWindow();
+        const std::vector<ScreenFrames> screens = presentScreens();
+        if (screens.empty()) {
+            return std::nullopt;
+        }
+        std::optional<size_t> own;
+        if (const qsizetype at = QGuiApplication::screens().indexOf(window->screen()); at >= 0) {
+            own = static_cast<size_t>(at);
+        }
+        const QRect restored = WindowFrames::preparedFullscreenExitFrame(frame, screens, own, areaBefore,
+                                                                         QSizeF(window->minimumSize()))
+                                   .toRect();
+        if (restored != window->geometry()) {
+            window->setGeometry(restored);
+        }
+        return restored;
+    }
+
+    void didChange(bool entered) override {
+        m_app.userDefaults().setValue(QStringLiteral("wasFullScreenOnQuit"), entered);
+        if (m_app.m_fullScreenPreview) {
+            m_app.m_fullScreenPreview->windowDidChangeFullScreen(entered);
+        }
+        platform::NotificationCenter::main().post(notifications::kPreviewTypeChanged);
+        // The strips' pictures were made for the old size.
+        for (MyTimelineView* strip : m_app.timelineStrips()) {
+            strip->removeAllThumbsLayers();
+        }
+        if (m_app.m_timelinesController) {
+            m_app.m_timelinesController->setNeedsDisplayOnTimelines();
+        }
+    }
+
+    // After leaving full screen with a frame to return to: a window the frame took to another screen than the one
+    // it left full screen on is taken off the screen and shown again; its frame is saved.
+    void verifyAfterLeaving(bool hadRestoredFrame, const QRect& frame) override {
+        const QPointer<QScreen> leftOn = m_leftOn;
+        m_leftOn = nullptr;
+        MainWindow* window = m_app.mainWindow();
+        if (!window || !hadRestoredFrame) {
+            return;
+        }
+        // The screen the window is on now: the one under the frame it was given (the platform may tell later).
+        QScreen* now = frame.isValid() ? QGuiApplication::screenAt(frame.center()) : nullptr;
+        if (!now) {
+            now = window->screen();
+        }
+        if (window_state::reopensAfterFullScreenExit(true, leftOn.data(), now) && window->isVisible()) {
+            window->hide();
+            window->show();
+            window->raise();
+            window->activateWindow();
+        }
+        if (m_app.m_mainWindowController) {
+            m_app.m_mainWindowController->saveFrame();
+        }
+    }
+
+    void closeWindowLater() override {
+        QTimer::singleShot(0, &m_app, [app = &m_app] {
+            if (MainWindow* shown = app->mainWindow(); shown && !shown->isFullScreen()) {
+                shown->close();
+            }
+        });
+    }
+
+    void reopenPopoversLater() override {
+        // An open thumb date view points at its item again once the change has been laid out.
+        if (m_wasThumbDateViewShown) {
+            m_wasThumbDateViewShown = false;
+            QTimer::singleShot(0, &m_app, [app = &m_app] { app->m_thumbDatePlacing->refreshPosition(); });
+        }
+        // The information popover reopens over its item in the new layout.
+        if (m_app.m_picInfoController && m_app.m_picInfoController->wasShownBeforeFullscreenToggle()) {
+            QTimer::singleShot(0, &m_app, [app = &m_app] {
+                if (app->m_picInfoController) {
+                    app->m_picInfoController->reopenAfterFullscreenToggle();
+                }
+            });
+        }
+    }
+
+private:
+    AppController& m_app;
+    QPointer<QScreen> m_leftOn;   // the window's screen when leaving full screen began
+    bool m_wasThumbDateViewShown = false;   // the thumb date view was open when the change began
+};
+
+void AppController::setUpMainWindowFullScreen() {
+    m_fullScreenHost = std::make_shared<AppFullScreenHost>(*this);
+    m_fullScreen = std::make_unique<MainWindowFullScreen>(*m_fullScreenHost);
 }
 
 void AppController::windowStateDidChange() {

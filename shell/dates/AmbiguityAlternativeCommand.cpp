@@ -1,6 +1,5 @@
 #include "shell/dates/AmbiguityAlternativeCommand.h"
 
-#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
@@ -8,7 +7,7 @@
 namespace AmbiguityAlternativeCommand {
 
 void useAmbiguityAlternative(int64_t tag, MenuItemState senderState, const std::vector<MySinglePic*>& selected,
-                             const MySinglePic* mainItem) {
+                             const MySinglePic* mainItem, platform::UndoManager& undo) {
     const int64_t choice = senderState == MenuItemState::On ? 0 : 1;
     for (MySinglePic* pic : selected) {
         MySinglePic* partner = pic->bundleDependentImage();
@@ -53,9 +52,7 @@ void useAmbiguityAlternative(int64_t tag, MenuItemState senderState, const std::
             pic->changeAmbiguityCorrectionStateTo(pic->usesAltTimeAtAmbiguityReason(), isSelection);
         }
     }
-    if (platform::UndoManager* undo = AppHub::shared().uManager()) {
-        undo->setActionName(platform::localized(QStringLiteral("ambiguityCorrection_undoRedo")));
-    }
+    undo.setActionName(platform::localized(QStringLiteral("ambiguityCorrection_undoRedo")));
 }
 
 } // namespace AmbiguityAlternativeCommand

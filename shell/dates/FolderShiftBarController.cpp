@@ -8,15 +8,12 @@
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
-#include "shell/AppController.h"
-#include "shell/dates/ThumbDateView.h"
+#include "shell/window/StatusTexts.h"
 #include "platform/UserDefaults.h"
-#include "shell/dates/AppDateEngines.h"
 #include "shell/dates/DateShiftWidgets.h"
 #include "shell/dates/FolderDateShiftBar.h"
 #include "shell/window/MainWindow.h"
 #include "timeline/controller/MyTimeline.h"
-#include "timeline/controller/MyTimelinesController.h"
 #include "platform/NotificationNames.h"
 
 #include <QtCore/QCoreApplication>
@@ -41,7 +38,7 @@ struct Selected {
     MyCompoundFolder* compound = nullptr;
 };
 
-Selected selectedOf(const AppController& hub) {
+Selected selectedOf(const FolderShiftBarController::Host& hub) {
     Selected s;
     s.folder = hub.selectedFolder();
     s.single = dynamic_cast<MySingleFolder*>(s.folder);
@@ -62,7 +59,7 @@ std::optional<MySingleFolder::DateModifications> recordOf(const Selected& s) {
 
 } // namespace
 
-FolderShiftBarController::FolderShiftBarController(AppController& hub, FolderDateShiftBar& bar)
+FolderShiftBarController::FolderShiftBarController(Host& hub, FolderDateShiftBar& bar)
     : m_hub(hub), m_bar(bar) {
     // The user's settings: each is one step of the folder-mode shift.
     for (MyDateTimeUIPopUpButton* popUp : {bar.direction(), bar.hours(), bar.minutes(), bar.seconds()}) {
@@ -77,7 +74,7 @@ FolderShiftBarController::FolderShiftBarController(AppController& hub, FolderDat
             if (const QString alternative = save->property("saveAction").toString(); !alternative.isEmpty()) {
                 m_hub.perform(alternative);
             } else {
-                m_hub.perform(CommandId::DateValuesSave);
+                m_hub.perform(CommandId::DateValuesSave, 0);
             }
         });
     }
@@ -87,15 +84,6 @@ FolderShiftBarController::FolderShiftBarController(AppController& hub, FolderDat
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](const QPoint& at) { showDateValuesResetSingleModeCM(view->mapToGlobal(at)); });
     }
-    // A sheet or a run blocks the application: the bar cannot be used meanwhile, unless a full-screen mode is in
-    // front (the sidebar is not the user's then).
-    connect(&hub, &AppController::isAppBlockedChanged, this, [this](bool blocked) {
-        if (blocked && !m_hub.isFspOrVqsFspInFront()) {
-            m_bar.updateAllEnabled(false);
-            return;
-        }
-        updateAllEnabled(true);
-    });
     // The keys of the alternative save are watched application-wide; leaving the application ends it.
     if (QCoreApplication* app = QCoreApplication::instance()) {
         app->installEventFilter(this);
@@ -117,6 +105,15 @@ FolderShiftBarController::FolderShiftBarController(AppController& hub, FolderDat
 }
 
 FolderShiftBarController::~FolderShiftBarController() = default;
+
+void FolderShiftBarController::appBlockedChanged(bool blocked) {
+    // The bar cannot be used meanwhile, unless a full-screen mode is in front (the sidebar is not the user's then).
+    if (blocked && !m_hub.isFspOrVqsFspInFront()) {
+        m_bar.updateAllEnabled(false);
+        return;
+    }
+    updateAllEnabled(true);
+}
 
 void FolderShiftBarController::refresh() {
     const Selected s = selectedOf(m_hub);
@@ -221,7 +218,7 @@ void FolderShiftBarController::dateValuesModify(bool fromDays) {
     if (auto* single = selectedOf(m_hub).single) {
         single->setHasDSTJumperType(0);
     }
-    m_hub.dateEngines().folderShift().dateValuesModify(fields);
+    m_hub.folderShift().dateValuesModify(fields);
     refresh();
 }
 
@@ -300,25 +297,25 @@ void FolderShiftBarController::updateSinglePicSelectionUI(bool force) {
     if (!s.folder || s.folder->sfEditMode() != 2) {
         if (m_showsSelectionCount || force) {
             m_showsSelectionCount = false;
-            m_hub.setStatusTextString({});
+            m_hub.statusTexts().setStatusTextString({});
         }
         return;
     }
     // The status text counts a multi-selection of the folder's media; without one it shows the open folders again.
-    const MyTimeline& origin = m_hub.timelinesController().timeline_previewOrigin();
+    const MyTimeline& origin = m_hub.previewOrigin();
     const auto selected = static_cast<int64_t>(origin.multiSelectionNEW().size());
     if (selected >= 2) {
         m_showsSelectionCount = true;
         const int64_t kinds = s.single ? s.single->mediaTypesState() : (s.compound ? s.compound->mediaTypesState() : 0);
         const int64_t total = s.single ? s.single->sfPics() : (s.compound ? s.compound->sfPics() : 0);
-        m_hub.setStatusTextString(shiftdisplay::selectionCountText(selected, total, kinds, m_hub.currentlyFilteredString()));
+        m_hub.statusTexts().setStatusTextString(shiftdisplay::selectionCountText(selected, total, kinds, m_hub.statusTexts().filteredText()));
     } else if (m_showsSelectionCount || force) {
         m_showsSelectionCount = false;
-        m_hub.setStatusTextString({});
+        m_hub.statusTexts().setStatusTextString({});
     }
     const int64_t first = s.single ? s.single->firstChangedPicIndex() : (s.compound ? s.compound->firstChangedPicIndex() : -1);
     const int64_t last = s.single ? s.single->lastChangedPicIndex() : (s.compound ? s.compound->lastChangedPicIndex() : -1);
-    const int64_t current = m_hub.timelinesController().timeline_previewOrigin().picSelectionCurrentIndex();
+    const int64_t current = m_hub.previewOrigin().picSelectionCurrentIndex();
     const shiftdisplay::SteppingButtons buttons =
         shiftdisplay::steppingButtons(first, last, current, m_bar.nextChangeButton()->hasFocus());
     m_bar.prevChangeButton()->setEnabled(buttons.previousEnabled);
@@ -361,7 +358,7 @@ void FolderShiftBarController::isOptionButtonNeeded(bool down) {
     state.statusBarHidden = platform::UserDefaults::standard().boolForKey(QStringLiteral("hideFoldersStatusBar"));
     state.fullScreenInFront = m_hub.isFspOrVqsFspInFront();
     state.folderDisconnected = s.folder && s.folder->isDisconnected();
-    state.thumbDateViewVisible = m_hub.thumbDateView() && m_hub.thumbDateView()->isVisible();
+    state.thumbDateViewVisible = m_hub.isThumbDateViewShown();
     if (shiftdisplay::altSaveToggles(state, down)) {
         m_altSave = !m_altSave;
         updateChangesUI();
@@ -462,7 +459,7 @@ void FolderShiftBarController::cacheFolderUIValues() {
     if (MyCompoundFolder* compound = selectedOf(m_hub).compound) {
         compound->cacheOldDateModifications();
     }
-    m_hub.timelinesController().timeline_previewOrigin().setTempFolderUIValues(
+    m_hub.previewOrigin().setTempFolderUIValues(
         shiftdisplay::cachedFolderFields(shownFields()).toValues());
 }
 
@@ -480,7 +477,7 @@ void FolderShiftBarController::markKeyboardMoveChanges() {
     // The marks last as long as the move's start values: a move that went without its end (its strip closed while
     // armed) leaves none.
     const std::optional<shiftdisplay::CachedFolderFields> cached = shiftdisplay::CachedFolderFields::fromValues(
-        m_hub.timelinesController().timeline_previewOrigin().tempFolderUIValues());
+        m_hub.previewOrigin().tempFolderUIValues());
     if (!cached) {
         m_keyboardMoveMarked = false;
         return;
@@ -510,7 +507,7 @@ void FolderShiftBarController::stepToChanged(int direction) {
     if (!s.folder) {
         return;
     }
-    MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+    MyTimeline& timeline = m_hub.previewOrigin();
     const std::vector<MySinglePic*> shown = timeline.sortedVisibleThumbsFromSelectedFolder();
     const int64_t current = timeline.picSelectionCurrentIndex();
     MySinglePic* target = nullptr;

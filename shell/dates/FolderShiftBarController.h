@@ -2,6 +2,7 @@
 
 #include "datetime/DateShiftDisplay.h"
 #include "platform/NotificationCenter.h"
+#include "shell/commands/CommandId.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -9,10 +10,14 @@
 #include <optional>
 #include <vector>
 
-class AppController;
+class FolderDateShift;
 class FolderDateShiftBar;
-class QMenu;
+class MainWindow;
 class MediaFolder;
+class MyDroppedFolders;
+class MyTimeline;
+class QMenu;
+class StatusTexts;
 
 // The hub's side of the folder date-shift bar: shows the face of the selected folder's edit mode, fills the five
 // shift fields from the folder's stored shift (the difference text where the members of a compound folder differ),
@@ -22,11 +27,39 @@ class MediaFolder;
 class FolderShiftBarController : public QObject {
     Q_OBJECT
 public:
-    FolderShiftBarController(AppController& hub, FolderDateShiftBar& bar);
+    // What the bar needs of the application.
+    class Host {
+    public:
+        // A command of the application, by id or by the name a button or menu item carries.
+        virtual void perform(CommandId command, qint64 tag) = 0;
+        virtual void perform(const QString& action) = 0;
+        // The full-screen preview (or the grid's) is in front.
+        [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
+        // The open folders, the folder-shift engine, and the timeline the previews follow.
+        [[nodiscard]] virtual MyDroppedFolders& theDataSource() const = 0;
+        [[nodiscard]] virtual FolderDateShift& folderShift() const = 0;
+        [[nodiscard]] virtual MyTimeline& previewOrigin() const = 0;
+        // The folder selected in the sidebar (none without one); 0 without one or when it has no media, else its
+        // edit mode.
+        [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+        [[nodiscard]] virtual int32_t selectedFolderMode() const = 0;
+        // The window whose edited mark follows the open folders; none before it is made.
+        [[nodiscard]] virtual MainWindow* mainWindow() const = 0;
+        // The status strip's texts, where the bar writes the selection's count in single mode.
+        [[nodiscard]] virtual StatusTexts& statusTexts() const = 0;
+        [[nodiscard]] virtual bool isThumbDateViewShown() const = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    FolderShiftBarController(Host& hub, FolderDateShiftBar& bar);
     ~FolderShiftBarController() override;
 
     // Reads the selected folder again: face, fields, counts, buttons, labels.
     void refresh();
+    // A sheet or a run blocked the application, or the block ended.
+    void appBlockedChanged(bool blocked);
     // The drop (or the thumb date view) would give the selected folder the total shift `total`: the fields show it,
     // orange where it differs from the stored shift. `crossesDaylightSaving` switches the day label's warning.
     void tempUpdateFolderUI(double total, bool crossesDaylightSaving);
@@ -77,7 +110,7 @@ private:
     void refreshCompoundFolderStatusText(int face, bool shown);
     void stepToChanged(int direction);
 
-    AppController& m_hub;
+    Host& m_hub;
     FolderDateShiftBar& m_bar;
     std::vector<platform::ObserverToken> m_tokens;
     std::optional<QString> m_daysBackup;

@@ -3,13 +3,9 @@
 #include "datetime/FolderDateShift.h"
 #include "datetime/SingleDateChanges.h"
 #include "datetime/ThumbDateViewRange.h"
-#include "grid/VQSController.h"
-#include "map/MapDisplaySettings.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
-#include "shell/AppController.h"
-#include "shell/dates/AppDateEngines.h"
 #include "shell/dates/FolderShiftBarController.h"
 #include "shell/dates/HoraVaneDatePicker.h"
 #include "shell/strips/MyTimelineView.h"
@@ -65,7 +61,7 @@ qint64 steadyMilliseconds() {
 
 } // namespace
 
-ThumbDateView::ThumbDateView(AppController& hub)
+ThumbDateView::ThumbDateView(Host& hub)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_hub(hub), m_layout(new QHBoxLayout(this)),
       m_picker(nullptr), m_systemPicker(new QDateTimeEdit(this)),
       m_ok(new QPushButton(platform::localized(QStringLiteral("tzc_ui_ok")), this)),
@@ -263,16 +259,7 @@ bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     setPickerRange(low, high);
     setPickerDate(*shown);
     // Dark over a satellite map, else as the application or the split grid.
-    ThumbDateViewAnchor::Look look;
-    look.isAppDark = AppController::isDarkMode();
-    look.isGridDark = m_hub.vqsController() && m_hub.vqsController()->isDarkMode();
-    const HubModeQueries::PreviewState state = m_hub.previewState();
-    look.splitType = static_cast<int>(state.splitType);
-    look.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(state);
-    look.isMapVisible = m_hub.isMapVisible();
-    look.arePreviewsVisible = m_hub.userDefaults().boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));
-    look.isMapSatellite = mapdisplay::isSatellite(m_hub.userDefaults().integerForKey(mapdisplay::kMapTypeKey));
-    applyLook(ThumbDateViewAnchor::isDarkLook(look));
+    applyLook(ThumbDateViewAnchor::isDarkLook(m_hub.look()));
     m_edge = edge;
     m_anchor = anchor.isNull() ? tdvopening::anchorOf(QRect(pos(), sizeHint()), edge) : anchor;
     startOpening(false);
@@ -379,11 +366,11 @@ void ThumbDateView::tdvAcceptDateChange(const MyLocationController& map) {
         return;
     }
     if (folderMode) {
-        m_hub.dateEngines().folderShift().dragChangedDates(diff, FolderDateShift::Sender::None);
+        m_hub.folderShift().dragChangedDates(diff, FolderDateShift::Sender::None);
         return;
     }
     // Only the items that followed the snap move; blocked items keep their dates.
-    m_hub.dateEngines().singleChanges().dragChangedSinglePicModeDate(items, diff);
+    m_hub.singleChanges().dragChangedSinglePicModeDate(items, diff);
 }
 
 void ThumbDateView::tdvAbortDateChange(const MyLocationController& map) {
@@ -458,7 +445,7 @@ std::vector<MyTimeline*> ThumbDateView::previewTimelines() const {
 
 void ThumbDateView::followItemOnStrip() {
     // Standing on the previews bar's centre tile, the view stays there: the bar keeps the item in the centre.
-    const bool inPreviewsBar = m_hub.isThumbDateViewInPreviewsBar();
+    const bool inPreviewsBar = m_hub.isInPreviewsBar();
     for (MyTimelineView* strip : m_hub.timelineStrips()) {
         if (&strip->timeline() != m_timeline) {
             continue;
@@ -492,7 +479,7 @@ void ThumbDateView::tdvAcceptDateChange() {
         return;
     }
     if (folderMode) {
-        m_hub.dateEngines().folderShift().dragChangedDates(diff, FolderDateShift::Sender::None);
+        m_hub.folderShift().dragChangedDates(diff, FolderDateShift::Sender::None);
         return;
     }
     // Single mode: the selected items move as a drop moves them, through the same bookkeeping (one named undo step,
@@ -501,7 +488,7 @@ void ThumbDateView::tdvAcceptDateChange() {
     const PicSet& selected = timeline.multiSelectionNEW();
     std::vector<MySinglePic*> items = selected.size() >= 2 ? std::vector<MySinglePic*>(selected.begin(), selected.end())
                                                            : std::vector<MySinglePic*>{pic};
-    m_hub.dateEngines().singleChanges().dragChangedSinglePicModeDate(items, diff);
+    m_hub.singleChanges().dragChangedSinglePicModeDate(items, diff);
 }
 
 void ThumbDateView::tdvAbortDateChange() {
@@ -540,9 +527,7 @@ void ThumbDateView::redrawStrips() {
     for (MyTimelineView* strip : m_hub.timelineStrips()) {
         strip->redrawOwn();
     }
-    if (VQSController* grids = m_hub.vqsController()) {
-        grids->setNeedsDisplayOnGrids();
-    }
+    m_hub.redrawGrids();
 }
 
 void ThumbDateView::hideEvent(QHideEvent* event) {

@@ -8,22 +8,28 @@
 
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/dates/ThumbDateViewKeys.h"
+#include "timeline/controller/ThumbDateViewAnchor.h"
 
 #include <QtGui/QIcon>
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <vector>
 
-class AppController;
+class FolderDateShift;
+class FolderShiftBarController;
 class HoraVaneDatePicker;
 class MediaFolder;
 class MySinglePic;
 class MyLocationController;
 class MyTimeline;
+class MyTimelinesController;
+class MyTimelineView;
 class QDateTimeEdit;
 class QHBoxLayout;
 class QPushButton;
 class QTimer;
+class SingleDateChanges;
 
 // The thumb date view: a small frameless tool window (not a popup: it neither grabs input nor closes on outside
 // clicks) over the main selected item with the date-time field in its compact style, OK and Cancel. Every change of
@@ -41,7 +47,29 @@ class QTimer;
 class ThumbDateView : public QWidget {
     Q_OBJECT
 public:
-    explicit ThumbDateView(AppController& hub);
+    // What the view needs of the application.
+    class Host {
+    public:
+        // The timelines (the preview-origin one, mirrored ones) and the strips that show them.
+        [[nodiscard]] virtual MyTimelinesController& timelinesController() const = 0;
+        [[nodiscard]] virtual std::vector<MyTimelineView*> timelineStrips() const = 0;
+        // The grids redraw (they dim what the view does not change).
+        virtual void redrawGrids() = 0;
+        // The engines OK hands the difference to: the folder shift, the single changes.
+        [[nodiscard]] virtual FolderDateShift& folderShift() const = 0;
+        [[nodiscard]] virtual SingleDateChanges& singleChanges() const = 0;
+        // The folder bar, which previews the folder's total shift; none before the window exists.
+        [[nodiscard]] virtual FolderShiftBarController* folderShiftBar() const = 0;
+        // What the view's look follows (the application's or the split grid's appearance, a satellite map behind).
+        [[nodiscard]] virtual ThumbDateViewAnchor::Look look() const = 0;
+        // The view stands on the previews bar's centre tile.
+        [[nodiscard]] virtual bool isInPreviewsBar() const = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    explicit ThumbDateView(Host& hub);
 
     // Which side of its anchor the view opens on: above a strip's thumbnail, below a grid's cell.
     using Edge = tdvopening::Edge;
@@ -132,7 +160,7 @@ private:
     void followItemOnStrip();
     void endEdit(bool backToStart);
 
-    AppController& m_hub;
+    Host& m_hub;
     QHBoxLayout* m_layout;
     HoraVaneDatePicker* m_picker;   // null while the system's field shows
     QDateTimeEdit* m_systemPicker;

@@ -1,6 +1,7 @@
 #include "shell/info/MyPicInfoController.h"
 
 #include "shell/AppController.h"
+#include "shell/window/StatusTexts.h"
 #include "shell/dates/UserDateFormatter.h"
 #include "shell/info/MediaInfoPopover.h"
 #include "shell/info/MediaInfoView.h"
@@ -155,7 +156,7 @@ void MyPicInfoController::showPicInfos() {
     if (m_active && !m_popover->isVisible() && !m_beingClosed) {
         // The item is out of sight: the information waits for it, and the user is told why nothing opened.
         m_hidden = true;
-        m_hub.showTempStatusObject(platform::localized(QStringLiteral("picInfo_waitsForThumb")), 2500);
+        m_hub.statusTexts().showTempStatusObject(platform::localized(QStringLiteral("picInfo_waitsForThumb")), 2500);
     }
 }
 

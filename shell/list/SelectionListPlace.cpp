@@ -9,7 +9,7 @@
 #include "shell/list/SelectionListPanel.h"
 #include "shell/list/SelectionListTableView.h"
 #include "shell/previews/MoviePositionMenus.h"
-#include "shell/runs/AppLateLoading.h"
+#include "shell/AppLateLoading.h"
 #include "shell/strips/StripMenuPresenter.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"

@@ -3,6 +3,7 @@
 #include "shell/commands/CommandTable.h"
 
 #include "shell/AppController.h"
+#include "shell/sidebar/DroppedPathRouting.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/map/MapMenuPresenter.h"
 #include "shell/map/MapPanePanels.h"
@@ -542,7 +543,7 @@ bool MapPaneController::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         m_hub.clearFirstRespWhenStartingExternalDrag();
-        if (!m_hub.openDroppedPaths(paths, false)) {
+        if (!m_hub.dropRouting().openDroppedPaths(paths, false)) {
             drop->ignore();
             return true;
         }
@@ -562,7 +563,7 @@ bool MapPaneController::eventFilter(QObject* watched, QEvent* event) {
 bool MapPaneController::dragEntered(QDropEvent& event) {
     m_fileDropTarget = false;
     const QStringList paths = droppedLocalPaths(event.mimeData());
-    if (paths.isEmpty() || !sidebar::acceptsSidebarDrop(paths, m_hub.fileDropContext())) {
+    if (paths.isEmpty() || !sidebar::acceptsSidebarDrop(paths, m_hub.dropRouting().dropContext())) {
         event.ignore();
         return false;
     }

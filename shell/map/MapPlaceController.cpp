@@ -2,9 +2,10 @@
 
 #include "shell/commands/CommandTable.h"
 #include "shell/map/MapPaneController.h"
-#include "shell/runs/AppLateLoading.h"
+#include "shell/AppLateLoading.h"
 
 #include "shell/AppController.h"
+#include "shell/window/StatusTexts.h"
 #include "shell/dates/ThumbDateView.h"
 #include "shell/map/LocationSearchPanel.h"
 #include "shell/map/MapPreviewStrip.h"
@@ -514,7 +515,7 @@ void MapPlaceController::setActive(bool shown) {
         m_selection->endModes();
         m_pane->disablePreview(false);
         m_location->disableObservers(false);
-        m_hub.setMapStatusText(QString());   // the hub's own status text again
+        m_hub.statusTexts().setMapStatusText(QString());   // the hub's own status text again
         refreshSubToolbar();
         return;
     }
@@ -848,7 +849,7 @@ void MapPlaceController::showStatusText(const QString& text) {
         m_window->setStatusText(text, m_location->shouldForceFilter() ? m_location->forceFilterStatusText() : QString());
         return;
     }
-    m_hub.setMapStatusText(text);
+    m_hub.statusTexts().setMapStatusText(text);
 }
 
 void MapPlaceController::refreshAfterLocationChange() {
@@ -895,7 +896,7 @@ void MapPlaceController::selectItem(MySinglePic& pic) {
     m_hub.timelinesController().timeline_previewOrigin().selectThumbRemovingMultiSelection_redrawing(&pic);
 }
 
-QString MapPlaceController::currentlyFilteredString() const { return m_hub.currentlyFilteredString(); }
+QString MapPlaceController::currentlyFilteredString() const { return m_hub.statusTexts().filteredText(); }
 
 void MapPlaceController::toggleSelectionStateFor(MySinglePic& pic, int modifier) {
     m_hub.timelinesController().timeline_previewOrigin().toggleSelectionStateFor(
@@ -1431,7 +1432,7 @@ void MapPlaceController::registerCommands(CommandTable& commands) {
         const int64_t type = mapplacing::nextSnapType(defaults.integerForKey(QStringLiteral("snapToTrackType")));
         defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(type));
         // The new type shows in the status line for two seconds, then the map's selection text again.
-        m_hub.setMapStatusText(platform::localized(QStringLiteral("trackSnapStatus_%1").arg(type + 1)));
+        m_hub.statusTexts().setMapStatusText(platform::localized(QStringLiteral("trackSnapStatus_%1").arg(type + 1)));
         QTimer::singleShot(2000, this, [this] {
             if (m_active) {
                 m_location->updateSelectionStatus();

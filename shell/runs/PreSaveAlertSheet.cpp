@@ -1,7 +1,7 @@
 #include "shell/runs/PreSaveAlertSheet.h"
+#include "shell/window/Appearance.h"
 
 #include "folders/MediaTypeTexts.h"
-#include "shell/AppController.h"
 #include "shell/help/MyHelpController.h"
 #include "shell/sheets/ThumbTableSheet.h"
 
@@ -314,7 +314,7 @@ void PreSaveAlertSheet::applyStep() {
 }
 
 void PreSaveAlertSheet::updateSelectionDetails() {
-    const bool dark = AppController::isDarkMode();
+    const bool dark = appearance::isDarkMode();
     const std::vector<int> selected = selectedRows();
     const PreSaveAlertModel::DetailsChoice choice =
         PreSaveAlertModel::detailsChoice(m_livePreview.index(), m_livePreview.isRunning(), selected);

@@ -1,7 +1,7 @@
 #include "shell/runs/RenameSheet.h"
 #include "shell/controls/LocalizedText.h"
 
-#include "shell/AppController.h"
+#include "shell/window/Appearance.h"
 #include "folders/MediaTypeTexts.h"
 #include "shell/controls/MyDigitsOnlyFormatter.h"
 #include "shell/runs/NameSpanText.h"
@@ -506,7 +506,7 @@ void RenameSheet::refreshTemplates() {
     const std::optional<RenameTemplate> chosen = RenameTemplate::selectedTemplate(defaults);
     m_model.setTemplateFlags(RenameSheetModel::flagsForTemplate(chosen));
     NameSpanText::Look look;
-    look.dark = AppController::isDarkMode();
+    look.dark = appearance::isDarkMode();
     look.hideHighlighting = defaults.boolForKey(QStringLiteral("rename_hideElementHighlighting"));
     m_templateSample->setText(selected > 0 ? spansHtml(entries[static_cast<size_t>(selected)].aName, look, font())
                                            : QString());
@@ -524,7 +524,7 @@ void RenameSheet::chooseTemplate(int sortedIndex) {
 void RenameSheet::setMainColorsDimmed(bool dimmed) {
     m_dimmed = dimmed;
     NameSpanText::Look look;
-    look.dark = AppController::isDarkMode();
+    look.dark = appearance::isDarkMode();
     look.dimmed = dimmed;
     look.hideHighlighting = m_model.defaults().boolForKey(QStringLiteral("rename_hideElementHighlighting"));
     m_delegate->setLook(look);
@@ -690,7 +690,7 @@ void RenameSheet::refreshAlert() {
     if (alert->isEmpty()) {
         m_alert->setText(QStringLiteral("<span style=\"color:%1\">%2</span>").arg(secondary, summary));
     } else {
-        const QString warning = AppController::isDarkMode() ? QStringLiteral("#ff9f0a") : QStringLiteral("#cc8400");
+        const QString warning = appearance::isDarkMode() ? QStringLiteral("#ff9f0a") : QStringLiteral("#cc8400");
         QString lines = (*alert + text("renameSheetAlertResult")).toHtmlEscaped();
         lines.replace(u'\n', QStringLiteral("<br>"));
         m_alert->setText(QStringLiteral("<span style=\"color:%1\">%2</span><br><span style=\"color:%3\">%4</span>")

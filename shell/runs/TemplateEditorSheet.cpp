@@ -1,7 +1,7 @@
 #include "shell/runs/TemplateEditorSheet.h"
 #include "shell/controls/LocalizedText.h"
 
-#include "shell/AppController.h"
+#include "shell/window/Appearance.h"
 #include "shell/runs/NameSpanText.h"
 
 #include "platform/Localized.h"
@@ -266,7 +266,7 @@ QSizeF TemplateTextEdit::intrinsicSize(QTextDocument*, int, const QTextFormat& f
 void TemplateTextEdit::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) {
     const int token = RenameTemplate::tokenNumber(format.property(kTokenProperty).toString());
     painter->drawImage(rect.topLeft(), TemplateParts::tokenImage(format.property(kLabelProperty).toString(), token, false,
-                                                                 AppController::isDarkMode(), font()));
+                                                                 appearance::isDarkMode(), font()));
 }
 
 QStringList TemplateTextEdit::optionTitles(int token) {
@@ -486,7 +486,7 @@ void TemplateEditorSheet::refresh() {
         delete item->widget();
         delete item;
     }
-    const bool dark = AppController::isDarkMode();
+    const bool dark = appearance::isDarkMode();
     for (const TemplateEditorModel::PaletteEntry& entry : TemplateEditorModel::palette(inUse)) {
         auto* token = new PaletteToken(entry.token, m_palette);
         token->setObjectName(QStringLiteral("paletteToken%1").arg(entry.token));
@@ -514,7 +514,7 @@ void TemplateEditorSheet::refresh() {
 
 void TemplateEditorSheet::setSampleNames(const std::vector<FileNameBuilder::AttributedName>& names) {
     NameSpanText::Look look;
-    look.dark = AppController::isDarkMode();
+    look.dark = appearance::isDarkMode();
     QStringList lines;
     for (const FileNameBuilder::AttributedName& name : names) {
         QTextDocument document;

@@ -2,7 +2,6 @@
 
 #include "platform/FileNames.h"
 #include "platform/Localized.h"
-#include "shell/AppController.h"
 #include "shell/window/MainWindow.h"
 
 #include <QtCore/QDateTime>

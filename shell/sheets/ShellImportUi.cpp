@@ -2,7 +2,6 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "platform/Localized.h"
-#include "shell/AppController.h"
 #include "shell/sheets/AlertBox.h"
 #include "shell/sheets/FirstDateSheet.h"
 #include "shell/sheets/ImportOptionsSheet.h"

@@ -6,11 +6,14 @@
 
 #include <functional>
 
-class AppController;
 class FirstDateSheet;
 class ImportOptionsSheet;
+class MainWindow;
 class MovieImportSheet;
+class MyDroppedFolders;
+class MyHelpController;
 class QDialog;
+class SheetManager;
 
 // The import's screen in the application: the import options sheet, the first-date sheet and the movie sheet as
 // sheets of the main window while the import waits for them, the import's alerts with their buttons and suppression
@@ -18,7 +21,24 @@ class QDialog;
 // Every answer comes from the user.
 class ShellImportUi : public ImportUi {
 public:
-    explicit ShellImportUi(AppController& hub) : m_hub(hub) {}
+    // What the import's screen needs of the application.
+    class Host {
+    public:
+        // The main window the sheets and alerts belong to, and its sheets; none before they are made.
+        [[nodiscard]] virtual MainWindow* mainWindow() const = 0;
+        [[nodiscard]] virtual SheetManager* sheetManager() const = 0;
+        // The help popover of the options sheet's help button.
+        virtual MyHelpController& helpController() = 0;
+        // The open folders the first-date sheet asks about.
+        [[nodiscard]] virtual MyDroppedFolders& theDataSource() const = 0;
+        // The error log window turns to `text`, which the log file gets.
+        virtual void showErrorLog(const QString& text) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    explicit ShellImportUi(Host& hub) : m_hub(hub) {}
 
     void showFirstDateSheet(const QString& folderName, bool dateSequence, std::function<void()> closed) override;
     void showMovieSheet(const QString& folderName, std::function<void()> closed) override;
@@ -40,7 +60,7 @@ private:
     // `ended` gets its result.
     void begin(QDialog* dialog, std::function<void(int result)> ended);
 
-    AppController& m_hub;
+    Host& m_hub;
     QPointer<QDialog> m_sheet;
     QPointer<QDialog> m_firstDateSheet;
     QPointer<QDialog> m_movieSheet;

@@ -1,4 +1,5 @@
 #include "shell/sheets/TimeZoneSheet.h"
+#include "shell/commands/CommandId.h"
 #include "shell/controls/LocalizedText.h"
 
 #include "datetime/TimeZoneLivePreview.h"
@@ -11,10 +12,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
-#include "shell/AppController.h"
-#include "shell/dates/FolderShiftBarController.h"
 #include "shell/help/MyHelpController.h"
-#include "shell/dates/AppDateEngines.h"
 #include "shell/window/MainWindow.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/sheets/ThumbTableSheet.h"
@@ -1161,8 +1159,8 @@ private:
     QPointer<TimeZoneSheetDialog> m_dialog;
 };
 
-TimeZoneSheetController::TimeZoneSheetController(AppController& hub)
-    : m_hub(hub), m_model(*this, hub.dateEngines().timeline(), hub.dateEngines().singleChanges()) {}
+TimeZoneSheetController::TimeZoneSheetController(Host& hub)
+    : m_hub(hub), m_model(*this, hub.dateTimeline(), hub.singleDateChanges()) {}
 
 TimeZoneSheetController::~TimeZoneSheetController() {
     if (m_thumbs) {
@@ -1250,9 +1248,7 @@ void TimeZoneSheetController::selectTableRows(const std::set<size_t>& rows) {
 }
 
 void TimeZoneSheetController::validateFolderName() {
-    if (FolderShiftBarController* bar = m_hub.folderShiftBar()) {
-        bar->refresh();
-    }
+    m_hub.refreshFolderBar();
 }
 
 void TimeZoneSheetController::reloadTable() {

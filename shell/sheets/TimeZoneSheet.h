@@ -18,7 +18,10 @@
 #include <functional>
 #include <memory>
 
-class AppController;
+class DateTimeline;
+class MainWindow;
+class SheetManager;
+class SingleDateChanges;
 class MyHelpController;
 class QComboBox;
 class QLabel;
@@ -244,7 +247,28 @@ private:
 // main window; OK applies the working zones as one undo step of the application, Cancel drops them.
 class TimeZoneSheetController : public FolderTimeZonePicker, public TimeZoneSheetPeers {
 public:
-    explicit TimeZoneSheetController(AppController& hub);
+    // What the sheet needs of the application.
+    class Host {
+    public:
+        // The preview-origin timeline and the single changes the sheet's model works on.
+        [[nodiscard]] virtual DateTimeline& dateTimeline() const = 0;
+        [[nodiscard]] virtual SingleDateChanges& singleDateChanges() const = 0;
+        // The thumbnail service, which makes the sheet's thumbnails while it is open.
+        [[nodiscard]] virtual ThumbsController& thumbsController() const = 0;
+        virtual MyHelpController& helpController() = 0;
+        // The main window the sheet belongs to and its sheets; none before they are made.
+        [[nodiscard]] virtual MainWindow* mainWindow() const = 0;
+        [[nodiscard]] virtual SheetManager* sheetManager() const = 0;
+        // The views hold their zones still while the sheet works.
+        virtual void setIsTimezoneRefreshPaused(bool paused) = 0;
+        // A confirmed change left the folder with unsaved work: the folder bar's Save follows.
+        virtual void refreshFolderBar() = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    explicit TimeZoneSheetController(Host& hub);
     ~TimeZoneSheetController() override;
 
     void openPickerForFolder(MediaFolder* folder) override;
@@ -267,7 +291,7 @@ public:
     void validateFolderName() override;
 
 private:
-    AppController& m_hub;
+    Host& m_hub;
     TimeZoneSheetModel m_model;
     QPointer<TimeZoneSheetDialog> m_dialog;
     // The sheet as the thumbnail service's list while it is open.

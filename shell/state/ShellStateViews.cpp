@@ -598,7 +598,7 @@ void ShellStateViews::restoreNavigation(const QVariantMap& data) {
 
 MySinglePic* ShellStateViews::previewItem() {
     MyTimelinesController& timelines = m_hub.timelinesController();
-    const ThumbsController& thumbs = AppHub::shared().thumbsController();
+    const ThumbsController& thumbs = m_hub.thumbsController();
     // A picture shows the item: not the placeholder of an item without one, and not a blank of one colour (a file
     // stripped of its image keeps a white square; the thumbnail of the next shown item says more of the state).
     const auto hasPicture = [&thumbs](const MySinglePic& pic) {

@@ -174,7 +174,7 @@ void fillAmbiguity(AppController& hub, MyTimeline& timeline, QMenu& menu) {
                 return;
             }
             AmbiguityAlternativeCommand::useAmbiguityAlternative(tag, state, {now->begin(), now->end()},
-                                                                 timeline.picSelection());
+                                                                 timeline.picSelection(), *hub.uManager());
             hub.dateEngines().singleChanges().updateSeveralThingsAfterDragInSingleMode();
         });
     }

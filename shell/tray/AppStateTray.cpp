@@ -4,8 +4,7 @@
 #include "platform/Localized.h"
 #include "platform/SupportFolder.h"
 #include "saving/TrashWording.h"
-#include "shell/AppController.h"
-#include "shell/state/CollectionStateStore.h"
+#include "state/StateController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/tray/MyStateErrorController.h"
 #include "shell/tray/MyTrayTableModel.h"
@@ -25,7 +24,7 @@
 
 Q_LOGGING_CATEGORY(lcStateTray, "horavane.shell.tray")
 
-AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
+AppStateTray::AppStateTray(Host& hub) : m_hub(hub) {
     const QString support = platform::supportFolderPath();
     MyAppStateTrayController::Peers peers;
     peers.trayRoot = StateLocations::trayRoot(support);
@@ -34,10 +33,7 @@ AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
     peers.defaults = &hub.userDefaults();
     peers.openFolderCount = [this] { return static_cast<int64_t>(m_hub.theDataSource().droppedFolders().size()); };
     peers.isStandardBlocked = [this] { return m_hub.isStandardBlocked(); };
-    const auto stateController = [this]() -> StateController* {
-        auto* store = dynamic_cast<CollectionStateStore*>(m_hub.stateStore());
-        return store ? &store->controller() : nullptr;
-    };
+    const auto stateController = [this] { return m_hub.stateController(); };
     peers.saveState = [this, stateController](const QString& path, std::function<void(bool)> done) {
         StateController* states = stateController();
         if (!states) {
@@ -84,7 +80,7 @@ AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
         return started;
     };
     peers.emptyWorkspace = [this] { m_hub.theDataSource().deleteAllRows(); };
-    peers.closeWorkspace = [this] { m_hub.perform(CommandId::RemoveAllFolders, 0); };
+    peers.closeWorkspace = [this] { m_hub.closeAllFolders(); };
     peers.moveToTrash = [](const QString& path) {
         const bool moved = QFile::moveToTrash(path);
         if (!moved) {
@@ -115,7 +111,6 @@ AppStateTray::AppStateTray(AppController& hub) : m_hub(hub) {
         m_tokens.push_back(platform::NotificationCenter::main().observe(
             name, [this](const platform::Notification&) { m_tray->folderCountDidChange(); }));
     }
-    connect(&hub, &AppController::isAppBlockedChanged, this, [this](bool) { changed(); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) {
             m_tray->applicationDidBecomeActive();

@@ -3,6 +3,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "grid/VQSController.h"
 #include "shell/AppController.h"
+#include "shell/window/MainWindowFullScreen.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/fullscreen/FspKeyActions.h"
 #include "shell/map/MapPlaceController.h"
@@ -68,7 +69,7 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
         MainWindow* window = m_hub.mainWindow();
         if (window && watched == window &&
             change->oldState().testFlag(Qt::WindowFullScreen) != window->windowState().testFlag(Qt::WindowFullScreen)) {
-            m_hub.windowDidChangeFullScreen(window->isFullScreen());
+            m_hub.mainWindowFullScreen().didChange(window->isFullScreen());
         }
         if (window && watched == window && !change->oldState().testFlag(Qt::WindowMinimized) && window->isMinimized()) {
             m_hub.mainWindowWillCloseOrMiniaturize();

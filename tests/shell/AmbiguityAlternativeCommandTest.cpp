@@ -47,7 +47,8 @@ TEST(AmbiguityAlternativeCommand, TagsChooseWhichItemsChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         Selection selection;
-        AmbiguityAlternativeCommand::useAmbiguityAlternative(c.tag, MenuItemState::Off, selection.all(), &selection.master);
+        AmbiguityAlternativeCommand::useAmbiguityAlternative(c.tag, MenuItemState::Off, selection.all(), &selection.master,
+                                                             *hub.uManager());
         EXPECT_EQ(selection.reasons(), c.reasons);
         hub.uManager()->removeAllActions();
     }
@@ -58,10 +59,12 @@ TEST(AmbiguityAlternativeCommand, OnTurnsBackAndOneUndoRestoresAll) {
     shell_testing::ShellEnvironment environment;
     AppController hub;
     Selection selection;
-    AmbiguityAlternativeCommand::useAmbiguityAlternative(1, MenuItemState::Mixed, selection.all(), &selection.single);
+    AmbiguityAlternativeCommand::useAmbiguityAlternative(1, MenuItemState::Mixed, selection.all(), &selection.single,
+                                                         *hub.uManager());
     EXPECT_EQ(selection.reasons(), (std::vector<int64_t>{1, 1, 1, 0}));
     hub.uManager()->closeEventGroup();
-    AmbiguityAlternativeCommand::useAmbiguityAlternative(1, MenuItemState::On, selection.all(), &selection.single);
+    AmbiguityAlternativeCommand::useAmbiguityAlternative(1, MenuItemState::On, selection.all(), &selection.single,
+                                                         *hub.uManager());
     EXPECT_EQ(selection.reasons(), (std::vector<int64_t>{0, 0, 0, 0}));
     hub.uManager()->undo();
     EXPECT_EQ(selection.reasons(), (std::vector<int64_t>{1, 1, 1, 0}));

@@ -4,6 +4,7 @@
 #include "folders/MySingleFolder.h"
 #include "platform/UndoManager.h"
 #include "shell/AppController.h"
+#include "shell/window/StatusTexts.h"
 #include "shell/dates/AppDateEngines.h"
 #include "datetime/SingleDateChanges.h"
 #include "shell/dates/DateShiftWidgets.h"
@@ -451,11 +452,11 @@ TEST(FolderDateShiftBar, ResetAlternativeSaveAndSingleModeMenu) {
     // A status shown for a moment gives way to the open folders' text again.
     const auto statusText = [&] { return controller.mainWindow()->statusStrip()->statusText()->text(); };
     const QString summary = statusText();
-    controller.showTempStatusObject(QStringLiteral("for a moment"), 20);
+    controller.statusTexts().showTempStatusObject(QStringLiteral("for a moment"), 20);
     EXPECT_EQ(statusText(), QStringLiteral("for a moment"));
-    EXPECT_EQ(controller.tempStatusObject(), QStringLiteral("for a moment"));
+    EXPECT_EQ(controller.statusTexts().tempStatusObject(), QStringLiteral("for a moment"));
     EXPECT_TRUE(shell_testing::waitUntil([&] { return statusText() == summary; }));
-    EXPECT_TRUE(controller.tempStatusObject().isEmpty());
+    EXPECT_TRUE(controller.statusTexts().tempStatusObject().isEmpty());
 
     // Single mode with one item moved: the menu offers the removal of the date changes only.
     folder->setSfEditMode(2);

@@ -1,4 +1,5 @@
 #include "shell/AppController.h"
+#include "shell/window/MainWindowFullScreen.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 

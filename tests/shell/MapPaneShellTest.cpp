@@ -4,6 +4,7 @@
 // a screenshot of the pane with the strip and the chooser.
 
 #include "shell/AppController.h"
+#include "shell/dates/ThumbDateViewPlacing.h"
 #include "shell/info/MediaInfoPopover.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/map/MapPaneController.h"
@@ -11,7 +12,7 @@
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapPreviewStrip.h"
 #include "shell/map/MyLocationController.h"
-#include "shell/runs/AppLateLoading.h"
+#include "shell/AppLateLoading.h"
 #include "shell/state/ShellStateViews.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/LocationTileView.h"
@@ -448,5 +449,5 @@ TEST_F(MapPane, TheDateViewStandsOnThePreviewsBarsCentreTile) {
     ASSERT_TRUE(waitUntil([&] {
         return bar->view() && bar->view()->isVisible() && !bar->controller().activePreviewSquare().isEmpty();
     }, 10000));
-    EXPECT_TRUE(m_controller->isThumbDateViewInPreviewsBar());
+    EXPECT_TRUE(m_controller->thumbDatePlacing().isInPreviewsBar());
 }

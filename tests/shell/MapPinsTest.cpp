@@ -3,6 +3,7 @@
 // through the Edit menu's commands, saved by the application's save and read back by exiftool.
 
 #include "shell/AppController.h"
+#include "shell/window/StatusTexts.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/runs/RenameSheet.h"
@@ -93,7 +94,7 @@ TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
     }
     // The hub's own status texts wait while the map writes its own.
     const QString mapStatus = controller.mainWindow()->statusStrip()->statusText()->text();
-    controller.setStatusTextString(QStringLiteral("3 of 4 selected"));
+    controller.statusTexts().setStatusTextString(QStringLiteral("3 of 4 selected"));
     EXPECT_EQ(controller.mainWindow()->statusStrip()->statusText()->text(), mapStatus);
     const MapPinDrawing& top = view.pins().back();
     EXPECT_EQ(top.id, map.pinFor(*google)->id());   // the main pin is drawn last, on top

@@ -4,6 +4,7 @@
 // closes alone, the main window asks to quit, from full screen once it has left full screen.
 
 #include "shell/AppController.h"
+#include "shell/window/MainWindowFullScreen.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationWindow.h"
 #include "shell/runs/LogController.h"
@@ -204,7 +205,7 @@ TEST(Quitting, CtrlWClosesTheKeyWindowAndTheMainWindowOnlyOutOfFullScreen) {
     QMessageBox* question = quitQuestion(controller);
     ASSERT_NE(question, nullptr);
     EXPECT_FALSE(window->isFullScreen());
-    EXPECT_FALSE(controller.isWindowClosingSuspended());
+    EXPECT_FALSE(controller.mainWindowFullScreen().isClosingSuspended());
     ASSERT_NE(buttonTitled(*question, "appQuitOtherButton"), nullptr);
     buttonTitled(*question, "appQuitOtherButton")->click();
     ASSERT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));

@@ -10,6 +10,7 @@
 #include "shell/runs/TextModPopover.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"

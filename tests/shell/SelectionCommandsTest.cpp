@@ -6,6 +6,7 @@
 #include "folders/MySingleFolder.h"
 #include "grid/VQSView.h"
 #include "shell/AppController.h"
+#include "shell/window/StatusTexts.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindowController.h"
@@ -62,7 +63,7 @@ TEST(SelectionCommands, SelectAllAndDeselectAllOverAFolder) {
     controller.perform(QStringLiteral("deselectAll:"));
     EXPECT_EQ(status->text(), folders);
     // A filter's text comes first.
-    controller.setCurrentlyFilteredString(QStringLiteral("Keepers"));
+    controller.statusTexts().setFilteredText(QStringLiteral("Keepers"));
     controller.perform(QStringLiteral("selectAll:"));
     EXPECT_TRUE(status->text().startsWith(QStringLiteral("(Keepers)   -   "))) << status->text().toStdString();
     controller.perform(QStringLiteral("deselectAll:"));

@@ -1,4 +1,4 @@
-#include "shell/preferences/AppPrefHub.h"
+#include "shell/AppPrefHub.h"
 
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"

@@ -1,4 +1,4 @@
-#include "shell/runs/AppLateLoading.h"
+#include "shell/AppLateLoading.h"
 
 #include "shell/AppController.h"
 #include "shell/runs/ProgressSheet.h"

@@ -1,0 +1,77 @@
+// A GPX track dragged from outside onto the running application's sidebar goes to the tracks list, not to the open
+// folders: refused while no folder is open, taken in once one is, the open folders left as they were.
+
+#include "shell/AppController.h"
+#include "shell/sidebar/SidebarDropTarget.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "tracks/LOTController.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/ExifToolOracle.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QDropEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+// Drags the paths onto the sidebar's folder outline and drops them there when the outline takes them.
+bool droppedOnSidebar(QTreeView& outline, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(outline.viewport(), &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(QPointF(20, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(outline.viewport(), &drop);
+    return true;
+}
+
+} // namespace
+
+TEST(DroppedTracksJoin, AGpxDroppedOnTheSidebarGoesToTheTracksList) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString trip = QDir(dir.path()).filePath(QStringLiteral("trip"));
+    const QString gps = QDir(dir.path()).filePath(QStringLiteral("gps"));
+    ASSERT_TRUE(QDir().mkpath(trip) && QDir().mkpath(gps));
+    ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/Apple.jpg"), trip).isEmpty());
+    const QString track = testing_support::copyRealFixture(QStringLiteral("gpx/gpxpy_around-visnjan-with-car.gpx"), gps);
+    ASSERT_FALSE(track.isEmpty());
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    QTreeView* outline = folderOutline(controller);
+    ASSERT_NE(outline, nullptr);
+    LOTController& tracks = *controller.lotController();
+
+    // Step 1: without an open folder the track has nothing to place and is not taken.
+    droppedOnSidebar(*outline, {track});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tracks.allTracks().empty());
+    EXPECT_EQ(controller.theDataSource().count(), 0);
+
+    // Step 2: with a folder open the track goes to the tracks list; no folder is added for it.
+    ASSERT_TRUE(openedOneFolderWithMedia(controller, trip));
+    ASSERT_TRUE(droppedOnSidebar(*outline, {track}));
+    EXPECT_TRUE(waitUntil([&] { return tracks.allTracks().size() == 1; }, 30000));
+    EXPECT_EQ(controller.theDataSource().count(), 1);
+    EXPECT_FALSE(controller.folderImporter()->isImporting());
+}
