@@ -139,10 +139,10 @@ double minTracksTableWidth(const std::vector<OutlineRow>& rows, double scrollerW
     return widest + scrollerWidth + lastColumnWidth;
 }
 
-DividerDoubleClick dividerDoubleClick(double contentWidth, double minimumWidth, double currentWidth,
+DividerDoubleClick dividerDoubleClick(double contentWidth, double minimumWidth, double maximumWidth, double currentWidth,
                                       double oldWidthBeforeDoubleClick) {
     double fitting = std::round(contentWidth + 40.0);   // halves away from zero
-    fitting = std::max(fitting, minimumWidth);
+    fitting = std::max(std::min(fitting, maximumWidth), minimumWidth);
     if (fitting != currentWidth) {
         return {fitting, currentWidth};
     }

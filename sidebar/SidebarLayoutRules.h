@@ -109,14 +109,14 @@ enum class OutlineKind { Folders, QuickSelections, Other };
 [[nodiscard]] double minTracksTableWidth(const std::vector<OutlineRow>& rows, double scrollerWidth,
                                          double lastColumnWidth);
 
-// A double click on the sidebar's edge: to the width that fits the content (+ 40, at least the sidebar's minimum),
-// and from there back to the width of before the last double click.
+// A double click on the sidebar's edge: to the width that fits the content (+ 40, within the sidebar's minimum and
+// maximum), and from there back to the width of before the last double click.
 struct DividerDoubleClick {
     double target = 0.0;
     double oldWidthBeforeDoubleClick = 0.0;   // kept for the next double click
 };
-[[nodiscard]] DividerDoubleClick dividerDoubleClick(double contentWidth, double minimumWidth, double currentWidth,
-                                                    double oldWidthBeforeDoubleClick);
+[[nodiscard]] DividerDoubleClick dividerDoubleClick(double contentWidth, double minimumWidth, double maximumWidth,
+                                                    double currentWidth, double oldWidthBeforeDoubleClick);
 
 } // namespace fit_width
 

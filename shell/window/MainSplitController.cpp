@@ -52,7 +52,7 @@ void MainSplitController::sidebarEdgeDoubleClicked() {
     const double current = item(kSidebar)->width();
     const double minimum = std::max<double>(SplitLayout::kSidebarMinWidth, item(kSidebar)->minimumWidth());
     const sidebar::fit_width::DividerDoubleClick click = sidebar::fit_width::dividerDoubleClick(
-        m_hooks.sidebarContentWidth(), minimum, current, m_oldWidthBeforeDoubleClick);
+        m_hooks.sidebarContentWidth(), minimum, item(kSidebar)->maximumWidth(), current, m_oldWidthBeforeDoubleClick);
     m_oldWidthBeforeDoubleClick = click.oldWidthBeforeDoubleClick;
     const int target = static_cast<int>(click.target);
     QTimer::singleShot(100, this, [this, target] {

@@ -163,10 +163,10 @@ TEST(FilterWindowTest, DateRowsUseThePickerTheSettingsAskFor) {
         }
         const QString format = controller.editorPredicate().format();
         EXPECT_TRUE(format.contains(QString::number(after.secondsSince1970() - 978307200.0, 'f', 6))) << format.toStdString();
+        // The operator pop-up of the date row: its third entry is the separator.
         const QList<QComboBox*> combos = window.findChildren<QComboBox*>();
-        const auto ops = std::find_if(combos.begin(), combos.end(), [](QComboBox* c) { return c->count() == 8; });
-        ASSERT_NE(ops, combos.end());
-        EXPECT_TRUE((*ops)->itemData(2).isNull());
-        EXPECT_EQ((*ops)->itemText(2), QString());
+        EXPECT_TRUE(std::any_of(combos.begin(), combos.end(), [](QComboBox* c) {
+            return c->count() == 8 && c->itemData(2).isNull() && c->itemText(2).isEmpty();
+        }));
     }
 }

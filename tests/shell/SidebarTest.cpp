@@ -24,6 +24,7 @@
 #include <QtWidgets/QSplitterHandle>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QMouseEvent>
+#include <algorithm>
 #include <cmath>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
@@ -165,7 +166,7 @@ TEST(Sidebar, DisplayTypesKeepTheSelectionAndTheSettingsMenuFollowsTheTab) {
 }
 
 // A double click on the sidebar's edge fits the sidebar to its widest text (the folder names, the quick selections)
-// plus 40 points; a second double click gives back the width of before.
+// plus 40 points (within its minimum and maximum); a second double click gives back the width of before.
 TEST(Sidebar, ADoubleClickOnItsEdgeFitsTheSidebarToItsContent) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
@@ -183,7 +184,7 @@ TEST(Sidebar, ADoubleClickOnItsEdgeFitsTheSidebarToItsContent) {
     QSplitter* split = controller.mainWindow()->mainSplit();
     QWidget* sidebar = split->widget(0);
     QList<int> sizes = split->sizes();
-    const int before = 520;
+    const int before = 300;
     sizes[1] += sizes[0] - before;
     sizes[0] = before;
     split->setSizes(sizes);
@@ -192,7 +193,7 @@ TEST(Sidebar, ADoubleClickOnItsEdgeFitsTheSidebarToItsContent) {
     const double content = controller.sidebarController()->minCurrentContentWidth();
     const QString name = controller.theDataSource().droppedFolders()[0]->sfFolder();
     EXPECT_GT(content, QFontMetricsF(sidebar->font()).horizontalAdvance(name));
-    const int fit = std::max(250, static_cast<int>(std::lround(content + 40.0)));
+    const int fit = std::clamp(static_cast<int>(std::lround(content + 40.0)), 250, sidebar->maximumWidth());
     ASSERT_NE(fit, before);
     const auto doubleClick = [&] {
         QSplitterHandle* edge = split->handle(1);

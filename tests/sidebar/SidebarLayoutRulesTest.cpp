@@ -132,11 +132,12 @@ TEST(SidebarFitWidth, DoubleClicksToggleBetweenTheFitAndTheWidthBefore) {
         {"fits a wider content", 300.4, 260, 0, 340, 260},
         {"rounds half away from zero", 300.5, 260, 0, 341, 260},
         {"never under the minimum", 150, 300, 0, 250, 300},
+        {"never over the maximum", 900, 300, 0, 500, 300},
         {"at the fit: back to before", 300, 340, 260, 260, 340},
         {"at the fit with nothing before: stays", 300, 340, 0, 340, 0},
     };
     for (const Case& c : cases) {
-        const auto click = dividerDoubleClick(c.content, 250, c.current, c.old);
+        const auto click = dividerDoubleClick(c.content, 250, 500, c.current, c.old);
         EXPECT_DOUBLE_EQ(click.target, c.target) << c.name;
         EXPECT_DOUBLE_EQ(click.oldWidthBeforeDoubleClick, c.oldAfter) << c.name;
     }
