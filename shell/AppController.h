@@ -974,6 +974,8 @@ private:
     QPointer<QSplitter> m_gridSplit;
     QPointer<QWidget> m_gridPreviewsPlace;   // the bottom previews bar's place under the grids
     std::unique_ptr<AppPreviewsBar> m_previewsBar;
+    struct AppMoviePositionsHost;   // the previews bar, the full-screen preview and the still export for the menus
+    std::shared_ptr<AppMoviePositionsHost> m_moviePositionsHost;
     std::unique_ptr<MoviePositionMenus> m_moviePositionMenus;   // made on first use
     std::unique_ptr<AppLateLoading> m_lateLoading;              // made on first use
     // The grids' controllers: the main timeline's and, with two timelines, the second's (its split dependent).

@@ -6,7 +6,11 @@
 #include "platform/Localized.h"
 #include "shell/dates/UserDateFormatter.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/MoviePositionMenus.h"
+#include "shell/window/HubModeQueries.h"
+#include "fullscreen/MoviePlayback.h"
+#include "previews/PreviewsBarController.h"
 #include "shell/runs/MovieStillExportSheet.h"
 #include "shell/runs/SaveRunScreen.h"
 #include "shell/runs/SavingController.h"
@@ -99,9 +103,38 @@ MovieStillExportController& AppController::movieStillExportController() {
     return *m_movieStillExport;
 }
 
+struct AppController::AppMoviePositionsHost : MoviePositionMenus::Host {
+    explicit AppMoviePositionsHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    MyTimeline& previewOrigin() const override { return m_app.timelinesController().timeline_previewOrigin(); }
+    std::vector<MySinglePic*> openMediaOfFolders() const override { return m_app.openMediaOfFolders(); }
+    PreviewsBarController* previewsBarController() const override {
+        return m_app.previewsBar() ? &m_app.previewsBar()->controller() : nullptr;
+    }
+    MoviePlayback* fullScreenPlaybackOf(const MySinglePic& pic) const override {
+        AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
+        if (!preview || !HubModeQueries::isFSPFront(m_app.previewState())) {
+            return nullptr;
+        }
+        MoviePlayback* playback = preview->controller().moviePlayback();
+        if (!playback || preview->controller().oldSelection() != &pic || !preview->controller().showsMovie()) {
+            return nullptr;
+        }
+        return playback;
+    }
+    bool canExportStills() const override { return m_app.savingController() != nullptr; }
+    MovieStillExportController& movieStillExportController() override { return m_app.movieStillExportController(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+
+private:
+    AppController& m_app;
+};
+
 MoviePositionMenus& AppController::moviePositionMenus() {
     if (!m_moviePositionMenus) {
-        m_moviePositionMenus = std::make_unique<MoviePositionMenus>(*this);
+        m_moviePositionsHost = std::make_shared<AppMoviePositionsHost>(*this);
+        m_moviePositionMenus = std::make_unique<MoviePositionMenus>(*m_moviePositionsHost);
     }
     return *m_moviePositionMenus;
 }

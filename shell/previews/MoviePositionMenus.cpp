@@ -1,15 +1,13 @@
 #include "shell/previews/MoviePositionMenus.h"
 
-#include "shell/AppController.h"
-#include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/menus/MenuPictures.h"
-#include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
-#include "shell/window/HubModeQueries.h"
 #include "shell/window/MainWindow.h"
 
 #include "codecs/ThumbImageCodec.h"
 #include "fullscreen/MoviePlayback.h"
+#include "previews/PreviewsBarController.h"
+#include "saving/stills/MovieStillExportController.h"
 #include "fullscreen/MoviePositions.h"
 #include "media/images/CachedThumbSize.h"
 #include "media/item/MySinglePic.h"
@@ -18,7 +16,6 @@
 #include "platform/OperationQueue.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
-#include "timeline/controller/MyTimelinesController.h"
 #include "platform/NotificationNames.h"
 
 #include <QtCore/QBuffer>
@@ -100,14 +97,14 @@ private:
 
 } // namespace
 
-MoviePositionMenus::MoviePositionMenus(AppController& hub, QObject* parent)
+MoviePositionMenus::MoviePositionMenus(Host& hub, QObject* parent)
     : QObject(parent), m_hub(hub), m_commands(*this) {}
 
 MoviePositionMenus::~MoviePositionMenus() = default;
 
 platform::OperationQueue& MoviePositionMenus::queue() {
-    if (AppPreviewsBar* bar = m_hub.previewsBar()) {
-        return bar->controller().queue();
+    if (PreviewsBarController* bar = m_hub.previewsBarController()) {
+        return bar->queue();
     }
     return ownQueue();
 }
@@ -277,7 +274,7 @@ void MoviePositionMenus::menuClosed() {
 }
 
 MySinglePic* MoviePositionMenus::resolve(const movie_position_menu::PicRef& ref) const {
-    const MyTimeline& origin = m_hub.timelinesController().timeline_previewOrigin();
+    const MyTimeline& origin = m_hub.previewOrigin();
     return movie_position_menu::resolve(ref, origin.source_filtered(), m_hub.openMediaOfFolders());
 }
 
@@ -296,7 +293,7 @@ void MoviePositionMenus::perform(const movie_position_menu::Item& item, bool thu
     case Kind::Fix: m_commands.fixateMoviePosition(*pic, item.seconds, thumbUsable); break;
     case Kind::ChapterText: saveChapterText(*pic); break;
     case Kind::ExportStills:
-        if (m_hub.savingController()) {
+        if (m_hub.canExportStills()) {
             pic->loadChapters();
             m_hub.movieStillExportController().exportChapterCovers(pic);
         }
@@ -341,12 +338,8 @@ void MoviePositionMenus::saveChapterText(MySinglePic& pic) {
 // --- MoviePositionCommands::Host.
 
 bool MoviePositionMenus::loadInFullScreenPreview(MySinglePic& pic, double seconds) {
-    AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
-    if (!preview || !HubModeQueries::isFSPFront(m_hub.previewState())) {
-        return false;
-    }
-    MoviePlayback* playback = preview->controller().moviePlayback();
-    if (!playback || preview->controller().oldSelection() != &pic || !preview->controller().showsMovie()) {
+    MoviePlayback* playback = m_hub.fullScreenPlaybackOf(pic);
+    if (!playback) {
         return false;
     }
     playback->loadMoviePosition(seconds);
@@ -370,14 +363,14 @@ void MoviePositionMenus::rebuildThumbAtCurrentTime(MySinglePic& pic) {
 }
 
 void MoviePositionMenus::clearCachesForImage(const MySinglePic& pic) {
-    if (AppPreviewsBar* bar = m_hub.previewsBar()) {
-        bar->controller().clearCachesForImage(pic);
+    if (PreviewsBarController* bar = m_hub.previewsBarController()) {
+        bar->clearCachesForImage(pic);
     }
 }
 
 void MoviePositionMenus::refreshJustImages() {
-    if (AppPreviewsBar* bar = m_hub.previewsBar()) {
-        bar->controller().refreshJustImages();
+    if (PreviewsBarController* bar = m_hub.previewsBarController()) {
+        bar->refreshJustImages();
     }
 }
 

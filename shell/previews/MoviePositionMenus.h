@@ -8,14 +8,20 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
-class AppController;
+class MainWindow;
+class MoviePlayback;
+class MovieStillExportController;
 class MySinglePic;
+class MyTimeline;
+class PreviewsBarController;
 class QMenu;
 class QWidget;
 
 namespace platform {
 class OperationQueue;
+class UserDefaults;
 }
 
 // A movie's positions menu in the application: built from `movie_position_menu` for the previews bar's tiles, the
@@ -28,7 +34,29 @@ class OperationQueue;
 class MoviePositionMenus : public QObject, private MoviePositionCommands::Host {
     Q_OBJECT
 public:
-    explicit MoviePositionMenus(AppController& hub, QObject* parent = nullptr);
+    // What the menus need of the application.
+    class Host {
+    public:
+        [[nodiscard]] virtual platform::UserDefaults& userDefaults() const = 0;
+        [[nodiscard]] virtual bool isAppBlocked() const = 0;
+        // Where an item is found by identity: the timeline the previews follow, and every open folder's media.
+        [[nodiscard]] virtual MyTimeline& previewOrigin() const = 0;
+        [[nodiscard]] virtual std::vector<MySinglePic*> openMediaOfFolders() const = 0;
+        // The previews bar's controller (its queue, its caches); none while there is no bar.
+        [[nodiscard]] virtual PreviewsBarController* previewsBarController() const = 0;
+        // The playback of the full-screen preview while it is in front showing `pic`'s movie; none otherwise.
+        [[nodiscard]] virtual MoviePlayback* fullScreenPlaybackOf(const MySinglePic& pic) const = 0;
+        // Stills can be exported (the saving screen exists), and the export that makes them.
+        [[nodiscard]] virtual bool canExportStills() const = 0;
+        virtual MovieStillExportController& movieStillExportController() = 0;
+        // The window the file dialog and alerts belong to; none before it is made.
+        [[nodiscard]] virtual MainWindow* mainWindow() const = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    explicit MoviePositionMenus(Host& hub, QObject* parent = nullptr);
     ~MoviePositionMenus() override;
 
     // The pop-up menu of an item (owned by `parent`); none without positions. A movie whose chapters were never
@@ -64,7 +92,7 @@ private:
     [[nodiscard]] platform::OperationQueue& ownQueue();
     void menuClosed();
 
-    AppController& m_hub;
+    Host& m_hub;
     MoviePositionCommands m_commands;
     // The position thumbnails of an open menu.
     std::unique_ptr<platform::OperationQueue> m_ownQueue;
