@@ -7,6 +7,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -140,6 +141,76 @@ void QuickSelectCommands::selectOrientationType(int64_t orientation) {
     selectWhere([&](const MySinglePic& pic) { return pic.thumbOrientationType() == orientation; });
 }
 
+MySinglePic* QuickSelectCommands::nearestTo(const std::vector<MySinglePic*>& sorted, double x) const {
+    MySinglePic* nearest = nullptr;
+    double distance = 0.0;
+    for (MySinglePic* pic : sorted) {
+        const std::optional<double> middle = m_host.timelineMiddleOf ? m_host.timelineMiddleOf(pic) : std::nullopt;
+        if (middle && (!nearest || std::abs(*middle - x) < distance)) {
+            nearest = pic;
+            distance = std::abs(*middle - x);
+        }
+    }
+    return nearest;
+}
+
+MySinglePic* QuickSelectCommands::newMainAmong(const PicSet& pics, MySinglePic* oldMain) const {
+    const std::vector<MySinglePic*> sorted =
+        MyTimelinesController::sortedThumbsArray(std::vector<MySinglePic*>(pics.begin(), pics.end()));
+    const auto visible = [this](MySinglePic* pic) { return !m_host.isFullyVisible || m_host.isFullyVisible(pic); };
+    MySinglePic* first = sorted.front();
+    if (visible(first)) {
+        return first;
+    }
+    if (const std::optional<double> middle = m_host.shownMiddle ? m_host.shownMiddle() : std::nullopt) {
+        if (MySinglePic* nearMiddle = nearestTo(sorted, *middle); nearMiddle && visible(nearMiddle)) {
+            return nearMiddle;
+        }
+    }
+    if (oldMain && m_host.timelineMiddleOf) {
+        if (const std::optional<double> at = m_host.timelineMiddleOf(oldMain)) {
+            if (MySinglePic* nearOld = nearestTo(sorted, *at)) {
+                return nearOld;
+            }
+        }
+    }
+    return first;
+}
+
+void QuickSelectCommands::selectLivePhotoComposition(MySinglePic* pic, bool extending) {
+    if (!pic) {
+        return;
+    }
+    MyTimeline& timeline = m_host.timeline();
+    // Extending needs a selection to extend: without a main item the set stays empty and only the display refreshes.
+    PicSet chosen;
+    const bool start = !extending || timeline.picSelection();
+    if (extending) {
+        chosen = timeline.allSelectedThumbs().value_or(PicSet());
+    }
+    MySinglePic* first = pic;
+    if (start) {
+        // The composition's items, walked from the item to both ends (a loop of links ends where it started).
+        PicSet composition{pic};
+        for (MySinglePic* prev = pic->compoundLivePhotoPrev(); prev && composition.insert(prev).second;
+             prev = prev->compoundLivePhotoPrev()) {
+            first = prev;
+        }
+        for (MySinglePic* next = pic->compoundLivePhotoNext(); next && composition.insert(next).second;
+             next = next->compoundLivePhotoNext()) {
+        }
+        chosen.insert(composition.begin(), composition.end());
+    }
+    const PicSet visible = visibleOfSelectedFolder();
+    PicSet shown;
+    for (MySinglePic* item : chosen) {
+        if (visible.contains(item)) {
+            shown.insert(item);
+        }
+    }
+    setSelectionFromSet(shown, shown.contains(first) ? first : nullptr);
+}
+
 void QuickSelectCommands::setSelectionFromSet(const PicSet& pics, MySinglePic* newMain) {
     MyTimeline& timeline = m_host.timeline();
     MediaFolder* folder = m_host.selectedFolder ? m_host.selectedFolder() : nullptr;
@@ -168,29 +239,7 @@ void QuickSelectCommands::setSelectionFromSet(const PicSet& pics, MySinglePic* n
         timeline.scrollIfNecessaryThenRedraw();
         return;
     }
-    MySinglePic* chosen = newMain;
-    if (!chosen) {
-        const std::vector<MySinglePic*> sorted =
-            MyTimelinesController::sortedThumbsArray(std::vector<MySinglePic*>(pics.begin(), pics.end()));
-        const auto visible = [this](MySinglePic* pic) { return !m_host.isFullyVisible || m_host.isFullyVisible(pic); };
-        if (visible(sorted.front())) {
-            chosen = sorted.front();
-        } else {
-            std::vector<MySinglePic*> onScreen;
-            std::copy_if(sorted.begin(), sorted.end(), std::back_inserter(onScreen), visible);
-            if (!onScreen.empty()) {
-                chosen = onScreen[onScreen.size() / 2];   // the one nearest the middle of what shows
-            } else if (main) {
-                // The item nearest the old main item in the shown order.
-                const int64_t at = main->indexInSource_filtered();
-                chosen = *std::min_element(sorted.begin(), sorted.end(), [at](MySinglePic* a, MySinglePic* b) {
-                    return std::llabs(a->indexInSource_filtered() - at) < std::llabs(b->indexInSource_filtered() - at);
-                });
-            } else {
-                chosen = sorted.front();
-            }
-        }
-    }
+    MySinglePic* chosen = newMain ? newMain : newMainAmong(pics, main);
     timeline.selectThumbPossiblyKeepingMultiSelection(chosen, true);
 }
 

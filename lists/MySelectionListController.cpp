@@ -74,6 +74,61 @@ void MySelectionListController::setPaused(bool paused) {
     }
 }
 
+bool MySelectionListController::pausesUnderPreview(int screenCount, const std::optional<QRect>& panel,
+                                                   const QRect& preview) {
+    return screenCount < 2 || !panel || panel->intersected(preview) == *panel;
+}
+
+void MySelectionListController::fixScrollPosition(bool lock) {
+    if (m_table) {
+        m_lockedScrollPos = m_table->verticalScrollPosition();
+        m_heightAtLockingScrollPos = m_table->contentHeight();
+    }
+    m_scrollLocked = lock;
+}
+
+std::optional<double> MySelectionListController::lockedScrollPosition(double contentHeight) const {
+    if (!m_scrollLocked || contentHeight != m_heightAtLockingScrollPos) {
+        return std::nullopt;
+    }
+    return m_lockedScrollPos;
+}
+
+void MySelectionListController::fspDidOpen(bool pause) {
+    if (m_table) {
+        m_table->setTableEnabled(false);
+    }
+    setPaused(pause);
+}
+
+void MySelectionListController::fspWillClose() {
+    if (m_paused) {
+        setPaused(false);
+    }
+    if (m_table) {
+        m_table->setTableEnabled(true);
+    }
+}
+
+void MySelectionListController::showFspStartingFromFront(bool fromFront, bool fromThumb) {
+    if (!isShown(list_columns::Col::Thumb) || !m_table) {
+        return;
+    }
+    if (m_table->selectedRows().empty()) {
+        if (!isShowFspPossible()) {
+            return;
+        }
+        m_table->selectRows({0});
+        synchronizeTableToSelection();
+    }
+    m_hub.showFsp(fromFront, fromThumb);
+}
+
+void MySelectionListController::spacedListTable(bool fromFront) {
+    synchronizeSelectionToTable();
+    showFspStartingFromFront(fromFront, false);
+}
+
 // --- Rows --------------------------------------------------------------------------------------------------------
 
 bool MySelectionListController::boolDefault(const char* key) const { return m_hub.defaults().boolForKey(listKey(key)); }
@@ -138,7 +193,7 @@ ListRowContext MySelectionListController::rowContext() const {
 void MySelectionListController::changedFolderEditMode() {
     if (m_table) {
         const MediaFolder* selected = m_hub.selectedFolder();
-        m_table->setAllowsMultipleSelection(!selected || selected->sfEditMode() != 1);
+        m_table->setAllowsMultipleSelection(selected && selected->sfEditMode() == 2);
     }
 }
 

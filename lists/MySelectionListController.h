@@ -8,6 +8,7 @@
 #include "platform/LargeBlocks.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QRect>
 #include <QtCore/QVariantMap>
 
 #include <cstdint>
@@ -80,6 +81,9 @@ public:
     virtual void loadMissingImageValuesAtMainCompleted() {}
     // The values could not be loaded: the grid shows in place of the list.
     virtual void showGridInsteadOfList() {}
+    // Opens the full-screen preview from the list: from the front of its items, or growing out of the main row's
+    // thumbnail.
+    virtual void showFsp(bool fromFront, bool fromThumb) = 0;
 
 private:
     int64_t m_actionType = 0;
@@ -99,6 +103,11 @@ public:
     // Several rows may be selected at once; not while the selected folder is shifted as a whole (edit mode 1), whose
     // items the list selects one at a time.
     virtual void setAllowsMultipleSelection(bool allows) = 0;
+    // The table takes input (clicks, keys) or not.
+    virtual void setTableEnabled(bool enabled) = 0;
+    // The vertical scroll position (points from the top of the rows) and the height of all rows.
+    [[nodiscard]] virtual double verticalScrollPosition() const = 0;
+    [[nodiscard]] virtual double contentHeight() const = 0;
     // The columns' layout changed (order, visibility, widths).
     virtual void columnsChanged() {}
     virtual void rowHeightChanged() {}
@@ -119,10 +128,27 @@ public:
     void setVisible(bool visible);
     [[nodiscard]] bool isVisible() const { return m_visible && !m_paused; }
     void setPaused(bool paused);
+    [[nodiscard]] bool isPaused() const { return m_paused; }
+
+    // --- The full-screen preview.
+    // Under the open preview the list pauses (it refreshes nothing) unless there are two or more screens and its panel
+    // lies at least partly beside the preview's window; `panel` is none when the list is not in a shown panel.
+    [[nodiscard]] static bool pausesUnderPreview(int screenCount, const std::optional<QRect>& panel,
+                                                 const QRect& preview);
+    // The preview opened: the table takes no input, and the list pauses when `pause`.
+    void fspDidOpen(bool pause);
+    // The preview closes: a paused list rebuilds when it shows, and the table takes input again.
+    void fspWillClose();
+    // Opens the preview from the list: nothing while the thumbnail column is hidden (a saved state may hide it) or no
+    // row can open it; without a selected row the first row is selected first.
+    void showFspStartingFromFront(bool fromFront, bool fromThumb);
+    // The space key on the table: the table takes the application's selection first, then the preview opens.
+    void spacedListTable(bool fromFront);
 
     // --- Rows (the table shows listSource; listSource_full holds every row in sort order).
     void refreshSource();
-    // The table selects several rows at once unless the selected folder is shifted as a whole (edit mode 1).
+    // The table selects several rows at once only in a folder whose items are changed one by one (edit mode 2); a
+    // folder shifted as a whole (edit mode 1), or none, is selected one row at a time.
     void changedFolderEditMode();
     // The values the shown columns need and imports left out are loaded first (after the current event, under the
     // progress sheet): true when they are missing or a loading runs.
@@ -212,6 +238,13 @@ public:
     void setIsRepeatingKeys(bool on) { m_repeatingKeys = on; }
     [[nodiscard]] bool isInMultiRefresh() const { return m_inDragSelection || m_repeatingKeys; }
 
+    // --- The scroll lock: the rows keep their vertical position (the navigation holds them while it swaps the views
+    // around the list) for as long as their height stays the one at the locking.
+    void fixScrollPosition(bool lock);
+    [[nodiscard]] bool isScrollLocked() const { return m_scrollLocked; }
+    // The position a scroll must keep with the rows this high; none while the lock does not hold.
+    [[nodiscard]] std::optional<double> lockedScrollPosition(double contentHeight) const;
+
     // --- Live updates.
     void refreshDatesOn(const std::vector<MySinglePic*>& pics);
     void refreshLiveDatesOn(const std::vector<MySinglePic*>& pics);
@@ -249,6 +282,9 @@ private:
     SelectionListTable* m_table = nullptr;
     bool m_visible = false;
     bool m_paused = false;
+    bool m_scrollLocked = false;
+    double m_lockedScrollPos = 0.0;
+    double m_heightAtLockingScrollPos = 0.0;
     // Lives as long as the controller: a scheduled loading checks it first.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     ListColumnModel m_columns;

@@ -96,6 +96,7 @@
 #include "shell/sidebar/DroppedPathRouting.h"
 #include "shell/window/PlaceholderNavigationViews.h"
 #include "shell/list/SelectionListPlace.h"
+#include "lists/MySelectionListController.h"
 #include "shell/list/SelectionListTableView.h"
 #include "shell/dates/SystemTimeZoneWatcher.h"
 #include "shell/dates/TimeZoneChangeHandler.h"
@@ -1396,6 +1397,13 @@ void AppController::fillViewContext(strip_view_input::ViewContext& context, MyTi
     context.selectFolderOf = [this, &timeline](MySinglePic* pic, bool selectItem) {
         selectFolderOfPic(timeline, pic, selectItem);
     };
+    // Only in the selected folder, while its items are changed one by one.
+    context.selectLivePhotoComposition = [this](MySinglePic* pic, bool extending) {
+        const MediaFolder* real = pic ? pic->spSingleRealFolder() : nullptr;
+        if (real && real->sfEditMode() == 2 && pic->spSingleFolder() == selectedFolder() && !isAppBlocked()) {
+            quickSelectCommands().selectLivePhotoComposition(pic, extending);
+        }
+    };
 }
 
 void AppController::setUpTimelinesPlace(MainWindow& window) {
@@ -1529,6 +1537,11 @@ void AppController::setUpGridPlace(MainWindow& window) {
     // The selection list in the list's place (a child of the hub, gone before the window).
     auto* list = new SelectionListPlace(*this, this);
     list->registerCommands(m_commands);
+    m_mainWindowController->navigationViews().setListScrollLockHandler([list = QPointer<SelectionListPlace>(list)](bool fixed) {
+        if (list) {
+            list->controller().fixScrollPosition(fixed);
+        }
+    });
     window.setView(MainWindow::Place::List, list->placeWidget());
     m_dataSource->setSelectionListFactory([list](MyDroppedFolders&) { return list->newFolderSelectionList(); });
     attachGridViews();

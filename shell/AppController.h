@@ -613,6 +613,7 @@ public:
     // The sidebar's quick selections; none before the sidebar exists.
     [[nodiscard]] QuickSelections* sidebarQuickSelections() const override;
     [[nodiscard]] FilterWindowHost& filterWindowHost() override { return *this; }
+    [[nodiscard]] QString userDateFormatPattern() const override;
     // The media within the radius of a location entry (tags 10 to 14) around the main item: the selected folder
     // switches to editing one by one, the map opens and its radius selection starts with that radius.
     void quickSelectByLocationRadius(qint64 tag) override;
@@ -704,6 +705,8 @@ private:
     void searchNextFolder(SearchSender sender, bool forward);
     void searchNextPlace(SearchSender sender, bool forward);
     void clearImagesSearchUnverified();
+    // The marks of the media search are redrawn where they show.
+    void redrawImageSearchMarks(SelectionListPlace* list);
     void clearFoldersSearchUnverified();
     void processSingleImportedGpxs(const std::vector<DroppedItem>& items);
     void setUpTimelinesPlace(MainWindow& window);

@@ -12,6 +12,7 @@
 #include "platform/Localized.h"
 #include "platform/TimeZone.h"
 #include "shell/AppLateLoading.h"
+#include "shell/dates/UserDateFormatter.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/StatusStrip.h"
@@ -142,6 +143,17 @@ void AppController::filterStringChanged(const QString& text) {
     platform::NotificationCenter::main().post(filterKey("filterModeDidChange"), {{QStringLiteral("object"), text}});
 }
 
+namespace {
+
+// The filter menu's entry that a Ctrl+Alt click on the filter button performs.
+constexpr qint64 kFilterMenuDirectTag = 100;
+
+} // namespace
+
+QString AppController::userDateFormatPattern() const {
+    return m_userDateFormatter ? m_userDateFormatter->patterns().full() : QString();
+}
+
 QMenu* AppController::filterMenuAsContextMenu(QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("filterContextMenu"));
@@ -153,7 +165,23 @@ QMenu* AppController::filterMenuAsContextMenu(QWidget* parent) {
 void AppController::setUpFilterButton(StatusStrip& strip) {
     QToolButton* button = strip.filterButton();
     // The button opens the filter menu; it shows as pressed while a filter or a quick selection narrows the media.
-    connect(button, &QToolButton::clicked, this, [this, button] {
+    // With Ctrl and Alt held (while the extended filter is available) the click performs the menu's tag-100 entry,
+    // the general filter's switch, without showing the menu.
+    connect(button, &QToolButton::clicked, this, [this, button, &strip] {
+        const Qt::KeyboardModifiers keys = strip.filterClickModifiers();
+        if (keys.testFlag(Qt::ControlModifier) && keys.testFlag(Qt::AltModifier) && m_filterSourceController &&
+            m_filterSourceController->isExtendedFilterAvailable()) {
+            QMenu menu;
+            fillFilterMenu(menu);
+            for (QAction* entry : menu.actions()) {
+                if (entry->property("hvTag").toLongLong() == kFilterMenuDirectTag && entry->isEnabled()) {
+                    entry->trigger();
+                    break;
+                }
+            }
+            refreshFilterButton();
+            return;
+        }
         QMenu* menu = filterMenuAsContextMenu(button);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         connect(menu, &QMenu::aboutToHide, this, [this] { refreshFilterButton(); });
@@ -199,7 +227,8 @@ void AppController::fillFilterMenu(QMenu& menu) {
     const bool combined = filters->areFiltersCombined();
     const char* toggleTitle = on ? (combined ? "filter_menu_stdFilter_on" : "filter_menu_genFilter_on")
                                  : (combined ? "filter_menu_stdFilter_off" : "filter_menu_genFilter_off");
-    QAction* toggle = item(platform::localized(QLatin1String(toggleTitle)), CommandId::ToggleGeneralFilter, 0, !blocked);
+    QAction* toggle = item(platform::localized(QLatin1String(toggleTitle)), CommandId::ToggleGeneralFilter,
+                           kFilterMenuDirectTag, !blocked);
     toggle->setCheckable(true);
     toggle->setChecked(on);
     item(platform::localized(QStringLiteral("filter_menu_customize")), CommandId::CustomizeFilter, 0, !blocked);

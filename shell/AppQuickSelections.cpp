@@ -18,6 +18,10 @@
 #include "shell/map/MapPlaceController.h"
 #include "shell/AppLateLoading.h"
 #include "shell/sidebar/MySidebarController.h"
+#include "shell/strips/MyTimelineView.h"
+#include "shell/window/HubModeQueries.h"
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelineView.h"
@@ -60,9 +64,44 @@ QuickSelectCommands& AppController::quickSelectCommands() {
             platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
         };
         host.beep = [] { QApplication::beep(); };
-        host.isFullyVisible = [this](MySinglePic* pic) {
+        // The grid that shows the selection while its selection mode shows, else the timeline.
+        const auto shownGrid = [this]() -> VQSView* {
+            VQSController* grid = m_vqsController.get();
+            if (!grid || !grid->theView() || !HubModeQueries::isVqsSelectionModeVisible(previewState()) ||
+                &grid->theTimelineView() != &m_timelinesController->timeline_previewOrigin()) {
+                return nullptr;
+            }
+            return grid->theView();
+        };
+        const auto stripView = [this] {
+            return dynamic_cast<MyTimelineView*>(m_timelinesController->timeline_previewOrigin().view());
+        };
+        host.isFullyVisible = [this, shownGrid](MySinglePic* pic) {
+            if (const VQSView* grid = shownGrid()) {
+                const QRectF frame = grid->frameForPic(pic);
+                return !frame.isEmpty() && frame.intersected(grid->trueVisibleRect()).width() == frame.width();
+            }
             const TimelineView* view = m_timelinesController->timeline_previewOrigin().view();
             return !view || view->visibleWidthOfThumb(pic->indexInSource_filtered()) >= view->thumbSize();
+        };
+        host.timelineMiddleOf = [this, stripView](MySinglePic* pic) -> std::optional<double> {
+            const MyTimelineView* view = stripView();
+            const MyTimeline& timeline = m_timelinesController->timeline_previewOrigin();
+            const int64_t index = pic->indexInSource_filtered();
+            const auto count = static_cast<int64_t>(timeline.source_filtered().size());
+            if (!view || index < 0 || index >= count) {
+                return std::nullopt;
+            }
+            return view->geometry().thumbRectCalculatedAtIndex(index, count, 0.0f).center().x();
+        };
+        host.shownMiddle = [shownGrid, stripView, middleOf = host.timelineMiddleOf]() -> std::optional<double> {
+            if (const VQSView* grid = shownGrid()) {
+                const QPointF centre(grid->viewport()->width() / 2.0, grid->viewport()->height() / 2.0);
+                MySinglePic* under = grid->picAtLocalPoint(centre, true);
+                return under ? middleOf(under) : std::nullopt;
+            }
+            const MyTimelineView* view = stripView();
+            return view ? std::optional<double>(view->visibleRect().center().x()) : std::nullopt;
         };
         m_quickSelectCommands = std::make_unique<QuickSelectCommands>(std::move(host));
     }

@@ -6,6 +6,7 @@
 #include "filters/SearchStepping.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "grid/VQSController.h"
 #include "lists/MySelectionListController.h"
 #include "map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
@@ -18,6 +19,8 @@
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/strips/MyTimelineView.h"
+#include "shell/tray/AppStateTray.h"
+#include "shell/tray/MyTrayWindow.h"
 #include "shell/window/HubModeQueries.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -133,9 +136,14 @@ void AppController::openSearch() {
     if (!m_sidebarController) {
         return;
     }
-    // With no folder open the state tray's own search is the one to use.
-    if (m_dataSource->droppedFolders().empty() && !isRestoreInProgress()) {
+    // In front of the state tray, and with no folder open, the tray's own search is the one to use.
+    const MyTrayWindow* tray = m_stateTray ? m_stateTray->window() : nullptr;
+    const bool trayInFront = tray && tray->isVisible() && tray->isActiveWindow();
+    if (!isRestoreInProgress() && (trayInFront || m_dataSource->droppedFolders().empty())) {
         showAppStateTray();
+        if (MyTrayWindow* shown = appStateTray().window()) {
+            shown->beginSearch();
+        }
         return;
     }
     const HubModeQueries::PreviewState state = previewState();
@@ -239,7 +247,7 @@ void AppController::searchNextImage(SearchSender sender, bool forward) {
         return;
     }
     // The marks follow the new text.
-    m_timelinesController->setNeedsDisplayOnTimelines();
+    redrawImageSearchMarks(list);
     std::optional<size_t> current;
     if (MySinglePic* pic = timeline.targetOrPicSelection()) {
         if (const auto it = std::find(items.begin(), items.end(), pic); it != items.end()) {
@@ -313,6 +321,16 @@ void AppController::searchNextPlace(SearchSender sender, bool forward) {
 void AppController::clearImagesSearchUnverified() {
     if (m_timelinesController->timeline_previewOrigin().picSelection()) {
         platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
+    }
+    redrawImageSearchMarks(findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void AppController::redrawImageSearchMarks(SelectionListPlace* list) {
+    // The grids while the grid shows, else the list's file names while it is open here; the timelines always.
+    if (HubModeQueries::isVqsSelectionModeVisible(previewState()) && m_vqsController) {
+        m_vqsController->setNeedsDisplayOnGrids();
+    } else if (list && list->isOpenInMainWindow() && list->table()) {
+        list->table()->viewport()->update();
     }
     m_timelinesController->setNeedsDisplayOnTimelines();
 }

@@ -111,4 +111,47 @@ QString mapFilterMainTitleKey(int locationFoldersFilter, bool compoundSelected, 
     return QStringLiteral("sidebar_mapFilter_1_all");
 }
 
+namespace fit_width {
+
+double minOutlineWidth(const std::vector<OutlineRow>& rows, double indentation, OutlineKind kind, double scrollerWidth,
+                       double lastColumnWidth) {
+    double widest = 0.0;
+    for (const OutlineRow& row : rows) {
+        double w = row.textX + row.textWidth + indentation * row.level;
+        if (kind == OutlineKind::QuickSelections && row.level == 1 && row.alertChild) {
+            w += indentation;
+        } else if (kind == OutlineKind::Folders) {
+            w -= 10.0;
+        }
+        widest = std::max(widest, w);
+        if (row.subTextWidth >= 0.0) {
+            widest = std::max(widest, row.subTextX + row.subTextWidth + indentation * row.level);
+        }
+    }
+    return widest + scrollerWidth + lastColumnWidth;
+}
+
+double minTracksTableWidth(const std::vector<OutlineRow>& rows, double scrollerWidth, double lastColumnWidth) {
+    double widest = 0.0;
+    for (const OutlineRow& row : rows) {
+        widest = std::max(widest, row.textX + row.textWidth + 15.0);
+    }
+    return widest + scrollerWidth + lastColumnWidth;
+}
+
+DividerDoubleClick dividerDoubleClick(double contentWidth, double minimumWidth, double maximumWidth, double currentWidth,
+                                      double oldWidthBeforeDoubleClick) {
+    double fitting = std::round(contentWidth + 40.0);   // halves away from zero
+    fitting = std::max(std::min(fitting, maximumWidth), minimumWidth);
+    if (fitting != currentWidth) {
+        return {fitting, currentWidth};
+    }
+    if (oldWidthBeforeDoubleClick != 0.0) {
+        return {oldWidthBeforeDoubleClick, currentWidth};
+    }
+    return {fitting, oldWidthBeforeDoubleClick};
+}
+
+} // namespace fit_width
+
 } // namespace sidebar

@@ -85,4 +85,39 @@ private:
 // folders the selected folder (with the others shown around it unless the setting is 0); else all.
 [[nodiscard]] QString mapFilterMainTitleKey(int locationFoldersFilter, bool compoundSelected, int openFolders);
 
+// The width that fits the sidebar to its content, from the measures of its lists' rows.
+namespace fit_width {
+
+// A row of an outline: where its text starts in its cell and how wide the text is, its level, and the same for a
+// second text when it has one.
+struct OutlineRow {
+    double textX = 0.0;
+    double textWidth = 0.0;
+    int level = 0;
+    bool alertChild = false;   // a level-1 row of a warning group ("alert/..."), set one indentation further in
+    double subTextX = 0.0;
+    double subTextWidth = -1.0;   // below 0: no second text
+};
+enum class OutlineKind { Folders, QuickSelections, Other };
+
+// The narrowest width that shows every text of the outline: the widest text's end (the folder outline's texts end
+// 10 points earlier), with the vertical scroller when it takes room (`scrollerWidth` 0 otherwise), plus the last
+// column's width.
+[[nodiscard]] double minOutlineWidth(const std::vector<OutlineRow>& rows, double indentation, OutlineKind kind,
+                                     double scrollerWidth, double lastColumnWidth);
+// The tracks list: each first-column text's end + 15, with the scroller, plus the last column's width.
+[[nodiscard]] double minTracksTableWidth(const std::vector<OutlineRow>& rows, double scrollerWidth,
+                                         double lastColumnWidth);
+
+// A double click on the sidebar's edge: to the width that fits the content (+ 40, within the sidebar's minimum and
+// maximum), and from there back to the width of before the last double click.
+struct DividerDoubleClick {
+    double target = 0.0;
+    double oldWidthBeforeDoubleClick = 0.0;   // kept for the next double click
+};
+[[nodiscard]] DividerDoubleClick dividerDoubleClick(double contentWidth, double minimumWidth, double maximumWidth,
+                                                    double currentWidth, double oldWidthBeforeDoubleClick);
+
+} // namespace fit_width
+
 } // namespace sidebar

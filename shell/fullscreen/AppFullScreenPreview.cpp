@@ -22,6 +22,7 @@
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/PlaceholderNavigationViews.h"
 
 #include "filters/QuickSelections.h"
 #include "folders/MyDroppedFolders.h"
@@ -39,6 +40,7 @@
 #include "media/thumbs/ThumbsController.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -510,8 +512,9 @@ bool AppFullScreenPreview::isVqsSelectionModeFront() const {
 }
 
 int64_t AppFullScreenPreview::splitType() const {
+    // The split the grid shows now: a split chosen while the preview is in front is set before the preview closes.
     MainWindowController* main = m_hub.mainWindowController();
-    return main ? main->navigator().lastSplitType() : 0;
+    return main ? main->navigationViews().splitType() : 0;
 }
 
 int64_t AppFullScreenPreview::timelinesCount() const {
@@ -560,12 +563,45 @@ void AppFullScreenPreview::restoreBarsAfterPreview(bool) {
 }
 
 void AppFullScreenPreview::showDestination(const std::vector<FspDestination::Step>& steps, int64_t navigationTag) {
-    // The list and the map are places without views in this build: the navigation brings the chosen mode back.
-    qCDebug(lcFullScreenPreview) << "closing into" << steps.size() << "view steps, segment" << navigationTag;
     MainWindowController* main = m_hub.mainWindowController();
-    if (main && navigationTag != 0 && navigationTag != main->navigator().selectedSegmentTag()) {
-        main->navigator().toggleMainNavi(navigationTag, MainNavigator::Source::Control);
+    if (!main) {
+        return;
     }
+    PlaceholderNavigationViews& views = main->navigationViews();
+    qCDebug(lcFullScreenPreview) << "closing into" << steps.size() << "view steps, segment" << navigationTag;
+    using Step = FspDestination::Step;
+    views.gridSetJustTempState(true);
+    for (const Step step : steps) {
+        switch (step) {
+        case Step::ShowList: views.showSelectionList(); break;
+        case Step::ShowGrid: views.showVQSPreview(); break;
+        case Step::ShowMap: views.openMap(); break;
+        case Step::RemoveGuestView: views.removeGuestView(); break;
+        case Step::RemoveGuestView2: views.removeGuestView2(); break;
+        case Step::UpdateFolderUIState: views.updateFolderUIState(); break;
+        case Step::EnableMapIfPossible:
+            if (MapPlaceController* map = m_hub.mapPlace(); map && map->isMapActive()) {
+                map->locationController().enableMapIfPossible();
+            }
+            break;
+        case Step::HideMainGridBeforeGuest: views.gridSetShouldShowRightFocusRing(false); break;
+        case Step::RefreshList:
+            platform::NotificationCenter::main().post(notifications::kRefreshSelectionListSourceIfVisible);
+            break;
+        }
+    }
+    views.gridSetJustTempState(false);
+    if (navigationTag != 0) {
+        main->navigator().adoptShownMode(navigationTag);
+    }
+    if (!steps.empty()) {
+        views.didChangeMode();
+    }
+}
+
+bool AppFullScreenPreview::guestViewShown() const {
+    MainWindowController* main = m_hub.mainWindowController();
+    return main && main->navigationViews().isListOpenOnMain();
 }
 
 void AppFullScreenPreview::previewStateChanged() {

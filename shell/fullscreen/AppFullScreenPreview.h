@@ -78,6 +78,7 @@ public:
     bool collapseBarsForPreview() override;
     void restoreBarsAfterPreview(bool sidebarWasCollapsed) override;
     void showDestination(const std::vector<FspDestination::Step>& steps, int64_t navigationTag) override;
+    [[nodiscard]] bool guestViewShown() const override;
     void previewStateChanged() override;
     void selectFolderWithCurrentImage() override;
     void showFsp() override { handleFsp(false); }

@@ -2,6 +2,10 @@
 
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/list/SelectionListPlace.h"
+#include "shell/list/SelectionListTableView.h"
+
+#include "lists/MySelectionListController.h"
 
 #include "fullscreen/MoviePlayback.h"
 #include "grid/VQSController.h"
@@ -31,6 +35,12 @@ bool perform(AppController& hub, const event_routing::Decision& decision) {
         AppFullScreenPreview* preview = hub.fullScreenPreview();
         if (!preview) {
             return false;
+        }
+        // On the list's table the list opens the preview from its own selection.
+        SelectionListPlace* list = hub.selectionListPlace();
+        if (!preview->controller().isPrevOpening() && list && list->table() && list->table()->hasFocus()) {
+            list->controller().spacedListTable(decision.value == 1);
+            return true;
         }
         preview->handleFsp(decision.value == 1);
         return true;

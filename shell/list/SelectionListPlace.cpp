@@ -31,6 +31,8 @@
 #include "shell/window/MainWindow.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
@@ -159,8 +161,8 @@ void SelectionListPlace::observe() {
             m_controller.ranAutoBGThumb(pic);
         }
     });
-    on(notifications::kFspDidOpen, [this](const auto&) { m_controller.setPaused(true); });
-    on(notifications::kFspWillClose, [this](const auto&) { m_controller.setPaused(false); });
+    on(notifications::kFspDidOpen, [this](const auto&) { m_controller.fspDidOpen(pausesUnderOpenPreview()); });
+    on(notifications::kFspWillClose, [this](const auto&) { m_controller.fspWillClose(); });
     on(notifications::kPrefsChangedColors, [this](const auto&) { m_controller.changedColumn(list_columns::Col::Rating); });
 }
 
@@ -393,6 +395,27 @@ void SelectionListPlace::loadMissingAllValues(const std::vector<MySingleFolder*>
 }
 
 void SelectionListPlace::loadMissingImageValuesAtMainCompleted() { m_hub.loadMissingImageValuesAtMainCompleted(); }
+
+void SelectionListPlace::showFsp(bool fromFront, bool) {
+    // The preview grows out of the list's row as its own opening decides (from the thumbnail unless the grid shows
+    // its previews bar).
+    if (AppFullScreenPreview* preview = m_hub.fullScreenPreview()) {
+        preview->handleFsp(fromFront);
+    }
+}
+
+bool SelectionListPlace::pausesUnderOpenPreview() const {
+    std::optional<QRect> panel;
+    if (m_inPanel && m_panel && m_panel->isVisible()) {
+        panel = m_panel->frameGeometry();
+    }
+    QRect preview;
+    if (const AppFullScreenPreview* fsp = m_hub.existingFullScreenPreview(); fsp && fsp->widget()) {
+        preview = fsp->widget()->window()->frameGeometry();
+    }
+    return MySelectionListController::pausesUnderPreview(static_cast<int>(QGuiApplication::screens().size()), panel,
+                                                         preview);
+}
 
 void SelectionListPlace::showGridInsteadOfList() {
     if (MainWindowController* window = m_hub.mainWindowController()) {

@@ -84,6 +84,10 @@ private:
     void loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) override;
     void loadMissingImageValuesAtMainCompleted() override;
     void showGridInsteadOfList() override;
+    void showFsp(bool fromFront, bool fromThumb) override;
+    // The open preview: whether the list pauses under it (on one screen always; on more only when its panel is
+    // wholly covered).
+    [[nodiscard]] bool pausesUnderOpenPreview() const;
 
     [[nodiscard]] MyTimeline& timeline() const;
     // The full-screen window in front, none when no full-screen view is.

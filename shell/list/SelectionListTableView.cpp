@@ -12,6 +12,8 @@
 #include "timeline/view/StripViewInput.h"
 
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
@@ -71,6 +73,14 @@ SelectionListTableView::SelectionListTableView(MySelectionListController& contro
     setTextElideMode(Qt::ElideRight);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // While the list's scroll lock holds, the rows keep the locked position whatever asks them to move.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (const std::optional<double> locked = m_controller.lockedScrollPosition(contentHeight())) {
+            if (value != static_cast<int>(*locked)) {
+                verticalScrollBar()->setValue(static_cast<int>(*locked));
+            }
+        }
+    });
     verticalHeader()->hide();
     setMinimumWidth(list_formats::kListMinimumWidth);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -181,6 +191,12 @@ void SelectionListTableView::setSelectedRows(const std::set<int>& rows) {
 void SelectionListTableView::setAllowsMultipleSelection(bool allows) {
     m_allowsMultipleSelection = allows;
     setSelectionMode(allows ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+double SelectionListTableView::verticalScrollPosition() const { return verticalScrollBar()->value(); }
+
+double SelectionListTableView::contentHeight() const {
+    return static_cast<double>(verticalScrollBar()->maximum() + viewport()->height());
 }
 
 void SelectionListTableView::scrollRowToCenter(int row) {
@@ -351,6 +367,10 @@ void SelectionListTableView::keyReleaseEvent(QKeyEvent* event) {
         updateLivePreview(*mods);
     }
     QTableView::keyReleaseEvent(event);
+    // The key is up: the previews bar ends the fast redraw it used while the key repeated.
+    if (!event->isAutoRepeat()) {
+        platform::NotificationCenter::main().post(notifications::kPrevFastRedrawTurnedOff);
+    }
 }
 
 void SelectionListTableView::mousePressEvent(QMouseEvent* event) {

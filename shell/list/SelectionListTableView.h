@@ -51,6 +51,9 @@ public:
     void selectRows(const std::vector<int>& rows) override;
     void scrollRowToCenter(int row) override;
     void setAllowsMultipleSelection(bool allows) override;
+    void setTableEnabled(bool enabled) override { setEnabled(enabled); }
+    [[nodiscard]] double verticalScrollPosition() const override;
+    [[nodiscard]] double contentHeight() const override;
     void columnsChanged() override;
     void rowHeightChanged() override;
 

@@ -33,7 +33,11 @@
 #include "shell/map/MapPlaceController.h"
 #include "shell/sidebar/MapFiltersView.h"
 #include "shell/dates/FolderShiftBarController.h"
+#include "shell/sidebar/FolderOutlineDelegate.h"
 #include "shell/sidebar/QuickSelectionsView.h"
+#include "shell/tracks/TracksListController.h"
+#include "filters/MyFiltersItem.h"
+#include "sidebar/FolderOutlineModel.h"
 #include "shell/window/MainSplitController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
@@ -45,7 +49,12 @@
 #include <QtCore/QEvent>
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
+#include <QtGui/QFontMetricsF>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QFrame>
@@ -718,3 +727,110 @@ void MySidebarController::markForPicsDateTimeRefresh(const std::vector<MySingleP
 }
 
 void MySidebarController::systemTimeZoneDidChange() { m_quickSelections->rebuildDates(platform::TimeZone::system()); }
+
+// --- Fit width --------------------------------------------------------------------------------------------------------
+
+namespace {
+
+// The vertical scroller's width while it takes room beside the rows (not with transient scrollers).
+double scrollerRoom(const QAbstractScrollArea& view) {
+    const QScrollBar* bar = view.verticalScrollBar();
+    if (!bar || !bar->isVisible() || view.style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, &view)) {
+        return 0.0;
+    }
+    return bar->width();
+}
+
+// Every row that shows (the expanded ones), depth first.
+void collectRows(const QTreeView& view, const QModelIndex& parent, int level,
+                 const std::function<void(const QModelIndex&, int)>& take) {
+    const QAbstractItemModel* model = view.model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        take(index, level);
+        if (view.isExpanded(index)) {
+            collectRows(view, index, level + 1, take);
+        }
+    }
+}
+
+double lastColumnWidth(const QTreeView& view) {
+    const int columns = view.header()->count();
+    return columns > 1 ? view.header()->sectionSize(columns - 1) : 0.0;
+}
+
+// A row's text start in the outline's content, less its indentation (the measure adds it back by level).
+double textStartLessIndentation(const QTreeView& view, int textLeftInViewport, int level) {
+    return textLeftInViewport + view.horizontalScrollBar()->value() - static_cast<double>(view.indentation()) * level;
+}
+
+} // namespace
+
+double MySidebarController::minCurrentContentWidth() const {
+    using namespace sidebar::fit_width;
+    double folders = 0.0;
+    if (m_outline && m_outline->model()) {
+        const QTreeView& view = *m_outline;
+        const QFontMetricsF metrics(view.font());
+        std::vector<OutlineRow> rows;
+        collectRows(view, {}, 0, [&](const QModelIndex& index, int level) {
+            const QRect cell = view.visualRect(index);
+            const bool twoLines = !index.data(sidebar::FolderOutlineModel::SecondLineRole).toString().isEmpty();
+            const QRect icon = FolderOutlineDelegate::iconRect(cell, twoLines);
+            OutlineRow row;
+            row.level = level;
+            row.textX = textStartLessIndentation(view, icon.right() + 7, level);
+            row.textWidth = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+            rows.push_back(row);
+        });
+        folders = minOutlineWidth(rows, view.indentation(), OutlineKind::Folders, scrollerRoom(view),
+                                  lastColumnWidth(view));
+    }
+    double other = 0.0;
+    const bool tracksTab = m_tabs.isTabBarOpen() && m_tabs.selectedTag() != sidebar::SidebarTabs::kQuickSelections;
+    if (tracksTab) {
+        const TracksListController* tracks = m_hub.tracksList();
+        if (const QTableView* table = tracks ? tracks->table() : nullptr; table && table->model()) {
+            const QFontMetricsF metrics(table->font());
+            std::vector<OutlineRow> rows;
+            for (int r = 0; r < table->model()->rowCount(); ++r) {
+                const QModelIndex index = table->model()->index(r, 0);
+                OutlineRow row;
+                row.textX = table->visualRect(index).x() + table->horizontalScrollBar()->value() + 4.0;
+                row.textWidth = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+                rows.push_back(row);
+            }
+            const int columns = table->horizontalHeader()->count();
+            other = minTracksTableWidth(rows, scrollerRoom(*table),
+                                        columns > 1 ? table->horizontalHeader()->sectionSize(columns - 1) : 0.0);
+        }
+    } else if (m_quickView && m_quickView->model()) {
+        const QuickSelectionsView& view = *m_quickView;
+        const auto* delegate = qobject_cast<const QuickSelectionsDelegate*>(view.itemDelegateForColumn(0));
+        const QFontMetricsF metrics(view.font());
+        std::vector<OutlineRow> rows;
+        collectRows(view, {}, 0, [&](const QModelIndex& index, int level) {
+            const QRect cell = view.visualRect(index);
+            const QString title = index.data(Qt::DisplayRole).toString();
+            int textLeft = cell.x();
+            if (delegate) {
+                QStyleOptionViewItem option;
+                option.initFrom(&view);
+                option.rect = cell;
+                option.font = view.font();
+                option.fontMetrics = view.fontMetrics();
+                textLeft = cell.x() + static_cast<int>(delegate->titleCellLayout(option, index).textFieldFrame().x());
+            }
+            OutlineRow row;
+            row.level = level;
+            const MyFiltersItem* item = QuickSelectionsModel::itemAt(index);
+            row.alertChild = item && item->key.startsWith(QLatin1String("alert/"));
+            row.textX = textStartLessIndentation(view, textLeft, level);
+            row.textWidth = metrics.horizontalAdvance(title);
+            rows.push_back(row);
+        });
+        other = minOutlineWidth(rows, view.indentation(), OutlineKind::QuickSelections, scrollerRoom(view),
+                                lastColumnWidth(view));
+    }
+    return std::max(folders, other);
+}

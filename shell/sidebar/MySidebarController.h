@@ -112,6 +112,11 @@ public:
     void restoreScrollPositions();
     void clearScrollPositions() { m_scrollPositions.clear(); }
 
+    // --- The width that fits the sidebar's content: the folder outline with the quick selections, or, while the tab
+    // bar shows another tab, with the tracks list (the main window fits the sidebar to it on a double click on its
+    // edge).
+    [[nodiscard]] double minCurrentContentWidth() const;
+
     // --- The quick selections (the lower area's quick-selection page).
     [[nodiscard]] QuickSelections& quickSelections() const { return *m_quickSelections; }
     [[nodiscard]] QuickSelectionsView* quickSelectionsView() const { return m_quickView; }

@@ -1164,6 +1164,16 @@ void MyTimelineView::mouseReleaseEvent(QMouseEvent* event) {
     in.dateLabel = dateLabelTypeAt(p);
     const StripClicks::ReleaseResult result = m_clicks.release(in);
     using Action = StripClicks::ReleaseAction;
+    // A double click beside every picture may hit a Live Photo composition's bar under its pictures.
+    if (result.action == Action::None && in.index < 0 && m_clickCount == m_clicks.clicksForDoubleAction() &&
+        m_context.selectLivePhotoComposition) {
+        if (const int64_t bar = StripPainter::livePhotoCompositionAt(m_scene, p); bar >= 0) {
+            m_context.selectLivePhotoComposition(source()[static_cast<size_t>(bar)],
+                                                 event->modifiers().testFlag(Qt::ShiftModifier));
+            event->accept();
+            return;
+        }
+    }
     switch (result.action) {
     case Action::SelectFolderAndItem:
     case Action::AddFolderToFolderSelection:

@@ -141,6 +141,12 @@ QMenu* MyTrayWindow::searchMenu() {
     return menu;
 }
 
+void MyTrayWindow::beginSearch() {
+    activateWindow();
+    m_search->setFocus(Qt::ShortcutFocusReason);
+    m_search->selectAll();
+}
+
 void MyTrayWindow::refresh() {
     m_refreshing = true;
     if (m_table->isEditing() && m_tray.isStateChangingInProgress()) {

@@ -26,6 +26,9 @@ public:
     ~MyTrayWindow() override;
 
     void refresh();
+    // The search starts: its field takes the focus with its text selected, so typing replaces it.
+    void beginSearch();
+    [[nodiscard]] QLineEdit* searchField() const { return m_search; }
     // The folder pop-up of a folder row: the shown folder's siblings on its own row, the subfolders on the row
     // that stands for them.
     void openFolderPopUp(int row);

@@ -4,6 +4,7 @@
 #include "filters/Predicate.h"
 #include "filters/PredicateForms.h"
 #include "platform/Localized.h"
+#include "shell/dates/HoraVaneDatePicker.h"
 #include "shell/window/FrameAutosaveWatcher.h"
 
 #include <QtCore/QDateTime>
@@ -286,6 +287,40 @@ void FilterWindow::rebuildRows() {
     }
 }
 
+QWidget* FilterWindow::datePicker(size_t index, platform::Date date, QWidget* parent) {
+    const auto changeDate = [this, index](platform::Date value) {
+        m_rows.rows[index].value = PredicateValue::ofDate(value);
+        editorChanged();
+    };
+    // The application's own picker unless the settings ask for the system's.
+    if (!m_host.userDefaults().boolForKey(QStringLiteral("preventCustomDatePicker"))) {
+        auto* picker = new HoraVaneDatePicker(0, parent);
+        picker->setObjectName(QStringLiteral("filterRowDatePicker"));
+        picker->setMySize(1);
+        if (const QString pattern = m_host.userDateFormatPattern(); !pattern.isEmpty()) {
+            picker->setDateFormat(pattern);
+        }
+        picker->setDateValue(date);
+        picker->sizeToFit();
+        connect(picker, &HoraVaneDatePicker::dateAction, this, [picker, changeDate] {
+            if (const platform::OptionalDate value = picker->dateValue()) {
+                changeDate(*value);
+            }
+        });
+        return picker;
+    }
+    auto* picker = new QDateTimeEdit(parent);
+    picker->setObjectName(QStringLiteral("filterRowSystemDatePicker"));
+    picker->setLocale(QLocale());
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    picker->setCalendarPopup(true);
+    picker->setDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(date.secondsSince1970())));
+    connect(picker, &QDateTimeEdit::dateTimeChanged, this, [changeDate](const QDateTime& value) {
+        changeDate(platform::Date::fromSecondsSince1970(double(value.toSecsSinceEpoch())));
+    });
+    return picker;
+}
+
 QWidget* FilterWindow::rowWidget(size_t index) {
     const bool combined = m_controller.areFiltersCombined();
     const PredicateEditorRows::Row row = m_rows.rows[index];
@@ -322,16 +357,11 @@ QWidget* FilterWindow::rowWidget(size_t index) {
         changeRow(m_rows.rows[index].key, static_cast<PredicateOperator>(ops->currentData().toInt()));
     });
     if (rowTemplate->kind == PredicateEditorRows::RowKind::Date) {
-        auto* date = new QDateTimeEdit(widget);
-        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        date->setCalendarPopup(true);
-        date->setDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(row.value.date().secondsSince1970())));
-        connect(date, &QDateTimeEdit::dateTimeChanged, this, [this, index](const QDateTime& value) {
-            m_rows.rows[index].value =
-                PredicateValue::ofDate(platform::Date::fromSecondsSince1970(double(value.toSecsSinceEpoch())));
-            editorChanged();
-        });
-        layout->addWidget(date, 1);
+        // The less-than and greater-than tests stand apart from the others.
+        if (ops->count() == 7) {
+            ops->insertSeparator(2);
+        }
+        layout->addWidget(datePicker(index, row.value.date(), widget), 1);
     } else if (!rowTemplate->constants.empty()) {
         auto* values = new QComboBox(widget);
         for (int constant : rowTemplate->constants) {

@@ -24,6 +24,8 @@ public:
     [[nodiscard]] virtual platform::UserDefaults& userDefaults() const = 0;
     // A sheet or an alert blocks the application: the window takes no keyboard focus and the editor is off.
     [[nodiscard]] virtual bool isAppBlocked() const = 0;
+    // The pattern the application's own date picker shows dates in (the user's date format).
+    [[nodiscard]] virtual QString userDateFormatPattern() const = 0;
 
 protected:
     ~FilterWindowHost() = default;
@@ -71,6 +73,8 @@ private:
     // the filter on, which takes the focus while the editor is off.
     void recalculatedKeyViewLoop();
     [[nodiscard]] QWidget* rowWidget(size_t index);
+    // The value of a date row: the application's own date picker, or the system's when the settings ask for it.
+    [[nodiscard]] QWidget* datePicker(size_t index, platform::Date date, QWidget* parent);
 
     FilterSourceController& m_controller;
     FilterWindowHost& m_host;

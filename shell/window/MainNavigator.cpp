@@ -24,6 +24,18 @@ void MainNavigator::highlightSecondarySplitSelection(int64_t splitType) {
     Q_EMIT segmentsChanged();
 }
 
+void MainNavigator::adoptShownMode(int64_t tag) {
+    const int64_t splitType = m_views.splitType();
+    if (splitType != 0) {
+        highlightSecondarySplitSelection(splitType);
+    } else if (const auto segment = segmentForTag(tag)) {
+        m_selectedSegments = {*segment};
+        Q_EMIT segmentsChanged();
+    }
+    m_lastSplitType = splitType;
+    m_lastTlCount = m_views.timelinesCount();
+}
+
 void MainNavigator::toggleMainNavi(int64_t tag, Source source, bool altHeld) {
     // A menu item of the mode already shown does nothing while there is no split.
     if (source == Source::MenuItem && m_views.splitType() == 0 && tag == selectedSegmentTag() &&

@@ -36,6 +36,9 @@ public:
     void highlightSecondarySplitSelection(int64_t splitType);
     // Launch with nothing to restore: segment 0.
     void selectSegment(int index);
+    // Views were changed outside the navigation (the full-screen preview's closing): the control shows the mode,
+    // or the split's two panes, without changing a view, and the next change starts from the split shown now.
+    void adoptShownMode(int64_t tag);
 
 Q_SIGNALS:
     void segmentsChanged();

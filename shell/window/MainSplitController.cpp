@@ -1,4 +1,5 @@
 #include "shell/window/MainSplitController.h"
+#include "sidebar/SidebarLayoutRules.h"
 
 #include "shell/window/MainWindow.h"
 #include "shell/window/MySplitViewAnimation.h"
@@ -7,7 +8,12 @@
 #include "platform/UserDefaults.h"
 #include "platform/NotificationNames.h"
 
+#include <QtCore/QTimer>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QSplitterHandle>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +30,37 @@ MainSplitController::MainSplitController(MainWindow& window, platform::UserDefau
                                          QObject* parent)
     : QObject(parent), m_window(window), m_defaults(defaults), m_hooks(std::move(hooks)) {
     connect(m_window.mainSplit(), &QSplitter::splitterMoved, this, &MainSplitController::splitViewDidResizeSubviews);
+    // The sidebar's edge is the handle after it.
+    if (QSplitterHandle* edge = m_window.mainSplit()->handle(kSidebar + 1)) {
+        edge->installEventFilter(this);
+    }
+}
+
+bool MainSplitController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        watched == m_window.mainSplit()->handle(kSidebar + 1)) {
+        sidebarEdgeDoubleClicked();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MainSplitController::sidebarEdgeDoubleClicked() {
+    if (isSidebarCollapsed() || !m_hooks.sidebarContentWidth) {
+        return;
+    }
+    const double current = item(kSidebar)->width();
+    const double minimum = std::max<double>(SplitLayout::kSidebarMinWidth, item(kSidebar)->minimumWidth());
+    const sidebar::fit_width::DividerDoubleClick click = sidebar::fit_width::dividerDoubleClick(
+        m_hooks.sidebarContentWidth(), minimum, item(kSidebar)->maximumWidth(), current, m_oldWidthBeforeDoubleClick);
+    m_oldWidthBeforeDoubleClick = click.oldWidthBeforeDoubleClick;
+    const int target = static_cast<int>(click.target);
+    QTimer::singleShot(100, this, [this, target] {
+        if (!isSidebarCollapsed()) {
+            setItemWidth(kSidebar, target);
+            splitViewDidResizeSubviews();
+        }
+    });
 }
 
 QWidget* MainSplitController::item(int index) const { return m_window.mainSplit()->widget(index); }

@@ -32,6 +32,8 @@ public:
         std::function<bool()> isFspOrVqsFspInFront;
         // A state restore or a full-screen change moves the split: its widths are not remembered then.
         std::function<bool()> isWidthMemoryPaused;
+        // The narrowest sidebar width that shows all of its content (a double click on its edge fits it).
+        std::function<double()> sidebarContentWidth;
     };
 
     MainSplitController(MainWindow& window, platform::UserDefaults& defaults, Hooks hooks, QObject* parent = nullptr);
@@ -61,6 +63,14 @@ public:
 
     void setRememberingStopped(bool stopped) { m_isRememberingStopped = stopped; }
 
+    // A double click on the sidebar's edge: the sidebar takes the width that fits its content, and the next double
+    // click there gives back the width it had before (after a tenth of a second, as a live resize).
+    void sidebarEdgeDoubleClicked();
+    [[nodiscard]] double oldWidthBeforeDoubleClick() const { return m_oldWidthBeforeDoubleClick; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
     void sidebarCollapsedChanged(bool collapsed);
     void animationEnded();
@@ -76,6 +86,7 @@ private:
 
     MainWindow& m_window;
     platform::UserDefaults& m_defaults;
+    double m_oldWidthBeforeDoubleClick = 0.0;
     Hooks m_hooks;
     QPointer<MySplitViewAnimation> m_animation;
     int m_didTryToggleSidebar = 0;

@@ -70,6 +70,10 @@ void MainWindowController::setup() {
     splitHooks.previewsWidthKey = [] { return QStringLiteral("vqsSelectionPreviewsWidth"); };
     splitHooks.isFspOrVqsFspInFront = [this] { return m_hub.isFspOrVqsFspInFront(); };
     splitHooks.isWidthMemoryPaused = [this] { return m_hub.isRestoreInProgress(); };
+    splitHooks.sidebarContentWidth = [this] {
+        const MySidebarController* sidebar = m_hub.sidebarController();
+        return sidebar ? sidebar->minCurrentContentWidth() : 0.0;
+    };
     m_splitController = std::make_unique<MainSplitController>(*m_window, defaults, splitHooks);
 
     // The window's frame as it was, on the screen that best matches the one it was saved on.

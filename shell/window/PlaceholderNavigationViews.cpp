@@ -28,6 +28,11 @@ void PlaceholderNavigationViews::removeGuestView2() {
     update();
 }
 
+void PlaceholderNavigationViews::removeGuestView() {
+    m_listGuest = false;
+    update();
+}
+
 void PlaceholderNavigationViews::update() {
     m_window.showPage(m_gridOpen ? MainWindow::Page::GridArea : MainWindow::Page::Timelines);
     // A split shows its two panes; without one the guest in front (the map before the list) or the grid.

@@ -25,8 +25,17 @@ public:
     void showSelectionList() override;
     void openMap() override;
     void removeGuestView2() override;
+    // The list leaves the grid's area.
+    void removeGuestView();
     void didChangeMode() override { update(); }
     void mapSetAutoCamBlocked(bool blocked) override;
+    void listFixScrollPosition(bool fixed) override {
+        if (m_listFixScrollPosition) {
+            m_listFixScrollPosition(fixed);
+        }
+    }
+    // The list's scroll lock, held while a mode change swaps the views around the list.
+    void setListScrollLockHandler(std::function<void(bool)> handler) { m_listFixScrollPosition = std::move(handler); }
     void keepMapCamera() override;
     void restoreMapCamera() override;
 
@@ -74,5 +83,6 @@ private:
     std::function<bool()> m_fullScreenInFront;
     std::function<void(int64_t)> m_fullScreenGoTo;
     MapHooks m_mapHooks;
+    std::function<void(bool)> m_listFixScrollPosition;
     bool m_mapShown = false;
 };

@@ -1,5 +1,8 @@
 #include "shell/window/StatusStrip.h"
 
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+
 #include "shell/window/ShellIcons.h"
 #include "shell/window/StatusBarLayout.h"
 #include "platform/Localized.h"
@@ -41,6 +44,7 @@ StatusStrip::StatusStrip(QWidget* parent)
     m_filterButton->setIcon(m_filterIcon);
     m_filterButton->setToolTip(platform::localized(QStringLiteral("statusBarFilterTooltip")));
     m_filterButton->setPopupMode(QToolButton::InstantPopup);
+    m_filterButton->installEventFilter(this);
     m_statusText->setObjectName(QStringLiteral("statusText"));
     m_statusText->setAlignment(Qt::AlignCenter);
     m_progressIndicator->setObjectName(QStringLiteral("importProgress"));
@@ -60,6 +64,16 @@ StatusStrip::StatusStrip(QWidget* parent)
     connect(m_sizeSlider, &QSlider::valueChanged, this, [this](int value) { Q_EMIT sizeChanged(value); });
     connect(m_sizeSlider, &QSlider::sliderPressed, this, &StatusStrip::trackingSessionWillStart);
     connect(m_sizeSlider, &QSlider::sliderReleased, this, &StatusStrip::trackingSessionDidEnd);
+}
+
+bool StatusStrip::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_filterButton &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        m_filterClickModifiers = static_cast<QMouseEvent*>(event)->modifiers();
+    } else if (watched == m_filterButton && event->type() == QEvent::KeyPress) {
+        m_filterClickModifiers = static_cast<QKeyEvent*>(event)->modifiers();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StatusStrip::setStatusText(const QString& text) {

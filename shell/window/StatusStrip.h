@@ -19,6 +19,8 @@ public:
     explicit StatusStrip(QWidget* parent = nullptr);
 
     [[nodiscard]] QToolButton* filterButton() const { return m_filterButton; }
+    // The keys held at the filter button's last click (read while its clicked() signal is handled).
+    [[nodiscard]] Qt::KeyboardModifiers filterClickModifiers() const { return m_filterClickModifiers; }
     [[nodiscard]] QLabel* statusText() const { return m_statusText; }
     [[nodiscard]] QProgressBar* progressIndicator() const { return m_progressIndicator; }
     [[nodiscard]] QLabel* progressText() const { return m_progressText; }
@@ -51,6 +53,7 @@ Q_SIGNALS:
     void lastFolderClosed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -59,6 +62,7 @@ private:
 
     QToolButton* m_filterButton;
     QIcon m_filterIcon;
+    Qt::KeyboardModifiers m_filterClickModifiers;
     bool m_filterActive = false;
     QLabel* m_statusText;
     QProgressBar* m_progressIndicator;

@@ -32,6 +32,13 @@ struct CommandsFixture : TimelinesFixture {
             const int64_t i = pic->indexInSource_filtered();
             return i >= view1.firstVisible && i <= view1.lastVisible;
         };
+        // Ten points per item on the timeline; the middle of what shows.
+        host.timelineMiddleOf = [](MySinglePic* pic) -> std::optional<double> {
+            return static_cast<double>(pic->indexInSource_filtered()) * 10.0 + 5.0;
+        };
+        host.shownMiddle = [this]() -> std::optional<double> {
+            return (static_cast<double>(view1.firstVisible) + static_cast<double>(view1.lastVisible) + 1.0) * 5.0;
+        };
         commands = std::make_unique<QuickSelectCommands>(host);
     }
     std::unique_ptr<QuickSelectCommands> commands;
@@ -64,9 +71,9 @@ TEST(QuickSelectCommands, SelectionFromASet) {
     EXPECT_TRUE(t.multiSelectionNEW().empty());
     EXPECT_EQ(t.picSelection(), f.itemsA[1]);
 
-    // The first selected item is off screen: the one in the middle of those on screen becomes main.
+    // The first selected item is off screen: the one nearest the middle of what shows becomes main.
     f.view1.firstVisible = 2;
-    f.view1.lastVisible = 4;
+    f.view1.lastVisible = 5;
     f.commands->setSelectionFromSet(setOf({f.itemsA[0], f.itemsA[2], f.itemsA[4], f.itemsA[5]}));
     EXPECT_EQ(t.picSelection(), f.itemsA[4]);
 }
@@ -381,4 +388,68 @@ TEST(QuickSelectionMenu, IdenticalTimesToTheWholeSecond) {
     EXPECT_TRUE(quick_selection_menu::areThereIdenticalTimesIn({f.itemsA[0], f.itemsA[1]}));
     EXPECT_FALSE(quick_selection_menu::areThereIdenticalTimesIn({f.itemsA[1], f.itemsA[2]}));
     EXPECT_FALSE(quick_selection_menu::areThereIdenticalTimesIn({f.itemsA[0]}));
+}
+
+// The new main item of a set that does not hold the main item: the first selected item when it shows wholly, else
+// the selected item nearest the middle of what shows when that one shows wholly, else the one nearest the old main
+// item, else the first.
+TEST(QuickSelectCommands, TheNewMainItemIsChosenByWhatShows) {
+    struct Case {
+        const char* name;
+        int64_t firstVisible;
+        int64_t lastVisible;
+        std::vector<int> selected;
+        int oldMain;   // -1: none
+        int main;
+    };
+    const Case cases[] = {
+        {"the first shows", 0, 5, {3, 1}, 5, 1},
+        {"the one nearest the middle shows", 1, 4, {0, 2, 4}, 5, 2},
+        {"nearest the middle is hidden: nearest the old main", 2, 3, {0, 4, 5}, 1, 0},
+        {"nothing shows, no old main: the first", 4, 5, {0, 1}, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandsFixture f;
+        MyTimeline& t = f.main();
+        t.setPicSelection(c.oldMain < 0 ? nullptr : f.itemsA[static_cast<size_t>(c.oldMain)]);
+        f.view1.firstVisible = c.firstVisible;
+        f.view1.lastVisible = c.lastVisible;
+        PicSet pics;
+        for (int i : c.selected) {
+            pics.insert(f.itemsA[static_cast<size_t>(i)]);
+        }
+        f.commands->setSelectionFromSet(pics);
+        EXPECT_EQ(t.picSelection(), f.itemsA[static_cast<size_t>(c.main)]);
+        EXPECT_EQ(t.multiSelectionNEW(), pics);
+    }
+}
+
+// A click on a Live Photo composition selects all its items with its first as the main item; with Shift it adds them
+// to the selection, and with nothing selected then it changes nothing.
+TEST(QuickSelectCommands, ALivePhotoCompositionIsSelectedWhole) {
+    CommandsFixture f;
+    MyTimeline& t = f.main();
+    f.itemsA[1]->setCompoundLivePhotoNext(f.itemsA[2]);
+    f.itemsA[2]->setCompoundLivePhotoPrev(f.itemsA[1]);
+    f.itemsA[2]->setCompoundLivePhotoNext(f.itemsA[3]);
+    f.itemsA[3]->setCompoundLivePhotoPrev(f.itemsA[2]);
+    const PicSet composition = setOf({f.itemsA[1], f.itemsA[2], f.itemsA[3]});
+
+    t.setPicSelection(f.itemsA[5]);
+    f.commands->selectLivePhotoComposition(f.itemsA[3], false);
+    EXPECT_EQ(t.multiSelectionNEW(), composition);
+    EXPECT_EQ(t.picSelection(), f.itemsA[1]);
+
+    t.setSelectedThumbs({});
+    t.setPicSelection(f.itemsA[5]);
+    f.commands->selectLivePhotoComposition(f.itemsA[2], true);
+    EXPECT_EQ(t.multiSelectionNEW(), setOf({f.itemsA[1], f.itemsA[2], f.itemsA[3], f.itemsA[5]}));
+    EXPECT_EQ(t.picSelection(), f.itemsA[1]);
+
+    t.setSelectedThumbs({});
+    t.setPicSelection(nullptr);
+    f.commands->selectLivePhotoComposition(f.itemsA[2], true);
+    EXPECT_TRUE(t.multiSelectionNEW().empty());
+    EXPECT_EQ(t.picSelection(), nullptr);
 }

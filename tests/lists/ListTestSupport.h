@@ -56,6 +56,7 @@ public:
     }
     void loadMissingImageValuesAtMainCompleted() override { ++loadsCompleted; }
     void showGridInsteadOfList() override { ++gridShown; }
+    void showFsp(bool fromFront, bool fromThumb) override { fspOpenings.emplace_back(fromFront, fromThumb); }
 
     MediaFolder* folder = nullptr;
     std::vector<MySinglePic*> all;
@@ -78,6 +79,7 @@ public:
     std::vector<std::vector<MySingleFolder*>> loadedFolders;
     int loadsCompleted = 0;
     int gridShown = 0;
+    std::vector<std::pair<bool, bool>> fspOpenings;   // from the front, from the thumbnail
 };
 
 // The table: its selection and what the controller asked of it.
@@ -91,9 +93,15 @@ public:
     void selectRows(const std::vector<int>& rows) override { selected = rows; }
     void scrollRowToCenter(int row) override { centred.push_back(row); }
     void setAllowsMultipleSelection(bool allows) override { allowsMultiple = allows; }
+    void setTableEnabled(bool on) override { enabled = on; }
+    double verticalScrollPosition() const override { return scrollPosition; }
+    double contentHeight() const override { return height; }
 
     int reloads = 0;
     bool allowsMultiple = true;
+    bool enabled = true;
+    double scrollPosition = 0.0;
+    double height = 0.0;
     std::vector<int> selected;
     std::vector<int> centred;
     std::vector<std::pair<list_columns::Col, std::vector<int>>> reloadedColumns;

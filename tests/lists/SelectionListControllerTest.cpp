@@ -430,3 +430,99 @@ TEST(SelectionListSizes, SizeValueSteps) {
 }
 
 } // namespace
+
+// Several rows are selected at once only in a folder whose items change one by one (edit mode 2); a folder shifted as
+// a whole and no folder at all select one row at a time.
+TEST(SelectionListSync, MultipleRowsOnlyInAFolderChangedItemByItem) {
+    ListFixture f;
+    struct Case {
+        const char* name;
+        bool folder;
+        int32_t mode;
+        bool allows;
+    };
+    for (const Case& c : {Case{"item by item", true, 2, true}, Case{"as a whole", true, 1, false},
+                          Case{"no folder", false, 2, false}}) {
+        SCOPED_TRACE(c.name);
+        f.folder->setSfEditMode(c.mode);
+        f.hub.folder = c.folder ? f.folder : nullptr;
+        f.table.allowsMultiple = !c.allows;
+        f.controller.changedFolderEditMode();
+        EXPECT_EQ(f.table.allowsMultiple, c.allows);
+    }
+}
+
+// Under the open preview the list pauses unless a second screen shows its panel beside the preview; the table takes
+// no input meanwhile, and a paused list builds its rows again when the preview closes.
+TEST(SelectionListPreview, PausesUnderThePreviewByTheScreensAndThePanel) {
+    const QRect preview(0, 0, 1600, 1000);
+    struct Case {
+        const char* name;
+        int screens;
+        std::optional<QRect> panel;
+        bool pauses;
+    };
+    for (const Case& c : {Case{"one screen, panel beside", 1, QRect(1700, 0, 500, 400), true},
+                          Case{"two screens, panel beside", 2, QRect(1700, 0, 500, 400), false},
+                          Case{"two screens, panel half over", 2, QRect(1400, 0, 500, 400), false},
+                          Case{"two screens, panel covered", 2, QRect(100, 100, 500, 400), true},
+                          Case{"two screens, no panel", 2, std::nullopt, true}}) {
+        EXPECT_EQ(MySelectionListController::pausesUnderPreview(c.screens, c.panel, preview), c.pauses) << c.name;
+    }
+
+    for (const bool pause : {true, false}) {
+        SCOPED_TRACE(pause);
+        ListFixture f;
+        f.controller.refreshSource();
+        const int reloads = f.table.reloads;
+        f.controller.fspDidOpen(pause);
+        EXPECT_FALSE(f.table.enabled);
+        EXPECT_EQ(f.controller.isVisible(), !pause);
+        f.controller.fspWillClose();
+        EXPECT_TRUE(f.table.enabled);
+        EXPECT_TRUE(f.controller.isVisible());
+        EXPECT_EQ(f.table.reloads > reloads, pause);   // only a paused list rebuilds
+    }
+}
+
+// The list opens the preview only with a row that can open; without a selected row the first row is selected first. The space key takes the application's selection into the table before opening.
+TEST(SelectionListPreview, OpensThePreviewFromItsSelection) {
+    ListFixture f;
+    f.controller.refreshSource();
+    f.table.selected.clear();
+    f.controller.showFspStartingFromFront(true, false);
+    EXPECT_EQ(f.table.selected, std::vector<int>{0});
+    EXPECT_EQ(f.hub.main, f.items[0]);
+    EXPECT_EQ(f.hub.fspOpenings, (std::vector<std::pair<bool, bool>>{{true, false}}));
+
+    f.hub.main = f.items[3];
+    f.hub.multi.clear();
+    f.controller.spacedListTable(false);
+    EXPECT_EQ(f.table.selected, std::vector<int>{3});
+    EXPECT_EQ(f.hub.fspOpenings.back(), std::make_pair(false, false));
+
+    // Nothing that can open: no opening, no selection made.
+    f.hub.visible = PicSet();
+    f.controller.refreshSource();
+    f.table.selected.clear();
+    const size_t openings = f.hub.fspOpenings.size();
+    f.controller.showFspStartingFromFront(false, false);
+    EXPECT_EQ(f.hub.fspOpenings.size(), openings);
+    EXPECT_TRUE(f.table.selected.empty());
+}
+
+// The scroll lock keeps the position taken at the locking while the rows keep their height; another height, or the
+// unlocking, frees the scrolling.
+TEST(SelectionListScrolling, TheLockHoldsWhileTheRowsKeepTheirHeight) {
+    ListFixture f;
+    f.table.scrollPosition = 120.0;
+    f.table.height = 900.0;
+    EXPECT_FALSE(f.controller.lockedScrollPosition(900.0));
+    f.controller.fixScrollPosition(true);
+    f.table.scrollPosition = 300.0;   // a later scroll does not move the lock
+    EXPECT_TRUE(f.controller.isScrollLocked());
+    EXPECT_EQ(f.controller.lockedScrollPosition(900.0), std::optional<double>(120.0));
+    EXPECT_FALSE(f.controller.lockedScrollPosition(950.0));
+    f.controller.fixScrollPosition(false);
+    EXPECT_FALSE(f.controller.lockedScrollPosition(900.0));
+}

@@ -5,6 +5,7 @@
 #include "filters/Predicate.h"
 #include "filters/PredicateForms.h"
 #include "platform/RegisteredDefaults.h"
+#include "shell/dates/HoraVaneDatePicker.h"
 #include "shell/window/FilterWindow.h"
 #include "shell/window/WindowFrameAutosave.h"
 
@@ -12,9 +13,12 @@
 
 #include <QtCore/QLocale>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace shell_testing;
 
@@ -25,6 +29,7 @@ public:
     explicit FakeFilterWindowHost(platform::UserDefaults& defaults) : m_defaults(defaults) {}
     platform::UserDefaults& userDefaults() const override { return m_defaults; }
     bool isAppBlocked() const override { return blocked; }
+    QString userDateFormatPattern() const override { return QStringLiteral("yyyy-MM-dd HH:mm:ss"); }
 
     bool blocked = false;
 
@@ -121,4 +126,47 @@ TEST(FilterWindowTest, TheFrameIsKeptAndABlockedApplicationKeepsTheEditorOff) {
     controller.toggleGeneralFilter();
     EXPECT_FALSE(again.isEditorEnabled());
     EXPECT_NE(again.dimmingLayer(), nullptr);
+}
+
+// A date row edits its date with the application's own date picker unless "preventCustomDatePicker" asks for the
+// system's; either picker's new date becomes the row's value. Its operators set less and greater apart.
+TEST(FilterWindowTest, DateRowsUseThePickerTheSettingsAskFor) {
+    const platform::Date before = platform::Date::fromSecondsSince1970(1'600'000'000);
+    const platform::Date after = platform::Date::fromSecondsSince1970(1'700'000'000);
+    const QString dateRow =
+        QStringLiteral("filter_dateTimeModified <[cd] CAST(%1, \"NSDate\")").arg(before.secondsSince1970() - 978307200.0, 0, 'f', 6);
+    for (const bool system : {false, true}) {
+        SCOPED_TRACE(system);
+        ShellEnvironment environment;
+        platform::RegisteredDefaults::registerAll(environment.defaults());
+        environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+        environment.defaults().setValue(QStringLiteral("preventCustomDatePicker"), system);
+        FilterSourceController controller(environment.defaults(), {});
+        FakeFilterWindowHost host(environment.defaults());
+        FilterWindow window(controller, host, nullptr);
+        controller.toggleGeneralFilter();
+        const std::optional<Predicate> parsed = Predicate::parse(dateRow);
+        ASSERT_TRUE(parsed);
+        controller.editorDidChange(Predicate::andOf({*parsed}));
+        ASSERT_EQ(window.rowCount(), 1);
+        auto* own = window.findChild<HoraVaneDatePicker*>(QStringLiteral("filterRowDatePicker"));
+        auto* platformPicker = window.findChild<QDateTimeEdit*>(QStringLiteral("filterRowSystemDatePicker"));
+        ASSERT_EQ(own == nullptr, system);
+        ASSERT_EQ(platformPicker == nullptr, !system);
+        if (own) {
+            EXPECT_EQ(own->dateValue(), platform::OptionalDate(before));
+            own->setDateValue(after);
+            Q_EMIT own->dateAction();
+        } else {
+            EXPECT_EQ(platformPicker->dateTime().toSecsSinceEpoch(), static_cast<qint64>(before.secondsSince1970()));
+            platformPicker->setDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(after.secondsSince1970())));
+        }
+        const QString format = controller.editorPredicate().format();
+        EXPECT_TRUE(format.contains(QString::number(after.secondsSince1970() - 978307200.0, 'f', 6))) << format.toStdString();
+        // The operator pop-up of the date row: its third entry is the separator.
+        const QList<QComboBox*> combos = window.findChildren<QComboBox*>();
+        EXPECT_TRUE(std::any_of(combos.begin(), combos.end(), [](QComboBox* c) {
+            return c->count() == 8 && c->itemData(2).isNull() && c->itemText(2).isEmpty();
+        }));
+    }
 }

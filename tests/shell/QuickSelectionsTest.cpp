@@ -11,6 +11,8 @@
 #include "shell/menus/MainMenus.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/sidebar/QuickSelectionsView.h"
+#include "shell/strips/MyTimelineView.h"
+#include "timeline/drawing/StripPainter.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/StatusStrip.h"
 #include "timeline/controller/MyTimeline.h"
@@ -32,10 +34,13 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QApplication>
+#include <QtGui/QMouseEvent>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace shell_testing;
@@ -392,4 +397,48 @@ TEST(QuickSelectionsTab, TheStatusBarCountsWhatTheViewsShow) {
     qs.userSelect({0});
     ASSERT_TRUE(waitUntil([&] { return origin.source_filtered().size() == all; }));
     EXPECT_TRUE(waitUntil([&] { return status().startsWith(everything); })) << status().toStdString();
+}
+
+// A double click on the bar that ties a Live Photo composition together under the timeline selects the whole
+// composition, its first item the main one, in a folder whose items are changed one by one.
+TEST(QuickSelectionsTab, ADoubleClickOnACompositionBarSelectsTheComposition) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    AppController controller;
+    ASSERT_TRUE(launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
+    controller.mainWindow()->resize(1400, 900);
+    controller.mainWindow()->show();
+    MyTimeline& origin = controller.timelinesController().timeline_previewOrigin();
+    ASSERT_TRUE(waitUntil([&] { return origin.sortedVisibleThumbsFromSelectedFolder().size() >= 4; }));
+    controller.changeEditMode(2);
+    ASSERT_EQ(controller.selectedFolder()->sfEditMode(), 2);
+    const std::vector<MySinglePic*> shown = origin.sortedVisibleThumbsFromSelectedFolder();
+    for (size_t i = 1; i < 3; ++i) {
+        shown[i]->setCompoundLivePhotoNext(shown[i + 1]);
+        shown[i + 1]->setCompoundLivePhotoPrev(shown[i]);
+    }
+    origin.selectThumb(shown[0]);
+    ASSERT_FALSE(controller.timelineStrips().empty());
+    MyTimelineView* strip = controller.timelineStrips().front();
+    ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && strip->width() > 0; }));
+    strip->redrawAll();
+    const int64_t middle = shown[2]->indexInSource_filtered();
+    std::optional<QPoint> bar;
+    for (int y = 0; y < strip->height() && !bar; ++y) {
+        for (int x = 0; x < strip->width() && !bar; x += 2) {
+            if (StripPainter::livePhotoCompositionAt(strip->lastScene(), QPointF(x, y)) == middle &&
+                StripPainter::picAt(strip->lastScene(), QPointF(x, y)) < 0) {
+                bar = QPoint(x, y);
+            }
+        }
+    }
+    ASSERT_TRUE(bar.has_value());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, *bar, strip->mapToGlobal(*bar), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &event);
+    }
+    EXPECT_EQ(origin.multiSelectionNEW(), (PicSet{shown[1], shown[2], shown[3]}));
+    EXPECT_EQ(origin.picSelection(), shown[1]);
 }

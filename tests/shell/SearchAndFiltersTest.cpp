@@ -15,6 +15,10 @@
 #include "shell/map/MyLocationController.h"
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/MySidebarController.h"
+#include "shell/tray/AppStateTray.h"
+#include "shell/tray/MyTrayWindow.h"
+#include "shell/commands/CommandId.h"
+#include "folders/MyDroppedFolders.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/StatusStrip.h"
 #include "timeline/controller/MyTimeline.h"
@@ -226,4 +230,58 @@ TEST(FilterTemplates, TemplateNarrowsTheShownMediaWithQuickSelections) {
     EXPECT_GE(afterOff, 1);
     controller.refreshCurrentlyFilteredString();
     EXPECT_EQ(announced, afterOff);
+}
+
+// A click on the status bar's filter button with Ctrl and Alt held switches the general filter (the filter menu's
+// tag-100 entry) without showing the menu, while the extended filter is available; any other click, and every click
+// without the extended filter, shows the menu and switches nothing.
+TEST(FilterButton, CtrlAltClickSwitchesTheGeneralFilterWhileTheExtendedFilterIsAvailable) {
+    struct Case {
+        const char* name;
+        bool extended;
+        Qt::KeyboardModifiers keys;
+        bool switches;
+    };
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    for (const Case& c : {Case{"extended, Ctrl+Alt", true, ctrlAlt, true},
+                          Case{"extended, Alt only", true, Qt::AltModifier, false},
+                          Case{"extended, plain", true, Qt::NoModifier, false},
+                          Case{"no extended filter, Ctrl+Alt", false, ctrlAlt, false}}) {
+        SCOPED_TRACE(c.name);
+        ShellEnvironment environment;
+        environment.defaults().setValue(
+            QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), c.extended);
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        controller.mainWindow()->show();
+        FilterSourceController* filters = controller.filterSourceController();
+        ASSERT_NE(filters, nullptr);
+        const bool before = filters->isFilterActive();
+        QToolButton* button = controller.mainWindow()->statusStrip()->filterButton();
+        QTest::mouseClick(button, Qt::LeftButton, c.keys);
+        QMenu* menu = button->findChild<QMenu*>(QStringLiteral("filterContextMenu"));
+        EXPECT_EQ(menu != nullptr && waitUntil([&] { return menu->isVisible(); }), !c.switches);
+        EXPECT_EQ(filters->isFilterActive() != before, c.switches);
+        EXPECT_EQ(button->isChecked(), controller.isFilterEnabledOrHasActiveFilterSelection());
+        if (menu) {
+            menu->close();
+        }
+    }
+}
+
+// With no folder open, the search command starts the state tray's own search: the tray shows with its search field
+// taking the typing; the sidebar's search bar stays closed.
+TEST(SearchBar, WithNoFolderOpenTheStateTraysSearchStarts) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->show();
+    ASSERT_TRUE(controller.theDataSource().droppedFolders().empty());
+    controller.perform(CommandId::OpenSearch, 0);
+    AppStateTray* tray = controller.stateTray();
+    ASSERT_NE(tray, nullptr);
+    ASSERT_NE(tray->window(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return tray->window()->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return tray->window()->searchField()->hasFocus(); }));
+    EXPECT_FALSE(controller.isSearchOpen());
 }

@@ -10,6 +10,7 @@
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/PlaceholderNavigationViews.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "fullscreen/FullScreenPreviewController.h"
@@ -43,6 +44,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 
 using namespace shell_testing;
 
@@ -536,4 +539,126 @@ TEST(SelectionListShell, UnderTheLivePreviewAClickOpensTheRowMenuAndAShiftWheelS
 
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, preview);
     QApplication::sendEvent(table, &release);
+}
+
+// A view chosen while the preview is in front is where its closing lands: the closing brings the views back step by
+// step from where the preview opened, keeps a split chosen meanwhile, and the navigation shows what is shown.
+TEST(SelectionListShell, ThePreviewClosesIntoTheViewsChosenWhileItWasInFront) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    MainWindow* window = controller.mainWindow();
+    FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
+    const auto isOpen = [&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    const auto isClosed = [&] { return !preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    const auto shows = [&](MainWindow::Place place) { return window->view(place)->isVisible(); };
+    using MainNavigation::kGrid;
+    using MainNavigation::kList;
+    using MainNavigation::kTimelines;
+    struct Case {
+        const char* name;
+        int64_t before;   // the mode the preview opens from
+        std::function<void()> inFront;
+        bool grid;
+        bool list;
+        std::set<int> segments;   // 0 timelines, 1 grid, 2 list, 3 map
+        int64_t split;
+    };
+    const std::vector<Case> cases = {
+        {"list, then the grid", kList, [&] { navigator.toggleMainNavi(kGrid, MainNavigator::Source::Control); },
+         true, false, {1}, 0},
+        {"list, then the timelines", kList,
+         [&] { navigator.toggleMainNavi(kTimelines, MainNavigator::Source::Control); }, false, false, {0}, 0},
+        {"timelines, then the list", kTimelines,
+         [&] { navigator.toggleMainNavi(kList, MainNavigator::Source::Control); }, false, true, {2}, 0},
+        {"timelines, then the split of grid and list", kTimelines,
+         [&] { navigator.toggleSplits(MainNavigation::kSplitGridList); }, true, true, {1, 2}, 1},
+        {"grid, then the list", kGrid, [&] { navigator.toggleMainNavi(kList, MainNavigator::Source::Control); },
+         false, true, {2}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigator.toggleMainNavi(c.before, MainNavigator::Source::Control);
+        ASSERT_EQ(navigator.selectedSegmentTag(), c.before);
+        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        ASSERT_TRUE(waitUntil(isOpen, 10000));
+        c.inFront();
+        ASSERT_TRUE(waitUntil(isClosed, 10000));
+        EXPECT_EQ(shows(MainWindow::Place::Grid), c.grid);
+        EXPECT_EQ(shows(MainWindow::Place::List), c.list);
+        EXPECT_FALSE(shows(MainWindow::Place::Map));
+        EXPECT_EQ(window->currentPage() == MainWindow::Page::GridArea, c.grid || c.list);
+        EXPECT_EQ(navigator.selectedSegments(), c.segments);
+        EXPECT_EQ(navigator.lastSplitType(), c.split);
+        EXPECT_EQ(controller.mainWindowController()->navigationViews().splitType(), c.split);
+    }
+}
+
+// Space on the list's table opens the preview from the list's selection; under the open preview the list pauses (one
+// screen) and its table takes no input, both until the preview closes.
+TEST(SelectionListShell, SpaceOnTheListOpensThePreviewUnderWhichTheListPauses) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 2u);
+    SelectionListTableView* table = shown.place->table();
+    MySelectionListController& list = shown.place->controller();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
+    const auto isOpen = [&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    const auto isClosed = [&] { return !preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    QApplication::setActiveWindow(controller.mainWindow());
+    const auto focusTable = [&] {
+        table->setFocus(Qt::OtherFocusReason);
+        return waitUntil([&] { return table->hasFocus(); });
+    };
+
+    MySinglePic* second = list.rowAt(1)->pic;
+    timeline.selectThumb(second);
+    ASSERT_TRUE(focusTable());
+    QTest::keyClick(table, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil(isOpen, 10000));
+    EXPECT_EQ(preview.originatingFrom(), FullScreenPreviewController::kList);
+    EXPECT_EQ(timeline.picSelection(), second);
+    EXPECT_TRUE(list.isPaused());
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_FALSE(table->isEnabled());
+    QTest::keyClick(controller.mainWindow()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil(isClosed, 10000));
+    EXPECT_FALSE(list.isPaused());
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_TRUE(table->isEnabled());
+}
+
+// A key held on the table repeats without ending the previews bar's fast redraw; letting it go ends it, once.
+TEST(SelectionListShell, LettingAKeyGoOnTheTableEndsTheFastRedrawOnce) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    SelectionListTableView* table = shown.place->table();
+    int ended = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        QStringLiteral("prevFastRedrawTurnedOff"), [&](const platform::Notification&) { ++ended; });
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, Qt::Key_Down, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(table, &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < 3; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    EXPECT_EQ(ended, 0);
+    send(QEvent::KeyRelease, false);
+    EXPECT_EQ(ended, 1);
 }

@@ -20,6 +20,12 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTreeView>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QSplitterHandle>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QMouseEvent>
+#include <algorithm>
+#include <cmath>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
 
@@ -157,4 +163,47 @@ TEST(Sidebar, DisplayTypesKeepTheSelectionAndTheSettingsMenuFollowsTheTab) {
     sidebar->disableFspMode();
     EXPECT_TRUE(bar->direction()->isEnabled());
     EXPECT_FALSE(bar->saveTogetherButton()->isEnabled());   // nothing to save
+}
+
+// A double click on the sidebar's edge fits the sidebar to its widest text (the folder names, the quick selections)
+// plus 40 points (within its minimum and maximum); a second double click gives back the width of before.
+TEST(Sidebar, ADoubleClickOnItsEdgeFitsTheSidebarToItsContent) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    controller.mainWindow()->show();
+    const QStringList paths = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    controller.openFolders(paths);
+    ASSERT_TRUE(waitUntil([&] {
+        return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+               controller.theDataSource().count() == 1 && controller.theDataSource().droppedFolders()[0]->sfPics() > 0;
+    }, 30000));
+    QSplitter* split = controller.mainWindow()->mainSplit();
+    QWidget* sidebar = split->widget(0);
+    QList<int> sizes = split->sizes();
+    const int before = 300;
+    sizes[1] += sizes[0] - before;
+    sizes[0] = before;
+    split->setSizes(sizes);
+    ASSERT_EQ(sidebar->width(), before);
+
+    const double content = controller.sidebarController()->minCurrentContentWidth();
+    const QString name = controller.theDataSource().droppedFolders()[0]->sfFolder();
+    EXPECT_GT(content, QFontMetricsF(sidebar->font()).horizontalAdvance(name));
+    const int fit = std::clamp(static_cast<int>(std::lround(content + 40.0)), 250, sidebar->maximumWidth());
+    ASSERT_NE(fit, before);
+    const auto doubleClick = [&] {
+        QSplitterHandle* edge = split->handle(1);
+        const QPoint at = edge->rect().center();
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, edge->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(edge, &event);
+    };
+    doubleClick();
+    EXPECT_TRUE(waitUntil([&] { return sidebar->width() == fit; })) << sidebar->width() << " for " << fit;
+    doubleClick();
+    EXPECT_TRUE(waitUntil([&] { return sidebar->width() == before; })) << sidebar->width();
 }

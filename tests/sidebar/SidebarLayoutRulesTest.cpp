@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(SidebarLayoutRules, FolderListHeightMarginsAndDaysField) {
     struct Case {
         const char* name;
@@ -79,4 +81,64 @@ TEST(SidebarTabs, FirstSwitchGpxSegmentAndWrapping) {
     EXPECT_EQ(sidebar::mapFilterMainTitleKey(1, false, 2), QStringLiteral("sidebar_mapFilter_1_folderWithPrev"));
     EXPECT_EQ(sidebar::mapFilterMainTitleKey(0, false, 2), QStringLiteral("sidebar_mapFilter_1_folder"));
     EXPECT_EQ(sidebar::mapFilterMainTitleKey(1, false, 1), QStringLiteral("sidebar_mapFilter_1_all"));
+}
+
+// The sidebar's fit width: the widest text's end by level (the folder outline's 10 points shorter, a warning row of
+// the quick selections one indentation further in, a second text measured plainly), with the scroller when it takes
+// room and the last column; the tracks list with 15 points after each text.
+TEST(SidebarFitWidth, OutlinesMeasureTheirWidestText) {
+    using namespace sidebar::fit_width;
+    struct Case {
+        const char* name;
+        std::vector<OutlineRow> rows;
+        OutlineKind kind;
+        double scroller;
+        double last;
+        double width;
+    };
+    const OutlineRow top{.textX = 20, .textWidth = 100, .level = 0};
+    const OutlineRow child{.textX = 20, .textWidth = 90, .level = 1};
+    const OutlineRow alert{.textX = 20, .textWidth = 90, .level = 1, .alertChild = true};
+    const OutlineRow second{.textX = 20, .textWidth = 50, .level = 2, .subTextX = 80, .subTextWidth = 70};
+    const Case cases[] = {
+        {"a child counts its indentation", {top, child}, OutlineKind::Other, 0, 0, 126},
+        {"a child reaches further", {top, {.textX = 20, .textWidth = 110, .level = 1}}, OutlineKind::Other, 0, 0, 146},
+        {"folder texts end 10 earlier", {top}, OutlineKind::Folders, 0, 0, 110},
+        {"a warning row one indentation further", {alert}, OutlineKind::QuickSelections, 0, 0, 142},
+        {"a plain child of the quick selections", {child}, OutlineKind::QuickSelections, 0, 0, 126},
+        {"the second text counts without adjustment", {second}, OutlineKind::Folders, 0, 0, 182},
+        {"scroller and count column", {top}, OutlineKind::QuickSelections, 15, 40, 175},
+        {"no rows: the columns alone", {}, OutlineKind::Other, 0, 40, 40},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(minOutlineWidth(c.rows, 16.0, c.kind, c.scroller, c.last), c.width) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(minTracksTableWidth({{.textX = 4, .textWidth = 80}, {.textX = 4, .textWidth = 120}}, 0, 60), 199);
+}
+
+// A double click on the sidebar's edge fits it (content + 40, at least the minimum) and the next one at that width
+// goes back to the width before.
+TEST(SidebarFitWidth, DoubleClicksToggleBetweenTheFitAndTheWidthBefore) {
+    using sidebar::fit_width::dividerDoubleClick;
+    struct Case {
+        const char* name;
+        double content;
+        double current;
+        double old;
+        double target;
+        double oldAfter;
+    };
+    const Case cases[] = {
+        {"fits a wider content", 300.4, 260, 0, 340, 260},
+        {"rounds half away from zero", 300.5, 260, 0, 341, 260},
+        {"never under the minimum", 150, 300, 0, 250, 300},
+        {"never over the maximum", 900, 300, 0, 500, 300},
+        {"at the fit: back to before", 300, 340, 260, 260, 340},
+        {"at the fit with nothing before: stays", 300, 340, 0, 340, 0},
+    };
+    for (const Case& c : cases) {
+        const auto click = dividerDoubleClick(c.content, 250, 500, c.current, c.old);
+        EXPECT_DOUBLE_EQ(click.target, c.target) << c.name;
+        EXPECT_DOUBLE_EQ(click.oldWidthBeforeDoubleClick, c.oldAfter) << c.name;
+    }
 }

@@ -184,6 +184,45 @@ const TimelineLabelPlanner::Label* StripPainter::labelAt(const StripScene& scene
     return nullptr;
 }
 
+namespace {
+
+// The inner square of a cell's frame, where the picture sits.
+QRectF innerSquare(const StripGeometry& g, QRectF frame) {
+    const double t = g.thumbSize;
+    if (frame.width() > t + 2.0) {
+        const double d = (frame.width() - (2.0 * g.theThumbExtention + t + 2.0)) / 2.0;
+        frame.adjust(d, d, -d, -d);
+    }
+    return frame;
+}
+
+// The y of the Live Photo composition bar under a cell's picture.
+double compositionBarY(const StripGeometry& g, const QRectF& inner) { return inner.center().y() + g.thumbSize / 2.0 + 25.0; }
+
+} // namespace
+
+int64_t StripPainter::livePhotoCompositionAt(const StripScene& scene, const QPointF& point) {
+    if (!scene.source || scene.source->empty()) {
+        return -1;
+    }
+    const StripGeometry& g = scene.geometry;
+    const double reach = 2.0 * (g.thumbSize + g.theThumbMargin);
+    const StripGeometry::Range range = drawRange(scene, QRectF(point.x() - reach, 0.0, 2.0 * reach, scene.height));
+    for (int64_t i = range.location; i < range.end(); ++i) {
+        MySinglePic& pic = *(*scene.source)[static_cast<size_t>(i)];
+        if (!pic.compoundLivePhotoPrev() && !pic.compoundLivePhotoNext()) {
+            continue;
+        }
+        // The bar with its tick, and a few points around it to hit.
+        const QRectF inner = innerSquare(g, placeCell(scene, pic, i).frame);
+        const double y = compositionBarY(g, inner);
+        if (QRectF(inner.x(), y - 10.0, inner.width(), 15.0).contains(point)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 StripGeometry::Range StripPainter::drawRange(const StripScene& scene, const QRectF& dirty) {
     const auto n = scene.source ? static_cast<int64_t>(scene.source->size()) : 0;
     const float p = scene.geometry.pitch();
@@ -549,11 +588,7 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
             painter.setOpacity(1.0);
         }
         // i. The reference frame: a selected frame's inner square.
-        QRectF f = place.frame;
-        if (f.width() > t + 2.0) {
-            const double d = (f.width() - (2.0 * g.theThumbExtention + t + 2.0)) / 2.0;
-            f.adjust(d, d, -d, -d);
-        }
+        const QRectF f = innerSquare(g, place.frame);
         // j. Highlight and warning colours (drawn in l; the pairing bars make room for them).
         std::optional<QColor> highlight;
         if (pic.isUnsaved()) {
@@ -577,7 +612,7 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
             const bool beforeProblem = before == 1 || before == 2;
             const bool afterProblem = after == 1 || after == 2;
             const double d = roundHalfAway(g.theThumbMargin / 2.0);
-            const double barY = f.center().y() + t / 2.0 + 25.0;
+            const double barY = compositionBarY(g, f);
             double x = f.x();
             double w = f.width();
             const bool oneSided = !(prevPartner && nextPartner);

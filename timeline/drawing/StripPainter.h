@@ -98,6 +98,8 @@ public:
     static int64_t picAt(const StripScene& scene, const QPointF& point);
     // The date or time label under a widget point, as painted; none.
     static const TimelineLabelPlanner::Label* labelAt(const StripScene& scene, const QPointF& point);
+    // The item whose Live Photo composition bar (drawn under its picture) is under a widget point; -1 for none.
+    static int64_t livePhotoCompositionAt(const StripScene& scene, const QPointF& point);
 
     void paint(QPainter& painter, const QRectF& dirty, const StripScene& scene);
     // The translucent lower band behind the strip and the tint of the active one of two strips (over its bounds).

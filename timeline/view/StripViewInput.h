@@ -40,6 +40,8 @@ namespace strip_view_input {
 struct Requests {
     std::function<void(MySinglePic*)> changeDates;              // the date view opens for the item
     std::function<void(MySinglePic*, bool)> selectFolderOf;     // the item's folder is selected (and the item)
+    // A double click on the item's Live Photo composition bar: the composition is selected (with Shift added).
+    std::function<void(MySinglePic*, bool)> selectLivePhotoComposition;
 };
 
 // What the strip and the grid both read of the application around them; each view's context adds its own.
