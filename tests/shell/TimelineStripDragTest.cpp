@@ -376,6 +376,57 @@ TEST(TimelineStripDrag, AWholeFolderDroppedOntoItsOwnMediaTellsWhyNothingMoved) 
     EXPECT_TRUE(waitUntil([&] { return status->text() != why; }, 10000));
 }
 
+namespace {
+
+// Folders A (three items two seconds apart) and B (two items ten minutes apart) of one day, opened in `controller`
+// with A selected and shifted as a whole; none when that did not come about.
+MySingleFolder* openFoldersWithAShiftedAsAWhole(const QTemporaryDir& dir, AppController& controller) {
+    QStringList paths;
+    const std::pair<const char*, std::vector<const char*>> folders[] = {
+        {"A", {"12:00:00", "12:00:02", "12:00:04"}}, {"B", {"12:10:00", "12:20:00"}}};
+    for (const auto& [name, times] : folders) {
+        const QString folder = QDir(dir.path()).filePath(QLatin1String(name));
+        if (!QDir().mkpath(folder)) {
+            ADD_FAILURE() << "no folder " << name;
+            return nullptr;
+        }
+        for (size_t i = 0; i < times.size(); ++i) {
+            const std::string stamp = std::string("2024:06:01 ") + times[i];
+            if (still_testing::writeFile(folder, QStringLiteral("IMG_%1.JPG").arg(i), still_testing::jpegTaken(stamp))
+                    .isEmpty()) {
+                ADD_FAILURE() << "no file in " << name;
+                return nullptr;
+            }
+        }
+        paths.append(folder);
+    }
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 800);
+    controller.openFolders(paths);
+    if (!waitUntil([&] { return controller.timelinesController().source_full().size() == 5 && !controller.isAppBlocked(); }, 30000)) {
+        ADD_FAILURE() << "the folders were not imported";
+        return nullptr;
+    }
+    MySingleFolder* a = nullptr;
+    for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
+        if (QFileInfo(folder->sfFolderPath()).fileName() == QStringLiteral("A")) {
+            a = folder;
+        }
+    }
+    if (!a || !controller.selectFoldersIfPossible({a})) {
+        ADD_FAILURE() << "folder A was not selected";
+        return nullptr;
+    }
+    controller.changeEditMode(1);
+    if (!waitUntil([&] { return controller.selectedFolder() == a && controller.selectedFolderMode() == 1; }, 5000)) {
+        ADD_FAILURE() << "folder A is not shifted as a whole";
+        return nullptr;
+    }
+    return a;
+}
+
+} // namespace
+
 // A folder shifted as a whole, dragged by one of its items onto the right half of another folder's item, takes the
 // folder-wide shift that puts the dragged item one second after that item; every item of the folder moves by it,
 // the other folder stays, and Undo takes the shift back.
@@ -383,34 +434,9 @@ TEST(TimelineStripDrag, AWholeFolderDroppedOntoAnotherFoldersMediaTakesANewShift
     ShellEnvironment environment;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QStringList paths;
-    const std::pair<const char*, std::vector<const char*>> folders[] = {
-        {"A", {"12:00:00", "12:00:02", "12:00:04"}}, {"B", {"12:10:00", "12:20:00"}}};
-    for (const auto& [name, times] : folders) {
-        const QString folder = QDir(dir.path()).filePath(QLatin1String(name));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        for (size_t i = 0; i < times.size(); ++i) {
-            const std::string stamp = std::string("2024:06:01 ") + times[i];
-            ASSERT_FALSE(still_testing::writeFile(folder, QStringLiteral("IMG_%1.JPG").arg(i), still_testing::jpegTaken(stamp))
-                             .isEmpty());
-        }
-        paths.append(folder);
-    }
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.mainWindow()->resize(1400, 800);
-    controller.openFolders(paths);
-    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 5 && !controller.isAppBlocked(); }, 30000));
-    MySingleFolder* a = nullptr;
-    for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
-        if (QFileInfo(folder->sfFolderPath()).fileName() == QStringLiteral("A")) {
-            a = folder;
-        }
-    }
+    MySingleFolder* a = openFoldersWithAShiftedAsAWhole(dir, controller);
     ASSERT_NE(a, nullptr);
-    ASSERT_TRUE(controller.selectFoldersIfPossible({a}));
-    controller.changeEditMode(1);
-    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() == a && controller.selectedFolderMode() == 1; }, 5000));
     auto* strip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
     ASSERT_NE(strip, nullptr);
     QCoreApplication::processEvents();
@@ -554,34 +580,9 @@ TEST(TimelineStripDrag, TheFolderFieldsFollowAKeyboardMoveOfAFolder) {
     ShellEnvironment environment;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QStringList paths;
-    const std::pair<const char*, std::vector<const char*>> folders[] = {
-        {"A", {"12:00:00", "12:00:02", "12:00:04"}}, {"B", {"12:10:00", "12:20:00"}}};
-    for (const auto& [name, times] : folders) {
-        const QString folder = QDir(dir.path()).filePath(QLatin1String(name));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        for (size_t i = 0; i < times.size(); ++i) {
-            const std::string stamp = std::string("2024:06:01 ") + times[i];
-            ASSERT_FALSE(still_testing::writeFile(folder, QStringLiteral("IMG_%1.JPG").arg(i), still_testing::jpegTaken(stamp))
-                             .isEmpty());
-        }
-        paths.append(folder);
-    }
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    controller.mainWindow()->resize(1400, 800);
-    controller.openFolders(paths);
-    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 5 && !controller.isAppBlocked(); }, 30000));
-    MySingleFolder* a = nullptr;
-    for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
-        if (QFileInfo(folder->sfFolderPath()).fileName() == QStringLiteral("A")) {
-            a = folder;
-        }
-    }
+    MySingleFolder* a = openFoldersWithAShiftedAsAWhole(dir, controller);
     ASSERT_NE(a, nullptr);
-    ASSERT_TRUE(controller.selectFoldersIfPossible({a}));
-    controller.changeEditMode(1);
-    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() == a && controller.selectedFolderMode() == 1; }, 5000));
     auto* strip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
     ASSERT_NE(strip, nullptr);
     MyTimeline& timeline = strip->timeline();
