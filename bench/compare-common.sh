@@ -54,3 +54,17 @@ PY
     cat "$folder"/* >/dev/null
     large_folder_sources=${#sources[@]}
 }
+
+# awk functions for summing up the runs' lines of key=value fields: field(name) of the current line, and the median of
+# the first n entries of a list.
+awk_run_fields='
+function field(name,    i, kv) {
+    for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[1] == name) return kv[2] }
+    return ""
+}
+function median(list, n,    sorted, i, j, t) {
+    for (i = 1; i <= n; i++) sorted[i] = list[i]
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
+    return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+}
+'

@@ -53,16 +53,7 @@ for ((run = 0; run < runs; run++)); do
     done
 done
 
-printf '%s\n' "${lines[@]}" | awk '
-function field(name,    i, kv) {
-    for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[1] == name) return kv[2] }
-    return ""
-}
-function median(list, n,    sorted, i, j, t) {
-    for (i = 1; i <= n; i++) sorted[i] = list[i]
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
-    return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
-}
+printf '%s\n' "${lines[@]}" | awk "$awk_run_fields"'
 {
     o = field("order"); n[o]++
     imp[o, n[o]] = field("import_s"); first[o, n[o]] = field("first_screenful_after_import_s")
