@@ -29,6 +29,8 @@ inline constexpr QLatin1StringView kEndedPicViewAtCurrentIndex{"endedPicViewAtCu
 inline constexpr QLatin1StringView kEndedTZCLivePreview{"endedTZCLivePreview"};
 inline constexpr QLatin1StringView kExpertModificationsChanged{"expertModificationsChanged"};
 inline constexpr QLatin1StringView kExpertRelevantChangeWasMade{"expertRelevantChangeWasMade"};
+inline constexpr QLatin1StringView kFilterModeDidChange{"filterModeDidChange"};
+inline constexpr QLatin1StringView kFilterRelevantChangesApplyNow{"filterRelevantChangesApplyNow"};
 inline constexpr QLatin1StringView kFilterRelevantChangeWasMade{"filterRelevantChangeWasMade"};
 inline constexpr QLatin1StringView kFilterRelevantChangeWasMadeLater{"filterRelevantChangeWasMadeLater"};
 inline constexpr QLatin1StringView kFolderDataChanged{"folderDataChanged"};
@@ -42,8 +44,8 @@ inline constexpr QLatin1StringView kFspVqsEndedMultiSelection{"fspVqsEndedMultiS
 inline constexpr QLatin1StringView kFspWillClose{"fspWillClose"};
 inline constexpr QLatin1StringView kFullRefreshWithoutSelectionChange{"fullRefreshWithoutSelectionChange"};
 inline constexpr QLatin1StringView kImportRemovesDelayer{"importRemovesDelayer"};
-inline constexpr QLatin1StringView kMainWindowZoomed{"mainWindowZoomed"};
 inline constexpr QLatin1StringView kMainNaviDidChange{"mainNaviDidChange"};
+inline constexpr QLatin1StringView kMainWindowZoomed{"mainWindowZoomed"};
 inline constexpr QLatin1StringView kManualSelectionChanged{"manualSelectionChanged"};
 inline constexpr QLatin1StringView kMinimizePreviewCache{"minimizePreviewCache"};
 inline constexpr QLatin1StringView kMovedTZCLivePreviewTo{"movedTZCLivePreviewTo"};
@@ -63,10 +65,11 @@ inline constexpr QLatin1StringView kRefreshEditModeToolbarItemEnable{"refreshEdi
 inline constexpr QLatin1StringView kRefreshEditModeToolbarItemImage{"refreshEditModeToolbarItemImage"};
 inline constexpr QLatin1StringView kRefreshListView{"refreshListView"};
 inline constexpr QLatin1StringView kRefreshPreviewForObject{"refreshPreviewForObject"};
-inline constexpr QLatin1StringView kRefreshSelectionListSourceIfVisible{"refreshSelectionListSourceIfVisible"};
 inline constexpr QLatin1StringView kRefreshSelectionListSourceIfStateColVisible{"refreshSelectionListSourceIfStateColVisible"};
+inline constexpr QLatin1StringView kRefreshSelectionListSourceIfVisible{"refreshSelectionListSourceIfVisible"};
 inline constexpr QLatin1StringView kRefreshTimelineView{"refreshTimelineView"};
 inline constexpr QLatin1StringView kRefreshVQS{"refreshVQS"};
+inline constexpr QLatin1StringView kRefreshXtraHighlighter{"refreshXtraHighlighter"};
 inline constexpr QLatin1StringView kReloadThumbs{"reloadThumbs"};
 inline constexpr QLatin1StringView kResetFolderSelectionUI{"resetFolderSelectionUI"};
 inline constexpr QLatin1StringView kSelectionDidChangeInTrackTable{"selectionDidChangeInTrackTable"};
@@ -75,6 +78,7 @@ inline constexpr QLatin1StringView kSetupProgressBar{"setupProgressBar"};
 inline constexpr QLatin1StringView kShelfImportCompleted{"shelfImportCompleted"};
 inline constexpr QLatin1StringView kSplitViewItemDidChangeCollapsed{"splitViewItemDidChangeCollapsed"};
 inline constexpr QLatin1StringView kStaticAlertsNeedValidation{"staticAlertsNeedValidation"};
+inline constexpr QLatin1StringView kTDVShouldUpdateNotification{"TDVShouldUpdateNotification"};
 inline constexpr QLatin1StringView kTextModSettingsChanged{"textModSettingsChanged"};
 inline constexpr QLatin1StringView kThumbDragDidEndWithoutChange{"thumbDragDidEndWithoutChange"};
 inline constexpr QLatin1StringView kThumbDragUpdated{"thumbDragUpdated"};
@@ -89,6 +93,8 @@ inline constexpr QLatin1StringView kUndoManagerDidOpenUndoGroup{"undoManagerDidO
 inline constexpr QLatin1StringView kUndoManagerDidRedoChange{"undoManagerDidRedoChange"};
 inline constexpr QLatin1StringView kUndoManagerDidUndoChange{"undoManagerDidUndoChange"};
 inline constexpr QLatin1StringView kUndoManagerWillCloseUndoGroup{"undoManagerWillCloseUndoGroup"};
+inline constexpr QLatin1StringView kUndoManagerWillRedoChange{"undoManagerWillRedoChange"};
+inline constexpr QLatin1StringView kUndoManagerWillUndoChange{"undoManagerWillUndoChange"};
 inline constexpr QLatin1StringView kUpdatedBivVisibility{"updatedBivVisibility"};
 inline constexpr QLatin1StringView kUpdatedFolderSelection{"updatedFolderSelection"};
 inline constexpr QLatin1StringView kUpdatedThumbMarker{"updatedThumbMarker"};
