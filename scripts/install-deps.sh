@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # toolchain
     build-essential cmake ninja-build pkg-config git
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     # Qt 6
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev libxkbcommon-dev
     # dates, XML, checksums

@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-architecture.sh
+bash scripts/check-format.sh
 build_dir="${HORAVANE_BUILD_DIR:-build}"
 # A developer's build stays a normal one (debug information, one object per source).
 options=(-DHORAVANE_QUICK_BUILD=OFF)
