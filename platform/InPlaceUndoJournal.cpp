@@ -320,20 +320,33 @@ bool InPlaceUndoJournal::prepare(const std::vector<FileRecord>& records) {
     if (text.isEmpty()) {
         return true;
     }
-    if (!append(text, true)) {
-        qCWarning(lcUndoJournal) << "the save's undo records could not be kept:" << std::strerror(errno);
-        return false;
-    }
     for (auto& [path, pending] : told) {
         m_unannounced.emplace_back(path, pending.id);
         m_pending[path].push_back(std::move(pending));
     }
+    // The first files in turn go to the disk with their records, as the ones whose writes may begin.
+    const std::vector<Pending*> announced = announceAhead(text, 0);
+    if (!append(text, true)) {
+        qCWarning(lcUndoJournal) << "the save's undo records could not be kept:" << std::strerror(errno);
+        // Nothing of it stands: the new records' writes keep their own bytes, the others' files are marked anew.
+        for (Pending* pending : announced) {
+            pending->announced.reset();
+        }
+        for (const auto& [path, pending] : told) {
+            std::vector<Pending>& records = m_pending[path];
+            std::erase_if(records, [id = pending.id](const Pending& record) { return record.id == id; });
+            if (records.empty()) {
+                m_pending.erase(path);
+            }
+        }
+        return false;
+    }
     return true;
 }
 
-void InPlaceUndoJournal::announceAhead(QByteArray& text, uint64_t current) {
-    int announced = 0;
-    while (announced < kAnnouncedAhead && !m_unannounced.empty()) {
+std::vector<InPlaceUndoJournal::Pending*> InPlaceUndoJournal::announceAhead(QByteArray& text, uint64_t current) {
+    std::vector<Pending*> announced;
+    while (announced.size() < kAnnouncedAhead && !m_unannounced.empty()) {
         const auto [path, id] = std::move(m_unannounced.front());
         m_unannounced.pop_front();
         const auto told = m_pending.find(path);
@@ -347,10 +360,11 @@ void InPlaceUndoJournal::announceAhead(QByteArray& text, uint64_t current) {
             if (const std::optional<FileIdentity> file = fileHoldingOld(path, pending.size, pending.entries)) {
                 text += "P " + QByteArray::number(id) + ' ' + journalIdentity(*file) + '\n';
                 pending.announced = file;
-                ++announced;
+                announced.push_back(&pending);
             }
         }
     }
+    return announced;
 }
 
 bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t offset, ByteView bytes) {
@@ -406,8 +420,11 @@ bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t of
             // files next in turn, one flush for them all. The file's later writes find it begun above.
             if (!it->announced || !sameIdentity(*it->announced, *opened)) {
                 QByteArray text = "S " + QByteArray::number(it->id) + ' ' + journalIdentity(*opened) + '\n';
-                announceAhead(text, it->id);
+                const std::vector<Pending*> announced = announceAhead(text, it->id);
                 if (!append(text, true)) {
+                    for (Pending* pending : announced) {
+                        pending->announced.reset();
+                    }
                     return false;
                 }
             }

@@ -23,12 +23,12 @@ namespace platform {
 // written: each is as it was, or wholly saved.
 //
 // Installed on the saving thread (a WriteGuard), the journal sees every PositionedWriter write. A write it was told
-// about beforehand (prepare(): the fields of a batch of files, kept with one flush to the disk for all) marks its file
-// as begun, once the file holds every old byte told (so a file rewritten since is never taken for the one told); that
-// mark goes to the disk with one flush together with the identities (device, inode, modification time) of the next
-// told files in turn that hold their old bytes, so that their first writes, into those very files, need no flush of
-// their own. Any other write first has its old bytes kept and flushed to the disk on its own. A write whose bytes
-// cannot be kept is refused.
+// about beforehand (prepare(): the fields of a batch of files, kept with one flush to the disk for all, together with
+// the identities (device, inode, modification time) of the first told files that hold their old bytes) needs nothing
+// more on disk while its file is the very one named so; a told file not named, or found otherwise, is marked as begun
+// once it holds every old byte told (so a file rewritten since is never taken for the one told), that mark going to
+// the disk with one flush together with the identities of the next told files in turn. Any other write first has its
+// old bytes kept and flushed to the disk on its own. A write whose bytes cannot be kept is refused.
 //
 // One journal file per journal object in the journal folder, locked (flock) by its process for as long as the
 // object lives: a journal nobody holds belongs to a process that died. One thread at a time.
@@ -100,12 +100,13 @@ private:
     };
 
     // How many told files one flush names as the ones whose writes may begin.
-    static constexpr int kAnnouncedAhead = 64;
+    static constexpr size_t kAnnouncedAhead = 256;
 
     bool ensureFile();
     // Adds to `text` the identities of the next told files in turn that hold their old bytes (each file looked at
-    // once), other than the record `current`, and takes them as told with those identities.
-    void announceAhead(QByteArray& text, uint64_t current);
+    // once), other than the record `current`, and answers their records, taken as told with those identities (until
+    // the text is on disk, which the caller makes sure of or undoes).
+    std::vector<Pending*> announceAhead(QByteArray& text, uint64_t current);
     bool append(const QByteArray& text, bool flush);
     static void appendRecord(QByteArray& text, uint64_t id, const QString& path, uint64_t size,
                              const std::vector<Entry>& entries);

@@ -110,9 +110,15 @@ TEST_F(InPlaceUndoJournalTest, ToldFilesTheSaveNeverCameToAreNamedAsNotSaved) {
 }
 
 TEST_F(InPlaceUndoJournalTest, FilesToldTogetherAreNamedRightlyWhereverTheSaveDied) {
-    // Three files told at once; the first one's writes name the other two on disk as the files whose writes may begin
-    // next. Then the second one is met as in each case below and the save dies (the first one's writes not yet done).
-    enum class Second { NeverWritten, HalfWritten, ReplacedBeforeItsWrite, ChangedInPlaceBeforeItsWrite };
+    // Three files told at once, named on disk as the files whose writes may begin; the first one is written. Then the
+    // second one is met as in each case below and the save dies (the first one's writes not yet done).
+    enum class Second {
+        NeverWritten,
+        HalfWritten,
+        TouchedBeforeItsWrite,
+        ReplacedBeforeItsWrite,
+        ChangedInPlaceBeforeItsWrite,
+    };
     struct Case {
         Second second;
         QByteArray afterRollBack;   // the second file's bytes once the next start rolled back
@@ -124,6 +130,8 @@ TEST_F(InPlaceUndoJournalTest, FilesToldTogetherAreNamedRightlyWhereverTheSaveDi
     const Case cases[] = {
         {Second::NeverWritten, kBefore, false, true},
         {Second::HalfWritten, kBefore, true, false},
+        // Its modification time changed, its bytes not: no longer the file named, its write is kept on its own.
+        {Second::TouchedBeforeItsWrite, kBefore, true, false},
         // Another file in its place: not the one named, so left as it is, its changes not saved.
         {Second::ReplacedBeforeItsWrite, other, false, true},
         // Rewritten since it was told: its write keeps the bytes it held then, which go back.
@@ -138,7 +146,8 @@ TEST_F(InPlaceUndoJournalTest, FilesToldTogetherAreNamedRightlyWhereverTheSaveDi
             ASSERT_TRUE(writeFile(path, kBefore));
         }
         const auto toldOf = [](const QString& path) {
-            return InPlaceUndoJournal::FileRecord{path, static_cast<uint64_t>(kBefore.size()), {{4, "2017"}, {12, "+02"}}};
+            return InPlaceUndoJournal::FileRecord{path, static_cast<uint64_t>(kBefore.size()),
+                                                  {{4, "2017"}, {12, "+02"}}};
         };
         auto journal = std::make_unique<InPlaceUndoJournal>(m_journals);
         ASSERT_TRUE(journal->prepare({toldOf(m_file), toldOf(second), toldOf(third)}));
@@ -152,11 +161,15 @@ TEST_F(InPlaceUndoJournalTest, FilesToldTogetherAreNamedRightlyWhereverTheSaveDi
             ASSERT_TRUE(writeFile(replacement, other));
             ASSERT_TRUE(QFile::remove(second));
             ASSERT_TRUE(QFile::rename(replacement, second));
+        } else if (test.second == Second::TouchedBeforeItsWrite) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {1500000000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(second).constData(), times, 0), 0);
         } else if (test.second == Second::ChangedInPlaceBeforeItsWrite) {
             QFile file(second);
             ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(4) && file.write("2019") == 4);
         }
-        if (test.second == Second::HalfWritten || test.second == Second::ChangedInPlaceBeforeItsWrite) {
+        if (test.second == Second::HalfWritten || test.second == Second::TouchedBeforeItsWrite ||
+            test.second == Second::ChangedInPlaceBeforeItsWrite) {
             const WriteGuard::Scope guard(*journal);
             auto writer = PositionedWriter::open(second);
             ASSERT_TRUE(writer && writer->writeAt(4, "2024"));
@@ -176,6 +189,11 @@ TEST_F(InPlaceUndoJournalTest, FilesToldTogetherAreNamedRightlyWhereverTheSaveDi
         QFile file(second);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), test.afterRollBack);
+        if (test.second == Second::TouchedBeforeItsWrite) {
+            struct stat status {};
+            ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &status), 0);
+            EXPECT_EQ(status.st_mtim.tv_sec, 1500000000);   // the time it had when its write began
+        }
         EXPECT_TRUE(journals().isEmpty());
     }
 }
