@@ -78,15 +78,34 @@ std::optional<FileIdentity> fileHoldingOld(const QString& path, uint64_t size,
     }
     struct stat status {};
     bool holds = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && static_cast<uint64_t>(status.st_size) == size;
-    QByteArray now;
+    // Entries near each other are read in one piece (the fields of a file mostly lie in one metadata block).
+    constexpr uint64_t kNear = 4096;
+    std::vector<const InPlaceUndoJournal::Entry*> sorted;
     for (const InPlaceUndoJournal::Entry& entry : entries) {
-        if (!holds) {
-            break;
+        sorted.push_back(&entry);
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto* one, const auto* other) { return one->offset < other->offset; });
+    QByteArray piece;
+    for (size_t first = 0; holds && first < sorted.size();) {
+        const uint64_t start = sorted[first]->offset;
+        uint64_t end = start + static_cast<uint64_t>(sorted[first]->old.size());
+        size_t last = first + 1;
+        while (last < sorted.size() && sorted[last]->offset <= end + kNear) {
+            end = std::max(end, sorted[last]->offset + static_cast<uint64_t>(sorted[last]->old.size()));
+            ++last;
         }
-        now.resize(entry.old.size());
-        holds = ::pread(fd, now.data(), static_cast<size_t>(now.size()), static_cast<off_t>(entry.offset)) ==
-                    now.size() &&
-                now == entry.old;
+        holds = end <= size;
+        if (holds) {
+            piece.resize(static_cast<qsizetype>(end - start));
+            holds = ::pread(fd, piece.data(), static_cast<size_t>(piece.size()), static_cast<off_t>(start)) ==
+                    piece.size();
+        }
+        for (size_t i = first; holds && i < last; ++i) {
+            holds = QByteArrayView(piece).sliced(static_cast<qsizetype>(sorted[i]->offset - start),
+                                                 sorted[i]->old.size()) == QByteArrayView(sorted[i]->old);
+        }
+        first = last;
     }
     ::close(fd);
     if (!holds) {
@@ -282,10 +301,7 @@ bool InPlaceUndoJournal::ensureFile() {
     }
     m_fd = fd;
     m_path = QFile::decodeName(name);
-    // The new name must be on disk before anything it holds is relied on.
-    if (!syncFolder(m_folder)) {
-        qCWarning(lcUndoJournal) << "cannot put the undo journal's folder on disk:" << m_folder;
-    }
+    m_nameOnDisk = false;
     return true;
 }
 
@@ -293,7 +309,21 @@ bool InPlaceUndoJournal::append(const QByteArray& text, bool flush) {
     if (!ensureFile() || !writeAll(m_fd, text.constData(), static_cast<size_t>(text.size()))) {
         return false;
     }
-    return !flush || ::fdatasync(m_fd) == 0;
+    if (!flush) {
+        return true;
+    }
+    if (::fdatasync(m_fd) != 0) {
+        return false;
+    }
+    // The new name must be on disk before anything the journal holds is relied on: synced after the first flush of
+    // its lines, which on most file systems has put it there already, so that the folder's sync finds nothing to do.
+    if (!m_nameOnDisk) {
+        m_nameOnDisk = syncFolder(m_folder);
+        if (!m_nameOnDisk) {
+            qCWarning(lcUndoJournal) << "cannot put the undo journal's folder on disk:" << m_folder;
+        }
+    }
+    return true;
 }
 
 void InPlaceUndoJournal::appendRecord(QByteArray& text, uint64_t id, const QString& path, uint64_t size,

@@ -114,6 +114,7 @@ private:
     QString m_folder;
     QString m_path;
     int m_fd = -1;
+    bool m_nameOnDisk = false;   // the journal file's name is on disk (its folder synced since it was made)
     uint64_t m_nextId = 1;
     std::map<QString, std::vector<Pending>> m_pending;   // told beforehand, by path
     std::deque<std::pair<QString, uint64_t>> m_unannounced;   // told records, path and id, in turn, none looked at
