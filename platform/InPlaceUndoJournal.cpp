@@ -1,5 +1,6 @@
 #include "platform/InPlaceUndoJournal.h"
 
+#include "platform/FileNames.h"
 #include "platform/SupportFolder.h"
 
 #include <QtCore/QDir>
@@ -69,10 +70,10 @@ bool sameIdentity(const FileIdentity& one, const FileIdentity& other) {
 }
 
 // The file of a record as it is now, when it is a regular file of the record's size holding every old byte the
-// record tells: one open, one status call and a read per entry.
+// record tells: one open, one status call and one read per group of near entries.
 std::optional<FileIdentity> fileHoldingOld(const QString& path, uint64_t size,
                                            const std::vector<InPlaceUndoJournal::Entry>& entries) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(encodeFileName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
     }
