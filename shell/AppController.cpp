@@ -1001,7 +1001,7 @@ void AppController::setUpOpenFolders() {
     peers.processSingleImportedGpxs = [this](const std::vector<DroppedItem>& items) { processSingleImportedGpxs(items); };
     peers.processImportedGpxs = [this](MySingleFolder& folder) { m_lotController->processImportedGpxs(&folder); };
     peers.didAddTrack = [this] { return m_lotController && m_lotController->takeDidAddTrack(); };
-    peers.openMap = [this] { openMap(); };
+    peers.openMap = [this] { openMapForImport(); };
     m_importUiHost = std::make_unique<AppImportUiHost>(*this);
     m_importUi = std::make_unique<ShellImportUi>(*m_importUiHost);
     m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), *m_importUi, std::move(peers));
@@ -1996,6 +1996,34 @@ void AppController::openMap() {
     }
     if (m_mainWindowController && !isMapVisible()) {
         m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    }
+}
+
+void AppController::openMapForImport() {
+    if (!m_mainWindowController || isMapShown()) {
+        return;
+    }
+    const auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    MainNavigator& navigator = m_mainWindowController->navigator();
+    switch (HubModeQueries::openMapLayout(previewState(), list && list->isListVisible())) {
+    case HubModeQueries::OpenMapLayout::SplitListMap: navigator.toggleSplits(MainNavigation::kSplitListMap); break;
+    case HubModeQueries::OpenMapLayout::SplitGridMap: navigator.toggleSplits(MainNavigation::kSplitGridMap); break;
+    case HubModeQueries::OpenMapLayout::MainNavigation:
+        navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+        break;
+    }
+}
+
+bool AppController::isTrayVisibleOverMainWindow() const {
+    const MyTrayWindow* tray = m_stateTray ? m_stateTray->window() : nullptr;
+    const MainWindow* window = mainWindow();
+    return tray && window && tray->isVisible() && !tray->isMinimized() && window->isVisible() &&
+           tray->frameGeometry().intersects(window->frameGeometry());
+}
+
+void AppController::cancelTrayOperation() {
+    if (MyTrayWindow* tray = m_stateTray ? m_stateTray->window() : nullptr) {
+        tray->cancelOperation();
     }
 }
 
