@@ -2557,8 +2557,9 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
     c.fspShouldReOpenOrReClose = m_fullScreenPreview && (m_fullScreenPreview->controller().toggle().shouldReOpen() ||
                                                          m_fullScreenPreview->controller().toggle().shouldReClose());
     c.splitType = state.splitType;
-    c.isMapVisible = isMapVisible();
-    c.isMapOpenOnMain = c.isMapVisible;
+    // The map's commands (zoom, spreading the selection) work wherever the map shows, in its own window too.
+    c.isMapVisible = isMapShown();
+    c.isMapOpenOnMain = isMapVisible();
     if (auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
         c.isListOpenOnMain = list->isOpenInMainWindow();
         c.isListActive = isListActive();

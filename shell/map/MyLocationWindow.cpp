@@ -101,7 +101,7 @@ MyLocationWindow::MyLocationWindow(QWidget* parent, platform::UserDefaults& defa
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setContentsMargins(8, 1, 8, 0);
     layout->addWidget(m_status);
-    new FrameAutosaveWatcher(*this, defaults, kFrameAutosaveName);
+    new FrameAutosaveWatcher(*this, defaults, kFrameAutosaveName, &FrameAutosaveWatcher::placeOverParentWindow);
 }
 
 void MyLocationWindow::setStatusText(const QString& text, const QString& toolTip) {

@@ -351,6 +351,8 @@ TEST(MapPlace, TheMapsOwnWindowPlacesLocationsForTheListAndComesBackAfterARestar
         MapView& view = *place->mapView();
         EXPECT_TRUE(window->mapSlot()->isAncestorOf(&view));
         EXPECT_TRUE(list->isListVisible());   // the list keeps the main window
+        controller.revalidateMenus();
+        EXPECT_TRUE(controller.validateMenuItem({QStringLiteral("zoomMap:"), 0}).enabled);   // Map ▸ Zoom to Fit
         window->setGeometry(frame);
         const QtScreenProvider screens;
         const WindowFrameAutosave frames(environment.defaults(), screens);
