@@ -9,6 +9,7 @@
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
+#include "shell/state/ShellStateViews.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/FloaterStyle.h"
@@ -659,4 +660,33 @@ TEST(FullScreenPreviewShell, TheTrayStaysBesideAWindowedPreviewAndIsLightOnDarkO
         }
     }
     EXPECT_GT(lightest, dark.lightness() + 50);
+}
+
+// A state stored while the preview plays in random order keeps that order's mode and its first item on their own;
+// without random play, or with the preview closed, there is nothing of it to keep.
+TEST(FullScreenPreviewShell, AStateStoredDuringRandomPlayKeepsItsModeAndFirstItem) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    AppController& controller = shell.controller;
+    ShellStateViews views(controller);
+    shell.strip->setFocus();
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    EXPECT_TRUE(views.interfaceData(0).value(QStringLiteral("fspLocalRestoreSettings")).isNull());
+
+    controller.perform(QStringLiteral("toggleRandomPlay:"));
+    MyTimeline* timeline = shell.preview().theTimelineView();
+    ASSERT_TRUE(timeline && timeline->isRandomModeEnabled() != 0);
+    const QVariantMap local = views.interfaceData(0).value(QStringLiteral("fspLocalRestoreSettings")).toMap();
+    EXPECT_EQ(local.value(QStringLiteral("randomPlay")).toLongLong(), timeline->isRandomModeEnabled());
+    if (MySinglePic* first = timeline->fspRandomPeekStart()) {
+        const std::vector<MySinglePic*>& full = controller.timelinesController().source_full();
+        EXPECT_EQ(local.value(QStringLiteral("randomPeekStartIndex")).toLongLong(),
+                  std::find(full.begin(), full.end(), first) - full.begin());
+    }
+
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+    EXPECT_TRUE(views.interfaceData(0).value(QStringLiteral("fspLocalRestoreSettings")).isNull());
 }
