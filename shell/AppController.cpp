@@ -1749,12 +1749,14 @@ void AppController::gridShown(bool shown) {
         m_mainWindowController->setSizeSliderTaken(true);
         m_vqsController->grabMainWindowSizeSlider(slider);
         m_vqsController->theView()->setFocus(Qt::OtherFocusReason);
-        // The item the navigation keeps in view, once the grid is laid out.
-        QTimer::singleShot(0, m_vqsController->theView(), [grid = QPointer<VQSView>(m_vqsController->theView())] {
-            if (grid) {
-                grid->centerPicIfNotFullyVisible(grid->theTimelineView().mainNaviScrollFocus());
-            }
-        });
+        // Shown by a change of the main navigation: the item it keeps in view, once the grid is laid out.
+        if (m_vqsController->flags().isJustTempState) {
+            QTimer::singleShot(0, m_vqsController->theView(), [grid = QPointer<VQSView>(m_vqsController->theView())] {
+                if (grid) {
+                    grid->centerPicIfNotFullyVisible(grid->theTimelineView().mainNaviScrollFocus());
+                }
+            });
+        }
         showGridPreviewsPlace(true);
         thumbsController().checkThumbs();
     } else {
