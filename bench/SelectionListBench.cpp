@@ -49,6 +49,7 @@ public:
     }
     void selectOnly(MySinglePic* pic) override { main = pic; }
     platform::UserDefaults& defaults() const override { return prefs; }
+    void showFsp(bool, bool) override {}
 
     MediaFolder* folder = nullptr;
     std::vector<MySinglePic*> items;
@@ -66,6 +67,9 @@ public:
     void selectRows(const std::vector<int>& r) override { rows = r; }
     void scrollRowToCenter(int) override {}
     void setAllowsMultipleSelection(bool) override {}
+    void setTableEnabled(bool) override {}
+    double verticalScrollPosition() const override { return 0.0; }
+    double contentHeight() const override { return 0.0; }
     std::vector<int> rows;
 };
 
