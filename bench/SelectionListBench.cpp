@@ -66,6 +66,7 @@ public:
     std::vector<int> selectedRows() const override { return rows; }
     void selectRows(const std::vector<int>& r) override { rows = r; }
     void scrollRowToCenter(int) override {}
+    void scrollRowToVisible(int) override {}
     void setAllowsMultipleSelection(bool) override {}
     void setTableEnabled(bool) override {}
     double verticalScrollPosition() const override { return 0.0; }
