@@ -50,6 +50,12 @@ public:
     void selectOnly(MySinglePic* pic) override { main = pic; }
     platform::UserDefaults& defaults() const override { return prefs; }
     void showFsp(bool, bool) override {}
+    MySinglePic* currentSelectionTarget() const override { return main; }
+    MySinglePic* mainNaviScrollFocus() const override { return nullptr; }
+    bool isNavigationChanging() const override { return false; }
+    bool isFullscreenChanging() const override { return false; }
+    bool isVirtualArrow() const override { return false; }
+    const void* mirroredTimeline() const override { return nullptr; }
 
     MediaFolder* folder = nullptr;
     std::vector<MySinglePic*> items;
@@ -67,6 +73,9 @@ public:
     void selectRows(const std::vector<int>& r) override { rows = r; }
     void scrollRowToCenter(int) override {}
     void scrollRowToVisible(int) override {}
+    ListSpan rowSpan(int) const override { return {}; }
+    ListSpan visibleSpan() const override { return {}; }
+    int rowAtContentY(double) const override { return -1; }
     void setAllowsMultipleSelection(bool) override {}
     void setTableEnabled(bool) override {}
     double verticalScrollPosition() const override { return 0.0; }
