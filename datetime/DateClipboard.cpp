@@ -3,7 +3,6 @@
 #include "datetime/DateEngineSupport.h"
 #include "datetime/DateViews.h"
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -34,9 +33,10 @@ std::optional<double> numberOf(const QCborValue& value) {
 
 } // namespace
 
-DateClipboard::DateClipboard(DatePasteboard& pasteboard, DateEntryPeers& peers, DateTimeline& timeline,
-                             DateViewsRefresh& views, FolderDateShift& folderShift, SingleDateChanges& singleChanges)
-    : m_pasteboard(pasteboard), m_peers(peers), m_timeline(timeline), m_views(views), m_folderShift(folderShift),
+DateClipboard::DateClipboard(DateEngineHost& app, DatePasteboard& pasteboard, DateEntryPeers& peers,
+                             DateTimeline& timeline, DateViewsRefresh& views, FolderDateShift& folderShift,
+                             SingleDateChanges& singleChanges)
+    : m_app(app), m_pasteboard(pasteboard), m_peers(peers), m_timeline(timeline), m_views(views), m_folderShift(folderShift),
       m_singleChanges(singleChanges) {}
 
 // --- Stored forms ------------------------------------------------------------------------------------------------
@@ -191,7 +191,7 @@ DateDifferenceInfo removalRecord(MySinglePic* pic) {
 }
 
 void nameStep(const QString& key) {
-    if (platform::UndoManager* undo = date_engines::uManager()) {
+    if (platform::UndoManager* undo = m_app.uManager()) {
         undo->setActionName(platform::localized(key));
     }
 }
@@ -230,7 +230,7 @@ void DateClipboard::removeSelectedDates() {
 }
 
 void DateClipboard::removeAllDates() {
-    MediaFolder* selected = AppHub::shared().selectedFolder();
+    MediaFolder* selected = m_app.selectedFolder();
     if (!selected) {
         return;
     }
@@ -248,7 +248,7 @@ bool DateClipboard::removeLocationsFrom(const std::vector<MySinglePic*>& pics, c
         return false;
     }
     MySinglePic* main = m_timeline.picSelection();
-    platform::UndoManager* undo = date_engines::uManager();
+    platform::UndoManager* undo = m_app.uManager();
     if (undo) {
         undo->beginUndoGrouping();
     }
@@ -261,7 +261,7 @@ bool DateClipboard::removeLocationsFrom(const std::vector<MySinglePic*>& pics, c
         undo->setActionName(platform::localized(actionKey));
         undo->endUndoGrouping();
     }
-    for (MySingleFolder* folder : date_engines::realFolders(AppHub::shared().selectedFolder())) {
+    for (MySingleFolder* folder : date_engines::realFolders(m_app.selectedFolder())) {
         folder->refreshLocationMovedImages();
     }
     m_singleChanges.updateSeveralThingsAfterDragInSingleMode();
@@ -276,6 +276,6 @@ void DateClipboard::removeSelectedLocations() {
 }
 
 void DateClipboard::removeAllLocations() {
-    removeLocationsFrom(date_engines::folderPics(AppHub::shared().selectedFolder()),
+    removeLocationsFrom(date_engines::folderPics(m_app.selectedFolder()),
                         QStringLiteral("removeLocationChange_all"));
 }

@@ -13,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
+#include "media/thumbs/ThumbsController.h"
 #include "previews/PreviewsBarController.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -40,7 +41,8 @@ namespace {
 // A bar view over a controller without items, whose menus the test hands it.
 struct MenuBar {
     PreviewsBarHost host;
-    PreviewsBarController controller{host, platform::UserDefaults::standard()};
+    ThumbsController thumbs;
+    PreviewsBarController controller{host, thumbs, platform::UserDefaults::standard()};
     bool fullScreenFront = false;
     QMenu tileMenu;
     QMenu barMenu;
@@ -247,7 +249,8 @@ TEST(PreviewsBarMenu, TheInformationViewIsAGuestOfTheSideBarsCentreTile) {
 TEST(PreviewsBarMenu, TheGridBottomBarsBandResizesItWithACursorByItsHeight) {
     platform::RegisteredDefaults::registerAll(platform::UserDefaults::standard());
     PreviewsBarHost host;
-    PreviewsBarController controller{host, platform::UserDefaults::standard()};
+    ThumbsController thumbs;
+    PreviewsBarController controller{host, thumbs, platform::UserDefaults::standard()};
     bool gridBottom = false;
     double height = 300;
     std::vector<double> asked;

@@ -52,7 +52,7 @@ protected:
         peers.reportDroppedPoints = [this](const std::vector<std::pair<QString, int64_t>>& files) {
             m_droppedReports.push_back(files);
         };
-        m_lot = std::make_unique<LOTController>(peers);
+        m_lot = std::make_unique<LOTController>(&m_hub.undo, peers);
         m_hub.lot = m_lot.get();
     }
 
