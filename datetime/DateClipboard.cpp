@@ -190,8 +190,8 @@ DateDifferenceInfo removalRecord(MySinglePic* pic) {
     return {pic, shifted && read ? read->timeIntervalSince(*shifted) : 0.0};
 }
 
-void nameStep(const QString& key) {
-    if (platform::UndoManager* undo = m_app.uManager()) {
+void nameStep(platform::UndoManager* undo, const QString& key) {
+    if (undo) {
         undo->setActionName(platform::localized(key));
     }
 }
@@ -210,7 +210,7 @@ void DateClipboard::removeDate() {
         }
     }
     m_singleChanges.updateThumbValues(records, main);
-    nameStep(QStringLiteral("menu_removeDate_single"));
+    nameStep(m_app.uManager(), QStringLiteral("menu_removeDate_single"));
     m_singleChanges.updateSeveralThingsAfterDragInSingleMode();
 }
 
@@ -225,7 +225,7 @@ void DateClipboard::removeSelectedDates() {
         records.push_back(removalRecord(pic));
     }
     m_singleChanges.updateThumbValues(records, m_timeline.picSelection());
-    nameStep(QStringLiteral("menu_removeDate_selection"));
+    nameStep(m_app.uManager(), QStringLiteral("menu_removeDate_selection"));
     m_singleChanges.updateSeveralThingsAfterDragInSingleMode();
 }
 

@@ -28,7 +28,7 @@ const QString kChangeType = QStringLiteral("changeType");
 // Seconds from 1970-01-01 to 2001-01-01, UTC.
 constexpr double kReferenceDateOffset = 978307200.0;
 
-bool isUndoing(const platform::UndoManager* undo) { return undo && undo->isUndoing(m_undo); }
+bool isUndoing(const platform::UndoManager* undo) { return undo && undo->isUndoing(); }
 
 MySingleFolder* singleFolderOf(const MySinglePic& pic) { return dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder()); }
 
@@ -950,7 +950,7 @@ void LOTController::undoChangeTrackLinksType(int type, const QSet<QString>& keys
     m_isInUndoRedo = true;
     m_undoRedoRelevantTrackKeys.unite(keys);
     platform::UndoManager* undo = m_undo;
-    const bool undoing = undo && undo->isUndoing(m_undo);
+    const bool undoing = undo && undo->isUndoing();
     const bool redoing = undo && undo->isRedoing();
     std::optional<QSet<QString>> linked = folder->linkedTracksKeys();
     if ((type == 0 && undoing) || (type == 1 && redoing)) {

@@ -472,7 +472,7 @@ TEST_F(LOTControllerTest, StateArchiveOfTracks) {
     const QString key = import(t);
     t->setTimeCorrection(-5.0);
     const QVariantList archived = m_lot->archivedTracks();
-    LOTController restored;
+    LOTController restored(&m_hub.undo);
     restored.restoreArchivedTracks(archived + QVariantList{QByteArray("damaged"), 5});
     ASSERT_EQ(restored.allTracks().size(), 1u);
     const auto back = restored.trackForKey(key);
