@@ -145,10 +145,10 @@ FolderSelectionControl::FolderSelectionControl(AppController& hub, QToolButton& 
     // The pull-down is usable while a folder is open and the application is not blocked.
     connect(&m_hub, &AppController::isAppBlockedChanged, this, [this] { updateFolderSelectionUI(); });
     buildShiftFields();
-    for (const QString& name : {QStringLiteral("manualSelectionChanged"), QStringLiteral("reloadThumbs"),
-                                QStringLiteral("clearProgressBar"), QStringLiteral("deletedFolders"),
-                                QStringLiteral("changedFolderEditMode"), QStringLiteral("expertRelevantChangeWasMade"),
-                                QStringLiteral("updatedFolderSelection"), platform::UndoManager::kDidUndoChange,
+    for (const QLatin1StringView name : {notifications::kManualSelectionChanged, notifications::kReloadThumbs,
+                                notifications::kClearProgressBar, notifications::kDeletedFolders,
+                                notifications::kChangedFolderEditMode, notifications::kExpertRelevantChangeWasMade,
+                                notifications::kUpdatedFolderSelection, platform::UndoManager::kDidUndoChange,
                                 platform::UndoManager::kDidRedoChange}) {
         m_tokens.push_back(center.observe(name, [this](const platform::Notification&) { refreshShiftFields(); }));
     }

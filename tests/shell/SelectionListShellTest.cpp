@@ -27,6 +27,7 @@
 #include "shell/window/MainWindow.h"
 
 #include "tests/shell/ShellTestDoubles.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -328,9 +329,9 @@ TEST(SelectionListShell, LivePreviewKeysAnnounceTheRowUnderThePointer) {
     std::vector<int64_t> announced;
     int ended = 0;
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    const platform::ObserverToken seen = center.observe(QStringLiteral("changedPicViewAtCurrentIndex"),
+    const platform::ObserverToken seen = center.observe(notifications::kChangedPicViewAtCurrentIndex,
         [&](const platform::Notification& n) { announced.push_back(n.userInfo.value(QStringLiteral("index")).toLongLong()); });
-    const platform::ObserverToken gone = center.observe(QStringLiteral("endedPicViewAtCurrentIndex"),
+    const platform::ObserverToken gone = center.observe(notifications::kEndedPicViewAtCurrentIndex,
                                                         [&](const platform::Notification&) { ++ended; });
     MySinglePic* main = controller.timelinesController().timeline_previewOrigin().picSelection();
     const auto rowCentre = [&](int row) {
@@ -652,7 +653,7 @@ TEST(SelectionListShell, LettingAKeyGoOnTheTableEndsTheFastRedrawOnce) {
     SelectionListTableView* table = shown.place->table();
     int ended = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("prevFastRedrawTurnedOff"), [&](const platform::Notification&) { ++ended; });
+        notifications::kPrevFastRedrawTurnedOff, [&](const platform::Notification&) { ++ended; });
     const auto send = [&](QEvent::Type type, bool repeat) {
         QKeyEvent event(type, Qt::Key_Down, Qt::NoModifier, QString(), repeat);
         QApplication::sendEvent(table, &event);
