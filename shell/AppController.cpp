@@ -1016,7 +1016,7 @@ void AppController::setUpOpenFolders() {
         }
     });
     collectionPeers.grids = m_gridFolders.get();
-    m_dataSource = std::make_unique<MyDroppedFolders>(*m_importBookkeeping, collectionPeers);
+    m_dataSource = std::make_unique<MyDroppedFolders>(*this, *m_importBookkeeping, collectionPeers);
     m_timeZoneSheetHost = std::make_unique<AppTimeZoneSheetHost>(*this);
     m_dataSource->setTimeZonePickerFactory([this] { return std::make_unique<TimeZoneSheetController>(*m_timeZoneSheetHost); });
     m_folderWatchHost = std::make_unique<AppFolderWatchHost>(*this);
