@@ -60,6 +60,7 @@ public:
     // The map's toolbar (its own window's, and the main toolbar's map controls) for the moment.
     [[nodiscard]] mapsub::State subToolbarState() const;
     void refreshSubToolbar();
+    [[nodiscard]] bool areControlsBlocked() const { return m_controlsBlocked; }
     [[nodiscard]] MapView* mapView() const { return m_view; }
     // The place of the previews bar at the bottom, under the map (none before the map is first shown).
     [[nodiscard]] QWidget* previewsPlace() const { return m_previewsPlace; }
@@ -156,6 +157,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The block of the map's controls follows the application's block and the thumb date view.
+    void controlsBlockChanged();
     // The appearance or the screen scale the pins were drawn for changed: they are drawn again.
     void checkLook();
     void importedWithoutMetadata(MediaFolder& folder);
@@ -194,6 +197,7 @@ private:
     void setSelectionFromSet(const PicSet& pics, MySinglePic* newMain) override;
     void deselectAll() override;
     bool isGridSplit() const override;
+    bool isMapInOwnWindow() const override { return m_inWindow; }
     [[nodiscard]] bool splitShowsList() const;
     void replaceMultiSelectionLive(const PicSet& pics) override;
     void setMainSelectionSilently(MySinglePic* pic) override;
@@ -261,6 +265,9 @@ private:
     bool m_inWindow = false;    // the map is in its own window
     bool m_movingView = false;  // the view changes windows: the window's hiding is not a close
     bool m_wasRadiusOnBeforeDisabling = false;
+    // The map's controls are held: the application is blocked, or the thumb date view edits dates.
+    bool m_controlsBlocked = false;
+    bool m_thumbDateViewShown = false;
     bool m_drawnDark = false;
     double m_drawnScale = 0.0;
     QPointer<QWidget> m_mainSlot;
