@@ -13,6 +13,7 @@
 #include "shell/previews/PreviewsBarView.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
 
@@ -98,7 +99,8 @@ void BM_PreviewStripStep(benchmark::State& state) {
         state.SkipWithError("no JPEG fixtures");
         return;
     }
-    PreviewsBarController bar(host, platform::UserDefaults::standard());
+    ThumbsController thumbs;
+    PreviewsBarController bar(host, thumbs, platform::UserDefaults::standard());
     PreviewsBarView view(bar, PreviewsBarView::Hooks{});
     bar.addLocationPreview();
     bar.setLocationStripWidth(250);

@@ -22,6 +22,7 @@
 #include <vector>
 
 class MySinglePic;
+class ThumbsController;
 
 namespace platform {
 class UserDefaults;
@@ -160,7 +161,9 @@ public:
     static constexpr int kFullImagePriority = 0;
     static constexpr int kMoviePriority = -8;
 
-    PreviewsBarController(PreviewsBarHost& host, platform::UserDefaults& defaults, QObject* parent = nullptr);
+    // The thumbnail service is the one that gives the items their thumbnails (its placeholder is never cached).
+    PreviewsBarController(PreviewsBarHost& host, ThumbsController& thumbs, platform::UserDefaults& defaults,
+                          QObject* parent = nullptr);
     ~PreviewsBarController() override;
 
     void setRenderer(Renderer renderer) { m_renderer = std::move(renderer); }
@@ -322,6 +325,7 @@ private:
     [[nodiscard]] double wantedSide(bool location) const;
 
     PreviewsBarHost& m_host;
+    ThumbsController& m_thumbs;
     platform::UserDefaults& m_defaults;
     Renderer m_renderer;
     QSizeF m_size;

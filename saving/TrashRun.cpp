@@ -2,9 +2,7 @@
 
 #include "folders/FreedesktopTrash.h"
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
-#include "media/thumbs/ThumbsController.h"
 #include "platform/FileMoves.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
@@ -465,11 +463,11 @@ std::vector<TrashRun::Undeleted> TrashRun::movePicsToTrash(const std::vector<MyS
     // The trashed items leave the folder's list (and their pair's other file the folder's dependents), so that the
     // rebuilt source no longer shows them, and the quick selections forget their values.
     if (!gone.empty()) {
-        AppHub& app = AppHub::shared();
-        app.removeFixedValuesFor(gone, true);
+        SavingHub& hub = m_context.hub;
+        hub.removeFixedValuesFor(gone, true);
         for (MySinglePic* pic : gone) {
             if (pic->isThumbSuppressed()) {
-                app.thumbsController().removeImageWithoutThumb(*pic);
+                hub.removeImageWithoutThumb(*pic);
             }
             folder.removeFromFullArray(pic);
             folder.deletePossibleDependentForMaster(*pic);
@@ -804,7 +802,7 @@ void TrashRun::removePicSelectionDependentFiles() {
     const std::vector<MySinglePic*> selected = hub.previewOriginSelection();
     std::vector<MySingleFolder*> folders;
     bool removed = false;
-    AppHub::shared().removeFixedValuesFor(selected, false);
+    hub.removeFixedValuesFor(selected, false);
     for (MySinglePic* pic : selected) {
         auto* folder = dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder());
         if (!folder) {

@@ -410,6 +410,7 @@ private:
 
 struct AppController::AppTimeZoneSheetHost : TimeZoneSheetController::Host {
     explicit AppTimeZoneSheetHost(AppController& app) : m_app(app) {}
+    DateEngineHost& dateEngineHost() const override { return m_app.dateEngines().host(); }
     DateTimeline& dateTimeline() const override { return m_app.dateEngines().timeline(); }
     SingleDateChanges& singleDateChanges() const override { return m_app.dateEngines().singleChanges(); }
     ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
@@ -540,7 +541,7 @@ AppController::AppController(QObject* parent)
     timelinePeers.defaults = &defaults;
     m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
     m_dateEngines = std::make_unique<AppDateEngines>(
-        *m_undoManager, *m_timelinesController, *m_tracksUndo,
+        *this, *m_undoManager, *m_timelinesController, *m_tracksUndo,
         AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); },
                               [this] { return HubModeQueries::isVqsSelectionModeVisible(previewState()); },
                               [this] { return HubModeQueries::isVqsSelectionModeVisibleNonSplit(previewState()); },
@@ -614,9 +615,7 @@ AppController::~AppController() {
     m_mapPlace.reset();
     m_vqsController.reset();
     m_mainWindowController.reset();
-    if (&AppHub::shared() == this) {
-        AppHub::install(nullptr);
-    }
+    AppHub::uninstall(this);
 }
 
 // --- Undo bookkeeping of date steps ---------------------------------------------------------------------------------
@@ -1017,7 +1016,7 @@ void AppController::setUpOpenFolders() {
         }
     });
     collectionPeers.grids = m_gridFolders.get();
-    m_dataSource = std::make_unique<MyDroppedFolders>(*m_importBookkeeping, collectionPeers);
+    m_dataSource = std::make_unique<MyDroppedFolders>(*this, *m_importBookkeeping, collectionPeers);
     m_timeZoneSheetHost = std::make_unique<AppTimeZoneSheetHost>(*this);
     m_dataSource->setTimeZonePickerFactory([this] { return std::make_unique<TimeZoneSheetController>(*m_timeZoneSheetHost); });
     m_folderWatchHost = std::make_unique<AppFolderWatchHost>(*this);

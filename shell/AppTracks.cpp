@@ -76,7 +76,7 @@ void AppController::setUpTracks() {
         }
         showAlert(QStringLiteral("trackImport_droppedPoints"), {}, lines.join(QLatin1Char('\n')));
     };
-    m_lotController = std::make_unique<LOTController>(std::move(peers));
+    m_lotController = std::make_unique<LOTController>(m_undoManager.get(), std::move(peers));
     m_thumbDragTracks = std::make_unique<ThumbDragTrackPlacement>(*m_lotController, *m_timelinesController);
 }
 

@@ -64,7 +64,7 @@ void previewsHost(QWidget* place, QWidget* view) {
 
 AppPreviewsBar::AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* gridBottomPlace, QWidget* sidePlace)
     : m_app(app), m_mainPlace(mainPlace), m_gridBottomPlace(gridBottomPlace), m_sidePlace(sidePlace),
-      m_controller(std::make_unique<PreviewsBarController>(*this, app.userDefaults())) {
+      m_controller(std::make_unique<PreviewsBarController>(*this, app.thumbsController(), app.userDefaults())) {
     m_thumbsCheck.setSingleShot(true);
     m_thumbsCheck.setInterval(100);
     QObject::connect(&m_thumbsCheck, &QTimer::timeout, [this] { m_app.thumbsController().checkThumbsFromPreview(); });

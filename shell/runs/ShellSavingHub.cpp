@@ -12,6 +12,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "timeline/controller/MyTimeline.h"
@@ -234,3 +235,11 @@ bool ShellSavingHub::isPicPartOfRestrictedNavSource(const MySinglePic& pic) cons
 void ShellSavingHub::removeTrackLocationsFromPics(const std::vector<MySinglePic*>& pics) {
     m_app.lotController()->removeTrackLocationsFromPics(pics);
 }
+
+void ShellSavingHub::setMarkersNeedUpdate(bool needsUpdate) { m_app.setMarkersNeedUpdate(needsUpdate); }
+
+void ShellSavingHub::removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) {
+    m_app.removeFixedValuesFor(pics, refresh);
+}
+
+void ShellSavingHub::removeImageWithoutThumb(MySinglePic& pic) { m_app.thumbsController().removeImageWithoutThumb(pic); }

@@ -58,6 +58,9 @@ public:
     void multiSelectionRemoveAll() override;
     void multiSelectionAddFromSet(const std::vector<MySinglePic*>& pics) override;
     void buildNewSource() override;
+    void setMarkersNeedUpdate(bool needsUpdate) override;
+    void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) override;
+    void removeImageWithoutThumb(MySinglePic& pic) override;
     void refreshFolderSelectionUI() override;
     void removeThumbLayersFor(const std::vector<MySinglePic*>& pics) override;
     void removeUnverified(const std::vector<MySinglePic*>& pics) override;

@@ -94,6 +94,7 @@ TEST_F(TrashRunTest, ItemsGoToTheTrashWithTheirSidecarsAndCanBeRestored) {
     EXPECT_TRUE(second->isMovedToTrash());
     EXPECT_FALSE(kept->isMovedToTrash());
     EXPECT_EQ(m_folder.sfPicDetails_fullArray(), std::vector<MySinglePic*>{kept}) << "the trashed items left the list";
+    EXPECT_EQ(m_hub.fixedValuesRemoved, (std::vector<MySinglePic*>{first, second})) << "the quick selections forget them";
     EXPECT_EQ(m_changeTypes, std::vector<int64_t>{TrashRun::kChangeTrashed});
     EXPECT_EQ(errors.actionErrorsToShow(), 0);
     EXPECT_EQ(m_hub.selectedThumbs, std::vector<MySinglePic*>{kept});

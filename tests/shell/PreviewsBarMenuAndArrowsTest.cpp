@@ -18,6 +18,7 @@
 #include "platform/NotificationNames.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
+#include "media/thumbs/ThumbsController.h"
 #include "previews/PreviewsBarController.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -48,7 +49,8 @@ namespace {
 // A bar view over a controller without items, whose menus the test hands it.
 struct MenuBar {
     PreviewsBarHost host;
-    PreviewsBarController controller{host, platform::UserDefaults::standard()};
+    ThumbsController thumbs;
+    PreviewsBarController controller{host, thumbs, platform::UserDefaults::standard()};
     bool fullScreenFront = false;
     QMenu tileMenu;
     QMenu barMenu;
@@ -382,7 +384,8 @@ TEST(PreviewsBarMenu, LeavingTheGuestForTheGridsOwnChangeAsksNoFullRefresh) {
 TEST(PreviewsBarMenu, TheGridBottomBarsBandResizesItWithACursorByItsHeight) {
     platform::RegisteredDefaults::registerAll(platform::UserDefaults::standard());
     PreviewsBarHost host;
-    PreviewsBarController controller{host, platform::UserDefaults::standard()};
+    ThumbsController thumbs;
+    PreviewsBarController controller{host, thumbs, platform::UserDefaults::standard()};
     bool gridBottom = false;
     double height = 300;
     std::vector<double> asked;

@@ -126,10 +126,10 @@ TEST_F(StateControllerTest, PackageBringsBackItsLayoutFoldersAndInterface) {
 // A package's picture is the thumbnail of the item the views choose, and that item's folder names it; without a
 // choice, the state's first item (not whichever item happens to have a thumbnail).
 TEST_F(StateControllerTest, PackagePictureIsTheChosenItemsThumbnail) {
-    const auto cacheThumb = [](const MySinglePic& pic, const char* bytes) {
+    const auto cacheThumb = [this](const MySinglePic& pic, const char* bytes) {
         auto entry = std::make_shared<ThumbCacheEntry>();
         entry->compressedData = QByteArray(bytes);
-        AppHub::shared().thumbsController().thumbCache().setObject(entry, pic.sessionUniqueId());
+        m_hub.thumbsController().thumbCache().setObject(entry, pic.sessionUniqueId());
     };
     MySinglePic* chosen = m_folders[1]->sfPicDetails_fullArray()[2];
     cacheThumb(*chosen, "chosen");
@@ -155,7 +155,7 @@ TEST_F(StateControllerTest, PackagePictureIsTheChosenItemsThumbnail) {
     EXPECT_EQ(picture.left(2), QByteArray("II"));
     EXPECT_EQ(name, QStringLiteral("Trip"));
     for (const MySinglePic* pic : {chosen, m_folders[0]->sfPicDetails_fullArray()[4]}) {
-        AppHub::shared().thumbsController().thumbCache().removeObjectForKey(pic->sessionUniqueId());
+        m_hub.thumbsController().thumbCache().removeObjectForKey(pic->sessionUniqueId());
     }
 }
 
