@@ -1,3 +1,4 @@
+#include "shell/AppHostAdapters.h"
 #include "shell/AppLateLoading.h"
 #include "shell/menus/JumpMarkers.h"
 #include "tracks/LOTController.h"
@@ -499,6 +500,22 @@ private:
 
 AppController::AppController(QObject* parent)
     : QObject(parent), m_undoManager(std::make_unique<platform::UndoManager>()),
+      m_menuCommandsHost(std::make_unique<AppMenuCommandsHost>(*this)),
+      m_stripMenuHost(std::make_unique<AppStripMenuHost>(*this)),
+      m_eventFilterHost(std::make_unique<AppEventFilterHost>(*this)),
+      m_tracksListHost(std::make_unique<AppTracksListHost>(*this)),
+      m_mainWindowHost(std::make_unique<AppMainWindowHost>(*this)),
+      m_savingHost(std::make_unique<AppSavingHost>(*this)),
+      m_folderSelectionHost(std::make_unique<AppFolderSelectionHost>(*this)),
+      m_mainMenusHost(std::make_unique<AppMainMenusHost>(*this)),
+      m_selectionListHost(std::make_unique<AppSelectionListHost>(*this)),
+      m_mapPaneHost(std::make_unique<AppMapPaneHost>(*this)),
+      m_sidebarHost(std::make_unique<AppSidebarHost>(*this)),
+      m_picInfoHost(std::make_unique<AppPicInfoHost>(*this)),
+      m_stateViewsHost(std::make_unique<AppStateViewsHost>(*this)),
+      m_mapPlaceHost(std::make_unique<AppMapPlaceHost>(*this)),
+      m_previewsBarHost(std::make_unique<AppPreviewsBarHost>(*this)),
+      m_fullScreenPreviewHost(std::make_unique<AppFullScreenPreviewHost>(*this)),
       m_statusHost(std::make_unique<AppStatusHost>(*this)), m_statusTexts(std::make_unique<StatusTexts>(*m_statusHost)) {
     AppHub::install(this);
     setUpThumbDatePlacing();
@@ -594,6 +611,8 @@ AppLateLoading& AppController::lateLoading() {
 }
 
 AppController::~AppController() {
+    delete m_eventFilter;   // no event reaches the controller while it ends
+    m_eventFilter = nullptr;
     m_lateLoading.reset();   // its worker reads the folders, its sheet is the window's
     m_previewsBar.reset();
     m_picInfoController.reset();
@@ -666,14 +685,16 @@ void AppController::applicationWillFinishLaunching() {
     platform::UserDefaults& defaults = userDefaults();
     SettingsMigrations(defaults, {}).beforeLaunchFinishes();
 
-    m_mainWindowController = std::make_unique<MainWindowController>(*this);
+    m_mainWindowController = std::make_unique<MainWindowController>(*m_mainWindowHost);
     m_mainWindowController->setup();
+    connect(this, &AppController::currentTimelineHeightTargetChanged, m_mainWindowController.get(),
+            &MainWindowController::currentTimelineHeightTargetChanged);
     MainWindow* window = m_mainWindowController->mainWindow();
     m_mainWindowBackingScale = window->devicePixelRatioF();
     connect(window, &MainWindow::closeRequested, this, [this] { requestTermination(); });
     connect(window, &MainWindow::cancelOperationRequested, this, [this] { perform(CommandId::CancelOperation); });
     connect(window, &MainWindow::activationChanged, this, &AppController::applicationActiveChanged);
-    m_menus = std::make_unique<MainMenus>(*this, *window->menuBar());
+    m_menus = std::make_unique<MainMenus>(*m_mainMenusHost, *window->menuBar());
     m_sheetManager = std::make_unique<SheetManager>(*window);
     if (QWidget* content = window->centralWidget()) {
         DimmProgress::Hooks dimmHooks;
@@ -682,7 +703,7 @@ void AppController::applicationWillFinishLaunching() {
         dimmHooks.isDark = [] { return isDarkMode(); };
         m_dimmProgress = std::make_unique<DimmProgress>(*content, std::move(dimmHooks));
     }
-    m_savingController = std::make_unique<SavingController>(*this, *window, *m_sheetManager);
+    m_savingController = std::make_unique<SavingController>(*m_savingHost, *window, *m_sheetManager);
     m_savingController->registerCommands(m_commands);
     FullScreenCommands::routeTrashInto(m_commands, *this);
     FullScreenCommands::routeLivePhotoCompensationInto(m_commands, *this);
@@ -760,7 +781,7 @@ void AppController::applicationDidFinishLaunching() {
     TimestampCodecs::preheatFormatterCaches();
     m_isLaunched = true;
     if (!m_eventFilter) {
-        m_eventFilter = new AppEventFilter(*this);
+        m_eventFilter = new AppEventFilter(*m_eventFilterHost, this);
         // Screens that change their frame, come or go.
         const auto watch = [this](QScreen* screen) {
             connect(screen, &QScreen::geometryChanged, this, [this] { applicationDidChangeScreenParameters(); });
@@ -800,7 +821,10 @@ void AppController::applicationDidFinishLaunching() {
     restoreNavigationAtQuit();
     m_mainWindowController->addMainToolbar();
     if (QToolButton* pullDown = m_mainWindowController->toolbarController()->folderSelectionButton()) {
-        m_folderSelectionControl = std::make_unique<FolderSelectionControl>(*this, *pullDown);
+        m_folderSelectionControl = std::make_unique<FolderSelectionControl>(*m_folderSelectionHost, *pullDown);
+        // The pull-down is usable while a folder is open and the application is not blocked.
+        connect(this, &AppController::isAppBlockedChanged, m_folderSelectionControl.get(),
+                [this] { m_folderSelectionControl->updateFolderSelectionUI(); });
     }
     if (defaults.boolForKey(key("wasFullScreenOnQuit"))) {
         defaults.setValue(key("wasFullScreenOnQuit"), false);
@@ -1040,7 +1064,7 @@ void AppController::setUpOpenFolders() {
         // What went wrong, each part on a line of its own: which folders, which members, why.
         showAlert(textKey, {}, details.join(QLatin1Char('\n')));
     };
-    m_stateViews = std::make_unique<ShellStateViews>(*this);
+    m_stateViews = std::make_unique<ShellStateViews>(*m_stateViewsHost);
     stateHooks.views = m_stateViews.get();
     stateHooks.progressText = [this](const QString& text) {
         if (m_dimmProgress) {
@@ -1133,7 +1157,7 @@ MyHelpController& AppController::helpController() {
 
 MyPicInfoController* AppController::picInfoController() {
     if (!m_picInfoController && mainWindow()) {
-        m_picInfoController = std::make_unique<MyPicInfoController>(*this);
+        m_picInfoController = std::make_unique<MyPicInfoController>(*m_picInfoHost);
     }
     return m_picInfoController.get();
 }
@@ -1292,7 +1316,7 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     // The folder date-shift bar sits under the outline, in the sidebar's bar place.
     auto* shiftBar = new FolderDateShiftBar;
-    m_sidebarController = std::make_unique<MySidebarController>(*this, *view, *shiftBar);
+    m_sidebarController = std::make_unique<MySidebarController>(*m_sidebarHost, *view, *shiftBar);
     m_sidebarController->registerCommands(m_commands);
     setUpFilterSourceController();
     if (window.statusStrip()) {
@@ -1451,7 +1475,7 @@ void AppController::attachTimelineViews() {
             };
             // A right click: the item's menu, or the view options on empty strip.
             context.itemMenu = [this, timeline](MySinglePic* pic, bool livePreviewOn, QWidget* parent) {
-                return strip_menu_presenter::menuFor(*this, *timeline, pic, livePreviewOn, parent);
+                return strip_menu_presenter::menuFor(*m_stripMenuHost, *timeline, pic, livePreviewOn, parent);
             };
             context.livePreviewWanted = [this](Qt::KeyboardModifiers modifiers) {
                 return MainWindowController::shouldUCLPreviewEnableFor(modifiers,
@@ -1535,7 +1559,7 @@ void AppController::setUpGridPlace(MainWindow& window) {
                                                                     [this](int64_t tag) { fullScreenGoTo(tag); });
     setUpMapPlace();
     // The selection list in the list's place (a child of the hub, gone before the window).
-    auto* list = new SelectionListPlace(*this, this);
+    auto* list = new SelectionListPlace(*m_selectionListHost, this);
     list->registerCommands(m_commands);
     m_mainWindowController->navigationViews().setListScrollLockHandler([list = QPointer<SelectionListPlace>(list)](bool fixed) {
         if (list) {
@@ -1548,7 +1572,9 @@ void AppController::setUpGridPlace(MainWindow& window) {
 }
 
 void AppController::setUpMapPlace() {
-    m_mapPlace = std::make_unique<MapPlaceController>(*this);
+    m_mapPlace = std::make_unique<MapPlaceController>(*m_mapPlaceHost);
+    connect(this, &AppController::isAppBlockedChanged, m_mapPlace.get(),
+            [this](bool blocked) { m_mapPlace->appBlockedChanged(blocked); });
     m_mapPlace->registerCommands(m_commands);
     PlaceholderNavigationViews::MapHooks hooks;
     hooks.shown = [this](bool shown) {
@@ -1589,7 +1615,7 @@ std::unique_ptr<VQSController> AppController::newGridController(MyTimeline& time
     context.openDroppedPaths = [this](const QStringList& paths, bool shelf) {
         return m_dropRouting->openDroppedPaths(paths, shelf);
     };
-    context.extendItemMenu = [this](QMenu& menu, MySinglePic& pic) { strip_menu_presenter::addMarkersAndPositions(*this, menu, pic); };
+    context.extendItemMenu = [this](QMenu& menu, MySinglePic& pic) { strip_menu_presenter::addMarkersAndPositions(*m_stripMenuHost, menu, pic); };
     context.dateViewTimeline = [this]() -> const MyTimeline* {
         return m_thumbDateView && m_thumbDateView->isVisible() ? &m_timelinesController->timeline_previewOrigin()
                                                               : nullptr;
@@ -1715,7 +1741,7 @@ void AppController::setUpPreviewsBar(MainWindow& window) {
     window.setView(MainWindow::Place::PreviewsBar, main);
     auto* side = new QWidget;
     window.setView(MainWindow::Place::SidePreviewsBar, side);
-    m_previewsBar = std::make_unique<AppPreviewsBar>(*this, main, m_gridPreviewsPlace, side);
+    m_previewsBar = std::make_unique<AppPreviewsBar>(*m_previewsBarHost, main, m_gridPreviewsPlace, side);
 }
 
 void AppController::gridShown(bool shown) {
@@ -2367,6 +2393,12 @@ void AppController::perform(const QString& action, qint64 tag) {
     }
     perform(*command, tag);
 }
+
+MenuCommandHost& AppController::menuCommands() const { return *m_menuCommandsHost; }
+
+strip_menu_presenter::Host& AppController::stripMenus() const { return *m_stripMenuHost; }
+
+MapPaneController::Host& AppController::mapPaneHost() const { return *m_mapPaneHost; }
 
 bool AppController::canPerform(const QString& action) const {
     const std::optional<CommandId> command = commandNamed(action);

@@ -3,6 +3,7 @@
 #include "shell/info/MediaInfoView.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
+#include "tests/previews/PreviewsHostDouble.h"
 #include "shell/previews/PreviewsBarView.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
@@ -39,7 +40,7 @@ namespace {
 
 // A bar view over a controller without items, whose menus the test hands it.
 struct MenuBar {
-    PreviewsBarHost host;
+    PreviewsHostDouble host;
     PreviewsBarController controller{host, platform::UserDefaults::standard()};
     bool fullScreenFront = false;
     QMenu tileMenu;
@@ -246,7 +247,7 @@ TEST(PreviewsBarMenu, TheInformationViewIsAGuestOfTheSideBarsCentreTile) {
 // offering only the ways the bar can still go; the bar under the timelines has no band.
 TEST(PreviewsBarMenu, TheGridBottomBarsBandResizesItWithACursorByItsHeight) {
     platform::RegisteredDefaults::registerAll(platform::UserDefaults::standard());
-    PreviewsBarHost host;
+    PreviewsHostDouble host;
     PreviewsBarController controller{host, platform::UserDefaults::standard()};
     bool gridBottom = false;
     double height = 300;
