@@ -26,10 +26,40 @@
 #include "shell/window/MainWindowController.h"
 #include "shell/window/MainWindowFullScreen.h"
 
+#include "datetime/FolderDateShift.h"
+#include "datetime/SingleDateChanges.h"
+#include "folders/FolderGrids.h"
 #include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "folders/import/ImportBookkeeping.h"
+#include "folders/watch/FolderWatchController.h"
+#include "fullscreen/FullScreenPreviewController.h"
+#include "platform/Localized.h"
+#include "shell/help/MyHelpController.h"
+#include "shell/dates/FolderShiftBarController.h"
+#include "shell/sheets/SheetManager.h"
+#include "shell/sheets/ShellImportUi.h"
+#include "shell/sheets/TimeZoneSheet.h"
+#include "shell/sidebar/DroppedPathRouting.h"
+#include "shell/sidebar/FolderOutlineSidebar.h"
+#include "shell/sidebar/OpenFoldersInfo.h"
+#include "shell/state/CollectionStateStore.h"
+#include "shell/tray/AppStateTray.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/StatusStrip.h"
+#include "shell/window/StatusTexts.h"
+#include "sidebar/SidebarDrop.h"
+#include "timeline/controller/TimelinesHub.h"
 #include "grid/VQSController.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "tracks/LOTController.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+
+#include <functional>
 
 struct AppController::AppMenuCommandsHost final : MenuCommandHost {
     explicit AppMenuCommandsHost(AppController& app) : m_app(app) {}
@@ -502,4 +532,313 @@ struct AppController::AppFullScreenPreviewHost final : AppFullScreenPreview::Hos
 
 private:
     AppController& m_app;
+};
+
+// The collection's way to the grids: every grid forgets a closing folder's items.
+class GridFolders : public FolderGrids {
+public:
+    explicit GridFolders(std::function<void(MySingleFolder&)> remove) : m_remove(std::move(remove)) {}
+    void removeFolderFromGrids(MySingleFolder& folder) override {
+        if (m_remove) {
+            m_remove(folder);
+        }
+    }
+
+private:
+    std::function<void(MySingleFolder&)> m_remove;
+};
+
+// The timelines' view of the hub.
+class AppTimelinesHub : public TimelinesHub {
+public:
+    explicit AppTimelinesHub(AppController& app) : m_app(app) {}
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    MyTimeline* fullScreenPreviewTimeline() const override {
+        AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
+        return preview && HubModeQueries::isFSPFront(m_app.previewState()) ? preview->controller().theTimelineView()
+                                                                            : nullptr;
+    }
+    bool isFspAllFilteredCountdownRunning() const override {
+        const AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
+        return preview && preview->controller().filterStatus().isCountdownRunning();
+    }
+    void fspShowFilterStatus() override {
+        if (AppFullScreenPreview* preview = m_app.existingFullScreenPreview()) {
+            preview->controller().filterStatus().showFilterStatus();
+        }
+    }
+    bool isStateChangingInProgress() const override {
+        return m_app.stateTray() && m_app.stateTray()->controller().isStateChangingInProgress();
+    }
+    bool isVqsSelectionModeVisible() const override {
+        return HubModeQueries::isVqsSelectionModeVisible(m_app.previewState());
+    }
+    void selectFolderWithCurrentImage() override { m_app.perform(CommandId::SelectFolderWithCurrentImage); }
+    bool dropSelectionOnMap(double globalX, double globalY) override {
+        MapPlaceController* map = m_app.mapPlace();
+        MapView* view = map && map->isMapActive() ? map->mapView() : nullptr;
+        if (!view || !view->isVisible()) {
+            return false;
+        }
+        const QPointF local = view->mapFromGlobal(QPointF(globalX, globalY));
+        if (!view->rect().contains(local.toPoint())) {
+            return false;
+        }
+        // Placed once the drag has ended.
+        QTimer::singleShot(0, map, [map = QPointer<MapPlaceController>(map), local] {
+            if (map) {
+                map->dropSelection(local);
+            }
+        });
+        return true;
+    }
+    std::optional<MapDragPin> mapDragPinAt(double globalX, double globalY, const MySinglePic& main) override {
+        MapPlaceController* map = m_app.mapPlace();
+        MapView* view = map && map->isMapActive() ? map->mapView() : nullptr;
+        if (!view || !view->isVisible() || !view->rect().contains(view->mapFromGlobal(QPointF(globalX, globalY)).toPoint())) {
+            return std::nullopt;
+        }
+        MyLocationController& location = map->locationController();
+        return MapDragPin{location.pinHeadImageForPic(main, false), location.pinFootImage(), mappins::kPinFootTip};
+    }
+    QPointF snapCorrectionForMouseLocation(double globalX, double globalY) override {
+        MapPlaceController* map = m_app.mapPlace();
+        return map ? map->snapCorrectionForMouseLocation(QPointF(globalX, globalY)) : QPointF();
+    }
+    void selectionDragEndedOffMap() override {
+        if (MapPlaceController* map = m_app.mapPlace(); map && map->locationController().didTrackSnapStart() == 2) {
+            map->locationController().abortTrackSnap();
+        }
+    }
+    int64_t expressImportsRunning() const override { return m_app.isBlockedThroughExpress(); }
+    void buildNewSource() override { m_app.buildNewSource(); }
+    // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
+    int64_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
+    void updateStatusTextDuringDrag(const QString& outerGapText) override { m_app.statusTexts().updateStatusTextDuringDrag(outerGapText); }
+    void folderDropRefused() override {
+        QApplication::beep();
+        m_app.statusTexts().showTempStatusObject(platform::localized(QStringLiteral("dragRefused_wholeFolder")), 6000);
+    }
+    ImportSilenceHold holdImportsWithoutBlockingThumbs() override {
+        return m_app.importBookkeeping().holdSilenceWithoutBlockingThumbs();
+    }
+    void cacheFolderUIValues() override {
+        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
+            bar->cacheFolderUIValues();
+        }
+    }
+    void updateFolderUIDuringKeyboardDragging() override {
+        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
+            bar->updateFolderUIDuringKeyboardDragging();
+        }
+    }
+    void clearFullFolderUI() override {
+        m_app.timelinesController().timeline_previewOrigin().setTempFolderUIValues({});
+        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
+            bar->clearFullFolderUI();
+        }
+    }
+    DraggingSession* newDraggingSession() override { return m_app.newDraggingSession(); }
+    int64_t visiblePreviewsCount() const override { return m_app.visiblePreviewsCount(); }
+    void applyDropDateChange(const DropDateChange& change) override {
+        AppDateEngines& engines = m_app.dateEngines();
+        switch (change.kind) {
+        case DropDateChange::Kind::MoveItems:
+            engines.singleChanges().dragChangedSinglePicModeDate(change.items, change.seconds);
+            break;
+        case DropDateChange::Kind::Spread:
+            engines.singleChanges().dragChangedSinglePicAltModeDates(change.items, change.from, change.to);
+            break;
+        case DropDateChange::Kind::FolderShift:
+            engines.folderShift().dragChangedDates(change.seconds, FolderDateShift::Sender::None);
+            break;
+        case DropDateChange::Kind::FolderShiftBy: {
+            std::vector<MySingleFolder*> folders;
+            for (MediaFolder* folder : change.folders) {
+                if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+                    folders.push_back(single);
+                }
+            }
+            engines.folderShift().dragChangedDatesWithDiff(change.seconds, folders, FolderDateShift::Sender::None);
+            break;
+        }
+        case DropDateChange::Kind::None:
+            break;
+        }
+    }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppStatusHost : StatusTexts::Host {
+    explicit AppStatusHost(AppController& app) : m_app(app) {}
+    std::vector<int64_t> openFolderMediaCounts() const override {
+        std::vector<int64_t> counts;
+        if (m_app.m_openFolders) {
+            for (const OpenFoldersInfo::Folder& folder : m_app.m_openFolders->openFolders()) {
+                counts.push_back(folder.mediaCount);
+            }
+        }
+        return counts;
+    }
+    bool isMapActive() const override { return m_app.m_mapPlace && m_app.m_mapPlace->isMapActive(); }
+    bool refreshSelectionText() override {
+        if (m_app.selectedFolderMode() != 2 || !m_app.m_folderShiftBar) {
+            return false;
+        }
+        m_app.m_folderShiftBar->updateSinglePicSelectionUI(true);
+        return true;
+    }
+    void showText(const QString& text, const QString& toolTip) override {
+        if (MainWindow* window = m_app.mainWindow()) {
+            window->statusStrip()->statusText()->setToolTip(toolTip);
+            window->statusStrip()->setStatusText(text);
+        }
+    }
+    void showSummary(const QString& text, int64_t folderCount) override {
+        if (MainWindow* window = m_app.mainWindow()) {
+            window->statusStrip()->setStatusText(text);
+            window->statusStrip()->folderCountDidChange(folderCount);
+            window->setEmptyHintShown(folderCount == 0);
+        }
+    }
+    void showFoldersWindowText(const QString& text) override {
+        FolderSelectionControl* control = m_app.m_folderSelectionControl.get();
+        if (!control || !control->isFoldersWindowOpen()) {
+            return;
+        }
+        if (FolderShiftBarController* bar = m_app.m_folderShiftBar.get(); bar && !bar->isBarVisible()) {
+            return;
+        }
+        control->showTempStatus(text);
+    }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppImportUiHost : ShellImportUi::Host {
+    explicit AppImportUiHost(AppController& app) : m_app(app) {}
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
+    MyHelpController& helpController() override { return m_app.helpController(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    void showErrorLog(const QString& text) override { m_app.showErrorLog(text); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppTimeZoneSheetHost : TimeZoneSheetController::Host {
+    explicit AppTimeZoneSheetHost(AppController& app) : m_app(app) {}
+    DateTimeline& dateTimeline() const override { return m_app.dateEngines().timeline(); }
+    SingleDateChanges& singleDateChanges() const override { return m_app.dateEngines().singleChanges(); }
+    ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
+    MyHelpController& helpController() override { return m_app.helpController(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
+    void setIsTimezoneRefreshPaused(bool paused) override { m_app.setIsTimezoneRefreshPaused(paused); }
+    void refreshFolderBar() override {
+        if (m_app.m_folderShiftBar) {
+            m_app.m_folderShiftBar->refresh();
+        }
+    }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppStateTrayHost : AppStateTray::Host {
+    explicit AppStateTrayHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    bool isStandardBlocked() const override { return m_app.isStandardBlocked(); }
+    void setIsStandardBlocked(bool blocked) override { m_app.setIsStandardBlocked(blocked); }
+    StateController* stateController() const override {
+        auto* store = dynamic_cast<CollectionStateStore*>(m_app.stateStore());
+        return store ? &store->controller() : nullptr;
+    }
+    void showStateProgress(bool saving, bool package) override { m_app.showStateProgress(saving, package); }
+    void endStateProgress() override { m_app.endStateProgress(); }
+    void closeAllFolders() override { m_app.perform(CommandId::RemoveAllFolders, 0); }
+    void replyToApplicationShouldTerminate(bool quit) override { m_app.replyToApplicationShouldTerminate(quit); }
+    void finishRestoredState(std::function<void()> then) override { m_app.finishRestoredState(std::move(then)); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppFolderShiftBarHost : FolderShiftBarController::Host {
+    explicit AppFolderShiftBarHost(AppController& app) : m_app(app) {}
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    void perform(const QString& action) override { m_app.perform(action); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    FolderDateShift& folderShift() const override { return m_app.dateEngines().folderShift(); }
+    MyTimeline& previewOrigin() const override { return m_app.timelinesController().timeline_previewOrigin(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    int32_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    StatusTexts& statusTexts() const override { return m_app.statusTexts(); }
+    bool isThumbDateViewShown() const override { return m_app.m_thumbDateView && m_app.m_thumbDateView->isVisible(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppDropHost : DroppedPathRouting::Host {
+    explicit AppDropHost(AppController& app) : m_app(app) {}
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isAddingImportPossible() const override { return m_app.m_importBookkeeping->isAddingImportPossible(); }
+    bool isImportRefused() const override {
+        return m_app.m_importBookkeeping->isAppBlocked() && !m_app.m_importBookkeeping->isAddingImportPossible();
+    }
+    std::vector<sidebar::OpenFolderFacts> openFolders() const override {
+        std::vector<sidebar::OpenFolderFacts> open;
+        for (const MySingleFolder* folder : m_app.m_dataSource->droppedFolders()) {
+            open.push_back({folder->sfFolderPath(), folder->isAdvanced()});
+        }
+        return open;
+    }
+    std::optional<DroppedItem> dropItem(const QString& path) const override {
+        return MyDroppedFolders::pathAndBookmarkFromAccessable(path);
+    }
+    void openInFolders(const std::vector<DroppedItem>& items, bool addingToShelf) override {
+        if (addingToShelf) {
+            m_app.m_dataSource->processDroppedFoldersAddingToShelf(items, true);
+        } else {
+            m_app.m_dataSource->processDroppedFolders(items);
+        }
+    }
+    void openTracks(const QStringList& paths) override { m_app.m_lotController->processSingleImportedGpxs(paths); }
+    void beep() override { QApplication::beep(); }
+
+private:
+    AppController& m_app;
+};
+
+// The folder watching verifies changes at once only while the application is in front.
+struct AppController::AppFolderWatchHost : FolderWatchHost {
+    explicit AppFolderWatchHost(AppController& controller) : m_controller(controller) {}
+    [[nodiscard]] bool isApplicationActive() const override { return !m_controller.isAppInactive(); }
+    [[nodiscard]] bool isSlideshowOnlyAltMode() const override {
+        return m_controller.userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode"));
+    }
+    void changeSlideshowOnlyMode() override { SourceOptionCommands::reapplySlideshowOnlyMode(m_controller); }
+    AppController& m_controller;
+};
+
+struct AppController::AppOutlineHost : FolderOutlineSidebar::Host {
+    explicit AppOutlineHost(AppController& controller) : m_controller(controller) {}
+    [[nodiscard]] MediaFolder* selectedFolder() const override { return m_controller.selectedFolder(); }
+    void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override {
+        m_controller.selectFolder(folder, scrollWhenSelected);
+    }
+    void refreshFolderOutline() override { m_controller.refreshFolderOutline(); }
+    AppController& m_controller;
 };
