@@ -19,4 +19,12 @@ public:
     // nearest the moving corner of a band drawn downwards), else any member; none for an empty selection.
     [[nodiscard]] static MySinglePic* mainFor(const PicSet& selection, MySinglePic* oldMain,
                                               const std::vector<MySinglePic*>& covered);
+
+    // The rectangle's selection while it is drawn, posted with "gridRectSelectionChanged" for the views that show
+    // it before the timeline announces it: the items it selects, and the covered item at its moving corner.
+    struct Preview {
+        MySinglePic* nearPointer = nullptr;
+        PicSet selection;
+        bool operator==(const Preview&) const = default;
+    };
 };

@@ -792,6 +792,7 @@ void VQSView::press(QMouseEvent* event) {
     m_movePress = p;
     if (result.startsRectSelection || !hit) {
         m_rubberBandActive = true;
+        m_bandPosted.reset();
         m_bandStart = toContent(p);
         m_bandEnd = m_bandStart;
         m_bandModifiers = in.modifiers;
@@ -1244,10 +1245,33 @@ void VQSView::updateRubberBand(const QPointF& viewportPoint, bool final) {
     }
     if (final) {
         // One notice for the whole rectangle.
+        m_bandPosted.reset();
         m_timeline->setPicSelection(m_timeline->picSelection());
+    } else {
+        postBandPreview(std::move(selection), covered, viewportPoint);
     }
     m_timeline->redrawAll();
     redrawAll();
+}
+
+// While the rectangle is drawn its selection reaches the timeline silently; the views beside the grid that follow
+// it live (the list) are told what it selects, with the covered item at its moving corner.
+void VQSView::postBandPreview(PicSet selection, const std::vector<MySinglePic*>& covered, QPointF viewportPoint) {
+    GridRubberBand::Preview preview;
+    preview.selection = std::move(selection);
+    if (!covered.empty()) {
+        const QPointF pointer = toContent(viewportPoint);
+        const auto distance = [&](MySinglePic* pic) {
+            const QPointF d = frameForPic(pic).center() - pointer;
+            return d.x() * d.x() + d.y() * d.y();
+        };
+        preview.nearPointer = distance(covered.front()) < distance(covered.back()) ? covered.front() : covered.back();
+    }
+    if (m_bandPosted == preview) {
+        return;
+    }
+    m_bandPosted = preview;
+    platform::NotificationCenter::main().post(notifications::kGridRectSelectionChanged, &*m_bandPosted);
 }
 
 void VQSView::mouseReleaseEvent(QMouseEvent* event) {

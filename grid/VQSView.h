@@ -5,6 +5,7 @@
 #include "grid/GridGeometry.h"
 #include "grid/GridKeyMap.h"
 #include "grid/GridLabelPlanner.h"
+#include "grid/GridRubberBand.h"
 #include "timeline/controller/TimelineView.h"
 #include "timeline/drawing/StripPainter.h"
 #include "timeline/source/ShownSource.h"
@@ -230,6 +231,7 @@ private:
     void updateLabels();
     void press(QMouseEvent* event);
     void updateRubberBand(const QPointF& viewportPoint, bool final);
+    void postBandPreview(PicSet selection, const std::vector<MySinglePic*>& covered, QPointF viewportPoint);
     void scrollToY(double y);
     // The drag of the selection: its start, the drop position under the pointer (with the auto-scroll near the top and
     // bottom edges), the previewed order, its keys, its drop and its end.
@@ -295,6 +297,7 @@ private:
     QPointF m_bandEnd;
     InputModifiers m_bandModifiers;
     PicSet m_bandStartSelection;
+    std::optional<GridRubberBand::Preview> m_bandPosted;   // the rectangle's selection last posted while drawn
     MySinglePic* m_bandStartMain = nullptr;
     std::weak_ptr<MySinglePic> m_hiddenMain;
     std::vector<std::weak_ptr<MySinglePic>> m_hiddenMulti;

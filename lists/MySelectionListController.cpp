@@ -761,12 +761,13 @@ void MySelectionListController::synchronizeSelectionToTable() {
     if (!isVisible() || m_internalChange || !m_table) {
         return;
     }
-    MySinglePic* main = m_hub.mainItem();
-    PicSet wanted = m_hub.multiSelection();
-    if (main) {
+    MySinglePic* main = m_tempMulti ? m_tempMain : m_hub.mainItem();
+    PicSet wanted;
+    if (m_tempMulti) {
+        wanted = *m_tempMulti;
+    } else if (main) {
+        wanted = m_hub.multiSelection();
         wanted.insert(main);
-    } else {
-        wanted.clear();
     }
     std::vector<int> rows;
     int mainRow = -1;
@@ -788,9 +789,27 @@ void MySelectionListController::synchronizeSelectionToTable() {
     }
     m_table->selectRows(rows);
     if (!rows.empty() && mainRow >= 0) {
-        m_table->scrollRowToCenter(mainRow);
+        centerRow(mainRow);
     }
     m_lastActivatedRow = rows.empty() ? -1 : mainRow;
+}
+
+void MySelectionListController::centerRow(int row) {
+    if (m_wasFirstTempMainSelected && m_tempMain) {
+        m_table->scrollRowToVisible(row);
+    } else {
+        m_table->scrollRowToCenter(row);
+    }
+}
+
+void MySelectionListController::showRectSelection(MySinglePic* nearPointer, const PicSet& selection) {
+    // The rectangle's notice takes the place of one the grid asked the list to skip.
+    m_ignoreNextNotice = false;
+    m_tempMain = nearPointer;
+    m_tempMulti = selection;
+    changedPicSelectionCurrentIndex();
+    m_tempMain = nullptr;
+    m_tempMulti.reset();
 }
 
 void MySelectionListController::changedPicSelectionCurrentIndex() {
@@ -800,7 +819,13 @@ void MySelectionListController::changedPicSelectionCurrentIndex() {
     }
     if (m_ignoreNextNotice) {
         m_ignoreNextNotice = false;
+        m_wasFirstTempMainSelected = false;
         return;
+    }
+    if (!m_tempMain) {
+        m_wasFirstTempMainSelected = false;
+    } else if (m_table && !m_table->selectedRows().empty()) {
+        m_wasFirstTempMainSelected = true;
     }
     if (isVisible()) {
         synchronizeSelectionToTable();

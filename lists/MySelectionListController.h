@@ -100,6 +100,8 @@ public:
     // Exactly these rows become selected (none: nothing selected).
     virtual void selectRows(const std::vector<int>& rows) = 0;
     virtual void scrollRowToCenter(int row) = 0;
+    // Scrolls only as far as the row needs to come into view.
+    virtual void scrollRowToVisible(int row) = 0;
     // Several rows may be selected at once; not while the selected folder is shifted as a whole (edit mode 1), whose
     // items the list selects one at a time.
     virtual void setAllowsMultipleSelection(bool allows) = 0;
@@ -218,6 +220,12 @@ public:
     void synchronizeSelectionToTable();
     void changedPicSelectionCurrentIndex();
     void selectionListIgnoreNextRefresh() { m_ignoreNextNotice = true; }
+    // A rectangle drawn over the grid beside the list, before the timeline announces its selection: the table
+    // selects `selection` at once, `nearPointer` (the covered item at the rectangle's moving corner) standing for the
+    // main row. Once the table held a selection when such a preview began, the preview's rows only scroll into view
+    // rather than to the middle, so the rows do not jump under a growing rectangle.
+    void showRectSelection(MySinglePic* nearPointer, const PicSet& selection);
+    [[nodiscard]] bool wasFirstTempMainSelected() const { return m_wasFirstTempMainSelected; }
     void refreshMainState();
     [[nodiscard]] int lastActivatedRow() const { return m_lastActivatedRow; }
     void setLastActivatedRow(int row) { m_lastActivatedRow = row; }
@@ -274,6 +282,9 @@ private:
     void partialUpdate(int64_t type, const RowSets& sets);
     void refreshDates(const std::vector<MySinglePic*>& pics, bool live);
     void fillListSource();
+    // Brings the row of the main item into view: to the middle, or only into view while a rectangle preview follows
+    // a table that already had a selection.
+    void centerRow(int row);
     void setListSource(std::vector<ListRowRecord*> rows);
     [[nodiscard]] int steppedSize(bool increase) const;
     [[nodiscard]] bool boolDefault(const char* key) const;
@@ -309,6 +320,10 @@ private:
 
     bool m_internalChange = false;
     bool m_ignoreNextNotice = false;
+    // The grid's rectangle while its preview is shown (for the span of one notice).
+    MySinglePic* m_tempMain = nullptr;
+    std::optional<PicSet> m_tempMulti;
+    bool m_wasFirstTempMainSelected = false;
     int m_lastActivatedRow = -1;
     bool m_inDragSelection = false;
     bool m_repeatingKeys = false;

@@ -41,6 +41,7 @@ inline constexpr QLatin1StringView kFspPreviewTypeChanged{"fspPreviewTypeChanged
 inline constexpr QLatin1StringView kFspVqsEndedMultiSelection{"fspVqsEndedMultiSelection"};
 inline constexpr QLatin1StringView kFspWillClose{"fspWillClose"};
 inline constexpr QLatin1StringView kFullRefreshWithoutSelectionChange{"fullRefreshWithoutSelectionChange"};
+inline constexpr QLatin1StringView kGridRectSelectionChanged{"gridRectSelectionChanged"};
 inline constexpr QLatin1StringView kImportRemovesDelayer{"importRemovesDelayer"};
 inline constexpr QLatin1StringView kMainWindowZoomed{"mainWindowZoomed"};
 inline constexpr QLatin1StringView kMainNaviDidChange{"mainNaviDidChange"};

@@ -14,6 +14,7 @@
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindowController.h"
 
+#include "grid/GridRubberBand.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -132,6 +133,13 @@ void SelectionListPlace::observe() {
     on(notifications::kSelectionListIgnoreNextRefresh, [this](const auto&) {
         if (m_controller.isVisible()) {
             m_controller.selectionListIgnoreNextRefresh();
+        }
+    });
+    // A rectangle drawn over the grid beside the list shows in the table while it is drawn.
+    on(notifications::kGridRectSelectionChanged, [this](const platform::Notification& n) {
+        const GridRubberBand::Preview* preview = n.objectAs<GridRubberBand::Preview>();
+        if (preview && isOpenInMainWindow() && m_controller.isVisible()) {
+            m_controller.showRectSelection(preview->nearPointer, preview->selection);
         }
     });
     on(notifications::kRefreshSelectionListSourceIfVisible, [this](const auto&) { m_controller.refreshSourceIfVisible(); });

@@ -92,6 +92,7 @@ public:
     std::vector<int> selectedRows() const override { return selected; }
     void selectRows(const std::vector<int>& rows) override { selected = rows; }
     void scrollRowToCenter(int row) override { centred.push_back(row); }
+    void scrollRowToVisible(int row) override { broughtIntoView.push_back(row); }
     void setAllowsMultipleSelection(bool allows) override { allowsMultiple = allows; }
     void setTableEnabled(bool on) override { enabled = on; }
     double verticalScrollPosition() const override { return scrollPosition; }
@@ -104,6 +105,7 @@ public:
     double height = 0.0;
     std::vector<int> selected;
     std::vector<int> centred;
+    std::vector<int> broughtIntoView;
     std::vector<std::pair<list_columns::Col, std::vector<int>>> reloadedColumns;
 };
 

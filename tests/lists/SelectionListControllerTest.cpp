@@ -335,6 +335,50 @@ TEST(SelectionListSync, BothDirections) {
     EXPECT_EQ(f.controller.lastActivatedRow(), -1);
 }
 
+// The grid's rectangle shows in the table before the timeline has it: its rows are selected at once, the row at the
+// rectangle's corner stands for the main row, and once the table held a selection the rows only come into view. The
+// timeline's own notice afterwards puts the table back on the timeline's selection, centred; a notice the grid asked
+// the list to skip is swallowed and ends that mode.
+TEST(SelectionListSync, TheGridsRectangleShowsBeforeTheTimelineHasIt) {
+    ListFixture f(8);
+    f.controller.refreshSource();
+    const int pushes = f.hub.pushes;
+    // From an empty table: the first preview centres its corner row.
+    f.controller.showRectSelection(f.items[2], picSetOf({f.items[1], f.items[2]}));
+    EXPECT_EQ(f.table.selected, (std::vector<int>{1, 2}));
+    EXPECT_EQ(f.controller.lastActivatedRow(), 2);
+    EXPECT_EQ(f.table.centred, (std::vector<int>{2}));
+    EXPECT_TRUE(f.table.broughtIntoView.empty());
+    // The rectangle grows upwards: its corner row comes into view without centring.
+    f.controller.showRectSelection(f.items[0], picSetOf({f.items[0], f.items[1], f.items[2]}));
+    EXPECT_EQ(f.table.selected, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(f.table.broughtIntoView, (std::vector<int>{0}));
+    EXPECT_EQ(f.table.centred.size(), 1u);
+    EXPECT_TRUE(f.controller.wasFirstTempMainSelected());
+    // Nothing went back to the timeline, and the preview left no selection of its own behind.
+    EXPECT_EQ(f.hub.pushes, pushes);
+    EXPECT_EQ(f.hub.main, nullptr);
+
+    // The timeline commits: its selection shows, centred again.
+    f.hub.main = f.items[2];
+    f.hub.multi = picSetOf({f.items[0], f.items[1], f.items[2]});
+    f.controller.changedPicSelectionCurrentIndex();
+    EXPECT_FALSE(f.controller.wasFirstTempMainSelected());
+    EXPECT_EQ(f.table.centred.back(), 2);
+    EXPECT_EQ(f.controller.lastActivatedRow(), 2);
+
+    // A rectangle covering nothing selects no row; a skipped notice changes nothing and ends the mode.
+    f.controller.showRectSelection(nullptr, {});
+    EXPECT_TRUE(f.table.selected.empty());
+    EXPECT_EQ(f.controller.lastActivatedRow(), -1);
+    f.controller.showRectSelection(f.items[6], picSetOf({f.items[6]}));
+    EXPECT_EQ(f.table.selected, (std::vector<int>{6}));
+    f.controller.selectionListIgnoreNextRefresh();
+    f.controller.changedPicSelectionCurrentIndex();
+    EXPECT_EQ(f.table.selected, (std::vector<int>{6}));
+    EXPECT_FALSE(f.controller.wasFirstTempMainSelected());
+}
+
 // With rows 3 and 4 inactive the arrows step over them; the ends stay put; the full-screen order skips them.
 TEST(SelectionListSync, NavigationSkipsInactiveRows) {
     ListFixture f(8);

@@ -15,9 +15,13 @@
 #include "folders/MyDroppedFolders.h"
 #include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/MoviePositions.h"
+#include "grid/GridListModel.h"
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
 #include "media/item/MySinglePic.h"
 #include "lists/ListColumns.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "shell/window/MainWindow.h"
@@ -661,4 +665,52 @@ TEST(SelectionListShell, LettingAKeyGoOnTheTableEndsTheFastRedrawOnce) {
     EXPECT_EQ(ended, 0);
     send(QEvent::KeyRelease, false);
     EXPECT_EQ(ended, 1);
+}
+
+// With the grid and the list side by side, a rectangle drawn over the grid selects its rows in the list while it is
+// still being drawn, before the grid lets the timeline announce it; letting go leaves the same rows selected.
+TEST(SelectionListShell, ARectangleOverTheGridShowsInTheListWhileItIsDrawn) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 3u);
+    controller.mainWindowController()->navigator().toggleSplits(MainNavigation::kSplitGridList);
+    ASSERT_TRUE(controller.vqsController() && controller.vqsController()->theView());
+    VQSView* grid = controller.vqsController()->theView();
+    SelectionListTableView* table = shown.place->table();
+    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && table->isVisible() && grid->gridModel().rowCount() >= 3; }));
+    MySelectionListController& list = shown.place->controller();
+    MyTimeline& timeline = grid->theTimelineView();
+    const auto listSelection = [&] {
+        PicSet pics;
+        for (int row : table->selectedRows()) {
+            pics.insert(list.rowAt(row)->pic);
+        }
+        return pics;
+    };
+    int notices = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        notifications::kChangedPicSelectionCurrentIndex, [&](const platform::Notification&) { ++notices; });
+
+    // From the free corner of the first cell to the middle of the third thumb, without letting go.
+    const QPoint offset(0, grid->verticalScrollBar()->value());
+    const QPoint start = (grid->geometry().cellFrame(0, grid->columns()).topLeft() + QPointF(2, 2)).toPoint() - offset;
+    const QPoint end = grid->geometry().thumbFrame(2, grid->columns()).center().toPoint() - offset;
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, start);
+    const int before = notices;
+    QMouseEvent move(QEvent::MouseMove, QPointF(end), grid->viewport()->mapToGlobal(QPointF(end)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    const PicSet covered{grid->gridModel().picAt(0), grid->gridModel().picAt(1), grid->gridModel().picAt(2)};
+    EXPECT_EQ(notices, before);   // the timeline has not announced it yet
+    EXPECT_EQ(listSelection(), covered);
+    EXPECT_EQ(list.rowAt(list.lastActivatedRow())->pic, grid->gridModel().picAt(2));   // the corner's item
+
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, end);
+    EXPECT_EQ(notices, before + 1);
+    EXPECT_EQ(timeline.multiSelectionNEW(), covered);
+    EXPECT_EQ(listSelection(), covered);
 }
