@@ -36,7 +36,7 @@ namespace date_engines {
 [[nodiscard]] std::vector<MySinglePic*> folderPics(MediaFolder* folder);
 
 // "expertRelevantChangeWasMade" with the change kind: 1 single-item change, 2 folder-mode change, 3 time zones.
-inline const QString kExpertRelevantChangeWasMade = notifications::kExpertRelevantChangeWasMade;
+inline constexpr QLatin1StringView kExpertRelevantChangeWasMade = notifications::kExpertRelevantChangeWasMade;
 void postExpertChange(int64_t changeType);
 
 } // namespace date_engines

@@ -24,7 +24,7 @@ UndoRestoration::UndoRestoration(platform::UndoManager& undo, DateTimeline& time
       m_tracks(tracks) {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     using platform::UndoManager;
-    for (const QString& name : {UndoManager::kWillUndoChange, UndoManager::kWillRedoChange}) {
+    for (const QLatin1StringView name : {UndoManager::kWillUndoChange, UndoManager::kWillRedoChange}) {
         m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
             undoManagerWillUndoRedoChange();
         }, &m_undo));

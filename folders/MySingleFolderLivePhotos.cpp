@@ -7,6 +7,7 @@
 #include "platform/LocalizedStandardCompare.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 
 
@@ -192,7 +193,7 @@ void MySingleFolder::noteLPCompStateChangedFor(const std::vector<MySinglePic*>& 
     if (previewOpening && !hub.isGridShowingSelection()) {
         return;
     }
-    const QString name = previewOpening ? QStringLiteral("refreshVQS") : QStringLiteral("refreshTimelineView");
+    const QLatin1StringView name = previewOpening ? notifications::kRefreshVQS : notifications::kRefreshTimelineView;
     const QVariantMap info{{QStringLiteral("type"), QStringLiteral("lpComp")}};
     for (MySinglePic* pic : pics) {
         platform::NotificationCenter::main().post(name, pic, info);

@@ -88,7 +88,7 @@ public:
 
     // Work after the current event: the next pass of the event loop (0) or after a delay.
     virtual void runLater(int milliseconds, std::function<void()> work) = 0;
-    virtual void postNotification(const QString& name, int64_t number = -1) = 0;
+    virtual void postNotification(QLatin1StringView name, int64_t number = -1) = 0;
 
     // The preview takes the window (the zoom ended) or gives it back (the shrink starts).
     virtual void presentPreview(bool inFront) = 0;

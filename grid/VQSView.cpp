@@ -573,6 +573,26 @@ void VQSView::centerMain() {
     redrawAll();
 }
 
+void VQSView::centerPicIfNotFullyVisible(MySinglePic* pic) {
+    const QRectF frame = frameForPic(pic);
+    if (frame.isEmpty() || trueVisibleRect().contains(frame)) {
+        return;
+    }
+    const auto target = [&] {
+        return m_geometry.centredScrollY(pic->indexInSource_filtered(), m_model->count(), columns(),
+                                         viewport()->height());
+    };
+    // A grid just shown may not have its scroll range yet.
+    if (target() > verticalScrollBar()->maximum()) {
+        executeDelayedItemsLayout();
+    }
+    if (target() > verticalScrollBar()->maximum()) {
+        doItemsLayout();
+    }
+    scrollToY(target());
+    redrawAll();
+}
+
 MySinglePic* VQSView::currentSelectionTarget() const { return m_timeline->currentSelectionTarget(); }
 
 void VQSView::setCurrentSelectionTarget(MySinglePic* pic) {

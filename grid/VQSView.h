@@ -139,6 +139,8 @@ public:
     [[nodiscard]] std::optional<Anchor> itemToKeepInPlace(bool isPreviewOrigin) const override;
     void focusPic(MySinglePic* pic, double y, bool animated) override;
     void centerMain();
+    // Centres the item unless its thumb is wholly in view (an item the grid does not show changes nothing).
+    void centerPicIfNotFullyVisible(MySinglePic* pic);
     // An item of another folder the grid marks as target (the timeline's), and its removal.
     [[nodiscard]] MySinglePic* currentSelectionTarget() const;
     void setCurrentSelectionTarget(MySinglePic* pic);

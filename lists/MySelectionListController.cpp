@@ -249,6 +249,7 @@ void MySelectionListController::fullDataWasLoaded() {
 }
 
 void MySelectionListController::fullBuild(const RowSets& sets) {
+    m_mirrored = m_hub.mirroredTimeline();
     m_lastRange = {0, 0};
     m_deactivatedCount = 0;
     const ListRowContext context = rowContext();
@@ -761,6 +762,10 @@ void MySelectionListController::synchronizeSelectionToTable() {
     if (!isVisible() || m_internalChange || !m_table) {
         return;
     }
+    // While the navigation swaps the views around the list, the item it keeps in view comes first.
+    MySinglePic* focus =
+        m_hub.isNavigationChanging() || m_hub.isFullscreenChanging() ? m_hub.mainNaviScrollFocus() : nullptr;
+    const int focusRow = focus ? rowIndexOf(focus) : -1;
     MySinglePic* main = m_tempMulti ? m_tempMain : m_hub.mainItem();
     PicSet wanted;
     if (m_tempMulti) {
@@ -788,18 +793,76 @@ void MySelectionListController::synchronizeSelectionToTable() {
         }
     }
     m_table->selectRows(rows);
-    if (!rows.empty() && mainRow >= 0) {
-        centerRow(mainRow);
+    if (focusRow >= 0) {
+        scrollRowToCenter(focusRow);
+    } else if (!rows.empty() && mainRow >= 0) {
+        scrollRowToCenter(mainRow);
     }
     m_lastActivatedRow = rows.empty() ? -1 : mainRow;
 }
 
-void MySelectionListController::centerRow(int row) {
+void MySelectionListController::scrollRowToCenter(int row) {
+    if (!m_table || row < 0 || row >= rowCount()) {
+        return;
+    }
+    // A date drag without an order to preview leaves the rows where they are.
+    if (m_hub.currentActionAffectedType() == 3 && m_tempSource.size() <= 1) {
+        return;
+    }
+    const ListSpan r = m_table->rowSpan(row);
+    const ListSpan v = m_table->visibleSpan();
+    if (!m_centerAlways && !m_hub.isRestoreInProgress() && !m_hub.isFullscreenChanging() && r.within(v) &&
+        m_listSource[static_cast<size_t>(row)]->pic == m_hub.mainItem()) {
+        return;
+    }
+    // The previews bar's arrows step row by row: a row next to those in view only comes into view.
+    if (m_hub.isVirtualArrow() && r.meets(ListSpan{v.y - r.height, v.height + 2.0 * r.height})) {
+        m_table->scrollRowToVisible(row);
+        return;
+    }
+    // A rectangle growing over the grid pulls the rows only as far as its corner's row.
     if (m_wasFirstTempMainSelected && m_tempMain) {
         m_table->scrollRowToVisible(row);
-    } else {
-        m_table->scrollRowToCenter(row);
+        return;
     }
+    m_table->scrollRowToCenter(row);
+}
+
+double MySelectionListController::centredScrollPosition(const ListSpan& row, double viewHeight, double covered,
+                                                        double contentHeight) {
+    const double y = row.y - std::round((viewHeight - covered) / 2.0 - row.height / 2.0);
+    return std::clamp(y, 0.0, std::max(0.0, contentHeight - viewHeight));
+}
+
+void MySelectionListController::centerMain() { centerPic(m_hub.mainItem(), true); }
+
+void MySelectionListController::centerMainIfNeeded() { centerPic(m_hub.mainItem(), false); }
+
+void MySelectionListController::centerPic(MySinglePic* pic, bool always) {
+    const int row = pic ? rowIndexOf(pic) : -1;
+    if (row < 0) {
+        return;
+    }
+    m_centerAlways = always;
+    scrollRowToCenter(row);
+    m_centerAlways = false;
+    m_lastActivatedRow = row;
+}
+
+MySinglePic* MySelectionListController::picToKeepFocusedDuringMainNavi() const {
+    if (m_listSource.empty()) {
+        return m_hub.currentSelectionTarget();
+    }
+    if (!m_table) {
+        return nullptr;
+    }
+    const ListSpan band = m_table->visibleSpan();
+    MySinglePic* main = m_hub.mainItem();
+    if (const int row = main ? rowIndexOf(main) : -1; row >= 0 && m_table->rowSpan(row).meets(band)) {
+        return main;
+    }
+    const int middle = m_table->rowAtContentY(band.y + band.height / 2.0);
+    return middle >= 0 && middle < rowCount() ? m_listSource[static_cast<size_t>(middle)]->pic : nullptr;
 }
 
 void MySelectionListController::showRectSelection(MySinglePic* nearPointer, const PicSet& selection) {
@@ -828,8 +891,22 @@ void MySelectionListController::changedPicSelectionCurrentIndex() {
         m_wasFirstTempMainSelected = true;
     }
     if (isVisible()) {
+        // The previews follow another timeline now: a shelf's list shows other items, else the list follows it.
+        if (m_hub.mirroredTimeline() != m_mirrored) {
+            if (m_hub.hasShelf()) {
+                refreshSource();
+                return;
+            }
+            m_mirrored = m_hub.mirroredTimeline();
+        }
         synchronizeSelectionToTable();
         refreshMainState();
+    }
+}
+
+void MySelectionListController::changedPicViewAtCurrentIndex() {
+    if (isVisible() && m_hub.mirroredTimeline() != m_mirrored && m_hub.hasShelf()) {
+        refreshSource();
     }
 }
 

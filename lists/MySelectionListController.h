@@ -84,9 +84,32 @@ public:
     // Opens the full-screen preview from the list: from the front of its items, or growing out of the main row's
     // thumbnail.
     virtual void showFsp(bool fromFront, bool fromThumb) = 0;
+    // The mirrored timeline's item of another folder marked as target, and the item its views keep in view across a
+    // change of the main navigation.
+    [[nodiscard]] virtual MySinglePic* currentSelectionTarget() const = 0;
+    [[nodiscard]] virtual MySinglePic* mainNaviScrollFocus() const = 0;
+    // The main navigation swaps the views around the list (the grid only passes through), or the window enters or
+    // leaves full screen: the list then keeps the navigation's item in view rather than the main row.
+    [[nodiscard]] virtual bool isNavigationChanging() const = 0;
+    [[nodiscard]] virtual bool isFullscreenChanging() const = 0;
+    // The arrow came from the previews bar's arrow buttons.
+    [[nodiscard]] virtual bool isVirtualArrow() const = 0;
+    // The timeline the list mirrors: the preview-origin one; identity only.
+    [[nodiscard]] virtual const void* mirroredTimeline() const = 0;
 
 private:
     int64_t m_actionType = 0;
+};
+
+// A vertical stretch of the table's rows: its top (0 the first row's top) and its height.
+struct ListSpan {
+    double y = 0.0;
+    double height = 0.0;
+    [[nodiscard]] double bottom() const { return y + height; }
+    [[nodiscard]] bool meets(const ListSpan& other) const {
+        return height > 0.0 && other.height > 0.0 && y < other.bottom() && other.y < bottom();
+    }
+    [[nodiscard]] bool within(const ListSpan& other) const { return y >= other.y && bottom() <= other.bottom(); }
 };
 
 // What the list needs of its table widget.
@@ -99,9 +122,15 @@ public:
     [[nodiscard]] virtual std::vector<int> selectedRows() const = 0;
     // Exactly these rows become selected (none: nothing selected).
     virtual void selectRows(const std::vector<int>& rows) = 0;
+    // Scrolls the row to the middle of the rows in view (the previews bar over the rows' bottom not counted).
     virtual void scrollRowToCenter(int row) = 0;
     // Scrolls only as far as the row needs to come into view.
     virtual void scrollRowToVisible(int row) = 0;
+    // The row's stretch; the stretch of the rows in view, less what covers their bottom; the row at a height of the
+    // rows (-1 none).
+    [[nodiscard]] virtual ListSpan rowSpan(int row) const = 0;
+    [[nodiscard]] virtual ListSpan visibleSpan() const = 0;
+    [[nodiscard]] virtual int rowAtContentY(double y) const = 0;
     // Several rows may be selected at once; not while the selected folder is shifted as a whole (edit mode 1), whose
     // items the list selects one at a time.
     virtual void setAllowsMultipleSelection(bool allows) = 0;
@@ -219,6 +248,8 @@ public:
     void synchronizeTableToSelection();
     void synchronizeSelectionToTable();
     void changedPicSelectionCurrentIndex();
+    // The previews show another item: the list of a shelf rebuilds once the previews follow the other timeline.
+    void changedPicViewAtCurrentIndex();
     void selectionListIgnoreNextRefresh() { m_ignoreNextNotice = true; }
     // A rectangle drawn over the grid beside the list, before the timeline announces its selection: the table
     // selects `selection` at once, `nearPointer` (the covered item at the rectangle's moving corner) standing for the
@@ -236,6 +267,21 @@ public:
     [[nodiscard]] MySinglePic* firstSelectablePic() const;
     [[nodiscard]] MySinglePic* lastSelectablePic() const;
     [[nodiscard]] bool isShowFspPossible() const;
+    // --- Centring the main row: to the middle of the rows in view, unless it is wholly in view already.
+    void scrollRowToCenter(int row);
+    // The main item always, or only when needed.
+    void centerMain();
+    void centerMainIfNeeded();
+    // The item's row, always or only when needed; an item without row changes nothing.
+    void centerPic(MySinglePic* pic, bool always = true);
+    // Across a change of the main navigation the views keep this item in view: the main item while its row meets
+    // the rows in view, else the item of the row in their middle; the timeline's target when the list is empty.
+    [[nodiscard]] MySinglePic* picToKeepFocusedDuringMainNavi() const;
+    // The exact middle: the scroll position that puts the row in the middle of a view this high, the bottom
+    // `covered` not counted, within the rows.
+    [[nodiscard]] static double centredScrollPosition(const ListSpan& row, double viewHeight, double covered,
+                                                      double contentHeight);
+
     // The items the full-screen preview opened from the list browses, in list order.
     [[nodiscard]] std::vector<MySinglePic*> fspSource();
     // The preview opened from the list shows only the list's items: there is no multi-selection to limit it and
@@ -282,9 +328,6 @@ private:
     void partialUpdate(int64_t type, const RowSets& sets);
     void refreshDates(const std::vector<MySinglePic*>& pics, bool live);
     void fillListSource();
-    // Brings the row of the main item into view: to the middle, or only into view while a rectangle preview follows
-    // a table that already had a selection.
-    void centerRow(int row);
     void setListSource(std::vector<ListRowRecord*> rows);
     [[nodiscard]] int steppedSize(bool increase) const;
     [[nodiscard]] bool boolDefault(const char* key) const;
@@ -324,6 +367,8 @@ private:
     MySinglePic* m_tempMain = nullptr;
     std::optional<PicSet> m_tempMulti;
     bool m_wasFirstTempMainSelected = false;
+    bool m_centerAlways = false;
+    const void* m_mirrored = nullptr;   // the timeline the rows were built for
     int m_lastActivatedRow = -1;
     bool m_inDragSelection = false;
     bool m_repeatingKeys = false;

@@ -53,7 +53,7 @@ NotificationCenter& NotificationCenter::main() {
     return center;
 }
 
-ObserverToken NotificationCenter::observe(const QString& name, NotificationHandler handler, const void* object) {
+ObserverToken NotificationCenter::observe(QLatin1StringView name, NotificationHandler handler, const void* object) {
     auto observer = std::make_shared<Observer>();
     observer->name = name;
     observer->object = object;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QLatin1StringView>
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
@@ -62,15 +63,17 @@ public:
     // The application's default centre.
     static NotificationCenter& main();
 
+    // Names are the constants of NotificationNames.h: the centre takes no QString, so a name written out as a string
+    // (which, misspelt, would only never arrive) does not compile.
     // Observe every notification of this name; or only those about `object` when it is not null.
-    [[nodiscard]] ObserverToken observe(const QString& name, NotificationHandler handler,
+    [[nodiscard]] ObserverToken observe(QLatin1StringView name, NotificationHandler handler,
                                         const void* object = nullptr);
 
-    void post(const QString& name, const QVariantMap& userInfo = {}) {
+    void post(QLatin1StringView name, const QVariantMap& userInfo = {}) {
         post(makeNotification(name, nullptr, userInfo));
     }
     template <typename T>
-    void post(const QString& name, T* object, const QVariantMap& userInfo = {}) {
+    void post(QLatin1StringView name, T* object, const QVariantMap& userInfo = {}) {
         post(makeNotification(name, object, userInfo));
     }
     void post(Notification notification);
@@ -82,11 +85,11 @@ public:
     void enqueueCoalesced(Notification notification, bool byObject = false);
 
     template <typename T>
-    static Notification makeNotification(const QString& name, T* object, const QVariantMap& userInfo = {}) {
-        return Notification{name, object, object ? std::any(object) : std::any(), userInfo};
+    static Notification makeNotification(QLatin1StringView name, T* object, const QVariantMap& userInfo = {}) {
+        return Notification{QString(name), object, object ? std::any(object) : std::any(), userInfo};
     }
-    static Notification makeNotification(const QString& name, std::nullptr_t, const QVariantMap& userInfo = {}) {
-        return Notification{name, nullptr, std::any(), userInfo};
+    static Notification makeNotification(QLatin1StringView name, std::nullptr_t, const QVariantMap& userInfo = {}) {
+        return Notification{QString(name), nullptr, std::any(), userInfo};
     }
 
 private:

@@ -40,7 +40,7 @@ struct UndoManager::Impl {
     // Expires with the manager, so a close scheduled for this pass does nothing once the manager is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
-    void post(const QString& name) const { center->post(name, self); }
+    void post(QLatin1StringView name) const { center->post(name, self); }
 
     void trim(std::vector<Group>& stack) const {
         if (levels > 0 && stack.size() > static_cast<size_t>(levels)) {

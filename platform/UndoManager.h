@@ -26,14 +26,14 @@ class NotificationCenter;
 // - Used on the main thread, like the edits it records.
 class UndoManager {
 public:
-    static inline const QString kCheckpoint = notifications::kUndoManagerCheckpoint;
-    static inline const QString kWillUndoChange = QStringLiteral("undoManagerWillUndoChange");
-    static inline const QString kDidUndoChange = notifications::kUndoManagerDidUndoChange;
-    static inline const QString kWillRedoChange = QStringLiteral("undoManagerWillRedoChange");
-    static inline const QString kDidRedoChange = notifications::kUndoManagerDidRedoChange;
-    static inline const QString kDidOpenUndoGroup = notifications::kUndoManagerDidOpenUndoGroup;
-    static inline const QString kWillCloseUndoGroup = notifications::kUndoManagerWillCloseUndoGroup;
-    static inline const QString kDidCloseUndoGroup = notifications::kUndoManagerDidCloseUndoGroup;
+    static constexpr QLatin1StringView kCheckpoint = notifications::kUndoManagerCheckpoint;
+    static constexpr QLatin1StringView kWillUndoChange = notifications::kUndoManagerWillUndoChange;
+    static constexpr QLatin1StringView kDidUndoChange = notifications::kUndoManagerDidUndoChange;
+    static constexpr QLatin1StringView kWillRedoChange = notifications::kUndoManagerWillRedoChange;
+    static constexpr QLatin1StringView kDidRedoChange = notifications::kUndoManagerDidRedoChange;
+    static constexpr QLatin1StringView kDidOpenUndoGroup = notifications::kUndoManagerDidOpenUndoGroup;
+    static constexpr QLatin1StringView kWillCloseUndoGroup = notifications::kUndoManagerWillCloseUndoGroup;
+    static constexpr QLatin1StringView kDidCloseUndoGroup = notifications::kUndoManagerDidCloseUndoGroup;
 
     // Notifications go to `center` (NotificationCenter::main() when null).
     explicit UndoManager(NotificationCenter* center = nullptr);

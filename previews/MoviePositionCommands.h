@@ -24,7 +24,7 @@ public:
         virtual void clearCachesForImage(const MySinglePic& pic) {}
         virtual void refreshJustImages() {}
         // A notification with a number, or none, as its object.
-        virtual void post(const QString& name, std::optional<int64_t> number) {}
+        virtual void post(QLatin1StringView name, std::optional<int64_t> number) = 0;
     };
 
     explicit MoviePositionCommands(Host& host) : m_host(host) {}

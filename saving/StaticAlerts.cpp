@@ -8,7 +8,6 @@
 
 #include <QtCore/QFileInfo>
 
-const QString StaticAlerts::kFilterRelevantChangeWasMade = notifications::kFilterRelevantChangeWasMade;
 const QString StaticAlerts::kFilterMiscState = QStringLiteral("filter_miscState");
 
 bool StaticAlerts::Hub::fileExists(const QString& path) const { return QFileInfo::exists(path); }

@@ -2,6 +2,7 @@
 
 #include "platform/LifetimeGuard.h"
 #include "platform/ValueChangeGate.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
@@ -82,7 +83,7 @@ public:
     };
 
     // Posted (name, with "object" = "filter_miscState") when the register changed, so that filters refresh.
-    static const QString kFilterRelevantChangeWasMade;
+    static constexpr QLatin1StringView kFilterRelevantChangeWasMade = notifications::kFilterRelevantChangeWasMade;
     static const QString kFilterMiscState;
 
     explicit StaticAlerts(Hub& hub) : m_hub(hub) {}

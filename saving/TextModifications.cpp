@@ -30,7 +30,7 @@ const QString kTemplatesKey = QStringLiteral("textModTemplates_7");
 const QString kTemplateKey = QStringLiteral("key");
 const QString kTemplateName = QStringLiteral("name");
 const QString kTemplateRows = QStringLiteral("rows");
-const QString kSettingsChanged = notifications::kTextModSettingsChanged;
+constexpr QLatin1StringView kSettingsChanged = notifications::kTextModSettingsChanged;
 constexpr qint64 kNoTemplate = -1;
 
 QVariantMap row(const QString& id, const QVariantMap& settings) { return {{kId, id}, {kDefaults, settings}}; }

@@ -1253,6 +1253,26 @@ void AppController::setUpGridPlace(MainWindow& window) {
             list->controller().fixScrollPosition(fixed);
         }
     });
+    // Across a change of the main navigation the views keep in view what the one in front showed: the list's item
+    // while the list stands in the window, else the grid's; from the timelines nothing is carried over.
+    m_mainWindowController->navigationViews().setNavigationFocusHandlers(
+        [this](bool on) {
+            if (m_vqsController) {
+                m_vqsController->flags().isJustTempState = on;
+            }
+        },
+        [this, list = QPointer<SelectionListPlace>(list)] {
+            MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
+            VQSView* grid = m_vqsController ? m_vqsController->theView() : nullptr;
+            if (list && list->isOpenInMainWindow() && list->isListVisible()) {
+                origin.setMainNaviScrollFocus(list->controller().picToKeepFocusedDuringMainNavi());
+            } else if (grid && grid->isVisible()) {
+                const std::optional<TimelineView::Anchor> kept = grid->itemToKeepInPlace(true);
+                grid->theTimelineView().setMainNaviScrollFocus(kept ? kept->pic : nullptr);
+            } else {
+                origin.setMainNaviScrollFocus(nullptr);
+            }
+        });
     window.setView(MainWindow::Place::List, list->placeWidget());
     m_dataSource->setSelectionListFactory([list](MyDroppedFolders&) { return list->newFolderSelectionList(); });
     attachGridViews();
@@ -1442,6 +1462,14 @@ void AppController::gridShown(bool shown) {
         m_mainWindowController->setSizeSliderTaken(true);
         m_vqsController->grabMainWindowSizeSlider(slider);
         m_vqsController->theView()->setFocus(Qt::OtherFocusReason);
+        // Shown by a change of the main navigation: the item it keeps in view, once the grid is laid out.
+        if (m_vqsController->flags().isJustTempState) {
+            QTimer::singleShot(0, m_vqsController->theView(), [grid = QPointer<VQSView>(m_vqsController->theView())] {
+                if (grid) {
+                    grid->centerPicIfNotFullyVisible(grid->theTimelineView().mainNaviScrollFocus());
+                }
+            });
+        }
         showGridPreviewsPlace(true);
         thumbsController().checkThumbs();
     } else {

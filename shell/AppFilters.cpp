@@ -77,13 +77,13 @@ void AppController::setUpFilterSourceController() {
         }
     }
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    m_tokens.push_back(center.observe(filterKey("filterRelevantChangeWasMadeLater"), [this](const platform::Notification& n) {
+    m_tokens.push_back(center.observe(notifications::kFilterRelevantChangeWasMadeLater, [this](const platform::Notification& n) {
         m_filterSourceController->filterRelevantChangeWasMade(n.userInfo.value(QStringLiteral("object")).toString());
     }));
-    m_tokens.push_back(center.observe(filterKey("filterRelevantChangesApplyNow"), [this](const platform::Notification&) {
+    m_tokens.push_back(center.observe(notifications::kFilterRelevantChangesApplyNow, [this](const platform::Notification&) {
         m_filterSourceController->endFilterTimerNow();
     }));
-    m_tokens.push_back(center.observe(filterKey("disableFilters"), [this](const platform::Notification&) {
+    m_tokens.push_back(center.observe(notifications::kDisableFilters, [this](const platform::Notification&) {
         m_filterSourceController->disableFilters();
     }));
 }
@@ -140,7 +140,7 @@ void AppController::filterStringChanged(const QString& text) {
         return;
     }
     m_currentlyFilteredStringCompare = text;
-    platform::NotificationCenter::main().post(filterKey("filterModeDidChange"), {{QStringLiteral("object"), text}});
+    platform::NotificationCenter::main().post(notifications::kFilterModeDidChange, {{QStringLiteral("object"), text}});
 }
 
 namespace {
@@ -188,7 +188,7 @@ void AppController::setUpFilterButton(StatusStrip& strip) {
         menu->popup(button->mapToGlobal(QPoint(0, button->height())));
     });
     m_tokens.push_back(platform::NotificationCenter::main().observe(
-        filterKey("filterModeDidChange"), [this](const platform::Notification&) { refreshFilterButton(); }));
+        notifications::kFilterModeDidChange, [this](const platform::Notification&) { refreshFilterButton(); }));
     refreshFilterButton();
 }
 

@@ -122,7 +122,7 @@ window_state::RingContext ringContext(const AppController& hub, bool mono, size_
 } // namespace
 
 void AppController::didResignMainOrKey() {
-    platform::NotificationCenter::main().post(settingKey("refreshXtraHighlighter"));
+    platform::NotificationCenter::main().post(notifications::kRefreshXtraHighlighter);
     if (m_folderSelectionControl) {
         m_folderSelectionControl->closeFoldersWindow();
     }
@@ -142,7 +142,7 @@ void AppController::didResignMainOrKey() {
 }
 
 void AppController::didBecomeMainOrKey() {
-    platform::NotificationCenter::main().post(settingKey("refreshXtraHighlighter"));
+    platform::NotificationCenter::main().post(notifications::kRefreshXtraHighlighter);
     const bool mono = refreshMonoHighlighting();
     const std::vector<MyTimelineView*> strips = timelineStrips();
     const window_state::RingSteps steps = window_state::didBecomeMainOrKey(ringContext(*this, mono, strips.size()));
@@ -203,7 +203,7 @@ void AppController::windowDidChangeBackingProperties() {
         grid->removeAllThumbsLayers();
     }
     if (m_thumbDateView && m_thumbDateView->isVisible()) {
-        platform::NotificationCenter::main().post(settingKey("TDVShouldUpdateNotification"));
+        platform::NotificationCenter::main().post(notifications::kTDVShouldUpdateNotification);
     }
 }
 

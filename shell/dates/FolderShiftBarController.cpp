@@ -90,10 +90,10 @@ FolderShiftBarController::FolderShiftBarController(Host& hub, FolderDateShiftBar
     }
 
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    for (const QString& name :
-         {QStringLiteral("manualSelectionChanged"), QStringLiteral("reloadThumbs"), QStringLiteral("clearProgressBar"),
-          QStringLiteral("deletedFolders"), QStringLiteral("changedPicSelectionCurrentIndex"),
-          QStringLiteral("changedFolderEditMode"), QStringLiteral("expertRelevantChangeWasMade"),
+    for (const QLatin1StringView name :
+         {notifications::kManualSelectionChanged, notifications::kReloadThumbs, notifications::kClearProgressBar,
+          notifications::kDeletedFolders, notifications::kChangedPicSelectionCurrentIndex,
+          notifications::kChangedFolderEditMode, notifications::kExpertRelevantChangeWasMade,
           platform::UndoManager::kDidUndoChange, platform::UndoManager::kDidRedoChange}) {
         m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
             if (!isShowingTemporaryValues()) {
@@ -142,7 +142,7 @@ void FolderShiftBarController::refresh() {
 
 void FolderShiftBarController::refreshCompoundFolderStatusText(int face, bool shown) {
     // The views that count the located items of the selected folders follow the compound status.
-    static const QString kChanged = notifications::kChangedImageCountOfLocationActiveFolder;
+    static constexpr QLatin1StringView kChanged = notifications::kChangedImageCountOfLocationActiveFolder;
     const Selected s = selectedOf(m_hub);
     if (shown && s.compound) {
         m_bar.setSelectedFoldersCountText(platform::localized(QStringLiteral("menu_compoundStatus"))

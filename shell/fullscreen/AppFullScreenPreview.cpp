@@ -529,7 +529,7 @@ void AppFullScreenPreview::runLater(int milliseconds, std::function<void()> work
     QTimer::singleShot(milliseconds, this, std::move(work));
 }
 
-void AppFullScreenPreview::postNotification(const QString& name, int64_t number) {
+void AppFullScreenPreview::postNotification(QLatin1StringView name, int64_t number) {
     QVariantMap info;
     if (number >= 0) {
         info.insert(QStringLiteral("number"), static_cast<qlonglong>(number));

@@ -132,7 +132,7 @@ public:
     [[nodiscard]] bool isMainWindowFullScreen() const override;
     void setMainWindowFullScreen(bool on) override;
     void runLater(int milliseconds, std::function<void()> work) override;
-    void postNotification(const QString& name, int64_t number) override;
+    void postNotification(QLatin1StringView name, int64_t number) override;
     void presentPreview(bool inFront) override;
     bool collapseBarsForPreview() override;
     void restoreBarsAfterPreview(bool sidebarWasCollapsed) override;

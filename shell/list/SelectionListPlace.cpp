@@ -15,6 +15,7 @@
 #include "shell/window/MainWindowController.h"
 
 #include "grid/GridRubberBand.h"
+#include "grid/VQSController.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -128,6 +129,7 @@ void SelectionListPlace::observe() {
         m_tokens.push_back(center.observe(name, std::move(handler)));
     };
     on(notifications::kChangedPicSelectionCurrentIndex, [this](const auto&) { m_controller.changedPicSelectionCurrentIndex(); });
+    on(notifications::kChangedPicViewAtCurrentIndex, [this](const auto&) { m_controller.changedPicViewAtCurrentIndex(); });
     on(notifications::kChangedFolderEditMode, [this](const auto&) { m_controller.changedFolderEditMode(); });
     on(notifications::kFspVqsEndedMultiSelection, [this](const auto&) { m_controller.synchronizeSelectionToTable(); });
     on(notifications::kSelectionListIgnoreNextRefresh, [this](const auto&) {
@@ -378,6 +380,19 @@ int SelectionListPlace::unsavedDot(const MySinglePic& pic) const { return pic.is
 bool SelectionListPlace::hasShelf() const { return m_hub.timelinesController().timeline_shelf() != nullptr; }
 
 bool SelectionListPlace::isAppBlocked() const { return m_hub.isAppBlocked(); }
+
+MySinglePic* SelectionListPlace::currentSelectionTarget() const { return timeline().currentSelectionTarget(); }
+
+MySinglePic* SelectionListPlace::mainNaviScrollFocus() const { return timeline().mainNaviScrollFocus(); }
+
+bool SelectionListPlace::isNavigationChanging() const {
+    const VQSController* grid = m_hub.vqsController();
+    return grid && grid->flags().isJustTempState;
+}
+
+bool SelectionListPlace::isFullscreenChanging() const { return m_hub.isFullscreenChanging(); }
+
+bool SelectionListPlace::isVirtualArrow() const { return m_hub.isVirtualArrow(); }
 
 std::vector<MySinglePic*> SelectionListPlace::fullSource() const { return m_hub.timelinesController().source_full(); }
 

@@ -122,6 +122,12 @@ private:
     void loadMissingImageValuesAtMainCompleted() override;
     void showGridInsteadOfList() override;
     void showFsp(bool fromFront, bool fromThumb) override;
+    [[nodiscard]] MySinglePic* currentSelectionTarget() const override;
+    [[nodiscard]] MySinglePic* mainNaviScrollFocus() const override;
+    [[nodiscard]] bool isNavigationChanging() const override;
+    [[nodiscard]] bool isFullscreenChanging() const override;
+    [[nodiscard]] bool isVirtualArrow() const override;
+    [[nodiscard]] const void* mirroredTimeline() const override { return &timeline(); }
     // The open preview: whether the list pauses under it (on one screen always; on more only when its panel is
     // wholly covered).
     [[nodiscard]] bool pausesUnderOpenPreview() const;

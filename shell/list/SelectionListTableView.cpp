@@ -203,14 +203,33 @@ void SelectionListTableView::scrollRowToCenter(int row) {
     if (row < 0 || row >= m_model->rowCount()) {
         return;
     }
-    const int y = rowViewportPosition(row);
-    const int height = rowHeight(row);
-    if (y >= 0 && y + height <= viewport()->height()) {
-        return;   // wholly in view already
-    }
     // Only vertically: the columns the user scrolled to stay in view.
     QScrollBar* bar = verticalScrollBar();
-    bar->setValue(std::clamp(bar->value() + y - (viewport()->height() - height) / 2, bar->minimum(), bar->maximum()));
+    const double y = MySelectionListController::centredScrollPosition(rowSpan(row), viewport()->height(), 0.0,
+                                                                      verticalHeader()->length());
+    // Rows just reloaded in a table just shown may not have their scroll range yet: the row is centred once they do.
+    m_pendingCentre = y > bar->maximum() ? row : -1;
+    bar->setValue(std::clamp(static_cast<int>(y), bar->minimum(), bar->maximum()));
+}
+
+void SelectionListTableView::updateGeometries() {
+    QTableView::updateGeometries();
+    if (const int row = m_pendingCentre; row >= 0 && row < m_model->rowCount()) {
+        scrollRowToCenter(row);
+    }
+}
+
+ListSpan SelectionListTableView::rowSpan(int row) const {
+    return {static_cast<double>(rowViewportPosition(row) + verticalScrollBar()->value()),
+            static_cast<double>(rowHeight(row))};
+}
+
+ListSpan SelectionListTableView::visibleSpan() const {
+    return {static_cast<double>(verticalScrollBar()->value()), static_cast<double>(viewport()->height())};
+}
+
+int SelectionListTableView::rowAtContentY(double y) const {
+    return rowAt(static_cast<int>(std::floor(y)) - verticalScrollBar()->value());
 }
 
 void SelectionListTableView::columnsChanged() {
@@ -280,6 +299,7 @@ void SelectionListTableView::scrollRowToVisible(int row) {
     if (row < 0 || row >= m_model->rowCount()) {
         return;
     }
+    m_pendingCentre = -1;
     const int y = rowViewportPosition(row);
     const int height = rowHeight(row);
     QScrollBar* bar = verticalScrollBar();

@@ -50,6 +50,9 @@ public:
     [[nodiscard]] std::vector<int> selectedRows() const override;
     void selectRows(const std::vector<int>& rows) override;
     void scrollRowToCenter(int row) override;
+    [[nodiscard]] ListSpan rowSpan(int row) const override;
+    [[nodiscard]] ListSpan visibleSpan() const override;
+    [[nodiscard]] int rowAtContentY(double y) const override;
     void setAllowsMultipleSelection(bool allows) override;
     void setTableEnabled(bool enabled) override { setEnabled(enabled); }
     [[nodiscard]] double verticalScrollPosition() const override;
@@ -78,6 +81,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
 
 private:
     // --- ListSelectionPort
@@ -116,6 +120,7 @@ private:
     ListKeySelection m_keys;
     ListMouseSelection m_mouse;
     bool m_applyingColumns = false;
+    int m_pendingCentre = -1;   // the row to centre once the rows have their scroll range
     bool m_allowsMultipleSelection = true;
     bool m_selecting = false;
     QTimer m_singleRowTimer;

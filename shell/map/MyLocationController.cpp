@@ -461,16 +461,16 @@ void MyLocationController::enableObservers() {
     }
     m_observersOn = true;
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    const auto on = [this, &center](const QString& name, std::function<void()> handler) {
+    const auto on = [this, &center](QLatin1StringView name, std::function<void()> handler) {
         m_observers.push_back(center.observe(name, [handler = std::move(handler)](const platform::Notification&) { handler(); }));
     };
-    on(QStringLiteral("changedPicSelectionCurrentIndex"), [this] { picSelectionChanged(); });
-    on(QStringLiteral("changedFolderEditMode"), [this] { folderEditModeChanged(); });
-    on(QStringLiteral("changedImageCountOfLocationActiveFolder"), [this] { folderEditModeChanged(); });
-    on(QStringLiteral("updatedThumbMarker"), [this] { pushPins(); });
-    on(QStringLiteral("prefsChangedColors"), [this] { colorsChanged(); });
-    on(QString(notifications::kThumbDragWillStart), [this] { thumbDragWillStart(); });
-    on(QString(notifications::kThumbDragWillEnd), [this] { thumbDragWillEnd(); });
+    on(notifications::kChangedPicSelectionCurrentIndex, [this] { picSelectionChanged(); });
+    on(notifications::kChangedFolderEditMode, [this] { folderEditModeChanged(); });
+    on(notifications::kChangedImageCountOfLocationActiveFolder, [this] { folderEditModeChanged(); });
+    on(notifications::kUpdatedThumbMarker, [this] { pushPins(); });
+    on(notifications::kPrefsChangedColors, [this] { colorsChanged(); });
+    on(notifications::kThumbDragWillStart, [this] { thumbDragWillStart(); });
+    on(notifications::kThumbDragWillEnd, [this] { thumbDragWillEnd(); });
     m_observers.push_back(m_hub.defaults().observe(kLocationFoldersFilterKey, [this](const QVariant&) {
         refreshFolderWithoutExceptions();
     }));

@@ -374,7 +374,7 @@ void MoviePositionMenus::refreshJustImages() {
     }
 }
 
-void MoviePositionMenus::post(const QString& name, std::optional<int64_t> changeType) {
+void MoviePositionMenus::post(QLatin1StringView name, std::optional<int64_t> changeType) {
     QVariantMap info;
     if (changeType) {
         info.insert(QStringLiteral("changeType"), QVariant::fromValue<qint64>(*changeType));

@@ -141,10 +141,10 @@ FolderSelectionControl::FolderSelectionControl(Host& host, QToolButton& pullDown
         }));
     }
     buildShiftFields();
-    for (const QString& name : {QStringLiteral("manualSelectionChanged"), QStringLiteral("reloadThumbs"),
-                                QStringLiteral("clearProgressBar"), QStringLiteral("deletedFolders"),
-                                QStringLiteral("changedFolderEditMode"), QStringLiteral("expertRelevantChangeWasMade"),
-                                QStringLiteral("updatedFolderSelection"), platform::UndoManager::kDidUndoChange,
+    for (const QLatin1StringView name : {notifications::kManualSelectionChanged, notifications::kReloadThumbs,
+                                notifications::kClearProgressBar, notifications::kDeletedFolders,
+                                notifications::kChangedFolderEditMode, notifications::kExpertRelevantChangeWasMade,
+                                notifications::kUpdatedFolderSelection, platform::UndoManager::kDidUndoChange,
                                 platform::UndoManager::kDidRedoChange}) {
         m_tokens.push_back(center.observe(name, [this](const platform::Notification&) { refreshShiftFields(); }));
     }

@@ -31,6 +31,8 @@ public:
     virtual void removeGuestView2() = 0;    // the second guest view (the map) leaves the grid
     virtual void updateFolderUIState() {}
     virtual void gridSetJustTempState(bool) {}
+    // Before a change: each view that stays or comes notes the item to keep in view (the one in front's).
+    virtual void populateMainNaviScrollFocus() {}
     virtual void gridSetPreventStartAnim(bool) {}
     virtual void gridFixScrollPosition(bool) {}
     virtual void gridClearAllHighlighting() {}

@@ -42,6 +42,7 @@ void MainNavigator::toggleMainNavi(int64_t tag, Source source, bool altHeld) {
         !m_views.isFspOrVqsFspInFront()) {
         return;
     }
+    m_views.populateMainNaviScrollFocus();
     if (source == Source::Control && altHeld) {
         const NavigationCommand rule =
             optionClickRule(tag, {m_views.isAnyPrevOpening(), m_views.splitType(), m_views.isMapVisible(),
@@ -68,6 +69,7 @@ void MainNavigator::toggleSplits(int64_t tag) {
     if (!m_views.isFspOrVqsFspInFront() && m_views.splitType() == target->splitType) {
         return;
     }
+    m_views.populateMainNaviScrollFocus();
     m_views.setSplitType(0);
     m_views.gridSetShouldShowRightFocusRing(false);
     toggleMainNaviWithoutEndingSplit(tag);

@@ -29,6 +29,21 @@ public:
     void removeGuestView();
     void didChangeMode() override { update(); }
     void mapSetAutoCamBlocked(bool blocked) override;
+    void gridSetJustTempState(bool on) override {
+        if (m_gridJustTempState) {
+            m_gridJustTempState(on);
+        }
+    }
+    void populateMainNaviScrollFocus() override {
+        if (m_populateScrollFocus) {
+            m_populateScrollFocus();
+        }
+    }
+    // The grid's mark that it passes through a change, and the noting of the items to keep in view.
+    void setNavigationFocusHandlers(std::function<void(bool)> justTempState, std::function<void()> populate) {
+        m_gridJustTempState = std::move(justTempState);
+        m_populateScrollFocus = std::move(populate);
+    }
     void listFixScrollPosition(bool fixed) override {
         if (m_listFixScrollPosition) {
             m_listFixScrollPosition(fixed);
@@ -84,5 +99,7 @@ private:
     std::function<void(int64_t)> m_fullScreenGoTo;
     MapHooks m_mapHooks;
     std::function<void(bool)> m_listFixScrollPosition;
+    std::function<void(bool)> m_gridJustTempState;
+    std::function<void()> m_populateScrollFocus;
     bool m_mapShown = false;
 };

@@ -1,4 +1,5 @@
 #include "tests/datetime/DateTestDoubles.h"
+#include "platform/NotificationNames.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ TEST(UndoRestoration, SingleItemUndoSwitchesTheFolderBackToSingleItemMode) {
     folder->setSfEditMode(1);
     int modeChanges = 0;
     const auto token = platform::NotificationCenter::main().observe(
-        QStringLiteral("changedFolderEditMode"), [&](const platform::Notification&) { ++modeChanges; });
+        notifications::kChangedFolderEditMode, [&](const platform::Notification&) { ++modeChanges; });
 
     engines.hub.undo.undo();
     EXPECT_EQ(folder->sfEditMode(), 2);

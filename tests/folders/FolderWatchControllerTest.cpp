@@ -9,6 +9,7 @@
 #include "media/item/MySinglePic.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/media/StillFileBuilders.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -192,7 +193,7 @@ TEST_F(FolderWatchControllerTest, ADeletedEmptyFolderIsReported) {
 TEST_F(FolderWatchControllerTest, ARenamedFolderIsFollowed) {
     int renamed = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("processedRenamingOfFolder"), [&](const platform::Notification& n) {
+        notifications::kProcessedRenamingOfFolder, [&](const platform::Notification& n) {
             renamed += n.object == m_folder ? 1 : 0;
         });
     const QString moved = m_root.filePath(QStringLiteral("holiday"));

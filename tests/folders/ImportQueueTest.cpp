@@ -11,6 +11,7 @@
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/support/TestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -137,7 +138,7 @@ TEST_F(ImportQueueTest, DateSequenceOfADelayedImport) {
     request.insert(ImportRequest::kDateSequenceStepperKind, 1);
     int modeChanges = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        "changedFolderEditMode", [&modeChanges](const platform::Notification&) { ++modeChanges; });
+        notifications::kChangedFolderEditMode, [&modeChanges](const platform::Notification&) { ++modeChanges; });
     m_collection.processDroppedFolders({itemOf(b), itemOf(a)}, nullptr, std::nullopt, request);
     ASSERT_TRUE(importsEnded());
     const struct {

@@ -10,6 +10,7 @@
 #include "platform/RegisteredDefaults.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/WaitUntil.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -221,17 +222,17 @@ public:
     explicit ProgressRecorder(const MySingleFolder& folder) {
         const void* object = static_cast<const MediaFolder*>(&folder);
         platform::NotificationCenter& center = platform::NotificationCenter::main();
-        m_tokens.push_back(center.observe(QStringLiteral("setupProgressBar"), [this, object](const platform::Notification& n) {
+        m_tokens.push_back(center.observe(notifications::kSetupProgressBar, [this, object](const platform::Notification& n) {
             if (n.object == object) {
                 maximum = n.userInfo.value(QStringLiteral("maximum")).toLongLong();
             }
         }));
-        m_tokens.push_back(center.observe(QStringLiteral("advanceProgressBar"), [this, object](const platform::Notification& n) {
+        m_tokens.push_back(center.observe(notifications::kAdvanceProgressBar, [this, object](const platform::Notification& n) {
             if (n.object == object) {
                 units += n.userInfo.value(QStringLiteral("units")).toLongLong();
             }
         }));
-        m_tokens.push_back(center.observe(QStringLiteral("clearProgressBar"), [this, object](const platform::Notification& n) {
+        m_tokens.push_back(center.observe(notifications::kClearProgressBar, [this, object](const platform::Notification& n) {
             if (n.object == object) {
                 ++clears;
             }

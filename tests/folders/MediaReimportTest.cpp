@@ -8,6 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -52,7 +53,7 @@ class MediaReimportTest : public testing::Test {
 protected:
     MediaReimportTest() {
         m_changes = platform::NotificationCenter::main().observe(
-            QStringLiteral("expertRelevantChangeWasMade"), [this](const platform::Notification& n) {
+            notifications::kExpertRelevantChangeWasMade, [this](const platform::Notification& n) {
                 changes.push_back(n.userInfo.value(QStringLiteral("changeType")).toLongLong());
             });
     }

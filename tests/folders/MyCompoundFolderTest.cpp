@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -200,7 +201,7 @@ TEST_F(MyCompoundFolderTest, MediaTypesAfterAMoveAreAnnouncedOncePerFolder) {
     addItem(movies, QStringLiteral("b.mov"), utcDate(2021, 7, 2), DateSource::MovieHeaderCreation);
     std::vector<const void*> announced;
     const auto token = platform::NotificationCenter::main().observe(
-        QStringLiteral("folderMediaTypesStateChanged"),
+        notifications::kFolderMediaTypesStateChanged,
         [&announced](const platform::Notification& notification) { announced.push_back(notification.object); });
 
     MyCompoundFolder compound({&stills, &movies});

@@ -18,6 +18,7 @@
 #include "platform/RegisteredDefaults.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -110,11 +111,12 @@ struct FakeFileBrowser : FileBrowser {
 class PostedNotifications {
 public:
     PostedNotifications() {
-        for (const char* name : {"addedFolder", "deletedFolders", "reloadThumbs", "manualSelectionChanged",
-                                 "expertRelevantChangeWasMade", "disableFilters", "minimizePreviewCache",
-                                 "prefsChanged"}) {
+        using namespace notifications;
+        for (const QLatin1StringView name : {kAddedFolder, kDeletedFolders, kReloadThumbs, kManualSelectionChanged,
+                                             kExpertRelevantChangeWasMade, kDisableFilters, kMinimizePreviewCache,
+                                             kPrefsChanged}) {
             m_tokens.push_back(platform::NotificationCenter::main().observe(
-                QString::fromLatin1(name), [this](const platform::Notification& n) { record(n); }));
+                name, [this](const platform::Notification& n) { record(n); }));
         }
     }
     Log names;
@@ -509,7 +511,7 @@ TEST_F(MyDroppedFoldersTest, KindsOfMediaOpenAndTheirNames) {
     EXPECT_EQ(m_folders.globalMediaTypeStringSingular(), QString());
     photos.setMediaTypesState(1);
     m_log.clear();
-    platform::NotificationCenter::main().post(QStringLiteral("folderMediaTypesStateChanged"),
+    platform::NotificationCenter::main().post(notifications::kFolderMediaTypesStateChanged,
                                               static_cast<MediaFolder*>(&photos));
     EXPECT_EQ(m_folders.globalMediaState(), 1);
     EXPECT_EQ(m_log, Log{"hub.updateSearchCategories"});

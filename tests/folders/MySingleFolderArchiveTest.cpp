@@ -7,6 +7,7 @@
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/ArchiveLayout.h"
 #include "tests/support/TestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QCborArray>
 #include <QtCore/QCborMap>
@@ -550,7 +551,7 @@ TEST_F(MySingleFolderArchiveTest, RecordsBeforeVersion64DropMasterlessDependents
     });
     std::vector<int64_t> changes;
     const auto token = platform::NotificationCenter::main().observe(
-        QStringLiteral("expertRelevantChangeWasMade"), [&changes](const platform::Notification& notification) {
+        notifications::kExpertRelevantChangeWasMade, [&changes](const platform::Notification& notification) {
             changes.push_back(notification.userInfo.value(QStringLiteral("changeType")).toLongLong());
         });
     const Bytes data = archived(folder);

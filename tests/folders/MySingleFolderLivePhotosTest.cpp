@@ -8,6 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
@@ -158,9 +159,9 @@ TEST_F(MySingleFolderLivePhotosTest, OneItemIsLinkedToBothNeighboursAndTheViewsA
         MySinglePic* last = addLivePhoto(folder, {"c", 2.0});
         std::vector<std::pair<QString, const void*>> posted;
         std::vector<platform::ObserverToken> tokens;
-        for (const char* name : {"refreshTimelineView", "refreshVQS"}) {
+        for (const QLatin1StringView name : {notifications::kRefreshTimelineView, notifications::kRefreshVQS}) {
             tokens.push_back(platform::NotificationCenter::main().observe(
-                QString::fromLatin1(name), [&posted](const platform::Notification& n) {
+                name, [&posted](const platform::Notification& n) {
                     EXPECT_EQ(n.userInfo.value(QStringLiteral("type")).toString(), QStringLiteral("lpComp"));
                     posted.emplace_back(n.name, n.object);
                 }));

@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
@@ -240,7 +241,7 @@ TEST_F(MySingleFolderTest, EmptiedFolderModeFolderDropsItsShiftAndUndoStepsUnles
 
     int posted = 0;
     const auto token = platform::NotificationCenter::main().observe(
-        QStringLiteral("manualSelectionChanged"), [&posted](const platform::Notification&) { ++posted; });
+        notifications::kManualSelectionChanged, [&posted](const platform::Notification&) { ++posted; });
     m_hub.reImporting = true;
     other.removeFromFullArray(otherPic);
     other.sfUpdatePicsFromAndTill();

@@ -7,6 +7,7 @@
 
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/NotificationNames.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ public:
     bool showsAnimations() const override { return animated; }
     bool isVqsFspModeFront() const override { return gridFront; }
     void runLater(int, std::function<void()> work) override { pending.push_back(std::move(work)); }
-    void postNotification(const QString& name, int64_t) override { posted.push_back(name); }
+    void postNotification(QLatin1StringView name, int64_t) override { posted.push_back(name); }
     void presentPreview(bool inFront) override { presented.push_back(inFront); }
     void showDestination(const std::vector<FspDestination::Step>& steps, int64_t tag) override { segment = tag; }
     void showFsp() override { ++reopenRequests; }
@@ -137,9 +138,9 @@ protected:
         }
         items.main().selectThumb(items.itemsA[2]);
         m_tokens.push_back(platform::NotificationCenter::main().observe(
-            QStringLiteral("fspDidOpen"), [this](const platform::Notification&) { ++didOpen; }));
+            notifications::kFspDidOpen, [this](const platform::Notification&) { ++didOpen; }));
         m_tokens.push_back(platform::NotificationCenter::main().observe(
-            QStringLiteral("fspDidClose"), [this](const platform::Notification&) { ++didClose; }));
+            notifications::kFspDidClose, [this](const platform::Notification&) { ++didClose; }));
     }
 
     void finishAnimations() {
@@ -532,7 +533,7 @@ TEST_F(FullScreenPreviewTest, RatingStepsAndTheBadge) {
     open();
     int announced = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("updatedThumbMarker"), [&announced](const platform::Notification&) { ++announced; });
+        notifications::kUpdatedThumbMarker, [&announced](const platform::Notification&) { ++announced; });
     MySinglePic* shown = items.main().picSelection();
     EXPECT_TRUE(preview.rateUp());
     EXPECT_TRUE(shown->isKeeper());
@@ -561,7 +562,7 @@ TEST_F(FullScreenPreviewTest, RatingStepsAndTheBadge) {
 TEST_F(FullScreenPreviewTest, AFileWithoutPictureShowsTheMovedPictureAndTheMissingFileBox) {
     int reported = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("previewErrorForPicNotMarkedAsUnfound"), [&reported](const platform::Notification&) { ++reported; });
+        notifications::kPreviewErrorForPicNotMarkedAsUnfound, [&reported](const platform::Notification&) { ++reported; });
     open();
     host.failing = true;
     host.deliverAll();
@@ -841,7 +842,7 @@ TEST_F(FullScreenPreviewTest, EveryItemFilteredOutCountsDownThenSwitchesTheFilte
     const std::vector<MySinglePic*> all = items.main().source_filtered();
     int filtersOff = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("disableFilters"), [&](const platform::Notification&) {
+        notifications::kDisableFilters, [&](const platform::Notification&) {
             ++filtersOff;
             items.main().setSource_filtered(all);
             items.main().updateFSPSource();

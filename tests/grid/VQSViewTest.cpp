@@ -5,6 +5,7 @@
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/timeline/TimelinesTestDoubles.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QMimeData>
@@ -298,7 +299,7 @@ TEST(VQSView, DragPreviewsTheOrderAndOptionSpreadsBetweenNeighbours) {
     ASSERT_EQ(timeline.multiSelectionNEW().size(), 2u);
     int updates = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("thumbDragUpdated"), [&](const platform::Notification&) { ++updates; });
+        notifications::kThumbDragUpdated, [&](const platform::Notification&) { ++updates; });
     const QRectF cell = rig.view->geometry().cellFrame(6, rig.view->columns());
     const QPointF rightHalf(cell.left() + cell.width() * 0.7, cell.center().y());
     QTest::mousePress(viewport, Qt::LeftButton, {}, rig.centreOf(1));

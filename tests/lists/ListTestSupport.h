@@ -57,6 +57,13 @@ public:
     void loadMissingImageValuesAtMainCompleted() override { ++loadsCompleted; }
     void showGridInsteadOfList() override { ++gridShown; }
     void showFsp(bool fromFront, bool fromThumb) override { fspOpenings.emplace_back(fromFront, fromThumb); }
+    MySinglePic* currentSelectionTarget() const override { return target; }
+    MySinglePic* mainNaviScrollFocus() const override { return naviFocus; }
+    bool isNavigationChanging() const override { return navigationChanging; }
+    bool isFullscreenChanging() const override { return fullscreenChanging; }
+    bool isVirtualArrow() const override { return virtualArrow; }
+    const void* mirroredTimeline() const override { return mirrored; }
+    bool hasShelf() const override { return shelf; }
 
     MediaFolder* folder = nullptr;
     std::vector<MySinglePic*> all;
@@ -80,6 +87,13 @@ public:
     int loadsCompleted = 0;
     int gridShown = 0;
     std::vector<std::pair<bool, bool>> fspOpenings;   // from the front, from the thumbnail
+    MySinglePic* target = nullptr;
+    MySinglePic* naviFocus = nullptr;
+    bool navigationChanging = false;
+    bool fullscreenChanging = false;
+    bool virtualArrow = false;
+    const void* mirrored = nullptr;
+    bool shelf = false;
 };
 
 // The table: its selection and what the controller asked of it.
@@ -95,6 +109,10 @@ public:
     void scrollRowToVisible(int row) override { broughtIntoView.push_back(row); }
     void setAllowsMultipleSelection(bool allows) override { allowsMultiple = allows; }
     void setTableEnabled(bool on) override { enabled = on; }
+    // Rows `rowHeight` high; `visible` the rows in view (none unless a test gives it).
+    ListSpan rowSpan(int row) const override { return {row * rowHeight, rowHeight}; }
+    ListSpan visibleSpan() const override { return visible; }
+    int rowAtContentY(double y) const override { return y < 0 ? -1 : static_cast<int>(y / rowHeight); }
     double verticalScrollPosition() const override { return scrollPosition; }
     double contentHeight() const override { return height; }
 
@@ -103,6 +121,8 @@ public:
     bool enabled = true;
     double scrollPosition = 0.0;
     double height = 0.0;
+    double rowHeight = 20.0;
+    ListSpan visible;
     std::vector<int> selected;
     std::vector<int> centred;
     std::vector<int> broughtIntoView;

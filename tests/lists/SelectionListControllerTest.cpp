@@ -379,6 +379,133 @@ TEST(SelectionListSync, TheGridsRectangleShowsBeforeTheTimelineHasIt) {
     EXPECT_FALSE(f.controller.wasFirstTempMainSelected());
 }
 
+// The main row goes to the middle of the rows in view unless it is wholly in view already; some moments change that
+// rule. Rows are 20 high; the rows in view are 100 to 190 (rows 5 to 8 wholly, row 9 half).
+TEST(SelectionListCentring, TheMainRowCentresOnlyWhenNeeded) {
+    struct Case {
+        const char* name;
+        int main;                                   // the main row
+        std::function<void(ListFixture&)> setUp;
+        int centred;                                // the row centred, -1 none
+        int intoView;                               // the row only brought into view, -1 none
+    };
+    const std::vector<Case> cases = {
+        {"wholly in view", 6, [](ListFixture&) {}, -1, -1},
+        {"half in view", 9, [](ListFixture&) {}, 9, -1},
+        {"out of view", 12, [](ListFixture&) {}, 12, -1},
+        {"in view while the window enters full screen", 6, [](ListFixture& f) { f.hub.fullscreenChanging = true; },
+         6, -1},
+        {"in view while a state is restored", 6, [](ListFixture& f) { f.hub.restoring = true; }, 6, -1},
+        {"the previews bar's arrow to the row below", 10, [](ListFixture& f) { f.hub.virtualArrow = true; }, -1, 10},
+        {"the previews bar's arrow far off", 14, [](ListFixture& f) { f.hub.virtualArrow = true; }, 14, -1},
+        {"a date drag with nothing to preview", 12, [](ListFixture& f) { f.hub.setCurrentActionAffectedType(3); },
+         -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFixture f(16);
+        f.controller.refreshSource();
+        f.table.visible = {100.0, 90.0};
+        f.table.centred.clear();
+        c.setUp(f);
+        f.hub.main = f.items[static_cast<size_t>(c.main)];
+        f.controller.changedPicSelectionCurrentIndex();
+        EXPECT_EQ(f.table.centred, c.centred < 0 ? std::vector<int>{} : std::vector<int>{c.centred});
+        EXPECT_EQ(f.table.broughtIntoView, c.intoView < 0 ? std::vector<int>{} : std::vector<int>{c.intoView});
+    }
+    // Asked to, the main row centres even in view; an item without row changes nothing.
+    ListFixture f(16);
+    f.controller.refreshSource();
+    f.table.visible = {100.0, 100.0};
+    f.hub.main = f.items[6];
+    f.table.centred.clear();
+    f.controller.centerMainIfNeeded();
+    EXPECT_TRUE(f.table.centred.empty());
+    f.controller.centerMain();
+    EXPECT_EQ(f.table.centred, (std::vector<int>{6}));
+    f.hub.visible = picSetOf({f.items[0]});
+    f.controller.refreshSource();
+    f.table.centred.clear();
+    f.controller.centerPic(f.items[6]);
+    EXPECT_TRUE(f.table.centred.empty());
+}
+
+// The middle of a view 100 high for a row 20 high at 300: 260 (half a point rounds away); near the ends the rows stay within the table; what
+// covers the view's bottom does not count.
+TEST(SelectionListCentring, TheMiddleStaysWithinTheRows) {
+    struct Case {
+        double rowY, viewHeight, covered, contentHeight, expected;
+    };
+    for (const Case& c : std::vector<Case>{{300, 100, 0, 1000, 260},
+                                           {20, 100, 0, 1000, 0},
+                                           {980, 100, 0, 1000, 900},
+                                           {300, 100, 40, 1000, 280},
+                                           {300, 101, 0, 1000, 259},
+                                           {40, 400, 0, 200, 0}}) {
+        EXPECT_EQ(MySelectionListController::centredScrollPosition({c.rowY, 20.0}, c.viewHeight, c.covered,
+                                                                   c.contentHeight),
+                  c.expected)
+            << c.rowY << " " << c.viewHeight << " " << c.covered;
+    }
+}
+
+// What the views keep in view across a change of the main navigation: the main item while its row shows, else the
+// item of the row in the middle; the timeline's target when the list is empty. While the navigation swaps the views
+// the list centres that item's row rather than the main row.
+TEST(SelectionListCentring, TheNavigationKeepsTheListsItemInView) {
+    ListFixture f(16);
+    f.controller.refreshSource();
+    f.table.visible = {100.0, 100.0};   // rows 5 to 9
+    f.hub.main = f.items[6];
+    EXPECT_EQ(f.controller.picToKeepFocusedDuringMainNavi(), f.items[6]);
+    f.hub.main = f.items[9];
+    f.table.visible = {110.0, 80.0};    // row 9 just meets the bottom
+    EXPECT_EQ(f.controller.picToKeepFocusedDuringMainNavi(), f.items[9]);
+    f.hub.main = f.items[12];
+    EXPECT_EQ(f.controller.picToKeepFocusedDuringMainNavi(), f.items[7]);   // the row at 150
+    f.hub.main = nullptr;
+    f.table.visible = {0.0, 0.0};
+    EXPECT_EQ(f.controller.picToKeepFocusedDuringMainNavi(), f.items[0]);
+
+    f.hub.main = f.items[2];
+    f.hub.naviFocus = f.items[11];
+    f.table.centred.clear();
+    f.controller.changedPicSelectionCurrentIndex();
+    EXPECT_EQ(f.table.centred, (std::vector<int>{2}));   // no change of the navigation: the main row
+    f.hub.navigationChanging = true;
+    f.controller.synchronizeSelectionToTable();
+    EXPECT_EQ(f.table.centred.back(), 11);
+    EXPECT_EQ(f.table.selected, (std::vector<int>{2}));
+    EXPECT_EQ(f.controller.lastActivatedRow(), 2);
+
+    f.hub.visible = picSetOf({});
+    f.hub.target = f.items[3];
+    f.controller.refreshSource();
+    EXPECT_EQ(f.controller.picToKeepFocusedDuringMainNavi(), f.items[3]);
+}
+
+// The previews follow the other timeline: a list with a shelf rebuilds its rows for it, and a list without follows
+// it at once.
+TEST(SelectionListSync, TheListFollowsThePreviewsToTheOtherTimeline) {
+    int first = 0;
+    int second = 0;
+    for (const bool shelf : {true, false}) {
+        SCOPED_TRACE(shelf);
+        ListFixture f;
+        f.hub.mirrored = &first;
+        f.hub.shelf = shelf;
+        f.controller.refreshSource();
+        const int reloads = f.table.reloads;
+        f.hub.mirrored = &second;
+        f.hub.main = f.items[4];
+        f.controller.changedPicViewAtCurrentIndex();
+        EXPECT_EQ(f.table.reloads - reloads, shelf ? 1 : 0);
+        f.controller.changedPicSelectionCurrentIndex();
+        EXPECT_EQ(f.table.reloads - reloads, shelf ? 1 : 0);
+        EXPECT_EQ(f.table.selected, (std::vector<int>{4}));
+    }
+}
+
 // With rows 3 and 4 inactive the arrows step over them; the ends stay put; the full-screen order skips them.
 TEST(SelectionListSync, NavigationSkipsInactiveRows) {
     ListFixture f(8);

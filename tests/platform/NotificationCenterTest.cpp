@@ -20,8 +20,8 @@ struct Picture {
     int id = 0;
 };
 
-const QString kChanged = QStringLiteral("changed");
-const QString kOther = QStringLiteral("other");
+constexpr QLatin1StringView kChanged{"changed"};
+constexpr QLatin1StringView kOther{"other"};
 
 } // namespace
 
@@ -59,7 +59,7 @@ TEST_F(NotificationCenterRouting, DeliversByNameAndObjectInSubscriptionOrder) {
         {"FirstObject", [&] { m_center.post(kChanged, &m_first); }, {"any", "first"}},
         {"SecondObject", [&] { m_center.post(kChanged, &m_second); }, {"any", "second"}},
         {"OtherName", [&] { m_center.post(kOther, &m_first); }, {"other"}},
-        {"UnobservedName", [&] { m_center.post(QStringLiteral("nobody")); }, {}},
+        {"UnobservedName", [&] { m_center.post(QLatin1StringView("nobody")); }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

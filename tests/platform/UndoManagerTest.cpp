@@ -234,7 +234,7 @@ TEST_F(UndoManagerTest, NotificationsNameTheManagerInOrder) {
     UndoManager other(&m_center);
     QStringList seen;
     std::vector<ObserverToken> tokens;
-    for (const QString& name : {UndoManager::kCheckpoint, UndoManager::kWillUndoChange, UndoManager::kDidUndoChange,
+    for (const QLatin1StringView name : {UndoManager::kCheckpoint, UndoManager::kWillUndoChange, UndoManager::kDidUndoChange,
                                 UndoManager::kWillRedoChange, UndoManager::kDidRedoChange,
                                 UndoManager::kDidOpenUndoGroup, UndoManager::kWillCloseUndoGroup,
                                 UndoManager::kDidCloseUndoGroup}) {

@@ -47,7 +47,7 @@ public:
     }
     void clearCachesForImage(const MySinglePic&) override { calls.push_back(QStringLiteral("clear")); }
     void refreshJustImages() override { calls.push_back(QStringLiteral("refresh")); }
-    void post(const QString& name, std::optional<int64_t> number) override {
+    void post(QLatin1StringView name, std::optional<int64_t> number) override {
         calls.push_back(number ? QStringLiteral("%1 %2").arg(name).arg(*number) : name);
     }
 };

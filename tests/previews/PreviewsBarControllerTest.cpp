@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "tests/support/WaitUntil.h"
 #include "timeline/view/DragPreview.h"
+#include "platform/NotificationNames.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ protected:
     }
     void select(int64_t index) {
         host.index = index;
-        platform::NotificationCenter::main().post(QStringLiteral("changedPicSelectionCurrentIndex"));
+        platform::NotificationCenter::main().post(notifications::kChangedPicSelectionCurrentIndex);
     }
 
     FakePreviewsHost host;
@@ -244,7 +245,7 @@ TEST_F(PreviewsBarControllerTest, AFailedPreviewShowsTheFadedThumbnailUnderTheVe
     };
     std::vector<const MySinglePic*> reported;
     platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("previewErrorForPicNotMarkedAsUnfound"),
+        notifications::kPreviewErrorForPicNotMarkedAsUnfound,
         [&](const platform::Notification& n) { reported.push_back(static_cast<const MySinglePic*>(n.object)); });
     recorder.open();
     select(9);   // a movie whose frame cannot be made
@@ -418,13 +419,13 @@ TEST_F(PreviewsBarControllerTest, ADragPreviewsItsOrderAndEndsWhereTheFlagSays) 
     record.items = {host.items[3].get(), host.items[4].get(), host.items[5].get()};
     record.mainPosition = 0;
     for (const bool restore : {true, false}) {
-        center.post(QStringLiteral("thumbDragWillStart"));
-        center.post(QStringLiteral("thumbDragUpdated"), &record);
+        center.post(notifications::kThumbDragWillStart);
+        center.post(notifications::kThumbDragUpdated, &record);
         EXPECT_EQ(shownIds().front(), 3);
         select(7);   // ignored during the drag
         EXPECT_EQ(shownIds().front(), 3);
         host.index = 5;
-        center.post(QStringLiteral("thumbDragWillEnd"), QVariantMap{{QStringLiteral("dropped"), restore}});
+        center.post(notifications::kThumbDragWillEnd, QVariantMap{{QStringLiteral("dropped"), restore}});
         EXPECT_EQ(controller->selectionIndex(), restore ? 5 : 0) << restore;
         EXPECT_EQ(shownIds().front(), restore ? 5 : 3) << restore;
         controller->changedPicSelectionCurrentIndex(5);
@@ -435,18 +436,18 @@ TEST_F(PreviewsBarControllerTest, CacheLimitFollowsTheNotifications) {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     // Preview height 150 at scale 1: 15,000,000 / 22,500 = 666; nine tiles make the minimum 18.
     EXPECT_EQ(controller->previewsCache().countLimit(), 666);
-    center.post(QStringLiteral("minimizePreviewCache"), QVariantMap{{QStringLiteral("number"), 1}});
+    center.post(notifications::kMinimizePreviewCache, QVariantMap{{QStringLiteral("number"), 1}});
     EXPECT_EQ(controller->previewsCache().countLimit(), 18);
-    center.post(QStringLiteral("minimizePreviewCache"), QVariantMap{{QStringLiteral("number"), 7}});
+    center.post(notifications::kMinimizePreviewCache, QVariantMap{{QStringLiteral("number"), 7}});
     EXPECT_EQ(controller->previewsCache().countLimit(), 18);
-    center.post(QStringLiteral("minimizePreviewCache"), QVariantMap{{QStringLiteral("number"), 2}});
+    center.post(notifications::kMinimizePreviewCache, QVariantMap{{QStringLiteral("number"), 2}});
     EXPECT_EQ(controller->previewsCache().countLimit(), 666);
     recorder.open();
     select(10);
     ASSERT_TRUE(testing_support::waitUntil([&] { return controller->previewsCache().count() == 9; }));
     controller->clearCachesForImage(*host.items[10]);
     EXPECT_EQ(controller->previewsCache().count(), 8);
-    center.post(QStringLiteral("minimizePreviewCache"), QVariantMap{{QStringLiteral("value"), 0}});
+    center.post(notifications::kMinimizePreviewCache, QVariantMap{{QStringLiteral("value"), 0}});
     EXPECT_EQ(controller->previewsCache().count(), 0);
 }
 
@@ -472,7 +473,7 @@ TEST_F(PreviewsBarControllerTest, AppearanceChangesFollowTheBarsSetting) {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     const auto changed = [&] {
-        center.post(QStringLiteral("myPreviewsDidChangeEffectiveAppearance"));
+        center.post(notifications::kMyPreviewsDidChangeEffectiveAppearance);
         return controller->displayMode();
     };
     host.dark = true;
@@ -549,14 +550,14 @@ TEST_F(PreviewsBarControllerTest, TheLivePreviewKeepsLargerThumbnailsUntilItEnds
     }
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     // The pointer over a strip's item: the bar centres on it; the builds are held, the thumbnails stand in.
-    center.post(QStringLiteral("changedPicViewAtCurrentIndex"), QVariantMap{{QStringLiteral("index"), 7}});
+    center.post(notifications::kChangedPicViewAtCurrentIndex, QVariantMap{{QStringLiteral("index"), 7}});
     EXPECT_TRUE(controller->isLivePreviewRunning());
     const PreviewTile& centre = controller->tiles()[0];
     ASSERT_EQ(centre.pic, host.items[7].get());
     EXPECT_TRUE(centre.drawsThumb);
     EXPECT_FALSE(centre.thumb.isNull());
     EXPECT_TRUE(controller->thumbsCache().objectForUniqueString(QStringLiteral("7")).has_value());
-    center.post(QStringLiteral("endedPicViewAtCurrentIndex"));
+    center.post(notifications::kEndedPicViewAtCurrentIndex);
     EXPECT_FALSE(controller->isLivePreviewRunning());
     EXPECT_FALSE(controller->thumbsCache().objectForUniqueString(QStringLiteral("7")).has_value());
 }

@@ -6,6 +6,7 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "tests/folders/FolderTestDoubles.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -30,7 +31,7 @@ protected:
         m_hub.folders = {&m_source, &m_target};
         m_hub.selected = &m_source;
         m_changes = platform::NotificationCenter::main().observe(
-            u"expertRelevantChangeWasMade"_s,
+            notifications::kExpertRelevantChangeWasMade,
             [this](const platform::Notification& note) {
                 m_changeTypes.push_back(note.userInfo.value(u"changeType"_s).toLongLong());
             });

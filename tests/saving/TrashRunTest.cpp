@@ -8,6 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "saving/FolderAccess.h"
 #include "tests/folders/FolderTestDoubles.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -39,7 +40,7 @@ protected:
         m_hub.folders = {&m_folder};
         m_hub.selected = &m_folder;
         m_changes = platform::NotificationCenter::main().observe(
-            u"expertRelevantChangeWasMade"_s, [this](const platform::Notification& note) {
+            notifications::kExpertRelevantChangeWasMade, [this](const platform::Notification& note) {
                 m_changeTypes.push_back(note.userInfo.value(u"changeType"_s).toLongLong());
             });
     }

@@ -47,6 +47,7 @@
 
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -199,7 +200,7 @@ TEST(AppController, ViewMenuInformationSizeFollowsTheShownView) {
     ASSERT_NE(sizes, nullptr);
     int posted = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("changedPopoverSize"), [&](const platform::Notification&) { ++posted; });
+        notifications::kChangedPopoverSize, [&](const platform::Notification&) { ++posted; });
     const auto header = [&] {
         Q_EMIT sizes->aboutToShow();
         return sizes->actions().constFirst()->text();
@@ -276,8 +277,8 @@ TEST(AppController, ViewMenuSortingThumbnailModesAndNewColours) {
 
     int coloured = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("prefsChangedColors"), [&](const platform::Notification&) { ++coloured; });
-    platform::NotificationCenter::main().post(QStringLiteral("prefsChanged"));
+        notifications::kPrefsChangedColors, [&](const platform::Notification&) { ++coloured; });
+    platform::NotificationCenter::main().post(notifications::kPrefsChanged);
     EXPECT_EQ(coloured, 1);
 }
 
@@ -817,7 +818,7 @@ TEST(AppController, SystemZoneChangeRebuildsTheUserDateFormatter) {
     EXPECT_EQ(controller.userDateFormatter()->zone().name(), "Europe/Berlin");
     int updates = 0;
     const auto token = platform::NotificationCenter::main().observe(
-        "userDateFormatterUpdated", [&updates](const platform::Notification&) { ++updates; });
+        notifications::kUserDateFormatterUpdated, [&updates](const platform::Notification&) { ++updates; });
     {
         testing_support::ScopedEnv tokyo("TZ", "Asia/Tokyo");
         controller.systemTimeZoneDidChangeNotification();
@@ -842,7 +843,7 @@ TEST(AppController, FastRedrawAndFocusAroundExternalDrags) {
     controller.applicationDidFinishLaunching();
     int turnedOff = 0;
     const auto token = platform::NotificationCenter::main().observe(
-        "prevFastRedrawTurnedOff", [&turnedOff](const platform::Notification&) { ++turnedOff; });
+        notifications::kPrevFastRedrawTurnedOff, [&turnedOff](const platform::Notification&) { ++turnedOff; });
     controller.setPrevUsesFastRedraw(false);
     EXPECT_EQ(turnedOff, 0);   // only a change from on to off is announced
     controller.setPrevUsesFastRedraw(true);

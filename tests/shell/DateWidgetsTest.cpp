@@ -32,6 +32,7 @@
 
 #include <QtCore/QDir>
 #include "platform/Localized.h"
+#include "platform/NotificationNames.h"
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -292,15 +293,15 @@ TEST(ThumbDateView, TheStripPreviewsTheOrderAndTheEditIsAnnounced) {
     std::vector<bool> ended;
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     const platform::ObserverToken startToken = center.observe(
-        QStringLiteral("thumbDragWillStart"),
+        notifications::kThumbDragWillStart,
         [&](const platform::Notification& n) { started = *n.objectAs<drag_preview::Record>(); });
     const platform::ObserverToken updateToken =
-        center.observe(QStringLiteral("thumbDragUpdated"), [&](const platform::Notification& n) {
+        center.observe(notifications::kThumbDragUpdated, [&](const platform::Notification& n) {
             updated = *n.objectAs<drag_preview::Record>();
             ++updates;
         });
     const platform::ObserverToken endToken =
-        center.observe(QStringLiteral("thumbDragWillEnd"), [&](const platform::Notification& n) {
+        center.observe(notifications::kThumbDragWillEnd, [&](const platform::Notification& n) {
             ended.push_back(n.userInfo.value(QStringLiteral("dropped")).toBool());
         });
 

@@ -12,6 +12,7 @@
 #include "shell/window/MainWindowController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -146,7 +147,7 @@ TEST(FolderSelectionControl, CtrlDragTogglesFoldersAndARefusalShowsInTheTooltip)
     EXPECT_TRUE(app.control().isFoldersWindowOpen());   // Ctrl keeps the window open
 
     folders[0]->setSfEditMode(2);
-    platform::NotificationCenter::main().post(QStringLiteral("reloadThumbs"));
+    platform::NotificationCenter::main().post(notifications::kReloadThumbs);
     app.mouse(QEvent::MouseMove, 0);
     app.mouse(QEvent::MouseButtonPress, 0, Qt::ControlModifier);
     app.mouse(QEvent::MouseButtonRelease, 0, Qt::ControlModifier);

@@ -22,6 +22,7 @@
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
 #include "tests/shell/StripTestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
@@ -171,7 +172,7 @@ TEST(FolderSelection, SeveralRowsMakeACompoundFolder) {
     const std::vector<MySingleFolder*> folders = app.folders();
     int locationCountChanges = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("changedImageCountOfLocationActiveFolder"), [&](const platform::Notification&) { ++locationCountChanges; });
+        notifications::kChangedImageCountOfLocationActiveFolder, [&](const platform::Notification&) { ++locationCountChanges; });
     auto* bar = app.controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
     ASSERT_NE(bar, nullptr);
     app.selectFolders({0, 1});
@@ -211,7 +212,7 @@ TEST(FolderSelection, TheBarWithoutEditingControlsKeepsItsOwnCompoundStatus) {
     ASSERT_NE(bar, nullptr);
     int announced = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("changedImageCountOfLocationActiveFolder"), [&](const platform::Notification&) { ++announced; });
+        notifications::kChangedImageCountOfLocationActiveFolder, [&](const platform::Notification&) { ++announced; });
     const QString compoundLine = platform::localized(QStringLiteral("menu_compoundStatus")).arg(2).arg(3);
     struct Step {
         const char* what;
@@ -289,7 +290,7 @@ TEST(FolderSelection, FoldersOfMixedModesCannotAllBeSelected) {
     // The first folder chosen (the import chose the last one it opened): the others are measured by its mode.
     app.selectFolders({0});
     folders[2]->setSfEditMode(2);
-    platform::NotificationCenter::main().post(QStringLiteral("reloadThumbs"));
+    platform::NotificationCenter::main().post(notifications::kReloadThumbs);
     EXPECT_FALSE(app.controller.selectFoldersIfPossible(folders));
     EXPECT_EQ(app.controller.selectedFolders(), (std::vector<MySingleFolder*>{folders[0], folders[1]}));
     EXPECT_TRUE(app.controller.selectFoldersIfPossible({folders[2]}));

@@ -29,6 +29,7 @@
 
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -341,7 +342,7 @@ TEST(FullScreenPreviewShell, SpaceWaitsForTheInformationPopoverToClose) {
     ASSERT_TRUE(waitUntil([&] { return info->isBivVisible(); }, 5000));
     int opened = 0;
     const platform::ObserverToken counting = platform::NotificationCenter::main().observe(
-        QStringLiteral("fspDidOpen"), [&](const platform::Notification&) { ++opened; });
+        notifications::kFspDidOpen, [&](const platform::Notification&) { ++opened; });
 
     // Whether the preview had begun to open when the popover reported its close.
     std::optional<bool> openingAtClose;

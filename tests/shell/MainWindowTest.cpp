@@ -17,6 +17,7 @@
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "tests/shell/ShellTestDoubles.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QImage>
@@ -201,7 +202,7 @@ TEST_F(MainWindowTest, SidebarTogglesAnimateAndQueue) {
     ASSERT_FALSE(split.isSidebarCollapsed());
     int collapsedNotices = 0;
     const auto token = platform::NotificationCenter::main().observe(
-        "splitViewItemDidChangeCollapsed", [&collapsedNotices](const platform::Notification&) { ++collapsedNotices; });
+        notifications::kSplitViewItemDidChangeCollapsed, [&collapsedNotices](const platform::Notification&) { ++collapsedNotices; });
     controller->perform("toggleSidebar:");
     EXPECT_NE(controller->activeSidebarAnimType(), 0);
     controller->perform("toggleSidebar:");

@@ -12,6 +12,7 @@
 #include "tests/media/MediaTestDoubles.h"
 #include "tracks/MyGpxTrack.h"
 #include "tests/support/TestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtTest/QTest>
 
@@ -518,7 +519,7 @@ TEST_F(MapPinsControllerTest, ObserversHearEachChangeOnceAfterBeingSwitchedOffAn
     EXPECT_EQ(m_hub.builds.back(), false);   // not a first showing: no framing
     m_hub.main = &b;
     const int before = m_hub.centrings;
-    platform::NotificationCenter::main().post(QStringLiteral("changedPicSelectionCurrentIndex"));
+    platform::NotificationCenter::main().post(notifications::kChangedPicSelectionCurrentIndex);
     EXPECT_EQ(m_hub.centrings, before + 1);
     EXPECT_TRUE(controller().pinFor(b)->isMainSelection);
 

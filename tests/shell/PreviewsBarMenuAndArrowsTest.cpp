@@ -20,6 +20,7 @@
 
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/DragTestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QMouseEvent>
@@ -106,7 +107,7 @@ TEST(PreviewsBarMenu, TheBackgroundBoxFollowsTheAppearanceAndTellsTheBar) {
 
     int told = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("myPreviewsDidChangeEffectiveAppearance"), [&told](const platform::Notification&) { ++told; });
+        notifications::kMyPreviewsDidChangeEffectiveAppearance, [&told](const platform::Notification&) { ++told; });
     QPalette dark = original;
     dark.setColor(QPalette::Window, QColor(50, 50, 50));
     dark.setColor(QPalette::Base, QColor(30, 30, 30));
@@ -144,7 +145,7 @@ TEST(PreviewsBarMenu, TheSideBarsArrowsStepTheGridAndTheGridsMenuOpensOverIt) {
 
     bool virtualDuringStep = false;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("changedPicSelectionCurrentIndex"),
+        notifications::kChangedPicSelectionCurrentIndex,
         [&](const platform::Notification&) { virtualDuringStep = virtualDuringStep || controller.isVirtualArrow(); });
     QTest::mouseClick(view->bottomArrow(), Qt::LeftButton);
     EXPECT_EQ(timeline.picSelection(), timeline.source_filtered()[4]);

@@ -25,6 +25,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -221,8 +222,8 @@ TEST(FilterTemplates, TemplateNarrowsTheShownMediaWithQuickSelections) {
     // The text of the filters is announced once per change.
     int announced = 0;
     platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("filterModeDidChange"), [&announced](const platform::Notification&) { ++announced; });
-    platform::NotificationCenter::main().post(QStringLiteral("disableFilters"));
+        notifications::kFilterModeDidChange, [&announced](const platform::Notification&) { ++announced; });
+    platform::NotificationCenter::main().post(notifications::kDisableFilters);
     EXPECT_TRUE(waitUntil([&] { return timelines.source_filtered().size() == all; }));
     EXPECT_TRUE(waitUntil([&] { return !button->isChecked(); }));
     EXPECT_NE(inkOf(button), button->palette().color(QPalette::Highlight).rgb());

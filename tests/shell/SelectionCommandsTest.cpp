@@ -18,6 +18,7 @@
 #include "tests/shell/ShellTestDoubles.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -56,7 +57,7 @@ TEST(SelectionCommands, SelectAllAndDeselectAllOverAFolder) {
     QLabel* status = controller.mainWindow()->statusStrip()->statusText();
     const QString folders = status->text();
     folder->setSfEditMode(2);
-    platform::NotificationCenter::main().post(QStringLiteral("changedFolderEditMode"));
+    platform::NotificationCenter::main().post(notifications::kChangedFolderEditMode);
     controller.perform(QStringLiteral("selectAll:"));
     const auto count = static_cast<int64_t>(shown.size());
     EXPECT_EQ(status->text(), shiftdisplay::selectionCountText(count, count, folder->mediaTypesState()));

@@ -27,6 +27,7 @@
 #include "shell/window/MainWindow.h"
 
 #include "tests/shell/ShellTestDoubles.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -328,9 +329,9 @@ TEST(SelectionListShell, LivePreviewKeysAnnounceTheRowUnderThePointer) {
     std::vector<int64_t> announced;
     int ended = 0;
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    const platform::ObserverToken seen = center.observe(QStringLiteral("changedPicViewAtCurrentIndex"),
+    const platform::ObserverToken seen = center.observe(notifications::kChangedPicViewAtCurrentIndex,
         [&](const platform::Notification& n) { announced.push_back(n.userInfo.value(QStringLiteral("index")).toLongLong()); });
-    const platform::ObserverToken gone = center.observe(QStringLiteral("endedPicViewAtCurrentIndex"),
+    const platform::ObserverToken gone = center.observe(notifications::kEndedPicViewAtCurrentIndex,
                                                         [&](const platform::Notification&) { ++ended; });
     MySinglePic* main = controller.timelinesController().timeline_previewOrigin().picSelection();
     const auto rowCentre = [&](int row) {
@@ -652,7 +653,7 @@ TEST(SelectionListShell, LettingAKeyGoOnTheTableEndsTheFastRedrawOnce) {
     SelectionListTableView* table = shown.place->table();
     int ended = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("prevFastRedrawTurnedOff"), [&](const platform::Notification&) { ++ended; });
+        notifications::kPrevFastRedrawTurnedOff, [&](const platform::Notification&) { ++ended; });
     const auto send = [&](QEvent::Type type, bool repeat) {
         QKeyEvent event(type, Qt::Key_Down, Qt::NoModifier, QString(), repeat);
         QApplication::sendEvent(table, &event);
@@ -713,4 +714,53 @@ TEST(SelectionListShell, ARectangleOverTheGridShowsInTheListWhileItIsDrawn) {
     EXPECT_EQ(notices, before + 1);
     EXPECT_EQ(timeline.multiSelectionNEW(), covered);
     EXPECT_EQ(listSelection(), covered);
+}
+
+// Switching from the list to the grid keeps in view what the list showed: with the main item scrolled out of the
+// list, the grid brings the item in the middle of the list's rows into view; back to the list, the grid's item in
+// view is the one the list centres.
+TEST(SelectionListShell, TheGridShowsWhatTheListShowedAndBack) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 12u);
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    ASSERT_TRUE(controller.vqsController());
+    controller.vqsController()->setThumbSize(222);   // a few rows of the grid at a time
+    list.setSizeValue(120);                           // a few rows of the list at a time
+    timeline.selectThumb(list.rowAt(0)->pic);
+    QScrollBar* rows = table->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return rows->maximum() > 0; }));
+    rows->setValue(rows->maximum());
+    MySinglePic* kept = list.picToKeepFocusedDuringMainNavi();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(kept, timeline.picSelection());
+
+    navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    VQSView* grid = controller.vqsController()->theView();
+    const auto showsWhole = [&](MySinglePic* pic) {
+        const QRectF frame = grid->frameForPic(pic);
+        return grid->isVisible() && !frame.isEmpty() && grid->trueVisibleRect().contains(frame);
+    };
+    EXPECT_TRUE(waitUntil([&] { return showsWhole(kept); }));
+    EXPECT_FALSE(showsWhole(timeline.picSelection()));
+
+    // The grid scrolled to its last rows: the list centres the grid's first item wholly in view, not the main row.
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    ASSERT_FALSE(showsWhole(timeline.picSelection()));
+    const std::optional<TimelineView::Anchor> inGrid = grid->itemToKeepInPlace(true);
+    ASSERT_TRUE(inGrid && inGrid->pic);
+    navigator.toggleMainNavi(MainNavigation::kList, MainNavigator::Source::Control);
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible(); }));
+    const int row = list.rowIndexOf(inGrid->pic);
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(waitUntil([&] { return table->rowSpan(row).within(table->visibleSpan()); }));
+    EXPECT_GT(rows->value(), rows->minimum());
+    EXPECT_EQ(timeline.picSelection(), list.rowAt(0)->pic);   // the selection stays
 }

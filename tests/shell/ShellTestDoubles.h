@@ -23,6 +23,7 @@
 #include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -114,7 +115,7 @@ private:
         if (ok) {
             m_folders.folders.push_back({path, QFileInfo(path).fileName(), static_cast<int64_t>(count), false, false});
             imported << path;
-            platform::NotificationCenter::main().post(QStringLiteral("addedFolder"));
+            platform::NotificationCenter::main().post(notifications::kAddedFolder);
         }
         if (m_observer.finished) {
             m_observer.finished(path, ok, ok ? QString() : QStringLiteral("not a folder"));

@@ -11,6 +11,7 @@
 #include "sidebar/FolderSelectionModel.h"
 
 #include "tests/shell/ShellTestDoubles.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -44,10 +45,10 @@ TEST(Sidebar, BarsHeightsAndTabs) {
     EXPECT_EQ(controller.mainWindow()->view(MainWindow::Place::Sidebar), sidebar->sidebarContentView());
     EXPECT_TRUE(sidebar->bars().isFoldersStatusBarOpen());
 
-    platform::NotificationCenter::main().post(QStringLiteral("setupProgressBar"), {{QStringLiteral("maximum"), 4}});
+    platform::NotificationCenter::main().post(notifications::kSetupProgressBar, {{QStringLiteral("maximum"), 4}});
     EXPECT_TRUE(sidebar->bars().isImportProgressOpen());
     EXPECT_FALSE(sidebar->bars().isFoldersStatusBarOpen());
-    platform::NotificationCenter::main().post(QStringLiteral("clearProgressBar"));
+    platform::NotificationCenter::main().post(notifications::kClearProgressBar);
     EXPECT_TRUE(sidebar->bars().isFoldersStatusBarOpen());
     controller.perform(QStringLiteral("toggleFoldersStatusBar:"));
     EXPECT_FALSE(sidebar->bars().isFoldersStatusBarOpen());

@@ -17,6 +17,7 @@
 
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/TestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -169,7 +170,7 @@ TEST(SystemTimeZoneChange, ReadsLocalDatesAgainInTheRunningApplication) {
         ASSERT_TRUE(controller.thumbDateView()->isVisible());
         std::vector<int64_t> announced;
         const auto token = platform::NotificationCenter::main().observe(
-            QStringLiteral("expertRelevantChangeWasMade"), [&announced](const platform::Notification& notification) {
+            notifications::kExpertRelevantChangeWasMade, [&announced](const platform::Notification& notification) {
                 announced.push_back(notification.userInfo.value(QStringLiteral("changeType")).toLongLong());
             });
 

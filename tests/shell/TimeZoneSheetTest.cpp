@@ -20,6 +20,7 @@
 #include "tests/support/TestSupport.h"
 #include "platform/Localized.h"
 #include "tests/media/StillFileBuilders.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtWidgets/QTextBrowser>
@@ -318,9 +319,9 @@ TEST(TimeZoneSheet, LivePreviewClicksAndSortingFromTheContextMenu) {
     int moved = 0;
     int ended = 0;
     const platform::ObserverToken movedToken = platform::NotificationCenter::main().observe(
-        QStringLiteral("movedTZCLivePreviewTo"), [&](const platform::Notification&) { ++moved; });
+        notifications::kMovedTZCLivePreviewTo, [&](const platform::Notification&) { ++moved; });
     const platform::ObserverToken endedToken = platform::NotificationCenter::main().observe(
-        QStringLiteral("endedTZCLivePreview"), [&](const platform::Notification&) { ++ended; });
+        notifications::kEndedTZCLivePreview, [&](const platform::Notification&) { ++ended; });
     Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::MetaModifier;
     sheet->setModifierSource([&held] { return held; });
     QCursor::setPos(table->viewport()->mapToGlobal(rowCentre(1)));
@@ -401,7 +402,7 @@ TEST(TimeZoneSheet, LivePreviewClicksAndSortingFromTheContextMenu) {
     // New colour settings or a new appearance: the details are built again.
     const QString shown = sheet->details()->toPlainText();
     sheet->details()->setHtml(QStringLiteral("kept"));
-    platform::NotificationCenter::main().post(QStringLiteral("prefsChangedColors"));
+    platform::NotificationCenter::main().post(notifications::kPrefsChangedColors);
     EXPECT_EQ(sheet->details()->toPlainText(), shown);
     sheet->details()->setHtml(QStringLiteral("kept"));
     QPalette dark = sheet->palette();

@@ -23,6 +23,7 @@
 #include "tests/shell/DragTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -484,7 +485,7 @@ TEST(TimelineStripDrag, EscapeCancelsWithoutAChange) {
     const double before = secondsOf(items[2]);
     int endedWithoutChange = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("thumbDragDidEndWithoutChange"), [&](const platform::Notification&) { ++endedWithoutChange; });
+        notifications::kThumbDragDidEndWithoutChange, [&](const platform::Notification&) { ++endedWithoutChange; });
     const std::optional<QPointF> from = pointOver(strip, 2);
     const std::optional<QPointF> over = pointOver(strip, 6, 0.75);
     ASSERT_TRUE(from && over);

@@ -19,6 +19,7 @@
 #include "tests/shell/DragTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -225,9 +226,9 @@ TEST_F(StripGestures, HeldKeysPreviewTheItemUnderThePointer) {
     int ended = 0;
     auto& center = platform::NotificationCenter::main();
     const platform::ObserverToken changed = center.observe(
-        QStringLiteral("changedPicViewAtCurrentIndex"),
+        notifications::kChangedPicViewAtCurrentIndex,
         [&](const platform::Notification& n) { previewed.push_back(n.userInfo.value(QStringLiteral("index")).toLongLong()); });
-    const platform::ObserverToken end = center.observe(QStringLiteral("endedPicViewAtCurrentIndex"),
+    const platform::ObserverToken end = center.observe(notifications::kEndedPicViewAtCurrentIndex,
                                                        [&](const platform::Notification&) { ++ended; });
     const auto moveTo = [&](const QPointF& point, Qt::KeyboardModifiers mods) {
         send(QEvent::MouseMove, point, Qt::NoButton, Qt::NoButton, mods);

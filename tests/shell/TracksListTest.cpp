@@ -36,6 +36,7 @@
 #include "tests/shell/StripTestSupport.h"
 #include "tests/support/ExifToolOracle.h"
 #include "tests/support/TestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -455,7 +456,7 @@ TEST_F(TracksListApp, LivePreviewShowsTheTrackPictureBesideItsRow) {
     list().setSnapshotter(&snapshotter);
     std::vector<bool> states;
     platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("trackLivePreviewStateChanged"),
+        notifications::kTrackLivePreviewStateChanged,
         [&](const platform::Notification& n) { states.push_back(n.userInfo.value(QStringLiteral("live")).toBool()); });
     const auto pointAt = [&](int row) {
         QCursor::setPos(list().table()->viewport()->mapToGlobal(

@@ -9,6 +9,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "tests/shell/DragTestSupport.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -136,7 +137,7 @@ TEST(TwoScreens, ScreenChangesFollowThePixelRatioAndTheLevels) {
     ASSERT_TRUE(controller.thumbDateView()->isVisible());
     int told = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("TDVShouldUpdateNotification"), [&](const platform::Notification&) { ++told; });
+        notifications::kTDVShouldUpdateNotification, [&](const platform::Notification&) { ++told; });
 
     window->setGeometry(b->geometry().x() + 50, b->geometry().y() + 50, 1200, 700);
     ASSERT_TRUE(waitUntil([&] { return window->screen() == b; }));

@@ -207,7 +207,7 @@ TEST_F(StateTrayControllerTest, ManualModeStoreButtonTitleSaysWhatHappensToTheLo
     EXPECT_EQ(m_tray->buttons().store.titleKey, "trayButton_expert_storeAndNew");
     m_tray->storeCurrentState();   // the new package is the loaded state
     ASSERT_TRUE(m_tray->expertBookmarkPath());
-    platform::NotificationCenter::main().post(QStringLiteral("expertRelevantChangeWasMade"), {{"changeType", 1}});
+    platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade, {{"changeType", 1}});
     EXPECT_EQ(m_tray->buttons().store.titleKey, "trayButton_expert_store");
     m_tray->enterSubfolderAtRow(rowOf(at(QStringLiteral("Other"))));
     EXPECT_EQ(m_tray->buttons().store.titleKey, "trayButton_expert_storeAndMove");
@@ -447,7 +447,7 @@ TEST_F(StateTrayControllerTest, ManualStoreAgainReplacesTheLoadedPackageUnderIts
     EXPECT_EQ(m_tray->expertBookmarkPath(), at(QStringLiteral("Trip.vaneing")));
     EXPECT_EQ(m_tray->appClearState(), 1);
 
-    platform::NotificationCenter::main().post(QStringLiteral("expertRelevantChangeWasMade"), {{"changeType", 3}});
+    platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade, {{"changeType", 3}});
     EXPECT_EQ(m_tray->appClearState(), 2);
     m_tray->storeCurrentState();
     EXPECT_EQ(packagesIn(m_root), QStringList{"Trip.vaneing"});
@@ -785,6 +785,7 @@ TEST(MyThumbStoreResultsControllerTest, EveryFilledSlotIsWrittenInSlotOrder) {
 
 #include "platform/IndexSet.h"
 #include "state/StateInterfaceRestore.h"
+#include "platform/NotificationNames.h"
 
 namespace {
 

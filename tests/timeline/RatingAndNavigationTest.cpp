@@ -4,6 +4,7 @@
 #include "tests/timeline/TimelinesTestDoubles.h"
 
 #include "media/item/MySinglePic.h"
+#include "platform/NotificationNames.h"
 
 #include <gtest/gtest.h>
 
@@ -245,7 +246,7 @@ TEST(FullScreenNavigation, StartSetLoopsAndRandomPeek) {
     MyTimeline& main = f.main();
     int loops = 0;
     platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("fspLooped"), [&](const platform::Notification&) { ++loops; });
+        notifications::kFspLooped, [&](const platform::Notification&) { ++loops; });
     main.selectThumb(f.itemsA[2]);
     main.setSelectedThumbs({f.itemsA[2], f.itemsA[5], f.itemsA[7]});
     main.fspStarted();

@@ -1,6 +1,7 @@
 #include "tests/timeline/TimelinesTestDoubles.h"
 
 #include "media/item/MySinglePic.h"
+#include "platform/NotificationNames.h"
 
 #include <gtest/gtest.h>
 
@@ -350,7 +351,7 @@ TEST(TimelinesShelf, MoveUndoRedo) {
     // Removing the shelf brings the items back with the next rebuild and drops its undo steps.
     int reloads = 0;
     platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("reloadThumbs"), [&](const platform::Notification&) { ++reloads; });
+        notifications::kReloadThumbs, [&](const platform::Notification&) { ++reloads; });
     c.removeLastTimeline();
     EXPECT_EQ(reloads, 1);
     EXPECT_FALSE(f.appHub.undo.canUndo());

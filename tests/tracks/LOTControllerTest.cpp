@@ -10,6 +10,7 @@
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -262,7 +263,7 @@ TEST_F(LOTControllerTest, ImportOfFolderFiles) {
     MySinglePic* pic = item("a.jpg", 0.0);   // 10:00
     std::vector<int64_t> changes;
     platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("expertRelevantChangeWasMade"),
+        notifications::kExpertRelevantChangeWasMade,
         [&changes](const platform::Notification& n) { changes.push_back(n.userInfo.value("changeType").toLongLong()); });
 
     folder().setGpxAddedPaths({two});
@@ -450,7 +451,7 @@ TEST_F(LOTControllerTest, ATrackOfALaterBatchThatStartsFirstTakesTheItemsItCover
     }
     int batches = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("expertRelevantChangeWasMade"), [&batches](const platform::Notification&) { ++batches; });
+        notifications::kExpertRelevantChangeWasMade, [&batches](const platform::Notification&) { ++batches; });
     folder().setGpxAddedPaths({path});
     m_lot->processImportedGpxs(&folder());
     ASSERT_TRUE(testing_support::waitUntil([&] { return !m_lot->isTrackParsing(); }, 600000));

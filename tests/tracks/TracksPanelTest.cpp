@@ -5,6 +5,7 @@
 
 #include "TrackTestSupport.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 
 #include <QtGui/QImage>
 
@@ -130,7 +131,7 @@ TEST(TrackPreviews, RequestsAndStoredPictures) {
     }
     int stored = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("expertRelevantChangeWasMade"), [&](const platform::Notification& n) {
+        notifications::kExpertRelevantChangeWasMade, [&](const platform::Notification& n) {
             stored += n.userInfo.value(QStringLiteral("changeType")).toLongLong() == 25 ? 1 : 0;
         });
     EXPECT_TRUE(previews.request(tracks[0], false, {}));

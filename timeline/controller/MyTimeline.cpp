@@ -45,6 +45,12 @@ void MyTimeline::setTempSource(std::optional<std::vector<MySinglePic*>> source) 
 
 MySinglePic* MyTimeline::currentSelectionTarget() const { return m_target.lock().get(); }
 
+MySinglePic* MyTimeline::mainNaviScrollFocus() const { return m_mainNaviScrollFocus.lock().get(); }
+
+void MyTimeline::setMainNaviScrollFocus(MySinglePic* pic) {
+    m_mainNaviScrollFocus = pic ? pic->weak_from_this() : std::weak_ptr<MySinglePic>();
+}
+
 MySinglePic* MyTimeline::targetOrPicSelection() const {
     MySinglePic* target = currentSelectionTarget();
     return target ? target : m_main;

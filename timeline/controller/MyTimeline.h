@@ -58,6 +58,9 @@ public:
     [[nodiscard]] MySinglePic* picSelection() const { return m_main; }
     [[nodiscard]] MySinglePic* currentSelectionTarget() const;
     [[nodiscard]] MySinglePic* targetOrPicSelection() const;
+    // The item the views of this timeline keep in view across a change of the main navigation (held weakly).
+    [[nodiscard]] MySinglePic* mainNaviScrollFocus() const;
+    void setMainNaviScrollFocus(MySinglePic* pic);
     [[nodiscard]] int64_t picSelectionCurrentIndex() const;
     [[nodiscard]] int64_t picSelectionTargetCurrentIndex() const;
     [[nodiscard]] int64_t thePicSelectionOldIndex() const { return m_mainOldIndex; }
@@ -286,6 +289,7 @@ private:
 
     MySinglePic* m_main = nullptr;
     std::weak_ptr<MySinglePic> m_target;
+    std::weak_ptr<MySinglePic> m_mainNaviScrollFocus;
     std::shared_ptr<PicSet> m_multi = std::make_shared<PicSet>();
     int64_t m_mainOldIndex = -1;
     int64_t m_targetOldIndex = -1;

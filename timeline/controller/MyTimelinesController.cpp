@@ -40,7 +40,7 @@ MyTimelinesController::MyTimelinesController(Peers peers)
     m_slots[0] = std::make_unique<MyTimeline>(*this, 1);
     if (m_undoManager) {
         // After an undo or redo step the shelf moves it collected are made in one go.
-        for (const QString& name : {platform::UndoManager::kDidUndoChange, platform::UndoManager::kDidRedoChange}) {
+        for (const QLatin1StringView name : {platform::UndoManager::kDidUndoChange, platform::UndoManager::kDidRedoChange}) {
             m_tokens.push_back(m_center->observe(name, [this](const platform::Notification& n) {
                 if (n.object == m_undoManager) {
                     undoRedoShelfedState();
@@ -668,7 +668,7 @@ void MyTimelinesController::updateUIAfterSelectionChange() {
 
 void MyTimelinesController::postSelectionChanged() { m_center->post(kChangedPicSelectionCurrentIndex); }
 
-void MyTimelinesController::postNotification(const QString& name, const QVariantMap& userInfo) {
+void MyTimelinesController::postNotification(QLatin1StringView name, const QVariantMap& userInfo) {
     m_center->post(name, userInfo);
 }
 

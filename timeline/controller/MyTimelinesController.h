@@ -38,7 +38,7 @@ class MyTimelinesController : public FolderTimelines {
 public:
     // Sets of this many items or more redraw the whole strip instead of item by item.
     static constexpr size_t kRedrawAllFrom = 250;
-    static inline const QString kChangedPicSelectionCurrentIndex = notifications::kChangedPicSelectionCurrentIndex;
+    static constexpr QLatin1StringView kChangedPicSelectionCurrentIndex = notifications::kChangedPicSelectionCurrentIndex;
 
     struct Peers {
         TimelinesHub* hub = nullptr;                    // none: a neutral hub
@@ -147,7 +147,7 @@ public:
     void selectThumbRemovingOldMainWithAddingToMultiSelection(MySinglePic* pic, MyTimeline& timeline);
     void updateUIAfterSelectionChange();
     void postSelectionChanged();
-    void postNotification(const QString& name, const QVariantMap& userInfo = {});
+    void postNotification(QLatin1StringView name, const QVariantMap& userInfo = {});
     // A rating change of the items: "updatedThumbMarker" (object: the items), "expertRelevantChangeWasMade" (change
     // type 5), "filterRelevantChangeWasMade" ("filter_rating"), with the hub's affected items set meanwhile.
     void announceRatingChange(const std::vector<MySinglePic*>& pics);

@@ -7,6 +7,7 @@
 #include "tests/media/StillFileBuilders.h"
 #include "tests/media/thumbs/ThumbTestImages.h"
 #include "tests/media/thumbs/ThumbsTestHub.h"
+#include "platform/NotificationNames.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
@@ -111,7 +112,7 @@ TEST_F(MySinglePicThumbsTest, AnItemWithoutEntryAnswersThePlaceholderAndQueuesIt
     (void)queued->spThumbMini();
     int redraws = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("refreshTimelineView"), [&redraws](const platform::Notification&) { ++redraws; }, queued.get());
+        notifications::kRefreshTimelineView, [&redraws](const platform::Notification&) { ++redraws; }, queued.get());
     queued->updateThumb(filledImage(300, 200));
     EXPECT_FALSE(queued->isThumbSuppressed());
     EXPECT_FALSE(controller().isImageWithoutThumb(*queued));

@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "tests/media/thumbs/ThumbTestImages.h"
 #include "tests/media/thumbs/ThumbsTestHub.h"
+#include "platform/NotificationNames.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST_F(ThumbsControllerTest, EmptyingTheCachesKeepsBackgroundBuildingOnAndPostsT
     hub.host.fullSource = rawPointers(pics);
     QVariantMap posted;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("expertRelevantChangeWasMade"), [&posted](const platform::Notification& n) { posted = n.userInfo; });
+        notifications::kExpertRelevantChangeWasMade, [&posted](const platform::Notification& n) { posted = n.userInfo; });
 
     controller().emptyAllCaches();
     EXPECT_EQ(controller().thumbCache().count(), 0u);

@@ -7,6 +7,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
+#include "platform/NotificationNames.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,7 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
     // Arming and the end each end a live preview under the pointer, so that the previews follow the moved item.
     int endedViews = 0;
     const platform::ObserverToken ended = platform::NotificationCenter::main().observe(
-        QStringLiteral("endedPicViewAtCurrentIndex"), [&endedViews](const platform::Notification&) { ++endedViews; });
+        notifications::kEndedPicViewAtCurrentIndex, [&endedViews](const platform::Notification&) { ++endedViews; });
 
     KeyboardLiveMove move(timeline);
     ASSERT_TRUE(move.arm());

@@ -5,6 +5,7 @@
 #include "tests/timeline/TimelinesTestDoubles.h"
 
 #include "media/item/MySinglePic.h"
+#include "platform/NotificationNames.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(StripClicks, CommandAndShiftInSingleItemMode) {
     StripClicks clicks(tl);
     int deselectedMain = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        QStringLiteral("cmdClickDeselectedMain"), [&](const platform::Notification&) { ++deselectedMain; });
+        notifications::kCmdClickDeselectedMain, [&](const platform::Notification&) { ++deselectedMain; });
 
     click(clicks, idx(f.itemsA[2]));
     // Command on an unselected item: both join the multi-selection, the pressed one is main.
