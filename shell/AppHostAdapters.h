@@ -268,6 +268,9 @@ struct AppController::AppSelectionListHost final : SelectionListPlace::Host {
     UserDateFormatter* userDateFormatter() const override { return m_app.userDateFormatter(); }
     bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
+    bool isFullscreenChanging() const override { return m_app.isFullscreenChanging(); }
+    bool isVirtualArrow() const override { return m_app.isVirtualArrow(); }
+    VQSController* vqsController() const override { return m_app.vqsController(); }
     AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
     AppFullScreenPreview* fullScreenPreview() override { return m_app.fullScreenPreview(); }
     strip_menu_presenter::Host& stripMenus() const override { return m_app.stripMenus(); }

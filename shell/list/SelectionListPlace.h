@@ -22,6 +22,7 @@ class MyDroppedFolders;
 class MyTimeline;
 class ThumbsController;
 class UserDateFormatter;
+class VQSController;
 namespace strip_menu_presenter {
 class Host;
 }
@@ -50,6 +51,11 @@ public:
         [[nodiscard]] virtual UserDateFormatter* userDateFormatter() const = 0;
         [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
         [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
+        [[nodiscard]] virtual bool isFullscreenChanging() const = 0;
+        // A selection step comes from the previews bar's arrows, not the keyboard.
+        [[nodiscard]] virtual bool isVirtualArrow() const = 0;
+        // The main grid; none until made.
+        [[nodiscard]] virtual VQSController* vqsController() const = 0;
         // None until first shown; the second makes it on first use (none before the window).
         [[nodiscard]] virtual AppFullScreenPreview* existingFullScreenPreview() const = 0;
         [[nodiscard]] virtual AppFullScreenPreview* fullScreenPreview() = 0;
