@@ -722,7 +722,7 @@ void AppController::setUpOpenFolders() {
     peers.processSingleImportedGpxs = [this](const std::vector<DroppedItem>& items) { processSingleImportedGpxs(items); };
     peers.processImportedGpxs = [this](MySingleFolder& folder) { m_lotController->processImportedGpxs(&folder); };
     peers.didAddTrack = [this] { return m_lotController && m_lotController->takeDidAddTrack(); };
-    peers.openMap = [this] { openMap(); };
+    peers.openMap = [this] { openMapForImport(); };
     m_importUiHost = std::make_unique<AppImportUiHost>(*this);
     m_importUi = std::make_unique<ShellImportUi>(*m_importUiHost);
     m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), *m_importUi, std::move(peers));
@@ -1282,6 +1282,8 @@ void AppController::setUpMapPlace() {
     m_mapPlace = std::make_unique<MapPlaceController>(*m_mapPlaceHost);
     connect(this, &AppController::isAppBlockedChanged, m_mapPlace.get(),
             [this](bool blocked) { m_mapPlace->appBlockedChanged(blocked); });
+    connect(this, &AppController::thumbDateViewShownChanged, m_mapPlace.get(),
+            [this](bool shown) { m_mapPlace->thumbDateViewShownChanged(shown); });
     m_mapPlace->registerCommands(m_commands);
     PlaceholderNavigationViews::MapHooks hooks;
     hooks.shown = [this](bool shown) {
@@ -1737,6 +1739,34 @@ void AppController::openMap() {
     }
     if (m_mainWindowController && !isMapVisible()) {
         m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    }
+}
+
+void AppController::openMapForImport() {
+    if (!m_mainWindowController || isMapShown()) {
+        return;
+    }
+    const auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    MainNavigator& navigator = m_mainWindowController->navigator();
+    switch (HubModeQueries::openMapLayout(previewState(), list && list->isListVisible())) {
+    case HubModeQueries::OpenMapLayout::SplitListMap: navigator.toggleSplits(MainNavigation::kSplitListMap); break;
+    case HubModeQueries::OpenMapLayout::SplitGridMap: navigator.toggleSplits(MainNavigation::kSplitGridMap); break;
+    case HubModeQueries::OpenMapLayout::MainNavigation:
+        navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+        break;
+    }
+}
+
+bool AppController::isTrayVisibleOverMainWindow() const {
+    const MyTrayWindow* tray = m_stateTray ? m_stateTray->window() : nullptr;
+    const MainWindow* window = mainWindow();
+    return tray && window && tray->isVisible() && !tray->isMinimized() && window->isVisible() &&
+           tray->frameGeometry().intersects(window->frameGeometry());
+}
+
+void AppController::cancelTrayOperation() {
+    if (MyTrayWindow* tray = m_stateTray ? m_stateTray->window() : nullptr) {
+        tray->cancelOperation();
     }
 }
 
@@ -2276,8 +2306,9 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
     c.fspShouldReOpenOrReClose = m_fullScreenPreview && (m_fullScreenPreview->controller().toggle().shouldReOpen() ||
                                                          m_fullScreenPreview->controller().toggle().shouldReClose());
     c.splitType = state.splitType;
-    c.isMapVisible = isMapVisible();
-    c.isMapOpenOnMain = c.isMapVisible;
+    // The map's commands (zoom, spreading the selection) work wherever the map shows, in its own window too.
+    c.isMapVisible = isMapShown();
+    c.isMapOpenOnMain = isMapVisible();
     if (auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
         c.isListOpenOnMain = list->isOpenInMainWindow();
         c.isListActive = isListActive();

@@ -302,6 +302,12 @@ public:
     [[nodiscard]] bool isListActive() const;
     // Shows the map in the main window unless it is shown there ("openMap:").
     void openMap() override;
+    // An import or a new track shows the map, unless it shows already (in its own window too): in the main window,
+    // beside the list when the list shows alone, by itself while the full-screen preview is up, else beside the
+    // grid.
+    void openMapForImport();
+    [[nodiscard]] bool isTrayVisibleOverMainWindow() const override;
+    void cancelTrayOperation() override;
     [[nodiscard]] bool isFullscreen() const override;
     [[nodiscard]] bool shouldIgnoreFullscreenSettings() const { return false; }
     // Full screen of the main window (shell/AppWindowState.cpp): the will step switches the settings family and the
@@ -609,6 +615,8 @@ public:
 
 Q_SIGNALS:
     void isAppBlockedChanged(bool blocked);
+    // The thumb date view opened or closed.
+    void thumbDateViewShownChanged(bool shown);
     void currentTimelineHeightTargetChanged(double height);
     // Every stage of launching has run (and a restore has been started).
     void launchCompleted();

@@ -36,8 +36,8 @@ void AppController::setUpTracks() {
     peers.addedNewLocations = [this] { addedNewLocations(); };
     // New tracks show on the map, and with it in the sidebar's tracks tab, unless a full-screen view is in front.
     peers.openMap = [this] {
-        if (!isMapShown() && !isFspOrVqsFspInFront()) {
-            perform(CommandId::ToggleMainNavi, 2);
+        if (!isFspOrVqsFspInFront()) {
+            openMapForImport();
         }
     };
     // The map greys the pins the edit leaves out.

@@ -156,6 +156,9 @@ MapPlaceController::MapPlaceController(Host& hub, QObject* parent)
             QTimer::singleShot(0, this, [this] { doMetaDataCompleteCheckIfNec(nullptr); });
         }));
     }
+    // The thumb date view's edit holds the map's controls as a block does; the map itself shows the edit's preview.
+    m_thumbDateViewShown = isThumbDateViewVisible();
+    m_controlsBlocked = m_hub.isAppBlocked() || m_thumbDateViewShown;
     connect(m_selection.get(), &MapSelectionController::modesChanged, this, [this] { m_hub.revalidateMenus(); });
     platform::UserDefaults& defaults = m_hub.userDefaults();
     for (const QString& key : {mapdisplay::kMapTypeKey, mapdisplay::kLabelsKey, mapdisplay::kTileTemplateKey,
@@ -176,22 +179,21 @@ MapPlaceController::MapPlaceController(Host& hub, QObject* parent)
 
 void MapPlaceController::appBlockedChanged(bool blocked) {
     if (blocked) {
-        // The radius selection ends with the block and comes back after it.
-        m_wasRadiusOnBeforeDisabling = m_wasRadiusOnBeforeDisabling || m_selection->isRadiusSelectionEnabled();
-        m_selection->endModes();
+        controlsBlockChanged();
+        m_location->disableMap();
+    } else {
+        m_location->enableMapIfPossible();
+        controlsBlockChanged();
     }
-    blocked ? m_location->disableMap() : m_location->enableMapIfPossible();
-    if (!blocked && m_wasRadiusOnBeforeDisabling) {
-        m_wasRadiusOnBeforeDisabling = false;
-        if (m_active && m_location->isEnabled() && !m_selection->isRadiusSelectionEnabled()) {
-            m_selection->segmentedSelectionClicked(0);
-        }
-    }
-    refreshSubToolbar();
     if (!blocked) {
         // A check refused while the application was blocked (an import ending) runs now.
         QTimer::singleShot(0, this, [this] { doMetaDataCompleteCheckIfNec(nullptr); });
     }
+}
+
+void MapPlaceController::thumbDateViewShownChanged(bool shown) {
+    m_thumbDateViewShown = shown;
+    controlsBlockChanged();
 }
 
 MapPlaceController::~MapPlaceController() {
@@ -455,6 +457,18 @@ void MapPlaceController::openWindow() {
                 m_hub.revalidateMenus();
             }
         };
+        // Taking the keys, the window looks for media whose metadata the map still lacks; giving them up, it ends a
+        // rectangle selection that the keys switched on.
+        hooks.activeChanged = [this](bool active) {
+            if (!m_inWindow) {
+                return;
+            }
+            if (active) {
+                doMetaDataCompleteCheckIfNec(nullptr);
+            } else {
+                m_selection->windowResignedKey();
+            }
+        };
         m_window = new MyLocationWindow(m_hub.mainWindow(), m_hub.userDefaults(), std::move(hooks));
         connect(m_window->subToolbar(), &MapSubToolbarView::clicked, this,
                 [this](MapSubToolbarView::Control control, QPoint global) { subToolbarClicked(static_cast<int>(control), global); });
@@ -543,10 +557,29 @@ void MapPlaceController::setActive(bool shown) {
     refreshSubToolbar();
 }
 
+void MapPlaceController::controlsBlockChanged() {
+    const bool blocked = m_hub.isAppBlocked() || m_thumbDateViewShown;
+    if (blocked == m_controlsBlocked) {
+        return;
+    }
+    m_controlsBlocked = blocked;
+    if (blocked) {
+        // The radius selection ends with the block and comes back after it.
+        m_wasRadiusOnBeforeDisabling = m_wasRadiusOnBeforeDisabling || m_selection->isRadiusSelectionEnabled();
+        m_selection->endModes();
+    } else if (m_wasRadiusOnBeforeDisabling) {
+        m_wasRadiusOnBeforeDisabling = false;
+        if (m_active && m_location->isEnabled() && !m_selection->isRadiusSelectionEnabled()) {
+            m_selection->segmentedSelectionClicked(0);
+        }
+    }
+    refreshSubToolbar();
+}
+
 mapsub::State MapPlaceController::subToolbarState() const {
     mapsub::Inputs in;
     in.mapEnabled = m_active && m_location->isEnabled();
-    in.appBlocked = m_hub.isAppBlocked();
+    in.appBlocked = m_hub.isAppBlocked() || m_thumbDateViewShown;
     const MediaFolder* folder = m_hub.selectedFolder();
     in.multiSelectionPossible = folder && folder->sfEditMode() == 2;
     in.movingPossible = m_location->isMovingPossible();

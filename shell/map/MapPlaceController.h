@@ -99,11 +99,13 @@ public:
         ~Host() = default;
     };
 
-    // The application tells it when its blocking changes (appBlockedChanged).
+    // The application tells it when its blocking changes and when the thumb date view shows (the two below).
     explicit MapPlaceController(Host& host, QObject* parent = nullptr);
 
     // A sheet, a run or an import started or stopped blocking the application.
     void appBlockedChanged(bool blocked);
+    // The thumb date view opened or closed: its edit holds the map's controls as a block does.
+    void thumbDateViewShownChanged(bool shown);
     ~MapPlaceController() override;
 
     // The map's place in the main window started or stopped showing. While the map is in its own window the place
@@ -120,6 +122,7 @@ public:
     // The map's toolbar (its own window's, and the main toolbar's map controls) for the moment.
     [[nodiscard]] mapsub::State subToolbarState() const;
     void refreshSubToolbar();
+    [[nodiscard]] bool areControlsBlocked() const { return m_controlsBlocked; }
     [[nodiscard]] MapView* mapView() const { return m_view; }
     // The place of the previews bar at the bottom, under the map (none before the map is first shown).
     [[nodiscard]] QWidget* previewsPlace() const { return m_previewsPlace; }
@@ -216,6 +219,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The block of the map's controls follows the application's block and the thumb date view.
+    void controlsBlockChanged();
     // The appearance or the screen scale the pins were drawn for changed: they are drawn again.
     void checkLook();
     void importedWithoutMetadata(MediaFolder& folder);
@@ -254,6 +259,7 @@ private:
     void setSelectionFromSet(const PicSet& pics, MySinglePic* newMain) override;
     void deselectAll() override;
     bool isGridSplit() const override;
+    bool isMapInOwnWindow() const override { return m_inWindow; }
     [[nodiscard]] bool splitShowsList() const;
     void replaceMultiSelectionLive(const PicSet& pics) override;
     void setMainSelectionSilently(MySinglePic* pic) override;
@@ -321,6 +327,9 @@ private:
     bool m_inWindow = false;    // the map is in its own window
     bool m_movingView = false;  // the view changes windows: the window's hiding is not a close
     bool m_wasRadiusOnBeforeDisabling = false;
+    // The map's controls are held: the application is blocked, or the thumb date view edits dates.
+    bool m_controlsBlocked = false;
+    bool m_thumbDateViewShown = false;
     bool m_drawnDark = false;
     double m_drawnScale = 0.0;
     QPointer<QWidget> m_mainSlot;

@@ -26,6 +26,7 @@
 #include "shell/strips/MyTimelineView.h"
 #include "shell/window/QuitDecision.h"
 #include "shell/tray/AppStateTray.h"
+#include "shell/state/WorkingStateStore.h"
 #include "state/StateInterfaceRestore.h"
 #include "state/StateSaver.h"
 #include "timeline/controller/MyTimeline.h"
@@ -533,9 +534,19 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
             }
         }
         map->locationController().setPreviousActiveFolders(std::move(previous));
-        // The map in its own window comes back there.
+        // The map in its own window comes back there, once the restore has put back the items and their locations
+        // (its pins are built from them as it opens).
         if (data.value(QStringLiteral("locationOwnWindowVisible")).toBool()) {
-            map->openWindow();
+            const auto open = [map = QPointer<MapPlaceController>(map)] {
+                if (map) {
+                    map->openWindow();
+                }
+            };
+            if (WorkingStateStore* store = m_hub.stateStore()) {
+                store->whenRestored(open);
+            } else {
+                open();
+            }
         }
     }
     // The quick selections as they were: the restored media join the value sets first.
