@@ -402,6 +402,7 @@ struct AppController::AppStateViewsHost final : ShellStateViews::Host {
     SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
     MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
     FilterSourceController* filterSourceController() const override { return m_app.filterSourceController(); }
+    WorkingStateStore* stateStore() const override { return m_app.stateStore(); }
     AppStateTray& appStateTray() override { return m_app.appStateTray(); }
     AppFullScreenPreview* fullScreenPreview() override { return m_app.fullScreenPreview(); }
     QString currentSearchString() const override { return m_app.currentSearchString(); }

@@ -24,6 +24,7 @@ class SelectionListPlace;
 class ThumbDateView;
 class ThumbsController;
 class VQSController;
+class WorkingStateStore;
 namespace platform {
 class UserDefaults;
 }
@@ -58,6 +59,7 @@ public:
         [[nodiscard]] virtual SelectionListPlace* selectionListPlace() const = 0;
         [[nodiscard]] virtual MySidebarController* sidebarController() const = 0;
         [[nodiscard]] virtual FilterSourceController* filterSourceController() const = 0;
+        [[nodiscard]] virtual WorkingStateStore* stateStore() const = 0;
         // Made on first use (the preview: none before the window).
         [[nodiscard]] virtual AppStateTray& appStateTray() = 0;
         [[nodiscard]] virtual AppFullScreenPreview* fullScreenPreview() = 0;
