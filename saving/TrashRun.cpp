@@ -740,8 +740,21 @@ void TrashRun::resumeAllAfterTrashing() {
 
 void TrashRun::removePicSelection() {
     SavingHub& hub = m_context.hub;
-    const MySinglePic* shown = hub.isFspOrVqsFspInFront() ? hub.fullScreenItem() : nullptr;
-    if (!shown || !shown->hasUnsavedMovieChapter() || m_context.defaults.boolForKey(kRemoveChaptersAlertSuppressed)) {
+    // The preview asks for the movie it shows; elsewhere every selected movie with chapters not saved yet counts.
+    ConfirmationAlert alert;
+    if (hub.isFspOrVqsFspInFront()) {
+        if (const MySinglePic* shown = hub.fullScreenItem(); shown && shown->hasUnsavedMovieChapter()) {
+            alert = removeWithChaptersAlert();
+        }
+    } else {
+        const std::vector<MySinglePic*> selected = hub.previewOriginSelection();
+        const auto unsaved = std::count_if(selected.begin(), selected.end(),
+                                           [](const MySinglePic* pic) { return pic->hasUnsavedMovieChapter(); });
+        if (unsaved > 0) {
+            alert = removeSelectionWithChaptersAlert(static_cast<int64_t>(unsaved));
+        }
+    }
+    if (alert.message.isEmpty() || m_context.defaults.boolForKey(kRemoveChaptersAlertSuppressed)) {
         verifiedRemovePicSelection();
         hub.trashRunEnded();
         return;
@@ -750,7 +763,7 @@ void TrashRun::removePicSelection() {
     hub.silenceImports();
     m_isTrashingInProgress = true;
     hub.setIsStandardBlocked(true);
-    m_context.ui.showConfirmation(removeWithChaptersAlert(), [this](int returnCode, bool suppress) {
+    m_context.ui.showConfirmation(alert, [this](int returnCode, bool suppress) {
         verifyRemovePicSelectionAlertDidEnd(returnCode, suppress);
     });
 }
@@ -762,6 +775,14 @@ ConfirmationAlert TrashRun::removeWithChaptersAlert() {
     alert.showsSuppressionBox = true;
     alert.buttons = {text("confirmRemoveFolderWithChaptersDefaultButton"),
                      text("confirmRemoveFolderWithRatingsOtherButton")};
+    return alert;
+}
+
+ConfirmationAlert TrashRun::removeSelectionWithChaptersAlert(int64_t movies) {
+    ConfirmationAlert alert = removeWithChaptersAlert();
+    alert.informative = movies == 1 ? text("confirmRemoveMediumWithChaptersInformativeText_single")
+                                    : text("confirmRemoveMediumWithChaptersInformativeText_multi")
+                                          .arg(number(movies));
     return alert;
 }
 

@@ -300,8 +300,7 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
     }
     data.insert(QStringLiteral("tdvDate"), tdvDate);
     data.insert(QStringLiteral("tdvRememberedElementCalUnit"), calUnit);
-    // The preview's own random play travels in its settings ("fspRestoreSettings") whenever it is in front, so no
-    // separate record of it is kept.
+    // The preview's random play on its own, for a state resumed while the preview is in front; none without it.
     data.insert(QStringLiteral("fspLocalRestoreSettings"), QVariant());
     // 1 once the map was made (it is made when it first shows).
     data.insert(QStringLiteral("locationWindowVisibilityState_8"),
@@ -319,7 +318,18 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
         // The full-screen preview's playback and navigation while it (or the grid inside it) is in front.
         if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
             preview && HubModeQueries::isFspOrVqsFspInFront(state)) {
-            data.insert(QStringLiteral("fspRestoreSettings"), preview->controller().restoreSettings().toRecord());
+            const FspSettingsRecord settings = preview->controller().restoreSettings();
+            data.insert(QStringLiteral("fspRestoreSettings"), settings.toRecord());
+            QVariantMap local;
+            if (settings.randomPlay != 0) {
+                local.insert(QStringLiteral("randomPlay"), qint64(settings.randomPlay));
+            }
+            if (settings.randomPeekStartIndex) {
+                local.insert(QStringLiteral("randomPeekStartIndex"), qint64(*settings.randomPeekStartIndex));
+            }
+            if (!local.isEmpty()) {
+                data.insert(QStringLiteral("fspLocalRestoreSettings"), local);
+            }
         }
     }
     // The selection list's columns, sort, sizes and options.
