@@ -860,6 +860,8 @@ public:
     // The guest view leaves the bar when the bar no longer stands at the grid's side in front.
     void endPicInfosGuestIfNec();
     [[nodiscard]] int64_t tempHiddenPicInfosAtIndex() const { return m_tempHiddenPicInfosAtIndex; }
+    // Set while an opening must leave the windows' order as it is (the information coming back on its own).
+    [[nodiscard]] bool isEnsureMainBlocked() const { return m_isEnsureMainBlocked; }
     static constexpr int kFspWithBivOpenMilliseconds = 750;
     // Whether an opening waits for the information popover to close (at the latest its wait limit, 0.75 s).
     [[nodiscard]] bool isOpeningWaitingForPicInfosClose() const { return !m_fspWithBivOpenTimer.isNull(); }
@@ -1073,6 +1075,7 @@ private:
     double m_mainWindowBackingScale = 1;                 // the main window's pixel ratio last seen
     double m_currentTimelineHeightTarget = 0;
     int64_t m_tempHiddenPicInfosAtIndex = -1;
+    bool m_isEnsureMainBlocked = false;
     // A full-screen opening waiting for the information popover to close.
     QPointer<QTimer> m_fspWithBivOpenTimer;
     std::chrono::milliseconds m_fspWithBivOpenLimit{kFspWithBivOpenMilliseconds};

@@ -142,7 +142,7 @@ void MyPicInfoController::setActive(bool active) {
 
 void MyPicInfoController::syncToolbarItem() { m_hub.refreshInfoToolbarItem(); }
 
-void MyPicInfoController::showPicInfos() {
+void MyPicInfoController::showPicInfos(bool reveal) {
     if (m_active) {
         closePicInfoPopup();
         return;
@@ -153,6 +153,13 @@ void MyPicInfoController::showPicInfos() {
     }
     setActive(true);
     m_hidden = false;
+    if (MainWindow* window = m_hub.mainWindow(); window && !m_hub.isEnsureMainBlocked()) {
+        window->raise();
+        window->activateWindow();
+    }
+    if (reveal) {
+        revealTarget();
+    }
     refreshBivPosition(true);
     if (m_active && !m_popover->isVisible() && !m_beingClosed) {
         // The item is out of sight: the information waits for it, and the user is told why nothing opened.
@@ -365,6 +372,26 @@ void MyPicInfoController::updateDisplayMode(bool onTimeline) {
 }
 
 // --- Following the selection -----------------------------------------------------------------------------------------
+
+void MyPicInfoController::revealTarget() {
+    if (targetForTests) {
+        return;
+    }
+    MyTimeline& origin = m_hub.timelinesController().timeline_previewOrigin();
+    if (m_hub.isAnyPrevOpening()) {
+        VQSController* grid = m_hub.vqsController();
+        if (VQSView* view = grid ? grid->theView() : nullptr; view && view->isVisible()) {
+            view->revealPopover();
+        }
+        return;
+    }
+    for (MyTimelineView* strip : m_hub.timelineStrips()) {
+        if (&strip->timeline() == &origin && strip->isVisible()) {
+            strip->scrollIfNecessary();
+            return;
+        }
+    }
+}
 
 std::optional<MyPicInfoController::Target> MyPicInfoController::currentTarget() const {
     if (targetForTests) {
@@ -655,6 +682,8 @@ void MyPicInfoController::pivUpdateSelectionForcingUpdate(bool force, MySinglePi
     context.locationDark = m_view->displayMode() == 1;
     context.cameraName = [](const QString& stored) { return CameraNames::displayOptimizedModelMake(stored); };
     context.liveMoveShown = true;
+    context.guest = m_guest;
+    context.imageSearch = m_hub.activeSearchStringImages();
     if (const MapPlaceController* map = m_hub.mapPlace()) {
         // A group whose members lie apart on the map shows the location in red.
         context.needsOwnGroupPin = [map](const MySinglePic& ref) {

@@ -71,8 +71,9 @@ public:
     ~MyPicInfoController() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // "showPicInfos:": opens the information for the selection, or ends it.
-    void showPicInfos();
+    // "showPicInfos:": opens the information for the selection, or ends it. An opening brings the main window to the
+    // front (unless the application blocks that) and, with `reveal`, scrolls the main item into view first.
+    void showPicInfos(bool reveal = true);
     // "showPicInfosNext:" and the group buttons: the other member of the main item's group.
     void toggleBundleVisibility();
 
@@ -157,6 +158,7 @@ Q_SIGNALS:
 
 private:
     void setActive(bool active);
+    void revealTarget();
     void openAt(const Target& target);
     void reshowAt(const Target& target);
     void closePopover(bool animated);
