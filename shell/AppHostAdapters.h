@@ -362,6 +362,8 @@ struct AppController::AppPicInfoHost final : MyPicInfoController::Host {
     bool isFullscreen() const override { return m_app.isFullscreen(); }
     bool isListActive() const override { return m_app.isListActive(); }
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
+    bool isEnsureMainBlocked() const override { return m_app.isEnsureMainBlocked(); }
+    QString activeSearchStringImages() const override { return m_app.activeSearchStringImages(); }
     HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
     std::vector<MyTimelineView*> timelineStrips() const override { return m_app.timelineStrips(); }
     MyTimelineView* mainTimelineStrip() const override { return m_app.mainTimelineStrip(); }

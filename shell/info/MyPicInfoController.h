@@ -46,6 +46,9 @@ public:
         [[nodiscard]] virtual bool isFullscreen() const = 0;
         [[nodiscard]] virtual bool isListActive() const = 0;
         [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
+        [[nodiscard]] virtual bool isEnsureMainBlocked() const = 0;
+        // The media search's text the names mark.
+        [[nodiscard]] virtual QString activeSearchStringImages() const = 0;
         [[nodiscard]] virtual HubModeQueries::PreviewState previewState() const = 0;
         [[nodiscard]] virtual std::vector<MyTimelineView*> timelineStrips() const = 0;
         // Each none until made.
