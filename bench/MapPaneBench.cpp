@@ -8,6 +8,7 @@
 #include "bench/BenchImageItems.h"
 
 #include "map/pane/MapMenus.h"
+#include "bench/BenchPreviewsHost.h"
 #include "previews/PreviewsBarController.h"
 #include "shell/map/MapMenuPresenter.h"
 #include "shell/previews/PreviewsBarView.h"
@@ -69,7 +70,7 @@ void BM_OverlappingPinsMenu(benchmark::State& state) {
 BENCHMARK(BM_OverlappingPinsMenu)->Unit(benchmark::kMillisecond);
 
 // The timeline behind the strip: items over the fixtures' JPEG files, the map's main item among them.
-class PaneBenchPreviewsHost : public PreviewsBarHost {
+class PaneBenchPreviewsHost : public BenchPreviewsHostBase {
 public:
     std::vector<std::shared_ptr<MySinglePic>> items;
     std::vector<MySinglePic*> source;

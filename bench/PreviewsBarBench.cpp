@@ -1,3 +1,4 @@
+#include "bench/BenchPreviewsHost.h"
 #include "previews/PreviewsBarController.h"
 #include "shell/previews/PreviewsBarView.h"
 
@@ -57,7 +58,7 @@ constexpr QSize kBar(1920, 278);
 constexpr int kItems = 300;
 
 // The timeline the previews follow: a made-up source over the fixtures' files, and its main item.
-class BenchPreviewsHost : public PreviewsBarHost {
+class BenchPreviewsHost : public BenchPreviewsHostBase {
 public:
     std::vector<std::shared_ptr<MySinglePic>> items;
     std::vector<MySinglePic*> source;

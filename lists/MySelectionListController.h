@@ -292,6 +292,7 @@ public:
     [[nodiscard]] bool isInternalChange() const { return m_internalChange; }
     void setIsInDragSelection(bool on) { m_inDragSelection = on; }
     void setIsRepeatingKeys(bool on) { m_repeatingKeys = on; }
+    [[nodiscard]] bool isRepeatingKeys() const { return m_repeatingKeys; }
     [[nodiscard]] bool isInMultiRefresh() const { return m_inDragSelection || m_repeatingKeys; }
 
     // --- The scroll lock: the rows keep their vertical position (the navigation holds them while it swaps the views

@@ -20,6 +20,7 @@
 #include "shell/sidebar/FolderImporter.h"
 #include "shell/sidebar/FolderRemoval.h"
 #include "shell/window/HubModeQueries.h"
+#include "shell/map/MapPaneController.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/window/QuitDecision.h"
 #include "shell/menus/ViewMenuCommands.h"
@@ -116,6 +117,7 @@ class AppEventFilter;
 class AppFullScreenPreview;
 class AppPreviewsBar;
 class MoviePositionMenus;
+class MenuCommandHost;
 class AppLateLoading;
 class AppPrefHub;
 class MyPrefWindow;
@@ -135,6 +137,9 @@ class SystemTimeZoneWatcher;
 class TimeZoneChangeHandler;
 class UserDateFormatter;
 struct MenuValidationContext;
+namespace strip_menu_presenter {
+class Host;
+}
 
 namespace platform {
 class UndoManager;
@@ -189,6 +194,8 @@ public:
     // The import's screen (the import options sheet).
     [[nodiscard]] ShellImportUi* importUi() const { return m_importUi.get(); }
     [[nodiscard]] WorkingStateStore* stateStore() const { return m_stateStore.get(); }
+    // The interface's side of a saved state (the views' data it records and restores); made at launch.
+    [[nodiscard]] StateViews& stateViews() const { return *m_stateViews; }
 
     [[nodiscard]] MainWindow* mainWindow() const override;
     [[nodiscard]] MainWindowController* mainWindowController() const override { return m_mainWindowController.get(); }
@@ -378,6 +385,11 @@ public:
     // The handlers of every command, filled by the feature command groups.
     [[nodiscard]] const CommandTable& commands() const { return m_commands; }
     [[nodiscard]] MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override;
+    // The commands as the menus built outside the menu bar reach them (the map's, the strips').
+    [[nodiscard]] MenuCommandHost& menuCommands() const;
+    [[nodiscard]] strip_menu_presenter::Host& stripMenus() const;
+    // What the map's pane asks of the application.
+    [[nodiscard]] MapPaneController::Host& mapPaneHost() const;
     // While a pass lives, the items of a menu are validated against one reading of the application's state.
     class MenuValidationPass {
     public:
@@ -894,6 +906,39 @@ private:
     void fullScreenGoTo(int64_t tag);
 
     std::unique_ptr<platform::UndoManager> m_undoManager;
+    // The features' hosts, small adapters over this controller (shell/AppHostAdapters.h), made first and ended last.
+    struct AppMenuCommandsHost;
+    std::unique_ptr<AppMenuCommandsHost> m_menuCommandsHost;
+    struct AppStripMenuHost;
+    std::unique_ptr<AppStripMenuHost> m_stripMenuHost;
+    struct AppEventFilterHost;
+    std::unique_ptr<AppEventFilterHost> m_eventFilterHost;
+    struct AppTracksListHost;
+    std::unique_ptr<AppTracksListHost> m_tracksListHost;
+    struct AppMainWindowHost;
+    std::unique_ptr<AppMainWindowHost> m_mainWindowHost;
+    struct AppSavingHost;
+    std::unique_ptr<AppSavingHost> m_savingHost;
+    struct AppFolderSelectionHost;
+    std::unique_ptr<AppFolderSelectionHost> m_folderSelectionHost;
+    struct AppMainMenusHost;
+    std::unique_ptr<AppMainMenusHost> m_mainMenusHost;
+    struct AppSelectionListHost;
+    std::unique_ptr<AppSelectionListHost> m_selectionListHost;
+    struct AppMapPaneHost;
+    std::unique_ptr<AppMapPaneHost> m_mapPaneHost;
+    struct AppSidebarHost;
+    std::unique_ptr<AppSidebarHost> m_sidebarHost;
+    struct AppPicInfoHost;
+    std::unique_ptr<AppPicInfoHost> m_picInfoHost;
+    struct AppStateViewsHost;
+    std::unique_ptr<AppStateViewsHost> m_stateViewsHost;
+    struct AppMapPlaceHost;
+    std::unique_ptr<AppMapPlaceHost> m_mapPlaceHost;
+    struct AppPreviewsBarHost;
+    std::unique_ptr<AppPreviewsBarHost> m_previewsBarHost;
+    struct AppFullScreenPreviewHost;
+    std::unique_ptr<AppFullScreenPreviewHost> m_fullScreenPreviewHost;
     struct AppStatusHost;   // puts the status texts on the window's strip
     std::unique_ptr<AppStatusHost> m_statusHost;
     std::unique_ptr<StatusTexts> m_statusTexts;

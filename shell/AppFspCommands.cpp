@@ -1,4 +1,5 @@
 #include "shell/AppController.h"
+#include "shell/AppHostAdapters.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/dates/ThumbDateView.h"
@@ -35,7 +36,7 @@
 
 AppFullScreenPreview* AppController::fullScreenPreview() {
     if (!m_fullScreenPreview && mainWindow()) {
-        m_fullScreenPreview = std::make_unique<AppFullScreenPreview>(*this);
+        m_fullScreenPreview = std::make_unique<AppFullScreenPreview>(*m_fullScreenPreviewHost, this);
     }
     return m_fullScreenPreview.get();
 }

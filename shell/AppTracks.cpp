@@ -1,6 +1,7 @@
 // The application controller's GPS tracks: the tracks list's model (tracks/LOTController.h), its import of dropped and
 // found GPX files, and the hub's track questions it answers.
 #include "shell/AppController.h"
+#include "shell/AppHostAdapters.h"
 #include "shell/window/StatusTexts.h"
 
 #include "folders/import/ImportBookkeeping.h"
@@ -151,7 +152,7 @@ void AppController::openMapForTracksUndoRedo() {
 }
 
 void AppController::setUpTracksList() {
-    m_tracksList = std::make_unique<TracksListController>(*this, *m_lotController);
+    m_tracksList = std::make_unique<TracksListController>(*m_tracksListHost, *m_lotController);
     m_sidebarController->setTracksPage(m_tracksList->page());
     // With the sidebar collapsed the list goes over the map, and back into the sidebar when it opens.
     connect(&m_mainWindowController->splitController(), &MainSplitController::sidebarCollapsedChanged, m_tracksList.get(),

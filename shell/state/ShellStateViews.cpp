@@ -12,7 +12,6 @@
 #include "platform/UserDefaults.h"
 #include "filters/FilterSourceController.h"
 #include "filters/QuickSelections.h"
-#include "shell/AppController.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/dates/HoraVaneDatePicker.h"
 #include "shell/dates/ThumbDateView.h"
@@ -44,7 +43,7 @@
 namespace {
 
 // The items in the order a state numbers them.
-std::vector<MySinglePic*> fullSourceOf(AppController& hub) {
+std::vector<MySinglePic*> fullSourceOf(ShellStateViews::Host& hub) {
     return StateSaver::fullSource(StateSaver::keptFolders(hub.theDataSource().droppedFolders()));
 }
 
@@ -52,7 +51,7 @@ std::vector<MySinglePic*> fullSourceOf(AppController& hub) {
 // markers, the random order, the thumbnail size and the tray's loaded state. Folder rows keep the neutral default.
 class ShellRestoredInterface : public RestoredInterface {
 public:
-    ShellRestoredInterface(AppController& hub, std::vector<MySinglePic*> source) : m_hub(hub), m_source(std::move(source)) {}
+    ShellRestoredInterface(ShellStateViews::Host& hub, std::vector<MySinglePic*> source) : m_hub(hub), m_source(std::move(source)) {}
 
     [[nodiscard]] int64_t folderRowCount() const override {
         return int64_t(m_hub.theDataSource().droppedFolders().size());
@@ -190,11 +189,8 @@ public:
         }
         std::function<void()> reopen;
         if (m_dateViewEdit) {
-            reopen = [hub = QPointer<AppController>(&m_hub), edit = *m_dateViewEdit] {
-                if (hub) {
-                    reopenDateView(*hub, edit);
-                }
-            };
+            // Held by the strip, which the application outlives.
+            reopen = [hub = &m_hub, edit = *m_dateViewEdit] { reopenDateView(*hub, edit); };
         }
         if (MyTimelineView* main = strips.empty() ? nullptr : m_hub.mainTimelineStrip()) {
             position(main, m_scroll, nullptr, std::move(reopen));
@@ -210,12 +206,12 @@ private:
     };
 
     // The view opens for the preview-origin timeline's main item, not over a full-screen mode.
-    static void reopenDateView(AppController& hub, const DateViewEdit& edit) {
+    static void reopenDateView(ShellStateViews::Host& hub, const DateViewEdit& edit) {
         if (!hub.timelinesController().timeline_previewOrigin().picSelection() ||
             HubModeQueries::isFspOrVqsFspInFront(hub.previewState())) {
             return;
         }
-        hub.perform(CommandId::ChangeDates);
+        hub.changeDates();
         if (ThumbDateView* view = hub.thumbDateView(); view && view->isVisible()) {
             view->resumeEdit(edit.date, edit.calUnit);
         }
@@ -262,7 +258,7 @@ private:
         });
     }
 
-    AppController& m_hub;
+    ShellStateViews::Host& m_hub;
     std::vector<MySinglePic*> m_source;
     std::optional<StoredTimelineScroll> m_scroll;
     std::optional<StoredTimelineScroll> m_secondScroll;
@@ -337,7 +333,7 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
         }
     }
     // The selection list's columns, sort, sizes and options.
-    if (const auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (const auto* list = m_hub.selectionListPlace()) {
         data.insert(QStringLiteral("selectionListPrefs"), list->statePrefs());
     } else {
         data.insert(QStringLiteral("selectionListPrefs"), m_hub.theDataSource().unusedSelectionListPrefs().toMap());
@@ -463,7 +459,7 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
     data.insert(QStringLiteral("cachedThumbSizeMode"),
                 QVariant::fromValue<qint64>(m_hub.userDefaults().integerForKey(QStringLiteral("cachedThumbSizeMode"))));
     data.insert(QStringLiteral("isEmptyCachesOptionVisible"), m_hub.isEmptyCachesOptionVisible());
-    if (const LOTController* tracks = m_hub.lotController()) {
+    if (const LOTController* tracks = m_hub.tracks()) {
         data.insert(QStringLiteral("importedTracks"), tracks->archivedTracks());
         if (!tracks->visibleTrackKey().isEmpty()) {
             data.insert(QStringLiteral("visibleTrackKey"), tracks->visibleTrackKey());
@@ -472,7 +468,7 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
     // The map's camera, kept where there is something located to look at.
     if (const MapPlaceController* map = m_hub.mapPlace()) {
         const QVariant camera = map->stateCamera();
-        const LOTController* tracks = m_hub.lotController();
+        const LOTController* tracks = m_hub.tracks();
         bool located = tracks && !tracks->allTracks().empty();
         for (const MySinglePic* pic : fullSourceOf(m_hub)) {
             located = located || pic->hasBundleLocation();
@@ -518,7 +514,7 @@ QVariantMap ShellStateViews::windowData() {
     if (preview && HubModeQueries::isFspOrVqsFspInFront(state)) {
         data.insert(QStringLiteral("FSPState"), preview->controller().restoreSettings().toRecord());
     } else {
-        const auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto* list = m_hub.selectionListPlace();
         const VQSController* grid = m_hub.vqsController();
         data.insert(QStringLiteral("UIState"),
                     QVariant::fromValue<qint64>(QuitDecision::uiStateType(
@@ -529,10 +525,10 @@ QVariantMap ShellStateViews::windowData() {
 }
 
 void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
-    if (auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (auto* list = m_hub.selectionListPlace()) {
         list->restoreStatePrefs(data.value(QStringLiteral("selectionListPrefs")).toMap());
     }
-    if (LOTController* tracks = m_hub.lotController()) {
+    if (LOTController* tracks = m_hub.tracks()) {
         tracks->restoreArchivedTracks(data.value(QStringLiteral("importedTracks")).toList());
         tracks->setVisibleTrackKey(data.value(QStringLiteral("visibleTrackKey")).toString());
     }

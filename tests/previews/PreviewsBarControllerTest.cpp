@@ -1,4 +1,5 @@
 #include "previews/PreviewsBarController.h"
+#include "tests/previews/PreviewsHostDouble.h"
 
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-class FakePreviewsHost : public PreviewsBarHost {
+class FakePreviewsHost : public PreviewsHostDouble {
 public:
     std::vector<std::shared_ptr<MySinglePic>> items;
     int64_t index = -1;

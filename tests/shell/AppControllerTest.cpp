@@ -306,7 +306,7 @@ TEST(AppController, SavedStateCarriesTheNavigation) {
     ShellEnvironment environment;
     AppController controller;
     controller.applicationDidFinishLaunching();
-    ShellStateViews views(controller);
+    StateViews& views = controller.stateViews();
     controller.mainWindowController()->navigator().toggleMainNavi(3);   // the grid
     const QVariantMap data = views.interfaceData(0);
     EXPECT_EQ(data.value("stateAtQuitType").toLongLong(), 3);
@@ -332,7 +332,7 @@ TEST(AppController, SavedStateCarriesTheThumbDateViewAndTheMap) {
     ASSERT_TRUE(wroteOneStill(photos.path()));
     AppController controller;
     ASSERT_NE(launchedForDateEdits(controller, photos.path()), nullptr);
-    ShellStateViews views(controller);
+    StateViews& views = controller.stateViews();
     EXPECT_EQ(views.popoverTypeAtSave(), 0);
     QVariantMap data = views.interfaceData(views.popoverTypeAtSave());
     EXPECT_FALSE(data.value("tdvDate").isValid());

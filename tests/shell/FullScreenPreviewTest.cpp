@@ -670,7 +670,7 @@ TEST(FullScreenPreviewShell, AStateStoredDuringRandomPlayKeepsItsModeAndFirstIte
     JpegFolderWindow shell;
     ASSERT_TRUE(shell.open(fixtures));
     AppController& controller = shell.controller;
-    ShellStateViews views(controller);
+    StateViews& views = controller.stateViews();
     shell.strip->setFocus();
     controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));

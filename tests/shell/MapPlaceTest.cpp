@@ -121,7 +121,7 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
 
     // The timelines cover the map; back on the map, the camera is where it was.
     const GeoCoordinate before = view.centerCoordinate();
-    ShellStateViews stateViews(controller);
+    StateViews& stateViews = controller.stateViews();
     EXPECT_TRUE(stateViews.windowData().value(QStringLiteral("wasMapActive")).toBool());
     navigator.toggleMainNavi(MainNavigation::kTimelines, MainNavigator::Source::Control);
     EXPECT_FALSE(place->isMapActive());
@@ -249,7 +249,7 @@ TEST(MapPlace, TheMapMovesIntoItsOwnWindowAndBack) {
               place->locationController().isMoveControlEnabled());
 
     // A saved state keeps the window open.
-    ShellStateViews stateViews(controller);
+    StateViews& stateViews = controller.stateViews();
     EXPECT_TRUE(stateViews.interfaceData(0).value(QStringLiteral("locationOwnWindowVisible")).toBool());
 
     // Closing the window: the map is back in the main window's place.

@@ -3,6 +3,7 @@
 #include "shell/info/MediaInfoView.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
+#include "tests/previews/PreviewsHostDouble.h"
 #include "shell/previews/PreviewsBarView.h"
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/MySidebarController.h"
@@ -48,7 +49,7 @@ namespace {
 
 // A bar view over a controller without items, whose menus the test hands it.
 struct MenuBar {
-    PreviewsBarHost host;
+    PreviewsHostDouble host;
     ThumbsController thumbs;
     PreviewsBarController controller{host, thumbs, platform::UserDefaults::standard()};
     bool fullScreenFront = false;
@@ -383,7 +384,7 @@ TEST(PreviewsBarMenu, LeavingTheGuestForTheGridsOwnChangeAsksNoFullRefresh) {
 // offering only the ways the bar can still go; the bar under the timelines has no band.
 TEST(PreviewsBarMenu, TheGridBottomBarsBandResizesItWithACursorByItsHeight) {
     platform::RegisteredDefaults::registerAll(platform::UserDefaults::standard());
-    PreviewsBarHost host;
+    PreviewsHostDouble host;
     ThumbsController thumbs;
     PreviewsBarController controller{host, thumbs, platform::UserDefaults::standard()};
     bool gridBottom = false;
