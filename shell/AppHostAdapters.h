@@ -190,8 +190,12 @@ struct AppController::AppSavingHost final : SavingController::Host {
     void finishFolderRemovalAfterSave() override { m_app.finishFolderRemovalAfterSave(); }
     void verifiedFinishRemoveAllFolders() override { m_app.verifiedFinishRemoveAllFolders(); }
     void removeAllFoldersEnded() override { m_app.removeAllFoldersEnded(); }
-    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    void setMarkersNeedUpdate(bool needsUpdate) override { m_app.setMarkersNeedUpdate(needsUpdate); }
+    void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) override {
+        m_app.removeFixedValuesFor(pics, refresh);
+    }
     ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
     MyHelpController& helpController() override { return m_app.helpController(); }
     const SaveContext& saveContext() const override { return m_app; }
     FolderImporter* folderImporter() const override { return m_app.folderImporter(); }

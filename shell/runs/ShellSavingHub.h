@@ -45,6 +45,10 @@ public:
         virtual void finishFolderRemovalAfterSave() = 0;
         virtual void verifiedFinishRemoveAllFolders() = 0;
         virtual void removeAllFoldersEnded() = 0;
+        // The jump markers are built again at the next chance.
+        virtual void setMarkersNeedUpdate(bool needsUpdate) = 0;
+        virtual void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) = 0;
+        [[nodiscard]] virtual ThumbsController& thumbsController() const = 0;
 
     protected:
         ~Host() = default;
