@@ -62,6 +62,7 @@ public:
     void setSelectionFromSet(const PicSet&, MySinglePic*) override {}
     void deselectAll() override {}
     bool isGridSplit() const override { return false; }
+    bool isMapInOwnWindow() const override { return false; }
     void replaceMultiSelectionLive(const PicSet&) override {}
     void setMainSelectionSilently(MySinglePic*) override {}
     void mainMarkChangedLive(MySinglePic*) override {}

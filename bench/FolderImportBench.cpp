@@ -86,7 +86,7 @@ void BM_ImportFolder(benchmark::State& state) {
     int64_t bytesPerItem = 0;
     for (auto _ : state) {
         const int64_t before = bench_fixtures::residentBytes();
-        auto collection = std::make_unique<MyDroppedFolders>(bookkeeping);
+        auto collection = std::make_unique<MyDroppedFolders>(settings, bookkeeping);
         const std::optional<DroppedItem> item = MyDroppedFolders::pathAndBookmarkFromAccessable(path);
         collection->processDroppedFolders({*item});
         do {

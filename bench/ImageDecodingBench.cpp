@@ -1,5 +1,4 @@
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
 #include "media/images/CachedThumbSize.h"
 #include "media/images/ImageSource.h"
 #include "media/item/MySinglePic.h"
@@ -56,7 +55,7 @@ struct RenderCount {
 
 RenderCount renderAll(const QStringList& files, int side) {
     CachedThumbSize::setSide(side);
-    AppHub::shared().userDefaults().setValue(QStringLiteral("previewType"), 3);
+    platform::UserDefaults::standard().setValue(QStringLiteral("previewType"), 3);
     RenderCount count;
     for (const QString& path : files) {
         PathFolder folder(QFileInfo(path).absolutePath());

@@ -8,11 +8,13 @@
 #include "bench/BenchImageItems.h"
 
 #include "map/pane/MapMenus.h"
+#include "bench/BenchPreviewsHost.h"
 #include "previews/PreviewsBarController.h"
 #include "shell/map/MapMenuPresenter.h"
 #include "shell/previews/PreviewsBarView.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
 
@@ -68,7 +70,7 @@ void BM_OverlappingPinsMenu(benchmark::State& state) {
 BENCHMARK(BM_OverlappingPinsMenu)->Unit(benchmark::kMillisecond);
 
 // The timeline behind the strip: items over the fixtures' JPEG files, the map's main item among them.
-class PaneBenchPreviewsHost : public PreviewsBarHost {
+class PaneBenchPreviewsHost : public BenchPreviewsHostBase {
 public:
     std::vector<std::shared_ptr<MySinglePic>> items;
     std::vector<MySinglePic*> source;
@@ -98,7 +100,8 @@ void BM_PreviewStripStep(benchmark::State& state) {
         state.SkipWithError("no JPEG fixtures");
         return;
     }
-    PreviewsBarController bar(host, platform::UserDefaults::standard());
+    ThumbsController thumbs;
+    PreviewsBarController bar(host, thumbs, platform::UserDefaults::standard());
     PreviewsBarView view(bar, PreviewsBarView::Hooks{});
     bar.addLocationPreview();
     bar.setLocationStripWidth(250);

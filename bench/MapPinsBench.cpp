@@ -1,7 +1,8 @@
 // The map's pins: 10,000 located items in five folders, the 2,000 of the active folder shown on a 1920 × 1080 map.
 // A pin rebuild (goal: under 20 ms) and a selection change inside the folder (goal: under 2 ms), each handing the
 // pins to the map view; beside a reference without the image cache that rebuilds every pin at each change. One
-// frame of the map with its 2,000 pins is timed too (for information).
+// frame of the map with its 2,000 pins is timed too (for information), and one with all 10,000 pins in view (goal:
+// under 8 ms) beside the map drawn without pins and every pin's image drawn after it.
 //
 // Run: build/bench/MapPinsBench (QT_QPA_PLATFORM defaults to offscreen).
 #include "bench/BenchFixtures.h"
@@ -18,6 +19,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -128,10 +130,78 @@ void BM_FrameWithPins(benchmark::State& state) {
     state.counters["pins"] = static_cast<double>(world.view.pins().size());
 }
 
+// Every item of the five folders as a pin drawing, as the controller hands them to the view: one shared pin image.
+std::vector<MapPinDrawing> allPinDrawings(const PinsBenchWorld& world) {
+    const mappins::PinColors colors = mappins::pinColorsFor(QColor(40, 120, 220), false, false);
+    const QImage image =
+        mappins::drawPinImage(mappins::pinStateFor(false, false, false, false, false, false, 0), colors, 1.0);
+    std::vector<MapPinDrawing> drawings;
+    uint64_t id = 1;
+    for (const auto& pic : world.items) {
+        MapPinDrawing d;
+        d.id = id++;
+        d.coordinate = {pic->position()->latitude, pic->position()->longitude};
+        d.image = image;
+        d.centerOffset = mappins::kPinCenterOffset;
+        d.zPriority = mappins::pinZPriority(false, false, false);
+        drawings.push_back(std::move(d));
+    }
+    return drawings;
+}
+
+// The map framed on all five folders for the frames of all their pins; framed back on the first when done.
+class AllPinsFraming {
+public:
+    explicit AllPinsFraming(PinsBenchWorld& world) : m_world(world) {
+        world.view.setRegion(mapgeo::regionMakeWithDistance({42.5, 5.4}, 620000, 620000), false);
+    }
+    ~AllPinsFraming() {
+        m_world.view.setPins({});
+        m_world.view.setRegion(mapgeo::regionMakeWithDistance({40.5, 5.4}, 120000, 120000), false);
+    }
+
+private:
+    PinsBenchWorld& m_world;
+};
+
+// One frame of the map with all 10,000 pins in view (goal: under 8 ms).
+void BM_FrameWithTenThousandPins(benchmark::State& state) {
+    PinsBenchWorld& world = pinsBenchWorld();
+    const AllPinsFraming framing(world);
+    world.view.setPins(allPinDrawings(world));
+    QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&frame);
+        world.view.render(&painter);
+    }
+    state.counters["pins"] = static_cast<double>(world.view.pins().size());
+}
+
+// The reference: the map without pins, then every pin drawn at its place in z order, one image after the other.
+void BM_FrameWithTenThousandPinsEachDrawn(benchmark::State& state) {
+    PinsBenchWorld& world = pinsBenchWorld();
+    const AllPinsFraming framing(world);
+    world.view.setPins({});
+    std::vector<MapPinDrawing> drawings = allPinDrawings(world);
+    std::stable_sort(drawings.begin(), drawings.end(),
+                     [](const MapPinDrawing& a, const MapPinDrawing& b) { return a.zPriority < b.zPriority; });
+    QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&frame);
+        world.view.render(&painter);
+        for (const MapPinDrawing& d : drawings) {
+            painter.drawImage(d.frameIn(world.view.projection()).topLeft(), d.image);
+        }
+    }
+    state.counters["pins"] = static_cast<double>(drawings.size());
+}
+
 BENCHMARK(BM_PinRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectionChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectionChangeRebuildingEverything)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWithPins)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWithTenThousandPins)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWithTenThousandPinsEachDrawn)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

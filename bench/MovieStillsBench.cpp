@@ -1,4 +1,3 @@
-#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "platform/MainThread.h"
 #include "platform/RegisteredDefaults.h"
@@ -126,7 +125,7 @@ struct StillsJob {
     }
 
     MovieStillRunRecord run(const std::vector<double>& seconds, bool pair) {
-        platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+        platform::UserDefaults& defaults = platform::UserDefaults::standard();
         defaults.setValue(MovieStillRules::kExportAsLivePhotos, pair);
         MySinglePic movie(movieName, &folder, DateSource::MovieHeaderCreation,
                           platform::Date::fromSecondsSince1970(kMovieDate));
@@ -231,7 +230,7 @@ int main(int argc, char** argv) {
     // The registered settings in memory: the benchmark never writes the user's own.
     static platform::UserDefaults defaults;
     platform::UserDefaults::setStandardForTesting(&defaults);
-    platform::RegisteredDefaults::registerAll(AppHub::shared().userDefaults());
+    platform::RegisteredDefaults::registerAll(platform::UserDefaults::standard());
     if (argc == 3 && std::strncmp(argv[1], "--one=", 6) == 0) {
         return runOne(QString::fromLocal8Bit(argv[1] + 6), QString::fromLocal8Bit(argv[2]));
     }

@@ -1,9 +1,11 @@
+#include "bench/BenchPreviewsHost.h"
 #include "previews/PreviewsBarController.h"
 #include "shell/previews/PreviewsBarView.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/images/ImageSource.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
 
@@ -56,7 +58,7 @@ constexpr QSize kBar(1920, 278);
 constexpr int kItems = 300;
 
 // The timeline the previews follow: a made-up source over the fixtures' files, and its main item.
-class BenchPreviewsHost : public PreviewsBarHost {
+class BenchPreviewsHost : public BenchPreviewsHostBase {
 public:
     std::vector<std::shared_ptr<MySinglePic>> items;
     std::vector<MySinglePic*> source;
@@ -91,6 +93,7 @@ std::shared_ptr<MySinglePic> previewsBenchItem(const QString& path, MediaFolder*
 struct PreviewsBench {
     std::unique_ptr<PathFolder> folder;
     BenchPreviewsHost host;
+    ThumbsController thumbs;
     std::unique_ptr<PreviewsBarController> bar;
     std::unique_ptr<PreviewsBarView> view;
     QImage frame{kBar, QImage::Format_ARGB32_Premultiplied};
@@ -152,7 +155,7 @@ PreviewsBench* previewsBench() {
                                                       static_cast<uint32_t>(i + 1)));
             b->host.source.push_back(b->host.items.back().get());
         }
-        b->bar = std::make_unique<PreviewsBarController>(b->host, platform::UserDefaults::standard());
+        b->bar = std::make_unique<PreviewsBarController>(b->host, b->thumbs, platform::UserDefaults::standard());
         b->host.bar = b->bar.get();
         b->view = std::make_unique<PreviewsBarView>(*b->bar, PreviewsBarView::Hooks{});
         b->view->resize(kBar);

@@ -50,6 +50,10 @@ Items& items() {
 class BenchHub : public SavingHub {
 public:
     std::vector<MySinglePic*> sourceFull() const override { return items().pics; }
+    // The names list asks for none of these.
+    void setMarkersNeedUpdate(bool) override {}
+    void removeFixedValuesFor(const std::vector<MySinglePic*>&, bool) override {}
+    void removeImageWithoutThumb(MySinglePic&) override {}
 };
 
 platform::UserDefaults& defaults() {

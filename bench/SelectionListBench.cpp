@@ -49,6 +49,13 @@ public:
     }
     void selectOnly(MySinglePic* pic) override { main = pic; }
     platform::UserDefaults& defaults() const override { return prefs; }
+    void showFsp(bool, bool) override {}
+    MySinglePic* currentSelectionTarget() const override { return main; }
+    MySinglePic* mainNaviScrollFocus() const override { return nullptr; }
+    bool isNavigationChanging() const override { return false; }
+    bool isFullscreenChanging() const override { return false; }
+    bool isVirtualArrow() const override { return false; }
+    const void* mirroredTimeline() const override { return nullptr; }
 
     MediaFolder* folder = nullptr;
     std::vector<MySinglePic*> items;
@@ -65,7 +72,14 @@ public:
     std::vector<int> selectedRows() const override { return rows; }
     void selectRows(const std::vector<int>& r) override { rows = r; }
     void scrollRowToCenter(int) override {}
+    void scrollRowToVisible(int) override {}
+    ListSpan rowSpan(int) const override { return {}; }
+    ListSpan visibleSpan() const override { return {}; }
+    int rowAtContentY(double) const override { return -1; }
     void setAllowsMultipleSelection(bool) override {}
+    void setTableEnabled(bool) override {}
+    double verticalScrollPosition() const override { return 0.0; }
+    double contentHeight() const override { return 0.0; }
     std::vector<int> rows;
 };
 

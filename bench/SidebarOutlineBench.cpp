@@ -56,7 +56,7 @@ struct Library {
     RegisteredSettingsHub settings;
     QTemporaryDir dir;
     ImportHub imports;
-    MyDroppedFolders collection{imports};
+    MyDroppedFolders collection{settings, imports};
     std::vector<sidebar::FolderIconFacts> facts;
 };
 

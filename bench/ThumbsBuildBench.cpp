@@ -33,6 +33,13 @@ namespace {
 
 using BenchFolder = bench_fixtures::PathFolder;
 
+// The application's hub of the run, installed in main(): the standard settings and the thumbnail service that the
+// items build their thumbnails with.
+AppHub& benchHub() {
+    static AppHub hub;
+    return hub;
+}
+
 constexpr int kFileCount = 1000;
 
 struct BenchFiles {
@@ -114,7 +121,7 @@ void BuildThumbnails(benchmark::State& state) {
         return;
     }
     BenchFolder folder(files.dir);
-    ThumbsController& thumbs = AppHub::shared().thumbsController();
+    ThumbsController& thumbs = benchHub().thumbsController();
     int64_t built = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -156,7 +163,7 @@ void ServiceRuns(benchmark::State& state) {
         ThumbRunSource source;
     };
     BenchFolder folder(files.dir);
-    ThumbsController& thumbs = AppHub::shared().thumbsController();
+    ThumbsController& thumbs = benchHub().thumbsController();
     OneTimeline host;
     thumbs.setHost(&host);
     for (auto _ : state) {
@@ -194,9 +201,10 @@ int main(int argc, char** argv) {
     // The registered settings in memory: the benchmark never writes the user's own.
     static platform::UserDefaults defaults;
     platform::UserDefaults::setStandardForTesting(&defaults);
-    platform::RegisteredDefaults::registerAll(AppHub::shared().userDefaults());
-    AppHub::shared().userDefaults().setValue(QStringLiteral("cachedThumbSizeMode"), "2");
-    AppHub::shared().thumbsController().cachedThumbSizeModeChanged();
+    AppHub::install(&benchHub());
+    platform::RegisteredDefaults::registerAll(benchHub().userDefaults());
+    benchHub().userDefaults().setValue(QStringLiteral("cachedThumbSizeMode"), "2");
+    benchHub().thumbsController().cachedThumbSizeModeChanged();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -12,6 +12,7 @@
 #include "datetime/TimeZoneSheetModel.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "shell/help/MyHelpController.h"
 #include "media/thumbs/ThumbsController.h"
@@ -27,14 +28,32 @@ namespace {
 
 constexpr int kRows = 10000;
 
+// The application as the sheet sees it: no folder selected, an undo manager of its own, the standard settings; the
+// follow-ups of a confirmed change are not measured.
+class BenchDateHost final : public DateEngineHost {
+public:
+    MediaFolder* selectedFolder() const override { return nullptr; }
+    platform::UndoManager* uManager() const override { return &m_undo; }
+    platform::UserDefaults& userDefaults() const override { return platform::UserDefaults::standard(); }
+    void validateDSTAmbiguityAtExportForBundle(MySinglePic&) override {}
+    void requestTrackLocationRefresh(MySinglePic&) override {}
+    void markForPicsDateTimeRefresh(const std::vector<MySinglePic*>&) override {}
+    void setUndoRedoLastAffectedObject(MediaFolder*) override {}
+    void setPreventSelectionChangeAfterUndoRedo(bool) override {}
+
+private:
+    mutable platform::UndoManager m_undo;
+};
+
 struct Fixture {
+    BenchDateHost app;
     DateTimeline timeline;
     DateViewsRefresh views;
-    SingleDateChanges single{timeline, views};
+    SingleDateChanges single{app, timeline, views};
     TimeZoneSheetPeers peers;
     ThumbsController thumbs{&platform::UserDefaults::standard()};
     std::unique_ptr<MySingleFolder> folder;
-    TimeZoneSheetModel model{peers, timeline, single};
+    TimeZoneSheetModel model{app, peers, timeline, single};
     MyHelpController help{platform::UserDefaults::standard()};
 
     Fixture() {

@@ -67,7 +67,7 @@ struct TracksBenchWorld {
     TracksBenchWorld() {
         LOTController::Peers peers;
         peers.openFolders = [this] { return std::vector<MySingleFolder*>{folder.get()}; };
-        lot = std::make_unique<LOTController>(peers);
+        lot = std::make_unique<LOTController>(nullptr, peers);
         hub.lot = lot.get();
         for (int t = 0; t < kTracks; ++t) {
             for (int i = 0; i < kItemsPerTrack; ++i) {

@@ -16,13 +16,15 @@
 # in alternating order, after one warm-up run of each (of theirs for the stills: one still); prints each round, the
 # medians and the goals.
 #
-# Environment: BUILD_DIR (default <repo>/build), MOVIE, ROUNDS.
+# Environment: BUILD_DIR (default <repo>/build), MOVIE, ROUNDS, JOBS ("stills pair" unless set: the jobs to time).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 source "$repo/bench/timing.sh"
 source "$repo/bench/compare-common.sh"
 rounds=${ROUNDS:-5}
+jobs=" ${JOBS:-stills pair} "
+times_job() { [[ $jobs == *" $1 "* ]]; }
 ours_bench=$build/bench/MovieStillsBench
 
 require_programs "build with -DHORAVANE_BUILD_BENCH=ON, install ffmpeg and exiftool" \
@@ -75,8 +77,10 @@ clear_theirs() { rm -rf "$work/theirs" && mkdir -p "$work/theirs"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Warm-up, and our pair's bit rate for theirs.
-"$ours_bench" --one=stills "$movie"
-clear_ours
+if times_job stills; then
+    "$ours_bench" --one=stills "$movie"
+    clear_ours
+fi
 "$ours_bench" --one=pair "$movie"
 pair_movie=$(find "$work/movie" -mindepth 2 -name '*.mov' | head -n 1)
 rate=$(ffprobe -v error -select_streams v:0 -show_entries stream=bit_rate -of default=noprint_wrappers=1:nokey=1 \
@@ -84,9 +88,11 @@ rate=$(ffprobe -v error -select_streams v:0 -show_entries stream=bit_rate -of de
 echo "our clip: $(ffprobe -v error -select_streams v:0 -show_entries stream=width,height,nb_frames \
     -of csv=p=0 "$pair_movie") (width,height,frames), video bit rate $rate b/s"
 clear_ours
-head -n 3 "$theirs_stills" >"$work/theirs-first.sh"
-bash "$work/theirs-first.sh" >/dev/null 2>&1   # the first still
-clear_theirs
+if times_job stills; then
+    head -n 3 "$theirs_stills" >"$work/theirs-first.sh"
+    bash "$work/theirs-first.sh" >/dev/null 2>&1   # the first still
+    clear_theirs
+fi
 theirs_pair=(taskset -c 0,1 ffmpeg -nostdin -v error -y -ss 28.5 -t 3 -i "$movie" -c:v libx264 -b:v "$rate" -c:a aac -ac 1
     "$work/theirs/pair.mov")
 "${theirs_pair[@]}"
@@ -96,16 +102,24 @@ printf '%-6s %12s %12s %8s   %12s %12s\n' round "stills ours" "theirs s" ratio "
 stills_ours=() stills_theirs=() pair_ours=() pair_theirs=()
 for ((round = 1; round <= rounds; round++)); do
     sync
-    if ((round % 2)); then
-        so=$(seconds_of "$ours_bench" --one=stills "$movie")
-        st=$(seconds_of bash "$theirs_stills")
-        po=$(seconds_of taskset -c 0,1 "$ours_bench" --one=pair "$movie")
-        pt=$(seconds_of "${theirs_pair[@]}")
-    else
-        st=$(seconds_of bash "$theirs_stills")
-        so=$(seconds_of "$ours_bench" --one=stills "$movie")
-        pt=$(seconds_of "${theirs_pair[@]}")
-        po=$(seconds_of taskset -c 0,1 "$ours_bench" --one=pair "$movie")
+    so=nan st=nan po=nan pt=nan
+    if times_job stills; then
+        if ((round % 2)); then
+            so=$(seconds_of "$ours_bench" --one=stills "$movie")
+            st=$(seconds_of bash "$theirs_stills")
+        else
+            st=$(seconds_of bash "$theirs_stills")
+            so=$(seconds_of "$ours_bench" --one=stills "$movie")
+        fi
+    fi
+    if times_job pair; then
+        if ((round % 2)); then
+            po=$(seconds_of taskset -c 0,1 "$ours_bench" --one=pair "$movie")
+            pt=$(seconds_of "${theirs_pair[@]}")
+        else
+            pt=$(seconds_of "${theirs_pair[@]}")
+            po=$(seconds_of taskset -c 0,1 "$ours_bench" --one=pair "$movie")
+        fi
     fi
     ours_written=$(find "$work/movie" -mindepth 2 -name '*.jpg' | wc -l)
     theirs_written=$(find "$work/theirs" -name '*.jpg' | wc -l)
@@ -113,14 +127,16 @@ for ((round = 1; round <= rounds; round++)); do
     clear_theirs
     stills_ours+=("$so") stills_theirs+=("$st") pair_ours+=("$po") pair_theirs+=("$pt")
     awk -v r="$round" -v so="$so" -v st="$st" -v po="$po" -v pt="$pt" \
-        'BEGIN { printf "%-6d %12.3f %12.3f %7.1fx   %12.3f %12.3f\n", r, so, st, st / so, po, pt }'
+        'BEGIN { printf "%-6d %12.3f %12.3f %7.1fx   %12.3f %12.3f\n", r, so, st, (so > 0 ? st / so : 0), po, pt }'
 done
 so=$(printf '%s\n' "${stills_ours[@]}" | median)
 st=$(printf '%s\n' "${stills_theirs[@]}" | median)
 po=$(printf '%s\n' "${pair_ours[@]}" | median)
 pt=$(printf '%s\n' "${pair_theirs[@]}" | median)
-awk -v so="$so" -v st="$st" -v po="$po" -v pt="$pt" 'BEGIN {
+times_job stills && awk -v so="$so" -v st="$st" 'BEGIN {
     printf "stills medians: ours %.3f s, ffmpeg+exiftool %.3f s: ours %.1fx faster (goal 5x)\n", so, st, st / so
+}'
+times_job pair && awk -v po="$po" -v pt="$pt" 'BEGIN {
     printf "pair medians on 2 cores: ours %.3f s (goal < 2 s), ffmpeg libx264 %.3f s\n", po, pt
 }'
 echo "files of the last round: ours $ours_written stills (pair files included), theirs $theirs_written stills"

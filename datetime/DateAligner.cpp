@@ -3,7 +3,6 @@
 #include "datetime/DateEngineSupport.h"
 #include "datetime/DateViews.h"
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -48,8 +47,9 @@ MySinglePic& mutableSortPic(MySinglePic& pic) { return const_cast<MySinglePic&>(
 
 } // namespace
 
-DateAligner::DateAligner(DateTimeline& timeline, DateViewsRefresh& views, SingleDateChanges& singleChanges)
-    : m_timeline(timeline), m_views(views), m_singleChanges(singleChanges) {}
+DateAligner::DateAligner(DateEngineHost& app, DateTimeline& timeline, DateViewsRefresh& views,
+                         SingleDateChanges& singleChanges)
+    : m_app(app), m_timeline(timeline), m_views(views), m_singleChanges(singleChanges) {}
 
 bool DateAligner::realignSelection(int64_t tag) {
     switch (tag) {
@@ -81,7 +81,7 @@ bool DateAligner::realignSelection(int64_t tag) {
 
 void DateAligner::apply(const std::vector<DateDifferenceInfo>& records, const QString& actionKey) {
     m_singleChanges.updateThumbValues(records, m_timeline.picSelection());
-    if (platform::UndoManager* undo = date_engines::uManager()) {
+    if (platform::UndoManager* undo = m_app.uManager()) {
         undo->setActionName(platform::localized(actionKey));
     }
     m_singleChanges.updateSeveralThingsAfterDragInSingleMode();
@@ -283,8 +283,8 @@ DateAligner::CopyMenuState DateAligner::validateForAlignByCopyingOtherFileDate()
 
 void DateAligner::changeExifDateTimeTags(TagChange type, const std::optional<QString>& menuItemTitle) {
     MySinglePic* main = m_timeline.picSelection();
-    MediaFolder* selectedFolder = AppHub::shared().selectedFolder();
-    platform::UndoManager* undo = date_engines::uManager();
+    MediaFolder* selectedFolder = m_app.selectedFolder();
+    platform::UndoManager* undo = m_app.uManager();
     if (undo) {
         undo->beginUndoGrouping();
     }
@@ -323,7 +323,7 @@ void DateAligner::changeExifDateTimeTags(TagChange type, const std::optional<QSt
     }
     m_views.updateChangesUI();
     m_views.refreshFolderSelectionUIOptimizeOnlyDatesChanged();
-    if (AppHub::shared().userDefaults().boolForKey(QStringLiteral("highlightMediaWithoutEmbeddedMetas"))) {
+    if (m_app.userDefaults().boolForKey(QStringLiteral("highlightMediaWithoutEmbeddedMetas"))) {
         m_views.validateAlerts();
     }
     platform::NotificationCenter& center = platform::NotificationCenter::main();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class DateEngineHost;
 class DateTimeline;
 class DateViewsRefresh;
 class MySinglePic;
@@ -19,7 +20,7 @@ class MySinglePic;
 // the selected or all items whether the save adds the EXIF date-time tags a file lacks. Main thread.
 class DateAligner {
 public:
-    DateAligner(DateTimeline& timeline, DateViewsRefresh& views, SingleDateChanges& singleChanges);
+    DateAligner(DateEngineHost& app, DateTimeline& timeline, DateViewsRefresh& views, SingleDateChanges& singleChanges);
 
     // The aligning menu's dispatch by tag: 1 matching gaps, 2 minimising gaps, 3 by file name, 4 reversing, 5 reversing
     // with gaps kept, 6 to 13 copying another date of the file. Tags 20 to 23 belong to the location controller and
@@ -56,6 +57,7 @@ public:
 private:
     void apply(const std::vector<DateDifferenceInfo>& records, const QString& actionKey);
 
+    DateEngineHost& m_app;
     DateTimeline& m_timeline;
     DateViewsRefresh& m_views;
     SingleDateChanges& m_singleChanges;

@@ -3,7 +3,6 @@
 #include "datetime/DateEngineSupport.h"
 #include "datetime/DateViews.h"
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -34,9 +33,10 @@ std::optional<double> numberOf(const QCborValue& value) {
 
 } // namespace
 
-DateClipboard::DateClipboard(DatePasteboard& pasteboard, DateEntryPeers& peers, DateTimeline& timeline,
-                             DateViewsRefresh& views, FolderDateShift& folderShift, SingleDateChanges& singleChanges)
-    : m_pasteboard(pasteboard), m_peers(peers), m_timeline(timeline), m_views(views), m_folderShift(folderShift),
+DateClipboard::DateClipboard(DateEngineHost& app, DatePasteboard& pasteboard, DateEntryPeers& peers,
+                             DateTimeline& timeline, DateViewsRefresh& views, FolderDateShift& folderShift,
+                             SingleDateChanges& singleChanges)
+    : m_app(app), m_pasteboard(pasteboard), m_peers(peers), m_timeline(timeline), m_views(views), m_folderShift(folderShift),
       m_singleChanges(singleChanges) {}
 
 // --- Stored forms ------------------------------------------------------------------------------------------------
@@ -190,8 +190,8 @@ DateDifferenceInfo removalRecord(MySinglePic* pic) {
     return {pic, shifted && read ? read->timeIntervalSince(*shifted) : 0.0};
 }
 
-void nameStep(const QString& key) {
-    if (platform::UndoManager* undo = date_engines::uManager()) {
+void nameStep(platform::UndoManager* undo, const QString& key) {
+    if (undo) {
         undo->setActionName(platform::localized(key));
     }
 }
@@ -210,7 +210,7 @@ void DateClipboard::removeDate() {
         }
     }
     m_singleChanges.updateThumbValues(records, main);
-    nameStep(QStringLiteral("menu_removeDate_single"));
+    nameStep(m_app.uManager(), QStringLiteral("menu_removeDate_single"));
     m_singleChanges.updateSeveralThingsAfterDragInSingleMode();
 }
 
@@ -225,12 +225,12 @@ void DateClipboard::removeSelectedDates() {
         records.push_back(removalRecord(pic));
     }
     m_singleChanges.updateThumbValues(records, m_timeline.picSelection());
-    nameStep(QStringLiteral("menu_removeDate_selection"));
+    nameStep(m_app.uManager(), QStringLiteral("menu_removeDate_selection"));
     m_singleChanges.updateSeveralThingsAfterDragInSingleMode();
 }
 
 void DateClipboard::removeAllDates() {
-    MediaFolder* selected = AppHub::shared().selectedFolder();
+    MediaFolder* selected = m_app.selectedFolder();
     if (!selected) {
         return;
     }
@@ -248,7 +248,7 @@ bool DateClipboard::removeLocationsFrom(const std::vector<MySinglePic*>& pics, c
         return false;
     }
     MySinglePic* main = m_timeline.picSelection();
-    platform::UndoManager* undo = date_engines::uManager();
+    platform::UndoManager* undo = m_app.uManager();
     if (undo) {
         undo->beginUndoGrouping();
     }
@@ -261,7 +261,7 @@ bool DateClipboard::removeLocationsFrom(const std::vector<MySinglePic*>& pics, c
         undo->setActionName(platform::localized(actionKey));
         undo->endUndoGrouping();
     }
-    for (MySingleFolder* folder : date_engines::realFolders(AppHub::shared().selectedFolder())) {
+    for (MySingleFolder* folder : date_engines::realFolders(m_app.selectedFolder())) {
         folder->refreshLocationMovedImages();
     }
     m_singleChanges.updateSeveralThingsAfterDragInSingleMode();
@@ -276,6 +276,6 @@ void DateClipboard::removeSelectedLocations() {
 }
 
 void DateClipboard::removeAllLocations() {
-    removeLocationsFrom(date_engines::folderPics(AppHub::shared().selectedFolder()),
+    removeLocationsFrom(date_engines::folderPics(m_app.selectedFolder()),
                         QStringLiteral("removeLocationChange_all"));
 }

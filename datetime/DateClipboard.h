@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class DateEngineHost;
 class DateTimeline;
 class DateViewsRefresh;
 class MySinglePic;
@@ -73,7 +74,7 @@ public:
         bool operator==(const Location&) const = default;
     };
 
-    DateClipboard(DatePasteboard& pasteboard, DateEntryPeers& peers, DateTimeline& timeline, DateViewsRefresh& views,
+    DateClipboard(DateEngineHost& app, DatePasteboard& pasteboard, DateEntryPeers& peers, DateTimeline& timeline, DateViewsRefresh& views,
                   FolderDateShift& folderShift, SingleDateChanges& singleChanges);
 
     // alternate: the menu's alternate item (the texts of every selected item).
@@ -103,6 +104,7 @@ private:
     [[nodiscard]] std::optional<platform::Date> pasteDate() const;
     [[nodiscard]] std::optional<Location> pasteLocationValue() const;
 
+    DateEngineHost& m_app;
     DatePasteboard& m_pasteboard;
     DateEntryPeers& m_peers;
     DateTimeline& m_timeline;

@@ -2,7 +2,6 @@
 
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
 #include "platform/CivilTime.h"
 #include "platform/NotificationCenter.h"
 
@@ -19,8 +18,6 @@ platform::Date maxDate() {
 }
 
 bool isWithinRange(platform::Date date) { return date >= minDate() && date <= maxDate(); }
-
-platform::UndoManager* uManager() { return AppHub::shared().uManager(); }
 
 std::vector<MySingleFolder*> realFolders(MediaFolder* folder) {
     if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {

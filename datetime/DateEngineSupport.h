@@ -12,12 +12,8 @@ class MediaFolder;
 class MySingleFolder;
 class MySinglePic;
 
-namespace platform {
-class UndoManager;
-}
-
-// What the date engines share: the supported date range, the application's undo manager, the folders behind a
-// selected folder and the change announcement.
+// What the date engines share: the supported date range, the folders behind a selected folder and the change
+// announcement.
 namespace date_engines {
 
 // 0001-01-02 00:00:00 GMT and 4999-12-31 23:59:59 GMT; a change that would carry an item outside is refused.
@@ -26,9 +22,6 @@ namespace date_engines {
 [[nodiscard]] platform::Date maxDate();
 // The date lies within the range; a date on a limit is accepted.
 [[nodiscard]] bool isWithinRange(platform::Date date);
-
-// The application's undo manager (none while there is none).
-[[nodiscard]] platform::UndoManager* uManager();
 
 // A single folder itself, a compound folder's members in order; none for no folder.
 [[nodiscard]] std::vector<MySingleFolder*> realFolders(MediaFolder* folder);

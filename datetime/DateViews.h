@@ -10,6 +10,34 @@ class MediaFolder;
 class MySingleFolder;
 class MySinglePic;
 
+namespace platform {
+class UndoManager;
+class UserDefaults;
+}
+
+// The application as the date engines see it: the folder selected in the sidebar, the application's undo manager and
+// settings, and what follows a change of items' dates made outside their folder's own shift. The shell implements it
+// over its hub; the engines receive it at construction.
+class DateEngineHost {
+public:
+    // The folder selected in the sidebar (a single or a compound folder), or none.
+    [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+    // The application's single undo manager.
+    [[nodiscard]] virtual platform::UndoManager* uManager() const = 0;
+    [[nodiscard]] virtual platform::UserDefaults& userDefaults() const = 0;
+    // Items whose dates changed: each re-checks its daylight-saving ambiguity at export (with its group partner) and
+    // is placed again on its linked track; the sidebar refreshes their places in its date tree.
+    virtual void validateDSTAmbiguityAtExportForBundle(MySinglePic& pic) = 0;
+    virtual void requestTrackLocationRefresh(MySinglePic& pic) = 0;
+    virtual void markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics) = 0;
+    // Undo bookkeeping of a folder step: the folder it touched, and the selection kept as it is after it.
+    virtual void setUndoRedoLastAffectedObject(MediaFolder* folder) = 0;
+    virtual void setPreventSelectionChangeAfterUndoRedo(bool prevent) = 0;
+
+protected:
+    ~DateEngineHost() = default;
+};
+
 // The timelines as the date engines see them: the preview-origin timeline (the one whose selection a date action
 // works on), the drop target of a drag, and the second timeline. The timelines controller implements it; until it
 // exists this neutral one answers: no timeline, no selection.

@@ -4,7 +4,6 @@
 #include "datetime/DateViews.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -30,13 +29,13 @@ int intOf(const QString& text) { return text.trimmed().toInt(); }
 
 } // namespace
 
-FolderDateShift::FolderDateShift(DateTimeline& timeline, DateViewsRefresh& views)
-    : m_timeline(timeline), m_views(views) {}
+FolderDateShift::FolderDateShift(DateEngineHost& app, DateTimeline& timeline, DateViewsRefresh& views)
+    : m_app(app), m_timeline(timeline), m_views(views) {}
 
 bool FolderDateShift::hasTimeline() const { return m_timeline.hasDragTarget() || m_timeline.hasPreviewOrigin(); }
 
 void FolderDateShift::dateValuesModify(const Fields& fields) {
-    MediaFolder* selected = AppHub::shared().selectedFolder();
+    MediaFolder* selected = m_app.selectedFolder();
     if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
         dateCompoundValuesModify(fields, *compound);
         return;
@@ -64,7 +63,7 @@ void FolderDateShift::dateValuesModify(const Fields& fields) {
 void FolderDateShift::dateCompoundValuesModify(const Fields& fields, MyCompoundFolder& compound) {
     const bool daysGiven = fields.days.has_value();
     const double days = daysGiven ? std::trunc(*fields.days) : 0.0;   // whole days only
-    platform::UndoManager* undo = date_engines::uManager();
+    platform::UndoManager* undo = m_app.uManager();
     if (undo) {
         undo->beginUndoGrouping();
     }
@@ -98,13 +97,13 @@ void FolderDateShift::dateCompoundValuesModify(const Fields& fields, MyCompoundF
 
 void FolderDateShift::redrawGridsIfShiftAppearedOrWent(bool appearedOrWent) {
     if (appearedOrWent && m_views.isVqsSelectionModeVisible() &&
-        AppHub::shared().userDefaults().boolForKey(QStringLiteral("highlightUnsavedChangesInAltogetherMode"))) {
+        m_app.userDefaults().boolForKey(QStringLiteral("highlightUnsavedChangesInAltogetherMode"))) {
         m_views.setNeedsDisplayOnGrids();
     }
 }
 
 void FolderDateShift::dragChangedDates(double total, Sender sender) {
-    MediaFolder* selected = AppHub::shared().selectedFolder();
+    MediaFolder* selected = m_app.selectedFolder();
     if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
         dragChangedDates(total, compound->members(), sender);
         return;
@@ -155,7 +154,7 @@ FolderDateShift::Result FolderDateShift::shiftFolder(double total, MySingleFolde
     const bool oldDirection = folder.hasChangedDirection();
     const int64_t state = m_timeline.mirrorFirstRespState();
     folder.setSfDateModificationsFromTimeInterval(total, folder.tempHasChangedDirection());
-    if (platform::UndoManager* undo = date_engines::uManager()) {
+    if (platform::UndoManager* undo = m_app.uManager()) {
         undo->registerUndo(&folder, [folder = &folder, oldSeconds, selection, state, oldDirection] {
             folder->undoRedoUpdateFolderModeDateModifications(oldSeconds, selection, state, oldDirection);
         });
@@ -180,7 +179,7 @@ void FolderDateShift::shiftFolders(const std::vector<MySingleFolder*>& folders, 
     if (!hasTimeline()) {
         return;
     }
-    platform::UndoManager* undo = date_engines::uManager();
+    platform::UndoManager* undo = m_app.uManager();
     if (undo) {
         undo->beginUndoGrouping();
     }
@@ -205,7 +204,7 @@ void FolderDateShift::refreshByResult(Result result) {
 void FolderDateShift::updateSeveralThingsWasRealDragInFolderMode(bool wasReal) {
     m_views.refreshFolderSelectionUIOptimizeOnlyDatesChanged();
     m_views.buildNewSource();
-    MediaFolder* selected = AppHub::shared().selectedFolder();
+    MediaFolder* selected = m_app.selectedFolder();
     if (selected) {
         m_views.clearNumberOfSelectionsString();
         const std::vector<MySingleFolder*> folders = date_engines::realFolders(selected);

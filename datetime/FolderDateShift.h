@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class DateEngineHost;
 class DateTimeline;
 class DateViewsRefresh;
 class MediaFolder;
@@ -39,7 +40,7 @@ public:
         std::optional<QString> daysFieldText;
     };
 
-    FolderDateShift(DateTimeline& timeline, DateViewsRefresh& views);
+    FolderDateShift(DateEngineHost& app, DateTimeline& timeline, DateViewsRefresh& views);
 
     // The fields applied to the selected folder (a compound folder member by member).
     void dateValuesModify(const Fields& fields);
@@ -68,6 +69,7 @@ private:
     void refreshByResult(Result result);
     void redrawGridsIfShiftAppearedOrWent(bool appearedOrWent);
 
+    DateEngineHost& m_app;
     DateTimeline& m_timeline;
     DateViewsRefresh& m_views;
 };

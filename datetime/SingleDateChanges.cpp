@@ -4,7 +4,6 @@
 #include "datetime/DateViews.h"
 #include "folders/MediaTypeTexts.h"
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -40,13 +39,13 @@ void recountFolderOf(MySinglePic* pic, bool main) {
 
 } // namespace
 
-SingleDateChanges::SingleDateChanges(DateTimeline& timeline, DateViewsRefresh& views)
-    : m_timeline(timeline), m_views(views) {}
+SingleDateChanges::SingleDateChanges(DateEngineHost& app, DateTimeline& timeline, DateViewsRefresh& views)
+    : m_app(app), m_timeline(timeline), m_views(views) {}
 
 double SingleDateChanges::roundedSeconds(double seconds) { return std::round(seconds); }
 
 void SingleDateChanges::updateThumbValues(const std::vector<DateDifferenceInfo>& records, MySinglePic* selection) {
-    platform::UndoManager* undo = date_engines::uManager();
+    platform::UndoManager* undo = m_app.uManager();
     const int64_t state = m_timeline.mirrorFirstRespState();
     MySinglePic* first = records.empty() ? nullptr : records.front().thumb;
     for (const DateDifferenceInfo& record : records) {
@@ -73,7 +72,7 @@ void SingleDateChanges::dragMovesValuesBy(double seconds, const std::vector<MySi
     if (pics.empty()) {
         return;
     }
-    platform::UndoManager* undo = date_engines::uManager();
+    platform::UndoManager* undo = m_app.uManager();
     const int64_t state = m_timeline.mirrorFirstRespState();
     if (undo) {
         undo->beginUndoGrouping();
@@ -163,7 +162,7 @@ void SingleDateChanges::dragChangedSinglePicAltModeDates(const std::vector<MySin
         return;
     }
     updateThumbValues(records, m_timeline.picSelection());
-    if (platform::UndoManager* undo = date_engines::uManager()) {
+    if (platform::UndoManager* undo = m_app.uManager()) {
         // "Spread Dates of Photos": the word for the media of the first item's folder, in the plural.
         const MySinglePic* first = sortedSelectedThumbs.empty() ? nullptr : sortedSelectedThumbs.front();
         const auto* folder = first ? dynamic_cast<const MySingleFolder*>(first->spSingleRealFolder()) : nullptr;
@@ -175,7 +174,7 @@ void SingleDateChanges::dragChangedSinglePicAltModeDates(const std::vector<MySin
 
 void SingleDateChanges::dateValuesResetSingleMode() {
     std::vector<DateDifferenceInfo> records;
-    for (MySinglePic* pic : date_engines::folderPics(AppHub::shared().selectedFolder())) {
+    for (MySinglePic* pic : date_engines::folderPics(m_app.selectedFolder())) {
         const platform::OptionalDate shifted = pic->singlePicModeDate();
         const platform::OptionalDate read = pic->spDateTimeOriginal();
         if (shifted && read) {
@@ -183,7 +182,7 @@ void SingleDateChanges::dateValuesResetSingleMode() {
         }
     }
     updateThumbValues(records, m_timeline.picSelection());
-    if (platform::UndoManager* undo = date_engines::uManager()) {
+    if (platform::UndoManager* undo = m_app.uManager()) {
         undo->setActionName(platform::localized(QStringLiteral("resetAllInSingleMode")));
     }
     updateSeveralThingsAfterDragInSingleMode();
@@ -197,6 +196,6 @@ void SingleDateChanges::updateSeveralThingsWasRealDragInSingleMode(bool wasReal)
     if (wasReal) {
         date_engines::postExpertChange(1);
     }
-    m_views.validateSpecialAlertsForPics(date_engines::folderPics(AppHub::shared().selectedFolder()));
+    m_views.validateSpecialAlertsForPics(date_engines::folderPics(m_app.selectedFolder()));
     m_views.validateAlerts();
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class DateEngineHost;
 class DateTimeline;
 class DateViewsRefresh;
 class MySinglePic;
@@ -20,7 +21,7 @@ struct DateDifferenceInfo {
 // step on the application's undo manager and refreshes the views. Items moved to the Trash are skipped. Main thread.
 class SingleDateChanges {
 public:
-    SingleDateChanges(DateTimeline& timeline, DateViewsRefresh& views);
+    SingleDateChanges(DateEngineHost& app, DateTimeline& timeline, DateViewsRefresh& views);
 
     // Applies every record with an undo registration on its item (no refresh, no action name: the callers name the
     // step, and the undo manager's grouping by event makes one call one step).
@@ -49,6 +50,7 @@ public:
     [[nodiscard]] static double roundedSeconds(double seconds);
 
 private:
+    DateEngineHost& m_app;
     DateTimeline& m_timeline;
     DateViewsRefresh& m_views;
 };

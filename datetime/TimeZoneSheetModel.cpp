@@ -6,7 +6,6 @@
 #include "datetime/TimeZoneMenus.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/TimestampCodecs.h"
 #include "platform/DateFormatter.h"
@@ -182,9 +181,9 @@ QString TimeZoneSheetPeers::dateText(platform::Date date, const TimeZone& zone) 
     return formatter.format(date, zone);
 }
 
-TimeZoneSheetModel::TimeZoneSheetModel(TimeZoneSheetPeers& peers, DateTimeline& timeline,
+TimeZoneSheetModel::TimeZoneSheetModel(DateEngineHost& app, TimeZoneSheetPeers& peers, DateTimeline& timeline,
                                        SingleDateChanges& singleChanges)
-    : m_peers(peers), m_timeline(timeline), m_singleChanges(singleChanges),
+    : m_app(app), m_peers(peers), m_timeline(timeline), m_singleChanges(singleChanges),
       m_undoManager(std::make_unique<platform::UndoManager>()) {
     m_undoManager->setGroupsByEvent(false);   // every choice is one step of its own
 }
@@ -360,14 +359,13 @@ std::optional<QSet<MySinglePic*>> TimeZoneSheetModel::confirmPicker() {
         date_engines::postExpertChange(3);
     }
     storeWorkingMaps();
-    AppHub& hub = AppHub::shared();
     std::vector<MySinglePic*> changed(applied.changed.cbegin(), applied.changed.cend());
     for (MySinglePic* pic : changed) {
-        hub.validateDSTAmbiguityAtExportForBundle(*pic);
-        hub.requestTrackLocationRefresh(*pic);
+        m_app.validateDSTAmbiguityAtExportForBundle(*pic);
+        m_app.requestTrackLocationRefresh(*pic);
     }
     if (!changed.empty()) {
-        hub.markForPicsDateTimeRefresh(changed);
+        m_app.markForPicsDateTimeRefresh(changed);
     }
     // The date differences of items whose daylight-saving choice changed are checked in the zones the folders have
     // now, not in the ones they had before the maps were stored.
@@ -773,7 +771,7 @@ ZoneProvider TimeZoneSheetModel::undoRedoSettingsForFolder(const MySingleFolder&
 
 TimeZoneSheetModel::AppliedChanges TimeZoneSheetModel::applyChanges() {
     AppliedChanges applied;
-    platform::UndoManager* undo = date_engines::uManager();
+    platform::UndoManager* undo = m_app.uManager();
     for (const TimeZoneTableRow& row : m_rows) {
         MySinglePic& pic = *row.pic;
         MySingleFolder* folder = folderOf(pic);
@@ -860,13 +858,12 @@ void TimeZoneSheetModel::undoRedoFullSettings(MySingleFolder& folder, const Zone
     }
     folder.validateTZCUnsaved();
     m_peers.validateStaticAlertsForFolder(folder);
-    AppHub& hub = AppHub::shared();
-    hub.setUndoRedoLastAffectedObject(static_cast<MediaFolder*>(&folder));
-    hub.setPreventSelectionChangeAfterUndoRedo(true);
+    m_app.setUndoRedoLastAffectedObject(static_cast<MediaFolder*>(&folder));
+    m_app.setPreventSelectionChangeAfterUndoRedo(true);
     if (!changed.empty()) {
-        hub.markForPicsDateTimeRefresh(changed);
+        m_app.markForPicsDateTimeRefresh(changed);
     }
-    if (platform::UndoManager* undo = hub.uManager()) {
+    if (platform::UndoManager* undo = m_app.uManager()) {
         undo->registerUndo(&folder, [folder = &folder, redo] { folder->undoRedoFullSettings(redo); });
     }
 }

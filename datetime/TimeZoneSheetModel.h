@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+class DateEngineHost;
 class DateTimeline;
 class MediaFolder;
 class MySingleFolder;
@@ -91,7 +92,8 @@ public:
     // The four zone pop-ups.
     enum class Selector { SourceFolder, TargetFolder, SourceSelection, TargetSelection };
 
-    TimeZoneSheetModel(TimeZoneSheetPeers& peers, DateTimeline& timeline, SingleDateChanges& singleChanges);
+    TimeZoneSheetModel(DateEngineHost& app, TimeZoneSheetPeers& peers, DateTimeline& timeline,
+                       SingleDateChanges& singleChanges);
     ~TimeZoneSheetModel();
 
     // --- Opening and closing.
@@ -228,6 +230,7 @@ private:
                      const std::optional<std::vector<MySinglePic*>>& pics);
     void storeWorkingMaps();
 
+    DateEngineHost& m_app;
     TimeZoneSheetPeers& m_peers;
     DateTimeline& m_timeline;
     SingleDateChanges& m_singleChanges;

@@ -5,7 +5,6 @@
 #include "datetime/FolderDateShift.h"
 #include "datetime/SingleDateChanges.h"
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "platform/UndoManager.h"
 #include "platform/NotificationNames.h"
@@ -18,9 +17,10 @@ using notifications::kChangedFolderEditMode;
 
 } // namespace
 
-UndoRestoration::UndoRestoration(platform::UndoManager& undo, DateTimeline& timeline, DateViewsRefresh& views,
-                                 FolderDateShift& folderShift, SingleDateChanges& singleChanges, UndoTracks& tracks)
-    : m_undo(undo), m_timeline(timeline), m_views(views), m_folderShift(folderShift), m_singleChanges(singleChanges),
+UndoRestoration::UndoRestoration(DateEngineHost& app, platform::UndoManager& undo, DateTimeline& timeline,
+                                 DateViewsRefresh& views, FolderDateShift& folderShift, SingleDateChanges& singleChanges,
+                                 UndoTracks& tracks)
+    : m_app(app), m_undo(undo), m_timeline(timeline), m_views(views), m_folderShift(folderShift), m_singleChanges(singleChanges),
       m_tracks(tracks) {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     using platform::UndoManager;
@@ -131,7 +131,7 @@ void UndoRestoration::undoManagerWillUndoRedoChange() {
         m_views.setGridsScrollingCaredFor(true);   // the grid scrolls once the selection is restored
     }
     m_preIsMapVisible = m_views.isMapVisible();
-    m_preFoldersSelection = date_engines::realFolders(AppHub::shared().selectedFolder());
+    m_preFoldersSelection = date_engines::realFolders(m_app.selectedFolder());
     if (m_timeline.isArrowsLiveMoveInProgress()) {
         return;   // the live move registers and manages its own step
     }
@@ -145,7 +145,7 @@ void UndoRestoration::undoManagerDidUndoRedoChange(bool isUndo) {
         m_views.setGridsScrollingCaredFor(false);
         return;
     }
-    MediaFolder* selected = AppHub::shared().selectedFolder();
+    MediaFolder* selected = m_app.selectedFolder();
     if (m_didAddTags) {
         for (MySingleFolder* folder : date_engines::realFolders(selected)) {
             folder->refreshExifDateTimeAddedImages();
@@ -214,7 +214,7 @@ void UndoRestoration::restoreAfterTracksStep(bool reusePins) {
 void UndoRestoration::restoreFoldersAndSelection(bool singleMode, bool announced) {
     selectFolderAffectedByUndoRedoSettingMode(singleMode ? 2 : 1);
     if (singleMode) {
-        for (MySingleFolder* folder : date_engines::realFolders(AppHub::shared().selectedFolder())) {
+        for (MySingleFolder* folder : date_engines::realFolders(m_app.selectedFolder())) {
             folder->sfUpdatePicsFromAndTill();
         }
         if (!m_preventSelectionChange) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class DateEngineHost;
 class DateTimeline;
 class DateViewsRefresh;
 class FolderDateShift;
@@ -49,7 +50,7 @@ protected:
 class UndoRestoration {
 public:
     // Observes the will and did notifications of `undo` (and no other manager's).
-    UndoRestoration(platform::UndoManager& undo, DateTimeline& timeline, DateViewsRefresh& views,
+    UndoRestoration(DateEngineHost& app, platform::UndoManager& undo, DateTimeline& timeline, DateViewsRefresh& views,
                     FolderDateShift& folderShift, class SingleDateChanges& singleChanges, UndoTracks& tracks);
 
     // --- Bookkeeping written by the steps (through the hub).
@@ -96,6 +97,7 @@ private:
     [[nodiscard]] MediaFolder* lastAffectedFolder() const;
     [[nodiscard]] std::vector<MySinglePic*> sortedMultiSelection() const;
 
+    DateEngineHost& m_app;
     platform::UndoManager& m_undo;
     DateTimeline& m_timeline;
     DateViewsRefresh& m_views;

@@ -677,32 +677,56 @@ public:
 
     [[nodiscard]] const PredicateSubject& subject() const { return m_subject; }
 
-    // The value of the key; its text folded as a comparison with these options sees it.
-    const PredicateValue& value(PredicateKey key, bool caseInsensitive = false, bool diacriticInsensitive = false) {
+    // A value as a comparison with these options compares it: the text, and how its characters are matched.
+    struct Compared {
+        const PredicateValue& value;
+        Qt::CaseSensitivity sensitivity;
+    };
+
+    // The value of the key as a comparison with these options sees it. An ASCII text has no diacritics and folds
+    // to its lower case, so it is handed over as it is, to be matched without case against the folded value
+    // (which matches as the folded text would, with no copy); any other text is folded once.
+    Compared compared(PredicateKey key, bool caseInsensitive, bool diacriticInsensitive) {
         const int folding = (caseInsensitive ? 1 : 0) | (diacriticInsensitive ? 2 : 0);
-        for (const Entry& entry : m_entries) {
-            if (entry.key == key && entry.folding == folding) {
-                return entry.value;
+        Entry& plain = entry(key);
+        if (folding == 0 || plain.value.kind != PredicateValue::Kind::Text) {
+            return {plain.value, Qt::CaseSensitive};
+        }
+        if (plain.ascii < 0) {
+            plain.ascii = QtPrivate::isAscii(QStringView(plain.value.text)) ? 1 : 0;
+        }
+        if (plain.ascii == 1) {
+            return {plain.value, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive};
+        }
+        for (Entry& e : m_entries) {
+            if (e.key == key && e.folding == folding) {
+                return {e.value, Qt::CaseSensitive};
             }
         }
-        if (folding == 0) {
-            m_entries.append({key, 0, m_subject.value(key)});
-            return m_entries.back().value;
-        }
-        PredicateValue folded = value(key);
-        if (folded.kind == PredicateValue::Kind::Text) {
-            folded.text = foldedForComparison(folded.text, caseInsensitive, diacriticInsensitive);
-        }
-        m_entries.append({key, folding, std::move(folded)});
-        return m_entries.back().value;
+        PredicateValue folded = plain.value;
+        folded.text = foldedForComparison(folded.text, caseInsensitive, diacriticInsensitive);
+        m_entries.append({key, folding, std::move(folded), 0});
+        return {m_entries.back().value, Qt::CaseSensitive};
     }
 
 private:
     struct Entry {
         PredicateKey key;
-        int folding;   // 1: case folded, 2: diacritics dropped, 3: both
+        int folding;   // 0: as read, 1: case folded, 2: diacritics dropped, 3: both
         PredicateValue value;
+        int ascii;     // of a text as read: 1 only ASCII characters, 0 others too, -1 not looked at yet
     };
+
+    Entry& entry(PredicateKey key) {
+        for (Entry& e : m_entries) {
+            if (e.key == key && e.folding == 0) {
+                return e;
+            }
+        }
+        m_entries.append({key, 0, m_subject.value(key), -1});
+        return m_entries.back();
+    }
+
     const PredicateSubject& m_subject;
     QVarLengthArray<Entry, 8> m_entries;
 };
@@ -732,8 +756,9 @@ bool Predicate::evaluate(SubjectValues& values) const {
     }
     using VK = PredicateValue::Kind;
     const bool folds = m_value.kind == VK::Text && (m_caseInsensitive || m_diacriticInsensitive);
-    const PredicateValue& actual =
-        folds ? values.value(m_key, m_caseInsensitive, m_diacriticInsensitive) : values.value(m_key);
+    const SubjectValues::Compared compared =
+        values.compared(m_key, folds && m_caseInsensitive, folds && m_diacriticInsensitive);
+    const PredicateValue& actual = compared.value;
     if (m_value.kind == VK::Nil) {
         return m_op == PredicateOperator::Equal ? actual.kind == VK::Nil
                                                 : m_op == PredicateOperator::NotEqual && actual.kind != VK::Nil;
@@ -743,7 +768,7 @@ bool Predicate::evaluate(SubjectValues& values) const {
     }
     if (actual.kind == VK::Text) {
         // A folded value is compared with the value folded the same way when the comparison was made.
-        return compareTexts(m_op, actual.text, folds ? m_foldedValue : m_value.text, Qt::CaseSensitive);
+        return compareTexts(m_op, actual.text, folds ? m_foldedValue : m_value.text, compared.sensitivity);
     }
     return compareNumbers(m_op, actual.number, m_value.number);
 }

@@ -12,6 +12,7 @@
 #include "folders/MySingleFolder.h"
 #include "folders/OpenFoldersHub.h"
 #include "media/AppHub.h"
+#include "media/thumbs/ThumbsController.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/LocalizedStandardCompare.h"
@@ -98,10 +99,10 @@ struct MyDroppedFolders::Neutral {
     FileBrowser fileBrowser;
 };
 
-MyDroppedFolders::MyDroppedFolders(ImportHub& imports) : MyDroppedFolders(imports, Peers{}) {}
+MyDroppedFolders::MyDroppedFolders(AppHub& app, ImportHub& imports) : MyDroppedFolders(app, imports, Peers{}) {}
 
-MyDroppedFolders::MyDroppedFolders(ImportHub& imports, Peers peers)
-    : m_imports(imports), m_neutral(std::make_unique<Neutral>()) {
+MyDroppedFolders::MyDroppedFolders(AppHub& app, ImportHub& imports, Peers peers)
+    : m_app(app), m_imports(imports), m_neutral(std::make_unique<Neutral>()) {
     setPeers(peers);
     NotificationCenter& center = NotificationCenter::main();
     m_observers.push_back(center.observe(kFolderDataChanged, [this](const platform::Notification&) {
@@ -127,6 +128,8 @@ MyDroppedFolders::MyDroppedFolders(ImportHub& imports, Peers peers)
 }
 
 MyDroppedFolders::~MyDroppedFolders() { shutDownImports(); }
+
+platform::UserDefaults& MyDroppedFolders::defaults() const { return m_app.userDefaults(); }
 
 void MyDroppedFolders::setPeers(Peers peers) {
     m_peers = {peers.hub ? peers.hub : &m_neutral->hub,
@@ -220,7 +223,7 @@ void MyDroppedFolders::setDroppedFolders(std::vector<std::shared_ptr<MySingleFol
     std::vector<std::shared_ptr<MySingleFolder>> old = std::exchange(m_folders, {});
     for (const auto& folder : old) {
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
-            m_peers.hub->clearMissingThumbsFromFolder(*folder);
+            m_app.thumbsController().clearMissingThumbsFromFolder(*folder);
         }
     }
     for (auto& folder : folders) {
@@ -263,7 +266,7 @@ void MyDroppedFolders::removeFromList(const std::vector<MySingleFolder*>& folder
     for (MySingleFolder* folder : folders) {
         if (const std::optional<size_t> at = positionOf(folder)) {
             // Its items leave the thumbnail service, and their builds end before the folder can go.
-            m_peers.hub->clearMissingThumbsFromFolder(*folder);
+            m_app.thumbsController().clearMissingThumbsFromFolder(*folder);
             removed.push_back(std::move(m_folders[*at]));
             m_folders.erase(m_folders.begin() + static_cast<std::ptrdiff_t>(*at));
         }
@@ -324,7 +327,7 @@ void MyDroppedFolders::deleteFolder(MySingleFolder& folder) {
     }
     checkClearStates();
     m_peers.hub->delayedValidateAlerts();
-    AppHub::shared().setMarkersNeedUpdate(true);
+    m_app.setMarkersNeedUpdate(true);
     m_peers.hub->resumeImports();
     postFoldersClosedChange();
 }
@@ -359,7 +362,7 @@ void MyDroppedFolders::deleteFolders(const std::vector<MySingleFolder*>& request
     center.post(kManualSelectionChanged);
     checkClearStates();
     m_peers.hub->delayedValidateAlerts();
-    AppHub::shared().setMarkersNeedUpdate(true);
+    m_app.setMarkersNeedUpdate(true);
     if (!quick) {
         postFoldersClosedChange();
         m_peers.hub->resumeImports();
@@ -367,7 +370,7 @@ void MyDroppedFolders::deleteFolders(const std::vector<MySingleFolder*>& request
 }
 
 void MyDroppedFolders::deleteAllFromCompoundFolder() {
-    MediaFolder* selected = AppHub::shared().selectedFolder();
+    MediaFolder* selected = m_app.selectedFolder();
     if (!selected || !selected->isCompound()) {
         return;
     }
@@ -439,7 +442,7 @@ void MyDroppedFolders::continueDeleteAllRows() {
     center.post(kManualSelectionChanged);
     checkClearStates();
     m_peers.hub->delayedValidateAlerts();
-    AppHub::shared().setMarkersNeedUpdate(true);
+    m_app.setMarkersNeedUpdate(true);
 }
 
 void MyDroppedFolders::deleteAllEmptyRows() {
@@ -468,7 +471,7 @@ void MyDroppedFolders::deleteAllEmptyRows() {
     center.post(kManualSelectionChanged);
     checkClearStates();
     m_peers.hub->delayedValidateAlerts();
-    AppHub::shared().setMarkersNeedUpdate(true);
+    m_app.setMarkersNeedUpdate(true);
     m_peers.hub->resumeImports();
     postFoldersClosedChange();
 }
@@ -488,7 +491,7 @@ void MyDroppedFolders::checkClearStates() {
 
 void MyDroppedFolders::startSaveRename(int64_t processType) {
     constexpr int64_t kSaveAndRenameAll = 4;
-    MediaFolder* selected = AppHub::shared().selectedFolder();
+    MediaFolder* selected = m_app.selectedFolder();
     if (m_peers.hub->isSavingLimitedToCompound() && selected && selected->isCompound()) {
         m_tempFix.clear();
         for (MediaFolder* member : selected->folders()) {
@@ -640,7 +643,7 @@ void MyDroppedFolders::resortTableView(int64_t tag, bool alternate) {
 }
 
 void MyDroppedFolders::manualSortWithSortDescriptors(const std::vector<SortDescriptor>& descriptors) {
-    MediaFolder* selected = AppHub::shared().selectedFolder();
+    MediaFolder* selected = m_app.selectedFolder();
     std::stable_sort(m_folders.begin(), m_folders.end(), [&descriptors](const auto& a, const auto& b) {
         for (const SortDescriptor& d : descriptors) {
             const int order = compareByKey(*a, *b, d.key);
@@ -670,7 +673,7 @@ void MyDroppedFolders::resortFolders() {
 }
 
 void MyDroppedFolders::refreshFolderSelectionUI() {
-    if (!AppHub::shared().isRestoreInProgress()) {
+    if (!m_app.isRestoreInProgress()) {
         resortFolders();
     }
     m_peers.sidebar->rebuildAllFolders();

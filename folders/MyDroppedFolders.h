@@ -28,6 +28,7 @@
 #include <variant>
 #include <vector>
 
+class AppHub;
 class FileBrowser;
 class FolderGrids;
 class FolderSelectionList;
@@ -44,6 +45,7 @@ class OpenFoldersHub;
 
 namespace platform {
 class MainThreadCalls;
+class UserDefaults;
 }
 
 // The one collection of open folders of the process (the application controller's theDataSource): it owns the
@@ -103,9 +105,10 @@ public:
         bool operator==(const RowText&) const = default;
     };
 
-    // The import's hub answers the drops and loads the collection runs; it outlives the collection.
-    explicit MyDroppedFolders(ImportHub& imports);
-    MyDroppedFolders(ImportHub& imports, Peers peers);
+    // The application's hub (the selected folder, the settings, the thumbnail service) and the import's hub, which
+    // answers the drops and loads the collection runs; both outlive the collection.
+    MyDroppedFolders(AppHub& app, ImportHub& imports);
+    MyDroppedFolders(AppHub& app, ImportHub& imports, Peers peers);
     [[nodiscard]] ImportHub& importHub() const { return m_imports; }
     ~MyDroppedFolders();
     MyDroppedFolders(const MyDroppedFolders&) = delete;
@@ -408,6 +411,9 @@ private:
     RowText dateRowText(MySingleFolder& folder, bool first) const;
     [[nodiscard]] std::optional<size_t> positionOf(const MySingleFolder* folder) const;
 
+    [[nodiscard]] platform::UserDefaults& defaults() const;
+
+    AppHub& m_app;
     ImportHub& m_imports;
     Peers m_peers;
     std::unique_ptr<Neutral> m_neutral;

@@ -34,12 +34,12 @@ bool hasNoColor(const MySingleFolder& folder, int64_t maxColorIndex) { return fo
 // --- Colours --------------------------------------------------------------------------------------------------------
 
 int64_t MyDroppedFolders::newMaxColorIndex() const {
-    return FolderPalette::maxColorIndex(AppHub::shared().userDefaults());
+    return FolderPalette::maxColorIndex(defaults());
 }
 
 void MyDroppedFolders::setColorIndexes() {
     // Reading the palette first puts the registered one in place of a setting that cannot be read.
-    (void)FolderPalette::folderColors(AppHub::shared().userDefaults());
+    (void)FolderPalette::folderColors(defaults());
     m_maxColorIndex = newMaxColorIndex();
     m_availableColorIndexes.emplace();
     for (int64_t index = 0; index <= m_maxColorIndex && index < kNoColor; ++index) {
@@ -105,7 +105,7 @@ void MyDroppedFolders::recycleColorIndexFromDeletedFolders(const std::vector<MyS
 }
 
 void MyDroppedFolders::prefsChanged() {
-    (void)FolderPalette::folderColors(AppHub::shared().userDefaults());
+    (void)FolderPalette::folderColors(defaults());
     const int64_t newMax = newMaxColorIndex();
     if (newMax > m_maxColorIndex && m_availableColorIndexes) {
         for (int64_t index = m_maxColorIndex + 1; index <= newMax && index < kNoColor; ++index) {
@@ -186,7 +186,7 @@ void MyDroppedFolders::folderMediaTypesStateChanged(const MediaFolder* folder) {
         m_globalMediaState = state;
         m_peers.hub->updateSearchCategories();
     }
-    const MediaFolder* selected = AppHub::shared().selectedFolder();
+    const MediaFolder* selected = m_app.selectedFolder();
     if (folder && folder == selected && selected->sfEditMode() == 2) {
         m_peers.hub->updateSinglePicSelectionUI();
     }
@@ -232,7 +232,7 @@ QString MyDroppedFolders::globalMediaTypeStringSingularRunningText() const {
 // --- File browser ---------------------------------------------------------------------------------------------------
 
 void MyDroppedFolders::revealFolder(MediaFolder* folder) {
-    MediaFolder* shown = folder ? folder : AppHub::shared().selectedFolder();
+    MediaFolder* shown = folder ? folder : m_app.selectedFolder();
     if (!shown) {
         return;
     }
@@ -302,7 +302,7 @@ void MyDroppedFolders::openFolderTimezonePicker() {
         });
         return;
     }
-    m_folderTimeZonePicker->openPickerForFolder(AppHub::shared().selectedFolder());
+    m_folderTimeZonePicker->openPickerForFolder(m_app.selectedFolder());
 }
 
 void MyDroppedFolders::specialWAEscDown() {
@@ -348,15 +348,15 @@ void MyDroppedFolders::showSelectionList(bool fromStateTray) {
 }
 
 QVariant MyDroppedFolders::unusedSelectionListPrefs() const {
-    return AppHub::shared().userDefaults().value(kUnusedSelectionListPrefs);
+    return defaults().value(kUnusedSelectionListPrefs);
 }
 
 void MyDroppedFolders::setUnusedSelectionListPrefs(const QVariant& prefs) {
-    platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    platform::UserDefaults& settings = defaults();
     if (prefs.isValid()) {
-        defaults.setValue(kUnusedSelectionListPrefs, prefs);
+        settings.setValue(kUnusedSelectionListPrefs, prefs);
     } else {
-        defaults.removeValue(kUnusedSelectionListPrefs);
+        settings.removeValue(kUnusedSelectionListPrefs);
     }
 }
 

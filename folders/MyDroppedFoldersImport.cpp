@@ -40,8 +40,6 @@ const QString kAdvancedBookmarks = QStringLiteral("advancedBookmarks_7");
 // lastConnectedState of a record the import made: the state version it was connected in.
 constexpr int64_t kConnectedStateVersion = 90;
 
-platform::UserDefaults& defaults() { return AppHub::shared().userDefaults(); }
-
 QString extensionOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(u'/');
     const qsizetype dot = path.lastIndexOf(u'.');

@@ -21,8 +21,6 @@ public:
     virtual void deleteFolder(MySingleFolder& folder) {}
     // Parts of that clean-up for folders closed together.
     virtual void clearUndoRedoFromFolder(MySingleFolder& folder) {}
-    // The folder's items leave the thumbnail service's list of items without thumbnail.
-    virtual void clearMissingThumbsFromFolder(MySingleFolder& folder);
     virtual void removeFolderFromStaticAlerts(MySingleFolder& folder) {}
     // Closing everything: the application's per-folder state goes as a whole.
     virtual void clearAllFromAllFolders() {}

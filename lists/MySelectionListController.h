@@ -155,6 +155,8 @@ public:
     MySelectionListController& operator=(const MySelectionListController&) = delete;
 
     void setTable(SelectionListTable* table) { m_table = table; }
+    // The folder selected in the sidebar (its rows are the list's), or none.
+    [[nodiscard]] MediaFolder* selectedFolder() const { return m_hub.selectedFolder(); }
     // Shown in the main window or as a panel, and not paused under the full-screen preview.
     void setVisible(bool visible);
     [[nodiscard]] bool isVisible() const { return m_visible && !m_paused; }
@@ -290,6 +292,7 @@ public:
     [[nodiscard]] bool isInternalChange() const { return m_internalChange; }
     void setIsInDragSelection(bool on) { m_inDragSelection = on; }
     void setIsRepeatingKeys(bool on) { m_repeatingKeys = on; }
+    [[nodiscard]] bool isRepeatingKeys() const { return m_repeatingKeys; }
     [[nodiscard]] bool isInMultiRefresh() const { return m_inDragSelection || m_repeatingKeys; }
 
     // --- The scroll lock: the rows keep their vertical position (the navigation holds them while it swaps the views

@@ -23,7 +23,9 @@ AppHub& AppHub::shared() {
     return hub ? *hub : builtInHub();
 }
 
-void AppHub::install(AppHub* hub) { g_installed.store(hub, std::memory_order_release); }
+AppHub* AppHub::install(AppHub* hub) { return g_installed.exchange(hub, std::memory_order_acq_rel); }
+
+void AppHub::uninstall(AppHub* hub) { g_installed.compare_exchange_strong(hub, nullptr, std::memory_order_acq_rel); }
 
 MediaFolder* AppHub::selectedFolder() const { return nullptr; }
 

@@ -50,8 +50,11 @@ public:
 
     // The installed hub, else the built-in one.
     static AppHub& shared();
-    // Installs a hub that outlives every caller; nullptr restores the built-in one.
-    static void install(AppHub* hub);
+    // Installs a hub that outlives every caller; nullptr restores the built-in one. Answers the hub installed before
+    // (none for the built-in one), for a hub that puts it back when it ends.
+    static AppHub* install(AppHub* hub);
+    // Restores the built-in hub if this hub is the installed one.
+    static void uninstall(AppHub* hub);
 
     // The folder selected in the sidebar (a single or a compound folder), or none.
     [[nodiscard]] virtual MediaFolder* selectedFolder() const;

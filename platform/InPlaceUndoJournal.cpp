@@ -1,5 +1,6 @@
 #include "platform/InPlaceUndoJournal.h"
 
+#include "platform/FileNames.h"
 #include "platform/SupportFolder.h"
 
 #include <QtCore/QDir>
@@ -32,6 +33,11 @@ namespace {
 //   S <id> <device> <inode> <seconds> <nanoseconds>
 //                             the record's writes began, on the file of that identity, whose modification time was
 //                             that before them (journals written before the time was kept end after the inode)
+//   P <id> <device> <inode> <seconds> <nanoseconds>
+//                             the record's file as it was told (identity and modification time), holding every old
+//                             byte: its writes may begin without a line of their own while the file is that one, so
+//                             the next start takes the record as begun while the file there is of that identity
+//   W <id>                    the "P" line no longer stands: the file changed before its writes began
 //   D <id>                    the record's writes and checksum fixes are done
 const QString kJournalPattern = QStringLiteral("journal-*");
 
@@ -50,10 +56,64 @@ bool writeAll(int fd, const char* data, size_t length) {
     return true;
 }
 
-// A file's modification time, as its writer's open found it, the way the "S" line keeps it.
-QByteArray journalModificationTime(const PositionedReader::Identity& opened) {
-    return QByteArray::number(static_cast<qlonglong>(opened.modifiedSeconds)) + ' ' +
+// A file's identity and modification time, as its writer's open found it, the way the "S" and "P" lines keep them.
+QByteArray journalIdentity(const FileIdentity& opened) {
+    return QByteArray::number(static_cast<qulonglong>(opened.device)) + ' ' +
+           QByteArray::number(static_cast<qulonglong>(opened.inode)) + ' ' +
+           QByteArray::number(static_cast<qlonglong>(opened.modifiedSeconds)) + ' ' +
            QByteArray::number(static_cast<qlonglong>(opened.modifiedNanoseconds));
+}
+
+bool sameIdentity(const FileIdentity& one, const FileIdentity& other) {
+    return one.device == other.device && one.inode == other.inode && one.modifiedSeconds == other.modifiedSeconds &&
+           one.modifiedNanoseconds == other.modifiedNanoseconds;
+}
+
+// The file of a record as it is now, when it is a regular file of the record's size holding every old byte the
+// record tells: one open, one status call and one read per group of near entries.
+std::optional<FileIdentity> fileHoldingOld(const QString& path, uint64_t size,
+                                           const std::vector<InPlaceUndoJournal::Entry>& entries) {
+    const int fd = ::open(encodeFileName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat status {};
+    bool holds = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && static_cast<uint64_t>(status.st_size) == size;
+    // Entries near each other are read in one piece (the fields of a file mostly lie in one metadata block).
+    constexpr uint64_t kNear = 4096;
+    std::vector<const InPlaceUndoJournal::Entry*> sorted;
+    for (const InPlaceUndoJournal::Entry& entry : entries) {
+        sorted.push_back(&entry);
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto* one, const auto* other) { return one->offset < other->offset; });
+    QByteArray piece;
+    for (size_t first = 0; holds && first < sorted.size();) {
+        const uint64_t start = sorted[first]->offset;
+        uint64_t end = start + static_cast<uint64_t>(sorted[first]->old.size());
+        size_t last = first + 1;
+        while (last < sorted.size() && sorted[last]->offset <= end + kNear) {
+            end = std::max(end, sorted[last]->offset + static_cast<uint64_t>(sorted[last]->old.size()));
+            ++last;
+        }
+        holds = end <= size;
+        if (holds) {
+            piece.resize(static_cast<qsizetype>(end - start));
+            holds = ::pread(fd, piece.data(), static_cast<size_t>(piece.size()), static_cast<off_t>(start)) ==
+                    piece.size();
+        }
+        for (size_t i = first; holds && i < last; ++i) {
+            holds = QByteArrayView(piece).sliced(static_cast<qsizetype>(sorted[i]->offset - start),
+                                                 sorted[i]->old.size()) == QByteArrayView(sorted[i]->old);
+        }
+        first = last;
+    }
+    ::close(fd);
+    if (!holds) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
+                        static_cast<int64_t>(status.st_mtim.tv_sec), static_cast<uint32_t>(status.st_mtim.tv_nsec)};
 }
 
 bool syncFolder(const QString& folder) {
@@ -73,6 +133,7 @@ struct ReadRecord {
     std::vector<InPlaceUndoJournal::Entry> entries;
     bool complete = false;
     bool begun = false;
+    bool announced = false;   // a "P" line that stands: begun while the file is of that identity
     bool done = false;
     dev_t device = 0;
     ino_t inode = 0;
@@ -122,9 +183,10 @@ std::map<uint64_t, ReadRecord> readJournal(const QByteArray& text) {
             }
             break;
         case 'S':
+        case 'P':
             if (const auto device = number(2), inode = number(3); device && inode && records.count(id) != 0) {
                 ReadRecord& record = records[id];
-                record.begun = true;
+                (fields[0][0] == 'S' ? record.begun : record.announced) = true;
                 record.device = static_cast<dev_t>(*device);
                 record.inode = static_cast<ino_t>(*inode);
                 bool secondsValid = false;
@@ -136,6 +198,11 @@ std::map<uint64_t, ReadRecord> readJournal(const QByteArray& text) {
                 } else {
                     record.modified.reset();
                 }
+            }
+            break;
+        case 'W':
+            if (records.count(id) != 0 && !records[id].begun) {
+                records[id].announced = false;
             }
             break;
         case 'D':
@@ -151,6 +218,14 @@ std::map<uint64_t, ReadRecord> readJournal(const QByteArray& text) {
 }
 
 enum class Restore { AsItWas, PutBack, ChangedSince };
+
+// Whether the file at the record's path is the one its "P" line names (device, inode, size).
+bool isAnnouncedFile(const ReadRecord& record) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(record.path).constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+           status.st_dev == record.device && status.st_ino == record.inode &&
+           static_cast<uint64_t>(status.st_size) == record.size;
+}
 
 // Puts one record's file back: every entry whose bytes differ takes its old bytes again, while the file is the one the
 // record knew (device, inode, size).
@@ -227,10 +302,7 @@ bool InPlaceUndoJournal::ensureFile() {
     }
     m_fd = fd;
     m_path = QFile::decodeName(name);
-    // The new name must be on disk before anything it holds is relied on.
-    if (!syncFolder(m_folder)) {
-        qCWarning(lcUndoJournal) << "cannot put the undo journal's folder on disk:" << m_folder;
-    }
+    m_nameOnDisk = false;
     return true;
 }
 
@@ -238,7 +310,21 @@ bool InPlaceUndoJournal::append(const QByteArray& text, bool flush) {
     if (!ensureFile() || !writeAll(m_fd, text.constData(), static_cast<size_t>(text.size()))) {
         return false;
     }
-    return !flush || ::fdatasync(m_fd) == 0;
+    if (!flush) {
+        return true;
+    }
+    if (::fdatasync(m_fd) != 0) {
+        return false;
+    }
+    // The new name must be on disk before anything the journal holds is relied on: synced after the first flush of
+    // its lines, which on most file systems has put it there already, so that the folder's sync finds nothing to do.
+    if (!m_nameOnDisk) {
+        m_nameOnDisk = syncFolder(m_folder);
+        if (!m_nameOnDisk) {
+            qCWarning(lcUndoJournal) << "cannot put the undo journal's folder on disk:" << m_folder;
+        }
+    }
+    return true;
 }
 
 void InPlaceUndoJournal::appendRecord(QByteArray& text, uint64_t id, const QString& path, uint64_t size,
@@ -260,19 +346,56 @@ bool InPlaceUndoJournal::prepare(const std::vector<FileRecord>& records) {
         }
         const uint64_t id = m_nextId++;
         appendRecord(text, id, record.path, record.size, record.entries);
-        told.emplace_back(record.path, Pending{id, record.size, record.entries});
+        told.emplace_back(record.path, Pending{id, record.size, record.entries, std::nullopt});
     }
     if (text.isEmpty()) {
         return true;
     }
-    if (!append(text, true)) {
-        qCWarning(lcUndoJournal) << "the save's undo records could not be kept:" << std::strerror(errno);
-        return false;
-    }
     for (auto& [path, pending] : told) {
+        m_unannounced.emplace_back(path, pending.id);
         m_pending[path].push_back(std::move(pending));
     }
+    // The first files in turn go to the disk with their records, as the ones whose writes may begin.
+    const std::vector<Pending*> announced = announceAhead(text, 0);
+    if (!append(text, true)) {
+        qCWarning(lcUndoJournal) << "the save's undo records could not be kept:" << std::strerror(errno);
+        // Nothing of it stands: the new records' writes keep their own bytes, the others' files are marked anew.
+        for (Pending* pending : announced) {
+            pending->announced.reset();
+        }
+        for (const auto& [path, pending] : told) {
+            std::vector<Pending>& records = m_pending[path];
+            std::erase_if(records, [id = pending.id](const Pending& record) { return record.id == id; });
+            if (records.empty()) {
+                m_pending.erase(path);
+            }
+        }
+        return false;
+    }
     return true;
+}
+
+std::vector<InPlaceUndoJournal::Pending*> InPlaceUndoJournal::announceAhead(QByteArray& text, uint64_t current) {
+    std::vector<Pending*> announced;
+    while (announced.size() < kAnnouncedAhead && !m_unannounced.empty()) {
+        const auto [path, id] = std::move(m_unannounced.front());
+        m_unannounced.pop_front();
+        const auto told = m_pending.find(path);
+        if (told == m_pending.end() || id == current) {
+            continue;
+        }
+        for (Pending& pending : told->second) {
+            if (pending.id != id || pending.announced) {
+                continue;
+            }
+            if (const std::optional<FileIdentity> file = fileHoldingOld(path, pending.size, pending.entries)) {
+                text += "P " + QByteArray::number(id) + ' ' + journalIdentity(*file) + '\n';
+                pending.announced = file;
+                announced.push_back(&pending);
+            }
+        }
+    }
+    return announced;
 }
 
 bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t offset, ByteView bytes) {
@@ -298,8 +421,6 @@ bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t of
             return true;
         }
     }
-    const QByteArray identity = QByteArray::number(static_cast<qulonglong>(device)) + ' ' +
-                                QByteArray::number(static_cast<qulonglong>(inode));
     // Told beforehand: the file is marked as begun (the record itself is on disk already) once it holds every old byte
     // told; a record the file no longer matches (rewritten since it was told) is dropped.
     if (const auto told = m_pending.find(writer.path()); told != m_pending.end()) {
@@ -317,15 +438,26 @@ bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t of
                 return writer.reader().matchesAt(entry.offset, entry.old);
             });
             if (!holdsOld) {
+                // The next start must not take the record as begun on the strength of its "P" line.
+                if (it->announced && !append("W " + QByteArray::number(it->id) + '\n', true)) {
+                    return false;
+                }
                 it = records.erase(it);
                 continue;
             }
             // On disk before the first byte of the file changes: without it a cut after the write would leave the
-            // file changed and its record not known as begun, so never put back. One flush per file: its later
-            // writes find it begun above.
-            if (!append("S " + QByteArray::number(it->id) + ' ' + identity + ' ' + journalModificationTime(*opened) + '\n',
-                        true)) {
-                return false;
+            // file changed and its record not known as begun, so never put back. A "P" line says so already while
+            // the file is the one it names; otherwise the "S" line goes to the disk with the "P" lines of the told
+            // files next in turn, one flush for them all. The file's later writes find it begun above.
+            if (!it->announced || !sameIdentity(*it->announced, *opened)) {
+                QByteArray text = "S " + QByteArray::number(it->id) + ' ' + journalIdentity(*opened) + '\n';
+                const std::vector<Pending*> announced = announceAhead(text, it->id);
+                if (!append(text, true)) {
+                    for (Pending* pending : announced) {
+                        pending->announced.reset();
+                    }
+                    return false;
+                }
             }
             m_begun.push_back({it->id, device, inode, std::move(ranges)});
             records.erase(it);
@@ -346,7 +478,7 @@ bool InPlaceUndoJournal::beforeWrite(const PositionedWriter& writer, uint64_t of
     const uint64_t id = m_nextId++;
     QByteArray text;
     appendRecord(text, id, writer.path(), size, {{offset, *old}});
-    text += "S " + QByteArray::number(id) + ' ' + identity + ' ' + journalModificationTime(*opened) + '\n';
+    text += "S " + QByteArray::number(id) + ' ' + journalIdentity(*opened) + '\n';
     if (!append(text, true)) {
         qCWarning(lcUndoJournal) << "refusing a write into" << writer.path() << "whose old bytes could not be kept";
         return false;
@@ -379,6 +511,7 @@ void InPlaceUndoJournal::markDone(const std::vector<QString>& reached) {
 
 void InPlaceUndoJournal::finish() {
     m_pending.clear();
+    m_unannounced.clear();
     if (!m_begun.empty()) {
         return;
     }
@@ -432,7 +565,9 @@ std::vector<InPlaceUndoJournal::RolledBack> InPlaceUndoJournal::rollBackLeftover
             if (!record.complete || record.done) {
                 continue;
             }
-            if (!record.begun) {
+            // Told with the file's identity: begun while the file there is still that one.
+            const bool announced = !record.begun && record.announced && isAnnouncedFile(record);
+            if (!record.begun && !announced) {
                 if (!reached.contains(record.path)) {
                     notSaved.push_back(record.path);   // told, and the save died before it came to the file
                 }
@@ -440,7 +575,9 @@ std::vector<InPlaceUndoJournal::RolledBack> InPlaceUndoJournal::rollBackLeftover
             }
             const Restore outcome = restore(record);
             if (outcome == Restore::AsItWas) {
-                notSaved.push_back(record.path);   // the save died before it changed a byte of this file
+                if (!announced || !reached.contains(record.path)) {
+                    notSaved.push_back(record.path);   // the save died before it changed a byte of this file
+                }
                 continue;
             }
             written.insert(record.path);

@@ -9,7 +9,9 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -21,10 +23,12 @@ namespace platform {
 // written: each is as it was, or wholly saved.
 //
 // Installed on the saving thread (a WriteGuard), the journal sees every PositionedWriter write. A write it was told
-// about beforehand (prepare(): the fields of a batch of files, kept with one flush to the disk for all) only marks
-// its file as begun, once the file holds every old byte told (so a file rewritten since is never taken for the one
-// told); any other write first has its old bytes kept and flushed to the disk on its own. A write whose bytes cannot
-// be kept is refused.
+// about beforehand (prepare(): the fields of a batch of files, kept with one flush to the disk for all, together with
+// the identities (device, inode, modification time) of the first told files that hold their old bytes) needs nothing
+// more on disk while its file is the very one named so; a told file not named, or found otherwise, is marked as begun
+// once it holds every old byte told (so a file rewritten since is never taken for the one told), that mark going to
+// the disk with one flush together with the identities of the next told files in turn. Any other write first has its
+// old bytes kept and flushed to the disk on its own. A write whose bytes cannot be kept is refused.
 //
 // One journal file per journal object in the journal folder, locked (flock) by its process for as long as the
 // object lives: a journal nobody holds belongs to a process that died. One thread at a time.
@@ -86,6 +90,7 @@ private:
         uint64_t id = 0;
         uint64_t size = 0;
         std::vector<Entry> entries;
+        std::optional<FileIdentity> announced;   // the file as it was found, kept on disk with the record ("P")
     };
     struct Begun {
         uint64_t id = 0;
@@ -94,7 +99,14 @@ private:
         std::vector<Range> ranges;
     };
 
+    // How many told files one flush names as the ones whose writes may begin.
+    static constexpr size_t kAnnouncedAhead = 256;
+
     bool ensureFile();
+    // Adds to `text` the identities of the next told files in turn that hold their old bytes (each file looked at
+    // once), other than the record `current`, and answers their records, taken as told with those identities (until
+    // the text is on disk, which the caller makes sure of or undoes).
+    std::vector<Pending*> announceAhead(QByteArray& text, uint64_t current);
     bool append(const QByteArray& text, bool flush);
     static void appendRecord(QByteArray& text, uint64_t id, const QString& path, uint64_t size,
                              const std::vector<Entry>& entries);
@@ -102,8 +114,10 @@ private:
     QString m_folder;
     QString m_path;
     int m_fd = -1;
+    bool m_nameOnDisk = false;   // the journal file's name is on disk (its folder synced since it was made)
     uint64_t m_nextId = 1;
     std::map<QString, std::vector<Pending>> m_pending;   // told beforehand, by path
+    std::deque<std::pair<QString, uint64_t>> m_unannounced;   // told records, path and id, in turn, none looked at
     std::vector<Begun> m_begun;                          // writes began, not yet done
 };
 

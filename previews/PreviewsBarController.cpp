@@ -1,6 +1,5 @@
 #include "previews/PreviewsBarController.h"
 
-#include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
@@ -65,8 +64,9 @@ struct PreviewsBarController::BuildResult {
     bool location = false;
 };
 
-PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, platform::UserDefaults& defaults, QObject* parent)
-    : QObject(parent), m_host(host), m_defaults(defaults),
+PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, ThumbsController& thumbs,
+                                             platform::UserDefaults& defaults, QObject* parent)
+    : QObject(parent), m_host(host), m_thumbs(thumbs), m_defaults(defaults),
       m_renderer([](MySinglePic& pic, int64_t side, int64_t forced, double scale) {
           return pic.newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::kOpenHere, forced, scale);
       }),
@@ -540,7 +540,7 @@ QImage PreviewsBarController::thumbFor(const MySinglePic& pic) {
         }
         QImage thumb = pic.currentSizeImage();
         // The placeholder of items without a thumbnail is not kept.
-        if (!thumb.isNull() && !AppHub::shared().thumbsController().isUnsupportedThumb(thumb)) {
+        if (!thumb.isNull() && !m_thumbs.isUnsupportedThumb(thumb)) {
             m_thumbsCache.setObject(thumb, key);
         }
         return thumb;

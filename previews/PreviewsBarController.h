@@ -22,85 +22,82 @@
 #include <vector>
 
 class MySinglePic;
+class ThumbsController;
 
 namespace platform {
 class UserDefaults;
 }
 
-// What the previews bar asks of the application around it. The defaults stand for an application without views.
+// What the previews bar asks of the application around it.
 class PreviewsBarHost {
 public:
     virtual ~PreviewsBarHost() = default;
     // The timeline the previews follow: its filtered source, main item and multi-selection.
-    [[nodiscard]] virtual std::vector<MySinglePic*> shownSource() const { return {}; }
-    [[nodiscard]] virtual int64_t selectionCurrentIndex() const { return -1; }
-    [[nodiscard]] virtual const MySinglePic* mainItem() const { return nullptr; }
-    [[nodiscard]] virtual bool isInMultiSelection(const MySinglePic&) const { return false; }
-    [[nodiscard]] virtual bool isMultiSelectionEmpty() const { return true; }
+    [[nodiscard]] virtual std::vector<MySinglePic*> shownSource() const = 0;
+    [[nodiscard]] virtual int64_t selectionCurrentIndex() const = 0;
+    [[nodiscard]] virtual const MySinglePic* mainItem() const = 0;
+    [[nodiscard]] virtual bool isInMultiSelection(const MySinglePic&) const = 0;
+    [[nodiscard]] virtual bool isMultiSelectionEmpty() const = 0;
     // While keys are held the previews draw thumbnails instead of building.
-    [[nodiscard]] virtual bool prevUsesFastRedraw() const { return false; }
-    [[nodiscard]] virtual bool isFspOrVqsFspInFront() const { return false; }
+    [[nodiscard]] virtual bool prevUsesFastRedraw() const = 0;
+    [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
     // The selection list is stepped by a held key: the tiles take the items' small thumbnails.
-    [[nodiscard]] virtual bool isListRepeatingKeys() const { return false; }
-    [[nodiscard]] virtual bool isAppBlocked() const { return false; }
+    [[nodiscard]] virtual bool isListRepeatingKeys() const = 0;
+    [[nodiscard]] virtual bool isAppBlocked() const = 0;
     // Device pixels per point of the window that shows the bar.
-    [[nodiscard]] virtual double scaleFactor() const { return 1.0; }
+    [[nodiscard]] virtual double scaleFactor() const = 0;
     // The full-screen preview opens on the item (a tile's double click).
-    virtual void openFullScreenPreview(MySinglePic&) {}
+    virtual void openFullScreenPreview(MySinglePic&) = 0;
     // The date change opens for the previews' item (a double click on the centre tile's texts).
-    virtual void changeDatesFromPreviews() {}
+    virtual void changeDatesFromPreviews() = 0;
     // One item back or forward in the timeline (or grid) the previews follow, as its arrow keys do (the wheel).
-    virtual void stepSelection(bool forward) {}
+    virtual void stepSelection(bool forward) = 0;
     // The same from the arrows of the bar at the grid's side: in the map while the map is the active view.
-    virtual void arrowStep(bool forward) { stepSelection(forward); }
+    virtual void arrowStep(bool forward) = 0;
     // A Ctrl-click took the main item out of a strip's (or the grid's) selection: the selection its timeline kept
     // from before its filter is forgotten.
-    virtual void clearPreFilterSelection(const void* stripView) {}
+    virtual void clearPreFilterSelection(const void* stripView) = 0;
     // The selection moved: the timeline's keyboard move restarts its animation, the alert buttons follow.
-    virtual void selectionIndexChanged() {}
+    virtual void selectionIndexChanged() = 0;
     // The grid's selection mode is in front (the bar is the grid's), and whether the bar is dark in a display mode
     // (the grid's darkness in mode 1, the application's otherwise).
-    [[nodiscard]] virtual bool isGridSelectionModeFront() const { return false; }
-    [[nodiscard]] virtual bool isDarkIn(int displayMode) const { return false; }
+    [[nodiscard]] virtual bool isGridSelectionModeFront() const = 0;
+    [[nodiscard]] virtual bool isDarkIn(int displayMode) const = 0;
 
     // --- The tiles' information boxes and frames.
     // Formatting, strings, the search text and the order previewed by a drag; the per-tile values are the bar's.
-    [[nodiscard]] virtual tile_texts::Context textContext() const { return {}; }
+    [[nodiscard]] virtual tile_texts::Context textContext() const = 0;
     // A keyboard live move: armed, moving, and whether it moves an item (the item is selected, or its folder is
     // moved as a whole).
-    [[nodiscard]] virtual bool isLiveMoveEnabled() const { return false; }
-    [[nodiscard]] virtual bool isLiveMoveInProgress() const { return false; }
-    [[nodiscard]] virtual bool liveMoveAffects(const MySinglePic&) const { return false; }
+    [[nodiscard]] virtual bool isLiveMoveEnabled() const = 0;
+    [[nodiscard]] virtual bool isLiveMoveInProgress() const = 0;
+    [[nodiscard]] virtual bool liveMoveAffects(const MySinglePic&) const = 0;
     // The widest date in the large and the huge font of the boxes, and the date-source caption's width.
-    [[nodiscard]] virtual double dateWidthLarge() const { return 120; }
-    [[nodiscard]] virtual double dateWidthHuge() const { return 132; }
-    [[nodiscard]] virtual double captionWidth() const { return 40; }
+    [[nodiscard]] virtual double dateWidthLarge() const = 0;
+    [[nodiscard]] virtual double dateWidthHuge() const = 0;
+    [[nodiscard]] virtual double captionWidth() const = 0;
     // The item's folder colour (its light form when dark), how far the dark appearance darkens it for frames, and
     // the timelines' value set the frames' tint reads.
-    [[nodiscard]] virtual QColor folderColor(const MySinglePic&, bool dark) const { return QColor(128, 128, 128); }
-    [[nodiscard]] virtual double darkFolderBlend() const { return 0; }
-    [[nodiscard]] virtual UIValues tileValues() const { return UIValues::forAppearance(false, true); }
+    [[nodiscard]] virtual QColor folderColor(const MySinglePic&, bool dark) const = 0;
+    [[nodiscard]] virtual double darkFolderBlend() const = 0;
+    [[nodiscard]] virtual UIValues tileValues() const = 0;
     // A small location icon on the tiles of located items ("shouldShowLocationIcons").
-    [[nodiscard]] virtual bool shouldShowLocationIcons() const { return true; }
+    [[nodiscard]] virtual bool shouldShowLocationIcons() const = 0;
     // The map shows draggable pins, and a pin is drawn over this item's preview (its location can be moved).
-    [[nodiscard]] virtual bool showsDragPins() const { return false; }
-    [[nodiscard]] virtual bool showsDragPinFor(const MySinglePic&) const { return false; }
-    [[nodiscard]] virtual QSizeF pinHeadSize() const { return {20, 18}; }
+    [[nodiscard]] virtual bool showsDragPins() const = 0;
+    [[nodiscard]] virtual bool showsDragPinFor(const MySinglePic&) const = 0;
+    [[nodiscard]] virtual QSizeF pinHeadSize() const = 0;
     // The grid's selection mode shows (the tiles carry no pins there).
-    [[nodiscard]] virtual bool isVqsSelectionModeVisible() const { return false; }
+    [[nodiscard]] virtual bool isVqsSelectionModeVisible() const = 0;
     // Where the pins sit: "vqsPreviewBarPosition" (0 bottom, 1 left, 2 right).
-    [[nodiscard]] virtual int barPosition() const { return 0; }
+    [[nodiscard]] virtual int barPosition() const = 0;
     // The map's main selection, which the map strip's location tile shows, its place in the previews' source (-1
     // outside), and the map's preview state.
-    [[nodiscard]] virtual MySinglePic* locationMainSelection() const { return nullptr; }
-    [[nodiscard]] virtual int64_t indexInShownSource(const MySinglePic& pic) const {
-        const std::vector<MySinglePic*> source = shownSource();
-        const auto at = std::find(source.begin(), source.end(), &pic);
-        return at == source.end() ? -1 : static_cast<int64_t>(at - source.begin());
-    }
-    [[nodiscard]] virtual int mapPreviewState() const { return 0; }
+    [[nodiscard]] virtual MySinglePic* locationMainSelection() const = 0;
+    [[nodiscard]] virtual int64_t indexInShownSource(const MySinglePic& pic) const = 0;
+    [[nodiscard]] virtual int mapPreviewState() const = 0;
     // A preview arrived for an item whose thumbnail is suppressed: the thumbnails are checked again.
-    virtual void checkThumbsFromPreview() {}
+    virtual void checkThumbsFromPreview() = 0;
 };
 
 // One tile of the bar: a plain object the bar's view paints.
@@ -160,7 +157,9 @@ public:
     static constexpr int kFullImagePriority = 0;
     static constexpr int kMoviePriority = -8;
 
-    PreviewsBarController(PreviewsBarHost& host, platform::UserDefaults& defaults, QObject* parent = nullptr);
+    // The thumbnail service is the one that gives the items their thumbnails (its placeholder is never cached).
+    PreviewsBarController(PreviewsBarHost& host, ThumbsController& thumbs, platform::UserDefaults& defaults,
+                          QObject* parent = nullptr);
     ~PreviewsBarController() override;
 
     void setRenderer(Renderer renderer) { m_renderer = std::move(renderer); }
@@ -322,6 +321,7 @@ private:
     [[nodiscard]] double wantedSide(bool location) const;
 
     PreviewsBarHost& m_host;
+    ThumbsController& m_thumbs;
     platform::UserDefaults& m_defaults;
     Renderer m_renderer;
     QSizeF m_size;

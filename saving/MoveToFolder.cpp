@@ -1,7 +1,6 @@
 #include "saving/MoveToFolder.h"
 
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "platform/FileMoves.h"
 #include "platform/Localized.h"
@@ -503,7 +502,7 @@ void MoveToFolder::endMoveSheetSubObjects(const Result& result) {
         to.sfUpdatePicsFromAndTill();
     }
     if (hadMarker) {
-        AppHub::shared().setMarkersNeedUpdate(true);
+        hub.setMarkersNeedUpdate(true);
     }
     from.updateFolderValuesOnPicMove();
     to.updateFolderValuesOnPicMove();

@@ -177,6 +177,14 @@ public:
     virtual void movedFilesIntoFolder(MySingleFolder& folder, const std::vector<MySinglePic*>& pics, bool isFinal) {}
     // The sidebar updates its values for items that changed folders.
     virtual void picsChangedFolders(const std::vector<MySinglePic*>& pics) {}
+    // The jump markers are rebuilt: an item that carried one changed folders.
+    virtual void setMarkersNeedUpdate(bool needsUpdate) = 0;
+
+    // --- Items that left their folder (trashed, or moved to the Trash from the full-screen preview).
+    // The quick selections forget the items' values (refreshed now, or not).
+    virtual void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) = 0;
+    // The thumbnail service drops the item from its list of items without a thumbnail.
+    virtual void removeImageWithoutThumb(MySinglePic& pic) = 0;
 
 private:
     MyDroppedFolders* m_collection = nullptr;

@@ -2,9 +2,7 @@
 
 #include "folders/FreedesktopTrash.h"
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
-#include "media/thumbs/ThumbsController.h"
 #include "platform/FileMoves.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
@@ -465,11 +463,11 @@ std::vector<TrashRun::Undeleted> TrashRun::movePicsToTrash(const std::vector<MyS
     // The trashed items leave the folder's list (and their pair's other file the folder's dependents), so that the
     // rebuilt source no longer shows them, and the quick selections forget their values.
     if (!gone.empty()) {
-        AppHub& app = AppHub::shared();
-        app.removeFixedValuesFor(gone, true);
+        SavingHub& hub = m_context.hub;
+        hub.removeFixedValuesFor(gone, true);
         for (MySinglePic* pic : gone) {
             if (pic->isThumbSuppressed()) {
-                app.thumbsController().removeImageWithoutThumb(*pic);
+                hub.removeImageWithoutThumb(*pic);
             }
             folder.removeFromFullArray(pic);
             folder.deletePossibleDependentForMaster(*pic);
@@ -740,8 +738,21 @@ void TrashRun::resumeAllAfterTrashing() {
 
 void TrashRun::removePicSelection() {
     SavingHub& hub = m_context.hub;
-    const MySinglePic* shown = hub.isFspOrVqsFspInFront() ? hub.fullScreenItem() : nullptr;
-    if (!shown || !shown->hasUnsavedMovieChapter() || m_context.defaults.boolForKey(kRemoveChaptersAlertSuppressed)) {
+    // The preview asks for the movie it shows; elsewhere every selected movie with chapters not saved yet counts.
+    ConfirmationAlert alert;
+    if (hub.isFspOrVqsFspInFront()) {
+        if (const MySinglePic* shown = hub.fullScreenItem(); shown && shown->hasUnsavedMovieChapter()) {
+            alert = removeWithChaptersAlert();
+        }
+    } else {
+        const std::vector<MySinglePic*> selected = hub.previewOriginSelection();
+        const auto unsaved = std::count_if(selected.begin(), selected.end(),
+                                           [](const MySinglePic* pic) { return pic->hasUnsavedMovieChapter(); });
+        if (unsaved > 0) {
+            alert = removeSelectionWithChaptersAlert(static_cast<int64_t>(unsaved));
+        }
+    }
+    if (alert.message.isEmpty() || m_context.defaults.boolForKey(kRemoveChaptersAlertSuppressed)) {
         verifiedRemovePicSelection();
         hub.trashRunEnded();
         return;
@@ -750,7 +761,7 @@ void TrashRun::removePicSelection() {
     hub.silenceImports();
     m_isTrashingInProgress = true;
     hub.setIsStandardBlocked(true);
-    m_context.ui.showConfirmation(removeWithChaptersAlert(), [this](int returnCode, bool suppress) {
+    m_context.ui.showConfirmation(alert, [this](int returnCode, bool suppress) {
         verifyRemovePicSelectionAlertDidEnd(returnCode, suppress);
     });
 }
@@ -762,6 +773,14 @@ ConfirmationAlert TrashRun::removeWithChaptersAlert() {
     alert.showsSuppressionBox = true;
     alert.buttons = {text("confirmRemoveFolderWithChaptersDefaultButton"),
                      text("confirmRemoveFolderWithRatingsOtherButton")};
+    return alert;
+}
+
+ConfirmationAlert TrashRun::removeSelectionWithChaptersAlert(int64_t movies) {
+    ConfirmationAlert alert = removeWithChaptersAlert();
+    alert.informative = movies == 1 ? text("confirmRemoveMediumWithChaptersInformativeText_single")
+                                    : text("confirmRemoveMediumWithChaptersInformativeText_multi")
+                                          .arg(number(movies));
     return alert;
 }
 
@@ -783,7 +802,7 @@ void TrashRun::removePicSelectionDependentFiles() {
     const std::vector<MySinglePic*> selected = hub.previewOriginSelection();
     std::vector<MySingleFolder*> folders;
     bool removed = false;
-    AppHub::shared().removeFixedValuesFor(selected, false);
+    hub.removeFixedValuesFor(selected, false);
     for (MySinglePic* pic : selected) {
         auto* folder = dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder());
         if (!folder) {

@@ -77,6 +77,8 @@ public:
     // suppressed that question), else the removal goes on at once.
     void removePicSelection();
     [[nodiscard]] static ConfirmationAlert removeWithChaptersAlert();
+    // The same question for the selection outside the preview, naming how many of its movies have such chapters.
+    [[nodiscard]] static ConfirmationAlert removeSelectionWithChaptersAlert(int64_t movies);
     void verifyRemovePicSelectionAlertDidEnd(int returnCode, bool suppress);
     void verifiedRemovePicSelection();
     // Only the partners of the selected items leave the view; the items stay, each now on its own.

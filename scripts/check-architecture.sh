@@ -7,7 +7,7 @@
 #  2. No process-wide locator: no `Name::shared()` outside the files still listed in scripts/debt-apphub-locator.txt
 #     (which may call `AppHub::shared()` only), and no new `static ... shared();` declaration.
 #  3. A feature reaches the application only through its host: no file under shell/<feature>/ includes
-#     shell/AppController.h, except those still listed in scripts/debt-appcontroller-includes.txt.
+#     shell/AppController.h.
 #  4. No default host: every virtual member of a host interface under shell/ (a class or struct named Host or
 #     ending in Host) is pure; overrides are implementations and not looked at.
 #  5. Widgets live in shell/: no class outside shell/ (tests/ and bench/ aside) derives from QWidget, directly or
@@ -143,19 +143,12 @@ if xargs -r grep -nE 'static[^;(]*[[:space:]&*]shared\(\)[[:space:]]*;' /dev/nul
 fi
 
 # --- 3. Features that include the application controller.
-includeList=scripts/debt-appcontroller-includes.txt
-declare -A includeListed=()
-while IFS= read -r entry; do includeListed[$entry]=1; done < <(listed "$includeList")
 # "shell/AppController.h", "../AppController.h" or <shell/AppController.h>, not "shell/x/SomeAppController.h".
 includesAppController='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]*/)?AppController\.h[">]'
 while IFS= read -r file; do
-    if [ -z "${includeListed[$file]:-}" ]; then
-        echo "$file: includes shell/AppController.h; give the feature a host interface at construction" >&2
-        failed=1
-    fi
+    echo "$file: includes shell/AppController.h; give the feature a host interface at construction" >&2
+    failed=1
 done < <(grep -E '^shell/[^/]+/' <<<"$allSources" | xargs -r grep -lE "$includesAppController" || true)
-includesController() { grep -qE "$includesAppController" "$1"; }
-checkShrinking "$includeList" 'includes shell/AppController.h' isFile includesController
 
 # --- 4. Host interfaces without default answers.
 while IFS= read -r finding; do

@@ -1,3 +1,4 @@
+#include "shell/AppHostAdapters.h"
 #include "shell/AppLateLoading.h"
 #include "shell/menus/JumpMarkers.h"
 #include "tracks/LOTController.h"
@@ -192,24 +193,6 @@ int64_t updateEveryFileDate(const std::vector<MySingleFolder*>& folders) {
 
 namespace {
 
-// The collection's way to the grids: every grid forgets a closing folder's items.
-class GridFolders : public FolderGrids {
-public:
-    explicit GridFolders(std::function<void(MySingleFolder&)> remove) : m_remove(std::move(remove)) {}
-    void removeFolderFromGrids(MySingleFolder& folder) override {
-        if (m_remove) {
-            m_remove(folder);
-        }
-    }
-
-private:
-    std::function<void(MySingleFolder&)> m_remove;
-};
-
-} // namespace
-
-namespace {
-
 Q_LOGGING_CATEGORY(lcShell, "horavane.shell")
 
 QString key(const char* name) { return QString::fromLatin1(name); }
@@ -221,284 +204,26 @@ constexpr std::array<std::array<const char*, 3>, 3> kQuitTimeFiles = {{
     {"savedFolders", "savedAdditionalData", "savedThumbs"},
 }};
 
-// The timelines' view of the hub.
-class AppTimelinesHub : public TimelinesHub {
-public:
-    explicit AppTimelinesHub(AppController& app) : m_app(app) {}
-    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
-    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
-    bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
-    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
-    MyTimeline* fullScreenPreviewTimeline() const override {
-        AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
-        return preview && HubModeQueries::isFSPFront(m_app.previewState()) ? preview->controller().theTimelineView()
-                                                                            : nullptr;
-    }
-    bool isFspAllFilteredCountdownRunning() const override {
-        const AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
-        return preview && preview->controller().filterStatus().isCountdownRunning();
-    }
-    void fspShowFilterStatus() override {
-        if (AppFullScreenPreview* preview = m_app.existingFullScreenPreview()) {
-            preview->controller().filterStatus().showFilterStatus();
-        }
-    }
-    bool isStateChangingInProgress() const override {
-        return m_app.stateTray() && m_app.stateTray()->controller().isStateChangingInProgress();
-    }
-    bool isVqsSelectionModeVisible() const override {
-        return HubModeQueries::isVqsSelectionModeVisible(m_app.previewState());
-    }
-    void selectFolderWithCurrentImage() override { m_app.perform(CommandId::SelectFolderWithCurrentImage); }
-    bool dropSelectionOnMap(double globalX, double globalY) override {
-        MapPlaceController* map = m_app.mapPlace();
-        MapView* view = map && map->isMapActive() ? map->mapView() : nullptr;
-        if (!view || !view->isVisible()) {
-            return false;
-        }
-        const QPointF local = view->mapFromGlobal(QPointF(globalX, globalY));
-        if (!view->rect().contains(local.toPoint())) {
-            return false;
-        }
-        // Placed once the drag has ended.
-        QTimer::singleShot(0, map, [map = QPointer<MapPlaceController>(map), local] {
-            if (map) {
-                map->dropSelection(local);
-            }
-        });
-        return true;
-    }
-    std::optional<MapDragPin> mapDragPinAt(double globalX, double globalY, const MySinglePic& main) override {
-        MapPlaceController* map = m_app.mapPlace();
-        MapView* view = map && map->isMapActive() ? map->mapView() : nullptr;
-        if (!view || !view->isVisible() || !view->rect().contains(view->mapFromGlobal(QPointF(globalX, globalY)).toPoint())) {
-            return std::nullopt;
-        }
-        MyLocationController& location = map->locationController();
-        return MapDragPin{location.pinHeadImageForPic(main, false), location.pinFootImage(), mappins::kPinFootTip};
-    }
-    QPointF snapCorrectionForMouseLocation(double globalX, double globalY) override {
-        MapPlaceController* map = m_app.mapPlace();
-        return map ? map->snapCorrectionForMouseLocation(QPointF(globalX, globalY)) : QPointF();
-    }
-    void selectionDragEndedOffMap() override {
-        if (MapPlaceController* map = m_app.mapPlace(); map && map->locationController().didTrackSnapStart() == 2) {
-            map->locationController().abortTrackSnap();
-        }
-    }
-    int64_t expressImportsRunning() const override { return m_app.isBlockedThroughExpress(); }
-    void buildNewSource() override { m_app.buildNewSource(); }
-    // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
-    int64_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
-    void updateStatusTextDuringDrag(const QString& outerGapText) override { m_app.statusTexts().updateStatusTextDuringDrag(outerGapText); }
-    void folderDropRefused() override {
-        QApplication::beep();
-        m_app.statusTexts().showTempStatusObject(platform::localized(QStringLiteral("dragRefused_wholeFolder")), 6000);
-    }
-    ImportSilenceHold holdImportsWithoutBlockingThumbs() override {
-        return m_app.importBookkeeping().holdSilenceWithoutBlockingThumbs();
-    }
-    void cacheFolderUIValues() override {
-        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
-            bar->cacheFolderUIValues();
-        }
-    }
-    void updateFolderUIDuringKeyboardDragging() override {
-        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
-            bar->updateFolderUIDuringKeyboardDragging();
-        }
-    }
-    void clearFullFolderUI() override {
-        m_app.timelinesController().timeline_previewOrigin().setTempFolderUIValues({});
-        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
-            bar->clearFullFolderUI();
-        }
-    }
-    DraggingSession* newDraggingSession() override { return m_app.newDraggingSession(); }
-    int64_t visiblePreviewsCount() const override { return m_app.visiblePreviewsCount(); }
-    void applyDropDateChange(const DropDateChange& change) override {
-        AppDateEngines& engines = m_app.dateEngines();
-        switch (change.kind) {
-        case DropDateChange::Kind::MoveItems:
-            engines.singleChanges().dragChangedSinglePicModeDate(change.items, change.seconds);
-            break;
-        case DropDateChange::Kind::Spread:
-            engines.singleChanges().dragChangedSinglePicAltModeDates(change.items, change.from, change.to);
-            break;
-        case DropDateChange::Kind::FolderShift:
-            engines.folderShift().dragChangedDates(change.seconds, FolderDateShift::Sender::None);
-            break;
-        case DropDateChange::Kind::FolderShiftBy: {
-            std::vector<MySingleFolder*> folders;
-            for (MediaFolder* folder : change.folders) {
-                if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
-                    folders.push_back(single);
-                }
-            }
-            engines.folderShift().dragChangedDatesWithDiff(change.seconds, folders, FolderDateShift::Sender::None);
-            break;
-        }
-        case DropDateChange::Kind::None:
-            break;
-        }
-    }
-
-private:
-    AppController& m_app;
-};
-
 } // namespace
-
-struct AppController::AppStatusHost : StatusTexts::Host {
-    explicit AppStatusHost(AppController& app) : m_app(app) {}
-    std::vector<int64_t> openFolderMediaCounts() const override {
-        std::vector<int64_t> counts;
-        if (m_app.m_openFolders) {
-            for (const OpenFoldersInfo::Folder& folder : m_app.m_openFolders->openFolders()) {
-                counts.push_back(folder.mediaCount);
-            }
-        }
-        return counts;
-    }
-    bool isMapActive() const override { return m_app.m_mapPlace && m_app.m_mapPlace->isMapActive(); }
-    bool refreshSelectionText() override {
-        if (m_app.selectedFolderMode() != 2 || !m_app.m_folderShiftBar) {
-            return false;
-        }
-        m_app.m_folderShiftBar->updateSinglePicSelectionUI(true);
-        return true;
-    }
-    void showText(const QString& text, const QString& toolTip) override {
-        if (MainWindow* window = m_app.mainWindow()) {
-            window->statusStrip()->statusText()->setToolTip(toolTip);
-            window->statusStrip()->setStatusText(text);
-        }
-    }
-    void showSummary(const QString& text, int64_t folderCount) override {
-        if (MainWindow* window = m_app.mainWindow()) {
-            window->statusStrip()->setStatusText(text);
-            window->statusStrip()->folderCountDidChange(folderCount);
-            window->setEmptyHintShown(folderCount == 0);
-        }
-    }
-    void showFoldersWindowText(const QString& text) override {
-        FolderSelectionControl* control = m_app.m_folderSelectionControl.get();
-        if (!control || !control->isFoldersWindowOpen()) {
-            return;
-        }
-        if (FolderShiftBarController* bar = m_app.m_folderShiftBar.get(); bar && !bar->isBarVisible()) {
-            return;
-        }
-        control->showTempStatus(text);
-    }
-
-private:
-    AppController& m_app;
-};
-
-struct AppController::AppImportUiHost : ShellImportUi::Host {
-    explicit AppImportUiHost(AppController& app) : m_app(app) {}
-    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
-    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
-    MyHelpController& helpController() override { return m_app.helpController(); }
-    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
-    void showErrorLog(const QString& text) override { m_app.showErrorLog(text); }
-
-private:
-    AppController& m_app;
-};
-
-struct AppController::AppTimeZoneSheetHost : TimeZoneSheetController::Host {
-    explicit AppTimeZoneSheetHost(AppController& app) : m_app(app) {}
-    DateTimeline& dateTimeline() const override { return m_app.dateEngines().timeline(); }
-    SingleDateChanges& singleDateChanges() const override { return m_app.dateEngines().singleChanges(); }
-    ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
-    MyHelpController& helpController() override { return m_app.helpController(); }
-    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
-    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
-    void setIsTimezoneRefreshPaused(bool paused) override { m_app.setIsTimezoneRefreshPaused(paused); }
-    void refreshFolderBar() override {
-        if (m_app.m_folderShiftBar) {
-            m_app.m_folderShiftBar->refresh();
-        }
-    }
-
-private:
-    AppController& m_app;
-};
-
-struct AppController::AppStateTrayHost : AppStateTray::Host {
-    explicit AppStateTrayHost(AppController& app) : m_app(app) {}
-    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
-    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
-    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
-    bool isStandardBlocked() const override { return m_app.isStandardBlocked(); }
-    void setIsStandardBlocked(bool blocked) override { m_app.setIsStandardBlocked(blocked); }
-    StateController* stateController() const override {
-        auto* store = dynamic_cast<CollectionStateStore*>(m_app.stateStore());
-        return store ? &store->controller() : nullptr;
-    }
-    void showStateProgress(bool saving, bool package) override { m_app.showStateProgress(saving, package); }
-    void endStateProgress() override { m_app.endStateProgress(); }
-    void closeAllFolders() override { m_app.perform(CommandId::RemoveAllFolders, 0); }
-    void replyToApplicationShouldTerminate(bool quit) override { m_app.replyToApplicationShouldTerminate(quit); }
-    void finishRestoredState(std::function<void()> then) override { m_app.finishRestoredState(std::move(then)); }
-
-private:
-    AppController& m_app;
-};
-
-struct AppController::AppFolderShiftBarHost : FolderShiftBarController::Host {
-    explicit AppFolderShiftBarHost(AppController& app) : m_app(app) {}
-    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
-    void perform(const QString& action) override { m_app.perform(action); }
-    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
-    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
-    FolderDateShift& folderShift() const override { return m_app.dateEngines().folderShift(); }
-    MyTimeline& previewOrigin() const override { return m_app.timelinesController().timeline_previewOrigin(); }
-    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
-    int32_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
-    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
-    StatusTexts& statusTexts() const override { return m_app.statusTexts(); }
-    bool isThumbDateViewShown() const override { return m_app.m_thumbDateView && m_app.m_thumbDateView->isVisible(); }
-
-private:
-    AppController& m_app;
-};
-
-struct AppController::AppDropHost : DroppedPathRouting::Host {
-    explicit AppDropHost(AppController& app) : m_app(app) {}
-    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
-    bool isAddingImportPossible() const override { return m_app.m_importBookkeeping->isAddingImportPossible(); }
-    bool isImportRefused() const override {
-        return m_app.m_importBookkeeping->isAppBlocked() && !m_app.m_importBookkeeping->isAddingImportPossible();
-    }
-    std::vector<sidebar::OpenFolderFacts> openFolders() const override {
-        std::vector<sidebar::OpenFolderFacts> open;
-        for (const MySingleFolder* folder : m_app.m_dataSource->droppedFolders()) {
-            open.push_back({folder->sfFolderPath(), folder->isAdvanced()});
-        }
-        return open;
-    }
-    std::optional<DroppedItem> dropItem(const QString& path) const override {
-        return MyDroppedFolders::pathAndBookmarkFromAccessable(path);
-    }
-    void openInFolders(const std::vector<DroppedItem>& items, bool addingToShelf) override {
-        if (addingToShelf) {
-            m_app.m_dataSource->processDroppedFoldersAddingToShelf(items, true);
-        } else {
-            m_app.m_dataSource->processDroppedFolders(items);
-        }
-    }
-    void openTracks(const QStringList& paths) override { m_app.m_lotController->processSingleImportedGpxs(paths); }
-    void beep() override { QApplication::beep(); }
-
-private:
-    AppController& m_app;
-};
 
 AppController::AppController(QObject* parent)
     : QObject(parent), m_undoManager(std::make_unique<platform::UndoManager>()),
+      m_menuCommandsHost(std::make_unique<AppMenuCommandsHost>(*this)),
+      m_stripMenuHost(std::make_unique<AppStripMenuHost>(*this)),
+      m_eventFilterHost(std::make_unique<AppEventFilterHost>(*this)),
+      m_tracksListHost(std::make_unique<AppTracksListHost>(*this)),
+      m_mainWindowHost(std::make_unique<AppMainWindowHost>(*this)),
+      m_savingHost(std::make_unique<AppSavingHost>(*this)),
+      m_folderSelectionHost(std::make_unique<AppFolderSelectionHost>(*this)),
+      m_mainMenusHost(std::make_unique<AppMainMenusHost>(*this)),
+      m_selectionListHost(std::make_unique<AppSelectionListHost>(*this)),
+      m_mapPaneHost(std::make_unique<AppMapPaneHost>(*this)),
+      m_sidebarHost(std::make_unique<AppSidebarHost>(*this)),
+      m_picInfoHost(std::make_unique<AppPicInfoHost>(*this)),
+      m_stateViewsHost(std::make_unique<AppStateViewsHost>(*this)),
+      m_mapPlaceHost(std::make_unique<AppMapPlaceHost>(*this)),
+      m_previewsBarHost(std::make_unique<AppPreviewsBarHost>(*this)),
+      m_fullScreenPreviewHost(std::make_unique<AppFullScreenPreviewHost>(*this)),
       m_statusHost(std::make_unique<AppStatusHost>(*this)), m_statusTexts(std::make_unique<StatusTexts>(*m_statusHost)) {
     AppHub::install(this);
     setUpThumbDatePlacing();
@@ -540,7 +265,7 @@ AppController::AppController(QObject* parent)
     timelinePeers.defaults = &defaults;
     m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
     m_dateEngines = std::make_unique<AppDateEngines>(
-        *m_undoManager, *m_timelinesController, *m_tracksUndo,
+        *this, *m_undoManager, *m_timelinesController, *m_tracksUndo,
         AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); },
                               [this] { return HubModeQueries::isVqsSelectionModeVisible(previewState()); },
                               [this] { return HubModeQueries::isVqsSelectionModeVisibleNonSplit(previewState()); },
@@ -594,6 +319,8 @@ AppLateLoading& AppController::lateLoading() {
 }
 
 AppController::~AppController() {
+    delete m_eventFilter;   // no event reaches the controller while it ends
+    m_eventFilter = nullptr;
     m_lateLoading.reset();   // its worker reads the folders, its sheet is the window's
     m_previewsBar.reset();
     m_picInfoController.reset();
@@ -614,9 +341,7 @@ AppController::~AppController() {
     m_mapPlace.reset();
     m_vqsController.reset();
     m_mainWindowController.reset();
-    if (&AppHub::shared() == this) {
-        AppHub::install(nullptr);
-    }
+    AppHub::uninstall(this);
 }
 
 // --- Undo bookkeeping of date steps ---------------------------------------------------------------------------------
@@ -666,14 +391,16 @@ void AppController::applicationWillFinishLaunching() {
     platform::UserDefaults& defaults = userDefaults();
     SettingsMigrations(defaults, {}).beforeLaunchFinishes();
 
-    m_mainWindowController = std::make_unique<MainWindowController>(*this);
+    m_mainWindowController = std::make_unique<MainWindowController>(*m_mainWindowHost);
     m_mainWindowController->setup();
+    connect(this, &AppController::currentTimelineHeightTargetChanged, m_mainWindowController.get(),
+            &MainWindowController::currentTimelineHeightTargetChanged);
     MainWindow* window = m_mainWindowController->mainWindow();
     m_mainWindowBackingScale = window->devicePixelRatioF();
     connect(window, &MainWindow::closeRequested, this, [this] { requestTermination(); });
     connect(window, &MainWindow::cancelOperationRequested, this, [this] { perform(CommandId::CancelOperation); });
     connect(window, &MainWindow::activationChanged, this, &AppController::applicationActiveChanged);
-    m_menus = std::make_unique<MainMenus>(*this, *window->menuBar());
+    m_menus = std::make_unique<MainMenus>(*m_mainMenusHost, *window->menuBar());
     m_sheetManager = std::make_unique<SheetManager>(*window);
     if (QWidget* content = window->centralWidget()) {
         DimmProgress::Hooks dimmHooks;
@@ -682,7 +409,7 @@ void AppController::applicationWillFinishLaunching() {
         dimmHooks.isDark = [] { return isDarkMode(); };
         m_dimmProgress = std::make_unique<DimmProgress>(*content, std::move(dimmHooks));
     }
-    m_savingController = std::make_unique<SavingController>(*this, *window, *m_sheetManager);
+    m_savingController = std::make_unique<SavingController>(*m_savingHost, *window, *m_sheetManager);
     m_savingController->registerCommands(m_commands);
     FullScreenCommands::routeTrashInto(m_commands, *this);
     FullScreenCommands::routeLivePhotoCompensationInto(m_commands, *this);
@@ -760,7 +487,7 @@ void AppController::applicationDidFinishLaunching() {
     TimestampCodecs::preheatFormatterCaches();
     m_isLaunched = true;
     if (!m_eventFilter) {
-        m_eventFilter = new AppEventFilter(*this);
+        m_eventFilter = new AppEventFilter(*m_eventFilterHost, this);
         // Screens that change their frame, come or go.
         const auto watch = [this](QScreen* screen) {
             connect(screen, &QScreen::geometryChanged, this, [this] { applicationDidChangeScreenParameters(); });
@@ -800,7 +527,10 @@ void AppController::applicationDidFinishLaunching() {
     restoreNavigationAtQuit();
     m_mainWindowController->addMainToolbar();
     if (QToolButton* pullDown = m_mainWindowController->toolbarController()->folderSelectionButton()) {
-        m_folderSelectionControl = std::make_unique<FolderSelectionControl>(*this, *pullDown);
+        m_folderSelectionControl = std::make_unique<FolderSelectionControl>(*m_folderSelectionHost, *pullDown);
+        // The pull-down is usable while a folder is open and the application is not blocked.
+        connect(this, &AppController::isAppBlockedChanged, m_folderSelectionControl.get(),
+                [this] { m_folderSelectionControl->updateFolderSelectionUI(); });
     }
     if (defaults.boolForKey(key("wasFullScreenOnQuit"))) {
         defaults.setValue(key("wasFullScreenOnQuit"), false);
@@ -932,17 +662,6 @@ void AppController::checkForUncleanedTempFiles(const QString& supportFolder) {
 
 // --- Subsystems ------------------------------------------------------------------------------------------------------
 
-// The folder watching verifies changes at once only while the application is in front.
-struct AppController::AppFolderWatchHost : FolderWatchHost {
-    explicit AppFolderWatchHost(AppController& controller) : m_controller(controller) {}
-    [[nodiscard]] bool isApplicationActive() const override { return !m_controller.isAppInactive(); }
-    [[nodiscard]] bool isSlideshowOnlyAltMode() const override {
-        return m_controller.userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode"));
-    }
-    void changeSlideshowOnlyMode() override { SourceOptionCommands::reapplySlideshowOnlyMode(m_controller); }
-    AppController& m_controller;
-};
-
 void AppController::setUpOpenFolders() {
     ImportBookkeeping::Peers peers;
     peers.setStandardBlocked = [this](bool blocked) { setIsStandardBlocked(blocked); };
@@ -1001,7 +720,7 @@ void AppController::setUpOpenFolders() {
     peers.processSingleImportedGpxs = [this](const std::vector<DroppedItem>& items) { processSingleImportedGpxs(items); };
     peers.processImportedGpxs = [this](MySingleFolder& folder) { m_lotController->processImportedGpxs(&folder); };
     peers.didAddTrack = [this] { return m_lotController && m_lotController->takeDidAddTrack(); };
-    peers.openMap = [this] { openMap(); };
+    peers.openMap = [this] { openMapForImport(); };
     m_importUiHost = std::make_unique<AppImportUiHost>(*this);
     m_importUi = std::make_unique<ShellImportUi>(*m_importUiHost);
     m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), *m_importUi, std::move(peers));
@@ -1017,7 +736,7 @@ void AppController::setUpOpenFolders() {
         }
     });
     collectionPeers.grids = m_gridFolders.get();
-    m_dataSource = std::make_unique<MyDroppedFolders>(*m_importBookkeeping, collectionPeers);
+    m_dataSource = std::make_unique<MyDroppedFolders>(*this, *m_importBookkeeping, collectionPeers);
     m_timeZoneSheetHost = std::make_unique<AppTimeZoneSheetHost>(*this);
     m_dataSource->setTimeZonePickerFactory([this] { return std::make_unique<TimeZoneSheetController>(*m_timeZoneSheetHost); });
     m_folderWatchHost = std::make_unique<AppFolderWatchHost>(*this);
@@ -1040,7 +759,7 @@ void AppController::setUpOpenFolders() {
         // What went wrong, each part on a line of its own: which folders, which members, why.
         showAlert(textKey, {}, details.join(QLatin1Char('\n')));
     };
-    m_stateViews = std::make_unique<ShellStateViews>(*this);
+    m_stateViews = std::make_unique<ShellStateViews>(*m_stateViewsHost);
     stateHooks.views = m_stateViews.get();
     stateHooks.progressText = [this](const QString& text) {
         if (m_dimmProgress) {
@@ -1133,7 +852,7 @@ MyHelpController& AppController::helpController() {
 
 MyPicInfoController* AppController::picInfoController() {
     if (!m_picInfoController && mainWindow()) {
-        m_picInfoController = std::make_unique<MyPicInfoController>(*this);
+        m_picInfoController = std::make_unique<MyPicInfoController>(*m_picInfoHost);
     }
     return m_picInfoController.get();
 }
@@ -1255,16 +974,6 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
 
 MediaFolder* AppController::selectedFolder() const { return m_selectedFolder; }
 
-struct AppController::AppOutlineHost : FolderOutlineSidebar::Host {
-    explicit AppOutlineHost(AppController& controller) : m_controller(controller) {}
-    [[nodiscard]] MediaFolder* selectedFolder() const override { return m_controller.selectedFolder(); }
-    void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override {
-        m_controller.selectFolder(folder, scrollWhenSelected);
-    }
-    void refreshFolderOutline() override { m_controller.refreshFolderOutline(); }
-    AppController& m_controller;
-};
-
 void AppController::setUpSidebarPlace(MainWindow& window) {
     auto* view = new FolderOutlineView;
     FolderOutlineView::Hooks outlineHooks;
@@ -1292,7 +1001,7 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     // The folder date-shift bar sits under the outline, in the sidebar's bar place.
     auto* shiftBar = new FolderDateShiftBar;
-    m_sidebarController = std::make_unique<MySidebarController>(*this, *view, *shiftBar);
+    m_sidebarController = std::make_unique<MySidebarController>(*m_sidebarHost, *view, *shiftBar);
     m_sidebarController->registerCommands(m_commands);
     setUpFilterSourceController();
     if (window.statusStrip()) {
@@ -1451,7 +1160,7 @@ void AppController::attachTimelineViews() {
             };
             // A right click: the item's menu, or the view options on empty strip.
             context.itemMenu = [this, timeline](MySinglePic* pic, bool livePreviewOn, QWidget* parent) {
-                return strip_menu_presenter::menuFor(*this, *timeline, pic, livePreviewOn, parent);
+                return strip_menu_presenter::menuFor(*m_stripMenuHost, *timeline, pic, livePreviewOn, parent);
             };
             context.livePreviewWanted = [this](Qt::KeyboardModifiers modifiers) {
                 return MainWindowController::shouldUCLPreviewEnableFor(modifiers,
@@ -1535,7 +1244,7 @@ void AppController::setUpGridPlace(MainWindow& window) {
                                                                     [this](int64_t tag) { fullScreenGoTo(tag); });
     setUpMapPlace();
     // The selection list in the list's place (a child of the hub, gone before the window).
-    auto* list = new SelectionListPlace(*this, this);
+    auto* list = new SelectionListPlace(*m_selectionListHost, this);
     list->registerCommands(m_commands);
     m_mainWindowController->navigationViews().setListScrollLockHandler([list = QPointer<SelectionListPlace>(list)](bool fixed) {
         if (list) {
@@ -1568,7 +1277,11 @@ void AppController::setUpGridPlace(MainWindow& window) {
 }
 
 void AppController::setUpMapPlace() {
-    m_mapPlace = std::make_unique<MapPlaceController>(*this);
+    m_mapPlace = std::make_unique<MapPlaceController>(*m_mapPlaceHost);
+    connect(this, &AppController::isAppBlockedChanged, m_mapPlace.get(),
+            [this](bool blocked) { m_mapPlace->appBlockedChanged(blocked); });
+    connect(this, &AppController::thumbDateViewShownChanged, m_mapPlace.get(),
+            [this](bool shown) { m_mapPlace->thumbDateViewShownChanged(shown); });
     m_mapPlace->registerCommands(m_commands);
     PlaceholderNavigationViews::MapHooks hooks;
     hooks.shown = [this](bool shown) {
@@ -1609,7 +1322,7 @@ std::unique_ptr<VQSController> AppController::newGridController(MyTimeline& time
     context.openDroppedPaths = [this](const QStringList& paths, bool shelf) {
         return m_dropRouting->openDroppedPaths(paths, shelf);
     };
-    context.extendItemMenu = [this](QMenu& menu, MySinglePic& pic) { strip_menu_presenter::addMarkersAndPositions(*this, menu, pic); };
+    context.extendItemMenu = [this](QMenu& menu, MySinglePic& pic) { strip_menu_presenter::addMarkersAndPositions(*m_stripMenuHost, menu, pic); };
     context.dateViewTimeline = [this]() -> const MyTimeline* {
         return m_thumbDateView && m_thumbDateView->isVisible() ? &m_timelinesController->timeline_previewOrigin()
                                                               : nullptr;
@@ -1735,7 +1448,7 @@ void AppController::setUpPreviewsBar(MainWindow& window) {
     window.setView(MainWindow::Place::PreviewsBar, main);
     auto* side = new QWidget;
     window.setView(MainWindow::Place::SidePreviewsBar, side);
-    m_previewsBar = std::make_unique<AppPreviewsBar>(*this, main, m_gridPreviewsPlace, side);
+    m_previewsBar = std::make_unique<AppPreviewsBar>(*m_previewsBarHost, main, m_gridPreviewsPlace, side);
 }
 
 void AppController::gridShown(bool shown) {
@@ -2024,6 +1737,34 @@ void AppController::openMap() {
     }
     if (m_mainWindowController && !isMapVisible()) {
         m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    }
+}
+
+void AppController::openMapForImport() {
+    if (!m_mainWindowController || isMapShown()) {
+        return;
+    }
+    const auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    MainNavigator& navigator = m_mainWindowController->navigator();
+    switch (HubModeQueries::openMapLayout(previewState(), list && list->isListVisible())) {
+    case HubModeQueries::OpenMapLayout::SplitListMap: navigator.toggleSplits(MainNavigation::kSplitListMap); break;
+    case HubModeQueries::OpenMapLayout::SplitGridMap: navigator.toggleSplits(MainNavigation::kSplitGridMap); break;
+    case HubModeQueries::OpenMapLayout::MainNavigation:
+        navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+        break;
+    }
+}
+
+bool AppController::isTrayVisibleOverMainWindow() const {
+    const MyTrayWindow* tray = m_stateTray ? m_stateTray->window() : nullptr;
+    const MainWindow* window = mainWindow();
+    return tray && window && tray->isVisible() && !tray->isMinimized() && window->isVisible() &&
+           tray->frameGeometry().intersects(window->frameGeometry());
+}
+
+void AppController::cancelTrayOperation() {
+    if (MyTrayWindow* tray = m_stateTray ? m_stateTray->window() : nullptr) {
+        tray->cancelOperation();
     }
 }
 
@@ -2396,6 +2137,12 @@ void AppController::perform(const QString& action, qint64 tag) {
     perform(*command, tag);
 }
 
+MenuCommandHost& AppController::menuCommands() const { return *m_menuCommandsHost; }
+
+strip_menu_presenter::Host& AppController::stripMenus() const { return *m_stripMenuHost; }
+
+MapPaneController::Host& AppController::mapPaneHost() const { return *m_mapPaneHost; }
+
 bool AppController::canPerform(const QString& action) const {
     const std::optional<CommandId> command = commandNamed(action);
     return command && m_commands.contains(*command);
@@ -2557,8 +2304,9 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
     c.fspShouldReOpenOrReClose = m_fullScreenPreview && (m_fullScreenPreview->controller().toggle().shouldReOpen() ||
                                                          m_fullScreenPreview->controller().toggle().shouldReClose());
     c.splitType = state.splitType;
-    c.isMapVisible = isMapVisible();
-    c.isMapOpenOnMain = c.isMapVisible;
+    // The map's commands (zoom, spreading the selection) work wherever the map shows, in its own window too.
+    c.isMapVisible = isMapShown();
+    c.isMapOpenOnMain = isMapVisible();
     if (auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
         c.isListOpenOnMain = list->isOpenInMainWindow();
         c.isListActive = isListActive();

@@ -20,6 +20,7 @@
 #include "shell/sidebar/FolderImporter.h"
 #include "shell/sidebar/FolderRemoval.h"
 #include "shell/window/HubModeQueries.h"
+#include "shell/map/MapPaneController.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/window/QuitDecision.h"
 #include "shell/menus/ViewMenuCommands.h"
@@ -116,6 +117,7 @@ class AppEventFilter;
 class AppFullScreenPreview;
 class AppPreviewsBar;
 class MoviePositionMenus;
+class MenuCommandHost;
 class AppLateLoading;
 class AppPrefHub;
 class MyPrefWindow;
@@ -135,6 +137,9 @@ class SystemTimeZoneWatcher;
 class TimeZoneChangeHandler;
 class UserDateFormatter;
 struct MenuValidationContext;
+namespace strip_menu_presenter {
+class Host;
+}
 
 namespace platform {
 class UndoManager;
@@ -189,6 +194,8 @@ public:
     // The import's screen (the import options sheet).
     [[nodiscard]] ShellImportUi* importUi() const { return m_importUi.get(); }
     [[nodiscard]] WorkingStateStore* stateStore() const { return m_stateStore.get(); }
+    // The interface's side of a saved state (the views' data it records and restores); made at launch.
+    [[nodiscard]] StateViews& stateViews() const { return *m_stateViews; }
 
     [[nodiscard]] MainWindow* mainWindow() const override;
     [[nodiscard]] MainWindowController* mainWindowController() const override { return m_mainWindowController.get(); }
@@ -295,6 +302,12 @@ public:
     [[nodiscard]] bool isListActive() const;
     // Shows the map in the main window unless it is shown there ("openMap:").
     void openMap() override;
+    // An import or a new track shows the map, unless it shows already (in its own window too): in the main window,
+    // beside the list when the list shows alone, by itself while the full-screen preview is up, else beside the
+    // grid.
+    void openMapForImport();
+    [[nodiscard]] bool isTrayVisibleOverMainWindow() const override;
+    void cancelTrayOperation() override;
     [[nodiscard]] bool isFullscreen() const override;
     [[nodiscard]] bool shouldIgnoreFullscreenSettings() const { return false; }
     // Full screen of the main window (shell/AppWindowState.cpp): the will step switches the settings family and the
@@ -372,6 +385,11 @@ public:
     // The handlers of every command, filled by the feature command groups.
     [[nodiscard]] const CommandTable& commands() const { return m_commands; }
     [[nodiscard]] MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override;
+    // The commands as the menus built outside the menu bar reach them (the map's, the strips').
+    [[nodiscard]] MenuCommandHost& menuCommands() const;
+    [[nodiscard]] strip_menu_presenter::Host& stripMenus() const;
+    // What the map's pane asks of the application.
+    [[nodiscard]] MapPaneController::Host& mapPaneHost() const;
     // While a pass lives, the items of a menu are validated against one reading of the application's state.
     class MenuValidationPass {
     public:
@@ -597,6 +615,8 @@ public:
 
 Q_SIGNALS:
     void isAppBlockedChanged(bool blocked);
+    // The thumb date view opened or closed.
+    void thumbDateViewShownChanged(bool shown);
     void currentTimelineHeightTargetChanged(double height);
     // Every stage of launching has run (and a restore has been started).
     void launchCompleted();
@@ -840,6 +860,8 @@ public:
     // The guest view leaves the bar when the bar no longer stands at the grid's side in front.
     void endPicInfosGuestIfNec();
     [[nodiscard]] int64_t tempHiddenPicInfosAtIndex() const { return m_tempHiddenPicInfosAtIndex; }
+    // Set while an opening must leave the windows' order as it is (the information coming back on its own).
+    [[nodiscard]] bool isEnsureMainBlocked() const { return m_isEnsureMainBlocked; }
     static constexpr int kFspWithBivOpenMilliseconds = 750;
     // Whether an opening waits for the information popover to close (at the latest its wait limit, 0.75 s).
     [[nodiscard]] bool isOpeningWaitingForPicInfosClose() const { return !m_fspWithBivOpenTimer.isNull(); }
@@ -884,6 +906,39 @@ private:
     void fullScreenGoTo(int64_t tag);
 
     std::unique_ptr<platform::UndoManager> m_undoManager;
+    // The features' hosts, small adapters over this controller (shell/AppHostAdapters.h), made first and ended last.
+    struct AppMenuCommandsHost;
+    std::unique_ptr<AppMenuCommandsHost> m_menuCommandsHost;
+    struct AppStripMenuHost;
+    std::unique_ptr<AppStripMenuHost> m_stripMenuHost;
+    struct AppEventFilterHost;
+    std::unique_ptr<AppEventFilterHost> m_eventFilterHost;
+    struct AppTracksListHost;
+    std::unique_ptr<AppTracksListHost> m_tracksListHost;
+    struct AppMainWindowHost;
+    std::unique_ptr<AppMainWindowHost> m_mainWindowHost;
+    struct AppSavingHost;
+    std::unique_ptr<AppSavingHost> m_savingHost;
+    struct AppFolderSelectionHost;
+    std::unique_ptr<AppFolderSelectionHost> m_folderSelectionHost;
+    struct AppMainMenusHost;
+    std::unique_ptr<AppMainMenusHost> m_mainMenusHost;
+    struct AppSelectionListHost;
+    std::unique_ptr<AppSelectionListHost> m_selectionListHost;
+    struct AppMapPaneHost;
+    std::unique_ptr<AppMapPaneHost> m_mapPaneHost;
+    struct AppSidebarHost;
+    std::unique_ptr<AppSidebarHost> m_sidebarHost;
+    struct AppPicInfoHost;
+    std::unique_ptr<AppPicInfoHost> m_picInfoHost;
+    struct AppStateViewsHost;
+    std::unique_ptr<AppStateViewsHost> m_stateViewsHost;
+    struct AppMapPlaceHost;
+    std::unique_ptr<AppMapPlaceHost> m_mapPlaceHost;
+    struct AppPreviewsBarHost;
+    std::unique_ptr<AppPreviewsBarHost> m_previewsBarHost;
+    struct AppFullScreenPreviewHost;
+    std::unique_ptr<AppFullScreenPreviewHost> m_fullScreenPreviewHost;
     struct AppStatusHost;   // puts the status texts on the window's strip
     std::unique_ptr<AppStatusHost> m_statusHost;
     std::unique_ptr<StatusTexts> m_statusTexts;
@@ -1020,6 +1075,7 @@ private:
     double m_mainWindowBackingScale = 1;                 // the main window's pixel ratio last seen
     double m_currentTimelineHeightTarget = 0;
     int64_t m_tempHiddenPicInfosAtIndex = -1;
+    bool m_isEnsureMainBlocked = false;
     // A full-screen opening waiting for the information popover to close.
     QPointer<QTimer> m_fspWithBivOpenTimer;
     std::chrono::milliseconds m_fspWithBivOpenLimit{kFspWithBivOpenMilliseconds};

@@ -149,9 +149,9 @@ DateClipboard& AppController::dateClipboard() {
         m_datePasteboard = std::make_unique<SystemDatePasteboard>();
         m_dateEntryHooks = std::make_unique<AppDateEntryHooks>(*this);
         AppDateEngines& engines = dateEngines();
-        m_dateClipboard = std::make_unique<DateClipboard>(*m_datePasteboard, *m_dateEntryHooks, engines.timeline(),
-                                                          engines.views(), engines.folderShift(),
-                                                          engines.singleChanges());
+        m_dateClipboard =
+            std::make_unique<DateClipboard>(engines.host(), *m_datePasteboard, *m_dateEntryHooks, engines.timeline(),
+                                            engines.views(), engines.folderShift(), engines.singleChanges());
     }
     return *m_dateClipboard;
 }
@@ -159,7 +159,8 @@ DateClipboard& AppController::dateClipboard() {
 DateAligner& AppController::dateAligner() {
     if (!m_dateAligner) {
         AppDateEngines& engines = dateEngines();
-        m_dateAligner = std::make_unique<DateAligner>(engines.timeline(), engines.views(), engines.singleChanges());
+        m_dateAligner = std::make_unique<DateAligner>(engines.host(), engines.timeline(), engines.views(),
+                                                      engines.singleChanges());
     }
     return *m_dateAligner;
 }

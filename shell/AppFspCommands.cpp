@@ -1,4 +1,5 @@
 #include "shell/AppController.h"
+#include "shell/AppHostAdapters.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/dates/ThumbDateView.h"
@@ -35,7 +36,7 @@
 
 AppFullScreenPreview* AppController::fullScreenPreview() {
     if (!m_fullScreenPreview && mainWindow()) {
-        m_fullScreenPreview = std::make_unique<AppFullScreenPreview>(*this);
+        m_fullScreenPreview = std::make_unique<AppFullScreenPreview>(*m_fullScreenPreviewHost, this);
     }
     return m_fullScreenPreview.get();
 }
@@ -125,9 +126,13 @@ void AppController::redisplayPicInfos() {
     if (m_tempHiddenPicInfosAtIndex < 0) {
         return;
     }
-    m_tempHiddenPicInfosAtIndex = -1;
+    const int64_t hiddenAt = std::exchange(m_tempHiddenPicInfosAtIndex, -1);
     if (m_picInfoController && !m_picInfoController->isBivActivated()) {
-        m_picInfoController->showPicInfos();
+        // Only a selection that changed meanwhile is scrolled into view; the main window stays where it is.
+        const bool moved = m_timelinesController->timeline_previewOrigin().picSelectionCurrentIndex() != hiddenAt;
+        m_isEnsureMainBlocked = true;
+        m_picInfoController->showPicInfos(moved);
+        m_isEnsureMainBlocked = false;
     }
 }
 
@@ -147,6 +152,12 @@ void AppController::showPicInfosInVqsSelection() {
         bar->setGuestView(nullptr);
         m_previewsBar->controller().setGuest(false, 0);
         info->endGuest();
+        // A grid that closes the information as a step of its own change refreshes by itself.
+        if (m_vqsController && m_vqsController->flags().bivNeedsClose != 0) {
+            refreshInfoToolbarItem();
+            revalidateMenus();
+            return;
+        }
     } else {
         info->becomeGuest();
         m_previewsBar->controller().setGuest(true, PreviewsBarGeometry::bivTargetHeightFor(info->bivTargetSize()));
@@ -171,7 +182,9 @@ void AppController::redisplayPicInfosIfGuestFor(int64_t goingTo) {
     }
     m_tempHiddenPicInfosAtIndex = -1;
     if (m_picInfoController && !m_picInfoController->isGuest() && !m_picInfoController->isBivActivated()) {
-        m_picInfoController->showPicInfos();
+        m_isEnsureMainBlocked = true;
+        m_picInfoController->showPicInfos(false);
+        m_isEnsureMainBlocked = false;
     }
 }
 

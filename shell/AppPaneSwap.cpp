@@ -7,6 +7,8 @@
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "shell/dates/FolderShiftBarController.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/map/MyLocationController.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/window/MainToolbarController.h"
 #include "shell/window/MainWindow.h"
@@ -58,8 +60,11 @@ void AppController::swapMultiView(bool keepFocus) {
             timelines.postSelectionChanged();
         }
     }
-    // Beside the list or the map, these follow the grid that now leads.
+    // Beside the list or the map, these follow the grid that now leads; the map's pins are those of its timeline.
     if (besideGuest) {
+        if (m_mapPlace && isMapVisible()) {
+            m_mapPlace->locationController().activePaneChanged();
+        }
         timelines.postSelectionChanged();
     }
     // A folder changed item by item shows the new pane's selection in its bar.

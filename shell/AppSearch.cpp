@@ -2,6 +2,7 @@
 // its key filter while it is open, and the search texts the views mark.
 
 #include "shell/AppController.h"
+#include "shell/info/MyPicInfoController.h"
 
 #include "filters/SearchStepping.h"
 #include "folders/MyDroppedFolders.h"
@@ -124,6 +125,10 @@ void AppController::refreshActiveSearchStrings() {
     // The previews bar's tiles mark the media search's text in their names.
     if (AppPreviewsBar* bar = previewsBar(); bar && activeSearchStringImages() != bar->markedSearchText()) {
         bar->controller().repositionLayers();
+    }
+    // So does the information view as the centre tile's guest.
+    if (m_picInfoController && m_picInfoController->isGuest()) {
+        m_picInfoController->pivUpdateSelectionForcingUpdate(true);
     }
 }
 

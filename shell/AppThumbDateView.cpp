@@ -204,6 +204,7 @@ void AppController::setUpThumbDatePlacing() {
 ThumbDateView& AppController::madeThumbDateView() {
     if (!m_thumbDateView) {
         m_thumbDateView = std::make_unique<ThumbDateView>(*m_thumbDateViewHost);
+        connect(m_thumbDateView.get(), &ThumbDateView::shownChanged, this, &AppController::thumbDateViewShownChanged);
     }
     return *m_thumbDateView;
 }

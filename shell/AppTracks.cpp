@@ -1,6 +1,7 @@
 // The application controller's GPS tracks: the tracks list's model (tracks/LOTController.h), its import of dropped and
 // found GPX files, and the hub's track questions it answers.
 #include "shell/AppController.h"
+#include "shell/AppHostAdapters.h"
 #include "shell/window/StatusTexts.h"
 
 #include "folders/import/ImportBookkeeping.h"
@@ -35,8 +36,8 @@ void AppController::setUpTracks() {
     peers.addedNewLocations = [this] { addedNewLocations(); };
     // New tracks show on the map, and with it in the sidebar's tracks tab, unless a full-screen view is in front.
     peers.openMap = [this] {
-        if (!isMapShown() && !isFspOrVqsFspInFront()) {
-            perform(CommandId::ToggleMainNavi, 2);
+        if (!isFspOrVqsFspInFront()) {
+            openMapForImport();
         }
     };
     // The map greys the pins the edit leaves out.
@@ -76,7 +77,7 @@ void AppController::setUpTracks() {
         }
         showAlert(QStringLiteral("trackImport_droppedPoints"), {}, lines.join(QLatin1Char('\n')));
     };
-    m_lotController = std::make_unique<LOTController>(std::move(peers));
+    m_lotController = std::make_unique<LOTController>(m_undoManager.get(), std::move(peers));
     m_thumbDragTracks = std::make_unique<ThumbDragTrackPlacement>(*m_lotController, *m_timelinesController);
 }
 
@@ -151,7 +152,7 @@ void AppController::openMapForTracksUndoRedo() {
 }
 
 void AppController::setUpTracksList() {
-    m_tracksList = std::make_unique<TracksListController>(*this, *m_lotController);
+    m_tracksList = std::make_unique<TracksListController>(*m_tracksListHost, *m_lotController);
     m_sidebarController->setTracksPage(m_tracksList->page());
     // With the sidebar collapsed the list goes over the map, and back into the sidebar when it opens.
     connect(&m_mainWindowController->splitController(), &MainSplitController::sidebarCollapsedChanged, m_tracksList.get(),

@@ -203,6 +203,13 @@ void StateController::startRestore(const StateLocations::Members& members, bool 
     StateRestorer::Options options;
     options.cancelled = &m_cancelled;
     options.verifyFiles = m_peers.verifyFiles;
+    options.verifying = [this, alive](int64_t folder, int64_t total) {
+        platform::runOnMainThreadLater([this, alive, text = StateRestorer::verificationText(folder, total)] {
+            if (alive->load() && m_peers.progressText) {
+                m_peers.progressText(text);
+            }
+        });
+    };
     run([this, alive, members, fromPackage, options, leftOutBefore, done = std::move(done)] {
         auto restored = std::make_shared<platform::Result<StateRestorer::Restored, QString>>(
             StateRestorer::restore(members, options));

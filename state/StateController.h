@@ -35,7 +35,8 @@ public:
         platform::UserDefaults* defaults = nullptr;   // "includeThumbsInStateFiles", ...; none: registered values
         // Tells the user something about the state (a localized key and details such as folder names).
         std::function<void(const QString& key, const QStringList& details)> alert;
-        // The text of the restore's progress while a state before version 5 is converted (main thread).
+        // The text of the restore's progress while the files are verified and a state before version 5 is
+        // converted (main thread).
         std::function<void(const QString& text)> progressText;
         bool verifyFiles = true;   // a restore verifies the files of changed folders again
         // What the rename sheet has chosen, kept with a package's settings: the archived template (empty when

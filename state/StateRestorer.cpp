@@ -9,12 +9,14 @@
 #include "media/item/MySinglePic.h"
 #include "platform/FileMoves.h"
 #include "platform/KeyedUnarchiver.h"
+#include "platform/Localized.h"
 #include "platform/OperationQueue.h"
 #include "platform/PositionedReader.h"
 #include "platform/RegularFile.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QLoggingCategory>
 
 #include <algorithm>
@@ -162,9 +164,22 @@ void StateRestorer::renumberSessions(const std::vector<std::shared_ptr<MySingleF
     }
 }
 
-int64_t StateRestorer::verifyUnchangedFiles(const std::vector<std::shared_ptr<MySingleFolder>>& folders) {
+QString StateRestorer::verificationText(int64_t folder, int64_t total) {
+    const QLocale locale;
+    return platform::localized(QStringLiteral("dimmProgress_verifyFileChanged"))
+        .arg(locale.toString(qint64(std::min(folder, total))), locale.toString(qint64(total)));
+}
+
+int64_t StateRestorer::verifyUnchangedFiles(const std::vector<std::shared_ptr<MySingleFolder>>& folders,
+                                            const std::function<void(int64_t folder, int64_t total)>& verifying) {
     int64_t changed = 0;
+    const auto total = static_cast<int64_t>(folders.size());
+    int64_t number = 0;
     for (const auto& folder : folders) {
+        ++number;
+        if (verifying && (number % 5 == 0 || number == total)) {
+            verifying(number, total);
+        }
         const bool wasConnected = !folder->isDisconnected();
         if (!folder->unlockedSecUrl()) {
             continue;
@@ -297,7 +312,7 @@ Result<StateRestorer::Restored, QString> StateRestorer::restore(const StateLocat
     readAdditionalData(members.additionalData, *restored);
     readThumbs(members.thumbs, options, *restored);
     if (options.verifyFiles) {
-        restored->changedFiles = verifyUnchangedFiles(restored->folders);
+        restored->changedFiles = verifyUnchangedFiles(restored->folders, options.verifying);
     }
     for (const QString& problem : restored->problems) {
         qCWarning(lcStateRestore).noquote() << problem;

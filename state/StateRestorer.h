@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,6 +43,8 @@ public:
         bool applyThumbs = true;
         bool verifyFiles = true;   // re-verify the items' files of folders that may have changed
         const std::atomic<bool>* cancelled = nullptr;   // cuts the thumbnails short
+        // How far the verification got: called at every fifth folder and at the last (folders counted from 1).
+        std::function<void(int64_t folder, int64_t total)> verifying;
     };
 
     struct Restored {
@@ -69,7 +72,11 @@ public:
     // Verifies the files of the reachable folders again, as the end of a restore does: a folder is checked unless
     // it was connected and its directory's modification date is the one remembered (no full check yet) or not
     // later than its last full check. Each item keeps its new unchanged-file state; answers how many changed.
-    static int64_t verifyUnchangedFiles(const std::vector<std::shared_ptr<MySingleFolder>>& folders);
+    // `verifying` hears of every fifth folder and of the last.
+    static int64_t verifyUnchangedFiles(const std::vector<std::shared_ptr<MySingleFolder>>& folders,
+                                        const std::function<void(int64_t folder, int64_t total)>& verifying = {});
+    // The overlay's text while the verification is at that folder.
+    [[nodiscard]] static QString verificationText(int64_t folder, int64_t total);
     // Gives every item of the folders, in order, and after each its dependent, the next session identifier.
     static void renumberSessions(const std::vector<std::shared_ptr<MySingleFolder>>& folders);
 

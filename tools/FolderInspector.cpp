@@ -75,7 +75,7 @@ std::vector<QVariantMap> FolderInspector::importFolders(
     ReportingUi ui;
     ImportBookkeeping bookkeeping(settings.userDefaults(), ui);
     {
-        MyDroppedFolders collection(bookkeeping);
+        MyDroppedFolders collection(settings, bookkeeping);
         QEventLoop loop;
         bool started = false;
         collection.processDroppedFolders(items);

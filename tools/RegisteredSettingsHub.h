@@ -9,17 +9,17 @@
 // everywhere. Installed for its lifetime; the hub it replaced comes back afterwards.
 class RegisteredSettingsHub : public AppHub {
 public:
-    RegisteredSettingsHub() : m_previous(&AppHub::shared()) {
+    RegisteredSettingsHub() {
         platform::RegisteredDefaults::registerAll(m_defaults);
-        AppHub::install(this);
+        m_previous = AppHub::install(this);
     }
-    ~RegisteredSettingsHub() override { AppHub::install(m_previous == this ? nullptr : m_previous); }
+    ~RegisteredSettingsHub() override { AppHub::install(m_previous); }
     RegisteredSettingsHub(const RegisteredSettingsHub&) = delete;
     RegisteredSettingsHub& operator=(const RegisteredSettingsHub&) = delete;
 
     [[nodiscard]] platform::UserDefaults& userDefaults() const override { return m_defaults; }
 
 private:
-    AppHub* m_previous;
+    AppHub* m_previous = nullptr;
     mutable platform::UserDefaults m_defaults;
 };

@@ -54,6 +54,10 @@ class ToolHub : public SavingHub {
 public:
     std::vector<MySingleFolder*> droppedFoldersTempFix() const override { return folders; }
     std::vector<MySinglePic*> sourceFull() const override { return source; }
+    // The tool has no views, quick selections or thumbnails.
+    void setMarkersNeedUpdate(bool) override {}
+    void removeFixedValuesFor(const std::vector<MySinglePic*>&, bool) override {}
+    void removeImageWithoutThumb(MySinglePic&) override {}
     std::vector<MySingleFolder*> folders;
     std::vector<MySinglePic*> source;
 };

@@ -13,10 +13,10 @@
 class TrackInspector::Hub : public AppHub {
 public:
     Hub(platform::UserDefaults& defaults, LOTController& tracks)
-        : m_previous(&AppHub::shared()), m_defaults(defaults), m_tracks(tracks) {
-        AppHub::install(this);
+        : m_defaults(defaults), m_tracks(tracks) {
+        m_previous = AppHub::install(this);
     }
-    ~Hub() override { AppHub::install(m_previous == this ? nullptr : m_previous); }
+    ~Hub() override { AppHub::install(m_previous); }
 
     [[nodiscard]] platform::UserDefaults& userDefaults() const override { return m_defaults; }
     void refreshPositionForPic(MySinglePic& pic) override { m_tracks.refreshPositionForPic(pic); }
@@ -30,13 +30,13 @@ public:
     }
 
 private:
-    AppHub* m_previous;
+    AppHub* m_previous = nullptr;
     platform::UserDefaults& m_defaults;
     LOTController& m_tracks;
 };
 
 TrackInspector::TrackInspector()
-    : m_inspector(std::make_unique<MediaInspector>()), m_tracks(std::make_unique<LOTController>()),
+    : m_inspector(std::make_unique<MediaInspector>()), m_tracks(std::make_unique<LOTController>(nullptr)),
       m_hub(std::make_unique<Hub>(m_inspector->userDefaults(), *m_tracks)) {}
 
 TrackInspector::~TrackInspector() = default;

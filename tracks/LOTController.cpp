@@ -28,12 +28,7 @@ const QString kChangeType = QStringLiteral("changeType");
 // Seconds from 1970-01-01 to 2001-01-01, UTC.
 constexpr double kReferenceDateOffset = 978307200.0;
 
-platform::UndoManager* undoManager() { return AppHub::shared().uManager(); }
-
-bool isUndoing() {
-    platform::UndoManager* undo = undoManager();
-    return undo && undo->isUndoing();
-}
+bool isUndoing(const platform::UndoManager* undo) { return undo && undo->isUndoing(); }
 
 MySingleFolder* singleFolderOf(const MySinglePic& pic) { return dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder()); }
 
@@ -179,11 +174,11 @@ private:
     std::vector<double> m_laterStart;   // the earliest start of the tracks from each index on
 };
 
-LOTController::LOTController(Peers peers) : m_peers(std::move(peers)) {}
+LOTController::LOTController(platform::UndoManager* undo, Peers peers) : m_undo(undo), m_peers(std::move(peers)) {}
 
 LOTController::~LOTController() {
     *m_alive = false;
-    if (platform::UndoManager* undo = undoManager()) {
+    if (platform::UndoManager* undo = m_undo) {
         undo->removeAllActions(this);
     }
 }
@@ -896,7 +891,7 @@ QSet<MySingleFolder*> LOTController::foldersAffectedByTracksKeys(const QSet<QStr
 void LOTController::changeTrackLinksType(int type, const QSet<QString>& keys, MediaFolder& folder,
                                          const QString& actionName) {
     ++m_linkGeneration;   // a cover kept by an import no longer holds
-    platform::UndoManager* undo = undoManager();
+    platform::UndoManager* undo = m_undo;
     if (undo) {
         undo->beginUndoGrouping();
     }
@@ -954,7 +949,7 @@ void LOTController::undoChangeTrackLinksType(int type, const QSet<QString>& keys
     }
     m_isInUndoRedo = true;
     m_undoRedoRelevantTrackKeys.unite(keys);
-    platform::UndoManager* undo = undoManager();
+    platform::UndoManager* undo = m_undo;
     const bool undoing = undo && undo->isUndoing();
     const bool redoing = undo && undo->isRedoing();
     std::optional<QSet<QString>> linked = folder->linkedTracksKeys();
@@ -995,7 +990,7 @@ void LOTController::removeTracks(const QSet<QString>& keys) {
     if (tracks.empty()) {
         return;
     }
-    platform::UndoManager* undo = undoManager();
+    platform::UndoManager* undo = m_undo;
     if (undo) {
         undo->beginUndoGrouping();
     }
@@ -1035,7 +1030,7 @@ void LOTController::removeTrack(const std::shared_ptr<MyGpxTrack>& track, std::v
         std::unique_lock lock(m_storeMutex);
         m_importedGpxTracks.erase(key);
     }
-    if (platform::UndoManager* undo = undoManager()) {
+    if (platform::UndoManager* undo = m_undo) {
         registerGuardedUndo(*undo, this, [this, track, folders = relevant] { undoRemoveTrack(track, folders); });
     }
 }
@@ -1045,7 +1040,7 @@ void LOTController::undoRemoveTrack(const std::shared_ptr<MyGpxTrack>& track,
     ++m_linkGeneration;   // a cover kept by an import no longer holds
     m_isInUndoRedo = true;
     const QString key = track->key();
-    const bool undoing = isUndoing();
+    const bool undoing = isUndoing(m_undo);
     {
         std::unique_lock lock(m_storeMutex);
         if (undoing) {
@@ -1076,7 +1071,7 @@ void LOTController::undoRemoveTrack(const std::shared_ptr<MyGpxTrack>& track,
         touched.insert(folder);
     }
     refreshTrackLocationsForFolders(touched);
-    if (platform::UndoManager* undo = undoManager()) {
+    if (platform::UndoManager* undo = m_undo) {
         registerGuardedUndo(*undo, this, [this, track, folders] { undoRemoveTrack(track, folders); });
     }
     if (m_peers.refreshUI) {
@@ -1086,7 +1081,7 @@ void LOTController::undoRemoveTrack(const std::shared_ptr<MyGpxTrack>& track,
 }
 
 void LOTController::updateStateLink(int kind, const std::vector<MySinglePic*>& pics, MySinglePic* mainPic) {
-    platform::UndoManager* undo = undoManager();
+    platform::UndoManager* undo = m_undo;
     if (undo) {
         undo->beginUndoGrouping();
     }
@@ -1200,7 +1195,7 @@ void LOTController::endEditTrackTime(bool accept, const QString& actionName) {
             }
             track->setTempCorrection(0.0);
         }
-        if (platform::UndoManager* undo = undoManager()) {
+        if (platform::UndoManager* undo = m_undo) {
             registerGuardedUndo(*undo, this, [this, entries] { undoEditTrackTimes(entries); });
             undo->setActionName(actionName);
         }
@@ -1232,7 +1227,7 @@ void LOTController::endEditTrackTime(bool accept, const QString& actionName) {
 void LOTController::undoEditTrackTimes(const std::vector<TimeEditEntry>& entries) {
     ++m_linkGeneration;   // a cover kept by an import no longer holds
     m_isInUndoRedo = true;
-    const bool undoing = isUndoing();
+    const bool undoing = isUndoing(m_undo);
     std::vector<TimeEditEntry> redo;
     QSet<QString> keys;
     for (const TimeEditEntry& entry : entries) {
@@ -1247,7 +1242,7 @@ void LOTController::undoEditTrackTimes(const std::vector<TimeEditEntry>& entries
         m_undoRedoRelevantTrackKeys.insert(entry.key);
     }
     replaceMediaOfTracks(keys);
-    if (platform::UndoManager* undo = undoManager()) {
+    if (platform::UndoManager* undo = m_undo) {
         registerGuardedUndo(*undo, this, [this, redo] { undoEditTrackTimes(redo); });
         undo->setActionName(actionNameFor("trackTimeEdit_s", "trackTimeEdit_m", qsizetype(redo.size())));
     }
@@ -1268,7 +1263,7 @@ void LOTController::restoreTrackTime(const QSet<QString>& keys, const QString& a
         }
     }
     replaceMediaOfTracks(keys);
-    if (platform::UndoManager* undo = undoManager()) {
+    if (platform::UndoManager* undo = m_undo) {
         registerGuardedUndo(*undo, this, [this, record] { undoRestoreTrackTime(record); });
         undo->setActionName(actionName);
     }
@@ -1282,7 +1277,7 @@ void LOTController::restoreTrackTime(const QSet<QString>& keys, const QString& a
 void LOTController::undoRestoreTrackTime(const std::vector<std::pair<QString, double>>& record) {
     ++m_linkGeneration;   // a cover kept by an import no longer holds
     m_isInUndoRedo = true;
-    const bool undoing = isUndoing();
+    const bool undoing = isUndoing(m_undo);
     QSet<QString> keys;
     for (const auto& [key, correction] : record) {
         if (const std::shared_ptr<MyGpxTrack> track = trackForKey(key)) {
@@ -1291,7 +1286,7 @@ void LOTController::undoRestoreTrackTime(const std::vector<std::pair<QString, do
         }
     }
     replaceMediaOfTracks(keys);
-    if (platform::UndoManager* undo = undoManager()) {
+    if (platform::UndoManager* undo = m_undo) {
         registerGuardedUndo(*undo, this, [this, record] { undoRestoreTrackTime(record); });
     }
     if (m_peers.refreshUI) {
@@ -1306,7 +1301,7 @@ void LOTController::modifiedTrackDateValues(const std::vector<TimeEditEntry>& en
     for (const TimeEditEntry& entry : entries) {
         keys.insert(entry.key);
     }
-    if (platform::UndoManager* undo = undoManager()) {
+    if (platform::UndoManager* undo = m_undo) {
         registerGuardedUndo(*undo, this, [this, entries] { undoEditTrackTimes(entries); });
         undo->setActionName(actionNameFor("trackTimeEdit_s", "trackTimeEdit_m", qsizetype(entries.size())));
     }

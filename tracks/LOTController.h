@@ -26,8 +26,8 @@ class MySinglePic;
 
 // The tracks list's model: the imported tracks by key, the import of GPX files (one run at a time, the files of a
 // run one after another), the placing of media by the tracks linked to their folders, the links, the removal of
-// tracks, and the time corrections, each change with its undo step on the application's undo manager
-// (AppHub::uManager()). Headless: the views and the application reach the screen through the Peers.
+// tracks, and the time corrections, each change with its undo step on the application's undo manager (given at
+// construction). Headless: the views and the application reach the screen through the Peers.
 //
 // Main thread, except infosForPic() and timeCorrectionForTrackKey(), which a save asks from its own thread.
 class LOTController {
@@ -107,7 +107,8 @@ public:
         int64_t seconds = -1;
     };
 
-    explicit LOTController(Peers peers = {});
+    // The application's undo manager; none where nothing is undone (the command-line tools).
+    explicit LOTController(platform::UndoManager* undo, Peers peers = {});
     ~LOTController();
     LOTController(const LOTController&) = delete;
     LOTController& operator=(const LOTController&) = delete;
@@ -251,6 +252,7 @@ private:
     void addKeyUsage(const QString& key);
     void addedNewLocations();
 
+    platform::UndoManager* m_undo;
     Peers m_peers;
     mutable std::shared_mutex m_storeMutex;   // guards the store against the save's reads
     std::map<QString, std::shared_ptr<MyGpxTrack>> m_importedGpxTracks;

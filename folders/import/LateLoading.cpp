@@ -3,6 +3,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/readers/MySingleFolderDataReader.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 
@@ -19,6 +20,8 @@ int64_t progressStep(int64_t count) { return count < 100 ? 1 : std::min<int64_t>
 
 // A still that lacks values or was only partly completed at import.
 constexpr int64_t kCompletedImportState = 8;
+// The last folder record version whose items may hold values an older reading left out.
+constexpr int64_t kLastOlderFolderVersion = 81;
 
 } // namespace
 
@@ -92,7 +95,7 @@ bool LateLoading::loadMissingAllValues(const std::vector<MySingleFolder*>& folde
     m_isLoadMissingAllValuesAborted = false;
     ++m_lateLoadSessionId;
     waitUntilDone();
-    m_worker = std::thread([this, folders] { run(folders); });
+    m_worker = std::thread([this, folders, restoring = m_hub.isRestoreInProgress()] { run(folders, restoring); });
     return true;
 }
 
@@ -137,7 +140,7 @@ void LateLoading::updateProgressUIForFolder(const std::vector<MySingleFolder*>& 
     }
 }
 
-void LateLoading::run(std::vector<MySingleFolder*> folders) {
+void LateLoading::run(std::vector<MySingleFolder*> folders, bool restoring) {
     const int64_t session = m_lateLoadSessionId;
     for (size_t index = 0; index < folders.size(); ++index) {
         MySingleFolder& folder = *folders[index];
@@ -162,7 +165,7 @@ void LateLoading::run(std::vector<MySingleFolder*> folders) {
                 !runOnMainThreadAndWait([this, k, count] { m_hub.setProgress(k + 1, count); })) {
                 return;
             }
-            loadMissingValuesOfItem(*items[static_cast<size_t>(k)], folder, session, m_hub);
+            loadMissingValuesOfItem(*items[static_cast<size_t>(k)], folder, session, m_hub, restoring);
             if (m_isLoadMissingAllValuesAborted) {
                 aborted = true;
                 break;
@@ -191,7 +194,65 @@ void LateLoading::loadImageValuesOperationIsDone() {
     }
 }
 
-void LateLoading::loadMissingValuesOfItem(MySinglePic& pic, MySingleFolder& folder, int64_t session, Hub& hub) {
+bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int64_t session) {
+    if (pic.isThumbSuppressed() && folder.isEXIFIgnored()) {
+        pic.setImportedState(MySinglePic::ImportedState::kNothingToAdd);
+        return true;
+    }
+    if (folder.lastConnectedState() > kLastOlderFolderVersion) {
+        return false;
+    }
+    // What only a new import can take: the item counts as one of an older state until it is imported again.
+    const auto markForReImport = [&pic, session] {
+        pic.setWouldBenefitFromReImport(1);
+        pic.setImportStateRefreshId(session);
+        pic.setFileUnchangedState(FileState::kOutdated);
+        pic.setDidLateLoadThisSession(true);
+    };
+    const FileFormat format = pic.fileFormatType();
+    if (pic.spType() == DateSource::StillFileDate && (format == FileFormat::kJpeg || format == FileFormat::kPng) &&
+        pic.wouldBenefitFromNullerRefresh()) {
+        markForReImport();
+        return true;
+    }
+    if (fileFormat::hasMdtaDate(format) && !folder.isDisconnected() &&
+        pic.updatedUnchangedFileState() == FileState::kUnchanged) {
+        const QVariantMap header = folder.movieDictForMov(pic);
+        const bool hasDates = header.contains(QStringLiteral("QtCreationdateData")) ||
+                              header.contains(QStringLiteral("creaDateData")) ||
+                              header.contains(QStringLiteral("modDateData"));
+        if (pic.spType() == DateSource::MovieFileDate && hasDates) {
+            markForReImport();
+            return true;
+        }
+        if (!pic.hasLocationEditableData()) {
+            pic.setMovieLocationAttributesFromMVHDData(header);
+        }
+    }
+    if (pic.metaDataIncludedState() == 0 || pic.importedState() < kCompletedImportState) {
+        return false;
+    }
+    // A completed item of an older reading: only its location may be missing, in the file's XMP or the sidecar.
+    if (!pic.hasLocation() && pic.importedState() <= kCompletedImportState) {
+        if (pic.wouldBenefitFromReImport() == 0) {
+            pic.refreshFileFormatType();
+        }
+        pic.lateSearchXmpLocation(true);
+        pic.setDidLateLoadThisSession(true);
+    }
+    if (const QString sidecar = pic.spXMPPath(); !pic.hasLocation() && !sidecar.isEmpty()) {
+        pic.addRelevantSidecarInfos(MySingleFolderDataReader::metadataFromXMPSidecarAtPath(sidecar).value_or(QVariantMap()));
+        pic.setDidLateLoadThisSession(true);
+    }
+    return true;
+}
+
+void LateLoading::loadMissingValuesOfItem(MySinglePic& pic, MySingleFolder& folder, int64_t session, Hub& hub,
+                                          bool restoring) {
+    if (restoring && restoreOnlyStep(pic, folder, session)) {
+        pic.setDidLateLoadThisSession(true);
+        return;
+    }
     if (!folder.isDisconnected() && pic.updatedUnchangedFileState() == FileState::kUnchanged) {
         if (pic.isMovie()) {
             if (pic.metaDataIncludedState() == 0 && pic.importedState() < 2) {

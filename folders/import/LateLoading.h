@@ -77,8 +77,11 @@ public:
     // Joins a worker that has ended or is ending (its sheet ended, or the loading is going); no event loop runs.
     void waitUntilDone();
 
-    // One item's late values in its (reachable) folder, for the session; the imported state follows.
-    static void loadMissingValuesOfItem(MySinglePic& pic, MySingleFolder& folder, int64_t session, Hub& hub);
+    // One item's late values in its (reachable) folder, for the session; the imported state follows. While a state
+    // is restored, the items of a folder saved by an older version are first checked for what only a new import
+    // can take (restoreOnlyStep).
+    static void loadMissingValuesOfItem(MySinglePic& pic, MySingleFolder& folder, int64_t session, Hub& hub,
+                                        bool restoring = false);
     // The item's imported state after a late load (refreshImportedStateFor:).
     static void refreshImportedStateFor(MySingleFolder& folder, MySinglePic& pic, int64_t session);
 
@@ -92,7 +95,9 @@ private:
         bool stopping = false;
     };
 
-    void run(std::vector<MySingleFolder*> folders);
+    void run(std::vector<MySingleFolder*> folders, bool restoring);
+    // The restore's own work on an item; true when the item needs nothing more.
+    static bool restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int64_t session);
     // On the worker: the work runs on the main thread, and the worker waits until it ran; false (and nothing more to
     // wait for) when the loading is ending.
     bool runOnMainThreadAndWait(std::function<void()> work);

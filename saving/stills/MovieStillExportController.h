@@ -52,7 +52,7 @@ public:
 
     void setPairWriter(PairWriter writer) { m_pairWriter = std::move(writer); }
     // Frames for tests; by default the items' own.
-    void setFrameSource(std::function<QImage(MySinglePic&, platform::MediaTime)> frame) { m_frame = std::move(frame); }
+    void setFrameSource(std::function<QImage(MySinglePic&, platform::MediaTime, bool)> frame) { m_frame = std::move(frame); }
 
     // One movie (none: nothing happens).
     void exportChapterCovers(MySinglePic* movie);
@@ -90,7 +90,7 @@ private:
     platform::UserDefaults& m_defaults;
     RunThreading m_threading;
     PairWriter m_pairWriter;
-    std::function<QImage(MySinglePic&, platform::MediaTime)> m_frame;
+    std::function<QImage(MySinglePic&, platform::MediaTime, bool)> m_frame;
 
     mutable std::mutex m_lock;
     bool m_isChapterExportAborted = false;   // under m_lock

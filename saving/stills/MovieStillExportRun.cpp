@@ -5,6 +5,7 @@
 #include "media/MediaFolder.h"
 #include "media/images/MovieDecoder.h"
 #include "media/item/MySinglePic.h"
+#include "media/stills/LivePhotoMovieWriter.h"
 #include "platform/FileMoves.h"
 #include "platform/FileSystemSync.h"
 #include "platform/FileTimes.h"
@@ -24,12 +25,12 @@ namespace {
 // metadata), then one decoder kept open for the others: a decoder opened for every frame costs more than the frame.
 class PositionFrames {
 public:
-    explicit PositionFrames(MySinglePic& movie) : m_movie(movie) {}
+    PositionFrames(MySinglePic& movie, bool livePhotoMovie) : m_movie(movie), m_livePhotoMovie(livePhotoMovie) {}
 
     QImage frameAt(platform::MediaTime time) {
         if (!m_itemRead) {
             m_itemRead = true;
-            return m_movie.newMovieImageAtTime(time, false);
+            return m_movie.newMovieImageAtTime(time, m_livePhotoMovie);
         }
         if (!m_decoderTried) {
             m_decoderTried = true;
@@ -40,11 +41,12 @@ public:
                 return frame->image;
             }
         }
-        return m_movie.newMovieImageAtTime(time, false);
+        return m_movie.newMovieImageAtTime(time, m_livePhotoMovie);
     }
 
 private:
     MySinglePic& m_movie;
+    bool m_livePhotoMovie;
     bool m_itemRead = false;
     bool m_decoderTried = false;
     std::unique_ptr<MovieDecoder> m_decoder;
@@ -153,7 +155,14 @@ MovieStillRunRecord MovieStillExportRun::run(const std::vector<MySinglePic*>& mo
         }
         const platform::OptionalDate base = MovieStillMetadata::baseDate(*movie, metadata);
         bool folderChecked = false;
-        PositionFrames ownFrames(*movie);
+        // Pairs read an Apple Live Photo movie's frames as such.
+        bool livePhotoMovie = false;
+        if (pairs && MovieStillRules::isAppleLivePhotoMovie(movie->pivMakeModel(), true)) {
+            const std::optional<double> stillTime = m_hooks.stillImageTime ? m_hooks.stillImageTime(movie->spPath())
+                                                                           : LivePhotoMovieWriter::stillImageTime(movie->spPath());
+            livePhotoMovie = stillTime.has_value();
+        }
+        PositionFrames ownFrames(*movie, livePhotoMovie);
 
         for (const auto& [seconds, time] : positions) {
             if (m_hooks.aborted && m_hooks.aborted()) {
@@ -179,7 +188,7 @@ MovieStillRunRecord MovieStillExportRun::run(const std::vector<MySinglePic*>& mo
                 }
                 continue;
             }
-            const QImage frame = m_hooks.frame ? m_hooks.frame(*movie, time) : ownFrames.frameAt(time);
+            const QImage frame = m_hooks.frame ? m_hooks.frame(*movie, time, livePhotoMovie) : ownFrames.frameAt(time);
             if (frame.isNull()) {
                 r.failures[0].append(stillPath);
                 continue;

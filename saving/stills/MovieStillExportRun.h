@@ -49,9 +49,12 @@ public:
         std::shared_ptr<QSet<QString>> usedStillsFolders;
     };
     struct Hooks {
-        // The frame at the time; null when it cannot be read. Default: the item's newMovieImageAtTime() for a
-        // movie's first position, then one decoder of the movie kept open for its other positions.
-        std::function<QImage(MySinglePic&, platform::MediaTime)> frame;
+        // The frame at the time, read as an Apple Live Photo movie's when `livePhotoMovie` (only while pairs are
+        // written); null when it cannot be read. Default: the item's newMovieImageAtTime() for a movie's first
+        // position, then one decoder of the movie kept open for its other positions.
+        std::function<QImage(MySinglePic&, platform::MediaTime, bool livePhotoMovie)> frame;
+        // The still-image time of the movie file at the path; none without one. Default: the Live Photo writer's.
+        std::function<std::optional<double>(const QString&)> stillImageTime;
         // currentPic after each position reached (on the run's thread; the caller hands it on).
         std::function<void(int64_t)> progress;
         // Read before every position.

@@ -133,4 +133,9 @@ RunFormat runFormat(const platform::UserDefaults& defaults) {
     return format;
 }
 
+bool isAppleLivePhotoMovie(const QString& makeModel, bool hasStillImageTime) {
+    return hasStillImageTime &&
+           (makeModel.startsWith(QLatin1String("Apple iPhone")) || makeModel.startsWith(QLatin1String("Apple iPad")));
+}
+
 } // namespace MovieStillRules

@@ -77,4 +77,8 @@ struct RunFormat {
 };
 [[nodiscard]] RunFormat runFormat(const platform::UserDefaults& defaults);
 
+// A movie whose frames are read as an Apple Live Photo movie's: made by an iPhone or iPad and carrying a still-image
+// time.
+[[nodiscard]] bool isAppleLivePhotoMovie(const QString& makeModel, bool hasStillImageTime);
+
 } // namespace MovieStillRules

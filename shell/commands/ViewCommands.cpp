@@ -107,6 +107,7 @@ void ViewCommands::registerInto(CommandTable& c, Host& host) {
         state.infoPopoverVisible = info && info->isBivVisible();
         state.locationSearchShowsResults = map && map->isLocationSearchShowingResults();
         state.searchOpen = host.isSearchOpen();
+        state.trayVisibleOverMainWindow = host.isTrayVisibleOverMainWindow();
         const bool mapShown = map && map->isMapActive();
         state.trackTimeEditing = mapShown && map->isEditingTrackTime();
         state.mapSelectionModeOn = mapShown && (map->selectionController().isRectSelectionEnabled() ||
@@ -117,6 +118,7 @@ void ViewCommands::registerInto(CommandTable& c, Host& host) {
         case HubModeQueries::EscapeStep::CloseSearch: host.closeSearch(); break;
         case HubModeQueries::EscapeStep::EndMapSelection: map->selectionController().cancelOperation(); break;
         case HubModeQueries::EscapeStep::CloseInfoPopover: info->closePicInfoPopup(); break;
+        case HubModeQueries::EscapeStep::CancelTray: host.cancelTrayOperation(); break;
         case HubModeQueries::EscapeStep::LeaveFullScreen: host.mainWindow()->showNormal(); break;
         default: break;
         }

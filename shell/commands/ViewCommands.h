@@ -36,6 +36,10 @@ public:
         [[nodiscard]] virtual bool isSearchOpen() const = 0;
         virtual bool closeSearch() = 0;
         virtual void openMap() = 0;
+        // The state tray's window is visible over the main window (Escape reaches it before full screen ends), and
+        // its Escape.
+        [[nodiscard]] virtual bool isTrayVisibleOverMainWindow() const = 0;
+        virtual void cancelTrayOperation() = 0;
         // The information popover: the one made, or made now once the window exists.
         [[nodiscard]] virtual MyPicInfoController* existingPicInfoController() const = 0;
         [[nodiscard]] virtual MyPicInfoController* picInfoController() = 0;

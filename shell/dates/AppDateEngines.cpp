@@ -5,6 +5,7 @@
 #include "datetime/SingleDateChanges.h"
 #include "datetime/UndoRestoration.h"
 #include "grid/VQSController.h"
+#include "media/AppHub.h"
 #include "grid/VQSView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -18,6 +19,30 @@ std::vector<MySinglePic*> sorted(const PicSet& pics) {
 }
 
 } // namespace
+
+// The application as the date engines see it: its hub.
+class AppDateEngines::HostAdapter : public DateEngineHost {
+public:
+    explicit HostAdapter(AppHub& app) : m_app(app) {}
+
+    [[nodiscard]] MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    [[nodiscard]] platform::UndoManager* uManager() const override { return m_app.uManager(); }
+    [[nodiscard]] platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    void validateDSTAmbiguityAtExportForBundle(MySinglePic& pic) override {
+        m_app.validateDSTAmbiguityAtExportForBundle(pic);
+    }
+    void requestTrackLocationRefresh(MySinglePic& pic) override { m_app.requestTrackLocationRefresh(pic); }
+    void markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics) override {
+        m_app.markForPicsDateTimeRefresh(pics);
+    }
+    void setUndoRedoLastAffectedObject(MediaFolder* folder) override { m_app.setUndoRedoLastAffectedObject(folder); }
+    void setPreventSelectionChangeAfterUndoRedo(bool prevent) override {
+        m_app.setPreventSelectionChangeAfterUndoRedo(prevent);
+    }
+
+private:
+    AppHub& m_app;
+};
 
 // The timelines as the date engines see them: a date action works on the preview-origin timeline's selection.
 class AppDateEngines::TimelineAdapter : public DateTimeline {
@@ -147,16 +172,18 @@ private:
     Views m_views;
 };
 
-AppDateEngines::AppDateEngines(platform::UndoManager& undo, MyTimelinesController& timelines, UndoTracks& tracks,
-                               Views views)
-    : m_timeline(std::make_unique<TimelineAdapter>(timelines)),
+AppDateEngines::AppDateEngines(AppHub& app, platform::UndoManager& undo, MyTimelinesController& timelines,
+                               UndoTracks& tracks, Views views)
+    : m_host(std::make_unique<HostAdapter>(app)), m_timeline(std::make_unique<TimelineAdapter>(timelines)),
       m_views(std::make_unique<ViewsAdapter>(timelines, std::move(views))),
-      m_folderShift(std::make_unique<FolderDateShift>(*m_timeline, *m_views)),
-      m_singleChanges(std::make_unique<SingleDateChanges>(*m_timeline, *m_views)),
-      m_undoRestoration(
-          std::make_unique<UndoRestoration>(undo, *m_timeline, *m_views, *m_folderShift, *m_singleChanges, tracks)) {}
+      m_folderShift(std::make_unique<FolderDateShift>(*m_host, *m_timeline, *m_views)),
+      m_singleChanges(std::make_unique<SingleDateChanges>(*m_host, *m_timeline, *m_views)),
+      m_undoRestoration(std::make_unique<UndoRestoration>(*m_host, undo, *m_timeline, *m_views, *m_folderShift,
+                                                          *m_singleChanges, tracks)) {}
 
 AppDateEngines::~AppDateEngines() = default;
+
+DateEngineHost& AppDateEngines::host() const { return *m_host; }
 
 DateTimeline& AppDateEngines::timeline() const { return *m_timeline; }
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+class AppHub;
+class DateEngineHost;
 class DateTimeline;
 class DateViewsRefresh;
 class FolderDateShift;
@@ -38,7 +40,8 @@ public:
         std::function<void(const std::vector<MySinglePic*>&, bool)> refreshMapAfterUndoRedo;
     };
 
-    AppDateEngines(platform::UndoManager& undo, MyTimelinesController& timelines, UndoTracks& tracks, Views views);
+    AppDateEngines(AppHub& app, platform::UndoManager& undo, MyTimelinesController& timelines, UndoTracks& tracks,
+                   Views views);
     ~AppDateEngines();
     AppDateEngines(const AppDateEngines&) = delete;
     AppDateEngines& operator=(const AppDateEngines&) = delete;
@@ -46,15 +49,19 @@ public:
     [[nodiscard]] FolderDateShift& folderShift() const { return *m_folderShift; }
     [[nodiscard]] SingleDateChanges& singleChanges() const { return *m_singleChanges; }
     [[nodiscard]] UndoRestoration& undoRestoration() const { return *m_undoRestoration; }
+    // The application as the date engines see it (the clipboard, the aligner and the time-zone sheet take it too).
+    [[nodiscard]] DateEngineHost& host() const;
     // The preview-origin timeline as the date engines see it (the time-zone sheet works on it too).
     [[nodiscard]] DateTimeline& timeline() const;
     // The views the engines refresh (the clipboard and the aligner refresh them too).
     [[nodiscard]] DateViewsRefresh& views() const;
 
 private:
+    class HostAdapter;
     class TimelineAdapter;
     class ViewsAdapter;
 
+    std::unique_ptr<HostAdapter> m_host;
     std::unique_ptr<TimelineAdapter> m_timeline;
     std::unique_ptr<ViewsAdapter> m_views;
     std::unique_ptr<FolderDateShift> m_folderShift;

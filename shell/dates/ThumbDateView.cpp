@@ -162,6 +162,9 @@ void ThumbDateView::showEvent(QShowEvent* event) {
         m_imageScale = devicePixelRatioF();
         refreshButtonIcons();
     }
+    if (!event->spontaneous()) {
+        Q_EMIT shownChanged(true);
+    }
 }
 
 std::optional<MenuItemValidation> ThumbDateView::validateMenuItem(const MenuItemInfo& item) const {
@@ -533,6 +536,9 @@ void ThumbDateView::redrawStrips() {
 void ThumbDateView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     redrawStrips();
+    if (!event->spontaneous()) {
+        Q_EMIT shownChanged(false);
+    }
 }
 
 void ThumbDateView::keyPressEvent(QKeyEvent* event) {

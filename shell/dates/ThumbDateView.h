@@ -121,6 +121,10 @@ public:
     // The setting that stands in for the system's full keyboard access.
     [[nodiscard]] static bool hasFullKeyboardAccess();
 
+Q_SIGNALS:
+    // The view opened or closed: while it is open the views around it hold their own controls.
+    void shownChanged(bool shown);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -1,6 +1,6 @@
 #include "shell/fullscreen/AppFullScreenPreview.h"
 
-#include "shell/AppController.h"
+#include "shell/window/Appearance.h"
 #include "shell/fullscreen/DisplaySleepInhibitor.h"
 #include "shell/fullscreen/FfmpegMovieEngine.h"
 #include "shell/fullscreen/FspInfoCopy.h"
@@ -64,8 +64,8 @@ constexpr int64_t kGridInsideSlot = 3;
 
 } // namespace
 
-AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
-    : QObject(&hub), m_hub(hub), m_loader(new FspImageLoader(this)),
+AppFullScreenPreview::AppFullScreenPreview(Host& hub, QObject* parent)
+    : QObject(parent), m_hub(hub), m_loader(new FspImageLoader(this)),
       m_sleepInhibitor(std::make_unique<DisplaySleepInhibitor>()) {
     m_controller = std::make_unique<FullScreenPreviewController>(*this, hub.timelinesController(), m_clock);
     m_movieEngine = new FfmpegMovieEngine(this);
@@ -88,7 +88,7 @@ AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
     });
     if (QWidget* covered = content()) {
         m_widget = new FullScreenPreviewWidget(*m_controller, *covered,
-                                               [this](CommandId command) { m_hub.perform(command); });
+                                               [this](CommandId command) { m_hub.perform(command, 0); });
         m_controller->view().setNeedsDisplayHandler([this] {
             if (m_widget) {
                 m_widget->layersChanged();
@@ -118,7 +118,7 @@ AppFullScreenPreview::AppFullScreenPreview(AppController& hub)
             item.action = commandName(dependentFile ? CommandId::MovePicSelectionsDependentFilesToTrash
                                                     : CommandId::MovePicSelectionToTrash);
             if (m_hub.validateMenuItem(item).enabled) {
-                m_hub.perform(item.action);
+                m_hub.perform(item.action, 0);
             }
         });
         connect(m_widget, &FullScreenPreviewWidget::upscalingToggled, this, [this] {
@@ -236,7 +236,7 @@ std::optional<MenuItemValidation> AppFullScreenPreview::validateMenuItem(const A
     FspMenuValidation::State state;
     const FullScreenPreviewController* controller = preview ? &preview->controller() : nullptr;
     if (controller && controller->isPrevOpening() && !controller->isOpeneningOrClosing()) {
-        AppController& hub = preview->m_hub;
+        Host& hub = preview->m_hub;
         state.gridFront = controller->isVqsFspShowing();
         state.fspFront = !state.gridFront;
         MyTimeline* timeline = controller->theTimelineView();
@@ -250,7 +250,7 @@ std::optional<MenuItemValidation> AppFullScreenPreview::validateMenuItem(const A
             state.actedOnUnsavedOrHarmonized = current->isUnsavedOrHarmonizedIgnoringImportOptionChanges();
             state.actedOnHasDependent = state.currentHasDependent;
         }
-        state.isTrashingInProgress = hub.savingController() && hub.savingController()->isTrashingInProgress();
+        state.isTrashingInProgress = hub.isTrashingInProgress();
         state.loupeable = controller->isStdOrAltLoupeable();
         state.loupeOpen = controller->isLoupeOpen();
         state.hasMultiSelection = timeline && !timeline->multiSelectionNEW().empty();
@@ -437,7 +437,7 @@ QRectF AppFullScreenPreview::thumbRectForOrigin(int64_t origin, const MyTimeline
     }
     if (origin == FullScreenPreviewController::kList) {
         // The picture in the main item's row of the selection list.
-        auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* list = m_hub.selectionListPlace();
         if (list && list->isListVisible() && list->table() && list->table()->isVisible()) {
             list->controller().synchronizeSelectionToTable();
             if (const QRect thumb = list->table()->activeThumbRect(); !thumb.isEmpty()) {
@@ -611,7 +611,7 @@ void AppFullScreenPreview::previewStateChanged() {
 
 void AppFullScreenPreview::selectFolderWithCurrentImage() {
     if (const MediaFolder* selected = m_hub.selectedFolder(); !selected || !selected->isCompound()) {
-        m_hub.perform(CommandId::SelectFolderWithCurrentImage);
+        m_hub.perform(CommandId::SelectFolderWithCurrentImage, 0);
     }
 }
 
@@ -690,7 +690,7 @@ void AppFullScreenPreview::storeLoupeSize(double side) {
     m_hub.userDefaults().setValue(QStringLiteral("loupeSize"), side);
 }
 
-void AppFullScreenPreview::toggleUpscaling() { m_hub.perform(CommandId::ToggleUpscaling); }
+void AppFullScreenPreview::toggleUpscaling() { m_hub.perform(CommandId::ToggleUpscaling, 0); }
 
 QImage AppFullScreenPreview::placeholderImage(MySinglePic& pic) const { return pic.spThumb(); }
 
@@ -709,7 +709,7 @@ std::vector<MySinglePic*> AppFullScreenPreview::listFspSource() const {
     return list ? list->controller().fspSource() : std::vector<MySinglePic*>();
 }
 
-bool AppFullScreenPreview::isDarkMode() const { return AppController::isDarkMode(); }
+bool AppFullScreenPreview::isDarkMode() const { return appearance::isDarkMode(); }
 
 QString AppFullScreenPreview::currentFiltersName() const {
     MySidebarController* sidebar = m_hub.sidebarController();
@@ -720,7 +720,7 @@ QString AppFullScreenPreview::currentFiltersName() const {
 
 bool AppFullScreenPreview::isFilterEnabledOrHasActiveFilterSelection() const {
     MySidebarController* sidebar = m_hub.sidebarController();
-    return m_hub.filterPredicate() != nullptr || (sidebar && sidebar->quickSelections().hasActiveFilterSelection());
+    return m_hub.hasFilterPredicate() || (sidebar && sidebar->quickSelections().hasActiveFilterSelection());
 }
 
 QString AppFullScreenPreview::openFoldersMediaWord() const { return m_hub.theDataSource().globalMediaTypeString(); }

@@ -4,6 +4,7 @@
 #include "fullscreen/FspLayers.h"
 #include "fullscreen/FullScreenPreviewController.h"
 
+#include "shell/menus/MenuCommandHost.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/window/HubModeQueries.h"
 
@@ -13,11 +14,24 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
-class AppController;
+class AppPreviewsBar;
+class AppStateTray;
 class DisplaySleepInhibitor;
+class MainWindow;
+class MainWindowController;
+class MapPlaceController;
+class MediaFolder;
+class MyDroppedFolders;
+class MySidebarController;
+class MyTimelineView;
+class SelectionListPlace;
+class ThumbsController;
+class UserDateFormatter;
 class FfmpegMovieEngine;
 class FspImageLoader;
 class FullScreenPreviewWidget;
@@ -29,7 +43,52 @@ class VQSController;
 class AppFullScreenPreview : public QObject, public FspHost {
     Q_OBJECT
 public:
-    explicit AppFullScreenPreview(AppController& hub);
+    // The window, the views it covers and hides, the commands of its menus and keys.
+    class Host : public MenuCommandHost {
+    public:
+        [[nodiscard]] virtual platform::UserDefaults& userDefaults() const = 0;
+        [[nodiscard]] virtual MyTimelinesController& timelinesController() const = 0;
+        [[nodiscard]] virtual ThumbsController& thumbsController() const = 0;
+        [[nodiscard]] virtual MyDroppedFolders& theDataSource() const = 0;
+        [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+        [[nodiscard]] virtual std::vector<MyTimelineView*> timelineStrips() const = 0;
+        [[nodiscard]] virtual HubModeQueries::PreviewState previewState() const = 0;
+        [[nodiscard]] virtual bool isAppBlocked() const = 0;
+        [[nodiscard]] virtual bool isAnyPrevOpening() const = 0;
+        [[nodiscard]] virtual bool isFullscreen() const = 0;
+        [[nodiscard]] virtual bool isListActive() const = 0;
+        [[nodiscard]] virtual bool isTrashingInProgress() const = 0;
+        // A filter of the shown source is set (the preview's filter status names it).
+        [[nodiscard]] virtual bool hasFilterPredicate() const = 0;
+        // Each none until made.
+        [[nodiscard]] virtual const UserDateFormatter* userDateFormatter() const = 0;
+        [[nodiscard]] virtual MainWindow* mainWindow() const = 0;
+        [[nodiscard]] virtual MainWindowController* mainWindowController() const = 0;
+        [[nodiscard]] virtual MapPlaceController* mapPlace() const = 0;
+        [[nodiscard]] virtual VQSController* vqsController() const = 0;
+        [[nodiscard]] virtual AppPreviewsBar* previewsBar() const = 0;
+        [[nodiscard]] virtual MySidebarController* sidebarController() const = 0;
+        [[nodiscard]] virtual AppStateTray* stateTray() const = 0;
+        [[nodiscard]] virtual SelectionListPlace* selectionListPlace() const = 0;
+        // The list's first selectable item while it shows in the main window.
+        [[nodiscard]] virtual MySinglePic* listFirstSelectablePic() const = 0;
+        // An opening that must wait for the information popover to close runs `opening` again once it has; false
+        // when nothing needs closing.
+        virtual bool isBivClosingNecFor(std::function<void()> opening) = 0;
+        virtual void closeFloatingWindowsForFullScreenPreview() = 0;
+        virtual void setMainWindowFullScreen(bool on) = 0;
+        virtual void updateTimelineVisibility() = 0;
+        virtual void revalidateMenus() = 0;
+        // A grid of the timeline inside the preview (type 2), drawing in the layer slot.
+        [[nodiscard]] virtual std::unique_ptr<VQSController> newGridController(MyTimeline& timeline, int64_t type,
+                                                                               int64_t slot, QWidget* parent,
+                                                                               std::function<void()> closeGrid) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    AppFullScreenPreview(Host& host, QObject* parent);
     ~AppFullScreenPreview() override;
 
     [[nodiscard]] FullScreenPreviewController& controller() { return *m_controller; }
@@ -117,7 +176,7 @@ private:
     // The preview's context menu (a movie playing meanwhile pauses).
     void showContextMenu(QPoint at);
 
-    AppController& m_hub;
+    Host& m_hub;
     FspSteadyClock m_clock;
     std::unique_ptr<FullScreenPreviewController> m_controller;
     FfmpegMovieEngine* m_movieEngine = nullptr;

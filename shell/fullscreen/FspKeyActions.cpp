@@ -1,6 +1,5 @@
 #include "shell/fullscreen/FspKeyActions.h"
 
-#include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/list/SelectionListPlace.h"
 #include "shell/list/SelectionListTableView.h"
@@ -8,13 +7,11 @@
 #include "lists/MySelectionListController.h"
 
 #include "fullscreen/MoviePlayback.h"
-#include "grid/VQSController.h"
-#include "timeline/controller/MyTimelinesController.h"
 
 namespace FspKeyActions {
 
-void fillModeState(const AppController& hub, event_routing::ModeState& state) {
-    if (const AppFullScreenPreview* preview = hub.existingFullScreenPreview()) {
+void fillModeState(const Host& host, event_routing::ModeState& state) {
+    if (const AppFullScreenPreview* preview = host.existingFullScreenPreview()) {
         state.openCloseAnimRunning = preview->controller().isOpenCloseAnimRunning();
         const MoviePlayback* playback = preview->controller().moviePlayback();
         state.mainMoviePlaying = playback && preview->controller().showsMovie() && playback->isMainMoviePlaying();
@@ -24,20 +21,19 @@ void fillModeState(const AppController& hub, event_routing::ModeState& state) {
     }
 }
 
-bool perform(AppController& hub, const event_routing::Decision& decision) {
+bool perform(Host& host, const event_routing::Decision& decision) {
     using event_routing::Action;
     if (decision.action == Action::HandleSpace) {
         // During a drag the space key belongs to the drag (it switches the drop between items).
-        const VQSController* grid = hub.vqsController();
-        if (hub.timelinesController().hasAnyDrag() || (grid && grid->hasAnyDrag())) {
+        if (host.hasItemDrag()) {
             return false;
         }
-        AppFullScreenPreview* preview = hub.fullScreenPreview();
+        AppFullScreenPreview* preview = host.fullScreenPreview();
         if (!preview) {
             return false;
         }
         // On the list's table the list opens the preview from its own selection.
-        SelectionListPlace* list = hub.selectionListPlace();
+        SelectionListPlace* list = host.selectionListPlace();
         if (!preview->controller().isPrevOpening() && list && list->table() && list->table()->hasFocus()) {
             list->controller().spacedListTable(decision.value == 1);
             return true;
@@ -45,7 +41,7 @@ bool perform(AppController& hub, const event_routing::Decision& decision) {
         preview->handleFsp(decision.value == 1);
         return true;
     }
-    AppFullScreenPreview* preview = hub.existingFullScreenPreview();
+    AppFullScreenPreview* preview = host.existingFullScreenPreview();
     if (!preview || !preview->controller().isPrevOpening()) {
         return false;
     }

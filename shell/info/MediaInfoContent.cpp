@@ -706,6 +706,18 @@ QRectF alertAnchor(const QRectF& base, int tag) {
 
 // --- The whole content.
 
+std::optional<NameMatch> nameSearchMatch(const QString& name, const QString& displayName, const QString& search,
+                                         bool guest) {
+    if (!guest || search.isEmpty() || !displayName.contains(search, Qt::CaseInsensitive)) {
+        return std::nullopt;
+    }
+    const qsizetype at = name.indexOf(search, 0, Qt::CaseInsensitive);
+    if (at < 0) {
+        return std::nullopt;
+    }
+    return NameMatch{at, search.size()};
+}
+
 Content content(MySinglePic& shown, const ContentContext& context) {
     Content c;
     const MySinglePic* master = shown.bundleMasterImage();
@@ -728,6 +740,7 @@ Content content(MySinglePic& shown, const ContentContext& context) {
     const bool renameError = shown.hasRenameError() != 0 || (master && master->hasRenameError() != 0);
     c.nameTone = renameError ? Tone::Alert : Tone::Std;
     c.nameToolTip = renameError ? shown.renameErrorDescription() : c.name;
+    c.nameMatch = nameSearchMatch(c.name, shown.spDisplayName(), context.imageSearch, context.guest);
 
     LocationFacts location = locationFactsOf(shown);
     if (location.hasLocationExtra && context.needsOwnGroupPin) {

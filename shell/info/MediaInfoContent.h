@@ -242,8 +242,18 @@ struct FollowFacts {
 
 // --- The whole content of one shown item (everything below the warnings and the group buttons).
 
+// The image search's mark on the shown name: the first match of `search` (ignoring case) in `name`, only for a
+// guest view and only when the item's display name holds the search too. Start and length in `name`.
+struct NameMatch {
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+[[nodiscard]] std::optional<NameMatch> nameSearchMatch(const QString& name, const QString& displayName,
+                                                       const QString& search, bool guest);
+
 struct Content {
     QString name;
+    std::optional<NameMatch> nameMatch;   // drawn black on yellow
     QString nameToolTip;
     Tone nameTone = Tone::Std;
     QString camera;
@@ -269,6 +279,8 @@ struct ContentContext {
     std::function<QString(const QString&)> cameraName;   // the shortened make and model; none: as stored
     std::function<bool(const MySinglePic&)> needsOwnGroupPin;
     bool liveMoveShown = false;   // a temporary order or an armed keyboard move
+    bool guest = false;           // the view is a guest of the previews bar's centre tile
+    QString imageSearch;          // the image search string in force (empty: none)
 };
 [[nodiscard]] Content content(MySinglePic& shown, const ContentContext& context);
 

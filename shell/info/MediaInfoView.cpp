@@ -254,7 +254,10 @@ void MediaInfoView::clear() {
     for (QLabel* label : {m_camera, m_lens, m_dimensions, m_misc}) {
         setPlain(label, QStringLiteral("-"), Tone::Std);
     }
+    m_name->setTextFormat(Qt::PlainText);
     m_name->setText(QStringLiteral("-"));
+    m_nameText = QStringLiteral("-");
+    m_nameMarked = false;
     m_name->setToolTip({});
     for (size_t i = 0; i < 5; ++i) {
         m_oldLooks[i] = media_info::FieldLook{QStringLiteral("-")};
@@ -309,7 +312,20 @@ void MediaInfoView::showContent(const media_info::Content& c) {
     } else {
         m_palette.live = QColor();
     }
-    m_name->setText(c.name);
+    m_nameText = c.name;
+    m_nameMarked = c.nameMatch.has_value();
+    if (c.nameMatch) {
+        // The search's first match, black on yellow, in the name's own colour otherwise.
+        const QString before = c.name.left(c.nameMatch->start);
+        const QString match = c.name.mid(c.nameMatch->start, c.nameMatch->length);
+        const QString after = c.name.mid(c.nameMatch->start + c.nameMatch->length);
+        m_name->setTextFormat(Qt::RichText);
+        m_name->setText(before.toHtmlEscaped() + QStringLiteral("<span style=\"color:#000000; background-color:#ffff00\">") +
+                        match.toHtmlEscaped() + QStringLiteral("</span>") + after.toHtmlEscaped());
+    } else {
+        m_name->setTextFormat(Qt::PlainText);
+        m_name->setText(c.name);
+    }
     QPalette namePalette = m_name->palette();
     namePalette.setColor(QPalette::WindowText, m_palette.color(c.nameTone));
     m_name->setPalette(namePalette);
@@ -441,7 +457,7 @@ std::array<const QLabel*, 5> MediaInfoView::rowFields(int row) const {
     return {m_rowLabels[i], m_oldLabels[i], m_old[i], m_newLabels[i], m_new[i]};
 }
 
-QString MediaInfoView::nameText() const { return m_name->text(); }
+QString MediaInfoView::nameText() const { return m_nameText; }
 QString MediaInfoView::typeText() const { return QTextDocumentFragment::fromHtml(m_type->text()).toPlainText().trimmed(); }
 QString MediaInfoView::cameraText() const { return QTextDocumentFragment::fromHtml(m_camera->text()).toPlainText(); }
 QString MediaInfoView::miscText() const { return QTextDocumentFragment::fromHtml(m_misc->text()).toPlainText(); }

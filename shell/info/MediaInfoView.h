@@ -56,6 +56,8 @@ public:
     [[nodiscard]] QToolButton* prevButton() const { return m_prev; }
     // The texts shown, for tests: the name, and a date row's old and new field.
     [[nodiscard]] QString nameText() const;
+    // The name shows the image search's mark.
+    [[nodiscard]] bool isNameMarked() const { return m_nameMarked; }
     [[nodiscard]] QString typeText() const;
     [[nodiscard]] QString cameraText() const;
     [[nodiscard]] QString miscText() const;
@@ -104,6 +106,8 @@ private:
     QToolButton* m_next = nullptr;
     QToolButton* m_location = nullptr;
     QLabel* m_name = nullptr;
+    QString m_nameText;
+    bool m_nameMarked = false;
     QLabel* m_camera = nullptr;
     QLabel* m_lens = nullptr;
     QLabel* m_dimensions = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/info/MyPicInfoController.h"
 
-#include "shell/AppController.h"
+#include "shell/window/Appearance.h"
+#include "shell/window/StatusTexts.h"
 #include "shell/window/StatusTexts.h"
 #include "shell/dates/UserDateFormatter.h"
 #include "shell/info/MediaInfoPopover.h"
@@ -54,7 +55,7 @@ const QString kAutoShowAlertTextPopover = QStringLiteral("autoShowAlertTextPopov
 
 } // namespace
 
-MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
+MyPicInfoController::MyPicInfoController(Host& hub) : m_hub(hub) {
     QCoreApplication::instance()->installEventFilter(this);
     QWidget* window = hub.mainWindow();
     m_view = new MediaInfoView;
@@ -62,7 +63,7 @@ MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
     m_popover->wheelTarget = [this](const QPoint& at) { return wheelTargetAt(at); };
     m_popover->keyTarget = [this](QKeyEvent* event) {
         if (event->key() == Qt::Key_Escape) {
-            m_hub.perform(CommandId::CancelOperation);
+            m_hub.perform(CommandId::CancelOperation, 0);
             return;
         }
         if (MyTimelineView* strip = m_hub.mainTimelineStrip()) {
@@ -76,7 +77,7 @@ MyPicInfoController::MyPicInfoController(AppController& hub) : m_hub(hub) {
     connect(m_view, &MediaInfoView::alertClicked, this, [this] { toggleAlertTextPopover(); });
     connect(m_view, &MediaInfoView::nextClicked, this, [this] { toggleBundleVisibility(); });
     connect(m_view, &MediaInfoView::prevClicked, this, [this] { toggleBundleVisibility(); });
-    connect(m_view, &MediaInfoView::locationClicked, this, [this] { m_hub.perform(CommandId::OpenMap); });
+    connect(m_view, &MediaInfoView::locationClicked, this, [this] { m_hub.perform(CommandId::OpenMap, 0); });
     if (MainWindowController* windowController = hub.mainWindowController()) {
         // Another view in front (the map, the list): the thumbnail the popover points at may be gone from sight.
         connect(&windowController->navigator(), &MainNavigator::segmentsChanged, this,
@@ -141,7 +142,7 @@ void MyPicInfoController::setActive(bool active) {
 
 void MyPicInfoController::syncToolbarItem() { m_hub.refreshInfoToolbarItem(); }
 
-void MyPicInfoController::showPicInfos() {
+void MyPicInfoController::showPicInfos(bool reveal) {
     if (m_active) {
         closePicInfoPopup();
         return;
@@ -152,6 +153,13 @@ void MyPicInfoController::showPicInfos() {
     }
     setActive(true);
     m_hidden = false;
+    if (MainWindow* window = m_hub.mainWindow(); window && !m_hub.isEnsureMainBlocked()) {
+        window->raise();
+        window->activateWindow();
+    }
+    if (reveal) {
+        revealTarget();
+    }
     refreshBivPosition(true);
     if (m_active && !m_popover->isVisible() && !m_beingClosed) {
         // The item is out of sight: the information waits for it, and the user is told why nothing opened.
@@ -174,7 +182,7 @@ void MyPicInfoController::becomeGuest() {
     m_view->setHostedInTile(true);
     // The guest takes the grid's look, whatever the appearance.
     if (m_view->displayMode() != 2) {
-        m_view->setDisplayMode(2, false, AppController::isDarkMode());
+        m_view->setDisplayMode(2, false, appearance::isDarkMode());
     }
     changePopoverSize();
     pivUpdateSelectionForcingUpdate(true);
@@ -351,12 +359,12 @@ void MyPicInfoController::updateDisplayMode(bool onTimeline) {
     m_lastOnTimeline = onTimeline;
     int wanted = 1;
     if (onTimeline) {
-        wanted = AppController::isDarkMode() ? 2 : 1;
+        wanted = appearance::isDarkMode() ? 2 : 1;
     } else if (VQSController* grid = m_hub.vqsController()) {
         wanted = grid->isDarkMode() ? 2 : 1;
     }
     if (m_view->displayMode() != wanted) {
-        m_view->setDisplayMode(wanted, false, AppController::isDarkMode());
+        m_view->setDisplayMode(wanted, false, appearance::isDarkMode());
         m_popover->setLight(wanted == 2);
         m_needsLabelUpdate = true;
         pivUpdateSelectionForcingUpdate(true);
@@ -364,6 +372,26 @@ void MyPicInfoController::updateDisplayMode(bool onTimeline) {
 }
 
 // --- Following the selection -----------------------------------------------------------------------------------------
+
+void MyPicInfoController::revealTarget() {
+    if (targetForTests) {
+        return;
+    }
+    MyTimeline& origin = m_hub.timelinesController().timeline_previewOrigin();
+    if (m_hub.isAnyPrevOpening()) {
+        VQSController* grid = m_hub.vqsController();
+        if (VQSView* view = grid ? grid->theView() : nullptr; view && view->isVisible()) {
+            view->revealPopover();
+        }
+        return;
+    }
+    for (MyTimelineView* strip : m_hub.timelineStrips()) {
+        if (&strip->timeline() == &origin && strip->isVisible()) {
+            strip->scrollIfNecessary();
+            return;
+        }
+    }
+}
 
 std::optional<MyPicInfoController::Target> MyPicInfoController::currentTarget() const {
     if (targetForTests) {
@@ -417,7 +445,7 @@ std::optional<MyPicInfoController::Target> MyPicInfoController::currentTarget() 
     }
     if (attach == info_popover::AttachTo::ListRow) {
         // The selection list's main row.
-        auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* list = m_hub.selectionListPlace();
         SelectionListTableView* table = list ? list->table() : nullptr;
         const int row = table ? list->controller().mainIdx() : -1;
         if (!table || row < 0 || row >= table->model()->rowCount() || !table->isVisible()) {
@@ -654,6 +682,8 @@ void MyPicInfoController::pivUpdateSelectionForcingUpdate(bool force, MySinglePi
     context.locationDark = m_view->displayMode() == 1;
     context.cameraName = [](const QString& stored) { return CameraNames::displayOptimizedModelMake(stored); };
     context.liveMoveShown = true;
+    context.guest = m_guest;
+    context.imageSearch = m_hub.activeSearchStringImages();
     if (const MapPlaceController* map = m_hub.mapPlace()) {
         // A group whose members lie apart on the map shows the location in red.
         context.needsOwnGroupPin = [map](const MySinglePic& ref) {
@@ -776,7 +806,7 @@ QMenu* MyPicInfoController::infoSizeContextMenu() {
         menu->addSeparator();
     }
     menu->addAction(platform::localized(m_active ? QStringLiteral("menu_picInfo_close") : QStringLiteral("menu_picInfo_open")),
-                    this, [this] { m_hub.perform(CommandId::ShowPicInfos); });
+                    this, [this] { m_hub.perform(CommandId::ShowPicInfos, 0); });
     QMenu* sizes = menu->addMenu(platform::localized(QStringLiteral("menu_infoSize")));
     const int64_t current = m_hub.userDefaults().integerForKey(view_menu::popoverSizeKey(m_hub.viewMenuViews()));
     const char* const titles[] = {"menu_thumb_sizeSmall", "menu_thumb_sizeMedium", "menu_thumb_sizeLarge"};

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "shell/commands/CommandHost.h"
+#include "shell/commands/CommandId.h"
 #include "shell/info/MediaInfoContent.h"
+#include "shell/menus/ViewMenuCommands.h"
+#include "shell/window/HubModeQueries.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -12,12 +16,17 @@
 #include <optional>
 #include <set>
 
-class AppController;
+class AppPreviewsBar;
 class MediaInfoPopover;
 class MediaInfoView;
 class MyAlertTextController;
 class MySinglePic;
+class MyTimelineView;
 class QMenu;
+class SelectionListPlace;
+class StatusTexts;
+class UserDateFormatter;
+class VQSController;
 
 // The media information popover: the view of the main item of the preview-origin timeline in a popover that points
 // at its thumbnail on the strip or in the grid, follows the selection, and takes the size of the View menu's
@@ -30,12 +39,44 @@ class QMenu;
 class MyPicInfoController : public QObject {
     Q_OBJECT
 public:
-    explicit MyPicInfoController(AppController& hub);
+    // The views the popover attaches to and follows, the settings of its size, and the toolbar and status it tells.
+    class Host : public CommandHost {
+    public:
+        [[nodiscard]] virtual bool isAnyPrevOpening() const = 0;
+        [[nodiscard]] virtual bool isFullscreen() const = 0;
+        [[nodiscard]] virtual bool isListActive() const = 0;
+        [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
+        [[nodiscard]] virtual bool isEnsureMainBlocked() const = 0;
+        // The media search's text the names mark.
+        [[nodiscard]] virtual QString activeSearchStringImages() const = 0;
+        [[nodiscard]] virtual HubModeQueries::PreviewState previewState() const = 0;
+        [[nodiscard]] virtual std::vector<MyTimelineView*> timelineStrips() const = 0;
+        // Each none until made.
+        [[nodiscard]] virtual MyTimelineView* mainTimelineStrip() const = 0;
+        [[nodiscard]] virtual VQSController* vqsController() const = 0;
+        [[nodiscard]] virtual AppPreviewsBar* previewsBar() const = 0;
+        [[nodiscard]] virtual SelectionListPlace* selectionListPlace() const = 0;
+        [[nodiscard]] virtual const UserDateFormatter* userDateFormatter() const = 0;
+        [[nodiscard]] virtual StatusTexts& statusTexts() const = 0;
+        // The views the size settings of the popover follow.
+        [[nodiscard]] virtual view_menu::Views viewMenuViews() const = 0;
+        // The toolbar's information item and the line over the timelines follow the popover.
+        virtual void refreshInfoToolbarItem() = 0;
+        virtual void refreshLineTop() = 0;
+        virtual void revalidateMenus() = 0;
+        virtual void perform(CommandId command, qint64 tag) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    explicit MyPicInfoController(Host& host);
     ~MyPicInfoController() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // "showPicInfos:": opens the information for the selection, or ends it.
-    void showPicInfos();
+    // "showPicInfos:": opens the information for the selection, or ends it. An opening brings the main window to the
+    // front (unless the application blocks that) and, with `reveal`, scrolls the main item into view first.
+    void showPicInfos(bool reveal = true);
     // "showPicInfosNext:" and the group buttons: the other member of the main item's group.
     void toggleBundleVisibility();
 
@@ -120,6 +161,7 @@ Q_SIGNALS:
 
 private:
     void setActive(bool active);
+    void revealTarget();
     void openAt(const Target& target);
     void reshowAt(const Target& target);
     void closePopover(bool animated);
@@ -138,7 +180,7 @@ private:
     [[nodiscard]] bool autoShowAlertTextPopover() const;
     void syncToolbarItem();
 
-    AppController& m_hub;
+    Host& m_hub;
     MediaInfoView* m_view;
     QPointer<MediaInfoPopover> m_popover;
     std::unique_ptr<MyAlertTextController> m_alertText;

@@ -3,7 +3,6 @@
 #include "lists/ListFormats.h"
 #include "lists/MySelectionListController.h"
 
-#include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
@@ -49,8 +48,9 @@ QColor listDimmedColor() { return QApplication::palette().color(QPalette::Placeh
 
 } // namespace
 
-SelectionListModel::SelectionListModel(MySelectionListController& controller, QObject* parent)
-    : QAbstractTableModel(parent), m_controller(controller) {}
+SelectionListModel::SelectionListModel(MySelectionListController& controller, ThumbsController& thumbs,
+                                       QObject* parent)
+    : QAbstractTableModel(parent), m_controller(controller), m_thumbs(thumbs) {}
 
 const UserDateFormatter& SelectionListModel::dates() const {
     if (!m_formatter) {
@@ -144,7 +144,7 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
         in.hideExtensions = m_controller.shouldHideFileExtensions();
         in.twoRowGroup = twoRows;
         in.imageSearch = m_imageSearch;
-        const MediaFolder* folder = AppHub::shared().selectedFolder();
+        const MediaFolder* folder = m_controller.selectedFolder();
         if (folder && folder->isCompound() && !m_controller.isShown(Col::Folder) && r.folder) {
             in.folderSuffix = *r.folder;
         }
@@ -261,7 +261,7 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
             return {};
         }
         QImage image = r->pic->spThumb();
-        if (image.isNull() || AppHub::shared().thumbsController().isUnsupportedThumb(image)) {
+        if (image.isNull() || m_thumbs.isUnsupportedThumb(image)) {
             return {};
         }
         return image;

@@ -9,6 +9,7 @@
 
 class MySelectionListController;
 class MySinglePic;
+class ThumbsController;
 struct ListRowRecord;
 class UserDateFormatter;
 
@@ -20,7 +21,8 @@ public:
     // The second line of a group shown on two rows, and the row's state.
     enum Role { SecondLineRole = Qt::UserRole + 1, DeactivatedRole, ThumbRole, DimmedFromRole, SearchMatchRole };
 
-    explicit SelectionListModel(MySelectionListController& controller, QObject* parent = nullptr);
+    // The thumbnail service is the one that gives the items their thumbnails (its placeholder shows no picture).
+    SelectionListModel(MySelectionListController& controller, ThumbsController& thumbs, QObject* parent = nullptr);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,6 +45,7 @@ private:
     [[nodiscard]] bool oldReadsAsNew(const ListRowRecord& row) const;
 
     MySelectionListController& m_controller;
+    ThumbsController& m_thumbs;
     QString m_imageSearch;
     QString m_folderSearch;
     const UserDateFormatter* m_formatter = nullptr;

@@ -2,7 +2,6 @@
 
 #include "shell/commands/CommandTable.h"
 
-#include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
 #include "shell/list/SelectionListModel.h"
@@ -45,7 +44,7 @@ namespace {
 // The collection's handle on the list: stored settings, and the list in the main window through the navigation.
 class SelectionListHandle : public FolderSelectionList {
 public:
-    SelectionListHandle(SelectionListPlace& place, AppController& hub) : m_place(place), m_hub(hub) {}
+    SelectionListHandle(SelectionListPlace& place, SelectionListPlace::Host& hub) : m_place(place), m_hub(hub) {}
     void changeToPrefs(const QVariant& prefs) override { m_place.applyPrefs(prefs); }
     void refreshSettings() override { m_place.controller().refreshSettings(); }
     [[nodiscard]] bool isVisible() const override { return m_place.isListVisible(); }
@@ -55,13 +54,13 @@ public:
 
 private:
     SelectionListPlace& m_place;
-    AppController& m_hub;
+    SelectionListPlace::Host& m_hub;
 };
 
 } // namespace
 
-SelectionListPlace::SelectionListPlace(AppController& hub, QObject* parent)
-    : QObject(parent), m_hub(hub), m_controller(*this) {
+SelectionListPlace::SelectionListPlace(Host& host, QObject* parent)
+    : QObject(parent), m_hub(host), m_controller(*this) {
     m_place = new QWidget;
     m_place->setObjectName(QStringLiteral("selectionListPlace"));
     auto* layout = new QVBoxLayout(m_place);
@@ -78,12 +77,12 @@ SelectionListPlace::SelectionListPlace(AppController& hub, QObject* parent)
     // The navigation shows and hides the place as the mode and the split ask.
     m_place->installEventFilter(this);
     SelectionListTableView::Actions actions;
-    actions.openDates = [this](MySinglePic*) { m_hub.perform(CommandId::ChangeDates); };
+    actions.openDates = [this](MySinglePic*) { m_hub.perform(CommandId::ChangeDates, 0); };
     actions.openMap = [this] { m_hub.perform(CommandId::ToggleMainNavi, MainNavigation::kMap); };
-    actions.openFullScreen = [this] { m_hub.perform(CommandId::ShowFullScreenPreview); };
+    actions.openFullScreen = [this] { m_hub.perform(CommandId::ShowFullScreenPreview, 0); };
     actions.isAppBlocked = [this] { return m_hub.isAppBlocked(); };
     actions.itemMenu = [this](MySinglePic* pic, bool livePreview, QWidget* parent) {
-        return strip_menu_presenter::menuFor(m_hub, timeline(), pic, livePreview, parent);
+        return strip_menu_presenter::menuFor(m_hub.stripMenus(), timeline(), pic, livePreview, parent);
     };
     // The live preview under the pointer: the previews bar shows the row's item while the keys are held.
     actions.livePreviewWanted = [this](Qt::KeyboardModifiers modifiers) {

@@ -2,6 +2,8 @@
 
 #include "folders/FolderSelectionList.h"
 #include "lists/MySelectionListController.h"
+#include "shell/commands/CommandHost.h"
+#include "shell/commands/CommandId.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -13,8 +15,17 @@
 
 class CommandTable;
 
-class AppController;
+class AppFullScreenPreview;
+class AppLateLoading;
+class MoviePositionMenus;
+class MyDroppedFolders;
 class MyTimeline;
+class ThumbsController;
+class UserDateFormatter;
+class VQSController;
+namespace strip_menu_presenter {
+class Host;
+}
 class QLabel;
 class QStackedLayout;
 class QWidget;
@@ -30,7 +41,39 @@ class ObserverToken;
 class SelectionListPlace : public QObject, private SelectionListHub {
     Q_OBJECT
 public:
-    explicit SelectionListPlace(AppController& hub, QObject* parent = nullptr);
+    // The timelines, folders, views and commands the list works with.
+    class Host : public CommandHost {
+    public:
+        [[nodiscard]] virtual MyDroppedFolders& theDataSource() const = 0;
+        [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+        [[nodiscard]] virtual ThumbsController& thumbsController() const = 0;
+        // None before the settings are read.
+        [[nodiscard]] virtual UserDateFormatter* userDateFormatter() const = 0;
+        [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
+        [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
+        [[nodiscard]] virtual bool isFullscreenChanging() const = 0;
+        // A selection step comes from the previews bar's arrows, not the keyboard.
+        [[nodiscard]] virtual bool isVirtualArrow() const = 0;
+        // The main grid; none until made.
+        [[nodiscard]] virtual VQSController* vqsController() const = 0;
+        // None until first shown; the second makes it on first use (none before the window).
+        [[nodiscard]] virtual AppFullScreenPreview* existingFullScreenPreview() const = 0;
+        [[nodiscard]] virtual AppFullScreenPreview* fullScreenPreview() = 0;
+        // The item menus the strips show, and a movie's positions.
+        [[nodiscard]] virtual strip_menu_presenter::Host& stripMenus() const = 0;
+        [[nodiscard]] virtual MoviePositionMenus& moviePositionMenus() = 0;
+        // The loading of values the list's columns need that the import left out.
+        [[nodiscard]] virtual AppLateLoading& lateLoading() = 0;
+        virtual void loadMissingImageValuesAtMainCompleted() = 0;
+        // The search marks in the names follow where the list stands.
+        virtual void refreshActiveSearchStrings() = 0;
+        virtual void perform(CommandId command, qint64 tag) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    explicit SelectionListPlace(Host& host, QObject* parent = nullptr);
     ~SelectionListPlace() override;
 
     // What the main window's list place shows.
@@ -103,7 +146,7 @@ private:
     void updateVisibility();
     void applyUnusedPrefsOnce();
 
-    AppController& m_hub;
+    Host& m_hub;
     MySelectionListController m_controller;
     QPointer<QWidget> m_place;
     QPointer<QWidget> m_panel;

@@ -60,7 +60,7 @@ private:
 
 SelectionListTableView::SelectionListTableView(MySelectionListController& controller, ThumbsController& thumbs,
                                                QWidget* parent)
-    : MyImportEnabledTableView(parent), m_controller(controller), m_thumbs(thumbs), m_model(new SelectionListModel(controller, this)),
+    : MyImportEnabledTableView(parent), m_controller(controller), m_thumbs(thumbs), m_model(new SelectionListModel(controller, thumbs, this)),
       m_keys(*this), m_mouse(*this) {
     setObjectName(QStringLiteral("selectionListTable"));
     setModel(m_model);

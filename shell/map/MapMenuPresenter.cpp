@@ -1,6 +1,6 @@
 #include "shell/map/MapMenuPresenter.h"
 
-#include "shell/AppController.h"
+#include "shell/menus/MenuCommandHost.h"
 #include "shell/menus/MenuItemValidation.h"
 
 #include "platform/Localized.h"
@@ -25,8 +25,8 @@ QString mapTitle(const mapmenus::Item& item, const QString& placeWord) {
     return mapmenus::titleWithPlace(platform::localized(item.titleKey), platform::localized(placeWord));
 }
 
-void validateMapItem(AppController& hub, QAction& action, const mapmenus::Item& item, bool hasPoint) {
-    if (!hub.canPerform(item.action)) {
+void validateMapItem(MenuCommandHost& commands, QAction& action, const mapmenus::Item& item, bool hasPoint) {
+    if (!commands.canPerform(item.action)) {
         action.setEnabled(false);   // a command this build does not carry
         return;
     }
@@ -35,7 +35,7 @@ void validateMapItem(AppController& hub, QAction& action, const mapmenus::Item& 
     info.tag = item.tag;
     info.title = action.text();
     info.isInContextMenu = true;
-    const MenuItemValidation result = hub.validateMenuItem(info);
+    const MenuItemValidation result = commands.validateMenuItem(info);
     const bool pointOk = !item.carriesPoint || hasPoint;
     const bool needsPoint = item.tag == mapmenus::kMoveToPointerTag || item.tag == mapmenus::kMoveAllToPointerTag ||
                             item.tag == mapmenus::kAddToPointerTag;
@@ -56,7 +56,7 @@ void validateMapItem(AppController& hub, QAction& action, const mapmenus::Item& 
 
 } // namespace
 
-void fill(AppController& hub, QMenu& menu, const std::vector<mapmenus::Item>& items, const QString& placeWord, bool hasPoint) {
+void fill(MenuCommandHost& commands, QMenu& menu, const std::vector<mapmenus::Item>& items, const QString& placeWord, bool hasPoint) {
     for (const mapmenus::Item& item : items) {
         if (item.separator) {
             menu.addSeparator();
@@ -66,7 +66,7 @@ void fill(AppController& hub, QMenu& menu, const std::vector<mapmenus::Item>& it
             QMenu* sub = menu.addMenu(mapTitle(item, placeWord));
             sub->menuAction()->setProperty(kMapTagProperty, item.tag);
             sub->menuAction()->setVisible(!item.hidden);
-            fill(hub, *sub, item.submenu, placeWord, hasPoint);
+            fill(commands, *sub, item.submenu, placeWord, hasPoint);
             continue;
         }
         QAction* action = menu.addAction(mapTitle(item, placeWord));
@@ -81,14 +81,14 @@ void fill(AppController& hub, QMenu& menu, const std::vector<mapmenus::Item>& it
             action->setEnabled(false);
             continue;
         }
-        validateMapItem(hub, *action, item, hasPoint);
+        validateMapItem(commands, *action, item, hasPoint);
     }
 }
 
-QMenu* build(AppController& hub, const std::vector<mapmenus::Item>& items, const QString& placeWord, bool hasPoint,
+QMenu* build(MenuCommandHost& commands, const std::vector<mapmenus::Item>& items, const QString& placeWord, bool hasPoint,
              QWidget* parent) {
     auto* menu = new QMenu(parent);
-    fill(hub, *menu, items, placeWord, hasPoint);
+    fill(commands, *menu, items, placeWord, hasPoint);
     return menu;
 }
 

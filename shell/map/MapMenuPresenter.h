@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-class AppController;
+class MenuCommandHost;
 class QAction;
 class QMenu;
 class QWidget;
@@ -27,8 +27,8 @@ struct Chosen {
 };
 
 // `hasPoint`: the menu acts at a place of the map (a click on it, a drop); without one the location items are off.
-void fill(AppController& hub, QMenu& menu, const std::vector<mapmenus::Item>& items, const QString& placeWord, bool hasPoint);
-[[nodiscard]] QMenu* build(AppController& hub, const std::vector<mapmenus::Item>& items, const QString& placeWord,
+void fill(MenuCommandHost& commands, QMenu& menu, const std::vector<mapmenus::Item>& items, const QString& placeWord, bool hasPoint);
+[[nodiscard]] QMenu* build(MenuCommandHost& commands, const std::vector<mapmenus::Item>& items, const QString& placeWord,
                            bool hasPoint, QWidget* parent);
 // The command of an item a menu of this presenter answered; none for no item or another menu's item.
 [[nodiscard]] std::optional<Chosen> chosenOf(const QAction* action);

@@ -2,7 +2,6 @@
 
 #include "shell/commands/CommandTable.h"
 
-#include "shell/AppController.h"
 #include "shell/sidebar/DroppedPathRouting.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/map/MapMenuPresenter.h"
@@ -78,7 +77,7 @@ bool isPanePointAction(std::optional<CommandId> command) {
 
 } // namespace
 
-MapPaneController::MapPaneController(AppController& hub, MapView& view, MyLocationController& location,
+MapPaneController::MapPaneController(Host& hub, MapView& view, MyLocationController& location,
                                      MapSelectionController& selection, QObject* parent)
     : QObject(parent), m_hub(hub), m_view(&view), m_location(location), m_selection(selection),
       m_clock([] { return platform::Date::now().secondsSince1970(); }) {
@@ -132,7 +131,7 @@ MapPaneController::MapPaneController(AppController& hub, MapView& view, MyLocati
     };
     hooks.openFullScreen = [this] {
         if (!m_hub.isAppBlocked() && !m_hub.isFspOrVqsFspInFront() && !activePreviewRect().isEmpty()) {
-            m_hub.perform(CommandId::ShowFullScreenPreview);
+            m_hub.perform(CommandId::ShowFullScreenPreview, 0);
         }
     };
     hooks.resized = [this] { refreshSidebar(); };
@@ -180,7 +179,7 @@ mapmenus::ContextInput MapPaneController::contextInput(bool forStripOrButton) co
     mapmenus::ContextInput in;
     in.forStripOrButton = forStripOrButton;
     in.movingPossible = m_location.isMovingPossible();
-    const LOTController* tracks = m_hub.lotController();
+    const LOTController* tracks = m_hub.tracks();
     in.trackVisible = tracks && !tracks->visibleTrackKey().isEmpty();
     const MapPlaceController* place = m_hub.mapPlace();
     in.inOwnWindow = place && place->isInOwnWindow();
@@ -220,7 +219,7 @@ void MapPaneController::openContextMenu(QPointF viewPoint, bool onStrip, bool on
     menu.setObjectName(QStringLiteral("mapContextMenu"));
     // On the search result's pin the items speak of it and place at it.
     m_searchPinMenu = onSearchPin && !onStrip;
-    map_menu_presenter::fill(m_hub, menu, model.items, placeWord(), true);
+    map_menu_presenter::fill(m_hub.menuCommands(), menu, model.items, placeWord(), true);
     if (onStrip) {
         // The positions of the movie the strip shows, as a submenu of their own (their items act by themselves).
         if (QMenu* positions = menuForLocationPreview(&menu)) {
@@ -257,7 +256,7 @@ void MapPaneController::showFolderFilterContextMenu(QPoint global) {
     const mapmenus::Menu model = mapmenus::contextMenu(contextInput(true));
     QMenu menu(m_view);
     menu.setObjectName(QStringLiteral("mapContextMenu"));
-    map_menu_presenter::fill(m_hub, menu, model.items, placeWord(), false);
+    map_menu_presenter::fill(m_hub.menuCommands(), menu, model.items, placeWord(), false);
     performChosen(runMenu(menu, global), global);
 }
 
@@ -304,7 +303,7 @@ bool MapPaneController::dropSelection(QPointF viewPoint, const std::function<voi
     }
     QMenu menu(m_view);
     menu.setObjectName(QStringLiteral("mapDropMenu"));
-    map_menu_presenter::fill(m_hub, menu, items, placeWord(), true);
+    map_menu_presenter::fill(m_hub.menuCommands(), menu, items, placeWord(), true);
     const QPoint global = m_view->mapToGlobal(viewPoint.toPoint());
     // The choice is read once the menu has closed: closing without one leaves the selection where it was.
     QAction* chosen = runMenu(menu, global);
@@ -417,7 +416,7 @@ void MapPaneController::openPinContextMenu(QPointF viewPoint, const std::vector<
         return;
     }
     MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
-    std::unique_ptr<QMenu> menu(strip_menu_presenter::menuFor(m_hub, timeline, pic, false, m_view));
+    std::unique_ptr<QMenu> menu(strip_menu_presenter::menuFor(m_hub.stripMenus(), timeline, pic, false, m_view));
     if (!menu) {
         return;
     }
@@ -598,7 +597,7 @@ int64_t MapPaneController::mapPreviewState(const platform::UserDefaults& default
 
 int64_t MapPaneController::mapPreviewState() const { return mapPreviewState(m_hub.userDefaults()); }
 
-void MapPaneController::registerCommands(CommandTable& commands, AppController& hub,
+void MapPaneController::registerCommands(CommandTable& commands, Host& hub,
                                          std::function<MapPaneController*()> pane) {
     platform::UserDefaults& defaults = hub.userDefaults();
     const auto storeUnlessOn = [&defaults](const QString& key) {
@@ -638,7 +637,7 @@ void MapPaneController::registerCommands(CommandTable& commands, AppController& 
     });
 }
 
-std::optional<MenuItemValidation> MapPaneController::validateMenuItem(const MenuItemInfo& item, const AppController& hub,
+std::optional<MenuItemValidation> MapPaneController::validateMenuItem(const MenuItemInfo& item, const Host& hub,
                                                                       bool radiusSelectionOn) {
     const platform::UserDefaults& defaults = hub.userDefaults();
     const auto onOff = [](bool on) { return on ? MenuItemState::On : MenuItemState::Off; };

@@ -4,6 +4,8 @@
 #include "map/pane/MapMenus.h"
 #include "map/pane/MapPanelColumn.h"
 #include "map/pane/MapPreviewStripGeometry.h"
+#include "shell/commands/CommandHost.h"
+#include "shell/commands/CommandId.h"
 #include "shell/menus/MenuItemValidation.h"
 
 #include <QtCore/QHash>
@@ -18,8 +20,18 @@
 
 class CommandTable;
 
-class AppController;
+class AppPreviewsBar;
+class DroppedPathRouting;
+class LOTController;
 class MapDropHighlight;
+class MediaFolder;
+class MenuCommandHost;
+class MoviePositionMenus;
+class MyPicInfoController;
+class TracksListController;
+namespace strip_menu_presenter {
+class Host;
+}
 class MapLoadErrorPanel;
 class MapPreviewStrip;
 class MapSelectionController;
@@ -42,7 +54,36 @@ class UserDefaults;
 class MapPaneController : public QObject {
     Q_OBJECT
 public:
-    MapPaneController(AppController& hub, MapView& view, MyLocationController& location, MapSelectionController& selection,
+    // The views beside the map, its menus' commands and where dropped files go.
+    class Host : public CommandHost {
+    public:
+        [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
+        [[nodiscard]] virtual bool isMapVisible() const = 0;
+        [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+        // None before the window's parts are made (the information popover: until first shown).
+        [[nodiscard]] virtual AppPreviewsBar* previewsBar() const = 0;
+        [[nodiscard]] virtual const LOTController* tracks() const = 0;
+        [[nodiscard]] virtual TracksListController* tracksList() const = 0;
+        [[nodiscard]] virtual MyPicInfoController* existingPicInfoController() const = 0;
+        // The menus: the map's own items, a pin's item menu as the strips show it, a movie's positions.
+        [[nodiscard]] virtual MenuCommandHost& menuCommands() const = 0;
+        [[nodiscard]] virtual strip_menu_presenter::Host& stripMenus() const = 0;
+        [[nodiscard]] virtual MoviePositionMenus& moviePositionMenus() = 0;
+        // Files dropped on the map open as a drop on the sidebar would; the focus is kept while they hover.
+        [[nodiscard]] virtual DroppedPathRouting& dropRouting() const = 0;
+        virtual void rememberFirstRespWhenStartingExternalDrag() = 0;
+        virtual void clearFirstRespWhenStartingExternalDrag() = 0;
+        virtual void restoreFirstRespWhenStartingExternalDrag() = 0;
+        // The previews bar under the map comes or goes.
+        virtual void refreshPreviewsBarPlace() = 0;
+        virtual void perform(CommandId command, qint64 tag) = 0;
+        virtual void perform(const QString& action, qint64 tag) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    MapPaneController(Host& host, MapView& view, MyLocationController& location, MapSelectionController& selection,
                       QObject* parent = nullptr);
     ~MapPaneController() override;
 
@@ -64,9 +105,9 @@ public:
 
     // --- Commands and validation (registered with the application before the pane exists; `pane` answers it
     // once the map has its view)
-    static void registerCommands(CommandTable& commands, AppController& hub,
+    static void registerCommands(CommandTable& commands, Host& hub,
                                  std::function<MapPaneController*()> pane);
-    [[nodiscard]] static std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item, const AppController& hub,
+    [[nodiscard]] static std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item, const Host& hub,
                                                                             bool radiusSelectionOn);
     [[nodiscard]] static int64_t mapPreviewState(const platform::UserDefaults& defaults);
     [[nodiscard]] int64_t mapPreviewState() const;
@@ -134,7 +175,7 @@ private:
     // settled after a change, it follows (one refresh for the changes of one pass).
     void infoPopoverFollowsStrip();
 
-    AppController& m_hub;
+    Host& m_hub;
     QPointer<MapView> m_view;
     MyLocationController& m_location;
     MapSelectionController& m_selection;

@@ -4,7 +4,9 @@
 #include "shell/map/MapPaneController.h"
 #include "shell/AppLateLoading.h"
 
-#include "shell/AppController.h"
+#include "shell/AppLateLoading.h"
+#include "shell/window/Appearance.h"
+#include "shell/window/StatusTexts.h"
 #include "shell/window/StatusTexts.h"
 #include "shell/dates/ThumbDateView.h"
 #include "shell/map/LocationSearchPanel.h"
@@ -115,7 +117,7 @@ std::optional<GeoCoordinate> mapPlaceCoordinateOf(const MySinglePic& pic) {
 
 } // namespace
 
-MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
+MapPlaceController::MapPlaceController(Host& hub, QObject* parent)
     : QObject(parent), m_hub(hub), m_location(std::make_unique<MyLocationController>(static_cast<LocationControllerHub&>(*this), this)),
       m_selection(std::make_unique<MapSelectionController>(static_cast<MapSelectionHub&>(*this), *m_location, this)) {
     // The first camera waits for the view's size to settle: the window lays the place out in more than one step.
@@ -154,26 +156,10 @@ MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
             QTimer::singleShot(0, this, [this] { doMetaDataCompleteCheckIfNec(nullptr); });
         }));
     }
-    connect(&m_hub, &AppController::isAppBlockedChanged, this, [this](bool blocked) {
-        if (blocked) {
-            // The radius selection ends with the block and comes back after it.
-            m_wasRadiusOnBeforeDisabling = m_wasRadiusOnBeforeDisabling || m_selection->isRadiusSelectionEnabled();
-            m_selection->endModes();
-        }
-        blocked ? m_location->disableMap() : m_location->enableMapIfPossible();
-        if (!blocked && m_wasRadiusOnBeforeDisabling) {
-            m_wasRadiusOnBeforeDisabling = false;
-            if (m_active && m_location->isEnabled() && !m_selection->isRadiusSelectionEnabled()) {
-                m_selection->segmentedSelectionClicked(0);
-            }
-        }
-        refreshSubToolbar();
-        if (!blocked) {
-            // A check refused while the application was blocked (an import ending) runs now.
-            QTimer::singleShot(0, this, [this] { doMetaDataCompleteCheckIfNec(nullptr); });
-        }
-    });
-    connect(m_selection.get(), &MapSelectionController::modesChanged, &m_hub, &AppController::revalidateMenus);
+    // The thumb date view's edit holds the map's controls as a block does; the map itself shows the edit's preview.
+    m_thumbDateViewShown = isThumbDateViewVisible();
+    m_controlsBlocked = m_hub.isAppBlocked() || m_thumbDateViewShown;
+    connect(m_selection.get(), &MapSelectionController::modesChanged, this, [this] { m_hub.revalidateMenus(); });
     platform::UserDefaults& defaults = m_hub.userDefaults();
     for (const QString& key : {mapdisplay::kMapTypeKey, mapdisplay::kLabelsKey, mapdisplay::kTileTemplateKey,
                                mapdisplay::kImageryTemplateKey}) {
@@ -189,6 +175,25 @@ MapPlaceController::MapPlaceController(AppController& hub, QObject* parent)
             m_view->setMetric(usesMetricSystem());
         }
     }));
+}
+
+void MapPlaceController::appBlockedChanged(bool blocked) {
+    if (blocked) {
+        controlsBlockChanged();
+        m_location->disableMap();
+    } else {
+        m_location->enableMapIfPossible();
+        controlsBlockChanged();
+    }
+    if (!blocked) {
+        // A check refused while the application was blocked (an import ending) runs now.
+        QTimer::singleShot(0, this, [this] { doMetaDataCompleteCheckIfNec(nullptr); });
+    }
+}
+
+void MapPlaceController::thumbDateViewShownChanged(bool shown) {
+    m_thumbDateViewShown = shown;
+    controlsBlockChanged();
 }
 
 MapPlaceController::~MapPlaceController() {
@@ -268,7 +273,7 @@ void MapPlaceController::createView() {
     applyTileSource();
     m_location->setSurface(static_cast<MapPinSurface*>(this));
     m_selection->setView(view);
-    m_pane = new MapPaneController(m_hub, *view, *m_location, *m_selection, this);
+    m_pane = new MapPaneController(m_hub.mapPaneHost(), *view, *m_location, *m_selection, this);
     createSearchPanel();
 }
 
@@ -440,7 +445,7 @@ void MapPlaceController::openWindow() {
     }
     if (!m_window) {
         MyLocationWindow::Hooks hooks;
-        hooks.cancelOperation = [this] { m_hub.perform(CommandId::CancelOperation); };
+        hooks.cancelOperation = [this] { m_hub.perform(CommandId::CancelOperation, 0); };
         hooks.closed = [this] {
             if (m_inWindow && !m_movingView) {
                 m_inWindow = false;
@@ -452,6 +457,18 @@ void MapPlaceController::openWindow() {
                 m_hub.revalidateMenus();
             }
         };
+        // Taking the keys, the window looks for media whose metadata the map still lacks; giving them up, it ends a
+        // rectangle selection that the keys switched on.
+        hooks.activeChanged = [this](bool active) {
+            if (!m_inWindow) {
+                return;
+            }
+            if (active) {
+                doMetaDataCompleteCheckIfNec(nullptr);
+            } else {
+                m_selection->windowResignedKey();
+            }
+        };
         m_window = new MyLocationWindow(m_hub.mainWindow(), m_hub.userDefaults(), std::move(hooks));
         connect(m_window->subToolbar(), &MapSubToolbarView::clicked, this,
                 [this](MapSubToolbarView::Control control, QPoint global) { subToolbarClicked(static_cast<int>(control), global); });
@@ -460,7 +477,7 @@ void MapPlaceController::openWindow() {
         m_inWindow = true;
         moveViewTo(true);
     }
-    m_window->setDark(AppController::isDarkMode());
+    m_window->setDark(appearance::isDarkMode());
     m_location->updateSelectionStatus();
     m_window->show();
     m_window->raise();
@@ -529,7 +546,7 @@ void MapPlaceController::setActive(bool shown) {
         refreshSubToolbar();
         return;
     }
-    m_view->setDark(AppController::isDarkMode());
+    m_view->setDark(appearance::isDarkMode());
     m_location->enableObservers();
     refresh();
     m_pane->refreshPreviewToolbarAndMore();
@@ -540,10 +557,29 @@ void MapPlaceController::setActive(bool shown) {
     refreshSubToolbar();
 }
 
+void MapPlaceController::controlsBlockChanged() {
+    const bool blocked = m_hub.isAppBlocked() || m_thumbDateViewShown;
+    if (blocked == m_controlsBlocked) {
+        return;
+    }
+    m_controlsBlocked = blocked;
+    if (blocked) {
+        // The radius selection ends with the block and comes back after it.
+        m_wasRadiusOnBeforeDisabling = m_wasRadiusOnBeforeDisabling || m_selection->isRadiusSelectionEnabled();
+        m_selection->endModes();
+    } else if (m_wasRadiusOnBeforeDisabling) {
+        m_wasRadiusOnBeforeDisabling = false;
+        if (m_active && m_location->isEnabled() && !m_selection->isRadiusSelectionEnabled()) {
+            m_selection->segmentedSelectionClicked(0);
+        }
+    }
+    refreshSubToolbar();
+}
+
 mapsub::State MapPlaceController::subToolbarState() const {
     mapsub::Inputs in;
     in.mapEnabled = m_active && m_location->isEnabled();
-    in.appBlocked = m_hub.isAppBlocked();
+    in.appBlocked = m_hub.isAppBlocked() || m_thumbDateViewShown;
     const MediaFolder* folder = m_hub.selectedFolder();
     in.multiSelectionPossible = folder && folder->sfEditMode() == 2;
     in.movingPossible = m_location->isMovingPossible();
@@ -565,10 +601,10 @@ void MapPlaceController::refreshSubToolbar() {
 void MapPlaceController::subToolbarClicked(int control, QPoint global) {
     using Control = MapSubToolbarView::Control;
     switch (static_cast<Control>(control)) {
-    case Control::Zoom: m_hub.perform(CommandId::ZoomOut); break;
+    case Control::Zoom: m_hub.perform(CommandId::ZoomOut, 0); break;
     case Control::SelectRadius: m_hub.perform(CommandId::SegmentedSelectionClicked, 0); break;
     case Control::SelectRect: m_hub.perform(CommandId::SegmentedSelectionClicked, 1); break;
-    case Control::Move: m_hub.perform(CommandId::ToggleMoveControl); break;
+    case Control::Move: m_hub.perform(CommandId::ToggleMoveControl, 0); break;
     case Control::Filter: {
         platform::UserDefaults& defaults = m_hub.userDefaults();
         defaults.setValue(QLatin1String(mapfilter::kEnabledKey), !defaults.boolForKey(QLatin1String(mapfilter::kEnabledKey)));
@@ -608,7 +644,7 @@ void MapPlaceController::checkLook() {
     if (!m_view) {
         return;
     }
-    const bool dark = AppController::isDarkMode();
+    const bool dark = appearance::isDarkMode();
     const double scale = m_view->devicePixelRatioF();
     if (dark == m_drawnDark && scale == m_drawnScale) {
         return;
@@ -626,7 +662,7 @@ void MapPlaceController::checkLook() {
 }
 
 bool MapPlaceController::isEditingTrackTime() const {
-    const LOTController* tracks = m_hub.lotController();
+    const LOTController* tracks = m_hub.tracks();
     return tracks && tracks->isPickerSet();
 }
 
@@ -637,7 +673,7 @@ void MapPlaceController::abortTrackTimeEdit() {
 }
 
 QSet<QString> MapPlaceController::previewTrackKeys() const {
-    const LOTController* tracks = m_hub.lotController();
+    const LOTController* tracks = m_hub.tracks();
     return tracks && tracks->isPickerSet() ? tracks->timeChangeRelevantKeys() : QSet<QString>();
 }
 
@@ -852,7 +888,7 @@ std::vector<MySinglePic*> MapPlaceController::filteredSource() const {
 
 platform::UserDefaults& MapPlaceController::defaults() const { return m_hub.userDefaults(); }
 
-platform::UndoManager* MapPlaceController::undoManager() const { return m_hub.uManager(); }
+platform::UndoManager* MapPlaceController::undoManager() const { return m_hub.undoManager(); }
 
 QColor MapPlaceController::folderColorFor(const MySinglePic& pic, bool dark) const {
     platform::UserDefaults& defaults = m_hub.userDefaults();
@@ -867,7 +903,7 @@ QColor MapPlaceController::dragFocusColor() const {
                                                              isDark());
 }
 
-bool MapPlaceController::isDark() const { return AppController::isDarkMode(); }
+bool MapPlaceController::isDark() const { return appearance::isDarkMode(); }
 
 void MapPlaceController::showStatusText(const QString& text, const QString& toolTip) {
     if (!m_active) {
@@ -884,7 +920,7 @@ void MapPlaceController::refreshAfterLocationChange() {
     for (MySingleFolder* folder : date_engines::realFolders(m_hub.selectedFolder())) {
         folder->refreshLocationMovedImages();
     }
-    m_hub.dateEngines().singleChanges().updateSeveralThingsAfterDragInSingleMode();
+    m_hub.singleChanges().updateSeveralThingsAfterDragInSingleMode();
     m_hub.theDataSource().refreshFolderSelectionUIOptimizeOnlyDatesChanged();
     m_hub.revalidateMenus();
 }
@@ -980,7 +1016,7 @@ bool MapPlaceController::isGridSplit() const {
 void MapPlaceController::replaceMultiSelectionLive(const PicSet& pics) {
     m_hub.timelinesController().timeline_previewOrigin().multiSelectionReplaceAll(pics);
     if (splitShowsList()) {
-        if (auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (auto* list = m_hub.selectionListPlace()) {
             list->controller().synchronizeSelectionToTable();
         }
     }
@@ -999,7 +1035,7 @@ void MapPlaceController::setMainSelectionSilently(MySinglePic* pic) {
 void MapPlaceController::mainMarkChangedLive(MySinglePic* pic) {
     VQSController* grid = m_hub.vqsController();
     if (splitShowsList()) {
-        if (auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (auto* list = m_hub.selectionListPlace()) {
             list->controller().refreshMainState();
         }
     } else if (grid && grid->theView() && pic) {
@@ -1014,7 +1050,7 @@ void MapPlaceController::refreshWithoutSelectionChange() {
 
 void MapPlaceController::selectOnly(MySinglePic& pic) { selectItem(pic); }
 
-void MapPlaceController::selectFolderWithCurrentImage() { m_hub.perform(CommandId::SelectFolderWithCurrentImage); }
+void MapPlaceController::selectFolderWithCurrentImage() { m_hub.perform(CommandId::SelectFolderWithCurrentImage, 0); }
 
 PicSet MapPlaceController::unselectedMediaWithoutLocationBetween(const PicSet& members) const {
     return m_hub.timelinesController().timeline_previewOrigin().unselectedMediaWithoutLocationBetweenSelection(members, true).value_or(PicSet());
@@ -1023,7 +1059,7 @@ PicSet MapPlaceController::unselectedMediaWithoutLocationBetween(const PicSet& m
 bool MapPlaceController::isAppBlocked() const { return m_hub.isAppBlocked(); }
 
 std::optional<mapfilter::TrackFacts> MapPlaceController::mapFilterTrackFor(const MySinglePic& main) const {
-    LOTController* tracks = m_hub.lotController();
+    LOTController* tracks = m_hub.tracks();
     if (!tracks || tracks->visibleTrackKey().isEmpty() || !tracks->gpxTrackForPic(main)) {
         return std::nullopt;
     }
@@ -1059,7 +1095,7 @@ std::optional<mapfilter::TrackFacts> MapPlaceController::mapFilterTrackFor(const
 }
 
 bool MapPlaceController::hasActiveTracks() const {
-    LOTController* tracks = m_hub.lotController();
+    LOTController* tracks = m_hub.tracks();
     return tracks && !tracks->allTracks().empty();
 }
 
@@ -1068,7 +1104,7 @@ bool MapPlaceController::isRectangleSelectionArmed() const { return m_selection 
 bool MapPlaceController::isRadiusZoomingInProgress() const { return m_selection && m_selection->isRadiusChangingSelection(); }
 
 std::optional<mapplacing::SnapCandidate> MapPlaceController::nearestVisibleTrackPoint(const GeoCoordinate& c) const {
-    LOTController* tracks = m_hub.lotController();
+    LOTController* tracks = m_hub.tracks();
     const std::shared_ptr<MyGpxTrack> track =
         tracks && !tracks->visibleTrackKey().isEmpty() ? tracks->trackForKey(tracks->visibleTrackKey()) : nullptr;
     if (!track) {
@@ -1169,7 +1205,7 @@ void MapPlaceController::updateOverlays() {
     m_overlayIds.clear();
     const bool dark = m_view->isDark();
     MySinglePic* main = mainItem();
-    LOTController* tracks = m_hub.lotController();
+    LOTController* tracks = m_hub.tracks();
     // The track of the main item, else the tracks list's visible one.
     std::shared_ptr<MyGpxTrack> track;
     if (tracks && main) {
@@ -1493,7 +1529,7 @@ QPointF MapPlaceController::snapCorrectionForMouseLocation(QPointF global) {
 }
 
 void MapPlaceController::registerCommands(CommandTable& commands) {
-    MapPaneController::registerCommands(commands, m_hub, [this] { return m_pane; });
+    MapPaneController::registerCommands(commands, m_hub.mapPaneHost(), [this] { return m_pane; });
     platform::UserDefaults& defaults = m_hub.userDefaults();
     commands.add(CommandId::ChangeSnapToTrackType, [&defaults](qint64 tag) {
         defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(tag));
@@ -1584,7 +1620,7 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
     const platform::UserDefaults& defaults = m_hub.userDefaults();
     const auto onOff = [](bool on) { return on ? MenuItemState::On : MenuItemState::Off; };
     const int64_t type = defaults.integerForKey(mapdisplay::kMapTypeKey);
-    if (auto pane = MapPaneController::validateMenuItem(item, m_hub, m_selection->isRadiusSelectionEnabled())) {
+    if (auto pane = MapPaneController::validateMenuItem(item, m_hub.mapPaneHost(), m_selection->isRadiusSelectionEnabled())) {
         return pane;
     }
     const std::optional<CommandId> command = item.command();

@@ -5,7 +5,9 @@
 #include "map/pane/MapSubToolbar.h"
 #include "shell/map/MyLocationWindow.h"
 #include "map/widget/MapView.h"
+#include "shell/commands/CommandId.h"
 #include "shell/map/LocationSearchPanel.h"
+#include "shell/map/MapPaneController.h"
 #include "shell/map/MapSelectionController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/menus/MenuItemValidation.h"
@@ -23,9 +25,23 @@
 
 class CommandTable;
 
-class AppController;
+class AppLateLoading;
+class AppPreviewsBar;
+class LOTController;
+class MainWindow;
+class MainWindowController;
 class MapPaneController;
+class MediaFolder;
+class MyDroppedFolders;
+class MySingleFolder;
+class MyTimelinesController;
 class QLabel;
+class SelectionListPlace;
+class SingleDateChanges;
+class StatusTexts;
+class ThumbDateView;
+class TracksListController;
+class VQSController;
 
 class MyGpxTrack;
 class MyGpxTrackPoint;
@@ -33,6 +49,8 @@ class MySinglePic;
 
 namespace platform {
 class ObserverToken;
+class UndoManager;
+class UserDefaults;
 }
 
 // The map in the main window's map place: made when it first shows (with the tile fetcher and so the network
@@ -43,7 +61,51 @@ class ObserverToken;
 class MapPlaceController : public QObject, private LocationControllerHub, private MapPinSurface, private MapSelectionHub {
     Q_OBJECT
 public:
-    explicit MapPlaceController(AppController& hub, QObject* parent = nullptr);
+    // The window, the timelines, the folders, the tracks and the views the map works with.
+    class Host {
+    public:
+        [[nodiscard]] virtual platform::UserDefaults& userDefaults() const = 0;
+        [[nodiscard]] virtual MyTimelinesController& timelinesController() const = 0;
+        [[nodiscard]] virtual MyDroppedFolders& theDataSource() const = 0;
+        [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+        [[nodiscard]] virtual std::vector<MySingleFolder*> selectedFolders() const = 0;
+        [[nodiscard]] virtual platform::UndoManager* undoManager() const = 0;
+        [[nodiscard]] virtual SingleDateChanges& singleChanges() const = 0;
+        [[nodiscard]] virtual StatusTexts& statusTexts() const = 0;
+        [[nodiscard]] virtual bool isAppBlocked() const = 0;
+        [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
+        [[nodiscard]] virtual bool usesMetricSystem() const = 0;
+        // Each none until made.
+        [[nodiscard]] virtual MainWindow* mainWindow() const = 0;
+        [[nodiscard]] virtual MainWindowController* mainWindowController() const = 0;
+        [[nodiscard]] virtual LOTController* tracks() const = 0;
+        [[nodiscard]] virtual TracksListController* tracksList() const = 0;
+        [[nodiscard]] virtual AppPreviewsBar* previewsBar() const = 0;
+        [[nodiscard]] virtual VQSController* vqsController() const = 0;
+        [[nodiscard]] virtual SelectionListPlace* selectionListPlace() const = 0;
+        [[nodiscard]] virtual ThumbDateView* thumbDateView() const = 0;
+        // Made on first use.
+        [[nodiscard]] virtual ThumbDateView& madeThumbDateView() = 0;
+        [[nodiscard]] virtual AppLateLoading& lateLoading() = 0;
+        // What the map's pane asks of the application.
+        [[nodiscard]] virtual MapPaneController::Host& mapPaneHost() const = 0;
+        // The navigation shows the map.
+        virtual void openMap() = 0;
+        virtual void refreshPreviewsBarPlace() = 0;
+        virtual void revalidateMenus() = 0;
+        virtual void perform(CommandId command, qint64 tag) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    // The application tells it when its blocking changes and when the thumb date view shows (the two below).
+    explicit MapPlaceController(Host& host, QObject* parent = nullptr);
+
+    // A sheet, a run or an import started or stopped blocking the application.
+    void appBlockedChanged(bool blocked);
+    // The thumb date view opened or closed: its edit holds the map's controls as a block does.
+    void thumbDateViewShownChanged(bool shown);
     ~MapPlaceController() override;
 
     // The map's place in the main window started or stopped showing. While the map is in its own window the place
@@ -60,6 +122,7 @@ public:
     // The map's toolbar (its own window's, and the main toolbar's map controls) for the moment.
     [[nodiscard]] mapsub::State subToolbarState() const;
     void refreshSubToolbar();
+    [[nodiscard]] bool areControlsBlocked() const { return m_controlsBlocked; }
     [[nodiscard]] MapView* mapView() const { return m_view; }
     // The place of the previews bar at the bottom, under the map (none before the map is first shown).
     [[nodiscard]] QWidget* previewsPlace() const { return m_previewsPlace; }
@@ -156,6 +219,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The block of the map's controls follows the application's block and the thumb date view.
+    void controlsBlockChanged();
     // The appearance or the screen scale the pins were drawn for changed: they are drawn again.
     void checkLook();
     void importedWithoutMetadata(MediaFolder& folder);
@@ -194,6 +259,7 @@ private:
     void setSelectionFromSet(const PicSet& pics, MySinglePic* newMain) override;
     void deselectAll() override;
     bool isGridSplit() const override;
+    bool isMapInOwnWindow() const override { return m_inWindow; }
     [[nodiscard]] bool splitShowsList() const;
     void replaceMultiSelectionLive(const PicSet& pics) override;
     void setMainSelectionSilently(MySinglePic* pic) override;
@@ -243,7 +309,7 @@ private:
     [[nodiscard]] bool usesMetricSystem() const override;
     [[nodiscard]] MapEdgeInsets optimizedEdgePadding() const override { return padding(); }
 
-    AppController& m_hub;
+    Host& m_hub;
     QPointer<MapView> m_view;
     QPointer<QWidget> m_previewsPlace;
     MapPaneController* m_pane = nullptr;
@@ -261,6 +327,9 @@ private:
     bool m_inWindow = false;    // the map is in its own window
     bool m_movingView = false;  // the view changes windows: the window's hiding is not a close
     bool m_wasRadiusOnBeforeDisabling = false;
+    // The map's controls are held: the application is blocked, or the thumb date view edits dates.
+    bool m_controlsBlocked = false;
+    bool m_thumbDateViewShown = false;
     bool m_drawnDark = false;
     double m_drawnScale = 0.0;
     QPointer<QWidget> m_mainSlot;

@@ -302,6 +302,10 @@ bool MapSelectionController::navigateByKey(int key, Qt::KeyboardModifiers modifi
     if (m_hub.isAppBlocked() || m_radiusEnabled) {
         return true;
     }
+    // The main window walks with up and down as with left and right; the map's own window only with left and right.
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && m_hub.isMapInOwnWindow()) {
+        return true;
+    }
     const bool right = key == Qt::Key_Right || key == Qt::Key_Down;
     const std::vector<MySinglePic*> source = navigationSource();
     if (source.empty()) {
@@ -382,6 +386,13 @@ bool MapSelectionController::cancelOperation() {
         return true;
     }
     return false;
+}
+
+void MapSelectionController::windowResignedKey() {
+    if (m_rectEnabled && m_rectByKeys) {
+        setRectSelectionEnabled(false);
+        refreshRectSelectionAfterTempDisabling();
+    }
 }
 
 void MapSelectionController::segmentedSelectionClicked(int64_t tag) {

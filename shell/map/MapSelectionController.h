@@ -55,6 +55,8 @@ public:
     // The grid beside the map is split (its second half another grid or the selection list): the views show a
     // rectangle drag's selection while it runs.
     [[nodiscard]] virtual bool isGridSplit() const = 0;
+    // The map shows in its own window (not in the main window's grid area).
+    [[nodiscard]] virtual bool isMapInOwnWindow() const = 0;
     // The live steps of such a drag: the multi-selection replaced without a selection change being announced (the
     // list beside the grid follows it); the main item set without announcements; the main item's mark drawn again
     // (the changed view announced); the views drawn again without a selection change.
@@ -102,6 +104,8 @@ public:
     [[nodiscard]] static Qt::KeyboardModifiers modifiersAfter(const QKeyEvent& event);
     // Escape: the rectangle selection, else the radius selection, ends; false when neither was on.
     bool cancelOperation();
+    // The map's own window stopped being the active window: a rectangle selection the keys switched on ends.
+    void windowResignedKey();
 
     // --- Rectangle selection
     [[nodiscard]] bool isRectSelectionEnabled() const { return m_rectEnabled; }

@@ -374,6 +374,11 @@ void MyLocationController::folderEditModeChanged() {
     refreshFolderWithoutExceptions();
 }
 
+void MyLocationController::activePaneChanged() {
+    m_cachedActiveFolder = nullptr;
+    refreshFolderWithoutExceptions();
+}
+
 void MyLocationController::refreshFolderWithoutExceptions() {
     if (m_observersOn) {
         showAnnotationsForSelectedFolder();

@@ -176,6 +176,8 @@ public:
     void picSelectionChanged();
     void folderEditModeChanged();
     void refreshFolderWithoutExceptions();
+    // The other timeline leads now: its items give the pins, built anew also for the same folder.
+    void activePaneChanged();
     // The pins are built again keeping the existing ones, which take their items' current positions (a track placed
     // or moved items).
     void refreshFolderWithoutExceptionsCached();

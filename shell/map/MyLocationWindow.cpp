@@ -6,6 +6,8 @@
 #include "platform/Localized.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -99,7 +101,7 @@ MyLocationWindow::MyLocationWindow(QWidget* parent, platform::UserDefaults& defa
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setContentsMargins(8, 1, 8, 0);
     layout->addWidget(m_status);
-    new FrameAutosaveWatcher(*this, defaults, kFrameAutosaveName);
+    new FrameAutosaveWatcher(*this, defaults, kFrameAutosaveName, &FrameAutosaveWatcher::placeOverParentWindow);
 }
 
 void MyLocationWindow::setStatusText(const QString& text, const QString& toolTip) {
@@ -116,6 +118,14 @@ void MyLocationWindow::setDark(bool dark) {
     }
 }
 
+bool MyLocationWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) && m_hooks.activeChanged) {
+        m_hooks.activeChanged(event->type() == QEvent::WindowActivate);
+    }
+    return handled;
+}
+
 void MyLocationWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (!event->spontaneous() && m_hooks.closed) {
@@ -129,6 +139,16 @@ void MyLocationWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void MyLocationWindow::mousePressEvent(QMouseEvent* event) {
+    // The bottom bar moves the window, as a title bar would.
+    if (event->button() == Qt::LeftButton && event->position().y() >= height() - (kBottomBarHeight + 1) && !isFullScreen() &&
+        windowHandle() && windowHandle()->startSystemMove()) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void MyLocationWindow::paintEvent(QPaintEvent* event) {

@@ -47,6 +47,7 @@ public:
     struct Hooks {
         std::function<void()> cancelOperation;   // Escape
         std::function<void()> closed;            // the window was closed or hidden
+        std::function<void(bool)> activeChanged; // the window became the active window (true) or stopped being it
     };
     MyLocationWindow(QWidget* parent, platform::UserDefaults& defaults, Hooks hooks);
 
@@ -57,8 +58,10 @@ public:
     void setDark(bool dark);
 
 protected:
+    bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

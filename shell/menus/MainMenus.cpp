@@ -1,6 +1,5 @@
 #include "shell/menus/MainMenus.h"
 
-#include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/previews/MoviePositionMenus.h"
 #include "shell/window/ShellIcons.h"
@@ -35,8 +34,8 @@ QKeySequence ctrl(Qt::Key key, Qt::KeyboardModifiers extra = {}) {
 
 } // namespace
 
-MainMenus::MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent)
-    : QObject(parent), m_hub(hub), m_menuBar(menuBar) {
+MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
+    : QObject(parent), m_hub(host), m_menuBar(menuBar) {
     const auto menuNamed = [this](const char* name, const char* titleKey) {
         QMenu* menu = m_menuBar.addMenu(platform::localized(QLatin1String(titleKey)));
         menu->setObjectName(QLatin1String(name));
@@ -526,8 +525,8 @@ void MainMenus::menuWillOpen(QMenu* menu) {
         // Open only for an item with positions (or a movie whose chapters were not read yet).
         MenuItemInfo positions;
         positions.action = commandName(CommandId::SaveChapterText);
-        const AppController::MenuValidationPass pass(m_hub);
-        m_positionsSubmenu->menuAction()->setEnabled(m_hub.validateMenuItem(positions).enabled);
+        m_hub.inOneValidationPass(
+            [&] { m_positionsSubmenu->menuAction()->setEnabled(m_hub.validateMenuItem(positions).enabled); });
     }
     if (m_movieSubmenu && menu->actions().contains(m_movieSubmenu->menuAction())) {
         const AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
@@ -614,21 +613,23 @@ void MainMenus::fillPositionsSubmenu() {
 }
 
 void MainMenus::validate(QMenu* menu) {
-    const AppController::MenuValidationPass pass(m_hub);
-    for (QAction* candidate : m_items) {
-        if (!menu || candidate->associatedObjects().contains(menu)) {
-            apply(candidate);
+    m_hub.inOneValidationPass([&] {
+        for (QAction* candidate : m_items) {
+            if (!menu || candidate->associatedObjects().contains(menu)) {
+                apply(candidate);
+            }
         }
-    }
+    });
 }
 
 void MainMenus::validateShortcut(const QKeySequence& pressed) {
-    const AppController::MenuValidationPass pass(m_hub);
-    for (QAction* candidate : m_items) {
-        if (!candidate->shortcut().isEmpty() && candidate->shortcut() == pressed) {
-            apply(candidate);
+    m_hub.inOneValidationPass([&] {
+        for (QAction* candidate : m_items) {
+            if (!candidate->shortcut().isEmpty() && candidate->shortcut() == pressed) {
+                apply(candidate);
+            }
         }
-    }
+    });
 }
 
 void MainMenus::apply(QAction* item) {

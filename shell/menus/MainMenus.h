@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/commands/CommandId.h"
+#include "shell/menus/MenuCommandHost.h"
 #include "shell/menus/MenuItemCounterAddition.h"
 
 #include <QtCore/QHash>
@@ -8,7 +9,14 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
-class AppController;
+#include <functional>
+#include <utility>
+
+class AppFullScreenPreview;
+class MediaFolder;
+class MoviePositionMenus;
+class MySinglePic;
+class MyTimelinesController;
 class QAction;
 class QKeySequence;
 class QMenu;
@@ -21,7 +29,33 @@ class QTimer;
 class MainMenus : public QObject {
     Q_OBJECT
 public:
-    MainMenus(AppController& hub, QMenuBar& menuBar, QObject* parent = nullptr);
+    // The commands behind the items, and what the menus show as they open.
+    class Host : public MenuCommandHost {
+    public:
+        // Runs `validate` with every item validated against one reading of the application's state.
+        virtual void inOneValidationPass(const std::function<void()>& validate) const = 0;
+        [[nodiscard]] virtual bool isAppBlocked() const = 0;
+        [[nodiscard]] virtual MyTimelinesController& timelinesController() const = 0;
+        // None until first shown.
+        [[nodiscard]] virtual AppFullScreenPreview* existingFullScreenPreview() const = 0;
+        [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+        // The number of folders the selected folder stands for, and whether it is a compound.
+        [[nodiscard]] virtual std::pair<int64_t, bool> selectedFolderCount() const = 0;
+        // The item the movie commands act on: the full-screen preview's in front, else the main item.
+        [[nodiscard]] virtual MySinglePic* currentSelectionOrFspTarget() const = 0;
+        [[nodiscard]] virtual QString infoSizeMenuTitleKey() const = 0;
+        [[nodiscard]] virtual MoviePositionMenus& moviePositionMenus() = 0;
+        // The menus filled as they open.
+        virtual void fillQuickSelectionMenu(QMenu& menu) = 0;
+        virtual void fillRatingFilterMenu(QMenu& menu) = 0;
+        virtual void fillFilterMenu(QMenu& menu) = 0;
+        virtual void updateMarkerMenuImages(QMenu& menu) const = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    MainMenus(Host& host, QMenuBar& menuBar, QObject* parent = nullptr);
 
     // The item that sends `action` with `tag`; null when there is none.
     [[nodiscard]] QAction* item(CommandId action, qint64 tag = 0) const;
@@ -65,7 +99,7 @@ protected:
 
 private:
 
-    AppController& m_hub;
+    Host& m_hub;
     QMenuBar& m_menuBar;
     QList<QAction*> m_items;
     QHash<QAction*, MenuItemCounterAddition> m_counters;

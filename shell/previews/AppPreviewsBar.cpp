@@ -1,8 +1,9 @@
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/MoviePositionMenus.h"
 
-#include "shell/AppController.h"
+#include "shell/window/Appearance.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/map/MapPaneController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/previews/PreviewsBarView.h"
 #include "shell/strips/MyTimelineView.h"
@@ -19,6 +20,7 @@
 
 #include "folders/FolderPalette.h"
 #include "grid/GridRules.h"
+#include "map/pins/MapPinArt.h"
 #include "media/MediaFolder.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/Localized.h"
@@ -45,7 +47,7 @@
 
 namespace {
 
-MyTimeline& previewsOrigin(const AppController& app) { return app.timelinesController().timeline_previewOrigin(); }
+MyTimeline& previewsOrigin(const AppPreviewsBar::Host& app) { return app.timelinesController().timeline_previewOrigin(); }
 
 void previewsHost(QWidget* place, QWidget* view) {
     if (!place || !view || view->parentWidget() == place) {
@@ -62,9 +64,9 @@ void previewsHost(QWidget* place, QWidget* view) {
 
 } // namespace
 
-AppPreviewsBar::AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* gridBottomPlace, QWidget* sidePlace)
+AppPreviewsBar::AppPreviewsBar(Host& app, QWidget* mainPlace, QWidget* gridBottomPlace, QWidget* sidePlace)
     : m_app(app), m_mainPlace(mainPlace), m_gridBottomPlace(gridBottomPlace), m_sidePlace(sidePlace),
-      m_controller(std::make_unique<PreviewsBarController>(*this, app.userDefaults())) {
+      m_controller(std::make_unique<PreviewsBarController>(*this, app.thumbsController(), app.userDefaults())) {
     m_thumbsCheck.setSingleShot(true);
     m_thumbsCheck.setInterval(100);
     QObject::connect(&m_thumbsCheck, &QTimer::timeout, [this] { m_app.thumbsController().checkThumbsFromPreview(); });
@@ -104,7 +106,7 @@ AppPreviewsBar::AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* 
         VQSController* grid = m_app.vqsController();
         return m_app.isAnyPrevOpening() && grid && grid->isSidePrevsBarVisible();
     };
-    hooks.isDark = [] { return AppController::isDarkMode(); };
+    hooks.isDark = [] { return appearance::isDarkMode(); };
     hooks.isFullScreenPreviewFront = [this] { return HubModeQueries::isFSPFront(m_app.previewState()); };
     // Over the grid's bar the grid's menu of its selection; under the timelines none.
     hooks.barMenu = [this]() -> QMenu* {
@@ -159,7 +161,7 @@ void AppPreviewsBar::place(bool gridShown, bool mapShown) {
     previewsHost(target, m_view);
     const bool inGrid = kind != Kind::None;
     m_controller->setMode(inGrid ? PreviewsBarGeometry::kModeGrid : PreviewsBarGeometry::kModeMainLight,
-                          inGrid && grid ? grid->isDarkMode() : AppController::isDarkMode());
+                          inGrid && grid ? grid->isDarkMode() : appearance::isDarkMode());
     m_controller->setPlacement(kind == Kind::Side, kind == Kind::Bottom);
     m_controller->changedPicSelectionCurrentIndex(std::nullopt);
 }
@@ -206,7 +208,7 @@ MyTimelineView* AppPreviewsBar::originStrip() const {
 
 void AppPreviewsBar::stepSelection(bool forward) {
     // The arrow keys' step of the timeline the previews follow, or of the grid presenting it while it shows.
-    VQSController* grid = m_app.isAnyPrevOpening() ? m_app.grid_previewOrigin() : nullptr;
+    VQSController* grid = m_app.isAnyPrevOpening() ? m_app.previewOriginGrid() : nullptr;
     if (!grid || !grid->theView()) {
         if (MyTimelineView* strip = originStrip()) {
             strip->stepByArrow(forward);
@@ -237,11 +239,11 @@ void AppPreviewsBar::arrowStep(bool forward) {
         }
     } else {
         // A keyboard move in progress closes its undo group: the arrow's step is a step of its own.
-        platform::UndoManager* undo = m_app.uManager();
+        platform::UndoManager* undo = m_app.undoManager();
         if (!listActive && m_app.timelinesController().isSelectionKeyboardMoving() && undo && undo->groupingLevel() > 0) {
             undo->closeEventGroup();
         }
-        if (VQSController* grid = m_app.grid_previewOrigin(); grid && grid->theView()) {
+        if (VQSController* grid = m_app.previewOriginGrid(); grid && grid->theView()) {
             grid->theView()->stepByArrow(forward, modifiers);
         }
         m_app.selectFolderWithAndCurrentVqsSelection();
@@ -262,7 +264,7 @@ bool AppPreviewsBar::isGridSelectionModeFront() const {
 
 bool AppPreviewsBar::isDarkIn(int displayMode) const {
     VQSController* grid = m_app.vqsController();
-    return displayMode == PreviewsBarGeometry::kModeGrid && grid ? grid->isDarkMode() : AppController::isDarkMode();
+    return displayMode == PreviewsBarGeometry::kModeGrid && grid ? grid->isDarkMode() : appearance::isDarkMode();
 }
 
 // --- The tiles' texts and frames ------------------------------------------------------------------------------------
@@ -388,7 +390,7 @@ void AppPreviewsBar::selectionChangedSilently() {
         if (VQSController* grid = m_app.vqsController()) {
             grid->setNeedsDisplayOnGrids();
         }
-    } else if (auto* list = m_app.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    } else if (auto* list = m_app.selectionListPlace();
                list && list->isListVisible()) {
         list->controller().synchronizeSelectionToTable();
     }
@@ -518,6 +520,24 @@ MySinglePic* AppPreviewsBar::locationMainSelection() const {
     }
     return previewsOrigin(m_app).picSelection();
 }
+
+int64_t AppPreviewsBar::indexInShownSource(const MySinglePic& pic) const {
+    const std::vector<MySinglePic*> source = shownSource();
+    const auto at = std::find(source.begin(), source.end(), &pic);
+    return at == source.end() ? -1 : static_cast<int64_t>(at - source.begin());
+}
+
+int AppPreviewsBar::mapPreviewState() const {
+    const MapPlaceController* map = m_app.mapPlace();
+    return map && map->pane() ? static_cast<int>(map->pane()->mapPreviewState()) : 0;
+}
+
+bool AppPreviewsBar::isListRepeatingKeys() const {
+    const SelectionListPlace* list = m_app.selectionListPlace();
+    return list && list->controller().isRepeatingKeys();
+}
+
+QSizeF AppPreviewsBar::pinHeadSize() const { return mappins::kPinHeadSize; }
 
 void AppPreviewsBar::setLocationPreviewedItem(MySinglePic* pic) {
     const std::shared_ptr<MySinglePic> before = m_locationPreviewed.lock();

@@ -2,14 +2,30 @@
 
 #include "previews/PreviewsBarController.h"
 #include "previews/PreviewsPinDrag.h"
+#include "shell/commands/CommandId.h"
+#include "shell/window/HubModeQueries.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
 #include <memory>
 
-class AppController;
+class AppFullScreenPreview;
 class DraggingSession;
+class DragSessionOverlay;
+class MainWindowController;
+class MapPlaceController;
+class MediaFolder;
+class MoviePositionMenus;
+class MyTimelinesController;
+class SelectionListPlace;
+class ThumbsController;
+class UserDateFormatter;
+class VQSController;
+namespace platform {
+class UndoManager;
+class UserDefaults;
+}
 class MyTimelineView;
 class PreviewsBackgroundBox;
 class PreviewsBarView;
@@ -20,7 +36,49 @@ class QWidget;
 // grid shows its bar there. A tile's pin dragged onto the map places the selection there.
 class AppPreviewsBar : public PreviewsBarHost, private PinDragHost {
 public:
-    AppPreviewsBar(AppController& app, QWidget* mainPlace, QWidget* gridBottomPlace, QWidget* sidePlace);
+    // The timelines, grids, map and list the bar follows, and what its clicks and drags ask of the application.
+    class Host {
+    public:
+        [[nodiscard]] virtual platform::UserDefaults& userDefaults() const = 0;
+        [[nodiscard]] virtual MyTimelinesController& timelinesController() const = 0;
+        [[nodiscard]] virtual ThumbsController& thumbsController() const = 0;
+        [[nodiscard]] virtual std::vector<MyTimelineView*> timelineStrips() const = 0;
+        [[nodiscard]] virtual HubModeQueries::PreviewState previewState() const = 0;
+        [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+        [[nodiscard]] virtual bool isAppBlocked() const = 0;
+        [[nodiscard]] virtual bool isAnyPrevOpening() const = 0;
+        [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
+        [[nodiscard]] virtual bool isFullscreen() const = 0;
+        [[nodiscard]] virtual bool isFullscreenChanging() const = 0;
+        [[nodiscard]] virtual bool isListActive() const = 0;
+        [[nodiscard]] virtual bool prevUsesFastRedraw() const = 0;
+        // The media search's text the names mark.
+        [[nodiscard]] virtual QString activeSearchStringImages() const = 0;
+        // Each none until made.
+        [[nodiscard]] virtual const UserDateFormatter* userDateFormatter() const = 0;
+        [[nodiscard]] virtual MainWindowController* mainWindowController() const = 0;
+        [[nodiscard]] virtual MapPlaceController* mapPlace() const = 0;
+        [[nodiscard]] virtual VQSController* vqsController() const = 0;
+        // The grid of the preview-origin timeline.
+        [[nodiscard]] virtual VQSController* previewOriginGrid() const = 0;
+        [[nodiscard]] virtual SelectionListPlace* selectionListPlace() const = 0;
+        [[nodiscard]] virtual DragSessionOverlay* dragSessionOverlay() const = 0;
+        [[nodiscard]] virtual platform::UndoManager* undoManager() const = 0;
+        // Made on first use (none without a window).
+        [[nodiscard]] virtual AppFullScreenPreview* fullScreenPreview() = 0;
+        [[nodiscard]] virtual MoviePositionMenus& moviePositionMenus() = 0;
+        [[nodiscard]] virtual DraggingSession* newDraggingSession() = 0;
+        virtual void selectFolder(MediaFolder* folder, bool scrollWhenSelected) = 0;
+        virtual void selectFolderWithAndCurrentVqsSelection() = 0;
+        // While set, a selection step counts as one of the arrows' (not the keyboard's).
+        virtual void setIsVirtualArrow(bool on) = 0;
+        virtual void perform(CommandId command, qint64 tag) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    AppPreviewsBar(Host& host, QWidget* mainPlace, QWidget* gridBottomPlace, QWidget* sidePlace);
     ~AppPreviewsBar() override;
 
     [[nodiscard]] PreviewsBarController& controller() { return *m_controller; }
@@ -40,6 +98,7 @@ public:
     [[nodiscard]] bool isMultiSelectionEmpty() const override;
     [[nodiscard]] bool prevUsesFastRedraw() const override;
     [[nodiscard]] bool isFspOrVqsFspInFront() const override;
+    [[nodiscard]] bool isListRepeatingKeys() const override;
     [[nodiscard]] bool isAppBlocked() const override;
     [[nodiscard]] double scaleFactor() const override;
     void openFullScreenPreview(MySinglePic& pic) override;
@@ -62,9 +121,13 @@ public:
     [[nodiscard]] bool shouldShowLocationIcons() const override;
     [[nodiscard]] bool showsDragPins() const override;
     [[nodiscard]] bool showsDragPinFor(const MySinglePic& pic) const override;
+    [[nodiscard]] QSizeF pinHeadSize() const override;
     [[nodiscard]] bool isVqsSelectionModeVisible() const override;
     [[nodiscard]] int barPosition() const override;
     [[nodiscard]] MySinglePic* locationMainSelection() const override;
+    [[nodiscard]] int64_t indexInShownSource(const MySinglePic& pic) const override;
+    // Where the map's own preview strip stands (0 none, 1 and 2 its two places).
+    [[nodiscard]] int mapPreviewState() const override;
     void checkThumbsFromPreview() override;
     void clearPreFilterSelection(const void* stripView) override;
 
@@ -98,7 +161,7 @@ private:
     // The strip showing the timeline the previews follow.
     [[nodiscard]] MyTimelineView* originStrip() const;
 
-    AppController& m_app;
+    Host& m_app;
     // The controller asks this host while it is made (its cache is sized by the view's scale): what it asks of must
     // be there before it.
     QPointer<QWidget> m_mainPlace;

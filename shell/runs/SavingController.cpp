@@ -2,9 +2,9 @@
 
 #include "shell/commands/CommandTable.h"
 
-#include "shell/AppController.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/runs/ImportProgressBar.h"
+#include "shell/sidebar/FolderImporter.h"
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "shell/runs/RenameSheet.h"
 #include "shell/runs/SaveRunScreen.h"
@@ -42,10 +42,10 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
-SavingController::SavingController(AppController& app, QWidget& window, SheetManager& sheets)
+SavingController::SavingController(Host& app, QWidget& window, SheetManager& sheets)
     : m_app(app), m_window(window), m_sheets(sheets), m_sheetModel(app.userDefaults()) {
     platform::UserDefaults& defaults = app.userDefaults();
-    m_itemSave = std::make_unique<RunItemSave>(defaults, m_errors, &app);
+    m_itemSave = std::make_unique<RunItemSave>(defaults, m_errors, &app.saveContext());
     m_screen = std::make_unique<SaveRunScreen>(
         window, sheets, PreSaveAlertSheet::Services{defaults, app.thumbsController(), app.helpController()});
     m_hub = std::make_unique<ShellSavingHub>(app);
@@ -147,7 +147,7 @@ RenameSheetModel::Facts SavingController::currentFacts() const {
     }
     const MyTimelinesController& timelines = m_app.timelinesController();
     facts.timelinesCount = timelines.isSplit() ? 2 : 1;
-    facts.isAnyPrevOpening = m_app.isAnyPrevOpening();
+    facts.isAnyPrevOpening = HubModeQueries::isAnyPrevOpening(m_app.previewState());
     int64_t folderCount = 0;
     if (selected) {
         for (const MySinglePic* pic : timelines.source_full()) {
@@ -281,7 +281,7 @@ void SavingController::attachImportProgress(QWidget& sidebar) {
     if (auto* layout = qobject_cast<QVBoxLayout*>(sidebar.layout())) {
         layout->insertWidget(1, m_importBar);
     }
-    connect(m_importBar, &ImportProgressBar::abortClicked, this, [this] { m_app.perform(CommandId::CancelImports); });
+    connect(m_importBar, &ImportProgressBar::abortClicked, this, [this] { m_app.perform(CommandId::CancelImports, 0); });
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     m_tokens.push_back(center.observe(notifications::kSetupProgressBar, [this](const platform::Notification& note) {
         m_importDisplay.setupProgressBar(note.userInfo.value(QStringLiteral("maximum")).toLongLong());

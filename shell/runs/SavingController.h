@@ -2,6 +2,8 @@
 
 #include "saving/ActionErrors.h"
 #include "saving/RenameSheetModel.h"
+#include "shell/commands/CommandId.h"
+#include "shell/runs/ShellSavingHub.h"
 #include "shell/sidebar/ImportProgressDisplay.h"
 
 #include "platform/NotificationCenter.h"
@@ -15,15 +17,18 @@
 
 class CommandTable;
 
-class AppController;
+class FolderImporter;
+class FolderSelectionControl;
 class ImportProgressBar;
+class MyHelpController;
+class SaveContext;
+class ThumbsController;
 class QWidget;
 class RenameSheet;
 class RunItemSave;
 class SaveRenameRun;
 class SaveRunScreen;
 class SheetManager;
-class ShellSavingHub;
 class TemplateEditorSheet;
 class TemplateMenu;
 class TextModifications;
@@ -37,7 +42,25 @@ class MoveToFolder;
 class SavingController : public QObject {
     Q_OBJECT
 public:
-    SavingController(AppController& app, QWidget& window, SheetManager& sheets);
+    // The runs' view of the application, and what the sheets and the import bar use besides.
+    class Host : public ShellSavingHub::Host {
+    public:
+        [[nodiscard]] virtual platform::UserDefaults& userDefaults() const = 0;
+        [[nodiscard]] virtual ThumbsController& thumbsController() const = 0;
+        [[nodiscard]] virtual MyHelpController& helpController() = 0;
+        // The tracks and time zones the written files take.
+        [[nodiscard]] virtual const SaveContext& saveContext() const = 0;
+        // None while nothing is imported yet.
+        [[nodiscard]] virtual FolderImporter* folderImporter() const = 0;
+        // None before the toolbar is made.
+        [[nodiscard]] virtual FolderSelectionControl* folderSelectionControl() const = 0;
+        virtual void perform(CommandId command, qint64 tag) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    SavingController(Host& host, QWidget& window, SheetManager& sheets);
     ~SavingController() override;
 
     // "dateValuesSave:", "renameCurrent:", "movePicSelectionToTrash:" ... with their tags.
@@ -66,7 +89,7 @@ private:
     void editTemplate(int action);
     void showTextModifications(QWidget* anchor, int tag);
 
-    AppController& m_app;
+    Host& m_app;
     QWidget& m_window;
     SheetManager& m_sheets;
     ActionErrors m_errors;

@@ -5,13 +5,12 @@
 #include "shell/map/MapSelectionController.h"
 #include "shell/window/HubModeQueries.h"
 
-#include "shell/AppController.h"
-
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/import/MediaReimport.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "timeline/controller/MyTimeline.h"
@@ -19,7 +18,7 @@
 #include "tracks/LOTController.h"
 #include "platform/NotificationNames.h"
 
-ShellSavingHub::ShellSavingHub(AppController& app) : SavingHub(&app.theDataSource()), m_app(app) {}
+ShellSavingHub::ShellSavingHub(Host& host) : SavingHub(&host.theDataSource()), m_app(host) {}
 
 MyTimeline& ShellSavingHub::origin() const { return m_app.timelinesController().timeline_previewOrigin(); }
 
@@ -63,7 +62,7 @@ void ShellSavingHub::setIsStandardBlocked(bool blocked) { m_app.setIsStandardBlo
 
 void ShellSavingHub::showErrorLog(const QString& text) { m_app.showErrorLog(text); }
 
-bool ShellSavingHub::isAnyPrevOpening() const { return m_app.isAnyPrevOpening(); }
+bool ShellSavingHub::isAnyPrevOpening() const { return HubModeQueries::isAnyPrevOpening(m_app.previewState()); }
 
 void ShellSavingHub::setNeedsDisplayOnTimelines() {
     platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
@@ -80,9 +79,7 @@ void ShellSavingHub::resetDateControlsAfterRun() {
 }
 
 void ShellSavingHub::clearUndoRedoFromFolder(MySingleFolder& folder) {
-    if (platform::UndoManager* undo = m_app.uManager()) {
-        undo->removeAllActions(&folder);
-    }
+    m_app.undoManager().removeAllActions(&folder);
 }
 
 void ShellSavingHub::replyToApplicationShouldTerminate(bool terminate) { m_app.replyToApplicationShouldTerminate(terminate); }
@@ -232,5 +229,13 @@ bool ShellSavingHub::isPicPartOfRestrictedNavSource(const MySinglePic& pic) cons
 }
 
 void ShellSavingHub::removeTrackLocationsFromPics(const std::vector<MySinglePic*>& pics) {
-    m_app.lotController()->removeTrackLocationsFromPics(pics);
+    m_app.tracks().removeTrackLocationsFromPics(pics);
 }
+
+void ShellSavingHub::setMarkersNeedUpdate(bool needsUpdate) { m_app.setMarkersNeedUpdate(needsUpdate); }
+
+void ShellSavingHub::removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) {
+    m_app.removeFixedValuesFor(pics, refresh);
+}
+
+void ShellSavingHub::removeImageWithoutThumb(MySinglePic& pic) { m_app.thumbsController().removeImageWithoutThumb(pic); }

@@ -1,17 +1,60 @@
 #pragma once
 
 #include "saving/SavingHub.h"
+#include "shell/window/HubModeQueries.h"
 
 #include <functional>
 
-class AppController;
+class AppFullScreenPreview;
+class ImportBookkeeping;
+class LOTController;
+class MapPlaceController;
+class MediaReimport;
 class MyTimeline;
+class MyTimelinesController;
+namespace platform {
+class UndoManager;
+}
 
 // The application controller as the save, rename and trash runs see it: the open-folders collection's run snapshot,
 // the timelines' source and selections, import silence, the blocked interface, and the views to refresh.
 class ShellSavingHub : public SavingHub {
 public:
-    explicit ShellSavingHub(AppController& app);
+    // The views, engines and waiting actions of the application the runs reach.
+    class Host {
+    public:
+        [[nodiscard]] virtual MyDroppedFolders& theDataSource() const = 0;
+        [[nodiscard]] virtual MyTimelinesController& timelinesController() const = 0;
+        [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+        [[nodiscard]] virtual ImportBookkeeping& importBookkeeping() const = 0;
+        [[nodiscard]] virtual platform::UndoManager& undoManager() const = 0;
+        [[nodiscard]] virtual HubModeQueries::PreviewState previewState() const = 0;
+        // None until first shown.
+        [[nodiscard]] virtual AppFullScreenPreview* existingFullScreenPreview() const = 0;
+        // None before the window is made.
+        [[nodiscard]] virtual MapPlaceController* mapPlace() const = 0;
+        [[nodiscard]] virtual LOTController& tracks() const = 0;
+        [[nodiscard]] virtual MediaReimport& mediaReimport() = 0;
+        virtual void setIsStandardBlocked(bool blocked) = 0;
+        virtual void setIsSavingInProgress(bool saving) = 0;
+        virtual void showErrorLog(const QString& text) = 0;
+        virtual void buildNewSource() = 0;
+        // The thumbnail layers of the views let go of the item.
+        virtual void removePicLayers(MySinglePic& pic) = 0;
+        virtual void replyToApplicationShouldTerminate(bool terminate) = 0;
+        virtual void finishFolderRemovalAfterSave() = 0;
+        virtual void verifiedFinishRemoveAllFolders() = 0;
+        virtual void removeAllFoldersEnded() = 0;
+        // The jump markers are built again at the next chance.
+        virtual void setMarkersNeedUpdate(bool needsUpdate) = 0;
+        virtual void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) = 0;
+        [[nodiscard]] virtual ThumbsController& thumbsController() const = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    explicit ShellSavingHub(Host& host);
 
     // The sheet's options come from the sheet's controller.
     void setRenameSheetOptions(std::function<RenameSheetOptions()> options) { m_options = std::move(options); }
@@ -58,6 +101,9 @@ public:
     void multiSelectionRemoveAll() override;
     void multiSelectionAddFromSet(const std::vector<MySinglePic*>& pics) override;
     void buildNewSource() override;
+    void setMarkersNeedUpdate(bool needsUpdate) override;
+    void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) override;
+    void removeImageWithoutThumb(MySinglePic& pic) override;
     void refreshFolderSelectionUI() override;
     void removeThumbLayersFor(const std::vector<MySinglePic*>& pics) override;
     void removeUnverified(const std::vector<MySinglePic*>& pics) override;
@@ -74,6 +120,6 @@ public:
 private:
     [[nodiscard]] MyTimeline& origin() const;
 
-    AppController& m_app;
+    Host& m_app;
     std::function<RenameSheetOptions()> m_options;
 };

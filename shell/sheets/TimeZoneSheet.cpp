@@ -1160,7 +1160,7 @@ private:
 };
 
 TimeZoneSheetController::TimeZoneSheetController(Host& hub)
-    : m_hub(hub), m_model(*this, hub.dateTimeline(), hub.singleDateChanges()) {}
+    : m_hub(hub), m_model(hub.dateEngineHost(), *this, hub.dateTimeline(), hub.singleDateChanges()) {}
 
 TimeZoneSheetController::~TimeZoneSheetController() {
     if (m_thumbs) {

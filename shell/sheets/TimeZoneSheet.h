@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class DateEngineHost;
 class DateTimeline;
 class MainWindow;
 class SheetManager;
@@ -250,7 +251,8 @@ public:
     // What the sheet needs of the application.
     class Host {
     public:
-        // The preview-origin timeline and the single changes the sheet's model works on.
+        // The application, the preview-origin timeline and the single changes the sheet's model works on.
+        [[nodiscard]] virtual DateEngineHost& dateEngineHost() const = 0;
         [[nodiscard]] virtual DateTimeline& dateTimeline() const = 0;
         [[nodiscard]] virtual SingleDateChanges& singleDateChanges() const = 0;
         // The thumbnail service, which makes the sheet's thumbnails while it is open.

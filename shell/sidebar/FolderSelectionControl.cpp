@@ -4,8 +4,6 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "platform/UserDefaults.h"
-#include "shell/AppController.h"
-#include "shell/dates/AppDateEngines.h"
 #include "shell/dates/DateShiftWidgets.h"
 #include "datetime/FolderDateShift.h"
 #include "folders/MyCompoundFolder.h"
@@ -62,8 +60,8 @@ QString tooltipOf(const MyDroppedFolders& collection, MySingleFolder& folder) {
 
 } // namespace
 
-FolderSelectionControl::FolderSelectionControl(AppController& hub, QToolButton& pullDown)
-    : m_hub(hub), m_pullDown(&pullDown) {
+FolderSelectionControl::FolderSelectionControl(Host& host, QToolButton& pullDown)
+    : m_hub(host), m_pullDown(&pullDown) {
     FoldersWindow::Hooks hooks;
     hooks.rows = [this] {
         std::vector<FoldersWindow::Row> rows;
@@ -91,7 +89,7 @@ FolderSelectionControl::FolderSelectionControl(AppController& hub, QToolButton& 
         return rows;
     };
     hooks.selectRows = [this](const std::set<int>& rows) { return m_hub.proposeFolderSelection(rows); };
-    hooks.selectAll = [this] { m_hub.selectAllFolders(nullptr); };
+    hooks.selectAll = [this] { m_hub.selectAllFolders(); };
     hooks.deselectAll = [this] { m_hub.deselectAllFolders(); };
     hooks.choose = [this](int row, bool alternate) { m_hub.chooseFolderFromFoldersWindow(row, alternate); };
     hooks.focusFirstMedium = [this](int row) { m_hub.focusFirstMediumOfFolder(row); };
@@ -142,8 +140,6 @@ FolderSelectionControl::FolderSelectionControl(AppController& hub, QToolButton& 
             }
         }));
     }
-    // The pull-down is usable while a folder is open and the application is not blocked.
-    connect(&m_hub, &AppController::isAppBlockedChanged, this, [this] { updateFolderSelectionUI(); });
     buildShiftFields();
     for (const QLatin1StringView name : {notifications::kManualSelectionChanged, notifications::kReloadThumbs,
                                 notifications::kClearProgressBar, notifications::kDeletedFolders,
@@ -267,7 +263,7 @@ void FolderSelectionControl::applyShiftFields(bool fromDays) {
     fields.hours = value(m_hours);
     fields.minutes = value(m_minutes);
     fields.seconds = value(m_seconds);
-    m_hub.dateEngines().folderShift().dateValuesModify(fields);
+    m_hub.folderShift().dateValuesModify(fields);
     refreshShiftFields();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "shell/sidebar/FoldersWindow.h"
+#include "sidebar/FolderIcons.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -10,10 +11,14 @@
 #include <QtWidgets/QToolButton>
 
 #include <memory>
+#include <set>
 #include <vector>
 
-class AppController;
 class DaysTextField;
+class FolderDateShift;
+class MediaFolder;
+class MyDroppedFolders;
+class MySingleFolder;
 class QComboBox;
 class QWidget;
 
@@ -23,7 +28,33 @@ class QWidget;
 class FolderSelectionControl : public QObject {
     Q_OBJECT
 public:
-    FolderSelectionControl(AppController& hub, QToolButton& pullDown);
+    // The open folders and their selection, which the pull-down shows and changes.
+    class Host {
+    public:
+        [[nodiscard]] virtual MyDroppedFolders& theDataSource() const = 0;
+        [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+        [[nodiscard]] virtual std::vector<MySingleFolder*> selectedFolders() const = 0;
+        [[nodiscard]] virtual QIcon folderIcon(const MySingleFolder& folder, sidebar::FolderIconType type) const = 0;
+        // The folder search's text, marked in the titles.
+        [[nodiscard]] virtual const QString& activeSearchStringFolders() const = 0;
+        [[nodiscard]] virtual bool isAppBlocked() const = 0;
+        [[nodiscard]] virtual bool isFullscreen() const = 0;
+        [[nodiscard]] virtual bool isFocusScrollingUseful() const = 0;
+        // The folder shift the shift fields step.
+        [[nodiscard]] virtual FolderDateShift& folderShift() const = 0;
+        // The folders window's choices, by the folders' positions in the open-folders list.
+        virtual bool proposeFolderSelection(const std::set<int>& positions) = 0;
+        virtual void selectAllFolders() = 0;
+        virtual void deselectAllFolders() = 0;
+        virtual void chooseFolderFromFoldersWindow(int position, bool alternate) = 0;
+        virtual void focusFirstMediumOfFolder(int position) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    // The application tells it when its blocking changes (updateFolderSelectionUI).
+    FolderSelectionControl(Host& host, QToolButton& pullDown);
     ~FolderSelectionControl() override;
 
     void updateFolderSelectionUI();
@@ -63,7 +94,7 @@ private:
     [[nodiscard]] double widestTitle() const;
     void resizeTo(double width);
 
-    AppController& m_hub;
+    Host& m_hub;
     QPointer<QToolButton> m_pullDown;
     std::unique_ptr<FoldersWindow> m_window;
     std::vector<platform::ObserverToken> m_tokens;

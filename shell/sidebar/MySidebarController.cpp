@@ -9,7 +9,6 @@
 #include "folders/MySingleFolder.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
-#include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "filters/FilterSourceController.h"
 #include "timeline/controller/MyTimeline.h"
@@ -88,7 +87,7 @@ double rowsExtent(const QTreeView& outline) {
 
 } // namespace
 
-MySidebarController::MySidebarController(AppController& hub, QTreeView& outline, FolderDateShiftBar& statusBar)
+MySidebarController::MySidebarController(Host& hub, QTreeView& outline, FolderDateShiftBar& statusBar)
     : m_hub(hub), m_outline(&outline), m_statusBar(&statusBar) {
     m_hub.userDefaults().registerDefaults({{QStringLiteral("folderDisplayType"), QStringLiteral("3")},
                                            {QStringLiteral("camLensDisplayType"), QStringLiteral("1")}});
@@ -648,7 +647,7 @@ void MySidebarController::verifyRestrictedSourceAndRefresh() {
     facts.selectedFolderCount = selected ? static_cast<int>(selected->folders().size()) : 0;
     facts.openFolderCount = static_cast<int>(m_hub.theDataSource().droppedFolders().size());
     facts.fullScreen = m_hub.isFspOrVqsFspInFront();
-    const auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    const SelectionListPlace* list = m_hub.selectionListPlace();
     facts.listVisible = list && list->isListVisible();
     facts.gridSplitType = m_hub.vqsController() ? static_cast<int>(m_hub.vqsController()->splitType()) : 0;
     const AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "shell/commands/CommandHost.h"
+#include "shell/window/HubModeQueries.h"
 #include "sidebar/SidebarLayoutRules.h"
 #include "sidebar/SidebarSettings.h"
 
@@ -15,8 +17,15 @@
 
 class CommandTable;
 
-class AppController;
+class AppFullScreenPreview;
+class FilterSourceController;
+class FolderShiftBarController;
+class MediaFolder;
+class MyDroppedFolders;
 class MySingleFolder;
+class SelectionListPlace;
+class TracksListController;
+class VQSController;
 class MySinglePic;
 class QTimer;
 class QuickSelections;
@@ -41,7 +50,40 @@ class MySearchBox;
 class MySidebarController : public QObject {
     Q_OBJECT
 public:
-    MySidebarController(AppController& hub, QTreeView& outline, FolderDateShiftBar& statusBar);
+    // The folders, views and modes the sidebar shows and follows.
+    class Host : public CommandHost {
+    public:
+        [[nodiscard]] virtual MyDroppedFolders& theDataSource() const = 0;
+        [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+        [[nodiscard]] virtual int32_t selectedFolderMode() const = 0;
+        [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
+        [[nodiscard]] virtual bool isMapVisible() const = 0;
+        [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
+        [[nodiscard]] virtual HubModeQueries::PreviewState previewState() const = 0;
+        // The item the full-screen preview shows in front, else the main item.
+        [[nodiscard]] virtual MySinglePic* currentSelectionOrFspTarget() const = 0;
+        // Each none until made.
+        [[nodiscard]] virtual AppFullScreenPreview* existingFullScreenPreview() const = 0;
+        [[nodiscard]] virtual SelectionListPlace* selectionListPlace() const = 0;
+        [[nodiscard]] virtual VQSController* vqsController() const = 0;
+        [[nodiscard]] virtual FolderShiftBarController* folderShiftBar() const = 0;
+        [[nodiscard]] virtual TracksListController* tracksList() const = 0;
+        [[nodiscard]] virtual FilterSourceController* filterSourceController() const = 0;
+        virtual void selectFolder(MediaFolder* folder, bool scrollWhenSelected) = 0;
+        virtual void selectFirstActiveThumb() = 0;
+        // The outline's rows and the folders' values again.
+        virtual void rebuildAllFolders() = 0;
+        virtual void reloadAllFoldersInfos() = 0;
+        // The shown source again after a filter change (option 1 keeps the selection), and the filter's text.
+        virtual void buildNewSourceWithNewSelectionOption(int option, bool optimizedRefilterOnly) = 0;
+        virtual void refreshCurrentlyFilteredString() = 0;
+        virtual void perform(const QString& action, qint64 tag) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    MySidebarController(Host& host, QTreeView& outline, FolderDateShiftBar& statusBar);
     ~MySidebarController() override;
 
     // The sidebar's root widget, for the main window's sidebar place.
@@ -147,7 +189,7 @@ private:
     void applyWidth(int width);
     [[nodiscard]] int statusBarKindForSelection() const;
 
-    AppController& m_hub;
+    Host& m_hub;
     QPointer<QTreeView> m_outline;
     QPointer<FolderDateShiftBar> m_statusBar;
     QPointer<QWidget> m_window;   // whose height the outline follows

@@ -12,7 +12,6 @@
 #include "platform/UserDefaults.h"
 #include "filters/FilterSourceController.h"
 #include "filters/QuickSelections.h"
-#include "shell/AppController.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/dates/HoraVaneDatePicker.h"
 #include "shell/dates/ThumbDateView.h"
@@ -27,6 +26,7 @@
 #include "shell/strips/MyTimelineView.h"
 #include "shell/window/QuitDecision.h"
 #include "shell/tray/AppStateTray.h"
+#include "shell/state/WorkingStateStore.h"
 #include "state/StateInterfaceRestore.h"
 #include "state/StateSaver.h"
 #include "timeline/controller/MyTimeline.h"
@@ -43,7 +43,7 @@
 namespace {
 
 // The items in the order a state numbers them.
-std::vector<MySinglePic*> fullSourceOf(AppController& hub) {
+std::vector<MySinglePic*> fullSourceOf(ShellStateViews::Host& hub) {
     return StateSaver::fullSource(StateSaver::keptFolders(hub.theDataSource().droppedFolders()));
 }
 
@@ -51,7 +51,7 @@ std::vector<MySinglePic*> fullSourceOf(AppController& hub) {
 // markers, the random order, the thumbnail size and the tray's loaded state. Folder rows keep the neutral default.
 class ShellRestoredInterface : public RestoredInterface {
 public:
-    ShellRestoredInterface(AppController& hub, std::vector<MySinglePic*> source) : m_hub(hub), m_source(std::move(source)) {}
+    ShellRestoredInterface(ShellStateViews::Host& hub, std::vector<MySinglePic*> source) : m_hub(hub), m_source(std::move(source)) {}
 
     [[nodiscard]] int64_t folderRowCount() const override {
         return int64_t(m_hub.theDataSource().droppedFolders().size());
@@ -189,11 +189,8 @@ public:
         }
         std::function<void()> reopen;
         if (m_dateViewEdit) {
-            reopen = [hub = QPointer<AppController>(&m_hub), edit = *m_dateViewEdit] {
-                if (hub) {
-                    reopenDateView(*hub, edit);
-                }
-            };
+            // Held by the strip, which the application outlives.
+            reopen = [hub = &m_hub, edit = *m_dateViewEdit] { reopenDateView(*hub, edit); };
         }
         if (MyTimelineView* main = strips.empty() ? nullptr : m_hub.mainTimelineStrip()) {
             position(main, m_scroll, nullptr, std::move(reopen));
@@ -209,12 +206,12 @@ private:
     };
 
     // The view opens for the preview-origin timeline's main item, not over a full-screen mode.
-    static void reopenDateView(AppController& hub, const DateViewEdit& edit) {
+    static void reopenDateView(ShellStateViews::Host& hub, const DateViewEdit& edit) {
         if (!hub.timelinesController().timeline_previewOrigin().picSelection() ||
             HubModeQueries::isFspOrVqsFspInFront(hub.previewState())) {
             return;
         }
-        hub.perform(CommandId::ChangeDates);
+        hub.changeDates();
         if (ThumbDateView* view = hub.thumbDateView(); view && view->isVisible()) {
             view->resumeEdit(edit.date, edit.calUnit);
         }
@@ -261,7 +258,7 @@ private:
         });
     }
 
-    AppController& m_hub;
+    ShellStateViews::Host& m_hub;
     std::vector<MySinglePic*> m_source;
     std::optional<StoredTimelineScroll> m_scroll;
     std::optional<StoredTimelineScroll> m_secondScroll;
@@ -303,8 +300,7 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
     }
     data.insert(QStringLiteral("tdvDate"), tdvDate);
     data.insert(QStringLiteral("tdvRememberedElementCalUnit"), calUnit);
-    // The preview's own random play travels in its settings ("fspRestoreSettings") whenever it is in front, so no
-    // separate record of it is kept.
+    // The preview's random play on its own, for a state resumed while the preview is in front; none without it.
     data.insert(QStringLiteral("fspLocalRestoreSettings"), QVariant());
     // 1 once the map was made (it is made when it first shows).
     data.insert(QStringLiteral("locationWindowVisibilityState_8"),
@@ -322,11 +318,22 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
         // The full-screen preview's playback and navigation while it (or the grid inside it) is in front.
         if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
             preview && HubModeQueries::isFspOrVqsFspInFront(state)) {
-            data.insert(QStringLiteral("fspRestoreSettings"), preview->controller().restoreSettings().toRecord());
+            const FspSettingsRecord settings = preview->controller().restoreSettings();
+            data.insert(QStringLiteral("fspRestoreSettings"), settings.toRecord());
+            QVariantMap local;
+            if (settings.randomPlay != 0) {
+                local.insert(QStringLiteral("randomPlay"), qint64(settings.randomPlay));
+            }
+            if (settings.randomPeekStartIndex) {
+                local.insert(QStringLiteral("randomPeekStartIndex"), qint64(*settings.randomPeekStartIndex));
+            }
+            if (!local.isEmpty()) {
+                data.insert(QStringLiteral("fspLocalRestoreSettings"), local);
+            }
         }
     }
     // The selection list's columns, sort, sizes and options.
-    if (const auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (const auto* list = m_hub.selectionListPlace()) {
         data.insert(QStringLiteral("selectionListPrefs"), list->statePrefs());
     } else {
         data.insert(QStringLiteral("selectionListPrefs"), m_hub.theDataSource().unusedSelectionListPrefs().toMap());
@@ -452,7 +459,7 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
     data.insert(QStringLiteral("cachedThumbSizeMode"),
                 QVariant::fromValue<qint64>(m_hub.userDefaults().integerForKey(QStringLiteral("cachedThumbSizeMode"))));
     data.insert(QStringLiteral("isEmptyCachesOptionVisible"), m_hub.isEmptyCachesOptionVisible());
-    if (const LOTController* tracks = m_hub.lotController()) {
+    if (const LOTController* tracks = m_hub.tracks()) {
         data.insert(QStringLiteral("importedTracks"), tracks->archivedTracks());
         if (!tracks->visibleTrackKey().isEmpty()) {
             data.insert(QStringLiteral("visibleTrackKey"), tracks->visibleTrackKey());
@@ -461,7 +468,7 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
     // The map's camera, kept where there is something located to look at.
     if (const MapPlaceController* map = m_hub.mapPlace()) {
         const QVariant camera = map->stateCamera();
-        const LOTController* tracks = m_hub.lotController();
+        const LOTController* tracks = m_hub.tracks();
         bool located = tracks && !tracks->allTracks().empty();
         for (const MySinglePic* pic : fullSourceOf(m_hub)) {
             located = located || pic->hasBundleLocation();
@@ -507,7 +514,7 @@ QVariantMap ShellStateViews::windowData() {
     if (preview && HubModeQueries::isFspOrVqsFspInFront(state)) {
         data.insert(QStringLiteral("FSPState"), preview->controller().restoreSettings().toRecord());
     } else {
-        const auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto* list = m_hub.selectionListPlace();
         const VQSController* grid = m_hub.vqsController();
         data.insert(QStringLiteral("UIState"),
                     QVariant::fromValue<qint64>(QuitDecision::uiStateType(
@@ -518,10 +525,10 @@ QVariantMap ShellStateViews::windowData() {
 }
 
 void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
-    if (auto* list = m_hub.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (auto* list = m_hub.selectionListPlace()) {
         list->restoreStatePrefs(data.value(QStringLiteral("selectionListPrefs")).toMap());
     }
-    if (LOTController* tracks = m_hub.lotController()) {
+    if (LOTController* tracks = m_hub.tracks()) {
         tracks->restoreArchivedTracks(data.value(QStringLiteral("importedTracks")).toList());
         tracks->setVisibleTrackKey(data.value(QStringLiteral("visibleTrackKey")).toString());
     }
@@ -537,9 +544,19 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
             }
         }
         map->locationController().setPreviousActiveFolders(std::move(previous));
-        // The map in its own window comes back there.
+        // The map in its own window comes back there, once the restore has put back the items and their locations
+        // (its pins are built from them as it opens).
         if (data.value(QStringLiteral("locationOwnWindowVisible")).toBool()) {
-            map->openWindow();
+            const auto open = [map = QPointer<MapPlaceController>(map)] {
+                if (map) {
+                    map->openWindow();
+                }
+            };
+            if (WorkingStateStore* store = m_hub.stateStore()) {
+                store->whenRestored(open);
+            } else {
+                open();
+            }
         }
     }
     // The quick selections as they were: the restored media join the value sets first.

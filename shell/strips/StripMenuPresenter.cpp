@@ -1,13 +1,10 @@
 #include "shell/strips/StripMenuPresenter.h"
 #include "shell/previews/MoviePositionMenus.h"
 
-#include "shell/AppController.h"
 #include "shell/dates/AmbiguityAlternativeCommand.h"
-#include "shell/dates/AppDateEngines.h"
 #include "folders/MediaTypeTexts.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/window/ShellIcons.h"
-#include "shell/dates/ThumbDateView.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/tracks/TracksListController.h"
 
@@ -15,7 +12,6 @@
 #include "datetime/TimeZoneSheetModel.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
-#include "tracks/LOTController.h"
 
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -79,7 +75,7 @@ QString titleOf(const Item& item, const MySinglePic* pic) {
     return text;
 }
 
-void applyValidation(AppController& hub, QAction& action, const Item& item) {
+void applyValidation(Host& hub, QAction& action, const Item& item) {
     if (!hub.canPerform(item.action)) {
         action.setEnabled(false);   // a command this build does not carry
         return;
@@ -107,9 +103,9 @@ void applyValidation(AppController& hub, QAction& action, const Item& item) {
     }
 }
 
-void fill(AppController& hub, MyTimeline& timeline, QMenu& menu, const std::vector<Item>& items, MySinglePic* pic);
+void fill(Host& hub, MyTimeline& timeline, QMenu& menu, const std::vector<Item>& items, MySinglePic* pic);
 
-void fillRating(AppController& hub, MyTimeline& timeline, QMenu& menu) {
+void fillRating(Host& hub, MyTimeline& timeline, QMenu& menu) {
     static const CommandId actions[] = {CommandId::RateKeeper,   CommandId::RateKeeperSelection,
                                         CommandId::RateNeutral,  CommandId::RateNeutralSelection,
                                         CommandId::RateRejected, CommandId::RateRejectedSelection};
@@ -139,7 +135,7 @@ void fillRating(AppController& hub, MyTimeline& timeline, QMenu& menu) {
 
 // The daylight-saving ambiguity of the selection: its counts and a choice of the earlier time for every ambiguous
 // stamp, the groups' main files, their partners and the groups with both files ambiguous.
-void fillAmbiguity(AppController& hub, MyTimeline& timeline, QMenu& menu) {
+void fillAmbiguity(Host& hub, MyTimeline& timeline, QMenu& menu) {
     const std::optional<PicSet> selection = timeline.allSelectedThumbs();
     const std::vector<MySinglePic*> selected = selection ? std::vector<MySinglePic*>(selection->begin(), selection->end())
                                                          : std::vector<MySinglePic*>();
@@ -174,13 +170,13 @@ void fillAmbiguity(AppController& hub, MyTimeline& timeline, QMenu& menu) {
                 return;
             }
             AmbiguityAlternativeCommand::useAmbiguityAlternative(tag, state, {now->begin(), now->end()},
-                                                                 timeline.picSelection(), *hub.uManager());
-            hub.dateEngines().singleChanges().updateSeveralThingsAfterDragInSingleMode();
+                                                                 timeline.picSelection(), hub.undoManager());
+            hub.singleChanges().updateSeveralThingsAfterDragInSingleMode();
         });
     }
 }
 
-void fill(AppController& hub, MyTimeline& timeline, QMenu& menu, const std::vector<Item>& items, MySinglePic* pic) {
+void fill(Host& hub, MyTimeline& timeline, QMenu& menu, const std::vector<Item>& items, MySinglePic* pic) {
     const std::weak_ptr<MySinglePic> clicked = pic ? pic->weak_from_this() : std::weak_ptr<MySinglePic>();
     for (const Item& item : items) {
         if (item.separator) {
@@ -230,7 +226,7 @@ void fill(AppController& hub, MyTimeline& timeline, QMenu& menu, const std::vect
                     strip_menus::extendFromMenu(timeline, *chosen);
                 } else {
                     strip_menus::selectFromMenu(timeline, *chosen);
-                    hub.perform(CommandId::SelectFolderWithCurrentImage);
+                    hub.perform(CommandId::SelectFolderWithCurrentImage, 0);
                 }
             });
             continue;
@@ -244,7 +240,7 @@ void fill(AppController& hub, MyTimeline& timeline, QMenu& menu, const std::vect
 
 } // namespace
 
-void addMarkersAndPositions(AppController& hub, QMenu& menu, MySinglePic& pic) {
+void addMarkersAndPositions(Host& hub, QMenu& menu, MySinglePic& pic) {
     if (hub.isAppBlocked()) {
         return;
     }
@@ -280,7 +276,7 @@ void addMarkersAndPositions(AppController& hub, QMenu& menu, MySinglePic& pic) {
     });
 }
 
-QMenu* build(AppController& hub, MyTimeline& timeline, const strip_menus::Menu& menu, MySinglePic* pic,
+QMenu* build(Host& hub, MyTimeline& timeline, const strip_menus::Menu& menu, MySinglePic* pic,
              QWidget* parent) {
     auto* result = new QMenu(parent);
     result->setObjectName(pic ? QStringLiteral("stripItemMenu") : QStringLiteral("stripViewOptionsMenu"));
@@ -290,9 +286,9 @@ QMenu* build(AppController& hub, MyTimeline& timeline, const strip_menus::Menu& 
     return result;
 }
 
-QMenu* menuFor(AppController& hub, MyTimeline& timeline, MySinglePic* pic, bool livePreviewOn, QWidget* parent) {
+QMenu* menuFor(Host& hub, MyTimeline& timeline, MySinglePic* pic, bool livePreviewOn, QWidget* parent) {
     // No menu while the thumb date view is open or a sheet blocks the application.
-    if ((hub.thumbDateView() && hub.thumbDateView()->isVisible()) || hub.isAppBlocked()) {
+    if (hub.isThumbDateViewShown() || hub.isAppBlocked()) {
         return nullptr;
     }
     if (!pic || pic->indexInSource_filtered() < 0) {
@@ -314,7 +310,7 @@ QMenu* menuFor(AppController& hub, MyTimeline& timeline, MySinglePic* pic, bool 
     in.mapVisible = hub.isMapShown();
     in.livePreviewOn = livePreviewOn;
     // Not in this build: aligning by another file's date.
-    in.anyTracks = hub.lotController() && !hub.lotController()->allTracks().empty();
+    in.anyTracks = hub.hasTracks();
     in.alignByCopyingAllowed = false;
     if (const MapPlaceController* map = hub.mapPlace()) {
         in.repositionPossible = map->locationController().isRealignSelectionPossible() ||

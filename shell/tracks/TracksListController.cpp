@@ -4,7 +4,6 @@
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
-#include "shell/AppController.h"
 #include "shell/dates/HoraVaneDatePicker.h"
 #include "shell/dates/UserDateFormatter.h"
 #include "shell/map/MapPlaceController.h"
@@ -15,6 +14,7 @@
 #include "shell/tracks/TracksMapPanel.h"
 #include "shell/tracks/TracksStatusBar.h"
 #include "shell/window/MainSplitController.h"
+#include "shell/window/Appearance.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/window/PlaceholderNavigationViews.h"
 #include "timeline/controller/MyTimeline.h"
@@ -188,7 +188,7 @@ void TracksCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 // --- TracksListController ----------------------------------------------------------------------------------------
 
-TracksListController::TracksListController(AppController& hub, LOTController& lot) : m_hub(hub), m_lot(lot) {
+TracksListController::TracksListController(Host& host, LOTController& lot) : m_hub(host), m_lot(lot) {
     m_page = new QWidget;
     m_page->setObjectName(QStringLiteral("tracksListPage"));
     auto* layout = new QVBoxLayout(m_page);
@@ -1032,7 +1032,7 @@ void TracksListController::createTrackPreviewForTrack(const std::shared_ptr<MyGp
     }
     showTrackPreviewPopoverForTrack(track);
     QPointer<TracksListController> self(this);
-    m_previews->request(track, AppController::isDarkMode(), [self](const QString& key) {
+    m_previews->request(track, appearance::isDarkMode(), [self](const QString& key) {
         if (self) {
             self->showTrackPreviewPopoverForTrack(self->m_lot.trackForKey(key));
         }
@@ -1047,7 +1047,7 @@ void TracksListController::showTrackPreviewPopoverForTrack(const std::shared_ptr
         // The pointer moved on while the picture was made: the row now under it.
         if (!m_activePreviewKey.isEmpty() && m_activePreviewKey != track->key()) {
             const std::shared_ptr<MyGpxTrack> live = m_lot.trackForKey(m_activePreviewKey);
-            if (live && !m_previews->shouldRequest(*live, AppController::isDarkMode())) {
+            if (live && !m_previews->shouldRequest(*live, appearance::isDarkMode())) {
                 showTrackPreviewPopoverForTrack(live);
             } else {
                 createTrackPreviewForTrack(live);
@@ -1059,7 +1059,7 @@ void TracksListController::showTrackPreviewPopoverForTrack(const std::shared_ptr
     if (!m_previewPopover) {
         m_previewPopover = new TrackPreviewPopover(m_table->window());
     }
-    const bool dark = AppController::isDarkMode();
+    const bool dark = appearance::isDarkMode();
     const platform::Bytes data = TrackPreviews::previewData(*track, dark);
     if (!data.isEmpty()) {
         m_previewPopover->showPicture(QImage::fromData(data, "JPEG"));

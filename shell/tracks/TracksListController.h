@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "shell/commands/CommandHost.h"
 #include "platform/UserDefaults.h"
 #include "shell/dates/HoraVaneDatePicker.h"
 #include "shell/tracks/LOTTableView.h"
@@ -17,8 +18,10 @@
 #include <optional>
 #include <vector>
 
-class AppController;
 class LOTController;
+class MediaFolder;
+class MySidebarController;
+class UserDateFormatter;
 class MyTracksStatusBarController;
 class MapViewTracksPanelHost;
 class TracksMapPanel;
@@ -83,7 +86,20 @@ public:
 class TracksListController : public QObject {
     Q_OBJECT
 public:
-    TracksListController(AppController& hub, LOTController& lot);
+    // The window, the shown folder and the views the list follows.
+    class Host : public CommandHost {
+    public:
+        // None before the settings are read.
+        [[nodiscard]] virtual const UserDateFormatter* userDateFormatter() const = 0;
+        [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+        [[nodiscard]] virtual MySidebarController* sidebarController() const = 0;
+        [[nodiscard]] virtual bool isMapVisible() const = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    TracksListController(Host& host, LOTController& lot);
     ~TracksListController() override;
 
     // The sidebar's page: the table and the status bar.
@@ -161,7 +177,7 @@ private:
     void showTrackPreviewPopoverForTrack(const std::shared_ptr<MyGpxTrack>& track);
     [[nodiscard]] bool isLivePreviewWanted(Qt::KeyboardModifiers modifiers) const;
 
-    AppController& m_hub;
+    Host& m_hub;
     LOTController& m_lot;
     QPointer<QWidget> m_page;
     QPointer<LOTTableView> m_table;   // the page's, or the panel's over the map

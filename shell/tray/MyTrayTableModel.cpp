@@ -136,7 +136,7 @@ void MyTrayTableModel::setSkimmedImage(int row, const QImage& image) {
     }
 }
 
-void MyTrayTableModel::layOutSummary(int row, QTextDocument& document, bool dark) const {
+void MyTrayTableModel::layOutSummary(int row, QTextDocument& document, const QPalette& palette) const {
     document.clear();
     if (row < 0 || row >= rowCount()) {
         return;
@@ -157,7 +157,8 @@ void MyTrayTableModel::layOutSummary(int row, QTextDocument& document, bool dark
     }
     const StateSummaryText::Text text = StateSummaryText::build(data, options);
     const bool dimmed = m_rows[static_cast<size_t>(row)].dimmed;
-    const QColor base = QGuiApplication::palette().color(QPalette::Text);
+    const bool dark = palette.color(QPalette::Window).lightness() < 128;
+    const QColor base = palette.color(QPalette::Text);
     QColor secondary = base;
     secondary.setAlphaF(0.6);
     QColor faint = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);

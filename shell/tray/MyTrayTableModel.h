@@ -6,6 +6,7 @@
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QHash>
 #include <QtGui/QImage>
+#include <QtGui/QPalette>
 
 #include <functional>
 #include <vector>
@@ -44,9 +45,9 @@ public:
     [[nodiscard]] QImage previewImage(int row) const;
     // A picture of the package's thumbnails file shown while the pointer skims over the row; none clears it.
     void setSkimmedImage(int row, const QImage& image);
-    // The row's summary as a text document of the given width (dimmed rows in a fainter colour, the search text
-    // marked once).
-    void layOutSummary(int row, QTextDocument& document, bool dark) const;
+    // The row's summary as a text document of the given width in the colours of the palette it is drawn with
+    // (dimmed rows in a fainter colour, the search text marked once).
+    void layOutSummary(int row, QTextDocument& document, const QPalette& palette) const;
 
 private:
     struct Shown {

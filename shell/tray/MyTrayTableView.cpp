@@ -26,7 +26,8 @@ namespace {
 constexpr int kMargin = 10;
 constexpr int kNoteEditorMinHeight = 22;
 
-bool isDark() { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }
+// The window's own look counts: over the full-screen preview the tray is dark whatever the application's look.
+bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
 
 // Keeps Return and Escape for the edit and tells the view when the editor loses the focus.
 class EditKeys : public QObject {
@@ -125,7 +126,7 @@ void MyTrayTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewIte
 }
 
 void MyTrayTableCellDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const bool dark = isDark();
+    const bool dark = isDark(option.palette);
     const QRect rect = option.rect;
     const auto kind = static_cast<RowKind>(index.data(MyTrayTableModel::KindRole).toInt());
     const bool dimmed = index.data(MyTrayTableModel::DimmedRole).toBool();
@@ -162,7 +163,7 @@ void MyTrayTableCellDelegate::paintRow(QPainter* painter, const QStyleOptionView
         painter->translate(-picture.topLeft());
         QTextDocument document;
         document.setDocumentMargin(0);
-        m_model.layOutSummary(index.row(), document, dark);
+        m_model.layOutSummary(index.row(), document, option.palette);
         const QRect text = textArea(rect);
         document.setTextWidth(text.width());
         painter->translate(text.topLeft());

@@ -270,15 +270,21 @@ void MyTrayWindow::showContextMenu(int row, const QPoint& globalPosition) {
     menu.exec(globalPosition);
 }
 
+void MyTrayWindow::cancelOperation() {
+    if (m_tray.isSearchActive()) {
+        m_tray.setSearchText({});
+    } else {
+        close();
+    }
+}
+
 void MyTrayWindow::keyPressEvent(QKeyEvent* event) {
     updateOptionKey(event->modifiers());
     if (event->key() == Qt::Key_Escape) {
         if (event->modifiers().testFlag(Qt::AltModifier)) {
             m_tray.selectRow(-1);
-        } else if (m_tray.isSearchActive()) {
-            m_tray.setSearchText({});
         } else {
-            close();
+            cancelOperation();
         }
         return;
     }

@@ -32,6 +32,8 @@ public:
     // The folder pop-up of a folder row: the shown folder's siblings on its own row, the subfolders on the row
     // that stands for them.
     void openFolderPopUp(int row);
+    // Escape: an active search ends, else the window closes.
+    void cancelOperation();
     [[nodiscard]] MyTrayTableView& table() const { return *m_table; }
     [[nodiscard]] MyTrayTableModel& model() const { return *m_model; }
 

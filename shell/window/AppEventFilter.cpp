@@ -1,9 +1,6 @@
 #include "shell/window/AppEventFilter.h"
 
-#include "folders/MyDroppedFolders.h"
 #include "grid/VQSController.h"
-#include "shell/AppController.h"
-#include "shell/window/MainWindowFullScreen.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/fullscreen/FspKeyActions.h"
 #include "shell/map/MapPlaceController.h"
@@ -50,7 +47,7 @@ bool isTextInput(const QWidget* widget) {
 
 } // namespace
 
-AppEventFilter::AppEventFilter(AppController& hub) : QObject(&hub), m_hub(hub) {
+AppEventFilter::AppEventFilter(Host& host, QObject* parent) : QObject(parent), m_hub(host) {
     qApp->installEventFilter(this);
 }
 
@@ -69,7 +66,7 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
         MainWindow* window = m_hub.mainWindow();
         if (window && watched == window &&
             change->oldState().testFlag(Qt::WindowFullScreen) != window->windowState().testFlag(Qt::WindowFullScreen)) {
-            m_hub.mainWindowFullScreen().didChange(window->isFullScreen());
+            m_hub.mainWindowFullScreenDidChange(window->isFullScreen());
         }
         if (window && watched == window && !change->oldState().testFlag(Qt::WindowMinimized) && window->isMinimized()) {
             m_hub.mainWindowWillCloseOrMiniaturize();
@@ -145,7 +142,7 @@ bool AppEventFilter::eventFilter(QObject* watched, QEvent* event) {
         m_hub.numberKeyDownDuringDrag(decision.markerJump);
     }
     if (decision.escapeDown) {
-        m_hub.theDataSource().specialWAEscDown();
+        m_hub.escapeDown();
     }
     return decision.consume || routeInMainWindow(watched, event);
 }

@@ -1,16 +1,60 @@
 #pragma once
 
+#include "shell/fullscreen/FspKeyActions.h"
+#include "shell/window/HubModeQueries.h"
+
 #include <QtCore/QObject>
 
-class AppController;
+#include <cstdint>
+#include <vector>
+
+class DimmProgress;
+class MainMenus;
+class MainWindow;
+class MapPlaceController;
+class MyTimelinesController;
+class MyTimelineView;
 class QKeyEvent;
+class QWidget;
+class VQSController;
 
 // The application's own look at input events before their widget (installed on the application object): the
-// decisions are AppEventRouting's, the actions the application controller's.
+// decisions are AppEventRouting's, the actions its host's.
 class AppEventFilter : public QObject {
     Q_OBJECT
 public:
-    explicit AppEventFilter(AppController& hub);
+    // The windows, views and modes the routing reads, and what it tells the application.
+    class Host : public FspKeyActions::Host {
+    public:
+        // None before launching has made the window.
+        [[nodiscard]] virtual MainWindow* mainWindow() const = 0;
+        [[nodiscard]] virtual MainMenus* menus() const = 0;
+        [[nodiscard]] virtual MyTimelinesController& timelinesController() const = 0;
+        [[nodiscard]] virtual std::vector<MyTimelineView*> timelineStrips() const = 0;
+        [[nodiscard]] virtual VQSController* vqsController() const = 0;
+        [[nodiscard]] virtual MapPlaceController* mapPlace() const = 0;
+        [[nodiscard]] virtual DimmProgress* dimmProgress() const = 0;
+        [[nodiscard]] virtual HubModeQueries::PreviewState previewState() const = 0;
+        [[nodiscard]] virtual bool isAppBlocked() const = 0;
+        // The main window entered or left full screen.
+        virtual void mainWindowFullScreenDidChange(bool fullScreen) = 0;
+        virtual void mainWindowWillCloseOrMiniaturize() = 0;
+        virtual void mainWindowActivationChanged() = 0;
+        virtual void mainWindowScreenDidChange() = 0;
+        // Any window's activation or screen changed.
+        virtual void windowStateDidChange(QWidget* window) = 0;
+        virtual void windowScreenDidChange(QWidget* window) = 0;
+        virtual void setPrevUsesFastRedraw(bool on) = 0;
+        // A number key during a drag: a jump to that marker.
+        virtual void numberKeyDownDuringDrag(int64_t n) = 0;
+        // Escape went down (an alert waiting for it may close).
+        virtual void escapeDown() = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    AppEventFilter(Host& host, QObject* parent);
     ~AppEventFilter() override;
 
 protected:
@@ -22,5 +66,5 @@ private:
     // A key for the open full-screen preview's Trash safety rule.
     void noteKeyForPreview(const QKeyEvent& key);
 
-    AppController& m_hub;
+    Host& m_hub;
 };

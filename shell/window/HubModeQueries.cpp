@@ -26,6 +26,13 @@ bool isVqsSelectionModeVisibleAndActive(const PreviewState& s) {
     return isVqsSelectionModeVisible(s) && !s.mapVisibleAndActive && !s.listVisibleAndActive;
 }
 
+OpenMapLayout openMapLayout(const PreviewState& s, bool listVisible) {
+    if (s.splitType == 0 && !isVqsSelectionModeVisible(s) && isAnyPrevOpening(s)) {
+        return listVisible ? OpenMapLayout::SplitListMap : OpenMapLayout::MainNavigation;
+    }
+    return OpenMapLayout::SplitGridMap;
+}
+
 EscapeStep cancelOperation(const EscapeState& s) {
     if (s.trackTimeEditing) {
         return EscapeStep::AbortTrackTimeEdit;

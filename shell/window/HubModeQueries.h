@@ -28,6 +28,12 @@ struct PreviewState {
 [[nodiscard]] bool isVqsSelectionModeVisibleNonSplit(const PreviewState& s);
 [[nodiscard]] bool isVqsSelectionModeVisibleAndActive(const PreviewState& s);
 
+// Where the map opens when an import or a new track brings it up and it is not in the main window yet: beside the
+// list while the list shows alone in the grid area, by itself while the full-screen preview is up without a grid,
+// else beside the grid.
+enum class OpenMapLayout : uint8_t { MainNavigation, SplitListMap, SplitGridMap };
+[[nodiscard]] OpenMapLayout openMapLayout(const PreviewState& s, bool listVisible);
+
 // What Escape (or Ctrl+period) does when no view or window took it: one step per press, the first that applies. With
 // the map shown a track time edit is given up first, and the map's rectangle or radius selection ends after the
 // search.

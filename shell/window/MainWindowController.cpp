@@ -5,7 +5,6 @@
 
 #include <QtWidgets/QTreeView>
 
-#include "shell/AppController.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainSplitController.h"
 #include "shell/window/MainToolbarController.h"
@@ -37,7 +36,7 @@ constexpr double kThumbSizeStep = 10;
 
 } // namespace
 
-MainWindowController::MainWindowController(AppController& hub, QObject* parent) : QObject(parent), m_hub(hub) {}
+MainWindowController::MainWindowController(Host& host, QObject* parent) : QObject(parent), m_hub(host) {}
 
 MainWindowController::~MainWindowController() {
     // The toolbar items hold the navigation control; they go before the window.
@@ -100,8 +99,6 @@ void MainWindowController::setup() {
     });
     connect(strip, &StatusStrip::trackingSessionWillStart, this, [this] { trackingSessionWillStart(true); });
     connect(strip, &StatusStrip::trackingSessionDidEnd, this, [this] { trackingSessionDidEnd(true); });
-    connect(&m_hub, &AppController::currentTimelineHeightTargetChanged, this,
-            &MainWindowController::currentTimelineHeightTargetChanged);
     for (const char* key : {"timelineHeight_STD", "timelineHeight_FUS"}) {
         const QString name = QLatin1String(key);
         m_tokens.push_back(defaults.observe(name, [this, name](const QVariant&) { timelineHeightSettingChanged(name); }));
@@ -111,7 +108,7 @@ void MainWindowController::setup() {
 void MainWindowController::addMainToolbar() {
     MainToolbarController::Hooks hooks;
     hooks.perform = [this](CommandId command, qint64 tag) { m_hub.perform(command, tag); };
-    hooks.hasMapController = [this] { return m_hub.mapPlace() != nullptr; };
+    hooks.hasMapController = [this] { return m_hub.hasMapPlace(); };
     hooks.timelineSplitContextMenu = [this] { return m_timelineSplitMenu; };
     hooks.updateToFolderImage = [this] {
         if (FolderSelectionControl* control = m_hub.folderSelectionControl()) {

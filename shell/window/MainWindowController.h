@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/commands/CommandId.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/window/NavigationControl.h"
 
@@ -10,17 +11,20 @@
 #include <optional>
 #include <vector>
 
-class AppController;
+class FolderSelectionControl;
 class MainNavigator;
 class MainSplitController;
 class MainToolbarController;
 class MainWindow;
+class MySidebarController;
+class MyTimelinesController;
 class MyTimelineView;
 class PlaceholderNavigationViews;
 class QMenu;
 
 namespace platform {
 class ObserverToken;
+class UserDefaults;
 }
 
 // The controller of the main window: builds its layout (splits, navigation, toolbars, status bar), keeps the
@@ -29,7 +33,38 @@ class ObserverToken;
 class MainWindowController : public QObject {
     Q_OBJECT
 public:
-    explicit MainWindowController(AppController& hub, QObject* parent = nullptr);
+    // The settings, the modes and the views around the window, and the thumbnail height the application keeps.
+    class Host {
+    public:
+        [[nodiscard]] virtual platform::UserDefaults& userDefaults() const = 0;
+        [[nodiscard]] virtual MyTimelinesController& timelinesController() const = 0;
+        [[nodiscard]] virtual std::vector<MyTimelineView*> timelineStrips() const = 0;
+        // None before the window's parts are made.
+        [[nodiscard]] virtual MySidebarController* sidebarController() const = 0;
+        [[nodiscard]] virtual FolderSelectionControl* folderSelectionControl() const = 0;
+        [[nodiscard]] virtual bool hasMapPlace() const = 0;
+        [[nodiscard]] virtual bool isMapVisible() const = 0;
+        [[nodiscard]] virtual bool isAppBlocked() const = 0;
+        [[nodiscard]] virtual bool isAnyPrevOpening() const = 0;
+        [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
+        [[nodiscard]] virtual bool isFullscreen() const = 0;
+        [[nodiscard]] virtual bool shouldIgnoreFullscreenSettings() const = 0;
+        // A saved state is being restored: the sidebar's width is not remembered meanwhile.
+        [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
+        // How the sidebar animates now (its collapse, its opening).
+        [[nodiscard]] virtual int64_t activeSidebarAnimType() const = 0;
+        virtual void setActiveSidebarAnimType(int64_t kind) = 0;
+        // The thumbnail height the timelines aim at; a change comes back through currentTimelineHeightTargetChanged.
+        [[nodiscard]] virtual double currentTimelineHeightTarget() const = 0;
+        virtual void setCurrentTimelineHeightTarget(double height) = 0;
+        virtual void perform(CommandId command, qint64 tag) = 0;
+        virtual void revalidateMenus() = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    explicit MainWindowController(Host& host, QObject* parent = nullptr);
     ~MainWindowController() override;
 
     // Launch: the window and its layout (before launching finishes), then the toolbars (when it has finished).
@@ -71,15 +106,17 @@ public:
     // Validation of this controller's menu items; none for the others.
     [[nodiscard]] std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item) const;
 
+    // The application's thumbnail height target changed: the strips and the slider follow.
+    void currentTimelineHeightTargetChanged(double target);
+
     // The live-preview modifier rule: which held keys turn the under-cursor preview on (Qt modifier flags).
     [[nodiscard]] static bool shouldUCLPreviewEnableFor(Qt::KeyboardModifiers modifiers, int64_t uclpType);
 
 private:
     void timelineHeightSettingChanged(const QString& key);
-    void currentTimelineHeightTargetChanged(double target);
     [[nodiscard]] std::vector<MyTimelineView*> visibleStrips() const;
 
-    AppController& m_hub;
+    Host& m_hub;
     std::unique_ptr<MainWindow> m_window;
     QPointer<NavigationControl> m_navigationControl;
     std::unique_ptr<PlaceholderNavigationViews> m_navigationViews;

@@ -133,6 +133,37 @@ QPixmap drawn(const QString& symbol, int size) {
         eye.quadTo(size * 0.5, size * 0.85, size * 0.1, size * 0.5);
         painter.drawPath(eye);
         painter.drawEllipse(QPointF(size * 0.5, size * 0.5), size * 0.1, size * 0.1);
+    } else if (symbol == QLatin1String("arrow.up.backward.and.arrow.down.forward")) {
+        // Two arrows pointing away from each other along the diagonal.
+        const QPointF a(size * 0.22, size * 0.22);
+        const QPointF b(size * 0.78, size * 0.78);
+        const double head = size * 0.2;
+        painter.drawLine(a, b);
+        painter.drawLine(a, a + QPointF(head, 0));
+        painter.drawLine(a, a + QPointF(0, head));
+        painter.drawLine(b, b - QPointF(head, 0));
+        painter.drawLine(b, b - QPointF(0, head));
+    } else if (symbol == QLatin1String("mappin.and.ellipse")) {
+        painter.drawEllipse(QPointF(size * 0.5, size * 0.78), size * 0.3, size * 0.1);
+        painter.drawEllipse(QPointF(size * 0.5, size * 0.3), size * 0.13, size * 0.13);
+        painter.drawLine(QPointF(size * 0.5, size * 0.43), QPointF(size * 0.5, size * 0.78));
+    } else if (symbol == QLatin1String("map")) {
+        // A map folded in three.
+        QPainterPath folds;
+        const double t = size * 0.22;
+        const double bottom = size * 0.78;
+        folds.moveTo(size * 0.12, t + size * 0.05);
+        folds.lineTo(size * 0.37, t);
+        folds.lineTo(size * 0.63, t + size * 0.05);
+        folds.lineTo(size * 0.88, t);
+        folds.lineTo(size * 0.88, bottom - size * 0.05);
+        folds.lineTo(size * 0.63, bottom);
+        folds.lineTo(size * 0.37, bottom - size * 0.05);
+        folds.lineTo(size * 0.12, bottom);
+        folds.closeSubpath();
+        painter.drawPath(folds);
+        painter.drawLine(QPointF(size * 0.37, t), QPointF(size * 0.37, bottom - size * 0.05));
+        painter.drawLine(QPointF(size * 0.63, t + size * 0.05), QPointF(size * 0.63, bottom));
     } else {
         // Anything else: a framed first letter of the symbol's name.
         painter.drawRoundedRect(box, 2, 2);

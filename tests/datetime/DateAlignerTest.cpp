@@ -11,7 +11,7 @@ namespace {
 
 struct AlignerFixture {
     DateEngines engines;
-    DateAligner aligner{engines.timeline, engines.views, engines.singleChanges};
+    DateAligner aligner{engines.hub, engines.timeline, engines.views, engines.singleChanges};
     std::unique_ptr<MySingleFolder> folder;
     std::vector<MySinglePic*> pics;
 

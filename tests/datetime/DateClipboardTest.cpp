@@ -61,8 +61,8 @@ struct ClipboardFixture {
     DateEngines engines;
     MemoryPasteboard pasteboard;
     RecordingPeers peers;
-    DateClipboard clipboard{pasteboard,      peers, engines.timeline, engines.views, engines.folderShift,
-                            engines.singleChanges};
+    DateClipboard clipboard{engines.hub, pasteboard,         peers, engines.timeline, engines.views,
+                            engines.folderShift, engines.singleChanges};
 };
 
 QByteArray taggedDate(const QCborValue& value) {

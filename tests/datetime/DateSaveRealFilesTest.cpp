@@ -79,7 +79,7 @@ TEST(DateSaveRealFiles, ShiftedAndAlignedCopiesAreSavedWithTheirNewDates) {
     engines.hub.selected = &aligned;
     engines.timeline.multi = alignedPics;
     engines.timeline.selection = alignedPics.front();
-    DateAligner aligner(engines.timeline, engines.views, engines.singleChanges);
+    DateAligner aligner(engines.hub, engines.timeline, engines.views, engines.singleChanges);
     const std::vector<MySinglePic*> inTimeOrder = engines.timeline.sortedSelectedThumbsArray();
     const auto beforeAlign = newDates(inTimeOrder);
     aligner.alignByReversing();

@@ -26,11 +26,23 @@ inline platform::Date utc(int year, int month, int day, int hour = 0, int minute
         static_cast<double>(platform::civil::secondsFromCivil({year, month, day, hour, minute, second})));
 }
 
-// The recording hub of the folder tests with the undo bookkeeping forwarded to the restoration under test, and
-// undo steps grouped per event-loop pass as in the application (tests close a pass with closeEventGroup()).
-class DateHub : public folder_testing::RecordingHub {
+// The recording hub of the folder tests, also the application as the date engines see it, with the undo bookkeeping
+// forwarded to the restoration under test, and undo steps grouped per event-loop pass as in the application (tests
+// close a pass with closeEventGroup()).
+class DateHub : public folder_testing::RecordingHub, public DateEngineHost {
 public:
     DateHub() { undo.setGroupsByEvent(true); }
+
+    MediaFolder* selectedFolder() const override { return RecordingHub::selectedFolder(); }
+    platform::UndoManager* uManager() const override { return RecordingHub::uManager(); }
+    platform::UserDefaults& userDefaults() const override { return RecordingHub::userDefaults(); }
+    void validateDSTAmbiguityAtExportForBundle(MySinglePic& pic) override {
+        RecordingHub::validateDSTAmbiguityAtExportForBundle(pic);
+    }
+    void requestTrackLocationRefresh(MySinglePic& pic) override { RecordingHub::requestTrackLocationRefresh(pic); }
+    void markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics) override {
+        RecordingHub::markForPicsDateTimeRefresh(pics);
+    }
 
     void setUndoRedoLastAffectedObject(MediaFolder* folder) override {
         if (restoration) {
@@ -219,9 +231,9 @@ struct DateEngines {
     FakeViews views;
     FakeTracks tracks;
     ExpertChanges changes;
-    FolderDateShift folderShift{timeline, views};
-    SingleDateChanges singleChanges{timeline, views};
-    UndoRestoration restoration{hub.undo, timeline, views, folderShift, singleChanges, tracks};
+    FolderDateShift folderShift{hub, timeline, views};
+    SingleDateChanges singleChanges{hub, timeline, views};
+    UndoRestoration restoration{hub, hub.undo, timeline, views, folderShift, singleChanges, tracks};
 };
 
 // The items' new dates, in the order given.

@@ -59,7 +59,7 @@ struct SheetFixture {
     media_testing::ScopedSystemZone system{"UTC"};
     DateEngines engines;
     RecordingSheetPeers peers;
-    TimeZoneSheetModel sheet{peers, engines.timeline, engines.singleChanges};
+    TimeZoneSheetModel sheet{engines.hub, peers, engines.timeline, engines.singleChanges};
 };
 
 } // namespace

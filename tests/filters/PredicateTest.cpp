@@ -103,6 +103,17 @@ TEST(PredicateTest, FoldedValuesCompareAsTheTextsWithTheirOptions) {
         {"apfel", "spDisplayName <=[cd] \"ÄPFEL\"", true},
         {"x\u0301\u0302y", "spDisplayName ==[d] \"xy\"", true},
         {"Köln", "spDisplayName ENDSWITH[cd] \"OLN\"", true},
+        // ASCII texts, matched without a folded copy: as their folded form would be.
+        {"KELVIN.JPG", "spDisplayName ==[c] \"\u212Aelvin.jpg\"", true},   // the Kelvin sign folds to k
+        {"Sunset.jpg", "spDisplayName BEGINSWITH[c] \"\u017Fun\"", true},    // the long s folds to s
+        {"IMG_0001.JPG", "spDisplayName ENDSWITH[cd] \".jpg\"", true},
+        {"IMG_0001.JPG", "spDisplayName BEGINSWITH[d] \"img\"", false},     // diacritics only: case counts
+        {"Cafe", "spDisplayName ==[d] \"Café\"", true},
+        {"resume", "spDisplayName ==[c] \"RÉSUMÉ\"", false},
+        {"Resume", "spDisplayName ==[cd] \"RÉSUMÉ\"", true},
+        {"Resume", "spDisplayName !=[cd] \"RÉSUMÉ\"", false},
+        {"abc", "spDisplayName <[c] \"ABD\"", true},
+        {"abd", "spDisplayName <=[c] \"ABC\"", false},
     };
     for (const Case& c : cases) {
         const TableSubject item{{K::SpDisplayName, text(c.itemText)}};

@@ -50,7 +50,7 @@ protected:
     Bookkeeping m_bookkeeping{m_hub.defaults};
     StandInItemWork m_work{m_bookkeeping};
     QTemporaryDir m_dir;
-    MyDroppedFolders m_collection{m_bookkeeping};
+    MyDroppedFolders m_collection{m_hub, m_bookkeeping};
 };
 
 } // namespace import_testing

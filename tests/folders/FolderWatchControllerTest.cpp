@@ -99,7 +99,7 @@ protected:
     import_testing::TestBookkeeping m_bookkeeping{m_hub.defaults};
     import_testing::StandInItemWork m_work{m_bookkeeping};
     QTemporaryDir m_root;
-    MyDroppedFolders m_collection{m_bookkeeping};
+    MyDroppedFolders m_collection{m_hub, m_bookkeeping};
     RecordingHost m_host;
     FolderWatchController m_watch{m_collection, &m_host, FolderWatchController::Timing{0.05, 1.0}};
     MySingleFolder* m_folder = nullptr;

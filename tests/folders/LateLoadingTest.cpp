@@ -7,6 +7,7 @@
 #include "media/item/MySinglePic.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/folders/ImportTestSupport.h"
+#include "tests/media/StillFileBuilders.h"
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QCoreApplication>
@@ -21,6 +22,7 @@ using import_testing::runUntil;
 using testing_support::utcDate;
 
 struct RecordingHub : LateLoading::Hub {
+    bool isRestoreInProgress() const override { return restoring; }
     void beep() override { ++beeps; }
     void silenceImports() override { ++silenced; }
     void resumeImports() override { --silenced; }
@@ -35,6 +37,7 @@ struct RecordingHub : LateLoading::Hub {
     }
     void setSecondaryProgress(int64_t value, int64_t maximum) override { secondary.push_back(value); }
 
+    bool restoring = false;
     int beeps = 0;
     int silenced = 0;
     int sheets = 0;
@@ -154,6 +157,72 @@ TEST_F(LateLoadingTest, EndingWhileTheWorkerWaitsForTheMainThreadStopsItWithoutS
     QCoreApplication::processEvents();
     EXPECT_EQ(progressShown, shownBeforeTheEnd);
     EXPECT_FALSE(anyLoaded(a));
+}
+
+// While a state is restored, a folder saved by an older version has its items checked for values only a new import
+// can take: a JPEG that was dated by its file although it holds date tags is marked for a re-import (and counts as
+// of an older state until then); a current folder, a load outside a restore, a JPEG without date tags and one
+// dated by its tags are left to the ordinary loading. A completed item of the older folder takes its sidecar's place.
+TEST_F(LateLoadingTest, ARestoreMarksOlderFoldersItemsThatOnlyANewImportCompletes) {
+    struct Case {
+        const char* what;
+        bool dated;
+        int64_t folderVersion;
+        bool restoring;
+        DateSource type;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"older folder, dated by the file", true, 80, true, DateSource::StillFileDate, true},
+        {"current folder", true, 90, true, DateSource::StillFileDate, false},
+        {"no restore", true, 80, false, DateSource::StillFileDate, false},
+        {"no date tags", false, 80, true, DateSource::StillFileDate, false},
+        {"dated by its tags", true, 80, true, DateSource::ExifOriginal, false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MySingleFolder& older = folder(QStringLiteral("case%1").arg(index++), 0);
+        older.setLastConnectedState(c.folderVersion);
+        ASSERT_FALSE(still_testing::writeFile(older.sfFolderPath(), QStringLiteral("a.jpg"),
+                                              c.dated ? still_testing::jpegTaken("2019:05:04 10:00:00")
+                                                      : still_testing::realJpeg(16, 16))
+                         .isEmpty());
+        MySinglePic* pic = folder_testing::addItem(older, QStringLiteral("a.jpg"), utcDate(2021, 7, 4, 10, 0), c.type);
+        pic->setFileFormatType(FileFormat::kJpeg);
+        m_hub.restoring = c.restoring;
+        ASSERT_TRUE(m_loading.loadMissingAllValues({&older}));
+        ASSERT_TRUE(runUntil([&] { return !m_loading.isLateLoadRunning(); }, 10000));
+        m_loading.waitUntilDone();
+        EXPECT_EQ(pic->wouldBenefitFromReImport() == 1, c.marked);
+        EXPECT_EQ(pic->fileUnchangedState() == MySinglePic::FileState::kOutdated, c.marked);
+        EXPECT_TRUE(pic->didLateLoadThisSession());
+        if (c.marked) {
+            EXPECT_EQ(pic->importStateRefreshId(), m_loading.lateLoadSessionId());
+        }
+    }
+
+    MySingleFolder& older = folder(QStringLiteral("sidecar"), 0);
+    older.setLastConnectedState(80);
+    ASSERT_FALSE(still_testing::writeFile(older.sfFolderPath(), QStringLiteral("b.jpg"), still_testing::realJpeg(16, 16))
+                     .isEmpty());
+    ASSERT_FALSE(still_testing::writeFile(older.sfFolderPath(), QStringLiteral("b.xmp"),
+                                          still_testing::text("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF>"
+                                                              "<rdf:Description exif:GPSLatitude=\"51,30.5N\" "
+                                                              "exif:GPSLongitude=\"7,15.25E\"/></rdf:RDF></x:xmpmeta>"))
+                     .isEmpty());
+    MySinglePic* pic = folder_testing::addItem(older, QStringLiteral("b.jpg"), utcDate(2021, 7, 4, 11, 0));
+    pic->setFileFormatType(FileFormat::kJpeg);
+    pic->addSidecarExtension(QStringLiteral("xmp"));
+    pic->setMetaDataIncludedState(1);
+    pic->setImportedState(8);
+    m_hub.restoring = true;
+    ASSERT_TRUE(m_loading.loadMissingAllValues({&older}));
+    ASSERT_TRUE(runUntil([&] { return !m_loading.isLateLoadRunning(); }, 10000));
+    m_loading.waitUntilDone();
+    ASSERT_TRUE(pic->hasLocation());
+    EXPECT_NEAR(pic->position()->latitude, 51.508333, 1e-5);
+    EXPECT_EQ(pic->wouldBenefitFromReImport(), 0);
 }
 
 } // namespace

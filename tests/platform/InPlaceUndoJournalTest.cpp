@@ -109,6 +109,95 @@ TEST_F(InPlaceUndoJournalTest, ToldFilesTheSaveNeverCameToAreNamedAsNotSaved) {
     EXPECT_EQ(contents(), kBefore);
 }
 
+TEST_F(InPlaceUndoJournalTest, FilesToldTogetherAreNamedRightlyWhereverTheSaveDied) {
+    // Three files told at once, named on disk as the files whose writes may begin; the first one is written. Then the
+    // second one is met as in each case below and the save dies (the first one's writes not yet done).
+    enum class Second {
+        NeverWritten,
+        HalfWritten,
+        TouchedBeforeItsWrite,
+        ReplacedBeforeItsWrite,
+        ChangedInPlaceBeforeItsWrite,
+    };
+    struct Case {
+        Second second;
+        QByteArray afterRollBack;   // the second file's bytes once the next start rolled back
+        bool restored;
+        bool notSaved;
+    };
+    const QByteArray other = "....1999....-05:00....";
+    const QByteArray changed = "....2019....+02:00....";
+    const Case cases[] = {
+        {Second::NeverWritten, kBefore, false, true},
+        {Second::HalfWritten, kBefore, true, false},
+        // Its modification time changed, its bytes not: no longer the file named, its write is kept on its own.
+        {Second::TouchedBeforeItsWrite, kBefore, true, false},
+        // Another file in its place: not the one named, so left as it is, its changes not saved.
+        {Second::ReplacedBeforeItsWrite, other, false, true},
+        // Rewritten since it was told: its write keeps the bytes it held then, which go back.
+        {Second::ChangedInPlaceBeforeItsWrite, changed, true, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(static_cast<int>(test.second));
+        ASSERT_TRUE(QDir(m_journals).removeRecursively());
+        const QString second = m_dir.filePath(QStringLiteral("second.jpg"));
+        const QString third = m_dir.filePath(QStringLiteral("third.jpg"));
+        for (const QString& path : {m_file, second, third}) {
+            ASSERT_TRUE(writeFile(path, kBefore));
+        }
+        const auto toldOf = [](const QString& path) {
+            return InPlaceUndoJournal::FileRecord{path, static_cast<uint64_t>(kBefore.size()),
+                                                  {{4, "2017"}, {12, "+02"}}};
+        };
+        auto journal = std::make_unique<InPlaceUndoJournal>(m_journals);
+        ASSERT_TRUE(journal->prepare({toldOf(m_file), toldOf(second), toldOf(third)}));
+        {
+            const WriteGuard::Scope guard(*journal);
+            auto writer = PositionedWriter::open(m_file);
+            ASSERT_TRUE(writer && writer->writeAt(4, "2024") && writer->writeAt(12, "+09"));
+        }
+        if (test.second == Second::ReplacedBeforeItsWrite) {
+            const QString replacement = m_dir.filePath(QStringLiteral("replacement"));
+            ASSERT_TRUE(writeFile(replacement, other));
+            ASSERT_TRUE(QFile::remove(second));
+            ASSERT_TRUE(QFile::rename(replacement, second));
+        } else if (test.second == Second::TouchedBeforeItsWrite) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {1500000000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(second).constData(), times, 0), 0);
+        } else if (test.second == Second::ChangedInPlaceBeforeItsWrite) {
+            QFile file(second);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(4) && file.write("2019") == 4);
+        }
+        if (test.second == Second::HalfWritten || test.second == Second::TouchedBeforeItsWrite ||
+            test.second == Second::ChangedInPlaceBeforeItsWrite) {
+            const WriteGuard::Scope guard(*journal);
+            auto writer = PositionedWriter::open(second);
+            ASSERT_TRUE(writer && writer->writeAt(4, "2024"));
+        }
+        journal.reset();
+
+        const auto rolledBack = InPlaceUndoJournal::rollBackLeftovers(m_journals);
+        ASSERT_EQ(rolledBack.size(), 3u);
+        EXPECT_EQ(rolledBack[0].path, m_file);
+        EXPECT_TRUE(rolledBack[0].restored);
+        EXPECT_EQ(contents(), kBefore);
+        EXPECT_EQ(rolledBack[1].path, second);
+        EXPECT_EQ(rolledBack[1].restored, test.restored);
+        EXPECT_EQ(rolledBack[1].notSaved, test.notSaved);
+        EXPECT_EQ(rolledBack[2].path, third);
+        EXPECT_TRUE(rolledBack[2].notSaved);
+        QFile file(second);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), test.afterRollBack);
+        if (test.second == Second::TouchedBeforeItsWrite) {
+            struct stat status {};
+            ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &status), 0);
+            EXPECT_EQ(status.st_mtim.tv_sec, 1500000000);   // the time it had when its write began
+        }
+        EXPECT_TRUE(journals().isEmpty());
+    }
+}
+
 TEST_F(InPlaceUndoJournalTest, AFilePutBackTakesBackItsModificationTime) {
     const InPlaceUndoJournal::FileRecord told{m_file, static_cast<uint64_t>(kBefore.size()), {{4, "2017"}, {12, "+02"}}};
     // Before the save: a time with nanoseconds, long ago.

@@ -1,6 +1,8 @@
 #include "previews/PreviewsBarController.h"
+#include "tests/previews/PreviewsHostDouble.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RegisteredDefaults.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-class FakePreviewsHost : public PreviewsBarHost {
+class FakePreviewsHost : public PreviewsHostDouble {
 public:
     std::vector<std::shared_ptr<MySinglePic>> items;
     int64_t index = -1;
@@ -127,7 +129,7 @@ protected:
         for (uint32_t id = 0; id < 20; ++id) {
             host.items.push_back(previewsItem(id, id == 9 || id == 12));
         }
-        controller = std::make_unique<PreviewsBarController>(host, platform::UserDefaults::standard());
+        controller = std::make_unique<PreviewsBarController>(host, thumbs, platform::UserDefaults::standard());
         controller->setRenderer(recorder.renderer());
         controller->setBarSize({1000, 288});   // preview height 150: nine tiles, images of 148
     }
@@ -152,6 +154,7 @@ protected:
 
     FakePreviewsHost host;
     RecordingRenderer recorder;
+    ThumbsController thumbs;
     std::unique_ptr<PreviewsBarController> controller;
 };
 
@@ -216,7 +219,7 @@ TEST_F(PreviewsBarControllerTest, AResultBuiltForAnotherSideOrPreviewTypeIsDropp
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        controller = std::make_unique<PreviewsBarController>(host, defaults);
+        controller = std::make_unique<PreviewsBarController>(host, thumbs, defaults);
         RecordingRenderer held;
         controller->setRenderer(held.renderer());
         controller->setBarSize({1000, 288});

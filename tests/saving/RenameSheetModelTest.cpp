@@ -269,9 +269,10 @@ TEST(PreSaveAlertSizeTest, StepsStayInRange) {
 TEST(RawLocationsOptionTest, TheSaveReadsTheStoredChoice) {
     platform::UserDefaults defaults;
     platform::UserDefaults::setStandardForTesting(&defaults);
-    EXPECT_TRUE(AppHub::shared().addRawLocationsOnlyInSidecars());   // never stored: the registered YES
+    const AppHub hub;   // the application's hub as far as the save options go: the standard settings
+    EXPECT_TRUE(hub.addRawLocationsOnlyInSidecars());   // never stored: the registered YES
     defaults.setValue(u"addRawLocationsOnlyInSidecars"_s, false);
-    EXPECT_FALSE(AppHub::shared().addRawLocationsOnlyInSidecars());
+    EXPECT_FALSE(hub.addRawLocationsOnlyInSidecars());
     platform::UserDefaults::setStandardForTesting(nullptr);
 }
 

@@ -169,6 +169,11 @@ public:
     void selectThumb(MySinglePic& pic) override { selectedThumbs.push_back(&pic); }
     void setSelectionTarget(MySinglePic& pic) override { targets.push_back(&pic); }
     void removeUnverified(const std::vector<MySinglePic*>& pics) override { removedFromView = pics; }
+    void setMarkersNeedUpdate(bool needsUpdate) override { markersNeedUpdate = markersNeedUpdate || needsUpdate; }
+    void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool) override {
+        fixedValuesRemoved.insert(fixedValuesRemoved.end(), pics.begin(), pics.end());
+    }
+    void removeImageWithoutThumb(MySinglePic& pic) override { leftWithoutThumbs.push_back(&pic); }
 
     std::vector<MySingleFolder*> folders;
     MediaFolder* selected = nullptr;
@@ -182,6 +187,9 @@ public:
     std::vector<MySinglePic*> selectedThumbs;
     std::vector<MySinglePic*> targets;
     std::vector<MySinglePic*> removedFromView;
+    bool markersNeedUpdate = false;
+    std::vector<MySinglePic*> fixedValuesRemoved;
+    std::vector<MySinglePic*> leftWithoutThumbs;   // dropped from the thumbnail service's list
     RenameSheetOptions sheet;
     int snapshots = 0;
     int snapshotsReleased = 0;

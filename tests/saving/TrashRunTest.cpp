@@ -94,6 +94,7 @@ TEST_F(TrashRunTest, ItemsGoToTheTrashWithTheirSidecarsAndCanBeRestored) {
     EXPECT_TRUE(second->isMovedToTrash());
     EXPECT_FALSE(kept->isMovedToTrash());
     EXPECT_EQ(m_folder.sfPicDetails_fullArray(), std::vector<MySinglePic*>{kept}) << "the trashed items left the list";
+    EXPECT_EQ(m_hub.fixedValuesRemoved, (std::vector<MySinglePic*>{first, second})) << "the quick selections forget them";
     EXPECT_EQ(m_changeTypes, std::vector<int64_t>{TrashRun::kChangeTrashed});
     EXPECT_EQ(errors.actionErrorsToShow(), 0);
     EXPECT_EQ(m_hub.selectedThumbs, std::vector<MySinglePic*>{kept});
@@ -347,8 +348,8 @@ TEST_F(TrashRunTest, RemovalMarksNothingWhenItStops) {
     EXPECT_TRUE(exists(u"a.jpg"_s));
 }
 
-// In the full-screen preview a movie with chapters not saved yet asks before it leaves the view (unless the question
-// was suppressed, for good); elsewhere, or without such chapters, it leaves at once.
+// A movie with chapters not saved yet asks before it leaves the view, in the full-screen preview as elsewhere (unless
+// the question was suppressed, for good); without such chapters it leaves at once.
 TEST_F(TrashRunTest, RemovingAMovieWithUnsavedChaptersFromThePreviewAsksFirst) {
     struct Case {
         bool inPreview;
@@ -365,7 +366,9 @@ TEST_F(TrashRunTest, RemovingAMovieWithUnsavedChaptersFromThePreviewAsksFirst) {
         {true, true, false, RunUi::kFirstButton, true, true, true},
         {true, true, true, RunUi::kSecondButton, false, false, true},
         {true, false, false, RunUi::kSecondButton, false, false, true},
-        {false, true, false, RunUi::kSecondButton, false, false, true},
+        {false, true, false, RunUi::kSecondButton, false, true, false},
+        {false, true, false, RunUi::kFirstButton, false, true, true},
+        {false, false, false, RunUi::kSecondButton, false, false, true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -385,6 +388,8 @@ TEST_F(TrashRunTest, RemovingAMovieWithUnsavedChaptersFromThePreviewAsksFirst) {
         ASSERT_EQ(m_ui.confirmations.size(), c.asks ? 1u : 0u);
         if (c.asks) {
             EXPECT_EQ(m_ui.confirmations[0].message, TrashRun::removeWithChaptersAlert().message);
+            EXPECT_EQ(m_ui.confirmations[0].informative, c.inPreview ? TrashRun::removeWithChaptersAlert().informative
+                                                                     : TrashRun::removeSelectionWithChaptersAlert(1).informative);
             EXPECT_TRUE(m_ui.confirmations[0].showsSuppressionBox);
         }
         EXPECT_EQ(movie->fileUnchangedState() == MySinglePic::FileState::kMissing, c.removed);

@@ -151,7 +151,8 @@ TEST(AppController, RealStateStoreKeepsTheFoldersAcrossAQuit) {
 
 
 // A folder that an older version saved gets its full data loaded again once the state is restored, behind the
-// progress sheet and before the folders opened with the launch; afterwards the folder is current.
+// progress sheet and before the folders opened with the launch; afterwards the folder is current. A photo the older
+// version dated by its file although it has date tags is marked for a new import, which the alert offers.
 TEST(AppController, ARestoredOlderFolderIsLoadedAgain) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
@@ -159,6 +160,7 @@ TEST(AppController, ARestoredOlderFolderIsLoadedAgain) {
     const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
     ASSERT_EQ(folders.size(), 1);
     const qsizetype files = QDir(folders.front()).entryList(QDir::Files).size();
+    QString redated;
     {
         AppController controller;
         controller.applicationDidFinishLaunching();
@@ -168,16 +170,27 @@ TEST(AppController, ARestoredOlderFolderIsLoadedAgain) {
                    controller.theDataSource().count() == 1 &&
                    controller.theDataSource().droppedFolders().front()->sfPics() == files;
         }, 30000));
-        controller.theDataSource().droppedFolders().front()->setLastConnectedState(80);
+        MySingleFolder& folder = *controller.theDataSource().droppedFolders().front();
+        folder.setLastConnectedState(80);
+        // A photo with date tags that the older version dated by its file: only a new import reads its tags.
+        const std::vector<MySinglePic*> pics = folder.sfPicDetails_fullArray();
+        const auto tagged = std::find_if(pics.begin(), pics.end(), [](const MySinglePic* pic) {
+            return pic->fileFormatType() == FileFormat::kJpeg && pic->spType() == DateSource::ExifOriginal;
+        });
+        ASSERT_NE(tagged, pics.end());
+        redated = (*tagged)->spName();
+        (*tagged)->setSpType(DateSource::StillFileDate);
         controller.perform("terminateCustom:", 1);   // quit and keep the state
         ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
     }
     AppController controller;
     controller.applicationDidFinishLaunching();
+    bool alerted = false;
     ASSERT_TRUE(waitUntil([&] {
         if (QMessageBox* alert = controller.mainWindow()->findChild<QMessageBox*>(QStringLiteral("betterImportAlert"));
             alert && alert->isVisible()) {
-            alert->close();   // what it tells depends on the fixtures' values
+            alerted = true;
+            alert->close();   // later: nothing is imported again now
         }
         return controller.theDataSource().count() == 1 &&
                controller.theDataSource().droppedFolders().front()->lastConnectedState() == 90 &&
@@ -185,6 +198,12 @@ TEST(AppController, ARestoredOlderFolderIsLoadedAgain) {
     }, 30000));
     EXPECT_EQ(controller.lateLoading().sessionId(), 1);
     EXPECT_EQ(controller.theDataSource().droppedFolders().front()->sfPics(), files);
+    EXPECT_TRUE(alerted);
+    const std::vector<MySinglePic*> pics = controller.theDataSource().droppedFolders().front()->sfPicDetails_fullArray();
+    const auto marked = std::find_if(pics.begin(), pics.end(), [&](const MySinglePic* pic) { return pic->spName() == redated; });
+    ASSERT_NE(marked, pics.end());
+    EXPECT_EQ((*marked)->wouldBenefitFromReImport(), 1);
+    EXPECT_EQ((*marked)->fileUnchangedState(), MySinglePic::FileState::kOutdated);
 }
 
 // The information size is the main window's setting on the timelines and the grid's own while the grid shows, and
@@ -287,7 +306,7 @@ TEST(AppController, SavedStateCarriesTheNavigation) {
     ShellEnvironment environment;
     AppController controller;
     controller.applicationDidFinishLaunching();
-    ShellStateViews views(controller);
+    StateViews& views = controller.stateViews();
     controller.mainWindowController()->navigator().toggleMainNavi(3);   // the grid
     const QVariantMap data = views.interfaceData(0);
     EXPECT_EQ(data.value("stateAtQuitType").toLongLong(), 3);
@@ -313,7 +332,7 @@ TEST(AppController, SavedStateCarriesTheThumbDateViewAndTheMap) {
     ASSERT_TRUE(wroteOneStill(photos.path()));
     AppController controller;
     ASSERT_NE(launchedForDateEdits(controller, photos.path()), nullptr);
-    ShellStateViews views(controller);
+    StateViews& views = controller.stateViews();
     EXPECT_EQ(views.popoverTypeAtSave(), 0);
     QVariantMap data = views.interfaceData(views.popoverTypeAtSave());
     EXPECT_FALSE(data.value("tdvDate").isValid());

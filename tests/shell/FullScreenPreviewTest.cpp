@@ -9,11 +9,14 @@
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
+#include "shell/state/ShellStateViews.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/FloaterStyle.h"
 #include "shell/preferences/PrefWindow.h"
 #include "shell/tray/AppStateTray.h"
+#include "shell/tray/MyTrayTableModel.h"
+#include "shell/tray/MyTrayTableView.h"
 #include "shell/tray/MyTrayWindow.h"
 
 #include "fullscreen/FullScreenPreviewController.h"
@@ -603,4 +606,88 @@ TEST(FullScreenPreviewShell, FloatingWindowsOverThePreviewAreDark) {
     controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
     EXPECT_TRUE(waitUntil([&] { return tray->palette().color(QPalette::Window) != dark; }));
+}
+
+// The tray and the preview: in a window, a tray shown before the preview opens stays, in the application's look. In
+// full screen the opening preview closes it; opened over the preview it takes the dark look, its empty folder's text
+// light on the dark ground.
+TEST(FullScreenPreviewShell, TheTrayStaysBesideAWindowedPreviewAndIsLightOnDarkOverAFullScreenOne) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    AppController& controller = shell.controller;
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    auto* tray = static_cast<MyTrayWindow*>(controller.stateTray()->window());
+    ASSERT_TRUE(waitUntil([&] { return tray->isVisible(); }));
+    const QColor look = tray->palette().color(QPalette::Window);
+    ASSERT_TRUE(shownAndActive(shell.window));
+    shell.strip->setFocus();
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tray->isVisible());
+    EXPECT_EQ(tray->palette().color(QPalette::Window), look);
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+
+    controller.perform(QStringLiteral("toggleFullScreen:"));
+    ASSERT_TRUE(waitUntil([&] { return shell.window->isFullScreen(); }));
+    ASSERT_TRUE(tray->isVisible());
+    ASSERT_TRUE(shownAndActive(shell.window));
+    shell.strip->setFocus();
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    EXPECT_FALSE(tray->isVisible());
+
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    const QColor dark = floater_style::darkPalette().color(QPalette::Window);
+    ASSERT_TRUE(waitUntil([&] { return tray->isVisible() && tray->palette().color(QPalette::Window) == dark; }));
+    MyTrayTableView& table = tray->table();
+    auto& model = static_cast<MyTrayTableModel&>(*table.model());
+    int empty = -1;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.index(row).data(MyTrayTableModel::KindRole).toInt() ==
+            static_cast<int>(MyAppStateTrayController::RowKind::Empty)) {
+            empty = row;
+        }
+    }
+    ASSERT_GE(empty, 0);
+    const QRect text = MyTrayTableCellDelegate::textArea(table.visualRect(model.index(empty)));
+    const QImage picture = table.viewport()->grab().toImage();
+    int lightest = 0;
+    for (int y = std::max(0, text.top()); y <= std::min(picture.height() - 1, text.bottom()); ++y) {
+        for (int x = std::max(0, text.left()); x <= std::min(picture.width() - 1, text.right()); ++x) {
+            lightest = std::max(lightest, picture.pixelColor(x, y).lightness());
+        }
+    }
+    EXPECT_GT(lightest, dark.lightness() + 50);
+}
+
+// A state stored while the preview plays in random order keeps that order's mode and its first item on their own;
+// without random play, or with the preview closed, there is nothing of it to keep.
+TEST(FullScreenPreviewShell, AStateStoredDuringRandomPlayKeepsItsModeAndFirstItem) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    AppController& controller = shell.controller;
+    StateViews& views = controller.stateViews();
+    shell.strip->setFocus();
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    EXPECT_TRUE(views.interfaceData(0).value(QStringLiteral("fspLocalRestoreSettings")).isNull());
+
+    controller.perform(QStringLiteral("toggleRandomPlay:"));
+    MyTimeline* timeline = shell.preview().theTimelineView();
+    ASSERT_TRUE(timeline && timeline->isRandomModeEnabled() != 0);
+    const QVariantMap local = views.interfaceData(0).value(QStringLiteral("fspLocalRestoreSettings")).toMap();
+    EXPECT_EQ(local.value(QStringLiteral("randomPlay")).toLongLong(), timeline->isRandomModeEnabled());
+    if (MySinglePic* first = timeline->fspRandomPeekStart()) {
+        const std::vector<MySinglePic*>& full = controller.timelinesController().source_full();
+        EXPECT_EQ(local.value(QStringLiteral("randomPeekStartIndex")).toLongLong(),
+                  std::find(full.begin(), full.end(), first) - full.begin());
+    }
+
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+    EXPECT_TRUE(views.interfaceData(0).value(QStringLiteral("fspLocalRestoreSettings")).isNull());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace HubModeQueries;
 
 TEST(HubModeQueries, PreviewModes) {
@@ -71,5 +73,27 @@ TEST(HubModeQueries, EscapeOnTheMapEndsTheTimeEditFirstAndTheSelectionModeAfterT
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cancelOperation(c.state), c.step) << c.what;
+    }
+}
+
+// An import brings the map up beside what shows: the list alone gets the list-and-map split, the full-screen preview
+// without a grid the map by itself, anything else (the timelines, the grid, a split) the grid-and-map split.
+TEST(HubModeQueries, TheMapOpensForAnImportBesideWhatShows) {
+    struct Case {
+        const char* what;
+        PreviewState state;
+        bool listVisible;
+        OpenMapLayout layout;
+    };
+    const std::vector<Case> cases = {
+        {"timelines only", {}, false, OpenMapLayout::SplitGridMap},
+        {"grid", {.gridOpen = true}, false, OpenMapLayout::SplitGridMap},
+        {"list alone in the grid area", {.gridOpen = true, .gridHostsGuestView = true}, true, OpenMapLayout::SplitListMap},
+        {"full-screen preview", {.fspOpen = true}, false, OpenMapLayout::MainNavigation},
+        {"grid beside the list", {.gridOpen = true, .gridHostsGuestView = true, .splitType = 1}, true,
+         OpenMapLayout::SplitGridMap},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(openMapLayout(c.state, c.listVisible), c.layout) << c.what;
     }
 }

@@ -108,8 +108,9 @@ TEST(ImportOptionsSheet, DropWaitsForTheSheetAndImportsWithItsOptions) {
 // search picks a zone by its city.
 TEST(ImportOptionsSheet, CompactSheetOpensOneSectionAtATime) {
     shell_testing::ShellEnvironment environment;
+    AppHub app;
     ImportHub imports;
-    MyDroppedFolders collection(imports);
+    MyDroppedFolders collection(app, imports);
     MyHelpController help(environment.defaults());
     ImportOptions& options = collection.tempImportOptions();
     options.adaptedTZ = true;
@@ -180,8 +181,9 @@ TEST(ImportOptionsSheet, ThePickerFollowsItsSettingAndTheHelpShows) {
 // The sheet says where the options a drop starts with are kept, in the wording the system uses for preferences.
 TEST(ImportOptionsSheet, PreferencesInfoUsesTheSystemsWording) {
     shell_testing::ShellEnvironment environment;
+    AppHub app;
     ImportHub imports;
-    MyDroppedFolders collection(imports);
+    MyDroppedFolders collection(app, imports);
     MyHelpController help(environment.defaults());
     for (const bool alternative : {false, true}) {
         TrashWording::setIsPrefsAlt(alternative);

@@ -417,6 +417,28 @@ TEST_F(MapPane, TheInformationPopoverStandsBesideTheStripsLocationTile) {
     info.closePicInfoPopup();
 }
 
+// The location tile's drag pin stands on the map's side of its picture: at the right with the strip in the top left
+// corner, at the left with the strip in the top right.
+TEST_F(MapPane, TheLocationTilesPinStandsOnTheMapsSideOfThePicture) {
+    platform::UserDefaults& defaults = m_controller->userDefaults();
+    defaults.setValue(QStringLiteral("vqsSelectionArePreviewsVisible"), false);
+    defaults.setValue(QStringLiteral("locationPreviewWidth"), QVariant::fromValue<qint64>(0));
+    defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(1));
+    MapPreviewStrip* strip = pane().strip();
+    ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && strip->opacity() == 1.0; }));
+    timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
+    m_controller->timelinesController().postSelectionChanged();
+    const PreviewsBarController& bar = m_controller->previewsBar()->controller();
+    const auto pinAt = [&](double (QRectF::*side)() const, double inset) {
+        const PreviewTile& tile = bar.locationPreview();
+        return tile.pic == item("Google.jpg") && !tile.pinRect.isEmpty() && !tile.imageRect.isEmpty() &&
+               std::abs((tile.pinRect.*side)() - (tile.imageRect.*side)()) == inset;
+    };
+    EXPECT_TRUE(waitUntil([&] { return pinAt(&QRectF::right, 5); })) << bar.locationPreview().pinRect.x();
+    defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(2));
+    EXPECT_TRUE(waitUntil([&] { return pinAt(&QRectF::left, 7); })) << bar.locationPreview().pinRect.x();
+}
+
 // A saved state keeps the folders the map showed before the active one by their place among the open folders; a
 // place no open folder has any more is left out on restoring.
 TEST_F(MapPane, TheFoldersShownBeforeTravelWithASavedState) {
@@ -428,7 +450,7 @@ TEST_F(MapPane, TheFoldersShownBeforeTravelWithASavedState) {
     const std::vector<MySingleFolder*> open = m_controller->theDataSource().droppedFolders();
     MyLocationController& location = place().locationController();
     location.setPreviousActiveFolders({open[1]});
-    ShellStateViews views(*m_controller);
+    StateViews& views = m_controller->stateViews();
     EXPECT_EQ(views.interfaceData(0).value(QStringLiteral("locationPrevListIndexes")).toList(),
               (QVariantList{QVariant::fromValue<qulonglong>(1)}));
 

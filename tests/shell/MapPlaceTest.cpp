@@ -1,14 +1,22 @@
 #include "shell/AppController.h"
+#include "shell/dates/ThumbDateView.h"
 #include "shell/map/LocationSearchPanel.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/map/MyLocationWindow.h"
+#include "shell/list/SelectionListModel.h"
+#include "shell/list/SelectionListPlace.h"
+#include "shell/list/SelectionListTableView.h"
+#include "shell/commands/CommandId.h"
+#include "lists/ListColumns.h"
 #include "shell/state/ShellStateViews.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/window/StatusStrip.h"
+#include "shell/window/ScreenProvider.h"
+#include "shell/window/WindowFrameAutosave.h"
 #include <QtWidgets/QLabel>
 
 #include "map/MapDisplaySettings.h"
@@ -21,6 +29,7 @@
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -112,7 +121,7 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
 
     // The timelines cover the map; back on the map, the camera is where it was.
     const GeoCoordinate before = view.centerCoordinate();
-    ShellStateViews stateViews(controller);
+    StateViews& stateViews = controller.stateViews();
     EXPECT_TRUE(stateViews.windowData().value(QStringLiteral("wasMapActive")).toBool());
     navigator.toggleMainNavi(MainNavigation::kTimelines, MainNavigator::Source::Control);
     EXPECT_FALSE(place->isMapActive());
@@ -240,7 +249,7 @@ TEST(MapPlace, TheMapMovesIntoItsOwnWindowAndBack) {
               place->locationController().isMoveControlEnabled());
 
     // A saved state keeps the window open.
-    ShellStateViews stateViews(controller);
+    StateViews& stateViews = controller.stateViews();
     EXPECT_TRUE(stateViews.interfaceData(0).value(QStringLiteral("locationOwnWindowVisible")).toBool());
 
     // Closing the window: the map is back in the main window's place.
@@ -265,4 +274,171 @@ TEST(MapPlace, TheMapMovesIntoItsOwnWindowAndBack) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(controller.mainWindow()->view(MainWindow::Place::Map)->isAncestorOf(&view));
     EXPECT_TRUE(controller.isMapVisible());
+}
+
+// The Map menu's item opens the map's own window beside the list in the main window; an item without location
+// placed on the window's map gets its pin there and its location mark in the list; quitting with the state kept and
+// starting again brings the window back where it was, with that pin.
+TEST(MapPlace, TheMapsOwnWindowPlacesLocationsForTheListAndComesBackAfterARestart) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("locationAutoCam"), QVariant::fromValue<qint64>(0));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"jpeg/Google.jpg", "jpeg/Canon.jpg"}) {
+        ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), dir.path()).isEmpty()) << name;
+    }
+    const QRect frame(130, 90, 760, 540);
+    GeoCoordinate placed;
+    {
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        controller.mainWindow()->resize(1400, 900);
+        controller.openFolders({dir.path()});
+        MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+        ASSERT_TRUE(waitUntil([&] { return timeline.source_filtered().size() == 2 && !controller.isAppBlocked(); }, 60000));
+        MySinglePic* canon = nullptr;
+        for (MySinglePic* pic : timeline.source_filtered()) {
+            if (!pic->position()) {
+                canon = pic;
+            }
+        }
+        ASSERT_NE(canon, nullptr);
+        timeline.selectThumbRemovingMultiSelection_redrawing(canon);
+        controller.perform(CommandId::ToggleMainNavi, MainNavigation::kList);
+        SelectionListPlace* list = controller.selectionListPlace();
+        ASSERT_TRUE(waitUntil([&] { return list && list->isListVisible() && list->table() && list->table()->listModel(); }));
+        SelectionListModel& rows = *list->table()->listModel();
+        // Canon's mark in the list's location column.
+        const auto canonMark = [&] {
+            const int location = static_cast<int>(list_columns::Col::Location);
+            for (int r = 0; r < rows.rowCount(); ++r) {
+                for (int c = 0; c < rows.columnCount(); ++c) {
+                    if (rows.data(rows.index(r, c), Qt::DisplayRole).toString().contains(QLatin1String("Canon"))) {
+                        return rows.data(rows.index(r, location), Qt::DisplayRole).toString();
+                    }
+                }
+            }
+            return QStringLiteral("(no row)");
+        };
+        ASSERT_TRUE(waitUntil([&] { return canonMark().isEmpty(); }));
+
+        // The Map menu's item, as the menu bar holds it.
+        QAction* item = nullptr;
+        const std::function<void(QMenu*)> find = [&](QMenu* menu) {
+            for (QAction* a : menu->actions()) {
+                if (a->menu()) {
+                    find(a->menu());
+                } else if (a->property("hvAction").toString() == QLatin1String("toggleMapWindow:")) {
+                    item = a;
+                }
+            }
+        };
+        for (QAction* top : controller.mainWindow()->menuBar()->actions()) {
+            if (top->menu()) {
+                find(top->menu());
+            }
+        }
+        ASSERT_NE(item, nullptr);
+        controller.revalidateMenus();
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+        MapPlaceController* place = controller.mapPlace();
+        ASSERT_NE(place, nullptr);
+        MyLocationWindow* window = place->locationWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return window->isVisible() && place->mapView() && place->isMapActive(); }));
+        MapView& view = *place->mapView();
+        EXPECT_TRUE(window->mapSlot()->isAncestorOf(&view));
+        EXPECT_TRUE(list->isListVisible());   // the list keeps the main window
+        controller.revalidateMenus();
+        EXPECT_TRUE(controller.validateMenuItem({QStringLiteral("zoomMap:"), 0}).enabled);   // Map ▸ Zoom to Fit
+        window->setGeometry(frame);
+        const QtScreenProvider screens;
+        const WindowFrameAutosave frames(environment.defaults(), screens);
+        ASSERT_TRUE(waitUntil([&] { return frames.restoredFrame(MyLocationWindow::kFrameAutosaveName).has_value(); }));
+        ASSERT_TRUE(waitUntil([&] { return view.width() > 400 && view.height() > 300; }));
+
+        const QPointF point = view.rect().center() + QPointF(40, 30);
+        placed = view.coordinateAt(point);
+        ASSERT_TRUE(place->dropSelection(point));
+        ASSERT_TRUE(waitUntil([&] { return canon->position().has_value(); }));
+        EXPECT_NEAR(canon->position()->latitude, placed.latitude, 1e-6);
+        EXPECT_NEAR(canon->position()->longitude, placed.longitude, 1e-6);
+        const MapPin* pin = place->locationController().pinFor(*canon);
+        ASSERT_NE(pin, nullptr);
+        EXPECT_TRUE(waitUntil([&] {
+            return std::any_of(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) { return d.id == pin->id(); });
+        }));
+        EXPECT_TRUE(waitUntil([&] { return canonMark() == QStringLiteral("\u25C9"); })) << canonMark().toStdString();
+
+        controller.perform(QStringLiteral("terminateCustom:"), 1);   // quit and keep the state
+        ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
+    }
+
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 2; }, 60000));
+    MapPlaceController* place = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        place = controller.mapPlace();
+        return place && place->locationWindow() && place->locationWindow()->isVisible() && place->mapView();
+    }, 30000));
+    MyLocationWindow& window = *place->locationWindow();
+    EXPECT_TRUE(window.mapSlot()->isAncestorOf(place->mapView()));
+    EXPECT_EQ(window.size(), frame.size());
+    MySinglePic* canon = nullptr;
+    for (MySinglePic* pic : controller.timelinesController().source_full()) {
+        if (pic->spName() == QLatin1String("Canon.jpg")) {
+            canon = pic;
+        }
+    }
+    ASSERT_NE(canon, nullptr);
+    ASSERT_TRUE(canon->position().has_value());
+    EXPECT_NEAR(canon->position()->latitude, placed.latitude, 1e-6);
+    EXPECT_TRUE(waitUntil([&] { return place->locationController().pinFor(*canon) != nullptr; }, 10000));
+}
+
+// While the thumb date view edits a date the map's own window holds its toolbar, as a block does, and the radius
+// selection pauses; closing the view gives both back.
+TEST(MapPlace, TheDateViewHoldsTheMapWindowsToolbarAndGivesBackTheRadius) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    AppController controller;
+    const std::vector<MySinglePic*> located = openLocated(controller, folders);
+    ASSERT_GE(located.size(), 2u);
+    ASSERT_TRUE(waitUntil([&] { return !controller.isAppBlocked(); }));
+    controller.changeEditMode(2);
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    timeline.selectThumbRemovingMultiSelection_redrawing(located.front());
+    controller.perform(QStringLiteral("toggleMapWindow:"));
+    MapPlaceController* place = controller.mapPlace();
+    ASSERT_NE(place, nullptr);
+    MyLocationWindow* window = place->locationWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible() && place->isMapActive() && place->locationController().isEnabled(); }));
+    MapSelectionController& selection = place->selectionController();
+    selection.segmentedSelectionClicked(0);
+    ASSERT_TRUE(selection.isRadiusSelectionEnabled());
+    QToolButton* zoom = window->subToolbar()->button(MapSubToolbarView::Control::Zoom);
+    QToolButton* radius = window->subToolbar()->button(MapSubToolbarView::Control::SelectRadius);
+    EXPECT_TRUE(zoom->isEnabled());
+    EXPECT_TRUE(radius->isEnabled() && radius->isChecked());
+
+    controller.perform(QStringLiteral("changeDates:"));
+    ASSERT_TRUE(waitUntil([&] { return controller.thumbDateView() && controller.thumbDateView()->isVisible(); }, 10000));
+    EXPECT_FALSE(selection.isRadiusSelectionEnabled());
+    for (const auto control : {MapSubToolbarView::Control::Zoom, MapSubToolbarView::Control::SelectRadius,
+                               MapSubToolbarView::Control::SelectRect, MapSubToolbarView::Control::Filter,
+                               MapSubToolbarView::Control::Move, MapSubToolbarView::Control::FolderFilter}) {
+        EXPECT_FALSE(window->subToolbar()->button(control)->isEnabled()) << static_cast<int>(control);
+    }
+
+    controller.thumbDateView()->tdvAbortDateChange();
+    ASSERT_TRUE(waitUntil([&] { return !controller.thumbDateView()->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return selection.isRadiusSelectionEnabled(); }));
+    EXPECT_TRUE(zoom->isEnabled());
+    EXPECT_TRUE(radius->isEnabled() && radius->isChecked());
 }

@@ -128,7 +128,7 @@ TEST(StripMenuPreparation, AmbiguitySubmenuCountsAndChoosesForTheSelection) {
         return sub ? sub->findChild<QAction*>(QStringLiteral("useAmbiguityAlternative1")) : nullptr;
     };
 
-    std::unique_ptr<QMenu> menu(strip_menu_presenter::menuFor(stills.controller, stills.origin(), ambiguous, false,
+    std::unique_ptr<QMenu> menu(strip_menu_presenter::menuFor(stills.controller.stripMenus(), stills.origin(), ambiguous, false,
                                                                nullptr));
     ASSERT_NE(menu, nullptr);
     QMenu* sub = submenuTitled(*menu, title);
@@ -142,7 +142,7 @@ TEST(StripMenuPreparation, AmbiguitySubmenuCountsAndChoosesForTheSelection) {
     option->trigger();
     EXPECT_NE(ambiguous->usesAltTimeAtAmbiguityReason(), 0);
 
-    std::unique_ptr<QMenu> again(strip_menu_presenter::menuFor(stills.controller, stills.origin(), ambiguous, false,
+    std::unique_ptr<QMenu> again(strip_menu_presenter::menuFor(stills.controller.stripMenus(), stills.origin(), ambiguous, false,
                                                                 nullptr));
     ASSERT_NE(again, nullptr);
     QAction* checked = optionOf(*again);
@@ -154,7 +154,7 @@ namespace {
 
 // The enabled state of the strip item menu's entry titled by the key, or nothing without such an entry.
 std::optional<bool> stripEntryEnabled(ThreeStills& stills, MySinglePic* pic, const char* titleKey) {
-    std::unique_ptr<QMenu> menu(strip_menu_presenter::menuFor(stills.controller, stills.origin(), pic, false, nullptr));
+    std::unique_ptr<QMenu> menu(strip_menu_presenter::menuFor(stills.controller.stripMenus(), stills.origin(), pic, false, nullptr));
     if (!menu) {
         return std::nullopt;
     }
@@ -248,7 +248,7 @@ TEST(StripMenuPreparation, DateItemsRunTheirCommands) {
     const platform::Date last = *shown[2]->spDateTimeModified_sort();
     ASSERT_NE(first, last);
     const auto menuOf = [&](MySinglePic* pic) {
-        return std::unique_ptr<QMenu>(strip_menu_presenter::menuFor(controller, stills.origin(), pic, false, nullptr));
+        return std::unique_ptr<QMenu>(strip_menu_presenter::menuFor(controller.stripMenus(), stills.origin(), pic, false, nullptr));
     };
 
     stills.select(shown[0], shown[2]);

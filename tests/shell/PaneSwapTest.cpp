@@ -1,4 +1,6 @@
 #include "shell/AppController.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/map/MyLocationController.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
@@ -7,6 +9,7 @@
 
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
+#include "media/item/MySinglePic.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -127,4 +130,48 @@ TEST(TwoTimelines, EachStripFillsItsViewportAsTheSecondComesAndGoes) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return stripsFillTheirViewports(2) && mainStripHeight() < single; }, 5000));
     controller.perform(QStringLiteral("removeTimeline:"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return stripsFillTheirViewports(1) && mainStripHeight() == single; }, 5000));
+}
+
+// Beside the map the swap gives the map the pins of the timeline that now leads: a shelf holding one picture of the
+// folder shows one pin, the main timeline the other eleven.
+TEST(PaneSwap, BesideTheMapThePinsFollowTheLeadingTimeline) {
+    TwelvePicturesApp app;
+    ASSERT_NE(app.openChangingItemByItem(), nullptr);
+    AppController& controller = app.controller;
+    MyTimelinesController& timelines = controller.timelinesController();
+    MyTimeline& main = timelines.theTimelineView_1();
+    const std::vector<MySinglePic*> items = main.source_filtered();
+    ASSERT_EQ(items.size(), 12u);
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i]->setPosition(MySinglePic::Coordinate{48.0 + 0.01 * double(i), 2.0});
+    }
+    controller.perform(QStringLiteral("addTimelineShelf:"));
+    ASSERT_EQ(timelines.visibleTimelines().size(), 2u);
+    timelines.setLastFirstResp(&main);
+    main.setPicSelection(items[3]);
+    timelines.shelfMoveSelection();
+    MyTimeline& shelf = *timelines.theOtherTimeline(main);
+    ASSERT_EQ(shelf.source_filtered().size(), 1u);
+    ASSERT_EQ(main.source_filtered().size(), 11u);
+
+    MainWindow* window = controller.mainWindow();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    navigator.toggleSplits(MainNavigation::splitTagForSplitType(3));
+    ASSERT_EQ(controller.previewState().splitType, 3);
+    ASSERT_TRUE(waitUntil([&] { return controller.mapPlace() && controller.mapPlace()->mapView(); }));
+    MyLocationController& pins = controller.mapPlace()->locationController();
+    const auto pinsOfTheLead = [&] {
+        return pins.managedPins().size() == timelines.timeline_previewOrigin().source_filtered().size();
+    };
+    ASSERT_TRUE(waitUntil(pinsOfTheLead));
+    for (int swap = 0; swap < 2; ++swap) {
+        MyTimeline* before = &timelines.timeline_previewOrigin();
+        controller.perform(QStringLiteral("swapMultiView:"));
+        ASSERT_NE(&timelines.timeline_previewOrigin(), before) << swap;
+        EXPECT_TRUE(waitUntil(pinsOfTheLead)) << swap << ": " << pins.managedPins().size();
+    }
 }

@@ -3,16 +3,23 @@
 #include "shell/info/MediaInfoView.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
+#include "tests/previews/PreviewsHostDouble.h"
 #include "shell/previews/PreviewsBarView.h"
+#include "shell/sidebar/MySearchBox.h"
+#include "shell/sidebar/MySidebarController.h"
+#include "shell/strips/MyTimelineView.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 
+#include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
+#include "media/thumbs/ThumbsController.h"
 #include "previews/PreviewsBarController.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -27,6 +34,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QMenu>
 #include <QtTest/QTest>
 
@@ -40,8 +49,9 @@ namespace {
 
 // A bar view over a controller without items, whose menus the test hands it.
 struct MenuBar {
-    PreviewsBarHost host;
-    PreviewsBarController controller{host, platform::UserDefaults::standard()};
+    PreviewsHostDouble host;
+    ThumbsController thumbs;
+    PreviewsBarController controller{host, thumbs, platform::UserDefaults::standard()};
     bool fullScreenFront = false;
     QMenu tileMenu;
     QMenu barMenu;
@@ -243,12 +253,140 @@ TEST(PreviewsBarMenu, TheInformationViewIsAGuestOfTheSideBarsCentreTile) {
     EXPECT_EQ(info.view()->parentWidget(), info.popover());
 }
 
+// The media search marks its text in the guest view's name as it is typed, and the mark goes with the search.
+TEST(PreviewsBarMenu, TheGuestInformationMarksTheMediaSearchInItsName) {
+    TwelvePicturesApp app;
+    ASSERT_NE(app.openChangingItemByItem(), nullptr);
+    AppController& controller = app.controller;
+    PreviewsBarView* view = controller.previewsBar()->view();
+    PreviewsBarController& bar = controller.previewsBar()->controller();
+    controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 1);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && view->isVisible() && bar.isVertical(); }));
+    MyTimeline& timeline = grid->theTimelineView();
+    timeline.selectThumb(timeline.source_filtered()[4]);
+    timeline.controller().postSelectionChanged();
+    controller.perform(QStringLiteral("showPicInfos:"));
+    MyPicInfoController& info = *controller.picInfoController();
+    ASSERT_TRUE(info.isGuest());
+    ASSERT_TRUE(waitUntil([&] { return info.view()->nameText() == QStringLiteral("IMG_04.JPG"); }));
+    EXPECT_FALSE(info.view()->isNameMarked());
+
+    app.environment.defaults().setValue(QStringLiteral("searchCategory"), 1);
+    controller.perform(QStringLiteral("openSearch:"));
+    ASSERT_TRUE(controller.isSearchOpen());
+    ASSERT_EQ(controller.searchCategory(), 1);
+    QLineEdit* field = controller.sidebarController()->searchBox()->field();
+    field->setText(QStringLiteral("img_04"));
+    Q_EMIT controller.sidebarController()->searchBox()->textEdited(field->text());
+    ASSERT_EQ(controller.activeSearchStringImages(), QStringLiteral("img_04"));
+    EXPECT_TRUE(waitUntil([&] { return info.view()->isNameMarked(); }));
+    EXPECT_EQ(info.view()->nameText(), QStringLiteral("IMG_04.JPG"));
+    const auto* name = info.view()->findChild<QLabel*>(QStringLiteral("infoName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->text().contains(QStringLiteral("background-color:#ffff00\">IMG_04</span>"))) << name->text().toStdString();
+
+    // Closing the search takes the mark away.
+    controller.perform(QStringLiteral("cancelOperation:"));
+    ASSERT_FALSE(controller.isSearchOpen());
+    EXPECT_TRUE(waitUntil([&] { return !info.view()->isNameMarked(); }));
+}
+
+// The information hidden for a while comes back without bringing the main window in front of another, and scrolls
+// the strip only to a main item that changed meanwhile; opening it from the menu brings the main window to the front.
+TEST(PreviewsBarMenu, TheHiddenInformationComesBackInPlaceAndScrollsOnlyToANewMainItem) {
+    TwelvePicturesApp app;
+    MyTimelineView* strip = app.openChangingItemByItem();
+    ASSERT_NE(strip, nullptr);
+    AppController& controller = app.controller;
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    ASSERT_EQ(&strip->timeline(), &timeline);
+    QScrollBar* scroll = narrowedAtItsStart(*strip, 420);
+    ASSERT_NE(scroll, nullptr);
+    timeline.selectThumb(timeline.source_filtered()[0]);
+    timeline.controller().postSelectionChanged();
+    controller.perform(QStringLiteral("showPicInfos:"));
+    MyPicInfoController& info = *controller.picInfoController();
+    ASSERT_TRUE(waitUntil([&] { return info.isBivVisible(); }));
+
+    QWidget other;
+    other.resize(200, 200);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &other; }));
+
+    // Same main item: no scroll (the thumbnail scrolled away meanwhile stays away), the other window stays in front.
+    controller.tempHidePicInfos();
+    ASSERT_FALSE(info.isBivActivated());
+    ASSERT_EQ(controller.tempHiddenPicInfosAtIndex(), 0);
+    scroll->setValue(scroll->maximum());
+    controller.redisplayPicInfos();
+    EXPECT_TRUE(info.isBivActivated());
+    EXPECT_FALSE(controller.isEnsureMainBlocked());
+    EXPECT_EQ(controller.tempHiddenPicInfosAtIndex(), -1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    EXPECT_EQ(QApplication::activeWindow(), &other);
+
+    // A main item changed meanwhile: the strip scrolls to it, and the other window still stays in front.
+    controller.tempHidePicInfos();
+    scroll->setValue(scroll->maximum());
+    timeline.selectThumb(timeline.source_filtered()[1]);
+    QCoreApplication::processEvents();
+    scroll->setValue(scroll->maximum());
+    controller.redisplayPicInfos();
+    EXPECT_TRUE(waitUntil([&] { return scroll->value() < scroll->maximum(); }));
+    EXPECT_TRUE(waitUntil([&] { return info.isBivVisible(); }));
+    EXPECT_EQ(QApplication::activeWindow(), &other);
+
+    // The menu's opening brings the main window to the front.
+    controller.perform(QStringLiteral("showPicInfos:"));
+    ASSERT_FALSE(info.isBivActivated());
+    controller.perform(QStringLiteral("showPicInfos:"));
+    EXPECT_TRUE(info.isBivActivated());
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == controller.mainWindow(); }));
+}
+
+// Leaving the guest as a step of a change of the grid's own (the grid closes the information) asks for no full
+// refresh of the views; a plain toggle does.
+TEST(PreviewsBarMenu, LeavingTheGuestForTheGridsOwnChangeAsksNoFullRefresh) {
+    TwelvePicturesApp app;
+    ASSERT_NE(app.openChangingItemByItem(), nullptr);
+    AppController& controller = app.controller;
+    PreviewsBarView* view = controller.previewsBar()->view();
+    PreviewsBarController& bar = controller.previewsBar()->controller();
+    controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 1);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && view->isVisible() && bar.isVertical(); }));
+    int refreshes = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        notifications::kFullRefreshWithoutSelectionChange, [&](const platform::Notification&) { ++refreshes; });
+    MyPicInfoController& info = *controller.picInfoController();
+    for (const int64_t needsClose : {0, 1}) {
+        SCOPED_TRACE(needsClose);
+        controller.vqsController()->flags().bivNeedsClose = needsClose;
+        controller.perform(QStringLiteral("showPicInfos:"));
+        ASSERT_TRUE(info.isGuest());
+        refreshes = 0;
+        controller.perform(QStringLiteral("showPicInfos:"));
+        ASSERT_FALSE(info.isGuest());
+        EXPECT_EQ(refreshes, needsClose ? 0 : 1);
+        EXPECT_EQ(view->guestView(), nullptr);
+        EXPECT_FALSE(controller.popoverStates().isBivActivated);
+    }
+}
+
 // The grid's bottom bar: a band 10 high, 20 below the top edge, resizes the bar (dragged up it grows), its cursor
 // offering only the ways the bar can still go; the bar under the timelines has no band.
 TEST(PreviewsBarMenu, TheGridBottomBarsBandResizesItWithACursorByItsHeight) {
     platform::RegisteredDefaults::registerAll(platform::UserDefaults::standard());
-    PreviewsBarHost host;
-    PreviewsBarController controller{host, platform::UserDefaults::standard()};
+    PreviewsHostDouble host;
+    ThumbsController thumbs;
+    PreviewsBarController controller{host, thumbs, platform::UserDefaults::standard()};
     bool gridBottom = false;
     double height = 300;
     std::vector<double> asked;

@@ -149,7 +149,7 @@ TEST(PreviewsTiles, Screenshot) {
     timeline.simpleSelectThumbWithIndex(static_cast<int64_t>(shown.size() / 2), false);
 
     // A bar of its own over the application's timeline, tall enough for the largest texts.
-    PreviewsBarController bar(*controller.previewsBar(), controller.userDefaults());
+    PreviewsBarController bar(*controller.previewsBar(), controller.thumbsController(), controller.userDefaults());
     PreviewsBarView view(bar, {});
     view.resize(1920, 540);
     bar.setBarSize(QSizeF(1920, 540));

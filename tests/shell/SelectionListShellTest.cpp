@@ -109,7 +109,7 @@ TEST(SelectionListShell, SettingsTravelWithTheSavedState) {
     auto* place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(place, nullptr);
     MyDroppedFolders& folders = controller.theDataSource();
-    ShellStateViews views(controller);
+    StateViews& views = controller.stateViews();
 
     // Not shown yet: the kept settings are what the state stores.
     const QVariantMap kept{{QStringLiteral("sortKey"), QStringLiteral("fileSize")},

@@ -478,3 +478,31 @@ TEST(StateTrayWindow, FolderPopUpMenusGoIntoTheChosenFolder) {
     siblings->close();
     EXPECT_EQ(tray.subfolderPath(), u'/' + other->text());
 }
+
+// Escape that nothing in the main window takes reaches the tray while it stands over the main window: an active
+// search ends first, the next Escape closes the tray. Away from the main window the tray keeps it.
+TEST(StateTrayWindow, EscapeReachesTheTrayOverTheMainWindow) {
+    LaunchedApp app;
+    AppController& controller = app.controller;
+    MainWindow* main = controller.mainWindow();
+    ASSERT_NE(main, nullptr);
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    MyTrayWindow* window = controller.stateTray()->window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible() && main->isVisible(); }));
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+
+    window->move(main->frameGeometry().right() + 200, main->frameGeometry().top());
+    ASSERT_FALSE(window->frameGeometry().intersects(main->frameGeometry()));
+    controller.perform(QStringLiteral("cancelOperation:"));
+    EXPECT_TRUE(window->isVisible());
+
+    window->move(main->frameGeometry().topLeft() + QPoint(60, 60));
+    tray.setSearchText(QStringLiteral("trip"));
+    ASSERT_TRUE(tray.isSearchActive());
+    controller.perform(QStringLiteral("cancelOperation:"));
+    EXPECT_FALSE(tray.isSearchActive());
+    EXPECT_TRUE(window->isVisible());
+    controller.perform(QStringLiteral("cancelOperation:"));
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+}

@@ -143,7 +143,7 @@ TEST_F(TracksListApp, StartEditedInTheRowMovesMediaLive) {
     const double correction = track->timeCorrection();
     const double onTrack = listItemLatitude(pics.front());
     ASSERT_NE(onTrack, -999.0);
-    platform::UndoManager& undo = *AppHub::shared().uManager();
+    platform::UndoManager& undo = *m_controller->uManager();
     QCoreApplication::processEvents();   // closes the event's undo group of the link and the move
     const std::size_t steps = undo.undoStepCount();
 

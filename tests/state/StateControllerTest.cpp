@@ -1,5 +1,6 @@
 #include "state/StateController.h"
 #include "state/StateArchives.h"
+#include "state/StateRestorer.h"
 #include "state/StateViews.h"
 
 #include "media/AppHub.h"
@@ -125,10 +126,10 @@ TEST_F(StateControllerTest, PackageBringsBackItsLayoutFoldersAndInterface) {
 // A package's picture is the thumbnail of the item the views choose, and that item's folder names it; without a
 // choice, the state's first item (not whichever item happens to have a thumbnail).
 TEST_F(StateControllerTest, PackagePictureIsTheChosenItemsThumbnail) {
-    const auto cacheThumb = [](const MySinglePic& pic, const char* bytes) {
+    const auto cacheThumb = [this](const MySinglePic& pic, const char* bytes) {
         auto entry = std::make_shared<ThumbCacheEntry>();
         entry->compressedData = QByteArray(bytes);
-        AppHub::shared().thumbsController().thumbCache().setObject(entry, pic.sessionUniqueId());
+        m_hub.thumbsController().thumbCache().setObject(entry, pic.sessionUniqueId());
     };
     MySinglePic* chosen = m_folders[1]->sfPicDetails_fullArray()[2];
     cacheThumb(*chosen, "chosen");
@@ -154,7 +155,7 @@ TEST_F(StateControllerTest, PackagePictureIsTheChosenItemsThumbnail) {
     EXPECT_EQ(picture.left(2), QByteArray("II"));
     EXPECT_EQ(name, QStringLiteral("Trip"));
     for (const MySinglePic* pic : {chosen, m_folders[0]->sfPicDetails_fullArray()[4]}) {
-        AppHub::shared().thumbsController().thumbCache().removeObjectForKey(pic->sessionUniqueId());
+        m_hub.thumbsController().thumbCache().removeObjectForKey(pic->sessionUniqueId());
     }
 }
 
@@ -235,6 +236,35 @@ TEST_F(StateControllerTest, AnOlderStateSaysWhichFolderItConverts) {
     EXPECT_TRUE(restored->notes.contains(QStringLiteral("the state was converted from a version before 5")));
     const QString format = platform::localized(QStringLiteral("import_old_states_info"));
     EXPECT_EQ(texts, (QStringList{format.arg(1).arg(2), format.arg(2).arg(2)}));
+}
+
+// While the files are verified again the overlay says how far it got: at every fifth folder and at the last.
+TEST_F(StateControllerTest, TheVerificationSaysWhichFolderItChecks) {
+    std::vector<std::shared_ptr<MySingleFolder>> twelve;
+    for (int k = 0; k < 12; ++k) {
+        twelve.push_back(makeFolder(m_dir.filePath(QStringLiteral("F%1").arg(k)), 1));
+    }
+    std::vector<int64_t> reached;
+    StateRestorer::verifyUnchangedFiles(twelve, [&reached](int64_t folder, int64_t total) {
+        EXPECT_EQ(total, 12);
+        reached.push_back(folder);
+    });
+    EXPECT_EQ(reached, (std::vector<int64_t>{5, 10, 12}));
+
+    StateController::Peers hooks = peers();
+    hooks.verifyFiles = true;
+    QStringList texts;
+    hooks.progressText = [&texts](const QString& text) { texts.append(text); };
+    StateController controller(m_support, std::move(hooks));
+    std::optional<StateController::Outcome> saved;
+    ASSERT_TRUE(controller.saveAtQuit([&saved](const StateController::Outcome& o) { saved = o; }));
+    ASSERT_TRUE(waitFor(saved).ok);
+    std::optional<StateController::Outcome> restored;
+    ASSERT_TRUE(controller.restore(StateLocations::quitTimeMembers(m_support), false,
+                                   [&restored](const StateController::Outcome& o) { restored = o; }));
+    ASSERT_TRUE(waitFor(restored).ok);
+    const QString format = platform::localized(QStringLiteral("dimmProgress_verifyFileChanged"));
+    EXPECT_EQ(texts, QStringList{format.arg(2).arg(2)});
 }
 
 // Thumbnails written by a version before 4 make the restore count as a conversion for the tray (change kind 34);

@@ -69,7 +69,7 @@ TEST_F(StateRealFilesTest, ImportedShiftedAndPinnedFoldersComeBackAfterAQuit) {
     StateView before;
     platform::Bytes archiveBefore;
     {
-        MyDroppedFolders collection(m_bookkeeping);
+        MyDroppedFolders collection(m_hub, m_bookkeeping);
         std::vector<DroppedItem> items;
         for (const QString& path : paths) {
             items.push_back(*MyDroppedFolders::pathAndBookmarkFromAccessable(path));
@@ -115,7 +115,7 @@ TEST_F(StateRealFilesTest, ImportedShiftedAndPinnedFoldersComeBackAfterAQuit) {
     ASSERT_TRUE(QFile::exists(StateLocations::quitTimeMembers(support).folders));
 
     // The next start.
-    MyDroppedFolders collection(m_bookkeeping);
+    MyDroppedFolders collection(m_hub, m_bookkeeping);
     StateController::Peers peers;
     peers.openFolders = [&collection] { return collection.droppedFolders(); };
     peers.installFolders = [&collection](std::vector<std::shared_ptr<MySingleFolder>> folders) {
@@ -145,7 +145,7 @@ TEST_F(StateRealFilesTest, FilesChangedWhileTheStateWaitedAreVerifiedAgain) {
     const QString package = m_dir.filePath(QStringLiteral("state.vaneing"));
     QString changed;
     {
-        MyDroppedFolders collection(m_bookkeeping);
+        MyDroppedFolders collection(m_hub, m_bookkeeping);
         collection.processDroppedFolders({*MyDroppedFolders::pathAndBookmarkFromAccessable(paths[0])});
         ASSERT_TRUE(import_testing::runUntil([&] {
             return !collection.analyseThreadIsRunning() && !m_bookkeeping.isImportInProgress() &&

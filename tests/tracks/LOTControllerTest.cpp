@@ -53,7 +53,7 @@ protected:
         peers.reportDroppedPoints = [this](const std::vector<std::pair<QString, int64_t>>& files) {
             m_droppedReports.push_back(files);
         };
-        m_lot = std::make_unique<LOTController>(peers);
+        m_lot = std::make_unique<LOTController>(&m_hub.undo, peers);
         m_hub.lot = m_lot.get();
     }
 
@@ -473,7 +473,7 @@ TEST_F(LOTControllerTest, StateArchiveOfTracks) {
     const QString key = import(t);
     t->setTimeCorrection(-5.0);
     const QVariantList archived = m_lot->archivedTracks();
-    LOTController restored;
+    LOTController restored(&m_hub.undo);
     restored.restoreArchivedTracks(archived + QVariantList{QByteArray("damaged"), 5});
     ASSERT_EQ(restored.allTracks().size(), 1u);
     const auto back = restored.trackForKey(key);

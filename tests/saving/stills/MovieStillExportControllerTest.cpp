@@ -47,7 +47,7 @@ protected:
         platform::RegisteredDefaults::registerAll(m_hub.defaults);
         ASSERT_TRUE(QDir().mkdir(m_dir.filePath(QStringLiteral("a"))));
         ASSERT_TRUE(QDir().mkdir(m_dir.filePath(QStringLiteral("b"))));
-        m_controller.setFrameSource([](MySinglePic&, platform::MediaTime) {
+        m_controller.setFrameSource([](MySinglePic&, platform::MediaTime, bool) {
             QImage image(32, 18, QImage::Format_RGB32);
             image.fill(Qt::darkGreen);
             return image;
@@ -117,7 +117,7 @@ TEST_F(MovieStillExportControllerTest, ReportsAFolderThatCanNoLongerBeReached) {
 TEST_F(MovieStillExportControllerTest, AbortEndsTheExportAfterTheCurrentPosition) {
     auto a = movie(m_folderA, QStringLiteral("one.mov"), {0.5, 1.0, 1.5});
     auto b = movie(m_folderB, QStringLiteral("two.mov"), {0.5});
-    m_controller.setFrameSource([this](MySinglePic&, platform::MediaTime time) {
+    m_controller.setFrameSource([this](MySinglePic&, platform::MediaTime time, bool) {
         if (time.seconds() == 1.0) {
             m_controller.abortExportChapterCovers();
         }
@@ -143,7 +143,7 @@ TEST_F(MovieStillExportControllerTest, WhatTheWorkerQueuedReachesNothingOnceTheC
     LeftOpenUi ui;
     auto a = movie(m_folderA, QStringLiteral("one.mov"), {0.5, 1.0});
     auto controller = std::make_unique<MovieStillExportController>(ui, m_host, m_hub.defaults);
-    controller->setFrameSource([](MySinglePic&, platform::MediaTime) {
+    controller->setFrameSource([](MySinglePic&, platform::MediaTime, bool) {
         QImage image(16, 16, QImage::Format_RGB32);
         image.fill(Qt::blue);
         return image;

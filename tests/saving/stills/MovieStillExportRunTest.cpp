@@ -130,7 +130,7 @@ TEST_F(MovieStillExportRunTest, WritesDatedStillsWithTheMoviesMetadataAndNeverTw
 TEST_F(MovieStillExportRunTest, RecordsFailuresAndGoesOn) {
     MovieStillExportRun::Hooks hooks;
     // No frame at 1 s.
-    hooks.frame = [](MySinglePic&, platform::MediaTime time) { return time.seconds() == 1.0 ? QImage() : grey(); };
+    hooks.frame = [](MySinglePic&, platform::MediaTime time, bool) { return time.seconds() == 1.0 ? QImage() : grey(); };
     std::vector<int64_t> progress;
     hooks.progress = [&progress](int64_t n) { progress.push_back(n); };
     auto unreadable = movie(QStringLiteral("a.mov"), {1.0});
@@ -171,7 +171,7 @@ TEST_F(MovieStillExportRunTest, RecordsFailuresAndGoesOn) {
 
 TEST_F(MovieStillExportRunTest, SameNamedMoviesIntoOneChosenFolderGetFoldersOfTheirOwn) {
     MovieStillExportRun::Hooks hooks;
-    hooks.frame = [](MySinglePic&, platform::MediaTime) { return grey(); };
+    hooks.frame = [](MySinglePic&, platform::MediaTime, bool) { return grey(); };
     const QString target = m_dir.path() + QStringLiteral("/target");
     ASSERT_TRUE(QDir().mkdir(target));
     StillsTestFolder other(m_dir.path() + QStringLiteral("/other"));
@@ -190,6 +190,49 @@ TEST_F(MovieStillExportRunTest, SameNamedMoviesIntoOneChosenFolderGetFoldersOfTh
     EXPECT_EQ(record.movies[1].successes.size(), 1);
 }
 
+
+// While pairs are written, an iPhone's or iPad's movie with a still-image time has its frames read as a Live Photo
+// movie's; the file is asked for that time only for those makers, and never for stills alone.
+TEST_F(MovieStillExportRunTest, FramesOfAnAppleLivePhotoMovieAreReadAsSuch) {
+    struct Case {
+        const char* makeModel;
+        bool hasStillTime;
+        bool pairs;
+        bool livePhotoMovie;
+        bool fileAsked;
+    };
+    const Case cases[] = {
+        {"Apple iPhone 12", true, true, true, true},
+        {"Apple iPad Pro", true, true, true, true},
+        {"Apple iPhone 12", false, true, false, true},
+        {"Canon EOS R5", true, true, false, false},
+        {"Apple iPhone 12", true, false, false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.makeModel) + (c.pairs ? " pairs" : " stills"));
+        auto pic = movie(QStringLiteral("m%1.mov").arg(n++), {0.5, 1.5});
+        pic->setPivMakeModel(QString::fromUtf8(c.makeModel));
+        std::vector<bool> flags;
+        int asked = 0;
+        MovieStillExportRun::Hooks hooks;
+        hooks.frame = [&flags](MySinglePic&, platform::MediaTime, bool livePhotoMovie) {
+            flags.push_back(livePhotoMovie);
+            return grey();
+        };
+        hooks.stillImageTime = [&](const QString& path) -> std::optional<double> {
+            ++asked;
+            EXPECT_EQ(path, pic->spPath());
+            return c.hasStillTime ? std::optional<double>(1.0) : std::nullopt;
+        };
+        hooks.writePair = [](const MovieStillExportRun::PairRequest&) { return MovieStillExportRun::PairOutcome{}; };
+        MovieStillExportRun::Settings s = settings(1);
+        s.livePhotos = c.pairs;
+        (void)MovieStillExportRun(s, hooks).run({pic.get()});
+        EXPECT_EQ(flags, std::vector<bool>(2, c.livePhotoMovie));
+        EXPECT_EQ(asked, c.fileAsked ? 1 : 0);
+    }
+}
 
 TEST_F(MovieStillExportRunTest, LivePhotoPairsShareOneIdentifierBetweenStillAndClip) {
     if (!testing_support::exiftoolAvailable()) {

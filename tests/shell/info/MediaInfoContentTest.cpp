@@ -435,4 +435,39 @@ TEST(MediaInfoContent, PalettesOfTheDisplayModes) {
     EXPECT_EQ(lensText(QStringLiteral("-"), QString()), QStringLiteral("-"));
 }
 
+// The image search marks its first match in the shown name, only in the centre tile's guest view and only when the
+// item's display name holds the search as well (a dependent's own name may differ from the group's).
+TEST(MediaInfoContent, TheGuestViewMarksTheImageSearchInTheName) {
+    struct Case {
+        const char* name;
+        const char* display;
+        const char* search;
+        bool guest;
+        qsizetype start;   // -1: no mark
+        qsizetype length;
+    };
+    const Case cases[] = {
+        {"IMG_0042.JPG", "IMG_0042.JPG", "0042", true, 4, 4},
+        {"IMG_0042.JPG", "IMG_0042.JPG", "img", true, 0, 3},         // case ignored
+        {"a_b_a_b.jpg", "a_b_a_b.jpg", "A_B", true, 0, 3},           // the first match only
+        {"IMG_0042.JPG", "IMG_0042.JPG", "0042", false, -1, 0},      // in its popover: none
+        {"IMG_0042.JPG", "IMG_0042.JPG", "", true, -1, 0},
+        {"IMG_0042.JPG", "IMG_0042.JPG", "0043", true, -1, 0},
+        {"IMG_0042.MOV", "IMG_0042.JPG", "JPG", true, -1, 0},       // the display name holds it, the name not
+        {"IMG_0042.JPG", "Holiday", "0042", true, -1, 0},           // the name holds it, the display name not
+    };
+    for (const Case& c : cases) {
+        const std::optional<NameMatch> match = nameSearchMatch(QString::fromUtf8(c.name), QString::fromUtf8(c.display),
+                                                               QString::fromUtf8(c.search), c.guest);
+        SCOPED_TRACE(std::string(c.name) + " / " + c.search);
+        if (c.start < 0) {
+            EXPECT_FALSE(match.has_value());
+        } else {
+            ASSERT_TRUE(match.has_value());
+            EXPECT_EQ(match->start, c.start);
+            EXPECT_EQ(match->length, c.length);
+        }
+    }
+}
+
 } // namespace media_info

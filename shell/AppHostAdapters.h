@@ -1,0 +1,855 @@
+#pragma once
+
+// The small adapters through which the features reach the application: each implements one feature's host over
+// the controller. Only the controller's own files include this one (it owns the adapters and makes them first).
+
+#include "shell/AppController.h"
+#include "shell/dates/AppDateEngines.h"
+#include "shell/dates/ThumbDateView.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/fullscreen/FspKeyActions.h"
+#include "shell/info/MyPicInfoController.h"
+#include "shell/list/SelectionListPlace.h"
+#include "shell/map/MapPaneController.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/menus/MainMenus.h"
+#include "shell/menus/MenuCommandHost.h"
+#include "shell/previews/AppPreviewsBar.h"
+#include "shell/runs/SavingController.h"
+#include "shell/sidebar/FolderSelectionControl.h"
+#include "shell/sidebar/MySidebarController.h"
+#include "shell/menus/MenuItemValidation.h"
+#include "shell/state/ShellStateViews.h"
+#include "shell/strips/StripMenuPresenter.h"
+#include "shell/tracks/TracksListController.h"
+#include "shell/window/AppEventFilter.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/MainWindowFullScreen.h"
+
+#include "datetime/FolderDateShift.h"
+#include "datetime/SingleDateChanges.h"
+#include "folders/FolderGrids.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "folders/import/ImportBookkeeping.h"
+#include "folders/watch/FolderWatchController.h"
+#include "fullscreen/FullScreenPreviewController.h"
+#include "platform/Localized.h"
+#include "shell/help/MyHelpController.h"
+#include "shell/dates/FolderShiftBarController.h"
+#include "shell/sheets/SheetManager.h"
+#include "shell/sheets/ShellImportUi.h"
+#include "shell/sheets/TimeZoneSheet.h"
+#include "shell/sidebar/DroppedPathRouting.h"
+#include "shell/sidebar/FolderOutlineSidebar.h"
+#include "shell/sidebar/OpenFoldersInfo.h"
+#include "shell/state/CollectionStateStore.h"
+#include "shell/tray/AppStateTray.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/StatusStrip.h"
+#include "shell/window/StatusTexts.h"
+#include "sidebar/SidebarDrop.h"
+#include "timeline/controller/TimelinesHub.h"
+#include "grid/VQSController.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "tracks/LOTController.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+
+#include <functional>
+
+struct AppController::AppMenuCommandsHost final : MenuCommandHost {
+    explicit AppMenuCommandsHost(AppController& app) : m_app(app) {}
+    bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
+    MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override { return m_app.validateMenuItem(item); }
+    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppStripMenuHost final : strip_menu_presenter::Host {
+    explicit AppStripMenuHost(AppController& app) : m_app(app) {}
+    bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
+    MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override { return m_app.validateMenuItem(item); }
+    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    bool isThumbDateViewShown() const override { return m_app.m_thumbDateView && m_app.m_thumbDateView->isVisible(); }
+    bool isMapShown() const override { return m_app.isMapShown(); }
+    bool hasTracks() const override { return m_app.m_lotController && !m_app.m_lotController->allTracks().empty(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    TracksListController* tracksList() const override { return m_app.tracksList(); }
+    platform::UndoManager& undoManager() const override { return *m_app.m_undoManager; }
+    SingleDateChanges& singleChanges() const override { return m_app.dateEngines().singleChanges(); }
+    MoviePositionMenus& moviePositionMenus() override { return m_app.moviePositionMenus(); }
+    void updateMarkerMenuImages(QMenu& menu) const override { m_app.updateMarkerMenuImages(menu); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppEventFilterHost final : AppEventFilter::Host {
+    explicit AppEventFilterHost(AppController& app) : m_app(app) {}
+    AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+    AppFullScreenPreview* fullScreenPreview() override { return m_app.fullScreenPreview(); }
+    SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
+    bool hasItemDrag() const override {
+        const VQSController* grid = m_app.vqsController();
+        return m_app.timelinesController().hasAnyDrag() || (grid && grid->hasAnyDrag());
+    }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    MainMenus* menus() const override { return m_app.menus(); }
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    std::vector<MyTimelineView*> timelineStrips() const override { return m_app.timelineStrips(); }
+    VQSController* vqsController() const override { return m_app.vqsController(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    DimmProgress* dimmProgress() const override { return m_app.dimmProgress(); }
+    HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    void mainWindowFullScreenDidChange(bool fullScreen) override { m_app.mainWindowFullScreen().didChange(fullScreen); }
+    void mainWindowWillCloseOrMiniaturize() override { m_app.mainWindowWillCloseOrMiniaturize(); }
+    void mainWindowActivationChanged() override { m_app.mainWindowActivationChanged(); }
+    void mainWindowScreenDidChange() override { m_app.mainWindowScreenDidChange(); }
+    void windowStateDidChange(QWidget* window) override { m_app.windowStateDidChange(window); }
+    void windowScreenDidChange(QWidget* window) override { m_app.windowScreenDidChange(window); }
+    void setPrevUsesFastRedraw(bool on) override { m_app.setPrevUsesFastRedraw(on); }
+    void numberKeyDownDuringDrag(int64_t n) override { m_app.numberKeyDownDuringDrag(n); }
+    void escapeDown() override { m_app.theDataSource().specialWAEscDown(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppTracksListHost final : TracksListController::Host {
+    explicit AppTracksListHost(AppController& app) : m_app(app) {}
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    const UserDateFormatter* userDateFormatter() const override { return m_app.userDateFormatter(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
+    bool isMapVisible() const override { return m_app.isMapVisible(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppMainWindowHost final : MainWindowController::Host {
+    explicit AppMainWindowHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    std::vector<MyTimelineView*> timelineStrips() const override { return m_app.timelineStrips(); }
+    MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
+    FolderSelectionControl* folderSelectionControl() const override { return m_app.folderSelectionControl(); }
+    bool hasMapPlace() const override { return m_app.mapPlace() != nullptr; }
+    bool isMapVisible() const override { return m_app.isMapVisible(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isAnyPrevOpening() const override { return m_app.isAnyPrevOpening(); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    bool isFullscreen() const override { return m_app.isFullscreen(); }
+    bool shouldIgnoreFullscreenSettings() const override { return m_app.shouldIgnoreFullscreenSettings(); }
+    bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
+    int64_t activeSidebarAnimType() const override { return m_app.activeSidebarAnimType(); }
+    void setActiveSidebarAnimType(int64_t kind) override { m_app.setActiveSidebarAnimType(kind); }
+    double currentTimelineHeightTarget() const override { return m_app.currentTimelineHeightTarget(); }
+    void setCurrentTimelineHeightTarget(double height) override { m_app.setCurrentTimelineHeightTarget(height); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    void revalidateMenus() override { m_app.revalidateMenus(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppSavingHost final : SavingController::Host {
+    explicit AppSavingHost(AppController& app) : m_app(app) {}
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    ImportBookkeeping& importBookkeeping() const override { return m_app.importBookkeeping(); }
+    platform::UndoManager& undoManager() const override { return *m_app.m_undoManager; }
+    HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
+    AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    LOTController& tracks() const override { return *m_app.m_lotController; }
+    MediaReimport& mediaReimport() override { return m_app.mediaReimport(); }
+    void setIsStandardBlocked(bool blocked) override { m_app.setIsStandardBlocked(blocked); }
+    void setIsSavingInProgress(bool saving) override { m_app.setIsSavingInProgress(saving); }
+    void showErrorLog(const QString& text) override { m_app.showErrorLog(text); }
+    void buildNewSource() override { m_app.buildNewSource(); }
+    void removePicLayers(MySinglePic& pic) override { m_app.removePicLayers(pic); }
+    void replyToApplicationShouldTerminate(bool terminate) override { m_app.replyToApplicationShouldTerminate(terminate); }
+    void finishFolderRemovalAfterSave() override { m_app.finishFolderRemovalAfterSave(); }
+    void verifiedFinishRemoveAllFolders() override { m_app.verifiedFinishRemoveAllFolders(); }
+    void removeAllFoldersEnded() override { m_app.removeAllFoldersEnded(); }
+    void setMarkersNeedUpdate(bool needsUpdate) override { m_app.setMarkersNeedUpdate(needsUpdate); }
+    void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) override {
+        m_app.removeFixedValuesFor(pics, refresh);
+    }
+    ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MyHelpController& helpController() override { return m_app.helpController(); }
+    const SaveContext& saveContext() const override { return m_app; }
+    FolderImporter* folderImporter() const override { return m_app.folderImporter(); }
+    FolderSelectionControl* folderSelectionControl() const override { return m_app.folderSelectionControl(); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppFolderSelectionHost final : FolderSelectionControl::Host {
+    explicit AppFolderSelectionHost(AppController& app) : m_app(app) {}
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    std::vector<MySingleFolder*> selectedFolders() const override { return m_app.selectedFolders(); }
+    QIcon folderIcon(const MySingleFolder& folder, sidebar::FolderIconType type) const override {
+        return m_app.folderIcon(folder, type);
+    }
+    const QString& activeSearchStringFolders() const override { return m_app.activeSearchStringFolders(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isFullscreen() const override { return m_app.isFullscreen(); }
+    bool isFocusScrollingUseful() const override { return m_app.isFocusScrollingUseful(); }
+    FolderDateShift& folderShift() const override { return m_app.dateEngines().folderShift(); }
+    bool proposeFolderSelection(const std::set<int>& positions) override { return m_app.proposeFolderSelection(positions); }
+    void selectAllFolders() override { m_app.selectAllFolders(nullptr); }
+    void deselectAllFolders() override { m_app.deselectAllFolders(); }
+    void chooseFolderFromFoldersWindow(int position, bool alternate) override {
+        m_app.chooseFolderFromFoldersWindow(position, alternate);
+    }
+    void focusFirstMediumOfFolder(int position) override { m_app.focusFirstMediumOfFolder(position); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppMainMenusHost final : MainMenus::Host {
+    explicit AppMainMenusHost(AppController& app) : m_app(app) {}
+    bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
+    MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override { return m_app.validateMenuItem(item); }
+    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    void inOneValidationPass(const std::function<void()>& validate) const override {
+        const MenuValidationPass pass(m_app);
+        validate();
+    }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    std::pair<int64_t, bool> selectedFolderCount() const override { return m_app.selectedFolderCount(); }
+    MySinglePic* currentSelectionOrFspTarget() const override { return m_app.currentSelectionOrFspTarget(); }
+    QString infoSizeMenuTitleKey() const override { return m_app.infoSizeMenuTitleKey(); }
+    MoviePositionMenus& moviePositionMenus() override { return m_app.moviePositionMenus(); }
+    void fillQuickSelectionMenu(QMenu& menu) override { m_app.fillQuickSelectionMenu(menu); }
+    void fillRatingFilterMenu(QMenu& menu) override { m_app.fillRatingFilterMenu(menu); }
+    void fillFilterMenu(QMenu& menu) override { m_app.fillFilterMenu(menu); }
+    void updateMarkerMenuImages(QMenu& menu) const override { m_app.updateMarkerMenuImages(menu); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppSelectionListHost final : SelectionListPlace::Host {
+    explicit AppSelectionListHost(AppController& app) : m_app(app) {}
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
+    UserDateFormatter* userDateFormatter() const override { return m_app.userDateFormatter(); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
+    bool isFullscreenChanging() const override { return m_app.isFullscreenChanging(); }
+    bool isVirtualArrow() const override { return m_app.isVirtualArrow(); }
+    VQSController* vqsController() const override { return m_app.vqsController(); }
+    AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+    AppFullScreenPreview* fullScreenPreview() override { return m_app.fullScreenPreview(); }
+    strip_menu_presenter::Host& stripMenus() const override { return m_app.stripMenus(); }
+    MoviePositionMenus& moviePositionMenus() override { return m_app.moviePositionMenus(); }
+    AppLateLoading& lateLoading() override { return m_app.lateLoading(); }
+    void loadMissingImageValuesAtMainCompleted() override { m_app.loadMissingImageValuesAtMainCompleted(); }
+    void refreshActiveSearchStrings() override { m_app.refreshActiveSearchStrings(); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppMapPaneHost final : MapPaneController::Host {
+    explicit AppMapPaneHost(AppController& app) : m_app(app) {}
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    bool isMapVisible() const override { return m_app.isMapVisible(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    AppPreviewsBar* previewsBar() const override { return m_app.previewsBar(); }
+    const LOTController* tracks() const override { return m_app.lotController(); }
+    TracksListController* tracksList() const override { return m_app.tracksList(); }
+    MyPicInfoController* existingPicInfoController() const override { return m_app.existingPicInfoController(); }
+    MenuCommandHost& menuCommands() const override { return m_app.menuCommands(); }
+    strip_menu_presenter::Host& stripMenus() const override { return m_app.stripMenus(); }
+    MoviePositionMenus& moviePositionMenus() override { return m_app.moviePositionMenus(); }
+    DroppedPathRouting& dropRouting() const override { return m_app.dropRouting(); }
+    void rememberFirstRespWhenStartingExternalDrag() override { m_app.rememberFirstRespWhenStartingExternalDrag(); }
+    void clearFirstRespWhenStartingExternalDrag() override { m_app.clearFirstRespWhenStartingExternalDrag(); }
+    void restoreFirstRespWhenStartingExternalDrag() override { m_app.restoreFirstRespWhenStartingExternalDrag(); }
+    void refreshPreviewsBarPlace() override { m_app.refreshPreviewsBarPlace(); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppSidebarHost final : MySidebarController::Host {
+    explicit AppSidebarHost(AppController& app) : m_app(app) {}
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    int32_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    bool isMapVisible() const override { return m_app.isMapVisible(); }
+    bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
+    HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
+    MySinglePic* currentSelectionOrFspTarget() const override { return m_app.currentSelectionOrFspTarget(); }
+    AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+    SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
+    VQSController* vqsController() const override { return m_app.vqsController(); }
+    FolderShiftBarController* folderShiftBar() const override { return m_app.folderShiftBar(); }
+    TracksListController* tracksList() const override { return m_app.tracksList(); }
+    FilterSourceController* filterSourceController() const override { return m_app.filterSourceController(); }
+    void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override { m_app.selectFolder(folder, scrollWhenSelected); }
+    void selectFirstActiveThumb() override { m_app.selectFirstActiveThumb(); }
+    void rebuildAllFolders() override { m_app.rebuildAllFolders(); }
+    void reloadAllFoldersInfos() override { m_app.reloadAllFoldersInfos(); }
+    void buildNewSourceWithNewSelectionOption(int option, bool optimizedRefilterOnly) override {
+        m_app.buildNewSourceWithNewSelectionOption(option, optimizedRefilterOnly);
+    }
+    void refreshCurrentlyFilteredString() override { m_app.refreshCurrentlyFilteredString(); }
+    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppPicInfoHost final : MyPicInfoController::Host {
+    explicit AppPicInfoHost(AppController& app) : m_app(app) {}
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isAnyPrevOpening() const override { return m_app.isAnyPrevOpening(); }
+    bool isFullscreen() const override { return m_app.isFullscreen(); }
+    bool isListActive() const override { return m_app.isListActive(); }
+    bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
+    bool isEnsureMainBlocked() const override { return m_app.isEnsureMainBlocked(); }
+    QString activeSearchStringImages() const override { return m_app.activeSearchStringImages(); }
+    HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
+    std::vector<MyTimelineView*> timelineStrips() const override { return m_app.timelineStrips(); }
+    MyTimelineView* mainTimelineStrip() const override { return m_app.mainTimelineStrip(); }
+    VQSController* vqsController() const override { return m_app.vqsController(); }
+    AppPreviewsBar* previewsBar() const override { return m_app.previewsBar(); }
+    SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
+    const UserDateFormatter* userDateFormatter() const override { return m_app.userDateFormatter(); }
+    StatusTexts& statusTexts() const override { return m_app.statusTexts(); }
+    view_menu::Views viewMenuViews() const override { return m_app.viewMenuViews(); }
+    void refreshInfoToolbarItem() override { m_app.refreshInfoToolbarItem(); }
+    void refreshLineTop() override { m_app.refreshLineTop(); }
+    void revalidateMenus() override { m_app.revalidateMenus(); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppStateViewsHost final : ShellStateViews::Host {
+    explicit AppStateViewsHost(AppController& app) : m_app(app) {}
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
+    std::vector<MySingleFolder*> selectedFolders() const override { return m_app.selectedFolders(); }
+    HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
+    bool isMapVisible() const override { return m_app.isMapVisible(); }
+    std::vector<MyTimelineView*> timelineStrips() const override { return m_app.timelineStrips(); }
+    MyTimelineView* mainTimelineStrip() const override { return m_app.mainTimelineStrip(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    VQSController* vqsController() const override { return m_app.vqsController(); }
+    LOTController* tracks() const override { return m_app.lotController(); }
+    MyPicInfoController* existingPicInfoController() const override { return m_app.existingPicInfoController(); }
+    ThumbDateView* thumbDateView() const override { return m_app.thumbDateView(); }
+    AppStateTray* stateTray() const override { return m_app.stateTray(); }
+    AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+    SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
+    MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
+    FilterSourceController* filterSourceController() const override { return m_app.filterSourceController(); }
+    WorkingStateStore* stateStore() const override { return m_app.stateStore(); }
+    AppStateTray& appStateTray() override { return m_app.appStateTray(); }
+    AppFullScreenPreview* fullScreenPreview() override { return m_app.fullScreenPreview(); }
+    QString currentSearchString() const override { return m_app.currentSearchString(); }
+    void setCurrentSearchString(const QString& text) override { m_app.setCurrentSearchString(text); }
+    bool isSearchOpen() const override { return m_app.isSearchOpen(); }
+    void openSearch() override { m_app.openSearch(); }
+    bool isEmptyCachesOptionVisible() const override { return m_app.isEmptyCachesOptionVisible(); }
+    void setEmptyCachesOptionVisible(bool visible) override { m_app.setEmptyCachesOptionVisible(visible); }
+    bool selectFoldersIfPossible(const std::vector<MySingleFolder*>& folders) override {
+        return m_app.selectFoldersIfPossible(folders);
+    }
+    void addOrRemoveSecondTimeline(int mode) override { m_app.addOrRemoveSecondTimeline(mode); }
+    void restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType) override {
+        m_app.restoreNavigation(stateAtQuitType, splitAtQuitType);
+    }
+    void changeDates() override { m_app.perform(CommandId::ChangeDates, 0); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppMapPlaceHost final : MapPlaceController::Host {
+    explicit AppMapPlaceHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    std::vector<MySingleFolder*> selectedFolders() const override { return m_app.selectedFolders(); }
+    platform::UndoManager* undoManager() const override { return m_app.uManager(); }
+    SingleDateChanges& singleChanges() const override { return m_app.dateEngines().singleChanges(); }
+    StatusTexts& statusTexts() const override { return m_app.statusTexts(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    bool usesMetricSystem() const override { return m_app.usesMetricSystem(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    LOTController* tracks() const override { return m_app.lotController(); }
+    TracksListController* tracksList() const override { return m_app.tracksList(); }
+    AppPreviewsBar* previewsBar() const override { return m_app.previewsBar(); }
+    VQSController* vqsController() const override { return m_app.vqsController(); }
+    SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
+    ThumbDateView* thumbDateView() const override { return m_app.thumbDateView(); }
+    ThumbDateView& madeThumbDateView() override { return m_app.madeThumbDateView(); }
+    AppLateLoading& lateLoading() override { return m_app.lateLoading(); }
+    MapPaneController::Host& mapPaneHost() const override { return m_app.mapPaneHost(); }
+    void openMap() override { m_app.openMap(); }
+    void refreshPreviewsBarPlace() override { m_app.refreshPreviewsBarPlace(); }
+    void revalidateMenus() override { m_app.revalidateMenus(); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppPreviewsBarHost final : AppPreviewsBar::Host {
+    explicit AppPreviewsBarHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
+    std::vector<MyTimelineView*> timelineStrips() const override { return m_app.timelineStrips(); }
+    HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isAnyPrevOpening() const override { return m_app.isAnyPrevOpening(); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    bool isFullscreen() const override { return m_app.isFullscreen(); }
+    bool isFullscreenChanging() const override { return m_app.isFullscreenChanging(); }
+    bool isListActive() const override { return m_app.isListActive(); }
+    bool prevUsesFastRedraw() const override { return m_app.prevUsesFastRedraw(); }
+    QString activeSearchStringImages() const override { return m_app.activeSearchStringImages(); }
+    const UserDateFormatter* userDateFormatter() const override { return m_app.userDateFormatter(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    VQSController* vqsController() const override { return m_app.vqsController(); }
+    VQSController* previewOriginGrid() const override { return m_app.grid_previewOrigin(); }
+    SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
+    DragSessionOverlay* dragSessionOverlay() const override { return m_app.dragSessionOverlay(); }
+    platform::UndoManager* undoManager() const override { return m_app.uManager(); }
+    AppFullScreenPreview* fullScreenPreview() override { return m_app.fullScreenPreview(); }
+    MoviePositionMenus& moviePositionMenus() override { return m_app.moviePositionMenus(); }
+    DraggingSession* newDraggingSession() override { return m_app.newDraggingSession(); }
+    void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override { m_app.selectFolder(folder, scrollWhenSelected); }
+    void selectFolderWithAndCurrentVqsSelection() override { m_app.selectFolderWithAndCurrentVqsSelection(); }
+    void setIsVirtualArrow(bool on) override { m_app.setIsVirtualArrow(on); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppFullScreenPreviewHost final : AppFullScreenPreview::Host {
+    explicit AppFullScreenPreviewHost(AppController& app) : m_app(app) {}
+    bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
+    MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override { return m_app.validateMenuItem(item); }
+    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    std::vector<MyTimelineView*> timelineStrips() const override { return m_app.timelineStrips(); }
+    HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isAnyPrevOpening() const override { return m_app.isAnyPrevOpening(); }
+    bool isFullscreen() const override { return m_app.isFullscreen(); }
+    bool isListActive() const override { return m_app.isListActive(); }
+    bool isTrashingInProgress() const override {
+        return m_app.savingController() && m_app.savingController()->isTrashingInProgress();
+    }
+    bool hasFilterPredicate() const override { return m_app.filterPredicate() != nullptr; }
+    const UserDateFormatter* userDateFormatter() const override { return m_app.userDateFormatter(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    VQSController* vqsController() const override { return m_app.vqsController(); }
+    AppPreviewsBar* previewsBar() const override { return m_app.previewsBar(); }
+    MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
+    AppStateTray* stateTray() const override { return m_app.stateTray(); }
+    SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
+    MySinglePic* listFirstSelectablePic() const override { return m_app.listFirstSelectablePic(); }
+    bool isBivClosingNecFor(std::function<void()> opening) override { return m_app.isBivClosingNecFor(std::move(opening)); }
+    void closeFloatingWindowsForFullScreenPreview() override { m_app.closeFloatingWindowsForFullScreenPreview(); }
+    void setMainWindowFullScreen(bool on) override { m_app.setMainWindowFullScreen(on); }
+    void updateTimelineVisibility() override { m_app.updateTimelineVisibility(); }
+    void revalidateMenus() override { m_app.revalidateMenus(); }
+    std::unique_ptr<VQSController> newGridController(MyTimeline& timeline, int64_t type, int64_t slot, QWidget* parent,
+                                                     std::function<void()> closeGrid) override {
+        return m_app.newGridController(timeline, type, slot, parent, std::move(closeGrid));
+    }
+
+private:
+    AppController& m_app;
+};
+
+// The collection's way to the grids: every grid forgets a closing folder's items.
+class GridFolders : public FolderGrids {
+public:
+    explicit GridFolders(std::function<void(MySingleFolder&)> remove) : m_remove(std::move(remove)) {}
+    void removeFolderFromGrids(MySingleFolder& folder) override {
+        if (m_remove) {
+            m_remove(folder);
+        }
+    }
+
+private:
+    std::function<void(MySingleFolder&)> m_remove;
+};
+
+// The timelines' view of the hub.
+class AppTimelinesHub : public TimelinesHub {
+public:
+    explicit AppTimelinesHub(AppController& app) : m_app(app) {}
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    MyTimeline* fullScreenPreviewTimeline() const override {
+        AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
+        return preview && HubModeQueries::isFSPFront(m_app.previewState()) ? preview->controller().theTimelineView()
+                                                                            : nullptr;
+    }
+    bool isFspAllFilteredCountdownRunning() const override {
+        const AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
+        return preview && preview->controller().filterStatus().isCountdownRunning();
+    }
+    void fspShowFilterStatus() override {
+        if (AppFullScreenPreview* preview = m_app.existingFullScreenPreview()) {
+            preview->controller().filterStatus().showFilterStatus();
+        }
+    }
+    bool isStateChangingInProgress() const override {
+        return m_app.stateTray() && m_app.stateTray()->controller().isStateChangingInProgress();
+    }
+    bool isVqsSelectionModeVisible() const override {
+        return HubModeQueries::isVqsSelectionModeVisible(m_app.previewState());
+    }
+    void selectFolderWithCurrentImage() override { m_app.perform(CommandId::SelectFolderWithCurrentImage); }
+    bool dropSelectionOnMap(double globalX, double globalY) override {
+        MapPlaceController* map = m_app.mapPlace();
+        MapView* view = map && map->isMapActive() ? map->mapView() : nullptr;
+        if (!view || !view->isVisible()) {
+            return false;
+        }
+        const QPointF local = view->mapFromGlobal(QPointF(globalX, globalY));
+        if (!view->rect().contains(local.toPoint())) {
+            return false;
+        }
+        // Placed once the drag has ended.
+        QTimer::singleShot(0, map, [map = QPointer<MapPlaceController>(map), local] {
+            if (map) {
+                map->dropSelection(local);
+            }
+        });
+        return true;
+    }
+    std::optional<MapDragPin> mapDragPinAt(double globalX, double globalY, const MySinglePic& main) override {
+        MapPlaceController* map = m_app.mapPlace();
+        MapView* view = map && map->isMapActive() ? map->mapView() : nullptr;
+        if (!view || !view->isVisible() || !view->rect().contains(view->mapFromGlobal(QPointF(globalX, globalY)).toPoint())) {
+            return std::nullopt;
+        }
+        MyLocationController& location = map->locationController();
+        return MapDragPin{location.pinHeadImageForPic(main, false), location.pinFootImage(), mappins::kPinFootTip};
+    }
+    QPointF snapCorrectionForMouseLocation(double globalX, double globalY) override {
+        MapPlaceController* map = m_app.mapPlace();
+        return map ? map->snapCorrectionForMouseLocation(QPointF(globalX, globalY)) : QPointF();
+    }
+    void selectionDragEndedOffMap() override {
+        if (MapPlaceController* map = m_app.mapPlace(); map && map->locationController().didTrackSnapStart() == 2) {
+            map->locationController().abortTrackSnap();
+        }
+    }
+    int64_t expressImportsRunning() const override { return m_app.isBlockedThroughExpress(); }
+    void buildNewSource() override { m_app.buildNewSource(); }
+    // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
+    int64_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
+    void updateStatusTextDuringDrag(const QString& outerGapText) override { m_app.statusTexts().updateStatusTextDuringDrag(outerGapText); }
+    void folderDropRefused() override {
+        QApplication::beep();
+        m_app.statusTexts().showTempStatusObject(platform::localized(QStringLiteral("dragRefused_wholeFolder")), 6000);
+    }
+    ImportSilenceHold holdImportsWithoutBlockingThumbs() override {
+        return m_app.importBookkeeping().holdSilenceWithoutBlockingThumbs();
+    }
+    void cacheFolderUIValues() override {
+        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
+            bar->cacheFolderUIValues();
+        }
+    }
+    void updateFolderUIDuringKeyboardDragging() override {
+        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
+            bar->updateFolderUIDuringKeyboardDragging();
+        }
+    }
+    void clearFullFolderUI() override {
+        m_app.timelinesController().timeline_previewOrigin().setTempFolderUIValues({});
+        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
+            bar->clearFullFolderUI();
+        }
+    }
+    DraggingSession* newDraggingSession() override { return m_app.newDraggingSession(); }
+    int64_t visiblePreviewsCount() const override { return m_app.visiblePreviewsCount(); }
+    void applyDropDateChange(const DropDateChange& change) override {
+        AppDateEngines& engines = m_app.dateEngines();
+        switch (change.kind) {
+        case DropDateChange::Kind::MoveItems:
+            engines.singleChanges().dragChangedSinglePicModeDate(change.items, change.seconds);
+            break;
+        case DropDateChange::Kind::Spread:
+            engines.singleChanges().dragChangedSinglePicAltModeDates(change.items, change.from, change.to);
+            break;
+        case DropDateChange::Kind::FolderShift:
+            engines.folderShift().dragChangedDates(change.seconds, FolderDateShift::Sender::None);
+            break;
+        case DropDateChange::Kind::FolderShiftBy: {
+            std::vector<MySingleFolder*> folders;
+            for (MediaFolder* folder : change.folders) {
+                if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+                    folders.push_back(single);
+                }
+            }
+            engines.folderShift().dragChangedDatesWithDiff(change.seconds, folders, FolderDateShift::Sender::None);
+            break;
+        }
+        case DropDateChange::Kind::None:
+            break;
+        }
+    }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppStatusHost : StatusTexts::Host {
+    explicit AppStatusHost(AppController& app) : m_app(app) {}
+    std::vector<int64_t> openFolderMediaCounts() const override {
+        std::vector<int64_t> counts;
+        if (m_app.m_openFolders) {
+            for (const OpenFoldersInfo::Folder& folder : m_app.m_openFolders->openFolders()) {
+                counts.push_back(folder.mediaCount);
+            }
+        }
+        return counts;
+    }
+    bool isMapActive() const override { return m_app.m_mapPlace && m_app.m_mapPlace->isMapActive(); }
+    bool refreshSelectionText() override {
+        if (m_app.selectedFolderMode() != 2 || !m_app.m_folderShiftBar) {
+            return false;
+        }
+        m_app.m_folderShiftBar->updateSinglePicSelectionUI(true);
+        return true;
+    }
+    void showText(const QString& text, const QString& toolTip) override {
+        if (MainWindow* window = m_app.mainWindow()) {
+            window->statusStrip()->statusText()->setToolTip(toolTip);
+            window->statusStrip()->setStatusText(text);
+        }
+    }
+    void showSummary(const QString& text, int64_t folderCount) override {
+        if (MainWindow* window = m_app.mainWindow()) {
+            window->statusStrip()->setStatusText(text);
+            window->statusStrip()->folderCountDidChange(folderCount);
+            window->setEmptyHintShown(folderCount == 0);
+        }
+    }
+    void showFoldersWindowText(const QString& text) override {
+        FolderSelectionControl* control = m_app.m_folderSelectionControl.get();
+        if (!control || !control->isFoldersWindowOpen()) {
+            return;
+        }
+        if (FolderShiftBarController* bar = m_app.m_folderShiftBar.get(); bar && !bar->isBarVisible()) {
+            return;
+        }
+        control->showTempStatus(text);
+    }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppImportUiHost : ShellImportUi::Host {
+    explicit AppImportUiHost(AppController& app) : m_app(app) {}
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
+    MyHelpController& helpController() override { return m_app.helpController(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    void showErrorLog(const QString& text) override { m_app.showErrorLog(text); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppTimeZoneSheetHost : TimeZoneSheetController::Host {
+    explicit AppTimeZoneSheetHost(AppController& app) : m_app(app) {}
+    DateEngineHost& dateEngineHost() const override { return m_app.dateEngines().host(); }
+    DateTimeline& dateTimeline() const override { return m_app.dateEngines().timeline(); }
+    SingleDateChanges& singleDateChanges() const override { return m_app.dateEngines().singleChanges(); }
+    ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
+    MyHelpController& helpController() override { return m_app.helpController(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
+    void setIsTimezoneRefreshPaused(bool paused) override { m_app.setIsTimezoneRefreshPaused(paused); }
+    void refreshFolderBar() override {
+        if (m_app.m_folderShiftBar) {
+            m_app.m_folderShiftBar->refresh();
+        }
+    }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppStateTrayHost : AppStateTray::Host {
+    explicit AppStateTrayHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    bool isStandardBlocked() const override { return m_app.isStandardBlocked(); }
+    void setIsStandardBlocked(bool blocked) override { m_app.setIsStandardBlocked(blocked); }
+    StateController* stateController() const override {
+        auto* store = dynamic_cast<CollectionStateStore*>(m_app.stateStore());
+        return store ? &store->controller() : nullptr;
+    }
+    void showStateProgress(bool saving, bool package) override { m_app.showStateProgress(saving, package); }
+    void endStateProgress() override { m_app.endStateProgress(); }
+    void closeAllFolders() override { m_app.perform(CommandId::RemoveAllFolders, 0); }
+    void replyToApplicationShouldTerminate(bool quit) override { m_app.replyToApplicationShouldTerminate(quit); }
+    void finishRestoredState(std::function<void()> then) override { m_app.finishRestoredState(std::move(then)); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppFolderShiftBarHost : FolderShiftBarController::Host {
+    explicit AppFolderShiftBarHost(AppController& app) : m_app(app) {}
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    void perform(const QString& action) override { m_app.perform(action); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
+    FolderDateShift& folderShift() const override { return m_app.dateEngines().folderShift(); }
+    MyTimeline& previewOrigin() const override { return m_app.timelinesController().timeline_previewOrigin(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    int32_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    StatusTexts& statusTexts() const override { return m_app.statusTexts(); }
+    bool isThumbDateViewShown() const override { return m_app.m_thumbDateView && m_app.m_thumbDateView->isVisible(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppDropHost : DroppedPathRouting::Host {
+    explicit AppDropHost(AppController& app) : m_app(app) {}
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isAddingImportPossible() const override { return m_app.m_importBookkeeping->isAddingImportPossible(); }
+    bool isImportRefused() const override {
+        return m_app.m_importBookkeeping->isAppBlocked() && !m_app.m_importBookkeeping->isAddingImportPossible();
+    }
+    std::vector<sidebar::OpenFolderFacts> openFolders() const override {
+        std::vector<sidebar::OpenFolderFacts> open;
+        for (const MySingleFolder* folder : m_app.m_dataSource->droppedFolders()) {
+            open.push_back({folder->sfFolderPath(), folder->isAdvanced()});
+        }
+        return open;
+    }
+    std::optional<DroppedItem> dropItem(const QString& path) const override {
+        return MyDroppedFolders::pathAndBookmarkFromAccessable(path);
+    }
+    void openInFolders(const std::vector<DroppedItem>& items, bool addingToShelf) override {
+        if (addingToShelf) {
+            m_app.m_dataSource->processDroppedFoldersAddingToShelf(items, true);
+        } else {
+            m_app.m_dataSource->processDroppedFolders(items);
+        }
+    }
+    void openTracks(const QStringList& paths) override { m_app.m_lotController->processSingleImportedGpxs(paths); }
+    void beep() override { QApplication::beep(); }
+
+private:
+    AppController& m_app;
+};
+
+// The folder watching verifies changes at once only while the application is in front.
+struct AppController::AppFolderWatchHost : FolderWatchHost {
+    explicit AppFolderWatchHost(AppController& controller) : m_controller(controller) {}
+    [[nodiscard]] bool isApplicationActive() const override { return !m_controller.isAppInactive(); }
+    [[nodiscard]] bool isSlideshowOnlyAltMode() const override {
+        return m_controller.userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode"));
+    }
+    void changeSlideshowOnlyMode() override { SourceOptionCommands::reapplySlideshowOnlyMode(m_controller); }
+    AppController& m_controller;
+};
+
+struct AppController::AppOutlineHost : FolderOutlineSidebar::Host {
+    explicit AppOutlineHost(AppController& controller) : m_controller(controller) {}
+    [[nodiscard]] MediaFolder* selectedFolder() const override { return m_controller.selectedFolder(); }
+    void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override {
+        m_controller.selectFolder(folder, scrollWhenSelected);
+    }
+    void refreshFolderOutline() override { m_controller.refreshFolderOutline(); }
+    AppController& m_controller;
+};
