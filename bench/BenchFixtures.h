@@ -137,4 +137,4 @@ inline std::unique_ptr<QTemporaryDir> copiedFixtures(const QString& fixtures, in
     return copy;
 }
 
-} // namespace bench_fixtures
+}   // namespace bench_fixtures

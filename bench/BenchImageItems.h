@@ -27,4 +27,4 @@ inline std::shared_ptr<MySinglePic> imageItem(const QString& path, MediaFolder* 
     return pic;
 }
 
-} // namespace bench_fixtures
+}   // namespace bench_fixtures

@@ -85,4 +85,4 @@ private:
     mutable platform::UserDefaults m_defaults;
 };
 
-} // namespace bench_fixtures
+}   // namespace bench_fixtures

@@ -44,6 +44,7 @@ protected:
 
 public:
     qint64 painted = 0;
+
 private:
     QImage m_picture;
 };
@@ -138,6 +139,6 @@ void BM_DragFrameBaselineWholeWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_DragFrameBaselineWholeWindow)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }

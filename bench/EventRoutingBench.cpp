@@ -11,7 +11,8 @@ using namespace event_routing;
 namespace {
 
 std::vector<Event> keyMix() {
-    const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_5, Qt::Key_0, Qt::Key_Return, Qt::Key_X};
+    const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
+                        Qt::Key_5,    Qt::Key_0,     Qt::Key_Return, Qt::Key_X};
     const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ControlModifier, Qt::ShiftModifier, Qt::AltModifier};
     std::vector<Event> events;
     for (int k : keys) {
@@ -120,7 +121,7 @@ void BM_IfChain(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(events.size()));
 }
 
-} // namespace
+}   // namespace
 
 BENCHMARK(BM_KeyTable);
 BENCHMARK(BM_IfChain);

@@ -183,6 +183,6 @@ void BM_LongFoldedValueOverTenThousandItems(benchmark::State& state) {
 }
 BENCHMARK(BM_LongFoldedValueOverTenThousandItems)->Arg(1'000)->Arg(10'000)->Arg(60'000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithCoreApplication(argc, argv); }

@@ -57,8 +57,8 @@ QString benchFolder() {
                                  : 10000;
     for (qsizetype i = 0; !sources.isEmpty() && i < wanted; ++i) {
         const QString& source = sources.at(i % sources.size());
-        const QString target =
-            copies.filePath(QStringLiteral("%1_%2").arg(i / sources.size(), 4, 10, QLatin1Char('0')).arg(QFileInfo(source).fileName()));
+        const QString target = copies.filePath(
+            QStringLiteral("%1_%2").arg(i / sources.size(), 4, 10, QLatin1Char('0')).arg(QFileInfo(source).fileName()));
         QFile::copy(source, target);
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
@@ -72,8 +72,7 @@ void BM_ImportFolder(benchmark::State& state) {
     for (const QString& name : QDir(path).entryList(QDir::Files)) {
         QFile file(QDir(path).filePath(name));
         if (file.open(QIODevice::ReadOnly)) {
-            while (!file.read(1 << 20).isEmpty()) {
-            }
+            while (!file.read(1 << 20).isEmpty()) {}
         }
     }
     RegisteredSettingsHub settings;
@@ -115,6 +114,6 @@ void BM_ImportFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithCoreApplication(argc, argv); }

@@ -107,7 +107,7 @@ void BM_InfoTextsOfThousandItems(benchmark::State& state) {
 }
 BENCHMARK(BM_InfoTextsOfThousandItems)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -75,9 +75,11 @@ Neighbours& neighbours() {
 // The picture at the view's size from the file, as the preview's image queue decodes it: the full image, shrunk
 // on load.
 QImage decoded(MySinglePic& pic, const QRectF& target) {
-    const auto source = ImageSource::open(QDir(pic.spSingleFolder()->sfFolderPath()).filePath(pic.spName()),
-                                          pic.fileFormatType());
-    return source ? source->image(static_cast<int>(std::max(target.width(), target.height())), ImageSource::Origin::FullImage) : QImage();
+    const auto source =
+        ImageSource::open(QDir(pic.spSingleFolder()->sfFolderPath()).filePath(pic.spName()), pic.fileFormatType());
+    return source ? source->image(static_cast<int>(std::max(target.width(), target.height())),
+                                  ImageSource::Origin::FullImage)
+                  : QImage();
 }
 
 // The first picture of a file as the preview's image queue makes it, at the longest side `side`.
@@ -216,7 +218,7 @@ int firstPictures(int argc, char** argv) {
     return made == argc - 3 ? 0 : 1;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc > 3 && std::strcmp(argv[1], "--picture") == 0) {

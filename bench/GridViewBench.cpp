@@ -182,6 +182,6 @@ void BM_GridRubberBandUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_GridRubberBandUpdate)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }

@@ -39,7 +39,8 @@ FileFormat formatOf(const QString& path) { return MySingleFolder::fileFormatType
 
 // The item of a file, ready to render its cached-size thumbnail (preview type 3, no thumbnail yet).
 std::unique_ptr<MySinglePic> renderableItem(const QString& path, PathFolder& folder) {
-    auto pic = std::make_unique<MySinglePic>(QFileInfo(path).fileName(), &folder, DateSource::ExifOriginal, std::nullopt);
+    auto pic =
+        std::make_unique<MySinglePic>(QFileInfo(path).fileName(), &folder, DateSource::ExifOriginal, std::nullopt);
     pic->setFileFormatType(formatOf(path));
     pic->setIsSpecDone(true);
     pic->setMetaDataIncludedState(1);
@@ -61,7 +62,7 @@ RenderCount renderAll(const QStringList& files, int side) {
         PathFolder folder(QFileInfo(path).absolutePath());
         const auto pic = renderableItem(path, folder);
         const QImage image = pic->newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::kHeldOpen,
-                                                               MySinglePic::ForcedPreview::kNone, 1.0);
+                                                                MySinglePic::ForcedPreview::kNone, 1.0);
         if (image.isNull()) {
             ++count.failed;
             continue;
@@ -178,7 +179,7 @@ void Render252OfJpegAndHeifFixtures(benchmark::State& state) {
 }
 BENCHMARK(Render252OfJpegAndHeifFixtures)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

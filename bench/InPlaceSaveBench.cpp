@@ -5,7 +5,6 @@
 
 #include "bench/BenchFixtures.h"
 
-
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -65,6 +64,6 @@ void ShiftAndSaveLikeInspect(benchmark::State& state) {
 }
 BENCHMARK(ShiftAndSaveLikeInspect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-} // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

@@ -155,7 +155,8 @@ std::optional<Shown> shownNow(AppController& controller, bool grid) {
             return std::nullopt;
         }
         const StripGeometry::Range range = strip->visibleThumbsRange(0);
-        shown = {&strip->timeline().source_filtered(), range.location, range.length, strip->thumbLayers().thumbCacheIndex()};
+        shown = {&strip->timeline().source_filtered(), range.location, range.length,
+                 strip->thumbLayers().thumbCacheIndex()};
     }
     if (shown.location < 0 || shown.length <= 0 ||
         shown.location + shown.length > static_cast<int64_t>(shown.items->size())) {
@@ -179,7 +180,7 @@ int usage() {
     return 2;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     QString folder;
@@ -189,10 +190,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         const QString value = i + 1 < argc ? QString::fromLocal8Bit(argv[i + 1]) : QString();
-        if (argument == QLatin1String("--order") && (value == QLatin1String("visible") || value == QLatin1String("source"))) {
+        if (argument == QLatin1String("--order") &&
+            (value == QLatin1String("visible") || value == QLatin1String("source"))) {
             listOrder = value == QLatin1String("source");
             ++i;
-        } else if (argument == QLatin1String("--view") && (value == QLatin1String("strip") || value == QLatin1String("grid"))) {
+        } else if (argument == QLatin1String("--view") &&
+                   (value == QLatin1String("strip") || value == QLatin1String("grid"))) {
             grid = value == QLatin1String("grid");
             ++i;
         } else if (argument == QLatin1String("--size") && value.contains(u'x')) {
@@ -224,7 +227,7 @@ int main(int argc, char** argv) {
     controller.mainWindow()->resize(windowSize);
     if (grid) {
         controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
-                                                                       MainNavigator::Source::Control);
+                                                                      MainNavigator::Source::Control);
     }
     ThumbsController& thumbs = controller.thumbsController();
     std::optional<ListOrderHost> listOrderHost;
@@ -295,17 +298,19 @@ int main(int argc, char** argv) {
     const int result = QApplication::exec();
     if (result != 0 || !importEnded || !firstScreenful || !allBuilt) {
         std::fprintf(stderr, "LargeFolderWindowBench: timed out before %s\n",
-                     !importEnded ? "the import ended" : !firstScreenful ? "the first screenful showed"
-                                                        : "every thumbnail was built");
+                     !importEnded      ? "the import ended"
+                     : !firstScreenful ? "the first screenful showed"
+                                       : "every thumbnail was built");
         return 1;
     }
     const std::optional<Shown> shown = shownNow(controller, grid);
-    std::printf("order=%s view=%s items=%zu in_view=%lld import_s=%.3f first_screenful_s=%.3f "
-                "first_screenful_after_import_s=%.3f all_thumbs_s=%.3f cpu_s=%.1f peak_mb=%.0f idle_mb=%.0f\n",
-                listOrder ? "source" : "visible", grid ? "grid" : "strip",
-                controller.timelinesController().source_full().size(),
-                static_cast<long long>(shown ? shown->length : 0), *importEnded, *firstScreenful,
-                *firstScreenful - *importEnded, *allBuilt, cpuAtAllBuilt, statusMiB("VmHWM:"), idleResident);
+    std::printf(
+        "order=%s view=%s items=%zu in_view=%lld import_s=%.3f first_screenful_s=%.3f "
+        "first_screenful_after_import_s=%.3f all_thumbs_s=%.3f cpu_s=%.1f peak_mb=%.0f idle_mb=%.0f\n",
+        listOrder ? "source" : "visible", grid ? "grid" : "strip",
+        controller.timelinesController().source_full().size(), static_cast<long long>(shown ? shown->length : 0),
+        *importEnded, *firstScreenful, *firstScreenful - *importEnded, *allBuilt, cpuAtAllBuilt, statusMiB("VmHWM:"),
+        idleResident);
     std::fflush(stdout);
     // The measurement is taken: the process ends without the application's quit (which would ask about the folder).
     std::_Exit(0);

@@ -22,10 +22,9 @@
 namespace {
 
 constexpr size_t kFilterBenchPins = 100000;
-const QStringList kFilterBenchKeys = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ber"),
-                                      QStringLiteral("berl"), QStringLiteral("k"), QStringLiteral("ko"),
-                                      QStringLiteral("kol"), QStringLiteral("koln"), QStringLiteral("sa"),
-                                      QStringLiteral("san")};
+const QStringList kFilterBenchKeys = {
+    QStringLiteral("b"),  QStringLiteral("be"),  QStringLiteral("ber"),  QStringLiteral("berl"), QStringLiteral("k"),
+    QStringLiteral("ko"), QStringLiteral("kol"), QStringLiteral("koln"), QStringLiteral("sa"),   QStringLiteral("san")};
 
 const std::vector<mapfilter::PinFacts>& filterBenchPins() {
     static const std::vector<mapfilter::PinFacts> pins = [] {
@@ -114,13 +113,14 @@ void BM_OfflineSearchFoldEveryName(benchmark::State& state) {
                 found.emplace_back(table->population(i), i);
             }
         }
-        std::partial_sort(found.begin(), found.begin() + std::min<std::ptrdiff_t>(20, static_cast<std::ptrdiff_t>(found.size())),
+        std::partial_sort(found.begin(),
+                          found.begin() + std::min<std::ptrdiff_t>(20, static_cast<std::ptrdiff_t>(found.size())),
                           found.end(), std::greater<>());
         benchmark::DoNotOptimize(found.data());
     }
 }
 BENCHMARK(BM_OfflineSearchFoldEveryName)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithCoreApplication(argc, argv); }

@@ -63,7 +63,8 @@ void BM_OverlappingPinsMenu(benchmark::State& state) {
     const QIcon icon(QPixmap::fromImage(head));
     for (auto _ : state) {
         const std::optional<mapmenus::OverlapEntry> entry = mapmenus::overlapEntry(pins, pins.front().id);
-        std::unique_ptr<QMenu> menu(map_menu_presenter::overlapMenu(*entry, [&icon](uint64_t) { return icon; }, nullptr));
+        std::unique_ptr<QMenu> menu(map_menu_presenter::overlapMenu(
+            *entry, [&icon](uint64_t) { return icon; }, nullptr));
         benchmark::DoNotOptimize(menu->actions().size());
     }
 }
@@ -139,7 +140,8 @@ void BM_PreviewStripStepReferenceEveryTile(benchmark::State& state) {
     for (auto _ : state) {
         QPainter painter(&bar);
         for (int i = 0; i < kPaneBenchTiles; ++i) {
-            const QImage tile = pictures[static_cast<size_t>(i)].scaled(242, 242, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const QImage tile =
+                pictures[static_cast<size_t>(i)].scaled(242, 242, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             painter.drawImage(i * 250 + 4, 4, tile);
         }
         benchmark::DoNotOptimize(bar.constBits());
@@ -147,6 +149,6 @@ void BM_PreviewStripStepReferenceEveryTile(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewStripStepReferenceEveryTile)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }

@@ -34,8 +34,9 @@ struct PinsBenchWorld {
         for (int f = 0; f < kPinsBenchFolders; ++f) {
             folders.push_back(std::make_unique<bench_fixtures::PathFolder>(QStringLiteral("/bench/folder%1").arg(f)));
             for (int i = 0; i < kPinsBenchPerFolder; ++i) {
-                auto pic = std::make_unique<MySinglePic>(QStringLiteral("p%1_%2.jpg").arg(f).arg(i), folders.back().get(),
-                                                         DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(1.6e9 + i));
+                auto pic = std::make_unique<MySinglePic>(QStringLiteral("p%1_%2.jpg").arg(f).arg(i),
+                                                         folders.back().get(), DateSource::ExifOriginal,
+                                                         platform::Date::fromSecondsSince1970(1.6e9 + i));
                 pic->setSpSingleFolder(folders.back().get());
                 pic->setPosition(MySinglePic::Coordinate{40.0 + f + (i % 50) * 0.02, 5.0 + (i / 50) * 0.02});
                 hub.all.push_back(pic.get());
@@ -105,8 +106,8 @@ void BM_SelectionChangeRebuildingEverything(benchmark::State& state) {
             MapPinDrawing d;
             d.id = pin->id();
             d.coordinate = pin->coordinate();
-            d.image = mappins::drawPinImage(mappins::pinStateFor(false, false, pin->isMainSelection, false, false, false, 0),
-                                            colors, 1.0);
+            d.image = mappins::drawPinImage(
+                mappins::pinStateFor(false, false, pin->isMainSelection, false, false, false, 0), colors, 1.0);
             d.centerOffset = mappins::kPinCenterOffset;
             d.zPriority = mappins::pinZPriority(pin->isMainSelection, false, false);
             drawings.push_back(std::move(d));
@@ -203,6 +204,6 @@ BENCHMARK(BM_FrameWithPins)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWithTenThousandPins)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWithTenThousandPinsEachDrawn)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }

@@ -118,6 +118,6 @@ BENCHMARK(BM_DragStepWithThousandFollowers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapNearestIndexed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapNearestLinearScan)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }

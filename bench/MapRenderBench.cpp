@@ -40,7 +40,8 @@ bool benchLoadAll(TileLoader& loader, int consumer, const std::vector<TileKey>& 
     QElapsedTimer clock;
     clock.start();
     const auto loaded = [&] {
-        return std::all_of(keys.begin(), keys.end(), [&](const TileKey& k) { return loader.tile(k) || loader.hasFailed(k); });
+        return std::all_of(keys.begin(), keys.end(),
+                           [&](const TileKey& k) { return loader.tile(k) || loader.hasFailed(k); });
     };
     while (!loaded() && clock.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -116,6 +117,6 @@ void BM_MapFortyColdTiles(benchmark::State& state) {
 }
 BENCHMARK(BM_MapFortyColdTiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QGuiApplication>(argc, argv); }

@@ -30,8 +30,9 @@ struct SelBenchWorld {
         std::uniform_real_distribution<double> lat(40.0, 50.0);
         std::uniform_real_distribution<double> lon(0.0, 20.0);
         for (int i = 0; i < kSelBenchPins; ++i) {
-            auto pic = std::make_unique<MySinglePic>(QStringLiteral("p%1.jpg").arg(i), folder.get(), DateSource::ExifOriginal,
-                                                     platform::Date::fromSecondsSince1970(1.6e9 + i));
+            auto pic =
+                std::make_unique<MySinglePic>(QStringLiteral("p%1.jpg").arg(i), folder.get(), DateSource::ExifOriginal,
+                                              platform::Date::fromSecondsSince1970(1.6e9 + i));
             pic->setSpSingleFolder(folder.get());
             pic->setPosition(MySinglePic::Coordinate{lat(random), lon(random)});
             hub.all.push_back(pic.get());
@@ -89,7 +90,8 @@ void BM_RectangleDragStepTestingEveryPin(benchmark::State& state) {
         PicSet picked;
         for (MapPin* pin : pins) {
             const bool inside = area.contains(pin->coordinate());
-            const bool selected = mapselection::rectOutcome(false, inside, false) == mapselection::RectOutcome::Selected;
+            const bool selected =
+                mapselection::rectOutcome(false, inside, false) == mapselection::RectOutcome::Selected;
             if (selected) {
                 picked.insert(pin->relatedPic());
             }
@@ -110,6 +112,6 @@ void BM_RectangleDragStepTestingEveryPin(benchmark::State& state) {
 BENCHMARK(BM_RectangleDragStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RectangleDragStepTestingEveryPin)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }

@@ -76,7 +76,8 @@ struct InfoBenchView {
     InfoBenchView() {
         window.resize(1400, 900);
         const QFontMetricsF metrics(QApplication::font());
-        context.dates = media_info::DateTexts::of(formatter, [metrics](const QString& t) { return metrics.horizontalAdvance(t); });
+        context.dates =
+            media_info::DateTexts::of(formatter, [metrics](const QString& t) { return metrics.horizontalAdvance(t); });
         context.text = media_info::stringTable();
         context.helpText = [](const QString& key) { return PreSaveAlertModel::completedHelpStringForKey(key); };
         context.liveMoveShown = true;
@@ -84,7 +85,8 @@ struct InfoBenchView {
     }
     // What the popover does for the item it follows: its warnings, the content, and the popover at the thumbnail.
     void show(MySinglePic& pic, int step) {
-        const media_info::Alerts alerts = media_info::alerts(media_info::alertFactsOf(pic), context.text, context.helpText);
+        const media_info::Alerts alerts =
+            media_info::alerts(media_info::alertFactsOf(pic), context.text, context.helpText);
         view->setAlerts(alerts.any, media_info::alertToolTip(media_info::alertListText(alerts.texts)));
         view->showContent(media_info::content(pic, context));
         popover->showAt(QRectF(100 + (step % 10) * 80, 300, 75, 75), media_info::Side::Below);
@@ -127,6 +129,6 @@ void BM_InfoRebuiltViewStep(benchmark::State& state) {
 }
 BENCHMARK(BM_InfoRebuiltViewStep)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }

@@ -22,7 +22,8 @@
 namespace {
 
 // Times between key frames, spread over the movie (seconds).
-constexpr std::array<double, 12> kSeekTimes = {1.5, 7.25, 13.9, 19.47, 24.63, 31.2, 36.81, 42.05, 47.93, 52.4, 55.55, 58.77};
+constexpr std::array<double, 12> kSeekTimes = {1.5,   7.25,  13.9,  19.47, 24.63, 31.2,
+                                               36.81, 42.05, 47.93, 52.4,  55.55, 58.77};
 
 class BenchMovie {
 public:
@@ -123,6 +124,6 @@ void BM_PlayTenSeconds(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayTenSeconds)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithCoreApplication(argc, argv); }

@@ -29,7 +29,8 @@ namespace {
 constexpr int kPositions = 100;
 
 const QString& movieFixture() {
-    static const QString path = QDir(QStringLiteral(HORAVANE_REAL_FIXTURES_DIR)).filePath(QStringLiteral("mov/mei_with-gps_iPhone6.mov"));
+    static const QString path =
+        QDir(QStringLiteral(HORAVANE_REAL_FIXTURES_DIR)).filePath(QStringLiteral("mov/mei_with-gps_iPhone6.mov"));
     return path;
 }
 
@@ -44,7 +45,8 @@ struct MenuBenchWorld {
         qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
         platform::UserDefaults::setStandardForTesting(defaults.get());
         controller = std::make_unique<AppController>();
-        movie = std::make_shared<MySinglePic>(movieFixture(), nullptr, DateSource::MovieHeaderCreation, platform::OptionalDate());
+        movie = std::make_shared<MySinglePic>(movieFixture(), nullptr, DateSource::MovieHeaderCreation,
+                                              platform::OptionalDate());
         movie->setPivImageWidth(1920);
         movie->setPivImageHeight(1080);
         movie->setDidTryToLoadChapters(true);
@@ -93,8 +95,9 @@ void BM_PositionsMenuDecodingEveryFrame(benchmark::State& state) {
         QMenu menu(&parent);
         for (const MoviePositions::Entry& entry : MoviePositions::sorted(positions)) {
             const QImage frame = asset->frameAt(MoviePositions::timeOf(positions.value(entry.key).toMap()));
-            menu.addAction(QIcon(QPixmap::fromImage(frame.scaled(190, 107, Qt::KeepAspectRatio, Qt::SmoothTransformation))),
-                           entry.key);
+            menu.addAction(
+                QIcon(QPixmap::fromImage(frame.scaled(190, 107, Qt::KeepAspectRatio, Qt::SmoothTransformation))),
+                entry.key);
         }
         menu.popup(QPoint(0, 0));
         QCoreApplication::processEvents();
@@ -104,6 +107,6 @@ void BM_PositionsMenuDecodingEveryFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PositionsMenuDecodingEveryFrame)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }

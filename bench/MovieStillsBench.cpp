@@ -76,24 +76,44 @@ QString generatedMovie(const QString& dir) {
     const QString duration = QString::number(kMovieSeconds);
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                           QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+    process.start(ffmpeg, {QStringLiteral("-v"),
+                           QStringLiteral("error"),
+                           QStringLiteral("-y"),
+                           QStringLiteral("-f"),
+                           QStringLiteral("lavfi"),
+                           QStringLiteral("-i"),
                            QStringLiteral("testsrc2=size=1920x1080:rate=30:duration=") + duration,
-                           QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("-f"),
+                           QStringLiteral("lavfi"),
+                           QStringLiteral("-i"),
                            QStringLiteral("sine=frequency=440:sample_rate=44100:duration=") + duration,
-                           QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                           QStringLiteral("veryfast"), QStringLiteral("-b:v"), QStringLiteral("12M"),
-                           QStringLiteral("-g"), QStringLiteral("30"), QStringLiteral("-pix_fmt"),
-                           QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"),
-                           QStringLiteral("-ac"), QStringLiteral("1"),
-                           QStringLiteral("-movflags"), QStringLiteral("use_metadata_tags"),
-                           QStringLiteral("-metadata"), QStringLiteral("creation_time=2021-06-01T08:00:12Z"),
+                           QStringLiteral("-c:v"),
+                           QStringLiteral("libx264"),
+                           QStringLiteral("-preset"),
+                           QStringLiteral("veryfast"),
+                           QStringLiteral("-b:v"),
+                           QStringLiteral("12M"),
+                           QStringLiteral("-g"),
+                           QStringLiteral("30"),
+                           QStringLiteral("-pix_fmt"),
+                           QStringLiteral("yuv420p"),
+                           QStringLiteral("-c:a"),
+                           QStringLiteral("aac"),
+                           QStringLiteral("-ac"),
+                           QStringLiteral("1"),
+                           QStringLiteral("-movflags"),
+                           QStringLiteral("use_metadata_tags"),
+                           QStringLiteral("-metadata"),
+                           QStringLiteral("creation_time=2021-06-01T08:00:12Z"),
                            QStringLiteral("-metadata"),
                            QStringLiteral("com.apple.quicktime.creationdate=2021-06-01T08:00:12+0000"),
-                           QStringLiteral("-metadata"), QStringLiteral("com.apple.quicktime.make=Apple"),
-                           QStringLiteral("-metadata"), QStringLiteral("com.apple.quicktime.model=iPhone 12"),
                            QStringLiteral("-metadata"),
-                           QStringLiteral("com.apple.quicktime.location.ISO6709=+48.8584+002.2945/"), path});
+                           QStringLiteral("com.apple.quicktime.make=Apple"),
+                           QStringLiteral("-metadata"),
+                           QStringLiteral("com.apple.quicktime.model=iPhone 12"),
+                           QStringLiteral("-metadata"),
+                           QStringLiteral("com.apple.quicktime.location.ISO6709=+48.8584+002.2945/"),
+                           path});
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         std::fprintf(stderr, "ffmpeg could not make the movie\n");
         return {};
@@ -221,7 +241,7 @@ int runOne(const QString& mode, const QString& movie) {
     return complete ? 0 : 1;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     platform::TimeZone::setProcessDefaultToGMT();

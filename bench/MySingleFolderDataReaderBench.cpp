@@ -83,6 +83,6 @@ void ReadFolderAndWriteJson(benchmark::State& state) {
 }
 BENCHMARK(ReadFolderAndWriteJson)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

@@ -215,7 +215,8 @@ void BM_StepWithCachedTiles(benchmark::State& state) {
     if (!previewsBenchReady(state, b)) {
         return;
     }
-    previewsRunSteps(state, *b, [] {}, [] {});
+    previewsRunSteps(
+        state, *b, [] {}, [] {});
 }
 BENCHMARK(BM_StepWithCachedTiles)->Unit(benchmark::kMillisecond);
 
@@ -424,7 +425,7 @@ int tileImages(int argc, char** argv) {
     return made == argc - 3 ? 0 : 1;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc > 3 && std::strcmp(argv[1], "--tile-image") == 0) {

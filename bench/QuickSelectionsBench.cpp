@@ -142,8 +142,8 @@ QVariantMap plainValues(const MySinglePic& pic) {
     }
     const platform::OptionalDate date = pic.spDateTimeModified();
     if (date) {
-        values.insert(QStringLiteral("year"), QString::number(static_cast<int64_t>(date->secondsSince1970()) /
-                                                              (365 * 86'400)));
+        values.insert(QStringLiteral("year"),
+                      QString::number(static_cast<int64_t>(date->secondsSince1970()) / (365 * 86'400)));
     }
     return values;
 }
@@ -194,6 +194,6 @@ void BM_BaselineOutlineVariantMaps(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineOutlineVariantMaps)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithCoreApplication(argc, argv); }

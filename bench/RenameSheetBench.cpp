@@ -32,8 +32,9 @@ struct Items {
     Items() {
         for (int i = 0; i < kItems; ++i) {
             const platform::Date date = platform::Date::fromSecondsSince1970(1380676363.0 + 61.0 * i);
-            auto pic = std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')),
-                                                     folder.get(), DateSource::ExifOriginal, platform::OptionalDate(date));
+            auto pic =
+                std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')),
+                                              folder.get(), DateSource::ExifOriginal, platform::OptionalDate(date));
             pic->setSpNameAtImport(pic->spName());
             pic->setIndexInSource_full(i);
             pics.push_back(pic.get());
@@ -90,8 +91,8 @@ BENCHMARK(NamesListEveryRowBuilt)->Unit(benchmark::kMillisecond);
 AppHub::PreSaveErrors alertErrors() {
     AppHub::PreSaveErrors errors;
     for (int i = 0; i < kAlertRows; ++i) {
-        errors[i % 3 == 0 ? QStringLiteral("error_06_modifiedAfterImport") : QStringLiteral("error_05_notFound")].insert(
-            items().pics[static_cast<size_t>(i)]);
+        errors[i % 3 == 0 ? QStringLiteral("error_06_modifiedAfterImport") : QStringLiteral("error_05_notFound")]
+            .insert(items().pics[static_cast<size_t>(i)]);
     }
     return errors;
 }
@@ -122,6 +123,6 @@ void PreSaveAlertStandardItemModel(benchmark::State& state) {
 }
 BENCHMARK(PreSaveAlertStandardItemModel)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithCoreApplication(argc, argv); }

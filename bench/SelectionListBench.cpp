@@ -223,6 +223,6 @@ void BM_SelectionListScrollFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectionListScrollFrame)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }

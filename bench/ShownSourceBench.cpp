@@ -52,8 +52,8 @@ struct Library {
             const int f = folderOf(random);
             MySingleFolder& folder = *folders[static_cast<size_t>(f)];
             const QString name = QStringLiteral("IMG_%1.JPG").arg(++counters[static_cast<size_t>(f)]);
-            items.push_back(folder.addPic(
-                std::make_unique<MySinglePic>(name, &folder, DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(seconds))));
+            items.push_back(folder.addPic(std::make_unique<MySinglePic>(
+                name, &folder, DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(seconds))));
         }
         // Items fall into the folders at random: the folders one after another are far from date order.
         for (auto& folder : folders) {
@@ -100,7 +100,8 @@ void BM_BaselineStableSortLocaleAwareCompare(benchmark::State& state) {
             if (da != db) {
                 return da < db;
             }
-            const int names = QString::localeAwareCompare(a->spSortNameCachedErrorOrReal(), b->spSortNameCachedErrorOrReal());
+            const int names =
+                QString::localeAwareCompare(a->spSortNameCachedErrorOrReal(), b->spSortNameCachedErrorOrReal());
             if (names != 0) {
                 return names < 0;
             }
@@ -144,6 +145,6 @@ void BM_BaselineDrawAndRemove(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineDrawAndRemove)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithCoreApplication(argc, argv); }

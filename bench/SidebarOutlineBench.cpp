@@ -37,8 +37,9 @@ struct Library {
             const QString path = dir.filePath(QStringLiteral("Folder %1").arg(i));
             auto folder = std::make_shared<MySingleFolder>(path, i % 3 != 0);
             for (int item = 0; item < 3; ++item) {   // loaded folders with a few media each
-                folder->addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(item), folder.get(), DateSource::ExifOriginal,
-                                                             platform::Date::fromSecondsSince1970(1.7e9 + 3600.0 * i + item)));
+                folder->addPic(std::make_unique<MySinglePic>(
+                    QStringLiteral("IMG_%1.JPG").arg(item), folder.get(), DateSource::ExifOriginal,
+                    platform::Date::fromSecondsSince1970(1.7e9 + 3600.0 * i + item)));
             }
             folder->sfUpdatePicsFromAndTill();
             folders.push_back(std::move(folder));
@@ -139,6 +140,6 @@ BENCHMARK(IconsDrawnThroughTheCache)->Unit(benchmark::kMillisecond);
 void IconsReferenceWithoutCache(benchmark::State& state) { drawIcons(state, false); }
 BENCHMARK(IconsReferenceWithoutCache)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QGuiApplication>(argc, argv); }

@@ -63,11 +63,14 @@ std::unique_ptr<BenchState> buildState(int items, bool thumbs) {
             const bool raw = i % 5 == 4;
             const QString name = QStringLiteral("IMG_%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(raw ? "CR2" : "JPG");
             const platform::Date date = start.addingTimeInterval(86400.0 * i + 60.0 * f);
-            MySinglePic* pic = folder->addPic(std::make_unique<MySinglePic>(name, folder.get(), DateSource::ExifOriginal, date));
+            MySinglePic* pic =
+                folder->addPic(std::make_unique<MySinglePic>(name, folder.get(), DateSource::ExifOriginal, date));
             if (raw) {
-                auto dependent = std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')),
-                                                               folder.get(), DateSource::ExifOriginal, date);
-                MySinglePic* jpeg = folder->addDependentPic(std::move(dependent), MySingleFolder::DependentKind::RawAndJpg);
+                auto dependent =
+                    std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')),
+                                                  folder.get(), DateSource::ExifOriginal, date);
+                MySinglePic* jpeg =
+                    folder->addDependentPic(std::move(dependent), MySingleFolder::DependentKind::RawAndJpg);
                 pic->setBundleDependentImage(jpeg);
                 jpeg->setBundleMasterImage(pic);
                 jpeg->setIsBundleDependentImage(true);
@@ -150,7 +153,13 @@ void BM_RestoreState(benchmark::State& bench) {
     bench.counters["items/s"] = benchmark::Counter(double(items), benchmark::Counter::kIsIterationInvariantRate);
     bench.counters["heldBytesPerItem"] = double(heldBytes) / items;
 }
-BENCHMARK(BM_RestoreState)->Arg(0)->Arg(1)->ArgName("thumbs")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RestoreState)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("thumbs")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // The memory a state's items hold in the application, measured once: folders built, before and after.
 void BM_MemoryPerItem(benchmark::State& bench) {
@@ -167,7 +176,7 @@ void BM_MemoryPerItem(benchmark::State& bench) {
 }
 BENCHMARK(BM_MemoryPerItem)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -37,14 +37,18 @@ struct Tray {
     Tray() {
         root = dir.filePath(QStringLiteral("projectsTray"));
         for (int i = 0; i < kPackages; ++i) {
-            const QString package = QStringLiteral("%1/2024-01-01 10-%2-%3.vaneing").arg(root).arg(i / 60, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'));
+            const QString package = QStringLiteral("%1/2024-01-01 10-%2-%3.vaneing")
+                                        .arg(root)
+                                        .arg(i / 60, 2, 10, QChar(u'0'))
+                                        .arg(i % 60, 2, 10, QChar(u'0'));
             QDir().mkpath(package);
-            const QVariantMap preview{{QStringLiteral("altFolderName"), QStringLiteral("Trip number %1").arg(i)},
-                                      {QStringLiteral("activeFolderName"), QStringLiteral("DCIM")},
-                                      {QStringLiteral("additionalInfos"), QStringLiteral("Jour d'automne %1").arg(i % 7)},
-                                      {QStringLiteral("folderCount"), 3},
-                                      {QStringLiteral("images"), 250},
-                                      {QStringLiteral("movies"), 4}};
+            const QVariantMap preview{
+                {QStringLiteral("altFolderName"), QStringLiteral("Trip number %1").arg(i)},
+                {QStringLiteral("activeFolderName"), QStringLiteral("DCIM")},
+                {QStringLiteral("additionalInfos"), QStringLiteral("Jour d'automne %1").arg(i % 7)},
+                {QStringLiteral("folderCount"), 3},
+                {QStringLiteral("images"), 250},
+                {QStringLiteral("movies"), 4}};
             QFile file(StateLocations::packageMembers(package).trayPreviewData);
             file.open(QIODevice::WriteOnly);
             file.write(*PropertyList::xmlData(preview));
@@ -142,6 +146,6 @@ void BM_ReadWholeThumbsFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadWholeThumbsFile)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

@@ -128,6 +128,6 @@ void PreviewReference(benchmark::State& state) {
 }
 BENCHMARK(PreviewReference)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

@@ -109,6 +109,6 @@ BENCHMARK(BM_BaselineTestEveryFrameAndResort)->Unit(benchmark::kMillisecond);
 void BM_BaselineTestEveryFrameAndResortOver50000Selected(benchmark::State& state) { referenceUpdates(state, 50'000); }
 BENCHMARK(BM_BaselineTestEveryFrameAndResortOver50000Selected)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithCoreApplication(argc, argv); }

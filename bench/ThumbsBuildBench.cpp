@@ -63,7 +63,8 @@ std::unique_ptr<QTemporaryDir> copiedStills(const QString& fixtures) {
     }
     for (int i = 0; i < kFileCount; ++i) {
         const QString source = sources.at(i % sources.size());
-        const QString target = copy->filePath(QStringLiteral("%1-%2").arg(i, 4, 10, QLatin1Char('0')).arg(QFileInfo(source).fileName()));
+        const QString target =
+            copy->filePath(QStringLiteral("%1-%2").arg(i, 4, 10, QLatin1Char('0')).arg(QFileInfo(source).fileName()));
         QFile::copy(source, target);
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
     }
@@ -106,7 +107,8 @@ std::vector<std::shared_ptr<MySinglePic>> newItems(const BenchFiles& files, Benc
     std::vector<std::shared_ptr<MySinglePic>> pics;
     pics.reserve(static_cast<std::size_t>(files.names.size()));
     for (const QString& name : files.names) {
-        auto pic = std::make_shared<MySinglePic>(name, &folder, DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(0.0));
+        auto pic = std::make_shared<MySinglePic>(name, &folder, DateSource::ExifOriginal,
+                                                 platform::Date::fromSecondsSince1970(0.0));
         pic->setFileFormatType(formatOf(name));
         pic->setIsThumbSuppressed(true);
         pics.push_back(std::move(pic));
@@ -191,7 +193,7 @@ void ServiceRuns(benchmark::State& state) {
 }
 BENCHMARK(ServiceRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     platform::limitHeapArenas();   // as the application does

@@ -60,7 +60,8 @@ struct Fixture {
         folder = std::make_unique<MySingleFolder>(QStringLiteral("/tmp/bench-tz"), false);
         const double start = 1.6e9;
         for (int i = 0; i < kRows; ++i) {
-            folder->addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), folder.get(), DateSource::ExifOriginal,
+            folder->addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), folder.get(),
+                                                         DateSource::ExifOriginal,
                                                          platform::Date::fromSecondsSince1970(start + i * 60.0)));
         }
         folder->sfUpdatePicsFromAndTill();
@@ -153,8 +154,8 @@ void BM_CitySearchBaselineFoldAtEveryKey(benchmark::State& state) {
             const QString fullText = TimeZoneCitySearch::fold(typed, true);
             for (int i = 0; i < static_cast<int>(cities.table.size()); ++i) {
                 for (const QString& name : cities.table[i].names) {
-                    if (TimeZoneCitySearch::fold(name, false).startsWith(caseText)
-                        || TimeZoneCitySearch::fold(name, true).startsWith(fullText)) {
+                    if (TimeZoneCitySearch::fold(name, false).startsWith(caseText) ||
+                        TimeZoneCitySearch::fold(name, true).startsWith(fullText)) {
                         hits.push_back(i);
                         break;
                     }
@@ -167,6 +168,6 @@ void BM_CitySearchBaselineFoldAtEveryKey(benchmark::State& state) {
 }
 BENCHMARK(BM_CitySearchBaselineFoldAtEveryKey)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QApplication>(argc, argv); }

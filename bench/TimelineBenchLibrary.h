@@ -44,9 +44,9 @@ inline std::vector<MySinglePic*> fillFolder(MySingleFolder& folder, int count, b
     double seconds = 1'700'000'000.0;
     for (int i = 0; i < count; ++i) {
         seconds += dayBreaks && i % 5 == 0 ? 86'400.0 : 60.0;
-        items.push_back(folder.addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), &folder, DateSource::ExifOriginal,
-                                                                    platform::Date::fromSecondsSince1970(seconds),
-                                                                    i < withThumbs ? thumb : QImage())));
+        items.push_back(folder.addPic(std::make_unique<MySinglePic>(
+            QStringLiteral("IMG_%1.JPG").arg(i), &folder, DateSource::ExifOriginal,
+            platform::Date::fromSecondsSince1970(seconds), i < withThumbs ? thumb : QImage())));
         items.back()->setIndexInSource_filtered(i);
     }
     return items;
@@ -75,4 +75,4 @@ struct ShownFolder {
     std::unique_ptr<MyTimelinesController> controller;
 };
 
-} // namespace bench_timelines
+}   // namespace bench_timelines

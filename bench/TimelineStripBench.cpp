@@ -78,12 +78,13 @@ void layoutAt(Library& lib, TimelineThumbLayers& layers, double x) {
     g.updateWidth(kScreenWidth, kItems, false);
     const StripScene scene = lib.scene(x);
     const StripGeometry::Range visible = g.visibleThumbsRange(x, kScreenWidth, kItems, 2);
-    layers.updateThumbs(lib.items, TimelineThumbLayers::layerRange(visible, kItems),
-                        [&scene](MySinglePic& pic, int64_t i) {
-                            const StripPainter::CellPlacement place = StripPainter::placeCell(scene, pic, i);
-                            return TimelineThumbLayers::Look{place.layerRect, 1.0, 0};
-                        },
-                        1.0);
+    layers.updateThumbs(
+        lib.items, TimelineThumbLayers::layerRange(visible, kItems),
+        [&scene](MySinglePic& pic, int64_t i) {
+            const StripPainter::CellPlacement place = StripPainter::placeCell(scene, pic, i);
+            return TimelineThumbLayers::Look{place.layerRect, 1.0, 0};
+        },
+        1.0);
     TimelineLabelPlanner::Inputs in;
     const int64_t base = std::max<int64_t>(0, visible.location - 64);
     for (int64_t i = base; i < visible.end(); ++i) {
@@ -136,8 +137,9 @@ void paintTwoTimelines(Library& lib, StripPainter& painter, QImage& screen, bool
         StripScene scene = lib.scene(x);
         p.save();
         p.translate(-x, strip * kStripHeight);
-        const QRectF dirty = everything ? QRectF(0, 0, lib.geometry.updateWidth(kScreenWidth, kItems, false), kStripHeight)
-                                        : scene.visible;
+        const QRectF dirty = everything
+                                 ? QRectF(0, 0, lib.geometry.updateWidth(kScreenWidth, kItems, false), kStripHeight)
+                                 : scene.visible;
         StripPainter::paintBackground(p, scene.visible, scene);
         painter.paint(p, dirty, scene);
         p.restore();
@@ -147,7 +149,8 @@ void paintTwoTimelines(Library& lib, StripPainter& painter, QImage& screen, bool
 void BM_FullScreenFrameTwoTimelines(benchmark::State& state) {
     Library& lib = library();
     StripPainter painter;
-    QImage screen(static_cast<int>(kScreenWidth), static_cast<int>(2 * kStripHeight), QImage::Format_ARGB32_Premultiplied);
+    QImage screen(static_cast<int>(kScreenWidth), static_cast<int>(2 * kStripHeight),
+                  QImage::Format_ARGB32_Premultiplied);
     screen.fill(Qt::white);
     paintTwoTimelines(lib, painter, screen, false);   // the cell backgrounds are cached from here on
     for (auto _ : state) {
@@ -160,7 +163,8 @@ BENCHMARK(BM_FullScreenFrameTwoTimelines)->Unit(benchmark::kMillisecond);
 void BM_BaselinePaintEveryItem(benchmark::State& state) {
     Library& lib = library();
     StripPainter painter;
-    QImage screen(static_cast<int>(kScreenWidth), static_cast<int>(2 * kStripHeight), QImage::Format_ARGB32_Premultiplied);
+    QImage screen(static_cast<int>(kScreenWidth), static_cast<int>(2 * kStripHeight),
+                  QImage::Format_ARGB32_Premultiplied);
     screen.fill(Qt::white);
     for (auto _ : state) {
         paintTwoTimelines(lib, painter, screen, true);
@@ -168,6 +172,6 @@ void BM_BaselinePaintEveryItem(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselinePaintEveryItem)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) { return bench_fixtures::runWithOffscreenApplication<QGuiApplication>(argc, argv); }

@@ -149,7 +149,7 @@ void BM_GeotagFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_GeotagFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -27,8 +27,8 @@ namespace {
 
 constexpr int kTracks = 200;
 constexpr int kItemsPerTrack = 5;
-constexpr int kPointsPerTrack = 60;       // one every 30 s: half an hour
-constexpr double kTrackSpacing = 3600.0;  // a track every hour
+constexpr int kPointsPerTrack = 60;   // one every 30 s: half an hour
+constexpr double kTrackSpacing = 3600.0;   // a track every hour
 constexpr double kFirstStart = 1.6e9;
 constexpr int kVisibleRows = 20;
 
@@ -72,8 +72,9 @@ struct TracksBenchWorld {
         for (int t = 0; t < kTracks; ++t) {
             for (int i = 0; i < kItemsPerTrack; ++i) {
                 const double at = kFirstStart + t * kTrackSpacing + 120.0 + i * 300.0;
-                auto pic = std::make_unique<MySinglePic>(QStringLiteral("p%1_%2.jpg").arg(t).arg(i), folder.get(),
-                                                         DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(at));
+                auto pic =
+                    std::make_unique<MySinglePic>(QStringLiteral("p%1_%2.jpg").arg(t).arg(i), folder.get(),
+                                                  DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(at));
                 pic->setFileFormatType(MySinglePic::FileFormat::kJpeg);
                 folder->addPic(std::move(pic));
             }
@@ -188,7 +189,7 @@ void BM_ListRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ListRebuild)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -67,8 +67,12 @@ std::optional<QString> writeValue(QXmlStreamWriter& out, const QVariant& value, 
         out.writeEndElement();
         return std::nullopt;
     }
-    case QMetaType::QString: out.writeTextElement(QStringLiteral("string"), value.toString()); return std::nullopt;
-    case QMetaType::Bool: out.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false")); return std::nullopt;
+    case QMetaType::QString:
+        out.writeTextElement(QStringLiteral("string"), value.toString());
+        return std::nullopt;
+    case QMetaType::Bool:
+        out.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+        return std::nullopt;
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Short:
@@ -146,8 +150,10 @@ private:
     bool nextElement() {
         while (!m_in.atEnd()) {
             switch (m_in.readNext()) {
-            case QXmlStreamReader::StartElement: return true;
-            case QXmlStreamReader::EndElement: return false;
+            case QXmlStreamReader::StartElement:
+                return true;
+            case QXmlStreamReader::EndElement:
+                return false;
             case QXmlStreamReader::Characters:
                 if (!m_in.isWhitespace()) {
                     m_error = QStringLiteral("text between elements");
@@ -155,8 +161,12 @@ private:
                     return false;
                 }
                 break;
-            case QXmlStreamReader::Invalid: m_failed = true; m_error = m_in.errorString(); return false;
-            default: break;
+            case QXmlStreamReader::Invalid:
+                m_failed = true;
+                m_error = m_in.errorString();
+                return false;
+            default:
+                break;
             }
         }
         return false;
@@ -286,7 +296,7 @@ private:
     QString m_error;
 };
 
-} // namespace
+}   // namespace
 
 platform::Result<Bytes, QString> PropertyList::xmlData(const QVariant& root) {
     Bytes bytes;
@@ -294,8 +304,9 @@ platform::Result<Bytes, QString> PropertyList::xmlData(const QVariant& root) {
     out.setAutoFormatting(true);
     out.setAutoFormattingIndent(-1);   // one tab, as property lists are usually indented
     out.writeStartDocument();
-    out.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
+    out.writeDTD(
+        QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
     out.writeStartElement(QStringLiteral("plist"));
     out.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
     if (std::optional<QString> error = writeValue(out, root, QString(), 1)) {

@@ -149,7 +149,7 @@ QImage decodeJpeg(const QByteArray& data) {
 
 // TIFF data in memory, read or written through libtiff's client procedures.
 struct MemoryFile {
-    QByteArray* written = nullptr;      // writing: the bytes so far
+    QByteArray* written = nullptr;   // writing: the bytes so far
     const QByteArray* read = nullptr;   // reading
     qint64 position = 0;
 
@@ -241,9 +241,9 @@ QImage decodeTiff(const QByteArray& data) {
     const bool hasAlpha = extraCount > 0;
     // libtiff's RGBA reader answers R, G, B, A in one native word, R lowest, with the alpha associated.
     QImage image(int(width), int(height), hasAlpha ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888);
-    if (image.isNull() || !TIFFReadRGBAImageOriented(tiff.get(), width, height,
-                                                     reinterpret_cast<uint32_t*>(image.bits()), ORIENTATION_TOPLEFT,
-                                                     0)) {
+    if (image.isNull() ||
+        !TIFFReadRGBAImageOriented(tiff.get(), width, height, reinterpret_cast<uint32_t*>(image.bits()),
+                                   ORIENTATION_TOPLEFT, 0)) {
         return {};
     }
     if constexpr (std::endian::native == std::endian::big) {
@@ -253,7 +253,7 @@ QImage decodeTiff(const QByteArray& data) {
     return image.convertToFormat(hasAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
-} // namespace
+}   // namespace
 
 QSize ThumbImageCodec::proportionalSize(const QSize& size, int side) {
     if (size.isEmpty() || side <= 0) {
@@ -339,7 +339,8 @@ QImage ThumbImageCodec::imageFromData(const QByteArray& data) {
     if (b[0] == 0xFF && b[1] == 0xD8) {
         return decodeJpeg(data);
     }
-    if ((b[0] == 'I' && b[1] == 'I' && b[2] == 42 && b[3] == 0) || (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && b[3] == 42)) {
+    if ((b[0] == 'I' && b[1] == 'I' && b[2] == 42 && b[3] == 0) ||
+        (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && b[3] == 42)) {
         return decodeTiff(data);
     }
     // Qt's readers: the size the header declares is checked before any pixel is decoded.

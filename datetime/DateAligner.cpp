@@ -45,7 +45,7 @@ bool areThereIdenticalTimesIn(const std::vector<MySinglePic*>& sorted) {
 // The sort item computes its new dates with the current options; the folder owns it, only the view is const.
 MySinglePic& mutableSortPic(MySinglePic& pic) { return const_cast<MySinglePic&>(pic.sortPic()); }
 
-} // namespace
+}   // namespace
 
 DateAligner::DateAligner(DateEngineHost& app, DateTimeline& timeline, DateViewsRefresh& views,
                          SingleDateChanges& singleChanges)
@@ -134,8 +134,8 @@ void DateAligner::alignByFilename() {
     }
     std::vector<MySinglePic*> byName = sorted;
     std::stable_sort(byName.begin(), byName.end(), [](const MySinglePic* a, const MySinglePic* b) {
-        return platform::localizedStandardCompare(a->spSortNameCachedErrorOrReal(),
-                                                  b->spSortNameCachedErrorOrReal()) < 0;
+        return platform::localizedStandardCompare(a->spSortNameCachedErrorOrReal(), b->spSortNameCachedErrorOrReal()) <
+               0;
     });
     if (byName == sorted) {
         return;
@@ -272,8 +272,8 @@ DateAligner::CopyMenuState DateAligner::validateForAlignByCopyingOtherFileDate()
         for (int64_t tag = kFirstCopyTag + 1; tag <= kLastCopyTag; tag += 2) {
             const auto kind = static_cast<size_t>((tag - kFirstCopyTag) / 2);
             const platform::OptionalDate newDate = otherFileDate(sortPic, tag);
-            const bool applies = oldApplies[kind] && newDate != otherFileDate(sortPic, tag - 1) &&
-                                 differsFromMain(newDate);
+            const bool applies =
+                oldApplies[kind] && newDate != otherFileDate(sortPic, tag - 1) && differsFromMain(newDate);
             state.enabled[kind * 2 + 1] = state.enabled[kind * 2 + 1] || applies;
         }
     }

@@ -37,9 +37,9 @@ public:
 
     // Which copy entries apply to the selection, and the submenu's title key.
     struct CopyMenuState {
-        bool any = false;                 // false: the submenu is removed (context menu) or disabled (main menu)
-        std::array<bool, 8> enabled{};    // tags 6 to 13
-        QString titleKey;                 // "menu_copyOtherFileDate_single" or "..._selection"
+        bool any = false;   // false: the submenu is removed (context menu) or disabled (main menu)
+        std::array<bool, 8> enabled{};   // tags 6 to 13
+        QString titleKey;   // "menu_copyOtherFileDate_single" or "..._selection"
     };
     [[nodiscard]] CopyMenuState validateForAlignByCopyingOtherFileDate() const;
 

@@ -31,13 +31,13 @@ std::optional<double> numberOf(const QCborValue& value) {
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 DateClipboard::DateClipboard(DateEngineHost& app, DatePasteboard& pasteboard, DateEntryPeers& peers,
                              DateTimeline& timeline, DateViewsRefresh& views, FolderDateShift& folderShift,
                              SingleDateChanges& singleChanges)
-    : m_app(app), m_pasteboard(pasteboard), m_peers(peers), m_timeline(timeline), m_views(views), m_folderShift(folderShift),
-      m_singleChanges(singleChanges) {}
+    : m_app(app), m_pasteboard(pasteboard), m_peers(peers), m_timeline(timeline), m_views(views),
+      m_folderShift(folderShift), m_singleChanges(singleChanges) {}
 
 // --- Stored forms ------------------------------------------------------------------------------------------------
 
@@ -72,8 +72,7 @@ std::optional<platform::Date> DateClipboard::decodeDate(const QByteArray& data) 
     }
     const QCborError error = reader.lastError();
     if (!seconds || reader.currentOffset() != data.size() ||
-        (error != QCborError::NoError && error != QCborError::EndOfFile) ||
-        !std::isfinite(*seconds)) {
+        (error != QCborError::NoError && error != QCborError::EndOfFile) || !std::isfinite(*seconds)) {
         return std::nullopt;   // another value, trailing data, or not a finite number
     }
     const platform::Date date = platform::Date::fromSecondsSince1970(*seconds);
@@ -196,7 +195,7 @@ void nameStep(platform::UndoManager* undo, const QString& key) {
     }
 }
 
-} // namespace
+}   // namespace
 
 void DateClipboard::removeDate() {
     MySinglePic* main = m_timeline.picSelection();
@@ -276,6 +275,5 @@ void DateClipboard::removeSelectedLocations() {
 }
 
 void DateClipboard::removeAllLocations() {
-    removeLocationsFrom(date_engines::folderPics(m_app.selectedFolder()),
-                        QStringLiteral("removeLocationChange_all"));
+    removeLocationsFrom(date_engines::folderPics(m_app.selectedFolder()), QStringLiteral("removeLocationChange_all"));
 }

@@ -74,8 +74,8 @@ public:
         bool operator==(const Location&) const = default;
     };
 
-    DateClipboard(DateEngineHost& app, DatePasteboard& pasteboard, DateEntryPeers& peers, DateTimeline& timeline, DateViewsRefresh& views,
-                  FolderDateShift& folderShift, SingleDateChanges& singleChanges);
+    DateClipboard(DateEngineHost& app, DatePasteboard& pasteboard, DateEntryPeers& peers, DateTimeline& timeline,
+                  DateViewsRefresh& views, FolderDateShift& folderShift, SingleDateChanges& singleChanges);
 
     // alternate: the menu's alternate item (the texts of every selected item).
     void copy(bool alternate = false);

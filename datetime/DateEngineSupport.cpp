@@ -44,4 +44,4 @@ void postExpertChange(int64_t changeType) {
     platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade, userInfo);
 }
 
-} // namespace date_engines
+}   // namespace date_engines

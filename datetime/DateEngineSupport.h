@@ -32,4 +32,4 @@ namespace date_engines {
 inline constexpr QLatin1StringView kExpertRelevantChangeWasMade = notifications::kExpertRelevantChangeWasMade;
 void postExpertChange(int64_t changeType);
 
-} // namespace date_engines
+}   // namespace date_engines

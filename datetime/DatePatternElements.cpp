@@ -5,13 +5,23 @@ namespace datepattern {
 namespace {
 bool isPatternLetter(QChar c) {
     switch (c.unicode()) {
-    case 'G': case 'H': case 'K': case 'M': case 'a': case 'd': case 'h': case 'k': case 'm': case 's': case 'y':
+    case 'G':
+    case 'H':
+    case 'K':
+    case 'M':
+    case 'a':
+    case 'd':
+    case 'h':
+    case 'k':
+    case 'm':
+    case 's':
+    case 'y':
         return true;
     default:
         return false;
     }
 }
-} // namespace
+}   // namespace
 
 std::vector<DatePatternElement> elements(const QString& pattern) {
     std::vector<DatePatternElement> out;
@@ -36,15 +46,27 @@ std::vector<DatePatternElement> elements(const QString& pattern) {
 
 int unitForLetter(QChar letter) {
     switch (letter.unicode()) {
-    case 'G': return kUnitEra;
-    case 'y': return kUnitYear;
-    case 'M': return kUnitMonth;
-    case 'd': return kUnitDay;
-    case 'H': case 'K': case 'h': case 'k': return kUnitHour;
-    case 'm': return kUnitMinute;
-    case 's': return kUnitSecond;
-    case 'a': return kUnitAmPm;
-    default: return kUnitNone;
+    case 'G':
+        return kUnitEra;
+    case 'y':
+        return kUnitYear;
+    case 'M':
+        return kUnitMonth;
+    case 'd':
+        return kUnitDay;
+    case 'H':
+    case 'K':
+    case 'h':
+    case 'k':
+        return kUnitHour;
+    case 'm':
+        return kUnitMinute;
+    case 's':
+        return kUnitSecond;
+    case 'a':
+        return kUnitAmPm;
+    default:
+        return kUnitNone;
     }
 }
 
@@ -60,4 +82,4 @@ int indexOfElementWithUnit(const std::vector<DatePatternElement>& elements, int 
     return -1;
 }
 
-} // namespace datepattern
+}   // namespace datepattern

@@ -8,7 +8,7 @@
 // y outside quotes. An apostrophe switches quoted text on and off; other characters are literal text.
 struct DatePatternElement {
     QChar letter;
-    int start = 0;    // position in the pattern
+    int start = 0;   // position in the pattern
     int length = 0;   // run length ("yyyy" is 4)
 
     [[nodiscard]] QString pattern() const { return QString(length, letter); }
@@ -32,4 +32,4 @@ inline constexpr int kUnitAmPm = -1;
 // The first element of the unit (any hour letter for the hour); -1 for unit 0 or none.
 [[nodiscard]] int indexOfElementWithUnit(const std::vector<DatePatternElement>& elements, int unit);
 
-} // namespace datepattern
+}   // namespace datepattern

@@ -58,9 +58,12 @@ namespace shiftbar {
 
 int containerHeight(int face, bool countLineHasText) {
     switch (face) {
-    case 1: return countLineHasText ? 70 : 56;
-    case 2: return countLineHasText ? 90 : 76;
-    default: return kClosedHeight;
+    case 1:
+        return countLineHasText ? 70 : 56;
+    case 2:
+        return countLineHasText ? 90 : 76;
+    default:
+        return kClosedHeight;
     }
 }
 
@@ -71,4 +74,4 @@ Margins marginsForStyle(int style) {
     return {};
 }
 
-} // namespace shiftbar
+}   // namespace shiftbar

@@ -17,7 +17,7 @@ public:
     struct Hooks {
         std::function<void(int msecs)> startTimer;   // restarts the one pending timer
         std::function<void()> stopTimer;
-        std::function<void(int64_t days)> apply;     // the days go to the shift
+        std::function<void(int64_t days)> apply;   // the days go to the shift
         std::function<void(const QString& text)> showText;
     };
 
@@ -68,4 +68,4 @@ struct Margins {
 // The gaps of the folder face for the sidebar's margin style (style 1 is the narrow one).
 [[nodiscard]] Margins marginsForStyle(int style);
 
-} // namespace shiftbar
+}   // namespace shiftbar

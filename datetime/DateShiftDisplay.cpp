@@ -53,8 +53,8 @@ TemporaryFaces temporaryFaces(const StoredFields& stored, double total, const QS
     const ShiftSplit split = splitShift(total);
     TemporaryFaces faces;
     if (stored.directionTag) {
-        const bool unchanged = (*stored.directionTag == 0 && split.direction == QStringLiteral("+"))
-                               || (*stored.directionTag == 1 && split.direction == QStringLiteral("-"));
+        const bool unchanged = (*stored.directionTag == 0 && split.direction == QStringLiteral("+")) ||
+                               (*stored.directionTag == 1 && split.direction == QStringLiteral("-"));
         faces.direction = {split.direction, !unchanged, false};
     } else {
         faces.direction = compoundDirectionFace(stored.memberShifts, total - stored.ownShift, diffText);
@@ -112,7 +112,7 @@ namespace {
 
 QString directionTitle(int tag) { return tag == 1 ? QStringLiteral("-") : QStringLiteral("+"); }
 
-} // namespace
+}   // namespace
 
 TemporaryFaces keyboardMoveFaces(const StoredFields& now, const CachedFolderFields& cached) {
     const auto popUp = [](const std::optional<int>& tag, int cachedTag) -> ControlFace {
@@ -200,7 +200,8 @@ std::vector<ResetMenuItem> singleModeResetMenu(bool dateModified, int64_t locati
         items.push_back({QStringLiteral("removeLocationChange_all"), QStringLiteral("removeAllLocations:")});
     }
     if (tagAdditions > 0) {
-        items.push_back({QStringLiteral("completeDateTimeTags_remove_all"), QStringLiteral("removeAllExifDateTimeTagAdditions:")});
+        items.push_back(
+            {QStringLiteral("completeDateTimeTags_remove_all"), QStringLiteral("removeAllExifDateTimeTagAdditions:")});
     }
     return items;
 }
@@ -219,4 +220,4 @@ bool altSaveToggles(const AltSaveState& state, bool down) {
     return !want;
 }
 
-} // namespace shiftdisplay
+}   // namespace shiftdisplay

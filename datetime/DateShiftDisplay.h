@@ -145,6 +145,8 @@ struct AltSaveState {
     bool thumbDateViewVisible = false;
 };
 [[nodiscard]] bool altSaveToggles(const AltSaveState& state, bool down);
-[[nodiscard]] inline bool wantsAltSave(bool shift, bool alt, bool ctrl, bool super) { return shift && alt && ctrl && !super; }
+[[nodiscard]] inline bool wantsAltSave(bool shift, bool alt, bool ctrl, bool super) {
+    return shift && alt && ctrl && !super;
+}
 
-} // namespace shiftdisplay
+}   // namespace shiftdisplay

@@ -13,7 +13,7 @@ class MySinglePic;
 namespace platform {
 class UndoManager;
 class UserDefaults;
-}
+}   // namespace platform
 
 // The application as the date engines see it: the folder selected in the sidebar, the application's undo manager and
 // settings, and what follows a change of items' dates made outside their folder's own shift. The shell implements it

@@ -21,13 +21,13 @@ double totalOf(double days, int hours, int minutes, int seconds) {
 
 QString actionNameFor(FolderDateShift::Sender sender) {
     return platform::localized(sender == FolderDateShift::Sender::Reset ? QStringLiteral("resetAllInFolderMode")
-                                                                         : QStringLiteral("undoDateChangeText"));
+                                                                        : QStringLiteral("undoDateChangeText"));
 }
 
 // A text field's whole number, as the pop-ups' titles are read.
 int intOf(const QString& text) { return text.trimmed().toInt(); }
 
-} // namespace
+}   // namespace
 
 FolderDateShift::FolderDateShift(DateEngineHost& app, DateTimeline& timeline, DateViewsRefresh& views)
     : m_app(app), m_timeline(timeline), m_views(views) {}

@@ -27,17 +27,24 @@ QString fromUnicode(const icu::UnicodeString& s) {
 
 UCalendarDateFields fieldForUnit(int unit) {
     switch (unit) {
-    case dp::kUnitEra: return UCAL_ERA;
-    case dp::kUnitYear: return UCAL_YEAR;
-    case dp::kUnitMonth: return UCAL_MONTH;
-    case dp::kUnitDay: return UCAL_DATE;
-    case dp::kUnitHour: return UCAL_HOUR_OF_DAY;
-    case dp::kUnitMinute: return UCAL_MINUTE;
-    default: return UCAL_SECOND;
+    case dp::kUnitEra:
+        return UCAL_ERA;
+    case dp::kUnitYear:
+        return UCAL_YEAR;
+    case dp::kUnitMonth:
+        return UCAL_MONTH;
+    case dp::kUnitDay:
+        return UCAL_DATE;
+    case dp::kUnitHour:
+        return UCAL_HOUR_OF_DAY;
+    case dp::kUnitMinute:
+        return UCAL_MINUTE;
+    default:
+        return UCAL_SECOND;
     }
 }
 
-} // namespace
+}   // namespace
 
 struct HoraVaneDatePickerModel::Icu {
     std::unique_ptr<icu::SimpleDateFormat> format;
@@ -79,8 +86,8 @@ struct HoraVaneDatePickerModel::Icu {
 HoraVaneDatePickerModel::HoraVaneDatePickerModel(platform::TimeZone zone, Hooks hooks)
     : m_zone(std::move(zone)), m_hooks(std::move(hooks)), m_icu(std::make_unique<Icu>()) {
     UErrorCode status = U_ZERO_ERROR;
-    m_icu->calendar = std::make_unique<icu::GregorianCalendar>(m_zone.icuZone().clone(), icu::Locale("en_US_POSIX"),
-                                                               status);
+    m_icu->calendar =
+        std::make_unique<icu::GregorianCalendar>(m_zone.icuZone().clone(), icu::Locale("en_US_POSIX"), status);
     setDateFormat(QStringLiteral("yyyy:MM:dd' 'HH:mm:ss"));
 }
 
@@ -270,8 +277,8 @@ void HoraVaneDatePickerModel::resignFirstResponder() {
 }
 
 void HoraVaneDatePickerModel::highlightElementAtIndex(int index) {
-    if (m_changedUnit >= 0 && m_highlighted >= 0 && index >= 0 && index < elementCount()
-        && m_changedUnit != dp::unitForLetter(m_elements[index].letter)) {
+    if (m_changedUnit >= 0 && m_highlighted >= 0 && index >= 0 && index < elementCount() &&
+        m_changedUnit != dp::unitForLetter(m_elements[index].letter)) {
         commit();
     }
     m_highlighted = index;
@@ -329,7 +336,10 @@ HoraVaneDatePickerModel::KeyResult HoraVaneDatePickerModel::keyDown(Key key, con
         }
         return KeyResult::Ignored;
     }
-    case Key::Left: case Key::Right: case Key::Tab: case Key::BackTab:
+    case Key::Left:
+    case Key::Right:
+    case Key::Tab:
+    case Key::BackTab:
         break;
     }
 
@@ -529,8 +539,8 @@ void HoraVaneDatePickerModel::modifyCurrentElementByTyping(const QString& chars)
 
 void HoraVaneDatePickerModel::clearValue() {
     stopTimer();
-    if (m_highlighted >= 0 && m_highlighted < elementCount() && m_elements[m_highlighted].letter == u'y'
-        && m_lastDownValue && m_internal) {
+    if (m_highlighted >= 0 && m_highlighted < elementCount() && m_elements[m_highlighted].letter == u'y' &&
+        m_lastDownValue && m_internal) {
         const int year = m_lastDownValue->toInt();
         m_lastDownValue.reset();
         m_hiddenZeros = 0;
@@ -609,14 +619,29 @@ platform::UndoManager& HoraVaneDatePickerModel::undoManager() {
 QString HoraVaneDatePickerModel::undoRedoStringForCalUnit(int unit) {
     int number = 8;
     switch (unit) {
-    case dp::kUnitEra: number = 1; break;
-    case dp::kUnitYear: number = 2; break;
-    case dp::kUnitMonth: number = 3; break;
-    case dp::kUnitDay: number = 4; break;
-    case dp::kUnitHour: number = 5; break;
-    case dp::kUnitMinute: number = 6; break;
-    case dp::kUnitSecond: number = 7; break;
-    default: break;
+    case dp::kUnitEra:
+        number = 1;
+        break;
+    case dp::kUnitYear:
+        number = 2;
+        break;
+    case dp::kUnitMonth:
+        number = 3;
+        break;
+    case dp::kUnitDay:
+        number = 4;
+        break;
+    case dp::kUnitHour:
+        number = 5;
+        break;
+    case dp::kUnitMinute:
+        number = 6;
+        break;
+    case dp::kUnitSecond:
+        number = 7;
+        break;
+    default:
+        break;
     }
     return platform::localized(QStringLiteral("specialUndoRedo_tdv"))
         .arg(platform::localized(QStringLiteral("specialUndoRedo_tdv_element_%1").arg(number)));

@@ -14,7 +14,7 @@
 namespace platform {
 class NotificationCenter;
 class UndoManager;
-}
+}   // namespace platform
 
 // The editing side of the application's segmented date-time field, without a display. The value is shown as the
 // text of a date pattern; the pattern's elements (year, month, day, hour, minute, second, era, AM/PM) are edited one
@@ -30,9 +30,9 @@ public:
 
     struct Hooks {
         std::function<void()> beep;
-        std::function<void()> action;        // the value was announced: dateValue() changed
-        std::function<void()> accept;        // Return or Enter with an accept receiver; also on focus loss
-        std::function<void()> changed;       // text or highlight to redraw
+        std::function<void()> action;   // the value was announced: dateValue() changed
+        std::function<void()> accept;   // Return or Enter with an accept receiver; also on focus loss
+        std::function<void()> changed;   // text or highlight to redraw
         std::function<void(int msecs)> startTypingTimer;
         std::function<void()> stopTypingTimer;
     };
@@ -136,8 +136,16 @@ private:
     [[nodiscard]] QString formatWith(const QString& pattern) const;
     void startTimer();
     void stopTimer();
-    void beep() { if (m_hooks.beep) { m_hooks.beep(); } }
-    void changed() { if (m_hooks.changed) { m_hooks.changed(); } }
+    void beep() {
+        if (m_hooks.beep) {
+            m_hooks.beep();
+        }
+    }
+    void changed() {
+        if (m_hooks.changed) {
+            m_hooks.changed();
+        }
+    }
     platform::UndoManager& undoManager();
 
     platform::TimeZone m_zone;

@@ -59,9 +59,8 @@ void selectAll(SelectAllTarget& target, const std::optional<std::vector<MySingle
         }
     }
     MySinglePic* main = target.picSelection();
-    const bool keepsMain =
-        main && target.isSelectionFromActiveFolder() &&
-        (!replacing || std::find(replacing->begin(), replacing->end(), main) != replacing->end());
+    const bool keepsMain = main && target.isSelectionFromActiveFolder() &&
+                           (!replacing || std::find(replacing->begin(), replacing->end(), main) != replacing->end());
     if (keepsMain) {
         target.showUnchangedMainSelection();
     } else if (!list.empty()) {
@@ -70,4 +69,4 @@ void selectAll(SelectAllTarget& target, const std::optional<std::vector<MySingle
     finish();
 }
 
-} // namespace navigation
+}   // namespace navigation

@@ -35,8 +35,12 @@ struct OutlineGeometry {
 
 // The single-mode stepping buttons: allowed without a main item in the shown source (index below 0), otherwise
 // only towards the first and last changed position.
-[[nodiscard]] inline bool isNextAllowed(int64_t current, int64_t lastChanged) { return current < 0 || current < lastChanged; }
-[[nodiscard]] inline bool isPrevAllowed(int64_t current, int64_t firstChanged) { return current < 0 || current > firstChanged; }
+[[nodiscard]] inline bool isNextAllowed(int64_t current, int64_t lastChanged) {
+    return current < 0 || current < lastChanged;
+}
+[[nodiscard]] inline bool isPrevAllowed(int64_t current, int64_t firstChanged) {
+    return current < 0 || current > firstChanged;
+}
 
 // What "select all" needs of the preview-origin timeline and its neighbours.
 class SelectAllTarget {
@@ -65,4 +69,4 @@ public:
 // caller asks for instead (an import's new items); fewer than the folder shows, they replace the multi-selection.
 void selectAll(SelectAllTarget& target, const std::optional<std::vector<MySinglePic*>>& given = std::nullopt);
 
-} // namespace navigation
+}   // namespace navigation

@@ -13,8 +13,7 @@
 
 namespace {
 
-void registerShiftUndo(platform::UndoManager* undo, MySinglePic& pic, double seconds, bool isSelection,
-                       int64_t state) {
+void registerShiftUndo(platform::UndoManager* undo, MySinglePic& pic, double seconds, bool isSelection, int64_t state) {
     if (undo) {
         undo->registerUndo(&pic, [pic = &pic, seconds, isSelection, state] {
             pic->undoRedoUpdateSinglePicModeDate(-seconds, isSelection, state);
@@ -37,7 +36,7 @@ void recountFolderOf(MySinglePic* pic, bool main) {
     }
 }
 
-} // namespace
+}   // namespace
 
 SingleDateChanges::SingleDateChanges(DateEngineHost& app, DateTimeline& timeline, DateViewsRefresh& views)
     : m_app(app), m_timeline(timeline), m_views(views) {}
@@ -144,8 +143,7 @@ void SingleDateChanges::dragChangedSinglePicAltModeDates(const std::vector<MySin
     std::vector<DateDifferenceInfo> records;
     for (size_t i = 0; i < sortedSelectedThumbs.size(); ++i) {
         MySinglePic* pic = sortedSelectedThumbs[i];
-        const double target =
-            roundedSeconds(fromDate.secondsSince1970() + static_cast<double>(i + 1) * step);
+        const double target = roundedSeconds(fromDate.secondsSince1970() + static_cast<double>(i + 1) * step);
         const platform::OptionalDate current = pic->spDateTimeModified_sort();
         if (current && target != current->secondsSince1970()) {
             records.push_back({pic, target - current->secondsSince1970()});

@@ -17,7 +17,7 @@ QMimeData* copiedContents() {
     return copy;
 }
 
-} // namespace
+}   // namespace
 
 void SystemDatePasteboard::clearContents() { QGuiApplication::clipboard()->clear(); }
 

@@ -58,4 +58,4 @@ Look Opening::lookAt(qint64 nowMs) const {
     return look;
 }
 
-} // namespace tdvopening
+}   // namespace tdvopening

@@ -50,4 +50,4 @@ private:
     bool m_running = false;
 };
 
-} // namespace tdvopening
+}   // namespace tdvopening

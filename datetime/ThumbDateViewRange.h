@@ -13,8 +13,8 @@
 // (the folder's items in folder mode, the selected ones in single mode) stays within the supported dates.
 namespace tdvrange {
 
-[[nodiscard]] inline std::pair<platform::Date, platform::Date> pickerRange(platform::Date main,
-                                                                           const std::vector<platform::Date>& affected) {
+[[nodiscard]] inline std::pair<platform::Date, platform::Date> pickerRange(
+    platform::Date main, const std::vector<platform::Date>& affected) {
     platform::Date earliest = main;
     platform::Date latest = main;
     for (const platform::Date date : affected) {
@@ -41,4 +41,4 @@ namespace tdvrange {
     return picked.addingTimeInterval(still->timeIntervalSince(*movie));
 }
 
-} // namespace tdvrange
+}   // namespace tdvrange

@@ -8,7 +8,9 @@ namespace {
 const QString kOpen = QStringLiteral(" (");
 }
 
-QString TimeZoneCitySearch::fold(const QString& text, bool diacritics) { return platform::foldedForSearch(text, diacritics); }
+QString TimeZoneCitySearch::fold(const QString& text, bool diacritics) {
+    return platform::foldedForSearch(text, diacritics);
+}
 
 std::vector<TimeZoneCity> TimeZoneCitySearch::buildCityTable(const tzmenus::ZoneResources& resources,
                                                              const QStringList& knownZones,
@@ -67,8 +69,9 @@ std::vector<TimeZoneCity> TimeZoneCitySearch::buildCityTable(const tzmenus::Zone
     }
     // One city per number.
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.uniqueId < b.uniqueId; });
-    out.erase(std::unique(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.uniqueId == b.uniqueId; }),
-              out.end());
+    out.erase(
+        std::unique(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.uniqueId == b.uniqueId; }),
+        out.end());
     return out;
 }
 

@@ -13,8 +13,8 @@
 // language's), each ending in " (" as stored; the display path of its zone; its number, which orders results.
 struct TimeZoneCity {
     QStringList names;
-    QString timezone;      // display path ("Europe / Berlin")
-    QString identifier;    // "Europe/Berlin"
+    QString timezone;   // display path ("Europe / Berlin")
+    QString identifier;   // "Europe/Berlin"
     int64_t uniqueId = 0;
     // The names folded for matching: case only, and case and diacritics.
     QStringList caseFolded;
@@ -34,7 +34,10 @@ public:
                                                                   bool preferEnglish);
     [[nodiscard]] static QString fold(const QString& text, bool diacritics);
 
-    void setCities(std::vector<TimeZoneCity> cities) { m_cities = std::move(cities); m_ready = true; }
+    void setCities(std::vector<TimeZoneCity> cities) {
+        m_cities = std::move(cities);
+        m_ready = true;
+    }
     [[nodiscard]] bool isReady() const { return m_ready; }
     [[nodiscard]] const std::vector<TimeZoneCity>& cities() const { return m_cities; }
 
@@ -43,8 +46,8 @@ public:
     [[nodiscard]] const std::optional<std::vector<int>>& results() const { return m_results; }
 
     struct Row {
-        QString name;        // the city's shown name (without " (")
-        QString zone;        // " (zone)", drawn lighter
+        QString name;   // the city's shown name (without " (")
+        QString zone;   // " (zone)", drawn lighter
         QString placeholderKey;   // "tzc_ui_textSearchDefault" or "tzc_ui_textSearchNoResult" for the single row
         [[nodiscard]] QString text() const { return name + zone; }
     };

@@ -16,7 +16,6 @@ using platform::OptionalDate;
 
 QString text(const QString& key) { return platform::localized(key); }
 
-
 // How descriptions are worded: plainly, as a format filled with the partner's extension, or joined with it.
 enum class Wording { Plain, Format, Joined };
 
@@ -44,9 +43,10 @@ public:
     }
     void describeText(const QString& inner, const QString& key = {}) {
         // After its value on the same line; the next piece starts a new one.
-        m_pieces.push_back({Piece::Kind::Description,
-                            QStringLiteral("  ") + text(QStringLiteral("tzc_ui_details_mainPositioning")).arg(inner) + u'\n',
-                            kNonDate, key});
+        m_pieces.push_back(
+            {Piece::Kind::Description,
+             QStringLiteral("  ") + text(QStringLiteral("tzc_ui_details_mainPositioning")).arg(inner) + u'\n', kNonDate,
+             key});
     }
     // A local reading: black (red when it differs), or light grey when its hour repeats or it is invalid.
     void localReading(const LocalReading& reading, const QString& baseKey, Wording wording = Wording::Plain,
@@ -282,7 +282,8 @@ void partnerRules(Builder& b, const ItemFacts& p, bool differs) {
 
 // The names of the date fields set in the bits, the partner's with its extension.
 QStringList fieldNames(uint64_t bits, uint64_t partnerBits, const QString& extension) {
-    static const std::pair<uint64_t, const char*> kFields[] = {{1, "pivCreation"}, {2, "pivDigitize"}, {4, "pivModific"}};
+    static const std::pair<uint64_t, const char*> kFields[] = {
+        {1, "pivCreation"}, {2, "pivDigitize"}, {4, "pivModific"}};
     QStringList names;
     for (const auto& [bit, key] : kFields) {
         if (bits & bit) {
@@ -308,7 +309,7 @@ void fieldWarning(Builder& b, uint64_t bits, uint64_t partnerBits, const QString
     b.describeText(names.join(QStringLiteral(", ")));
 }
 
-} // namespace
+}   // namespace
 
 RowWarnings warningsOf(const TimeZoneRowDates& dates) {
     RowWarnings warnings;
@@ -362,11 +363,13 @@ std::vector<Piece> itemDetails(const ItemFacts& item, const std::optional<ItemFa
     return b.take();
 }
 
-std::vector<Piece> summary(int selectedRows, bool livePreview, const QString& selectionSummary, int64_t livePreviewType) {
+std::vector<Piece> summary(int selectedRows, bool livePreview, const QString& selectionSummary,
+                           int64_t livePreviewType) {
     std::vector<Piece> pieces;
     const Piece status{Piece::Kind::Text,
                        text(QStringLiteral("tzc_ui_infoTextLivePreviewStatus_%1").arg(livePreviewType != 0 ? 1 : 0)),
-                       kNonDate, QStringLiteral("tzc_ui_infoTextLivePreviewStatus_%1").arg(livePreviewType != 0 ? 1 : 0)};
+                       kNonDate,
+                       QStringLiteral("tzc_ui_infoTextLivePreviewStatus_%1").arg(livePreviewType != 0 ? 1 : 0)};
     if (selectedRows >= 2 && !livePreview) {
         pieces.push_back({Piece::Kind::Text, selectionSummary, kDark, QStringLiteral("tzc_ui_infoTextMulti")});
         pieces.push_back(status);
@@ -439,19 +442,19 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
             facts.exifWithOffset = TimestampCodecs::dateFromExifData(stamp, offset);
         }
     }
-    const int64_t ambiguity =
-        storedAmbiguity != 0 ? storedAmbiguity : (revalidateCompareAmbiguity(pic, zone) ? 1 : 0);
-    facts.local = {facts.xmpWithZone || (facts.dataSourceXmp && facts.xmpType == 2) ? pic.sourceXmpLocalDateUsingTimeZone(zone)
-                                                                                    : facts.exifInZone,
+    const int64_t ambiguity = storedAmbiguity != 0 ? storedAmbiguity : (revalidateCompareAmbiguity(pic, zone) ? 1 : 0);
+    facts.local = {facts.xmpWithZone || (facts.dataSourceXmp && facts.xmpType == 2)
+                       ? pic.sourceXmpLocalDateUsingTimeZone(zone)
+                       : facts.exifInZone,
                    exifError, ambiguity};
     // M() of the date the type reads: the XMP date, the EXIF stamp, or the movie header date.
     const MediaFolder* folder = pic.spSingleRealFolder();
     facts.mvhdCorrection = facts.isMovie && folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled();
-    if (facts.isMovie && (facts.type == DateSource::MovieHeaderModification ||
-                          facts.type == DateSource::MoviePreferringFileDate)) {
+    if (facts.isMovie &&
+        (facts.type == DateSource::MovieHeaderModification || facts.type == DateSource::MoviePreferringFileDate)) {
         facts.mvhdFinal = TimestampCodecs::finalDateFromMVHDData(pic.sourceDateMvhdData(), facts.mvhdCorrection, zone);
     }
-    const OptionalDate relevant = facts.isMovie ? facts.mvhdFinal
+    const OptionalDate relevant = facts.isMovie         ? facts.mvhdFinal
                                   : facts.dataSourceXmp ? facts.xmpDate
                                   : facts.hasExifOffset ? facts.exifWithOffset
                                                         : facts.exifInZone;
@@ -518,4 +521,4 @@ CellColour changeColour(bool setAndNotDefault, const QString& targetDefault, con
     return CellColour::Clear;
 }
 
-} // namespace tzdetails
+}   // namespace tzdetails

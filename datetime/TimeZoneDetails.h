@@ -55,37 +55,37 @@ struct LocalReading {
 struct ItemFacts {
     DateSource type = DateSource::None;
     bool isMovie = false;
-    QString extension;              // the file's extension, for the partner's texts
-    platform::OptionalDate date;    // d: the source date in the source zone, after the daylight-saving choice
+    QString extension;   // the file's extension, for the partner's texts
+    platform::OptionalDate date;   // d: the source date in the source zone, after the daylight-saving choice
     platform::OptionalDate fileCreation;
     // Stills.
-    bool hasExifOffset = false;     // the source EXIF field carries an offset time (for types 3 and 4: the TIFF one)
-    bool xmpWithZone = false;       // dated from an XMP date with a zone designator
+    bool hasExifOffset = false;   // the source EXIF field carries an offset time (for types 3 and 4: the TIFF one)
+    bool xmpWithZone = false;   // dated from an XMP date with a zone designator
     bool xmpUtc = false;
     bool dataSourceXmp = false;
-    int64_t xmpType = 0;            // 1 UTC, 2 with zone, 3 local
-    platform::OptionalDate xmpDate;         // x: the XMP date in the zone
-    platform::OptionalDate exifInZone;      // e: the EXIF stamp read in the zone
-    platform::OptionalDate exifWithOffset;  // the EXIF stamp with its own offset
-    LocalReading local;             // the stamp read as local time (still: XMP local or EXIF in the zone)
-    bool younger = false;           // M(): the metadata date is a modify date younger than the file's creation
+    int64_t xmpType = 0;   // 1 UTC, 2 with zone, 3 local
+    platform::OptionalDate xmpDate;   // x: the XMP date in the zone
+    platform::OptionalDate exifInZone;   // e: the EXIF stamp read in the zone
+    platform::OptionalDate exifWithOffset;   // the EXIF stamp with its own offset
+    LocalReading local;   // the stamp read as local time (still: XMP local or EXIF in the zone)
+    bool younger = false;   // M(): the metadata date is a modify date younger than the file's creation
     // Movies.
     bool mvhdCorrection = false;
-    platform::OptionalDate mvhdFinal;       // f: the movie header date after the folder's correction
+    platform::OptionalDate mvhdFinal;   // f: the movie header date after the folder's correction
     bool hasMdta = false;
     bool mdtaUtc = false;
-    platform::OptionalDate mdta;            // m: the QuickTime metadata date in the zone
+    platform::OptionalDate mdta;   // m: the QuickTime metadata date in the zone
     LocalReading mdtaLocal;
     // GPS (stills).
     platform::OptionalDate gps;
-    platform::OptionalDate gpsUpdated;      // u: the GPS date completed with the item's date
+    platform::OptionalDate gpsUpdated;   // u: the GPS date completed with the item's date
     bool gpsXmp = false;
     bool gpsXmpLocal = false;
     bool gpsXmpUtc = false;
     bool gpsOnlyDate = false;
     bool gpsOnlyTime = false;
-    bool gpsDiffers = false;        // D(the GPS date)
-    bool gpsUpdatedDiffers = false; // D(u)
+    bool gpsDiffers = false;   // D(the GPS date)
+    bool gpsUpdatedDiffers = false;   // D(u)
 };
 
 // The row's warnings (bits 1 creation, 2 digitization, 4 modification) and the partner's difference.
@@ -101,7 +101,7 @@ struct RowWarnings {
 [[nodiscard]] RowWarnings warningsOf(const TimeZoneRowDates& dates);
 
 struct Formatters {
-    std::function<QString(platform::Date)> date;       // a value in the source zone
+    std::function<QString(platform::Date)> date;   // a value in the source zone
     std::function<QString(platform::Date)> dateOnly;   // its day alone, in the short form
 };
 
@@ -117,9 +117,9 @@ struct Formatters {
 // The facts of an item for the rules. `usesAlt`: the row's daylight-saving choice for it; `storedAmbiguity` and
 // `storedMdtaAmbiguity`: the row's stored states (0: asked again here); `exifError` / `mdtaError`: the row's flags;
 // `gpsDiffers`: for an item without partner the row's GPS flag, otherwise computed here.
-[[nodiscard]] ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, platform::OptionalDate sourceDate,
-                                int64_t storedAmbiguity, int64_t storedMdtaAmbiguity, bool exifError, bool mdtaError,
-                                std::optional<bool> gpsDiffers);
+[[nodiscard]] ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone,
+                                platform::OptionalDate sourceDate, int64_t storedAmbiguity, int64_t storedMdtaAmbiguity,
+                                bool exifError, bool mdtaError, std::optional<bool> gpsDiffers);
 
 // The item's stamp read as local time in the zone falls in a repeated hour: a movie's QuickTime metadata date (not
 // a UTC one), an XMP date with a zone for an item dated from XMP, else the EXIF date with its offset.
@@ -134,6 +134,7 @@ enum class CellColour { Label, Disabled, Red, Orange, Clear };
 // "change": where the row's zones come from: its own entries (label), the folder's target or source default
 // (grey), or the system (invisible). `targetDefault` / `sourceDefault`: the working maps' defaults for the row
 // ("_MULTIPLE" already resolved); empty when there is none.
-[[nodiscard]] CellColour changeColour(bool setAndNotDefault, const QString& targetDefault, const QString& sourceDefault);
+[[nodiscard]] CellColour changeColour(bool setAndNotDefault, const QString& targetDefault,
+                                      const QString& sourceDefault);
 
-} // namespace tzdetails
+}   // namespace tzdetails

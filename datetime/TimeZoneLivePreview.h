@@ -8,7 +8,7 @@ struct Modifiers {
     bool shift = false;
     bool ctrl = false;   // Command
     bool meta = false;   // Control
-    bool alt = false;    // Option
+    bool alt = false;   // Option
     bool function = false;
 };
 
@@ -27,4 +27,4 @@ struct Modifiers {
     return exactly(true, false, true, false) || exactly(false, true, false, true);
 }
 
-} // namespace tzlivepreview
+}   // namespace tzlivepreview

@@ -28,13 +28,17 @@ QMap<QString, QString> stringMap(const QJsonObject& object) {
 }
 
 const QMap<QString, QString>& regionTranslation() {
-    static const QMap<QString, QString> table{
-        {QStringLiteral("Africa"), QStringLiteral("Afrika")},       {QStringLiteral("America"), QStringLiteral("Amerika")},
-        {QStringLiteral("Antarctica"), QStringLiteral("Antarktis")}, {QStringLiteral("Arctic"), QStringLiteral("Arktis")},
-        {QStringLiteral("Argentina"), QStringLiteral("Argentinien")}, {QStringLiteral("Asia"), QStringLiteral("Asien")},
-        {QStringLiteral("Atlantic"), QStringLiteral("Atlantik")},   {QStringLiteral("Australia"), QStringLiteral("Australien")},
-        {QStringLiteral("Europe"), QStringLiteral("Europa")},       {QStringLiteral("Indian"), QStringLiteral("Indien")},
-        {QStringLiteral("Pacific"), QStringLiteral("Pazifik")}};
+    static const QMap<QString, QString> table{{QStringLiteral("Africa"), QStringLiteral("Afrika")},
+                                              {QStringLiteral("America"), QStringLiteral("Amerika")},
+                                              {QStringLiteral("Antarctica"), QStringLiteral("Antarktis")},
+                                              {QStringLiteral("Arctic"), QStringLiteral("Arktis")},
+                                              {QStringLiteral("Argentina"), QStringLiteral("Argentinien")},
+                                              {QStringLiteral("Asia"), QStringLiteral("Asien")},
+                                              {QStringLiteral("Atlantic"), QStringLiteral("Atlantik")},
+                                              {QStringLiteral("Australia"), QStringLiteral("Australien")},
+                                              {QStringLiteral("Europe"), QStringLiteral("Europa")},
+                                              {QStringLiteral("Indian"), QStringLiteral("Indien")},
+                                              {QStringLiteral("Pacific"), QStringLiteral("Pazifik")}};
     return table;
 }
 
@@ -44,7 +48,7 @@ icu::UnicodeString toUnicode(const QString& s) {
 
 int nearest(double x) { return static_cast<int>(std::round(x)); }
 
-} // namespace
+}   // namespace
 
 ZoneResources ZoneResources::fromJson(const QByteArray& json) {
     ZoneResources out;
@@ -106,8 +110,8 @@ QMap<QString, QString> localizeTimeZoneNames(const QStringList& identifiers, boo
         if (parts.size() == 2) {
             out.insert(id, region(parts[0]) + QStringLiteral(" / ") + placeNames.value(id, parts[1]));
         } else if (parts.size() == 3) {
-            out.insert(id, region(parts[0]) + QStringLiteral(" / ") + region(parts[1]) + QStringLiteral(" / ")
-                               + placeNames.value(id, parts[2]));
+            out.insert(id, region(parts[0]) + QStringLiteral(" / ") + region(parts[1]) + QStringLiteral(" / ") +
+                               placeNames.value(id, parts[2]));
         } else {
             out.insert(id, cleaned);
         }
@@ -230,4 +234,4 @@ DisabledSliderLook disabledSliderLook(const QRectF& bar, const QRectF& knobRect,
     return look;
 }
 
-} // namespace tzmenus
+}   // namespace tzmenus

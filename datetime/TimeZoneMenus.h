@@ -19,7 +19,7 @@ struct ZoneResources {
     QMap<QString, std::pair<QString, QString>> all;
     QMap<QString, QString> namesEn;   // zone -> names ending in " (", separated by "|"
     QMap<QString, QString> namesDe;
-    QMap<QString, QString> placesEn;  // zone -> place name
+    QMap<QString, QString> placesEn;   // zone -> place name
     QMap<QString, QString> placesDe;
 
     [[nodiscard]] static const ZoneResources& builtIn();
@@ -40,8 +40,8 @@ struct ZoneResources {
 
 // One entry of the zone menu: a submenu (children) or a zone (identifier), titled "place  generic name" for zones.
 struct MenuNode {
-    QString title;        // the place name or the region
-    QString detail;       // two blanks and the generic name, drawn lighter; empty for submenus
+    QString title;   // the place name or the region
+    QString detail;   // two blanks and the generic name, drawn lighter; empty for submenus
     QString identifier;   // empty for submenus
     std::vector<MenuNode> children;
     [[nodiscard]] bool isSubmenu() const { return identifier.isEmpty(); }
@@ -68,10 +68,10 @@ inline constexpr int kMaxSizeMode = 29;
 // darker up to the value, and a round knob inside the knob rectangle the style gives.
 struct DisabledSliderLook {
     QRectF filledBar;   // alpha 0.3
-    QRectF restBar;     // alpha 0.2
-    QRectF knob;        // an oval, filled and stroked with white 0.6
+    QRectF restBar;   // alpha 0.2
+    QRectF knob;   // an oval, filled and stroked with white 0.6
 };
 [[nodiscard]] DisabledSliderLook disabledSliderLook(const QRectF& bar, const QRectF& knobRect, double controlWidth,
                                                     double value, double minimum, double maximum, double backingScale);
 
-} // namespace tzmenus
+}   // namespace tzmenus

@@ -12,12 +12,12 @@ class TimeZoneRowThumbs {
 public:
     // What the table shows at the moment of a run.
     struct View {
-        int64_t first = 0;            // the visible rows: [first, first + length)
+        int64_t first = 0;   // the visible rows: [first, first + length)
         int64_t length = 0;
         int64_t rowCount = 0;
-        std::set<int64_t> forced;     // rows to build whatever the mode: the hovered row, else the selected rows
-        bool autoBG = false;          // automatic background thumbnails
-        int64_t scrollY = 0;          // the vertical scroll position of the table
+        std::set<int64_t> forced;   // rows to build whatever the mode: the hovered row, else the selected rows
+        bool autoBG = false;   // automatic background thumbnails
+        int64_t scrollY = 0;   // the vertical scroll position of the table
         bool visibleRowLacksThumb = false;
     };
     // A request to the thumbnail service.

@@ -25,7 +25,6 @@ constexpr double kBundleDifferenceLimit = 300.0;
 // The alternative reading of a repeated local time is the earlier instant.
 constexpr double kAlternativeReading = 3600.0;
 
-
 bool isSkippedType(const MySinglePic& pic) { return dateSource::isWithoutDateFields(pic.spType()); }
 
 // Movie header times of the item's folder are local times of its source zone.
@@ -174,7 +173,7 @@ MySinglePic::DstCheck checkTempDstDivergence(const MySinglePic& pic, OptionalDat
 
 QString noName() { return {}; }
 
-} // namespace
+}   // namespace
 
 QString TimeZoneSheetPeers::dateText(platform::Date date, const TimeZone& zone) const {
     static thread_local const platform::DateFormatter formatter(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -441,7 +440,9 @@ void TimeZoneSheetModel::arrangeTableView(int tag) {
     for (size_t row = 0; row < m_rows.size(); ++row) {
         (void)datesForRow(row);
     }
-    const auto key = [tag](const TimeZoneTableRow& row) { return tag == 0 ? row.sourceDateOld() : row.targetDateNew(); };
+    const auto key = [tag](const TimeZoneTableRow& row) {
+        return tag == 0 ? row.sourceDateOld() : row.targetDateNew();
+    };
     std::stable_sort(m_rows.begin(), m_rows.end(),
                      [&key](const TimeZoneTableRow& a, const TimeZoneTableRow& b) { return key(a) < key(b); });
     // The rows a context menu spoke of are positions in the old order.
@@ -579,7 +580,7 @@ QString undoActionKey(bool target, bool selection) {
                      : QStringLiteral("tzc_ui_undoRedo_sourceFolder");
 }
 
-} // namespace
+}   // namespace
 
 void TimeZoneSheetModel::completeSelectZone(const QString& value, Selector selector) {
     const bool selection = selector == Selector::SourceSelection || selector == Selector::TargetSelection;
@@ -946,15 +947,14 @@ std::vector<TimeZoneSheetModel::MenuEntry> TimeZoneSheetModel::ambiguityMenuFor(
     };
     std::vector<MenuEntry> entries;
     const QString all = text("ambiguityCorrection_subMenu_all");
-    const QString header =
-        d == 0 ? QStringLiteral("%1 (%2 %3):").arg(all).arg(n).arg(files(n))
-               : QStringLiteral("%1 (%2 %3 + %4 %5):")
-                     .arg(all)
-                     .arg(n - d)
-                     .arg(files(n - d))
-                     .arg(d)
-                     .arg(text(d == 1 ? "ambiguityCorrection_subMenu_dependent"
-                                      : "ambiguityCorrection_subMenu_dependents"));
+    const QString header = d == 0 ? QStringLiteral("%1 (%2 %3):").arg(all).arg(n).arg(files(n))
+                                  : QStringLiteral("%1 (%2 %3 + %4 %5):")
+                                        .arg(all)
+                                        .arg(n - d)
+                                        .arg(files(n - d))
+                                        .arg(d)
+                                        .arg(text(d == 1 ? "ambiguityCorrection_subMenu_dependent"
+                                                         : "ambiguityCorrection_subMenu_dependents"));
     entries.push_back({false, true, 0, header, CheckState::Off});
     entries.push_back(choice(1, n, nAlt, false));
     const auto section = [&](const char* key, int64_t count, int64_t alt, int64_t tag, bool alwaysMulti) {

@@ -28,7 +28,7 @@ struct TimeZoneRowDates {
     double diffGPS = 0.0;
     double diffMDTA = 0.0;
     double diffEXXOFF = 0.0;
-    double diffBundleSources = 0.0;        // master minus dependent, only beyond 300 s either way
+    double diffBundleSources = 0.0;   // master minus dependent, only beyond 300 s either way
     int64_t diffMDTAInvalid = 0;
     int64_t diffMDTAInvalidDep = 0;
     int64_t diffEXOFInvalid = 0;
@@ -39,11 +39,11 @@ struct TimeZoneRowDates {
     uint64_t dstAmbiguousAtImportDep = 0;
     bool dstAmbiguousAtExport = false;
     bool dstAmbiguousAtExportDep = false;
-    bool setAndNotDefault = false;         // an own source or target entry other than "_SYSTEM"
-    bool systemTargetIdent = false;        // the target text equals the system text
+    bool setAndNotDefault = false;   // an own source or target entry other than "_SYSTEM"
+    bool systemTargetIdent = false;   // the target text equals the system text
     QString dateStringTarget;
-    QString dateStringSystem;              // only without a shift
-    platform::OptionalDate dateSystemNew;  // only with a shift
+    QString dateStringSystem;   // only without a shift
+    platform::OptionalDate dateSystemNew;   // only with a shift
 };
 
 // One row of the sheet: an item (its group dependent rides along) and the sheet's daylight-saving choices for both.
@@ -180,7 +180,7 @@ public:
 
     // --- Daylight-saving choice (context menu and its submenu).
     struct ContextMenuState {
-        bool selectItemsVisible = false;     // items 1 to 3 (select the clicked row, add it)
+        bool selectItemsVisible = false;   // items 1 to 3 (select the clicked row, add it)
         bool ambiguityItemVisible = false;   // items 21 and 22
         QString ambiguityTitleKey;
     };
@@ -190,8 +190,8 @@ public:
     struct MenuEntry {
         bool isSeparator = false;
         bool isHeader = false;
-        int64_t tag = 0;         // 1 all stamps, 2 group masters, 3 dependents, 4 full groups
-        QString title;           // localized
+        int64_t tag = 0;   // 1 all stamps, 2 group masters, 3 dependents, 4 full groups
+        QString title;   // localized
         CheckState state = CheckState::Off;
     };
     [[nodiscard]] std::vector<MenuEntry> ambiguityMenu();

@@ -15,26 +15,25 @@ namespace {
 
 using notifications::kChangedFolderEditMode;
 
-} // namespace
+}   // namespace
 
 UndoRestoration::UndoRestoration(DateEngineHost& app, platform::UndoManager& undo, DateTimeline& timeline,
-                                 DateViewsRefresh& views, FolderDateShift& folderShift, SingleDateChanges& singleChanges,
-                                 UndoTracks& tracks)
-    : m_app(app), m_undo(undo), m_timeline(timeline), m_views(views), m_folderShift(folderShift), m_singleChanges(singleChanges),
-      m_tracks(tracks) {
+                                 DateViewsRefresh& views, FolderDateShift& folderShift,
+                                 SingleDateChanges& singleChanges, UndoTracks& tracks)
+    : m_app(app), m_undo(undo), m_timeline(timeline), m_views(views), m_folderShift(folderShift),
+      m_singleChanges(singleChanges), m_tracks(tracks) {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     using platform::UndoManager;
     for (const QLatin1StringView name : {UndoManager::kWillUndoChange, UndoManager::kWillRedoChange}) {
-        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
-            undoManagerWillUndoRedoChange();
-        }, &m_undo));
+        m_tokens.push_back(center.observe(
+            name, [this](const platform::Notification&) { undoManagerWillUndoRedoChange(); }, &m_undo));
     }
-    m_tokens.push_back(center.observe(UndoManager::kDidUndoChange, [this](const platform::Notification&) {
-        undoManagerDidUndoRedoChange(true);
-    }, &m_undo));
-    m_tokens.push_back(center.observe(UndoManager::kDidRedoChange, [this](const platform::Notification&) {
-        undoManagerDidUndoRedoChange(false);
-    }, &m_undo));
+    m_tokens.push_back(center.observe(
+        UndoManager::kDidUndoChange, [this](const platform::Notification&) { undoManagerDidUndoRedoChange(true); },
+        &m_undo));
+    m_tokens.push_back(center.observe(
+        UndoManager::kDidRedoChange, [this](const platform::Notification&) { undoManagerDidUndoRedoChange(false); },
+        &m_undo));
 }
 
 // --- Bookkeeping -------------------------------------------------------------------------------------------------
@@ -172,8 +171,7 @@ void UndoRestoration::undoManagerDidUndoRedoChange(bool isUndo) {
     restoreFoldersAndSelection(m_lastAffectedPic != nullptr, false);
 
     std::vector<MySinglePic*> affected = m_multiSelection;
-    if (m_selection && *m_selection &&
-        std::find(affected.cbegin(), affected.cend(), *m_selection) == affected.cend()) {
+    if (m_selection && *m_selection && std::find(affected.cbegin(), affected.cend(), *m_selection) == affected.cend()) {
         affected.push_back(*m_selection);
     }
     const bool mapAction = m_didMapAction;
@@ -244,7 +242,7 @@ void UndoRestoration::restoreFocus(bool isUndo) {
             m_views.swapSplitGridsForShelf(m_selection && *m_selection && m_timeline.shelfHolds(*m_selection));
         }
         m_timeline.focusTimeline(m_lastAffectedPic && m_timeline.shelfHolds(m_lastAffectedPic) ? Which::Second
-                                                                                            : Which::Main);
+                                                                                               : Which::Main);
         return;
     }
     std::optional<Which> target;

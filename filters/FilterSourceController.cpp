@@ -28,7 +28,7 @@ void storeArchivedTree(platform::UserDefaults& defaults, const QString& key, con
     }
 }
 
-} // namespace
+}   // namespace
 
 FilterSourceController::FilterSourceController(platform::UserDefaults& defaults, Hooks hooks)
     : m_defaults(defaults), m_hooks(std::move(hooks)), m_editor(PredicateForms::emptyPredicate()) {
@@ -108,8 +108,8 @@ void FilterSourceController::didChangePredicate() {
         } else {
             const platform::TimeZone zone = m_hooks.zone ? m_hooks.zone() : platform::TimeZone::system();
             m_finalPredicate = PredicateForms::combinedWithRatingFilter(
-                PredicateForms::finalForm(PredicateForms::evaluationForm(source, zone)), isRatingFilterActiveAndRelevant(),
-                m_defaults.integerForKey(kRatingOption));
+                PredicateForms::finalForm(PredicateForms::evaluationForm(source, zone)),
+                isRatingFilterActiveAndRelevant(), m_defaults.integerForKey(kRatingOption));
         }
         m_sourcePredicate = empty ? std::nullopt : std::optional<Predicate>(source);
         if (!m_finalPredicate) {
@@ -305,8 +305,8 @@ void FilterSourceController::generalFilterSelectTemplate(int64_t tag) {
 }
 
 void FilterSourceController::generalFilterStepTemplate(bool forward) {
-    const std::optional<QString> key =
-        FilterTemplates::stepped(listedTemplates(), m_selectedTag > 0 ? QString::number(m_selectedTag) : QString(), forward);
+    const std::optional<QString> key = FilterTemplates::stepped(
+        listedTemplates(), m_selectedTag > 0 ? QString::number(m_selectedTag) : QString(), forward);
     if (key) {
         generalFilterSelectTemplate(key->toLongLong());
     }

@@ -32,7 +32,7 @@ std::optional<FilterTemplate> templateFromStored(const QVariant& stored) {
     return FilterTemplate{key.toString(), name.toString(), PredicateForms::editorValue(*predicate)};
 }
 
-} // namespace
+}   // namespace
 
 bool FilterTemplates::load(const QVariant& stored) {
     m_templates.clear();
@@ -64,18 +64,18 @@ bool FilterTemplates::load(const QVariant& stored) {
 QVariant FilterTemplates::stored() const {
     QVariantList list;
     for (const FilterTemplate& t : m_templates) {
-        list.append(QVariantMap{{QStringLiteral("key"), t.key},
-                                {QStringLiteral("name"), t.name},
-                                {QStringLiteral("predicate"), t.predicate.isCompound()
-                                                                  ? t.predicate.toTree()
-                                                                  : Predicate::andOf({t.predicate}).toTree()}});
+        list.append(
+            QVariantMap{{QStringLiteral("key"), t.key},
+                        {QStringLiteral("name"), t.name},
+                        {QStringLiteral("predicate"),
+                         t.predicate.isCompound() ? t.predicate.toTree() : Predicate::andOf({t.predicate}).toTree()}});
     }
     return list;
 }
 
 const FilterTemplate* FilterTemplates::find(const QString& key) const {
-    const auto it = std::find_if(m_templates.begin(), m_templates.end(),
-                                 [&key](const FilterTemplate& t) { return t.key == key; });
+    const auto it =
+        std::find_if(m_templates.begin(), m_templates.end(), [&key](const FilterTemplate& t) { return t.key == key; });
     return it == m_templates.end() ? nullptr : &*it;
 }
 
@@ -107,8 +107,8 @@ void FilterTemplates::replace(const QString& key, const QString& name, const Pre
 }
 
 std::optional<QString> FilterTemplates::remove(const QString& key) {
-    const auto it = std::find_if(m_templates.begin(), m_templates.end(),
-                                 [&key](const FilterTemplate& t) { return t.key == key; });
+    const auto it =
+        std::find_if(m_templates.begin(), m_templates.end(), [&key](const FilterTemplate& t) { return t.key == key; });
     if (it == m_templates.end()) {
         return std::nullopt;
     }
@@ -145,11 +145,13 @@ std::vector<FilterTemplates::Listed> FilterTemplates::listed(bool areFiltersComb
     return result;
 }
 
-std::optional<QString> FilterTemplates::stepped(const std::vector<Listed>& listed, const QString& current, bool forward) {
+std::optional<QString> FilterTemplates::stepped(const std::vector<Listed>& listed, const QString& current,
+                                                bool forward) {
     if (listed.empty()) {
         return std::nullopt;
     }
-    const auto it = std::find_if(listed.begin(), listed.end(), [&current](const Listed& l) { return l.key == current; });
+    const auto it =
+        std::find_if(listed.begin(), listed.end(), [&current](const Listed& l) { return l.key == current; });
     if (it == listed.end()) {
         return forward ? listed.front().key : listed.back().key;
     }

@@ -134,7 +134,8 @@ public:
     }
     template <typename It>
     void insert(It first, It last) {
-        if constexpr (std::is_base_of_v<std::forward_iterator_tag, typename std::iterator_traits<It>::iterator_category>) {
+        if constexpr (std::is_base_of_v<std::forward_iterator_tag,
+                                        typename std::iterator_traits<It>::iterator_category>) {
             reserve(m_size + static_cast<size_t>(std::distance(first, last)));
         }
         for (; first != last; ++first) {

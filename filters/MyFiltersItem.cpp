@@ -20,4 +20,4 @@ int64_t convertToNineDigits(int64_t count) {
     return nines;
 }
 
-} // namespace quick_selection_widths
+}   // namespace quick_selection_widths

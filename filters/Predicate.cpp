@@ -67,7 +67,8 @@ QString operatorText(PredicateOperator op) {
 }
 
 bool isTextOperator(PredicateOperator op) {
-    return op == PredicateOperator::Contains || op == PredicateOperator::BeginsWith || op == PredicateOperator::EndsWith;
+    return op == PredicateOperator::Contains || op == PredicateOperator::BeginsWith ||
+           op == PredicateOperator::EndsWith;
 }
 
 // Whether a key of this kind can be compared with this operator and value.
@@ -215,12 +216,8 @@ private:
     // `depth` counts NOT and parentheses, which the printed form uses at most twice per level of the predicate.
     static constexpr int kMaxTextDepth = 2 * Predicate::kMaxDepth + 2;
 
-    std::optional<Predicate> readOr(int depth) {
-        return readChain(depth, Predicate::Type::Or, "OR", "||");
-    }
-    std::optional<Predicate> readAnd(int depth) {
-        return readChain(depth, Predicate::Type::And, "AND", "&&");
-    }
+    std::optional<Predicate> readOr(int depth) { return readChain(depth, Predicate::Type::Or, "OR", "||"); }
+    std::optional<Predicate> readAnd(int depth) { return readChain(depth, Predicate::Type::And, "AND", "&&"); }
     std::optional<Predicate> readChain(int depth, Predicate::Type type, const char* word, const char* symbol) {
         std::vector<Predicate> parts;
         do {
@@ -308,9 +305,9 @@ private:
         };
         // Longer spellings first, so that "<=" is not read as "<".
         static constexpr Spelling kSymbols[] = {
-            {"==", Op::Equal},         {"!=", Op::NotEqual}, {"<>", Op::NotEqual}, {"<=", Op::LessOrEqual},
-            {"=<", Op::LessOrEqual},   {">=", Op::GreaterOrEqual}, {"=>", Op::GreaterOrEqual},
-            {"=", Op::Equal},          {"<", Op::Less},      {">", Op::Greater},
+            {"==", Op::Equal},       {"!=", Op::NotEqual},       {"<>", Op::NotEqual},       {"<=", Op::LessOrEqual},
+            {"=<", Op::LessOrEqual}, {">=", Op::GreaterOrEqual}, {"=>", Op::GreaterOrEqual}, {"=", Op::Equal},
+            {"<", Op::Less},         {">", Op::Greater},
         };
         for (const Spelling& s : kSymbols) {
             if (takeSymbol(s.text)) {
@@ -318,7 +315,9 @@ private:
             }
         }
         static constexpr Spelling kWords[] = {
-            {"CONTAINS", Op::Contains}, {"BEGINSWITH", Op::BeginsWith}, {"ENDSWITH", Op::EndsWith},
+            {"CONTAINS", Op::Contains},
+            {"BEGINSWITH", Op::BeginsWith},
+            {"ENDSWITH", Op::EndsWith},
             {"MATCHES", Op::Matches},
         };
         for (const Spelling& s : kWords) {
@@ -551,7 +550,7 @@ std::optional<Predicate> predicateFromTree(const QVariant& tree, int depth) {
     return Predicate::compound(type, std::move(parts));
 }
 
-} // namespace
+}   // namespace
 
 bool PredicateValue::operator==(const PredicateValue& other) const {
     return kind == other.kind && text == other.text && number == other.number;
@@ -665,8 +664,9 @@ QVariant Predicate::toTree() const {
     for (const Predicate& sub : m_subpredicates) {
         parts.append(sub.toTree());
     }
-    const QString kind = m_type == Type::And ? QStringLiteral("AND") : m_type == Type::Or ? QStringLiteral("OR")
-                                                                                          : QStringLiteral("NOT");
+    const QString kind = m_type == Type::And  ? QStringLiteral("AND")
+                         : m_type == Type::Or ? QStringLiteral("OR")
+                                              : QStringLiteral("NOT");
     return QVariantMap{{QStringLiteral("compound"), kind}, {QStringLiteral("subpredicates"), parts}};
 }
 
@@ -714,7 +714,7 @@ private:
         PredicateKey key;
         int folding;   // 0: as read, 1: case folded, 2: diacritics dropped, 3: both
         PredicateValue value;
-        int ascii;     // of a text as read: 1 only ASCII characters, 0 others too, -1 not looked at yet
+        int ascii;   // of a text as read: 1 only ASCII characters, 0 others too, -1 not looked at yet
     };
 
     Entry& entry(PredicateKey key) {

@@ -17,18 +17,18 @@ class MySinglePic;
 // is not in this list makes a predicate text invalid, so no text from a file or the settings ever names anything
 // else of an item.
 enum class PredicateKey : uint8_t {
-    SpName,                 // "spName": the file name
-    SpDisplayName,          // "spDisplayName": the name as shown
-    PivMakeModel,           // "pivMakeModel": camera make and model (the editor's form)
-    FilterPivMakeModel,     // "filter_pivMakeModel": the same, none when shorter than 2 characters
-    FilterPivMakeModelLens, // "filter_pivMakeModelLens"
-    FolderName,             // "spSingleRealFolder.sfFolder": the name of the item's folder
-    FilterDateTimeModified, // "filter_dateTimeModified": the new date, none when its metadata is ignored
-    FilterRating,           // "filter_rating": 1 keeper, 0 neutral, -1 rejected
-    FilterMediaType,        // "filter_mediaType"
-    FilterDataSource,       // "filter_dataSource"
-    FilterMiscState,        // "filter_miscState": the editor's state row (0 to 7); never evaluated
-    FilterMiscState0,       // "filter_miscState_0" to "filter_miscState_7": 1 or 0
+    SpName,   // "spName": the file name
+    SpDisplayName,   // "spDisplayName": the name as shown
+    PivMakeModel,   // "pivMakeModel": camera make and model (the editor's form)
+    FilterPivMakeModel,   // "filter_pivMakeModel": the same, none when shorter than 2 characters
+    FilterPivMakeModelLens,   // "filter_pivMakeModelLens"
+    FolderName,   // "spSingleRealFolder.sfFolder": the name of the item's folder
+    FilterDateTimeModified,   // "filter_dateTimeModified": the new date, none when its metadata is ignored
+    FilterRating,   // "filter_rating": 1 keeper, 0 neutral, -1 rejected
+    FilterMediaType,   // "filter_mediaType"
+    FilterDataSource,   // "filter_dataSource"
+    FilterMiscState,   // "filter_miscState": the editor's state row (0 to 7); never evaluated
+    FilterMiscState0,   // "filter_miscState_0" to "filter_miscState_7": 1 or 0
     FilterMiscState1,
     FilterMiscState2,
     FilterMiscState3,
@@ -79,7 +79,9 @@ struct PredicateValue {
     static PredicateValue ofDate(platform::Date date) {
         return {Kind::Date, {}, date.secondsSince1970() - kReferenceDateOffset};
     }
-    [[nodiscard]] platform::Date date() const { return platform::Date::fromSecondsSince1970(number + kReferenceDateOffset); }
+    [[nodiscard]] platform::Date date() const {
+        return platform::Date::fromSecondsSince1970(number + kReferenceDateOffset);
+    }
     bool operator==(const PredicateValue& other) const;
 };
 
@@ -119,7 +121,9 @@ public:
     static Predicate comparison(PredicateKey key, PredicateOperator op, PredicateValue value,
                                 bool caseInsensitive = false, bool diacriticInsensitive = false);
     static Predicate compound(Type type, std::vector<Predicate> subpredicates);
-    static Predicate andOf(std::vector<Predicate> subpredicates) { return compound(Type::And, std::move(subpredicates)); }
+    static Predicate andOf(std::vector<Predicate> subpredicates) {
+        return compound(Type::And, std::move(subpredicates));
+    }
     static Predicate membership(std::shared_ptr<const PicSet> set);
 
     // The predicate of a format text; none when the text is not one (unknown key, wrong value kind, too long ...).

@@ -9,7 +9,7 @@ using K = PredicateKey;
 
 bool contains(const auto& list, const auto& value) { return std::find(list.begin(), list.end(), value) != list.end(); }
 
-} // namespace
+}   // namespace
 
 std::vector<PredicateEditorRows::RowTemplate> PredicateEditorRows::templates(bool areFiltersCombined) {
     const std::vector<Op> text = {Op::Contains, Op::BeginsWith, Op::EndsWith};
@@ -23,7 +23,8 @@ std::vector<PredicateEditorRows::RowTemplate> PredicateEditorRows::templates(boo
          {}},
     };
     if (areFiltersCombined) {
-        rows.push_back({RowKind::Rating, {K::FilterRating}, {Op::Equal, Op::NotEqual, Op::Less, Op::Greater}, {1, 0, -1}});
+        rows.push_back(
+            {RowKind::Rating, {K::FilterRating}, {Op::Equal, Op::NotEqual, Op::Less, Op::Greater}, {1, 0, -1}});
     }
     rows.push_back({RowKind::MediaType, {K::FilterMediaType}, equality, {0, 1, 2, 3}});
     rows.push_back({RowKind::DataSource, {K::FilterDataSource}, equality, {0, 1, 8, 2, 3, 4, 5, 7, 6}});
@@ -126,8 +127,8 @@ PredicateEditorRows::Row PredicateEditorRows::changedRow(const Row& previous, Pr
     row.key = key;
     row.op = contains(t->operators, op) ? op : t->operators.front();
     const RowTemplate* before = templateFor(previous.key, areFiltersCombined);
-    if (before == t || (before && before->kind != RowKind::Date && t->kind != RowKind::Date && before->constants.empty() &&
-                        t->constants.empty())) {
+    if (before == t || (before && before->kind != RowKind::Date && t->kind != RowKind::Date &&
+                        before->constants.empty() && t->constants.empty())) {
         row.value = previous.value;   // the typed text (or chosen value) stays
     }
     return row;

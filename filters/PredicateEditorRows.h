@@ -17,7 +17,7 @@ public:
         RowKind kind;
         std::vector<PredicateKey> keys;
         std::vector<PredicateOperator> operators;   // in menu order
-        std::vector<int> constants;                 // the values offered; empty for text and date rows
+        std::vector<int> constants;   // the values offered; empty for text and date rows
     };
     struct Row {
         PredicateKey key = PredicateKey::SpName;
@@ -43,6 +43,6 @@ public:
     [[nodiscard]] static Row newRow(const RowTemplate& rowTemplate, platform::Date today);
     // A row whose key or operator changed keeps its value when the new row takes a value of that kind; else it
     // gets the new row's first value.
-    [[nodiscard]] static Row changedRow(const Row& previous, PredicateKey key, PredicateOperator op, bool areFiltersCombined,
-                                        platform::Date today);
+    [[nodiscard]] static Row changedRow(const Row& previous, PredicateKey key, PredicateOperator op,
+                                        bool areFiltersCombined, platform::Date today);
 };

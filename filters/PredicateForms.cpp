@@ -38,11 +38,11 @@ std::unique_ptr<icu::Calendar> calendarFor(const platform::TimeZone& zone, const
     return calendar;
 }
 
-} // namespace
+}   // namespace
 
 Predicate PredicateForms::emptyPredicate() {
-    return Predicate::andOf({Predicate::comparison(PredicateKey::SpName, Op::Contains, PredicateValue::ofText(QString()),
-                                                   true, true)});
+    return Predicate::andOf(
+        {Predicate::comparison(PredicateKey::SpName, Op::Contains, PredicateValue::ofText(QString()), true, true)});
 }
 
 Predicate PredicateForms::editorValue(const Predicate& predicate) {
@@ -78,7 +78,8 @@ std::optional<PredicateForms::DateUnit> PredicateForms::dateUnitOf(PredicateOper
 }
 
 std::pair<platform::Date, platform::Date> PredicateForms::unitRange(platform::Date date, DateUnit unit,
-                                                                    const platform::TimeZone& zone, const char* locale) {
+                                                                    const platform::TimeZone& zone,
+                                                                    const char* locale) {
     const std::unique_ptr<icu::Calendar> calendar = calendarFor(zone, locale);
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(std::floor(date.secondsSince1970()) * 1000.0, status);
@@ -136,7 +137,8 @@ Predicate PredicateForms::evaluationForm(const Predicate& editor, const platform
             }
             const auto [start, end] = unitRange(c.value().date(), *unit, zone, locale);
             return Predicate::andOf(
-                {Predicate::comparison(PredicateKey::FilterDateTimeModified, Op::GreaterOrEqual, PredicateValue::ofDate(start)),
+                {Predicate::comparison(PredicateKey::FilterDateTimeModified, Op::GreaterOrEqual,
+                                       PredicateValue::ofDate(start)),
                  Predicate::comparison(PredicateKey::FilterDateTimeModified, Op::Less, PredicateValue::ofDate(end))});
         }
         default:
@@ -167,7 +169,7 @@ Predicate PredicateForms::ratingFilter(int64_t option) {
 }
 
 std::optional<Predicate> PredicateForms::combinedWithRatingFilter(std::optional<Predicate> predicate,
-                                                                 bool ratingFilterApplies, int64_t option) {
+                                                                  bool ratingFilterApplies, int64_t option) {
     if (!ratingFilterApplies) {
         return predicate;
     }

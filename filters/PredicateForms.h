@@ -29,8 +29,8 @@ public:
     // The half-open range [start, end) of the unit that holds the date, in that zone (the zone the date picker
     // shows), weeks starting on the locale's first weekday.
     [[nodiscard]] static std::pair<platform::Date, platform::Date> unitRange(platform::Date date, DateUnit unit,
-                                                                            const platform::TimeZone& zone,
-                                                                            const char* locale = nullptr);
+                                                                             const platform::TimeZone& zone,
+                                                                             const char* locale = nullptr);
 
     // The editor form's evaluation form: spName → spDisplayName, pivMakeModel → filter_pivMakeModel, the state row
     // "filter_miscState OP v" → "filter_miscState_v ==[cd] 1" (equal to) or "!=[cd] 1", a date row with a unit
@@ -47,7 +47,7 @@ public:
     [[nodiscard]] static Predicate ratingFilter(int64_t option);
     // The predicate with the rating filter in front while it applies: the filter alone for none, else AND of both.
     [[nodiscard]] static std::optional<Predicate> combinedWithRatingFilter(std::optional<Predicate> predicate,
-                                                                         bool ratingFilterApplies, int64_t option);
+                                                                           bool ratingFilterApplies, int64_t option);
 
     // A row whose key or operator the user changed keeps the value typed before, when the new row takes a value of
     // that kind: `changed` with `previous`'s value. `changed` itself otherwise.

@@ -33,35 +33,46 @@ const std::vector<CriterionEntry>& criteria() {
         {"quickSelectionsSelectKeepers", [](const MySinglePic& p, const MediaFolder*) { return p.isKeeper(); }},
         {"quickSelectionsSelectNeutrals", [](const MySinglePic& p, const MediaFolder*) { return p.isNeutral(); }},
         {"quickSelectionsSelectRejects", [](const MySinglePic& p, const MediaFolder*) { return p.isRejected(); }},
-        {"quickSelectionsSelectChanges", [](const MySinglePic& p, const MediaFolder*) { return p.singlePicModification() != 0.0; }},
-        {"quickSelectionsSelectLocationChanges", [](const MySinglePic& p, const MediaFolder*) { return p.hasGroupLocationChange(); }},
-        {"quickSelectionsSelectOtherUnsavedModifications", [](const MySinglePic& p, const MediaFolder*) { return p.isUnsavedQS(); }},
+        {"quickSelectionsSelectChanges",
+         [](const MySinglePic& p, const MediaFolder*) { return p.singlePicModification() != 0.0; }},
+        {"quickSelectionsSelectLocationChanges",
+         [](const MySinglePic& p, const MediaFolder*) { return p.hasGroupLocationChange(); }},
+        {"quickSelectionsSelectOtherUnsavedModifications",
+         [](const MySinglePic& p, const MediaFolder*) { return p.isUnsavedQS(); }},
         {"quickSelectionsSelectGPS", [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleLocation(); }},
-        {"quickSelectionsSelectRenameErrors", [](const MySinglePic& p, const MediaFolder*) { return p.hasRenameError() != 0; }},
-        {"quickSelectionsSelectSaveErrors", [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleSaveError(); }},
-        {"quickSelectionsSelectInvalidTargetDates", [](const MySinglePic& p, const MediaFolder*) { return p.isMetaLessWith70Problem(); }},
+        {"quickSelectionsSelectRenameErrors",
+         [](const MySinglePic& p, const MediaFolder*) { return p.hasRenameError() != 0; }},
+        {"quickSelectionsSelectSaveErrors",
+         [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleSaveError(); }},
+        {"quickSelectionsSelectInvalidTargetDates",
+         [](const MySinglePic& p, const MediaFolder*) { return p.isMetaLessWith70Problem(); }},
         {"quickSelectionsSelectMajorDateDifferences",
          [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleMajorDateDifference(); }},
-        {"quickSelectionsSelectDSTDivergences", [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleDstDivergence(); }},
+        {"quickSelectionsSelectDSTDivergences",
+         [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleDstDivergence(); }},
         {"quickSelectionsSelectDSTAmbiguityAtExport",
          [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleDstAmbiguityAtExport(); }},
         {"quickSelectionsSelectDSTAmbiguityAtImport",
          [](const MySinglePic& p, const MediaFolder*) { return p.hasBundleDstAmbiguityAtImport(); }},
-        {"quickSelectionsSelectUnsavedChapters", [](const MySinglePic& p, const MediaFolder*) { return p.hasUnsavedMovieChapter(); }},
-        {"quickSelectionsSelectGroupDivergence", [](const MySinglePic& p, const MediaFolder*) { return p.hasGroupDivergence(); }},
+        {"quickSelectionsSelectUnsavedChapters",
+         [](const MySinglePic& p, const MediaFolder*) { return p.hasUnsavedMovieChapter(); }},
+        {"quickSelectionsSelectGroupDivergence",
+         [](const MySinglePic& p, const MediaFolder*) { return p.hasGroupDivergence(); }},
         {"quickSelectionsSelectHasBundleNormalizationType",
          [](const MySinglePic& p, const MediaFolder*) { return p.needsBundleNormalization(); }},
         {"quickSelectionsSelectMinorDateDifferences",
          [](const MySinglePic& p, const MediaFolder*) {
              return p.hasBundleMinorDateDifference() && !p.hasBundleMajorDateDifference();
          }},
-        {"quickSelectionsSelectExternalDeleted", [](const MySinglePic& p, const MediaFolder*) { return p.bundleUnchangedState() == 1; }},
+        {"quickSelectionsSelectExternalDeleted",
+         [](const MySinglePic& p, const MediaFolder*) { return p.bundleUnchangedState() == 1; }},
         {"quickSelectionsSelectExternalChanged",
          [](const MySinglePic& p, const MediaFolder*) {
              const int64_t state = p.bundleUnchangedState();
              return state >= 2 && state <= 4;
          }},
-        {"quickSelectionsSelectOutdatedData", [](const MySinglePic& p, const MediaFolder*) { return p.bundleUnchangedState() == 5; }},
+        {"quickSelectionsSelectOutdatedData",
+         [](const MySinglePic& p, const MediaFolder*) { return p.bundleUnchangedState() == 5; }},
         {"quickSelectionsSelectAffectedByTZC",
          [](const MySinglePic& p, const MediaFolder* f) { return f && f->hasAnyTimeZoneChangeForPic(p); }},
     };
@@ -78,7 +89,7 @@ std::vector<MySingleFolder*> singleFoldersOf(MediaFolder* folder) {
     return singles;
 }
 
-} // namespace
+}   // namespace
 
 QStringList QuickSelectCommands::criteriaCommands() {
     QStringList names;
@@ -197,8 +208,7 @@ void QuickSelectCommands::selectLivePhotoComposition(MySinglePic* pic, bool exte
             first = prev;
         }
         for (MySinglePic* next = pic->compoundLivePhotoNext(); next && composition.insert(next).second;
-             next = next->compoundLivePhotoNext()) {
-        }
+             next = next->compoundLivePhotoNext()) {}
         chosen.insert(composition.begin(), composition.end());
     }
     const PicSet visible = visibleOfSelectedFolder();
@@ -287,7 +297,8 @@ void QuickSelectCommands::selectKeepersChangingEditModeIfNec(bool allowModeChang
         }
     }
     timeline.setSelectedThumbs({});
-    const std::vector<MySinglePic*> visible = folder ? timeline.sortedVisibleThumbsFromFolder(folder) : std::vector<MySinglePic*>();
+    const std::vector<MySinglePic*> visible =
+        folder ? timeline.sortedVisibleThumbsFromFolder(folder) : std::vector<MySinglePic*>();
     PicSet keepers;
     for (MySinglePic* pic : visible) {
         if (pic->isKeeper()) {

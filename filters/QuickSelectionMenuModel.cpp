@@ -167,9 +167,9 @@ std::vector<QuickSelectionMenuEntry> locationSubmenu(int64_t located, const Quic
     const bool radii = facts.isMainItemLocatedInSelectedFolder && located >= 2;
     QuickSelectionMenuEntry info;
     info.tag = 3;
-    info.title = menuText(radii            ? "quickSelections_gps_radius"
-                          : located < 2    ? "quickSelections_gps_notEnoughResults"
-                                           : "quickSelections_gps_missingSelection");
+    info.title = menuText(radii         ? "quickSelections_gps_radius"
+                          : located < 2 ? "quickSelections_gps_notEnoughResults"
+                                        : "quickSelections_gps_missingSelection");
     menu.push_back(info);
     for (int64_t tag = 10; tag <= 14; ++tag) {
         QuickSelectionMenuEntry radius;
@@ -199,11 +199,10 @@ constexpr QuickRadius kQuickRadii[] = {
 constexpr double kMetersPerFoot = 0.3048;
 constexpr double kMetersPerMile = 1609.344;
 
-const QuickRadius* quickRadius(int64_t tag) {
-    return tag >= 10 && tag <= 14 ? &kQuickRadii[tag - 10] : nullptr;
-}
+const QuickRadius* quickRadius(int64_t tag) { return tag >= 10 && tag <= 14 ? &kQuickRadii[tag - 10] : nullptr; }
 
-std::vector<QuickSelectionMenuEntry> typeSubmenu(const std::vector<MySinglePic*>& pics, const QuickSelectionMenuFacts& facts) {
+std::vector<QuickSelectionMenuEntry> typeSubmenu(const std::vector<MySinglePic*>& pics,
+                                                 const QuickSelectionMenuFacts& facts) {
     std::map<QString, PicSet> groups[3];   // photos, movies, sidecars
     for (MySinglePic* pic : pics) {
         groups[pic->isMovie() ? 1 : 0][quick_selection_texts::typeStringForPic(*pic)].insert(pic);
@@ -252,7 +251,7 @@ std::vector<QuickSelectionMenuEntry> typeSubmenu(const std::vector<MySinglePic*>
     return menu;
 }
 
-} // namespace
+}   // namespace
 
 bool isQuickSelectionPossibleForCount(const QuickSelectionMenuFacts& facts, int64_t count) {
     return !facts.isAppBlocked && (count < 2 || facts.editMode != 1);
@@ -286,7 +285,8 @@ QString distanceTitleForTag(int64_t tag, bool metric) {
         return r->metricMeters < 1000.0 ? QStringLiteral("%1 m").arg(number(r->metricMeters))
                                         : QStringLiteral("%1 km").arg(number(r->metricMeters / 1000.0));
     }
-    return QStringLiteral("%1 %2").arg(number(r->imperialValue), r->imperialInMiles ? QStringLiteral("mi") : QStringLiteral("ft"));
+    return QStringLiteral("%1 %2").arg(number(r->imperialValue),
+                                       r->imperialInMiles ? QStringLiteral("mi") : QStringLiteral("ft"));
 }
 
 QString numString(int64_t count) { return QLocale().toString(static_cast<qint64>(count)); }
@@ -480,4 +480,4 @@ bool areThereIdenticalTimesIn(const std::vector<MySinglePic*>& sorted) {
     return false;
 }
 
-} // namespace quick_selection_menu
+}   // namespace quick_selection_menu

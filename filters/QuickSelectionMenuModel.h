@@ -17,12 +17,12 @@ class MySinglePic;
 struct QuickSelectionMenuEntry {
     int64_t tag = 0;
     QString title;
-    QString action;                  // empty: the entry does nothing (shown disabled)
+    QString action;   // empty: the entry does nothing (shown disabled)
     bool hidden = false;
     bool isAlternate = false;
     bool isSeparator = false;
     int indentation = 0;
-    QVariant represented;            // a camera or lens text, an orientation number
+    QVariant represented;   // a camera or lens text, an orientation number
     std::shared_ptr<const PicSet> pics;   // the media the entry selects (file types)
     std::vector<QuickSelectionMenuEntry> submenu;
     bool hasSubmenu = false;
@@ -34,15 +34,15 @@ struct QuickSelectionMenuEntry {
 // What the menu reads besides the media.
 struct QuickSelectionMenuFacts {
     bool isAppBlocked = false;
-    int editMode = 1;                // of the selected folder
-    bool hasUnsavedChanges = false;  // the selected folder's, ignoring errors and fixed dates
+    int editMode = 1;   // of the selected folder
+    bool hasUnsavedChanges = false;   // the selected folder's, ignoring errors and fixed dates
     bool isCompound = false;
     int64_t multiSelectionCount = 0;
     int64_t customSelectionCount = 0;
     bool shouldDiffCamerasBySerialNumber = true;
     bool shouldDiffLensesBySerialNumber = true;
-    QString searchText;              // the search bar's active search over media names; empty: no search
-    bool usesMetricSystem = true;    // the radius entries' units
+    QString searchText;   // the search bar's active search over media names; empty: no search
+    bool usesMetricSystem = true;   // the radius entries' units
     // The timeline's main item belongs to the selected folder and has a location (the radius entries centre on it).
     bool isMainItemLocatedInSelectedFolder = false;
 };
@@ -60,7 +60,8 @@ namespace quick_selection_menu {
 [[nodiscard]] QString addHighlight(const QString& title);
 
 // The whole menu over the shown media of the selected folder in timeline order (`using`).
-[[nodiscard]] std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics, const MediaFolder* folder,
+[[nodiscard]] std::vector<QuickSelectionMenuEntry> build(const std::vector<MySinglePic*>& pics,
+                                                         const MediaFolder* folder,
                                                          const QuickSelectionMenuFacts& facts);
 
 // The radius of a location entry (tags 10 to 14) in metres: 100 m to 100 km, or 500 ft to 100 mi; 0 for any other tag.
@@ -71,4 +72,4 @@ namespace quick_selection_menu {
 // Two neighbours in timeline order with the same sort date to the whole second.
 [[nodiscard]] bool areThereIdenticalTimesIn(const std::vector<MySinglePic*>& sorted);
 
-} // namespace quick_selection_menu
+}   // namespace quick_selection_menu

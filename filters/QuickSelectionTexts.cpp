@@ -48,4 +48,4 @@ bool isExtensionRealSidecar(const QString& extension) {
     return upper == QLatin1String("AAE") || upper == QLatin1String("XMP");
 }
 
-} // namespace quick_selection_texts
+}   // namespace quick_selection_texts

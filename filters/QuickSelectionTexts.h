@@ -15,4 +15,4 @@ namespace quick_selection_texts {
 // "AAE" and "XMP" (any case) are the sidecars the quick selections count.
 [[nodiscard]] bool isExtensionRealSidecar(const QString& extension);
 
-} // namespace quick_selection_texts
+}   // namespace quick_selection_texts

@@ -84,7 +84,8 @@ void leaveNodeAndLeaves(QuickSelectionValueTree& tree, const QString& key, MySin
 // The leaf at the end of a path, its nodes made where missing (the top one of the given kind): the set the item
 // joins.
 template <typename Path>
-void pathSets(QuickSelectionValueTree& tree, const Path& path, std::vector<FlatPicSet*>& into, NodeKind topKind = NodeKind::Union) {
+void pathSets(QuickSelectionValueTree& tree, const Path& path, std::vector<FlatPicSet*>& into,
+              NodeKind topKind = NodeKind::Union) {
     auto it = path.begin();
     const auto last = std::prev(path.end());
     std::unique_ptr<QuickSelectionValueNode>& top = tree[*it];
@@ -284,10 +285,11 @@ std::optional<double> numberOf(const QVariant& value) {
     return ok && std::isfinite(n) ? std::optional<double>(n) : std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 QuickSelectionValueNode::QuickSelectionValueNode(Kind kind)
-    : pics(kind == Kind::Leaf ? std::make_shared<QuickSelectionPics>() : QuickSelectionPics::makeUnion(kind == Kind::Union)) {}
+    : pics(kind == Kind::Leaf ? std::make_shared<QuickSelectionPics>()
+                              : QuickSelectionPics::makeUnion(kind == Kind::Union)) {}
 
 QuickSelectionValueNode& QuickSelectionValueNode::entry(const QString& value, Kind kind) {
     std::unique_ptr<QuickSelectionValueNode>& node = entries[value];
@@ -298,16 +300,18 @@ QuickSelectionValueNode& QuickSelectionValueNode::entry(const QString& value, Ki
     return *node;
 }
 
-std::map<QString, std::unique_ptr<QuickSelectionValueNode>>::iterator
-QuickSelectionValueNode::eraseEntry(std::map<QString, std::unique_ptr<QuickSelectionValueNode>>::iterator entry) {
+std::map<QString, std::unique_ptr<QuickSelectionValueNode>>::iterator QuickSelectionValueNode::eraseEntry(
+    std::map<QString, std::unique_ptr<QuickSelectionValueNode>>::iterator entry) {
     pics->removePart(entry->second->pics.get());
     return entries.erase(entry);
 }
 
 QuickSelectionValueSets::QuickSelectionValueSets()
-    : m_titles{valueSetText("quickSelections_typePic"),      valueSetText("quickSelections_typeGrp"),      valueSetText("quickSelections_typeMov"),
-               valueSetText("quickSelections_typeCar"),      valueSetText("sidebar_settings_type_1"),      valueSetText("sidebar_settings_type_2"),
-               valueSetText("sidebar_settings_type_3"),      valueSetText("sidebar_settings_type_4"),      valueSetText("sidebar_settings_type_5")},
+    : m_titles{valueSetText("quickSelections_typePic"), valueSetText("quickSelections_typeGrp"),
+               valueSetText("quickSelections_typeMov"), valueSetText("quickSelections_typeCar"),
+               valueSetText("sidebar_settings_type_1"), valueSetText("sidebar_settings_type_2"),
+               valueSetText("sidebar_settings_type_3"), valueSetText("sidebar_settings_type_4"),
+               valueSetText("sidebar_settings_type_5")},
       m_zone(platform::TimeZone::system()) {
     for (const QString& key : {kKeepers, kNeutrals, kRejects}) {
         m_ratings[key] = std::make_shared<QuickSelectionPics>();
@@ -400,7 +404,8 @@ size_t QuickSelectionValueSets::settingNumbersIn(const QVariantMap& exif, std::a
     }
     // The field names made once: a lookup by a Latin-1 text would build a string for every item and field.
     static const QString kFNumber = QStringLiteral("FNumber"), kFocalLength = QStringLiteral("FocalLength"),
-                         kExposureTime = QStringLiteral("ExposureTime"), kDigitalZoom = QStringLiteral("DigitalZoomRatio"),
+                         kExposureTime = QStringLiteral("ExposureTime"),
+                         kDigitalZoom = QStringLiteral("DigitalZoomRatio"),
                          kIsoRatings = QStringLiteral("ISOSpeedRatings"), kIsoSpeed = QStringLiteral("ISOSpeed");
     const auto field = [&exif](const QString& name) -> const QVariant* {
         const auto it = exif.constFind(name);
@@ -470,7 +475,8 @@ MySinglePic::DateComps QuickSelectionValueSets::dateComps(platform::Date date, c
     comps.year = local.year > 0 ? local.year : 1 - local.year;
     comps.month = local.month;
     comps.day = local.day;
-    comps.weekday = platform::civil::weekdayFromDays(platform::civil::daysFromCivil(local.year, local.month, local.day)) + 1;
+    comps.weekday =
+        platform::civil::weekdayFromDays(platform::civil::daysFromCivil(local.year, local.month, local.day)) + 1;
     return comps;
 }
 
@@ -576,7 +582,8 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
             // for the lens and its serial.
             const QVariantMap exif = pic->exifDict();
             const std::optional<QVariantMap> lens = pic->lensInfos();
-            const TextsKey<4> cameraPath({cameraKey(*pic), bodySerialOf(MySinglePic::bodySnIn(exif, pic->exifAuxDict())),
+            const TextsKey<4> cameraPath({cameraKey(*pic),
+                                          bodySerialOf(MySinglePic::bodySnIn(exif, pic->exifAuxDict())),
                                           lensKeyOf(lens), lensSerialOf(lens)});
             const std::array<QString, 4>& camera = cameraPath.texts;
             filing.file(lookUp(filing.cameras, cameraPath, [&] {
@@ -590,7 +597,8 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
                 uint64_t bits = 0;
                 std::memcpy(&bits, &number.value, sizeof bits);
                 filing.file(lookUpNumber(filing.settings[static_cast<size_t>(number.setting)], bits, [&] {
-                    pathSets(m_camSettings, std::array{settingTitle(number.setting), cachedValueKey(number.value)}, sets);
+                    pathSets(m_camSettings, std::array{settingTitle(number.setting), cachedValueKey(number.value)},
+                             sets);
                 }));
             }
         } else if (isIgnoringMetadata(*pic)) {

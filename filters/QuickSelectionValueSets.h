@@ -21,8 +21,8 @@
 // A node exists only while its set is not empty.
 struct QuickSelectionValueNode {
     enum class Kind {
-        Leaf,               // keeps its items
-        Union,              // its entries' sets, which no item shares
+        Leaf,   // keeps its items
+        Union,   // its entries' sets, which no item shares
         OverlappingUnion,   // its entries' sets, which items may share (sidecars of several kinds)
     };
     explicit QuickSelectionValueNode(Kind kind = Kind::Leaf);
@@ -33,8 +33,8 @@ struct QuickSelectionValueNode {
     // The entry for the value, made as a node of this kind when missing; its set joins this node's union.
     QuickSelectionValueNode& entry(const QString& value, Kind kind);
     // The entry goes, and its set leaves this node's union. Answers the next entry.
-    std::map<QString, std::unique_ptr<QuickSelectionValueNode>>::iterator
-    eraseEntry(std::map<QString, std::unique_ptr<QuickSelectionValueNode>>::iterator entry);
+    std::map<QString, std::unique_ptr<QuickSelectionValueNode>>::iterator eraseEntry(
+        std::map<QString, std::unique_ptr<QuickSelectionValueNode>>::iterator entry);
     // The number of entries counting the set itself, as the outline's rules count them ("pics" and one a value).
     [[nodiscard]] size_t entryCount() const { return entries.size() + 1; }
 };

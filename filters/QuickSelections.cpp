@@ -9,9 +9,10 @@ namespace {
 
 const QString kNoFilter = QStringLiteral("noFilter");
 
-} // namespace
+}   // namespace
 
-QuickSelections::QuickSelections(platform::UserDefaults& defaults, Hooks hooks) : m_defaults(defaults), m_hooks(std::move(hooks)) {
+QuickSelections::QuickSelections(platform::UserDefaults& defaults, Hooks hooks)
+    : m_defaults(defaults), m_hooks(std::move(hooks)) {
     m_pauseSourceRefresh = true;   // nothing is shown through the first, empty outline
     fullRefresh();
     m_pauseSourceRefresh = false;
@@ -97,7 +98,8 @@ std::vector<int> QuickSelections::proposedSelection(const std::vector<int>& prop
     const auto cleaned = [&](std::vector<int> rows) {
         std::vector<int> kept;
         for (int row : rows) {
-            if (row >= 0 && row < static_cast<int>(m_rows.size()) && !m_rows[static_cast<size_t>(row)].item->isGroupItem) {
+            if (row >= 0 && row < static_cast<int>(m_rows.size()) &&
+                !m_rows[static_cast<size_t>(row)].item->isGroupItem) {
                 kept.push_back(row);
             }
         }

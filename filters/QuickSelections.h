@@ -203,4 +203,4 @@ namespace quick_selection_widths {
 // The widest count written with nines only: 9 for 0 to 9, 99 for 10 to 99 ...; 0 for a negative count.
 [[nodiscard]] int64_t convertToNineDigits(int64_t count);
 
-} // namespace quick_selection_widths
+}   // namespace quick_selection_widths

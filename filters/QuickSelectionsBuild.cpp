@@ -36,7 +36,8 @@ void mergeInto(QuickSelectionValueNode& into, const QuickSelectionValueNode& fro
     }
 }
 
-std::vector<NamedNode> namedNodes(const QuickSelectionValueTree& entries, const std::function<QString(const QString&)>& nameOf,
+std::vector<NamedNode> namedNodes(const QuickSelectionValueTree& entries,
+                                  const std::function<QString(const QString&)>& nameOf,
                                   std::vector<std::unique_ptr<QuickSelectionValueNode>>& merged) {
     std::map<QString, std::vector<std::pair<QString, const QuickSelectionValueNode*>>> byName;
     for (const auto& [key, node] : entries) {
@@ -63,7 +64,7 @@ std::vector<NamedNode> namedNodes(const QuickSelectionValueTree& entries, const 
 
 QString formatted(double value) { return QLocale().toString(value, 'g', 10); }
 
-} // namespace
+}   // namespace
 
 FiltersItemPtr QuickSelections::makeRow(const QString& key, const QString& title, QuickSelectionRowType type,
                                         const QString& symbol, std::shared_ptr<const QuickSelectionPics> pics) {
@@ -145,14 +146,18 @@ void QuickSelections::buildRatings() {
 
 void QuickSelections::buildCamerasAndLenses() {
     std::vector<std::unique_ptr<QuickSelectionValueNode>> merged;
-    const auto displayName = [this](const QString& key) { return m_hooks.displayName ? m_hooks.displayName(key) : key; };
-    const auto serialRows = [this](FiltersItemPtr& row, const QuickSelectionValueNode& node, QuickSelectionRowType type) {
+    const auto displayName = [this](const QString& key) {
+        return m_hooks.displayName ? m_hooks.displayName(key) : key;
+    };
+    const auto serialRows = [this](FiltersItemPtr& row, const QuickSelectionValueNode& node,
+                                   QuickSelectionRowType type) {
         if (node.entryCount() <= 2) {
             return;
         }
         std::vector<std::unique_ptr<QuickSelectionValueNode>> none;
         std::vector<FiltersItemPtr> children;
-        for (const NamedNode& serial : namedNodes(node.entries, [](const QString& k) { return k; }, none)) {
+        for (const NamedNode& serial : namedNodes(
+                 node.entries, [](const QString& k) { return k; }, none)) {
             const QString title = serial.key == QLatin1String("-") ? rowText("quickSelections_noSN") : serial.key;
             children.push_back(makeRow(row->key + QLatin1Char('/') + serial.key, title, type, QStringLiteral("number"),
                                        serial.node->pics));
@@ -163,8 +168,9 @@ void QuickSelections::buildCamerasAndLenses() {
 
     m_camerasSource.clear();
     for (const NamedNode& camera : namedNodes(m_sets.cameras(), displayName, merged)) {
-        const QString title = camera.name == QLatin1String("-") || camera.name.isEmpty() ? rowText("quickSelections_noCamera")
-                                                                                           : camera.name;
+        const QString title = camera.name == QLatin1String("-") || camera.name.isEmpty()
+                                  ? rowText("quickSelections_noCamera")
+                                  : camera.name;
         FiltersItemPtr row = makeRow(QStringLiteral("camera/") + camera.key, title, QuickSelectionRowType::Camera,
                                      QStringLiteral("camera"), camera.node->pics);
         serialRows(row, *camera.node, QuickSelectionRowType::Camera);
@@ -173,7 +179,8 @@ void QuickSelections::buildCamerasAndLenses() {
 
     m_lensesSource.clear();
     std::vector<std::unique_ptr<QuickSelectionValueNode>> none;
-    for (const NamedNode& lens : namedNodes(m_sets.lenses(), [](const QString& k) { return k; }, none)) {
+    for (const NamedNode& lens : namedNodes(
+             m_sets.lenses(), [](const QString& k) { return k; }, none)) {
         const QString title = lens.key.size() < 2 ? rowText("quickSelections_noLens") : lens.key;
         FiltersItemPtr row = makeRow(QStringLiteral("lens/") + lens.key, title, QuickSelectionRowType::Lens,
                                      QStringLiteral("record.circle"), lens.node->pics);
@@ -200,17 +207,18 @@ void QuickSelections::addCamerasAndLensesFrom(const QuickSelectionValueNode* nod
             return m_hooks.cleanedFromDuplicatePrefix ? m_hooks.cleanedFromDuplicatePrefix(k, camera) : k;
         };
     }
-    const QString symbol = level == 1 ? QStringLiteral("camera") : level == 3 ? QStringLiteral("record.circle")
-                                                                              : QStringLiteral("number");
+    const QString symbol = level == 1   ? QStringLiteral("camera")
+                           : level == 3 ? QStringLiteral("record.circle")
+                                        : QStringLiteral("number");
     std::vector<std::unique_ptr<QuickSelectionValueNode>> merged;
     for (const NamedNode& named : namedNodes(entries, nameOf, merged)) {
         if (level == 1) {
             m_lastLevel1 = named.name;
         }
-        const QString title = named.name == QLatin1String("-") || named.name.isEmpty() ? rowText("quickSelections_noCamera")
-                                                                                        : named.name;
-        FiltersItemPtr row = makeRow(category + QLatin1Char('/') + named.key, title, QuickSelectionRowType::CameraWithLens,
-                                     symbol, named.node->pics);
+        const QString title =
+            named.name == QLatin1String("-") || named.name.isEmpty() ? rowText("quickSelections_noCamera") : named.name;
+        FiltersItemPtr row = makeRow(category + QLatin1Char('/') + named.key, title,
+                                     QuickSelectionRowType::CameraWithLens, symbol, named.node->pics);
         into.push_back(row);
 
         const QuickSelectionValueNode* sub = named.node;
@@ -250,7 +258,9 @@ void QuickSelections::buildTypes() {
         QString title;
         const char* symbol;
         int comp;
-    } categories[] = {{t.photos, "photo", 0}, {t.groups, "photo.stack", 13}, {t.movies, "video", 0},
+    } categories[] = {{t.photos, "photo", 0},
+                      {t.groups, "photo.stack", 13},
+                      {t.movies, "video", 0},
                       {t.sidecars, "photo.on.rectangle.angled", 0}};
     const QString livePhoto = rowText("importedMedia_type4_single");
     for (const auto& category : categories) {
@@ -265,10 +275,12 @@ void QuickSelections::buildTypes() {
         if (node.entryCount() >= 2) {
             std::vector<std::unique_ptr<QuickSelectionValueNode>> none;
             std::vector<FiltersItemPtr> children;
-            for (const NamedNode& entry : namedNodes(node.entries, [](const QString& k) { return k; }, none)) {
+            for (const NamedNode& entry : namedNodes(
+                     node.entries, [](const QString& k) { return k; }, none)) {
                 QString symbol = QStringLiteral("doc");
                 if (category.title == t.groups) {
-                    symbol = entry.key.endsWith(livePhoto) ? QStringLiteral("livephoto") : QStringLiteral("rectangle.on.rectangle");
+                    symbol = entry.key.endsWith(livePhoto) ? QStringLiteral("livephoto")
+                                                           : QStringLiteral("rectangle.on.rectangle");
                 } else if (category.title == t.movies) {
                     symbol = QStringLiteral("film");
                 }
@@ -306,11 +318,13 @@ void QuickSelections::buildSettings() {
                                      QuickSelectionRowType::Setting, QLatin1String(setting.symbol), node.pics);
         row->symbolComp = setting.comp;
         if (node.entryCount() >= 2) {
-            std::vector<std::pair<double, const std::pair<const QString, std::unique_ptr<QuickSelectionValueNode>>*>> values;
+            std::vector<std::pair<double, const std::pair<const QString, std::unique_ptr<QuickSelectionValueNode>>*>>
+                values;
             for (const auto& entry : node.entries) {
                 values.emplace_back(entry.first.toDouble(), &entry);
             }
-            std::stable_sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::stable_sort(values.begin(), values.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
             std::vector<FiltersItemPtr> children;
             for (const auto& [v, entry] : values) {
                 QString title;
@@ -322,8 +336,8 @@ void QuickSelections::buildSettings() {
                     title = QStringLiteral("%1 mm").arg(formatted(v));
                     break;
                 case Kind::Exposure:
-                    title = v > 0.0 && v < 0.50001 ? QStringLiteral("1/%1").arg(formatted(static_cast<double>(
-                                                         static_cast<int64_t>(1.0 / v + 0.5))))
+                    title = v > 0.0 && v < 0.50001 ? QStringLiteral("1/%1").arg(formatted(
+                                                         static_cast<double>(static_cast<int64_t>(1.0 / v + 0.5))))
                                                    : formatted(v);
                     break;
                 case Kind::Zoom:
@@ -333,9 +347,9 @@ void QuickSelections::buildSettings() {
                     title = QLocale().toString(static_cast<qint64>(v));
                     break;
                 }
-                FiltersItemPtr child = makeRow(row->key + QLatin1Char('/') + entry->first, title,
-                                               QuickSelectionRowType::Setting, QLatin1String(setting.symbol),
-                                               entry->second->pics);
+                FiltersItemPtr child =
+                    makeRow(row->key + QLatin1Char('/') + entry->first, title, QuickSelectionRowType::Setting,
+                            QLatin1String(setting.symbol), entry->second->pics);
                 child->symbolComp = setting.comp;
                 children.push_back(child);
             }
@@ -373,8 +387,8 @@ void QuickSelections::rebuildTimesSource() {
         }
         const std::optional<MySinglePic::DateComps> comps = year.pics->anyMember()->cachedModifiedDateComps();
         const QString yearTitle = comps ? QString::number(comps->year) : yearKey.section(QStringLiteral(" - "), 1);
-        FiltersItemPtr yearRow = makeRow(QStringLiteral("time/") + yearKey, yearTitle, QuickSelectionRowType::Date,
-                                         symbol, year.pics);
+        FiltersItemPtr yearRow =
+            makeRow(QStringLiteral("time/") + yearKey, yearTitle, QuickSelectionRowType::Date, symbol, year.pics);
         if (year.entryCount() >= 2) {
             std::vector<FiltersItemPtr> months;
             for (const auto& [m, month] : numeric(year.entries)) {
@@ -384,8 +398,9 @@ void QuickSelections::rebuildTimesSource() {
                 if (month->entryCount() >= 2) {
                     std::vector<FiltersItemPtr> days;
                     for (const auto& [d, day] : numeric(month->entries)) {
-                        FiltersItemPtr dayRow = makeRow(monthRow->key + QLatin1Char('/') + QString::number(d),
-                                                        QString::number(d), QuickSelectionRowType::Date, symbol, day->pics);
+                        FiltersItemPtr dayRow =
+                            makeRow(monthRow->key + QLatin1Char('/') + QString::number(d), QString::number(d),
+                                    QuickSelectionRowType::Date, symbol, day->pics);
                         if (!day->pics->empty()) {
                             if (const auto dayComps = day->pics->anyMember()->cachedModifiedDateComps()) {
                                 // Sunday 1 ... Saturday 7 as Qt's Monday 1 ... Sunday 7.
@@ -440,41 +455,46 @@ void QuickSelections::refreshUnsavedChanges() {
     m_unsavedSource.clear();
     if (!m_unsavedDateTime->empty()) {
         m_unsavedSource.push_back(makeRow(QStringLiteral("unsavedDateTime"), rowText("sidebar_category_time"),
-                                          QuickSelectionRowType::Unsaved, QStringLiteral("calendar.badge.clock"), m_unsavedDateTime));
+                                          QuickSelectionRowType::Unsaved, QStringLiteral("calendar.badge.clock"),
+                                          m_unsavedDateTime));
     }
     if (!m_unsavedLoc->empty()) {
         m_unsavedSource.push_back(makeRow(QStringLiteral("unsavedLocation"), rowText("sidebar_category_place"),
-                                          QuickSelectionRowType::Unsaved, QStringLiteral("mappin.and.ellipse"), m_unsavedLoc));
+                                          QuickSelectionRowType::Unsaved, QStringLiteral("mappin.and.ellipse"),
+                                          m_unsavedLoc));
     }
 }
 
 void QuickSelections::fullRefresh() {
     rememberItemsStates();
     std::vector<FiltersItemPtr> top;
-    FiltersItemPtr all = makeRow(QStringLiteral("noFilter"),
-                                 rowText(m_sets.allAddedMedia().empty() ? "quickSelections_none" : "quickSelections_all"),
-                                 QuickSelectionRowType::None, QStringLiteral("line.3.horizontal.decrease.circle"), nullptr);
+    FiltersItemPtr all =
+        makeRow(QStringLiteral("noFilter"),
+                rowText(m_sets.allAddedMedia().empty() ? "quickSelections_none" : "quickSelections_all"),
+                QuickSelectionRowType::None, QStringLiteral("line.3.horizontal.decrease.circle"), nullptr);
     all->symbolComp = 12;
     top.push_back(all);
     if (!m_sets.mediaWithTempIgnoredInfos().empty()) {
-        top.push_back(makeRow(QStringLiteral("slideshowOnly"), rowText("sidebar_category_slideshow"),
-                              QuickSelectionRowType::SlideshowOnly, QStringLiteral("play.rectangle"),
-                              std::make_shared<const QuickSelectionPics>(FlatPicSet(m_sets.mediaWithTempIgnoredInfos()))));
+        top.push_back(
+            makeRow(QStringLiteral("slideshowOnly"), rowText("sidebar_category_slideshow"),
+                    QuickSelectionRowType::SlideshowOnly, QStringLiteral("play.rectangle"),
+                    std::make_shared<const QuickSelectionPics>(FlatPicSet(m_sets.mediaWithTempIgnoredInfos()))));
     }
     FlatPicSet withAlerts;
     for (const auto& [type, pics] : m_alerts) {
         withAlerts.insert(pics.begin(), pics.end());
     }
     if (!withAlerts.empty()) {
-        FiltersItemPtr row = makeRow(QStringLiteral("withAlert"), rowText("sidebar_category_warning"), QuickSelectionRowType::Alert,
-                                     QStringLiteral("exclamationmark.triangle.fill"),
+        FiltersItemPtr row = makeRow(QStringLiteral("withAlert"), rowText("sidebar_category_warning"),
+                                     QuickSelectionRowType::Alert, QStringLiteral("exclamationmark.triangle.fill"),
                                      std::make_shared<const QuickSelectionPics>(std::move(withAlerts)));
         row->children = m_alertsSource;
         row->isExpanded = isExpandedForKey(row->key, false);
         top.push_back(row);
     }
     const auto group = [&](const char* key, const char* title, const std::vector<FiltersItemPtr>& children) {
-        FiltersItemPtr row = makeRow(QLatin1String(key), rowText(title), QuickSelectionRowType::None, QString(), nullptr);
+        FiltersItemPtr row =
+            makeRow(QLatin1String(key), rowText(title), QuickSelectionRowType::None, QString(), nullptr);
         row->isGroupItem = true;
         row->children = children;
         row->isExpanded = isExpandedForKey(row->key);

@@ -18,7 +18,7 @@ const QString kRejectsRow = QStringLiteral("rating/rejects");
 
 bool notEmpty(const std::shared_ptr<QuickSelectionPics>& set) { return set && !set->empty(); }
 
-} // namespace
+}   // namespace
 
 bool QuickSelections::hasKeepers() const { return notEmpty(m_sets.ratingSet(QStringLiteral("keepers"))); }
 
@@ -164,7 +164,8 @@ void QuickSelections::ratingFilterNextTemplate() {
     } else if (isNoRejectsActive()) {
         selectRatingsTemplateForTag(1);
     } else {
-        selectRatingsTemplateForTag(m_defaults.integerForKey(QStringLiteral("ratingFilterSelectedOption")) == 0 ? 1 : 0);
+        selectRatingsTemplateForTag(m_defaults.integerForKey(QStringLiteral("ratingFilterSelectedOption")) == 0 ? 1
+                                                                                                                : 0);
     }
 }
 

@@ -74,4 +74,4 @@ size_t countWithin(const FlatPicSet& pics, const RestrictedSource& restriction) 
     return count;
 }
 
-} // namespace restricted_source
+}   // namespace restricted_source

@@ -23,19 +23,19 @@ struct RestrictedSource {
 
 // What the computation reads of the views.
 struct RestrictedSourceFacts {
-    int selectedFolderCount = 0;          // 1 for a single folder, its members for a compound one
+    int selectedFolderCount = 0;   // 1 for a single folder, its members for a compound one
     int openFolderCount = 0;
-    bool fullScreen = false;              // the full-screen preview (or the grid's full-screen mode) in front
+    bool fullScreen = false;   // the full-screen preview (or the grid's full-screen mode) in front
     bool listVisible = false;
     int gridSplitType = 0;
     bool fullScreenLimitedFromList = false;
-    bool shelfed = false;                 // the timelines show a shelf
+    bool shelfed = false;   // the timelines show a shelf
     bool listOrMapVisible = false;
-    bool timelineIsShelf = false;         // the preview-origin timeline is the shelf
+    bool timelineIsShelf = false;   // the preview-origin timeline is the shelf
     bool gridSelectionModeVisible = false;
     std::optional<PicSet> fullScreenStartMultiSelection;
-    size_t multiSelectionCount = 0;       // of the preview-origin timeline
-    const PicSet* allShelfs = nullptr;    // the media on shelves
+    size_t multiSelectionCount = 0;   // of the preview-origin timeline
+    const PicSet* allShelfs = nullptr;   // the media on shelves
     std::vector<MySinglePic*> fullWithoutShelfs;
     std::vector<MySinglePic*> selectedFolderMedia;
 };
@@ -49,4 +49,4 @@ namespace restricted_source {
 [[nodiscard]] size_t countWithin(const PicSet& pics, const RestrictedSource& restriction);
 [[nodiscard]] size_t countWithin(const FlatPicSet& pics, const RestrictedSource& restriction);
 
-} // namespace restricted_source
+}   // namespace restricted_source

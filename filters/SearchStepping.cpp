@@ -35,4 +35,4 @@ int changedCategory(int current, bool up) {
     return index + 1 == kLine.size() ? kLine.back() : kLine[index + 1];
 }
 
-} // namespace SearchStepping
+}   // namespace SearchStepping

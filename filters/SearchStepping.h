@@ -24,4 +24,4 @@ inline constexpr int kMap = 2;
 // A value outside 0 to 2 is clamped first.
 [[nodiscard]] int changedCategory(int current, bool up);
 
-} // namespace SearchStepping
+}   // namespace SearchStepping

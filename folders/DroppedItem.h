@@ -11,8 +11,8 @@
 struct DroppedItem {
     QString path;
     std::optional<FolderReference> bookmarkData;   // a folder
-    std::optional<FolderReference> gpxBookmark;    // a GPX file
-    bool isProject = false;                        // a state package
+    std::optional<FolderReference> gpxBookmark;   // a GPX file
+    bool isProject = false;   // a state package
 
     [[nodiscard]] bool isFolder() const { return bookmarkData.has_value(); }
     bool operator==(const DroppedItem&) const = default;

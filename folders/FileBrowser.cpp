@@ -67,7 +67,7 @@ QList<QUrl> containingFolders(const QList<QUrl>& files) {
     return folders;
 }
 
-} // namespace
+}   // namespace
 
 void FileBrowser::revealUrls(const QList<QUrl>& urls) {
     const QList<QUrl> files = fileUrlsOf(urls);

@@ -37,7 +37,7 @@ std::optional<QColor> colorFromMap(const QVariant& entry) {
     return QColor::fromRgbF(channels[0], channels[1], channels[2], channels[3]);
 }
 
-} // namespace
+}   // namespace
 
 std::optional<std::vector<QColor>> FolderPalette::colorsFromValue(const QVariant& value) {
     if (!value.isValid()) {

@@ -18,7 +18,7 @@ std::optional<struct stat> statOf(const QString& path) {
     return info;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<FolderReference> FolderReference::forPath(const QString& path) {
     const auto info = statOf(path);
@@ -30,7 +30,7 @@ std::optional<FolderReference> FolderReference::forPath(const QString& path) {
 
 namespace {
 thread_local FolderReference::ResolutionScope* t_resolutionScope = nullptr;
-} // namespace
+}   // namespace
 
 FolderReference::ResolutionScope::ResolutionScope() : m_previous(t_resolutionScope) { t_resolutionScope = this; }
 

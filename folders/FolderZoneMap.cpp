@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
-void FolderZoneMap::setDefaultName(const QString& name) {
-    m_defaultName = name.isEmpty() ? QString() : name;
-}
+void FolderZoneMap::setDefaultName(const QString& name) { m_defaultName = name.isEmpty() ? QString() : name; }
 
 QString FolderZoneMap::ownNameForPic(const MySinglePic& pic) const {
     if (m_nameOfPic.isEmpty()) {
@@ -88,4 +86,4 @@ std::optional<platform::TimeZone> zoneNamed(const QString& name) {
     return zone;
 }
 
-} // namespace folder_zones
+}   // namespace folder_zones

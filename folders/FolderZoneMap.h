@@ -83,8 +83,6 @@ namespace folder_zones {
 [[nodiscard]] std::optional<platform::TimeZone> zoneNamed(const QString& name);
 
 // True for a missing map and for one without entries.
-[[nodiscard]] inline bool isMissingOrEmpty(const std::optional<FolderZoneMap>& map) {
-    return !map || map->isEmpty();
-}
+[[nodiscard]] inline bool isMissingOrEmpty(const std::optional<FolderZoneMap>& map) { return !map || map->isEmpty(); }
 
-} // namespace folder_zones
+}   // namespace folder_zones

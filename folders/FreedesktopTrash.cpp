@@ -65,8 +65,8 @@ bool ensurePrivateDirectory(const QString& path) {
 }
 
 bool ensureTrashLayout(const QString& trash) {
-    return QDir().mkpath(QFileInfo(trash).path()) && ensurePrivateDirectory(trash) && ensurePrivateDirectory(trash + u'/' + kFilesFolder) &&
-           ensurePrivateDirectory(trash + u'/' + kInfoFolder);
+    return QDir().mkpath(QFileInfo(trash).path()) && ensurePrivateDirectory(trash) &&
+           ensurePrivateDirectory(trash + u'/' + kFilesFolder) && ensurePrivateDirectory(trash + u'/' + kInfoFolder);
 }
 
 // The trash directory for the path and the folder its info paths are relative to (empty: absolute paths).
@@ -136,7 +136,7 @@ InfoWrite writeInfoFile(const QString& infoPath, const QByteArray& contents) {
     return InfoWrite::Written;
 }
 
-} // namespace
+}   // namespace
 
 QString FreedesktopTrash::homeTrashPath() {
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
@@ -213,7 +213,8 @@ std::optional<FreedesktopTrash::Trashed> FreedesktopTrash::moveToTrash(const QSt
     if (!choice) {
         return std::nullopt;
     }
-    const QString recorded = choice->relativeTo.isEmpty() ? absolute : QDir(choice->relativeTo).relativeFilePath(absolute);
+    const QString recorded =
+        choice->relativeTo.isEmpty() ? absolute : QDir(choice->relativeTo).relativeFilePath(absolute);
     const QByteArray contents = kInfoHeader + "\nPath=" + QUrl::toPercentEncoding(recorded, "/") + "\nDeletionDate=" +
                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8() +
                                 "\n";
@@ -264,7 +265,7 @@ std::optional<QString> FreedesktopTrash::originalPathFromInfo(const QString& inf
         }
         // A volume's trash ("$topdir/.Trash-$uid" or "$topdir/.Trash/$uid") records paths from its top directory.
         QDir trash = QFileInfo(infoPath).dir();   // info/
-        trash.cdUp();                               // the trash directory
+        trash.cdUp();   // the trash directory
         QString top = QFileInfo(trash.absolutePath()).path();
         if (QFileInfo(top).fileName() == QStringLiteral(".Trash")) {
             top = QFileInfo(top).path();

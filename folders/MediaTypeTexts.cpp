@@ -27,7 +27,7 @@ QString wordForState(int64_t state, bool singular) {
     return platform::localized(key);
 }
 
-} // namespace
+}   // namespace
 
 void setGlobalWordProvider(GlobalWordProvider provider) { globalWordProvider() = std::move(provider); }
 
@@ -67,4 +67,4 @@ int64_t stateForPic(const MySinglePic* pic) {
 
 int64_t stateForFolder(const MySingleFolder* folder) { return folder ? folder->mediaTypesState() : -1; }
 
-} // namespace MediaTypeTexts
+}   // namespace MediaTypeTexts

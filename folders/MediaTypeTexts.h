@@ -26,12 +26,12 @@ void setGlobalWordProvider(GlobalWordProvider provider);
                                                 bool forRunningText);
 [[nodiscard]] QString stringByAddingMediaTypeTo(const QString& text, const MySinglePic* pic, bool needsSingular,
                                                 bool forRunningText = false);
-[[nodiscard]] QString stringByAddingMediaTypeTo(const QString& text, const MySingleFolder* folder,
-                                                bool needsSingular, bool forRunningText = false);
+[[nodiscard]] QString stringByAddingMediaTypeTo(const QString& text, const MySingleFolder* folder, bool needsSingular,
+                                                bool forRunningText = false);
 
 // -1 without an item; with a group partner 4 when the partner is a movie, else 5; alone 2 for a movie, else 1.
 [[nodiscard]] int64_t stateForPic(const MySinglePic* pic);
 // The folder's mediaTypesState; -1 without a folder.
 [[nodiscard]] int64_t stateForFolder(const MySingleFolder* folder);
 
-} // namespace MediaTypeTexts
+}   // namespace MediaTypeTexts

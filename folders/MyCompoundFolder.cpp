@@ -20,14 +20,13 @@ const QString kDifferent = QStringLiteral("|");
 using notifications::kFolderMediaTypesStateChanged;
 
 // The keys of the shift record that the compound compares.
-const QString* const kShiftKeys[] = {&MySingleFolder::kDmDirection, &MySingleFolder::kDmDays,
-                                     &MySingleFolder::kDmHours, &MySingleFolder::kDmMinutes,
-                                     &MySingleFolder::kDmSeconds};
+const QString* const kShiftKeys[] = {&MySingleFolder::kDmDirection, &MySingleFolder::kDmDays, &MySingleFolder::kDmHours,
+                                     &MySingleFolder::kDmMinutes, &MySingleFolder::kDmSeconds};
 
 // A member not yet counted (-1) has media as far as the shift fields are concerned.
 bool hasMedia(const MySingleFolder& member) { return member.sfPics() != 0; }
 
-} // namespace
+}   // namespace
 
 MyCompoundFolder::MyCompoundFolder(std::vector<MySingleFolder*> members) : m_members(std::move(members)) {}
 
@@ -93,9 +92,7 @@ void MyCompoundFolder::clearCaches() {
 
 QString MyCompoundFolder::sfFolderPath() const { return firstMember() ? firstMember()->sfFolderPath() : QString(""); }
 
-int64_t MyCompoundFolder::folderSortGeneral() const {
-    return firstMember() ? firstMember()->folderSortGeneral() : 0;
-}
+int64_t MyCompoundFolder::folderSortGeneral() const { return firstMember() ? firstMember()->folderSortGeneral() : 0; }
 
 int32_t MyCompoundFolder::sfEditMode() const { return firstMember() ? firstMember()->sfEditMode() : 1; }
 
@@ -168,9 +165,8 @@ void MyCompoundFolder::validateTZCUnsavedForPic(MySinglePic& pic) const {
     }
 }
 
-bool MyCompoundFolder::updateSourceTimeZoneFromTargetTimeZoneForPic(const MySinglePic& pic,
-                                                                   const TimeZone& sourceZone,
-                                                                   const TimeZone& targetZone) {
+bool MyCompoundFolder::updateSourceTimeZoneFromTargetTimeZoneForPic(const MySinglePic& pic, const TimeZone& sourceZone,
+                                                                    const TimeZone& targetZone) {
     MySingleFolder* first = firstMember();
     return first && first->updateSourceTimeZoneFromTargetTimeZoneForPic(pic, sourceZone, targetZone);
 }

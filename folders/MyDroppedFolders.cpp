@@ -28,16 +28,16 @@ namespace {
 using platform::NotificationCenter;
 
 using notifications::kAddedFolder;
+using notifications::kAddFolderToFolderSelectionIfPossible;
 using notifications::kDeletedFolders;
-using notifications::kReloadThumbs;
-using notifications::kManualSelectionChanged;
-using notifications::kResetFolderSelectionUI;
-using notifications::kExpertRelevantChangeWasMade;
 using notifications::kDisableFilters;
-using notifications::kMinimizePreviewCache;
+using notifications::kExpertRelevantChangeWasMade;
 using notifications::kFolderDataChanged;
 using notifications::kFolderMediaTypesStateChanged;
-using notifications::kAddFolderToFolderSelectionIfPossible;
+using notifications::kManualSelectionChanged;
+using notifications::kMinimizePreviewCache;
+using notifications::kReloadThumbs;
+using notifications::kResetFolderSelectionUI;
 
 std::vector<MySingleFolder*> rawPointers(const std::vector<std::shared_ptr<MySingleFolder>>& folders) {
     std::vector<MySingleFolder*> raw;
@@ -87,7 +87,7 @@ QString localizedDigits(int64_t value, int minDigits, const QLocale& locale) {
     return text;
 }
 
-} // namespace
+}   // namespace
 
 // The neutral peers used for those not given.
 struct MyDroppedFolders::Neutral {
@@ -144,9 +144,7 @@ void MyDroppedFolders::setWatcher(FolderWatching* watcher) {
     m_peers.watcher = watcher ? watcher : &m_neutral->watcher;
 }
 
-void MyDroppedFolders::setSidebar(FolderSidebar* sidebar) {
-    m_peers.sidebar = sidebar ? sidebar : &m_neutral->sidebar;
-}
+void MyDroppedFolders::setSidebar(FolderSidebar* sidebar) { m_peers.sidebar = sidebar ? sidebar : &m_neutral->sidebar; }
 
 // --- The list ---------------------------------------------------------------------------------------------------
 
@@ -166,8 +164,8 @@ MySingleFolder* MyDroppedFolders::openFolder(const void* folder) const {
 }
 
 std::optional<size_t> MyDroppedFolders::positionOf(const MySingleFolder* folder) const {
-    const auto found = std::find_if(m_folders.cbegin(), m_folders.cend(),
-                                    [folder](const auto& open) { return open.get() == folder; });
+    const auto found =
+        std::find_if(m_folders.cbegin(), m_folders.cend(), [folder](const auto& open) { return open.get() == folder; });
     return found == m_folders.cend() ? std::nullopt : std::optional(size_t(found - m_folders.cbegin()));
 }
 
@@ -295,8 +293,9 @@ void MyDroppedFolders::postDeletedFolders(const std::vector<MySingleFolder*>& fo
 }
 
 void MyDroppedFolders::postFoldersClosedChange() {
-    NotificationCenter::main().post(kExpertRelevantChangeWasMade,
-                                    {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeFoldersClosed)}});
+    NotificationCenter::main().post(
+        kExpertRelevantChangeWasMade,
+        {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeFoldersClosed)}});
 }
 
 void MyDroppedFolders::deleteFolder(MySingleFolder& folder) {
@@ -587,8 +586,8 @@ std::optional<MyDroppedFolders::RowText> MyDroppedFolders::numberInSourceStringF
     }
     const int64_t count = m_peers.timelines->fullSourceCount();
     const int digits = static_cast<int>(QString::number(count).size());
-    const int64_t ignoringFolders = std::count_if(m_folders.cbegin(), m_folders.cend(),
-                                                  [](const auto& folder) { return folder->isEXIFIgnored(); });
+    const int64_t ignoringFolders =
+        std::count_if(m_folders.cbegin(), m_folders.cend(), [](const auto& folder) { return folder->isEXIFIgnored(); });
     const MySinglePic* last = m_peers.timelines->lastFullSourceItem();
     const MediaFolder* lastFolder = last ? last->spSingleRealFolder() : nullptr;
     const bool indented = lastFolder && lastFolder->isEXIFIgnored();
@@ -617,7 +616,8 @@ void MyDroppedFolders::addFolderToFolderSelection(MySingleFolder& folder) {
 }
 
 void MyDroppedFolders::showDelayedDidPreventAtLeastARowMessage() {
-    m_peers.hub->showTempStatus(platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements")));
+    m_peers.hub->showTempStatus(
+        platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements")));
 }
 
 // --- Sorting --------------------------------------------------------------------------------------------------------

@@ -46,7 +46,7 @@ class OpenFoldersHub;
 namespace platform {
 class MainThreadCalls;
 class UserDefaults;
-}
+}   // namespace platform
 
 // The one collection of open folders of the process (the application controller's theDataSource): it owns the
 // folder records in the order the sidebar shows them, numbers and colours new folders, closes one, several, all
@@ -200,7 +200,9 @@ public:
 
     [[nodiscard]] bool analyseThreadIsRunning() const;
     [[nodiscard]] MySingleFolder* currentlyImportingFolder() const { return m_currentlyImportingFolder.load(); }
-    [[nodiscard]] bool canCurrentlyImportingFolderBeAborted() const { return m_canCurrentlyImportingFolderBeAborted.load(); }
+    [[nodiscard]] bool canCurrentlyImportingFolderBeAborted() const {
+        return m_canCurrentlyImportingFolderBeAborted.load();
+    }
     // The folders waiting for the analysis thread.
     [[nodiscard]] std::vector<MySingleFolder*> dropQueue() const;
     // A drop waits behind an alert: the single-file alert, or the unreachable-files alert.
@@ -447,8 +449,8 @@ private:
         std::vector<FolderImportEntry> entries;
         QVariant grantsBefore;
     };
-    void queueFolders(std::vector<std::shared_ptr<MySingleFolder>> top, std::vector<std::shared_ptr<MySingleFolder>> sub,
-                      const MySingleFolder* parent);
+    void queueFolders(std::vector<std::shared_ptr<MySingleFolder>> top,
+                      std::vector<std::shared_ptr<MySingleFolder>> sub, const MySingleFolder* parent);
     void startAnalyseThread();
     void continueAnalyseThread();
     void joinEndedThreads();

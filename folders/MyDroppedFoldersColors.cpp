@@ -29,13 +29,11 @@ constexpr int kPickerOpenDelayMs = 10;
 
 bool hasNoColor(const MySingleFolder& folder, int64_t maxColorIndex) { return folder.colorIndex() > maxColorIndex; }
 
-} // namespace
+}   // namespace
 
 // --- Colours --------------------------------------------------------------------------------------------------------
 
-int64_t MyDroppedFolders::newMaxColorIndex() const {
-    return FolderPalette::maxColorIndex(defaults());
-}
+int64_t MyDroppedFolders::newMaxColorIndex() const { return FolderPalette::maxColorIndex(defaults()); }
 
 void MyDroppedFolders::setColorIndexes() {
     // Reading the palette first puts the registered one in place of a setting that cannot be read.
@@ -347,9 +345,7 @@ void MyDroppedFolders::showSelectionList(bool fromStateTray) {
     }
 }
 
-QVariant MyDroppedFolders::unusedSelectionListPrefs() const {
-    return defaults().value(kUnusedSelectionListPrefs);
-}
+QVariant MyDroppedFolders::unusedSelectionListPrefs() const { return defaults().value(kUnusedSelectionListPrefs); }
 
 void MyDroppedFolders::setUnusedSelectionListPrefs(const QVariant& prefs) {
     platform::UserDefaults& settings = defaults();

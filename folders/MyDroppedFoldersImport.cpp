@@ -69,7 +69,7 @@ ImportAlert alertOf(const char* messageKey, const QString& message, const QStrin
     return alert;
 }
 
-} // namespace
+}   // namespace
 
 // --- Drop items ----------------------------------------------------------------------------------------------------
 
@@ -231,7 +231,9 @@ void MyDroppedFolders::updateWithEmptyExifFixDate(int64_t tag) {
     m_emptyTagImportOptions.updateWithEmptyExifFixDate(defaults(), tag);
 }
 
-void MyDroppedFolders::updateEmptyTagImportOptions() { m_emptyTagImportOptions.updateEmptyTagImportOptions(defaults()); }
+void MyDroppedFolders::updateEmptyTagImportOptions() {
+    m_emptyTagImportOptions.updateEmptyTagImportOptions(defaults());
+}
 
 void MyDroppedFolders::showSingleImportAlert() {
     ImportAlert alert = alertOf("singleImportError2MessageTextSingle",
@@ -252,9 +254,8 @@ void MyDroppedFolders::singleImportAlertOptionDisabledAlertDidEnd(int returnCode
     }
     const auto* waiting = std::get_if<std::vector<DroppedItem>>(&m_tempFilesDuringAlert);
     const std::vector<DroppedItem> items = waiting ? *waiting : std::vector<DroppedItem>();
-    const bool anyFolder = std::any_of(items.cbegin(), items.cend(), [](const DroppedItem& item) {
-        return item.bookmarkData.has_value();
-    });
+    const bool anyFolder = std::any_of(items.cbegin(), items.cend(),
+                                       [](const DroppedItem& item) { return item.bookmarkData.has_value(); });
     if (!defaults().boolForKey(QStringLiteral("isAdvanced")) && !anyFolder) {
         leaveWaitingDrop();   // nothing but single files: the drop is given up
         return;
@@ -348,9 +349,8 @@ void MyDroppedFolders::processDroppedFolders(const std::vector<DroppedItem>& ite
         for (const QString& path : std::as_const(singlePaths)) {
             const QString folderPath = parentPathOf(path);
             const QString name = lastComponentOf(path);
-            const auto sameFolder = std::find_if(entries.begin(), entries.end(), [&folderPath](const auto& entry) {
-                return entry.path == folderPath;
-            });
+            const auto sameFolder = std::find_if(entries.begin(), entries.end(),
+                                                 [&folderPath](const auto& entry) { return entry.path == folderPath; });
             if (sameFolder != entries.end()) {
                 if (sameFolder->images) {
                     sameFolder->images->append(name);
@@ -569,7 +569,8 @@ void MyDroppedFolders::queueFolders(std::vector<std::shared_ptr<MySingleFolder>>
             m_dropQueue.insert(m_dropQueue.end(), sub.begin(), sub.end());
         }
         if (m_analyseThreadIsRunning) {
-            progress.emplace(static_cast<int64_t>(m_dropQueue.size()) + 1, m_canCurrentlyImportingFolderBeAborted.load());
+            progress.emplace(static_cast<int64_t>(m_dropQueue.size()) + 1,
+                             m_canCurrentlyImportingFolderBeAborted.load());
         } else {
             m_analyseThreadIsRunning = true;
             start = true;
@@ -586,13 +587,15 @@ void MyDroppedFolders::queueFolders(std::vector<std::shared_ptr<MySingleFolder>>
 void MyDroppedFolders::reimportMovedFiles(MySingleFolder& folder) {
     platform::runOnMainThread([this] { m_imports.increaseFoldersInReImportProgress(); }, true);
     std::shared_ptr<MySingleFolder> owned;
-    platform::runOnMainThread([this, &folder, &owned] {
-        const auto open = std::find_if(m_folders.cbegin(), m_folders.cend(),
-                                       [&folder](const auto& candidate) { return candidate.get() == &folder; });
-        if (open != m_folders.cend()) {
-            owned = *open;
-        }
-    }, true);
+    platform::runOnMainThread(
+        [this, &folder, &owned] {
+            const auto open = std::find_if(m_folders.cbegin(), m_folders.cend(),
+                                           [&folder](const auto& candidate) { return candidate.get() == &folder; });
+            if (open != m_folders.cend()) {
+                owned = *open;
+            }
+        },
+        true);
     if (!owned) {
         return;
     }
@@ -602,20 +605,23 @@ void MyDroppedFolders::reimportMovedFiles(MySingleFolder& folder) {
         std::lock_guard lock(m_analyseLock);
         m_dropQueue.push_back(std::move(owned));
         if (m_analyseThreadIsRunning) {
-            progress.emplace(static_cast<int64_t>(m_dropQueue.size()) + 1, m_canCurrentlyImportingFolderBeAborted.load());
+            progress.emplace(static_cast<int64_t>(m_dropQueue.size()) + 1,
+                             m_canCurrentlyImportingFolderBeAborted.load());
         } else {
             m_analyseThreadIsRunning = true;
             start = true;
         }
     }
-    platform::runOnMainThread([this, progress, start] {
-        if (progress) {
-            m_imports.validateImportProgressUI(progress->first, progress->second);
-        }
-        if (start) {
-            startAnalyseThread();
-        }
-    }, true);
+    platform::runOnMainThread(
+        [this, progress, start] {
+            if (progress) {
+                m_imports.validateImportProgressUI(progress->first, progress->second);
+            }
+            if (start) {
+                startAnalyseThread();
+            }
+        },
+        true);
 }
 
 // --- The analysis thread ---------------------------------------------------------------------------------------------
@@ -671,27 +677,28 @@ void MyDroppedFolders::continueAnalyseThread() {
             // The run ends on the main thread, where drops queue their folders: a drop is either still taken by this
             // run, or it comes after the run's end and starts the next run, whose start follows this end.
             bool ended = false;
-            const bool served = platform::runOnMainThread([this, &ended] {
-                {
-                    std::lock_guard lock(m_analyseLock);
-                    ended = m_dropQueue.empty();
-                    if (ended) {
-                        m_analyseThreadIsRunning = false;
+            const bool served = platform::runOnMainThread(
+                [this, &ended] {
+                    {
+                        std::lock_guard lock(m_analyseLock);
+                        ended = m_dropQueue.empty();
+                        if (ended) {
+                            m_analyseThreadIsRunning = false;
+                        }
                     }
-                }
-                if (ended) {
-                    m_imports.validateImportProgressUI(0, false);
-                    m_imports.importEnded();
-                }
-            }, true);
+                    if (ended) {
+                        m_imports.validateImportProgressUI(0, false);
+                        m_imports.importEnded();
+                    }
+                },
+                true);
             if (ended || !served) {
                 return;   // the run ended, or imports are shutting down (which ends the run)
             }
             continue;
         }
-        if (platform::runOnMainThread([this, remaining, abortable] {
-                m_imports.validateImportProgressUI(remaining, abortable);
-            }, true)) {
+        if (platform::runOnMainThread(
+                [this, remaining, abortable] { m_imports.validateImportProgressUI(remaining, abortable); }, true)) {
             folder->updatePicData(m_imports);
         }
         platform::runOnMainThread([this] { m_imports.decreaseFoldersInImportProgress(); }, false);
@@ -874,9 +881,9 @@ void MyDroppedFolders::finishDelayedImport(const std::shared_ptr<ImportDelayer>&
     auto* firstFolder = dynamic_cast<MySingleFolder*>(pics.front()->spSingleRealFolder());
     const QVariantMap request = firstFolder ? firstFolder->keyStatesAtImport() : QVariantMap();
     const Date start = Date::fromSecondsSince1970(request.value(ImportRequest::kDateSequenceDate).toDouble());
-    const double step = ImportRequest::dateSequenceStepSeconds(
-        request.value(ImportRequest::kDateSequenceStepValue).toLongLong(),
-        request.value(ImportRequest::kDateSequenceStepperKind).toLongLong());
+    const double step =
+        ImportRequest::dateSequenceStepSeconds(request.value(ImportRequest::kDateSequenceStepValue).toLongLong(),
+                                               request.value(ImportRequest::kDateSequenceStepperKind).toLongLong());
 
     struct Keyed {
         QString folderPath;

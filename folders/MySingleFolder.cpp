@@ -29,12 +29,11 @@ using platform::Date;
 using platform::OptionalDate;
 using platform::TimeZone;
 
-using notifications::kManualSelectionChanged;
 using notifications::kChangedImageCountOfLocationActiveFolder;
 using notifications::kFolderMediaTypesStateChanged;
+using notifications::kManualSelectionChanged;
 // The folder rows show each folder's first and last dates: they are drawn anew when a recount moved them.
 using notifications::kFolderFirstOrLastDateChanged;
-
 
 // File format codes by lower-case extension, as the type of each extension conforms to the image and movie types:
 // "hif" is HEIF; every camera RAW extension is RAW, DNG-based ones (GoPro's "gpr") included; "m4v" is an MPEG-4 movie
@@ -50,10 +49,10 @@ const QHash<QString, FileFormat>& fileFormatTable() {
             // format                    extensions
             {FileFormat::kJpeg, {"jpg", "jpeg", "jpe"}},
             {FileFormat::kHeif, {"heic", "heif", "hif"}},
-            {FileFormat::kRaw, {"3fr", "ari", "arw", "bay", "cap", "cr2", "cr3", "crw", "dcr", "dcs", "dng", "drf",
-                                "eip", "erf", "fff", "gpr", "iiq", "k25", "kdc", "mdc", "mef", "mos", "mrw", "nef",
-                                "nrw", "orf", "pef", "ptx", "pxn", "raf", "raw", "rw2", "rwl", "rwz", "sr2", "srf",
-                                "srw", "x3f"}},
+            {FileFormat::kRaw,
+             {"3fr", "ari", "arw", "bay", "cap", "cr2", "cr3", "crw", "dcr", "dcs", "dng", "drf", "eip",
+              "erf", "fff", "gpr", "iiq", "k25", "kdc", "mdc", "mef", "mos", "mrw", "nef", "nrw", "orf",
+              "pef", "ptx", "pxn", "raf", "raw", "rw2", "rwl", "rwz", "sr2", "srf", "srw", "x3f"}},
             {FileFormat::kTiff, {"tif", "tiff"}},
             {FileFormat::kWebP, {"webp"}},
             {FileFormat::kPict, {"pict", "pct", "pic"}},
@@ -62,9 +61,9 @@ const QHash<QString, FileFormat>& fileFormatTable() {
             {FileFormat::kAvif, {"avif"}},
             {FileFormat::kQuickTimeMovie, {"mov", "qt"}},
             {FileFormat::kMpeg4Movie, {"mp4", "m4v"}},
-            {FileFormat::kOtherMovie, {"avi", "mts", "m2ts", "m2t", "ts", "3gp", "3g2", "mkv", "webm", "mpg", "mpeg",
-                                       "mpe", "m1v", "m2v", "vob", "mod", "tod", "wmv", "asf", "flv", "f4v", "ogv",
-                                       "dv", "divx", "mxf"}},
+            {FileFormat::kOtherMovie,
+             {"avi", "mts", "m2ts", "m2t", "ts",  "3gp", "3g2", "mkv", "webm", "mpg", "mpeg", "mpe", "m1v",
+              "m2v", "vob", "mod",  "tod", "wmv", "asf", "flv", "f4v", "ogv",  "dv",  "divx", "mxf"}},
         };
         QHash<QString, FileFormat> byExtension;
         for (const Row& row : rows) {
@@ -101,8 +100,8 @@ int32_t leadingInt32(const QString& text) {
         value = std::min<int64_t>(value * 10 + (bytes[i] - '0'), int64_t(std::numeric_limits<int32_t>::max()) + 1);
     }
     value = negative ? -value : value;
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // The leading decimal number of a text (sign, digits, fraction, exponent); nothing readable counts as 0.
@@ -204,7 +203,7 @@ void stripMetadataDates(MySinglePic& pic) {
 MySingleFolder::DependentKind kindOfDependent(const MySinglePic& dependent) {
     // Date source types from 14 on are movies: the movie half of a Live Photo.
     return !dateSource::isMovie(dependent.spType()) ? MySingleFolder::DependentKind::RawAndJpg
-                                   : MySingleFolder::DependentKind::LivePhoto;
+                                                    : MySingleFolder::DependentKind::LivePhoto;
 }
 
 // --- Zone resolution over snapshots of the two maps ---
@@ -275,7 +274,7 @@ QString defaultNameOf(const std::optional<FolderZoneMap>& map) { return map ? ma
 // A side without a name is pinned as "_SYSTEM", which is what the missing name resolves to.
 QString nameOrSystem(const QString& name) { return name.isNull() ? FolderZoneMap::kSystem : name; }
 
-} // namespace
+}   // namespace
 
 // --- Construction ---------------------------------------------------------------------------------------
 
@@ -423,9 +422,8 @@ MySinglePic* MySingleFolder::addDependentPic(std::shared_ptr<MySinglePic> pic, D
 MySingleFolder::TakenPic MySingleFolder::takePic(MySinglePic* pic) {
     TakenPic taken;
     const auto takeLocked = [this](MySinglePic* item) -> std::shared_ptr<MySinglePic> {
-        const auto found = std::find_if(m_store.begin(), m_store.end(), [item](const auto& owned) {
-            return owned.get() == item;
-        });
+        const auto found =
+            std::find_if(m_store.begin(), m_store.end(), [item](const auto& owned) { return owned.get() == item; });
         if (found == m_store.end()) {
             return nullptr;
         }
@@ -640,8 +638,8 @@ void MySingleFolder::setDirection(const QString& direction, const QString& days,
                                   const QString& minutes, const QString& seconds) {
     m_dateModifications.store(dateModificationsRecord(direction, days, hours, minutes, seconds));
     // Hours and minutes times their seconds are taken in 64 bits: 600,000 hours must not wrap around.
-    const int64_t whole = int64_t(leadingInt32(seconds)) + int64_t(leadingInt32(minutes)) * 60 +
-                          int64_t(leadingInt32(hours)) * 3600;
+    const int64_t whole =
+        int64_t(leadingInt32(seconds)) + int64_t(leadingInt32(minutes)) * 60 + int64_t(leadingInt32(hours)) * 3600;
     double total = static_cast<double>(whole) + leadingDouble(days) * 60 * 60 * 24;
     if (!std::isfinite(total)) {
         total = 0.0;   // a days text such as "1e400": no shift rather than an infinite one
@@ -712,7 +710,7 @@ void MySingleFolder::applySfDateModificationsFromTimeInterval(double requestedSe
 }
 
 void MySingleFolder::undoRedoUpdateFolderModeDateModifications(double seconds, MySinglePic* selection,
-                                                              int64_t firstRespState, bool direction) {
+                                                               int64_t firstRespState, bool direction) {
     const double oldSeconds = sfDateModificationsTimeInterval();
     const bool oldDirection = hasChangedDirection();
     setSfDateModificationsFromTimeInterval(seconds, direction);
@@ -735,8 +733,7 @@ void MySingleFolder::posDidChangeActiveChangeType() { AppHub::shared().markForUn
 
 void MySingleFolder::announceActiveChangeType() {
     platform::runOnMainThread(
-        [watch = m_lifetime.watcher(), this] { watch.runIfAlive([this] { posDidChangeActiveChangeType(); }); },
-        false);
+        [watch = m_lifetime.watcher(), this] { watch.runIfAlive([this] { posDidChangeActiveChangeType(); }); }, false);
 }
 
 // --- Import options and group options ---------------------------------------------------------------------
@@ -764,11 +761,11 @@ void MySingleFolder::cachePerImportImportOptions() {
     } else if (const QVariant value = defaults.value(fixFinderDate); value.isValid()) {
         options.insert(fixFinderDate, value);
     }
-    for (const char* key : {"dateCorrectionEXIFFinderCreaDate3", "dateCorrectionEXIFFinderModDate",
-                            "dateCorrectionEXIFFinderModDateEXIFModDateOptions",
-                            "dateCorrectionEXIFFinderModDateEXIFModDateUnchangedOption",
-                            "dateCorrectionEXIFFinderModDateUnchangedOption", "isMDTADateEnabled",
-                            "isMVHDTimezoneCorrectionEnabled"}) {
+    for (const char* key :
+         {"dateCorrectionEXIFFinderCreaDate3", "dateCorrectionEXIFFinderModDate",
+          "dateCorrectionEXIFFinderModDateEXIFModDateOptions",
+          "dateCorrectionEXIFFinderModDateEXIFModDateUnchangedOption", "dateCorrectionEXIFFinderModDateUnchangedOption",
+          "isMDTADateEnabled", "isMVHDTimezoneCorrectionEnabled"}) {
         const QString name = QString::fromLatin1(key);
         if (const QVariant value = defaults.value(name); value.isValid()) {
             options.insert(name, value);
@@ -1173,9 +1170,9 @@ TimeZone MySingleFolder::targetTimeZoneForPic(const MySinglePic& pic,
 }
 
 void MySingleFolder::validateTZCUnsavedForPic(MySinglePic& pic, const ZoneProvider* provider) const {
-    const ZoneProvider maps = provider ? ZoneProvider{sourceTimeZonesFromProvider(provider),
-                                                      targetTimeZonesFromProvider(provider)}
-                                       : zoneMaps();
+    const ZoneProvider maps =
+        provider ? ZoneProvider{sourceTimeZonesFromProvider(provider), targetTimeZonesFromProvider(provider)}
+                 : zoneMaps();
     const QString source = maps.sourceTimeZones ? maps.sourceTimeZones->nameForPic(pic) : QString();
     QString target = maps.targetTimeZones ? maps.targetTimeZones->nameForPic(pic) : QString();
     if (target == FolderZoneMap::kUnchangedLeftFolder) {
@@ -1315,7 +1312,7 @@ void MySingleFolder::setTZDefaultsSource(const QString& zoneName, bool altMode) 
 }
 
 bool MySingleFolder::updateSourceTimeZoneFromTargetTimeZoneForPic(const MySinglePic& pic, const TimeZone& sourceZone,
-                                                                 const TimeZone& targetZone) {
+                                                                  const TimeZone& targetZone) {
     if (pic.bundleMasterImage()) {
         return false;   // the master carries the group's entries
     }
@@ -1547,4 +1544,3 @@ bool MySingleFolder::hasMoviesWithUnsavedMovieChapter() const {
 FileFormat MySingleFolder::fileFormatTypeForMediumAtPath(const QString& path) {
     return fileFormatTable().value(pathExtension(path).toLower(), FileFormat::kUnsupported);
 }
-

@@ -37,7 +37,7 @@ class ImportHub;
 namespace platform {
 class OperationQueue;
 class UserDefaults;
-}
+}   // namespace platform
 
 // The record of one open folder: where it is, the media it holds, the folder-wide date shift, its two
 // time-zone maps, its counters and the options its import ran with.
@@ -55,9 +55,7 @@ class UserDefaults;
 // containers are read as whole copies, the media lists and the path each have a lock, and the zone maps
 // are read as snapshots taken under their lock and written under it (import, save and main threads write
 // them). Counters and list bookkeeping run on the main thread.
-class MySingleFolder final : public MediaFolder,
-                             public platform::Archivable,
-                             public MySinglePic::ArchivingFolder {
+class MySingleFolder final : public MediaFolder, public platform::Archivable, public MySinglePic::ArchivingFolder {
 public:
     // Keys of the shift record sfDateModifications; every value is a text.
     static inline const QString kDmDirection = QStringLiteral("dmDirection");
@@ -539,9 +537,7 @@ public:
     [[nodiscard]] QSet<QString> gpxAddedPaths() const { return m_gpxAddedPaths.load(); }
     void setGpxAddedPaths(QSet<QString> paths) { m_gpxAddedPaths.store(std::move(paths)); }
     // The drop's date sequence: new items are held there instead of the waiting list.
-    [[nodiscard]] std::shared_ptr<ImportDelayer> picsDelayedAtImportDueToCombAction() const {
-        return m_delayer.load();
-    }
+    [[nodiscard]] std::shared_ptr<ImportDelayer> picsDelayedAtImportDueToCombAction() const { return m_delayer.load(); }
     void setPicsDelayedAtImportDueToCombAction(std::shared_ptr<ImportDelayer> delayer) {
         m_delayer.store(std::move(delayer));
     }

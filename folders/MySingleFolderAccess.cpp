@@ -22,10 +22,11 @@ Q_LOGGING_CATEGORY(lcAccess, "horavane.folders.access")
 std::atomic<FolderUnlockEvents*> g_events{nullptr};
 
 bool isReadableDirectory(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isDir() && ::access(platform::encodeFileName(path).constData(), R_OK | X_OK) == 0;
+    return !path.isEmpty() && QFileInfo(path).isDir() &&
+           ::access(platform::encodeFileName(path).constData(), R_OK | X_OK) == 0;
 }
 
-} // namespace
+}   // namespace
 
 void FolderUnlockEvents::install(FolderUnlockEvents* events) { g_events.store(events); }
 

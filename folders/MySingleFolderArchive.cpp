@@ -31,12 +31,12 @@ using Pics = std::vector<std::shared_ptr<MySinglePic>>;
 
 // State versions at which the stored form of the record changed.
 namespace since {
-constexpr int64_t kMastersChecked = 64;        // dependents without a master no longer occur
-constexpr int64_t kDirectionFlag = 71;         // "hasChangedDirection" stored (above 70)
-constexpr int64_t kLivePhotoTimes = 73;        // items carry what the Live Photo overlap needs
-constexpr int64_t kImportedStates = 80;        // the items' re-check states are all to be redone (exactly 80)
-constexpr int64_t kZoneChecks = 90;            // major date differences computed by the current zone checks
-} // namespace since
+constexpr int64_t kMastersChecked = 64;   // dependents without a master no longer occur
+constexpr int64_t kDirectionFlag = 71;   // "hasChangedDirection" stored (above 70)
+constexpr int64_t kLivePhotoTimes = 73;   // items carry what the Live Photo overlap needs
+constexpr int64_t kImportedStates = 80;   // the items' re-check states are all to be redone (exactly 80)
+constexpr int64_t kZoneChecks = 90;   // major date differences computed by the current zone checks
+}   // namespace since
 
 using notifications::kExpertRelevantChangeWasMade;
 // ExpertChangeType of a folder converted from an older state.
@@ -158,9 +158,9 @@ Pics dropUnfitReferences(KeyedUnarchiver& in, ReadLists& lists, const MySingleFo
         }
     }
     std::unordered_set<const MySinglePic*> seen;
-    for (const auto& [list, key] : {std::pair{&lists.rawJpg, "bundleDependentsRawAndJPG"},
-                                    std::pair{&lists.livePhotos, "bundleDependentsLivePhotos"},
-                                    std::pair{&lists.pics, "sfPicDetails"}}) {
+    for (const auto& [list, key] :
+         {std::pair{&lists.rawJpg, "bundleDependentsRawAndJPG"},
+          std::pair{&lists.livePhotos, "bundleDependentsLivePhotos"}, std::pair{&lists.pics, "sfPicDetails"}}) {
         for (size_t i = 0; i < list->size(); ++i) {
             auto& pic = (*list)[i];
             if (!pic) {
@@ -210,7 +210,7 @@ void linkGroups(KeyedUnarchiver& in, const ReadLists& lists) {
         if (!dependent || dependent->bundleMasterImage() || master->bundleDependentImage() || !isStill(*master) ||
             dependent->spBaseName() != master->spBaseName()) {
             qCDebug(lcFolderArchive) << "a group position names no free dependent; the item stays single:"
-                                       << master->spName() << position->index;
+                                     << master->spName() << position->index;
             in.reportDamage(platform::ArchiveError::InconsistentGraph, elementKey("sfPicDetails", i));
             continue;
         }
@@ -261,8 +261,8 @@ bool dropMasterlessDependents(Pics& rawJpgDependents, Pics& livePhotoDependents,
     }
     for (const auto& dependent : livePhotoDependents) {
         if (dependent && dependent->spType() == DateSource::MovieMetadata && dependent->qTMetaDateString().isNull()) {
-            const bool hasHeaderDate = dependent->singlePicAttributes().contains(
-                MySinglePic::AttributeKey::kQTMvhdCreaDateData);
+            const bool hasHeaderDate =
+                dependent->singlePicAttributes().contains(MySinglePic::AttributeKey::kQTMvhdCreaDateData);
             dependent->setSpType(hasHeaderDate ? DateSource::MovieHeaderCreation : DateSource::MovieHeaderModification);
             retypedMasters.push_back(dependent->bundleMasterImage());
             changed = true;
@@ -304,7 +304,7 @@ void recheckMajorDateDifferences(const MySingleFolder& folder) {
     }
 }
 
-} // namespace
+}   // namespace
 
 // --- Writing ----------------------------------------------------------------------------------------------
 
@@ -343,7 +343,7 @@ std::vector<MySinglePic*> savedDependents(const std::vector<MySinglePic*>& depen
     return saved;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<int64_t> MySingleFolder::archivedPositionOfDependent(const MySinglePic& dependent,
                                                                    bool livePhotos) const {
@@ -360,31 +360,31 @@ std::optional<int64_t> MySingleFolder::archivedPositionOfDependent(const MySingl
 
 // --- The key table ---------------------------------------------------------------------------------------
 
-#define HV_FOLDER_INT(key, since, getter, setter, Type)                                                       \
-    ArchivedField<MySingleFolder> {                                                                          \
-        key, ArchivedKind::Int64, since,                                                                     \
-            [](const MySingleFolder& f) { return QVariant::fromValue<qint64>(int64_t(f.getter())); },         \
-            [](MySingleFolder& f, const QVariant& v) { f.setter(static_cast<Type>(v.toLongLong())); }          \
+#define HV_FOLDER_INT(key, since, getter, setter, Type)                                               \
+    ArchivedField<MySingleFolder> {                                                                   \
+        key, ArchivedKind::Int64, since,                                                              \
+            [](const MySingleFolder& f) { return QVariant::fromValue<qint64>(int64_t(f.getter())); }, \
+            [](MySingleFolder& f, const QVariant& v) { f.setter(static_cast<Type>(v.toLongLong())); } \
     }
-#define HV_FOLDER_INT32(key, since, getter, setter)                                                           \
-    ArchivedField<MySingleFolder> {                                                                          \
-        key, ArchivedKind::Int32, since,                                                                     \
-            [](const MySingleFolder& f) { return QVariant::fromValue<qint64>(f.getter()); },                  \
-            [](MySingleFolder& f, const QVariant& v) { f.setter(int32_t(v.toLongLong())); }                    \
+#define HV_FOLDER_INT32(key, since, getter, setter)                                          \
+    ArchivedField<MySingleFolder> {                                                          \
+        key, ArchivedKind::Int32, since,                                                     \
+            [](const MySingleFolder& f) { return QVariant::fromValue<qint64>(f.getter()); }, \
+            [](MySingleFolder& f, const QVariant& v) { f.setter(int32_t(v.toLongLong())); }  \
     }
-#define HV_FOLDER_BOOL(key, since, getter, setter)                                                            \
-    ArchivedField<MySingleFolder> {                                                                          \
-        key, ArchivedKind::Bool, since, [](const MySingleFolder& f) { return QVariant(f.getter()); },         \
-            [](MySingleFolder& f, const QVariant& v) { f.setter(v.toBool()); }                                 \
+#define HV_FOLDER_BOOL(key, since, getter, setter)                                                    \
+    ArchivedField<MySingleFolder> {                                                                   \
+        key, ArchivedKind::Bool, since, [](const MySingleFolder& f) { return QVariant(f.getter()); }, \
+            [](MySingleFolder& f, const QVariant& v) { f.setter(v.toBool()); }                        \
     }
 // A group option as decided: a folder with pairs decides it now, as its getter does.
-#define HV_FOLDER_GROUP_OPTION(key, getter, setter)                                                           \
-    ArchivedField<MySingleFolder> {                                                                          \
-        key, ArchivedKind::Int64, 0,                                                                         \
-            [](const MySingleFolder& f) {                                                                    \
-                return QVariant::fromValue<qint64>(const_cast<MySingleFolder&>(f).getter());                   \
-            },                                                                                               \
-            [](MySingleFolder& f, const QVariant& v) { f.setter(v.toLongLong()); }                             \
+#define HV_FOLDER_GROUP_OPTION(key, getter, setter)                                          \
+    ArchivedField<MySingleFolder> {                                                          \
+        key, ArchivedKind::Int64, 0,                                                         \
+            [](const MySingleFolder& f) {                                                    \
+                return QVariant::fromValue<qint64>(const_cast<MySingleFolder&>(f).getter()); \
+            },                                                                               \
+            [](MySingleFolder& f, const QVariant& v) { f.setter(v.toLongLong()); }           \
     }
 
 std::span<const ArchivedField<MySingleFolder>> MySingleFolder::archivedFields() {
@@ -580,9 +580,8 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in) {
     ReadLists lists;
     lists.rawJpg = in.decodeObjectArrayForKey<MySinglePic>("bundleDependentsRawAndJPG", FailedElements::KeepAsNull)
                        .value_or(Pics());
-    lists.livePhotos =
-        in.decodeObjectArrayForKey<MySinglePic>("bundleDependentsLivePhotos", FailedElements::KeepAsNull)
-            .value_or(Pics());
+    lists.livePhotos = in.decodeObjectArrayForKey<MySinglePic>("bundleDependentsLivePhotos", FailedElements::KeepAsNull)
+                           .value_or(Pics());
     lists.pics = in.decodeObjectArrayForKey<MySinglePic>("sfPicDetails", FailedElements::KeepAsNull).value_or(Pics());
     Pics singles = dropUnfitReferences(in, lists, *folder);
     // Items that no reference reaches any more (a changed reference cut them off) stay, as single items.
@@ -629,8 +628,8 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in) {
             singles.push_back(std::move(orphan));
         }
     }
-    for (const auto& [list, kind] : {std::pair{&lists.rawJpg, DependentKind::RawAndJpg},
-                                     std::pair{&lists.livePhotos, DependentKind::LivePhoto}}) {
+    for (const auto& [list, kind] :
+         {std::pair{&lists.rawJpg, DependentKind::RawAndJpg}, std::pair{&lists.livePhotos, DependentKind::LivePhoto}}) {
         for (const auto& dependent : *list) {
             if (dependent) {
                 folder->addDependentPic(dependent, kind);
@@ -713,8 +712,10 @@ bool MySingleFolder::processMoveOptionsForPic(MySinglePic& pic, const std::optio
 }
 
 void MySingleFolder::markStateAsConverted() {
-    platform::runOnMainThread([] {
-        const QVariantMap info{{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeFolderConverted)}};
-        platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade, info);
-    }, false);
+    platform::runOnMainThread(
+        [] {
+            const QVariantMap info{{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeFolderConverted)}};
+            platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade, info);
+        },
+        false);
 }

@@ -30,7 +30,7 @@ bool canOpenForUpdating(const QString& path) {
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void MySingleFolder::movedFilesOutOfFolderAndDeletingThem(const std::vector<MySinglePic*>& pics) {
     AppHub& hub = AppHub::shared();
@@ -67,7 +67,7 @@ void MySingleFolder::deletePossibleDependentForMaster(MySinglePic& pic) {
                 hub.thumbsController().removeImageWithoutThumb(*dependent);
             }
             removeFromDependents(dependent, !dateSource::isMovie(dependent->spType()) ? DependentKind::RawAndJpg
-                                                                     : DependentKind::LivePhoto);
+                                                                                      : DependentKind::LivePhoto);
         }
         return;
     }

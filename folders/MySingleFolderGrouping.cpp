@@ -28,13 +28,12 @@ void clearFlag(MySinglePic& pic, bool isMoveImport) {
     isMoveImport ? pic.setIsPossibleBundlePicTemp(std::nullopt) : pic.setIsPossibleBundlePic(std::nullopt);
 }
 
-} // namespace
+}   // namespace
 
 void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool isMoveImport, ImportHub& hub) {
     std::vector<MySinglePic*> pics = allImportRelevantFiles();
-    if (std::none_of(pics.cbegin(), pics.cend(), [isMoveImport](const MySinglePic* pic) {
-            return hasFlag(*pic, isMoveImport);
-        })) {
+    if (std::none_of(pics.cbegin(), pics.cend(),
+                     [isMoveImport](const MySinglePic* pic) { return hasFlag(*pic, isMoveImport); })) {
         return;
     }
     // Base names in order; within one base name the flagged files (RAW files, QuickTime movies) first.
@@ -55,7 +54,8 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
     std::vector<MySinglePic*> livePhotoDependents;
     for (size_t i = 0; i < sorted.size(); ++i) {
         MySinglePic& item = *sorted[i].second;
-        bool waitsForLateReading = isMoveImport && item.isPossibleBundlePicTemp().value_or(false) && dateSource::isMovie(item.spType());
+        bool waitsForLateReading =
+            isMoveImport && item.isPossibleBundlePicTemp().value_or(false) && dateSource::isMovie(item.spType());
         for (size_t j = i + 1; j < sorted.size() && sorted[j].first == sorted[i].first && hasFlag(item, isMoveImport);
              ++j) {
             MySinglePic& other = *sorted[j].second;
@@ -77,8 +77,7 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
                 changeDAndM(item, other);
                 waitsForLateReading = false;
                 if (!(ignoresMetadata && other.isThumbSuppressed())) {
-                    platform::runOnMainThread([&hub, &item] { hub.loadMissingAllValuesOnDependentMovie(item); },
-                                              false);
+                    platform::runOnMainThread([&hub, &item] { hub.loadMissingAllValuesOnDependentMovie(item); }, false);
                 }
             }
         }
@@ -94,7 +93,8 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
                 const int type = hub.isThumbCachePurged() ? MyCompleteImportOperation::kMovieWithoutPreview
                                                           : MyCompleteImportOperation::kMovieWithPreview;
                 if (m_finishImportQueue) {
-                    m_finishImportQueue->addOperation(std::make_shared<MyCompleteImportOperation>(type, &item, hub)->asOperation());
+                    m_finishImportQueue->addOperation(
+                        std::make_shared<MyCompleteImportOperation>(type, &item, hub)->asOperation());
                 }
             } else {
                 item.setQTMovieLateReadingInfo(std::nullopt);
@@ -125,9 +125,11 @@ void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool is
     if (const std::shared_ptr<ImportDelayer> delayer = picsDelayedAtImportDueToCombAction()) {
         delayer->remove(dependents);
     }
-    platform::runOnMainThread([&hub, &rawJpgDependents, &livePhotoDependents] {
-        hub.importFinishedWithRelatedDeps(rawJpgDependents, livePhotoDependents);
-    }, true);
+    platform::runOnMainThread(
+        [&hub, &rawJpgDependents, &livePhotoDependents] {
+            hub.importFinishedWithRelatedDeps(rawJpgDependents, livePhotoDependents);
+        },
+        true);
 }
 
 bool MySingleFolder::isRawRawToPic(MySinglePic& raw, MySinglePic& pic) {
@@ -163,8 +165,9 @@ bool MySingleFolder::isMovieLiveMovieToPic(MySinglePic& movie, MySinglePic& stil
     }
     if (!isEXIFIgnored()) {
         const QString identifier = still.UUID();
-        const bool sameIdentifier =
-            !identifier.isEmpty() && identifier == movie.UUID() && movie.spType() != DateSource::MovieFileDate && movie.spType() != DateSource::AviDate;
+        const bool sameIdentifier = !identifier.isEmpty() && identifier == movie.UUID() &&
+                                    movie.spType() != DateSource::MovieFileDate &&
+                                    movie.spType() != DateSource::AviDate;
         if (!sameIdentifier) {
             if (movie.spType() != DateSource::MovieMetadata || still.spType() != DateSource::ExifOriginal) {
                 return false;

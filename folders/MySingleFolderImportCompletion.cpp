@@ -12,16 +12,16 @@
 
 namespace {
 
-using notifications::kNewSubfoldersAdded;
-using notifications::kShelfImportCompleted;
 using notifications::kExpertRelevantChangeWasMade;
 using notifications::kImportRemovesDelayer;
+using notifications::kNewSubfoldersAdded;
+using notifications::kShelfImportCompleted;
 
 // Change kinds of "expertRelevantChangeWasMade".
 constexpr int64_t kChangeFolderAdded = 31;
 constexpr int64_t kChangeMediaAdded = 33;
 
-} // namespace
+}   // namespace
 
 void MySingleFolder::importCompletedWithSubfolders(const ImportHandOver& handOver, ImportHub& hub) {
     sendAdvanceProgressBarMessageHalf();
@@ -93,7 +93,8 @@ void MySingleFolder::importCompletedWithSubfolders(const ImportHandOver& handOve
     const bool newlyOpened = before == kNewFolderMediaCount;
     if (newlyOpened) {
         platform::NotificationCenter::main().post(
-            kExpertRelevantChangeWasMade, {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeFolderAdded)}});
+            kExpertRelevantChangeWasMade,
+            {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kChangeFolderAdded)}});
         setTempFullMediaCountBeforeImport(0);
     } else if (before != 0) {
         const int64_t now = fullMediaCount() == 0 ? -1 : fullMediaCount();

@@ -10,7 +10,6 @@
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +45,7 @@ bool isSameCapture(const MySinglePic& a, const MySinglePic& movieA, const MySing
            tiffA.value(kMake) == tiffB.value(kMake) && tiffA.value(kModel) == tiffB.value(kModel);
 }
 
-} // namespace
+}   // namespace
 
 bool MySingleFolder::isDate(Date date, Date start, Date end) {
     return date >= start.addingTimeInterval(-kStartTolerance) && date <= end.addingTimeInterval(kEndTolerance);

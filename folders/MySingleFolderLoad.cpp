@@ -25,17 +25,17 @@
 
 namespace {
 
-using notifications::kSetupProgressBar;
 using notifications::kAdvanceProgressBar;
 using notifications::kClearProgressBar;
 using notifications::kFolderDataChanged;
+using notifications::kSetupProgressBar;
 
 // Directories that are documents rather than folders: state packages, application and library bundles.
 const QStringList& packageExtensions() {
-    static const QStringList extensions{QStringLiteral("vaneing"),     QStringLiteral("app"),
-                                        QStringLiteral("bundle"),      QStringLiteral("framework"),
+    static const QStringList extensions{QStringLiteral("vaneing"),       QStringLiteral("app"),
+                                        QStringLiteral("bundle"),        QStringLiteral("framework"),
                                         QStringLiteral("photoslibrary"), QStringLiteral("aplibrary"),
-                                        QStringLiteral("lrdata"),      QStringLiteral("plugin")};
+                                        QStringLiteral("lrdata"),        QStringLiteral("plugin")};
     return extensions;
 }
 
@@ -45,7 +45,7 @@ QString lowerExtension(const QString& name) {
     return dot <= slash + 1 ? QString() : name.mid(dot + 1).toLower();
 }
 
-} // namespace
+}   // namespace
 
 // --- Prepared lists and the import filter ------------------------------------------------------------------------
 
@@ -116,9 +116,7 @@ QStringList MySingleFolder::filteredPaths(const QString& folderPath, const QStri
     return passing;
 }
 
-bool MySingleFolder::isFilePackage(const QString& path) {
-    return packageExtensions().contains(lowerExtension(path));
-}
+bool MySingleFolder::isFilePackage(const QString& path) { return packageExtensions().contains(lowerExtension(path)); }
 
 // --- Reaching the folder -----------------------------------------------------------------------------------------
 
@@ -128,8 +126,8 @@ void MySingleFolder::rememberModDateTimeIsOpen(bool isOpen) {
     const QString path = isOpen ? unlockedSecUrl().value_or(QString()) : sfFolderPath();
     struct stat attributes {};
     if (!path.isEmpty() && ::stat(platform::encodeFileName(path).constData(), &attributes) == 0) {
-        setLastKnownModDateTime(platform::Date::fromSecondsSince1970(
-            double(attributes.st_mtim.tv_sec) + double(attributes.st_mtim.tv_nsec) / 1e9));
+        setLastKnownModDateTime(platform::Date::fromSecondsSince1970(double(attributes.st_mtim.tv_sec) +
+                                                                     double(attributes.st_mtim.tv_nsec) / 1e9));
     }
 }
 
@@ -204,10 +202,17 @@ void MySingleFolder::addErrorID(int64_t errorId, const QString& path) {
         m_importErrors.emplace();
     }
     switch (errorId) {
-    case 1: list = &m_importErrors->errorOne; break;
-    case kErrorSidecarUnattached: list = &m_importErrors->unattachedSidecars; break;
-    case kErrorSidecarUnmatched: list = &m_importErrors->unmatchedSidecars; break;
-    default: return;
+    case 1:
+        list = &m_importErrors->errorOne;
+        break;
+    case kErrorSidecarUnattached:
+        list = &m_importErrors->unattachedSidecars;
+        break;
+    case kErrorSidecarUnmatched:
+        list = &m_importErrors->unmatchedSidecars;
+        break;
+    default:
+        return;
     }
     list->append(path);
 }
@@ -224,8 +229,8 @@ void MySingleFolder::clearImportErrors() {
 
 void MySingleFolder::possiblyFixFinderDateForPic(MySinglePic& pic) {
     const QVariantList perImport = perImportImportOptions();
-    const bool wanted = !perImport.isEmpty() &&
-                        perImport.first().toMap().value(ImportRequest::kFixFinderDateOnImport).toBool();
+    const bool wanted =
+        !perImport.isEmpty() && perImport.first().toMap().value(ImportRequest::kFixFinderDateOnImport).toBool();
     if (!wanted || isEXIFIgnored()) {
         return;
     }
@@ -239,8 +244,8 @@ void MySingleFolder::possiblyFixFinderDateForPic(MySinglePic& pic) {
         return item.dstDivergenceState() == 0 && item.dstAmbiguityAtImportState() == 0;
     };
     const MySinglePic* partner = pic.bundleMasterImage() ? pic.bundleMasterImage() : pic.bundleDependentImage();
-    const bool partnerClean = !partner || (clean(*partner) && !partner->hasMajorDateDifference() &&
-                                           !partner->hasMinorDateDifference());
+    const bool partnerClean =
+        !partner || (clean(*partner) && !partner->hasMajorDateDifference() && !partner->hasMinorDateDifference());
     bool fix = clean(pic) && !pic.hasMajorDateDifference() && partnerClean;
     if (!fix && clean(pic) && pic.hasMajorDateDifference()) {
         const bool offsetsKnown =
@@ -277,16 +282,18 @@ void MySingleFolder::sendAdvanceProgressBarUnits(int64_t units) {
         return;
     }
     // The folder may be closed before the main thread comes to it: then there is nothing to advance.
-    platform::runOnMainThread([watch = m_lifetime.watcher(), this] {
-        watch.runIfAlive([this] {
-            const int64_t pending = m_pendingProgressUnits.exchange(0);
-            if (pending > 0) {
-                platform::NotificationCenter::main().post(
-                    kAdvanceProgressBar, static_cast<MediaFolder*>(this),
-                    {{QStringLiteral("units"), QVariant::fromValue<qint64>(pending)}});
-            }
-        });
-    }, false);
+    platform::runOnMainThread(
+        [watch = m_lifetime.watcher(), this] {
+            watch.runIfAlive([this] {
+                const int64_t pending = m_pendingProgressUnits.exchange(0);
+                if (pending > 0) {
+                    platform::NotificationCenter::main().post(
+                        kAdvanceProgressBar, static_cast<MediaFolder*>(this),
+                        {{QStringLiteral("units"), QVariant::fromValue<qint64>(pending)}});
+                }
+            });
+        },
+        false);
 }
 
 void MySingleFolder::sendClearProgressBarMessage() {

@@ -21,7 +21,6 @@ using platform::Date;
 using platform::OptionalDate;
 using platform::TimeZone;
 
-
 OptionalDate creationDateOfFile(const QString& path) {
     const auto times = platform::FileTimes::atPath(path);
     if (!times) {
@@ -38,7 +37,7 @@ OptionalDate metadataDateOf(const QVariantMap& header) {
     return TimestampCodecs::dateFromMDTATimeStamp(TimestampCodecs::stringFromUnterminatedStringData(data));
 }
 
-} // namespace
+}   // namespace
 
 MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, ImportHub& imports,
                                       MySinglePic* existing) {
@@ -105,7 +104,8 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, I
                     type = DateSource::MovieFileDate;
                     date = creationDateOfFile(path);
                 }
-            } else if (movieType == DateSource::MovieHeaderCreation || movieType == DateSource::MovieHeaderModification) {
+            } else if (movieType == DateSource::MovieHeaderCreation ||
+                       movieType == DateSource::MovieHeaderModification) {
                 if (metaDate && (isQuicktimeMDTADateEnabled() || !hasCreation)) {
                     type = DateSource::MovieMetadata;
                     date = metaDate;
@@ -114,7 +114,7 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, I
                         hasCreation || metaDate ? QStringLiteral("creaDateData") : QStringLiteral("modDateData");
                     type = movieType;
                     date = TimestampCodecs::finalDateFromMVHDData(header->value(field).toByteArray(),
-                                                                   isQuicktimeMVHDTimezoneCorrectionEnabled(), zone);
+                                                                  isQuicktimeMVHDTimezoneCorrectionEnabled(), zone);
                 }
             } else if (movieType == DateSource::EmptyMovieHeaderFileDate) {
                 type = DateSource::EmptyMovieHeaderFileDate;

@@ -38,7 +38,7 @@ int64_t loadedStateOf(const MySinglePic& pic, bool isDependent) {
     return noDuration && (isDependent || pic.isThumbSuppressed()) ? kMovieWithoutDuration : kAllLoaded;
 }
 
-} // namespace
+}   // namespace
 
 bool MySingleFolder::hasSingleChangesOrErrors() const {
     return fixedDates() != 0 || saveErrors() != 0 || renameErrors() != 0 || (sfEditMode() == 2 && isDateModified());
@@ -63,8 +63,7 @@ int64_t MySingleFolder::metasLoadedStateCheckMissings(bool checkMissings) const 
         const MySinglePic* dependent = pic->bundleDependentImage();
         if (!checkMissings) {
             const bool missing = isMissingOnDisk(*pic) || (dependent && isMissingOnDisk(*dependent));
-            const bool lateLoaded =
-                pic->didLateLoadThisSession() || (dependent && dependent->didLateLoadThisSession());
+            const bool lateLoaded = pic->didLateLoadThisSession() || (dependent && dependent->didLateLoadThisSession());
             if (missing || lateLoaded) {
                 continue;
             }

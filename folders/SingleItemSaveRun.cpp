@@ -9,15 +9,13 @@ namespace {
 
 using FilesOfType = MySinglePic::SaveFilesOfType;
 
-} // namespace
+}   // namespace
 
 SingleItemSaveRun::SingleItemSaveRun(platform::UserDefaults& defaults, bool isSavingPhotosWithoutDateChangesEnabled,
                                      const QString& journalFolder)
-    : m_defaults(defaults),
-      m_options(SaveOptions::cachedSaveOptions(defaults, SaveOptions::nowDateWithoutSubSeconds(),
-                                               isSavingPhotosWithoutDateChangesEnabled)),
-      m_rolledBack(platform::InPlaceUndoJournal::rollBackLeftovers(journalFolder)),
-      m_journal(journalFolder) {}
+    : m_defaults(defaults), m_options(SaveOptions::cachedSaveOptions(defaults, SaveOptions::nowDateWithoutSubSeconds(),
+                                                                     isSavingPhotosWithoutDateChangesEnabled)),
+      m_rolledBack(platform::InPlaceUndoJournal::rollBackLeftovers(journalFolder)), m_journal(journalFolder) {}
 
 SingleItemSaveRun::~SingleItemSaveRun() { finish(); }
 
@@ -73,9 +71,8 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
                                !pic.isUnsavedIgnoringSaveError() && !pic.hasSaveError();
     {
         const platform::WriteGuard::Scope journaled(m_journal);
-        outcome.saved = onlyDependent
-                            ? dependent->validatePicWithSavingChanges(true, FilesOfType::kDependentAlone)
-                            : pic.validatePicWithSavingChanges(true);
+        outcome.saved = onlyDependent ? dependent->validatePicWithSavingChanges(true, FilesOfType::kDependentAlone)
+                                      : pic.validatePicWithSavingChanges(true);
     }
     m_journal.markDone(SaveUndoRecords::filesOf(onlyDependent ? *dependent : pic));
     m_written.add(pic);
@@ -102,4 +99,3 @@ void SingleItemSaveRun::addErrorID(int64_t errorId, MySinglePic& pic) {
     std::lock_guard lock(m_errorsMutex);
     m_errors.emplace_back(errorId, &pic);
 }
-

@@ -33,9 +33,9 @@ class SingleItemSaveRun : public SaveContext {
 public:
     // What saving one item gave.
     struct Outcome {
-        bool saved = false;               // the save answered true
-        QSet<QString> preSaveErrors;      // PreSaveErrorKey values of the item's file state and its new dates
-        std::vector<int64_t> errorIds;    // ActionErrorIds reported for the item and its partner, in order
+        bool saved = false;   // the save answered true
+        QSet<QString> preSaveErrors;   // PreSaveErrorKey values of the item's file state and its new dates
+        std::vector<int64_t> errorIds;   // ActionErrorIds reported for the item and its partner, in order
     };
 
     // The options are frozen from the defaults now; the defaults also answer the settings the save reads.

@@ -14,11 +14,16 @@ DestinationRow destinationRowFor(const Inputs& in) {
         return DestinationRow::Map;
     }
     switch (in.origin) {
-    case 1: return DestinationRow::Timelines;
-    case 2: return DestinationRow::Map;
-    case 3: return DestinationRow::Grid;
-    case 4: return DestinationRow::List;
-    default: return DestinationRow::None;
+    case 1:
+        return DestinationRow::Timelines;
+    case 2:
+        return DestinationRow::Map;
+    case 3:
+        return DestinationRow::Grid;
+    case 4:
+        return DestinationRow::List;
+    default:
+        return DestinationRow::None;
     }
 }
 
@@ -67,7 +72,7 @@ void listRules(const Inputs& in, std::vector<Step>& steps) {
     }
 }
 
-} // namespace
+}   // namespace
 
 std::vector<Step> stepsAfterClosing(const Inputs& in) {
     std::vector<Step> steps;
@@ -136,7 +141,9 @@ std::vector<Step> stepsAfterClosing(const Inputs& in) {
             mayRefreshGuest = true;
         }
         break;
-    case DestinationRow::None: mayRefreshGuest = true; break;
+    case DestinationRow::None:
+        mayRefreshGuest = true;
+        break;
     }
     if (mayRefreshGuest && g == 0 && in.guestViewShown && (s == 5 || (s == 1 && row == DestinationRow::Grid))) {
         steps.push_back(Step::RefreshList);
@@ -144,4 +151,4 @@ std::vector<Step> stepsAfterClosing(const Inputs& in) {
     return steps;
 }
 
-} // namespace FspDestination
+}   // namespace FspDestination

@@ -10,11 +10,11 @@
 namespace FspDestination {
 
 enum class Step : uint8_t {
-    ShowList,              // the selection list
+    ShowList,   // the selection list
     ShowGrid,
     ShowMap,
-    RemoveGuestView,       // the list leaves the grid's area
-    RemoveGuestView2,      // the map leaves the grid's area
+    RemoveGuestView,   // the list leaves the grid's area
+    RemoveGuestView2,   // the map leaves the grid's area
     UpdateFolderUIState,   // the main window's folder controls
     EnableMapIfPossible,
     HideMainGridBeforeGuest,   // the grid that was main before the guest hides, its focus ring goes
@@ -32,4 +32,4 @@ struct Inputs {
 
 [[nodiscard]] std::vector<Step> stepsAfterClosing(const Inputs& in);
 
-} // namespace FspDestination
+}   // namespace FspDestination

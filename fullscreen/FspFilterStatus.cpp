@@ -16,7 +16,7 @@ QString withSecondLine(const QString& first, const QString& second) {
     return QStringLiteral("%1\n( %2 )").arg(first, second);
 }
 
-} // namespace
+}   // namespace
 
 FspFilterStatus::FspFilterStatus(Hooks hooks) : m_hooks(std::move(hooks)) {}
 
@@ -43,7 +43,8 @@ QString FspFilterStatus::allFilterStateString(const Facts& facts) {
 
 QString FspFilterStatus::selectionStatusString(const Facts& facts) {
     const QString count = QLocale::system().toString(static_cast<qlonglong>(facts.multiSelectionCount));
-    const QString media = platform::localized(QStringLiteral("importedMedia_type%1").arg(facts.multiSelectionMediaType));
+    const QString media =
+        platform::localized(QStringLiteral("importedMedia_type%1").arg(facts.multiSelectionMediaType));
     return QStringLiteral("%1\n( %2 %3 )").arg(statusText("slideshowState_selection"), count, media);
 }
 

@@ -17,16 +17,16 @@ class FspFilterStatus {
 public:
     // What the texts depend on, read when a text is made.
     struct Facts {
-        bool filterOn = false;              // a filter is on or the sidebar's quick selections narrow the items
-        QString filtersName;                // the name of the filters in force
+        bool filterOn = false;   // a filter is on or the sidebar's quick selections narrow the items
+        QString filtersName;   // the name of the filters in force
         int64_t multiSelectionCount = 0;
-        int64_t multiSelectionMediaType = 0; // mediaTypeFor of the multi-selection
-        bool limitedFromList = false;       // the preview shows only the selection list's items
+        int64_t multiSelectionMediaType = 0;   // mediaTypeFor of the multi-selection
+        bool limitedFromList = false;   // the preview shows only the selection list's items
         bool gridSelectionModeFront = false;
-        bool previewInFront = false;        // the preview or the grid inside it
-        bool anyVisible = true;             // some item of the preview is left to show
+        bool previewInFront = false;   // the preview or the grid inside it
+        bool anyVisible = true;   // some item of the preview is left to show
         bool sidebarCollapsed = false;
-        QString openFoldersMediaWord;       // "Photos", "Movies" ... of the open folders
+        QString openFoldersMediaWord;   // "Photos", "Movies" ... of the open folders
     };
     struct Hooks {
         std::function<Facts()> facts;

@@ -53,9 +53,12 @@ QRectF largeTargetRect(QSizeF pixels, QSizeF view, bool upscale, double devicePi
 }
 
 QSizeF compensationInset(QSizeF size) {
-    return {std::round((size.width() - 0.9 * size.width()) / 2.0), std::round((size.height() - 0.9 * size.height()) / 2.0)};
+    return {std::round((size.width() - 0.9 * size.width()) / 2.0),
+            std::round((size.height() - 0.9 * size.height()) / 2.0)};
 }
 
-QRectF flipped(QRectF rect, double height) { return {rect.x(), height - rect.y() - rect.height(), rect.width(), rect.height()}; }
+QRectF flipped(QRectF rect, double height) {
+    return {rect.x(), height - rect.y() - rect.height(), rect.width(), rect.height()};
+}
 
-} // namespace FspGeometry
+}   // namespace FspGeometry

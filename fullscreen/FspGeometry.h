@@ -42,4 +42,4 @@ inline constexpr double kBorderTopFsp = 29.0;
 // A rectangle of the main window's content turned over (y counted from the other edge) in a height.
 [[nodiscard]] QRectF flipped(QRectF rect, double height);
 
-} // namespace FspGeometry
+}   // namespace FspGeometry

@@ -21,16 +21,16 @@ class MyTimeline;
 
 // The settings the preview reads when it builds a picture or its markers.
 struct FspSettings {
-    bool isUpscalingEnabled = false;          // "isFSPUpscalingEnabled"
-    int64_t fspRawPreviewType = 2;            // "fspRawPreviewType"
-    bool useCamSpecificValues = false;        // "useCamSpecificDisplayValues"
-    QVariantList camTable;                    // "specValues2"
-    int64_t hideMarkersMode = 0;              // "fspHideAllMarkersOnPlayback"
-    bool showsLocationIcons = true;           // "shouldShowLocationIcons"
-    bool visualizeOverlaps = true;            // "highlightLivePhotoComps"
-    bool rawPlusJpgAlternative = false;       // "usesRawPlusJpgAlternativeDisplay"
+    bool isUpscalingEnabled = false;   // "isFSPUpscalingEnabled"
+    int64_t fspRawPreviewType = 2;   // "fspRawPreviewType"
+    bool useCamSpecificValues = false;   // "useCamSpecificDisplayValues"
+    QVariantList camTable;   // "specValues2"
+    int64_t hideMarkersMode = 0;   // "fspHideAllMarkersOnPlayback"
+    bool showsLocationIcons = true;   // "shouldShowLocationIcons"
+    bool visualizeOverlaps = true;   // "highlightLivePhotoComps"
+    bool rawPlusJpgAlternative = false;   // "usesRawPlusJpgAlternativeDisplay"
     int64_t shouldLoopIndependentMoviePlay = 0;   // seconds: shorter movies played on their own loop
-    int64_t livePhotoPreviewType = 3;             // "livePhotoPreviewType"
+    int64_t livePhotoPreviewType = 3;   // "livePhotoPreviewType"
     // "livePhotoPreviewCompensationType": how a Live Photo whose movie is framed differently from its still shows the
     // still while the preview is due: 0 as it is, 1 and 2 at 110 % cut at its frame (2 kept until the loupe opens),
     // 3 cropped by 5 % on every side.
@@ -38,11 +38,11 @@ struct FspSettings {
     int64_t livePhotoPreviewDurationAndSpeedType = 1;   // "livePhotoPreviewDurationAndSpeedType"
     // "shouldEnterFullscreenForSlideshow": 2 takes the window into full screen with the preview (quick full screen).
     int64_t enterFullscreenForSlideshow = 1;
-    double loupeSize = 200.0;                 // "loupeSize": the loupe's side in points
-    int64_t slideDuration = 5;                // "slideDuration": seconds a slide stays, 1 to 90
+    double loupeSize = 200.0;   // "loupeSize": the loupe's side in points
+    int64_t slideDuration = 5;   // "slideDuration": seconds a slide stays, 1 to 90
     // "slideshowPlaybackDefaultType": a plain start gives the stills-only slideshow (Shift then the one with movies).
     bool slideshowPlaybackDefaultType = false;
-    bool movieAutostartOnOpen = false;        // "fspMovieAutostartOnOpen": a movie plays when the opening zoom ends
+    bool movieAutostartOnOpen = false;   // "fspMovieAutostartOnOpen": a movie plays when the opening zoom ends
 };
 
 // What the full-screen preview needs of the application around it: the main window's content, the origin views'
@@ -58,7 +58,8 @@ public:
     [[nodiscard]] virtual double devicePixelRatio() const { return 1.0; }
     // Where the item sits in the view of the origin (1 the timelines, 2 the map, 3 the grid, 4 the list); empty
     // when that view does not show it.
-    [[nodiscard]] virtual QRectF thumbRectForOrigin(int64_t origin, const MyTimeline& timeline, MySinglePic* pic) const = 0;
+    [[nodiscard]] virtual QRectF thumbRectForOrigin(int64_t origin, const MyTimeline& timeline,
+                                                    MySinglePic* pic) const = 0;
     // The previews bar's active preview, the place of last resort.
     [[nodiscard]] virtual QRectF previewsBarActiveRect() const { return {}; }
     // The item of the previews bar's active preview while the bar shows: the one the preview opens on (a double

@@ -62,7 +62,7 @@ QImage fspMovieStill(const FspImageRequest& request) {
     return frame;
 }
 
-} // namespace
+}   // namespace
 
 FspImageResult runFspImageRequest(const FspImageRequest& request, const std::function<bool()>& cancelled) {
     FspImageResult result;
@@ -88,7 +88,9 @@ FspImageResult runFspImageRequest(const FspImageRequest& request, const std::fun
     }
     // What libvips cannot decode of a RAW file, LibRaw can (also a file the thumbnails found unsupported: they
     // are made without LibRaw).
-    const auto rawDecode = [&] { return request.isRaw ? raw_decoder::decode(request.path, side, cancelled) : QImage(); };
+    const auto rawDecode = [&] {
+        return request.isRaw ? raw_decoder::decode(request.path, side, cancelled) : QImage();
+    };
     const auto fullImage = [&] {
         QImage image = source->image(side, ImageSource::Origin::FullImage);
         return image.isNull() ? rawDecode() : image;
@@ -110,8 +112,8 @@ FspImageResult runFspImageRequest(const FspImageRequest& request, const std::fun
     result.image = full ? fullImage() : source->image(side, ImageSource::Origin::EmbeddedOnly);
     if (!result.image.isNull()) {
         result.confirmsSize = full;
-        result.flags = FspImageRules::flagsForImage(request.previewType, result.image.size(), request.display,
-                                                    request.viewPixels);
+        result.flags =
+            FspImageRules::flagsForImage(request.previewType, result.image.size(), request.display, request.viewPixels);
         return result;
     }
     // The picture asked for is missing: a RAW file that does not decode is unsupported, and whatever the file

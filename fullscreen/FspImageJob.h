@@ -27,9 +27,9 @@ struct FspImageRequest {
     bool isUnsupportedRaw = false;
     double movieSeconds = 0.0;
     int64_t previewType = FspImageRules::kFullImage;   // as asked
-    int64_t maxPixelSize = 0;                          // the decoder's longest side
-    QSize display;                                     // the item's display size
-    QSizeF viewPixels;                                 // the view's size in pixels when asked
+    int64_t maxPixelSize = 0;   // the decoder's longest side
+    QSize display;   // the item's display size
+    QSizeF viewPixels;   // the view's size in pixels when asked
     // A background decode of the full image after the embedded preview (a RAW file's second picture).
     bool isFullDecode = false;
     // The loupe's full-size picture: a RAW file that cannot be decoded in full gives its embedded preview.
@@ -43,7 +43,7 @@ struct FspImageRequest {
 struct FspImageResult {
     QImage image;
     int64_t previewType = FspImageRules::kFullImage;   // lowered to the full image when no embedded preview exists
-    QSizeF viewPixels;                                 // of the request
+    QSizeF viewPixels;   // of the request
     FspImageRules::Flags flags;
     bool isFullDecode = false;
     // The request was dropped before it ran (nothing was decoded).
@@ -58,4 +58,5 @@ struct FspImageResult {
 };
 
 // The work itself, safe on any thread; `cancelled` is asked before the work starts.
-[[nodiscard]] FspImageResult runFspImageRequest(const FspImageRequest& request, const std::function<bool()>& cancelled = {});
+[[nodiscard]] FspImageResult runFspImageRequest(const FspImageRequest& request,
+                                                const std::function<bool()>& cancelled = {});

@@ -21,14 +21,15 @@ int64_t fspFittedLongSide(QSize group, QSizeF view) {
     const float iMin = static_cast<float>(std::min(group.width(), group.height()));
     const float longSide = std::trunc(std::min(iMax, vMax));
     const float shortSide = longSide > 0.0f ? iMin / (iMax / longSide) : 0.0f;
-    int64_t size = shortSide > vMin ? static_cast<int64_t>(vMin / shortSide * longSide) : static_cast<int64_t>(longSide);
+    int64_t size =
+        shortSide > vMin ? static_cast<int64_t>(vMin / shortSide * longSide) : static_cast<int64_t>(longSide);
     if (size <= 0) {
         size = static_cast<int64_t>(vMax);
     }
     return size;
 }
 
-} // namespace
+}   // namespace
 
 int64_t maxPixelSizeForPic(QSize group, QSizeF view) {
     const int64_t size = fspFittedLongSide(group, view);
@@ -86,10 +87,14 @@ int64_t previewTypeForRaw(int64_t fspRawPreviewType, bool useCamSpecificValues, 
             continue;
         }
         switch (entry.value(QStringLiteral("tag")).toLongLong()) {
-        case 0: return kEmbeddedOnly;
-        case 1: return kEmbeddedThenFull;
-        case 2: return kFullImage;
-        default: return fspRawPreviewType;
+        case 0:
+            return kEmbeddedOnly;
+        case 1:
+            return kEmbeddedThenFull;
+        case 2:
+            return kFullImage;
+        default:
+            return fspRawPreviewType;
         }
     }
     return fspRawPreviewType;
@@ -118,4 +123,4 @@ Flags flagsForImage(int64_t previewType, QSize image, QSize display, QSizeF view
     return flags;
 }
 
-} // namespace FspImageRules
+}   // namespace FspImageRules

@@ -64,4 +64,4 @@ struct Flags {
 // item's size, an embedded preview its own.
 [[nodiscard]] Flags flagsForImage(int64_t previewType, QSize image, QSize display, QSizeF view);
 
-} // namespace FspImageRules
+}   // namespace FspImageRules

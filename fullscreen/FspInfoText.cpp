@@ -49,7 +49,8 @@ QString pngText(const QVariantMap& entries) {
     QCollator collator;
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(keys.begin(), keys.end(), [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    std::sort(keys.begin(), keys.end(),
+              [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     QString text;
     for (const QString& key : keys) {
         // Each word's first letter upper-cased, the rest lower-cased.
@@ -131,7 +132,7 @@ QString cameraLine(const Inputs& in) {
 
 struct Header {
     QString text;
-    QString camera;        // the header's last characters set as the camera lines; empty without
+    QString camera;   // the header's last characters set as the camera lines; empty without
     QString measuring;
 };
 
@@ -154,7 +155,7 @@ Header header(const Inputs& in) {
     return h;
 }
 
-} // namespace
+}   // namespace
 
 QString copyText(const Inputs& in, Findings& found, const QString& oldLabel, const QString& newLabel) {
     QString text = header(in).text;
@@ -203,8 +204,8 @@ Overlay overlay(const Inputs& in, Findings& found) {
                          in.oldDate.startsWith(lead) && in.newDate.startsWith(lead);
     const QString oldTime = in.oldDate.mid(in.oldShortDate.size() + 3);
     const QString newTime = in.newDate.mid(in.newShortDate.size() + 3);
-    const bool sameTime = !sameDay && in.oldDate.startsWith(in.oldShortDate) && in.newDate.startsWith(in.newShortDate) &&
-                          !oldTime.isEmpty() && oldTime == newTime;
+    const bool sameTime = !sameDay && in.oldDate.startsWith(in.oldShortDate) &&
+                          in.newDate.startsWith(in.newShortDate) && !oldTime.isEmpty() && oldTime == newTime;
     if (sameDay) {
         // The day once; the new time under the old one.
         o.runs.push_back({lead, Style::Date});
@@ -229,4 +230,4 @@ QString counterLine(const QString& state, const QString& counter) {
 
 bool reportsProgressAfter(int64_t done, int64_t count) { return done > 0 && (done % 10 == 0 || done == count); }
 
-} // namespace FspInfoText
+}   // namespace FspInfoText

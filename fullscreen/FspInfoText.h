@@ -16,14 +16,14 @@ namespace FspInfoText {
 struct Inputs {
     QString folder;
     QString name;
-    QString info1;                // pixel size, megapixels, file size
-    QString info2;                // exposure of a still, duration of a movie; "-" when missing
-    QString camera;               // "-" when missing
-    QString lens;                 // the lens text with the camera's maker removed; empty when none
+    QString info1;   // pixel size, megapixels, file size
+    QString info2;   // exposure of a still, duration of a movie; "-" when missing
+    QString camera;   // "-" when missing
+    QString lens;   // the lens text with the camera's maker removed; empty when none
     bool isMovie = false;
-    QString title;                // the file's own: a movie's "Title", a still's "ObjectName"
-    QString description;          // a still's "ImageDescription"
-    QString comment;              // a still's "UserComment"
+    QString title;   // the file's own: a movie's "Title", a still's "ObjectName"
+    QString description;   // a still's "ImageDescription"
+    QString comment;   // a still's "UserComment"
     // The sidecar's text found before ("" when it had none); otherwise the sidecar to read, if any.
     std::optional<QString> metaInfo;
     QString sidecarPath;
@@ -33,10 +33,10 @@ struct Inputs {
     QString path;
     // The dates; none when the folder was imported without reading metadata.
     bool showsDates = true;
-    QString oldDate;              // the file's date, a zero pattern (placeholder) or the bracketed file-system date
+    QString oldDate;   // the file's date, a zero pattern (placeholder) or the bracketed file-system date
     bool oldIsPlaceholder = false;
     QString newDate;
-    QString oldShortDate;         // the date parts alone
+    QString oldShortDate;   // the date parts alone
     QString newShortDate;
 };
 
@@ -62,7 +62,8 @@ struct Overlay {
 [[nodiscard]] QString cleanedInfo(const QString& text);   // trimmed; empty stays empty
 [[nodiscard]] QString spaceString(const QString& text);   // "|" becomes " | "
 // "Title:\nDescription" (the comment when there is no description); a movie shows only its title.
-[[nodiscard]] QString descriptionText(const QString& title, const QString& description, const QString& comment, bool isMovie);
+[[nodiscard]] QString descriptionText(const QString& title, const QString& description, const QString& comment,
+                                      bool isMovie);
 // The entries sorted by key, each key capitalized, "Creation Time" left out.
 [[nodiscard]] QString pngText(const QVariantMap& entries);
 
@@ -79,4 +80,4 @@ inline const QString kItemSeparator = QStringLiteral("\n\n==========\n\n\n");
 // The items done at which the copy of many reports its progress: every tenth and the last.
 [[nodiscard]] bool reportsProgressAfter(int64_t done, int64_t count);
 
-} // namespace FspInfoText
+}   // namespace FspInfoText

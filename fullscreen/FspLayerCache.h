@@ -44,8 +44,12 @@ public:
     void changeCacheToTempMoviePreviewFor(const MySinglePic& pic);
     void removeAllObjects() { m_cache.removeAllObjects(); }
     // By key ("<unique id>_<preview type>").
-    [[nodiscard]] std::optional<FspLayerCacheEntry> entryForKey(const QString& name) { return m_cache.objectForUniqueString(name); }
-    void setEntryForKey(const QString& name, FspLayerCacheEntry entry) { m_cache.replaceObject(std::move(entry), name); }
+    [[nodiscard]] std::optional<FspLayerCacheEntry> entryForKey(const QString& name) {
+        return m_cache.objectForUniqueString(name);
+    }
+    void setEntryForKey(const QString& name, FspLayerCacheEntry entry) {
+        m_cache.replaceObject(std::move(entry), name);
+    }
     void removeKey(const QString& name) { m_cache.removedObjectForUniqueString(name); }
 
     [[nodiscard]] QStringList order() const { return m_cache.order(); }

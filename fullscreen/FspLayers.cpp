@@ -27,10 +27,14 @@ double fspTimedProgress(FspTiming timing, double progress) {
         return curve;
     }();
     switch (timing) {
-    case FspTiming::Linear: return progress;
-    case FspTiming::EaseOut: return easeOut.valueForProgress(progress);
-    case FspTiming::EaseIn: return easeIn.valueForProgress(progress);
-    case FspTiming::Default: return standard.valueForProgress(progress);
+    case FspTiming::Linear:
+        return progress;
+    case FspTiming::EaseOut:
+        return easeOut.valueForProgress(progress);
+    case FspTiming::EaseIn:
+        return easeIn.valueForProgress(progress);
+    case FspTiming::Default:
+        return standard.valueForProgress(progress);
     }
     return progress;
 }
@@ -55,7 +59,7 @@ QVariant fspInterpolated(const QVariant& from, const QVariant& to, double t) {
     return mix(from.toDouble(), to.toDouble());
 }
 
-} // namespace
+}   // namespace
 
 FspLayerEngine::~FspLayerEngine() {
     // Handlers are not called from here: whoever they would reach may be gone already.
@@ -86,7 +90,8 @@ void FspLayerEngine::removeLayer(const std::shared_ptr<FspLayer>& layer) {
 
 std::vector<std::shared_ptr<FspLayer>> FspLayerEngine::layers() const {
     std::vector<std::shared_ptr<FspLayer>> sorted = m_layers;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a->zPosition < b->zPosition; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a->zPosition < b->zPosition; });
     return sorted;
 }
 

@@ -46,14 +46,14 @@ private:
 enum class FspTiming : uint8_t { Linear, EaseOut, EaseIn, Default };
 
 struct FspAnimation {
-    QString keyPath;      // "bounds" (QSizeF), "position" (QPointF), "opacity" (double), "contentsRect" (QRectF)
+    QString keyPath;   // "bounds" (QSizeF), "position" (QPointF), "opacity" (double), "contentsRect" (QRectF)
     QVariant from;
     QVariant to;
     double duration = 0.25;
     FspTiming timing = FspTiming::Default;
-    QString animType;     // what the end handler does: "zoom", "swipe" ...
+    QString animType;   // what the end handler does: "zoom", "swipe" ...
     std::function<void(bool finished)> didStop;
-    double delay = 0.0;       // the animation begins this long after it is added, showing `from` until then
+    double delay = 0.0;   // the animation begins this long after it is added, showing `from` until then
     double beginTime = 0.0;   // set when added
 };
 
@@ -61,7 +61,7 @@ class FspLayer {
 public:
     // Model values.
     QSizeF bounds;
-    QPointF position;     // the centre
+    QPointF position;   // the centre
     double opacity = 1.0;
     double zPosition = 0.0;
     QImage contents;
@@ -73,7 +73,8 @@ public:
     QString name;
 
     [[nodiscard]] QRectF frame() const {
-        return {position.x() - bounds.width() / 2.0, position.y() - bounds.height() / 2.0, bounds.width(), bounds.height()};
+        return {position.x() - bounds.width() / 2.0, position.y() - bounds.height() / 2.0, bounds.width(),
+                bounds.height()};
     }
     void setFrame(const QRectF& frame) {
         bounds = frame.size();

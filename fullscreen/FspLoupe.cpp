@@ -13,7 +13,7 @@ double loupeCeil(double value) { return std::ceil(value - kLoupeCeilSlack); }
 // Half a point either way keeps content and mouse together when the frame lands on whole points.
 double loupeSinglePrecisionCeil(double value) { return std::ceil(static_cast<double>(static_cast<float>(value))); }
 
-} // namespace
+}   // namespace
 
 // --- Rules ----------------------------------------------------------------------------------------------------------
 
@@ -181,7 +181,8 @@ QSizeF FspLoupe::imageViewSize() const {
 }
 
 QRectF FspLoupe::scrollFrame() const {
-    return {kInset, kInset, std::max(0.0, m_frame.width() - 2.0 * kInset), std::max(0.0, m_frame.height() - 2.0 * kInset)};
+    return {kInset, kInset, std::max(0.0, m_frame.width() - 2.0 * kInset),
+            std::max(0.0, m_frame.height() - 2.0 * kInset)};
 }
 
 QRectF FspLoupe::imageRect() const { return {QPointF(-m_scroll.x(), -m_scroll.y()), imageViewSize()}; }
@@ -403,7 +404,8 @@ void FspLoupe::changeMagnification(double amount, const Delta* event) {
 }
 
 std::optional<QImage> FspLoupe::cachedImage(const QString& key) {
-    const auto found = std::find_if(m_cache.begin(), m_cache.end(), [&key](const auto& entry) { return entry.first == key; });
+    const auto found =
+        std::find_if(m_cache.begin(), m_cache.end(), [&key](const auto& entry) { return entry.first == key; });
     if (found == m_cache.end()) {
         return std::nullopt;
     }

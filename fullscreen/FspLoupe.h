@@ -56,10 +56,10 @@ public:
 
     // Where the content scrolls to for the mouse and the diversion.
     struct ScrollGeometry {
-        QRectF frame;        // the loupe's frame
-        QSizeF scroll;       // the content's viewport (the frame less the inset)
-        QSizeF imageView;    // the content's picture: its size at the magnification plus twice the inset
-        QSizeF shown;        // the photo's size on screen, centred in the window
+        QRectF frame;   // the loupe's frame
+        QSizeF scroll;   // the content's viewport (the frame less the inset)
+        QSizeF imageView;   // the content's picture: its size at the magnification plus twice the inset
+        QSizeF shown;   // the photo's size on screen, centred in the window
         QSizeF window;
     };
     [[nodiscard]] static QPointF scrollPoint(const ScrollGeometry& g, QPointF mouse, QPointF diversion, bool pinned);
@@ -77,9 +77,9 @@ public:
         std::function<QPointF()> mouseLocation;
         // Seconds on a steady clock.
         std::function<double()> now;
-        std::function<double()> storedSide;            // "loupeSize"
+        std::function<double()> storedSide;   // "loupeSize"
         std::function<void(double)> storeSide;
-        std::function<void()> changed;                  // paint again
+        std::function<void()> changed;   // paint again
     };
     explicit FspLoupe(Host host);
 
@@ -97,12 +97,12 @@ public:
     enum class Momentum : uint8_t { None, Began, Changed, Ended };
     struct Delta {
         bool isMagnify = false;
-        double magnification = 0.0;        // a pinch's
-        double deltaX = 0.0, deltaY = 0.0; // a scroll's
+        double magnification = 0.0;   // a pinch's
+        double deltaX = 0.0, deltaY = 0.0;   // a scroll's
         bool precise = true;
         Momentum momentum = Momentum::None;
-        bool option = false;               // Alt held
-        bool command = false;              // Ctrl held
+        bool option = false;   // Alt held
+        bool command = false;   // Ctrl held
     };
     // The mouse moved to `mouse`; Command pins the frame where it is.
     void moved(QPointF mouse, bool command);

@@ -56,8 +56,10 @@ void fspDrawKindSymbol(QPainter& painter, const QString& symbol, const QRectF& b
         painter.drawRoundedRect(r.adjusted(0, 1, 0, -1), 2, 2);
         const double step = r.height() / 4.0;
         for (int i = 0; i < 4; ++i) {
-            painter.drawLine(QPointF(r.left() + 3, r.top() + 2 + step * i), QPointF(r.left() + 3, r.top() + 2 + step * i + 1));
-            painter.drawLine(QPointF(r.right() - 3, r.top() + 2 + step * i), QPointF(r.right() - 3, r.top() + 2 + step * i + 1));
+            painter.drawLine(QPointF(r.left() + 3, r.top() + 2 + step * i),
+                             QPointF(r.left() + 3, r.top() + 2 + step * i + 1));
+            painter.drawLine(QPointF(r.right() - 3, r.top() + 2 + step * i),
+                             QPointF(r.right() - 3, r.top() + 2 + step * i + 1));
         }
     } else if (symbol == QLatin1String("livephoto.play")) {
         painter.drawEllipse(r.center(), r.width() / 2.0, r.height() / 2.0);
@@ -66,9 +68,9 @@ void fspDrawKindSymbol(QPainter& painter, const QString& symbol, const QRectF& b
         painter.drawEllipse(r.center(), 1.0, 1.0);
     } else if (symbol == QLatin1String("rectangle.on.rectangle")) {
         painter.drawRect(r.adjusted(0, 4, -4, 0));
-        painter.drawPolyline(QPolygonF({QPointF(r.left() + 4, r.top() + 2), QPointF(r.left() + 4, r.top()),
-                                        QPointF(r.right(), r.top()), QPointF(r.right(), r.bottom() - 4),
-                                        QPointF(r.right() - 2, r.bottom() - 4)}));
+        painter.drawPolyline(
+            QPolygonF({QPointF(r.left() + 4, r.top() + 2), QPointF(r.left() + 4, r.top()), QPointF(r.right(), r.top()),
+                       QPointF(r.right(), r.bottom() - 4), QPointF(r.right() - 2, r.bottom() - 4)}));
     }
     painter.restore();
 }
@@ -99,18 +101,23 @@ void fspDrawStatusSymbol(QPainter& painter, int64_t type, const QRectF& r) {
     case 2:   // random order: crossing arrows
         painter.drawLine(r.topLeft(), r.bottomRight());
         painter.drawLine(r.bottomLeft(), r.topRight());
-        painter.drawPolyline(QPolygonF({QPointF(r.right() - 10, r.top()), r.topRight(), QPointF(r.right(), r.top() + 10)}));
-        painter.drawPolyline(QPolygonF({QPointF(r.right() - 10, r.bottom()), r.bottomRight(), QPointF(r.right(), r.bottom() - 10)}));
+        painter.drawPolyline(
+            QPolygonF({QPointF(r.right() - 10, r.top()), r.topRight(), QPointF(r.right(), r.top() + 10)}));
+        painter.drawPolyline(
+            QPolygonF({QPointF(r.right() - 10, r.bottom()), r.bottomRight(), QPointF(r.right(), r.bottom() - 10)}));
         break;
     case 3:   // in order: parallel arrows
         painter.drawLine(QPointF(r.left(), r.top() + 8), QPointF(r.right(), r.top() + 8));
         painter.drawLine(QPointF(r.left(), r.bottom() - 8), QPointF(r.right(), r.bottom() - 8));
-        painter.drawPolyline(QPolygonF({QPointF(r.right() - 8, r.top()), QPointF(r.right(), r.top() + 8), QPointF(r.right() - 8, r.top() + 16)}));
-        painter.drawPolyline(QPolygonF({QPointF(r.right() - 8, r.bottom() - 16), QPointF(r.right(), r.bottom() - 8), QPointF(r.right() - 8, r.bottom())}));
+        painter.drawPolyline(QPolygonF(
+            {QPointF(r.right() - 8, r.top()), QPointF(r.right(), r.top() + 8), QPointF(r.right() - 8, r.top() + 16)}));
+        painter.drawPolyline(QPolygonF({QPointF(r.right() - 8, r.bottom() - 16), QPointF(r.right(), r.bottom() - 8),
+                                        QPointF(r.right() - 8, r.bottom())}));
         break;
     case 4: {   // play
         painter.setBrush(QColor(235, 235, 235));
-        painter.drawPolygon(QPolygonF({QPointF(r.left() + 4, r.top()), QPointF(r.right(), r.center().y()), QPointF(r.left() + 4, r.bottom())}));
+        painter.drawPolygon(QPolygonF(
+            {QPointF(r.left() + 4, r.top()), QPointF(r.right(), r.center().y()), QPointF(r.left() + 4, r.bottom())}));
         break;
     }
     case 5:   // stop
@@ -123,8 +130,7 @@ void fspDrawStatusSymbol(QPainter& painter, int64_t type, const QRectF& r) {
     painter.restore();
 }
 
-
-} // namespace
+}   // namespace
 
 QImage boxed(const QImage& content) {
     const QSizeF size = content.deviceIndependentSize();
@@ -279,4 +285,4 @@ QImage movieNotPlayable(const QString& text, bool dark) {
     return image;
 }
 
-} // namespace FspMarkerImages
+}   // namespace FspMarkerImages

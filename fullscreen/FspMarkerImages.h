@@ -26,4 +26,4 @@ namespace FspMarkerImages {
 // The box drawn around a content of its size.
 [[nodiscard]] QImage boxed(const QImage& content);
 
-} // namespace FspMarkerImages
+}   // namespace FspMarkerImages

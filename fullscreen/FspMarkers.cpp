@@ -10,7 +10,7 @@ namespace {
 const QColor kFspSystemRed(255, 59, 48);
 const QColor kFspSystemOrange(255, 149, 0);
 
-} // namespace
+}   // namespace
 
 FspMarkers::FspMarkers(FspLayerEngine& engine, After after) : m_engine(engine), m_after(std::move(after)) {}
 
@@ -111,18 +111,24 @@ FspMarkers::TypeIconLayout FspMarkers::typeIconLayout(const TypeIconInputs& in) 
 
 std::shared_ptr<FspLayer>& FspMarkers::badge(Which which) {
     switch (which) {
-    case Which::Keeper: return m_keeper;
-    case Which::Rejected: return m_rejected;
-    case Which::Neutral: break;
+    case Which::Keeper:
+        return m_keeper;
+    case Which::Rejected:
+        return m_rejected;
+    case Which::Neutral:
+        break;
     }
     return m_neutral;
 }
 
 bool& FspMarkers::hiddenFlag(Which which) {
     switch (which) {
-    case Which::Keeper: return m_isKeeperIconHidden;
-    case Which::Rejected: return m_isRejectedIconHidden;
-    case Which::Neutral: break;
+    case Which::Keeper:
+        return m_isKeeperIconHidden;
+    case Which::Rejected:
+        return m_isRejectedIconHidden;
+    case Which::Neutral:
+        break;
     }
     return m_isNeutralIconHidden;
 }
@@ -218,7 +224,9 @@ void FspMarkers::updateLayerHiddenStates() {
     std::vector<std::shared_ptr<FspLayer>> fadeOut;
     std::vector<std::shared_ptr<FspLayer>> fadeIn;
     const bool playing = m_state.isMainMoviePlaying || m_state.isLivePhotoPlaying;
-    const auto set = [&](Which which, bool hidden) { setMarkerHidden(badge(which), hiddenFlag(which), hidden, fadeOut, fadeIn); };
+    const auto set = [&](Which which, bool hidden) {
+        setMarkerHidden(badge(which), hiddenFlag(which), hidden, fadeOut, fadeIn);
+    };
     if (m_state.hideMode == 0) {
         setMarkerHidden(m_typeIcon, m_isTypeIconHidden, playing, fadeOut, fadeIn);
         set(Which::Keeper, false);
@@ -253,8 +261,9 @@ void FspMarkers::updateLayerHiddenStates() {
             const double from = m_engine.presentationOpacity(*layer);
             layer->opacity = to;
             if (duration > 0.0) {
-                m_engine.addAnimation(*layer, key,
-                                      {QStringLiteral("opacity"), from, to, duration, FspTiming::EaseIn, QStringLiteral("status"), {}});
+                m_engine.addAnimation(
+                    *layer, key,
+                    {QStringLiteral("opacity"), from, to, duration, FspTiming::EaseIn, QStringLiteral("status"), {}});
             } else {
                 m_engine.removeAllAnimations(*layer);
             }
@@ -345,7 +354,12 @@ void FspMarkers::hideStatusLayerWithDuration(double seconds) {
         return;
     }
     const StatusFade fade = statusFade(seconds);
-    FspAnimation animation{QStringLiteral("opacity"), 1.0, 0.0, fade.duration, FspTiming::EaseIn, QStringLiteral("status"),
+    FspAnimation animation{QStringLiteral("opacity"),
+                           1.0,
+                           0.0,
+                           fade.duration,
+                           FspTiming::EaseIn,
+                           QStringLiteral("status"),
                            [this, weak = std::weak_ptr<FspLayer>(layer)](bool finished) {
                                if (finished) {
                                    statusDidStop(weak);

@@ -37,7 +37,7 @@ public:
     // What the hiding rules read of the preview.
     struct State {
         int64_t hideMode = 0;   // "fspHideAllMarkersOnPlayback": 0 only the type icon while playing, 1 all while
-                                // playing or in a slideshow, 2 all always
+            // playing or in a slideshow, 2 all always
         bool isSlideShowActive = false;
         bool isMainMoviePlaying = false;
         bool isLivePhotoPlaying = false;
@@ -49,12 +49,12 @@ public:
         bool isMovie = false;
         bool hasDependent = false;
         bool dependentIsMovie = false;   // a Live Photo
-        bool showsLocation = false;      // location icons on and the item located
+        bool showsLocation = false;   // location icons on and the item located
         bool usesRawPlusJpgAlternativeDisplay = false;
         bool visualizeOverlaps = false;
         bool hasOverlapPrev = false;
         bool hasOverlapNext = false;
-        int64_t overlapStatePrev = 0;    // 1 the partner is not the neighbour in the shown order, 2 they drift apart
+        int64_t overlapStatePrev = 0;   // 1 the partner is not the neighbour in the shown order, 2 they drift apart
         int64_t overlapStateNext = 0;
     };
     struct Bar {
@@ -158,7 +158,8 @@ private:
     void showBadge(Which which);
     void hideBadge(Which which);
     void setMarkerHidden(const std::shared_ptr<FspLayer>& layer, bool& flag, bool hidden,
-                         std::vector<std::shared_ptr<FspLayer>>& fadeOut, std::vector<std::shared_ptr<FspLayer>>& fadeIn);
+                         std::vector<std::shared_ptr<FspLayer>>& fadeOut,
+                         std::vector<std::shared_ptr<FspLayer>>& fadeIn);
     void placeBadges();
     void placeStatusLayers();
     void statusDidStop(const std::weak_ptr<FspLayer>& layer);

@@ -11,15 +11,29 @@ namespace {
 // Commands of the preview alone: disabled whenever it is not in front.
 const QSet<QString>& previewOnlyActions() {
     static const QSet<QString> actions{
-        QStringLiteral("toggleLoupe:"),      QStringLiteral("increaseSize:"),       QStringLiteral("decreaseSize:"),
-        QStringLiteral("altIncreaseSize:"),  QStringLiteral("altDecreaseSize:"),    QStringLiteral("toggleSlideshow:"),
-        QStringLiteral("durationUp:"),       QStringLiteral("durationDown:"),       QStringLiteral("toggleRandomPlay:"),
-        QStringLiteral("clearRandomSource:"), QStringLiteral("endMultiSelection:"), QStringLiteral("showVQSPreviewFspOnly:"),
-        QStringLiteral("toggleHideAllMarkersOnPlayback:"), QStringLiteral("clickedTypeIcon:"),
+        QStringLiteral("toggleLoupe:"),
+        QStringLiteral("increaseSize:"),
+        QStringLiteral("decreaseSize:"),
+        QStringLiteral("altIncreaseSize:"),
+        QStringLiteral("altDecreaseSize:"),
+        QStringLiteral("toggleSlideshow:"),
+        QStringLiteral("durationUp:"),
+        QStringLiteral("durationDown:"),
+        QStringLiteral("toggleRandomPlay:"),
+        QStringLiteral("clearRandomSource:"),
+        QStringLiteral("endMultiSelection:"),
+        QStringLiteral("showVQSPreviewFspOnly:"),
+        QStringLiteral("toggleHideAllMarkersOnPlayback:"),
+        QStringLiteral("clickedTypeIcon:"),
         // The shown movie's navigation.
-        QStringLiteral("stepForward:"),      QStringLiteral("stepBackward:"),       QStringLiteral("jumpForward:"),
-        QStringLiteral("jumpBackward:"),     QStringLiteral("positionForward:"),    QStringLiteral("positionBackward:"),
-        QStringLiteral("playbackSpeedUp:"),  QStringLiteral("playbackSlowDown:"),
+        QStringLiteral("stepForward:"),
+        QStringLiteral("stepBackward:"),
+        QStringLiteral("jumpForward:"),
+        QStringLiteral("jumpBackward:"),
+        QStringLiteral("positionForward:"),
+        QStringLiteral("positionBackward:"),
+        QStringLiteral("playbackSpeedUp:"),
+        QStringLiteral("playbackSlowDown:"),
         QStringLiteral("playMovieFromTheStartIfPossible:"),
     };
     return actions;
@@ -28,10 +42,14 @@ const QSet<QString>& previewOnlyActions() {
 // Commands the preview answers while it is in front; the application answers them otherwise.
 const QSet<QString>& frontActions() {
     static const QSet<QString> actions{
-        QStringLiteral("movePicSelectionToTrash:"), QStringLiteral("movePicSelectionsDependentFilesToTrash:"),
-        QStringLiteral("removePicSelection:"),      QStringLiteral("removePicSelectionDependentFiles:"),
-        QStringLiteral("rateKeeper:"),              QStringLiteral("rateNeutral:"),
-        QStringLiteral("rateRejected:"),            QStringLiteral("rateUp:"),
+        QStringLiteral("movePicSelectionToTrash:"),
+        QStringLiteral("movePicSelectionsDependentFilesToTrash:"),
+        QStringLiteral("removePicSelection:"),
+        QStringLiteral("removePicSelectionDependentFiles:"),
+        QStringLiteral("rateKeeper:"),
+        QStringLiteral("rateNeutral:"),
+        QStringLiteral("rateRejected:"),
+        QStringLiteral("rateUp:"),
         QStringLiteral("rateDown:"),
     };
     return actions;
@@ -48,13 +66,16 @@ void typeIconItem(const State& s, int64_t tag, Answer& answer) {
     }
     switch (s.mainKind) {
     case Kind::LivePhoto:
-        answer.titleKey = s.mainPlaying ? QStringLiteral("menu_slideshow_livePhoto_stop") : QStringLiteral("menu_slideshow_livePhoto_play");
+        answer.titleKey = s.mainPlaying ? QStringLiteral("menu_slideshow_livePhoto_stop")
+                                        : QStringLiteral("menu_slideshow_livePhoto_play");
         break;
     case Kind::RawPlusJpg:
-        answer.titleKey = s.rawPlusJpgAlternative ? QStringLiteral("menu_slideshow_RawJpg_raw") : QStringLiteral("menu_slideshow_RawJpg_jpg");
+        answer.titleKey = s.rawPlusJpgAlternative ? QStringLiteral("menu_slideshow_RawJpg_raw")
+                                                  : QStringLiteral("menu_slideshow_RawJpg_jpg");
         break;
     case Kind::Movie:
-        answer.titleKey = s.mainPlaying ? QStringLiteral("menu_slideshow_movie_stop") : QStringLiteral("menu_slideshow_movie_play");
+        answer.titleKey =
+            s.mainPlaying ? QStringLiteral("menu_slideshow_movie_stop") : QStringLiteral("menu_slideshow_movie_play");
         break;
     case Kind::Still:
         answer.titleKey = QStringLiteral("menu_slideshow_movie_play");
@@ -62,7 +83,7 @@ void typeIconItem(const State& s, int64_t tag, Answer& answer) {
     }
 }
 
-} // namespace
+}   // namespace
 
 std::optional<Answer> validate(const QString& a, const State& s, int64_t tag) {
     const bool front = s.fspFront || s.gridFront;
@@ -126,8 +147,7 @@ std::optional<Answer> validate(const QString& a, const State& s, int64_t tag) {
     } else if (is("clickedTypeIcon:")) {
         // Never over the grid; a movie that can play on its own, or an item with a file of its pair.
         using Kind = State::MainKind;
-        ok = s.fspFront && (s.mainKind == Kind::Movie ? s.independentMoviePlaybackPossible
-                                                       : s.mainKind != Kind::Still);
+        ok = s.fspFront && (s.mainKind == Kind::Movie ? s.independentMoviePlaybackPossible : s.mainKind != Kind::Still);
         if (tag == kTypeIconFromStartItemTag) {
             ok = ok && s.mainKind == Kind::Movie;
         }
@@ -149,4 +169,4 @@ std::optional<Answer> validate(const QString& a, const State& s, int64_t tag) {
     return answer;
 }
 
-} // namespace FspMenuValidation
+}   // namespace FspMenuValidation

@@ -10,9 +10,9 @@
 namespace FspMenuValidation {
 
 struct State {
-    bool fspFront = false;          // the preview alone is in front
-    bool gridFront = false;         // the grid inside the preview is in front
-    bool hasCurrentItem = false;    // the application's current item (the grid's target in the grid)
+    bool fspFront = false;   // the preview alone is in front
+    bool gridFront = false;   // the grid inside the preview is in front
+    bool hasCurrentItem = false;   // the application's current item (the grid's target in the grid)
     bool currentIsKeeper = false;
     bool currentIsRejected = false;
     bool currentHasDependent = false;
@@ -21,11 +21,11 @@ struct State {
     bool actedOnUnsavedOrHarmonized = false;
     bool actedOnHasDependent = false;
     bool isTrashingInProgress = false;
-    bool loupeable = false;         // the loupe button shows
+    bool loupeable = false;   // the loupe button shows
     bool loupeOpen = false;
     bool hasMultiSelection = false;
     bool visibleSelectionEmpty = false;
-    int64_t randomMode = 0;         // 0 date order, 1 random, 2 the list's order
+    int64_t randomMode = 0;   // 0 date order, 1 random, 2 the list's order
     bool slideShowActive = false;
     int64_t slideDuration = 5;
     // The type icon's command for the main item: what it is, whether it plays, which file of a RAW+JPEG pair shows.
@@ -57,4 +57,4 @@ inline constexpr int64_t kTypeIconFromStartItemTag = 13;
 // None for an item the preview does not answer (the application validates it).
 [[nodiscard]] std::optional<Answer> validate(const QString& action, const State& state, int64_t tag = 0);
 
-} // namespace FspMenuValidation
+}   // namespace FspMenuValidation

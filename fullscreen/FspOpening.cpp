@@ -8,7 +8,7 @@ constexpr int64_t kMapOrigin = 2;
 constexpr int64_t kGridOrigin = 3;
 constexpr int64_t kListOrigin = 4;
 
-} // namespace
+}   // namespace
 
 int64_t originFor(int64_t navigationTag, int64_t splitType, bool listActive, bool mapActive) {
     if (splitType != 0 && listActive) {
@@ -61,4 +61,4 @@ FirstItem firstActiveThumb(const FirstItemInputs& in) {
     return {in.firstFiltered, true};
 }
 
-} // namespace fsp_opening
+}   // namespace fsp_opening

@@ -14,21 +14,21 @@ namespace fsp_opening {
 [[nodiscard]] int64_t originFor(int64_t navigationTag, int64_t splitType, bool listActive, bool mapActive);
 
 struct StartInputs {
-    bool fromFront = false;                        // the opening starts with the first item
-    bool hasMainSelection = false;                 // the timeline has a main item
-    bool isEmptyFspAllowed = false;                // a restored preview may open on nothing
+    bool fromFront = false;   // the opening starts with the first item
+    bool hasMainSelection = false;   // the timeline has a main item
+    bool isEmptyFspAllowed = false;   // a restored preview may open on nothing
     int64_t origin = 0;
-    MySinglePic* listFirstSelectable = nullptr;    // the list's first selectable item (origin 4)
+    MySinglePic* listFirstSelectable = nullptr;   // the list's first selectable item (origin 4)
     std::vector<MySinglePic*> sortedMultiSelection;
-    MySinglePic* firstFiltered = nullptr;          // the first item of the timeline's filtered source
-    MySinglePic* selectionTarget = nullptr;        // the timeline's selection target (an item of another folder)
-    bool isAnyPrevOpening = false;                 // a preview is open or opening already
-    MySinglePic* gridSelectionTarget = nullptr;    // the target of the grid bound to the timeline (origin 3)
+    MySinglePic* firstFiltered = nullptr;   // the first item of the timeline's filtered source
+    MySinglePic* selectionTarget = nullptr;   // the timeline's selection target (an item of another folder)
+    bool isAnyPrevOpening = false;   // a preview is open or opening already
+    MySinglePic* gridSelectionTarget = nullptr;   // the target of the grid bound to the timeline (origin 3)
 };
 
 struct Start {
-    bool stop = false;              // nothing to open
-    MySinglePic* pic = nullptr;     // the item to make the main one; none: the main item stays
+    bool stop = false;   // nothing to open
+    MySinglePic* pic = nullptr;   // the item to make the main one; none: the main item stays
 };
 
 // The item the preview starts with, chosen only from the front or without a main item: the list's first selectable
@@ -39,10 +39,10 @@ struct Start {
 
 // A first item for an empty selection (a filter double-clicked in the sidebar).
 struct FirstItemInputs {
-    bool blocked = false;                          // the application is blocked, or a full-screen preview or the
-                                                   // grid's full-screen mode is in front
+    bool blocked = false;   // the application is blocked, or a full-screen preview or the
+        // grid's full-screen mode is in front
     bool listVisible = false;
-    bool split = false;                            // the main window shows two panes
+    bool split = false;   // the main window shows two panes
     bool listActive = false;
     MySinglePic* listFirstSelectable = nullptr;
     MySinglePic* firstVisibleOfSelectedFolder = nullptr;   // the timeline's first visible item of the shown folder
@@ -58,4 +58,4 @@ struct FirstItem {
 // main item or target.
 [[nodiscard]] FirstItem firstActiveThumb(const FirstItemInputs& in);
 
-} // namespace fsp_opening
+}   // namespace fsp_opening

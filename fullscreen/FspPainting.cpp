@@ -40,7 +40,7 @@ void paintLayers(QPainter& painter, const FspLayerEngine& engine) {
     painter.setOpacity(1.0);
 }
 
-} // namespace FspPainting
+}   // namespace FspPainting
 
 namespace {
 
@@ -67,7 +67,7 @@ void paintLoupeBadge(QPainter& painter, const QRectF& bounds, const QString& tex
     painter.drawText(box, Qt::AlignCenter, text);
 }
 
-} // namespace
+}   // namespace
 
 void FspPainting::paintLoupe(QPainter& painter, const FspLoupe& loupe, const QString& previewOnlyText, bool spinner) {
     if (!loupe.isOpen()) {

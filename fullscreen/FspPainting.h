@@ -16,4 +16,4 @@ void paintLayers(QPainter& painter, const FspLayerEngine& engine);
 // `previewOnlyText` (the preview-only badge) and the spinner when asked.
 void paintLoupe(QPainter& painter, const FspLoupe& loupe, const QString& previewOnlyText, bool spinner);
 
-} // namespace FspPainting
+}   // namespace FspPainting

@@ -8,7 +8,7 @@ namespace {
 constexpr double kFspPhotoZ = 10050.0;
 constexpr double kFspBackgroundZ = 10040.0;
 
-} // namespace
+}   // namespace
 
 FspPreView::FspPreView(const FspClock& clock, Delegate delegate) : m_engine(clock), m_delegate(std::move(delegate)) {}
 
@@ -53,14 +53,20 @@ void FspPreView::addPhotoLayer(const QImage& contents, const QRectF& start, cons
     m_photoLayer->setFrame(from);
     m_isZoomRunning = true;
     if (animated) {
-        FspAnimation bounds{QStringLiteral("bounds"), from.size(), target.size(), kZoomDuration, FspTiming::EaseOut,
-                            QStringLiteral("zoom"), [this](bool) { endedZoom(); }};
+        FspAnimation bounds{QStringLiteral("bounds"),
+                            from.size(),
+                            target.size(),
+                            kZoomDuration,
+                            FspTiming::EaseOut,
+                            QStringLiteral("zoom"),
+                            [this](bool) { endedZoom(); }};
         m_engine.addAnimation(*m_photoLayer, QStringLiteral("boundsAnimation"), std::move(bounds));
-        m_engine.addAnimation(*m_photoLayer, QStringLiteral("positionAnimation"),
-                              {QStringLiteral("position"), from.center(), target.center(), kZoomDuration,
-                               FspTiming::EaseOut, {}, {}});
-        m_engine.addAnimation(*m_background, QStringLiteral("opacity"),
-                              {QStringLiteral("opacity"), 0.0, 1.0, kBackgroundFadeInDuration, FspTiming::EaseOut, {}, {}});
+        m_engine.addAnimation(
+            *m_photoLayer, QStringLiteral("positionAnimation"),
+            {QStringLiteral("position"), from.center(), target.center(), kZoomDuration, FspTiming::EaseOut, {}, {}});
+        m_engine.addAnimation(
+            *m_background, QStringLiteral("opacity"),
+            {QStringLiteral("opacity"), 0.0, 1.0, kBackgroundFadeInDuration, FspTiming::EaseOut, {}, {}});
     }
     m_photoLayer->setFrame(target);
     m_background->opacity = 1.0;
@@ -120,26 +126,49 @@ void FspPreView::swipe(const QImage& contents, const QRectF& target, int64_t dir
     // The view's y grows downwards: leaving "upwards" moves towards smaller y.
     QPointF leave;
     switch (direction) {
-    case 1: leave = {-(f.width() / 2.0 + v.width() / 2.0) - kSwipeOvershoot, 0.0}; break;
-    case 2: leave = {f.width() / 2.0 + v.width() / 2.0 + kSwipeOvershoot, 0.0}; break;
-    case 3: leave = {0.0, -(f.height() / 2.0 + v.height() / 2.0 + kSwipeOvershoot)}; break;
-    case 4: leave = {0.0, f.height() / 2.0 + v.height() / 2.0 + kSwipeOvershoot}; break;
-    default: break;
+    case 1:
+        leave = {-(f.width() / 2.0 + v.width() / 2.0) - kSwipeOvershoot, 0.0};
+        break;
+    case 2:
+        leave = {f.width() / 2.0 + v.width() / 2.0 + kSwipeOvershoot, 0.0};
+        break;
+    case 3:
+        leave = {0.0, -(f.height() / 2.0 + v.height() / 2.0 + kSwipeOvershoot)};
+        break;
+    case 4:
+        leave = {0.0, f.height() / 2.0 + v.height() / 2.0 + kSwipeOvershoot};
+        break;
+    default:
+        break;
     }
     const QPointF rest = target.center();
     const QSizeF g = target.size();
     QPointF enter = rest;
     switch (direction) {
-    case 1: enter.rx() += g.width() / 2.0 + v.width() / 2.0; break;
-    case 2: enter.rx() -= g.width() / 2.0 + v.width() / 2.0; break;
-    case 3: enter.ry() += g.height() / 2.0 + v.height() / 2.0; break;
-    case 4: enter.ry() -= g.height() / 2.0 + v.height() / 2.0; break;
-    default: break;
+    case 1:
+        enter.rx() += g.width() / 2.0 + v.width() / 2.0;
+        break;
+    case 2:
+        enter.rx() -= g.width() / 2.0 + v.width() / 2.0;
+        break;
+    case 3:
+        enter.ry() += g.height() / 2.0 + v.height() / 2.0;
+        break;
+    case 4:
+        enter.ry() -= g.height() / 2.0 + v.height() / 2.0;
+        break;
+    default:
+        break;
     }
     const QPointF from = f.center();
     const QPointF to = from + leave;
     const std::weak_ptr<FspLayer> weakOld = old;
-    FspAnimation out{QStringLiteral("position"), from, to, kSwipeDuration, FspTiming::EaseOut, QStringLiteral("swipe"),
+    FspAnimation out{QStringLiteral("position"),
+                     from,
+                     to,
+                     kSwipeDuration,
+                     FspTiming::EaseOut,
+                     QStringLiteral("swipe"),
                      [this, weakOld, item](bool finished) { swipeDidStop(finished, weakOld.lock(), item); }};
     m_engine.addAnimation(*old, QStringLiteral("positionAnimation"), std::move(out));
 
@@ -235,12 +264,17 @@ void FspPreView::clearLayerShrinkingToRect(const QRectF& target, bool animated) 
         m_photoLayer->hidden = false;
         if (animated && !target.isEmpty()) {
             const QRectF from = m_photoLayer->frame();
-            m_engine.addAnimation(*m_photoLayer, QStringLiteral("bounds"),
-                                  {QStringLiteral("bounds"), from.size(), target.size(), kZoomDuration,
-                                   FspTiming::Default, {}, {}});
+            m_engine.addAnimation(
+                *m_photoLayer, QStringLiteral("bounds"),
+                {QStringLiteral("bounds"), from.size(), target.size(), kZoomDuration, FspTiming::Default, {}, {}});
             m_engine.addAnimation(*m_photoLayer, QStringLiteral("position"),
-                                  {QStringLiteral("position"), from.center(), target.center(), kZoomDuration,
-                                   FspTiming::Default, {}, {}});
+                                  {QStringLiteral("position"),
+                                   from.center(),
+                                   target.center(),
+                                   kZoomDuration,
+                                   FspTiming::Default,
+                                   {},
+                                   {}});
             m_photoLayer->setFrame(target);
         } else if (animated) {
             m_photoLayer->hidden = true;

@@ -22,4 +22,4 @@ bool isTrashingBlocked(const Inputs& in, bool& menuUsed) {
     return in.navEnd > in.keyTime;
 }
 
-} // namespace FspSafetyRule
+}   // namespace FspSafetyRule

@@ -34,4 +34,4 @@ struct Inputs {
 // the shown item (the caller then forgets the menu's index).
 [[nodiscard]] bool isTrashingBlocked(const Inputs& in, bool& menuUsed);
 
-} // namespace FspSafetyRule
+}   // namespace FspSafetyRule

@@ -9,11 +9,11 @@
 // stored by the state files under "FSPState" in the window data and under "fspRestoreSettings" in the additional
 // data. An absent key reads as NO or 0.
 struct FspSettingsRecord {
-    bool isVqsFspShowing = false;            // the grid inside the preview is (or was before the quit) showing
-    int64_t slideShowPlaying = 0;            // the play state stopping all playback returned
+    bool isVqsFspShowing = false;   // the grid inside the preview is (or was before the quit) showing
+    int64_t slideShowPlaying = 0;   // the play state stopping all playback returned
     bool didSlideshowToggleFullscreen = false;
     bool didQuickFspFSToggleFullscreen = false;
-    int64_t randomPlay = 0;                  // the timeline's random mode, 0 off
+    int64_t randomPlay = 0;   // the timeline's random mode, 0 off
     std::optional<int64_t> randomPeekStartIndex;
     bool isLoupeOpen = false;
     int64_t tempHiddenPicInfosAtIndex = 0;

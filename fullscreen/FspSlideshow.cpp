@@ -29,4 +29,4 @@ PlayState playState(bool slideShowActive, bool stillsOnly, bool moviePlays) {
     return !slideShowActive ? kNothing : (stillsOnly ? kStillsOnly : kWithMovies);
 }
 
-} // namespace FspSlideshow
+}   // namespace FspSlideshow

@@ -20,7 +20,9 @@ enum PlayState : int64_t {
 };
 
 // The stills-only kind: exactly one of "slideshowPlaybackDefaultType" and Shift (or a restart that stands for Shift).
-[[nodiscard]] constexpr bool isStillsOnlyKind(bool playbackDefaultType, bool shiftHeld) { return playbackDefaultType != shiftHeld; }
+[[nodiscard]] constexpr bool isStillsOnlyKind(bool playbackDefaultType, bool shiftHeld) {
+    return playbackDefaultType != shiftHeld;
+}
 
 [[nodiscard]] int64_t clampedDuration(int64_t seconds);
 // The duration buttons walk 1, 2, ..., 9, 10, 15, ..., 55, 60, 70, 80, 90; a value off the ladder steps by the rule of
@@ -33,4 +35,4 @@ enum PlayState : int64_t {
 // The play state of the moment: `moviePlays` also when a paused slideshow stopped the movie.
 [[nodiscard]] PlayState playState(bool slideShowActive, bool stillsOnly, bool moviePlays);
 
-} // namespace FspSlideshow
+}   // namespace FspSlideshow

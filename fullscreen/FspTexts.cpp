@@ -17,4 +17,4 @@ QString stringFromQTTimeInterval(double seconds) {
 
 int64_t clampedSlideDuration(int64_t seconds) { return std::clamp<int64_t>(seconds, 1, 90); }
 
-} // namespace FspTexts
+}   // namespace FspTexts

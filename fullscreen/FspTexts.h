@@ -13,4 +13,4 @@ namespace FspTexts {
 // A stored slide duration held to 1 ... 90 seconds.
 [[nodiscard]] int64_t clampedSlideDuration(int64_t seconds);
 
-} // namespace FspTexts
+}   // namespace FspTexts

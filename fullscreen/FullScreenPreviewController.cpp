@@ -42,7 +42,7 @@ constexpr double kCountdownFontSize = 15.0;
 // The kind of change a movie's positions and chapter are to the working state.
 constexpr int64_t kFspMovieChapterChange = 6;
 
-} // namespace
+}   // namespace
 
 // The playback's view of the preview: the shown item, the status boxes, the moving picture's layer.
 class FullScreenPreviewController::MovieHost final : public MoviePlaybackHost {
@@ -114,7 +114,8 @@ public:
                 m_preview.m_livePhotoPreviewLayer.reset();
             }
         } else if (!m_preview.m_livePhotoPreviewLayer) {
-            m_preview.m_livePhotoPreviewLayer = engine.addLayer(QStringLiteral("livePhotoPreview"), kFspLivePhotoPreviewZ);
+            m_preview.m_livePhotoPreviewLayer =
+                engine.addLayer(QStringLiteral("livePhotoPreview"), kFspLivePhotoPreviewZ);
             m_preview.m_livePhotoPreviewLayer->hidden = true;   // until its first frame
         }
         m_preview.m_view.setNeedsDisplay();
@@ -167,13 +168,11 @@ private:
 
 FullScreenPreviewController::FullScreenPreviewController(FspHost& host, MyTimelinesController& timelines,
                                                          const FspClock& clock, platform::NotificationCenter& center)
-    : m_host(host),
-      m_timelines(timelines),
-      m_clock(clock),
-      m_center(center),
+    : m_host(host), m_timelines(timelines), m_clock(clock), m_center(center),
       m_timeline(&timelines.theTimelineView_1()),
       m_layerCache([this](const MySinglePic& pic) { return previewTypeForPic(pic); }),
-      m_view(clock, FspPreView::Delegate{[this](bool closed) { endedZoom(closed); }, {},
+      m_view(clock, FspPreView::Delegate{[this](bool closed) { endedZoom(closed); },
+                                         {},
                                          [this](bool finished, MySinglePic* item) { swipeEnded(finished, item); },
                                          [this](MySinglePic* item) { return item == m_timeline->picSelection(); }}),
       m_cursor([this](bool hidden) { m_host.setCursorHidden(hidden); }),
@@ -199,8 +198,7 @@ FullScreenPreviewController::FullScreenPreviewController(FspHost& host, MyTimeli
           [this](const QString& text) {
               m_markers.displayStatusWithString(text, FspMarkers::kStatusShownSeconds, kCountdownFontSize);
           },
-          [this] { m_markers.removeStatusLayers(); },
-          [this] { m_center.post(notifications::kDisableFilters); },
+          [this] { m_markers.removeStatusLayers(); }, [this] { m_center.post(notifications::kDisableFilters); },
           [this] {
               // The filters are off: the first item of the preview's order shows when none is selected.
               const std::vector<MySinglePic*>& source = m_timeline->source_currentFsp();
@@ -211,10 +209,11 @@ FullScreenPreviewController::FullScreenPreviewController(FspHost& host, MyTimeli
           [this](double seconds, std::function<void()> work) { after(seconds, std::move(work)); }}) {
     m_slideDuration = FspSlideshow::clampedDuration(m_host.settings().slideDuration);
     m_markers.setSlideDuration(m_slideDuration);
-    m_observers.push_back(m_center.observe(notifications::kChangedPicSelectionCurrentIndex,
-                                           [this](const platform::Notification&) { changedPicSelectionCurrentIndex(); }));
-    m_observers.push_back(m_center.observe(notifications::kFspLooped,
-                                           [this](const platform::Notification&) { m_isLooped = true; }));
+    m_observers.push_back(
+        m_center.observe(notifications::kChangedPicSelectionCurrentIndex,
+                         [this](const platform::Notification&) { changedPicSelectionCurrentIndex(); }));
+    m_observers.push_back(
+        m_center.observe(notifications::kFspLooped, [this](const platform::Notification&) { m_isLooped = true; }));
     m_observers.push_back(m_center.observe(notifications::kFspPreviewTypeChanged,
                                            [this](const platform::Notification&) { changedPreviewType(); }));
     // A rating changed elsewhere (the grid inside the preview, the menus): the badges follow.
@@ -286,9 +285,12 @@ FullScreenPreviewController::TypeIconKind FullScreenPreviewController::typeIconK
 
 bool FullScreenPreviewController::isMainItemPlaying() const {
     switch (typeIconKind()) {
-    case TypeIconKind::LivePhoto: return m_livePhoto && m_livePhoto->isLivePhotoPlaying();
-    case TypeIconKind::Movie: return m_playback && m_playback->isMainMoviePlaying();
-    default: return false;
+    case TypeIconKind::LivePhoto:
+        return m_livePhoto && m_livePhoto->isLivePhotoPlaying();
+    case TypeIconKind::Movie:
+        return m_playback && m_playback->isMainMoviePlaying();
+    default:
+        return false;
     }
 }
 
@@ -346,7 +348,8 @@ void FullScreenPreviewController::keyOrMouseReleased() {
 void FullScreenPreviewController::updatePlayingMarkers() {
     FspMarkers::State state = m_markers.state();
     state.isMainMoviePlaying = m_playback && showsMovie() && m_playback->isMainMoviePlaying();
-    state.isLivePhotoPlaying = m_livePhoto && m_livePhoto->isLivePhotoPlaying() && !m_livePhoto->isLivePhotoEndingInProgress();
+    state.isLivePhotoPlaying =
+        m_livePhoto && m_livePhoto->isLivePhotoPlaying() && !m_livePhoto->isLivePhotoEndingInProgress();
     if (state.isMainMoviePlaying != m_markers.state().isMainMoviePlaying ||
         state.isLivePhotoPlaying != m_markers.state().isLivePhotoPlaying) {
         m_markers.setState(state);
@@ -386,7 +389,8 @@ void FullScreenPreviewController::stepMovieRate(bool faster) {
         faster ? m_playback->playbackSpeedUp() : m_playback->playbackSlowDown();
         return;
     }
-    if (const std::optional<double> rate = faster ? MovieRules::fasterRate(m_rateOnMenuOpen) : MovieRules::slowerRate(m_rateOnMenuOpen)) {
+    if (const std::optional<double> rate =
+            faster ? MovieRules::fasterRate(m_rateOnMenuOpen) : MovieRules::slowerRate(m_rateOnMenuOpen)) {
         m_rateOnMenuOpen = *rate;
     }
 }
@@ -425,8 +429,8 @@ void FullScreenPreviewController::applyLivePhotoCompensation(MySinglePic& pic) {
     const MySinglePic* movie = pic.bundleDependentImage();
     const FspSettings settings = m_host.settings();
     const int64_t type = settings.livePhotoPreviewCompensationType;
-    if (!photo || !movie || !movie->isMovie() || movie->livePhotoPreviewDisplayWAType() < 2 || type <= 0 || !m_livePhoto ||
-        !LivePhotoPlayback::isPreviewWanted(settings.livePhotoPreviewType, m_isSlideShowActive) ||
+    if (!photo || !movie || !movie->isMovie() || movie->livePhotoPreviewDisplayWAType() < 2 || type <= 0 ||
+        !m_livePhoto || !LivePhotoPlayback::isPreviewWanted(settings.livePhotoPreviewType, m_isSlideShowActive) ||
         !m_livePhoto->previewStartTimeFor(pic, false).isValid()) {
         return;
     }
@@ -459,7 +463,8 @@ void FullScreenPreviewController::endLivePhotoCompensation(bool animated) {
         return;
     }
     FspLayerEngine& engine = m_view.layerEngine();
-    const double seconds = LivePhotoTiming::compensationEndDuration(m_isSlideShowActive, static_cast<double>(m_slideDuration));
+    const double seconds =
+        LivePhotoTiming::compensationEndDuration(m_isSlideShowActive, static_cast<double>(m_slideDuration));
     FspAnimation open;
     open.keyPath = QStringLiteral("contentsRect");
     open.from = engine.presentationContentsRect(*photo);
@@ -515,8 +520,8 @@ void FullScreenPreviewController::movieChanged() {
 
 void FullScreenPreviewController::placeToolbar() {
     const double height = showsMovie() ? FspGeometry::kToolbarMovieHeight : FspGeometry::kToolbarStillHeight;
-    m_chrome.setToolbarFrame(
-        FspGeometry::flipped(FspGeometry::toolbarFrame(m_view.viewSize(), {kToolbarWidth, height}), m_view.viewSize().height()));
+    m_chrome.setToolbarFrame(FspGeometry::flipped(FspGeometry::toolbarFrame(m_view.viewSize(), {kToolbarWidth, height}),
+                                                  m_view.viewSize().height()));
 }
 
 void FullScreenPreviewController::setPlayerLayerShown(bool shown) {
@@ -550,11 +555,12 @@ void FullScreenPreviewController::setMoviePicture(const QImage& picture) {
 }
 
 void FullScreenPreviewController::after(double seconds, std::function<void()> work) {
-    m_host.runLater(static_cast<int>(seconds * 1000.0 + 0.5), [alive = std::weak_ptr<bool>(m_alive), work = std::move(work)] {
-        if (const auto flag = alive.lock(); flag && *flag) {
-            work();
-        }
-    });
+    m_host.runLater(static_cast<int>(seconds * 1000.0 + 0.5),
+                    [alive = std::weak_ptr<bool>(m_alive), work = std::move(work)] {
+                        if (const auto flag = alive.lock(); flag && *flag) {
+                            work();
+                        }
+                    });
 }
 
 void FullScreenPreviewController::later(int milliseconds, void (FullScreenPreviewController::*work)()) {
@@ -596,10 +602,15 @@ void FullScreenPreviewController::togglePreview() {
 
 void FullScreenPreviewController::toggleInternalPreview() {
     switch (m_toggle.request(m_host.isSheetShownOnPreview())) {
-    case FspToggle::Outcome::Open: open(); break;
-    case FspToggle::Outcome::Close: close(); break;
+    case FspToggle::Outcome::Open:
+        open();
+        break;
+    case FspToggle::Outcome::Close:
+        close();
+        break;
     case FspToggle::Outcome::Deferred:
-    case FspToggle::Outcome::None: break;
+    case FspToggle::Outcome::None:
+        break;
     }
 }
 
@@ -749,7 +760,8 @@ void FullScreenPreviewController::revealAnimEnded() {
     }
     // A movie opened on plays at once when the settings ask for it (not when the preview comes back after a quit
     // with the information popover to reopen).
-    if (m_oldSelection && m_oldSelection->isMovie() && !m_preventMovieAutostart && m_host.settings().movieAutostartOnOpen) {
+    if (m_oldSelection && m_oldSelection->isMovie() && !m_preventMovieAutostart &&
+        m_host.settings().movieAutostartOnOpen) {
         autostartMovie(m_oldSelection, kMovieAutostartTries);
     }
     m_areEventsBlocked = false;
@@ -794,7 +806,8 @@ void FullScreenPreviewController::close() {
         }
         after(kFullScreenExitWaitMilliseconds / 1000.0, [this] {
             // The window never said it left: the preview closes all the same.
-            if (std::exchange(m_shouldEndAfterTogglingFullscreen, false) && m_toggle.phase() == FspToggle::Phase::Closing) {
+            if (std::exchange(m_shouldEndAfterTogglingFullscreen, false) &&
+                m_toggle.phase() == FspToggle::Phase::Closing) {
                 close();
             }
         });
@@ -813,7 +826,8 @@ void FullScreenPreviewController::close() {
         after(0.01, [this] { m_host.setMainWindowFullScreen(false); });
         after(kFullScreenExitWaitMilliseconds / 1000.0, [this] {
             // The window never said it left: the preview closes all the same.
-            if (std::exchange(m_shouldEndAfterTogglingFullscreen, false) && m_toggle.phase() == FspToggle::Phase::Closing) {
+            if (std::exchange(m_shouldEndAfterTogglingFullscreen, false) &&
+                m_toggle.phase() == FspToggle::Phase::Closing) {
                 close();
             }
         });
@@ -1071,8 +1085,9 @@ void FullScreenPreviewController::windowDidResize() {
         closeLoupe();
     }
     // The shown picture follows the size at once; the pictures for the new size are made once the size rests.
-    m_view.replacePhotoLayer(m_view.photoLayer()->contents,
-                             targetRectFor(sourcePixels(*m_oldSelection, m_view.photoLayer()->contents), m_isUpscaleable));
+    m_view.replacePhotoLayer(
+        m_view.photoLayer()->contents,
+        targetRectFor(sourcePixels(*m_oldSelection, m_view.photoLayer()->contents), m_isUpscaleable));
     updateRatingAndTypeImages();
     const uint64_t generation = ++m_resizeGeneration;
     after(kLiveResizeEndMilliseconds / 1000.0, [this, generation] {
@@ -1199,8 +1214,8 @@ int64_t FullScreenPreviewController::previewTypeForPic(const MySinglePic& pic) c
         return FspImageRules::kFullImage;
     }
     const FspSettings settings = m_host.settings();
-    return FspImageRules::previewTypeForRaw(settings.fspRawPreviewType, settings.useCamSpecificValues, settings.camTable,
-                                            pic.pivMakeModel(), QFileInfo(pic.spName()).suffix());
+    return FspImageRules::previewTypeForRaw(settings.fspRawPreviewType, settings.useCamSpecificValues,
+                                            settings.camTable, pic.pivMakeModel(), QFileInfo(pic.spName()).suffix());
 }
 
 QSizeF FullScreenPreviewController::sourcePixels(const MySinglePic& pic, const QImage& standIn) {
@@ -1368,7 +1383,8 @@ void FullScreenPreviewController::showMissingPicture(MySinglePic& pic, const QSt
         return;
     }
     entry.contents = image;
-    entry.largeTargetRect = targetRectFor(image.deviceIndependentSize() * std::max(1.0, m_host.devicePixelRatio()), false);
+    entry.largeTargetRect =
+        targetRectFor(image.deviceIndependentSize() * std::max(1.0, m_host.devicePixelRatio()), false);
     if (!m_shouldShowFileMissingLayer) {
         m_layerCache.setEntryForKey(key, entry);
     }
@@ -1426,7 +1442,8 @@ void FullScreenPreviewController::enableLayerUpscaling() {
         return;
     }
     const QImage& shown = m_view.photoLayer()->contents;
-    const bool placeholder = m_layerCache.layerCacheDictionaryForPic(*m_oldSelection).value_or(FspLayerCacheEntry{}).isTempMoviePreview;
+    const bool placeholder =
+        m_layerCache.layerCacheDictionaryForPic(*m_oldSelection).value_or(FspLayerCacheEntry{}).isTempMoviePreview;
     const QSizeF pixels = placeholder ? sourcePixels(*m_oldSelection, shown) : QSizeF(shown.size());
     FspLayerCacheEntry entry;
     entry.contents = shown;
@@ -1498,9 +1515,15 @@ bool FullScreenPreviewController::rate(FspMarkers::Rating rating) {
         return true;
     }
     switch (rating) {
-    case FspMarkers::Rating::Keeper: m_timeline->setKeeper(pic); break;
-    case FspMarkers::Rating::Rejected: m_timeline->setRejected(pic); break;
-    case FspMarkers::Rating::Neutral: m_timeline->setNeutral(pic); break;
+    case FspMarkers::Rating::Keeper:
+        m_timeline->setKeeper(pic);
+        break;
+    case FspMarkers::Rating::Rejected:
+        m_timeline->setRejected(pic);
+        break;
+    case FspMarkers::Rating::Neutral:
+        m_timeline->setNeutral(pic);
+        break;
     }
     m_markers.didRate(rating);
     updateRatingAndTypeImages();
@@ -1558,11 +1581,20 @@ void FullScreenPreviewController::swipeStep(int64_t direction) {
     m_swipeAnimDirection = direction;
     const bool random = m_timeline->isRandomModeEnabled() != 0;
     switch (direction) {
-    case 1: m_timeline->selectNextThumb(); break;
-    case 2: m_timeline->selectPreviousThumb(); break;
-    case 3: random ? m_timeline->selectNextThumbDisablingRandom() : m_timeline->selectNextThumb(); break;
-    case 4: random ? m_timeline->selectPreviousThumbDisablingRandom() : m_timeline->selectPreviousThumb(); break;
-    default: break;
+    case 1:
+        m_timeline->selectNextThumb();
+        break;
+    case 2:
+        m_timeline->selectPreviousThumb();
+        break;
+    case 3:
+        random ? m_timeline->selectNextThumbDisablingRandom() : m_timeline->selectNextThumb();
+        break;
+    case 4:
+        random ? m_timeline->selectPreviousThumbDisablingRandom() : m_timeline->selectPreviousThumb();
+        break;
+    default:
+        break;
     }
     m_swipeAnimDirection = 0;
 }
@@ -1575,7 +1607,8 @@ FspFilterStatus::Facts FullScreenPreviewController::filterStatusFacts() const {
     facts.filtersName = m_host.currentFiltersName();
     const PicSet& multi = m_timeline->multiSelectionNEW();
     facts.multiSelectionCount = static_cast<int64_t>(multi.size());
-    facts.multiSelectionMediaType = FspFilterStatus::mediaTypeFor(std::vector<MySinglePic*>(multi.begin(), multi.end()));
+    facts.multiSelectionMediaType =
+        FspFilterStatus::mediaTypeFor(std::vector<MySinglePic*>(multi.begin(), multi.end()));
     facts.gridSelectionModeFront = m_host.isVqsSelectionModeFront();
     facts.previewInFront = m_toggle.isPrevOpening();
     facts.anyVisible = !m_timeline->source_fsp().empty() && !isVisibleSelectionEmpty();
@@ -1598,7 +1631,8 @@ void FullScreenPreviewController::endMultiSelection() {
     m_filterStatus.showAllFilterState();
     if (random) {
         m_markers.setAddNextStatusLayer(true);
-        m_markers.displayStatusWithImageAndString(2, platform::localized(QStringLiteral("slideshowState_mediaList_random")));
+        m_markers.displayStatusWithImageAndString(
+            2, platform::localized(QStringLiteral("slideshowState_mediaList_random")));
         m_markers.setAddNextStatusLayer(false);
     }
     m_view.setNeedsDisplay();
@@ -1621,7 +1655,8 @@ bool FullScreenPreviewController::isVisibleSelectionEmpty() const {
     }
     if (m_host.isVqsSelectionModeFront()) {
         const MyTimeline* second = m_timelines.theTimelineView_2();
-        return m_timelines.theTimelineView_1().source_filtered().empty() && (!second || second->source_filtered().empty());
+        return m_timelines.theTimelineView_1().source_filtered().empty() &&
+               (!second || second->source_filtered().empty());
     }
     return !m_timeline->picSelection() && areFilteredAvailable();
 }
@@ -1750,7 +1785,8 @@ void FullScreenPreviewController::revalidateLoupeable(const FspLayerCacheEntry& 
         m_isJustAltLoupeable = false;
     } else {
         const QSizeF pixels = sourcePixels(*m_oldSelection, entry.contents);
-        m_isJustAltLoupeable = FspLoupe::isJustAltLoupeable(entry.largeTargetRect.size(), targetRectFor(pixels, false).size());
+        m_isJustAltLoupeable =
+            FspLoupe::isJustAltLoupeable(entry.largeTargetRect.size(), targetRectFor(pixels, false).size());
     }
     updateLoupeAndUI();
 }
@@ -1890,8 +1926,9 @@ void FullScreenPreviewController::exchangePreviewPicWith(const std::weak_ptr<MyS
     result.applyTo(*pic);
     const bool shown = m_oldSelection && pic.get() == &imageSourceFor(*m_oldSelection);
     if (shown && pic->isRaw() && pic->isUnsupportedRaw() && m_loupe.isOpen()) {
-        const QSizeF shownPixels = m_view.photoLayer() ? m_view.photoLayer()->frame().size() * std::max(1.0, m_host.devicePixelRatio())
-                                                       : QSizeF();
+        const QSizeF shownPixels = m_view.photoLayer()
+                                       ? m_view.photoLayer()->frame().size() * std::max(1.0, m_host.devicePixelRatio())
+                                       : QSizeF();
         const bool magnifies = !result.image.isNull() && (result.image.width() > shownPixels.width() + 1.0 ||
                                                           result.image.height() > shownPixels.height() + 1.0);
         if (!magnifies && m_isLoupeable) {
@@ -1903,7 +1940,8 @@ void FullScreenPreviewController::exchangePreviewPicWith(const std::weak_ptr<MyS
             if (!reopened) {
                 m_isLoupeTempHidden = false;
             }
-            m_markers.displayStatusWithString(platform::localized(QStringLiteral("slideshowLoupe_state_previewOnly")), 3.0);
+            m_markers.displayStatusWithString(platform::localized(QStringLiteral("slideshowLoupe_state_previewOnly")),
+                                              3.0);
             m_view.setNeedsDisplay();
             return;
         }
@@ -1924,7 +1962,9 @@ void FullScreenPreviewController::exchangePreviewPicWith(const std::weak_ptr<MyS
     loupeChanged();
 }
 
-void FullScreenPreviewController::loupeMoved(const QPointF& location, bool command) { m_loupe.moved(location, command); }
+void FullScreenPreviewController::loupeMoved(const QPointF& location, bool command) {
+    m_loupe.moved(location, command);
+}
 
 void FullScreenPreviewController::loupeDeltaed(const FspLoupe::Delta& delta) { m_loupe.deltaed(delta); }
 
@@ -1973,7 +2013,8 @@ bool FullScreenPreviewController::noteTrashClick(uint64_t timestampMilliseconds)
 void FullScreenPreviewController::fileMenuWillOpen() {
     const std::vector<MySinglePic*>& filtered = m_timeline->source_filtered();
     const auto found = std::find(filtered.begin(), filtered.end(), m_timeline->picSelection());
-    m_selectedPicIndexWhenMenuOpened = found == filtered.end() || !*found ? -1 : static_cast<int64_t>(found - filtered.begin());
+    m_selectedPicIndexWhenMenuOpened =
+        found == filtered.end() || !*found ? -1 : static_cast<int64_t>(found - filtered.begin());
 }
 
 bool FullScreenPreviewController::isTrashingBlockedForSafety() {
@@ -2144,9 +2185,8 @@ void FullScreenPreviewController::toggleSlideshow() {
     const bool playableMovie = pic->isMovie() && m_playback && m_playback->isValidAnimation();
     if (shown == 1) {
         // One still shows nothing new; one movie plays in the slideshow with movies only.
-        if (!pic->isMovie() ||
-            (!m_isSlideShowActive && !m_didSlideshowToggleFullscreen &&
-             FspSlideshow::isStillsOnlyKind(settings.slideshowPlaybackDefaultType, shift))) {
+        if (!pic->isMovie() || (!m_isSlideShowActive && !m_didSlideshowToggleFullscreen &&
+                                FspSlideshow::isStillsOnlyKind(settings.slideshowPlaybackDefaultType, shift))) {
             return;
         }
     }
@@ -2178,8 +2218,8 @@ void FullScreenPreviewController::toggleSlideshow() {
         return;
     }
     if (!m_isSlideShowActive) {
-        m_isStillsSlideshow = FspSlideshow::isStillsOnlyKind(settings.slideshowPlaybackDefaultType,
-                                                             m_didSlideshowToggleFullscreen ? m_slideshowFullscreenShift : shift);
+        m_isStillsSlideshow = FspSlideshow::isStillsOnlyKind(
+            settings.slideshowPlaybackDefaultType, m_didSlideshowToggleFullscreen ? m_slideshowFullscreenShift : shift);
     }
     if (playableMovie && !m_isStillsSlideshow) {
         if (!m_isSlideShowActive) {
@@ -2336,12 +2376,17 @@ void FullScreenPreviewController::resumeSlideShowAfterRestoreWithType(int64_t pl
     };
     switch (playState) {
     case FspSlideshow::kStillsOnly:
-    case FspSlideshow::kStillsOnlyWithMovieAlone: start(!defaultStills); break;
-    case FspSlideshow::kWithMovies: start(defaultStills); break;
-    default: break;
+    case FspSlideshow::kStillsOnlyWithMovieAlone:
+        start(!defaultStills);
+        break;
+    case FspSlideshow::kWithMovies:
+        start(defaultStills);
+        break;
+    default:
+        break;
     }
-    if ((playState == FspSlideshow::kMovieAlone || playState == FspSlideshow::kStillsOnlyWithMovieAlone) && m_playback &&
-        showsMovie()) {
+    if ((playState == FspSlideshow::kMovieAlone || playState == FspSlideshow::kStillsOnlyWithMovieAlone) &&
+        m_playback && showsMovie()) {
         m_playback->togglePlay();
     }
 }
@@ -2353,15 +2398,21 @@ void FullScreenPreviewController::toggleRandomPlay() {
     if (m_needsSpecialListViewOrder) {
         // With the list's order the command cycles: date order, shuffled, the list's order.
         switch (m_timeline->isRandomModeEnabled()) {
-        case 0: m_timeline->enableRandomPlay(true); break;
-        case 1: m_timeline->setIsRandomModeEnabled(2); break;
-        default: m_timeline->disableRandomPlay(); break;
+        case 0:
+            m_timeline->enableRandomPlay(true);
+            break;
+        case 1:
+            m_timeline->setIsRandomModeEnabled(2);
+            break;
+        default:
+            m_timeline->disableRandomPlay();
+            break;
         }
         const int mode = m_timeline->isRandomModeEnabled();
-        m_markers.displayStatusWithImageAndString(mode == 0 ? 3 : 2,
-                                                  platform::localized(mode == 0   ? QStringLiteral("slideshowState_mediaList_chrono")
-                                                                      : mode == 1 ? QStringLiteral("slideshowState_mediaList_random")
-                                                                                  : QStringLiteral("slideshowState_mediaList_sorted")));
+        m_markers.displayStatusWithImageAndString(
+            mode == 0 ? 3 : 2, platform::localized(mode == 0   ? QStringLiteral("slideshowState_mediaList_chrono")
+                                                   : mode == 1 ? QStringLiteral("slideshowState_mediaList_random")
+                                                               : QStringLiteral("slideshowState_mediaList_sorted")));
         m_view.setNeedsDisplay();
         return;
     }

@@ -409,7 +409,8 @@ private:
     // full-size picture is asked for).
     [[nodiscard]] QImage loupeImagePreview(MySinglePic& pic);
     void updateLoupeImagePreview(MySinglePic& pic);
-    void exchangePreviewPicWith(const std::weak_ptr<MySinglePic>& weakPic, const QString& key, const FspImageResult& result);
+    void exchangePreviewPicWith(const std::weak_ptr<MySinglePic>& weakPic, const QString& key,
+                                const FspImageResult& result);
     void hideLoupeSpinner();
     void loupeChanged();
     void scheduleSlideTimer(std::optional<double> seconds = std::nullopt);
@@ -484,8 +485,8 @@ private:
     bool m_didCollapseSidebar = false;
     bool m_isVqsFspShowing = false;
     bool m_preventMovieAutostart = false;   // the opening under way does not start a movie
-    int64_t m_compensationType = 0;         // the compensation the shown still wears (0 none)
-    QRectF m_compensationFullFrame;         // the still's own frame under it
+    int64_t m_compensationType = 0;   // the compensation the shown still wears (0 none)
+    QRectF m_compensationFullFrame;   // the still's own frame under it
     bool m_showsGridWhenOpened = false;
     bool m_skipNextSelectionChange = false;
     bool m_ignoreNextIndexChange = false;

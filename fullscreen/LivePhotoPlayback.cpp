@@ -20,7 +20,8 @@ void settleStillMoment(MySinglePic& movie) {
         return;
     }
     // A file that cannot be read keeps what the item knew (from its working state) and is not read again.
-    if (const std::optional<LivePhotoMovieWriter::StillMoment> read = LivePhotoMovieWriter::readStillMoment(movie.spPath())) {
+    if (const std::optional<LivePhotoMovieWriter::StillMoment> read =
+            LivePhotoMovieWriter::readStillMoment(movie.spPath())) {
         movie.setLivePhotoStillImageTime(read->time);
         movie.setSeemsRealLivePhotoType(read->livePhotoType);
     } else {
@@ -34,7 +35,7 @@ void settleStillMoment(MySinglePic& movie) {
     }
 }
 
-} // namespace
+}   // namespace
 
 LivePhotoPlayback::LivePhotoPlayback(MovieEngine& previewEngine, MovieEngine& fullEngine, LivePhotoPlaybackHost& host)
     : m_previewEngine(previewEngine), m_fullEngine(fullEngine), m_host(host) {}
@@ -47,10 +48,14 @@ LivePhotoPlayback::~LivePhotoPlayback() {
 
 bool LivePhotoPlayback::isPreviewWanted(int64_t previewType, bool slideshow) {
     switch (previewType) {
-    case 1: return !slideshow;
-    case 2: return slideshow;
-    case 3: return true;
-    default: return false;
+    case 1:
+        return !slideshow;
+    case 2:
+        return slideshow;
+    case 3:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -116,14 +121,16 @@ void LivePhotoPlayback::livePhotoPreviewAnimGo(uint64_t generation) {
     const platform::MediaTime start = previewStartTimeFor(*m_previewStill, m_previewSwipeIn);
     m_host.previewWillSeek();
     m_previewEngine.seek(start, 0, 0, [this, alive = std::weak_ptr<bool>(m_alive), generation, start](bool finished) {
-        if (const auto flag = alive.lock(); !flag || !*flag || !finished || generation != m_previewGeneration || !m_previewStill) {
+        if (const auto flag = alive.lock();
+            !flag || !*flag || !finished || generation != m_previewGeneration || !m_previewStill) {
             return;
         }
         MySinglePic* movie = livePhotoMovieOf(*m_previewStill);
         if (!movie) {
             return;
         }
-        m_boundary = LivePhotoTiming::boundaryTime(movie->livePhotoStillImageTime(), m_previewEngine.nominalFrameRate());
+        m_boundary =
+            LivePhotoTiming::boundaryTime(movie->livePhotoStillImageTime(), m_previewEngine.nominalFrameRate());
         const double stretch = LivePhotoTiming::subtract(m_boundary, start).seconds();
         m_previewRate = LivePhotoTiming::previewRate(m_previewSwipeIn, stretch, m_host.isSlideShowActive(),
                                                      m_host.durationAndSpeedType());
@@ -260,24 +267,25 @@ void LivePhotoPlayback::fullLoaded(uint64_t generation, int result) {
     m_isPaused = false;
     m_isEndingInProgress = false;
     m_isFadedIn = false;
-    m_fullEngine.seek(platform::MediaTime::zero(), 0, 0, [this, alive = std::weak_ptr<bool>(m_alive), generation](bool finished) {
-        if (const auto flag = alive.lock(); !flag || !*flag || !finished || generation != m_fullGeneration) {
-            return;
-        }
-        m_host.livePhotoPlayingChanged();
-        m_host.fadeFullPlayback(1.0, kFadeSeconds, [this, alive = std::weak_ptr<bool>(m_alive), generation] {
-            if (const auto flag = alive.lock(); flag && *flag && generation == m_fullGeneration && m_isPlaying) {
-                m_isFadedIn = true;
-                // The movie ended while fading in, and the request was released.
-                if (m_isWaitingForEnd && m_isEndingPossible) {
-                    playLivePhotoEndAnim();
+    m_fullEngine.seek(
+        platform::MediaTime::zero(), 0, 0, [this, alive = std::weak_ptr<bool>(m_alive), generation](bool finished) {
+            if (const auto flag = alive.lock(); !flag || !*flag || !finished || generation != m_fullGeneration) {
+                return;
+            }
+            m_host.livePhotoPlayingChanged();
+            m_host.fadeFullPlayback(1.0, kFadeSeconds, [this, alive = std::weak_ptr<bool>(m_alive), generation] {
+                if (const auto flag = alive.lock(); flag && *flag && generation == m_fullGeneration && m_isPlaying) {
+                    m_isFadedIn = true;
+                    // The movie ended while fading in, and the request was released.
+                    if (m_isWaitingForEnd && m_isEndingPossible) {
+                        playLivePhotoEndAnim();
+                    }
                 }
+            });
+            if (!m_isPaused) {
+                m_fullEngine.setRate(1.0);
             }
         });
-        if (!m_isPaused) {
-            m_fullEngine.setRate(1.0);
-        }
-    });
 }
 
 void LivePhotoPlayback::livePhotoAnimDidEnd(uint64_t generation) {

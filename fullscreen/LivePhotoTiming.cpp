@@ -20,7 +20,7 @@ MediaTime hundredths(double seconds) {
 
 bool lessThan(MediaTime a, MediaTime b) { return subtract(a, b).value < 0; }
 
-} // namespace
+}   // namespace
 
 MediaTime subtract(MediaTime a, MediaTime b) {
     if (!a.isValid() || !b.isValid() || a.timeScale <= 0 || b.timeScale <= 0) {
@@ -44,9 +44,14 @@ MediaTime previewStartTime(const StartInputs& in) {
     MediaTime leadIn = hundredths(in.swipeIn ? 0.6 : 0.5);
     if (in.longerAllowed) {
         switch (in.durationAndSpeedType & ~1) {
-        case 4: leadIn = hundredths(50.0); break;
-        case 2: leadIn = hundredths(1.0); break;
-        default: break;
+        case 4:
+            leadIn = hundredths(50.0);
+            break;
+        case 2:
+            leadIn = hundredths(1.0);
+            break;
+        default:
+            break;
         }
     }
     if (in.gapToShownPrevious) {
@@ -93,8 +98,8 @@ Compensation compensation(int64_t type, const QRectF& frame) {
     const double dx = std::round((frame.width() - 0.9 * frame.width()) * 0.5);
     const double dy = std::round((frame.height() - 0.9 * frame.height()) * 0.5);
     result.frame = frame.adjusted(dx, dy, -dx, -dy);
-    result.contentsRect = QRectF(dx / frame.width(), dy / frame.height(), 1.0 - 2 * dx / frame.width(),
-                                 1.0 - 2 * dy / frame.height());
+    result.contentsRect =
+        QRectF(dx / frame.width(), dy / frame.height(), 1.0 - 2 * dx / frame.width(), 1.0 - 2 * dy / frame.height());
     return result;
 }
 
@@ -141,4 +146,4 @@ std::vector<Segment> compositionSegments(const std::vector<ChainItem>& chain) {
     return segments;
 }
 
-} // namespace LivePhotoTiming
+}   // namespace LivePhotoTiming

@@ -15,9 +15,9 @@ namespace LivePhotoTiming {
 
 struct StartInputs {
     platform::MediaTime stillMoment = platform::MediaTime::invalid();   // the still's moment in the movie
-    bool swipeIn = false;                  // the preview slides in with the step
-    bool longerAllowed = false;            // a slideshow runs, or the full-length preview is asked for
-    int durationAndSpeedType = 1;          // "livePhotoPreviewDurationAndSpeedType"
+    bool swipeIn = false;   // the preview slides in with the step
+    bool longerAllowed = false;   // a slideshow runs, or the full-length preview is asked for
+    int durationAndSpeedType = 1;   // "livePhotoPreviewDurationAndSpeedType"
     // Seconds from the previous overlapping Live Photo's still to this one's, when that one was shown just before.
     std::optional<double> gapToShownPrevious;
 };
@@ -51,10 +51,10 @@ struct Compensation {
 
 // One Live Photo of a chain of overlapping ones, in order from the shown one.
 struct ChainItem {
-    double movieStart = 0;        // the instant its movie starts, seconds
-    double movieDuration = 0;     // seconds
-    bool inShownFolder = true;    // it lies in the shown Live Photo's folder
-    bool hasMovie = true;         // its dependent is a movie
+    double movieStart = 0;   // the instant its movie starts, seconds
+    double movieDuration = 0;   // seconds
+    bool inShownFolder = true;   // it lies in the shown Live Photo's folder
+    bool hasMovie = true;   // its dependent is a movie
 };
 // A piece of the joined movie: from `start` seconds into the item's movie, `length` seconds of it.
 struct Segment {
@@ -70,4 +70,4 @@ struct Segment {
 // a - b in a timescale that holds both exactly where one fits in 32 bits.
 [[nodiscard]] platform::MediaTime subtract(platform::MediaTime a, platform::MediaTime b);
 
-} // namespace LivePhotoTiming
+}   // namespace LivePhotoTiming

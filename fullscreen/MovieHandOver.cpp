@@ -21,4 +21,4 @@ Outcome settle(const Inputs& in) {
     return out;
 }
 
-} // namespace MovieHandOver
+}   // namespace MovieHandOver

@@ -33,7 +33,7 @@ QByteArray positionThumbnailData(const QImage& frame) {
     return small.save(&buffer, "JPEG", 75) ? data : QByteArray();
 }
 
-} // namespace
+}   // namespace
 
 MoviePlayback::MoviePlayback(MovieEngine& engine, MoviePlaybackHost& host) : m_engine(engine), m_host(host) {}
 
@@ -128,7 +128,8 @@ void MoviePlayback::loaded(uint64_t generation, int result) {
         m_isBookmarkEnabling = false;
         onError(7);
         return;
-    case MovieEngine::LoadResult::Ready: break;
+    case MovieEngine::LoadResult::Ready:
+        break;
     }
     m_processLocation = kWaitingForFrame;
     readyForDisplay();
@@ -418,7 +419,8 @@ void MoviePlayback::changePosition() {
     }
     const double addition = m_scrubbingEnableAddition;
     const uint64_t generation = m_generation;
-    if (const int direction = MovieRules::pendingStepDirection(addition); direction != 0 && m_engine.canStep(direction)) {
+    if (const int direction = MovieRules::pendingStepDirection(addition);
+        direction != 0 && m_engine.canStep(direction)) {
         m_scrubbingEnableAddition = 0;
         m_engine.step(direction, [this, alive = std::weak_ptr<bool>(m_alive), generation] {
             if (const auto flag = alive.lock(); flag && *flag && generation == m_generation) {
@@ -431,13 +433,14 @@ void MoviePlayback::changePosition() {
     const platform::MediaTime target = MovieRules::scrubTarget(m_scrubValue + addition, m_engine.duration().timeScale);
     m_scrubbingEnableAddition = 0;
     const double tolerance = toleranceNow();
-    m_engine.seek(target, tolerance, tolerance, [this, alive = std::weak_ptr<bool>(m_alive), generation](bool finished) {
-        if (const auto flag = alive.lock(); flag && *flag && finished && generation == m_generation) {
-            m_isSeekingInProgress = false;
-            updateUIWithoutTimer();
-            possiblyUpdatePositionAfterSuppression();
-        }
-    });
+    m_engine.seek(target, tolerance, tolerance,
+                  [this, alive = std::weak_ptr<bool>(m_alive), generation](bool finished) {
+                      if (const auto flag = alive.lock(); flag && *flag && finished && generation == m_generation) {
+                          m_isSeekingInProgress = false;
+                          updateUIWithoutTimer();
+                          possiblyUpdatePositionAfterSuppression();
+                      }
+                  });
 }
 
 void MoviePlayback::trackingSessionDidEnd() {
@@ -692,22 +695,24 @@ void MoviePlayback::seekToPosition(platform::MediaTime time, bool wasPlaying, bo
     }
     m_isSeekingInProgress = true;
     const uint64_t generation = m_generation;
-    m_engine.seek(time, 0, 0, [this, alive = std::weak_ptr<bool>(m_alive), generation, wasPlaying,
-                               resumesWithOwnControl](bool finished) {
-        if (const auto flag = alive.lock(); !flag || !*flag || !finished || generation != m_generation) {
-            return;
-        }
-        if (m_wasMovieStoppedCount == 1 && (m_host.isSlideShowActive() || (resumesWithOwnControl && m_subPlayUIEnabled))) {
-            play();
-        } else if (wasPlaying) {
-            playMovie();
-        }
-        if (m_wasMovieStoppedCount > 0) {
-            --m_wasMovieStoppedCount;
-        }
-        m_isSeekingInProgress = false;
-        updateUIWithoutTimer();
-    });
+    m_engine.seek(
+        time, 0, 0,
+        [this, alive = std::weak_ptr<bool>(m_alive), generation, wasPlaying, resumesWithOwnControl](bool finished) {
+            if (const auto flag = alive.lock(); !flag || !*flag || !finished || generation != m_generation) {
+                return;
+            }
+            if (m_wasMovieStoppedCount == 1 &&
+                (m_host.isSlideShowActive() || (resumesWithOwnControl && m_subPlayUIEnabled))) {
+                play();
+            } else if (wasPlaying) {
+                playMovie();
+            }
+            if (m_wasMovieStoppedCount > 0) {
+                --m_wasMovieStoppedCount;
+            }
+            m_isSeekingInProgress = false;
+            updateUIWithoutTimer();
+        });
 }
 
 void MoviePlayback::moveToPosition(bool forwards) {

@@ -29,12 +29,13 @@ bool isBeyond(const Entry& entry, double threshold, bool forwards) {
     return forwards ? entry.seconds > threshold : entry.seconds < threshold;
 }
 
-} // namespace
+}   // namespace
 
 QVariantMap entryFor(platform::MediaTime time, bool isSaved) {
-    return {{kTimeArray, QVariantList{qint64(time.value), qint64(time.timeScale), quint32(time.flags), qint64(time.epoch)}},
-            {kSeconds, time.seconds()},
-            {kIsSaved, isSaved}};
+    return {
+        {kTimeArray, QVariantList{qint64(time.value), qint64(time.timeScale), quint32(time.flags), qint64(time.epoch)}},
+        {kSeconds, time.seconds()},
+        {kIsSaved, isSaved}};
 }
 
 platform::MediaTime timeOf(const QVariantMap& entry) {
@@ -42,7 +43,8 @@ platform::MediaTime timeOf(const QVariantMap& entry) {
     if (parts.size() != 4) {
         return platform::MediaTime::invalid();
     }
-    return {parts[0].toLongLong(), static_cast<int32_t>(parts[1].toLongLong()), parts[2].toUInt(), parts[3].toLongLong()};
+    return {parts[0].toLongLong(), static_cast<int32_t>(parts[1].toLongLong()), parts[2].toUInt(),
+            parts[3].toLongLong()};
 }
 
 std::vector<Entry> sorted(const QVariantMap& positions) {
@@ -51,7 +53,8 @@ std::vector<Entry> sorted(const QVariantMap& positions) {
     for (auto it = positions.begin(); it != positions.end(); ++it) {
         entries.push_back({it.key(), it.value().toMap().value(kSeconds).toDouble()});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.seconds < b.seconds; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.seconds < b.seconds; });
     return entries;
 }
 
@@ -157,4 +160,4 @@ Fixation fixatePosition(MySinglePic& pic, const QString& key) {
     return Fixation::Fixed;
 }
 
-} // namespace MoviePositions
+}   // namespace MoviePositions

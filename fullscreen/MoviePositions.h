@@ -44,7 +44,8 @@ struct Move {
 // The order in which the thumbnails of the entries that need one are built: the highlighted entry's first when it
 // needs one, then alternately the later and the earlier entries (+1, -1, +2, -2 ...); otherwise in list order.
 // Indices into `needsThumb`.
-[[nodiscard]] std::vector<size_t> thumbBuildOrder(const std::vector<bool>& needsThumb, std::optional<size_t> highlighted);
+[[nodiscard]] std::vector<size_t> thumbBuildOrder(const std::vector<bool>& needsThumb,
+                                                  std::optional<size_t> highlighted);
 
 // Saves the time as a position of the item with its thumbnail data (replacing an entry under the same key); the item
 // then stands at it. Answers the key.
@@ -58,4 +59,4 @@ enum class Fixation { None, Fixed, Unfixed };
 // stored one, or the item's current time when the item stands at it.
 Fixation fixatePosition(MySinglePic& pic, const QString& key);
 
-} // namespace MoviePositions
+}   // namespace MoviePositions

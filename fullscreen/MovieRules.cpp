@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::array<double, 8> kSpeedSteps{0.1, 0.5, 1, 2, 5, 10, 30, 60};
 
-} // namespace
+}   // namespace
 
 std::optional<double> jumpAmount(double duration) {
     if (duration < 3) {
@@ -53,7 +53,8 @@ JumpTarget jumpTarget(platform::MediaTime base, double amount, bool forwards, do
 
 platform::MediaTime scrubTarget(double value, int32_t timeScale) {
     const int32_t scale = timeScale > 0 ? timeScale : 600;
-    return {static_cast<int64_t>(std::trunc(static_cast<double>(scale) * value)), scale, platform::MediaTime::kValid, 0};
+    return {static_cast<int64_t>(std::trunc(static_cast<double>(scale) * value)), scale, platform::MediaTime::kValid,
+            0};
 }
 
 int pendingStepDirection(double addition) {
@@ -127,4 +128,4 @@ TimeTexts timeTexts(double seconds, double duration) {
 
 double scrubbingTolerance(bool optionHeld) { return optionHeld ? 0.5 : kInfiniteTolerance; }
 
-} // namespace MovieRules
+}   // namespace MovieRules

@@ -59,4 +59,4 @@ struct TimeTexts {
 // The seek tolerance of a scrub: 0.5 s while Option is held, else unlimited.
 [[nodiscard]] double scrubbingTolerance(bool optionHeld);
 
-} // namespace MovieRules
+}   // namespace MovieRules

@@ -12,9 +12,9 @@ class GridAutoScroll {
 public:
     using Clock = std::function<int64_t()>;
 
-    static constexpr double kZone = 50.0;          // points from the top and bottom edges
-    static constexpr double kSlowestSpeed = 200.0;  // points per second at the zone's inner border
-    static constexpr double kFastestSpeed = 1500.0; // points per second at the edge and beyond
+    static constexpr double kZone = 50.0;   // points from the top and bottom edges
+    static constexpr double kSlowestSpeed = 200.0;   // points per second at the zone's inner border
+    static constexpr double kFastestSpeed = 1500.0;   // points per second at the edge and beyond
     static constexpr int64_t kMaxStepMs = 100;
 
     explicit GridAutoScroll(Clock clock);

@@ -15,15 +15,15 @@ bool ignoresMetadata(const MySinglePic* pic) {
     return folder && folder->isEXIFIgnored();
 }
 
-} // namespace
+}   // namespace
 
 int64_t GridDropTarget::heldIndex(const QPointF& point, const GridGeometry& geometry, int64_t columns, int64_t count) {
     if (count <= 0 || columns <= 0 || geometry.cellWidth <= 0.0 || geometry.cellHeight <= 0.0) {
         return -1;
     }
     const auto row = static_cast<int64_t>(std::max(0.0, std::floor(point.y() / geometry.cellHeight)));
-    const auto column =
-        std::clamp<int64_t>(static_cast<int64_t>(std::max(0.0, std::floor(point.x() / geometry.cellWidth))), 0, columns - 1);
+    const auto column = std::clamp<int64_t>(
+        static_cast<int64_t>(std::max(0.0, std::floor(point.x() / geometry.cellWidth))), 0, columns - 1);
     // Far below the rows the product would overflow long before it matters: the last item.
     if (row > count / columns + 1) {
         return count - 1;

@@ -23,8 +23,8 @@ public:
     using Result = timeline_drop::DropResult;
 
     struct Input : timeline_drop::DragState {
-        QPointF point;                   // the pointer in the grid's content (downward y)
-        QRectF visible;                  // the visible part of the content
+        QPointF point;   // the pointer in the grid's content (downward y)
+        QRectF visible;   // the visible part of the content
         GridGeometry geometry;
         int64_t columns = 1;
         const std::vector<MySinglePic*>* source = nullptr;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 GridGeometry GridGeometry::forThumbSize(double baseSize, bool labels) {
-    const double size = std::isfinite(baseSize) ? std::clamp(std::floor(baseSize), kMinThumbSize, kMaxThumbSize)
-                                                : kMinThumbSize;
+    const double size =
+        std::isfinite(baseSize) ? std::clamp(std::floor(baseSize), kMinThumbSize, kMaxThumbSize) : kMinThumbSize;
     GridGeometry g;
     g.cell = StripGeometry::forBaseSize(static_cast<float>(size));
     g.labelBand = labels ? kLabelBand : 0.0;
@@ -78,7 +78,8 @@ GridGeometry::Range GridGeometry::visibleRange(double y, double height, int64_t 
         return {Range::kNotFound, 0};
     }
     const int64_t lastRow = rows(count, columns) - 1;
-    const int64_t first = std::clamp<int64_t>(static_cast<int64_t>(std::floor(std::max(0.0, y) / cellHeight)), 0, lastRow);
+    const int64_t first =
+        std::clamp<int64_t>(static_cast<int64_t>(std::floor(std::max(0.0, y) / cellHeight)), 0, lastRow);
     const double bottom = y + height;
     const int64_t last = std::clamp<int64_t>(static_cast<int64_t>(std::ceil(bottom / cellHeight)) - 1, first, lastRow);
     const int64_t begin = first * columns;

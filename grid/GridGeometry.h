@@ -21,10 +21,10 @@ struct GridGeometry {
     // The band above each row that holds its date label while labels are shown.
     static constexpr double kLabelBand = 20.0;
 
-    StripGeometry cell;          // thumb size, spacing and frame values of a cell
-    double cellWidth = 0.0;      // the grid size QListView is given
+    StripGeometry cell;   // thumb size, spacing and frame values of a cell
+    double cellWidth = 0.0;   // the grid size QListView is given
     double cellHeight = 0.0;
-    double labelBand = 0.0;      // 0 without labels
+    double labelBand = 0.0;   // 0 without labels
 
     // The geometry for a base size (clamped to the slider's span; NaN counts as the smallest).
     static GridGeometry forThumbSize(double baseSize, bool labels);
@@ -53,10 +53,10 @@ struct GridGeometry {
 
     // --- The parts of the main window's content the grid leaves to others (window coordinates, downward y).
     struct ContentInputs {
-        QRectF contentView;            // the main window's content view
-        double insetTop = 0.0;         // covered at the top by the grid's bars
+        QRectF contentView;   // the main window's content view
+        double insetTop = 0.0;   // covered at the top by the grid's bars
         double previewsBarHeight = 0.0;
-        bool previewsVisible = false;  // "vqsSelectionArePreviewsVisible"
+        bool previewsVisible = false;   // "vqsSelectionArePreviewsVisible"
         bool previewsInOwnMode = false;
         double searchFilterBarWidth = 0.0;
         double nonMainContentWidth = 0.0;

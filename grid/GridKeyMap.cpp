@@ -5,11 +5,16 @@
 std::optional<GridKeyMap::LiveMove> GridKeyMap::liveMoveFor(Key key, int64_t columns, int64_t count) {
     const int64_t rowStep = std::max<int64_t>(0, std::min(columns, count));
     switch (key) {
-    case Key::Left: return LiveMove{false, 0};
-    case Key::Right: return LiveMove{true, 0};
-    case Key::Up: return LiveMove{false, rowStep};
-    case Key::Down: return LiveMove{true, rowStep};
-    default: return std::nullopt;
+    case Key::Left:
+        return LiveMove{false, 0};
+    case Key::Right:
+        return LiveMove{true, 0};
+    case Key::Up:
+        return LiveMove{false, rowStep};
+    case Key::Down:
+        return LiveMove{true, rowStep};
+    default:
+        return std::nullopt;
     }
 }
 

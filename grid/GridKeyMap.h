@@ -35,11 +35,11 @@ public:
         LeaveFullScreen,
     };
     struct EscapeState {
-        bool isFullScreenGridMode = false;     // the grid inside the full-screen preview is in front
+        bool isFullScreenGridMode = false;   // the grid inside the full-screen preview is in front
         bool hasSelectionTarget = false;
         bool isSearchOpen = false;
         bool isInfoPopoverVisible = false;
-        bool isStateTrayVisible = false;       // shown over the window
+        bool isStateTrayVisible = false;   // shown over the window
         bool isGridOpen = false;
         bool isFullScreen = false;
     };

@@ -15,14 +15,14 @@ class GridLabelPlanner {
 public:
     struct Label {
         int64_t row = 0;
-        int64_t index = 0;      // the row's first item
+        int64_t index = 0;   // the row's first item
         QString text;
-        bool isSticky = false;  // the topmost row's label, shown whatever came before
+        bool isSticky = false;   // the topmost row's label, shown whatever came before
         bool operator==(const Label&) const = default;
     };
     struct Inputs {
         int64_t firstRow = 0;
-        int64_t lastRow = -1;    // inclusive
+        int64_t lastRow = -1;   // inclusive
         int64_t columns = 1;
         int64_t count = 0;
         // A day number of item i (equal for items of one day), none without a date.

@@ -14,7 +14,8 @@ public:
     enum class Mode { Replace, Add, Toggle };
     [[nodiscard]] static Mode modeFor(const InputModifiers& modifiers);
     // The selection (main item included) the rectangle makes of `covered` from `atStart`.
-    [[nodiscard]] static PicSet selectionFor(Mode mode, const PicSet& atStart, const std::vector<MySinglePic*>& covered);
+    [[nodiscard]] static PicSet selectionFor(Mode mode, const PicSet& atStart,
+                                             const std::vector<MySinglePic*>& covered);
     // Its main item: the old main item while it stays selected, else the covered item last in list order (the one
     // nearest the moving corner of a band drawn downwards), else any member; none for an empty selection.
     [[nodiscard]] static MySinglePic* mainFor(const PicSet& selection, MySinglePic* oldMain,

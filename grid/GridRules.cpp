@@ -19,7 +19,7 @@ QString withFamily(const QString& key, bool fullScreenSettings) {
     return fullScreenSettings ? key : key + QStringLiteral("_STD");
 }
 
-} // namespace
+}   // namespace
 
 int64_t previewBarMode(int64_t storedPosition) { return storedPosition != 0 ? 1 : 0; }
 
@@ -66,8 +66,8 @@ PreviewsBarPlace previewsBarPlace(int64_t type, int64_t previewBarMode, bool pre
         return {};
     }
     if (previewBarMode == 0) {
-        return {PreviewsBarPlace::Kind::Bottom, heldTo(std::max(storedHeight, kPrevsMinHeight), kPrevsMinHeight,
-                                                       std::numeric_limits<double>::max())};
+        return {PreviewsBarPlace::Kind::Bottom,
+                heldTo(std::max(storedHeight, kPrevsMinHeight), kPrevsMinHeight, std::numeric_limits<double>::max())};
     }
     return {PreviewsBarPlace::Kind::Side, std::isfinite(storedWidth) ? std::max(0.0, storedWidth) : 0.0};
 }
@@ -91,4 +91,4 @@ int64_t shownDropType(int64_t timelineDropType) {
     return timelineDropType;
 }
 
-} // namespace GridRules
+}   // namespace GridRules

@@ -70,4 +70,4 @@ struct SliderSetup {
 // neighbours (5); -1 clears the marker.
 [[nodiscard]] int64_t shownDropType(int64_t timelineDropType);
 
-} // namespace GridRules
+}   // namespace GridRules

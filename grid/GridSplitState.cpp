@@ -1,8 +1,6 @@
 #include "grid/GridSplitState.h"
 
-void GridSplitState::setSplitType(int64_t type) {
-    m_splitType = type == 1 || type == 3 || type == 5 ? type : 0;
-}
+void GridSplitState::setSplitType(int64_t type) { m_splitType = type == 1 || type == 3 || type == 5 ? type : 0; }
 
 void GridSplitState::setHasSecondTimeline(bool on) { m_secondTimeline = on; }
 
@@ -38,10 +36,17 @@ GridSplitState::Panes GridSplitState::panes() const {
     Panes p;
     p.orientation = m_rotated ? Qt::Vertical : Qt::Horizontal;
     switch (m_splitType) {
-    case 1: p.mainGrid = p.list = true; return p;
-    case 3: p.mainGrid = p.map = true; return p;
-    case 5: p.list = p.map = true; return p;
-    default: break;
+    case 1:
+        p.mainGrid = p.list = true;
+        return p;
+    case 3:
+        p.mainGrid = p.map = true;
+        return p;
+    case 5:
+        p.list = p.map = true;
+        return p;
+    default:
+        break;
     }
     if (m_mapGuest) {
         p.map = true;

@@ -26,16 +26,16 @@ GridSplitState::Grid focusedGrid(const VQSController& controller) {
     return secondFocused ? GridSplitState::Grid::Second : GridSplitState::Grid::Main;
 }
 
-} // namespace
+}   // namespace
 
-VQSController::VQSController(MyTimeline& timeline, int64_t type, int64_t thumbCacheIndex,
-                             VQSView::Context viewContext, Hooks hooks, QWidget* viewParent)
+VQSController::VQSController(MyTimeline& timeline, int64_t type, int64_t thumbCacheIndex, VQSView::Context viewContext,
+                             Hooks hooks, QWidget* viewParent)
     : m_type(type), m_hooks(std::move(hooks)) {
     m_view = new VQSView(timeline, thumbCacheIndex, std::move(viewContext), viewParent);
     if (m_hooks.defaults) {
-        for (const QString& key : {GridRules::labelsKey(GridRules::kSelectionGrid),
-                                   GridRules::labelsKey(GridRules::kFullScreenGrid),
-                                   GridRules::thumbSizeKey(m_type, false), GridRules::thumbSizeKey(m_type, true)}) {
+        for (const QString& key :
+             {GridRules::labelsKey(GridRules::kSelectionGrid), GridRules::labelsKey(GridRules::kFullScreenGrid),
+              GridRules::thumbSizeKey(m_type, false), GridRules::thumbSizeKey(m_type, true)}) {
             m_tokens.push_back(m_hooks.defaults->observe(key, [this](const QVariant&) { applySettings(); }));
         }
     }
@@ -235,9 +235,10 @@ QString VQSController::thumbSizeKey() const {
 }
 
 QString VQSController::infoSizeKey() const {
-    const bool visible = m_hooks.defaults &&
-                         m_hooks.defaults->boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));
-    return GridRules::infoSizeKey(visible, previewBarMode(), m_hooks.fullScreenSettings && m_hooks.fullScreenSettings());
+    const bool visible =
+        m_hooks.defaults && m_hooks.defaults->boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));
+    return GridRules::infoSizeKey(visible, previewBarMode(),
+                                  m_hooks.fullScreenSettings && m_hooks.fullScreenSettings());
 }
 
 void VQSController::togglePopoverSize(int64_t tag) {
@@ -254,13 +255,13 @@ QString VQSController::previewsHeightKey() const {
 }
 
 int64_t VQSController::previewBarMode() const {
-    return GridRules::previewBarMode(m_hooks.defaults ? m_hooks.defaults->integerForKey(QStringLiteral("vqsPreviewBarPosition"))
-                                                      : 0);
+    return GridRules::previewBarMode(
+        m_hooks.defaults ? m_hooks.defaults->integerForKey(QStringLiteral("vqsPreviewBarPosition")) : 0);
 }
 
 bool VQSController::isSidePrevsBarVisible() const {
-    const bool visible = m_hooks.defaults &&
-                         m_hooks.defaults->boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));
+    const bool visible =
+        m_hooks.defaults && m_hooks.defaults->boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));
     return GridRules::isSidePrevsBarVisible(m_type, previewBarMode(), visible);
 }
 
@@ -278,9 +279,7 @@ bool VQSController::isOnLargerScreen() const {
     return m_hooks.screenSize && GridRules::isOnLargerScreen(m_hooks.screenSize());
 }
 
-bool VQSController::isDarkMode() const {
-    return m_view && m_view->palette().color(QPalette::Base).lightnessF() < 0.5;
-}
+bool VQSController::isDarkMode() const { return m_view && m_view->palette().color(QPalette::Base).lightnessF() < 0.5; }
 
 GridRules::PreviewsBarPlace VQSController::previewsBarPlace() const {
     if (!m_hooks.defaults) {

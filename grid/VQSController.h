@@ -123,21 +123,21 @@ public:
 
     // --- Plain state other parts set and read: the grid's insets and the flags of its modes and changes.
     struct Flags {
-        double currentInsetTop = 0.0;        // covered at the top of the grid area
+        double currentInsetTop = 0.0;   // covered at the top of the grid area
         double currentInsetBot = 0.0;
-        bool isJustTempState = false;        // opened or closed only as a step of another change
+        bool isJustTempState = false;   // opened or closed only as a step of another change
         bool refreshListAtTempState = false;
-        int64_t bivNeedsClose = 0;           // the information popover closes when the grid changes state
+        int64_t bivNeedsClose = 0;   // the information popover closes when the grid changes state
         int64_t bivNeedsReopen = 0;
-        int64_t tdvNeedsOpen = 0;            // the date view opens once the previews bar has opened
+        int64_t tdvNeedsOpen = 0;   // the date view opens once the previews bar has opened
         bool preventStartAnim = false;
         bool shouldShowRightFocusRing = false;
         bool isHideInProgress = false;
-        int64_t activeRateMode = 0;          // 1 while a held key rates
+        int64_t activeRateMode = 0;   // 1 while a held key rates
         double lastScrollPosFsp = 0.0;
         double lastScrollPosSelect = 0.0;
-        bool isImportScroll = false;         // the next scroll belongs to an import
-        bool needsTrashingUpdateWA = false;  // refreshes held back while items go to the Trash
+        bool isImportScroll = false;   // the next scroll belongs to an import
+        bool needsTrashingUpdateWA = false;   // refreshes held back while items go to the Trash
         bool isAltScrollDir = false;
         int64_t runThumbsLastPosition = 0;
     };

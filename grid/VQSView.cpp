@@ -86,7 +86,7 @@ bool isFolderModePic(const MySinglePic& pic) {
     return folder && folder->sfEditMode() == 1;
 }
 
-} // namespace
+}   // namespace
 
 VQSView::VQSView(MyTimeline& timeline, int64_t thumbCacheIndex, Context context, QWidget* parent)
     : QListView(parent), m_timeline(&timeline), m_thumbCacheIndex(thumbCacheIndex), m_context(std::move(context)),
@@ -130,7 +130,8 @@ VQSView::VQSView(MyTimeline& timeline, int64_t thumbCacheIndex, Context context,
 
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     // A thumbnail changed, or every grid is to be drawn again.
-    for (const QLatin1StringView name : {notifications::kRefreshTimelineView, notifications::kRefreshVQS, notifications::kUpdatedFolderSelection}) {
+    for (const QLatin1StringView name :
+         {notifications::kRefreshTimelineView, notifications::kRefreshVQS, notifications::kUpdatedFolderSelection}) {
         m_tokens.push_back(center.observe(name, [this](const platform::Notification&) { redrawAll(); }));
     }
     m_tokens.push_back(center.observe(MyTimelinesController::kChangedPicSelectionCurrentIndex,
@@ -182,9 +183,7 @@ bool VQSView::inSelectedFolder(const MySinglePic* pic) const {
 
 int64_t VQSView::columns() const { return m_geometry.columns(viewport()->width()); }
 
-QPointF VQSView::toContent(const QPointF& p) const {
-    return {p.x() + horizontalOffset(), p.y() + verticalOffset()};
-}
+QPointF VQSView::toContent(const QPointF& p) const { return {p.x() + horizontalOffset(), p.y() + verticalOffset()}; }
 
 void VQSView::setTheTimelineView(MyTimeline& timeline) {
     if (&timeline == m_timeline) {
@@ -282,7 +281,7 @@ void VQSView::updateScene() {
     s.displayDstMarkers = false;
     s.isImporting = m_context.isImporting && m_context.isImporting();
     const MyTimeline* dateView = m_context.dateViewTimeline ? m_context.dateViewTimeline() : nullptr;
-    s.dateView = !dateView ? StripItemLook::DateView::Closed
+    s.dateView = !dateView                ? StripItemLook::DateView::Closed
                  : dateView == m_timeline ? StripItemLook::DateView::OpenHere
                                           : StripItemLook::DateView::OpenElsewhere;
     s.isFullSourceEmpty = false;
@@ -341,7 +340,8 @@ void VQSView::updateThumbs() {
             }
             const QRectF cell = m_geometry.cellFrame(index, cols);
             const double alpha = m_dimsNonKeepers && !pic.isKeeper() ? look.alpha * kNonKeeperAlpha : look.alpha;
-            return TimelineThumbLayers::Look{place.layerRect.translated(cell.topLeft()), alpha, look.recordSelectionType};
+            return TimelineThumbLayers::Look{place.layerRect.translated(cell.topLeft()), alpha,
+                                             look.recordSelectionType};
         },
         devicePixelRatioF());
 }
@@ -778,8 +778,8 @@ void VQSView::press(QMouseEvent* event) {
     }
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     const QPointF p = event->position();
-    const bool continues = m_lastPress.isValid() && m_lastPress.elapsed() <= interval &&
-                           (p - m_lastPressPoint).manhattanLength() <= 5.0;
+    const bool continues =
+        m_lastPress.isValid() && m_lastPress.elapsed() <= interval && (p - m_lastPressPoint).manhattanLength() <= 5.0;
     m_clickCount = continues ? m_clickCount + 1 : 1;
     if (m_clickCount == 1 && m_activated.isValid() && m_activated.elapsed() <= interval) {
         m_clicks->setPressFromOutside();
@@ -808,7 +808,8 @@ void VQSView::press(QMouseEvent* event) {
     MySinglePic* pressed = hit ? m_model->picAt(static_cast<int>(*hit)) : nullptr;
     const std::optional<PicSet> selected = m_timeline->allSelectedThumbs();
     m_moveCandidate = pressed && m_clickCount == 1 && in.modifiers.none() && result.canBeginDrag &&
-                      !result.startsRectSelection && inSelectedFolder(pressed) && selected && selected->count(pressed) != 0;
+                      !result.startsRectSelection && inSelectedFolder(pressed) && selected &&
+                      selected->count(pressed) != 0;
     m_movePress = p;
     if (result.startsRectSelection || !hit) {
         m_rubberBandActive = true;
@@ -1129,10 +1130,18 @@ bool VQSView::moveKeyPressed(QKeyEvent* event) {
         }
         break;
     // The paging keys scroll the grid the drag is over.
-    case Qt::Key_Home: grid.scrollToY(0); break;
-    case Qt::Key_End: grid.scrollToY(grid.verticalScrollBar()->maximum()); break;
-    case Qt::Key_PageUp: grid.scrollToY(grid.verticalScrollBar()->value() - grid.viewport()->height()); break;
-    case Qt::Key_PageDown: grid.scrollToY(grid.verticalScrollBar()->value() + grid.viewport()->height()); break;
+    case Qt::Key_Home:
+        grid.scrollToY(0);
+        break;
+    case Qt::Key_End:
+        grid.scrollToY(grid.verticalScrollBar()->maximum());
+        break;
+    case Qt::Key_PageUp:
+        grid.scrollToY(grid.verticalScrollBar()->value() - grid.viewport()->height());
+        break;
+    case Qt::Key_PageDown:
+        grid.scrollToY(grid.verticalScrollBar()->value() + grid.viewport()->height());
+        break;
     default:
         break;
     }
@@ -1341,12 +1350,23 @@ void VQSView::keyPressEvent(QKeyEvent* event) {
     using GK = GridKeyMap::Key;
     GK gridKey = GK::Other;
     switch (event->key()) {
-    case Qt::Key_Left: gridKey = GK::Left; break;
-    case Qt::Key_Right: gridKey = GK::Right; break;
-    case Qt::Key_Up: gridKey = GK::Up; break;
-    case Qt::Key_Down: gridKey = GK::Down; break;
-    case Qt::Key_Escape: gridKey = GK::Escape; break;
-    default: break;
+    case Qt::Key_Left:
+        gridKey = GK::Left;
+        break;
+    case Qt::Key_Right:
+        gridKey = GK::Right;
+        break;
+    case Qt::Key_Up:
+        gridKey = GK::Up;
+        break;
+    case Qt::Key_Down:
+        gridKey = GK::Down;
+        break;
+    case Qt::Key_Escape:
+        gridKey = GK::Escape;
+        break;
+    default:
+        break;
     }
     if (VQSView* drag = keysDrag(); drag && drag->moveKeyPressed(event)) {
         event->accept();
@@ -1422,11 +1442,21 @@ bool VQSView::navigateByKey(StripKeyNavigation::Key key, InputModifiers modifier
     }
     QScrollBar* bar = verticalScrollBar();
     switch (result.animatedScroll) {
-    case 1: scrollToY(0); break;
-    case 2: scrollToY(bar->maximum()); break;
-    case 3: scrollToY(bar->value() - viewport()->height()); break;
-    case 4: scrollToY(bar->value() + viewport()->height()); break;
-    default: scrollIfNecessary(); break;
+    case 1:
+        scrollToY(0);
+        break;
+    case 2:
+        scrollToY(bar->maximum());
+        break;
+    case 3:
+        scrollToY(bar->value() - viewport()->height());
+        break;
+    case 4:
+        scrollToY(bar->value() + viewport()->height());
+        break;
+    default:
+        scrollIfNecessary();
+        break;
     }
     strip_view_input::perform(result.request, result.pic, m_context);
     return true;
@@ -1614,7 +1644,8 @@ bool VQSView::jumpToMarkedPhotoWithTag(int64_t tag) {
         return false;
     }
     const std::vector<MySinglePic*>& items = source();
-    const auto found = std::find_if(items.cbegin(), items.cend(), [tag](const MySinglePic* pic) { return pic->marker() == tag; });
+    const auto found =
+        std::find_if(items.cbegin(), items.cend(), [tag](const MySinglePic* pic) { return pic->marker() == tag; });
     if (found == items.cend()) {
         return false;
     }

@@ -310,18 +310,18 @@ private:
     bool m_moveCandidate = false;
     bool m_moving = false;
     QPointF m_movePress;
-    QPointF m_global;                  // the drag's pointer on the screen (a grid may scroll under it)
-    VQSView* m_dragOver = nullptr;     // the grid under the pointer while this grid's drag runs
-    QPointer<VQSView> m_lastGrid;      // the last grid the drag was over: it scrolls while the pointer is off
-    VQSView* m_hovering = nullptr;     // the drag (of this grid or the other) over this grid
+    QPointF m_global;   // the drag's pointer on the screen (a grid may scroll under it)
+    VQSView* m_dragOver = nullptr;   // the grid under the pointer while this grid's drag runs
+    QPointer<VQSView> m_lastGrid;   // the last grid the drag was over: it scrolls while the pointer is off
+    VQSView* m_hovering = nullptr;   // the drag (of this grid or the other) over this grid
     int m_selectionMoveType = 0;
-    InputModifiers m_dragModifiers;    // the keys held, from the drag's last mouse or key event
-    bool m_altOverridden = false;      // Space stands in for the force click that toggles "between"
+    InputModifiers m_dragModifiers;   // the keys held, from the drag's last mouse or key event
+    bool m_altOverridden = false;   // Space stands in for the force click that toggles "between"
     int m_shelfedAltDragDelay = 0;
     int m_published = 0;
     MySinglePic* m_moveMain = nullptr;
     PicSet m_moveDragged;
-    bool m_droppedOnMap = false;       // the drag ended over the map, which places the items
+    bool m_droppedOnMap = false;   // the drag ended over the map, which places the items
     std::vector<MySinglePic*> m_presented;
     DraggingSession* m_session = nullptr;   // the hub's picture of the drag while it runs
     GridDropTarget::Result m_position;

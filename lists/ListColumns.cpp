@@ -36,7 +36,7 @@ constexpr std::array<ColumnTraits, kColumnCount> kListColumnTraits = {{
     {C::MediaType,    "mediaType",    130,  40,   400,    false, "mediaType",      true,  false},
 }};
 // clang-format on
-} // namespace
+}   // namespace
 
 const std::array<ColumnTraits, kColumnCount>& allColumnTraits() { return kListColumnTraits; }
 
@@ -61,7 +61,7 @@ QString sortKeyOf(Col col) { return QString::fromLatin1(traitsOf(col).sortKey); 
 
 bool isAlwaysShown(Col col) { return col == Col::Idx || col == Col::Name || col == Col::Thumb; }
 
-} // namespace list_columns
+}   // namespace list_columns
 
 ListColumnModel::ListColumnModel() {
     for (const list_columns::ColumnTraits& s : list_columns::allColumnTraits()) {

@@ -12,22 +12,42 @@
 namespace list_columns {
 
 enum class Col : uint8_t {
-    Idx, State, Thumb, Name, Folder, Rating, New, Old, DataSource, Location,
-    Model, Make, LensModel, LensMake,
-    FNumber, Iso, FocalLength, ExposureBias, DigiZoom, ExposureTime,
-    FileSize, MediaSize, Duration, MediaType,
+    Idx,
+    State,
+    Thumb,
+    Name,
+    Folder,
+    Rating,
+    New,
+    Old,
+    DataSource,
+    Location,
+    Model,
+    Make,
+    LensModel,
+    LensMake,
+    FNumber,
+    Iso,
+    FocalLength,
+    ExposureBias,
+    DigiZoom,
+    ExposureTime,
+    FileSize,
+    MediaSize,
+    Duration,
+    MediaType,
 };
 inline constexpr int kColumnCount = 24;
 
 struct ColumnTraits {
     Col col;
-    const char* id;          // the identifier
-    double width;            // points, before any settings
+    const char* id;   // the identifier
+    double width;   // points, before any settings
     double minWidth;
     double maxWidth;
     bool hiddenAtFirst;
-    const char* sortKey;     // the prototype's key
-    bool sortAscending;      // the prototype's first direction
+    const char* sortKey;   // the prototype's key
+    bool sortAscending;   // the prototype's first direction
     bool localizedCompare;   // names in the file browser's order, else values as they are
 };
 
@@ -42,7 +62,7 @@ struct ColumnTraits {
 // The columns that can never be hidden from the menus or the chooser.
 [[nodiscard]] bool isAlwaysShown(Col col);
 
-} // namespace list_columns
+}   // namespace list_columns
 
 // The table's columns in table order with their visibility and widths: what the header shows and the settings
 // store. Widths are kept within each column's limits.

@@ -22,7 +22,7 @@ QString listNameWithoutExtension(const QString& name) {
     return dot > 0 ? name.left(dot) : name;
 }
 
-} // namespace
+}   // namespace
 
 QString fNumberText(double value) { return QStringLiteral("ƒ/%1").arg(info_number_formats::formatB(value)); }
 
@@ -137,11 +137,16 @@ QString dateSourceText(const MySinglePic& s) {
 
 QString mediaTypeFallbackText(int mediaType) {
     switch (mediaType) {
-    case 0: return listFormatText("importedMedia_type1_single");
-    case 1: return listFormatText("importedMedia_type4_single");
-    case 2: return listFormatText("importedMedia_type5_single");
-    case 3: return listFormatText("importedMedia_type2_single");
-    default: return QString::number(mediaType);
+    case 0:
+        return listFormatText("importedMedia_type1_single");
+    case 1:
+        return listFormatText("importedMedia_type4_single");
+    case 2:
+        return listFormatText("importedMedia_type5_single");
+    case 3:
+        return listFormatText("importedMedia_type2_single");
+    default:
+        return QString::number(mediaType);
     }
 }
 
@@ -249,4 +254,4 @@ std::vector<int> emptyListLines(int viewHeight, int rowHeight) {
     return lines;
 }
 
-} // namespace list_formats
+}   // namespace list_formats

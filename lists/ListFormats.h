@@ -17,11 +17,11 @@ struct ListRowRecord;
 namespace list_formats {
 
 // --- Values of the general cells.
-[[nodiscard]] QString fNumberText(double value);        // "ƒ/2.8"
-[[nodiscard]] QString isoText(double value);            // "ISO 1,600"
-[[nodiscard]] QString focalLengthText(double value);    // "35 mm"
+[[nodiscard]] QString fNumberText(double value);   // "ƒ/2.8"
+[[nodiscard]] QString isoText(double value);   // "ISO 1,600"
+[[nodiscard]] QString focalLengthText(double value);   // "35 mm"
 [[nodiscard]] QString exposureBiasText(double value);   // "+0.7 EV"
-[[nodiscard]] QString digiZoomText(double value);       // "1.5"
+[[nodiscard]] QString digiZoomText(double value);   // "1.5"
 // "1/250" for a time below half a second, else the seconds ("0.6", "2").
 [[nodiscard]] QString exposureTimeText(double seconds);
 // "mm:ss" below an hour, "hh:mm:ss" from an hour on.
@@ -36,7 +36,7 @@ namespace list_formats {
 // --- The state cell: a warning sign and an unsaved dot, each only when set.
 struct StateText {
     QString alert;   // "⚠︎" or empty
-    QString dot;     // "●" or empty
+    QString dot;   // "●" or empty
     // The whole text as one line: "⚠︎  ●", "⚠︎", "●" or empty.
     [[nodiscard]] QString joined() const;
 };
@@ -44,19 +44,19 @@ struct StateText {
 
 // --- The name cell's first line.
 struct NameText {
-    QString text;        // the full text
-    int baseLength = 0;  // the part before it that is the item's (shortened) name; the rest is drawn dimmed
-    int nameLength = 0;  // the name part (searches are highlighted there)
+    QString text;   // the full text
+    int baseLength = 0;   // the part before it that is the item's (shortened) name; the rest is drawn dimmed
+    int nameLength = 0;   // the name part (searches are highlighted there)
     int folderStart = -1;   // where the folder suffix's name starts, -1 without one
 };
 struct NameInputs {
-    QString displayName;        // the item's name
-    QString nameComplete;       // with its dependent and sidecars
+    QString displayName;   // the item's name
+    QString nameComplete;   // with its dependent and sidecars
     QString nameCompleteJustMain;
     int sidecarCount = 0;
     bool hideExtensions = false;
     bool twoRowGroup = false;
-    QString imageSearch;        // an active search that keeps the extension visible when only it matches
+    QString imageSearch;   // an active search that keeps the extension visible when only it matches
     std::optional<QString> folderSuffix;   // the folder's name while several folders show and its column is hidden
 };
 [[nodiscard]] NameText nameText(const NameInputs& in);
@@ -101,4 +101,4 @@ constexpr int kEmptyListLineInset = 20;
 // itself when the size is unknown (a side of 1 or less).
 [[nodiscard]] QRectF thumbRectInCell(QRectF cell, QSizeF imageSize);
 
-} // namespace list_formats
+}   // namespace list_formats

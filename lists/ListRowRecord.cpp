@@ -168,8 +168,8 @@ void fillExposure(ListRowRecord& row, const MySinglePic& pic, const ListRowConte
         std::optional<double> iso;
         const QVariant ratings = exif.value(QStringLiteral("ISOSpeedRatings"));
         if (ratings.isValid()) {
-            const QVariantList list = ratings.typeId() == QMetaType::QVariantList ? ratings.toList()
-                                                                                  : QVariantList{ratings};
+            const QVariantList list =
+                ratings.typeId() == QMetaType::QVariantList ? ratings.toList() : QVariantList{ratings};
             if (!list.isEmpty() && !list.first().toString().isEmpty()) {
                 iso = list.first().toDouble();
             }
@@ -245,7 +245,7 @@ void fillMediaType(ListRowRecord& row, const MySinglePic& pic, const MySinglePic
     }
 }
 
-} // namespace
+}   // namespace
 
 platform::Date liveDateShown(const MySinglePic& pic, platform::Date live) {
     const MySinglePic* partner = pic.bundleDependentImage();
@@ -334,4 +334,4 @@ ListRowRecord buildRow(MySinglePic& pic, const ListRowContext& c) {
     return row;
 }
 
-} // namespace list_rows
+}   // namespace list_rows

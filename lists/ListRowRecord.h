@@ -19,9 +19,9 @@ class MySinglePic;
 class ListNumber {
 public:
     constexpr ListNumber() = default;
-    constexpr ListNumber(std::nullopt_t) {}                  // NOLINT: reads like std::optional
+    constexpr ListNumber(std::nullopt_t) {}   // NOLINT: reads like std::optional
     constexpr ListNumber(double value) : m_value(value) {}   // NOLINT
-    ListNumber(const std::optional<double>& value)           // NOLINT
+    ListNumber(const std::optional<double>& value)   // NOLINT
         : m_value(value ? *value : std::numeric_limits<double>::quiet_NaN()) {}
     [[nodiscard]] bool has_value() const { return !std::isnan(m_value); }
     explicit operator bool() const { return has_value(); }
@@ -43,9 +43,9 @@ private:
 class ListText {
 public:
     constexpr ListText() = default;
-    constexpr ListText(std::nullopt_t) {}                               // NOLINT: reads like std::optional
-    ListText(const QString& text) : m_text(&interned(text)) {}          // NOLINT
-    ListText(const std::optional<QString>& text)                        // NOLINT
+    constexpr ListText(std::nullopt_t) {}   // NOLINT: reads like std::optional
+    ListText(const QString& text) : m_text(&interned(text)) {}   // NOLINT
+    ListText(const std::optional<QString>& text)   // NOLINT
         : m_text(text ? &interned(*text) : nullptr) {}
     [[nodiscard]] bool has_value() const { return m_text != nullptr; }
     explicit operator bool() const { return has_value(); }
@@ -98,7 +98,7 @@ struct ListRowRecord {
     int lensModelLength = 0;
     int mediaSize_x = 0;
     int mediaSize_y = 0;
-    std::optional<int8_t> rating;      // 2 keeper, 1 neutral, 0 rejected
+    std::optional<int8_t> rating;   // 2 keeper, 1 neutral, 0 rejected
     std::optional<int16_t> dataSource;
     std::optional<int8_t> mediaType;   // 0 still, 1 with a movie partner, 2 with a still partner, 3 movie
     int8_t dot = 0;
@@ -157,4 +157,4 @@ void refreshStateValues(ListRowRecord& row, const MySinglePic& pic, const ListRo
 // A type description as the German table wants it ("HEIF-Image" → "HEIF-Bild", "… raw image" → "…Raw-Bild").
 [[nodiscard]] QString germanTypeDescription(const QString& description);
 
-} // namespace list_rows
+}   // namespace list_rows

@@ -42,8 +42,8 @@ std::optional<Field> fieldForKey(const QString& key) {
 }
 
 bool isLocalizedText(Field f) {
-    return f == Field::Name || f == Field::Folder || f == Field::Model || f == Field::Make ||
-           f == Field::LensModel || f == Field::LensMake || f == Field::MediaTypeString;
+    return f == Field::Name || f == Field::Folder || f == Field::Model || f == Field::Make || f == Field::LensModel ||
+           f == Field::LensMake || f == Field::MediaTypeString;
 }
 
 // A row's value of a field: a number, or a text; `present` false for a missing one.
@@ -63,34 +63,58 @@ SortValue listSortText(const ListText& t) { return t ? SortValue{true, 0.0, t.ad
 
 SortValue valueOf(const ListRowRecord& r, Field f) {
     switch (f) {
-    case Field::Idx: return {true, static_cast<double>(r.idx), nullptr};
-    case Field::Alert: return {true, static_cast<double>(r.alert), nullptr};
-    case Field::Dot: return {true, static_cast<double>(r.dot), nullptr};
-    case Field::Thumb: return {true, r.pic ? static_cast<double>(r.pic->thumbOrientationType()) : 0.0, nullptr};
-    case Field::Name: return {true, 0.0, &r.name};
-    case Field::Folder: return listSortText(r.folder);
-    case Field::Rating: return r.rating ? SortValue{true, static_cast<double>(*r.rating), nullptr} : SortValue{};
-    case Field::OldSort: return listSortDate(r.old_sort);
-    case Field::NewSort: return listSortDate(r.new_sort);
-    case Field::DataSourceSort: return r.dataSource && r.dataSourceSort ? listSortText(r.dataSourceSort) : SortValue{};
-    case Field::Location: return r.location ? SortValue{true, 1.0, nullptr} : SortValue{};
-    case Field::Model: return listSortText(r.model);
-    case Field::Make: return listSortText(r.make);
-    case Field::LensModel: return listSortText(r.lensModel);
-    case Field::LensMake: return listSortText(r.lensMake);
-    case Field::FNumber: return listSortNumber(r.fNumber);
-    case Field::Iso: return listSortNumber(r.iso);
-    case Field::FocalLength: return listSortNumber(r.focalLength);
-    case Field::ExposureBias: return listSortNumber(r.exposureBias);
-    case Field::DigiZoom: return listSortNumber(r.digiZoom);
-    case Field::ExposureTime: return listSortNumber(r.exposureTime);
+    case Field::Idx:
+        return {true, static_cast<double>(r.idx), nullptr};
+    case Field::Alert:
+        return {true, static_cast<double>(r.alert), nullptr};
+    case Field::Dot:
+        return {true, static_cast<double>(r.dot), nullptr};
+    case Field::Thumb:
+        return {true, r.pic ? static_cast<double>(r.pic->thumbOrientationType()) : 0.0, nullptr};
+    case Field::Name:
+        return {true, 0.0, &r.name};
+    case Field::Folder:
+        return listSortText(r.folder);
+    case Field::Rating:
+        return r.rating ? SortValue{true, static_cast<double>(*r.rating), nullptr} : SortValue{};
+    case Field::OldSort:
+        return listSortDate(r.old_sort);
+    case Field::NewSort:
+        return listSortDate(r.new_sort);
+    case Field::DataSourceSort:
+        return r.dataSource && r.dataSourceSort ? listSortText(r.dataSourceSort) : SortValue{};
+    case Field::Location:
+        return r.location ? SortValue{true, 1.0, nullptr} : SortValue{};
+    case Field::Model:
+        return listSortText(r.model);
+    case Field::Make:
+        return listSortText(r.make);
+    case Field::LensModel:
+        return listSortText(r.lensModel);
+    case Field::LensMake:
+        return listSortText(r.lensMake);
+    case Field::FNumber:
+        return listSortNumber(r.fNumber);
+    case Field::Iso:
+        return listSortNumber(r.iso);
+    case Field::FocalLength:
+        return listSortNumber(r.focalLength);
+    case Field::ExposureBias:
+        return listSortNumber(r.exposureBias);
+    case Field::DigiZoom:
+        return listSortNumber(r.digiZoom);
+    case Field::ExposureTime:
+        return listSortNumber(r.exposureTime);
     case Field::FileSize:
         return r.fileSize ? SortValue{true, static_cast<double>(*r.fileSize), nullptr} : SortValue{};
-    case Field::MediaSize: return listSortNumber(r.mediaSize);
-    case Field::Duration: return listSortNumber(r.duration);
+    case Field::MediaSize:
+        return listSortNumber(r.mediaSize);
+    case Field::Duration:
+        return listSortNumber(r.duration);
     case Field::MediaType:
         return r.mediaType ? SortValue{true, static_cast<double>(*r.mediaType), nullptr} : SortValue{};
-    case Field::MediaTypeString: return listSortText(r.mediaTypeString);
+    case Field::MediaTypeString:
+        return listSortText(r.mediaTypeString);
     }
     return {};
 }
@@ -149,7 +173,7 @@ std::vector<double> textRanks(const std::vector<ListRowRecord*>& rows, Field fie
     return ranks;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<Step> effectiveSteps(const std::optional<ListSortDescriptor>& first) {
     if (!first) {
@@ -183,12 +207,15 @@ std::vector<Step> effectiveSteps(const std::optional<ListSortDescriptor>& first)
     case Field::DigiZoom:
     case Field::ExposureTime:
     case Field::MediaSize:
-    case Field::Duration: return {{*field, false, true}, {*field, a}, idxUp};
+    case Field::Duration:
+        return {{*field, false, true}, {*field, a}, idxUp};
     case Field::OldSort:
     case Field::NewSort:
     case Field::Name:
-    case Field::FileSize: return {{*field, a}, {Field::Idx, a}};
-    default: return {{*field, a}, idxUp};
+    case Field::FileSize:
+        return {{*field, a}, {Field::Idx, a}};
+    default:
+        return {{*field, a}, idxUp};
     }
 }
 
@@ -251,4 +278,4 @@ bool needsSpecialOrder(const std::optional<ListSortDescriptor>& first) {
     return first->key != QLatin1String("idx") || !first->ascending;
 }
 
-} // namespace list_sorting
+}   // namespace list_sorting

@@ -12,9 +12,32 @@ struct ListRowRecord;
 namespace list_sorting {
 
 enum class Field : uint8_t {
-    Idx, Alert, Dot, Thumb, Name, Folder, Rating, OldSort, NewSort, DataSourceSort, Location,
-    Model, Make, LensModel, LensMake, FNumber, Iso, FocalLength, ExposureBias, DigiZoom, ExposureTime,
-    FileSize, MediaSize, Duration, MediaType, MediaTypeString,
+    Idx,
+    Alert,
+    Dot,
+    Thumb,
+    Name,
+    Folder,
+    Rating,
+    OldSort,
+    NewSort,
+    DataSourceSort,
+    Location,
+    Model,
+    Make,
+    LensModel,
+    LensMake,
+    FNumber,
+    Iso,
+    FocalLength,
+    ExposureBias,
+    DigiZoom,
+    ExposureTime,
+    FileSize,
+    MediaSize,
+    Duration,
+    MediaType,
+    MediaTypeString,
 };
 
 struct Step {
@@ -35,4 +58,4 @@ void sortRows(std::vector<ListRowRecord*>& rows, const std::vector<Step>& steps)
 // The order differs from the natural one: sorted by anything but ascending index.
 [[nodiscard]] bool needsSpecialOrder(const std::optional<ListSortDescriptor>& first);
 
-} // namespace list_sorting
+}   // namespace list_sorting

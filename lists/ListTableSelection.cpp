@@ -19,7 +19,7 @@ void selectListRowAlone(ListSelectionPort& port, int row) {
     port.synchronize();
 }
 
-} // namespace
+}   // namespace
 
 void ListKeySelection::selectRow(int row) { selectListRowAlone(m_port, row); }
 
@@ -362,7 +362,7 @@ void ListMouseSelection::applyMainAfterDrag(const std::set<int>& selection, int 
     int main = current;
     if (!selection.contains(current)) {
         const int step = anchor < current ? -1 : 1;
-        for (int r = current; ; r += step) {
+        for (int r = current;; r += step) {
             if (selection.contains(r)) {
                 main = r;
                 break;

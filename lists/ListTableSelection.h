@@ -114,8 +114,8 @@ public:
 
     struct Answer {
         std::optional<int64_t> post;   // announce this place
-        bool ended = false;            // announce the end; stop the check and the pointer tracking
-        bool started = false;          // start the check and the pointer tracking
+        bool ended = false;   // announce the end; stop the check and the pointer tracking
+        bool started = false;   // start the check and the pointer tracking
     };
 
     [[nodiscard]] bool isEnabled() const { return m_enabled; }

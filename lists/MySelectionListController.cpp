@@ -36,7 +36,7 @@ QString listKey(const char* key) { return QString::fromLatin1(key); }
 
 PicSet listPicSet(const std::vector<MySinglePic*>& pics) { return PicSet(pics.begin(), pics.end()); }
 
-} // namespace
+}   // namespace
 
 MySinglePic* SelectionListHub::nextAfter(MySinglePic* pic, const std::vector<MySinglePic*>& order, bool down) const {
     const auto found = std::find(order.cbegin(), order.cend(), pic);
@@ -154,10 +154,9 @@ MySelectionListController::RowSets MySelectionListController::rowSets() const {
         std::erase_if(visible, [&temp](MySinglePic* pic) { return !temp.contains(pic); });
     }
     // The folder's items hold no item twice: the sets are equal when they are as large and every item is visible.
-    const bool equal = visible.size() == sets.all.size() &&
-                       std::all_of(sets.all.begin(), sets.all.end(), [&visible](MySinglePic* pic) {
-                           return visible.contains(pic);
-                       });
+    const bool equal =
+        visible.size() == sets.all.size() &&
+        std::all_of(sets.all.begin(), sets.all.end(), [&visible](MySinglePic* pic) { return visible.contains(pic); });
     if (!equal) {
         (showSourceType() ? sets.deactivation : sets.filtered) = std::move(visible);
     }
@@ -273,8 +272,7 @@ void MySelectionListController::fullBuild(const RowSets& sets) {
         m_perId.emplace_back(pic->sessionUniqueId(), &row);
         m_listSourceFull.push_back(&row);
     }
-    std::sort(m_perId.begin(), m_perId.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(m_perId.begin(), m_perId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     m_filtered = sets.filtered;
     m_hasRows = true;
     sortDescriptorsDidChange();
@@ -328,11 +326,10 @@ auto listRowSlot(PerId& perId, const MySinglePic* pic) -> decltype(&perId.begin(
     const uint32_t id = pic->sessionUniqueId();
     const auto found = std::lower_bound(perId.begin(), perId.end(), id,
                                         [](const auto& entry, uint32_t key) { return entry.first < key; });
-    return found == perId.end() || found->first != id || !found->second || found->second->pic != pic
-               ? nullptr
-               : &found->second;
+    return found == perId.end() || found->first != id || !found->second || found->second->pic != pic ? nullptr
+                                                                                                     : &found->second;
 }
-} // namespace
+}   // namespace
 
 ListRowRecord** MySelectionListController::perIdSlot(const MySinglePic* pic) { return listRowSlot(m_perId, pic); }
 
@@ -604,8 +601,9 @@ void MySelectionListController::changeToPrefs(const QVariantMap& r) {
         std::vector<ListSortDescriptor> sort = m_sort;
         ListSortDescriptor first{sortKey, true};
         const auto found = std::find_if(sort.begin(), sort.end(), [&](const auto& s) { return s.key == sortKey; });
-        const auto proto = std::find_if(list_columns::allColumnTraits().cbegin(), list_columns::allColumnTraits().cend(),
-                                        [&](const auto& s) { return sortKey == QLatin1String(s.sortKey); });
+        const auto proto =
+            std::find_if(list_columns::allColumnTraits().cbegin(), list_columns::allColumnTraits().cend(),
+                         [&](const auto& s) { return sortKey == QLatin1String(s.sortKey); });
         bool known = true;
         if (found != sort.end()) {
             first = *found;

@@ -76,7 +76,9 @@ public:
     // under the progress sheet (`done` once it ended), and the application's end of such a loading.
     [[nodiscard]] virtual bool isLateLoadRunning() const { return false; }
     [[nodiscard]] virtual bool isRestoreInProgress() const { return false; }
-    [[nodiscard]] virtual std::vector<MySingleFolder*> selectedFoldersMissingAtLeast(int64_t threshold) const { return {}; }
+    [[nodiscard]] virtual std::vector<MySingleFolder*> selectedFoldersMissingAtLeast(int64_t threshold) const {
+        return {};
+    }
     virtual void loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) {}
     virtual void loadMissingImageValuesAtMainCompleted() {}
     // The values could not be loaded: the grid shows in place of the list.

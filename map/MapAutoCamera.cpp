@@ -76,4 +76,4 @@ BackupOutcome restoreFromBackupCam(const BackupInputs& in) {
     return BackupOutcome::Restored;
 }
 
-} // namespace mapautocam
+}   // namespace mapautocam

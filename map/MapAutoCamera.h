@@ -33,14 +33,14 @@ QPointF centerPointShowingInPaddedArea(QSizeF viewSize, const MapEdgeInsets& pad
 
 // What a restore of the kept camera does.
 enum class BackupOutcome {
-    Dropped,        // the automatic camera takes over (the answer is NO)
-    Restored,       // the kept camera is back
+    Dropped,   // the automatic camera takes over (the answer is NO)
+    Restored,   // the kept camera is back
     RestoredAndRecentred,   // ...and moved (animated) onto the main pin, which it would hide
-    AutoCamera,     // no camera was kept: the automatic camera runs
+    AutoCamera,   // no camera was kept: the automatic camera runs
 };
 
 struct BackupInputs {
-    int64_t mode = 1;                    // "locationAutoCam"
+    int64_t mode = 1;   // "locationAutoCam"
     bool mainHasLocation = false;
     int64_t filteredPinCount = 0;
     bool hasBackup = false;
@@ -50,4 +50,4 @@ struct BackupInputs {
 
 BackupOutcome restoreFromBackupCam(const BackupInputs& in);
 
-} // namespace mapautocam
+}   // namespace mapautocam

@@ -8,8 +8,8 @@
 // The map's display settings as stored, and the placement of the map's own small controls.
 namespace mapdisplay {
 
-inline const QString kMapTypeKey = QStringLiteral("locationMapType");           // 0 standard, 1 satellite
-inline const QString kLabelsKey = QStringLiteral("displayLocationLabels");       // satellite with labels
+inline const QString kMapTypeKey = QStringLiteral("locationMapType");   // 0 standard, 1 satellite
+inline const QString kLabelsKey = QStringLiteral("displayLocationLabels");   // satellite with labels
 inline const QString kShowPOIKey = QStringLiteral("locationShowPOI");
 inline const QString kShowBuildingsKey = QStringLiteral("locationShowBuildings");
 inline const QString kPinLimitKey = QStringLiteral("locationPinLimit");
@@ -65,4 +65,4 @@ inline std::optional<double> controlTop(bool isLabel, double controlHeight, doub
     return (isLabel ? 13.0 : 20.0) + previewsBarHeight;
 }
 
-} // namespace mapdisplay
+}   // namespace mapdisplay

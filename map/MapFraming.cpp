@@ -100,7 +100,7 @@ MapRect framingRect(const std::vector<MapPoint>& pins, const std::optional<MapPo
     return r;
 }
 
-} // namespace mapframing
+}   // namespace mapframing
 
 MapFramer::MapFramer(MapFramingSurface& surface, Hooks hooks, QObject* parent)
     : QObject(parent), m_surface(surface), m_hooks(std::move(hooks)) {}

@@ -25,13 +25,13 @@ inline constexpr double kSinglePinSide = 2000.0;
 struct PaddingInputs {
     bool ignoreTracksPanel = false;
     bool ignorePreviewStrip = false;
-    int64_t mapPreviewState = 0;        // 0 no preview strip, 1 and 2 its two places
-    QSizeF previewStrip;                // the strip's size (none when there is no strip)
-    QSizeF map;                         // the map view's size
-    bool splitOneAboveOther = false;    // the grid is split with one pane above the other
+    int64_t mapPreviewState = 0;   // 0 no preview strip, 1 and 2 its two places
+    QSizeF previewStrip;   // the strip's size (none when there is no strip)
+    QSizeF map;   // the map view's size
+    bool splitOneAboveOther = false;   // the grid is split with one pane above the other
     double currentInsetTop = 0.0;
     bool previewsBarAtBottom = false;
-    double previewsBarHeight = 0.0;     // only where it matters
+    double previewsBarHeight = 0.0;   // only where it matters
     bool tracksPanelHidden = true;
 };
 
@@ -63,7 +63,7 @@ MapEdgeInsets paddingClearOf(const MapEdgeInsets& padding, const QSizeF& map, co
 MapRect framingRect(const std::vector<MapPoint>& pins, const std::optional<MapPoint>& mainGroupPin,
                     const MapRect& accuracy, const std::vector<MapRect>& tracks, bool withTracks);
 
-} // namespace mapframing
+}   // namespace mapframing
 
 // What the map view offers the framing: its visible rectangle, its own fitting and its moves.
 class MapFramingSurface {
@@ -86,13 +86,13 @@ public:
     // A pin as the framing sees it.
     struct Pin {
         MapPoint point;
-        bool filtered = true;     // one of the shown folder's pins the map shows
-        bool selected = false;    // multi-selected or the main selection
+        bool filtered = true;   // one of the shown folder's pins the map shows
+        bool selected = false;   // multi-selected or the main selection
         bool isMain = false;
     };
     // What "Zoom to Fit" and the automatic camera read.
     struct ZoomInputs {
-        std::vector<Pin> pins;          // every pin on the map
+        std::vector<Pin> pins;   // every pin on the map
         std::optional<MapPoint> mainGroupPin;
         bool mainOutsideVisibility = false;
         GeoCoordinate mainCoordinate;

@@ -38,7 +38,7 @@ namespace mapgeo {
 namespace {
 constexpr double kDegreesToRadians = M_PI / 180.0;
 constexpr double kMetersPerDegreeAtEquator = 2.0 * M_PI * 6378137.0 / 360.0;
-} // namespace
+}   // namespace
 
 MapPoint mapPointForCoordinate(const GeoCoordinate& c) {
     const double latitude = std::clamp(c.latitude, -kMapMaxLatitude, kMapMaxLatitude) * kDegreesToRadians;
@@ -75,16 +75,17 @@ double metersBetweenMapPoints(MapPoint a, MapPoint b) {
 }
 
 double metersPerMapPointAtLatitude(double latitude) {
-    return kMapMetersPerPointAtEquator * std::cos(std::clamp(latitude, -kMapMaxLatitude, kMapMaxLatitude) * kDegreesToRadians);
+    return kMapMetersPerPointAtEquator *
+           std::cos(std::clamp(latitude, -kMapMaxLatitude, kMapMaxLatitude) * kDegreesToRadians);
 }
 
 double mapPointsPerMeterAtLatitude(double latitude) { return 1.0 / metersPerMapPointAtLatitude(latitude); }
 
 MapRect mapRectForRegion(const GeoRegion& region) {
-    const MapPoint northWest = mapPointForCoordinate({region.center.latitude + region.latitudeDelta / 2,
-                                                      region.center.longitude - region.longitudeDelta / 2});
-    const MapPoint southEast = mapPointForCoordinate({region.center.latitude - region.latitudeDelta / 2,
-                                                      region.center.longitude + region.longitudeDelta / 2});
+    const MapPoint northWest = mapPointForCoordinate(
+        {region.center.latitude + region.latitudeDelta / 2, region.center.longitude - region.longitudeDelta / 2});
+    const MapPoint southEast = mapPointForCoordinate(
+        {region.center.latitude - region.latitudeDelta / 2, region.center.longitude + region.longitudeDelta / 2});
     return {northWest.x, northWest.y, southEast.x - northWest.x, southEast.y - northWest.y};
 }
 
@@ -107,4 +108,4 @@ GeoRegion regionMakeWithDistance(const GeoCoordinate& center, double latitudinal
     return region;
 }
 
-} // namespace mapgeo
+}   // namespace mapgeo

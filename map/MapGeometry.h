@@ -53,7 +53,9 @@ struct MapRect {
     [[nodiscard]] MapPoint center() const { return {x + width / 2, y + height / 2}; }
     [[nodiscard]] MapRect united(const MapRect& other) const;
     [[nodiscard]] bool intersects(const MapRect& other) const;
-    [[nodiscard]] bool contains(MapPoint p) const { return !isNull() && p.x >= x && p.x <= maxX() && p.y >= y && p.y <= maxY(); }
+    [[nodiscard]] bool contains(MapPoint p) const {
+        return !isNull() && p.x >= x && p.x <= maxX() && p.y >= y && p.y <= maxY();
+    }
     // "{{x, y}, {width, height}}" with one decimal: two rectangles with the same text agree to a tenth of a point.
     [[nodiscard]] QString tenthsText() const;
     bool operator==(const MapRect&) const = default;
@@ -99,4 +101,4 @@ GeoRegion regionForMapRect(const MapRect& rect);
 // The region around a centre spanning the given distances north-south and east-west.
 GeoRegion regionMakeWithDistance(const GeoCoordinate& center, double latitudinalMeters, double longitudinalMeters);
 
-} // namespace mapgeo
+}   // namespace mapgeo

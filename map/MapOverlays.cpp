@@ -31,7 +31,7 @@ const QColor kOverlayDarkGray = QColor::fromRgbF(1.0f / 3, 1.0f / 3, 1.0f / 3);
 const QColor kOverlayGray = QColor::fromRgbF(0.5, 0.5, 0.5);
 const QColor kOverlayLightGray = QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3);
 
-} // namespace
+}   // namespace
 
 int64_t trackDisplayType(const TrackTypeInputs& in) {
     if (in.snapMovedTime) {
@@ -74,7 +74,8 @@ bool showsAccuracyCircle(double accuracyMeters) {
     return std::isfinite(accuracyMeters) && accuracyMeters < DBL_MAX && accuracyMeters > kShowAccuracyThreshold;
 }
 
-MapCircle accuracyCircle(const GeoCoordinate& center, double radiusMeters, bool satellite, bool inactive, const QColor& focus) {
+MapCircle accuracyCircle(const GeoCoordinate& center, double radiusMeters, bool satellite, bool inactive,
+                         const QColor& focus) {
     MapCircle circle;
     circle.center = center;
     circle.radiusMeters = radiusMeters;
@@ -115,4 +116,4 @@ TwoColourPath createPath(int64_t n, int64_t a, int64_t b) {
     return path;
 }
 
-} // namespace mapoverlays
+}   // namespace mapoverlays

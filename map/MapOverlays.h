@@ -66,7 +66,8 @@ QColor pathSecondColor(bool satellite, bool dark);
 // Whether an accuracy (metres) gets a circle: above the threshold, and known.
 bool showsAccuracyCircle(double accuracyMeters);
 // The accuracy circle's stroke and fill: `focus` is the timeline's focus colour.
-MapCircle accuracyCircle(const GeoCoordinate& center, double radiusMeters, bool satellite, bool inactive, const QColor& focus);
+MapCircle accuracyCircle(const GeoCoordinate& center, double radiusMeters, bool satellite, bool inactive,
+                         const QColor& focus);
 
 // The selection's shape on the map (the radius's circle, the dragged rectangle), filled, then stroked one point
 // wide: a white veil edged light grey over satellite imagery, a black one edged dark grey over the other maps.
@@ -85,4 +86,4 @@ struct TwoColourPath {
 };
 TwoColourPath createPath(int64_t n, int64_t a, int64_t b);
 
-} // namespace mapoverlays
+}   // namespace mapoverlays

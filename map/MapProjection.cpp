@@ -6,7 +6,7 @@
 namespace {
 // tan(15°) * 2: the view's height seen from the camera's altitude with a 30° field of view.
 const double kProjectionFieldOfViewFactor = 2.0 * std::tan(15.0 * M_PI / 180.0);
-} // namespace
+}   // namespace
 
 MapProjection::MapProjection() = default;
 
@@ -63,7 +63,8 @@ MapRect MapProjection::mapRectThatFits(const MapRect& rect, const MapEdgeInsets&
     return {mid.x - (insets.left + innerW / 2) * s, mid.y - (insets.top + innerH / 2) * s, w * s, h * s};
 }
 
-std::pair<MapPoint, double> MapProjection::centerAndScaleShowing(const MapRect& rect, const MapEdgeInsets& insets) const {
+std::pair<MapPoint, double> MapProjection::centerAndScaleShowing(const MapRect& rect,
+                                                                 const MapEdgeInsets& insets) const {
     const MapRect fitted = mapRectThatFits(rect, insets);
     if (fitted.isNull() || m_viewSize.width() <= 0) {
         return {m_center, m_scale};
@@ -123,7 +124,8 @@ MapCamera MapProjection::camera() const {
 void MapProjection::setCamera(const MapCamera& camera) {
     const double height = std::max(m_viewSize.height(), 1.0);
     const double metersPerPoint = mapgeo::metersPerMapPointAtLatitude(camera.center.latitude);
-    const double s = camera.altitude > 0 ? camera.altitude * kProjectionFieldOfViewFactor / (height * metersPerPoint) : m_scale;
+    const double s =
+        camera.altitude > 0 ? camera.altitude * kProjectionFieldOfViewFactor / (height * metersPerPoint) : m_scale;
     setCenterAndScale(mapgeo::mapPointForCoordinate(camera.center), s);
 }
 

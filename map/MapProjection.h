@@ -33,7 +33,8 @@ public:
     // centred there. The null rectangle, or a view without area, fits to a zero rectangle.
     [[nodiscard]] MapRect mapRectThatFits(const MapRect& rect, const MapEdgeInsets& insets = {}) const;
     // The centre and scale that show `rect` fitted with the paddings (clamped); the new values, not applied.
-    [[nodiscard]] std::pair<MapPoint, double> centerAndScaleShowing(const MapRect& rect, const MapEdgeInsets& insets = {}) const;
+    [[nodiscard]] std::pair<MapPoint, double> centerAndScaleShowing(const MapRect& rect,
+                                                                    const MapEdgeInsets& insets = {}) const;
     void setVisibleMapRect(const MapRect& rect, const MapEdgeInsets& insets = {});
 
     [[nodiscard]] GeoCoordinate centerCoordinate() const { return mapgeo::coordinateForMapPoint(m_center); }
@@ -44,7 +45,9 @@ public:
     // View point <-> map point. A map point is taken in the world copy nearest to the view's centre.
     [[nodiscard]] QPointF pointForMapPoint(MapPoint p) const;
     [[nodiscard]] MapPoint mapPointForPoint(QPointF point) const;
-    [[nodiscard]] QPointF pointForCoordinate(const GeoCoordinate& c) const { return pointForMapPoint(mapgeo::mapPointForCoordinate(c)); }
+    [[nodiscard]] QPointF pointForCoordinate(const GeoCoordinate& c) const {
+        return pointForMapPoint(mapgeo::mapPointForCoordinate(c));
+    }
     // The coordinate under a view point; kOutsideWorld north or south of the world.
     [[nodiscard]] GeoCoordinate coordinateForPoint(QPointF point) const;
     // The map point's x moved by whole worlds to the copy nearest the view's centre.

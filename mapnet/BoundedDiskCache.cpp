@@ -37,7 +37,7 @@ private:
     bool m_overflowed = false;
 };
 
-} // namespace
+}   // namespace
 
 void BoundedDiskCache::setLimits(qint64 folderBytes, qint64 entryBytes) {
     // An answer larger than a quarter of the folder is not worth keeping; the answers being written have their room.

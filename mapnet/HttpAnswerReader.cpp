@@ -53,7 +53,7 @@ qint64 chunkSize(QByteArrayView line) {
     return size;
 }
 
-} // namespace
+}   // namespace
 
 HttpAnswerReader::HttpAnswerReader(qint64 maxHeadBytes, qint64 maxBodyBytes, bool bodyless)
     : m_maxHeadBytes(maxHeadBytes), m_maxBodyBytes(maxBodyBytes), m_bodyless(bodyless) {}
@@ -188,7 +188,8 @@ void HttpAnswerReader::endOfHead() {
     } else if (!length.isEmpty()) {
         // Repeated or listed values must all be the same number.
         const QList<QByteArray> values = lowerTokens(length);
-        const bool same = std::all_of(values.begin(), values.end(), [&values](const QByteArray& v) { return v == values[0]; });
+        const bool same =
+            std::all_of(values.begin(), values.end(), [&values](const QByteArray& v) { return v == values[0]; });
         if (values.isEmpty() || !same || !isDigits(values[0]) || values[0].size() > 18) {
             fail(Failure::Malformed);
             return;

@@ -64,7 +64,7 @@ private:
     Failure m_failure = Failure::None;
     bool m_started = false;
     qint64 m_headBytes = 0;   // of the header blocks and trailers so far
-    QByteArray m_line;        // the line being read
+    QByteArray m_line;   // the line being read
 
     bool m_sawStatus = false;
     bool m_http10 = false;

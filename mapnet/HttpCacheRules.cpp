@@ -38,12 +38,13 @@ QHash<QByteArray, QByteArray> cacheDirectives(const QByteArray& value) {
 
 // Headers of one connection, never stored.
 bool isHopByHop(const QByteArray& lowerName) {
-    static const QByteArray kNames[] = {"connection", "keep-alive", "proxy-authenticate", "proxy-authorization",
-                                        "te", "trailers", "transfer-encoding", "upgrade", "set-cookie"};
+    static const QByteArray kNames[] = {"connection",          "keep-alive", "proxy-authenticate",
+                                        "proxy-authorization", "te",         "trailers",
+                                        "transfer-encoding",   "upgrade",    "set-cookie"};
     return std::find(std::begin(kNames), std::end(kNames), lowerName) != std::end(kNames);
 }
 
-} // namespace
+}   // namespace
 
 QDateTime parseHttpDate(QByteArrayView text) {
     struct Form {
@@ -52,8 +53,8 @@ QDateTime parseHttpDate(QByteArrayView text) {
     };
     static const Form kForms[] = {
         {"ddd, dd MMM yyyy hh:mm:ss 'GMT'", false},   // Sun, 06 Nov 1994 08:49:37 GMT
-        {"dddd, dd-MMM-yy hh:mm:ss 'GMT'", true},     // Sunday, 06-Nov-94 08:49:37 GMT
-        {"ddd MMM d hh:mm:ss yyyy", false},           // Sun Nov  6 08:49:37 1994
+        {"dddd, dd-MMM-yy hh:mm:ss 'GMT'", true},   // Sunday, 06-Nov-94 08:49:37 GMT
+        {"ddd MMM d hh:mm:ss yyyy", false},   // Sun Nov  6 08:49:37 1994
     };
     const QString simplified = QString::fromLatin1(text.data(), text.size()).simplified();
     for (const Form& form : kForms) {
@@ -151,4 +152,4 @@ QList<Header> revalidationHeaders(const QNetworkCacheMetaData& entry) {
     return headers;
 }
 
-} // namespace httpcache
+}   // namespace httpcache

@@ -30,4 +30,4 @@ using Header = std::pair<QByteArray, QByteArray>;
 // The headers that ask the server whether a stored answer still holds.
 [[nodiscard]] QList<Header> revalidationHeaders(const QNetworkCacheMetaData& entry);
 
-} // namespace httpcache
+}   // namespace httpcache

@@ -29,7 +29,9 @@ QString serverOf(const QUrl& url) {
            QString::number(portOf(url));
 }
 
-bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 // The request line and headers of a GET of `url`.
 QByteArray requestFor(const QUrl& url, const QByteArray& userAgent, const QList<httpcache::Header>& extra) {
@@ -57,7 +59,7 @@ QByteArray requestFor(const QUrl& url, const QByteArray& userAgent, const QList<
     return request + "Connection: keep-alive\r\n\r\n";
 }
 
-} // namespace
+}   // namespace
 
 HttpTileFetcher::HttpTileFetcher() = default;
 
@@ -120,7 +122,8 @@ void HttpTileFetcher::start(uint64_t ticket, const QUrl& url) {
     connect(transfer.stall, &QTimer::timeout, this, [this, ticket] {
         const auto it = m_transfers.find(ticket);
         if (it != m_transfers.end()) {
-            fail(ticket, QStringLiteral("The server did not answer in time."), it->second.answer && it->second.answer->status() != 0);
+            fail(ticket, QStringLiteral("The server did not answer in time."),
+                 it->second.answer && it->second.answer->status() != 0);
         }
     });
     m_transfers.insert_or_assign(ticket, std::move(transfer));
@@ -387,8 +390,8 @@ void HttpTileFetcher::answered(uint64_t ticket, bool keepConnection) {
     if (status == 304 && transfer.revalidating && m_cache) {
         // The cached answer still holds: its entry takes the new headers (a new expiry).
         const QNetworkCacheMetaData stored = m_cache->metaData(transfer.current);
-        const QNetworkCacheMetaData updated =
-            httpcache::answerMetaData(stored, answer.headers(), status, answer.reason(), QDateTime::currentDateTimeUtc());
+        const QNetworkCacheMetaData updated = httpcache::answerMetaData(
+            stored, answer.headers(), status, answer.reason(), QDateTime::currentDateTimeUtc());
         if (updated != stored) {
             m_cache->updateMetaData(updated);
         }
@@ -428,8 +431,8 @@ void HttpTileFetcher::answered(uint64_t ticket, bool keepConnection) {
 void HttpTileFetcher::store(const QUrl& url, const HttpAnswerReader& answer, const QByteArray& body) {
     QNetworkCacheMetaData fresh;
     fresh.setUrl(url);
-    const QNetworkCacheMetaData entry =
-        httpcache::answerMetaData(fresh, answer.headers(), answer.status(), answer.reason(), QDateTime::currentDateTimeUtc());
+    const QNetworkCacheMetaData entry = httpcache::answerMetaData(fresh, answer.headers(), answer.status(),
+                                                                  answer.reason(), QDateTime::currentDateTimeUtc());
     if (!entry.saveToDisk()) {
         return;
     }
@@ -498,7 +501,8 @@ void HttpTileFetcher::serveWaitingLater() {
         return;
     }
     m_serveQueued = true;
-    QMetaObject::invokeMethod(this, [this] { serveWaiting(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { serveWaiting(); }, Qt::QueuedConnection);
 }
 
 void HttpTileFetcher::serveWaiting() {

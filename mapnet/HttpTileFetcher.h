@@ -56,12 +56,12 @@ public:
 
 private:
     struct Transfer {
-        QUrl url;       // as started: the server every redirect must stay on
+        QUrl url;   // as started: the server every redirect must stay on
         QUrl current;   // this request's, after the redirects so far
         int redirects = 0;
         qint64 maxBytes = 0;
         QAbstractSocket* socket = nullptr;   // while the request has a connection
-        bool reusedConnection = false;       // the connection had carried an answer before
+        bool reusedConnection = false;   // the connection had carried an answer before
         bool redialled = false;
         bool revalidating = false;   // the request asks whether the cached answer still holds
         std::unique_ptr<HttpAnswerReader> answer;   // from the moment the request is sent

@@ -16,7 +16,7 @@ AppHub& builtInHub() {
     return hub;
 }
 
-} // namespace
+}   // namespace
 
 AppHub& AppHub::shared() {
     AppHub* hub = g_installed.load(std::memory_order_acquire);

@@ -23,7 +23,7 @@ class XtController;
 namespace platform {
 class UndoManager;
 class UserDefaults;
-}
+}   // namespace platform
 
 // A track point as the tracks list answers it: position in degrees, signed elevation in metres and horizontal
 // accuracy in metres; kUnknown where the track does not know the value.

@@ -20,7 +20,7 @@ std::unordered_map<const MediaFolder*, Entry>& registry() {
     return entries;
 }
 
-} // namespace
+}   // namespace
 
 void FolderWriteBrackets::willModify(const MediaFolder* folder) {
     if (!folder) {

@@ -23,7 +23,7 @@ QString capitalized(const QString& text) {
     return result;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QString> MediaFolder::unlockedSecUrl() const {
     const QString path = sfFolderPath();

@@ -149,7 +149,7 @@ public:
     // or two hours apart). Dates without a four-digit year have no exception.
     [[nodiscard]] static bool isDstExceptionForUtcDate(platform::Date a, platform::Date b) {
         constexpr double kFirstStampSecond = -30610224000.0;   // 1000-01-01 00:00:00 UTC
-        constexpr double kEndStampSecond = 253402300800.0;     // 10000-01-01 00:00:00 UTC
+        constexpr double kEndStampSecond = 253402300800.0;   // 10000-01-01 00:00:00 UTC
         const auto wallClock = [](platform::Date date) -> std::optional<platform::CivilDateTime> {
             const double whole = std::floor(date.secondsSince1970());
             if (!(whole >= kFirstStampSecond && whole < kEndStampSecond)) {

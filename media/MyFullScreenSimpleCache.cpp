@@ -7,7 +7,7 @@ namespace {
 // A negative limit would ask to keep fewer than no keys; it counts as 0.
 int64_t sanitizedLimit(int64_t countLimit) { return std::max<int64_t>(countLimit, 0); }
 
-} // namespace
+}   // namespace
 
 MyFullScreenSimpleCacheOrder::MyFullScreenSimpleCacheOrder(int64_t countLimit)
     : m_countLimit(sanitizedLimit(countLimit)) {

@@ -7,7 +7,7 @@ namespace {
 
 thread_local SaveContext* t_current = nullptr;
 
-} // namespace
+}   // namespace
 
 SaveContext& SaveContext::current() { return t_current ? *t_current : AppHub::shared(); }
 

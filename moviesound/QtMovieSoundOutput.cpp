@@ -94,6 +94,6 @@ private:
     QByteArray m_pending;
 };
 
-} // namespace
+}   // namespace
 
 extern "C" Q_DECL_EXPORT MovieSoundOutput* horavaneMakeMovieSoundOutput() { return new QtMovieSoundOutput; }

@@ -44,15 +44,15 @@ QVariantList variantList(const QVariant& value) {
     return value.toList();
 }
 
-} // namespace
+}   // namespace
 
 int32_t clampedInt32(const QVariant& number) {
     const double value = number.toDouble();
     if (!(value == value)) {   // NaN
         return 0;
     }
-    return static_cast<int32_t>(std::clamp(value, double(std::numeric_limits<int32_t>::min()),
-                                           double(std::numeric_limits<int32_t>::max())));
+    return static_cast<int32_t>(
+        std::clamp(value, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
 }
 
 void encodeArchivedValue(KeyedArchiver& out, ArchivedKind kind, const QVariant& value, const QString& key) {
@@ -80,9 +80,8 @@ void encodeArchivedValue(KeyedArchiver& out, ArchivedKind kind, const QVariant& 
         out.encodeString(value.toString(), key);
         return;
     case ArchivedKind::Date:
-        out.encodeDate(value.metaType() == QMetaType::fromType<Date>() ? OptionalDate(value.value<Date>())
-                                                                       : std::nullopt,
-                       key);
+        out.encodeDate(
+            value.metaType() == QMetaType::fromType<Date>() ? OptionalDate(value.value<Date>()) : std::nullopt, key);
         return;
     case ArchivedKind::Map:
         out.encodeValue(value.isValid() ? QVariant(value.toMap()) : QVariant(), key);
@@ -188,4 +187,4 @@ QVariant decodeArchivedValue(KeyedUnarchiver& in, ArchivedKind kind, const QStri
     return {};
 }
 
-} // namespace platform
+}   // namespace platform

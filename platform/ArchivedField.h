@@ -15,20 +15,20 @@ namespace platform {
 // How a value of a table of archived fields is stored, each kind with the archiver's call that writes it and
 // the unarchiver's that reads it back (docs/ARCHITECTURE.md, "Keyed archives").
 enum class ArchivedKind : uint8_t {
-    Int64,        // integer
-    Int32,        // integer that must fit 32 bits when read
-    Bool,         // Boolean
-    Double,       // floating-point number
-    Number,       // floating-point number or nil; an integer of an older writer reads as its value
-    Text,         // text; a null text is nil
-    Date,         // Date or nil
-    Map,          // property tree whose top is a map (a QVariantMap)
-    List,         // property tree whose top is a list (a QVariantList)
+    Int64,   // integer
+    Int32,   // integer that must fit 32 bits when read
+    Bool,   // Boolean
+    Double,   // floating-point number
+    Number,   // floating-point number or nil; an integer of an older writer reads as its value
+    Text,   // text; a null text is nil
+    Date,   // Date or nil
+    Map,   // property tree whose top is a map (a QVariantMap)
+    List,   // property tree whose top is a list (a QVariantList)
     StringList,   // list of texts (a QStringList)
-    IntList,      // list of numbers, each kept to 32 bits (a QList<int>)
-    StringSet,    // set of texts (a QSet<QString>) or nil
-    MediaTime,    // MediaTime
-    Custom,       // written and read by the coder itself (references, positions, values that need context)
+    IntList,   // list of numbers, each kept to 32 bits (a QList<int>)
+    StringSet,   // set of texts (a QSet<QString>) or nil
+    MediaTime,   // MediaTime
+    Custom,   // written and read by the coder itself (references, positions, values that need context)
 };
 
 // One stored key of an object, with what is written under it and where its value goes when read. The coder of
@@ -41,11 +41,11 @@ template <typename T>
 struct ArchivedField {
     const char* key = nullptr;
     ArchivedKind kind = ArchivedKind::Custom;
-    int64_t since = 0;                                  // the first state version that stores it
-    QVariant (*get)(const T&) = nullptr;                // what is written
-    void (*set)(T&, const QVariant&) = nullptr;         // takes what was read
-    bool (*applies)(const T&) = nullptr;                // written and read only for these objects (null: all)
-    bool (*isWritten)(const T&) = nullptr;              // written only when it answers true (null: always)
+    int64_t since = 0;   // the first state version that stores it
+    QVariant (*get)(const T&) = nullptr;   // what is written
+    void (*set)(T&, const QVariant&) = nullptr;   // takes what was read
+    bool (*applies)(const T&) = nullptr;   // written and read only for these objects (null: all)
+    bool (*isWritten)(const T&) = nullptr;   // written only when it answers true (null: always)
     QVariant whenAbsent = {};
 };
 
@@ -77,11 +77,9 @@ void encodeArchivedFields(KeyedArchiver& out, std::span<const ArchivedField<T>> 
 // Reads every field of the table that the version stores and that applies to the object as read so far, in
 // table order: a field's `applies` may look at the fields above it.
 template <typename T>
-void decodeArchivedFields(KeyedUnarchiver& in, std::span<const ArchivedField<T>> fields, T& object,
-                          int64_t version) {
+void decodeArchivedFields(KeyedUnarchiver& in, std::span<const ArchivedField<T>> fields, T& object, int64_t version) {
     for (const ArchivedField<T>& field : fields) {
-        if (field.kind == ArchivedKind::Custom || version < field.since ||
-            (field.applies && !field.applies(object))) {
+        if (field.kind == ArchivedKind::Custom || version < field.since || (field.applies && !field.applies(object))) {
             continue;
         }
         const QString key = QString::fromLatin1(field.key);
@@ -89,4 +87,4 @@ void decodeArchivedFields(KeyedUnarchiver& in, std::span<const ArchivedField<T>>
     }
 }
 
-} // namespace platform
+}   // namespace platform

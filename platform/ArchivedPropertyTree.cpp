@@ -6,7 +6,7 @@ namespace platform {
 
 namespace {
 const QString kValueKey = QStringLiteral("value");
-} // namespace
+}   // namespace
 
 void ArchivedPropertyTree::encode(KeyedArchiver& archiver) const { archiver.encodeValue(m_value, kValueKey); }
 
@@ -32,4 +32,4 @@ std::optional<QVariant> ArchivedPropertyTree::valueFromArchive(const Bytes& data
     return (*tree)->value();
 }
 
-} // namespace platform
+}   // namespace platform

@@ -37,4 +37,4 @@ private:
     QVariant m_value;
 };
 
-} // namespace platform
+}   // namespace platform

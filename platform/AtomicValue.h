@@ -14,7 +14,7 @@ inline std::mutex& stripeFor(const void* address) {
     const auto bits = reinterpret_cast<std::uintptr_t>(address);
     return stripes[(bits >> 4) % stripes.size()];
 }
-} // namespace detail
+}   // namespace detail
 
 // A value that one thread may read while another sets it: readers always get a whole copy.
 // For types that std::atomic cannot hold (texts, containers, structures).
@@ -24,7 +24,10 @@ public:
     AtomicValue() = default;
     AtomicValue(T value) : m_value(std::move(value)) {}   // NOLINT: implicit by design
     AtomicValue(const AtomicValue& other) : m_value(other.load()) {}
-    AtomicValue& operator=(const AtomicValue& other) { store(other.load()); return *this; }
+    AtomicValue& operator=(const AtomicValue& other) {
+        store(other.load());
+        return *this;
+    }
 
     [[nodiscard]] T load() const {
         std::lock_guard lock(detail::stripeFor(this));
@@ -47,4 +50,4 @@ private:
     T m_value{};
 };
 
-} // namespace platform
+}   // namespace platform

@@ -23,4 +23,4 @@ inline Bytes bytesOf(std::initializer_list<uint8_t> values) {
 
 inline uint8_t byteAt(ByteView data, qsizetype i) { return static_cast<uint8_t>(data[i]); }
 
-} // namespace platform
+}   // namespace platform

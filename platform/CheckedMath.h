@@ -25,4 +25,4 @@ constexpr std::optional<uint64_t> checkedMul(uint64_t a, uint64_t b) {
     return a * b;
 }
 
-} // namespace platform
+}   // namespace platform

@@ -8,7 +8,7 @@ namespace platform {
 struct CivilDateTime {
     int year = 1970;
     int month = 1;   // 1 to 12
-    int day = 1;     // 1 to 31
+    int day = 1;   // 1 to 31
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -34,7 +34,11 @@ constexpr int64_t daysFromCivil(int64_t y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
-struct YearMonthDay { int64_t year; int month; int day; };
+struct YearMonthDay {
+    int64_t year;
+    int month;
+    int day;
+};
 
 constexpr YearMonthDay civilFromDays(int64_t z) {
     z += 719468;
@@ -66,9 +70,13 @@ constexpr CivilDateTime civilFromSeconds(int64_t s) {
     int64_t days = s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
     int64_t rest = s - days * 86400;
     const YearMonthDay ymd = civilFromDays(days);
-    return {static_cast<int>(ymd.year), ymd.month, ymd.day, static_cast<int>(rest / 3600),
-            static_cast<int>(rest % 3600 / 60), static_cast<int>(rest % 60)};
+    return {static_cast<int>(ymd.year),
+            ymd.month,
+            ymd.day,
+            static_cast<int>(rest / 3600),
+            static_cast<int>(rest % 3600 / 60),
+            static_cast<int>(rest % 60)};
 }
 
-} // namespace civil
-} // namespace platform
+}   // namespace civil
+}   // namespace platform

@@ -10,4 +10,4 @@ Date Date::now() {
     return Date::fromSecondsSince1970(duration_cast<duration<double>>(since).count());
 }
 
-} // namespace platform
+}   // namespace platform

@@ -40,18 +40,23 @@ using OptionalDate = std::optional<Date>;
 class AtomicDate {
 public:
     AtomicDate() = default;
-    AtomicDate(OptionalDate date) : m_seconds(encode(date)) {}                      // NOLINT: implicit by design
+    AtomicDate(OptionalDate date) : m_seconds(encode(date)) {}   // NOLINT: implicit by design
     AtomicDate(const AtomicDate& other) : m_seconds(other.m_seconds.load(std::memory_order_relaxed)) {}
-    AtomicDate& operator=(const AtomicDate& other) { m_seconds.store(other.m_seconds.load()); return *this; }
+    AtomicDate& operator=(const AtomicDate& other) {
+        m_seconds.store(other.m_seconds.load());
+        return *this;
+    }
 
     [[nodiscard]] OptionalDate load() const { return decode(m_seconds.load(std::memory_order_acquire)); }
     void store(OptionalDate date) { m_seconds.store(encode(date), std::memory_order_release); }
-    operator OptionalDate() const { return load(); }                                  // NOLINT
+    operator OptionalDate() const { return load(); }   // NOLINT
 
 private:
-    static double encode(OptionalDate d) { return d ? d->secondsSince1970() : std::numeric_limits<double>::quiet_NaN(); }
+    static double encode(OptionalDate d) {
+        return d ? d->secondsSince1970() : std::numeric_limits<double>::quiet_NaN();
+    }
     static OptionalDate decode(double s) { return std::isnan(s) ? OptionalDate() : Date::fromSecondsSince1970(s); }
     std::atomic<double> m_seconds{std::numeric_limits<double>::quiet_NaN()};
 };
 
-} // namespace platform
+}   // namespace platform

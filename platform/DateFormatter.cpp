@@ -15,7 +15,7 @@ namespace {
 icu::UnicodeString toUnicode(const QString& s) {
     return icu::UnicodeString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int32_t>(s.size()));
 }
-} // namespace
+}   // namespace
 
 DateFormatter::DateFormatter(const QString& pattern, const char* locale)
     : m_pattern(pattern), d(std::make_unique<Impl>()) {
@@ -66,4 +66,4 @@ OptionalDate DateFormatter::parse(const QString& text, const TimeZone& zone) con
     return Date::fromSecondsSince1970(parsed / 1000.0);
 }
 
-} // namespace platform
+}   // namespace platform

@@ -34,4 +34,4 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-} // namespace platform
+}   // namespace platform

@@ -14,4 +14,4 @@ const QEasingCurve& easeInCurve() {
     return curve;
 }
 
-} // namespace platform
+}   // namespace platform

@@ -143,7 +143,7 @@ MoveStatus copyThenRemove(const QString& fromPath, const QString& toPath) {
     return MoveStatus::Moved;
 }
 
-} // namespace
+}   // namespace
 
 MoveStatus renameNoReplace(const QString& fromPath, const QString& toPath) {
     const QByteArray from = encoded(fromPath);
@@ -208,8 +208,8 @@ std::vector<MoveStatus> moveTogetherNoReplace(const std::vector<std::pair<QStrin
     if (refused) {
         undoLinks();
         for (size_t i = 0; i < moves.size(); ++i) {
-            statuses[i] = moves[i].first == moves[i].second ? MoveStatus::Moved
-                                                            : moveNoReplace(moves[i].first, moves[i].second);
+            statuses[i] =
+                moves[i].first == moves[i].second ? MoveStatus::Moved : moveNoReplace(moves[i].first, moves[i].second);
             if (i == 0 && statuses[0] != MoveStatus::Moved) {
                 std::fill(statuses.begin() + 1, statuses.end(), statuses[0]);
                 return statuses;
@@ -236,4 +236,4 @@ bool existsNoFollow(const QString& path) {
     return ::lstat(encoded(path).constData(), &info) == 0;
 }
 
-} // namespace platform::FileMoves
+}   // namespace platform::FileMoves

@@ -10,11 +10,11 @@ namespace platform {
 
 // What became of one move.
 enum class MoveStatus : uint8_t {
-    Moved,           // the file is at the target and no longer at the source
-    TargetExists,    // something is at the target; it was left as it is
+    Moved,   // the file is at the target and no longer at the source
+    TargetExists,   // something is at the target; it was left as it is
     SourceMissing,   // nothing is at the source
-    CrossDevice,     // the target lies on another file system (only where copying is not allowed)
-    Failed,          // any other refusal: permissions, a full disk, an input/output error
+    CrossDevice,   // the target lies on another file system (only where copying is not allowed)
+    Failed,   // any other refusal: permissions, a full disk, an input/output error
 };
 
 // Renames and moves of files that never replace what is at the target: an existing target is a refusal, checked by
@@ -46,6 +46,6 @@ bool syncDirectory(const QString& folderPath);
 // Whether something (a file, a folder, a dangling link) has this name.
 [[nodiscard]] bool existsNoFollow(const QString& path);
 
-} // namespace FileMoves
+}   // namespace FileMoves
 
-} // namespace platform
+}   // namespace platform

@@ -73,7 +73,7 @@ void appendUtf8(QByteArray& out, char32_t c) {
     }
 }
 
-} // namespace
+}   // namespace
 
 QString decodeFileName(QByteArrayView bytes) {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -137,7 +137,7 @@ void forEachKeptByte(const QString& path, Visit&& visit) {
     }
 }
 
-} // namespace
+}   // namespace
 
 bool hasUndecodableBytes(const QString& path) {
     bool found = false;
@@ -173,4 +173,4 @@ std::optional<QStringList> folderEntryNames(const QString& folder) {
     return names;
 }
 
-} // namespace platform
+}   // namespace platform

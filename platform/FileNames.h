@@ -26,4 +26,4 @@ namespace platform {
 // order the system gives; none when the folder cannot be read.
 [[nodiscard]] std::optional<QStringList> folderEntryNames(const QString& folder);
 
-} // namespace platform
+}   // namespace platform

@@ -59,4 +59,4 @@ QStringList FileSystemSync::syncAll() {
     return failed;
 }
 
-} // namespace platform
+}   // namespace platform

@@ -28,4 +28,4 @@ private:
     QSet<QString> m_named;   // every path named since the last sync, looked at once
 };
 
-} // namespace platform
+}   // namespace platform

@@ -52,7 +52,7 @@ std::optional<FileTimes> fileTimesOf(int directory, const char* path, int flags,
 // a double that large no longer holds nanoseconds, and the conversion to time_t must not overflow.
 constexpr double kLargestSettableSeconds = 1e12;
 
-} // namespace
+}   // namespace
 
 std::optional<FileTimes> FileTimes::atPath(const QString& path) {
     if (path.isEmpty()) {
@@ -94,4 +94,4 @@ bool FileTimes::setModificationTime(const QString& path, Date date) {
     return utimensat(AT_FDCWD, encoded.constData(), times, 0) == 0;
 }
 
-} // namespace platform
+}   // namespace platform

@@ -28,4 +28,4 @@ struct FileTimes {
     static bool setModificationTime(const QString& path, Date date);
 };
 
-} // namespace platform
+}   // namespace platform

@@ -23,4 +23,4 @@ void releaseFreedHeap() {
 #endif
 }
 
-} // namespace platform
+}   // namespace platform

@@ -13,4 +13,4 @@ void limitHeapArenas();
 // Walks the heap (milliseconds for hundreds of megabytes): call it when such a stretch ends, not after each step.
 void releaseFreedHeap();
 
-} // namespace platform
+}   // namespace platform

@@ -21,4 +21,4 @@ using HeifContextPtr = std::unique_ptr<heif_context, HeifContextFree>;
 using HeifHandlePtr = std::unique_ptr<heif_image_handle, HeifHandleRelease>;
 using HeifImagePtr = std::unique_ptr<heif_image, HeifImageRelease>;
 
-} // namespace platform
+}   // namespace platform

@@ -99,8 +99,8 @@ std::optional<FileIdentity> fileHoldingOld(const QString& path, uint64_t size,
         holds = end <= size;
         if (holds) {
             piece.resize(static_cast<qsizetype>(end - start));
-            holds = ::pread(fd, piece.data(), static_cast<size_t>(piece.size()), static_cast<off_t>(start)) ==
-                    piece.size();
+            holds =
+                ::pread(fd, piece.data(), static_cast<size_t>(piece.size()), static_cast<off_t>(start)) == piece.size();
         }
         for (size_t i = first; holds && i < last; ++i) {
             holds = QByteArrayView(piece).sliced(static_cast<qsizetype>(sorted[i]->offset - start),
@@ -262,7 +262,7 @@ Restore restore(const ReadRecord& record) {
     return !same ? Restore::ChangedSince : wrote ? Restore::PutBack : Restore::AsItWas;
 }
 
-} // namespace
+}   // namespace
 
 QString InPlaceUndoJournal::defaultFolder() {
     const QString support = supportFolderPath();
@@ -621,4 +621,4 @@ std::vector<InPlaceUndoJournal::RolledBack> InPlaceUndoJournal::rollBackLeftover
     return rolledBack;
 }
 
-} // namespace platform
+}   // namespace platform

@@ -118,7 +118,7 @@ private:
     uint64_t m_nextId = 1;
     std::map<QString, std::vector<Pending>> m_pending;   // told beforehand, by path
     std::deque<std::pair<QString, uint64_t>> m_unannounced;   // told records, path and id, in turn, none looked at
-    std::vector<Begun> m_begun;                          // writes began, not yet done
+    std::vector<Begun> m_begun;   // writes began, not yet done
 };
 
-} // namespace platform
+}   // namespace platform

@@ -121,4 +121,4 @@ private:
     std::vector<Range> m_ranges;
 };
 
-} // namespace platform
+}   // namespace platform

@@ -99,7 +99,19 @@ void writeMediaTime(QCborStreamWriter& writer, const MediaTime& time) {
 
 // The kinds a property tree may hold; Other is refused.
 enum class TreeKind : uint8_t {
-    Nil, Bool, Signed, Unsigned, Real, Text, Data, List, Map, DateValue, Indexes, Time, Other
+    Nil,
+    Bool,
+    Signed,
+    Unsigned,
+    Real,
+    Text,
+    Data,
+    List,
+    Map,
+    DateValue,
+    Indexes,
+    Time,
+    Other
 };
 
 TreeKind treeKindOf(const QVariant& value) {
@@ -287,7 +299,7 @@ void appendReference(Bytes& out, uint64_t id) {
     appendHead(out, kUnsigned, id);
 }
 
-} // namespace
+}   // namespace
 
 QString archiveErrorName(ArchiveError error) {
     switch (error) {
@@ -338,9 +350,7 @@ struct KeyedArchiver::Draft {
 KeyedArchiver::KeyedArchiver() = default;
 KeyedArchiver::~KeyedArchiver() = default;
 
-QString KeyedArchiver::storedKey(const QString& key) {
-    return key.startsWith(u'$') ? QLatin1Char('$') + key : key;
-}
+QString KeyedArchiver::storedKey(const QString& key) { return key.startsWith(u'$') ? QLatin1Char('$') + key : key; }
 
 Result<Bytes, ArchiveFailure> KeyedArchiver::archivedData(const Archivable& root) {
     KeyedArchiver archiver;
@@ -585,4 +595,4 @@ uint32_t archiveChecksum(QByteArrayView bytes) {
     return static_cast<uint32_t>(crc);
 }
 
-} // namespace platform
+}   // namespace platform

@@ -35,22 +35,22 @@ public:
 
 // Why an archive, one object in it or one value could not be written or read.
 enum class ArchiveError : uint8_t {
-    NotAnArchive,            // not CBOR, or no keyed archive's root
-    UnsupportedVersion,      // written in a newer format than this reader knows
-    Truncated,               // the data ends inside the object table
-    Malformed,               // broken CBOR, or an object or value whose structure is wrong
-    TypeMismatch,            // a value of another kind than the one read
-    OutOfRange,              // a number that does not fit the kind read
-    TooDeep,                 // objects or values nested deeper than the archive allows
-    ClassNotAllowed,         // a class name that this decoding does not admit
-    WrongClass,              // an object of another type than the one read
-    DanglingReference,       // an object id that points nowhere
-    CyclicReference,         // a reference to an object whose decoding has not finished
-    DecoderFailed,           // the class's decoder refused the object
+    NotAnArchive,   // not CBOR, or no keyed archive's root
+    UnsupportedVersion,   // written in a newer format than this reader knows
+    Truncated,   // the data ends inside the object table
+    Malformed,   // broken CBOR, or an object or value whose structure is wrong
+    TypeMismatch,   // a value of another kind than the one read
+    OutOfRange,   // a number that does not fit the kind read
+    TooDeep,   // objects or values nested deeper than the archive allows
+    ClassNotAllowed,   // a class name that this decoding does not admit
+    WrongClass,   // an object of another type than the one read
+    DanglingReference,   // an object id that points nowhere
+    CyclicReference,   // a reference to an object whose decoding has not finished
+    DecoderFailed,   // the class's decoder refused the object
     DependsOnFailedObject,   // a back reference to an object whose decoding then failed
-    UnsupportedValue,        // (writing) a value of a type the archive cannot hold
-    ChecksumMismatch,        // an object's entry or the offset table does not match its checksum: damaged
-    InconsistentGraph,       // references whose objects do not fit together (a decoder's own check)
+    UnsupportedValue,   // (writing) a value of a type the archive cannot hold
+    ChecksumMismatch,   // an object's entry or the offset table does not match its checksum: damaged
+    InconsistentGraph,   // references whose objects do not fit together (a decoder's own check)
 };
 
 // The error's enumerator name, for logs and test messages.
@@ -63,8 +63,8 @@ enum class ArchiveError : uint8_t {
 struct ArchiveFailure {
     ArchiveError error = ArchiveError::Malformed;
     int64_t objectId = -1;   // the object concerned, by its id in the archive
-    QString className;       // its class, when known
-    QString key;             // the key whose value failed ("children[3]" for an element), when there is one
+    QString className;   // its class, when known
+    QString key;   // the key whose value failed ("children[3]" for an element), when there is one
 };
 
 // Writes a graph of Archivable objects as a keyed archive on CBOR (RFC 8949); docs/ARCHITECTURE.md,
@@ -167,9 +167,9 @@ private:
     [[nodiscard]] Result<Bytes, ArchiveFailure> archive(uint64_t rootId) const;
 
     std::unordered_map<const Archivable*, uint64_t> m_ids;
-    std::vector<Bytes> m_objects;                  // each object's CBOR map, by id
-    std::vector<std::unique_ptr<Draft>> m_drafts;  // the objects being written, innermost last
+    std::vector<Bytes> m_objects;   // each object's CBOR map, by id
+    std::vector<std::unique_ptr<Draft>> m_drafts;   // the objects being written, innermost last
     std::optional<ArchiveFailure> m_failure;
 };
 
-} // namespace platform
+}   // namespace platform

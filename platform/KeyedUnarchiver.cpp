@@ -31,9 +31,7 @@ ArchiveError errorOf(QCborStreamReader& reader) {
     }
 }
 
-bool isTag(const QCborStreamReader& reader, uint64_t tag) {
-    return reader.isTag() && quint64(reader.toTag()) == tag;
-}
+bool isTag(const QCborStreamReader& reader, uint64_t tag) { return reader.isTag() && quint64(reader.toTag()) == tag; }
 
 // Moves past the current item, a tag together with the item it tags.
 bool skipItem(QCborStreamReader& reader) {
@@ -419,15 +417,15 @@ void addId(std::vector<int64_t>& ids, int64_t id) {
     }
 }
 
-} // namespace
+}   // namespace
 
 struct KeyedUnarchiver::Entry {
     enum class State : uint8_t { Waiting, Decoding, Done, Failed };
-    Bytes bytes;                          // the object's CBOR map
+    Bytes bytes;   // the object's CBOR map
     State state = State::Waiting;
     std::shared_ptr<Archivable> object;   // once done, or once published while decoding
     QString className;
-    std::vector<int64_t> dependsOn;       // objects still decoding that it holds back references to
+    std::vector<int64_t> dependsOn;   // objects still decoding that it holds back references to
 };
 
 struct KeyedUnarchiver::Frame {
@@ -455,8 +453,8 @@ QString KeyedUnarchiver::siteKey(const QString& key, int64_t index) {
 }
 
 void KeyedUnarchiver::record(ArchiveFailure failure) {
-    qCDebug(lcArchive) << archiveErrorName(failure.error) << "object" << failure.objectId << failure.className
-                       << "key" << failure.key;
+    qCDebug(lcArchive) << archiveErrorName(failure.error) << "object" << failure.objectId << failure.className << "key"
+                       << failure.key;
     m_failures.push_back(std::move(failure));
 }
 
@@ -549,7 +547,7 @@ Result<Bytes, ArchiveError> entryObject(QByteArrayView entry, int64_t version) {
     return std::move(bytes).value();
 }
 
-} // namespace
+}   // namespace
 
 // The root map: "$archiver", "$version", "$top", the offset table "$offsets" (format 2) and the object table
 // "$objects". With a whole offset table each entry is read from its own bytes, so a damaged entry, its head
@@ -676,8 +674,8 @@ void KeyedUnarchiver::readEntriesByOffset(qsizetype arrayStart, const std::vecto
             record({ArchiveError::Truncated, id, QString(), key});
             continue;
         }
-        Result<Bytes, ArchiveError> object = entryObject(
-            QByteArrayView(m_data.constData() + begin, qsizetype(end - begin)), m_formatVersion);
+        Result<Bytes, ArchiveError> object =
+            entryObject(QByteArrayView(m_data.constData() + begin, qsizetype(end - begin)), m_formatVersion);
         if (!object) {
             entry.state = Entry::State::Failed;
             record({object.error(), id, QString(), key});
@@ -869,7 +867,7 @@ Result<QString, ArchiveError> scanObject(const Bytes& bytes, QHash<QString, QByt
     return *className;
 }
 
-} // namespace
+}   // namespace
 
 void KeyedUnarchiver::decodeEntry(int64_t id) {
     Entry& entry = m_entries[id];
@@ -1026,9 +1024,7 @@ Bytes KeyedUnarchiver::decodeBytesForKey(const QString& key) {
     return readValue<QByteArray>(key, readBytes).value_or(Bytes());
 }
 
-OptionalDate KeyedUnarchiver::decodeDateForKey(const QString& key) {
-    return readValue<Date>(key, readDate);
-}
+OptionalDate KeyedUnarchiver::decodeDateForKey(const QString& key) { return readValue<Date>(key, readDate); }
 
 QVariant KeyedUnarchiver::decodeValueForKey(const QString& key) {
     return readValue<QVariant>(key, [](QCborStreamReader& reader) { return readTree(reader, 0); }).value_or(QVariant());
@@ -1164,4 +1160,4 @@ bool KeyedUnarchiver::hasFailed() const {
     return frame && frame->failure.has_value();
 }
 
-} // namespace platform
+}   // namespace platform

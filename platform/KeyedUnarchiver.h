@@ -154,8 +154,7 @@ public:
     // An array of references; none when absent, nil or not an array (which fails the object). An element that
     // fails is recorded in failures() and kept as null or dropped.
     template <typename T>
-    std::optional<std::vector<std::shared_ptr<T>>> decodeObjectArrayForKey(const QString& key,
-                                                                           FailedElements failed) {
+    std::optional<std::vector<std::shared_ptr<T>>> decodeObjectArrayForKey(const QString& key, FailedElements failed) {
         std::optional<std::vector<Resolved>> elements = resolveArray(key);
         if (!elements) {
             return std::nullopt;
@@ -252,9 +251,9 @@ private:
     std::optional<uint64_t> m_topId;
     std::vector<Entry> m_entries;
     std::vector<std::unique_ptr<Frame>> m_frames;   // objects being decoded, innermost last
-    std::vector<int64_t> m_doneOrder;               // ids in the order their decoding succeeded
+    std::vector<int64_t> m_doneOrder;   // ids in the order their decoding succeeded
     std::vector<ArchiveFailure> m_failures;
     bool m_salvaged = false;   // entries found by their checksums: ids mean nothing, references lead nowhere
 };
 
-} // namespace platform
+}   // namespace platform

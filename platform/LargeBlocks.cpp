@@ -37,4 +37,4 @@ void* allocateLargeBlock(std::size_t bytes) {
 
 void freeLargeBlock(void* block) noexcept { std::free(block); }
 
-} // namespace platform
+}   // namespace platform

@@ -32,4 +32,4 @@ struct LargeBlockAllocator {
     }
 };
 
-} // namespace platform
+}   // namespace platform

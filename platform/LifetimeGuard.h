@@ -53,4 +53,4 @@ private:
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
-} // namespace platform
+}   // namespace platform

@@ -39,7 +39,7 @@ bool loadInto(Table& t, const QString& path) {
     return true;
 }
 
-} // namespace
+}   // namespace
 
 QString localized(const QString& key) {
     Table& t = table();
@@ -58,4 +58,4 @@ bool loadStringTableForTesting(const QString& path) {
     return loadInto(t, path);
 }
 
-} // namespace platform
+}   // namespace platform

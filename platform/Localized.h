@@ -11,4 +11,4 @@ namespace platform {
 // Loads a table (a JSON object of key to text) from a file instead of the built-in one; for tests.
 bool loadStringTableForTesting(const QString& path);
 
-} // namespace platform
+}   // namespace platform

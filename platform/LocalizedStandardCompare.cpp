@@ -44,7 +44,7 @@ const icu::Collator* threadCollator() {
     return collator.get();
 }
 
-} // namespace
+}   // namespace
 
 int localizedStandardCompare(const QString& a, const QString& b) {
     const icu::Collator* collator = threadCollator();
@@ -91,4 +91,4 @@ std::string localizedStandardSortKey(const QString& name) {
     return key;
 }
 
-} // namespace platform
+}   // namespace platform

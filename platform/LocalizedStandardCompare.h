@@ -16,4 +16,4 @@ void sortInLocalizedStandardOrder(QStringList& names);
 // names, where one key per name costs less than a comparison per pair.
 [[nodiscard]] std::string localizedStandardSortKey(const QString& name);
 
-} // namespace platform
+}   // namespace platform

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 std::atomic<QThread*> g_mainThread{nullptr};
 thread_local std::shared_ptr<MainThreadCalls> t_calls;
-} // namespace
+}   // namespace
 
 void markMainThread() { g_mainThread.store(QThread::currentThread()); }
 
@@ -42,7 +42,8 @@ bool MainThreadCalls::isStopped() const {
 
 std::shared_ptr<MainThreadCalls> MainThreadCalls::current() { return t_calls; }
 
-MainThreadCalls::Scope::Scope(std::shared_ptr<MainThreadCalls> calls) : m_previous(std::exchange(t_calls, std::move(calls))) {}
+MainThreadCalls::Scope::Scope(std::shared_ptr<MainThreadCalls> calls)
+    : m_previous(std::exchange(t_calls, std::move(calls))) {}
 
 MainThreadCalls::Scope::~Scope() { t_calls = std::move(m_previous); }
 
@@ -103,4 +104,4 @@ void runOnMainThreadLater(std::function<void()> work) {
     QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
 }
 
-} // namespace platform
+}   // namespace platform

@@ -58,4 +58,4 @@ bool runOnMainThread(std::function<void()> work, bool waitUntilDone);
 // caller does now finishes first). Without an application object there is no loop to wait for: a direct call.
 void runOnMainThreadLater(std::function<void()> work);
 
-} // namespace platform
+}   // namespace platform

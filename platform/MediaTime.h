@@ -25,4 +25,4 @@ struct MediaTime {
     bool operator==(const MediaTime&) const = default;
 };
 
-} // namespace platform
+}   // namespace platform

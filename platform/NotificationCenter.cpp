@@ -171,4 +171,4 @@ void NotificationCenter::deliverCoalesced(Shared& shared) {
     }
 }
 
-} // namespace platform
+}   // namespace platform

@@ -16,12 +16,14 @@ namespace platform {
 struct Notification {
     QString name;
     const void* object = nullptr;   // identity, for observers that watch one object
-    std::any typedObject;           // the same pointer with its type, for objectAs<T>()
+    std::any typedObject;   // the same pointer with its type, for objectAs<T>()
     QVariantMap userInfo;
 
     template <typename T>
     [[nodiscard]] T* objectAs() const {
-        if (auto* p = std::any_cast<T*>(&typedObject)) { return *p; }
+        if (auto* p = std::any_cast<T*>(&typedObject)) {
+            return *p;
+        }
         return nullptr;
     }
 };
@@ -102,4 +104,4 @@ private:
     std::shared_ptr<Shared> m_shared;
 };
 
-} // namespace platform
+}   // namespace platform

@@ -66,7 +66,8 @@ inline constexpr QLatin1StringView kRefreshEditModeToolbarItemEnable{"refreshEdi
 inline constexpr QLatin1StringView kRefreshEditModeToolbarItemImage{"refreshEditModeToolbarItemImage"};
 inline constexpr QLatin1StringView kRefreshListView{"refreshListView"};
 inline constexpr QLatin1StringView kRefreshPreviewForObject{"refreshPreviewForObject"};
-inline constexpr QLatin1StringView kRefreshSelectionListSourceIfStateColVisible{"refreshSelectionListSourceIfStateColVisible"};
+inline constexpr QLatin1StringView kRefreshSelectionListSourceIfStateColVisible{
+    "refreshSelectionListSourceIfStateColVisible"};
 inline constexpr QLatin1StringView kRefreshSelectionListSourceIfVisible{"refreshSelectionListSourceIfVisible"};
 inline constexpr QLatin1StringView kRefreshTimelineView{"refreshTimelineView"};
 inline constexpr QLatin1StringView kRefreshVQS{"refreshVQS"};
@@ -101,4 +102,4 @@ inline constexpr QLatin1StringView kUpdatedFolderSelection{"updatedFolderSelecti
 inline constexpr QLatin1StringView kUpdatedThumbMarker{"updatedThumbMarker"};
 inline constexpr QLatin1StringView kUserDateFormatterUpdated{"userDateFormatterUpdated"};
 
-} // namespace notifications
+}   // namespace notifications

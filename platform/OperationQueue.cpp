@@ -23,7 +23,7 @@ constexpr qsizetype kMaxThreadNameLength = 15;
 
 int widthOrDefault(int count) { return count > 0 ? count : OperationQueue::activeProcessorCount(); }
 
-} // namespace
+}   // namespace
 
 void Operation::run() {
     if (!m_cancelled.load()) {
@@ -150,8 +150,7 @@ void OperationQueue::startWaitingLocked() {
     if (!canStartLocked()) {
         return;
     }
-    const int startable =
-        std::min(static_cast<int>(m_waiting.size()), m_maxCount - static_cast<int>(m_running.size()));
+    const int startable = std::min(static_cast<int>(m_waiting.size()), m_maxCount - static_cast<int>(m_running.size()));
     const int idle = m_threads - static_cast<int>(m_running.size());
     for (int i = idle; i < startable; ++i) {
         m_workers.emplace_back([this] { workerLoop(); });
@@ -203,4 +202,4 @@ void OperationQueue::workerLoop() {
     m_changed.notify_all();
 }
 
-} // namespace platform
+}   // namespace platform

@@ -83,7 +83,7 @@ private:
     std::shared_ptr<MainThreadCalls> m_mainThreadCalls;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;   // an operation finished or a worker exited
-    std::condition_variable m_wake;      // work for idle workers, or the queue is stopping
+    std::condition_variable m_wake;   // work for idle workers, or the queue is stopping
     std::deque<std::shared_ptr<Operation>> m_waiting;
     std::vector<std::shared_ptr<Operation>> m_running;
     std::vector<std::thread> m_workers;
@@ -94,4 +94,4 @@ private:
     bool m_stopping = false;
 };
 
-} // namespace platform
+}   // namespace platform

@@ -41,4 +41,4 @@ void forEachRangeInParallel(std::size_t count, std::size_t grain,
     }
 }
 
-} // namespace platform
+}   // namespace platform

@@ -11,4 +11,4 @@ namespace platform {
 void forEachRangeInParallel(std::size_t count, std::size_t grain,
                             const std::function<void(std::size_t begin, std::size_t end)>& work);
 
-} // namespace platform
+}   // namespace platform

@@ -77,7 +77,7 @@ size_t preadFully(int fd, char* buffer, size_t length, uint64_t offset) {
     return done;
 }
 
-} // namespace
+}   // namespace
 
 struct PositionedReader::Source {
     int fd = -1;
@@ -132,11 +132,11 @@ std::optional<OpenedRegular> openRegular(const QString& path, int flags) {
     return opened;
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 thread_local SharedFileOpen* t_sharedOpen = nullptr;
-} // namespace
+}   // namespace
 
 SharedFileOpen::SharedFileOpen(const QString& path) : SharedFileOpen(path, QFileInfo(path).absoluteFilePath()) {}
 
@@ -254,9 +254,10 @@ size_t PositionedReader::readAt(uint64_t offset, void* buffer, size_t length) co
         source.windowLength =
             preadFully(source.fd, source.window.get(), static_cast<size_t>(std::min(kHeadLength, m_size - at)), at);
     }
-    const size_t inWindow = at >= source.windowStart && at < source.windowStart + source.windowLength
-                                ? std::min<size_t>(rest, static_cast<size_t>(source.windowStart + source.windowLength - at))
-                                : 0;
+    const size_t inWindow =
+        at >= source.windowStart && at < source.windowStart + source.windowLength
+            ? std::min<size_t>(rest, static_cast<size_t>(source.windowStart + source.windowLength - at))
+            : 0;
     std::memcpy(out + done, source.window.get() + (at - source.windowStart), inWindow);
     return done + inWindow;
 }
@@ -335,7 +336,7 @@ std::optional<T> numberAt(const PositionedReader& r, uint64_t offset, ByteOrder 
     }
     return value;
 }
-} // namespace
+}   // namespace
 
 std::optional<uint16_t> PositionedReader::u16At(uint64_t offset, ByteOrder order) const {
     return numberAt<uint16_t>(*this, offset, order);
@@ -356,7 +357,7 @@ std::optional<PositionedReader::Identity> PositionedReader::identity() const { r
 namespace {
 thread_local WriteGuard* t_writeGuard = nullptr;
 std::atomic<void (*)()> g_beforeEveryWrite{nullptr};
-} // namespace
+}   // namespace
 
 WriteGuard::Scope::Scope(WriteGuard& guard) : m_previous(std::exchange(t_writeGuard, &guard)) {}
 
@@ -391,8 +392,8 @@ bool PositionedWriter::writeAt(uint64_t offset, ByteView bytes) const {
     }
     size_t done = 0;
     while (done < length) {
-        const ssize_t n = ::pwrite(m_reader.descriptor(), bytes.data() + done, length - done,
-                                   static_cast<off_t>(offset + done));
+        const ssize_t n =
+            ::pwrite(m_reader.descriptor(), bytes.data() + done, length - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -429,4 +430,4 @@ bool PositionedWriter::writeAt(uint64_t offset, ByteView bytes) const {
 
 bool PositionedWriter::sync() const { return ::fsync(m_reader.descriptor()) == 0; }
 
-} // namespace platform
+}   // namespace platform

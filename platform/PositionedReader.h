@@ -176,4 +176,4 @@ private:
     QString m_path;
 };
 
-} // namespace platform
+}   // namespace platform

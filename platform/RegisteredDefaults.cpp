@@ -297,8 +297,8 @@ QVariant tokenPart(const char* token) {
 }
 
 QVariant renameTemplate(qint64 option1, qint64 option2, qint64 option7, QVariantList parts) {
-    return map({{"options", map({{"1.tif", option1}, {"2.tif", option2}, {"7.tif", option7}})},
-                {"stringParts", parts}});
+    return map(
+        {{"options", map({{"1.tif", option1}, {"2.tif", option2}, {"7.tif", option7}})}, {"stringParts", parts}});
 }
 
 // A filter template whose predicate is an AND compound of the one predicate given (in predicate format text).
@@ -308,7 +308,7 @@ QVariant filterTemplate(const char* key, const char* nameKey, const char* predic
     return map({{"key", QLatin1String(key)}, {"name", localized(QLatin1String(nameKey))}, {"predicate", compound}});
 }
 
-} // namespace
+}   // namespace
 
 std::span<const Entry> entries() { return kEntries; }
 
@@ -380,4 +380,4 @@ void registerAll(UserDefaults& defaults) {
     defaults.registerDefaults(registered);
 }
 
-} // namespace platform::RegisteredDefaults
+}   // namespace platform::RegisteredDefaults

@@ -26,14 +26,14 @@ enum class Kind : uint8_t { Text, Floating, Boolean, Archive };
 enum StateMember : uint8_t {
     kNotSaved = 0,
     kExtendedSettings = 1 << 0,   // the tray's numbered settings
-    kWindowData = 1 << 1,         // the window and interface data
-    kAdditionalData = 1 << 2,     // the additional data
+    kWindowData = 1 << 1,   // the window and interface data
+    kAdditionalData = 1 << 2,   // the additional data
 };
 
 struct Value {
     Kind kind = Kind::Text;
     std::string_view text;   // Text: the registered text
-    double number = 0.0;     // Floating: the number; Boolean: 0 or 1
+    double number = 0.0;   // Floating: the number; Boolean: 0 or 1
 };
 
 struct Entry {
@@ -55,6 +55,6 @@ struct Entry {
 // need the application's settings without the user's stored ones register them on an in-memory instance.
 void registerAll(UserDefaults& defaults);
 
-} // namespace RegisteredDefaults
+}   // namespace RegisteredDefaults
 
-} // namespace platform
+}   // namespace platform

@@ -34,11 +34,15 @@ QString kindText(mode_t mode) {
 
 QString errnoText(int error) {
     switch (error) {
-    case ENOENT: return QStringLiteral("does not exist");
-    case ENOTDIR: return QStringLiteral("does not exist (a part of its path is not a folder)");
+    case ENOENT:
+        return QStringLiteral("does not exist");
+    case ENOTDIR:
+        return QStringLiteral("does not exist (a part of its path is not a folder)");
     case EACCES:
-    case EPERM: return QStringLiteral("cannot be read: permission denied");
-    default: return QStringLiteral("cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+    case EPERM:
+        return QStringLiteral("cannot be read: permission denied");
+    default:
+        return QStringLiteral("cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 
@@ -53,7 +57,7 @@ QString openFailure(const QByteArray& native, int error, FollowLink follow) {
     return errnoText(error);
 }
 
-} // namespace
+}   // namespace
 
 Result<OpenedFile, QString> openRegularFile(const QString& path, FollowLink follow) {
     const QByteArray native = platform::encodeFileName(path);
@@ -121,4 +125,4 @@ Result<Bytes, QString> readRegularFile(const QString& path, int64_t maxBytes, Fo
     return bytes;
 }
 
-} // namespace platform
+}   // namespace platform

@@ -31,4 +31,4 @@ struct OpenedFile {
 };
 [[nodiscard]] Result<OpenedFile, QString> openRegularFile(const QString& path, FollowLink follow = FollowLink::No);
 
-} // namespace platform
+}   // namespace platform

@@ -21,4 +21,4 @@ struct FileIdentity {
 // With `identity`, also those.
 std::optional<FileTimes> regularFileTimesOfDescriptor(int descriptor, FileIdentity* identity = nullptr);
 
-} // namespace platform
+}   // namespace platform

@@ -18,19 +18,31 @@ public:
     [[nodiscard]] bool hasValue() const { return m_state.index() == 0; }
     explicit operator bool() const { return hasValue(); }
 
-    [[nodiscard]] const T& value() const& { assert(hasValue()); return std::get<0>(m_state); }
-    [[nodiscard]] T& value() & { assert(hasValue()); return std::get<0>(m_state); }
-    [[nodiscard]] T&& value() && { assert(hasValue()); return std::get<0>(std::move(m_state)); }
+    [[nodiscard]] const T& value() const& {
+        assert(hasValue());
+        return std::get<0>(m_state);
+    }
+    [[nodiscard]] T& value() & {
+        assert(hasValue());
+        return std::get<0>(m_state);
+    }
+    [[nodiscard]] T&& value() && {
+        assert(hasValue());
+        return std::get<0>(std::move(m_state));
+    }
     const T& operator*() const& { return value(); }
     T& operator*() & { return value(); }
     const T* operator->() const { return &value(); }
     T* operator->() { return &value(); }
 
-    [[nodiscard]] const E& error() const { assert(!hasValue()); return std::get<1>(m_state); }
+    [[nodiscard]] const E& error() const {
+        assert(!hasValue());
+        return std::get<1>(m_state);
+    }
     [[nodiscard]] T valueOr(T fallback) const { return hasValue() ? value() : std::move(fallback); }
 
 private:
     std::variant<T, E> m_state;
 };
 
-} // namespace platform
+}   // namespace platform

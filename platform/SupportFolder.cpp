@@ -30,7 +30,7 @@ QString privateFolderIn(const QString& base, const QString& name) {
     return isPrivateFolder(bytes) ? path : QString();
 }
 
-} // namespace
+}   // namespace
 
 QString supportFolderPath() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -52,4 +52,4 @@ QString runtimeFolderPath() {
     return privateFolderIn(QDir::tempPath(), QStringLiteral("horaVane-%1").arg(::getuid()));
 }
 
-} // namespace platform
+}   // namespace platform

@@ -14,4 +14,4 @@ namespace platform {
 // only while it is a real folder (not a link) owned by the user that no one else can enter; empty otherwise.
 [[nodiscard]] QString runtimeFolderPath();
 
-} // namespace platform
+}   // namespace platform

@@ -17,4 +17,4 @@ QString foldedForSearch(const QString& text, bool diacritics) {
     return out.toCaseFolded();
 }
 
-} // namespace platform
+}   // namespace platform

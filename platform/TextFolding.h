@@ -8,4 +8,4 @@ namespace platform {
 // when diacritics are folded too). The searches match case first, then diacritics.
 [[nodiscard]] QString foldedForSearch(const QString& text, bool diacritics);
 
-} // namespace platform
+}   // namespace platform

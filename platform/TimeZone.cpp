@@ -53,7 +53,7 @@ std::optional<TimeZone>& cachedSystemZone() {
     return zone;
 }
 
-} // namespace
+}   // namespace
 
 TimeZone TimeZone::gmt() {
     static const TimeZone zone = forSecondsFromGMT(0);
@@ -186,8 +186,6 @@ std::pair<Date, Date> TimeZone::datesFromLocal(const CivilDateTime& local) const
     return {instant(UCAL_TZ_LOCAL_FORMER), instant(UCAL_TZ_LOCAL_LATTER)};
 }
 
-bool TimeZone::operator==(const TimeZone& other) const {
-    return m_zone == other.m_zone || *m_zone == *other.m_zone;
-}
+bool TimeZone::operator==(const TimeZone& other) const { return m_zone == other.m_zone || *m_zone == *other.m_zone; }
 
-} // namespace platform
+}   // namespace platform

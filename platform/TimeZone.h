@@ -73,4 +73,4 @@ private:
     std::shared_ptr<const icu::BasicTimeZone> m_zone;
 };
 
-} // namespace platform
+}   // namespace platform

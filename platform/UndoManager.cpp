@@ -12,7 +12,7 @@
 namespace platform {
 namespace {
 Q_LOGGING_CATEGORY(lcUndo, "horavane.platform.undo")
-} // namespace
+}   // namespace
 
 struct UndoManager::Impl {
     struct Action {
@@ -29,8 +29,8 @@ struct UndoManager::Impl {
     NotificationCenter* center = nullptr;
     std::vector<Group> undoStack;   // newest last
     std::vector<Group> redoStack;
-    std::vector<Group> open;        // open groups, outermost first; nested ones fold into their parent
-    bool autoGroupOpen = false;     // open.front() was opened by the first registration of this pass
+    std::vector<Group> open;   // open groups, outermost first; nested ones fold into their parent
+    bool autoGroupOpen = false;   // open.front() was opened by the first registration of this pass
     bool closeScheduled = false;
     State state = State::Collecting;
     std::optional<size_t> recording;   // index in `open` of the group an undo or redo records into
@@ -311,4 +311,4 @@ void UndoManager::setLevelsOfUndo(int levels) {
 
 int UndoManager::levelsOfUndo() const { return d->levels; }
 
-} // namespace platform
+}   // namespace platform

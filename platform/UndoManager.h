@@ -87,4 +87,4 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-} // namespace platform
+}   // namespace platform

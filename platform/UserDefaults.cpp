@@ -157,7 +157,7 @@ double doubleFromText(const QString& text) {
     return result;
 }
 
-} // namespace
+}   // namespace
 
 UserDefaults::UserDefaults(const QString& filePath) {
     if (filePath.isEmpty()) {
@@ -344,4 +344,4 @@ ObserverToken UserDefaults::observe(const QString& key, std::function<void(const
     });
 }
 
-} // namespace platform
+}   // namespace platform

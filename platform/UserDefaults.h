@@ -67,4 +67,4 @@ private:
     std::vector<std::shared_ptr<KeyObserver>> m_observers;
 };
 
-} // namespace platform
+}   // namespace platform

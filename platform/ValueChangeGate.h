@@ -26,4 +26,4 @@ private:
     QHash<QString, QVariant> m_lastSeen;
 };
 
-} // namespace platform
+}   // namespace platform

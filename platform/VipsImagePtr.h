@@ -12,4 +12,4 @@ struct VipsUnref {
 };
 using VipsImagePtr = std::unique_ptr<VipsImage, VipsUnref>;
 
-} // namespace platform
+}   // namespace platform

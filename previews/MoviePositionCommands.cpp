@@ -58,7 +58,8 @@ void MoviePositionCommands::removeMoviePosition(MySinglePic& pic, double seconds
     m_host.post(notifications::kDidRemoveMoviePosition, std::nullopt);
 }
 
-void MoviePositionCommands::fixateMoviePosition(MySinglePic& pic, double seconds, bool thumbUsable, bool inCheckedSubmenu) {
+void MoviePositionCommands::fixateMoviePosition(MySinglePic& pic, double seconds, bool thumbUsable,
+                                                bool inCheckedSubmenu) {
     m_host.post(notifications::kExpertRelevantChangeWasMade, kMovieChapterChange);
     if (pic.movPositions().isEmpty()) {
         return;

@@ -12,7 +12,8 @@ namespace movie_position_menu {
 namespace {
 
 MySinglePic* findById(const std::vector<MySinglePic*>& items, uint32_t id) {
-    const auto it = std::find_if(items.begin(), items.end(), [id](const MySinglePic* p) { return p && p->sessionUniqueId() == id; });
+    const auto it = std::find_if(items.begin(), items.end(),
+                                 [id](const MySinglePic* p) { return p && p->sessionUniqueId() == id; });
     return it == items.end() ? nullptr : *it;
 }
 
@@ -23,9 +24,10 @@ Item itemOf(Kind kind, QString titleKey = {}) {
     return item;
 }
 
-} // namespace
+}   // namespace
 
-MySinglePic* resolve(const PicRef& ref, const std::vector<MySinglePic*>& source, const std::vector<MySinglePic*>& elsewhere) {
+MySinglePic* resolve(const PicRef& ref, const std::vector<MySinglePic*>& source,
+                     const std::vector<MySinglePic*>& elsewhere) {
     if (ref.indexHint >= 0 && ref.indexHint < static_cast<int64_t>(source.size())) {
         MySinglePic* hinted = source[static_cast<size_t>(ref.indexHint)];
         if (hinted && hinted->sessionUniqueId() == ref.picId) {
@@ -125,8 +127,8 @@ std::vector<size_t> positionThumbOrder(const std::vector<bool>& needsThumb, std:
             queued.push_back(i);
         }
     }
-    const auto start = current ? std::find_if(queued.begin(), queued.end(), [&](size_t i) { return i >= *current; })
-                               : queued.end();
+    const auto start =
+        current ? std::find_if(queued.begin(), queued.end(), [&](size_t i) { return i >= *current; }) : queued.end();
     if (start == queued.end()) {
         return queued;
     }
@@ -178,4 +180,4 @@ QString chapterText(const QVariantMap& positions, const QString& title) {
     return text;
 }
 
-} // namespace movie_position_menu
+}   // namespace movie_position_menu

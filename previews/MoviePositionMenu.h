@@ -38,23 +38,23 @@ constexpr int64_t kOpensAtTag = 100;
 
 struct Item {
     Kind kind = Kind::Heading;
-    QString titleKey;              // a localized title's key; empty for position items
-    QString title;                 // a position item's own title
-    QString action;                // the command; empty for a disabled item
+    QString titleKey;   // a localized title's key; empty for position items
+    QString title;   // a position item's own title
+    QString action;   // the command; empty for a disabled item
     Alternate alternate = Alternate::None;
     State state = State::Off;
     int64_t tag = 0;
     PicRef pic;
-    double seconds = 0;            // the position's seconds (position, remove and fix items)
+    double seconds = 0;   // the position's seconds (position, remove and fix items)
     QString positionKey;
-    int64_t entry = -1;            // the position's index in `Menu::keys`
-    bool thumbKnown = false;       // a stored thumbnail was found for the position
+    int64_t entry = -1;   // the position's index in `Menu::keys`
+    bool thumbKnown = false;   // a stored thumbnail was found for the position
 };
 
 struct Menu {
     std::vector<Item> items;
-    std::vector<QString> keys;            // the positions in ascending order of their seconds
-    std::vector<size_t> thumbBuildOrder;  // indexes into `keys` of the positions that need a thumbnail, in order
+    std::vector<QString> keys;   // the positions in ascending order of their seconds
+    std::vector<size_t> thumbBuildOrder;   // indexes into `keys` of the positions that need a thumbnail, in order
 };
 
 // The menu of a movie: nil without a positions record; items for an empty record only in its defensive form (none).
@@ -65,7 +65,8 @@ struct Menu {
 // The order in which the positions that need a thumbnail are built: from the first at or after the current position
 // (an index into the list of all positions), then alternately the next later and the next earlier; in list order
 // without a current position or when none lies at or after it. Answers indexes into `needsThumb`.
-[[nodiscard]] std::vector<size_t> positionThumbOrder(const std::vector<bool>& needsThumb, std::optional<size_t> current);
+[[nodiscard]] std::vector<size_t> positionThumbOrder(const std::vector<bool>& needsThumb,
+                                                     std::optional<size_t> current);
 
 // The size in points of the thumbnails in the menu: a longer side of 126 ("chapterThumbSize" 0), 190 (1) or 252
 // (other), the shorter one in the movie's proportions rounded down; a square for an unknown pixel size.
@@ -76,4 +77,4 @@ struct Menu {
 // The chapter text of a movie: one line per position in ascending order, counted from 1.
 [[nodiscard]] QString chapterText(const QVariantMap& positions, const QString& title);
 
-} // namespace movie_position_menu
+}   // namespace movie_position_menu

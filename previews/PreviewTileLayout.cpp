@@ -10,7 +10,6 @@
 
 namespace preview_tile {
 
-
 // --- The frame ------------------------------------------------------------------------------------------------------
 
 QRectF veilFrame(const QRectF& frame) {
@@ -93,8 +92,9 @@ void paintFrame(QPainter& painter, const FrameLook& look) {
                 const double inset = main ? 1.0 : 0.5;
                 const QRectF ring = inner.adjusted(inset, inset, -inset, -inset);
                 if (ring.width() > 2 * rho && ring.height() > 2 * rho) {
-                    QColor stroke = look.dark ? TimelineColors::blended(tintColor, Qt::black, 0.75)
-                                              : TimelineColors::blended(tintColor, TimelineColors::white(0.8, 1.0), 0.65);
+                    QColor stroke = look.dark
+                                        ? TimelineColors::blended(tintColor, Qt::black, 0.75)
+                                        : TimelineColors::blended(tintColor, TimelineColors::white(0.8, 1.0), 0.65);
                     stroke.setAlphaF(look.dark ? stroke.alphaF() : 1.0F);
                     QPainterPath path;
                     path.addRoundedRect(ring, rho, rho);
@@ -255,4 +255,4 @@ QRectF pinFrame(const PinFrameInput& in) {
     return {x, y, 20, 18};
 }
 
-} // namespace preview_tile
+}   // namespace preview_tile

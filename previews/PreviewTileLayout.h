@@ -30,7 +30,7 @@ struct Radii {
 [[nodiscard]] QRectF veilFrame(const QRectF& frame);
 
 struct SelectionState {
-    bool isSelection = false;       // main item or member of the multi-selection
+    bool isSelection = false;   // main item or member of the multi-selection
     bool isMainSelection = false;
     bool isMultiSelected = false;
 };
@@ -44,15 +44,15 @@ struct Tint {
 
 // What the frame's drawing needs.
 struct FrameLook {
-    QRectF bounds;                  // the frame, in the painter's coordinates
+    QRectF bounds;   // the frame, in the painter's coordinates
     double borderWidth = 1;
     QColor borderColor;
-    QColor innerColor;              // invalid: nothing is drawn inside the border
+    QColor innerColor;   // invalid: nothing is drawn inside the border
     SelectionState selection;
-    UIValues values;                // the timelines' set of the appearance
+    UIValues values;   // the timelines' set of the appearance
     bool monoFolderColors = true;   // rings mark the selected tiles
     bool dark = false;
-    int altOpticType = 0;           // non-zero: the location tile over a street map (a pale fill only)
+    int altOpticType = 0;   // non-zero: the location tile over a street map (a pale fill only)
 };
 // Draws the inner area (the folder colour, the tint, the ring) and the border.
 void paintFrame(QPainter& painter, const FrameLook& look);
@@ -64,15 +64,15 @@ void paintFrame(QPainter& painter, const FrameLook& look);
 enum class Bar { None, Full, IconOnly };
 
 struct LayoutInput {
-    QRectF layer;                   // the tile's frame in the host view, origin at the lower left
-    double passiveBorder = 1;       // the border the tile has when not highlighted
-    double borderWidth = 1;         // the border it has now
-    double referencedBorder = 1;    // the controller's border the tile refers to (for the movie bar's limits)
-    bool highlighted = false;       // it has an item and is the active or the centre tile
-    int extraToRemove = 0;          // room kept free around the image (0 or 4)
-    QSizeF imageSize;               // of the shown image; empty: none
-    bool nearlySquare = false;      // the item's sides differ by a ratio below 1.1: the image is fitted to 93 %
-    bool keepImageSizeAtMax = false;// a new image whose longer side already fits keeps its size
+    QRectF layer;   // the tile's frame in the host view, origin at the lower left
+    double passiveBorder = 1;   // the border the tile has when not highlighted
+    double borderWidth = 1;   // the border it has now
+    double referencedBorder = 1;   // the controller's border the tile refers to (for the movie bar's limits)
+    bool highlighted = false;   // it has an item and is the active or the centre tile
+    int extraToRemove = 0;   // room kept free around the image (0 or 4)
+    QSizeF imageSize;   // of the shown image; empty: none
+    bool nearlySquare = false;   // the item's sides differ by a ratio below 1.1: the image is fitted to 93 %
+    bool keepImageSizeAtMax = false;   // a new image whose longer side already fits keeps its size
     Bar bar = Bar::None;
     // The pin over the image, its size, and what places it: the map strip's tile in use (its preview state), else the
     // bar's position (0 bottom, 1 left, 2 right).
@@ -92,14 +92,14 @@ struct LayoutInput {
 };
 
 struct Layout {
-    int square = 0;                 // S: the side the image is fitted into
-    int fitted = 0;                 // M: the image's longer side
-    std::optional<QRectF> image;    // in the tile's frame; none without an image
-    std::optional<QRectF> movieBar; // in the host; none without a bar or an image
+    int square = 0;   // S: the side the image is fitted into
+    int fitted = 0;   // M: the image's longer side
+    std::optional<QRectF> image;   // in the tile's frame; none without an image
+    std::optional<QRectF> movieBar;   // in the host; none without a bar or an image
     double movieBarInset = 2;
-    std::optional<QRectF> pin;      // in the image
-    QRectF infoBox;                 // in the host
-    std::optional<QRectF> guest;    // in the host
+    std::optional<QRectF> pin;   // in the image
+    QRectF infoBox;   // in the host
+    std::optional<QRectF> guest;   // in the host
 };
 [[nodiscard]] Layout layoutTile(const LayoutInput& in);
 
@@ -117,10 +117,10 @@ struct Layout {
 // --- The pin mark that a pin drag starts from, in the window (origin at the lower left, as the bar's layout).
 
 struct PinFrameInput {
-    QRectF base;              // the tile's image in the window, or the map strip's preview
-    int positionKind = 0;     // 0 the pin at the top left, 1 bottom left, 2 bottom right
-    bool plainStill = false;  // a still without a group partner: no bar under the pin
+    QRectF base;   // the tile's image in the window, or the map strip's preview
+    int positionKind = 0;   // 0 the pin at the top left, 1 bottom left, 2 bottom right
+    bool plainStill = false;   // a still without a group partner: no bar under the pin
 };
 [[nodiscard]] QRectF pinFrame(const PinFrameInput& in);
 
-} // namespace preview_tile
+}   // namespace preview_tile

@@ -76,22 +76,32 @@ void textsSetNew(NewDateField& field, const QString& text) {
     field.leaveOutLength = 0;
 }
 
-} // namespace
+}   // namespace
 
 // --- Colours --------------------------------------------------------------------------------------------------------
 
 QColor Palette::color(Tone tone) const {
     switch (tone) {
-    case Tone::Normal: return normal;
-    case Tone::Dimmed: return dimmed;
-    case Tone::CompareDimmed: return compareDimmed;
-    case Tone::Error: return error;
-    case Tone::LightError: return lightError;
-    case Tone::Warning: return warning;
-    case Tone::ZoneWarning: return zoneWarning;
-    case Tone::Live: return live;
-    case Tone::Label: return label;
-    case Tone::Clear: return QColor(0, 0, 0, 0);
+    case Tone::Normal:
+        return normal;
+    case Tone::Dimmed:
+        return dimmed;
+    case Tone::CompareDimmed:
+        return compareDimmed;
+    case Tone::Error:
+        return error;
+    case Tone::LightError:
+        return lightError;
+    case Tone::Warning:
+        return warning;
+    case Tone::ZoneWarning:
+        return zoneWarning;
+    case Tone::Live:
+        return live;
+    case Tone::Label:
+        return label;
+    case Tone::Clear:
+        return QColor(0, 0, 0, 0);
     }
     return normal;
 }
@@ -180,15 +190,22 @@ bool isDateSourceMarked(DateSource type, uint64_t s) {
         return false;
     }
     switch (dateSource::number(type)) {
-    case 1: return (s & 1) != 0;
-    case 2: return (s & 2) != 0;
+    case 1:
+        return (s & 1) != 0;
+    case 2:
+        return (s & 2) != 0;
     case 3:
-    case 4: return (s & 4) != 0;
-    case 15: return true;
-    case 16: return (s & 1) != 0;
+    case 4:
+        return (s & 4) != 0;
+    case 15:
+        return true;
+    case 16:
+        return (s & 1) != 0;
     case 17:
-    case 18: return (s & 4) != 0;
-    default: return false;
+    case 18:
+        return (s & 4) != 0;
+    default:
+        return false;
     }
 }
 
@@ -445,7 +462,8 @@ Look lookFor(const LookInput& in) {
     look.isMainSelection = in.inSelection && in.isMain;
     look.innerColor = inner;
     if (in.isActiveTile && !in.isMain) {
-        look.borderColor = in.monoFolderColors ? TimelineColors::white(in.dark ? 0.25 : 0.55, 0.5) : TimelineColors::white(0.5, 0.5);
+        look.borderColor =
+            in.monoFolderColors ? TimelineColors::white(in.dark ? 0.25 : 0.55, 0.5) : TimelineColors::white(0.5, 0.5);
     } else if (in.monoFolderColors && in.inSelection) {
         look.borderColor = in.dark ? TimelineColors::white(1.0 / 3.0) : TimelineColors::white(0.5);
     } else if (in.dark) {
@@ -520,4 +538,4 @@ BoxFrames boxFrames(int displaySize, double boxWidth, double captionWidth) {
     return frames;
 }
 
-} // namespace tile_texts
+}   // namespace tile_texts

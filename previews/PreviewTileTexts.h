@@ -32,7 +32,7 @@ enum class Tone : uint8_t {
     Warning,
     ZoneWarning,
     Live,
-    Label,           // the captions' colour (an empty tile in the small size shows the captions)
+    Label,   // the captions' colour (an empty tile in the small size shows the captions)
     Clear,
 };
 struct Palette {
@@ -82,8 +82,8 @@ struct Texts {
     Field dateOld;
     NewDateField dateNew;
     bool empty = true;
-    double boxOpacity = 0.3;      // the information box
-    double tileOpacity = 1.0;     // dimmed while a drag or a keyboard move leaves the item alone
+    double boxOpacity = 0.3;   // the information box
+    double tileOpacity = 1.0;   // dimmed while a drag or a keyboard move leaves the item alone
     double movieBarOpacity = 1.0;
 };
 
@@ -96,7 +96,7 @@ struct Facts {
     platform::OptionalDate newDate;
     platform::OptionalDate fileCreationOld;
     platform::OptionalDate fileModificationOld;
-    QString name;            // the complete name
+    QString name;   // the complete name
     QString displayName;
     int32_t renameError = 0;
     QString renameErrorDescription;
@@ -129,16 +129,16 @@ struct Context {
     std::function<QString(platform::Date, const platform::TimeZone&)> format;
     std::function<QString(platform::Date, const platform::TimeZone&)> nullDigits;   // every digit "0"
     std::function<qsizetype(platform::Date, const platform::TimeZone&)> datePartLength;
-    std::function<QString(const QString&)> text;          // the string table
-    std::function<QString(const QString&)> helpText;      // completed help texts
-    std::function<QString(int64_t)> number;               // a localized decimal number
-    QString searchText;         // the active search text of items; empty: none
-    bool hasTempSource = false; // a drag or the thumb date view previews an order
+    std::function<QString(const QString&)> text;   // the string table
+    std::function<QString(const QString&)> helpText;   // completed help texts
+    std::function<QString(int64_t)> number;   // a localized decimal number
+    QString searchText;   // the active search text of items; empty: none
+    bool hasTempSource = false;   // a drag or the thumb date view previews an order
     bool isActiveTile = false;
-    bool liveMoveEnabled = false;          // a keyboard live move is armed
-    bool liveMoveAffectsItem = true;       // and moves this item
+    bool liveMoveEnabled = false;   // a keyboard live move is armed
+    bool liveMoveAffectsItem = true;   // and moves this item
     bool liveMoveInProgress = false;
-    bool liveMoveCoversItem = false;       // the item is selected, or its folder is moved as a whole
+    bool liveMoveCoversItem = false;   // the item is selected, or its folder is moved as a whole
 };
 
 // Whether the field that dated the item is marked in one of its daylight-saving bit sets.
@@ -156,18 +156,18 @@ struct LookInput {
     bool dark = false;
     bool monoFolderColors = true;
     bool isActiveTile = false;
-    bool isMain = false;         // the item is the main item (its sort item)
-    bool inSelection = false;    // main item or in the multi-selection
+    bool isMain = false;   // the item is the main item (its sort item)
+    bool inSelection = false;   // main item or in the multi-selection
     bool inMultiSelection = false;
-    QColor folderColor;          // the folder's colour (its light form in the dark appearance)
-    double darkBlend = 0;        // how far the dark appearance blends the folder colour towards black
+    QColor folderColor;   // the folder's colour (its light form in the dark appearance)
+    double darkBlend = 0;   // how far the dark appearance blends the folder colour towards black
     QColor emptyBorderColor;
     double passiveBorder = 1;
 };
 struct Look {
     double borderWidth = 1;
     QColor borderColor;
-    QColor innerColor;           // invalid: none
+    QColor innerColor;   // invalid: none
     bool isSelection = false;
     bool isMainSelection = false;
     bool isMultiSelected = false;
@@ -193,11 +193,11 @@ struct SizeThresholds {
 // Rows of the box, from the top: name, date source, old date, new date.
 enum Row : uint8_t { NameRow, SourceRow, OldRow, NewRow };
 struct BoxFrames {
-    std::array<QRectF, 4> values;    // in the box, y downwards
+    std::array<QRectF, 4> values;   // in the box, y downwards
     std::array<QRectF, 4> captions;
     bool captionsShown = false;
 };
 // The fields' frames of a size, always from the box's own set-up frames (never from the last size's).
 [[nodiscard]] BoxFrames boxFrames(int displaySize, double boxWidth, double captionWidth);
 
-} // namespace tile_texts
+}   // namespace tile_texts

@@ -39,16 +39,16 @@ void fillTileBar(PreviewTile& tile, const MySinglePic& pic, const tile_texts::Co
             const double d = pic.movDuration();
             tile.movieBarText = d > 0 ? MySinglePic::stringFromQTTimeInterval(d) : QStringLiteral("??:??");
         } else if (context.text) {
-            tile.movieBarText = context.text(dateSource::number(partner->spType()) < 14
-                                                 ? QStringLiteral("imageBundleType_1")
-                                                 : QStringLiteral("imageBundleType_2"));
+            tile.movieBarText =
+                context.text(dateSource::number(partner->spType()) < 14 ? QStringLiteral("imageBundleType_1")
+                                                                        : QStringLiteral("imageBundleType_2"));
         }
     } else if (locationIcons && pic.hasBundleLocation()) {
         tile.bar = preview_tile::Bar::IconOnly;
     }
 }
 
-} // namespace
+}   // namespace
 
 // What a build hands back to the main thread. The item's findings (forced to its full image, moved) travel with
 // it and are applied there, never on the queue's thread.
@@ -76,14 +76,15 @@ PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, ThumbsContro
         m_queue = std::make_unique<platform::OperationQueue>(1, QStringLiteral("previews"));
     }
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    const auto on = [this, &center](QLatin1StringView name, std::function<void(const platform::Notification&)> handler) {
+    const auto on = [this, &center](QLatin1StringView name,
+                                    std::function<void(const platform::Notification&)> handler) {
         m_tokens.push_back(center.observe(name, std::move(handler)));
     };
-    on(notifications::kChangedPicSelectionCurrentIndex, [this](const platform::Notification&) {
-        changedPicSelectionCurrentIndex(std::nullopt);
-    });
+    on(notifications::kChangedPicSelectionCurrentIndex,
+       [this](const platform::Notification&) { changedPicSelectionCurrentIndex(std::nullopt); });
     // A Ctrl-click took the main item out of a strip's selection.
-    on(notifications::kCmdClickDeselectedMain, [this](const platform::Notification& n) { m_host.clearPreFilterSelection(n.object); });
+    on(notifications::kCmdClickDeselectedMain,
+       [this](const platform::Notification& n) { m_host.clearPreFilterSelection(n.object); });
     // The live preview of a strip: the bar centres on the item under the pointer (none over no item), and on the
     // selection again when it ends.
     on(notifications::kChangedPicViewAtCurrentIndex, [this](const platform::Notification& n) {
@@ -103,8 +104,9 @@ PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, ThumbsContro
     on(notifications::kFspDidClose, [this](const platform::Notification&) {
         QTimer::singleShot(0, this, [this] { changedPicSelectionCurrentIndex(std::nullopt); });
     });
-    for (const QLatin1StringView name : {notifications::kFullRefreshWithoutSelectionChange, notifications::kPrefsChangedColors,
-                                         notifications::kUserDateFormatterUpdated}) {
+    for (const QLatin1StringView name :
+         {notifications::kFullRefreshWithoutSelectionChange, notifications::kPrefsChangedColors,
+          notifications::kUserDateFormatterUpdated}) {
         on(name, [this](const platform::Notification&) { fullRefreshWithoutSelectionChange(); });
     }
     on(notifications::kPrevFastRedrawTurnedOff, [this](const platform::Notification&) {
@@ -129,9 +131,8 @@ PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, ThumbsContro
         thumbDragWillEnd(n.userInfo.value(QStringLiteral("dropped")).toBool());
     });
     on(notifications::kMainWindowZoomed, [this](const platform::Notification&) { readjustCacheCount(); });
-    on(notifications::kMyPreviewsDidChangeEffectiveAppearance, [this](const platform::Notification&) {
-        myPreviewsDidChangeEffectiveAppearance();
-    });
+    on(notifications::kMyPreviewsDidChangeEffectiveAppearance,
+       [this](const platform::Notification&) { myPreviewsDidChangeEffectiveAppearance(); });
     on(notifications::kRefreshPreviewForObject, [this](const platform::Notification& n) {
         const auto* pic = static_cast<const MySinglePic*>(n.object);
         if (pic && isPicInPreviews(*pic)) {
@@ -266,7 +267,7 @@ void PreviewsBarController::repositionLayers() {
 }
 
 void PreviewsBarController::layOutTileContents(const PreviewsBarGeometry& g,
-                                              const PreviewsBarGeometry::Layout& layout) {
+                                               const PreviewsBarGeometry::Layout& layout) {
     const double passive = g.passiveBorder();
     const bool dark = m_dark;
     const MySinglePic* main = m_host.mainItem();
@@ -338,11 +339,11 @@ void PreviewsBarController::layOutTileContents(const PreviewsBarGeometry& g,
             m_guestFrame = g.toView(*placed.guest);
         }
         const QRectF frameView = g.toView(out.frame);
-        tile.imageRect = placed.image ? QRectF(frameView.x() + placed.image->x(),
-                                               frameView.y() + out.frame.height() - placed.image->y() -
-                                                   placed.image->height(),
-                                               placed.image->width(), placed.image->height())
-                                      : QRectF();
+        tile.imageRect = placed.image
+                             ? QRectF(frameView.x() + placed.image->x(),
+                                      frameView.y() + out.frame.height() - placed.image->y() - placed.image->height(),
+                                      placed.image->width(), placed.image->height())
+                             : QRectF();
         tile.movieBarRect = placed.movieBar ? g.toView(*placed.movieBar) : QRectF();
         if (placed.pin && !tile.imageRect.isEmpty()) {
             const QRectF& pin = *placed.pin;
@@ -551,8 +552,8 @@ QImage PreviewsBarController::thumbFor(const MySinglePic& pic) {
 void PreviewsBarController::drawThumb(PreviewTile& tile, const MySinglePic& pic, bool location) {
     // A group whose file or partner is gone, or an item whose last preview failed, shows its thumbnail faded
     // under the veil.
-    const bool error = pic.bundleUnchangedState() == 1 ||
-                       (pic.lastPreviewWasError() && previewTypeOf(pic) != kPreviewsTypeThumb);
+    const bool error =
+        pic.bundleUnchangedState() == 1 || (pic.lastPreviewWasError() && previewTypeOf(pic) != kPreviewsTypeThumb);
     if (!error) {
         // A preview of another side stands in better than the thumbnail while the right one is built.
         const QString key = cacheKey(pic, 0, location);
@@ -649,9 +650,10 @@ void PreviewsBarController::refreshJustImages() {
         if (builds && !m_host.prevUsesFastRedraw()) {
             if (!updatedFromCache(tile, false, location)) {
                 // The picture shown stays until its successor arrives.
-                queueBuild(tile, pic->isMovie() ? MySinglePic::ForcedPreview::kNone
-                                                : MySinglePic::ForcedPreview::kEmbeddedImage,
-                           pic->isMovie() ? kMoviePriority : kStillPriority, location);
+                queueBuild(
+                    tile,
+                    pic->isMovie() ? MySinglePic::ForcedPreview::kNone : MySinglePic::ForcedPreview::kEmbeddedImage,
+                    pic->isMovie() ? kMoviePriority : kStillPriority, location);
             }
         } else if (!updatedFromCache(tile, false, location)) {
             drawThumb(tile, *pic, location);
@@ -901,7 +903,12 @@ void PreviewsBarController::queueBuild(PreviewTile& tile, int64_t forced, int pr
             result.missing = true;
         }
         QMetaObject::invokeMethod(
-            self.data(), [self, result] { if (self) self->applyResult(result); }, Qt::QueuedConnection);
+            self.data(),
+            [self, result] {
+                if (self)
+                    self->applyResult(result);
+            },
+            Qt::QueuedConnection);
     });
     operation->setQueuePriority(priority);
     m_queue->addOperation(operation);
@@ -999,10 +1006,10 @@ void PreviewsBarController::setTempBetterImage(const MySinglePic& pic, const QIm
         if (side <= 1) {
             return false;
         }
-        tile.tempBetterImage = image.width() > side || image.height() > side
-                                   ? image.scaled(QSize(int(side), int(side)), Qt::KeepAspectRatio,
-                                                  Qt::SmoothTransformation)
-                                   : image;
+        tile.tempBetterImage =
+            image.width() > side || image.height() > side
+                ? image.scaled(QSize(int(side), int(side)), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                : image;
         return updatedFromCache(tile, false, location);
     };
     const int index = tileShowing(pic);
@@ -1051,10 +1058,17 @@ void PreviewsBarController::readjustCacheCount() { m_previewsCache.resetLimit(re
 
 void PreviewsBarController::minimizePreviewCache(int64_t how) {
     switch (how) {
-    case 0: m_previewsCache.removeAllObjects(); break;
-    case 1: m_previewsCache.resetLimit(minimalCacheCount()); break;
-    case 2: readjustCacheCount(); break;
-    default: break;
+    case 0:
+        m_previewsCache.removeAllObjects();
+        break;
+    case 1:
+        m_previewsCache.resetLimit(minimalCacheCount());
+        break;
+    case 2:
+        readjustCacheCount();
+        break;
+    default:
+        break;
     }
 }
 
@@ -1103,7 +1117,7 @@ void PreviewsBarController::updateJustLocation() {
         platform::NotificationCenter::main().post(
             notifications::kEndedPicViewAtCurrentIndex,
             QVariantMap{{QStringLiteral("index"), pic ? QVariant::fromValue<qlonglong>(m_host.indexInShownSource(*pic))
-                                                     : QVariant::fromValue<qlonglong>(-1)}});
+                                                      : QVariant::fromValue<qlonglong>(-1)}});
         return;
     }
     refreshLocationInfos();

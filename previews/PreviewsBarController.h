@@ -103,21 +103,21 @@ public:
 // One tile of the bar: a plain object the bar's view paints.
 struct PreviewTile {
     bool hidden = false;
-    MySinglePic* pic = nullptr;                 // identity only; `held` reaches the item
+    MySinglePic* pic = nullptr;   // identity only; `held` reaches the item
     std::weak_ptr<MySinglePic> held;
-    QImage image;                               // the built preview, or null
-    QImage thumb;                               // the thumbnail standing in; null: the item's small thumbnail
-    double imageSide = 0;                       // the side it was built for
-    int64_t imageType = 0;                      // its preview type
-    bool drawsThumb = false;                    // the item's thumbnail stands in
-    bool isMissing = false;                     // no preview could be made: the thumbnail, faded
+    QImage image;   // the built preview, or null
+    QImage thumb;   // the thumbnail standing in; null: the item's small thumbnail
+    double imageSide = 0;   // the side it was built for
+    int64_t imageType = 0;   // its preview type
+    bool drawsThumb = false;   // the item's thumbnail stands in
+    bool isMissing = false;   // no preview could be made: the thumbnail, faded
     // The veil over a picture that could not be made; gone after a live resize until the images are renewed.
     bool veil = false;
     // A larger picture the full-screen preview left behind on closing, shown until a preview of the right size
     // is cached (used once).
     QImage tempBetterImage;
     bool usesActiveBorder = false;
-    QRectF frame;                               // in the view's coordinates (y downwards)
+    QRectF frame;   // in the view's coordinates (y downwards)
     double borderWidth = 1;
     bool isActive = false;
     int slot = -1;

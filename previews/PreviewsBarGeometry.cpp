@@ -8,7 +8,7 @@ namespace {
 // Halves away from zero, as the layout rules round.
 double previewsRoundHalfAway(double value) { return std::round(value); }
 
-} // namespace
+}   // namespace
 
 double PreviewsBarGeometry::previewHeight() const {
     const double h = isVertical ? width - emptyHeight() + 80 : std::floor(height - emptyHeight());
@@ -71,9 +71,12 @@ int PreviewsBarGeometry::bivTargetSize(std::optional<int64_t> storedSizeValue) {
 
 double PreviewsBarGeometry::bivTargetHeightFor(int sizeClass) {
     switch (sizeClass) {
-    case 0: return 505;
-    case 2: return 353;
-    default: return 419;
+    case 0:
+        return 505;
+    case 2:
+        return 353;
+    default:
+        return 419;
     }
 }
 
@@ -96,7 +99,8 @@ PreviewsBarGeometry::Layout PreviewsBarGeometry::layout(const std::vector<TileIn
         const double c = hasGuest ? previewsRoundHalfAway(bivTargetHeight / 3.45) : 0;
         y0 = std::floor(((height + 80) - (t - c)) / 2 - side / 2);
         if (hasGuest) {
-            const QRectF r = QRectF(x0, height - guestOffset - side - t - 50, side, side).adjusted(-inset, -inset, inset, inset);
+            const QRectF r =
+                QRectF(x0, height - guestOffset - side - t - 50, side, side).adjusted(-inset, -inset, inset, inset);
             const double a = r.y() + topMargin() + 8;
             const double e = bivTargetHeight + topMargin() + 13 + (r.height() + a - (height - t));
             y0 = std::max(e, std::min(a, y0));
@@ -195,9 +199,19 @@ QPolygonF previewsArrowPolygon(const QRectF& bounds, int mode) {
     const double d = previewsRoundHalfAway(h / 3);
     const double e = previewsRoundHalfAway(w / 2);
     if (mode == 0) {
-        return QPolygonF({{x, y + h / 2}, {x + w - e, y + h}, {x + w - e, y + h - d}, {x + w, y + h - d},
-                          {x + w, y + d}, {x + w - e, y + d}, {x + w - e, y}});
+        return QPolygonF({{x, y + h / 2},
+                          {x + w - e, y + h},
+                          {x + w - e, y + h - d},
+                          {x + w, y + h - d},
+                          {x + w, y + d},
+                          {x + w - e, y + d},
+                          {x + w - e, y}});
     }
-    return QPolygonF({{x + w, y + h / 2}, {x + e, y + h}, {x + e, y + h - d}, {x, y + h - d}, {x, y + d},
-                      {x + e, y + d}, {x + e, y}});
+    return QPolygonF({{x + w, y + h / 2},
+                      {x + e, y + h},
+                      {x + e, y + h - d},
+                      {x, y + h - d},
+                      {x, y + d},
+                      {x + e, y + d},
+                      {x + e, y}});
 }

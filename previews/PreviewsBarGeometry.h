@@ -17,12 +17,12 @@ struct PreviewsBarGeometry {
     static constexpr int kModeGrid = 1;
     static constexpr int kModeMainDark = 2;
 
-    double width = 0;    // the bar view's frame; 0 × 0 without a view
+    double width = 0;   // the bar view's frame; 0 × 0 without a view
     double height = 0;
-    bool isVertical = false;        // the grid's bar at its side
-    bool isGridBottomFront = false;  // the grid's selection mode is in front with its bar at the bottom
+    bool isVertical = false;   // the grid's bar at its side
+    bool isGridBottomFront = false;   // the grid's selection mode is in front with its bar at the bottom
     int displayMode = kModeMainLight;
-    bool monoFolderColors = true;    // "useMonoFolderColors"
+    bool monoFolderColors = true;   // "useMonoFolderColors"
     bool isLocationPreviewActive = false;
     double margin = 25;
     // The media information view hosted in the centre tile, its height, and the grid's top inset (side bar).
@@ -59,22 +59,22 @@ struct PreviewsBarGeometry {
         bool isLocation = false;   // laid out elsewhere
         bool hidden = false;
         bool hasItem = false;
-        bool isSelection = false;       // its item is the timeline's main item
-        bool inMultiSelection = false;  // its item is in the timeline's multi-selection
+        bool isSelection = false;   // its item is the timeline's main item
+        bool inMultiSelection = false;   // its item is in the timeline's multi-selection
     };
     struct TileLayout {
         bool laidOut = false;   // false for the location tile and hidden tiles
-        QRectF frame;           // origin at the lower left
+        QRectF frame;   // origin at the lower left
         double borderWidth = 0;
         double extraToRemove = 0;
-        bool isActive = false;  // the tile of the main item
+        bool isActive = false;   // the tile of the main item
         int slot = -1;
     };
     struct Layout {
         std::vector<TileLayout> tiles;
-        std::optional<QRectF> topArrow;     // vertical bar only
+        std::optional<QRectF> topArrow;   // vertical bar only
         std::optional<QRectF> bottomArrow;
-        int activeIndex = -1;               // the tile of the main item, if any
+        int activeIndex = -1;   // the tile of the main item, if any
     };
     [[nodiscard]] Layout layout(const std::vector<TileInput>& tiles) const;
 
@@ -90,7 +90,7 @@ struct PreviewsCacheBudget {
     double previewHeight = 100;
     double scaleFactor = 1;
     int64_t megaPixels = 15;   // "previewsCachedMegaPixels"
-    int64_t multiplier = 2;    // "previewsCacheMinimumVisiblesMultiplier"
+    int64_t multiplier = 2;   // "previewsCacheMinimumVisiblesMultiplier"
     int slotCount = 3;
 
     [[nodiscard]] int64_t minimalCacheCount() const { return multiplier * slotCount; }

@@ -73,4 +73,4 @@ VisibleRange visibleRange(int64_t selectionIndex, int slotCount, int64_t sourceC
     return range;
 }
 
-} // namespace previews_fill
+}   // namespace previews_fill

@@ -10,7 +10,7 @@ namespace previews_fill {
 
 struct Tile {
     bool isLocation = false;   // the location tile: refreshed on its own, not counted
-    bool hidden = false;       // beyond the slot count: skipped, not counted
+    bool hidden = false;   // beyond the slot count: skipped, not counted
     bool hasItem = false;
 };
 
@@ -18,7 +18,7 @@ struct Assignment {
     enum class Kind { Untouched, Keep, Assign, Clear };
     Kind kind = Kind::Untouched;
     int64_t index = -1;   // the source index for Assign
-    int slot = -1;        // the tile's count among the visible tiles, for Keep, Assign and Clear
+    int slot = -1;   // the tile's count among the visible tiles, for Keep, Assign and Clear
 };
 
 struct Result {
@@ -44,4 +44,4 @@ struct VisibleRange {
 };
 [[nodiscard]] VisibleRange visibleRange(int64_t selectionIndex, int slotCount, int64_t sourceCount);
 
-} // namespace previews_fill
+}   // namespace previews_fill

@@ -18,7 +18,7 @@ PreviewsMediaIcon previewsIconOf(int type, QSizeF size, bool isTemplate) {
     return icon;
 }
 
-} // namespace
+}   // namespace
 
 const QImage& PreviewsMediaIcon::forScale(double scale) const {
     if (scale <= 1.0) {

@@ -11,7 +11,7 @@ bool pinDragHolds(const std::vector<MySinglePic*>& items, const MySinglePic* pic
     return std::find(items.begin(), items.end(), pic) != items.end();
 }
 
-} // namespace
+}   // namespace
 
 void PreviewsPinDrag::prepare(QPointF at) {
     if (m_state != State::Idle) {

@@ -12,7 +12,7 @@ public:
     struct Event {
         double deltaX = 0;
         double deltaY = 0;
-        bool precise = false;          // a trackpad's pixel deltas
+        bool precise = false;   // a trackpad's pixel deltas
         bool momentumEnded = false;
         bool magnify = false;
     };

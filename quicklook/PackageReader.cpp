@@ -75,9 +75,12 @@ constexpr SummaryKey kSummaryKeys[] = {
 
 bool summaryValueHolds(const QVariant& value, SummaryKind kind) {
     switch (kind) {
-    case SummaryKind::Count: return value.metaType() == QMetaType::fromType<qint64>() && value.toLongLong() >= 0;
-    case SummaryKind::Text: return value.metaType() == QMetaType::fromType<QString>();
-    case SummaryKind::Flag: return value.metaType() == QMetaType::fromType<bool>();
+    case SummaryKind::Count:
+        return value.metaType() == QMetaType::fromType<qint64>() && value.toLongLong() >= 0;
+    case SummaryKind::Text:
+        return value.metaType() == QMetaType::fromType<QString>();
+    case SummaryKind::Flag:
+        return value.metaType() == QMetaType::fromType<bool>();
     case SummaryKind::Date:
         return value.metaType() == QMetaType::fromType<platform::Date>() &&
                std::isfinite(value.value<platform::Date>().secondsSince1970());
@@ -90,7 +93,7 @@ std::optional<QString> summaryText(const QVariantMap& map, const char* key) {
     return it == map.cend() ? std::nullopt : std::optional<QString>(it->toString());
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QByteArray> PackageReader::readMember(const QString& packagePath, const QString& member,
                                                     qint64 maxBytes) {

@@ -16,11 +16,9 @@ bool isDrawableLength(double v) { return std::isfinite(v) && v > 0.0; }
 
 bool isDrawableLength(QSizeF size) { return isDrawableLength(size.width()) && isDrawableLength(size.height()); }
 
-} // namespace
+}   // namespace
 
-double PackageThumbnail::nearest(double v) {
-    return std::trunc(v + std::copysign(0.49999999999999994, v));
-}
+double PackageThumbnail::nearest(double v) { return std::trunc(v + std::copysign(0.49999999999999994, v)); }
 
 std::optional<QSizeF> PackageThumbnail::scaledSize(QSizeF size, QSizeF maxSize) {
     if (!isDrawableLength(size) || !isDrawableLength(maxSize)) {

@@ -19,7 +19,7 @@ int usage(const char* why) {
     return 2;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     int side = 0;
@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
     if (picture.isNull()) {
         return 1;
     }
-    const QImage icon =
-        PackageThumbnail::applicationIcon(side / 3.0, PackageThumbnail::iconDataFolders());
+    const QImage icon = PackageThumbnail::applicationIcon(side / 3.0, PackageThumbnail::iconDataFolders());
     const QImage thumbnail = PackageThumbnail::draw(picture, icon, side);
     if (thumbnail.isNull()) {
         return 1;

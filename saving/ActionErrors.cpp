@@ -40,7 +40,7 @@ QString withExtension(const QString& path, const QString& extension) {
 
 QString count(int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); }
 
-} // namespace
+}   // namespace
 
 void ActionErrors::addErrorID(int64_t id, MySinglePic& pic, const QString& extension) {
     if (id < 0 || id >= ActionErrorId::kCount) {
@@ -52,7 +52,9 @@ void ActionErrors::addErrorID(int64_t id, MySinglePic& pic, const QString& exten
         return;
     }
     const Group group = groupOf(pic);
-    const auto anyOfGroup = [&group](auto&& test) { return test(*group.main) || (group.partner && test(*group.partner)); };
+    const auto anyOfGroup = [&group](auto&& test) {
+        return test(*group.main) || (group.partner && test(*group.partner));
+    };
     if (ActionErrorId::isRenameKind(id)) {
         if (!anyOfGroup([](const MySinglePic& p) { return p.hasRenameError() != 0; })) {
             if (MediaFolder* folder = group.main->spSingleRealFolder()) {
@@ -157,17 +159,17 @@ ActionErrors::Sections ActionErrors::importSections(const std::array<std::vector
 }
 
 QString ActionErrors::errorMessageInfoWithErrors(int64_t errorCount, int64_t itemCount) {
-    const QString front = errorCount == 1
-                              ? platform::localized(QStringLiteral("errorPanelInformativeText_front_single"))
-                              : platform::localized(QStringLiteral("errorPanelInformativeText_front_multi"))
-                                    .arg(count(errorCount));
+    const QString front =
+        errorCount == 1
+            ? platform::localized(QStringLiteral("errorPanelInformativeText_front_single"))
+            : platform::localized(QStringLiteral("errorPanelInformativeText_front_multi")).arg(count(errorCount));
     if (itemCount == 0) {
         return front + u'.';
     }
-    const QString back = itemCount == 1
-                             ? platform::localized(QStringLiteral("errorPanelInformativeText_back_single"))
-                             : platform::localized(QStringLiteral("errorPanelInformativeText_back_multi"))
-                                   .arg(count(itemCount));
+    const QString back =
+        itemCount == 1
+            ? platform::localized(QStringLiteral("errorPanelInformativeText_back_single"))
+            : platform::localized(QStringLiteral("errorPanelInformativeText_back_multi")).arg(count(itemCount));
     return front + u' ' + back;
 }
 
@@ -225,7 +227,8 @@ std::optional<ActionErrors::Alert> ActionErrors::alertFor(const Sections& sectio
             }
         }
         if (hasGroup && ActionErrorId::showsGroupNote(id)) {
-            text += QStringLiteral("\n(%1)\n").arg(platform::localized(QStringLiteral("errorPanelDescriptionText_bundleAddOn")));
+            text += QStringLiteral("\n(%1)\n")
+                        .arg(platform::localized(QStringLiteral("errorPanelDescriptionText_bundleAddOn")));
         }
     }
     if (driverErrorCount > 0) {

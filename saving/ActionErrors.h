@@ -38,7 +38,7 @@ public:
         int64_t errorCount = 0;
         int64_t itemCount = 0;
         QString informative;   // the summary sentence
-        QString fullText;      // the dated summary and every list, for the alert's details and the error log
+        QString fullText;   // the dated summary and every list, for the alert's details and the error log
     };
 
     ActionErrors() = default;

@@ -11,7 +11,7 @@ namespace {
 const QString kLogName = QStringLiteral("errorLog.txt");
 const QString kErrorLogType = QStringLiteral("errorLogType");
 
-} // namespace
+}   // namespace
 
 QString ErrorLog::logPath() {
     const QString support = platform::supportFolderPath();

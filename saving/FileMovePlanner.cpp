@@ -7,7 +7,7 @@ namespace {
 // Numbers tried before a name counts as not to be found; no folder holds this many files of one name.
 constexpr int64_t kMaxNumber = 1000000;
 
-} // namespace
+}   // namespace
 
 QStringList FileMovePlanner::extensionsOf(const MySinglePic& pic) {
     QStringList extensions{FileNameBuilder::pathExtension(pic.spName())};

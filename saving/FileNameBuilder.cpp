@@ -62,7 +62,7 @@ QString companionRest(const MySinglePic& pic) {
     return parts.isEmpty() ? QString() : QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + u')';
 }
 
-} // namespace
+}   // namespace
 
 struct FileNameBuilder::Values {
     std::array<QString, kValueCount> tokens;
@@ -206,7 +206,8 @@ QString FileNameBuilder::nameStringForPic(const MySinglePic& pic, int64_t counte
     }
     QString name;
     int addOnsSeen = 0;
-    for (const RenameTemplate::Part& part : renameTemplate ? renameTemplate->parts() : std::vector<RenameTemplate::Part>{}) {
+    for (const RenameTemplate::Part& part :
+         renameTemplate ? renameTemplate->parts() : std::vector<RenameTemplate::Part>{}) {
         if (part.isText) {
             name += part.textId;
             continue;
@@ -255,9 +256,11 @@ FileNameBuilder::AttributedName FileNameBuilder::attributedNameStringForPic(
         lastHalf = half;
         result.spans.push_back(Span{text, tag, style, half, false});
     };
-    const bool isFileDated = pic.spType() == DateSource::StillMetadataIgnored || pic.spType() == DateSource::MovieMetadataIgnored;
+    const bool isFileDated =
+        pic.spType() == DateSource::StillMetadataIgnored || pic.spType() == DateSource::MovieMetadataIgnored;
     int addOnsSeen = 0;
-    for (const RenameTemplate::Part& part : renameTemplate ? renameTemplate->parts() : std::vector<RenameTemplate::Part>{}) {
+    for (const RenameTemplate::Part& part :
+         renameTemplate ? renameTemplate->parts() : std::vector<RenameTemplate::Part>{}) {
         if (part.isText) {
             add(part.textId, -1, isMenu ? Span::Style::MenuToken : Span::Style::Token);
             continue;
@@ -275,7 +278,8 @@ FileNameBuilder::AttributedName FileNameBuilder::attributedNameStringForPic(
         if (index < 0 || index >= kValueCount) {
             continue;
         }
-        const int tag = number == RenameTemplate::kAddOn ? kAddOnTag : (number <= RenameTemplate::kTokenKinds ? number - 1 : -1);
+        const int tag =
+            number == RenameTemplate::kAddOn ? kAddOnTag : (number <= RenameTemplate::kTokenKinds ? number - 1 : -1);
         Span::Style style = Span::Style::Token;
         if (isMenu) {
             style = Span::Style::MenuToken;
@@ -290,7 +294,9 @@ FileNameBuilder::AttributedName FileNameBuilder::attributedNameStringForPic(
     }
     if (const QString extension = pathExtension(pic.spName()); !extension.isEmpty()) {
         const QString text = u'.' + correctedExtension(extension, options.suffixCase);
-        add(text, -1, options.suffixVisibility == 2 ? Span::Style::Extension : (isMenu ? Span::Style::MenuToken : Span::Style::Token));
+        add(text, -1,
+            options.suffixVisibility == 2 ? Span::Style::Extension
+                                          : (isMenu ? Span::Style::MenuToken : Span::Style::Token));
     }
     // Leading dots.
     if (result.text().size() >= kMinLengthForDotRemoval && result.text().startsWith(u'.')) {

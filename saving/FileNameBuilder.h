@@ -37,7 +37,7 @@ public:
         bool buildTempName = false;   // "_" follows the base name: the rename run's temporary name
         SheetMode sheetMode = SheetMode::Run;
         FrontDotMode frontDotMode = FrontDotMode::Remove;
-        int suffixVisibility = 0;     // display only: 2 draws the extension dimmed
+        int suffixVisibility = 0;   // display only: 2 draws the extension dimmed
         SuffixCase suffixCase = SuffixCase::Unchanged;
         // The name at import is the source name ("useNameAtImportAsSourceName"); else the name a failed rename
         // meant to give, else the present name.
@@ -51,17 +51,17 @@ public:
     // literal text and the extension), and how the sheet draws it.
     struct Span {
         enum class Style : uint8_t {
-            Token,             // the token's colour
-            FileDateToken,     // a date field of an item dated by its file date: dark red text
-            MenuToken,         // in the template menu
-            Extension,         // the extension, dimmed when the extension is hidden
-            CompanionRest,     // the companions' extensions after the name, light grey
+            Token,   // the token's colour
+            FileDateToken,   // a date field of an item dated by its file date: dark red text
+            MenuToken,   // in the template menu
+            Extension,   // the extension, dimmed when the extension is hidden
+            CompanionRest,   // the companions' extensions after the name, light grey
         };
         QString text;
         int tag = -1;
         Style style = Style::Token;
-        bool halfStrength = false;       // a neighbour of the same colour drew at full strength
-        bool redFirstCharacter = false;  // a leading dot that the run will report
+        bool halfStrength = false;   // a neighbour of the same colour drew at full strength
+        bool redFirstCharacter = false;   // a leading dot that the run will report
         bool operator==(const Span&) const = default;
     };
     struct AttributedName {

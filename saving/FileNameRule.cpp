@@ -4,7 +4,7 @@ namespace {
 
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
-} // namespace
+}   // namespace
 
 bool FileNameRule::isAllowedInName(const QString& text) {
     for (const char32_t c : text.toUcs4()) {

@@ -40,4 +40,4 @@ void rollBackAndTell(RunUi& ui) {
     }
 }
 
-} // namespace InterruptedSaveNotice
+}   // namespace InterruptedSaveNotice

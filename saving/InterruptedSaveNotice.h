@@ -17,4 +17,4 @@ namespace InterruptedSaveNotice {
 // Puts such files back and tells the user through the screen, if there were any. Called on the main thread.
 void rollBackAndTell(RunUi& ui);
 
-} // namespace InterruptedSaveNotice
+}   // namespace InterruptedSaveNotice

@@ -28,7 +28,7 @@ const QStringList kRenameArea = {
     QStringLiteral("keepAddOnButton3"),
 };
 
-} // namespace
+}   // namespace
 
 QStringList renameSheetChain(int mode, const std::function<bool(const QString&)>& shown) {
     QStringList chain;
@@ -77,4 +77,4 @@ QStringList textModPopoverChain(const std::vector<int>& controlsPerRow) {
     return chain;
 }
 
-} // namespace keyviews
+}   // namespace keyviews

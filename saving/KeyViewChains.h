@@ -23,4 +23,4 @@ namespace keyviews {
 // The name of a row's control in that chain.
 [[nodiscard]] QString textModRowControl(int row, int control);
 
-} // namespace keyviews
+}   // namespace keyviews

@@ -43,15 +43,13 @@ bool isHeaderDatedMovie(const MySinglePic& pic) {
     return headerDated(pic) || (partner && headerDated(*partner));
 }
 
-std::vector<const MySinglePic*> constItems(const std::vector<MySinglePic*>& pics) {
-    return {pics.begin(), pics.end()};
-}
+std::vector<const MySinglePic*> constItems(const std::vector<MySinglePic*>& pics) { return {pics.begin(), pics.end()}; }
 
 QString numberedTargetName(const QString& name, int64_t counter) {
     return name + QStringLiteral("%1").arg(static_cast<int32_t>(counter), 6, 10, QLatin1Char('0'));
 }
 
-} // namespace
+}   // namespace
 
 MoveToFolder::MoveToFolder(Context context, Threading threading) : m_context(context), m_threading(threading) {}
 
@@ -113,10 +111,9 @@ void MoveToFolder::moveSelectionToFolder(MySingleFolder& target) {
         return;
     }
     hub.setIsStandardBlocked(true);
-    m_context.ui.showConfirmation(moveAlertForTargetFolder(target, state, affected),
-                                  [this, &target](int returnCode, bool suppress) {
-                                      verifyMoveAlertDidEnd(returnCode, suppress, target);
-                                  });
+    m_context.ui.showConfirmation(
+        moveAlertForTargetFolder(target, state, affected),
+        [this, &target](int returnCode, bool suppress) { verifyMoveAlertDidEnd(returnCode, suppress, target); });
 }
 
 ConfirmationAlert MoveToFolder::moveAlertForTargetFolder(const MySingleFolder& target, int state,
@@ -171,8 +168,8 @@ bool MoveToFolder::hasNamingConflictWhenMovingToFolder(const MySingleFolder& tar
         return false;
     }
     QSet<QString> names;
-    for (const QString& entry : QDir(target.sfFolderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                                       QDir::NoDotAndDotDot)) {
+    for (const QString& entry :
+         QDir(target.sfFolderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         names.insert(entry);
     }
     for (const MySinglePic* pic : m_context.hub.previewOriginSelection()) {
@@ -249,9 +246,8 @@ void MoveToFolder::verifiedMoveSelectionToFolder(MySingleFolder& target) {
     }
     SavingHub& hub = m_context.hub;
     hub.setIsStandardBlocked(false);
-    const bool shown = ErrorAlert::showActionErrorAlert(ui, hub, m_context.errors, nullptr,
-                                                        m_context.errors.actionErrorsToShow(),
-                                                        [&hub] { hub.resumeImports(); });
+    const bool shown = ErrorAlert::showActionErrorAlert(
+        ui, hub, m_context.errors, nullptr, m_context.errors.actionErrorsToShow(), [&hub] { hub.resumeImports(); });
     if (!shown) {
         hub.resumeImports();
     }
@@ -376,9 +372,9 @@ bool MoveToFolder::moveOnePic(MySinglePic& pic, MySingleFolder& to) {
             }
             present.push_back(move);
         } else {
-            errors.addErrorID(move.oldPath == partnerPath ? ActionErrorId::kMovePartnerMissing
-                                                          : ActionErrorId::kMoveSidecarMissing,
-                              pic, extension);
+            errors.addErrorID(
+                move.oldPath == partnerPath ? ActionErrorId::kMovePartnerMissing : ActionErrorId::kMoveSidecarMissing,
+                pic, extension);
         }
     }
 
@@ -391,7 +387,7 @@ bool MoveToFolder::moveOnePic(MySinglePic& pic, MySingleFolder& to) {
     const std::vector<platform::MoveStatus> statuses = platform::FileMoves::moveTogetherNoReplace(pairs);
     if (statuses.front() != platform::MoveStatus::Moved) {
         errors.addErrorID(platform::FileMoves::existsNoFollow(present.front().oldPath) ? ActionErrorId::kMoveFailed
-                                                                                      : ActionErrorId::kMoveFileGone,
+                                                                                       : ActionErrorId::kMoveFileGone,
                           pic);
         return false;
     }
@@ -467,9 +463,9 @@ void MoveToFolder::endMoveSheetSubObjects(const Result& result) {
     // anew by it; a target without them takes the source's setting.
     bool recompute = false;
     if (from.isQuicktimeMVHDTimezoneCorrectionEnabled() != to.isQuicktimeMVHDTimezoneCorrectionEnabled() &&
-        !to.isEXIFIgnored() &&
-        std::any_of(result.moved.begin(), result.moved.end(),
-                    [](const MySinglePic* pic) { return isHeaderDatedMovie(*pic); })) {
+        !to.isEXIFIgnored() && std::any_of(result.moved.begin(), result.moved.end(), [](const MySinglePic* pic) {
+            return isHeaderDatedMovie(*pic);
+        })) {
         if (to.hasQTMvhd()) {
             recompute = true;
         } else {

@@ -100,7 +100,7 @@ QString formatted(platform::Date date, const platform::TimeZone& zone) {
     return resultsDateFormatter().format(date, zone);
 }
 
-} // namespace
+}   // namespace
 
 PreSaveAlertModel::PreSaveAlertModel(Errors errors, int64_t processType)
     : m_errors(std::move(errors)), m_processType(processType) {
@@ -125,9 +125,8 @@ QStringList PreSaveAlertModel::errorsForPic(const MySinglePic& pic) const {
         }
     }
     const QCollator collator = fileBrowserOrder();
-    std::sort(keys.begin(), keys.end(), [&collator](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
-    });
+    std::sort(keys.begin(), keys.end(),
+              [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     return keys;
 }
 
@@ -202,9 +201,9 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
         text.push_back(margin);
         if (key == Key::kAmbiguousStamp) {
             for (const MySinglePic* member : members) {
-                const std::pair<platform::OptionalDate, int> dates[] = {
-                    {member->exifDateTimeOriginalNEW(), 1}, {member->exifDateTimeDigitizedNEW(), 2},
-                    {member->tiffDateTimeNEW(), 3}};
+                const std::pair<platform::OptionalDate, int> dates[] = {{member->exifDateTimeOriginalNEW(), 1},
+                                                                        {member->exifDateTimeDigitizedNEW(), 2},
+                                                                        {member->tiffDateTimeNEW(), 3}};
                 for (const auto& [date, kind] : dates) {
                     if (date && member->hasDSTAmbiguityForDate(date, kind, zone, false)) {
                         text.push_back({formatted(*date, zone), Style::Error});
@@ -219,7 +218,7 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
                     continue;
                 }
                 const std::pair<platform::OptionalDate, int> dates[] = {{member->exifDateTimeOriginalNEW(), 1},
-                                                                         {member->tiffDateTimeNEW(), 3}};
+                                                                        {member->tiffDateTimeNEW(), 3}};
                 for (const auto& [date, kind] : dates) {
                     if (date && date->secondsSince1970() - k1904 < kEpochTolerance) {
                         text.push_back({formatted(*date, zone), Style::Error});
@@ -232,7 +231,8 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
             for (const MySinglePic* member : members) {
                 if (const platform::OptionalDate created = member->fileCreationDateNEW();
                     created && created->secondsSince1970() < k1970) {
-                    const bool isDateSource = member->spType() == DateSource::StillFileDate || member->spType() == DateSource::StillImportOption;
+                    const bool isDateSource = member->spType() == DateSource::StillFileDate ||
+                                              member->spType() == DateSource::StillImportOption;
                     text.push_back({formatted(*created, zone), isDateSource ? Style::Error : Style::Warning});
                     const QString label = isDateSource ? standardLabel()
                                                        : QStringLiteral("%1 (%2)").arg(
@@ -259,8 +259,10 @@ PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& p
             }
             if (const MySinglePic* movie = pic.bundleDependentImage()) {
                 const qsizetype length = movie->qTMetaDateData().size();
-                const int stampLength = length == kMdtaShort || length == kMdtaZoned ? static_cast<int>(length) : kMdtaLong;
-                if (const auto stamp = TimestampCodecs::mdtaDataOfLength(stampLength, movie->exifDateTimeOriginalNEW(), zone)) {
+                const int stampLength =
+                    length == kMdtaShort || length == kMdtaZoned ? static_cast<int>(length) : kMdtaLong;
+                if (const auto stamp =
+                        TimestampCodecs::mdtaDataOfLength(stampLength, movie->exifDateTimeOriginalNEW(), zone)) {
                     if (const auto date = TimestampCodecs::dateFromMDTATimeStamp(QString::fromLatin1(*stamp), zone)) {
                         text.push_back({formatted(*date, zone), Style::Warning});
                         const QString name = movie->spName();
@@ -325,13 +327,16 @@ std::optional<PreSaveAlertModel::Selection> PreSaveAlertModel::selectionAfterAbo
     return std::nullopt;
 }
 
-int PreSaveAlertModel::SizeStep::clamped(int64_t step) { return static_cast<int>(std::clamp<int64_t>(step, kMin, kMax)); }
+int PreSaveAlertModel::SizeStep::clamped(int64_t step) {
+    return static_cast<int>(std::clamp<int64_t>(step, kMin, kMax));
+}
 
 PreSaveAlertModel::DetailsChoice PreSaveAlertModel::detailsChoice(int livePreviewIndex, bool livePreviewRunning,
                                                                   const std::vector<int>& selectedRows) {
     using Kind = DetailsChoice::Kind;
     if (livePreviewRunning) {
-        return livePreviewIndex >= 0 ? DetailsChoice{Kind::Single, livePreviewIndex} : DetailsChoice{Kind::LivePreviewNone};
+        return livePreviewIndex >= 0 ? DetailsChoice{Kind::Single, livePreviewIndex}
+                                     : DetailsChoice{Kind::LivePreviewNone};
     }
     if (selectedRows.size() == 1) {
         return {Kind::Single, selectedRows.front()};
@@ -356,8 +361,9 @@ std::vector<PreSaveAlertModel::Piece> PreSaveAlertModel::summaryDetails(DetailsC
     } else {
         return pieces;
     }
-    pieces.push_back({platform::localized(QStringLiteral("tzc_ui_infoTextLivePreviewStatus_%1").arg(uclpType == 1 ? 1 : 0)),
-                      Style::NonDate});
+    pieces.push_back(
+        {platform::localized(QStringLiteral("tzc_ui_infoTextLivePreviewStatus_%1").arg(uclpType == 1 ? 1 : 0)),
+         Style::NonDate});
     return pieces;
 }
 

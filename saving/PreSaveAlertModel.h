@@ -36,7 +36,7 @@ public:
     struct Details {
         std::vector<Piece> text;
         QStringList explanations;   // shown by the help button, as bullet paragraphs from the second on
-        bool hasDateError = false;  // one of the four date problems: the details carry the main title
+        bool hasDateError = false;   // one of the four date problems: the details carry the main title
     };
 
     // processType: 1 save, 2 rename, other save and rename.

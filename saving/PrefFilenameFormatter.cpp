@@ -44,7 +44,7 @@ bool isPunctuationOrSymbol(QChar::Category category) {
     }
 }
 
-} // namespace
+}   // namespace
 
 bool PrefFilenameFormatter::isPartialStringValid(const QString& text) {
     if (text.isEmpty()) {

@@ -10,7 +10,7 @@ namespace {
 constexpr int64_t kStepDivisor = 10;
 constexpr int64_t kMaxStep = 25;
 
-} // namespace
+}   // namespace
 
 int64_t ProgressSheetModel::piValueForCount(int64_t count) {
     return count < kStepDivisor ? 1 : std::min(count / kStepDivisor, kMaxStep);

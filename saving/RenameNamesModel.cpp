@@ -14,7 +14,7 @@ bool realFolderIsUnsaved(const MySinglePic& pic) {
     return single && single->isUnsavedFolder();
 }
 
-} // namespace
+}   // namespace
 
 std::vector<MySinglePic*> RenameSheetItems::listed(const SavingHub& hub, const platform::UserDefaults& defaults,
                                                    int64_t sheetType, int restriction, bool savingWithoutDateChanges) {
@@ -22,7 +22,8 @@ std::vector<MySinglePic*> RenameSheetItems::listed(const SavingHub& hub, const p
         return hub.sortedAllSelectedThumbs(restriction).value_or(std::vector<MySinglePic*>{});
     }
     const std::vector<MySinglePic*> source = hub.sourceFull();
-    const int64_t renameAtSave = sheetType == 3 || sheetType == 4 ? defaults.integerForKey(QStringLiteral("renameAtSave")) : 0;
+    const int64_t renameAtSave =
+        sheetType == 3 || sheetType == 4 ? defaults.integerForKey(QStringLiteral("renameAtSave")) : 0;
     MediaFolder* selected = hub.selectedFolder();
     const auto ofSelectedFolder = [&](bool unsavedOnly) {
         std::vector<MySinglePic*> items;
@@ -69,7 +70,8 @@ RenameNamesModel::Input RenameNamesModel::inputFor(const SavingHub& hub, const p
     input.settings = RenamePhase::NameSettings::read(defaults);
     const int restriction = sheet.restrictRenameType;
     const bool showAll = defaults.boolForKey(QStringLiteral("rename_dontHideFilteredMedia"));
-    input.listed = RenameSheetItems::listed(hub, defaults, sheetType, showAll ? 0 : restriction, savingWithoutDateChanges);
+    input.listed =
+        RenameSheetItems::listed(hub, defaults, sheetType, showAll ? 0 : restriction, savingWithoutDateChanges);
     std::optional<std::vector<MySinglePic*>> selection;
     if (restriction == 1 || restriction == 2) {
         selection = hub.sortedAllSelectedThumbs(restriction);
@@ -88,8 +90,8 @@ void RenameNamesModel::setInput(Input input) {
     m_input = std::move(input);
     m_numbers.clear();
     m_rows.clear();
-    const std::vector<int64_t> numbers = RenamePhase::counterNumbers(
-        m_input.numbering, m_input.settings.counterType, m_input.sheet.wantsCompoundAltCounter);
+    const std::vector<int64_t> numbers = RenamePhase::counterNumbers(m_input.numbering, m_input.settings.counterType,
+                                                                     m_input.sheet.wantsCompoundAltCounter);
     for (size_t i = 0; i < m_input.numbering.size(); ++i) {
         m_numbers.insert(m_input.numbering[i], numbers[i]);
     }
@@ -113,7 +115,8 @@ void RenameNamesModel::setLiveNamesRequired(bool required) {
 }
 
 MySinglePic* RenameNamesModel::itemAt(int row) const {
-    return row >= 0 && static_cast<size_t>(row) < m_input.listed.size() ? m_input.listed[static_cast<size_t>(row)] : nullptr;
+    return row >= 0 && static_cast<size_t>(row) < m_input.listed.size() ? m_input.listed[static_cast<size_t>(row)]
+                                                                        : nullptr;
 }
 
 int RenameNamesModel::rowOf(const MySinglePic* pic) const { return m_rows.value(pic, -1); }
@@ -200,5 +203,6 @@ QVariant RenameNamesModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return {};
     }
-    return platform::localized(section == 0 ? QStringLiteral("renameSheetColumnOld") : QStringLiteral("renameSheetColumnNew"));
+    return platform::localized(section == 0 ? QStringLiteral("renameSheetColumnOld")
+                                            : QStringLiteral("renameSheetColumnNew"));
 }

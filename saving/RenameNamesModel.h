@@ -54,7 +54,8 @@ public:
     };
     // The input as the run will see it: the settings, the sheet's options, the hub's source and selections.
     [[nodiscard]] static Input inputFor(const SavingHub& hub, const platform::UserDefaults& defaults,
-                                        const RenameSheetOptions& sheet, int64_t sheetType, bool savingWithoutDateChanges);
+                                        const RenameSheetOptions& sheet, int64_t sheetType,
+                                        bool savingWithoutDateChanges);
 
     explicit RenameNamesModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 

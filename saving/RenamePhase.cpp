@@ -57,15 +57,15 @@ void postChange(int64_t changeType) {
         false);
 }
 
-} // namespace
+}   // namespace
 
 // One item's way to its new name inside a folder.
 struct RenamePhase::Plan {
     MySinglePic* pic = nullptr;
-    QString tempName;      // the pending temporary name
-    QString finalName;     // the name it is to get
-    FileMoveList moves;    // own file first; only files that are there
-    QStringList original;  // the old path of each file of `moves`
+    QString tempName;   // the pending temporary name
+    QString finalName;   // the name it is to get
+    FileMoveList moves;   // own file first; only files that are there
+    QStringList original;   // the old path of each file of `moves`
     QStringList current;   // where each file is now (old or temporary paths)
     std::vector<qsizetype> planned;   // the place of each file of `moves` among the item's extensions
     QString dependentOldPath;
@@ -99,8 +99,8 @@ RenamePhase::NameSettings RenamePhase::NameSettings::read(const platform::UserDe
     return settings;
 }
 
-FileNameBuilder::Options RenamePhase::NameSettings::builderOptions(bool buildTempName,
-                                                                   FileNameBuilder::ModifiedString modifiedString) const {
+FileNameBuilder::Options RenamePhase::NameSettings::builderOptions(
+    bool buildTempName, FileNameBuilder::ModifiedString modifiedString) const {
     FileNameBuilder::Options options;
     options.buildTempName = buildTempName;
     options.sheetMode = FileNameBuilder::SheetMode::Run;
@@ -136,7 +136,8 @@ std::vector<int64_t> RenamePhase::counterNumbers(const std::vector<MySinglePic*>
 }
 
 std::vector<MySinglePic*> RenamePhase::numberingList(const std::vector<MySinglePic*>& source,
-                                                     const std::vector<MySinglePic*>& renamed, bool countsWithinSelection) {
+                                                     const std::vector<MySinglePic*>& renamed,
+                                                     bool countsWithinSelection) {
     if (countsWithinSelection) {
         return renamed;
     }
@@ -371,8 +372,9 @@ void RenamePhase::nameItems(const std::vector<MySinglePic*>& numbering,
             continue;
         }
         progress();
-        const QString temp = FileNameBuilder::nameStringForPic(*pic, number + m_counterOffset, m_template,
-                                                               addOnsForPic(*pic, m_addOnTexts, m_sheet.keepOldAddOn), options);
+        const QString temp =
+            FileNameBuilder::nameStringForPic(*pic, number + m_counterOffset, m_template,
+                                              addOnsForPic(*pic, m_addOnTexts, m_sheet.keepOldAddOn), options);
         pic->setHasRenameError(0);
         pic->setCachedTargetName(QString());
         pic->setHasCTNAddonCounter(false);
@@ -486,8 +488,8 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
             duplicates = 0;
         }
         compareName = plan.finalName;
-        const FileMoveList all = FileMovePlanner::verifiedNamesForImage(
-            *plan.pic, folderPath + u'/' + plan.finalName, duplicates, true, m_suffixCase, afterMoves);
+        const FileMoveList all = FileMovePlanner::verifiedNamesForImage(*plan.pic, folderPath + u'/' + plan.finalName,
+                                                                        duplicates, true, m_suffixCase, afterMoves);
         if (all.empty()) {
             errors.addErrorID(ActionErrorId::kRenameFailed, *plan.pic);
             dropOut(*plan.pic, plan.tempName);
@@ -540,8 +542,8 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
             return planned.contains(path) || platform::FileMoves::existsNoFollow(path);
         };
         int64_t counter = 0;
-        const FileMoveList temp = FileMovePlanner::verifiedNamesForImage(
-            *plan.pic, folderPath + u'/' + plan.tempName, counter, true, m_suffixCase, taken);
+        const FileMoveList temp = FileMovePlanner::verifiedNamesForImage(*plan.pic, folderPath + u'/' + plan.tempName,
+                                                                         counter, true, m_suffixCase, taken);
         if (temp.empty()) {
             fail(plan, plan.finalName);
             return;
@@ -611,8 +613,7 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
         const QStringList extensions = FileMovePlanner::extensionsOf(*plan.pic);
         for (size_t k = 1; k < statuses.size(); ++k) {
             if (statuses[k] == MoveStatus::SourceMissing) {
-                errors.addErrorID(ActionErrorId::kCompanionMissing, *plan.pic,
-                                  extensions.value(plan.planned[k]));
+                errors.addErrorID(ActionErrorId::kCompanionMissing, *plan.pic, extensions.value(plan.planned[k]));
             } else if (statuses[k] != MoveStatus::Moved) {
                 // A companion that could not follow is separated from its item: that is the item's error.
                 errors.addErrorID(ActionErrorId::kCompanionUnwritable, *plan.pic);
@@ -691,7 +692,8 @@ void RenamePhase::updateSuffixesForImage(MySinglePic& pic) const {
 }
 
 void RenamePhase::addFrontDotErrorIfNeededForPic(MySinglePic& pic) const {
-    if (m_context.defaults.integerForKey(QStringLiteral("frontDotHandlingMode")) == 2 && pic.spName().startsWith(u'.')) {
+    if (m_context.defaults.integerForKey(QStringLiteral("frontDotHandlingMode")) == 2 &&
+        pic.spName().startsWith(u'.')) {
         m_context.errors.addErrorID(ActionErrorId::kFrontDot, pic);
     }
 }

@@ -93,7 +93,8 @@ public:
                                                                  const std::vector<MySinglePic*>& renamed,
                                                                  bool countsWithinSelection);
     // The add-on texts of an item: a kept add-on takes the item's remembered text, else its real folder's.
-    [[nodiscard]] static std::array<QString, 3> addOnsForPic(const MySinglePic& pic, const std::array<QString, 3>& texts,
+    [[nodiscard]] static std::array<QString, 3> addOnsForPic(const MySinglePic& pic,
+                                                             const std::array<QString, 3>& texts,
                                                              const std::array<bool, 3>& keep);
 
 private:

@@ -87,4 +87,4 @@ ListAndAlert listAndAlert(int contentHeight, bool hasAlert, int alertHeight, boo
     return result;
 }
 
-} // namespace RenameSheetLayout
+}   // namespace RenameSheetLayout

@@ -62,4 +62,4 @@ struct ListAndAlert {
 };
 [[nodiscard]] ListAndAlert listAndAlert(int contentHeight, bool hasAlert, int alertHeight, bool restrictCounterVisible);
 
-} // namespace RenameSheetLayout
+}   // namespace RenameSheetLayout

@@ -21,11 +21,12 @@ QString express(const QString& before, const char* key) {
     return before.isEmpty() ? text(key) : before + u'\n' + text(key);
 }
 
-} // namespace
+}   // namespace
 
 RenameSheetModel::RenameSheetModel(platform::UserDefaults& defaults) : m_defaults(defaults) {}
 
-RenameSheetModel::TemplateFlags RenameSheetModel::flagsForTemplate(const std::optional<RenameTemplate>& renameTemplate) {
+RenameSheetModel::TemplateFlags RenameSheetModel::flagsForTemplate(
+    const std::optional<RenameTemplate>& renameTemplate) {
     TemplateFlags flags;
     if (!renameTemplate) {
         return flags;
@@ -36,11 +37,20 @@ RenameSheetModel::TemplateFlags RenameSheetModel::flagsForTemplate(const std::op
             continue;
         }
         switch (part.tokenNumber()) {
-        case RenameTemplate::kCounter: flags.counter = true; break;
-        case RenameTemplate::kFolderName: flags.folderName = true; break;
-        case RenameTemplate::kFileName: flags.fileName = true; break;
-        case RenameTemplate::kAddOn: ++addOns; break;
-        default: break;
+        case RenameTemplate::kCounter:
+            flags.counter = true;
+            break;
+        case RenameTemplate::kFolderName:
+            flags.folderName = true;
+            break;
+        case RenameTemplate::kFileName:
+            flags.fileName = true;
+            break;
+        case RenameTemplate::kAddOn:
+            ++addOns;
+            break;
+        default:
+            break;
         }
     }
     flags.addOns = addOns <= 3 ? addOns : 0;
@@ -97,16 +107,20 @@ void RenameSheetModel::show(int64_t sheetType, const Facts& facts) {
 
 QString RenameSheetModel::folderAddOnText() const {
     if (m_facts.selectedIsCompound) {
-        return text("renameSheetHeaderAddOn_currentMulti").arg(QLocale().toString(static_cast<qlonglong>(m_facts.compoundFoldersCount)));
+        return text("renameSheetHeaderAddOn_currentMulti")
+            .arg(QLocale().toString(static_cast<qlonglong>(m_facts.compoundFoldersCount)));
     }
     return text("renameSheetHeaderAddOn_currentSingle");
 }
 
 QString RenameSheetModel::mainButtonTitleKey() const {
     switch (m_mode) {
-    case kModeSave: return QStringLiteral("renameSheetButtonSave");
-    case kModeSaveAndRename: return QStringLiteral("renameSheetButtonSaveAndRename");
-    default: return QStringLiteral("renameSheetButtonRename");
+    case kModeSave:
+        return QStringLiteral("renameSheetButtonSave");
+    case kModeSaveAndRename:
+        return QStringLiteral("renameSheetButtonSaveAndRename");
+    default:
+        return QStringLiteral("renameSheetButtonRename");
     }
 }
 
@@ -193,10 +207,17 @@ void RenameSheetModel::rebuildRestrictionMenu() {
     menu.enabled[3] = valid1;
     menu.enabled[2] = valid2;
     switch (menu.selectedIndex) {
-    case 3: menu.selectedIndex = menu.shown[3] && valid1 ? 3 : 0; break;
-    case 2: menu.selectedIndex = menu.shown[2] && valid2 ? 2 : 0; break;
-    case 1: menu.selectedIndex = menu.shown[3] && valid1 ? 3 : 0; break;
-    default: break;
+    case 3:
+        menu.selectedIndex = menu.shown[3] && valid1 ? 3 : 0;
+        break;
+    case 2:
+        menu.selectedIndex = menu.shown[2] && valid2 ? 2 : 0;
+        break;
+    case 1:
+        menu.selectedIndex = menu.shown[3] && valid1 ? 3 : 0;
+        break;
+    default:
+        break;
     }
 }
 
@@ -217,7 +238,8 @@ bool RenameSheetModel::shouldShowRestrictionOptions() const {
 }
 
 int RenameSheetModel::restrictRenameType() const {
-    return shouldShowRestrictionOptions() ? RestrictionMenu::kTags[static_cast<size_t>(m_restriction.selectedIndex)] : 0;
+    return shouldShowRestrictionOptions() ? RestrictionMenu::kTags[static_cast<size_t>(m_restriction.selectedIndex)]
+                                          : 0;
 }
 
 bool RenameSheetModel::isRestrictCounterVisible() const {
@@ -297,7 +319,8 @@ std::optional<QString> RenameSheetModel::alertText(const Facts& facts) const {
     case 1:
         if (counterCase) {
             if (selectedIsExpress) {
-                return express(unsaved, e == 1 ? "renameSheetAlertSlideshow_current" : "renameSheetAlertSlideshow_multi");
+                return express(unsaved,
+                               e == 1 ? "renameSheetAlertSlideshow_current" : "renameSheetAlertSlideshow_multi");
             }
             return allFolders(unsaved);
         }

@@ -39,11 +39,11 @@ public:
     struct Facts {
         bool selectedIsCompound = false;
         int64_t compoundFoldersCount = 0;
-        int64_t unsavedSubfolders = 0;        // of a compound selected folder
+        int64_t unsavedSubfolders = 0;   // of a compound selected folder
         bool selectedIsUnsaved = false;
         int64_t selectedImportModifier = 0;   // 3 and above: taken in without metadata
-        int64_t unsavedFolders = 0;           // open folders with unsaved changes
-        int64_t expressFolders = 0;           // open folders with an import modifier of 3 or more
+        int64_t unsavedFolders = 0;   // open folders with unsaved changes
+        int64_t expressFolders = 0;   // open folders with an import modifier of 3 or more
         int timelinesCount = 1;
         bool isAnyPrevOpening = false;
         bool isGridSelectionModeVisible = false;
@@ -76,7 +76,7 @@ public:
 
     // The keep controls of the add-on texts.
     struct KeepControls {
-        bool singleBoxVisible = false;    // keepAddOnsButton (one add-on text)
+        bool singleBoxVisible = false;   // keepAddOnsButton (one add-on text)
         bool optionsBoxVisible = false;   // the keep options box (two or three)
         bool thirdVisible = false;
         std::array<bool, 3> enabled{false, false, false};

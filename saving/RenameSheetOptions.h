@@ -10,9 +10,9 @@
 // and the compound counter; and the sheet's text modifications of folder (tag 1) and file names (tag 2), which apply
 // only where the sheet switched them on.
 struct RenameSheetOptions {
-    int useAddOnsCount = 0;                           // 0 to 3
+    int useAddOnsCount = 0;   // 0 to 3
     std::array<bool, 3> keepOldAddOn{false, false, false};
-    int restrictRenameType = 0;                       // 0 none; 1, 2: the selection of timeline 1 or 2
-    bool wantsCompoundAltCounter = false;             // one counter through all members of a compound folder
+    int restrictRenameType = 0;   // 0 none; 1, 2: the selection of timeline 1 or 2
+    bool wantsCompoundAltCounter = false;   // one counter through all members of a compound folder
     std::function<QString(const QString& text, int tag)> modifiedString;   // none: names are not modified
 };

@@ -26,7 +26,7 @@ constexpr int kNewYearOption = 1;
 constexpr int kNewMonthOption = 1;
 constexpr int kNewCounterOption = 4;
 
-} // namespace
+}   // namespace
 
 RenameTemplate::RenameTemplate(std::vector<Part> parts, int yearOption, int monthOption, int counterOption)
     : m_parts(std::move(parts)), m_yearOption(yearOption), m_monthOption(monthOption), m_counterOption(counterOption) {}
@@ -53,9 +53,8 @@ QVariantMap RenameTemplate::toVariant() const {
     for (const Part& part : m_parts) {
         parts.append(QVariantMap{{kKind, part.isText ? kText : kGraphic}, {kTextId, part.textId}});
     }
-    const QVariantMap options{{kYearId, qint64{m_yearOption}},
-                              {kMonthId, qint64{m_monthOption}},
-                              {kCounterId, qint64{m_counterOption}}};
+    const QVariantMap options{
+        {kYearId, qint64{m_yearOption}}, {kMonthId, qint64{m_monthOption}}, {kCounterId, qint64{m_counterOption}}};
     return QVariantMap{{kStringParts, parts}, {kOptions, options}};
 }
 
@@ -82,7 +81,8 @@ int RenameTemplate::tokenNumber(const QString& identifier) {
 
 QString RenameTemplate::tokenLabelKey(int token, int addOnPlace) {
     if (token == kAddOn && addOnPlace > 0) {
-        return addOnPlace == 1 ? QStringLiteral("renameStringPartGraphic_9b") : QStringLiteral("renameStringPartGraphic_9c");
+        return addOnPlace == 1 ? QStringLiteral("renameStringPartGraphic_9b")
+                               : QStringLiteral("renameStringPartGraphic_9c");
     }
     return QStringLiteral("renameStringPartGraphic_%1").arg(token);
 }

@@ -23,15 +23,15 @@ class RenameTemplate {
 public:
     // Token numbers (the identifier of token n is "<n>.tif").
     enum Token : int {
-        kYear = 1,          // option 0: two digits; other: four
-        kMonth = 2,         // option 0: one character ("1" to "9", "A", "B", "C"); other: two digits
+        kYear = 1,   // option 0: two digits; other: four
+        kMonth = 2,   // option 0: one character ("1" to "9", "A", "B", "C"); other: two digits
         kDay = 3,
         kHour = 4,
         kMinute = 5,
         kSecond = 6,
-        kCounter = 7,       // option i: at least i + 1 digits
+        kCounter = 7,   // option i: at least i + 1 digits
         kFolderName = 8,
-        kAddOn = 9,         // the first is add-on 1, the second add-on 2, the third and later add-on 3
+        kAddOn = 9,   // the first is add-on 1, the second add-on 2, the third and later add-on 3
         kFileName = 10,
     };
     static constexpr int kTokenKinds = 10;

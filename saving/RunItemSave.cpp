@@ -58,15 +58,15 @@ RunItemSave::~RunItemSave() = default;
 
 SaveContext& RunItemSave::context() const { return *m_context; }
 
-void RunItemSave::setPreSaveErrors(SaveContext::PreSaveErrors errors) { m_context->setPreSaveErrors(std::move(errors)); }
+void RunItemSave::setPreSaveErrors(SaveContext::PreSaveErrors errors) {
+    m_context->setPreSaveErrors(std::move(errors));
+}
 
 SaveContext::PreSaveErrors RunItemSave::preSaveErrors() const { return m_context->savingPreProcessErrors(); }
 
 void RunItemSave::setSavingPhotosWithoutDateChanges(bool on) { m_context->setSavingPhotosWithoutDateChanges(on); }
 
-void RunItemSave::prepare(const std::vector<MySinglePic*>& pics) {
-    m_journal.prepare(SaveUndoRecords::forItems(pics));
-}
+void RunItemSave::prepare(const std::vector<MySinglePic*>& pics) { m_journal.prepare(SaveUndoRecords::forItems(pics)); }
 
 void RunItemSave::calculateNewDates(MySinglePic& pic, const SaveOptions& options) {
     const SaveContext::Scope scope(context());

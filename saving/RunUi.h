@@ -14,7 +14,7 @@ class PreSaveAlertModel;
 struct ConfirmationAlert {
     QString message;
     QString informative;
-    QStringList buttons;            // the first confirms (return code 1000), the second 1001 ...
+    QStringList buttons;   // the first confirms (return code 1000), the second 1001 ...
     bool showsSuppressionBox = false;
 };
 

@@ -31,7 +31,7 @@ std::vector<MySinglePic*> candidates(const MySingleFolder& folder, bool allItems
     return items;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<MySingleFolder*> SavePhases::foldersToSave(MySingleFolder* folder,
                                                        const std::vector<MySingleFolder*>& snapshot, bool allItems) {
@@ -69,8 +69,7 @@ void SavePhases::saveThread(MySingleFolder* folder, int32_t processType, bool al
     const SaveContext::Scope runContext(m_context.itemSave.context());
     setStatusAndZero("workPanelSave");
     m_syncXMPDataOnSave = m_context.defaults.integerForKey(QStringLiteral("syncXMPDataOnSave")) != 0;
-    const std::vector<MySingleFolder*> folders =
-        foldersToSave(folder, m_context.hub.droppedFoldersTempFix(), allItems);
+    const std::vector<MySingleFolder*> folders = foldersToSave(folder, m_context.hub.droppedFoldersTempFix(), allItems);
     int64_t total = 0;
     for (const MySingleFolder* listed : folders) {
         total += allItems ? std::max<int64_t>(listed->sfPics(), 0) : listed->unsavedImagesCount();
@@ -200,7 +199,8 @@ void SavePhases::syncXMPDataThread(MySingleFolder* folder, int32_t processType) 
     const SaveContext::Scope runContext(m_context.itemSave.context());
     setStatusAndZero("workPanelSyncXMP");
     std::vector<MySingleFolder*> folders;
-    for (MySingleFolder* listed : folder ? std::vector<MySingleFolder*>{folder} : m_context.hub.droppedFoldersTempFix()) {
+    for (MySingleFolder* listed :
+         folder ? std::vector<MySingleFolder*>{folder} : m_context.hub.droppedFoldersTempFix()) {
         if (!listed->isEXIFIgnored()) {
             folders.push_back(listed);
         }

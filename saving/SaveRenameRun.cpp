@@ -27,7 +27,7 @@ constexpr int64_t kPreProcessStep = 100;
 
 QString count(int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); }
 
-} // namespace
+}   // namespace
 
 SaveRenameRun::SaveRenameRun(Context context, Threading threading)
     : m_context(context), m_threading(threading),
@@ -241,7 +241,8 @@ void SaveRenameRun::processPics(bool currentFolderOnly, int32_t processType) {
         }
         alert.confirmPicker();
         ui.setUpSaveDatesPanel({});
-        ui.runProgressSheet([this, arguments] { startThread([this, arguments] { continueProcessThread(arguments); }); });
+        ui.runProgressSheet(
+            [this, arguments] { startThread([this, arguments] { continueProcessThread(arguments); }); });
         joinThread();
     }
     endOfRun();
@@ -320,8 +321,8 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
         checking->setLastLocalChange(platform::Date::now());
         bool valueChecks = false;
         if (type != 2) {
-            valueChecks = folder != nullptr ||
-                          ((allItems || checking->isUnsavedFolder()) && !checking->isEXIFIgnored() && checking->sfPics() > 0);
+            valueChecks = folder != nullptr || ((allItems || checking->isUnsavedFolder()) &&
+                                                !checking->isEXIFIgnored() && checking->sfPics() > 0);
         }
         for (MySinglePic* pic : checking->sfPicDetails_fullArray()) {
             if ((subtractsSaved && !pic->isUnsavedOrGroupHarmonized()) || (restricted && !restricted->contains(pic))) {
@@ -440,11 +441,11 @@ void SaveRenameRun::refreshViewsOnMain() {
 void SaveRenameRun::endOfRun() {
     m_context.itemSave.setPreSaveErrors({});
     SavingHub& hub = m_context.hub;
-    const bool shown = ErrorAlert::showActionErrorAlert(
-        m_context.ui, hub, m_context.errors, &m_context.itemSave, m_context.errors.actionErrorsToShow(), [this, &hub] {
-            hub.endSaveRename();
-            giveUpWaitingAction();
-        });
+    const bool shown = ErrorAlert::showActionErrorAlert(m_context.ui, hub, m_context.errors, &m_context.itemSave,
+                                                        m_context.errors.actionErrorsToShow(), [this, &hub] {
+                                                            hub.endSaveRename();
+                                                            giveUpWaitingAction();
+                                                        });
     if (!shown) {
         hub.endSaveRename();
         hub.resumeImports();

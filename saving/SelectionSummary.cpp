@@ -10,7 +10,7 @@ namespace {
 QString text(const char* key) { return platform::localized(QString::fromLatin1(key)); }
 QString number(int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); }
 
-} // namespace
+}   // namespace
 
 QString SelectionSummary::summaryStringFor(const std::vector<const MySinglePic*>& pics, const QString& enclosingKey) {
     const auto n = static_cast<int64_t>(pics.size());
@@ -44,6 +44,6 @@ QString SelectionSummary::summaryStringFor(const std::vector<const MySinglePic*>
     if (pics.empty()) {
         return text(mainSelectionOnly ? "selectionMenuSummaryEmptyMain" : "selectionMenuSummaryEmpty");
     }
-    return summaryStringFor(pics, QString::fromLatin1(mainSelectionOnly ? "selectionMenuSummaryMain"
-                                                                        : "selectionMenuSummary"));
+    return summaryStringFor(
+        pics, QString::fromLatin1(mainSelectionOnly ? "selectionMenuSummaryMain" : "selectionMenuSummary"));
 }

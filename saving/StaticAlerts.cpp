@@ -17,7 +17,7 @@ namespace {
 // A date before 1970-01-01 00:00 UTC.
 bool isBefore1970(const platform::OptionalDate& date) { return date && date->secondsSince1970() < 0.0; }
 
-} // namespace
+}   // namespace
 
 bool StaticAlerts::hasStaticAlertOfType(const MySinglePic& pic, int type) {
     switch (type) {
@@ -128,7 +128,8 @@ void StaticAlerts::validateSpecialAlertsForPics(const std::vector<MySinglePic*>&
         const auto* folder = dynamic_cast<const MySingleFolder*>(pic->spSingleRealFolder());
         const bool before1970 = folder && isBefore1970(folder->sfFrom());
         const bool has14 = pic->hasBundleDstAmbiguityAtExport();
-        const bool has5 = before1970 && dateSource::isDatedWithoutMetadata(pic->spType()) && pic->isMetaLessWith70Problem();
+        const bool has5 =
+            before1970 && dateSource::isDatedWithoutMetadata(pic->spType()) && pic->isMetaLessWith70Problem();
         bool changed = false;
         const std::pair<int, bool> rechecked[] = {{kDstAmbiguityAtExport, has14}, {kBefore1970, has5}};
         for (const auto& [type, has] : rechecked) {

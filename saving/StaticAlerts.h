@@ -32,18 +32,18 @@ class StaticAlerts {
 public:
     // StaticAlertType: the warning types, in the order they are tested.
     enum Type : int {
-        kSaveError = 1,             // a save error on the item or its partner
-        kRenameError = 2,           // a rename error (also the numbered name of a move)
-        kFileMissing = 3,           // the file of the item or its partner is missing
-        kFileChanged = 4,           // a file cannot be opened, changed on disk, lost a sidecar, or an old state
-        kBefore1970 = 5,            // a file-dated item whose date lies before 1970
-        kEmptyMetaTags = 6,         // "highlightEmptyMetaTags"
-        kMinorDateDifferences = 7,  // "highlightMinorDateDifferences"
-        kPossiblyWrongZone = 8,     // the group's dates suggest a wrong time zone
-        kDifferentZone = 9,         // an embedded offset disagrees with the source zone
-        kGroupDivergence = 10,      // "highlightGroupDivergence"
-        kIgnoredEmbeddedMetas = 11, // "highlightMediaWithoutEmbeddedMetas"
-        kPrefersFileDate = 12,      // "highlightMediaPreferringFileDate"
+        kSaveError = 1,   // a save error on the item or its partner
+        kRenameError = 2,   // a rename error (also the numbered name of a move)
+        kFileMissing = 3,   // the file of the item or its partner is missing
+        kFileChanged = 4,   // a file cannot be opened, changed on disk, lost a sidecar, or an old state
+        kBefore1970 = 5,   // a file-dated item whose date lies before 1970
+        kEmptyMetaTags = 6,   // "highlightEmptyMetaTags"
+        kMinorDateDifferences = 7,   // "highlightMinorDateDifferences"
+        kPossiblyWrongZone = 8,   // the group's dates suggest a wrong time zone
+        kDifferentZone = 9,   // an embedded offset disagrees with the source zone
+        kGroupDivergence = 10,   // "highlightGroupDivergence"
+        kIgnoredEmbeddedMetas = 11,   // "highlightMediaWithoutEmbeddedMetas"
+        kPrefersFileDate = 12,   // "highlightMediaPreferringFileDate"
         kDstDivergence = 13,
         kDstAmbiguityAtExport = 14,
         kDstAmbiguityAtImport = 15,

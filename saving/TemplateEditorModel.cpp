@@ -45,7 +45,7 @@ std::vector<Part> partsOf(const std::vector<Unit>& units) {
     return parts;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<Part> TemplateEditorModel::normalized(const std::vector<Part>& parts) {
     std::vector<Part> merged;
@@ -137,7 +137,8 @@ TemplateEditorModel::Status TemplateEditorModel::status(const std::vector<int>& 
     return {};
 }
 
-std::vector<Part> TemplateEditorModel::filteredInsert(const std::vector<Part>& inserted, const std::vector<int>& inUse) {
+std::vector<Part> TemplateEditorModel::filteredInsert(const std::vector<Part>& inserted,
+                                                      const std::vector<int>& inUse) {
     std::vector<int> used = inUse;
     std::vector<Part> admitted;
     for (const Part& part : inserted) {

@@ -67,7 +67,8 @@ public:
     [[nodiscard]] static Status status(const std::vector<int>& inUse);
     // Pasted or dropped parts as they may enter the template: tokens already in use (add-ons beyond the third)
     // are left out, and text runs must pass the file-name rule (others are left out).
-    [[nodiscard]] static std::vector<Part> filteredInsert(const std::vector<Part>& inserted, const std::vector<int>& inUse);
+    [[nodiscard]] static std::vector<Part> filteredInsert(const std::vector<Part>& inserted,
+                                                          const std::vector<int>& inUse);
     // Whether typed text may enter the template (the file-name text rule).
     [[nodiscard]] static bool admitsTypedText(const QString& text);
 
@@ -93,7 +94,8 @@ public:
 
     // --- Storing. Modifying (1) replaces the selected template, or with save-as-new appends; adding (2) appends.
     // An appended template becomes the selected one. Answers the index of the stored template.
-    static int store(platform::UserDefaults& defaults, int sheetType, bool saveAsNew, const RenameTemplate& renameTemplate);
+    static int store(platform::UserDefaults& defaults, int sheetType, bool saveAsNew,
+                     const RenameTemplate& renameTemplate);
     // Removes the selected template; false when there is none or it is the last.
     static bool removeSelected(platform::UserDefaults& defaults);
 

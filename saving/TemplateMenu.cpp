@@ -25,7 +25,7 @@ QString withoutBrackets(QString label) {
     return label;
 }
 
-} // namespace
+}   // namespace
 
 TemplateMenu::TemplateMenu() {
     const QString folderName = platform::localized(QStringLiteral("templateName_foldername"));
@@ -33,8 +33,8 @@ TemplateMenu::TemplateMenu() {
     // 2013-10-02 01:12:43 UTC.
     const platform::Date date = platform::Date::fromSecondsSince1970(1380676363.0);
     m_samplePic = std::make_unique<MySinglePic>(
-        platform::localized(QStringLiteral("templateName_filename")) + QStringLiteral(".jpg"), m_sampleFolder.get(), DateSource::ExifOriginal,
-        platform::OptionalDate(date));
+        platform::localized(QStringLiteral("templateName_filename")) + QStringLiteral(".jpg"), m_sampleFolder.get(),
+        DateSource::ExifOriginal, platform::OptionalDate(date));
     m_samplePic->setSpNameAtImport(m_samplePic->spName());
 }
 
@@ -52,7 +52,8 @@ FileNameBuilder::AttributedName TemplateMenu::sampleName(const std::optional<Ren
     return FileNameBuilder::attributedNameStringForPic(*m_samplePic, 1, renameTemplate, addOns, options);
 }
 
-std::vector<TemplateMenu::Entry> TemplateMenu::entriesForNames(const std::vector<FileNameBuilder::AttributedName>& names) {
+std::vector<TemplateMenu::Entry> TemplateMenu::entriesForNames(
+    const std::vector<FileNameBuilder::AttributedName>& names) {
     std::vector<Entry> entries;
     QSet<QString> taken;
     for (size_t i = 0; i < names.size(); ++i) {

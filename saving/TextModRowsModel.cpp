@@ -17,7 +17,7 @@ const QString kKey = QStringLiteral("key");
 const QString kName = QStringLiteral("name");
 const QString kRows = QStringLiteral("rows");
 
-} // namespace
+}   // namespace
 
 TextModRowsModel::TextModRowsModel(TextModifications& modifications, QObject* parent)
     : QAbstractTableModel(parent), m_modifications(modifications) {}
@@ -51,9 +51,10 @@ int TextModRowsModel::load(int tag) {
 
 void TextModRowsModel::store() {
     const std::optional<QString> matched = m_modifications.saveSettings(m_rows, m_tag);
-    m_templateTag = matched ? matched->toInt() : (m_rows == TextModifications::defaultSource() && m_templateTag == kNoTemplate
-                                                      ? kNoTemplate
-                                                      : kChangedSettings);
+    m_templateTag =
+        matched ? matched->toInt()
+                : (m_rows == TextModifications::defaultSource() && m_templateTag == kNoTemplate ? kNoTemplate
+                                                                                                : kChangedSettings);
     Q_EMIT stored();
 }
 
@@ -177,7 +178,8 @@ void TextModRowsModel::deleteChosenTemplate() {
     store();
 }
 
-TextModRowsModel::Height TextModRowsModel::popoverHeight(int uiHeight, int tableHeight, int rows, int mainWindowHeight) {
+TextModRowsModel::Height TextModRowsModel::popoverHeight(int uiHeight, int tableHeight, int rows,
+                                                         int mainWindowHeight) {
     Height result;
     result.height = (uiHeight - tableHeight) + kRowHeight * std::max(rows, 1) + 20;
     if (result.height > mainWindowHeight) {
@@ -187,7 +189,9 @@ TextModRowsModel::Height TextModRowsModel::popoverHeight(int uiHeight, int table
     return result;
 }
 
-int TextModRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(m_rows.size()); }
+int TextModRowsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
 
 int TextModRowsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 
@@ -221,7 +225,8 @@ QMimeData* TextModRowsModel::mimeData(const QModelIndexList& indexes) const {
     return data;
 }
 
-bool TextModRowsModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent) const {
+bool TextModRowsModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
+                                       const QModelIndex& parent) const {
     // Between rows only: a drop on a row comes with that row as parent.
     return data && data->hasFormat(kMimeType) && !parent.isValid() && row >= -1;
 }

@@ -187,7 +187,7 @@ QString changeCase(const QString& s, const QVariantMap& d) {
     }
 }
 
-} // namespace
+}   // namespace
 
 TextModifications::TextModifications(platform::UserDefaults& defaults) : m_defaults(defaults) {}
 
@@ -195,8 +195,8 @@ QVariantList TextModifications::uiRows() {
     return {
         row(kCharCount, {{kIsEnabled, false}, {kType, 0}, {kDirection, 0}, {kValue, 1}}),
         row(kUpToString, {{kIsEnabled, false}, {kType, 0}, {kDirection, 0}, {kValue, 1}, {kValue2, QString()}}),
-        row(kReplaceWith, {{kIsEnabled, false}, {kDirection, 0}, {kValue, QString()}, {kValue2, QString()},
-                           {kValue3, 0}}),
+        row(kReplaceWith,
+            {{kIsEnabled, false}, {kDirection, 0}, {kValue, QString()}, {kValue2, QString()}, {kValue3, 0}}),
         row(kChangeCase, {{kIsEnabled, false}, {kValue, 0}}),
     };
 }
@@ -356,7 +356,8 @@ QString TextModifications::addTemplate(const QString& name, const QVariantList& 
 
 void TextModifications::removeTemplate(const QString& key) {
     std::lock_guard lock(m_mutex);
-    m_allSources.removeIf([&key](const QVariant& entry) { return entry.toMap().value(kTemplateKey).toString() == key; });
+    m_allSources.removeIf(
+        [&key](const QVariant& entry) { return entry.toMap().value(kTemplateKey).toString() == key; });
     storeTemplatesLocked();
 }
 

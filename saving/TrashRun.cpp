@@ -73,8 +73,8 @@ ConfirmationAlert trashAlertWithMessage(const QString& message, int64_t affected
 // The folder's media (items and partners) that are not in the Trash: trashed items stay owned by their folder.
 int64_t mediaInPlace(const MySingleFolder& folder) {
     int64_t count = 0;
-    for (const auto& list : {folder.sfPicDetails_fullArray(), folder.bundleDependentsRawAndJPG(),
-                             folder.bundleDependentsLivePhotos()}) {
+    for (const auto& list :
+         {folder.sfPicDetails_fullArray(), folder.bundleDependentsRawAndJPG(), folder.bundleDependentsLivePhotos()}) {
         count += std::count_if(list.begin(), list.end(), [](const MySinglePic* pic) { return !pic->isMovedToTrash(); });
     }
     return count;
@@ -85,7 +85,7 @@ int64_t indexOf(const std::vector<MySinglePic*>& pics, const MySinglePic* pic) {
     return found == pics.end() ? -1 : static_cast<int64_t>(found - pics.begin());
 }
 
-} // namespace
+}   // namespace
 
 TrashRun::TrashRun(Context context, Threading threading) : m_context(context), m_threading(threading) {}
 
@@ -206,9 +206,8 @@ ConfirmationAlert TrashRun::trashAlertForAffectedFolders(int64_t affected) const
     QString summary;
     if (hub.isFspOrVqsFspInFront()) {
         const MySinglePic* shown = hub.fullScreenItem();
-        summary = SelectionSummary::summaryStringFor(shown ? std::vector<const MySinglePic*>{shown}
-                                                           : std::vector<const MySinglePic*>{},
-                                                     true);
+        summary = SelectionSummary::summaryStringFor(
+            shown ? std::vector<const MySinglePic*>{shown} : std::vector<const MySinglePic*>{}, true);
     } else {
         summary = SelectionSummary::summaryStringFor(constItems(hub.previewOriginSelection()), false);
     }
@@ -761,9 +760,8 @@ void TrashRun::removePicSelection() {
     hub.silenceImports();
     m_isTrashingInProgress = true;
     hub.setIsStandardBlocked(true);
-    m_context.ui.showConfirmation(alert, [this](int returnCode, bool suppress) {
-        verifyRemovePicSelectionAlertDidEnd(returnCode, suppress);
-    });
+    m_context.ui.showConfirmation(
+        alert, [this](int returnCode, bool suppress) { verifyRemovePicSelectionAlertDidEnd(returnCode, suppress); });
 }
 
 ConfirmationAlert TrashRun::removeWithChaptersAlert() {
@@ -779,8 +777,7 @@ ConfirmationAlert TrashRun::removeWithChaptersAlert() {
 ConfirmationAlert TrashRun::removeSelectionWithChaptersAlert(int64_t movies) {
     ConfirmationAlert alert = removeWithChaptersAlert();
     alert.informative = movies == 1 ? text("confirmRemoveMediumWithChaptersInformativeText_single")
-                                    : text("confirmRemoveMediumWithChaptersInformativeText_multi")
-                                          .arg(number(movies));
+                                    : text("confirmRemoveMediumWithChaptersInformativeText_multi").arg(number(movies));
     return alert;
 }
 

@@ -13,7 +13,7 @@ QString lookUp(const QString& key, bool alternative) {
     return platform::localized(alternative ? key + QStringLiteral("_alt") : key);
 }
 
-} // namespace
+}   // namespace
 
 bool TrashWording::isTrashAlt() { return g_isTrashAlt.load(); }
 void TrashWording::setIsTrashAlt(bool alt) { g_isTrashAlt.store(alt); }

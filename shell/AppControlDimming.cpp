@@ -40,7 +40,7 @@ QGraphicsOpacityEffect* opacityEffectOf(QWidget* widget, bool create) {
     return effect;
 }
 
-} // namespace
+}   // namespace
 
 void AppController::verifyDimmState() {
     MainWindow* window = mainWindow();

@@ -179,7 +179,8 @@ int64_t updateEveryFileDate(const std::vector<MySingleFolder*>& folders) {
             const platform::OptionalDate before = pic->spDateTimeOriginal();
             const platform::OptionalDate dependentBefore = dependent ? dependent->spDateTimeOriginal() : std::nullopt;
             pic->updateAllDatesAfterUpdatingTimezone();   // with its dependent
-            if (pic->spDateTimeOriginal() != before || (dependent && dependent->spDateTimeOriginal() != dependentBefore)) {
+            if (pic->spDateTimeOriginal() != before ||
+                (dependent && dependent->spDateTimeOriginal() != dependentBefore)) {
                 ++moved;
             }
         }
@@ -189,7 +190,7 @@ int64_t updateEveryFileDate(const std::vector<MySingleFolder*>& folders) {
     return moved;
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -204,7 +205,7 @@ constexpr std::array<std::array<const char*, 3>, 3> kQuitTimeFiles = {{
     {"savedFolders", "savedAdditionalData", "savedThumbs"},
 }};
 
-} // namespace
+}   // namespace
 
 AppController::AppController(QObject* parent)
     : QObject(parent), m_undoManager(std::make_unique<platform::UndoManager>()),
@@ -217,14 +218,14 @@ AppController::AppController(QObject* parent)
       m_folderSelectionHost(std::make_unique<AppFolderSelectionHost>(*this)),
       m_mainMenusHost(std::make_unique<AppMainMenusHost>(*this)),
       m_selectionListHost(std::make_unique<AppSelectionListHost>(*this)),
-      m_mapPaneHost(std::make_unique<AppMapPaneHost>(*this)),
-      m_sidebarHost(std::make_unique<AppSidebarHost>(*this)),
+      m_mapPaneHost(std::make_unique<AppMapPaneHost>(*this)), m_sidebarHost(std::make_unique<AppSidebarHost>(*this)),
       m_picInfoHost(std::make_unique<AppPicInfoHost>(*this)),
       m_stateViewsHost(std::make_unique<AppStateViewsHost>(*this)),
       m_mapPlaceHost(std::make_unique<AppMapPlaceHost>(*this)),
       m_previewsBarHost(std::make_unique<AppPreviewsBarHost>(*this)),
       m_fullScreenPreviewHost(std::make_unique<AppFullScreenPreviewHost>(*this)),
-      m_statusHost(std::make_unique<AppStatusHost>(*this)), m_statusTexts(std::make_unique<StatusTexts>(*m_statusHost)) {
+      m_statusHost(std::make_unique<AppStatusHost>(*this)),
+      m_statusTexts(std::make_unique<StatusTexts>(*m_statusHost)) {
     AppHub::install(this);
     setUpThumbDatePlacing();
     setUpMainWindowFullScreen();
@@ -241,7 +242,8 @@ AppController::AppController(QObject* parent)
     }
     SettingsMigrations::clampTimelineHeights(defaults);
 
-    for (const char* name : {"BoolToNSColorTransformer", "BoolToWhiteColorTransformer", "SaveNegateBooleanTransformer"}) {
+    for (const char* name :
+         {"BoolToNSColorTransformer", "BoolToWhiteColorTransformer", "SaveNegateBooleanTransformer"}) {
         ValueTransformer::setNamed(QLatin1String(name), ValueTransformer::makeOfClass(QLatin1String(name)));
     }
 
@@ -249,7 +251,8 @@ AppController::AppController(QObject* parent)
     for (const QString& palette : {FolderPalette::kFolderColorsKey, FolderPalette::kUseMonoFolderColorsKey}) {
         m_tokens.push_back(defaults.observe(palette, [this](const QVariant&) { m_folderColorsCount = -1; }));
     }
-    m_tokens.push_back(defaults.observe(key("sortLPsByMov"), [this](const QVariant& value) { m_sortLPsByMovCached = value.toBool(); }));
+    m_tokens.push_back(defaults.observe(key("sortLPsByMov"),
+                                        [this](const QVariant& value) { m_sortLPsByMovCached = value.toBool(); }));
     m_tokens.push_back(defaults.observe(key("preventCustomDatePicker"), [this](const QVariant& value) {
         // Only a real change counts: the same value posted again changes no picker.
         if (!m_userPrefsObservingWA.isValueChanged(value, key("preventCustomDatePicker"))) {
@@ -278,8 +281,8 @@ AppController::AppController(QObject* parent)
                               }});
     setUpOpenFolders();
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    m_tokens.push_back(center.observe(notifications::kReloadThumbs,
-                                      [this](const platform::Notification& n) { buildNewSource(&n); }));
+    m_tokens.push_back(
+        center.observe(notifications::kReloadThumbs, [this](const platform::Notification& n) { buildNewSource(&n); }));
     // The floating windows take the look and level of the mode in front when a preview opens or closes.
     for (const QLatin1StringView name : {notifications::kFspDidOpen, notifications::kFspDidClose}) {
         // Once the preview's opening or closing has settled, so that the mode in front is the new one.
@@ -295,8 +298,9 @@ AppController::AppController(QObject* parent)
         }
     }));
     // The toolbar's item buttons follow the selection; the map's selection control the folder and its edit mode.
-    for (const QLatin1StringView name : {notifications::kChangedPicSelectionCurrentIndex, notifications::kUpdatedFolderSelection,
-                                notifications::kChangedFolderEditMode}) {
+    for (const QLatin1StringView name :
+         {notifications::kChangedPicSelectionCurrentIndex, notifications::kUpdatedFolderSelection,
+          notifications::kChangedFolderEditMode}) {
         m_tokens.push_back(center.observe(name, [this](const platform::Notification&) { refreshToolbarItems(); }));
     }
 }
@@ -307,7 +311,8 @@ void AppController::refreshInfoToolbarItem() {
         MenuItemInfo item;
         item.action = commandName(CommandId::ShowPicInfos);
         info->setEnabled(validateMenuItem(item).enabled);
-        info->setChecked(m_picInfoController && (m_picInfoController->isBivActivated() || m_picInfoController->isGuest()));
+        info->setChecked(m_picInfoController &&
+                         (m_picInfoController->isBivActivated() || m_picInfoController->isGuest()));
     }
 }
 
@@ -354,7 +359,9 @@ void AppController::setUndoRedoLastAffectedObject(MySinglePic* pic) {
     m_dateEngines->undoRestoration().setUndoRedoLastAffectedObject(pic);
 }
 
-void AppController::setUndoRedoSelection(MySinglePic* pic) { m_dateEngines->undoRestoration().setUndoRedoSelection(pic); }
+void AppController::setUndoRedoSelection(MySinglePic* pic) {
+    m_dateEngines->undoRestoration().setUndoRedoSelection(pic);
+}
 
 void AppController::setUndoRedoFirstRespState(int64_t state) {
     m_dateEngines->undoRestoration().setUndoRedoFirstRespState(state);
@@ -441,8 +448,10 @@ void AppController::applicationWillFinishLaunching() {
     hooks.rebuildForNewZone = [this] {
         platform::TimeZone::resetSystem();
         m_userDateFormatter->update();
-        for (MyTimeline* timeline : {&m_timelinesController->theTimelineView_1(), m_timelinesController->theTimelineView_2()}) {
-            for (TimelineView* view : {timeline ? timeline->view() : nullptr, timeline ? timeline->gridView() : nullptr}) {
+        for (MyTimeline* timeline :
+             {&m_timelinesController->theTimelineView_1(), m_timelinesController->theTimelineView_2()}) {
+            for (TimelineView* view :
+                 {timeline ? timeline->view() : nullptr, timeline ? timeline->gridView() : nullptr}) {
                 if (view) {
                     view->updateDateFormatters();
                 }
@@ -464,7 +473,8 @@ void AppController::applicationWillFinishLaunching() {
                                     platform::localized(key("alertString_TZC_majorChangesWarning_messageText")),
                                     QMessageBox::NoButton, mainWindow());
         box->setInformativeText(platform::localized(key("alertString_TZC_majorChangesWarning_infoText")));
-        box->addButton(platform::localized(key("alertString_TZC_majorChangesWarning_defButton")), QMessageBox::AcceptRole);
+        box->addButton(platform::localized(key("alertString_TZC_majorChangesWarning_defButton")),
+                       QMessageBox::AcceptRole);
         box->setObjectName(QStringLiteral("timeZoneChangeAlert"));
         m_sheetManager->beginSheet(box);
     };
@@ -641,7 +651,8 @@ void AppController::checkForUncleanedTempFiles(const QString& supportFolder) {
         }
     }
     // The package is named by the local time of the system's zone.
-    const InterruptedRunRescue::Outcome outcome = InterruptedRunRescue::run(supportFolder, QDateTime::currentDateTime());
+    const InterruptedRunRescue::Outcome outcome =
+        InterruptedRunRescue::run(supportFolder, QDateTime::currentDateTime());
     if (outcome.rescued) {
         platform::UserDefaults& defaults = userDefaults();
         defaults.setValue(key("wasFullScreenOnQuit"), false);
@@ -654,7 +665,7 @@ void AppController::checkForUncleanedTempFiles(const QString& supportFolder) {
         const QStringList paths = outcome.failedPaths;
         QTimer::singleShot(1000, this, [this, paths] {
             showAlert(paths.size() == 1 ? key("alert_deletingImpossible_single_message")
-                                               : key("alert_deletingImpossible_multi_message"));
+                                        : key("alert_deletingImpossible_multi_message"));
             qCWarning(lcShell) << "could not delete" << paths;
         });
     }
@@ -717,7 +728,9 @@ void AppController::setUpOpenFolders() {
     };
     peers.setIsThumbCachePurged = [this](bool purged) { thumbsController().setIsThumbCachePurged(purged); };
     // GPX files dropped with media or found in a folder go to the tracks list; no map exists yet to open.
-    peers.processSingleImportedGpxs = [this](const std::vector<DroppedItem>& items) { processSingleImportedGpxs(items); };
+    peers.processSingleImportedGpxs = [this](const std::vector<DroppedItem>& items) {
+        processSingleImportedGpxs(items);
+    };
     peers.processImportedGpxs = [this](MySingleFolder& folder) { m_lotController->processImportedGpxs(&folder); };
     peers.didAddTrack = [this] { return m_lotController && m_lotController->takeDidAddTrack(); };
     peers.openMap = [this] { openMapForImport(); };
@@ -738,7 +751,8 @@ void AppController::setUpOpenFolders() {
     collectionPeers.grids = m_gridFolders.get();
     m_dataSource = std::make_unique<MyDroppedFolders>(*this, *m_importBookkeeping, collectionPeers);
     m_timeZoneSheetHost = std::make_unique<AppTimeZoneSheetHost>(*this);
-    m_dataSource->setTimeZonePickerFactory([this] { return std::make_unique<TimeZoneSheetController>(*m_timeZoneSheetHost); });
+    m_dataSource->setTimeZonePickerFactory(
+        [this] { return std::make_unique<TimeZoneSheetController>(*m_timeZoneSheetHost); });
     m_folderWatchHost = std::make_unique<AppFolderWatchHost>(*this);
     m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource, m_folderWatchHost.get());
     m_dataSourceInfo = std::make_unique<CollectionFoldersInfo>(*m_dataSource);
@@ -769,7 +783,9 @@ void AppController::setUpOpenFolders() {
     stateHooks.finishRestore = [this](std::function<void()> then) { finishRestoredState(std::move(then)); };
     stateHooks.currentRenameTemplateData = [this] { return RenameTemplate::currentRenameTemplateData(userDefaults()); };
     stateHooks.restrictRenameType = [this]() -> int64_t {
-        return m_savingController && m_savingController->renameSheet() ? m_savingController->sheetModel().restrictRenameType() : 0;
+        return m_savingController && m_savingController->renameSheet()
+                   ? m_savingController->sheetModel().restrictRenameType()
+                   : 0;
     };
     installStateStore(std::make_unique<CollectionStateStore>(*m_dataSource, userDefaults(),
                                                              platform::supportFolderPath(), std::move(stateHooks)));
@@ -782,7 +798,9 @@ void AppController::installFolderImporter(std::unique_ptr<FolderImporter> import
     }
     FolderImporter::Observer observer;
     observer.progress = [this](const FolderImporter::Progress& progress) { importerProgress(progress); };
-    observer.finished = [this](const QString& path, bool ok, const QString& error) { importerFinished(path, ok, error); };
+    observer.finished = [this](const QString& path, bool ok, const QString& error) {
+        importerFinished(path, ok, error);
+    };
     m_importer->setObserver(std::move(observer));
 }
 
@@ -915,8 +933,9 @@ void AppController::buildNewSource(const platform::Notification* notification) {
 }
 
 void AppController::buildNewSourceWithNewSelectionOption(int option, bool optimizedRefilterOnly) {
-    SelectionKeeping::rebuild(*m_timelinesController, option,
-                              [this, optimizedRefilterOnly] { buildNewSourceUsingOptimizedRefilterOnly(optimizedRefilterOnly); });
+    SelectionKeeping::rebuild(*m_timelinesController, option, [this, optimizedRefilterOnly] {
+        buildNewSourceUsingOptimizedRefilterOnly(optimizedRefilterOnly);
+    });
 }
 
 void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
@@ -1030,11 +1049,11 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     // Every change made or saved ("expertRelevantChangeWasMade") may change a row's dates, unsaved mark or corrections.
-    for (const QLatin1StringView name : {notifications::kAddedFolder, notifications::kDeletedFolders, notifications::kClearProgressBar, notifications::kReloadThumbs,
-                             notifications::kExpertRelevantChangeWasMade, notifications::kFolderFirstOrLastDateChanged}) {
-        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
-            refreshFolderOutline();
-        }));
+    for (const QLatin1StringView name :
+         {notifications::kAddedFolder, notifications::kDeletedFolders, notifications::kClearProgressBar,
+          notifications::kReloadThumbs, notifications::kExpertRelevantChangeWasMade,
+          notifications::kFolderFirstOrLastDateChanged}) {
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) { refreshFolderOutline(); }));
     }
     refreshFolderOutline();
 }
@@ -1151,8 +1170,9 @@ void AppController::attachTimelineViews() {
             };
             context.hasSecondTimeline = [this] { return m_timelinesController->visibleTimelines().size() > 1; };
             context.dateViewTimeline = [this]() -> const MyTimeline* {
-                return m_thumbDateView && m_thumbDateView->isVisible() ? &m_timelinesController->timeline_previewOrigin()
-                                                                      : nullptr;
+                return m_thumbDateView && m_thumbDateView->isVisible()
+                           ? &m_timelinesController->timeline_previewOrigin()
+                           : nullptr;
             };
             context.fileDropContext = [this] { return m_dropRouting->dropContext(); };
             context.openDroppedPaths = [this](const QStringList& paths, bool shelf) {
@@ -1246,11 +1266,12 @@ void AppController::setUpGridPlace(MainWindow& window) {
     // The selection list in the list's place (a child of the hub, gone before the window).
     auto* list = new SelectionListPlace(*m_selectionListHost, this);
     list->registerCommands(m_commands);
-    m_mainWindowController->navigationViews().setListScrollLockHandler([list = QPointer<SelectionListPlace>(list)](bool fixed) {
-        if (list) {
-            list->controller().fixScrollPosition(fixed);
-        }
-    });
+    m_mainWindowController->navigationViews().setListScrollLockHandler(
+        [list = QPointer<SelectionListPlace>(list)](bool fixed) {
+            if (list) {
+                list->controller().fixScrollPosition(fixed);
+            }
+        });
     // Across a change of the main navigation the views keep in view what the one in front showed: the list's item
     // while the list stands in the window, else the grid's; from the timelines nothing is carried over.
     m_mainWindowController->navigationViews().setNavigationFocusHandlers(
@@ -1322,10 +1343,12 @@ std::unique_ptr<VQSController> AppController::newGridController(MyTimeline& time
     context.openDroppedPaths = [this](const QStringList& paths, bool shelf) {
         return m_dropRouting->openDroppedPaths(paths, shelf);
     };
-    context.extendItemMenu = [this](QMenu& menu, MySinglePic& pic) { strip_menu_presenter::addMarkersAndPositions(*m_stripMenuHost, menu, pic); };
+    context.extendItemMenu = [this](QMenu& menu, MySinglePic& pic) {
+        strip_menu_presenter::addMarkersAndPositions(*m_stripMenuHost, menu, pic);
+    };
     context.dateViewTimeline = [this]() -> const MyTimeline* {
         return m_thumbDateView && m_thumbDateView->isVisible() ? &m_timelinesController->timeline_previewOrigin()
-                                                              : nullptr;
+                                                               : nullptr;
     };
     context.escape = [this, closeGrid](GridKeyMap::EscapeAction action) {
         if (action == GridKeyMap::EscapeAction::CloseGrid && closeGrid) {
@@ -1521,7 +1544,8 @@ void AppController::showOpenFolderPanel() {
         showAlert(key("notAvailable_openFolders"));
         return;
     }
-    auto* dialog = new QFileDialog(mainWindow(), platform::localized(key("menu_openFolder")), urlForKey(key("lastDirs_openFolders")));
+    auto* dialog = new QFileDialog(mainWindow(), platform::localized(key("menu_openFolder")),
+                                   urlForKey(key("lastDirs_openFolders")));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -1578,7 +1602,9 @@ void AppController::importerFinished(const QString& folderPath, bool ok, const Q
     revalidateMenus();
 }
 
-MediaFolder* AppController::locationActiveFolder() const { return m_mapPlace ? m_mapPlace->locationActiveFolder() : nullptr; }
+MediaFolder* AppController::locationActiveFolder() const {
+    return m_mapPlace ? m_mapPlace->locationActiveFolder() : nullptr;
+}
 
 void AppController::selectFolderAfterImport() {
     // A sheet works on the folder selected when it opened: the imported folder is selected once the sheets closed.
@@ -1641,9 +1667,14 @@ void AppController::selectFolder(MediaFolder* folder, bool scrollWhenSelected) {
     };
     const navigation::ExtraSpaceScroll decision = navigation::displayWithExtraSpaceRow(geometry);
     switch (decision.kind) {
-    case navigation::ExtraSpaceScroll::Kind::None: break;
-    case navigation::ExtraSpaceScroll::Kind::RowToVisible: view.scrollTo(row); break;
-    case navigation::ExtraSpaceScroll::Kind::ToEnd: view.scrollToBottom(); break;
+    case navigation::ExtraSpaceScroll::Kind::None:
+        break;
+    case navigation::ExtraSpaceScroll::Kind::RowToVisible:
+        view.scrollTo(row);
+        break;
+    case navigation::ExtraSpaceScroll::Kind::ToEnd:
+        view.scrollToBottom();
+        break;
     case navigation::ExtraSpaceScroll::Kind::ToOffset:
         view.verticalScrollBar()->setValue(static_cast<int>(decision.offset));
         break;
@@ -1747,8 +1778,12 @@ void AppController::openMapForImport() {
     const auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
     MainNavigator& navigator = m_mainWindowController->navigator();
     switch (HubModeQueries::openMapLayout(previewState(), list && list->isListVisible())) {
-    case HubModeQueries::OpenMapLayout::SplitListMap: navigator.toggleSplits(MainNavigation::kSplitListMap); break;
-    case HubModeQueries::OpenMapLayout::SplitGridMap: navigator.toggleSplits(MainNavigation::kSplitGridMap); break;
+    case HubModeQueries::OpenMapLayout::SplitListMap:
+        navigator.toggleSplits(MainNavigation::kSplitListMap);
+        break;
+    case HubModeQueries::OpenMapLayout::SplitGridMap:
+        navigator.toggleSplits(MainNavigation::kSplitGridMap);
+        break;
     case HubModeQueries::OpenMapLayout::MainNavigation:
         navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
         break;
@@ -1871,7 +1906,8 @@ void AppController::removeAllOrAllEmptyFolders() {
             }
         }
     }
-    const bool anyMedia = std::any_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->sfPics() > 0; });
+    const bool anyMedia =
+        std::any_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->sfPics() > 0; });
     if (FolderRemoval::closesEmptyFoldersOnly(selectedMedia, anyMedia)) {
         m_importBookkeeping->silenceImports();
         m_dataSource->deleteAllEmptyRows();   // resumes the imports
@@ -2001,11 +2037,9 @@ FolderRemoval::Hooks AppController::folderRemovalHooks() {
             titles << platform::localized(buttonKey);
         }
         // The second button is the Escape key's; a third (destructive) one answers Ctrl+D.
-        QMessageBox* box = alertbox::make(mainWindow(), text(question.messageKey, question.messageArgument), informative,
-                                          titles,
-                                          question.suppressionKey.isEmpty()
-                                              ? QString()
-                                              : platform::localized(key("alertSuppressionCheckbox")));
+        QMessageBox* box = alertbox::make(
+            mainWindow(), text(question.messageKey, question.messageArgument), informative, titles,
+            question.suppressionKey.isEmpty() ? QString() : platform::localized(key("alertSuppressionCheckbox")));
         box->setWindowTitle(platform::localized(key("appName")));
         if (QAbstractButton* first = alertbox::button(*box, alertbox::kFirstButton)) {
             first->setEnabled(question.firstButtonEnabled);
@@ -2014,9 +2048,8 @@ FolderRemoval::Hooks AppController::folderRemovalHooks() {
             third->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
         }
         box->setObjectName(QStringLiteral("folderRemovalAlert"));
-        m_sheetManager->beginSheet(box, [box, answered](int) {
-            answered(alertbox::returnCode(*box), alertbox::isSuppressed(*box));
-        });
+        m_sheetManager->beginSheet(
+            box, [box, answered](int) { answered(alertbox::returnCode(*box), alertbox::isSuppressed(*box)); });
     };
     return hooks;
 }
@@ -2047,7 +2080,8 @@ AppStateTray& AppController::appStateTray() {
     if (!m_stateTray) {
         m_stateTrayHost = std::make_unique<AppStateTrayHost>(*this);
         m_stateTray = std::make_unique<AppStateTray>(*m_stateTrayHost);
-        connect(this, &AppController::isAppBlockedChanged, m_stateTray.get(), [this](bool) { m_stateTray->appBlockedChanged(); });
+        connect(this, &AppController::isAppBlockedChanged, m_stateTray.get(),
+                [this](bool) { m_stateTray->appBlockedChanged(); });
     }
     return *m_stateTray;
 }
@@ -2162,7 +2196,8 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
         navigation.timelinesCount = static_cast<int64_t>(m_timelinesController->visibleTimelines().size());
         navigation.isFspOrVqsFspInFront = isFspOrVqsFspInFront();
         navigation.splitsHorizontally = doesSplitHorizontal();
-        navigation.isMainContentGridSuperview = mainWindow() && mainWindow()->currentPage() == MainWindow::Page::GridArea;
+        navigation.isMainContentGridSuperview =
+            mainWindow() && mainWindow()->currentPage() == MainWindow::Page::GridArea;
         if (auto result = MainNavigation::validateNavigationItem(item, navigation)) {
             return *result;
         }
@@ -2184,7 +2219,8 @@ MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) con
     // The File menu's folder items follow the folder menus' rules.
     if (command == CommandId::RevealFolder || command == CommandId::ReconnectSelectedFolder) {
         if (const auto state = sidebar::validateFolderItem(
-                sidebar::MenuItemModel::item(static_cast<int>(item.tag), QString(), item.action), folderItemContext())) {
+                sidebar::MenuItemModel::item(static_cast<int>(item.tag), QString(), item.action),
+                folderItemContext())) {
             MenuItemValidation result;
             result.enabled = state->enabled;
             return result;
@@ -2320,7 +2356,8 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
         // The filtered active-folder pins and the selected ones the filter keeps.
         const std::optional<std::vector<const MapPin*>> filtered = map.filteredAnnotations();
         c.mapFilteredAnnotationsNotEmpty =
-            filtered ? std::any_of(filtered->begin(), filtered->end(), [&map](const MapPin* pin) { return map.isActiveFolderPin(pin); })
+            filtered ? std::any_of(filtered->begin(), filtered->end(),
+                                   [&map](const MapPin* pin) { return map.isActiveFolderPin(pin); })
                      : c.mapActiveFolderAnnotationsNotEmpty;
         c.mapTopViewIsMovingPossible = map.isMovingPossible();
         c.mapIsRealignSelectionPossible = map.isRealignSelectionPossible();
@@ -2336,12 +2373,14 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
             break;
         }
     }
-    c.isTdvVisibleAndOnTheKeyWindow = m_thumbDateView && m_thumbDateView->isVisible() && m_thumbDateView->isActiveWindow();
+    c.isTdvVisibleAndOnTheKeyWindow =
+        m_thumbDateView && m_thumbDateView->isVisible() && m_thumbDateView->isActiveWindow();
     if (forAction.isEmpty() || forAction.startsWith(QLatin1String("paste"))) {
         if (const QMimeData* pasted = QGuiApplication::clipboard()->mimeData()) {
             c.hasPasteDate = DateClipboard::decodeDate(pasted->data(DateClipboard::kDateType)).has_value();
-            c.hasPasteLocation = DateClipboard::decodeLocation(pasted->data(DateClipboard::kLocationType)).has_value() ||
-                                 mapplacing::seemsCoordinates(pasted->text());
+            c.hasPasteLocation =
+                DateClipboard::decodeLocation(pasted->data(DateClipboard::kLocationType)).has_value() ||
+                mapplacing::seemsCoordinates(pasted->text());
         }
     }
     c.isMainWindowVisible = mainWindow() && mainWindow()->isVisible();
@@ -2362,8 +2401,10 @@ MenuValidationContext AppController::menuValidationContext(const QString& forAct
         const std::vector<OpenFoldersInfo::Folder> folders = m_openFolders->openFolders();
         c.openFoldersCount = static_cast<int64_t>(folders.size());
         for (const OpenFoldersInfo::Folder& folder : folders) {
-            c.anyFolderUnsavedAndConnected = c.anyFolderUnsavedAndConnected || (folder.isUnsaved && !folder.isDisconnected);
-            c.anyFolderWithMediaConnected = c.anyFolderWithMediaConnected || (folder.mediaCount > 0 && !folder.isDisconnected);
+            c.anyFolderUnsavedAndConnected =
+                c.anyFolderUnsavedAndConnected || (folder.isUnsaved && !folder.isDisconnected);
+            c.anyFolderWithMediaConnected =
+                c.anyFolderWithMediaConnected || (folder.mediaCount > 0 && !folder.isDisconnected);
             c.anyFolderSaveableEvenWithout = c.anyFolderWithMediaConnected;
         }
     }
@@ -2510,7 +2551,7 @@ void AppController::refreshToolbarItems() {
         if (m_mapPlace) {
             const MapPlaceController::SelectionControlState control = m_mapPlace->selectionControlState();
             m_mainWindowController->toolbarController()->refreshMapSelectionControl(control.radius, control.rectangle,
-                                                                                   control.wrongModeReason);
+                                                                                    control.wrongModeReason);
         }
         refreshInfoToolbarItem();
     }
@@ -2532,9 +2573,14 @@ void AppController::requestTermination() {
         return;   // answered already
     }
     switch (reply) {
-    case QuitDecision::Reply::Now: replyToApplicationShouldTerminate(true); break;
-    case QuitDecision::Reply::Later: break;
-    case QuitDecision::Reply::Cancel: m_terminationPending = false; break;
+    case QuitDecision::Reply::Now:
+        replyToApplicationShouldTerminate(true);
+        break;
+    case QuitDecision::Reply::Later:
+        break;
+    case QuitDecision::Reply::Cancel:
+        m_terminationPending = false;
+        break;
     }
 }
 
@@ -2647,10 +2693,9 @@ void AppController::applicationWillTerminate() {
     if (m_mainWindowController) {
         const MainNavigator& navigator = m_mainWindowController->navigator();
         const HubModeQueries::PreviewState state = previewState();
-        defaults.setValue(key("stateAtQuitType"),
-                          QVariant::fromValue<qint64>(QuitDecision::stateAtQuitType(
-                              navigator.selectedSegmentTag(), HubModeQueries::isFSPFront(state),
-                              HubModeQueries::isVqsFspModeFront(state))));
+        defaults.setValue(key("stateAtQuitType"), QVariant::fromValue<qint64>(QuitDecision::stateAtQuitType(
+                                                      navigator.selectedSegmentTag(), HubModeQueries::isFSPFront(state),
+                                                      HubModeQueries::isVqsFspModeFront(state))));
         defaults.setValue(key("splitAtQuitType"), QVariant::fromValue<qint64>(navigator.lastSplitType()));
         defaults.setValue(key("wasFullScreenOnQuit"), isFullscreen());
         m_mainWindowController->saveFrame();
@@ -2730,7 +2775,8 @@ void AppController::systemTimeZoneDidChangeNotification() {
         m_sidebarController->systemTimeZoneDidChange();   // the date rows are days in the host's zone
     }
     // An open time-zone sheet reads its rows again at once (the imports it silences hold the rest back).
-    if (auto* sheet = dynamic_cast<TimeZoneSheetController*>(m_dataSource ? m_dataSource->folderTimeZonePicker() : nullptr)) {
+    if (auto* sheet =
+            dynamic_cast<TimeZoneSheetController*>(m_dataSource ? m_dataSource->folderTimeZonePicker() : nullptr)) {
         sheet->tzcTimeZoneDidChange();
     }
     // While imports are silenced the rest waits until they resume.
@@ -2786,7 +2832,8 @@ void AppController::handleActivationAndOrReopen() {
     }
     bool otherWindowVisible = false;
     for (QWidget* topLevel : QApplication::topLevelWidgets()) {
-        otherWindowVisible = otherWindowVisible || (topLevel != window && topLevel->isVisible() && topLevel->isWindow());
+        otherWindowVisible =
+            otherWindowVisible || (topLevel != window && topLevel->isVisible() && topLevel->isWindow());
     }
     if (!otherWindowVisible) {
         window->show();

@@ -351,6 +351,7 @@ public:
     void windowStateDidChange(QWidget* window);
     // The main window is being minimised: a shown tray goes with it and comes back with the main window.
     void mainWindowWillCloseOrMiniaturize();
+
 private:
     void didBecomeMainOrKey();
     void didResignMainOrKey();
@@ -365,6 +366,7 @@ private:
     // The point the thumb date view points at, and whether it opens below it (thumbDatePlacing).
     std::pair<QPoint, bool> thumbDateViewAnchor() override;
     void setUpThumbDatePlacing();
+
 public:
     // Where the thumb date view stands in the window as it is now (shell/AppThumbDateView.cpp).
     [[nodiscard]] ThumbDateViewPlacing& thumbDatePlacing() const { return *m_thumbDatePlacing; }
@@ -708,7 +710,7 @@ private:
     [[nodiscard]] int64_t openFolderCount() const;
 
     friend class FolderSelectionControl;   // the folder pull-down reads the outline's selection helpers
-    friend class MyPicInfoController;      // the popover redraws the strips' top line as it shows and closes
+    friend class MyPicInfoController;   // the popover redraws the strips' top line as it shows and closes
     void setUpOpenFolders();
     // The tracks list's model and the import of dropped GPX files (shell/AppTracks.cpp).
     void setUpTracks();
@@ -747,6 +749,7 @@ private:
     void applyFolderSelection(std::unique_ptr<MyCompoundFolder> compound, MySingleFolder* single);
     // The views in the timelines' place follow the shown timelines.
     void attachTimelineViews() override;
+
 public:
     // The active search texts are set again from the search state (and handed to the views that mark them).
     void refreshActiveSearchStrings();
@@ -762,7 +765,9 @@ public:
     void rebuildAllFolders();
     // --- Filters (shell/AppFilters.cpp): the filter controller, the names of the current filters and the filter
     // menu.
-    [[nodiscard]] FilterSourceController* filterSourceController() const override { return m_filterSourceController.get(); }
+    [[nodiscard]] FilterSourceController* filterSourceController() const override {
+        return m_filterSourceController.get();
+    }
     // The extended filter is on, or the separate rating filter applies.
     [[nodiscard]] bool isAnyFilterEnabled() const;
     // The extended filter is on, or quick selections restrict the source.
@@ -806,6 +811,7 @@ public:
     void updateFolderSearchStringHighlighting();
     // Shows a second timeline (0 mirror, 1 shelf) with its strip, or hides the shown one.
     void addOrRemoveSecondTimeline(int mode) override;
+
 private:
     void removeSecondTimeline() override;
     // The grid's place: one grid per shown timeline, split with two ("isSplitRotated": one above the other).
@@ -817,21 +823,25 @@ private:
     void gridShown(bool shown);
     // The previews bar's place under the grids or at the side, as the grid's settings put it while it is in front.
     void showGridPreviewsPlace(bool gridShown);
+
 public:
     // The previews bar moves to the place the shown views give it (the grid's, the map's, or under the timelines).
     void refreshPreviewsBarPlace() override;
+
 private:
     // A double click or Return on an item of another folder: the folder is chosen in the sidebar, then the item.
     void selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem);
     // What the strip and the grid of the timeline read of the application alike.
     void fillViewContext(strip_view_input::ViewContext& context, MyTimeline& timeline);
+
 public:
     // The main grid's controller (none before the window exists).
     [[nodiscard]] VQSController* vqsController() const override { return m_vqsController.get(); }
     // A grid of the timeline (type 1 the main window's, 2 the one inside the full-screen preview) drawing in the
     // layer slot, made with what the grids read of the application. With `closeGrid`, Escape closes it through that.
     [[nodiscard]] std::unique_ptr<VQSController> newGridController(MyTimeline& timeline, int64_t type, int64_t slot,
-                                                                   QWidget* parent, std::function<void()> closeGrid = {});
+                                                                   QWidget* parent,
+                                                                   std::function<void()> closeGrid = {});
     // The full-screen preview (shell/fullscreen/AppFullScreenPreview.cpp), made on first use once the window exists.
     [[nodiscard]] AppFullScreenPreview* fullScreenPreview() override;
     // The state of the information popover and the thumb date view, as the menus and views ask it.
@@ -897,6 +907,7 @@ public:
     [[nodiscard]] MySinglePic* currentSelectionOrFspTarget() const override;
     // The still export at movie positions, made on first use.
     MovieStillExportController& movieStillExportController() override;
+
 private:
     void setUpPreviewsBar(MainWindow& window);
     // The Edit menu's date and location commands (shell/AppDateCommands.cpp); their engines are made on first use.
@@ -996,18 +1007,20 @@ private:
     std::unique_ptr<MediaReimport::Hub> m_reimportHub;
     std::unique_ptr<MediaReimport> m_mediaReimport;   // made on first use
     std::unique_ptr<MyPrefWindow> m_prefWindow;   // made on first use, kept until the end
-    QPointer<LogController> m_logController;      // made on first use, a child of the main window (if any)
-    QPointer<UserGuideWindow> m_userGuideWindow;  // the same
+    QPointer<LogController> m_logController;   // made on first use, a child of the main window (if any)
+    QPointer<UserGuideWindow> m_userGuideWindow;   // the same
     std::unique_ptr<SavingController> m_savingController;   // ends before the sheet manager
     std::unique_ptr<MovieStillExportController::Host> m_movieStillHost;
-    std::unique_ptr<MovieStillExportController> m_movieStillExport;   // made on first use; ends before the saving screen it shows
+    std::unique_ptr<MovieStillExportController>
+        m_movieStillExport;   // made on first use; ends before the saving screen it shows
     struct AppStateTrayHost;   // the open folders, the state store and the quit for the state tray
     std::unique_ptr<AppStateTrayHost> m_stateTrayHost;
-    std::unique_ptr<AppStateTray> m_stateTray;    // made on first use, kept until the end
+    std::unique_ptr<AppStateTray> m_stateTray;   // made on first use, kept until the end
     std::unique_ptr<FolderImporter> m_importer;
     std::unique_ptr<WorkingStateStore> m_stateStore;
     CollectionStateStore* m_collectionStateStore = nullptr;
-    std::unique_ptr<StateViews> m_stateViews;   // the interface's side of a saved state   // the installed store when it is the collection's
+    std::unique_ptr<StateViews>
+        m_stateViews;   // the interface's side of a saved state   // the installed store when it is the collection's
     OpenFoldersInfo* m_openFolders = nullptr;
     CommandTable m_commands;
     std::vector<platform::ObserverToken> m_tokens;
@@ -1036,7 +1049,7 @@ private:
     QPointer<QMenu> m_openFolderMenu;
     sidebar::FolderOutlineModel* m_folderOutline = nullptr;   // owned by its view
     MediaFolder* m_selectedFolder = nullptr;   // a single folder or m_compoundFolder
-    QString m_folderToSelectAfterImport;       // the path of the folder an import opened, until it is selected
+    QString m_folderToSelectAfterImport;   // the path of the folder an import opened, until it is selected
     const MediaFolder* m_selectedAtImportEnd = nullptr;   // compared only: another choice since keeps its selection
     std::unique_ptr<MyCompoundFolder> m_compoundFolder;
     std::unique_ptr<MyCompoundFolder> m_retiredCompoundFolder;   // the one before, until the next change
@@ -1048,7 +1061,7 @@ private:
     struct AppMoviePositionsHost;   // the previews bar, the full-screen preview and the still export for the menus
     std::shared_ptr<AppMoviePositionsHost> m_moviePositionsHost;
     std::unique_ptr<MoviePositionMenus> m_moviePositionMenus;   // made on first use
-    std::unique_ptr<AppLateLoading> m_lateLoading;              // made on first use
+    std::unique_ptr<AppLateLoading> m_lateLoading;   // made on first use
     // The grids' controllers: the main timeline's and, with two timelines, the second's (its split dependent).
     AppEventFilter* m_eventFilter = nullptr;   // a child: goes with the controller
     std::unique_ptr<VQSController> m_vqsController;
@@ -1069,10 +1082,10 @@ private:
     bool m_didMoveTempState = false;
     int64_t m_activeSidebarAnimType = 0;
     ControlDimming m_controlDimming;
-    bool m_isAppStateTrayHidden = false;        // the tray was hidden because another window became key
+    bool m_isAppStateTrayHidden = false;   // the tray was hidden because another window became key
     bool m_wasAppStateTrayKeyWhenHiding = false;
-    QPointer<QWidget> m_lastKeyWindow;          // the key window at the tray's last look
-    double m_mainWindowBackingScale = 1;                 // the main window's pixel ratio last seen
+    QPointer<QWidget> m_lastKeyWindow;   // the key window at the tray's last look
+    double m_mainWindowBackingScale = 1;   // the main window's pixel ratio last seen
     double m_currentTimelineHeightTarget = 0;
     int64_t m_tempHiddenPicInfosAtIndex = -1;
     bool m_isEnsureMainBlocked = false;

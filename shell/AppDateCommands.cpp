@@ -84,10 +84,13 @@ public:
     }
     void moveAllToLocation(double latitude, double longitude) override {
         if (MapPlaceController* map = m_app.mapPlace()) {
-            map->pasteLocationToSelection({latitude, longitude}, platform::localized(QStringLiteral("locationMod_paste_selection")));
+            map->pasteLocationToSelection({latitude, longitude},
+                                          platform::localized(QStringLiteral("locationMod_paste_selection")));
         }
     }
-    [[nodiscard]] bool seemsCoordinates(const QString& text) const override { return mapplacing::seemsCoordinates(text); }
+    [[nodiscard]] bool seemsCoordinates(const QString& text) const override {
+        return mapplacing::seemsCoordinates(text);
+    }
     [[nodiscard]] std::optional<std::pair<double, double>> coordinatesFromText(const QString& text) const override {
         if (const std::optional<GeoCoordinate> c = mapplacing::coordinateFromString(text)) {
             return std::pair<double, double>{c->latitude, c->longitude};
@@ -142,7 +145,7 @@ private:
     AppController& m_app;
 };
 
-} // namespace
+}   // namespace
 
 DateClipboard& AppController::dateClipboard() {
     if (!m_dateClipboard) {
@@ -159,8 +162,8 @@ DateClipboard& AppController::dateClipboard() {
 DateAligner& AppController::dateAligner() {
     if (!m_dateAligner) {
         AppDateEngines& engines = dateEngines();
-        m_dateAligner = std::make_unique<DateAligner>(engines.host(), engines.timeline(), engines.views(),
-                                                      engines.singleChanges());
+        m_dateAligner =
+            std::make_unique<DateAligner>(engines.host(), engines.timeline(), engines.views(), engines.singleChanges());
     }
     return *m_dateAligner;
 }

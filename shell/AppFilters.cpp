@@ -39,7 +39,7 @@ void removeShortcutsFrom(QMenu& menu) {
     }
 }
 
-} // namespace
+}   // namespace
 
 void AppController::updateSinglePicSelectionUI() {
     platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
@@ -48,7 +48,9 @@ void AppController::updateSinglePicSelectionUI() {
 
 void AppController::setUpFilterSourceController() {
     FilterSourceController::Hooks hooks;
-    hooks.rebuildSource = [this](int option, bool optimized) { buildNewSourceWithNewSelectionOption(option, optimized); };
+    hooks.rebuildSource = [this](int option, bool optimized) {
+        buildNewSourceWithNewSelectionOption(option, optimized);
+    };
     hooks.updateSinglePicSelectionUI = [this] { updateSinglePicSelectionUI(); };
     hooks.disableQuickSelections = [this] {
         if (m_sidebarController && m_sidebarController->quickSelections().hasActiveFilterSelection()) {
@@ -63,7 +65,8 @@ void AppController::setUpFilterSourceController() {
     hooks.localized = [](const QString& key) { return platform::localized(key); };
     hooks.isAnyDataMissing = [this] {
         const std::vector<MySinglePic*> all = m_timelinesController->source_full();
-        return std::any_of(all.begin(), all.end(), [](const MySinglePic* pic) { return pic->isDataMissingAndCanBeLoaded(); });
+        return std::any_of(all.begin(), all.end(),
+                           [](const MySinglePic* pic) { return pic->isDataMissingAndCanBeLoaded(); });
     };
     hooks.loadMissingValues = [this](std::function<void()> done) {
         return lateLoading().loadMissingImageValuesCheckOnlySelected(false, std::move(done));
@@ -77,12 +80,14 @@ void AppController::setUpFilterSourceController() {
         }
     }
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    m_tokens.push_back(center.observe(notifications::kFilterRelevantChangeWasMadeLater, [this](const platform::Notification& n) {
-        m_filterSourceController->filterRelevantChangeWasMade(n.userInfo.value(QStringLiteral("object")).toString());
-    }));
-    m_tokens.push_back(center.observe(notifications::kFilterRelevantChangesApplyNow, [this](const platform::Notification&) {
-        m_filterSourceController->endFilterTimerNow();
-    }));
+    m_tokens.push_back(
+        center.observe(notifications::kFilterRelevantChangeWasMadeLater, [this](const platform::Notification& n) {
+            m_filterSourceController->filterRelevantChangeWasMade(
+                n.userInfo.value(QStringLiteral("object")).toString());
+        }));
+    m_tokens.push_back(
+        center.observe(notifications::kFilterRelevantChangesApplyNow,
+                       [this](const platform::Notification&) { m_filterSourceController->endFilterTimerNow(); }));
     m_tokens.push_back(center.observe(notifications::kDisableFilters, [this](const platform::Notification&) {
         m_filterSourceController->disableFilters();
     }));
@@ -99,15 +104,15 @@ bool AppController::isFilterEnabledOrHasActiveFilterSelection() const {
 }
 
 QString AppController::currentFiltersNameOfType(int type) const {
-    const QString quick = m_sidebarController ? m_sidebarController->quickSelections().currentFiltersNameOfType(type)
-                                              : QString();
+    const QString quick =
+        m_sidebarController ? m_sidebarController->quickSelections().currentFiltersNameOfType(type) : QString();
     // Without the extended filter the quick selections alone name the filters.
     if (!m_filterSourceController || !m_filterSourceController->isExtendedFilterAvailable() ||
         !m_filterSourceController->isFilterActive()) {
         return quick;
     }
     const std::optional<QString>& current = m_filterSourceController->currentFilterName();
-    const QString name = !current ? platform::localized(QStringLiteral("filter_templateEmpty"))
+    const QString name = !current             ? platform::localized(QStringLiteral("filter_templateEmpty"))
                          : current->isEmpty() ? platform::localized(QStringLiteral("filter_templateUnsaved"))
                                               : *current;
     if (quick.isEmpty()) {
@@ -132,7 +137,8 @@ QString AppController::hiddenItemsText(const QString& filterNames, int64_t hidde
             .arg(filterNames, m_dataSource->globalMediaTypeStringSingularRunningText());
     }
     return platform::localized(QStringLiteral("filter_hidden_multi"))
-        .arg(filterNames, QLocale().toString(static_cast<qlonglong>(hidden)), m_dataSource->globalMediaTypeStringRunningText());
+        .arg(filterNames, QLocale().toString(static_cast<qlonglong>(hidden)),
+             m_dataSource->globalMediaTypeStringRunningText());
 }
 
 void AppController::filterStringChanged(const QString& text) {
@@ -148,7 +154,7 @@ namespace {
 // The filter menu's entry that a Ctrl+Alt click on the filter button performs.
 constexpr qint64 kFilterMenuDirectTag = 100;
 
-} // namespace
+}   // namespace
 
 QString AppController::userDateFormatPattern() const {
     return m_userDateFormatter ? m_userDateFormatter->patterns().full() : QString();
@@ -241,7 +247,8 @@ void AppController::fillFilterMenu(QMenu& menu) {
         entry->setCheckable(true);
         entry->setChecked(tag == filters->selectedTag());
         entry->setEnabled(!blocked);
-        connect(entry, &QAction::triggered, this, [this, tag] { perform(CommandId::GeneralFilterSelectTemplate, tag); });
+        connect(entry, &QAction::triggered, this,
+                [this, tag] { perform(CommandId::GeneralFilterSelectTemplate, tag); });
     }
     templates->addSeparator();
     const bool any = !filters->listedTemplates().empty();

@@ -77,7 +77,7 @@ void trimTypeSpecifics(sidebar::MenuModel& menu, const sidebar::TypeSpecificFact
     }
 }
 
-} // namespace
+}   // namespace
 
 sidebar::FolderItemContext AppController::folderItemContext() const {
     sidebar::FolderItemContext c;
@@ -122,13 +122,14 @@ sidebar::MoveMenuContent AppController::moveMenuContent() const {
     std::optional<sidebar::MoveSource> from;
     if (source) {
         from = sidebar::MoveSource{source->sfFolderPath(), false};
-        from->impossible = sidebar::doesUnsavedPreventMoving(source->sfEditMode(), source->sfDateModificationsTimeInterval()) ||
-                           open.size() < 2 || !source->isWriteableCheckingTrashed(false);
+        from->impossible =
+            sidebar::doesUnsavedPreventMoving(source->sfEditMode(), source->sfDateModificationsTimeInterval()) ||
+            open.size() < 2 || !source->isWriteableCheckingTrashed(false);
         for (const MySingleFolder* member : members) {
-            from->impossible = from->impossible || !member->isWriteableCheckingTrashed(false) ||
-                               sidebar::doesUnsavedPreventMoving(member->sfEditMode(),
-                                                                 member->sfDateModificationsTimeInterval()) ||
-                               !sidebar::sameDevice(source->sfFolderPath(), member->sfFolderPath());
+            from->impossible =
+                from->impossible || !member->isWriteableCheckingTrashed(false) ||
+                sidebar::doesUnsavedPreventMoving(member->sfEditMode(), member->sfDateModificationsTimeInterval()) ||
+                !sidebar::sameDevice(source->sfFolderPath(), member->sfFolderPath());
         }
     }
     std::vector<sidebar::MoveCandidate> candidates;
@@ -169,7 +170,8 @@ QIcon AppController::folderIcon(const MySingleFolder& folder, sidebar::FolderIco
     const bool dark = isDarkMode();
     const TimelineColors colors(palette, facts.monoColors, m_selectedFolder);
     auto* media = const_cast<MySingleFolder*>(&folder);
-    const QColor colour = type == sidebar::FolderIconType::Light ? colors.colorForFolder(media) : colors.lightColorForFolder(media);
+    const QColor colour =
+        type == sidebar::FolderIconType::Light ? colors.colorForFolder(media) : colors.lightColorForFolder(media);
     const QColor dots = type == sidebar::FolderIconType::Light && !dark ? QColor(Qt::black) : QColor(Qt::lightGray);
     std::vector<double> scales;
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -243,7 +245,8 @@ void AppController::reconnectSelectedFolder() {
     // The interface waits while the sheet is up.
     if (MyStateErrorController* sheet = appStateTray().showStateErrorSheetIfNeeded()) {
         setIsStandardBlocked(true);
-        connect(sheet, &QDialog::finished, this, [this] { setIsStandardBlocked(false); }, Qt::SingleShotConnection);
+        connect(
+            sheet, &QDialog::finished, this, [this] { setIsStandardBlocked(false); }, Qt::SingleShotConnection);
     }
 }
 
@@ -268,8 +271,8 @@ bool AppController::eventFilter(QObject* watched, QEvent* event) {
 
 bool AppController::handleOutlineIconPress(QObject* watched, QEvent* event) {
     // The type first: the filter also sees the events of the outline's own destruction, when the view is no longer one.
-    if (event->type() != QEvent::MouseButtonPress || !m_folderOutlineView || watched != m_folderOutlineView->viewport() ||
-        !m_folderOutlineView->isEnabled()) {
+    if (event->type() != QEvent::MouseButtonPress || !m_folderOutlineView ||
+        watched != m_folderOutlineView->viewport() || !m_folderOutlineView->isEnabled()) {
         return false;
     }
     const auto* press = static_cast<QMouseEvent*>(event);
@@ -343,7 +346,8 @@ void AppController::showFolderMenu(const QPoint& at) {
         }
         menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), folderMenuFacts(*clicked), openCount);
     } else {
-        menuData = sidebar::folderMenuForUnselected(sidebar::folderContextMenuInactiveMaster(), clicked->sfFolderPath());
+        menuData =
+            sidebar::folderMenuForUnselected(sidebar::folderContextMenuInactiveMaster(), clicked->sfFolderPath());
     }
     if (!menuData) {
         return;
@@ -391,9 +395,10 @@ void AppController::showFolderContextMenu() {
         popUpFolderMenu(*disconnected, false, QCursor::pos());
         return;
     }
-    auto menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(),
-                                           selectedSingleFolder() ? std::optional(folderMenuFacts(*selectedSingleFolder())) : std::nullopt,
-                                           static_cast<int>(m_dataSource->count()));
+    auto menuData = sidebar::folderMenuFor(
+        sidebar::folderContextMenuMaster(),
+        selectedSingleFolder() ? std::optional(folderMenuFacts(*selectedSingleFolder())) : std::nullopt,
+        static_cast<int>(m_dataSource->count()));
     if (menuData) {
         trimTypeSpecifics(*menuData, typeSpecificFacts(selectedFolders()));
         popUpFolderMenu(*menuData, false, QCursor::pos());
@@ -402,10 +407,12 @@ void AppController::showFolderContextMenu() {
 
 void AppController::popUpFolderMenu(const sidebar::MenuModel& menuData, bool unselected, const QPoint& globalPos) {
     FolderMenuPresenter::Hooks hooks;
-    const QString representedPath = unselected && !menuData.items.empty() ? menuData.items.front().represented.toString() : QString();
+    const QString representedPath =
+        unselected && !menuData.items.empty() ? menuData.items.front().represented.toString() : QString();
     hooks.itemContext = [this, representedPath] {
         sidebar::FolderItemContext context = folderItemContext();
-        if (MySingleFolder* other = representedPath.isEmpty() ? nullptr : m_dataSource->folderWithPath(representedPath)) {
+        if (MySingleFolder* other =
+                representedPath.isEmpty() ? nullptr : m_dataSource->folderWithPath(representedPath)) {
             context.modeFolder = modeFolderFacts(*other);
         }
         return context;
@@ -510,9 +517,10 @@ void AppController::showFolderGoneAlert(const QString& path) {
         QApplication::beep();
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("appName")),
-                                platform::localized(QStringLiteral("folderMenu_folderGone_message")).arg(QFileInfo(path).fileName()),
-                                QMessageBox::Ok, mainWindow());
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, platform::localized(QStringLiteral("appName")),
+        platform::localized(QStringLiteral("folderMenu_folderGone_message")).arg(QFileInfo(path).fileName()),
+        QMessageBox::Ok, mainWindow());
     box->setObjectName(QStringLiteral("folderGoneAlert"));
     box->setInformativeText(platform::localized(QStringLiteral("folderMenu_folderGone_informative")));
     m_sheetManager->beginSheet(box);
@@ -544,7 +552,7 @@ std::optional<QString> AppController::folderMenuItemTitle(int tag) const {
         }
     }
     const sidebar::DependentItemTitles titles = sidebar::dependentItemTitles(stills, movies);
-    const QString text = tag == 16 ? TrashWording::localizedTrashStringForKey(titles.trashKey)
-                                   : platform::localized(titles.removeKey);
+    const QString text =
+        tag == 16 ? TrashWording::localizedTrashStringForKey(titles.trashKey) : platform::localized(titles.removeKey);
     return titles.phrase.isEmpty() ? text : text.arg(titles.phrase);
 }

@@ -61,7 +61,7 @@ int64_t mediaCountOf(MediaFolder* folder) {
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<MySingleFolder*> AppController::selectedFolders() const {
     if (m_compoundFolder && m_selectedFolder == m_compoundFolder.get()) {
@@ -91,7 +91,8 @@ void AppController::folderSelectionRefused(bool refused) {
         m_refusalStatus = new QTimer(this);
         m_refusalStatus->setSingleShot(true);
         connect(m_refusalStatus, &QTimer::timeout, this, [this] {
-            m_statusTexts->showTempStatus(platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements")));
+            m_statusTexts->showTempStatus(
+                platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements")));
         });
     }
     if (refused) {
@@ -141,7 +142,8 @@ void AppController::focusFirstMediumOfFolder(int position) {
     if (position < 0 || static_cast<size_t>(position) >= open.size()) {
         return;
     }
-    FolderRowActions::focusFirstItem(m_timelinesController->timeline_previewOrigin(), open[static_cast<size_t>(position)]);
+    FolderRowActions::focusFirstItem(m_timelinesController->timeline_previewOrigin(),
+                                     open[static_cast<size_t>(position)]);
     m_timelinesController->setNeedsDisplayOnTimelines();
 }
 

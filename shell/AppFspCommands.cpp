@@ -103,12 +103,13 @@ bool AppController::isBivClosingNecFor(std::function<void()> opening) {
         }
     };
     connect(m_fspWithBivOpenTimer, &QTimer::timeout, this, fire);
-    *closed = connect(m_picInfoController.get(), &MyPicInfoController::bivVisibilityChanged, this, [fire](bool visible) {
-        if (!visible) {
-            // After the close has been handled everywhere.
-            QTimer::singleShot(0, fire);
-        }
-    });
+    *closed =
+        connect(m_picInfoController.get(), &MyPicInfoController::bivVisibilityChanged, this, [fire](bool visible) {
+            if (!visible) {
+                // After the close has been handled everywhere.
+                QTimer::singleShot(0, fire);
+            }
+        });
     m_fspWithBivOpenTimer->start(m_fspWithBivOpenLimit);
     tempHidePicInfos();
     return true;

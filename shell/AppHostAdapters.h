@@ -64,7 +64,9 @@
 struct AppController::AppMenuCommandsHost final : MenuCommandHost {
     explicit AppMenuCommandsHost(AppController& app) : m_app(app) {}
     bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
-    MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override { return m_app.validateMenuItem(item); }
+    MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
+        return m_app.validateMenuItem(item);
+    }
     void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
 
@@ -75,7 +77,9 @@ private:
 struct AppController::AppStripMenuHost final : strip_menu_presenter::Host {
     explicit AppStripMenuHost(AppController& app) : m_app(app) {}
     bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
-    MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override { return m_app.validateMenuItem(item); }
+    MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
+        return m_app.validateMenuItem(item);
+    }
     void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     bool isAppBlocked() const override { return m_app.isAppBlocked(); }
@@ -186,7 +190,9 @@ struct AppController::AppSavingHost final : SavingController::Host {
     void showErrorLog(const QString& text) override { m_app.showErrorLog(text); }
     void buildNewSource() override { m_app.buildNewSource(); }
     void removePicLayers(MySinglePic& pic) override { m_app.removePicLayers(pic); }
-    void replyToApplicationShouldTerminate(bool terminate) override { m_app.replyToApplicationShouldTerminate(terminate); }
+    void replyToApplicationShouldTerminate(bool terminate) override {
+        m_app.replyToApplicationShouldTerminate(terminate);
+    }
     void finishFolderRemovalAfterSave() override { m_app.finishFolderRemovalAfterSave(); }
     void verifiedFinishRemoveAllFolders() override { m_app.verifiedFinishRemoveAllFolders(); }
     void removeAllFoldersEnded() override { m_app.removeAllFoldersEnded(); }
@@ -219,7 +225,9 @@ struct AppController::AppFolderSelectionHost final : FolderSelectionControl::Hos
     bool isFullscreen() const override { return m_app.isFullscreen(); }
     bool isFocusScrollingUseful() const override { return m_app.isFocusScrollingUseful(); }
     FolderDateShift& folderShift() const override { return m_app.dateEngines().folderShift(); }
-    bool proposeFolderSelection(const std::set<int>& positions) override { return m_app.proposeFolderSelection(positions); }
+    bool proposeFolderSelection(const std::set<int>& positions) override {
+        return m_app.proposeFolderSelection(positions);
+    }
     void selectAllFolders() override { m_app.selectAllFolders(nullptr); }
     void deselectAllFolders() override { m_app.deselectAllFolders(); }
     void chooseFolderFromFoldersWindow(int position, bool alternate) override {
@@ -234,7 +242,9 @@ private:
 struct AppController::AppMainMenusHost final : MainMenus::Host {
     explicit AppMainMenusHost(AppController& app) : m_app(app) {}
     bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
-    MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override { return m_app.validateMenuItem(item); }
+    MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
+        return m_app.validateMenuItem(item);
+    }
     void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     void inOneValidationPass(const std::function<void()>& validate) const override {
@@ -340,7 +350,9 @@ struct AppController::AppSidebarHost final : MySidebarController::Host {
     FolderShiftBarController* folderShiftBar() const override { return m_app.folderShiftBar(); }
     TracksListController* tracksList() const override { return m_app.tracksList(); }
     FilterSourceController* filterSourceController() const override { return m_app.filterSourceController(); }
-    void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override { m_app.selectFolder(folder, scrollWhenSelected); }
+    void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override {
+        m_app.selectFolder(folder, scrollWhenSelected);
+    }
     void selectFirstActiveThumb() override { m_app.selectFirstActiveThumb(); }
     void rebuildAllFolders() override { m_app.rebuildAllFolders(); }
     void reloadAllFoldersInfos() override { m_app.reloadAllFoldersInfos(); }
@@ -490,7 +502,9 @@ struct AppController::AppPreviewsBarHost final : AppPreviewsBar::Host {
     AppFullScreenPreview* fullScreenPreview() override { return m_app.fullScreenPreview(); }
     MoviePositionMenus& moviePositionMenus() override { return m_app.moviePositionMenus(); }
     DraggingSession* newDraggingSession() override { return m_app.newDraggingSession(); }
-    void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override { m_app.selectFolder(folder, scrollWhenSelected); }
+    void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override {
+        m_app.selectFolder(folder, scrollWhenSelected);
+    }
     void selectFolderWithAndCurrentVqsSelection() override { m_app.selectFolderWithAndCurrentVqsSelection(); }
     void setIsVirtualArrow(bool on) override { m_app.setIsVirtualArrow(on); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
@@ -502,7 +516,9 @@ private:
 struct AppController::AppFullScreenPreviewHost final : AppFullScreenPreview::Host {
     explicit AppFullScreenPreviewHost(AppController& app) : m_app(app) {}
     bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
-    MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override { return m_app.validateMenuItem(item); }
+    MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
+        return m_app.validateMenuItem(item);
+    }
     void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
@@ -530,7 +546,9 @@ struct AppController::AppFullScreenPreviewHost final : AppFullScreenPreview::Hos
     AppStateTray* stateTray() const override { return m_app.stateTray(); }
     SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
     MySinglePic* listFirstSelectablePic() const override { return m_app.listFirstSelectablePic(); }
-    bool isBivClosingNecFor(std::function<void()> opening) override { return m_app.isBivClosingNecFor(std::move(opening)); }
+    bool isBivClosingNecFor(std::function<void()> opening) override {
+        return m_app.isBivClosingNecFor(std::move(opening));
+    }
     void closeFloatingWindowsForFullScreenPreview() override { m_app.closeFloatingWindowsForFullScreenPreview(); }
     void setMainWindowFullScreen(bool on) override { m_app.setMainWindowFullScreen(on); }
     void updateTimelineVisibility() override { m_app.updateTimelineVisibility(); }
@@ -569,7 +587,7 @@ public:
     MyTimeline* fullScreenPreviewTimeline() const override {
         AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
         return preview && HubModeQueries::isFSPFront(m_app.previewState()) ? preview->controller().theTimelineView()
-                                                                            : nullptr;
+                                                                           : nullptr;
     }
     bool isFspAllFilteredCountdownRunning() const override {
         const AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
@@ -608,7 +626,8 @@ public:
     std::optional<MapDragPin> mapDragPinAt(double globalX, double globalY, const MySinglePic& main) override {
         MapPlaceController* map = m_app.mapPlace();
         MapView* view = map && map->isMapActive() ? map->mapView() : nullptr;
-        if (!view || !view->isVisible() || !view->rect().contains(view->mapFromGlobal(QPointF(globalX, globalY)).toPoint())) {
+        if (!view || !view->isVisible() ||
+            !view->rect().contains(view->mapFromGlobal(QPointF(globalX, globalY)).toPoint())) {
             return std::nullopt;
         }
         MyLocationController& location = map->locationController();
@@ -627,7 +646,9 @@ public:
     void buildNewSource() override { m_app.buildNewSource(); }
     // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
     int64_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
-    void updateStatusTextDuringDrag(const QString& outerGapText) override { m_app.statusTexts().updateStatusTextDuringDrag(outerGapText); }
+    void updateStatusTextDuringDrag(const QString& outerGapText) override {
+        m_app.statusTexts().updateStatusTextDuringDrag(outerGapText);
+    }
     void folderDropRefused() override {
         QApplication::beep();
         m_app.statusTexts().showTempStatusObject(platform::localized(QStringLiteral("dragRefused_wholeFolder")), 6000);

@@ -11,7 +11,8 @@
 
 #include <QtWidgets/QApplication>
 
-AppLateLoading::AppLateLoading(AppController& app) : m_app(app), m_loading(std::make_unique<LateLoading>(static_cast<LateLoading::Hub*>(this))) {}
+AppLateLoading::AppLateLoading(AppController& app)
+    : m_app(app), m_loading(std::make_unique<LateLoading>(static_cast<LateLoading::Hub*>(this))) {}
 
 AppLateLoading::~AppLateLoading() {
     m_loading.reset();   // the worker ends before the sheet goes

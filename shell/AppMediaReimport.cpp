@@ -45,7 +45,7 @@ private:
     AppController& m_app;
 };
 
-} // namespace
+}   // namespace
 
 MediaReimport& AppController::mediaReimport() {
     if (!m_mediaReimport) {
@@ -88,8 +88,8 @@ void AppController::finishRestoredState(std::function<void()> then) {
             (*shared)();
             return;
         }
-        QMessageBox* box = alertbox::make(mainWindow(), alert->message, alert->informative, alert->buttons,
-                                          alert->suppressionTitle);
+        QMessageBox* box =
+            alertbox::make(mainWindow(), alert->message, alert->informative, alert->buttons, alert->suppressionTitle);
         box->setObjectName(QStringLiteral("betterImportAlert"));
         if (alert->offersReimport) {
             box->setEscapeButton(alertbox::button(*box, alertbox::kFirstButton));   // Escape means later

@@ -62,9 +62,9 @@ public:
     }
 
     void showReport(const QString& text) override {
-        auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("movie_stills_reportTitle")),
-                                    platform::localized(QStringLiteral("movie_stills_reportTitle")), QMessageBox::Ok,
-                                    m_app.mainWindow());
+        auto* box = new QMessageBox(
+            QMessageBox::Warning, platform::localized(QStringLiteral("movie_stills_reportTitle")),
+            platform::localized(QStringLiteral("movie_stills_reportTitle")), QMessageBox::Ok, m_app.mainWindow());
         box->setObjectName(QStringLiteral("movieStillsReport"));
         box->setInformativeText(text.section(u'\n', 0, 0));
         box->setDetailedText(text);
@@ -90,14 +90,13 @@ private:
     AppController& m_app;
 };
 
-
-} // namespace
+}   // namespace
 
 MovieStillExportController& AppController::movieStillExportController() {
     if (!m_movieStillExport) {
         m_movieStillHost = std::make_unique<AppMovieStillsHost>(*this);
-        m_movieStillExport = std::make_unique<MovieStillExportController>(m_savingController->screen(), *m_movieStillHost,
-                                                                         userDefaults());
+        m_movieStillExport = std::make_unique<MovieStillExportController>(m_savingController->screen(),
+                                                                          *m_movieStillHost, userDefaults());
         m_movieStillExport->setPairWriter(MovieStillExportController::livePhotoPairWriter(userDefaults()));
     }
     return *m_movieStillExport;

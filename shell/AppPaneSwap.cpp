@@ -88,7 +88,7 @@ namespace {
 
 const QString kSplitRotatedKey = QStringLiteral("isSplitRotated");
 
-} // namespace
+}   // namespace
 
 bool AppController::doesSplitHorizontal() const { return userDefaults().boolForKey(kSplitRotatedKey); }
 

@@ -34,7 +34,7 @@ namespace {
 
 QString quickKey(const char* text) { return QLatin1String(text); }
 
-} // namespace
+}   // namespace
 
 void AppController::removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) {
     if (m_sidebarController) {
@@ -140,7 +140,8 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
     const MySinglePic* main = timeline.picSelection();
     facts.isMainItemLocatedInSelectedFolder =
         folder && main && main->spSingleFolder() == folder && main->hasBundleLocation();
-    const std::vector<MySinglePic*> pics = folder ? timeline.sortedVisibleThumbsFromSelectedFolder() : std::vector<MySinglePic*>();
+    const std::vector<MySinglePic*> pics =
+        folder ? timeline.sortedVisibleThumbsFromSelectedFolder() : std::vector<MySinglePic*>();
     const std::vector<QuickSelectionMenuEntry> entries = quick_selection_menu::build(pics, folder, facts);
 
     std::function<void(QMenu&, const std::vector<QuickSelectionMenuEntry>&)> add =
@@ -238,13 +239,15 @@ void AppController::fillRatingFilterMenu(QMenu& menu) {
     toggle->setEnabled(available);
     connect(toggle, &QAction::triggered, this, [this] { perform(CommandId::ToggleRatingFilter, 0); });
     menu.addSeparator();
-    const std::pair<qint64, const char*> templates[] = {{1, "menu_ratingFilterKeepersOnly"}, {0, "menu_ratingFilterNoRejects"}};
+    const std::pair<qint64, const char*> templates[] = {{1, "menu_ratingFilterKeepersOnly"},
+                                                        {0, "menu_ratingFilterNoRejects"}};
     for (const auto& [tag, titleKey] : templates) {
         QAction* item = menu.addAction(platform::localized(QLatin1String(titleKey)));
         item->setObjectName(QStringLiteral("ratingFilterSelectTemplate:%1").arg(tag));
         item->setCheckable(true);
         item->setChecked(qs && (tag == 1 ? qs->isKeepersOnlyActive() : qs->isNoRejectsActive()));
         item->setEnabled(available);
-        connect(item, &QAction::triggered, this, [this, tag = tag] { perform(CommandId::RatingFilterSelectTemplate, tag); });
+        connect(item, &QAction::triggered, this,
+                [this, tag = tag] { perform(CommandId::RatingFilterSelectTemplate, tag); });
     }
 }

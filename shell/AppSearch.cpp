@@ -38,7 +38,8 @@ const QString kSearchCategory = QStringLiteral("searchCategory");
 // arrow switches the category. Only while the search field has the focus; every other key goes its way.
 class SearchKeyFilter : public QObject {
 public:
-    SearchKeyFilter(AppController& hub, QLineEdit& field, QObject* parent) : QObject(parent), m_hub(hub), m_field(field) {}
+    SearchKeyFilter(AppController& hub, QLineEdit& field, QObject* parent)
+        : QObject(parent), m_hub(hub), m_field(field) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -79,7 +80,7 @@ private:
     QLineEdit& m_field;
 };
 
-} // namespace
+}   // namespace
 
 void AppController::setUpSearchBar() {
     MySearchBox* box = m_sidebarController->searchBox();
@@ -109,7 +110,8 @@ QString AppController::activeSearchStringImages() const {
 }
 
 void AppController::refreshActiveSearchStrings() {
-    const QString folders = isSearchOpen() && searchCategory() == SearchStepping::kFolders ? m_currentSearchString : QString();
+    const QString folders =
+        isSearchOpen() && searchCategory() == SearchStepping::kFolders ? m_currentSearchString : QString();
     if (folders != m_activeSearchStringFolders) {
         setActiveSearchStringFolders(folders);
     }
@@ -233,17 +235,23 @@ void AppController::searchStep(SearchSender sender, bool forward) {
         openSearch();
     }
     switch (searchCategory()) {
-    case SearchStepping::kMedia: searchNextImage(sender, forward); break;
-    case SearchStepping::kFolders: searchNextFolder(sender, forward); break;
-    default: searchNextPlace(sender, forward); break;
+    case SearchStepping::kMedia:
+        searchNextImage(sender, forward);
+        break;
+    case SearchStepping::kFolders:
+        searchNextFolder(sender, forward);
+        break;
+    default:
+        searchNextPlace(sender, forward);
+        break;
     }
 }
 
 void AppController::searchNextImage(SearchSender sender, bool forward) {
     MyTimeline& timeline = m_timelinesController->timeline_previewOrigin();
     auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
-    const std::vector<MySinglePic*> items = list && list->isOpenInMainWindow() ? list->controller().sortedActivePics()
-                                                                               : timeline.source_filtered();
+    const std::vector<MySinglePic*> items =
+        list && list->isOpenInMainWindow() ? list->controller().sortedActivePics() : timeline.source_filtered();
     if (items.empty()) {
         return;
     }
@@ -260,10 +268,9 @@ void AppController::searchNextImage(SearchSender sender, bool forward) {
         }
     }
     const QString search = m_currentSearchString;
-    const std::optional<size_t> match =
-        SearchStepping::nextMatch(items.size(), current, forward, sender == SearchSender::Field, [&items, &search](size_t i) {
-            return items[i]->spDisplayName().contains(search, Qt::CaseInsensitive);
-        });
+    const std::optional<size_t> match = SearchStepping::nextMatch(
+        items.size(), current, forward, sender == SearchSender::Field,
+        [&items, &search](size_t i) { return items[i]->spDisplayName().contains(search, Qt::CaseInsensitive); });
     if (!match) {
         clearImagesSearchUnverified();
         return;
@@ -294,10 +301,9 @@ void AppController::searchNextFolder(SearchSender sender, bool forward) {
         }
     }
     const QString search = m_currentSearchString;
-    const std::optional<size_t> match =
-        SearchStepping::nextMatch(folders.size(), current, forward, sender == SearchSender::Field, [&folders, &search](size_t i) {
-            return folders[i]->sfFolder().contains(search, Qt::CaseInsensitive);
-        });
+    const std::optional<size_t> match = SearchStepping::nextMatch(
+        folders.size(), current, forward, sender == SearchSender::Field,
+        [&folders, &search](size_t i) { return folders[i]->sfFolder().contains(search, Qt::CaseInsensitive); });
     if (!match) {
         clearFoldersSearchUnverified();
         return;

@@ -55,7 +55,7 @@ private:
     QPointer<QWidget> m_target;
 };
 
-} // namespace
+}   // namespace
 
 struct AppController::AppThumbDateHost : ThumbDateViewPlacing::Host {
     explicit AppThumbDateHost(AppController& app) : m_app(app) {}

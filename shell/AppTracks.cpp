@@ -31,7 +31,9 @@
 
 void AppController::setUpTracks() {
     LOTController::Peers peers;
-    peers.openFolders = [this] { return m_dataSource ? m_dataSource->droppedFolders() : std::vector<MySingleFolder*>(); };
+    peers.openFolders = [this] {
+        return m_dataSource ? m_dataSource->droppedFolders() : std::vector<MySingleFolder*>();
+    };
     peers.isImporting = [this] { return m_importBookkeeping && m_importBookkeeping->isImporting(); };
     peers.addedNewLocations = [this] { addedNewLocations(); };
     // New tracks show on the map, and with it in the sidebar's tracks tab, unless a full-screen view is in front.
@@ -59,10 +61,10 @@ void AppController::setUpTracks() {
         }
         const int64_t percent = progress->fileSize > 0 ? progress->bytesRead * 100 / progress->fileSize : 0;
         m_statusTexts->setStatusTextString(platform::localized(QStringLiteral("trackImport_progress"))
-                                .arg(progress->fileIndex)
-                                .arg(progress->fileCount)
-                                .arg(percent)
-                                .arg(QLocale().toString(qlonglong(progress->trackCount))));
+                                               .arg(progress->fileIndex)
+                                               .arg(progress->fileCount)
+                                               .arg(percent)
+                                               .arg(QLocale().toString(qlonglong(progress->trackCount))));
     };
     // Points without a valid position are never placed; the user hears which files had them.
     peers.reportDroppedPoints = [this](const std::vector<std::pair<QString, int64_t>>& files) {
@@ -155,8 +157,8 @@ void AppController::setUpTracksList() {
     m_tracksList = std::make_unique<TracksListController>(*m_tracksListHost, *m_lotController);
     m_sidebarController->setTracksPage(m_tracksList->page());
     // With the sidebar collapsed the list goes over the map, and back into the sidebar when it opens.
-    connect(&m_mainWindowController->splitController(), &MainSplitController::sidebarCollapsedChanged, m_tracksList.get(),
-            [this] { m_tracksList->refreshUI(); });
+    connect(&m_mainWindowController->splitController(), &MainSplitController::sidebarCollapsedChanged,
+            m_tracksList.get(), [this] { m_tracksList->refreshUI(); });
 }
 
 void AppController::processSingleImportedGpxs(const std::vector<DroppedItem>& items) {

@@ -57,13 +57,13 @@ std::vector<VQSView*> visibleGridViews(const VQSController* grid) {
     return views;
 }
 
-} // namespace
+}   // namespace
 
 bool AppController::mayShowCustomFocusRing() const {
     const QWidget* key = QApplication::activeWindow();
     const MainWindow* window = mainWindow();
     // With no active window the application is in the background: it has no main window either.
-    const window_state::KeyWindow which = !key ? window_state::KeyWindow::None
+    const window_state::KeyWindow which = !key            ? window_state::KeyWindow::None
                                           : key == window ? window_state::KeyWindow::Main
                                                           : window_state::KeyWindow::Other;
     return window_state::mayShowCustomFocusRing(which, false);
@@ -99,7 +99,8 @@ bool AppController::refreshMonoHighlighting() {
         return false;
     }
     if (const MainWindow* window = mainWindow()) {
-        if (QWidget* focus = window->focusWidget(); qobject_cast<MyTimelineView*>(focus) || qobject_cast<VQSView*>(focus)) {
+        if (QWidget* focus = window->focusWidget();
+            qobject_cast<MyTimelineView*>(focus) || qobject_cast<VQSView*>(focus)) {
             focus->update();
         }
     }
@@ -119,7 +120,7 @@ window_state::RingContext ringContext(const AppController& hub, bool mono, size_
     return c;
 }
 
-} // namespace
+}   // namespace
 
 void AppController::didResignMainOrKey() {
     platform::NotificationCenter::main().post(notifications::kRefreshXtraHighlighter);
@@ -225,8 +226,8 @@ void AppController::applicationDidChangeScreenParameters() {
 }
 
 void AppController::windowScreenDidChange(QWidget* window) {
-    if (window && window_state::updatesLevelOnScreenChange(static_cast<size_t>(QGuiApplication::screens().size()),
-                                                           false)) {
+    if (window &&
+        window_state::updatesLevelOnScreenChange(static_cast<size_t>(QGuiApplication::screens().size()), false)) {
         updateWindowLevelFor(window);
     }
 }
@@ -254,8 +255,8 @@ void AppController::updateWindowLevelFor(QWidget* window) {
     context.isAnyPrevOpening = isAnyPrevOpening();
     context.fspOrVqsFspInFront = isFspOrVqsFspInFront();
     if (const QWidget* key = QApplication::activeWindow(); key && m_prefWindow) {
-        context.keyIsPrefsOrItsSheet = key == m_prefWindow.get() ||
-                                       (key->parentWidget() && key->parentWidget()->window() == m_prefWindow.get());
+        context.keyIsPrefsOrItsSheet =
+            key == m_prefWindow.get() || (key->parentWidget() && key->parentWidget()->window() == m_prefWindow.get());
     }
     if (m_prefWindow) {
         context.prefsMaxLevel = m_prefWindow->maxLevel();
@@ -292,7 +293,7 @@ std::vector<ScreenFrames> presentScreens() {
     return screens;
 }
 
-} // namespace
+}   // namespace
 
 void AppController::mainWindowScreenDidChange() {
     MainWindow* window = mainWindow();
@@ -381,9 +382,9 @@ struct AppController::AppFullScreenHost : MainWindowFullScreen::Host {
         if (const qsizetype at = QGuiApplication::screens().indexOf(window->screen()); at >= 0) {
             own = static_cast<size_t>(at);
         }
-        const QRect restored = WindowFrames::preparedFullscreenExitFrame(frame, screens, own, areaBefore,
-                                                                         QSizeF(window->minimumSize()))
-                                   .toRect();
+        const QRect restored =
+            WindowFrames::preparedFullscreenExitFrame(frame, screens, own, areaBefore, QSizeF(window->minimumSize()))
+                .toRect();
         if (restored != window->geometry()) {
             window->setGeometry(restored);
         }
@@ -477,11 +478,10 @@ void AppController::reValidateFloaters() {
 
 std::vector<QWidget*> AppController::ownWindows() const {
     std::vector<QWidget*> windows;
-    for (QWidget* window : {static_cast<QWidget*>(mainWindow()),
-                            m_stateTray ? static_cast<QWidget*>(m_stateTray->window()) : nullptr,
-                            static_cast<QWidget*>(m_prefWindow.get()), static_cast<QWidget*>(FilterWindow::existing()),
-                            static_cast<QWidget*>(m_logController.data()),
-                            static_cast<QWidget*>(m_userGuideWindow.data())}) {
+    for (QWidget* window :
+         {static_cast<QWidget*>(mainWindow()), m_stateTray ? static_cast<QWidget*>(m_stateTray->window()) : nullptr,
+          static_cast<QWidget*>(m_prefWindow.get()), static_cast<QWidget*>(FilterWindow::existing()),
+          static_cast<QWidget*>(m_logController.data()), static_cast<QWidget*>(m_userGuideWindow.data())}) {
         if (window) {
             windows.push_back(window);
         }
@@ -546,12 +546,12 @@ void AppController::handleTray() {
     }
     QWidget* tray = m_stateTray ? m_stateTray->window() : nullptr;
     window_state::TrayContext context;
-    context.key = key == window                                   ? window_state::TrayKey::Main
-                  : key == tray                                   ? window_state::TrayKey::Tray
-                  : m_prefWindow && key == m_prefWindow.get()     ? window_state::TrayKey::OtherOwn
-                  : m_logController && key == m_logController.data() ? window_state::TrayKey::OtherOwn
+    context.key = key == window                                          ? window_state::TrayKey::Main
+                  : key == tray                                          ? window_state::TrayKey::Tray
+                  : m_prefWindow && key == m_prefWindow.get()            ? window_state::TrayKey::OtherOwn
+                  : m_logController && key == m_logController.data()     ? window_state::TrayKey::OtherOwn
                   : m_userGuideWindow && key == m_userGuideWindow.data() ? window_state::TrayKey::OtherOwn
-                                                                  : window_state::TrayKey::NotOwn;
+                                                                         : window_state::TrayKey::NotOwn;
     context.keyIsLastKey = key == m_lastKeyWindow.data();
     context.trayVisible = tray && tray->isVisible();
     context.trayHidden = m_isAppStateTrayHidden;

@@ -13,8 +13,9 @@ namespace {
 
 // Options that Qt's application object takes itself and that are followed by a value; they are left to it.
 constexpr std::array kQtOptionsWithValue = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
-    "qwindowtitle", "session", "style", "stylesheet", "display", "geometry", "title", "name",
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+    "display",     "geometry",           "title",         "name",
 };
 
 bool isQtOptionWithValue(const QString& argument) {
@@ -30,7 +31,7 @@ bool isQtOptionWithValue(const QString& argument) {
     return false;
 }
 
-} // namespace
+}   // namespace
 
 CommandLine CommandLine::parse(int argc, const char* const* argv) {
     QStringList arguments;

@@ -33,14 +33,18 @@ void reportWindowShown() {
                                 << "processor time" << processorMicroseconds;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     // Answered before anything touches a window system, so they work over SSH without a display.
     const CommandLine commandLine = CommandLine::parse(argc, argv);
     switch (commandLine.action) {
-    case CommandLine::Action::PrintVersion: print(stdout, CommandLine::versionText()); return 0;
-    case CommandLine::Action::PrintHelp: print(stdout, CommandLine::helpText()); return 0;
+    case CommandLine::Action::PrintVersion:
+        print(stdout, CommandLine::versionText());
+        return 0;
+    case CommandLine::Action::PrintHelp:
+        print(stdout, CommandLine::helpText());
+        return 0;
     case CommandLine::Action::Error:
         print(stderr, commandLine.badArgument == QLatin1String("--preview")
                           ? QStringLiteral("horavane: --preview needs the state package to show\n\n")
@@ -48,7 +52,8 @@ int main(int argc, char** argv) {
         print(stderr, CommandLine::helpText());
         return 2;
     case CommandLine::Action::Run:
-    case CommandLine::Action::Preview: break;
+    case CommandLine::Action::Preview:
+        break;
     }
 
     platform::limitHeapArenas();

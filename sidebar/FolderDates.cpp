@@ -19,8 +19,7 @@
 namespace sidebar {
 namespace {
 
-std::unique_ptr<icu::Calendar> calendarIn(const icu::TimeZone& zone)
-{
+std::unique_ptr<icu::Calendar> calendarIn(const icu::TimeZone& zone) {
     UErrorCode status = U_ZERO_ERROR;
     auto calendar = std::make_unique<icu::GregorianCalendar>(zone.clone(), icu::Locale::getDefault(), status);
     if (U_FAILURE(status))
@@ -28,8 +27,7 @@ std::unique_ptr<icu::Calendar> calendarIn(const icu::TimeZone& zone)
     return calendar;
 }
 
-UDate startOfDay(icu::Calendar& calendar, platform::Date at)
-{
+UDate startOfDay(icu::Calendar& calendar, platform::Date at) {
     UErrorCode status = U_ZERO_ERROR;
     calendar.setTime(at.secondsSince1970() * 1000.0, status);
     calendar.set(UCAL_HOUR_OF_DAY, 0);
@@ -41,8 +39,7 @@ UDate startOfDay(icu::Calendar& calendar, platform::Date at)
 
 // Whole units of `big` from a to b, then whole units of `small` of the rest.
 std::pair<int, int> difference(icu::Calendar& calendar, UDate a, UDate b, UCalendarDateFields big,
-                               UCalendarDateFields small)
-{
+                               UCalendarDateFields small) {
     UErrorCode status = U_ZERO_ERROR;
     calendar.setTime(a, status);
     const int bigCount = calendar.fieldDifference(b, big, status);
@@ -50,15 +47,11 @@ std::pair<int, int> difference(icu::Calendar& calendar, UDate a, UDate b, UCalen
     return {bigCount, smallCount};
 }
 
-QString halfText(double value)
-{
-    return QLocale().toString(value, 'f', 1);
-}
+QString halfText(double value) { return QLocale().toString(value, 'f', 1); }
 
 // The seven wordings of a fractional amount of years or months.
 AgeText fractional(double y, long rounded, const QString& prefix, const QString& unitSingular,
-                   const QString& unitPlural, const QString& suffix)
-{
+                   const QString& unitPlural, const QString& suffix) {
     const QString unit = platform::localized(rounded == 1 ? unitSingular : unitPlural);
     const double whole = std::floor(y);
     const double f = y - whole;
@@ -79,10 +72,9 @@ AgeText fractional(double y, long rounded, const QString& prefix, const QString&
     return {key(7), {QString::number(w + 1), unit}};
 }
 
-} // namespace
+}   // namespace
 
-AgeText folderAge(platform::Date from, platform::Date now, const icu::TimeZone& zone)
-{
+AgeText folderAge(platform::Date from, platform::Date now, const icu::TimeZone& zone) {
     auto calendar = calendarIn(zone);
     if (!calendar)
         return {QStringLiteral("sidebar_relativeTime_days_3"), {}};
@@ -106,8 +98,8 @@ AgeText folderAge(platform::Date from, platform::Date now, const icu::TimeZone& 
     const long roundedMonths = std::lround(m);
     if (roundedMonths != 0)
         return fractional(m, roundedMonths, QStringLiteral("sidebar_relativeTime_months_"),
-                          QStringLiteral("sidebar_relativeTime_month"),
-                          QStringLiteral("sidebar_relativeTime_months"), suffix);
+                          QStringLiteral("sidebar_relativeTime_month"), QStringLiteral("sidebar_relativeTime_months"),
+                          suffix);
 
     const auto [days, hours] = difference(*calendar, a, b, UCAL_DATE, UCAL_HOUR_OF_DAY);
     (void)hours;
@@ -118,8 +110,7 @@ AgeText folderAge(platform::Date from, platform::Date now, const icu::TimeZone& 
     return {QStringLiteral("sidebar_relativeTime_days_2") + suffix, {QString::number(days)}};
 }
 
-QString folderAgeString(platform::Date from, platform::Date now, const icu::TimeZone& zone)
-{
+QString folderAgeString(platform::Date from, platform::Date now, const icu::TimeZone& zone) {
     const AgeText age = folderAge(from, now, zone);
     QString text = platform::localized(age.key);
     for (const QString& arg : age.args)
@@ -128,8 +119,7 @@ QString folderAgeString(platform::Date from, platform::Date now, const icu::Time
 }
 
 QString folderDateLine(int folderDisplayType, platform::OptionalDate from, platform::OptionalDate till,
-                       platform::Date now, const icu::TimeZone& zone)
-{
+                       platform::Date now, const icu::TimeZone& zone) {
     if (folderDisplayType == 0 || !from || !till)
         return {};
     if (folderDisplayType == 5)
@@ -163,8 +153,7 @@ QString folderDateLine(int folderDisplayType, platform::OptionalDate from, platf
     return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
 }
 
-qint64 msecsUntilNextMidnight(platform::Date now, const icu::TimeZone& zone)
-{
+qint64 msecsUntilNextMidnight(platform::Date now, const icu::TimeZone& zone) {
     auto calendar = calendarIn(zone);
     if (!calendar)
         return 3600 * 1000;
@@ -177,4 +166,4 @@ qint64 msecsUntilNextMidnight(platform::Date now, const icu::TimeZone& zone)
     return std::max<qint64>(1000, static_cast<qint64>(std::ceil(wait)));
 }
 
-} // namespace sidebar
+}   // namespace sidebar

@@ -30,4 +30,4 @@ struct AgeText {
 // Milliseconds from now until the next midnight in the zone (when ages must be refreshed).
 [[nodiscard]] qint64 msecsUntilNextMidnight(platform::Date now, const icu::TimeZone& zone);
 
-} // namespace sidebar
+}   // namespace sidebar

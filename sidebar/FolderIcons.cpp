@@ -17,14 +17,13 @@ constexpr double kHeight = 15.0;
 QRectF up(double x, double y, double w, double h) { return {x, kHeight - y - h, w, h}; }
 QPointF up(double x, double y) { return {x, kHeight - y}; }
 
-} // namespace
+}   // namespace
 
-int folderShapeMode(const FolderIconFacts& facts) {
-    return (facts.editMode == 2 ? 2 : 1) + (facts.isAdvanced ? 2 : 0);
-}
+int folderShapeMode(const FolderIconFacts& facts) { return (facts.editMode == 2 ? 2 : 1) + (facts.isAdvanced ? 2 : 0); }
 
 QString folderIconCacheString(const FolderIconFacts& facts) {
-    const int colour = !facts.monoColors && facts.colorIndex >= 0 && facts.colorIndex < facts.colorCount ? facts.colorIndex : -1;
+    const int colour =
+        !facts.monoColors && facts.colorIndex >= 0 && facts.colorIndex < facts.colorCount ? facts.colorIndex : -1;
     return QStringLiteral("%1_%2_%3").arg(colour).arg(folderShapeMode(facts)).arg(facts.isDisconnected ? 1 : 0);
 }
 
@@ -91,7 +90,8 @@ QImage folderIconImage(const FolderIconFacts& facts, const QColor& color, const 
         for (const auto& [x, y] : {std::pair{18, 12}, {16, 10}, {14, 8}, {12, 6}, {10, 4}, {8, 2}}) {
             p.fillRect(up(x, y, 1, 1), color);
         }
-        for (const auto& [x, y] : {std::pair{19, 3}, {19, 5}, {19, 7}, {19, 9}, {19, 11}, {17, 1}, {15, 1}, {13, 1}, {11, 1}, {9, 1}}) {
+        for (const auto& [x, y] :
+             {std::pair{19, 3}, {19, 5}, {19, 7}, {19, 9}, {19, 11}, {17, 1}, {15, 1}, {13, 1}, {11, 1}, {9, 1}}) {
             p.fillRect(up(x, y, 1, 1), dots);
         }
         if (m == 3) {
@@ -103,8 +103,8 @@ QImage folderIconImage(const FolderIconFacts& facts, const QColor& color, const 
     return image;
 }
 
-QIcon folderIcon(const FolderIconFacts& facts, const QColor& color, const QColor& dots, const std::vector<double>& scales,
-                 FolderIconType type, bool dark) {
+QIcon folderIcon(const FolderIconFacts& facts, const QColor& color, const QColor& dots,
+                 const std::vector<double>& scales, FolderIconType type, bool dark) {
     QIcon icon;
     std::vector<double> seen;
     for (double scale : scales) {
@@ -117,4 +117,4 @@ QIcon folderIcon(const FolderIconFacts& facts, const QColor& color, const QColor
     return icon;
 }
 
-} // namespace sidebar
+}   // namespace sidebar

@@ -12,10 +12,10 @@ namespace sidebar {
 // is disconnected.
 struct FolderIconFacts {
     int colorIndex = 0;
-    int colorCount = 8;           // the palette's size
+    int colorCount = 8;   // the palette's size
     bool monoColors = false;
-    int editMode = 1;             // 1 or 2
-    bool isAdvanced = false;      // only chosen files of the folder were imported
+    int editMode = 1;   // 1 or 2
+    bool isAdvanced = false;   // only chosen files of the folder were imported
     bool isDisconnected = false;
 };
 
@@ -38,4 +38,4 @@ enum class FolderIconType { Light = 1, Dark = 2, MonoAlert = 3 };
 [[nodiscard]] QIcon folderIcon(const FolderIconFacts& facts, const QColor& color, const QColor& dots,
                                const std::vector<double>& scales, FolderIconType type, bool dark);
 
-} // namespace sidebar
+}   // namespace sidebar

@@ -24,17 +24,18 @@ MenuModel folderContextMenuMaster() {
     MenuItemModel move = MenuItemModel::item(200, QStringLiteral("menu_moveTo"));
     menu.items.push_back(move);
     menu.items.push_back(MenuItemModel::item(14, QStringLiteral("menu_movePicSelectionToTrash"),
-                                            QStringLiteral("movePicSelectionToTrash:")));
+                                             QStringLiteral("movePicSelectionToTrash:")));
     menu.items.push_back(MenuItemModel::item(16, QStringLiteral("menu_moveDependentsToTrash"),
-                                            QStringLiteral("movePicSelectionsDependentFilesToTrash:")));
+                                             QStringLiteral("movePicSelectionsDependentFilesToTrash:")));
     menu.items.push_back(MenuItemModel::item(19, QStringLiteral("menu_removeDependentsFromView"),
-                                            QStringLiteral("removePicSelectionDependentFiles:")));
+                                             QStringLiteral("removePicSelectionDependentFiles:")));
     menu.items.push_back(MenuItemModel::separatorItem());
     MenuItemModel options = MenuItemModel::item(222, QStringLiteral("folderMenu_typeSpecific"));
     options.submenu = typeSpecificOptions();
     menu.items.push_back(options);
     menu.items.push_back(MenuItemModel::separatorItem());
-    menu.items.push_back(MenuItemModel::item(0, QStringLiteral("menu_removeCurrent"), QStringLiteral("removeCurrentFolder:")));
+    menu.items.push_back(
+        MenuItemModel::item(0, QStringLiteral("menu_removeCurrent"), QStringLiteral("removeCurrentFolder:")));
     return menu;
 }
 
@@ -83,14 +84,15 @@ std::optional<FolderItemState> validateFolderItem(const MenuItemModel& item, con
         state.enabled = !c.isAppBlocked;
     } else if (action == QLatin1String("revealFiles:")) {
         state.enabled = c.hasMainSelectedItem && !c.areSelectionFilesFullyMissing;
-        state.titleKey = c.hasMultiSelection && !c.areSelectionFilesFullyMissing ? QStringLiteral("menu_revealFiles_multi")
-                                                                                  : QStringLiteral("menu_revealFiles_single");
+        state.titleKey = c.hasMultiSelection && !c.areSelectionFilesFullyMissing
+                             ? QStringLiteral("menu_revealFiles_multi")
+                             : QStringLiteral("menu_revealFiles_single");
     } else if (action == QLatin1String("openFolderTimezonePicker:")) {
         state.enabled = c.hasSelectedFolder && !c.isAppBlocked && !c.selectedFolderExifIgnored && !fullScreen;
     } else if (action == QLatin1String("revealFolder:")) {
         // An unselected folder's item acts on that folder; the selected one must be connected.
-        state.enabled = c.isForUnselectedFolder ? !fullScreen
-                                                : c.hasSelectedFolder && !fullScreen && !c.selectedFolderDisconnected;
+        state.enabled =
+            c.isForUnselectedFolder ? !fullScreen : c.hasSelectedFolder && !fullScreen && !c.selectedFolderDisconnected;
     } else if (action == QLatin1String("reconnectSelectedFolder:")) {
         // The reconnecting sheet lists the disconnected folders: with none, there is nothing to reconnect.
         state.enabled = !c.isAppBlocked && c.openFolders > 0 && c.disconnectedFolders > 0 && !fullScreen;
@@ -120,8 +122,9 @@ MoveMenuContent moveMenuContent(const std::optional<MoveSource>& source, const s
     if (content.targets.empty()) {
         const bool allExcluded = std::all_of(folders.begin(), folders.end(),
                                              [](const MoveCandidate& f) { return f.isExcluded || f.isSource; });
-        content.emptyTitleKey = folders.size() < 2 || allExcluded ? QStringLiteral("moveImagesMenuTitleImpossibleNoTarget")
-                                                                  : QStringLiteral("moveImagesMenuTitleImpossibleOther");
+        content.emptyTitleKey = folders.size() < 2 || allExcluded
+                                    ? QStringLiteral("moveImagesMenuTitleImpossibleNoTarget")
+                                    : QStringLiteral("moveImagesMenuTitleImpossibleOther");
     }
     return content;
 }
@@ -137,14 +140,16 @@ std::vector<MenuItemModel> typeSpecificOptions() {
         MenuItemModel item = MenuItemModel::item(tag, QString::fromLatin1(key));
         item.indentation = 1;
         for (const auto& [choiceTag, title] : choices) {
-            item.submenu.push_back(MenuItemModel::item(choiceTag, QString::fromLatin1(title), QString::fromLatin1(action)));
+            item.submenu.push_back(
+                MenuItemModel::item(choiceTag, QString::fromLatin1(title), QString::fromLatin1(action)));
         }
         return item;
     };
     return {
         header(1, "folderMenu_typeSpecific_rawJpg"),
         option(11, "folderMenu_typeSpecific_harmonize", "toggleGroupHarmonizationRawJpg:",
-               {{0, "pref_harmonizingRawJpgsTypeDefault_0"}, {1, "pref_harmonizingRawJpgsTypeDefault_1"},
+               {{0, "pref_harmonizingRawJpgsTypeDefault_0"},
+                {1, "pref_harmonizingRawJpgsTypeDefault_1"},
                 {2, "pref_harmonizingRawJpgsTypeDefault_2"}}),
         option(12, "folderMenu_typeSpecific_rawJpgShown", "toggleGroupDisplayRawJpgPreviewType:",
                {{0, "pref_groupDisplayRawJpgPreviewDefault_0"}, {1, "pref_groupDisplayRawJpgPreviewDefault_1"}}),
@@ -170,7 +175,8 @@ void validateTypeSpecifics(std::vector<MenuItemModel>& items, const TypeSpecific
         {3, {31}, facts.hasQuickTimeOptionRelevancy},
     };
     const auto has = [&items](int tag) {
-        return std::any_of(items.begin(), items.end(), [tag](const MenuItemModel& item) { return !item.separator && item.tag == tag; });
+        return std::any_of(items.begin(), items.end(),
+                           [tag](const MenuItemModel& item) { return !item.separator && item.tag == tag; });
     };
     for (const auto& section : sections) {
         const bool headerPresent = has(section.header);
@@ -182,7 +188,8 @@ void validateTypeSpecifics(std::vector<MenuItemModel>& items, const TypeSpecific
                    std::find(section.options.begin(), section.options.end(), item.tag) != section.options.end();
         });
         for (MenuItemModel& item : items) {
-            if (!item.separator && std::find(section.options.begin(), section.options.end(), item.tag) != section.options.end()) {
+            if (!item.separator &&
+                std::find(section.options.begin(), section.options.end(), item.tag) != section.options.end()) {
                 item.enabled = section.relevant;
             }
         }
@@ -229,4 +236,4 @@ DependentItemTitles dependentItemTitles(int64_t stills, int64_t movies) {
     return titles;
 }
 
-} // namespace sidebar
+}   // namespace sidebar

@@ -14,43 +14,43 @@ namespace sidebar {
 [[nodiscard]] MenuModel folderContextMenuMaster();
 [[nodiscard]] MenuModel folderContextMenuInactiveMaster();
 
-
 // The edit-mode menu: the two modes (tags 1 and 2, action "changeEditMode:"), titles "editMode_menu_<tag>".
 [[nodiscard]] MenuModel editModeMenuMaster();
 
 // What the validation of the collection's folder items reads.
 struct FolderItemContext {
     bool isAppBlocked = false;
-    bool isFullScreenFront = false;            // the full-screen preview or the grid's full-screen mode
-    bool hasMainSelectedItem = false;          // of the preview-origin timeline
+    bool isFullScreenFront = false;   // the full-screen preview or the grid's full-screen mode
+    bool hasMainSelectedItem = false;   // of the preview-origin timeline
     bool hasMultiSelection = false;
     bool areSelectionFilesFullyMissing = false;
     bool hasSelectedFolder = false;
     bool selectedFolderExifIgnored = false;
     bool selectedFolderDisconnected = false;
     int openFolders = 0;
-    int disconnectedFolders = 0;               // open folders whose files cannot be reached (the reconnect sheet's)
-    bool isForUnselectedFolder = false;        // the item acts on the folder it was made for
+    int disconnectedFolders = 0;   // open folders whose files cannot be reached (the reconnect sheet's)
+    bool isForUnselectedFolder = false;   // the item acts on the folder it was made for
     bool outlineHasSelection = false;
     // The folder whose mode the edit-mode items show and change.
     struct ModeFolder {
         int editMode = 1;
         bool isUnsavedIgnoringErrorsAndFixedDates = false;
-        bool isPartlyOnShelf = false;          // in mode 2, some but not all media are on a shelf
+        bool isPartlyOnShelf = false;   // in mode 2, some but not all media are on a shelf
     };
     std::optional<ModeFolder> modeFolder;
 };
 
 struct FolderItemState {
     bool enabled = false;
-    std::optional<bool> checked;               // none: not a checkable item
-    QString titleKey;                          // empty: the title stays
+    std::optional<bool> checked;   // none: not a checkable item
+    QString titleKey;   // empty: the title stays
     bool operator==(const FolderItemState&) const = default;
 };
 
 // The collection's validation of a folder item; none for an action the collection does not validate (the
 // application's validation decides those).
-[[nodiscard]] std::optional<FolderItemState> validateFolderItem(const MenuItemModel& item, const FolderItemContext& context);
+[[nodiscard]] std::optional<FolderItemState> validateFolderItem(const MenuItemModel& item,
+                                                                const FolderItemContext& context);
 
 // Moving out of a folder is impossible while it is in mode 1 with a folder-wide shift (a shift that is not a number
 // counts as a shift).
@@ -58,21 +58,21 @@ struct FolderItemState {
 
 // An open folder as a possible move target.
 struct MoveCandidate {
-    int position = 0;             // in the open-folders list
+    int position = 0;   // in the open-folders list
     QString path;
     bool isLoaded = true;
     bool unsavedPreventsMoving = false;
-    bool isWritable = true;       // writable and not in the trash
-    bool isExcluded = false;      // a real folder of a compound selection
+    bool isWritable = true;   // writable and not in the trash
+    bool isExcluded = false;   // a real folder of a compound selection
     bool isSource = false;
 };
 struct MoveSource {
-    QString path;                 // the folder whose file system the targets must share
-    bool impossible = false;      // the selection cannot be moved at this opening
+    QString path;   // the folder whose file system the targets must share
+    bool impossible = false;   // the selection cannot be moved at this opening
 };
 struct MoveMenuContent {
-    std::vector<int> targets;     // positions, in list order
-    QString emptyTitleKey;        // the disabled explanation when there is no target
+    std::vector<int> targets;   // positions, in list order
+    QString emptyTitleKey;   // the disabled explanation when there is no target
 };
 // The move-to-folder submenu: the folders that can take the selection, on the source's file system.
 [[nodiscard]] MoveMenuContent moveMenuContent(const std::optional<MoveSource>& source,
@@ -95,10 +95,10 @@ void validateTypeSpecifics(std::vector<MenuItemModel>& items, const TypeSpecific
 // number of partners that are stills and movies: the keys, and the phrase that fills their "%1" (empty: no
 // partner, the keys take no argument).
 struct DependentItemTitles {
-    QString trashKey;    // to be worded for the desktop's Trash
+    QString trashKey;   // to be worded for the desktop's Trash
     QString removeKey;
-    QString phrase;      // already in the user's language
+    QString phrase;   // already in the user's language
 };
 [[nodiscard]] DependentItemTitles dependentItemTitles(int64_t stills, int64_t movies);
 
-} // namespace sidebar
+}   // namespace sidebar

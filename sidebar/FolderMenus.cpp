@@ -13,30 +13,26 @@
 
 namespace sidebar {
 
-int MenuModel::indexOfTag(int tag) const
-{
+int MenuModel::indexOfTag(int tag) const {
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].tag == tag)
             return static_cast<int>(i);
     return -1;
 }
 
-const MenuItemModel* MenuModel::itemWithTag(int tag) const
-{
+const MenuItemModel* MenuModel::itemWithTag(int tag) const {
     const int i = indexOfTag(tag);
     return i < 0 ? nullptr : &items[static_cast<size_t>(i)];
 }
 
-void MenuModel::removeTags(std::initializer_list<int> tags)
-{
+void MenuModel::removeTags(std::initializer_list<int> tags) {
     std::erase_if(items, [&](const MenuItemModel& item) {
         return item.tag != 0 && std::find(tags.begin(), tags.end(), item.tag) != tags.end();
     });
 }
 
 std::optional<MenuModel> folderMenuFor(const MenuModel& master, const std::optional<FolderMenuFacts>& folder,
-                                      int openFolders)
-{
+                                       int openFolders) {
     MenuModel menu = master;
     if (folder) {
         if (menu.containsTag(9876))
@@ -57,8 +53,7 @@ std::optional<MenuModel> folderMenuFor(const MenuModel& master, const std::optio
     return menu;
 }
 
-void setRepresentedFolder(std::vector<MenuItemModel>& items, const QVariant& identity)
-{
+void setRepresentedFolder(std::vector<MenuItemModel>& items, const QVariant& identity) {
     for (MenuItemModel& item : items) {
         if (!item.action.isEmpty())
             item.represented = identity;
@@ -66,15 +61,13 @@ void setRepresentedFolder(std::vector<MenuItemModel>& items, const QVariant& ide
     }
 }
 
-MenuModel folderMenuForUnselected(const MenuModel& inactiveMaster, const QString& folderIdentity)
-{
+MenuModel folderMenuForUnselected(const MenuModel& inactiveMaster, const QString& folderIdentity) {
     MenuModel menu = inactiveMaster;
     setRepresentedFolder(menu.items, folderIdentity);
     return menu;
 }
 
-void addSelectAllToActive(MenuModel& menu)
-{
+void addSelectAllToActive(MenuModel& menu) {
     for (MenuItemModel& item : menu.items) {
         if (item.action == QLatin1String("selectAll:")) {
             item.title = QStringLiteral("menu_selectAll_media");
@@ -84,9 +77,9 @@ void addSelectAllToActive(MenuModel& menu)
 }
 
 void addSelectAllToInactive(MenuModel& menu, const std::optional<FolderMenuFacts>& firstSelected,
-                            const FolderMenuFacts& clicked, const QVariant& clickedIdentity)
-{
-    if (firstSelected && (firstSelected->editMode != clicked.editMode || firstSelected->exifIgnored != clicked.exifIgnored)) {
+                            const FolderMenuFacts& clicked, const QVariant& clickedIdentity) {
+    if (firstSelected &&
+        (firstSelected->editMode != clicked.editMode || firstSelected->exifIgnored != clicked.exifIgnored)) {
         return;
     }
     const auto select = std::find_if(menu.items.begin(), menu.items.end(), [](const MenuItemModel& item) {
@@ -95,28 +88,29 @@ void addSelectAllToInactive(MenuModel& menu, const std::optional<FolderMenuFacts
     if (select == menu.items.end()) {
         return;
     }
-    MenuItemModel all = MenuItemModel::item(0, QStringLiteral("menu_selectAll_folders"), QStringLiteral("selectAllFolders:"));
+    MenuItemModel all =
+        MenuItemModel::item(0, QStringLiteral("menu_selectAll_folders"), QStringLiteral("selectAllFolders:"));
     all.represented = clickedIdentity;
     menu.items.insert(select + 1, std::move(all));
 }
 
-MenuModel disconnectedFoldersMenu(int count)
-{
+MenuModel disconnectedFoldersMenu(int count) {
     MenuModel menu;
     MenuItemModel status = MenuItemModel::item(
         0, count == 1 ? platform::localized(QStringLiteral("disconnectedFolder_status_single"))
                       : platform::localized(QStringLiteral("disconnectedFolder_status_multi")).arg(count));
     status.enabled = false;
     menu.items.push_back(status);
-    MenuItemModel reconnect = MenuItemModel::item(9876, platform::localized(QStringLiteral("disconnectedFolder_optionReconnect")),
-                                                QStringLiteral("reconnectSelectedFolder:"));
+    MenuItemModel reconnect =
+        MenuItemModel::item(9876, platform::localized(QStringLiteral("disconnectedFolder_optionReconnect")),
+                            QStringLiteral("reconnectSelectedFolder:"));
     reconnect.indentation = 1;
     menu.items.push_back(reconnect);
     menu.items.push_back(MenuItemModel::separatorItem());
     menu.items.push_back(MenuItemModel::item(0, QString(), QStringLiteral("removeCurrentFolder:")));
     // Closing every folder goes through the questions of the File menu's remove-all item.
     MenuItemModel removeAll = MenuItemModel::item(22, platform::localized(QStringLiteral("menu_removeAll")),
-                                                QStringLiteral("removeCurrentFolder:"));
+                                                  QStringLiteral("removeCurrentFolder:"));
     removeAll.alternate = true;
     removeAll.modifierMask = 0x80000;
     menu.items.push_back(removeAll);
@@ -124,8 +118,7 @@ MenuModel disconnectedFoldersMenu(int count)
 }
 
 void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChanges>& changes, int editMode,
-                              bool isMainMenu, const std::function<QString(const QString&)>& countify)
-{
+                              bool isMainMenu, const std::function<QString(const QString&)>& countify) {
     menu.removeTags({8880, 8881, 8882, 8883, 8884});
     if (!changes)
         return;
@@ -159,7 +152,8 @@ void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChang
     add(changes->changed, "menuItem_error_changed_3_", "reimportAll:", 8882);
     add(changes->older, "menuItem_error_changed_5_", "reimportAll:", 8883);
     if ((changes->changed.count != 0 || changes->older.count != 0) && editMode != 2) {
-        MenuItemModel warning = MenuItemModel::item(8884, platform::localized(QStringLiteral("menuItem_error_changed_warning")));
+        MenuItemModel warning =
+            MenuItemModel::item(8884, platform::localized(QStringLiteral("menuItem_error_changed_warning")));
         warning.enabled = false;
         insertAt(warning);
     }
@@ -167,8 +161,7 @@ void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChang
 
 namespace {
 
-void validateLevel(const std::vector<MenuItemModel>& items, const QString& where, QStringList& problems)
-{
+void validateLevel(const std::vector<MenuItemModel>& items, const QString& where, QStringList& problems) {
     std::set<int> seen;
     for (size_t i = 0; i < items.size(); ++i) {
         const MenuItemModel& item = items[i];
@@ -179,27 +172,27 @@ void validateLevel(const std::vector<MenuItemModel>& items, const QString& where
         if (item.alternate && i == 0)
             problems << QStringLiteral("%1: alternate item %2 has no item to stand in for").arg(where).arg(i);
         if (!item.submenu.empty())
-            validateLevel(item.submenu, where + QLatin1Char('/') + (item.title.isEmpty() ? QString::number(item.tag) : item.title),
+            validateLevel(item.submenu,
+                          where + QLatin1Char('/') + (item.title.isEmpty() ? QString::number(item.tag) : item.title),
                           problems);
     }
 }
 
-} // namespace
+}   // namespace
 
-QStringList validateMenuModel(const MenuModel& menu)
-{
+QStringList validateMenuModel(const MenuModel& menu) {
     QStringList problems;
     validateLevel(menu.items, menu.title.isEmpty() ? QStringLiteral("menu") : menu.title, problems);
     return problems;
 }
 
-bool sameDevice(const QString& pathA, const QString& pathB)
-{
+bool sameDevice(const QString& pathA, const QString& pathB) {
     struct stat a {};
     struct stat b {};
-    if (::stat(platform::encodeFileName(pathA).constData(), &a) != 0 || ::stat(platform::encodeFileName(pathB).constData(), &b) != 0)
+    if (::stat(platform::encodeFileName(pathA).constData(), &a) != 0 ||
+        ::stat(platform::encodeFileName(pathB).constData(), &b) != 0)
         return false;
     return a.st_dev == b.st_dev;
 }
 
-} // namespace sidebar
+}   // namespace sidebar

@@ -16,25 +16,23 @@ namespace sidebar {
 struct MenuItemModel {
     int tag = 0;
     QString title;
-    QString action;              // the command the item triggers; empty for headers and separators
+    QString action;   // the command the item triggers; empty for headers and separators
     bool separator = false;
     bool enabled = true;
-    bool alternate = false;      // replaces the previous item while its modifiers are held
+    bool alternate = false;   // replaces the previous item while its modifiers are held
     int modifierMask = 0;
     int indentation = 0;
-    QVariant represented;        // the folder an item of an unselected folder's menu acts on
+    QVariant represented;   // the folder an item of an unselected folder's menu acts on
     std::vector<MenuItemModel> submenu;
 
-    static MenuItemModel item(int tag, QString title, QString action = {})
-    {
+    static MenuItemModel item(int tag, QString title, QString action = {}) {
         MenuItemModel item;
         item.tag = tag;
         item.title = std::move(title);
         item.action = std::move(action);
         return item;
     }
-    static MenuItemModel separatorItem(int tag = 0)
-    {
+    static MenuItemModel separatorItem(int tag = 0) {
         MenuItemModel item;
         item.tag = tag;
         item.separator = true;
@@ -66,8 +64,8 @@ struct FolderMenuFacts {
 // The folder menu of the selected folder (folder set) or of the empty area (folder unset), trimmed from
 // a copy of the master. Nothing for the empty area while no folder is open. The disconnected-folder
 // menu (it holds the reconnect item, tag 9876) is returned unchanged.
-[[nodiscard]] std::optional<MenuModel> folderMenuFor(const MenuModel& master, const std::optional<FolderMenuFacts>& folder,
-                                                    int openFolders);
+[[nodiscard]] std::optional<MenuModel> folderMenuFor(const MenuModel& master,
+                                                     const std::optional<FolderMenuFacts>& folder, int openFolders);
 
 // The menu of a folder that is not selected: every item with an action, in every submenu, carries the
 // folder's identity (its path), so that the action finds the folder even when the list changed meanwhile.
@@ -111,4 +109,4 @@ void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChang
 // Folders that cannot be examined never qualify.
 [[nodiscard]] bool sameDevice(const QString& pathA, const QString& pathB);
 
-} // namespace sidebar
+}   // namespace sidebar

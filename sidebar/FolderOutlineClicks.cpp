@@ -37,4 +37,4 @@ std::vector<int> rowsUpToNextGroup(const FolderTree& tree, int flatRow) {
     return rows;
 }
 
-} // namespace sidebar
+}   // namespace sidebar

@@ -20,15 +20,13 @@ FolderOutlineModel::FolderOutlineModel(QObject* parent) : QAbstractItemModel(par
 
 FolderOutlineModel::~FolderOutlineModel() = default;
 
-void FolderOutlineModel::setTree(FolderTree tree)
-{
+void FolderOutlineModel::setTree(FolderTree tree) {
     beginResetModel();
     m_tree = std::move(tree);
     endResetModel();
 }
 
-void FolderOutlineModel::setFolderDisplayType(int type)
-{
+void FolderOutlineModel::setFolderDisplayType(int type) {
     if (type == m_displayType)
         return;
     if ((type == 0) == (m_displayType == 0)) {
@@ -41,16 +39,14 @@ void FolderOutlineModel::setFolderDisplayType(int type)
     endResetModel();
 }
 
-void FolderOutlineModel::setClock(std::function<platform::Date()> now, std::unique_ptr<icu::TimeZone> zone)
-{
+void FolderOutlineModel::setClock(std::function<platform::Date()> now, std::unique_ptr<icu::TimeZone> zone) {
     m_now = std::move(now);
     m_zone = std::move(zone);
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 1));
 }
 
-const FolderRow* FolderOutlineModel::folderAt(const QModelIndex& index) const
-{
+const FolderRow* FolderOutlineModel::folderAt(const QModelIndex& index) const {
     if (!index.isValid() || index.internalId() == 0)
         return nullptr;
     const auto& groups = m_tree.groups();
@@ -60,8 +56,7 @@ const FolderRow* FolderOutlineModel::folderAt(const QModelIndex& index) const
     return &groups[group].children[static_cast<size_t>(index.row())];
 }
 
-QModelIndex FolderOutlineModel::indexOfFolder(int folderIdx) const
-{
+QModelIndex FolderOutlineModel::indexOfFolder(int folderIdx) const {
     const auto& groups = m_tree.groups();
     for (size_t g = 0; g < groups.size(); ++g)
         for (size_t c = 0; c < groups[g].children.size(); ++c)
@@ -70,8 +65,7 @@ QModelIndex FolderOutlineModel::indexOfFolder(int folderIdx) const
     return {};
 }
 
-int FolderOutlineModel::flatRowOf(const QModelIndex& index) const
-{
+int FolderOutlineModel::flatRowOf(const QModelIndex& index) const {
     if (!index.isValid())
         return -1;
     const int group = index.internalId() == 0 ? index.row() : static_cast<int>(index.internalId() - 1);
@@ -83,8 +77,7 @@ int FolderOutlineModel::flatRowOf(const QModelIndex& index) const
     return -1;
 }
 
-QModelIndex FolderOutlineModel::indexOfFlatRow(int row) const
-{
+QModelIndex FolderOutlineModel::indexOfFlatRow(int row) const {
     const auto& flat = m_tree.flatRows();
     if (row < 0 || static_cast<size_t>(row) >= flat.size())
         return {};
@@ -93,8 +86,7 @@ QModelIndex FolderOutlineModel::indexOfFlatRow(int row) const
                         : createIndex(at.child, 0, static_cast<quintptr>(at.group + 1));
 }
 
-QModelIndex FolderOutlineModel::index(int row, int column, const QModelIndex& parent) const
-{
+QModelIndex FolderOutlineModel::index(int row, int column, const QModelIndex& parent) const {
     if (row < 0 || column < 0 || column > 1)
         return {};
     const auto& groups = m_tree.groups();
@@ -111,15 +103,13 @@ QModelIndex FolderOutlineModel::index(int row, int column, const QModelIndex& pa
     return createIndex(row, column, static_cast<quintptr>(group + 1));
 }
 
-QModelIndex FolderOutlineModel::parent(const QModelIndex& child) const
-{
+QModelIndex FolderOutlineModel::parent(const QModelIndex& child) const {
     if (!child.isValid() || child.internalId() == 0)
         return {};
     return createIndex(static_cast<int>(child.internalId() - 1), 0, quintptr(0));
 }
 
-int FolderOutlineModel::rowCount(const QModelIndex& parent) const
-{
+int FolderOutlineModel::rowCount(const QModelIndex& parent) const {
     const auto& groups = m_tree.groups();
     if (!parent.isValid())
         return static_cast<int>(groups.size());
@@ -129,13 +119,9 @@ int FolderOutlineModel::rowCount(const QModelIndex& parent) const
     return group < groups.size() ? static_cast<int>(groups[group].children.size()) : 0;
 }
 
-int FolderOutlineModel::columnCount(const QModelIndex&) const
-{
-    return 2;
-}
+int FolderOutlineModel::columnCount(const QModelIndex&) const { return 2; }
 
-QVariant FolderOutlineModel::data(const QModelIndex& index, int role) const
-{
+QVariant FolderOutlineModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     const FolderRow* folder = folderAt(index);
@@ -144,11 +130,16 @@ QVariant FolderOutlineModel::data(const QModelIndex& index, int role) const
         if (group >= m_tree.groups().size())
             return {};
         switch (role) {
-        case Qt::DisplayRole: return index.column() == 0 ? platform::localized(m_tree.groups()[group].titleKey) : QVariant();
-        case IsGroupRole: return true;
-        case KindRole: return m_tree.groups()[group].kind;
-        case Qt::SizeHintRole: return QSize(-1, static_cast<int>(rowHeight(nullptr, m_displayType)));
-        default: return {};
+        case Qt::DisplayRole:
+            return index.column() == 0 ? platform::localized(m_tree.groups()[group].titleKey) : QVariant();
+        case IsGroupRole:
+            return true;
+        case KindRole:
+            return m_tree.groups()[group].kind;
+        case Qt::SizeHintRole:
+            return QSize(-1, static_cast<int>(rowHeight(nullptr, m_displayType)));
+        default:
+            return {};
         }
     }
     switch (role) {
@@ -164,7 +155,8 @@ QVariant FolderOutlineModel::data(const QModelIndex& index, int role) const
         tone.setAlphaF(folder->isLoaded() ? 0.5f : 0.25f);
         return tone;
     }
-    case IsUnsavedRole: return folder->isUnsaved;
+    case IsUnsavedRole:
+        return folder->isUnsaved;
     case SecondLineToolTipRole:
         return index.column() == 0 && !secondLine(*folder).isEmpty() ? folder->correctionsTooltip : QString();
     case Qt::ToolTipRole:
@@ -173,11 +165,16 @@ QVariant FolderOutlineModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::DecorationRole:
         return index.column() == 0 && m_icon ? QVariant(m_icon(*folder)) : QVariant();
-    case IsGroupRole: return false;
-    case FolderIndexRole: return folder->idx;
-    case KindRole: return folder->type;
-    case IsLoadedRole: return folder->isLoaded();
-    case Qt::SizeHintRole: return QSize(-1, static_cast<int>(rowHeight(folder, m_displayType)));
+    case IsGroupRole:
+        return false;
+    case FolderIndexRole:
+        return folder->idx;
+    case KindRole:
+        return folder->type;
+    case IsLoadedRole:
+        return folder->isLoaded();
+    case Qt::SizeHintRole:
+        return QSize(-1, static_cast<int>(rowHeight(folder, m_displayType)));
     case SecondLineRole: {
         if (index.column() != 0)
             return {};
@@ -186,21 +183,21 @@ QVariant FolderOutlineModel::data(const QModelIndex& index, int role) const
             return rowHeight(folder, m_displayType) < 42.0 ? QVariant() : QVariant(QStringLiteral("-"));
         return folder->correctionsTooltip.isEmpty() ? line : QStringLiteral("%1 *").arg(line);
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
-QString FolderOutlineModel::secondLine(const FolderRow& folder) const
-{
+QString FolderOutlineModel::secondLine(const FolderRow& folder) const {
     if (rowHeight(&folder, m_displayType) < 42.0)
         return {};
     const platform::Date now = m_now ? m_now() : platform::Date::now();
-    return m_zone ? folderDateLine(m_displayType, folder.from, folder.till, now, *m_zone)
-                  : folderDateLine(m_displayType, folder.from, folder.till, now, platform::TimeZone::system().icuZone());
+    return m_zone
+               ? folderDateLine(m_displayType, folder.from, folder.till, now, *m_zone)
+               : folderDateLine(m_displayType, folder.from, folder.till, now, platform::TimeZone::system().icuZone());
 }
 
-void FolderOutlineModel::refreshRows()
-{
+void FolderOutlineModel::refreshRows() {
     for (int group = 0; group < rowCount(); ++group) {
         const QModelIndex parentIndex = index(group, 0);
         const int rows = rowCount(parentIndex);
@@ -209,8 +206,7 @@ void FolderOutlineModel::refreshRows()
     }
 }
 
-Qt::ItemFlags FolderOutlineModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags FolderOutlineModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     const FolderRow* folder = folderAt(index);
@@ -222,4 +218,4 @@ Qt::ItemFlags FolderOutlineModel::flags(const QModelIndex& index) const
     return flags;
 }
 
-} // namespace sidebar
+}   // namespace sidebar

@@ -19,12 +19,12 @@ class FolderOutlineModel : public QAbstractItemModel {
 public:
     enum Role {
         IsGroupRole = Qt::UserRole + 1,
-        FolderIndexRole,    // position in the open-folders list
-        SecondLineRole,     // date range or age; empty for one-line rows
+        FolderIndexRole,   // position in the open-folders list
+        SecondLineRole,   // date range or age; empty for one-line rows
         KindRole,
         IsLoadedRole,
-        IsUnsavedRole,              // the folder has changes not yet saved
-        SecondLineToolTipRole,      // the corrections behind the " *" of the second line; empty without one
+        IsUnsavedRole,   // the folder has changes not yet saved
+        SecondLineToolTipRole,   // the corrections behind the " *" of the second line; empty without one
     };
 
     explicit FolderOutlineModel(QObject* parent = nullptr);
@@ -69,4 +69,4 @@ private:
     std::function<QIcon(const FolderRow&)> m_icon;
 };
 
-} // namespace sidebar
+}   // namespace sidebar

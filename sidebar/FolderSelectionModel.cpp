@@ -94,4 +94,4 @@ void FolderSelectionModel::select(const QItemSelection& selection, QItemSelectio
     }
 }
 
-} // namespace sidebar
+}   // namespace sidebar

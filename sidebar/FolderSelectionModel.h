@@ -38,4 +38,4 @@ private:
     bool m_replacing = false;
 };
 
-} // namespace sidebar
+}   // namespace sidebar

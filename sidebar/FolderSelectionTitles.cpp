@@ -16,7 +16,9 @@ std::optional<std::pair<qsizetype, qsizetype>> searchMarkRange(const QString& ti
 }
 
 std::vector<ShiftPopUpItem> shiftPopUpItems(ShiftUnit unit) {
-    const char* label = unit == ShiftUnit::Hours ? "edit_ui_hours" : unit == ShiftUnit::Minutes ? "edit_ui_minutes" : "edit_ui_seconds";
+    const char* label = unit == ShiftUnit::Hours     ? "edit_ui_hours"
+                        : unit == ShiftUnit::Minutes ? "edit_ui_minutes"
+                                                     : "edit_ui_seconds";
     const int last = unit == ShiftUnit::Hours ? 23 : 59;
     std::vector<ShiftPopUpItem> items{{platform::localized(QLatin1String(label)), -1, false}};
     for (int value = 0; value <= last; ++value) {
@@ -25,4 +27,4 @@ std::vector<ShiftPopUpItem> shiftPopUpItems(ShiftUnit unit) {
     return items;
 }
 
-} // namespace sidebar
+}   // namespace sidebar

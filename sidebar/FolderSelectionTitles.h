@@ -10,7 +10,8 @@
 namespace sidebar {
 
 // Where the search text lies in a title, ignoring case: its start and length; none for an empty text or no match.
-[[nodiscard]] std::optional<std::pair<qsizetype, qsizetype>> searchMarkRange(const QString& title, const QString& search);
+[[nodiscard]] std::optional<std::pair<qsizetype, qsizetype>> searchMarkRange(const QString& title,
+                                                                             const QString& search);
 
 // The items of the hour, minute and second pop-ups of the folder control's shift fields: a disabled label item
 // (tag -1) whose title is the unit's name, then one item per value ("0" to "23", or to "59") tagged with it.
@@ -22,4 +23,4 @@ struct ShiftPopUpItem {
 };
 [[nodiscard]] std::vector<ShiftPopUpItem> shiftPopUpItems(ShiftUnit unit);
 
-} // namespace sidebar
+}   // namespace sidebar

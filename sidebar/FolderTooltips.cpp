@@ -7,8 +7,7 @@
 
 namespace sidebar {
 
-QString nameTooltip(const FolderTooltipFacts& facts)
-{
+QString nameTooltip(const FolderTooltipFacts& facts) {
     QStringList parts;
     if (facts.affectedByZoneCorrection)
         parts << platform::localized(QStringLiteral("formatType_correction_tzc_description"));
@@ -19,8 +18,7 @@ QString nameTooltip(const FolderTooltipFacts& facts)
     return parts.join(QStringLiteral(", "));
 }
 
-QString dateTooltip(const FolderTooltipFacts& facts)
-{
+QString dateTooltip(const FolderTooltipFacts& facts) {
     if (facts.pics < 1)
         return {};
     if (facts.pics == 1)
@@ -33,8 +31,7 @@ QString dateTooltip(const FolderTooltipFacts& facts)
              platform::localized(QStringLiteral("folderDates_toolTip_till")), facts.last);
 }
 
-QString folderSelectionTooltip(const FolderTooltipFacts& facts)
-{
+QString folderSelectionTooltip(const FolderTooltipFacts& facts) {
     if (facts.pics == 0)
         return platform::localized(QStringLiteral("folderStatus_noMedia_vqs"));
     const QString name = nameTooltip(facts);
@@ -44,4 +41,4 @@ QString folderSelectionTooltip(const FolderTooltipFacts& facts)
     return dates + QLatin1Char('\n') + name;
 }
 
-} // namespace sidebar
+}   // namespace sidebar

@@ -8,10 +8,10 @@ namespace sidebar {
 
 // The facts a folder's tool tips are made of, gathered from the folder by the caller.
 struct FolderTooltipFacts {
-    int64_t pics = -1;              // media count; negative while loading
+    int64_t pics = -1;   // media count; negative while loading
     bool exifIgnored = false;
-    QString mediaWord;              // "photos", "movies", "media" for this folder
-    QString first;                  // first date (or first position in the source without metadata)
+    QString mediaWord;   // "photos", "movies", "media" for this folder
+    QString first;   // first date (or first position in the source without metadata)
     QString last;
     bool affectedByZoneCorrection = false;
     bool movieHeaderCorrection = false;   // movie-header zone correction on and the folder has such movies
@@ -25,4 +25,4 @@ struct FolderTooltipFacts {
 // The tool tip of the folder selection control: date tool tip, then the corrections on their own line.
 [[nodiscard]] QString folderSelectionTooltip(const FolderTooltipFacts& facts);
 
-} // namespace sidebar
+}   // namespace sidebar

@@ -9,25 +9,26 @@
 
 namespace sidebar {
 
-int folderKind(int32_t editMode, bool exifIgnored)
-{
+int folderKind(int32_t editMode, bool exifIgnored) {
     if (editMode == 1)
         return exifIgnored ? 2 : 1;
     return exifIgnored ? 4 : 3;
 }
 
-QString groupTitleKey(int kind)
-{
+QString groupTitleKey(int kind) {
     switch (kind) {
-    case 1: return QStringLiteral("sidebar_folderType_tog");
-    case 2: return QStringLiteral("sidebar_folderType_togSlide");
-    case 3: return QStringLiteral("sidebar_folderType_sep");
-    default: return QStringLiteral("sidebar_folderType_sepSlide");
+    case 1:
+        return QStringLiteral("sidebar_folderType_tog");
+    case 2:
+        return QStringLiteral("sidebar_folderType_togSlide");
+    case 3:
+        return QStringLiteral("sidebar_folderType_sep");
+    default:
+        return QStringLiteral("sidebar_folderType_sepSlide");
     }
 }
 
-FolderTree::FolderTree(const std::vector<FolderRow>& folders)
-{
+FolderTree::FolderTree(const std::vector<FolderRow>& folders) {
     std::array<std::vector<FolderRow>, 4> byKind;
     for (FolderRow row : folders) {
         row.type = folderKind(row.editMode, row.exifIgnored);
@@ -42,8 +43,7 @@ FolderTree::FolderTree(const std::vector<FolderRow>& folders)
     flatten();
 }
 
-FolderRow FolderTree::rowForFolder(MySingleFolder& folder, int idx)
-{
+FolderRow FolderTree::rowForFolder(MySingleFolder& folder, int idx) {
     FolderRow row;
     row.title = folder.sfFolder();
     row.path = folder.sfFolderPath();
@@ -68,8 +68,7 @@ FolderRow FolderTree::rowForFolder(MySingleFolder& folder, int idx)
     return row;
 }
 
-FolderTree FolderTree::fromCollection(const MyDroppedFolders& collection)
-{
+FolderTree FolderTree::fromCollection(const MyDroppedFolders& collection) {
     std::vector<FolderRow> rows;
     int idx = 0;
     for (MySingleFolder* folder : collection.droppedFolders()) {
@@ -80,8 +79,7 @@ FolderTree FolderTree::fromCollection(const MyDroppedFolders& collection)
     return FolderTree(rows);
 }
 
-void FolderTree::flatten()
-{
+void FolderTree::flatten() {
     m_flat.clear();
     for (size_t g = 0; g < m_groups.size(); ++g) {
         m_flat.push_back(FlatRow{static_cast<int>(g), -1});
@@ -90,8 +88,7 @@ void FolderTree::flatten()
     }
 }
 
-const FolderRow* FolderTree::folderAtRow(int row) const
-{
+const FolderRow* FolderTree::folderAtRow(int row) const {
     if (row < 0 || static_cast<size_t>(row) >= m_flat.size())
         return nullptr;
     const FlatRow& flat = m_flat[static_cast<size_t>(row)];
@@ -100,8 +97,7 @@ const FolderRow* FolderTree::folderAtRow(int row) const
     return &m_groups[static_cast<size_t>(flat.group)].children[static_cast<size_t>(flat.child)];
 }
 
-int FolderTree::rowOfFolderIndex(int idx) const
-{
+int FolderTree::rowOfFolderIndex(int idx) const {
     for (size_t r = 0; r < m_flat.size(); ++r) {
         const FolderRow* folder = folderAtRow(static_cast<int>(r));
         if (folder && folder->idx == idx)
@@ -110,8 +106,7 @@ int FolderTree::rowOfFolderIndex(int idx) const
     return -1;
 }
 
-int64_t countColumnSample(const FolderTree& tree)
-{
+int64_t countColumnSample(const FolderTree& tree) {
     int64_t largest = 0;
     for (const FolderGroup& group : tree.groups())
         for (const FolderRow& row : group.children)
@@ -122,16 +117,14 @@ int64_t countColumnSample(const FolderTree& tree)
     return nines;
 }
 
-double rowHeight(const FolderRow* folder, int folderDisplayType)
-{
+double rowHeight(const FolderRow* folder, int folderDisplayType) {
     if (folder && !folder->exifIgnored && folder->pics > 0 && folderDisplayType != 0)
         return 42.0;
     return 24.0;
 }
 
 SelectionDecision allowedSelection(const FolderTree& tree, const std::vector<int>& proposedRows,
-                                   const FolderRow* reference)
-{
+                                   const FolderRow* reference) {
     SelectionDecision decision;
     std::vector<int> rows;
     for (int row : proposedRows)
@@ -162,8 +155,8 @@ SelectionDecision allowedSelection(const FolderTree& tree, const std::vector<int
     }
     for (int row : rows) {
         const FolderRow* folder = tree.folderAtRow(row);
-        if (folder->isLoaded() && folder->exifIgnored == reference->exifIgnored
-            && folder->editMode == reference->editMode)
+        if (folder->isLoaded() && folder->exifIgnored == reference->exifIgnored &&
+            folder->editMode == reference->editMode)
             decision.rows.push_back(row);
         else
             decision.refused = true;
@@ -173,4 +166,4 @@ SelectionDecision allowedSelection(const FolderTree& tree, const std::vector<int
     return decision;
 }
 
-} // namespace sidebar
+}   // namespace sidebar

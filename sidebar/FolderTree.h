@@ -17,19 +17,19 @@ namespace sidebar {
 // What the folder outline shows of one open folder, copied when the outline is rebuilt: the rows are a
 // snapshot and never reach back into the collection while they are drawn.
 struct FolderRow {
-    QString title;                 // display name
+    QString title;   // display name
     QString path;
     uint16_t colorIdx = 0;
     platform::OptionalDate from;   // earliest new date of the folder's media
     platform::OptionalDate till;   // latest new date
-    int idx = 0;                   // position in the open-folders list at the time of the rebuild
+    int idx = 0;   // position in the open-folders list at the time of the rebuild
     bool isDisconnected = false;
-    int32_t editMode = 1;          // 1: the whole folder is shifted together, 2: media one by one
-    bool exifIgnored = false;      // imported without reading metadata
-    int64_t pics = -1;             // media count; negative while the folder is still loading
-    int type = 1;                  // folder kind, see folderKind()
-    bool isAdvanced = false;       // only chosen files of the folder were imported
-    bool isUnsaved = false;        // the folder has changes not yet saved (a mark before its icon)
+    int32_t editMode = 1;   // 1: the whole folder is shifted together, 2: media one by one
+    bool exifIgnored = false;   // imported without reading metadata
+    int64_t pics = -1;   // media count; negative while the folder is still loading
+    int type = 1;   // folder kind, see folderKind()
+    bool isAdvanced = false;   // only chosen files of the folder were imported
+    bool isUnsaved = false;   // the folder has changes not yet saved (a mark before its icon)
     // The corrections that change how the folder's dates read (a zone correction, the movie-header zone, the folder's
     // own Live Photo sort), or empty; its date line then ends in " *" and explains itself in a tool tip.
     QString correctionsTooltip;
@@ -87,11 +87,11 @@ private:
 // folder, so only loaded folders of one kind (same edit mode and metadata setting) go together.
 struct SelectionDecision {
     bool keepCurrent = false;   // the proposal is rejected as a whole: the current selection stays
-    std::vector<int> rows;      // the allowed rows when keepCurrent is false (may be empty: clear)
-    bool refused = false;       // at least one proposed folder was dropped for being unlike the others
+    std::vector<int> rows;   // the allowed rows when keepCurrent is false (may be empty: clear)
+    bool refused = false;   // at least one proposed folder was dropped for being unlike the others
 };
 // reference: the currently selected (compound) folder's first member, when one is selected.
 [[nodiscard]] SelectionDecision allowedSelection(const FolderTree& tree, const std::vector<int>& proposedRows,
                                                  const FolderRow* reference);
 
-} // namespace sidebar
+}   // namespace sidebar

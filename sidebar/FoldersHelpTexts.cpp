@@ -11,7 +11,7 @@ const QString kPreventKey = QStringLiteral("folderUIPreventHelpText");
 
 QString countKey(int option) { return QStringLiteral("folderUIOption%1UseCount").arg(option); }
 
-} // namespace
+}   // namespace
 
 FoldersHelpTexts::FoldersHelpTexts(platform::UserDefaults& defaults)
     : m_defaults(defaults), m_needsHelpText(!defaults.boolForKey(kPreventKey)) {}
@@ -27,8 +27,8 @@ void FoldersHelpTexts::refreshCanUseValues(const std::vector<LoadedFolder>& load
     for (size_t i = 0; i < loaded.size() && !(sameKind && withMedia >= 2); ++i) {
         withMedia += loaded[i].hasMedia ? 1 : 0;
         for (size_t j = 0; j < i && !sameKind; ++j) {
-            sameKind = loaded[i].exifIgnored == loaded[j].exifIgnored &&
-                       loaded[i].shiftedAsWhole == loaded[j].shiftedAsWhole;
+            sameKind =
+                loaded[i].exifIgnored == loaded[j].exifIgnored && loaded[i].shiftedAsWhole == loaded[j].shiftedAsWhole;
         }
     }
     m_canUseMulti = sameKind;
@@ -74,7 +74,8 @@ bool FoldersHelpTexts::usedOption(int option) {
         m_defaults.setValue(countKey(option), count + 1);
         reached = count + 1 == kUsesToLearn;
     }
-    if (m_defaults.integerForKey(countKey(1)) >= kUsesToLearn && m_defaults.integerForKey(countKey(2)) >= kUsesToLearn) {
+    if (m_defaults.integerForKey(countKey(1)) >= kUsesToLearn &&
+        m_defaults.integerForKey(countKey(2)) >= kUsesToLearn) {
         m_needsHelpText = false;
         m_defaults.setValue(kPreventKey, true);
         return true;
@@ -82,4 +83,4 @@ bool FoldersHelpTexts::usedOption(int option) {
     return reached;
 }
 
-} // namespace sidebar
+}   // namespace sidebar

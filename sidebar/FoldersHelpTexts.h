@@ -50,4 +50,4 @@ private:
     bool m_preventCounting2 = false;
 };
 
-} // namespace sidebar
+}   // namespace sidebar

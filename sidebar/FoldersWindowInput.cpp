@@ -9,7 +9,7 @@ namespace {
 // Within this time after the opening press, a release belongs to the click that opened the window.
 constexpr double kOpeningGestureSeconds = 0.5;
 
-} // namespace
+}   // namespace
 
 std::set<int> toggledRows(const std::set<int>& selection, int from, int to) {
     std::set<int> rows = selection;
@@ -282,4 +282,4 @@ void FoldersWindowInput::multiSelectRow(int row, bool option) {
     m_port.usedOption(1);
 }
 
-} // namespace sidebar
+}   // namespace sidebar

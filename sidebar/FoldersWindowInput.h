@@ -12,21 +12,21 @@ struct FoldersWindowEvent {
     Kind kind = Kind::Moved;
     Key key = Key::None;
     bool command = false;   // Ctrl stands for the design's Command
-    bool option = false;    // Alt
+    bool option = false;   // Alt
     bool shift = false;
     bool control = false;   // the Meta key
     int clickCount = 1;
     double secondsSinceOpening = 0.0;
 
-    bool inWindow = false;          // the pointer is inside the folders window
-    bool inList = false;            // ... inside its list
-    int rowUnder = -1;              // the list row under the pointer
-    bool inTopStrip = false;        // the top scroll strip exists and the pointer is on it
+    bool inWindow = false;   // the pointer is inside the folders window
+    bool inList = false;   // ... inside its list
+    int rowUnder = -1;   // the list row under the pointer
+    bool inTopStrip = false;   // the top scroll strip exists and the pointer is on it
     bool inBottomStrip = false;
-    bool inTopExtended = false;     // ... or beyond the window towards the screen's top edge
+    bool inTopExtended = false;   // ... or beyond the window towards the screen's top edge
     bool inBottomExtended = false;
-    bool aboveCloseControl = false; // over the toolbar control that closes the window
-    bool inScrollView = true;       // for the wheel: within the list's scroll view
+    bool aboveCloseControl = false;   // over the toolbar control that closes the window
+    bool inScrollView = true;   // for the wheel: within the list's scroll view
 };
 
 // What the input handling does to the window, the list and the folder selection. Rows are list rows: the open
@@ -36,11 +36,11 @@ public:
     virtual ~FoldersWindowPort() = default;
     [[nodiscard]] virtual int rowCount() const = 0;
     [[nodiscard]] virtual int highlightedRow() const = 0;   // -1 for none
-    virtual void highlightRow(int row) = 0;                  // -1 takes the highlight off
+    virtual void highlightRow(int row) = 0;   // -1 takes the highlight off
     [[nodiscard]] virtual bool isCloseButtonFocused() const = 0;
     virtual void focusCloseButton(bool onCloseButton) = 0;
-    virtual void moveHighlight(int by) = 0;                  // the arrow keys
-    virtual void scrollByWheel() = 0;                        // the wheel event goes to the list
+    virtual void moveHighlight(int by) = 0;   // the arrow keys
+    virtual void scrollByWheel() = 0;   // the wheel event goes to the list
     [[nodiscard]] virtual bool isScrollTimerRunning() const = 0;
     [[nodiscard]] virtual bool isTopDelayRunning() const = 0;
     virtual void scrollToTop() = 0;
@@ -48,7 +48,7 @@ public:
     virtual void startTopDelay() = 0;
     virtual void presentTooltip() = 0;
     virtual void dismiss() = 0;   // closes without a choice
-    virtual void chooseRow(int row) = 0;                     // closes and selects the row's folder (-1: none)
+    virtual void chooseRow(int row) = 0;   // closes and selects the row's folder (-1: none)
     // The folder selection as list rows; replacing it goes through the outline's rules and answers whether the
     // selection changed.
     [[nodiscard]] virtual std::set<int> selectedRows() const = 0;
@@ -56,7 +56,7 @@ public:
     virtual void selectAll() = 0;
     virtual void deselectAll() = 0;
     virtual void focusFirstMediumOfHighlightedFolder() = 0;   // Alt: the folder's first item comes into view
-    virtual void usedOption(int option) = 0;                  // 1 multi-selection, 2 focus scrolling
+    virtual void usedOption(int option) = 0;   // 1 multi-selection, 2 focus scrolling
 };
 
 // The folders window behaves like a menu: the row under the pointer is highlighted, a quick click on the pull-down
@@ -105,4 +105,4 @@ private:
 // The rows `from` to `to` (either order) toggled in a copy of the selection.
 [[nodiscard]] std::set<int> toggledRows(const std::set<int>& selection, int from, int to);
 
-} // namespace sidebar
+}   // namespace sidebar

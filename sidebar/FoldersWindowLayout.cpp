@@ -92,4 +92,4 @@ QString folderSelectionTitle(const FolderSelectionTitleFacts& facts) {
     return facts.marked ? QStringLiteral("%1 *").arg(facts.name) : facts.name;
 }
 
-} // namespace sidebar
+}   // namespace sidebar

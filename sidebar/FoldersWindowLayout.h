@@ -15,13 +15,13 @@ namespace sidebar {
 inline constexpr double kFoldersWindowRowHeight = 19.0;
 
 struct FoldersWindowPlacement {
-    QRectF pullDown;            // the toolbar's folder pull-down on the screen
+    QRectF pullDown;   // the toolbar's folder pull-down on the screen
     int rows = 0;
     double widestTitle = 0.0;   // of every open folder's title
-    QRectF screen;              // the main window's screen: its frame
-    QRectF visibleScreen;       // and the part not taken by panels
+    QRectF screen;   // the main window's screen: its frame
+    QRectF visibleScreen;   // and the part not taken by panels
     bool fullScreen = false;
-    int mode = 0;               // 0: the main window's control; others a grid's
+    int mode = 0;   // 0: the main window's control; others a grid's
 };
 
 // Below the pull-down, 19 points a row: as wide as the widest title + 100 (at least the pull-down + 60, else at most
@@ -49,12 +49,12 @@ inline constexpr int kTopStripDelayMs = 1000;
 struct FolderSelectionTitleFacts {
     int openFolders = 0;
     bool hasSelection = false;
-    int compoundMembers = 0;      // 0 for a single folder
-    QString name;                 // the selected single folder's display name
-    bool marked = false;          // a zone correction, a Live Photo sort or an active movie-header correction applies
+    int compoundMembers = 0;   // 0 for a single folder
+    QString name;   // the selected single folder's display name
+    bool marked = false;   // a zone correction, a Live Photo sort or an active movie-header correction applies
 };
 // The pull-down's title: the folder's name (" *" when corrected), the compound's members of the open folders, or
 // that none is selected or none is open.
 [[nodiscard]] QString folderSelectionTitle(const FolderSelectionTitleFacts& facts);
 
-} // namespace sidebar
+}   // namespace sidebar

@@ -30,7 +30,7 @@ DropHighlightFrame dropHighlightFrame(const QRectF& bounds) {
     return {r.adjusted(3, 3, -3, -3), r.adjusted(7, 7, -7, -7)};
 }
 
-} // namespace sidebar
+}   // namespace sidebar
 
 namespace sidebar {
 
@@ -40,7 +40,7 @@ QString canonical(const QString& path) {
     const QString resolved = info.canonicalFilePath();
     return resolved.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : resolved;
 }
-} // namespace
+}   // namespace
 
 bool isOpenInFullByCanonicalPath(const QString& path, const std::vector<OpenFolderFacts>& openFolders) {
     const QString wanted = canonical(path);
@@ -52,4 +52,4 @@ bool isOpenInFullByCanonicalPath(const QString& path, const std::vector<OpenFold
     return false;
 }
 
-} // namespace sidebar
+}   // namespace sidebar

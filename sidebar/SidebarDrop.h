@@ -11,8 +11,8 @@ namespace sidebar {
 
 // What a drag onto the sidebar is judged by.
 struct SidebarDropContext {
-    bool isAppBlocked = false;             // a sheet, modal alert or the thumb date view is up
-    bool isAddingImportPossible = true;    // media can be added right now all the same
+    bool isAppBlocked = false;   // a sheet, modal alert or the thumb date view is up
+    bool isAddingImportPossible = true;   // media can be added right now all the same
     // An open folder with this path holds the whole folder (not just chosen files of it).
     std::function<bool(const QString& path)> isOpenInFull;
     // A folder that counts as one document (a state package), never opened as a folder.
@@ -31,7 +31,7 @@ struct DropHighlightFrame {
 };
 [[nodiscard]] DropHighlightFrame dropHighlightFrame(const QRectF& bounds);
 
-} // namespace sidebar
+}   // namespace sidebar
 
 namespace sidebar {
 
@@ -46,4 +46,4 @@ struct OpenFolderFacts {
 // trailing "/" is the same folder.
 [[nodiscard]] bool isOpenInFullByCanonicalPath(const QString& path, const std::vector<OpenFolderFacts>& openFolders);
 
-} // namespace sidebar
+}   // namespace sidebar

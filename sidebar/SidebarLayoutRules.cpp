@@ -139,8 +139,8 @@ double minTracksTableWidth(const std::vector<OutlineRow>& rows, double scrollerW
     return widest + scrollerWidth + lastColumnWidth;
 }
 
-DividerDoubleClick dividerDoubleClick(double contentWidth, double minimumWidth, double maximumWidth, double currentWidth,
-                                      double oldWidthBeforeDoubleClick) {
+DividerDoubleClick dividerDoubleClick(double contentWidth, double minimumWidth, double maximumWidth,
+                                      double currentWidth, double oldWidthBeforeDoubleClick) {
     double fitting = std::round(contentWidth + 40.0);   // halves away from zero
     fitting = std::max(std::min(fitting, maximumWidth), minimumWidth);
     if (fitting != currentWidth) {
@@ -152,6 +152,6 @@ DividerDoubleClick dividerDoubleClick(double contentWidth, double minimumWidth, 
     return {fitting, oldWidthBeforeDoubleClick};
 }
 
-} // namespace fit_width
+}   // namespace fit_width
 
-} // namespace sidebar
+}   // namespace sidebar

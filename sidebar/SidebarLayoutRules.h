@@ -118,6 +118,6 @@ struct DividerDoubleClick {
 [[nodiscard]] DividerDoubleClick dividerDoubleClick(double contentWidth, double minimumWidth, double maximumWidth,
                                                     double currentWidth, double oldWidthBeforeDoubleClick);
 
-} // namespace fit_width
+}   // namespace fit_width
 
-} // namespace sidebar
+}   // namespace sidebar

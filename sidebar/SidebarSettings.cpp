@@ -21,13 +21,20 @@ std::optional<double> SidebarScrollPositions::toRestore(List list) const {
 
 const std::vector<SettingsMenuItem>& settingsMenuItems() {
     static const std::vector<SettingsMenuItem> items{
-        {QStringLiteral("folders1"), QStringLiteral("sidebar_folderDisplay_name"), QStringLiteral("changeFolderDisplayType:"), 0, false},
-        {QStringLiteral("folders2"), QStringLiteral("sidebar_folderDisplay_dates"), QStringLiteral("changeFolderDisplayType:"), 3, false},
-        {QStringLiteral("folders3"), QStringLiteral("sidebar_folderDisplay_age"), QStringLiteral("changeFolderDisplayType:"), 5, false},
-        {QStringLiteral("folders4"), QStringLiteral("sidebar_changesStatusHide"), QStringLiteral("toggleFoldersStatusBar:"), 0, true},
-        {QStringLiteral("gpx3"), QStringLiteral("sidebar_changesStatusHide_tracks"), QStringLiteral("toggleTracksStatusBar:"), 0, false},
-        {QStringLiteral("meta1"), QStringLiteral("sidebar_camLens_together"), QStringLiteral("changeCamLensDisplayType:"), 1, true},
-        {QStringLiteral("meta2"), QStringLiteral("sidebar_camLens_apart"), QStringLiteral("changeCamLensDisplayType:"), 0, false},
+        {QStringLiteral("folders1"), QStringLiteral("sidebar_folderDisplay_name"),
+         QStringLiteral("changeFolderDisplayType:"), 0, false},
+        {QStringLiteral("folders2"), QStringLiteral("sidebar_folderDisplay_dates"),
+         QStringLiteral("changeFolderDisplayType:"), 3, false},
+        {QStringLiteral("folders3"), QStringLiteral("sidebar_folderDisplay_age"),
+         QStringLiteral("changeFolderDisplayType:"), 5, false},
+        {QStringLiteral("folders4"), QStringLiteral("sidebar_changesStatusHide"),
+         QStringLiteral("toggleFoldersStatusBar:"), 0, true},
+        {QStringLiteral("gpx3"), QStringLiteral("sidebar_changesStatusHide_tracks"),
+         QStringLiteral("toggleTracksStatusBar:"), 0, false},
+        {QStringLiteral("meta1"), QStringLiteral("sidebar_camLens_together"),
+         QStringLiteral("changeCamLensDisplayType:"), 1, true},
+        {QStringLiteral("meta2"), QStringLiteral("sidebar_camLens_apart"), QStringLiteral("changeCamLensDisplayType:"),
+         0, false},
         {QStringLiteral("tabs1"), QStringLiteral("sidebar_nextTab"), QStringLiteral("nextSidebarTab:"), 0, true},
     };
     return items;
@@ -44,7 +51,8 @@ bool isSettingsItemHidden(const QString& identifier, bool tabBarOpen, int select
     return false;
 }
 
-std::optional<SidebarItemValidation> validateSidebarItem(const QString& action, int64_t tag, const SidebarMenuFacts& facts) {
+std::optional<SidebarItemValidation> validateSidebarItem(const QString& action, int64_t tag,
+                                                         const SidebarMenuFacts& facts) {
     SidebarItemValidation result;
     const auto check = [](bool on) { return on ? 1 : 0; };
     if (action == QLatin1String("changeFolderDisplayType:")) {
@@ -57,7 +65,8 @@ std::optional<SidebarItemValidation> validateSidebarItem(const QString& action, 
         const QString base = facts.hideFoldersStatusBar ? QStringLiteral("sidebar_changesStatusShow")
                                                         : QStringLiteral("sidebar_changesStatusHide");
         result.titleKey = facts.gpxTabSelected ? base + QStringLiteral("_folders") : base;
-        result.enabled = facts.folderSelected && !facts.folderIgnoresMetadata && !facts.importProgressOpen && !facts.appBlocked;
+        result.enabled =
+            facts.folderSelected && !facts.folderIgnoresMetadata && !facts.importProgressOpen && !facts.appBlocked;
     } else if (action == QLatin1String("toggleTracksStatusBar:")) {
         result.titleKey = facts.hideTracksStatusBar ? QStringLiteral("sidebar_changesStatusShow_tracks")
                                                     : QStringLiteral("sidebar_changesStatusHide_tracks");
@@ -70,4 +79,4 @@ std::optional<SidebarItemValidation> validateSidebarItem(const QString& action, 
     return result;
 }
 
-} // namespace sidebar
+}   // namespace sidebar

@@ -71,6 +71,6 @@ struct SidebarItemValidation {
     std::optional<QString> titleKey;
 };
 [[nodiscard]] std::optional<SidebarItemValidation> validateSidebarItem(const QString& action, int64_t tag,
-                                                                      const SidebarMenuFacts& facts);
+                                                                       const SidebarMenuFacts& facts);
 
-} // namespace sidebar
+}   // namespace sidebar

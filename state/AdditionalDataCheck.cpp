@@ -17,24 +17,24 @@ namespace {
 using platform::IndexSet;
 
 enum class Kind : uint8_t {
-    Integer,           // any integer
-    ItemIndex,         // -1 or an item's index
-    FolderIndex,       // -1 (none selected) or a folder's index
-    Length,            // a finite number, not negative
+    Integer,   // any integer
+    ItemIndex,   // -1 or an item's index
+    FolderIndex,   // -1 (none selected) or a folder's index
+    Length,   // a finite number, not negative
     Boolean,
     Text,
     TextOrNull,
     DateOrNull,
-    ItemIndexes,       // index set of items
-    FolderIndexes,     // index set of folders
+    ItemIndexes,   // index set of items
+    FolderIndexes,   // index set of folders
     FolderIndexList,   // list of folder indexes, or null
-    Markers,           // five entries, each null or an item index
-    Permutation,       // every item once, or null
+    Markers,   // five entries, each null or an item index
+    Permutation,   // every item once, or null
     MapOrNull,
     ListOrNull,
-    Scalar,            // a text or a number, as stored
-    Filter,            // StoredFilter, or null
-    SubTimelines,      // none or one description of the second timeline
+    Scalar,   // a text or a number, as stored
+    Filter,   // StoredFilter, or null
+    SubTimelines,   // none or one description of the second timeline
 };
 
 struct KeyRule {
@@ -147,8 +147,10 @@ std::optional<QVariant> checkedValue(const QVariant& value, Kind kind, const Cou
     switch (kind) {
     case Kind::Integer:
         return integerOf(value) ? std::optional(value) : std::nullopt;
-    case Kind::ItemIndex: return isIndexOrNone(value, counts.items) ? std::optional(value) : std::nullopt;
-    case Kind::FolderIndex: return isIndexOrNone(value, counts.folders) ? std::optional(value) : std::nullopt;
+    case Kind::ItemIndex:
+        return isIndexOrNone(value, counts.items) ? std::optional(value) : std::nullopt;
+    case Kind::FolderIndex:
+        return isIndexOrNone(value, counts.folders) ? std::optional(value) : std::nullopt;
     case Kind::Length: {
         if (value.typeId() != QMetaType::Double && value.typeId() != QMetaType::LongLong) {
             return std::nullopt;
@@ -156,15 +158,19 @@ std::optional<QVariant> checkedValue(const QVariant& value, Kind kind, const Cou
         const double number = value.toDouble();
         return std::isfinite(number) && number >= 0 ? std::optional(QVariant(number)) : std::nullopt;
     }
-    case Kind::Boolean: return value.typeId() == QMetaType::Bool ? std::optional(value) : std::nullopt;
-    case Kind::Text: return value.typeId() == QMetaType::QString ? std::optional(value) : std::nullopt;
+    case Kind::Boolean:
+        return value.typeId() == QMetaType::Bool ? std::optional(value) : std::nullopt;
+    case Kind::Text:
+        return value.typeId() == QMetaType::QString ? std::optional(value) : std::nullopt;
     case Kind::TextOrNull:
         return isNull || value.typeId() == QMetaType::QString ? std::optional(value) : std::nullopt;
     case Kind::DateOrNull:
         return isNull || value.metaType() == QMetaType::fromType<platform::Date>() ? std::optional(value)
                                                                                    : std::nullopt;
-    case Kind::ItemIndexes: return indexSetFits(value, counts.items) ? std::optional(value) : std::nullopt;
-    case Kind::FolderIndexes: return indexSetFits(value, counts.folders) ? std::optional(value) : std::nullopt;
+    case Kind::ItemIndexes:
+        return indexSetFits(value, counts.items) ? std::optional(value) : std::nullopt;
+    case Kind::FolderIndexes:
+        return indexSetFits(value, counts.folders) ? std::optional(value) : std::nullopt;
     case Kind::FolderIndexList: {
         if (isNull) {
             return value;
@@ -291,8 +297,10 @@ std::optional<QVariant> movedValue(const QVariant& value, Kind kind, const Posit
         }
         return indexValue((kind == Kind::ItemIndex ? item(index) : folder(index)).value_or(-1));
     }
-    case Kind::ItemIndexes: return movedSet(item);
-    case Kind::FolderIndexes: return movedSet(folder);
+    case Kind::ItemIndexes:
+        return movedSet(item);
+    case Kind::FolderIndexes:
+        return movedSet(folder);
     case Kind::FolderIndexList:
     case Kind::Markers:
     case Kind::Permutation: {
@@ -302,8 +310,9 @@ std::optional<QVariant> movedValue(const QVariant& value, Kind kind, const Posit
         QVariantList list;
         for (const QVariant& element : value.toList()) {
             const std::optional<int64_t> now =
-                !element.isValid() ? std::nullopt
-                                   : (kind == Kind::FolderIndexList ? folder(element.toLongLong()) : item(element.toLongLong()));
+                !element.isValid()
+                    ? std::nullopt
+                    : (kind == Kind::FolderIndexList ? folder(element.toLongLong()) : item(element.toLongLong()));
             if (now) {
                 list.append(indexValue(*now));
             } else if (kind == Kind::Markers) {
@@ -323,7 +332,8 @@ std::optional<QVariant> movedValue(const QVariant& value, Kind kind, const Posit
         }
         return QVariant(list);
     }
-    default: return value;
+    default:
+        return value;
     }
 }
 
@@ -342,7 +352,7 @@ QVariantMap movedMap(const QVariantMap& data, std::span<const KeyRule> rules, co
     return kept;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<int64_t> AdditionalDataCheck::SavedPositions::item(int64_t saved) const {
     if (saved < 0 || saved >= int64_t(items.size()) || items[size_t(saved)] < 0) {
@@ -371,8 +381,8 @@ AdditionalDataCheck::Checked AdditionalDataCheck::checked(const QVariantMap& dat
 
 AdditionalDataCheck::Checked AdditionalDataCheck::checked(const QVariantMap& data, const SavedPositions& positions) {
     Checked result;
-    const QVariantMap valid = checkedMap(data, kRules, Counts{positions.savedItemBound(), int64_t(positions.folders.size())},
-                                         QString(), result.dropped);
+    const QVariantMap valid = checkedMap(
+        data, kRules, Counts{positions.savedItemBound(), int64_t(positions.folders.size())}, QString(), result.dropped);
     result.data = movedMap(valid, kRules, positions, QString(), result.dropped);
     return result;
 }

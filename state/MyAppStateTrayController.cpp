@@ -43,9 +43,7 @@ const QString kSearchHighlighting = QStringLiteral("stateTraySearchTermHighlight
 const QString kFolderPopUps = QStringLiteral("stateTrayUseFolderPopUps");
 const QString kExpertHintSuppressed = QStringLiteral("stateTrayIsExpertModeHintSuppressed");
 
-QString parentFolder(const QString& path) {
-    return QFileInfo(QDir::cleanPath(path)).path();
-}
+QString parentFolder(const QString& path) { return QFileInfo(QDir::cleanPath(path)).path(); }
 
 std::optional<QVariantMap> readPreview(const QString& packagePath) {
     const auto bytes =
@@ -78,11 +76,12 @@ bool writable(const QString& path) {
     return !path.isEmpty() && ::access(platform::encodeFileName(path).constData(), W_OK) == 0;
 }
 
-} // namespace
+}   // namespace
 
 MyAppStateTrayController::MyAppStateTrayController(Peers peers) : m_peers(std::move(peers)) {
     if (m_peers.defaults) {
-        m_peers.defaults->registerDefaults({{kSearchScope, QStringLiteral("1")}, {kSearchHighlighting, QStringLiteral("1")}});
+        m_peers.defaults->registerDefaults(
+            {{kSearchScope, QStringLiteral("1")}, {kSearchHighlighting, QStringLiteral("1")}});
     }
 }
 
@@ -198,7 +197,8 @@ bool MyAppStateTrayController::showsRootFolder() const {
 }
 
 std::vector<std::pair<QString, QString>> MyAppStateTrayController::pathComponents() const {
-    std::vector<std::pair<QString, QString>> components{{StateTrayListing::displayName(m_peers.trayRoot), QStringLiteral("/")}};
+    std::vector<std::pair<QString, QString>> components{
+        {StateTrayListing::displayName(m_peers.trayRoot), QStringLiteral("/")}};
     QString relative;
     for (const QString& part : subfolderPath().split(u'/', Qt::SkipEmptyParts)) {
         relative += u'/' + part;
@@ -262,7 +262,9 @@ bool MyAppStateTrayController::isStateRow(int row) const {
     return row >= 0 && row < static_cast<int>(m_rows.size()) && m_rows[static_cast<size_t>(row)].kind == RowKind::State;
 }
 
-int64_t MyAppStateTrayController::folderCount() const { return m_peers.openFolderCount ? m_peers.openFolderCount() : 0; }
+int64_t MyAppStateTrayController::folderCount() const {
+    return m_peers.openFolderCount ? m_peers.openFolderCount() : 0;
+}
 
 // --- Selection -------------------------------------------------------------------------------------------------------
 
@@ -413,7 +415,8 @@ void MyAppStateTrayController::setSubfolderPath(const QString& relative) {
 }
 
 void MyAppStateTrayController::enterSubfolderAtRow(int row) {
-    if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_rows[static_cast<size_t>(row)].kind != RowKind::Subfolder) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) ||
+        m_rows[static_cast<size_t>(row)].kind != RowKind::Subfolder) {
         return;
     }
     enterFolder(m_rows[static_cast<size_t>(row)].data.statePath);
@@ -575,7 +578,8 @@ bool MyAppStateTrayController::useFolderPopUps() const {
 
 std::vector<MyAppStateTrayController::FolderMenuEntry> MyAppStateTrayController::subfolderMenu() const {
     std::vector<FolderMenuEntry> entries;
-    const QString shown = m_rows.size() > 1 && m_rows[1].kind == RowKind::Subfolder ? m_rows[1].data.statePath : QString();
+    const QString shown =
+        m_rows.size() > 1 && m_rows[1].kind == RowKind::Subfolder ? m_rows[1].data.statePath : QString();
     for (size_t i = 1; i < m_listing.subfolders.size(); ++i) {
         entries.push_back({m_listing.subfolders[i].displayName, m_listing.subfolders[i].statePath == shown});
     }
@@ -591,8 +595,8 @@ std::vector<MyAppStateTrayController::FolderMenuEntry> MyAppStateTrayController:
     const auto sorting = StateTrayListing::folderSortSettings(parent, storedSortSettings());
     const auto siblings = StateTrayListing::list(parent, m_peers.trayRoot, sorting.states, sorting.folders).subfolders;
     for (size_t i = 1; i < siblings.size(); ++i) {
-        entries.push_back({siblings[i].displayName,
-                           QDir::cleanPath(siblings[i].statePath) == QDir::cleanPath(m_currentFolder)});
+        entries.push_back(
+            {siblings[i].displayName, QDir::cleanPath(siblings[i].statePath) == QDir::cleanPath(m_currentFolder)});
     }
     return entries;
 }
@@ -615,7 +619,8 @@ void MyAppStateTrayController::navigateSuperfolderFromMenu(int index) {
     if (static_cast<size_t>(index) + 1 >= siblings.size()) {
         return;
     }
-    const QString relative = QDir(m_peers.trayRoot).relativeFilePath(siblings[static_cast<size_t>(index) + 1].statePath);
+    const QString relative =
+        QDir(m_peers.trayRoot).relativeFilePath(siblings[static_cast<size_t>(index) + 1].statePath);
     if (relative.startsWith(QStringLiteral(".."))) {
         return;
     }
@@ -788,7 +793,8 @@ void MyAppStateTrayController::sortSearchPool() {
     StateTrayListing::SortOrder order{1, 0};
     if (m_peers.defaults) {
         order.type = static_cast<int>(m_peers.defaults->integerForKey(QStringLiteral("stateTraySortTypeSearch")));
-        order.direction = static_cast<int>(m_peers.defaults->integerForKey(QStringLiteral("stateTraySortDirectionSearch")));
+        order.direction =
+            static_cast<int>(m_peers.defaults->integerForKey(QStringLiteral("stateTraySortDirectionSearch")));
     }
     StateTraySearch::sortResults(m_searchPool, order);
 }
@@ -806,7 +812,8 @@ void MyAppStateTrayController::refreshSearchPool() {
 }
 
 QString MyAppStateTrayController::searchStatusText() const {
-    const auto matches = std::count_if(m_rows.cbegin(), m_rows.cend(), [](const TrayRow& r) { return r.kind == RowKind::State; });
+    const auto matches =
+        std::count_if(m_rows.cbegin(), m_rows.cend(), [](const TrayRow& r) { return r.kind == RowKind::State; });
     return StateTraySearch::statusText(m_searchText, matches);
 }
 
@@ -849,10 +856,10 @@ void MyAppStateTrayController::storeCurrentState() {
     }
     m_inProgress = true;
     notify();
-    const bool started = m_peers.saveState &&
-                         m_peers.saveState(newPath, [this, newPath, replaced, oldPreview, expert](bool ok) {
-                             stateWasSavedSuccessfully(ok, newPath, replaced, oldPreview, expert);
-                         });
+    const bool started =
+        m_peers.saveState && m_peers.saveState(newPath, [this, newPath, replaced, oldPreview, expert](bool ok) {
+            stateWasSavedSuccessfully(ok, newPath, replaced, oldPreview, expert);
+        });
     if (!started) {
         stateWasSavedSuccessfully(false, newPath, std::nullopt, {}, expert);
     }
@@ -871,15 +878,17 @@ void MyAppStateTrayController::stateWasSavedSuccessfully(bool ok, const QString&
         }
         refreshData();
         if (m_peers.alert) {
-            m_peers.alert(key(expert ? "trayAlert_saveUnsuccessful_message_expert" : "trayAlert_saveUnsuccessful_message"),
-                          key("trayAlert_saveUnsuccessful_informative"));
+            m_peers.alert(
+                key(expert ? "trayAlert_saveUnsuccessful_message_expert" : "trayAlert_saveUnsuccessful_message"),
+                key("trayAlert_saveUnsuccessful_informative"));
         }
         continueAfterAlert(false);
         return;
     }
     // The user's name and note go into the new version.
     if (auto preview = readPreview(newPath)) {
-        if (const auto carried = StateTrayStore::carriedUserData(oldPreview, m_userDataCurrentState, defaultTitle(*preview))) {
+        if (const auto carried =
+                StateTrayStore::carriedUserData(oldPreview, m_userDataCurrentState, defaultTitle(*preview))) {
             for (auto it = carried->cbegin(); it != carried->cend(); ++it) {
                 preview->insert(it.key(), it.value());
             }
@@ -985,10 +994,9 @@ void MyAppStateTrayController::startResume(const QString& path, bool expert) {
         }
     }
     notify();
-    const bool started = m_peers.restoreState &&
-                         m_peers.restoreState(path, [this, path, expert](int result) {
-                             stateWasRestoredWithState(result, path, expert);
-                         });
+    const bool started = m_peers.restoreState && m_peers.restoreState(path, [this, path, expert](int result) {
+        stateWasRestoredWithState(result, path, expert);
+    });
     if (!started) {
         stateWasRestoredWithState(0, path, expert);
     }
@@ -1003,8 +1011,9 @@ void MyAppStateTrayController::stateWasRestoredWithState(int result, const QStri
         refreshData();
         selectStateAtPath(path);
         if (result == 0 && m_peers.alert) {
-            m_peers.alert(key(expert ? "trayAlert_restoreUnsuccessful_message_expert" : "trayAlert_restoreUnsuccessful_message"),
-                          key("trayAlert_restoreUnsuccessful_informative"));
+            m_peers.alert(
+                key(expert ? "trayAlert_restoreUnsuccessful_message_expert" : "trayAlert_restoreUnsuccessful_message"),
+                key("trayAlert_restoreUnsuccessful_informative"));
         }
         return;
     }
@@ -1134,8 +1143,9 @@ bool MyAppStateTrayController::shouldProceed(StateTrayChanges::Context context) 
     const StateTrayChanges::Alert alert = StateTrayChanges::alert(state, m_changes);
     const std::vector<StateTrayChanges::Answer> answers = alert.answers;
     m_peers.askChanges(alert, [this, answers, context](int button) {
-        const auto answer = button >= 0 && button < static_cast<int>(answers.size()) ? answers[static_cast<size_t>(button)]
-                                                                                     : StateTrayChanges::Answer::Cancel;
+        const auto answer = button >= 0 && button < static_cast<int>(answers.size())
+                                ? answers[static_cast<size_t>(button)]
+                                : StateTrayChanges::Answer::Cancel;
         trayAlertDidEnd(answer, context);
     });
     return false;
@@ -1322,5 +1332,9 @@ bool MyAppStateTrayController::writePreviewValue(int row, const QString& name, c
     return true;
 }
 
-bool MyAppStateTrayController::setStateName(int row, const QString& name) { return writePreviewValue(row, kAltFolderName, name); }
-bool MyAppStateTrayController::setStateNote(int row, const QString& note) { return writePreviewValue(row, kAdditionalInfos, note); }
+bool MyAppStateTrayController::setStateName(int row, const QString& name) {
+    return writePreviewValue(row, kAltFolderName, name);
+}
+bool MyAppStateTrayController::setStateNote(int row, const QString& note) {
+    return writePreviewValue(row, kAdditionalInfos, note);
+}

@@ -31,16 +31,16 @@ class MyAppStateTrayController {
 public:
     struct Peers {
         QString trayRoot;
-        QString tempStateFolder;                 // consumed packages wait here until the application quits
+        QString tempStateFolder;   // consumed packages wait here until the application quits
         platform::UserDefaults* defaults = nullptr;
         std::function<int64_t()> openFolderCount;
-        std::function<bool()> isStandardBlocked;  // the interface is blocked or an import runs
+        std::function<bool()> isStandardBlocked;   // the interface is blocked or an import runs
         // Writes the working state into a new package at the path (which does not exist); false when no save can
         // start. `done` runs on the main thread.
         std::function<bool(const QString& packagePath, std::function<void(bool ok)> done)> saveState;
         // Restores a package into the empty workspace; `done` with 0 failed, 1 aborted, 2 restored.
         std::function<bool(const QString& packagePath, std::function<void(int result)> done)> restoreState;
-        std::function<void()> emptyWorkspace;    // closes every folder at once, asking nothing
+        std::function<void()> emptyWorkspace;   // closes every folder at once, asking nothing
         // Closes every folder after the application's usual questions (unsaved changes, and the changes alert of
         // a loaded state); the folders may still be open when it returns.
         std::function<void()> closeWorkspace;
@@ -51,7 +51,7 @@ public:
         // The pending quit goes on (true) or is cancelled (false).
         std::function<void(bool quit)> replyToQuit;
         std::function<QDateTime()> now;
-        std::function<void()> changed;           // rows, selection or buttons changed
+        std::function<void()> changed;   // rows, selection or buttons changed
         // Opens the folder pop-up of a folder row, as a click on it would (folder pop-ups only).
         std::function<void(int row)> openFolderPopUp;
         // A moment after manual mode was switched on: explains the mode; `done` with whether the user asked not

@@ -34,7 +34,8 @@ class MyThumbStoreOperation {
 public:
     MyThumbStoreOperation(std::function<platform::Bytes()> encode, int64_t index, double seconds, int64_t resultNumber,
                           MyThumbStoreResultsController& controller)
-        : m_encode(std::move(encode)), m_index(index), m_seconds(seconds), m_result(resultNumber), m_controller(controller) {}
+        : m_encode(std::move(encode)), m_index(index), m_seconds(seconds), m_result(resultNumber),
+          m_controller(controller) {}
 
     void cancel() { m_cancelled.store(true); }
     void main();

@@ -31,8 +31,7 @@ bool showsOlderReading(MySinglePic& pic, bool& locationChanged) {
         pic.setLocationFromData();
         if (pic.hasLocation()) {
             locationChanged = true;
-        } else if ((format == FileFormat::kRaw &&
-                    QFileInfo(pic.spPath()).suffix().toLower() == QLatin1String("cr3")) ||
+        } else if ((format == FileFormat::kRaw && QFileInfo(pic.spPath()).suffix().toLower() == QLatin1String("cr3")) ||
                    !pic.spXMPPath().isEmpty()) {
             return true;
         }
@@ -46,7 +45,7 @@ QString text(const char* key) { return platform::localized(QString::fromLatin1(k
 
 QString text(const char* key, int64_t n) { return text(key).arg(number(n)); }
 
-} // namespace
+}   // namespace
 
 FullDataDecision decideFullDataLoad(const std::vector<MySingleFolder*>& folders) {
     FullDataDecision decision;
@@ -90,10 +89,17 @@ LoadSummary finishFullDataLoad(const std::vector<MySingleFolder*>& folders, int6
                 continue;
             }
             switch (pic->wouldBenefitFromReImport()) {
-            case 1: summary.benefit1.push_back(pic); break;
-            case 2: summary.benefit2.push_back(pic); break;
-            case 3: summary.benefit3.push_back(pic); break;
-            default: break;
+            case 1:
+                summary.benefit1.push_back(pic);
+                break;
+            case 2:
+                summary.benefit2.push_back(pic);
+                break;
+            case 3:
+                summary.benefit3.push_back(pic);
+                break;
+            default:
+                break;
             }
             if (pic->importedState() == MySinglePic::ImportedState::kRecheckAddedOffsetTimes) {
                 ++summary.fixedDates;
@@ -115,9 +121,9 @@ std::optional<BetterImportAlert> betterImportAlert(const LoadSummary& summary, i
     }
     const bool first = session < 2;
     BetterImportAlert alert;
-    alert.message = total == 1 ? text(first ? "betterImport_messageText_single" : "betterImport_messageText_single_later")
-                               : text(first ? "betterImport_messageText_multi" : "betterImport_messageText_multi_later",
-                                      total);
+    alert.message =
+        total == 1 ? text(first ? "betterImport_messageText_single" : "betterImport_messageText_single_later")
+                   : text(first ? "betterImport_messageText_multi" : "betterImport_messageText_multi_later", total);
     QStringList lines;
     const auto b1 = static_cast<int64_t>(summary.benefit1.size());
     const int64_t b2 = static_cast<int64_t>(summary.benefit2.size()) + summary.fixedDates;
@@ -136,7 +142,8 @@ std::optional<BetterImportAlert> betterImportAlert(const LoadSummary& summary, i
     } else if (fixed == 1) {
         lines << text(total == 1 ? "betterImport_auto_fixed_all_single" : "betterImport_auto_fixed_some_single");
     } else {
-        lines << text(reimportable == 0 ? "betterImport_auto_fixed_all_multi" : "betterImport_auto_fixed_some_multi", fixed);
+        lines << text(reimportable == 0 ? "betterImport_auto_fixed_all_multi" : "betterImport_auto_fixed_some_multi",
+                      fixed);
     }
     if (reimportable == 1) {
         lines << text(total == 1 ? "betterImport_reimport_all_single" : "betterImport_reimport_some_single")
@@ -158,4 +165,4 @@ std::optional<BetterImportAlert> betterImportAlert(const LoadSummary& summary, i
     return alert;
 }
 
-} // namespace RestoreCompletion
+}   // namespace RestoreCompletion

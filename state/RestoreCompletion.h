@@ -21,7 +21,7 @@ inline constexpr int64_t kLastReloadedVersion = 81;
 
 struct FullDataDecision {
     std::vector<MySingleFolder*> folders;   // to load again, in the given order
-    bool locationChanged = false;           // a photo took its location from its stored GPS bytes
+    bool locationChanged = false;   // a photo took its location from its stored GPS bytes
 };
 
 // Over the connected folders at version 81 or below: every item not completed at import gets its format code
@@ -34,8 +34,8 @@ struct FullDataDecision {
 // What the load of a session did, over the items it refreshed.
 struct LoadSummary {
     std::vector<MySinglePic*> benefit1, benefit2, benefit3;   // by wouldBenefitFromReImport
-    int64_t fixedDates = 0;                                   // importedState 3: a still's dates were re-read
-    int64_t fixedMovies = 0;                                  // importedState 4: a movie's header was re-read
+    int64_t fixedDates = 0;   // importedState 3: a still's dates were re-read
+    int64_t fixedMovies = 0;   // importedState 4: a movie's header was re-read
 
     [[nodiscard]] int64_t reimportable() const {
         return static_cast<int64_t>(benefit1.size() + benefit2.size() + benefit3.size());
@@ -51,7 +51,7 @@ struct LoadSummary {
 struct BetterImportAlert {
     QString message;
     QString informative;
-    QStringList buttons;        // "later" first when a re-import is offered
+    QStringList buttons;   // "later" first when a re-import is offered
     QString suppressionTitle;   // only when nothing can be re-imported
     bool offersReimport = false;
 };
@@ -61,4 +61,4 @@ struct BetterImportAlert {
 [[nodiscard]] std::optional<BetterImportAlert> betterImportAlert(const LoadSummary& summary, int64_t session,
                                                                  bool hideAutoUpdates);
 
-} // namespace RestoreCompletion
+}   // namespace RestoreCompletion

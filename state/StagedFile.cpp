@@ -42,15 +42,13 @@ bool isRunning(qint64 pid) {
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-} // namespace
+}   // namespace
 
 StagedFile::~StagedFile() { discard(); }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)),
-      m_target(std::move(other.m_target)),
-      m_temporary(std::exchange(other.m_temporary, QString())),
-      m_position(other.m_position),
+    : m_fd(std::exchange(other.m_fd, -1)), m_target(std::move(other.m_target)),
+      m_temporary(std::exchange(other.m_temporary, QString())), m_position(other.m_position),
       m_error(std::move(other.m_error)) {}
 
 StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
@@ -82,7 +80,8 @@ platform::Result<StagedFile, QString> StagedFile::create(const QString& targetPa
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString name = stagedName(info.fileName());
         const QString path = QDir(folder).filePath(name);
-        const int fd = ::open(platform::encodeFileName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd =
+            ::open(platform::encodeFileName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             StagedFile file;
             file.m_fd = fd;
@@ -146,15 +145,18 @@ platform::Result<bool, QString> StagedFile::commit(Replace replace) {
         return m_error.isEmpty() ? QStringLiteral("%1 was not finished").arg(m_target) : m_error;
     }
     if (replace == Replace::Yes) {
-        if (::rename(platform::encodeFileName(m_temporary).constData(), platform::encodeFileName(m_target).constData()) != 0) {
+        if (::rename(platform::encodeFileName(m_temporary).constData(),
+                     platform::encodeFileName(m_target).constData()) != 0) {
             return QStringLiteral("cannot name %1: %2").arg(m_target, systemError(errno));
         }
     } else {
         switch (platform::FileMoves::renameNoReplace(m_temporary, m_target)) {
-        case platform::MoveStatus::Moved: break;
+        case platform::MoveStatus::Moved:
+            break;
         case platform::MoveStatus::TargetExists:
             return QStringLiteral("%1 exists already; it was left as it is").arg(m_target);
-        default: return QStringLiteral("cannot name %1").arg(m_target);
+        default:
+            return QStringLiteral("cannot name %1").arg(m_target);
         }
     }
     m_temporary.clear();
@@ -199,7 +201,7 @@ int StagedFile::sweepLeftovers(const QString& folder, bool recursive) {
         const std::optional<qint64> process = stagingProcess(entry.fileName());
         if (process && !isRunning(*process)) {
             const bool gone = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                                   : QFile::remove(entry.filePath());
+                                                                  : QFile::remove(entry.filePath());
             removed += gone ? 1 : 0;
         } else if (!process && recursive && entry.isDir() && !entry.isSymLink()) {
             removed += sweepLeftovers(entry.filePath(), true);

@@ -29,7 +29,7 @@ std::optional<int64_t> folderNumber(const QString& key) {
     return number < SavedFolders::kMaxFolders ? std::optional<int64_t>(number) : std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 void SavedFolderRecord::encode(platform::KeyedArchiver& out) const {
     out.encodeInt64(number, kNumberKey);
@@ -85,8 +85,8 @@ void SavedFolders::encode(platform::KeyedArchiver& out) const {
 std::shared_ptr<SavedFolders> SavedFolders::decode(platform::KeyedUnarchiver& in) {
     auto saved = std::make_shared<SavedFolders>();
     if (in.containsValueForKey(kRecordsKey)) {
-        const auto records = in.decodeObjectArrayForKey<SavedFolderRecord>(kRecordsKey,
-                                                                           platform::FailedElements::KeepAsNull);
+        const auto records =
+            in.decodeObjectArrayForKey<SavedFolderRecord>(kRecordsKey, platform::FailedElements::KeepAsNull);
         if (!records || int64_t(records->size()) > kMaxFolders) {
             in.failDecoding(platform::ArchiveError::Malformed, kRecordsKey);
             return nullptr;
@@ -181,7 +181,7 @@ std::shared_ptr<SavedFolders> fromRecords(const std::vector<std::shared_ptr<Save
     return saved;
 }
 
-} // namespace
+}   // namespace
 
 std::shared_ptr<SavedFolders> SavedFolders::read(platform::Bytes data, platform::ArchiveFailure& failure) {
     std::vector<std::shared_ptr<SavedFolderRecord>> records;
@@ -198,12 +198,14 @@ std::shared_ptr<SavedFolders> SavedFolders::read(platform::Bytes data, platform:
     }
     if (records.empty()) {
         records = platform::KeyedUnarchiver::salvagedObjects<SavedFolderRecord>(std::move(data), archiveClasses(),
-                                                                               SavedFolderRecord::kClassName);
+                                                                                SavedFolderRecord::kClassName);
     }
     return records.empty() ? nullptr : fromRecords(records);
 }
 
-void SavedAdditionalData::encode(platform::KeyedArchiver& out) const { out.encodeValue(additionalData, kAdditionalDataKey); }
+void SavedAdditionalData::encode(platform::KeyedArchiver& out) const {
+    out.encodeValue(additionalData, kAdditionalDataKey);
+}
 
 std::shared_ptr<SavedAdditionalData> SavedAdditionalData::decode(platform::KeyedUnarchiver& in) {
     std::optional<QVariantMap> map = in.decodeMapForKey(kAdditionalDataKey);

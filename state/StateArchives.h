@@ -29,7 +29,7 @@ public:
     static inline const QString kClassName = QStringLiteral("SavedFolderRecord");
 
     int64_t number = 0;   // the folder's position among the saved folders
-    int64_t count = 0;    // how many folders the state holds
+    int64_t count = 0;   // how many folders the state holds
     platform::Bytes data;
 
     [[nodiscard]] QString archivedClassName() const override { return kClassName; }

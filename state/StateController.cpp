@@ -38,15 +38,12 @@ constexpr double kZoneProbeSeconds = 1451703845.0;
 
 // User defaults that travel in the additional data under the key given (the setting's name, or another).
 constexpr std::pair<const char*, const char*> kSettingsInAdditionalData[] = {
-    {"searchCategory", "searchCategory"},
-    {"isFilterUIVisible", "mapFilter_UIVisible"},
-    {"folderDisplayType", "folderDisplayType"},
-    {"camLensDisplayType", "camLensDisplayType"},
-    {"areFiltersCombined", "areFiltersCombined"},
-    {"ratingFilterSelectedOption", "ratingFilterSelectedOption"},
+    {"searchCategory", "searchCategory"},         {"isFilterUIVisible", "mapFilter_UIVisible"},
+    {"folderDisplayType", "folderDisplayType"},   {"camLensDisplayType", "camLensDisplayType"},
+    {"areFiltersCombined", "areFiltersCombined"}, {"ratingFilterSelectedOption", "ratingFilterSelectedOption"},
 };
 
-} // namespace
+}   // namespace
 
 StateController::StateController(QString supportFolder, Peers peers)
     : m_supportFolder(std::move(supportFolder)), m_peers(std::move(peers)) {}
@@ -79,8 +76,8 @@ bool StateController::includeThumbs(bool package) const {
     if (!m_peers.defaults) {
         return true;
     }
-    const QString key = package ? QStringLiteral("includeThumbsInStateFilesTray")
-                                : QStringLiteral("includeThumbsInStateFiles");
+    const QString key =
+        package ? QStringLiteral("includeThumbsInStateFilesTray") : QStringLiteral("includeThumbsInStateFiles");
     return !m_peers.defaults->value(key).isValid() || m_peers.defaults->boolForKey(key);
 }
 
@@ -90,18 +87,19 @@ QVariantMap StateController::additionalData(int popoverType) const {
         for (const auto& [key, setting] : kSettingsInAdditionalData) {
             const QVariant value = m_peers.defaults->value(QLatin1StringView(setting));
             if (value.isValid() && !data.contains(QLatin1StringView(key))) {
-                data.insert(QLatin1StringView(key), key == std::string_view("isFilterUIVisible") ||
-                                                             key == std::string_view("areFiltersCombined")
-                                                         ? QVariant(m_peers.defaults->boolForKey(QLatin1StringView(setting)))
-                                                         : QVariant::fromValue<qint64>(
-                                                               m_peers.defaults->integerForKey(QLatin1StringView(setting))));
+                data.insert(
+                    QLatin1StringView(key),
+                    key == std::string_view("isFilterUIVisible") || key == std::string_view("areFiltersCombined")
+                        ? QVariant(m_peers.defaults->boolForKey(QLatin1StringView(setting)))
+                        : QVariant::fromValue<qint64>(m_peers.defaults->integerForKey(QLatin1StringView(setting))));
             }
         }
     }
     const platform::TimeZone zone = platform::TimeZone::system();
     data.insert(QStringLiteral("stateVersion"), QVariant::fromValue<qint64>(AdditionalDataCheck::kStateVersion));
-    data.insert(QStringLiteral("secondsFromGMTForDate"),
-                QVariant::fromValue<qint64>(zone.secondsFromGMT(platform::Date::fromSecondsSince1970(kZoneProbeSeconds))));
+    data.insert(
+        QStringLiteral("secondsFromGMTForDate"),
+        QVariant::fromValue<qint64>(zone.secondsFromGMT(platform::Date::fromSecondsSince1970(kZoneProbeSeconds))));
     data.insert(AdditionalDataCheck::kSystemTimeZoneIdKey, zone.name());
     return data;
 }
@@ -134,10 +132,9 @@ bool StateController::saveToPackage(const QString& packagePath, Done done) {
     request.cancelled = &m_cancelled;
     QVariantMap windowData;
     if (m_peers.defaults) {
-        windowData = WindowDataSettings::capture(*m_peers.defaults,
-                                                 m_peers.restrictRenameType ? m_peers.restrictRenameType() : 0,
-                                                 m_peers.currentRenameTemplateData ? m_peers.currentRenameTemplateData()
-                                                                                   : QByteArray());
+        windowData = WindowDataSettings::capture(
+            *m_peers.defaults, m_peers.restrictRenameType ? m_peers.restrictRenameType() : 0,
+            m_peers.currentRenameTemplateData ? m_peers.currentRenameTemplateData() : QByteArray());
     }
     if (m_peers.views) {
         const QVariantMap views = m_peers.views->windowData();
@@ -145,7 +142,8 @@ bool StateController::saveToPackage(const QString& packagePath, Done done) {
             windowData.insert(it.key(), it.value());
         }
     }
-    windowData.insert(QStringLiteral("uiDataStateFileVersion"), QVariant::fromValue<qint64>(WindowDataSettings::kVersion));
+    windowData.insert(QStringLiteral("uiDataStateFileVersion"),
+                      QVariant::fromValue<qint64>(WindowDataSettings::kVersion));
     request.windowsData = windowData;
     // The preview: the item the views choose (else the state's first), with its cached thumbnail (a picture is made
     // only for items shown, so without one the package gets the transparent picture); its folder names the state.
@@ -251,7 +249,8 @@ void StateController::startRestore(const StateLocations::Members& members, bool 
                     outcome.notes.append(QStringLiteral("the state was converted from a version before 5"));
                 }
                 if (state.changedFiles > 0) {
-                    outcome.notes.append(QStringLiteral("%1 files changed since the state was saved").arg(state.changedFiles));
+                    outcome.notes.append(
+                        QStringLiteral("%1 files changed since the state was saved").arg(state.changedFiles));
                 }
                 keepFiles = !state.failedFolders.isEmpty();
                 if (m_peers.installFolders) {
@@ -308,13 +307,14 @@ bool StateController::restorePackage(const QString& packagePath, Done done) {
         QStringList notes;
         if (platform::FileMoves::existsNoFollow(members.windowsData)) {
             const auto bytes = platform::readRegularFile(members.windowsData, PropertyList::kMaxBytes);
-            const auto data = bytes ? PropertyList::fromXmlData(*bytes) : platform::Result<QVariant, QString>(bytes.error());
+            const auto data =
+                bytes ? PropertyList::fromXmlData(*bytes) : platform::Result<QVariant, QString>(bytes.error());
             if (data && data->typeId() == QMetaType::QVariantMap) {
                 windowData = data->toMap();
             } else {
-                notes.append(QStringLiteral("the window layout was left out: %1")
-                                 .arg(data ? QStringLiteral("%1 holds no dictionary").arg(members.windowsData)
-                                           : data.error()));
+                notes.append(
+                    QStringLiteral("the window layout was left out: %1")
+                        .arg(data ? QStringLiteral("%1 holds no dictionary").arg(members.windowsData) : data.error()));
             }
         }
         QString missing;
@@ -328,30 +328,30 @@ bool StateController::restorePackage(const QString& packagePath, Done done) {
                 optional->clear();
             }
         }
-        platform::runOnMainThreadLater([this, alive, packagePath, windowData, notes, missing, present,
-                                        done = std::move(done)]() mutable {
-            if (!alive->load()) {
-                return;
-            }
-            if (windowData) {
-                if (m_peers.defaults) {
-                    WindowDataSettings::apply(*windowData, *m_peers.defaults);
+        platform::runOnMainThreadLater(
+            [this, alive, packagePath, windowData, notes, missing, present, done = std::move(done)]() mutable {
+                if (!alive->load()) {
+                    return;
                 }
-                if (m_peers.views) {
-                    m_peers.views->applyWindowData(*windowData);
+                if (windowData) {
+                    if (m_peers.defaults) {
+                        WindowDataSettings::apply(*windowData, *m_peers.defaults);
+                    }
+                    if (m_peers.views) {
+                        m_peers.views->applyWindowData(*windowData);
+                    }
                 }
-            }
-            for (const QString& note : notes) {
-                qCWarning(lcState).noquote() << note;
-            }
-            if (!missing.isEmpty()) {
-                Outcome outcome;
-                outcome.error = missing;
-                finish(done, outcome);
-                return;
-            }
-            startRestore(present, true, std::move(done), notes);
-        });
+                for (const QString& note : notes) {
+                    qCWarning(lcState).noquote() << note;
+                }
+                if (!missing.isEmpty()) {
+                    Outcome outcome;
+                    outcome.error = missing;
+                    finish(done, outcome);
+                    return;
+                }
+                startRestore(present, true, std::move(done), notes);
+            });
     });
     return true;
 }
@@ -397,18 +397,19 @@ QString StateController::keepStateFilesForVerification(const QString& supportFol
     }
     QString package = QDir(verify).filePath(StateLocations::packageName(QDateTime::currentDateTime()));
     for (int n = 2; platform::FileMoves::existsNoFollow(package); ++n) {
-        package = QDir(verify).filePath(QStringLiteral("%1 %2.%3")
-                                            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")))
-                                            .arg(n)
-                                            .arg(StateLocations::kPackageExtension));
+        package =
+            QDir(verify).filePath(QStringLiteral("%1 %2.%3")
+                                      .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")))
+                                      .arg(n)
+                                      .arg(StateLocations::kPackageExtension));
     }
     if (!QDir().mkdir(package)) {
         return {};
     }
     const StateLocations::Members target = StateLocations::packageMembers(package);
-    for (const auto& [from, to] : {std::pair{members.folders, target.folders},
-                                   std::pair{members.additionalData, target.additionalData},
-                                   std::pair{members.thumbs, target.thumbs}}) {
+    for (const auto& [from, to] :
+         {std::pair{members.folders, target.folders}, std::pair{members.additionalData, target.additionalData},
+          std::pair{members.thumbs, target.thumbs}}) {
         if (!from.isEmpty() && platform::FileMoves::existsNoFollow(from)) {
             if (platform::FileMoves::moveNoReplace(from, to) != platform::MoveStatus::Moved) {
                 qCWarning(lcState) << "could not keep" << from << "in" << package;

@@ -47,7 +47,7 @@ public:
 
     struct Outcome {
         bool ok = false;
-        QString error;       // why not
+        QString error;   // why not
         QStringList notes;   // damage worked around, folders left out
     };
     using Done = std::function<void(const Outcome&)>;

@@ -14,7 +14,7 @@ bool isPossibleGroupMovieType(DateSource type) {
     return dateSource::isMovieHeaderDated(type) || dateSource::hasMdtaDate(type);
 }
 
-} // namespace
+}   // namespace
 
 bool StateConversion::needsConversion(const std::optional<QVariantMap>& additionalData) {
     if (!additionalData) {
@@ -31,9 +31,7 @@ std::vector<MySingleFolder*> StateConversion::foldersToConvert(const std::vector
     return list;
 }
 
-int64_t StateConversion::progressStep(int64_t count) {
-    return count < 10 ? 1 : std::min<int64_t>(count / 10, 25);
-}
+int64_t StateConversion::progressStep(int64_t count) { return count < 10 ? 1 : std::min<int64_t>(count / 10, 25); }
 
 void StateConversion::convertFolders(const std::vector<MySingleFolder*>& folders, const Progress& progress,
                                      const std::atomic<bool>* cancelled) {

@@ -37,7 +37,7 @@ void compact(Node& node) {
     }
 }
 
-} // namespace
+}   // namespace
 
 std::vector<Node> StateErrorTree::build(const QStringList& paths) {
     Node root;
@@ -67,8 +67,8 @@ QString StateErrorTree::pathRowText(const QString& key) {
     return text.replace(u'/', QStringLiteral(" \uFE65 ")).trimmed();
 }
 
-std::vector<std::pair<int, QString>> StateErrorTree::match(const Node& node, const QString& chosenPath,
-                                                           const std::function<bool(const QString&)>& isOpenFolderPath) {
+std::vector<std::pair<int, QString>> StateErrorTree::match(
+    const Node& node, const QString& chosenPath, const std::function<bool(const QString&)>& isOpenFolderPath) {
     std::vector<std::pair<int, QString>> found;
     const QString path = QDir::cleanPath(chosenPath);
     if (node.folder && !(isOpenFolderPath && isOpenFolderPath(path)) && QFileInfo(path).isDir()) {

@@ -15,9 +15,9 @@
 class StateErrorTree {
 public:
     struct Node {
-        QString key;                     // one component or a compacted chain, each with a final "/"
-        std::optional<int> folder;       // the folder this node stands for (its position in the list given)
-        std::vector<Node> children;      // in the order the folders were given
+        QString key;   // one component or a compacted chain, each with a final "/"
+        std::optional<int> folder;   // the folder this node stands for (its position in the list given)
+        std::vector<Node> children;   // in the order the folders were given
     };
 
     // The tree of the folders' last known paths (the position in `paths` names the folder). Mounted volumes
@@ -31,6 +31,6 @@ public:
     // Folder and new path for every folder at or below the node, the node standing for `chosenPath`. A folder
     // is reconnected only where a directory exists at its new path, and never to a path that another open
     // folder already has (`isOpenFolderPath`).
-    [[nodiscard]] static std::vector<std::pair<int, QString>> match(const Node& node, const QString& chosenPath,
-                                                                    const std::function<bool(const QString&)>& isOpenFolderPath);
+    [[nodiscard]] static std::vector<std::pair<int, QString>> match(
+        const Node& node, const QString& chosenPath, const std::function<bool(const QString&)>& isOpenFolderPath);
 };

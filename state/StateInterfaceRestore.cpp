@@ -24,14 +24,15 @@ std::optional<int64_t> indexBelow(const QVariant& value, int64_t count) {
 // A timeline's selected items: the compound folder's set when it holds any, else the plain one; none when the
 // stored set names items that do not exist.
 std::vector<int64_t> selectedSet(const QVariantMap& data, int64_t items) {
-    auto selected = StateInterfaceRestore::positions(data.value(QStringLiteral("selectedThumbsCompoundIndexSet")), items);
+    auto selected =
+        StateInterfaceRestore::positions(data.value(QStringLiteral("selectedThumbsCompoundIndexSet")), items);
     if (!selected || selected->empty()) {
         selected = StateInterfaceRestore::positions(data.value(QStringLiteral("selectedThumbsIndexSet")), items);
     }
     return selected.value_or(std::vector<int64_t>());
 }
 
-} // namespace
+}   // namespace
 
 std::optional<std::vector<int64_t>> StateInterfaceRestore::positions(const QVariant& value, int64_t count) {
     std::vector<int64_t> items;
@@ -61,7 +62,7 @@ std::optional<std::vector<int64_t>> StateInterfaceRestore::positions(const QVari
 }
 
 std::optional<double> StateInterfaceRestore::scrollPosition(const StoredTimelineScroll& stored, double extraAreaWidth,
-                                                          double stripWidth, double viewWidth) {
+                                                            double stripWidth, double viewWidth) {
     double position = stored.position;
     double complete = stored.completeWidth;
     if (stored.viewWidth == complete) {
@@ -192,10 +193,11 @@ void StateInterfaceRestore::apply(const QVariantMap& data, const Context& contex
     if (data.value(QStringLiteral("isThumbDateViewActive")).toBool() &&
         !data.value(QStringLiteral("isPicInfoPopoverShown")).toBool()) {
         const QVariant date = data.value(QStringLiteral("tdvDate"));
-        views.reopenThumbDateView(date.metaType() == QMetaType::fromType<platform::Date>()
-                                      ? platform::OptionalDate(date.value<platform::Date>())
-                                      : std::nullopt,
-                                  int(integerOf(data.value(QStringLiteral("tdvRememberedElementCalUnit"))).value_or(0)));
+        views.reopenThumbDateView(
+            date.metaType() == QMetaType::fromType<platform::Date>()
+                ? platform::OptionalDate(date.value<platform::Date>())
+                : std::nullopt,
+            int(integerOf(data.value(QStringLiteral("tdvRememberedElementCalUnit"))).value_or(0)));
     }
 
     // The map's own settings come back when it had been shown, and not into a state resumed from the tray.

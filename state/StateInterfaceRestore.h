@@ -19,10 +19,10 @@
 // the others keep their neutral defaults until those views exist.
 // The main timeline's scroll values as a state stored them, and the item to centre on when they no longer fit.
 struct StoredTimelineScroll {
-    double position = 0.0;        // "tlvScrollPosition"
+    double position = 0.0;   // "tlvScrollPosition"
     double completeWidth = 0.0;   // "tlvCompleteWidth": the strip's width
-    double viewWidth = 0.0;       // "tlvViewWidth": the visible width
-    double extraAreaWidth = 0.0;  // "tlvXtraScrollAreaWidth"
+    double viewWidth = 0.0;   // "tlvViewWidth": the visible width
+    double extraAreaWidth = 0.0;   // "tlvXtraScrollAreaWidth"
     std::optional<int64_t> centerIndex;
 };
 
@@ -60,16 +60,15 @@ public:
 class StateInterfaceRestore {
 public:
     struct Context {
-        int64_t itemCount = 0;     // the full source
-        bool fromTray = false;     // a package resumed from the tray (else the launch restore)
+        int64_t itemCount = 0;   // the full source
+        bool fromTray = false;   // a package resumed from the tray (else the launch restore)
     };
     static void apply(const QVariantMap& data, const Context& context, RestoredInterface& views);
     // Where a timeline scrolls back to: the stored position, corrected for an extra area that came or went, when
     // the strip and the visible width are what they were; nothing when they changed (the timeline then centres
     // on its item).
-    [[nodiscard]] static std::optional<double> scrollPosition(const StoredTimelineScroll& stored,
-                                                              double extraAreaWidth, double stripWidth,
-                                                              double viewWidth);
+    [[nodiscard]] static std::optional<double> scrollPosition(const StoredTimelineScroll& stored, double extraAreaWidth,
+                                                              double stripWidth, double viewWidth);
 
     // The item positions of an index set or list value, each below `count`; none when any is not.
     [[nodiscard]] static std::optional<std::vector<int64_t>> positions(const QVariant& value, int64_t count);

@@ -16,9 +16,9 @@ StateLocations::Members StateLocations::quitTimeMembers(const QString& supportFo
 
 StateLocations::Members StateLocations::packageMembers(const QString& packagePath) {
     const QDir folder(packagePath);
-    return {folder.filePath(kSavedFolders),          folder.filePath(kSavedAdditionalData),
-            folder.filePath(kSavedThumbs),           folder.filePath(kSavedThumbsLocations),
-            folder.filePath(kSavedWindowsData),      folder.filePath(kSavedTrayPreviewData),
+    return {folder.filePath(kSavedFolders),     folder.filePath(kSavedAdditionalData),
+            folder.filePath(kSavedThumbs),      folder.filePath(kSavedThumbsLocations),
+            folder.filePath(kSavedWindowsData), folder.filePath(kSavedTrayPreviewData),
             folder.filePath(kSavedPreviewImage)};
 }
 

@@ -32,9 +32,9 @@ public:
         QString additionalData;
         QString thumbs;
         QString thumbsLocations;   // packages only
-        QString windowsData;       // packages only
+        QString windowsData;   // packages only
         QString trayPreviewData;   // packages only
-        QString previewImage;      // packages only
+        QString previewImage;   // packages only
     };
     [[nodiscard]] static Members quitTimeMembers(const QString& supportFolder);
     [[nodiscard]] static Members packageMembers(const QString& packagePath);

@@ -76,7 +76,7 @@ AdditionalDataCheck::SavedPositions savedPositionsOf(const SavedFolders& saved,
     return positions;
 }
 
-} // namespace
+}   // namespace
 
 Result<StateRestorer::Restored, QString> StateRestorer::restoreFolders(const QString& foldersPath) {
     auto bytes = readBounded(foldersPath, kMaxFoldersFileBytes);
@@ -148,7 +148,8 @@ Result<StateRestorer::Restored, QString> StateRestorer::foldersFromData(Bytes da
         restored.failedFolders.append(std::move(text));
     }
     if (restored.folders.empty()) {
-        return QStringLiteral("no folder of %1 could be read: %2").arg(foldersPath, restored.failedFolders.join(QStringLiteral("; ")));
+        return QStringLiteral("no folder of %1 could be read: %2")
+            .arg(foldersPath, restored.failedFolders.join(QStringLiteral("; ")));
     }
     return restored;
 }
@@ -214,10 +215,12 @@ void StateRestorer::readAdditionalData(const QString& path, Restored& restored) 
     auto saved = platform::KeyedUnarchiver::unarchivedObject<SavedAdditionalData>(
         std::move(*bytes), SavedAdditionalData::archiveClasses());
     if (!saved) {
-        restored.problems.append(QStringLiteral("%1 could not be read: %2").arg(path, describeArchiveFailure(saved.error())));
+        restored.problems.append(
+            QStringLiteral("%1 could not be read: %2").arg(path, describeArchiveFailure(saved.error())));
         return;
     }
-    AdditionalDataCheck::Checked checked = AdditionalDataCheck::checked((*saved)->additionalData, restored.savedPositions);
+    AdditionalDataCheck::Checked checked =
+        AdditionalDataCheck::checked((*saved)->additionalData, restored.savedPositions);
     for (const QString& dropped : checked.dropped) {
         restored.problems.append(QStringLiteral("additional data: %1").arg(dropped));
     }
@@ -284,8 +287,7 @@ void StateRestorer::readThumbs(const QString& path, const Options& options, Rest
     if (header->end == End::CutShort || header->end == End::Damaged) {
         restored.problems.append(
             QStringLiteral("the thumbnails file %1 %2 at byte %3: %4 thumbnails were read, the rest left out")
-                .arg(path,
-                     header->end == End::CutShort ? QStringLiteral("is cut short") : QStringLiteral("is damaged"))
+                .arg(path, header->end == End::CutShort ? QStringLiteral("is cut short") : QStringLiteral("is damaged"))
                 .arg(header->endOffset)
                 .arg(header->records));
     } else if (header->end == End::Complete && header->version > 1 && header->records < header->count) {
@@ -297,7 +299,6 @@ void StateRestorer::readThumbs(const QString& path, const Options& options, Rest
                 .arg(header->records)
                 .arg(header->count));
     }
-
 }
 
 Result<StateRestorer::Restored, QString> StateRestorer::restore(const StateLocations::Members& members,

@@ -50,12 +50,12 @@ public:
     struct Restored {
         std::vector<std::shared_ptr<MySingleFolder>> folders;   // in saved order
         QStringList failedFolders;   // "folder 2: ChecksumMismatch ..." for each record left out
-        QStringList problems;        // damage worked around: in a record, in the additional data, in the thumbnails
+        QStringList problems;   // damage worked around: in a record, in the additional data, in the thumbnails
         std::optional<QVariantMap> additionalData;   // checked; none when missing or damaged
         int64_t thumbsVersion = 0;   // version of the thumbnails file; 0 when none was read
         int64_t thumbsApplied = 0;
-        int64_t changedFiles = 0;    // items whose file changed (or went) since the state was saved
-        bool converted = false;      // a state before version 5, converted (StateConversion)
+        int64_t changedFiles = 0;   // items whose file changed (or went) since the state was saved
+        bool converted = false;   // a state before version 5, converted (StateConversion)
         // Where each saved item and folder stands among those restored (-1: not restored). The additional data
         // and the thumbnails name them by their saved positions and are read through it.
         AdditionalDataCheck::SavedPositions savedPositions;

@@ -178,10 +178,12 @@ Result<StateSaver::Outcome, QString> savePackage(const StateSaver::Request& requ
         return fail(synced.error());
     }
     switch (platform::FileMoves::renameNoReplace(staging, package.absoluteFilePath())) {
-    case platform::MoveStatus::Moved: break;
+    case platform::MoveStatus::Moved:
+        break;
     case platform::MoveStatus::TargetExists:
         return fail(QStringLiteral("%1 exists already; it was left as it is").arg(package.absoluteFilePath()));
-    default: return fail(QStringLiteral("cannot name the package %1").arg(package.absoluteFilePath()));
+    default:
+        return fail(QStringLiteral("cannot name the package %1").arg(package.absoluteFilePath()));
     }
     if (auto synced = StagedFile::syncFolder(parent); !synced) {
         return synced.error();
@@ -251,7 +253,7 @@ Result<StateSaver::Outcome, QString> saveQuitTime(const StateSaver::Request& req
     return outcome;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<MySingleFolder*> StateSaver::keptFolders(const std::vector<MySingleFolder*>& folders) {
     std::vector<MySingleFolder*> kept;
@@ -278,9 +280,8 @@ Result<Bytes, QString> StateSaver::foldersArchive(const std::vector<MySingleFold
         platform::OperationQueue queue(platform::OperationQueue::activeProcessorCount(),
                                        QStringLiteral("state.folderArchives"));
         for (size_t i = 0; i < folders.size(); ++i) {
-            queue.addOperation([&archives, &folders, i] {
-                archives[i] = platform::KeyedArchiver::archivedData(*folders[i]);
-            });
+            queue.addOperation(
+                [&archives, &folders, i] { archives[i] = platform::KeyedArchiver::archivedData(*folders[i]); });
         }
         queue.waitUntilAllOperationsAreFinished();
     }
@@ -393,9 +394,14 @@ QVariantMap StateSaver::trayPreviewData(const std::vector<MySingleFolder*>& fold
         }
     }
     const std::pair<const char*, int64_t> counts[] = {
-        {"slideshowFolderCount", slideshows}, {"images", images},         {"movies", movies},
-        {"keepers", keepers},                 {"rejects", rejects},       {"livePhotos", livePhotos},
-        {"rawPlusJpgs", rawPlusJpgs},         {"unsavedChanges", unsaved},
+        {"slideshowFolderCount", slideshows},
+        {"images", images},
+        {"movies", movies},
+        {"keepers", keepers},
+        {"rejects", rejects},
+        {"livePhotos", livePhotos},
+        {"rawPlusJpgs", rawPlusJpgs},
+        {"unsavedChanges", unsaved},
     };
     for (const auto& [key, count] : counts) {
         if (count != 0) {

@@ -35,23 +35,23 @@ public:
 
     struct Request {
         Kind kind = Kind::QuitTime;
-        QString destination;                    // the support folder, or the package's path
+        QString destination;   // the support folder, or the package's path
         std::vector<MySingleFolder*> folders;   // the open folders in list order
         QVariantMap additionalData;
         bool includeThumbs = true;
         // Package members (the interface data and the tray's summary), captured on the main thread.
         QVariantMap windowsData;
         QVariantMap trayPreviewData;
-        platform::Bytes previewImage;           // empty: a transparent 10 x 10 image
-        const std::atomic<bool>* cancelled = nullptr;                  // cuts the thumbnails short
-        std::function<void(int64_t written, int64_t total)> progress;  // every 100 thumbnails, and at the last
+        platform::Bytes previewImage;   // empty: a transparent 10 x 10 image
+        const std::atomic<bool>* cancelled = nullptr;   // cuts the thumbnails short
+        std::function<void(int64_t written, int64_t total)> progress;   // every 100 thumbnails, and at the last
     };
 
     struct Outcome {
         int64_t foldersSaved = 0;
         int64_t thumbsSaved = 0;
         bool nothingToSave = false;   // a quit-time save without a folder to archive: nothing was written
-        QString thumbsProblem;        // why the state was saved without its thumbnails file
+        QString thumbsProblem;   // why the state was saved without its thumbnails file
     };
 
     [[nodiscard]] static platform::Result<Outcome, QString> save(const Request& request);

@@ -12,9 +12,7 @@ namespace {
 const QString kNewLine = QStringLiteral("\n");
 const QString kSeparator = QStringLiteral(",  ");
 
-qint64 countOf(const QVariantMap& data, const char* key) {
-    return data.value(QLatin1StringView(key)).toLongLong();
-}
+qint64 countOf(const QVariantMap& data, const char* key) { return data.value(QLatin1StringView(key)).toLongLong(); }
 
 QString numberText(const QLocale& locale, qint64 count) {
     return locale.toString(count);   // the decimal style, with the locale's grouping
@@ -48,7 +46,7 @@ private:
     qsizetype m_length = 0;
 };
 
-} // namespace
+}   // namespace
 
 QString StateSummaryText::Text::plainText() const {
     QString text;
@@ -64,13 +62,9 @@ QVariantMap StateSummaryText::emptyFolderData() {
             {QStringLiteral("folderCount"), 1}};
 }
 
-int StateSummaryText::lineSpacing(int sizeMode) {
-    return (sizeMode - 100) / 10 + 1;
-}
+int StateSummaryText::lineSpacing(int sizeMode) { return (sizeMode - 100) / 10 + 1; }
 
-int StateSummaryText::noteLineSpacing(int sizeMode) {
-    return (sizeMode - 100) / 20 + 1;
-}
+int StateSummaryText::noteLineSpacing(int sizeMode) { return (sizeMode - 100) / 20 + 1; }
 
 StateSummaryText::Text StateSummaryText::build(const QVariantMap& data, const Options& options) {
     const int sizeMode = std::clamp(options.sizeMode, 100, 200);

@@ -17,8 +17,8 @@ public:
     enum class Style {
         Title,   // bold, 12
         Plain,   // regular, 12
-        Italic,  // italic, 12
-        Note,    // italic, 12, secondary colour
+        Italic,   // italic, 12
+        Note,   // italic, 12, secondary colour
     };
     struct Span {
         QString text;
@@ -30,8 +30,8 @@ public:
         qsizetype start = 0;
         qsizetype length = 0;
         int lineSpacing = 1;
-        bool truncatesMiddle = false;  // the title's line: one line, cut in the middle
-        bool wordWrap = false;         // the note
+        bool truncatesMiddle = false;   // the title's line: one line, cut in the middle
+        bool wordWrap = false;   // the note
         int spaceBefore = 0;
         bool operator==(const Paragraph&) const = default;
     };
@@ -45,10 +45,10 @@ public:
     enum class Mode { Whole = 0, WithoutTitle = 1, WithoutNote = 2 };
     struct Options {
         Mode mode = Mode::Whole;
-        int sizeMode = 100;                 // the tray's row size, 100 to 200
+        int sizeMode = 100;   // the tray's row size, 100 to 200
         bool isShownFolderEmpty = false;
-        QLocale locale;                     // counts in its decimal style
-        std::function<QString(platform::Date)> dateText;  // the user's date format
+        QLocale locale;   // counts in its decimal style
+        std::function<QString(platform::Date)> dateText;   // the user's date format
     };
 
     [[nodiscard]] static Text build(const QVariantMap& data, const Options& options);

@@ -18,7 +18,7 @@ void appendI64(platform::Bytes& out, int64_t value) {
 
 void appendDouble(platform::Bytes& out, double value) { appendI64(out, std::bit_cast<int64_t>(value)); }
 
-} // namespace
+}   // namespace
 
 std::optional<std::vector<int64_t>> StateThumbsFile::write(StagedFile& file, const std::vector<Record>& records,
                                                            const std::atomic<bool>* cancelled,
@@ -56,8 +56,8 @@ std::optional<std::vector<int64_t>> StateThumbsFile::write(StagedFile& file, con
     return offsets;
 }
 
-std::optional<StateThumbsFile::Header> StateThumbsFile::read(const platform::PositionedReader& file,
-                                                             int64_t itemCount, std::optional<int64_t> versionOneCount,
+std::optional<StateThumbsFile::Header> StateThumbsFile::read(const platform::PositionedReader& file, int64_t itemCount,
+                                                             std::optional<int64_t> versionOneCount,
                                                              const std::function<bool(Record&&)>& take,
                                                              const std::atomic<bool>* cancelled) {
     using platform::ByteOrder;

@@ -28,17 +28,17 @@ public:
     static constexpr int64_t kMaxRecordLength = 64 * 1024 * 1024;
 
     struct Record {
-        int64_t index = 0;        // indexInSource_full at the time of saving
-        platform::Bytes data;     // the encoded image
-        double seconds = 0.0;     // 0.0: the item's own thumbnail; else a movie position
+        int64_t index = 0;   // indexInSource_full at the time of saving
+        platform::Bytes data;   // the encoded image
+        double seconds = 0.0;   // 0.0: the item's own thumbnail; else a movie position
     };
 
     // Writes the header and the records in order, in groups of ten (the cancel flag is looked at before each
     // group: a cancelled file keeps the groups written so far, its count stays that of `records`). Answers the
     // offset of each record written, or none when a write failed.
     [[nodiscard]] static std::optional<std::vector<int64_t>> write(StagedFile& file, const std::vector<Record>& records,
-                                                                  const std::atomic<bool>* cancelled = nullptr,
-                                                                  const std::function<void(int64_t)>& progress = {});
+                                                                   const std::atomic<bool>* cancelled = nullptr,
+                                                                   const std::function<void(int64_t)>& progress = {});
 
     // How a reading ended: at the end of the file after a whole record (a save the user cut short ends so too), at a
     // record cut off by the file's end, at a record that cannot be one (its length or index), or when asked.
@@ -46,7 +46,7 @@ public:
     // What a reader found in the file's head, and how far it came.
     struct Header {
         int64_t version = 0;
-        int64_t count = 0;     // as stored (version 1: the count passed in)
+        int64_t count = 0;   // as stored (version 1: the count passed in)
         int64_t records = 0;   // records handed over
         End end = End::Complete;
         int64_t endOffset = 0;   // where the reading stopped
@@ -56,7 +56,6 @@ public:
     // or above kMaxRecordLength, at an index that is negative or not below `itemCount`, at a short record, or when
     // the flag is set. None for a file that does not begin with the magic or is shorter than its head.
     static std::optional<Header> read(const platform::PositionedReader& file, int64_t itemCount,
-                                      std::optional<int64_t> versionOneCount,
-                                      const std::function<bool(Record&&)>& take,
+                                      std::optional<int64_t> versionOneCount, const std::function<bool(Record&&)>& take,
                                       const std::atomic<bool>* cancelled = nullptr);
 };

@@ -23,7 +23,7 @@ std::optional<std::pair<uint64_t, uint64_t>> identity(const QString& path) {
 constexpr int kMaxDepth = 8;
 constexpr int kMaxFolders = 10000;
 
-} // namespace
+}   // namespace
 
 std::optional<StateTrayBookmark> StateTrayBookmark::make(const QString& path) {
     const auto id = identity(path);
@@ -59,7 +59,8 @@ std::optional<QString> StateTrayBookmark::resolve(const QString& trayRoot) {
         auto [folder, depth] = pending.front();
         pending.pop_front();
         ++visited;
-        const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+        const QStringList names =
+            QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
         for (const QString& name : names) {
             const QString path = folder + u'/' + name;
             if (sameFolder(path)) {

@@ -40,7 +40,7 @@ constexpr std::pair<int64_t, const char*> kLines[] = {
 constexpr int64_t kFirstDiskKind = 54;
 constexpr int64_t kDiskKindCount = 102;
 
-} // namespace
+}   // namespace
 
 int64_t StateTrayChanges::clearState(bool hasLoadedState, const Kinds& kinds) {
     if (!hasLoadedState) {

@@ -51,4 +51,4 @@ int pageScrollTarget(int offset, int visibleHeight, int maximum, bool down) {
     return std::clamp(down ? offset + page : offset - page, 0, std::max(0, maximum));
 }
 
-} // namespace StateTrayGeometry
+}   // namespace StateTrayGeometry

@@ -24,4 +24,4 @@ namespace StateTrayGeometry {
 // before the top nor beyond the last row (`maximum`: the largest scroll offset).
 [[nodiscard]] int pageScrollTarget(int offset, int visibleHeight, int maximum, bool down);
 
-} // namespace StateTrayGeometry
+}   // namespace StateTrayGeometry

@@ -56,13 +56,20 @@ enum class Key { Name, DisplayName, Creation, Modification, From, To, Path };
 
 int compareKey(Key key, const StateTrayListing::Row& a, const StateTrayListing::Row& b) {
     switch (key) {
-    case Key::Name: return platform::localizedStandardCompare(a.sortName, b.sortName);
-    case Key::DisplayName: return platform::localizedStandardCompare(a.displayName, b.displayName);
-    case Key::Creation: return compareDates(a.creation, b.creation);
-    case Key::Modification: return compareDates(a.modification, b.modification);
-    case Key::From: return compareDates(a.from, b.from);
-    case Key::To: return compareDates(a.to, b.to);
-    case Key::Path: return platform::localizedStandardCompare(a.statePath, b.statePath);
+    case Key::Name:
+        return platform::localizedStandardCompare(a.sortName, b.sortName);
+    case Key::DisplayName:
+        return platform::localizedStandardCompare(a.displayName, b.displayName);
+    case Key::Creation:
+        return compareDates(a.creation, b.creation);
+    case Key::Modification:
+        return compareDates(a.modification, b.modification);
+    case Key::From:
+        return compareDates(a.from, b.from);
+    case Key::To:
+        return compareDates(a.to, b.to);
+    case Key::Path:
+        return platform::localizedStandardCompare(a.statePath, b.statePath);
     }
     return 0;
 }
@@ -71,19 +78,37 @@ std::vector<Key> sortKeys(StateTrayListing::SortKind kind, int type) {
     std::vector<Key> keys;
     if (kind == StateTrayListing::SortKind::Folders) {
         switch (type) {
-        case 1: keys = {Key::DisplayName}; break;
-        case 2: keys = {Key::Creation}; break;
-        case 3: keys = {Key::Modification}; break;
-        default: keys = {Key::Modification, Key::Name}; break;
+        case 1:
+            keys = {Key::DisplayName};
+            break;
+        case 2:
+            keys = {Key::Creation};
+            break;
+        case 3:
+            keys = {Key::Modification};
+            break;
+        default:
+            keys = {Key::Modification, Key::Name};
+            break;
         }
         return keys;
     }
     switch (type) {
-    case 1: keys = {Key::Name, Key::Creation}; break;
-    case 2: keys = {Key::From, Key::Name}; break;
-    case 3: keys = {Key::To, Key::Name}; break;
-    case 4: keys = {Key::Creation, Key::Name}; break;
-    default: keys = {Key::Modification, Key::Name}; break;
+    case 1:
+        keys = {Key::Name, Key::Creation};
+        break;
+    case 2:
+        keys = {Key::From, Key::Name};
+        break;
+    case 3:
+        keys = {Key::To, Key::Name};
+        break;
+    case 4:
+        keys = {Key::Creation, Key::Name};
+        break;
+    default:
+        keys = {Key::Modification, Key::Name};
+        break;
     }
     if (kind == StateTrayListing::SortKind::Search) {
         keys.push_back(Key::Path);
@@ -98,7 +123,7 @@ std::optional<int> integerOf(const QVariantMap& map, const QString& key) {
     return value.isValid() && ok ? std::optional<int>(int(number)) : std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 QString StateTrayListing::relativePath(const QString& subfolderPath) {
     if (subfolderPath.isEmpty() || subfolderPath == QStringLiteral("/")) {
@@ -233,7 +258,7 @@ StateTrayListing::Listing StateTrayListing::list(const QString& folder, const QS
 }
 
 StateTrayListing::FolderSortSettings StateTrayListing::folderSortSettings(const QString& folder,
-                                                                           const FolderSortSettings& fallback) {
+                                                                          const FolderSortSettings& fallback) {
     const auto bytes = platform::readRegularFile(QDir(folder).filePath(kFolderSettingsName), PropertyList::kMaxBytes);
     if (!bytes) {
         return fallback;

@@ -21,25 +21,25 @@ public:
     struct Row {
         enum class Type { State, Subfolder, Superfolder };
         Type type = Type::State;
-        QString statePath;                  // the package or folder; empty for the shown folder's own row
-        QString displayName;                // folder rows; state rows without summary data: the package name
+        QString statePath;   // the package or folder; empty for the shown folder's own row
+        QString displayName;   // folder rows; state rows without summary data: the package name
         std::optional<QVariantMap> previewData;
-        QString sortName;                   // "altFolderName", else "activeFolderName", else the package name
+        QString sortName;   // "altFolderName", else "activeFolderName", else the package name
         platform::OptionalDate creation;
         platform::OptionalDate modification;
         platform::Date from = platform::Date::distantPast();
         platform::Date to = platform::Date::distantPast();
         qint64 folderCount = 0;
-        QString additionalInfos;            // the user's note, when not empty
+        QString additionalInfos;   // the user's note, when not empty
     };
 
     struct Listing {
         QString folder;
-        std::vector<Row> states;      // sorted; empty when the folder holds no package
-        std::vector<Row> subfolders;  // the shown folder's own row first, then its subfolders, sorted
-        bool hasOtherContent = false;  // anything but ".DS_Store" and ".localized" was found
+        std::vector<Row> states;   // sorted; empty when the folder holds no package
+        std::vector<Row> subfolders;   // the shown folder's own row first, then its subfolders, sorted
+        bool hasOtherContent = false;   // anything but ".DS_Store" and ".localized" was found
         platform::OptionalDate folderModification;
-        bool removedEmptyStatesToVerify = false;  // the empty "statesToVerify" folder was deleted; show its parent
+        bool removedEmptyStatesToVerify = false;   // the empty "statesToVerify" folder was deleted; show its parent
     };
 
     // A sort order: the type of the sort menu (1 to 4 for states, 1 to 3 for folders) and 1 for descending.

@@ -18,7 +18,7 @@ Effect effectFor(const std::vector<std::pair<QString, Effect>>& list, const QStr
     return Effect::None;
 }
 
-} // namespace
+}   // namespace
 
 bool Plan::isEmpty() const {
     return ghosts.empty() && std::all_of(rows.cbegin(), rows.cend(), [](Effect e) { return e == Effect::None; });
@@ -132,9 +132,7 @@ bool Animator::change(const QStringList& newKeys, const Hint& hint, qint64 nowMs
     return true;
 }
 
-bool Animator::isRunning(qint64 nowMs) const {
-    return !m_plan.isEmpty() && nowMs - m_start < kDurationMs;
-}
+bool Animator::isRunning(qint64 nowMs) const { return !m_plan.isEmpty() && nowMs - m_start < kDurationMs; }
 
 Look Animator::rowLook(int row, qint64 nowMs) const {
     if (!isRunning(nowMs) || row < 0 || row >= static_cast<int>(m_plan.rows.size())) {
@@ -152,8 +150,6 @@ const std::vector<Ghost>& Animator::ghosts(qint64 nowMs) const {
     return isRunning(nowMs) ? m_plan.ghosts : none;
 }
 
-void Animator::finish() {
-    m_plan = {};
-}
+void Animator::finish() { m_plan = {}; }
 
-} // namespace StateTrayRowAnimation
+}   // namespace StateTrayRowAnimation

@@ -15,11 +15,11 @@ namespace StateTrayRowAnimation {
 constexpr int kDurationMs = 250;
 
 enum class Effect {
-    None,        // no animation
+    None,   // no animation
     SlideLeft,   // in from the right edge, or out over the left edge
-    SlideRight,  // out over the right edge
-    Fade,        // opacity only
-    Grow,        // the height only (a row moving to another place)
+    SlideRight,   // out over the right edge
+    Fade,   // opacity only
+    Grow,   // the height only (a row moving to another place)
 };
 
 // What a change of the tray asks for: rows that come in and rows that go, each with its effect. A key named in both
@@ -41,7 +41,7 @@ struct Ghost {
 
 struct Plan {
     std::vector<Effect> rows;   // per row of the new table: how it comes in (None: it is simply there)
-    std::vector<Ghost> ghosts;  // in the old order
+    std::vector<Ghost> ghosts;   // in the old order
     [[nodiscard]] bool isEmpty() const;
 };
 
@@ -84,4 +84,4 @@ private:
     qint64 m_start = 0;
 };
 
-} // namespace StateTrayRowAnimation
+}   // namespace StateTrayRowAnimation

@@ -11,11 +11,9 @@
 
 namespace {
 
-QString parentOf(const QString& path) {
-    return QFileInfo(QDir::cleanPath(path)).path();
-}
+QString parentOf(const QString& path) { return QFileInfo(QDir::cleanPath(path)).path(); }
 
-} // namespace
+}   // namespace
 
 std::optional<StateTrayFolderCache::Entry> StateTrayFolderCache::entry(const QString& folder) const {
     const std::lock_guard lock(m_mutex);
@@ -104,7 +102,8 @@ QString StateTraySearch::statusText(const QString& searchText, qsizetype matches
     if (matches == 1) {
         return platform::localized(QStringLiteral("selectionList_searchMatch_single"));
     }
-    return platform::localized(QStringLiteral("selectionList_searchMatch_multi")).arg(QLocale().toString(qint64(matches)));
+    return platform::localized(QStringLiteral("selectionList_searchMatch_multi"))
+        .arg(QLocale().toString(qint64(matches)));
 }
 
 void StateTraySearch::sortResults(std::vector<Row>& rows, StateTrayListing::SortOrder order) {
@@ -159,8 +158,8 @@ void StateTraySearch::scanFolder(const Scan& scan, const QString& folder, bool i
     if (auto cached = m_cache.entry(folder)) {
         entry = std::move(*cached);
     } else {
-        QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                   QDir::NoDotAndDotDot);
+        QStringList names =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         platform::sortInLocalizedStandardOrder(names);
         for (const QString& name : names) {
             if (!isCurrent(scan.id)) {

@@ -15,8 +15,8 @@
 namespace {
 
 std::optional<int64_t> readInt64(const platform::PositionedReader& file, int64_t offset) {
-    const std::optional<uint64_t> value = offset >= 0 ? file.u64At(uint64_t(offset), platform::ByteOrder::Little)
-                                                      : std::nullopt;
+    const std::optional<uint64_t> value =
+        offset >= 0 ? file.u64At(uint64_t(offset), platform::ByteOrder::Little) : std::nullopt;
     return value ? std::optional<int64_t>(int64_t(*value)) : std::nullopt;
 }
 
@@ -36,7 +36,7 @@ std::optional<std::vector<int64_t>> offsetList(const QVariant& value) {
     return offsets;
 }
 
-} // namespace
+}   // namespace
 
 qsizetype StateTraySkimming::index(qsizetype count, double fraction) {
     if (count <= 0) {
@@ -69,8 +69,8 @@ std::optional<std::vector<std::vector<int64_t>>> StateTraySkimming::locations(co
         return std::vector<std::vector<int64_t>>{*all, *subset};
     }
     const auto excludedList = offsetList(lists.at(2));
-    const std::set<int64_t> excluded = excludedList ? std::set<int64_t>(excludedList->begin(), excludedList->end())
-                                                    : std::set<int64_t>();
+    const std::set<int64_t> excluded =
+        excludedList ? std::set<int64_t>(excludedList->begin(), excludedList->end()) : std::set<int64_t>();
     std::vector<int64_t> subset;
     std::copy_if(all->begin(), all->end(), std::back_inserter(subset), [&](int64_t o) { return !excluded.count(o); });
     if (subset.empty()) {

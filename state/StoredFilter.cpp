@@ -47,7 +47,7 @@ std::optional<QVariant> checkedTree(const QVariant& stored, int depth) {
     return QVariant(QVariantMap{{QStringLiteral("compound"), kind}, {QStringLiteral("subpredicates"), rebuilt}});
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QVariant> StoredFilter::checked(const QVariant& stored) { return checkedTree(stored, 1); }
 

@@ -15,48 +15,122 @@ const QString kExtendedSettingsKey = QStringLiteral("extendedSettings");
 // timelines, map and markers (33 to 47, 60 to 70), the sheets' sizes (48 to 59, the only ones a restore applies),
 // date options (71 to 90) and renaming (91 to 116). The numbers are part of the stored format.
 constexpr std::pair<int, const char*> kExtendedSettings[] = {
-    {1, "displayLocationLabels"}, {2, "displayTimelineLabels"}, {3, "displayVqsLabels"}, {4, "displayFspVqsLabels"},
-    {5, "isFSPUpscalingEnabled"}, {6, "livePhotoPreviewType"}, {7, "livePhotoPreviewCompensationType"},
-    {8, "livePhotoPreviewDurationAndSpeedType"}, {9, "slideshowPlaybackDefaultType"},
-    {10, "slideshowPlaybackMovieStartType"}, {11, "useAnimatedTransitionDuringSlideshow"},
-    {12, "shouldEnterFullscreenForSlideshow"}, {13, "fspHideAllMarkersOnPlayback"}, {14, "vqsFspDimsNonKeepers"},
-    {15, "vqsFspUsesAlternativeSelection"}, {16, "loupeSize"}, {17, "isSlideshowOnlyAltMode"},
-    {18, "fspRawPreviewType"}, {19, "slideDuration"}, {20, "usesRawPlusJpgAlternativeDisplay"},
-    {21, "livePhotoExportQuality"}, {22, "livePhotoExportDuration"}, {23, "livePhotoExportAudio"},
-    {24, "livePhotoExportSize"}, {25, "livePhotoExportRate"}, {26, "movieStillsQuality1"},
-    {27, "movieStillsQuality2"}, {28, "movieStillsFormat"}, {29, "movieStillsExportAsLivePhotos"},
-    {30, "movieStillsUsesDefaultLocation"}, {31, "movieStillsDidViewHelp"},
-    {32, "movieStillsImportsResultingFolders"}, {33, "extraTLsScrollArea"}, {34, "sortLPsByMov"},
-    {35, "preferredGroupVisibleInBiv"}, {36, "stateTrayUISizeMode"}, {37, "locationPinLimit"},
-    {38, "displayTimelineDstMarkers"}, {39, "displayTimelineGaps"}, {40, "highlightEmptyMetaTags"},
-    {41, "highlightMinorDateDifferences"}, {42, "highlightMediaWithoutEmbeddedMetas"},
-    {43, "highlightMediaPreferringFileDate"}, {44, "highlightUnsavedChangesInAltogetherMode"},
-    {45, "highlightLivePhotoComps"}, {46, "enableVQSPrevsTransparency"}, {47, "enableMainUITransparency"},
-    {48, "renameSheetSizeStd"}, {49, "renameSheetSizeFS"}, {50, "tzcSheetSizeStd"}, {51, "tzcSheetSizeFS"},
-    {52, "tzcUISizeMode"}, {53, "tzcUISizeMode_FS"}, {54, "psaSheetSizeStd"}, {55, "psaSheetSizeFS"},
-    {56, "psaUISizeMode"}, {57, "psaUISizeMode_FS"}, {58, "seaSheetSizeStd"}, {59, "seaSheetSizeFS"},
-    {60, "previewType"}, {61, "autoBGThumbGeneration"}, {62, "autoThumbMode"}, {63, "locationMapType"},
-    {64, "locationAutoCam"}, {65, "locationShowBuildings"}, {66, "locationShowPOI"},
-    {67, "locationFoldersFilterSelection"}, {68, "mapCursorKeysNavigateInsteadOfSelect"},
-    {69, "mapSelectMediaWithoutLocationDataToo"}, {70, "useAltKeyNav_TL"}, {71, "dateCorrectionEXIFFinderCreaDate3"},
-    {72, "dateCorrectionEXIFFinderModDate"}, {73, "dateCorrectionEXIFFinderModDateUnchangedOption"},
+    {1, "displayLocationLabels"},
+    {2, "displayTimelineLabels"},
+    {3, "displayVqsLabels"},
+    {4, "displayFspVqsLabels"},
+    {5, "isFSPUpscalingEnabled"},
+    {6, "livePhotoPreviewType"},
+    {7, "livePhotoPreviewCompensationType"},
+    {8, "livePhotoPreviewDurationAndSpeedType"},
+    {9, "slideshowPlaybackDefaultType"},
+    {10, "slideshowPlaybackMovieStartType"},
+    {11, "useAnimatedTransitionDuringSlideshow"},
+    {12, "shouldEnterFullscreenForSlideshow"},
+    {13, "fspHideAllMarkersOnPlayback"},
+    {14, "vqsFspDimsNonKeepers"},
+    {15, "vqsFspUsesAlternativeSelection"},
+    {16, "loupeSize"},
+    {17, "isSlideshowOnlyAltMode"},
+    {18, "fspRawPreviewType"},
+    {19, "slideDuration"},
+    {20, "usesRawPlusJpgAlternativeDisplay"},
+    {21, "livePhotoExportQuality"},
+    {22, "livePhotoExportDuration"},
+    {23, "livePhotoExportAudio"},
+    {24, "livePhotoExportSize"},
+    {25, "livePhotoExportRate"},
+    {26, "movieStillsQuality1"},
+    {27, "movieStillsQuality2"},
+    {28, "movieStillsFormat"},
+    {29, "movieStillsExportAsLivePhotos"},
+    {30, "movieStillsUsesDefaultLocation"},
+    {31, "movieStillsDidViewHelp"},
+    {32, "movieStillsImportsResultingFolders"},
+    {33, "extraTLsScrollArea"},
+    {34, "sortLPsByMov"},
+    {35, "preferredGroupVisibleInBiv"},
+    {36, "stateTrayUISizeMode"},
+    {37, "locationPinLimit"},
+    {38, "displayTimelineDstMarkers"},
+    {39, "displayTimelineGaps"},
+    {40, "highlightEmptyMetaTags"},
+    {41, "highlightMinorDateDifferences"},
+    {42, "highlightMediaWithoutEmbeddedMetas"},
+    {43, "highlightMediaPreferringFileDate"},
+    {44, "highlightUnsavedChangesInAltogetherMode"},
+    {45, "highlightLivePhotoComps"},
+    {46, "enableVQSPrevsTransparency"},
+    {47, "enableMainUITransparency"},
+    {48, "renameSheetSizeStd"},
+    {49, "renameSheetSizeFS"},
+    {50, "tzcSheetSizeStd"},
+    {51, "tzcSheetSizeFS"},
+    {52, "tzcUISizeMode"},
+    {53, "tzcUISizeMode_FS"},
+    {54, "psaSheetSizeStd"},
+    {55, "psaSheetSizeFS"},
+    {56, "psaUISizeMode"},
+    {57, "psaUISizeMode_FS"},
+    {58, "seaSheetSizeStd"},
+    {59, "seaSheetSizeFS"},
+    {60, "previewType"},
+    {61, "autoBGThumbGeneration"},
+    {62, "autoThumbMode"},
+    {63, "locationMapType"},
+    {64, "locationAutoCam"},
+    {65, "locationShowBuildings"},
+    {66, "locationShowPOI"},
+    {67, "locationFoldersFilterSelection"},
+    {68, "mapCursorKeysNavigateInsteadOfSelect"},
+    {69, "mapSelectMediaWithoutLocationDataToo"},
+    {70, "useAltKeyNav_TL"},
+    {71, "dateCorrectionEXIFFinderCreaDate3"},
+    {72, "dateCorrectionEXIFFinderModDate"},
+    {73, "dateCorrectionEXIFFinderModDateUnchangedOption"},
     {74, "dateCorrectionEXIFFinderModDateEXIFModDateOptions"},
-    {75, "dateCorrectionEXIFFinderModDateEXIFModDateUnchangedOption"}, {76, "dateChangeEXIFEXIFDigiDate"},
-    {77, "dateChangeEXIFEXIFDigiDateUnchangedOption"}, {78, "dateChangeEXIFEXIFModDate"},
-    {79, "dateChangeEXIFEXIFModDateUnchangedOption"}, {80, "dateChangeEXIFChangeFinderWhenChangingEXIF"},
-    {81, "dateChangeEXIFFinderCreaDate2"}, {82, "dateChangeEXIFFinderModDate"},
-    {83, "dateChangeEXIFFinderModDateUnchangedOption"}, {84, "dateChangeEXIFFinderModDateEXIFModDateOptions"},
-    {85, "dateChangeEXIFFinderModDateEXIFModDateUnchangedOption"}, {86, "dateChangeNoEXIFFinderModDate"},
-    {87, "dateChangeNoEXIFFinderModDateUnchangedOption"}, {88, "dateChangeNoEXIFButTIFFMetaModDate"},
-    {89, "dateChangeNoEXIFButTIFFFinderModDate"}, {90, "dateChangeNoEXIFButTIFFFinderModDateUnchangedOption"},
-    {91, "renameAtSave"}, {92, "renameAtSave_prefersCompoundAltOption"}, {93, "counterType"},
-    {94, "counterType_prefersCompoundAltOption"}, {95, "renameCounterStartOption"}, {96, "renameCounterStartValue"},
-    {97, "additionalText"}, {98, "additionalText2"}, {99, "additionalText3"}, {100, "modAtRenameFolder"},
-    {101, "modAtRenameFile"}, {102, "useNameAtImportAsSourceName"}, {103, "frontDotHandlingMode"},
-    {104, "suffixVisibility"}, {105, "suffixChangeCase"}, {106, "syncXMPDataOnSave"}, {107, "syncGPSDataOnSave"},
-    {108, "syncGPSDataOnSaveType"}, {109, "rename_restrictCounter"}, {110, "rename_keepAddOn1"},
-    {111, "rename_keepAddOn2"}, {112, "rename_keepAddOn3"}, {113, "rename_hideElementHighlighting"},
-    {114, "rename_dontHideFilteredMedia"}, {115, "modAtRenameSettings_1_7"}, {116, "modAtRenameSettings_2_7"},
+    {75, "dateCorrectionEXIFFinderModDateEXIFModDateUnchangedOption"},
+    {76, "dateChangeEXIFEXIFDigiDate"},
+    {77, "dateChangeEXIFEXIFDigiDateUnchangedOption"},
+    {78, "dateChangeEXIFEXIFModDate"},
+    {79, "dateChangeEXIFEXIFModDateUnchangedOption"},
+    {80, "dateChangeEXIFChangeFinderWhenChangingEXIF"},
+    {81, "dateChangeEXIFFinderCreaDate2"},
+    {82, "dateChangeEXIFFinderModDate"},
+    {83, "dateChangeEXIFFinderModDateUnchangedOption"},
+    {84, "dateChangeEXIFFinderModDateEXIFModDateOptions"},
+    {85, "dateChangeEXIFFinderModDateEXIFModDateUnchangedOption"},
+    {86, "dateChangeNoEXIFFinderModDate"},
+    {87, "dateChangeNoEXIFFinderModDateUnchangedOption"},
+    {88, "dateChangeNoEXIFButTIFFMetaModDate"},
+    {89, "dateChangeNoEXIFButTIFFFinderModDate"},
+    {90, "dateChangeNoEXIFButTIFFFinderModDateUnchangedOption"},
+    {91, "renameAtSave"},
+    {92, "renameAtSave_prefersCompoundAltOption"},
+    {93, "counterType"},
+    {94, "counterType_prefersCompoundAltOption"},
+    {95, "renameCounterStartOption"},
+    {96, "renameCounterStartValue"},
+    {97, "additionalText"},
+    {98, "additionalText2"},
+    {99, "additionalText3"},
+    {100, "modAtRenameFolder"},
+    {101, "modAtRenameFile"},
+    {102, "useNameAtImportAsSourceName"},
+    {103, "frontDotHandlingMode"},
+    {104, "suffixVisibility"},
+    {105, "suffixChangeCase"},
+    {106, "syncXMPDataOnSave"},
+    {107, "syncGPSDataOnSave"},
+    {108, "syncGPSDataOnSaveType"},
+    {109, "rename_restrictCounter"},
+    {110, "rename_keepAddOn1"},
+    {111, "rename_keepAddOn2"},
+    {112, "rename_keepAddOn3"},
+    {113, "rename_hideElementHighlighting"},
+    {114, "rename_dontHideFilteredMedia"},
+    {115, "modAtRenameSettings_1_7"},
+    {116, "modAtRenameSettings_2_7"},
 };
 constexpr int kFirstAppliedSetting = 48;
 constexpr int kLastAppliedSetting = 59;
@@ -77,7 +151,8 @@ std::optional<double> numberOf(const QVariant& value) {
         const double number = value.toString().trimmed().toDouble(&ok);
         return ok && std::isfinite(number) ? std::optional(number) : std::nullopt;
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -99,8 +174,10 @@ bool isSettingValue(const QVariant& value) {
     case QMetaType::Double:
     case QMetaType::Bool:
     case QMetaType::QString:
-    case QMetaType::QVariantMap: return true;
-    default: return false;
+    case QMetaType::QVariantMap:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -173,7 +250,8 @@ void applySizes(Applier& in, const QVariantMap& data, int64_t version) {
         if (windowHeight && screenHeight) {
             const auto screen = int64_t(*screenHeight);
             standard = *windowHeight - numberOf(in.value("mainWindowDividerPos_STD")).value_or(0.0);
-            fullScreen = double((screen + 99) / 100 * 100) - numberOf(in.value("mainWindowDividerPos_FUS")).value_or(0.0);
+            fullScreen =
+                double((screen + 99) / 100 * 100) - numberOf(in.value("mainWindowDividerPos_FUS")).value_or(0.0);
         }
         in.store("mainWindowDividerPos9_STD", standard);
         in.store("mainWindowDividerPos9_FUS", fullScreen);
@@ -191,8 +269,8 @@ void applySizes(Applier& in, const QVariantMap& data, int64_t version) {
                             "searchFilterBarWidth_FUS"}) {
         in.storeSize(key);
     }
-    for (const char* key : {"usePopoverAltSizeVQS", "usePopoverAltSizeVQS_STD", "usePopoverAltSizePREV",
-                            "usePopoverAltSizePREV_STD"}) {
+    for (const char* key :
+         {"usePopoverAltSizeVQS", "usePopoverAltSizeVQS_STD", "usePopoverAltSizePREV", "usePopoverAltSizePREV_STD"}) {
         in.storeInteger(key);
     }
     in.storeBoolean("searchFilterBarCollapsed");
@@ -237,23 +315,55 @@ void applyGridSizes(Applier& in, int64_t version) {
     }
 }
 
-} // namespace
+}   // namespace
 
 const QStringList& WindowDataSettings::settingKeys() {
-    static const QStringList kKeys = {
-        "timelineHeight_STD", "timelineHeight_FUS", "timelineTargetHeight_STD", "timelineTargetHeight_FUS",
-        "mainWindowDividerPos_STD", "mainWindowDividerPos_FUS", "mainWindowDividerPos9_STD",
-        "mainWindowDividerPos9_FUS", "folderTableHeightVqs_STD", "folderTableHeightVqs_FUS", "locationFoldersFilter",
-        "locationPreviewWidth", "locationPreviewState", "vqsSelectionPreviewsHeight", "vqsSelectionPreviewsHeight_STD",
-        "vqsSelectionPreviewsWidth", "vqsSelectionPreviewsWidth_STD", "vqsPreviewBarPosition", "usePopoverAltSizeVQS",
-        "usePopoverAltSizeVQS_STD", "usePopoverAltSizePREV", "usePopoverAltSizePREV_STD",
-        "vqsSelectionArePreviewsVisible", "vqsThumbSizeTargetValueSelection", "vqsThumbSizeTargetValueFSP",
-        "vqsThumbSizeTargetValueSelection_STD", "vqsThumbSizeTargetValueFSP_STD", "searchFilterBarWidth",
-        "searchFilterBarWidth_FUS", "searchFilterBarCollapsed", "jumpMarkerSize", "chapterThumbSize",
-        "mapFilter_enabled", "mapFilter_useTrackInterval", "mapFilter_trackIntervalScope", "mapFilter_UIVisible",
-        "mapFilter_type", "mapFilter_value_type0", "mapFilter_value_type1", "mapFilter_value_type2",
-        "mapFilter_value_type4", "mapFilter_hideOthers", "mapFilter_alwaysShowAllSelected", "isTrackUiMinimized",
-        "isSplitRotated", "isFolderUIClosed_STD"};
+    static const QStringList kKeys = {"timelineHeight_STD",
+                                      "timelineHeight_FUS",
+                                      "timelineTargetHeight_STD",
+                                      "timelineTargetHeight_FUS",
+                                      "mainWindowDividerPos_STD",
+                                      "mainWindowDividerPos_FUS",
+                                      "mainWindowDividerPos9_STD",
+                                      "mainWindowDividerPos9_FUS",
+                                      "folderTableHeightVqs_STD",
+                                      "folderTableHeightVqs_FUS",
+                                      "locationFoldersFilter",
+                                      "locationPreviewWidth",
+                                      "locationPreviewState",
+                                      "vqsSelectionPreviewsHeight",
+                                      "vqsSelectionPreviewsHeight_STD",
+                                      "vqsSelectionPreviewsWidth",
+                                      "vqsSelectionPreviewsWidth_STD",
+                                      "vqsPreviewBarPosition",
+                                      "usePopoverAltSizeVQS",
+                                      "usePopoverAltSizeVQS_STD",
+                                      "usePopoverAltSizePREV",
+                                      "usePopoverAltSizePREV_STD",
+                                      "vqsSelectionArePreviewsVisible",
+                                      "vqsThumbSizeTargetValueSelection",
+                                      "vqsThumbSizeTargetValueFSP",
+                                      "vqsThumbSizeTargetValueSelection_STD",
+                                      "vqsThumbSizeTargetValueFSP_STD",
+                                      "searchFilterBarWidth",
+                                      "searchFilterBarWidth_FUS",
+                                      "searchFilterBarCollapsed",
+                                      "jumpMarkerSize",
+                                      "chapterThumbSize",
+                                      "mapFilter_enabled",
+                                      "mapFilter_useTrackInterval",
+                                      "mapFilter_trackIntervalScope",
+                                      "mapFilter_UIVisible",
+                                      "mapFilter_type",
+                                      "mapFilter_value_type0",
+                                      "mapFilter_value_type1",
+                                      "mapFilter_value_type2",
+                                      "mapFilter_value_type4",
+                                      "mapFilter_hideOthers",
+                                      "mapFilter_alwaysShowAllSelected",
+                                      "isTrackUiMinimized",
+                                      "isSplitRotated",
+                                      "isFolderUIClosed_STD"};
     return kKeys;
 }
 
@@ -267,7 +377,7 @@ QString WindowDataSettings::extendedSettingKey(int id) {
 }
 
 QVariantMap WindowDataSettings::capture(const platform::UserDefaults& defaults, int64_t restrictRenameType,
-                                       const QByteArray& renameTemplateData) {
+                                        const QByteArray& renameTemplateData) {
     QVariantMap data{{kVersionKey, QVariant::fromValue<qint64>(kVersion)}};
     for (const QString& key : settingKeys()) {
         if (const QVariant value = defaults.value(key); value.isValid()) {

@@ -75,7 +75,7 @@ Function* swscaleFunction(const char* name) {
     return handle ? reinterpret_cast<Function*>(dlsym(handle, name)) : nullptr;
 }
 
-} // namespace
+}   // namespace
 
 #define HV_FFMPEG_ON_DEMAND __attribute__((visibility("hidden")))
 
@@ -118,17 +118,17 @@ HV_FFMPEG_ON_DEMAND void av_dict_free(AVDictionary** dictionary) {
 }
 
 // Decoding frames (libavcodec), reading packets (libavformat), memory and frames (libavutil), scaling (libswscale).
-#define HV_FORWARD(returns, name, fallback, params, args)                                                            \
-    HV_FFMPEG_ON_DEMAND returns name params {                                                                       \
-        static auto* const function = ffmpegFunction<decltype(name)>(#name);                                       \
-        return function ? function args : fallback;                                                                 \
+#define HV_FORWARD(returns, name, fallback, params, args)                    \
+    HV_FFMPEG_ON_DEMAND returns name params {                                \
+        static auto* const function = ffmpegFunction<decltype(name)>(#name); \
+        return function ? function args : fallback;                          \
     }
-#define HV_FORWARD_VOID(name, params, args)                                                                          \
-    HV_FFMPEG_ON_DEMAND void name params {                                                                          \
-        static auto* const function = ffmpegFunction<decltype(name)>(#name);                                       \
-        if (function) {                                                                                             \
-            function args;                                                                                          \
-        }                                                                                                           \
+#define HV_FORWARD_VOID(name, params, args)                                  \
+    HV_FFMPEG_ON_DEMAND void name params {                                   \
+        static auto* const function = ffmpegFunction<decltype(name)>(#name); \
+        if (function) {                                                      \
+            function args;                                                   \
+        }                                                                    \
     }
 
 HV_FORWARD(int, avformat_find_stream_info, AVERROR(ENOSYS), (AVFormatContext * context, AVDictionary** options),
@@ -154,8 +154,8 @@ HV_FORWARD_VOID(av_packet_unref, (AVPacket * packet), (packet))
 HV_FORWARD(AVCodecContext*, avcodec_alloc_context3, nullptr, (const AVCodec* codec), (codec))
 HV_FORWARD(const AVCodec*, avcodec_find_decoder, nullptr, (enum AVCodecID id), (id))
 HV_FORWARD_VOID(avcodec_free_context, (AVCodecContext * *context), (context))
-HV_FORWARD(int, avcodec_open2, AVERROR(ENOSYS), (AVCodecContext * context, const AVCodec* codec, AVDictionary** options),
-           (context, codec, options))
+HV_FORWARD(int, avcodec_open2, AVERROR(ENOSYS),
+           (AVCodecContext * context, const AVCodec* codec, AVDictionary** options), (context, codec, options))
 HV_FORWARD(int, avcodec_parameters_to_context, AVERROR(ENOSYS),
            (AVCodecContext * context, const AVCodecParameters* parameters), (context, parameters))
 HV_FORWARD(int, avcodec_receive_frame, AVERROR(ENOSYS), (AVCodecContext * context, AVFrame* frame), (context, frame))
@@ -186,10 +186,10 @@ HV_FORWARD(int, swr_convert, AVERROR(ENOSYS),
 HV_FORWARD_VOID(swr_free, (SwrContext * *context), (context))
 
 // The tempo filter of a movie's sound (libavfilter).
-#define HV_FORWARD_FILTER(returns, name, fallback, params, args)                                                     \
-    HV_FFMPEG_ON_DEMAND returns name params {                                                                       \
-        static auto* const function = filterFunction<decltype(name)>(#name);                                       \
-        return function ? function args : fallback;                                                                 \
+#define HV_FORWARD_FILTER(returns, name, fallback, params, args)             \
+    HV_FFMPEG_ON_DEMAND returns name params {                                \
+        static auto* const function = filterFunction<decltype(name)>(#name); \
+        return function ? function args : fallback;                          \
     }
 HV_FORWARD_FILTER(AVFilterGraph*, avfilter_graph_alloc, nullptr, (void), ())
 HV_FFMPEG_ON_DEMAND void avfilter_graph_free(AVFilterGraph** graph) {
@@ -208,8 +208,8 @@ HV_FORWARD_FILTER(int, avfilter_link, AVERROR(ENOSYS),
                   (source, sourcePad, destination, destinationPad))
 HV_FORWARD_FILTER(int, avfilter_graph_config, AVERROR(ENOSYS), (AVFilterGraph * graph, void* logContext),
                   (graph, logContext))
-HV_FORWARD_FILTER(int, av_buffersrc_add_frame_flags, AVERROR(ENOSYS), (AVFilterContext * context, AVFrame* frame, int flags),
-                  (context, frame, flags))
+HV_FORWARD_FILTER(int, av_buffersrc_add_frame_flags, AVERROR(ENOSYS),
+                  (AVFilterContext * context, AVFrame* frame, int flags), (context, frame, flags))
 HV_FORWARD_FILTER(int, av_buffersink_get_frame, AVERROR(ENOSYS), (AVFilterContext * context, AVFrame* frame),
                   (context, frame))
 #undef HV_FORWARD_FILTER
@@ -253,4 +253,4 @@ HV_FFMPEG_ON_DEMAND void sws_freeContext(SwsContext* context) {
 #undef HV_FORWARD
 #undef HV_FORWARD_VOID
 
-} // extern "C"
+}   // extern "C"

@@ -32,12 +32,13 @@ public:
 };
 
 QVariantMap itemLine(const MySinglePic& pic, const QString& group) {
-    QVariantMap line{{QStringLiteral("path"), pic.spPath()},
-                     {QStringLiteral("name"), pic.spName()},
-                     {QStringLiteral("fileFormatType"), QVariant::fromValue<qint64>(fileFormat::number(pic.fileFormatType()))},
-                     {QStringLiteral("typeString"), pic.typeString()},
-                     {QStringLiteral("sidecars"), pic.spSidecarExtensions()},
-                     {QStringLiteral("item"), MediaInspector::itemReport(pic)}};
+    QVariantMap line{
+        {QStringLiteral("path"), pic.spPath()},
+        {QStringLiteral("name"), pic.spName()},
+        {QStringLiteral("fileFormatType"), QVariant::fromValue<qint64>(fileFormat::number(pic.fileFormatType()))},
+        {QStringLiteral("typeString"), pic.typeString()},
+        {QStringLiteral("sidecars"), pic.spSidecarExtensions()},
+        {QStringLiteral("item"), MediaInspector::itemReport(pic)}};
     if (const MySinglePic* dependent = pic.bundleDependentImage()) {
         line.insert(QStringLiteral("dependent"), dependent->spName());
         line.insert(QStringLiteral("group"), group);
@@ -49,7 +50,7 @@ QVariantMap itemLine(const MySinglePic& pic, const QString& group) {
     return line;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<QVariantMap> FolderInspector::importFolders(
     const QStringList& paths, const std::function<void(MyDroppedFolders&, const QVariantMap& importErrors)>& use) {
@@ -92,22 +93,23 @@ std::vector<QVariantMap> FolderInspector::importFolders(
 
 std::vector<QVariantMap> FolderInspector::importFolder(const QString& path) {
     std::vector<QVariantMap> lines;
-    std::vector<QVariantMap> errors = importFolders({path}, [&lines](MyDroppedFolders& collection, const QVariantMap& importErrors) {
-        for (MySingleFolder* folder : collection.droppedFolders()) {
-            std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
-            for (MySinglePic* pic : pics) {
-                const bool livePhoto = pic->bundleDependentImage() && pic->bundleDependentImage()->isMovie();
-                const QString group = livePhoto ? QStringLiteral("livePhoto") : QStringLiteral("rawJpg");
-                lines.push_back(itemLine(*pic, group));
-                if (const MySinglePic* dependent = pic->bundleDependentImage()) {
-                    lines.push_back(itemLine(*dependent, group));
+    std::vector<QVariantMap> errors =
+        importFolders({path}, [&lines](MyDroppedFolders& collection, const QVariantMap& importErrors) {
+            for (MySingleFolder* folder : collection.droppedFolders()) {
+                std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
+                for (MySinglePic* pic : pics) {
+                    const bool livePhoto = pic->bundleDependentImage() && pic->bundleDependentImage()->isMovie();
+                    const QString group = livePhoto ? QStringLiteral("livePhoto") : QStringLiteral("rawJpg");
+                    lines.push_back(itemLine(*pic, group));
+                    if (const MySinglePic* dependent = pic->bundleDependentImage()) {
+                        lines.push_back(itemLine(*dependent, group));
+                    }
+                }
+                if (importErrors.contains(folder->sfFolder())) {
+                    lines.push_back({{QStringLiteral("path"), folder->sfFolderPath()},
+                                     {QStringLiteral("importErrors"), importErrors.value(folder->sfFolder())}});
                 }
             }
-            if (importErrors.contains(folder->sfFolder())) {
-                lines.push_back({{QStringLiteral("path"), folder->sfFolderPath()},
-                                 {QStringLiteral("importErrors"), importErrors.value(folder->sfFolder())}});
-            }
-        }
-    });
+        });
     return errors.empty() ? lines : errors;
 }

@@ -34,12 +34,12 @@ heif_error missing() {
     return heif_error{heif_error_Unsupported_feature, heif_suberror_Unspecified, "libheif is not available"};
 }
 
-} // namespace
+}   // namespace
 
 #define HV_HEIF_ON_DEMAND __attribute__((visibility("hidden")))
 // The forwarding definition of `name`: `fallback` when libheif or the function is missing.
-#define HV_HEIF_FORWARD(name, fallback, ...)                                                                          \
-    static auto* const function = heifFunction<decltype(name)>(#name);                                                \
+#define HV_HEIF_FORWARD(name, fallback, ...)                           \
+    static auto* const function = heifFunction<decltype(name)>(#name); \
     return function ? function(__VA_ARGS__) : fallback
 
 extern "C" {
@@ -123,4 +123,4 @@ HV_HEIF_ON_DEMAND void heif_image_release(const heif_image* image) {
     }
 }
 
-} // extern "C"
+}   // extern "C"

@@ -53,7 +53,7 @@ size_t copyPlainPrefix(const char16_t* units, size_t length, char* to) {
     return i;
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -113,7 +113,7 @@ qsizetype writeIsoText(platform::Date date, char* text) {
     return at - text;
 }
 
-} // namespace
+}   // namespace
 
 QString InspectJson::isoText(platform::Date date) {
     char text[48];
@@ -194,13 +194,27 @@ void writeString(Out& out, const QString& text) {
             continue;
         }
         switch (c) {
-        case u'"': put(out, "\\\""); break;
-        case u'\\': put(out, "\\\\"); break;
-        case u'\n': put(out, "\\n"); break;
-        case u'\r': put(out, "\\r"); break;
-        case u'\t': put(out, "\\t"); break;
-        case u'\b': put(out, "\\b"); break;
-        case u'\f': put(out, "\\f"); break;
+        case u'"':
+            put(out, "\\\"");
+            break;
+        case u'\\':
+            put(out, "\\\\");
+            break;
+        case u'\n':
+            put(out, "\\n");
+            break;
+        case u'\r':
+            put(out, "\\r");
+            break;
+        case u'\t':
+            put(out, "\\t");
+            break;
+        case u'\b':
+            put(out, "\\b");
+            break;
+        case u'\f':
+            put(out, "\\f");
+            break;
         default:
             put(out, "\\u00");
             out.put(kHexDigits[c >> 4]);
@@ -371,7 +385,7 @@ void writeValue(Out& out, const QVariant& value) {
                          : text);
 }
 
-} // namespace
+}   // namespace
 
 void InspectJson::ObjectWriter::add(const QString& key, const QVariant& value) {
     if (!m_first) {

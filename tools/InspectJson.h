@@ -38,7 +38,10 @@ public:
             return m_at;
         }
         void advance(qsizetype length) { m_at += length; }
-        void put(char byte) { *room(1) = byte; ++m_at; }
+        void put(char byte) {
+            *room(1) = byte;
+            ++m_at;
+        }
         void put(const char* text, qsizetype length);
 
     private:

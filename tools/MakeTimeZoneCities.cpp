@@ -23,7 +23,7 @@ namespace {
 QString fromUnicode(const icu::UnicodeString& s) {
     return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
 }
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
         if (mainName.isEmpty()) {
             continue;
         }
-        all.insert(QStringLiteral("%1_%2").arg(number++).arg(zone),
-                   QJsonObject{{QStringLiteral("timezone"), zone}, {QStringLiteral("name"), mainName + QStringLiteral(" (")}});
+        all.insert(
+            QStringLiteral("%1_%2").arg(number++).arg(zone),
+            QJsonObject{{QStringLiteral("timezone"), zone}, {QStringLiteral("name"), mainName + QStringLiteral(" (")}});
         en.insert(zone, mainName + QStringLiteral(" ("));
         placesEn.insert(zone, mainName);
         if (!cityDe.isEmpty()) {
@@ -64,8 +65,10 @@ int main(int argc, char** argv) {
             placesDe.insert(zone, fromUnicode(cityDe));
         }
     }
-    const QJsonObject root{{QStringLiteral("TZC_data_ALL"), all},         {QStringLiteral("TZC_data_EN"), en},
-                           {QStringLiteral("TZC_data_DE"), de},           {QStringLiteral("TZC_localized_EN"), placesEn},
+    const QJsonObject root{{QStringLiteral("TZC_data_ALL"), all},
+                           {QStringLiteral("TZC_data_EN"), en},
+                           {QStringLiteral("TZC_data_DE"), de},
+                           {QStringLiteral("TZC_localized_EN"), placesEn},
                            {QStringLiteral("TZC_localized_DE"), placesDe}};
     QFile out(QString::fromLocal8Bit(argv[1]));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -154,7 +154,7 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
     number(QStringLiteral("tiffHeaderStartOffset"), static_cast<quint32>(pic.tiffHeaderStartOffset()));
 }
 
-} // namespace
+}   // namespace
 
 QVariantMap MediaInspector::itemReport(const MySinglePic& pic) {
     // Each key goes in at the end of the map, without a search.

@@ -23,26 +23,25 @@ struct ExtensionRule {
 
 constexpr ExtensionRule kExtensionRules[] = {
     // extension  format  movie boxes
-    {"jpg", kJpeg, false},   {"jpeg", kJpeg, false},  {"jpe", kJpeg, false},
-    {"heic", kHeif, false},  {"heif", kHeif, false},  {"hif", kHeif, false},
-    {"3fr", kRaw, false},   {"arw", kRaw, false},   {"cr2", kRaw, false},  {"cr3", kRaw, false},  {"crw", kRaw, false},
-    {"dcr", kRaw, false},   {"dng", kRaw, false},   {"erf", kRaw, false},  {"iiq", kRaw, false},  {"kdc", kRaw, false},
-    {"mos", kRaw, false},   {"mrw", kRaw, false},   {"nef", kRaw, false},  {"nrw", kRaw, false},  {"orf", kRaw, false},
-    {"pef", kRaw, false},   {"raf", kRaw, false},   {"raw", kRaw, false},  {"rw2", kRaw, false},  {"rwl", kRaw, false},
-    {"sr2", kRaw, false},   {"srf", kRaw, false},   {"srw", kRaw, false},  {"x3f", kRaw, false},
-    {"tif", kTiff, false},   {"tiff", kTiff, false},
-    {"webp", kWebP, false},
-    {"pict", kPict, false},  {"pct", kPict, false},   {"pic", kPict, false},
-    {"gif", kGif, false},
-    {"png", kPng, false},
-    {"avif", kAvif, false},
-    {"mov", kQuickTimeMovie, true},   {"qt", kQuickTimeMovie, true},
-    {"mp4", kMpeg4Movie, true},   {"m4v", kMpeg4Movie, true},
-    {"3gp", kOtherMovie, true},   {"3g2", kOtherMovie, true},
-    {"avi", kOtherMovie, false},  {"m2ts", kOtherMovie, false}, {"mts", kOtherMovie, false}, {"mkv", kOtherMovie, false}, {"mpg", kOtherMovie, false},
-    {"mpeg", kOtherMovie, false}, {"wmv", kOtherMovie, false},
+    {"jpg", kJpeg, false},          {"jpeg", kJpeg, false},        {"jpe", kJpeg, false},
+    {"heic", kHeif, false},         {"heif", kHeif, false},        {"hif", kHeif, false},
+    {"3fr", kRaw, false},           {"arw", kRaw, false},          {"cr2", kRaw, false},
+    {"cr3", kRaw, false},           {"crw", kRaw, false},          {"dcr", kRaw, false},
+    {"dng", kRaw, false},           {"erf", kRaw, false},          {"iiq", kRaw, false},
+    {"kdc", kRaw, false},           {"mos", kRaw, false},          {"mrw", kRaw, false},
+    {"nef", kRaw, false},           {"nrw", kRaw, false},          {"orf", kRaw, false},
+    {"pef", kRaw, false},           {"raf", kRaw, false},          {"raw", kRaw, false},
+    {"rw2", kRaw, false},           {"rwl", kRaw, false},          {"sr2", kRaw, false},
+    {"srf", kRaw, false},           {"srw", kRaw, false},          {"x3f", kRaw, false},
+    {"tif", kTiff, false},          {"tiff", kTiff, false},        {"webp", kWebP, false},
+    {"pict", kPict, false},         {"pct", kPict, false},         {"pic", kPict, false},
+    {"gif", kGif, false},           {"png", kPng, false},          {"avif", kAvif, false},
+    {"mov", kQuickTimeMovie, true}, {"qt", kQuickTimeMovie, true}, {"mp4", kMpeg4Movie, true},
+    {"m4v", kMpeg4Movie, true},     {"3gp", kOtherMovie, true},    {"3g2", kOtherMovie, true},
+    {"avi", kOtherMovie, false},    {"m2ts", kOtherMovie, false},  {"mts", kOtherMovie, false},
+    {"mkv", kOtherMovie, false},    {"mpg", kOtherMovie, false},   {"mpeg", kOtherMovie, false},
+    {"wmv", kOtherMovie, false},
 };
-
 
 std::optional<ExtensionRule> ruleForExtension(const QString& suffix) {
     const QByteArray extension = suffix.toLower().toUtf8();
@@ -55,9 +54,7 @@ std::optional<ExtensionRule> ruleForExtension(const QString& suffix) {
 }
 
 // The still formats the import reads with the TIFF/EXIF reader (never PICT or GIF).
-bool isReadStill(FileFormat format) {
-    return fileFormat::isStill(format) && format != kPict && format != kGif;
-}
+bool isReadStill(FileFormat format) { return fileFormat::isStill(format) && format != kPict && format != kGif; }
 
 uint32_t startOffsetFrom(const QVariant& value) {
     const quint64 offset = value.toULongLong();
@@ -96,7 +93,7 @@ void insertWhenAnswered(QVariantMap& report, const QString& key, const std::opti
     }
 }
 
-} // namespace
+}   // namespace
 
 FileFormat ReaderInspector::fileFormatTypeForPath(const QString& path) {
     const auto rule = ruleForExtension(QFileInfo(path).suffix());

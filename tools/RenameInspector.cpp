@@ -78,7 +78,7 @@ void group(MySingleFolder& folder, MySinglePic& master, MySinglePic& dependent, 
     MySingleFolder::makeImage(dependent, master);
 }
 
-} // namespace
+}   // namespace
 
 bool RenameInspector::hasError(const QVariantMap& report) {
     if (report.contains(kError)) {
@@ -153,12 +153,14 @@ std::vector<QVariantMap> RenameInspector::rename(const RenameTemplate& renameTem
                 const bool isDependent = pic->bundleMasterImage() != nullptr;
                 given.insert(QFileInfo(pic->spPath()).absoluteFilePath(),
                              GivenFile{isDependent ? pic->bundleMasterImage() : pic,
-                                       isDependent ? GivenFile::Role::Dependent : GivenFile::Role::Own, {}});
+                                       isDependent ? GivenFile::Role::Dependent : GivenFile::Role::Own,
+                                       {}});
             }
             for (const QString& name : companions) {
                 const QString extension = FileNameBuilder::pathExtension(name);
                 master->addSidecarExtension(extension);
-                given.insert(folder->sfFolderPath() + u'/' + name, GivenFile{master, GivenFile::Role::Sidecar, extension});
+                given.insert(folder->sfFolderPath() + u'/' + name,
+                             GivenFile{master, GivenFile::Role::Sidecar, extension});
             }
         }
     }
@@ -234,7 +236,8 @@ std::vector<QVariantMap> RenameInspector::rename(const RenameTemplate& renameTem
             for (const ActionErrors::Entry& entry : lists[id]) {
                 const auto* pic = std::get_if<MySinglePic*>(&entry);
                 if ((pic && (*pic == item || *pic == dependent)) ||
-                    (!pic && std::get<QString>(entry).startsWith(FileNameBuilder::deletingPathExtension(path) + u'.'))) {
+                    (!pic &&
+                     std::get<QString>(entry).startsWith(FileNameBuilder::deletingPathExtension(path) + u'.'))) {
                     ids.append(QVariant::fromValue<qint64>(id));
                 }
             }

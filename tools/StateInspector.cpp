@@ -41,7 +41,7 @@ QVariantMap itemLine(int64_t number, const MySinglePic& pic) {
     return line;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<QVariantMap> StateInspector::inspect(const QString& path) {
     RegisteredSettingsHub settings;
@@ -55,8 +55,8 @@ std::vector<QVariantMap> StateInspector::inspect(const QString& path) {
         const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
         lines.push_back({{QStringLiteral("folder"), QVariant::fromValue<qint64>(number)},
                          {QStringLiteral("name"), folder->sfFolder()},
-                         {QStringLiteral("path"), folder->isDisconnected() ? folder->sfLastKnownFolderPath()
-                                                                           : folder->sfFolderPath()},
+                         {QStringLiteral("path"),
+                          folder->isDisconnected() ? folder->sfLastKnownFolderPath() : folder->sfFolderPath()},
                          {QStringLiteral("disconnected"), folder->isDisconnected()},
                          {QStringLiteral("items"), QVariant::fromValue<qint64>(int64_t(pics.size()))},
                          {QStringLiteral("shift"), folder->sfDateModificationsTimeInterval()}});

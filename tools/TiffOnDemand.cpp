@@ -30,31 +30,31 @@ Function* tiffFunction(const char* name) {
     return handle ? reinterpret_cast<Function*>(dlsym(handle, name)) : nullptr;
 }
 
-} // namespace
+}   // namespace
 
 #define HV_TIFF_ON_DEMAND __attribute__((visibility("hidden")))
 // The forwarding definition of `name`: `fallback` when libtiff or the function is missing.
-#define HV_TIFF_FORWARD(name, fallback, ...)                                                                          \
-    static auto* const function = tiffFunction<decltype(name)>(#name);                                                \
+#define HV_TIFF_FORWARD(name, fallback, ...)                           \
+    static auto* const function = tiffFunction<decltype(name)>(#name); \
     return function ? function(__VA_ARGS__) : fallback
 // The same for a function without a result.
-#define HV_TIFF_FORWARD_VOID(name, ...)                                                                               \
-    static auto* const function = tiffFunction<decltype(name)>(#name);                                                \
-    if (function) {                                                                                                   \
-        function(__VA_ARGS__);                                                                                        \
+#define HV_TIFF_FORWARD_VOID(name, ...)                                \
+    static auto* const function = tiffFunction<decltype(name)>(#name); \
+    if (function) {                                                    \
+        function(__VA_ARGS__);                                         \
     }
 
 // The forwarding definition of a field function with a variable argument list (after `tif` and `tag`) to its
 // va_list form `vname`: 0, libtiff's failure, when libtiff or the function is missing.
-#define HV_TIFF_FORWARD_FIELDS(vname)                                                                                 \
-    static auto* const function = tiffFunction<decltype(vname)>(#vname);                                             \
-    if (!function) {                                                                                                  \
-        return 0;                                                                                                     \
-    }                                                                                                                 \
-    va_list arguments;                                                                                                \
-    va_start(arguments, tag);                                                                                         \
-    const int result = function(tif, tag, arguments);                                                                 \
-    va_end(arguments);                                                                                                \
+#define HV_TIFF_FORWARD_FIELDS(vname)                                    \
+    static auto* const function = tiffFunction<decltype(vname)>(#vname); \
+    if (!function) {                                                     \
+        return 0;                                                        \
+    }                                                                    \
+    va_list arguments;                                                   \
+    va_start(arguments, tag);                                            \
+    const int result = function(tif, tag, arguments);                    \
+    va_end(arguments);                                                   \
     return result
 
 extern "C" {
@@ -100,7 +100,9 @@ HV_TIFF_ON_DEMAND void TIFFClose(TIFF* tif) {
 
 HV_TIFF_ON_DEMAND int TIFFGetField(TIFF* tif, uint32_t tag, ...) { HV_TIFF_FORWARD_FIELDS(TIFFVGetField); }
 
-HV_TIFF_ON_DEMAND int TIFFGetFieldDefaulted(TIFF* tif, uint32_t tag, ...) { HV_TIFF_FORWARD_FIELDS(TIFFVGetFieldDefaulted); }
+HV_TIFF_ON_DEMAND int TIFFGetFieldDefaulted(TIFF* tif, uint32_t tag, ...) {
+    HV_TIFF_FORWARD_FIELDS(TIFFVGetFieldDefaulted);
+}
 
 HV_TIFF_ON_DEMAND int TIFFSetField(TIFF* tif, uint32_t tag, ...) { HV_TIFF_FORWARD_FIELDS(TIFFVSetField); }
 
@@ -133,4 +135,4 @@ HV_TIFF_ON_DEMAND int TIFFWriteCustomDirectory(TIFF* tif, uint64_t* offset) {
     HV_TIFF_FORWARD(TIFFWriteCustomDirectory, 0, tif, offset);
 }
 
-} // extern "C"
+}   // extern "C"

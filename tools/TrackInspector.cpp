@@ -12,8 +12,7 @@
 // The registered settings of the inspector, and the track questions answered by the tracks list.
 class TrackInspector::Hub : public AppHub {
 public:
-    Hub(platform::UserDefaults& defaults, LOTController& tracks)
-        : m_defaults(defaults), m_tracks(tracks) {
+    Hub(platform::UserDefaults& defaults, LOTController& tracks) : m_defaults(defaults), m_tracks(tracks) {
         m_previous = AppHub::install(this);
     }
     ~Hub() override { AppHub::install(m_previous); }

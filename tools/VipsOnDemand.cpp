@@ -51,7 +51,7 @@ void release(VipsBlob* blob) {
     }
 }
 
-} // namespace
+}   // namespace
 
 #define HV_VIPS_ON_DEMAND __attribute__((visibility("hidden")))
 
@@ -222,4 +222,4 @@ HV_VIPS_ON_DEMAND int vips_extract_band(VipsImage* in, VipsImage** out, int band
     return result;
 }
 
-} // extern "C"
+}   // extern "C"

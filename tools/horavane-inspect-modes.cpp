@@ -69,14 +69,15 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: horavane-inspect [--readers-only] FILE...\n"
-                               "       horavane-inspect --shift SECONDS --save FILE...\n"
-                               "       horavane-inspect --rename TEMPLATE FILE...\n"
-                               "       horavane-inspect --folder DIR...\n"
-                               "       horavane-inspect --source DIR...\n"
-                               "       horavane-inspect --state PACKAGE...\n"
-                               "       horavane-inspect --gpx TRACK FILE...\n"
-                               "Options come before the first name; \"--\" ends them.\n";
+constexpr const char* kUsage =
+    "usage: horavane-inspect [--readers-only] FILE...\n"
+    "       horavane-inspect --shift SECONDS --save FILE...\n"
+    "       horavane-inspect --rename TEMPLATE FILE...\n"
+    "       horavane-inspect --folder DIR...\n"
+    "       horavane-inspect --source DIR...\n"
+    "       horavane-inspect --state PACKAGE...\n"
+    "       horavane-inspect --gpx TRACK FILE...\n"
+    "Options come before the first name; \"--\" ends them.\n";
 
 int usage(const char* problem = nullptr) {
     if (problem) {
@@ -92,7 +93,7 @@ void printLine(const QVariantMap& report) {
     std::fputc('\n', stdout);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     // Line after line goes out: to a file or a pipe in large blocks, not in the default 4 KiB ones.
@@ -240,8 +241,8 @@ int main(int argc, char** argv) {
     } else if (save) {
         SingleItemSaveRun run(inspector->userDefaults());
         for (const platform::InPlaceUndoJournal::RolledBack& file : run.rolledBack()) {
-            std::fprintf(stderr, "horavane-inspect: %s %s after a save that was interrupted\n",
-                         qPrintable(file.path), file.restored ? "put back as it was" : "changed since: not put back");
+            std::fprintf(stderr, "horavane-inspect: %s %s after a save that was interrupted\n", qPrintable(file.path),
+                         file.restored ? "put back as it was" : "changed since: not put back");
         }
         // In batches: the items of a batch are taken in, told to the undo journal with one flush, then saved.
         constexpr int kBatch = 512;

@@ -41,7 +41,7 @@ int runModes(char** argv) {
     return 127;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     // The options as horavane-inspect-modes reads them: they come first, "--" ends them.

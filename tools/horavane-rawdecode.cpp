@@ -25,7 +25,7 @@ struct RawImageFreer {
     void operator()(libraw_processed_image_t* image) const { libraw_dcraw_clear_mem(image); }
 };
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -66,9 +66,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     int error = LIBRAW_SUCCESS;
-    const std::unique_ptr<libraw_processed_image_t, RawImageFreer> image(libraw_dcraw_make_mem_image(data.get(), &error));
-    if (!image || error != LIBRAW_SUCCESS || image->type != LIBRAW_IMAGE_BITMAP || image->bits != 8 || image->colors != 3 ||
-        image->width == 0 || image->height == 0 ||
+    const std::unique_ptr<libraw_processed_image_t, RawImageFreer> image(
+        libraw_dcraw_make_mem_image(data.get(), &error));
+    if (!image || error != LIBRAW_SUCCESS || image->type != LIBRAW_IMAGE_BITMAP || image->bits != 8 ||
+        image->colors != 3 || image->width == 0 || image->height == 0 ||
         static_cast<size_t>(image->data_size) < static_cast<size_t>(image->width) * image->height * 3) {
         return 1;
     }

@@ -30,7 +30,9 @@ constexpr double kReferenceDateOffset = 978307200.0;
 
 bool isUndoing(const platform::UndoManager* undo) { return undo && undo->isUndoing(); }
 
-MySingleFolder* singleFolderOf(const MySinglePic& pic) { return dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder()); }
+MySingleFolder* singleFolderOf(const MySinglePic& pic) {
+    return dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder());
+}
 
 std::vector<MySingleFolder*> membersOf(MediaFolder& folder) {
     std::vector<MySingleFolder*> members;
@@ -53,16 +55,14 @@ void markMediaForFirstLink(MySingleFolder& folder) {
     }
 }
 
-bool isValidPosition(const GPXPointInfos& infos) {
-    return GeoCoordinate{infos.latitude, infos.longitude}.isValid();
-}
+bool isValidPosition(const GPXPointInfos& infos) { return GeoCoordinate{infos.latitude, infos.longitude}.isValid(); }
 
 QString actionNameFor(const char* single, const char* multiple, qsizetype count) {
     return count == 1 ? platform::localized(QLatin1StringView(single))
                       : platform::localized(QLatin1StringView(multiple)).arg(count);
 }
 
-} // namespace
+}   // namespace
 
 // A folder's linked tracks in start order, with the running maximum of their ends: the first valid track that covers
 // a time is found by a binary search instead of a walk through every linked track (a file of thousands of tracks
@@ -170,7 +170,7 @@ private:
     }
 
     std::vector<Entry> m_entries;
-    std::vector<double> m_reach;        // the latest end of the tracks up to each index
+    std::vector<double> m_reach;   // the latest end of the tracks up to each index
     std::vector<double> m_laterStart;   // the earliest start of the tracks from each index on
 };
 
@@ -407,7 +407,7 @@ void LOTController::processGpxPaths() {
     m_parser->parse(
         m_running->paths.front(),
         [this, alive = std::weak_ptr<bool>(m_alive)](bool success, int64_t session,
-                                                      std::optional<MyGpxTrackParser::Tracks> tracks) {
+                                                     std::optional<MyGpxTrackParser::Tracks> tracks) {
             if (const auto on = alive.lock(); on && *on) {
                 handleParseResult(success, session, std::move(tracks));
             }
@@ -726,8 +726,7 @@ void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp, const 
     std::optional<GPXPointInfos> position;
     QString newKey;
     if (!m_removeFromTrackMode && time) {
-        const std::shared_ptr<MyGpxTrack> track =
-            linked ? gpxTrackForPic(pic, false, *linked) : gpxTrackForPic(pic);
+        const std::shared_ptr<MyGpxTrack> track = linked ? gpxTrackForPic(pic, false, *linked) : gpxTrackForPic(pic);
         if (track && !pic.isTrackLinkingPrevented()) {
             const GPXPointInfos infos = track->infosAtTime(*time);
             if (isValidPosition(infos)) {
@@ -916,9 +915,8 @@ void LOTController::changeTrackLinksType(int type, const QSet<QString>& keys, Me
         }
         member->setLinkedTracksKeys(linked);
         if (undo) {
-            registerGuardedUndo(*undo, member, [this, type, changed, member] {
-                undoChangeTrackLinksType(type, changed, member);
-            });
+            registerGuardedUndo(*undo, member,
+                                [this, type, changed, member] { undoChangeTrackLinksType(type, changed, member); });
         }
     }
     if (undo) {
@@ -933,8 +931,7 @@ void LOTController::changeTrackLinksType(int type, const QSet<QString>& keys, Me
     postChange(kChangeTrackLinks);
 }
 
-void LOTController::registerGuardedUndo(platform::UndoManager& undo, const void* target,
-                                        std::function<void()> step) {
+void LOTController::registerGuardedUndo(platform::UndoManager& undo, const void* target, std::function<void()> step) {
     undo.registerUndo(target, [alive = std::weak_ptr<bool>(m_alive), step = std::move(step)] {
         if (const auto on = alive.lock(); on && *on) {
             step();
@@ -970,9 +967,8 @@ void LOTController::undoChangeTrackLinksType(int type, const QSet<QString>& keys
     folder->setLinkedTracksKeys(linked);
     refreshTrackLocationsForFolder(*folder);
     if (undo) {
-        registerGuardedUndo(*undo, folder, [this, type, keys, folder] {
-            undoChangeTrackLinksType(type, keys, folder);
-        });
+        registerGuardedUndo(*undo, folder,
+                            [this, type, keys, folder] { undoChangeTrackLinksType(type, keys, folder); });
     }
     if (m_peers.refreshUI) {
         m_peers.refreshUI();
@@ -1324,15 +1320,17 @@ LOTController::DateModifications LOTController::dateModificationsFromTrack(const
     const auto minutes = int(std::trunc(rest / 60.0));
     rest -= minutes * 60.0;
     const auto seconds = int(std::trunc(rest));
-    return {track.hasChangedDirection() ? QStringLiteral("-") : QStringLiteral("+"), QString::asprintf("%ld", long(days)),
-            QString::asprintf("%i", hours), QString::asprintf("%i", minutes), QString::asprintf("%i", seconds)};
+    return {track.hasChangedDirection() ? QStringLiteral("-") : QStringLiteral("+"),
+            QString::asprintf("%ld", long(days)), QString::asprintf("%i", hours), QString::asprintf("%i", minutes),
+            QString::asprintf("%i", seconds)};
 }
 
 void LOTController::compareDateMods(DateModifications& accumulated, const DateModifications& other) {
     const QString differ = QStringLiteral("|");
-    for (auto [mine, theirs] : {std::pair{&accumulated.direction, &other.direction}, std::pair{&accumulated.days, &other.days},
-                                std::pair{&accumulated.hours, &other.hours}, std::pair{&accumulated.minutes, &other.minutes},
-                                std::pair{&accumulated.seconds, &other.seconds}}) {
+    for (auto [mine, theirs] :
+         {std::pair{&accumulated.direction, &other.direction}, std::pair{&accumulated.days, &other.days},
+          std::pair{&accumulated.hours, &other.hours}, std::pair{&accumulated.minutes, &other.minutes},
+          std::pair{&accumulated.seconds, &other.seconds}}) {
         if (*mine != differ && *mine != *theirs) {
             *mine = differ;
         }
@@ -1365,7 +1363,8 @@ void LOTController::trackDateValuesModify(const std::vector<std::shared_ptr<MyGp
         const auto pick = [](int64_t control, const QString& fallback) {
             return control >= 0 ? control : fallback.toLongLong();
         };
-        double total = double(pick(controls.days, own.days)) * 86400.0 + double(pick(controls.hours, own.hours)) * 3600.0 +
+        double total = double(pick(controls.days, own.days)) * 86400.0 +
+                       double(pick(controls.hours, own.hours)) * 3600.0 +
                        double(pick(controls.minutes, own.minutes)) * 60.0 + double(pick(controls.seconds, own.seconds));
         const bool flagBefore = track->tempHasChangedDirection();
         const bool minus = controls.direction < 0 || (controls.direction == 0 && own.direction == QStringLiteral("-"));

@@ -49,7 +49,8 @@ const std::array<ArchivedField<Track>, 10> kFields = {{
     {"trackState", ArchivedKind::Int64, 0, [](const Track& t) { return QVariant::fromValue<qint64>(t.trackState()); },
      [](Track& t, const QVariant& v) { t.setTrackState(v.toLongLong()); }},
     // The sign a zero correction shows; a non-zero correction carries its own.
-    {"tempHasChangedDirection", ArchivedKind::Bool, 0, [](const Track& t) { return QVariant(t.tempHasChangedDirection()); },
+    {"tempHasChangedDirection", ArchivedKind::Bool, 0,
+     [](const Track& t) { return QVariant(t.tempHasChangedDirection()); },
      [](Track& t, const QVariant& v) { t.setTempHasChangedDirection(v.toBool()); },
      [](const Track& t) { return t.timeCorrection() == 0.0; }},
     {"previewImageDataLight", ArchivedKind::Custom},
@@ -76,7 +77,7 @@ GPXPointInfos infosOfPoint(const Point& point) {
     return GPXPointInfos{point.latitude(), point.longitude(), point.elevation(), point.hAcc()};
 }
 
-} // namespace
+}   // namespace
 
 MyGpxTrack::~MyGpxTrack() {
     // The points keep a plain pointer to their track; one that outlives it (shared elsewhere) must not use it.
@@ -150,7 +151,7 @@ std::shared_ptr<Point> lastPoint(const MyGpxTrack::Segments& segments) {
     return segments.back()->trackPoints().back();
 }
 
-} // namespace
+}   // namespace
 
 OptionalDate MyGpxTrack::startTime() const { return timeOf(firstPoint(timeSegments()), &Point::time); }
 OptionalDate MyGpxTrack::originalStartTime() const { return timeOf(firstPoint(timeSegments()), &Point::originalTime); }
@@ -517,7 +518,8 @@ void MyGpxTrack::encode(platform::KeyedArchiver& out) const {
 
 std::shared_ptr<MyGpxTrack> MyGpxTrack::decode(platform::KeyedUnarchiver& in) {
     auto track = std::make_shared<MyGpxTrack>();
-    if (auto segments = in.decodeObjectArrayForKey<MyGpxTrackSegment>(kTrackSegmentsKey, platform::FailedElements::Drop)) {
+    if (auto segments =
+            in.decodeObjectArrayForKey<MyGpxTrackSegment>(kTrackSegmentsKey, platform::FailedElements::Drop)) {
         for (auto& segment : *segments) {
             track->addSegment(std::move(segment));
         }

@@ -20,7 +20,7 @@
 namespace platform {
 class ArchiveClasses;
 class KeyedUnarchiver;
-}
+}   // namespace platform
 
 // One GPS track as read from a GPX file (a trk): its segments, its time correction (committed and live), its
 // validity, the key that names it throughout the application, and what the map and the tracks list ask of it.

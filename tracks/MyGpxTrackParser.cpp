@@ -204,7 +204,7 @@ QByteArrayView trimmed(QByteArrayView text) {
     return text;
 }
 
-} // namespace
+}   // namespace
 
 MyGpxTrackParser::MyGpxTrackParser() = default;
 

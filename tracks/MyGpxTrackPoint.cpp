@@ -37,7 +37,7 @@ OptionalDate shifted(OptionalDate date, double seconds) {
     return date ? OptionalDate(date->addingTimeInterval(seconds)) : OptionalDate();
 }
 
-} // namespace
+}   // namespace
 
 std::size_t gpxHashCombine(std::size_t seed, double value) {
     const double normalised = value + 0.0;   // -0.0 becomes 0.0

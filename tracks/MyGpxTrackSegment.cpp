@@ -14,13 +14,14 @@ using Segment = MyGpxTrackSegment;
 
 const std::array<ArchivedField<Segment>, 2> kFields = {{
     {"trackPoints", ArchivedKind::Custom},
-    {"segmentState", ArchivedKind::Int64, 0, [](const Segment& s) { return QVariant::fromValue<qint64>(s.segmentState()); },
+    {"segmentState", ArchivedKind::Int64, 0,
+     [](const Segment& s) { return QVariant::fromValue<qint64>(s.segmentState()); },
      [](Segment& s, const QVariant& v) { s.setSegmentState(v.toLongLong()); }},
 }};
 
 const QString kTrackPointsKey = QStringLiteral("trackPoints");
 
-} // namespace
+}   // namespace
 
 const std::vector<GeoCoordinate>& MyGpxTrackSegment::path() const {
     if (m_cachedPath) {

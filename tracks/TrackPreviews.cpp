@@ -78,15 +78,14 @@ void TrackPreviews::storePicture(MyGpxTrack& track, const MapSnapshotter::Snapsh
             }
             QPainterPath path;
             for (size_t i = 0; i < points.size(); ++i) {
-                const QPointF at =
-                    snapshot.pointForCoordinate({points[i]->latitude(), points[i]->longitude()});
+                const QPointF at = snapshot.pointForCoordinate({points[i]->latitude(), points[i]->longitude()});
                 i == 0 ? path.moveTo(at) : path.lineTo(at);
             }
             painter.drawPath(path);
         }
     }
-    const QImage scaled =
-        image.scaled(kImageSide, kImageSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage scaled = image.scaled(kImageSide, kImageSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);

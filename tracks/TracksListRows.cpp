@@ -25,7 +25,7 @@ int rowNumberDigits(int64_t n) {
 
 QString paddedRowNumber(int64_t n, int digits) { return QStringLiteral("%1").arg(n, digits, 10, QLatin1Char('0')); }
 
-} // namespace
+}   // namespace
 
 void TracksListRows::sortTracks(std::vector<std::shared_ptr<MyGpxTrack>>& tracks) {
     std::stable_sort(tracks.begin(), tracks.end(), [](const auto& a, const auto& b) {
@@ -178,10 +178,17 @@ QString TracksListRows::toolTip(const MyGpxTrack& track, bool editedRow) {
 QString TracksListRows::stateToolTip(const MyGpxTrack& track) {
     QString state;
     switch (track.trackState()) {
-    case MyGpxTrack::kStateNoTimes: state = platform::localized(QStringLiteral("invalidTrack_noTimes")); break;
-    case MyGpxTrack::kStateWrongOrder: state = platform::localized(QStringLiteral("invalidTrack_wrongOrder")); break;
-    case MyGpxTrack::kStateNoPoints: state = platform::localized(QStringLiteral("invalidTrack_noPoints")); break;
-    default: break;
+    case MyGpxTrack::kStateNoTimes:
+        state = platform::localized(QStringLiteral("invalidTrack_noTimes"));
+        break;
+    case MyGpxTrack::kStateWrongOrder:
+        state = platform::localized(QStringLiteral("invalidTrack_wrongOrder"));
+        break;
+    case MyGpxTrack::kStateNoPoints:
+        state = platform::localized(QStringLiteral("invalidTrack_noPoints"));
+        break;
+    default:
+        break;
     }
     const QString tip = toolTip(track, false);
     return tip.isEmpty() || state.isEmpty() ? state : state + QStringLiteral(":\n") + tip;
@@ -212,7 +219,8 @@ TracksListRows::Cell TracksListRows::cell(
             cell.text = platform::localized(QStringLiteral("trackNoLinked"));
         }
         return cell;
-    case Kind::Track: break;
+    case Kind::Track:
+        break;
     }
     const std::shared_ptr<MyGpxTrack> track = this->track(row);
     const Tone tone = toneOf(track->key());

@@ -34,7 +34,7 @@ public:
         std::vector<std::optional<QSet<QString>>> memberLinks;
         bool compound = false;
         QHash<QString, int64_t> usage;   // media placed by each track
-        QString visibleKey;              // the track the map shows
+        QString visibleKey;   // the track the map shows
     };
 
     // A row's text in one column: the text, its tone, the first character set in the monospaced font (the marker),
@@ -104,9 +104,9 @@ public:
     // The cell of a row and column (0 the track, 1 the media count). During an edit the edited row shows only its
     // marker and number (the picker covers the rest), and the other edited rows the changing part of their start in
     // orange.
-    [[nodiscard]] Cell cell(int row, int column, const DateText& dateText, const std::optional<TimeEdit>& edit,
-                            const std::function<std::pair<qsizetype, qsizetype>(platform::Date, platform::Date)>&
-                                diffRange = {}) const;
+    [[nodiscard]] Cell cell(
+        int row, int column, const DateText& dateText, const std::optional<TimeEdit>& edit,
+        const std::function<std::pair<qsizetype, qsizetype>(platform::Date, platform::Date)>& diffRange = {}) const;
     // The characters of the edited row left visible beside the picker: the marker and the number.
     [[nodiscard]] qsizetype editPrefixLength() const;
 

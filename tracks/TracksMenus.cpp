@@ -26,9 +26,9 @@ void addFocusItems(std::vector<MenuItemModel>& items, const Facts& facts) {
     }
     const QVariant key = *facts.focusKey;
     const bool show = !facts.focusIsVisible;
-    items.push_back(tracksMenuItem(show ? kShow : kSelectMedium,
-                                   show ? QStringLiteral("trackCM_show") : QStringLiteral("trackCM_selectMedium"),
-                                   show ? QStringLiteral("highlightTrack:") : QStringLiteral("selectPicForTrack:"), key));
+    items.push_back(tracksMenuItem(
+        show ? kShow : kSelectMedium, show ? QStringLiteral("trackCM_show") : QStringLiteral("trackCM_selectMedium"),
+        show ? QStringLiteral("highlightTrack:") : QStringLiteral("selectPicForTrack:"), key));
     if (!facts.focusAllIn) {
         MenuItemModel alternate = tracksMenuItem(
             show ? kShowWithFolders : kSelectMediumWithFolders,
@@ -42,7 +42,7 @@ void addFocusItems(std::vector<MenuItemModel>& items, const Facts& facts) {
 
 QString localizedCount(int count) { return QLocale().toString(count); }
 
-} // namespace
+}   // namespace
 
 QString linkTitle(const QString& prefix, int tracks, int folders, bool single, bool compound) {
     if (tracks == 1 && folders == 1) {
@@ -155,9 +155,10 @@ sidebar::MenuModel contextMenu(const Facts& facts) {
     }
     items.push_back(MenuItemModel::separatorItem());
     MenuItemModel remove = tracksMenuItem(kRemove, QString(), QStringLiteral("removeTracks:"), affected);
-    remove.title = facts.affected.size() < 2
-                       ? platform::localized(QStringLiteral("trackDelete_s"))
-                       : platform::localized(QStringLiteral("trackDelete_m")).arg(localizedCount(int(facts.affected.size())));
+    remove.title =
+        facts.affected.size() < 2
+            ? platform::localized(QStringLiteral("trackDelete_s"))
+            : platform::localized(QStringLiteral("trackDelete_m")).arg(localizedCount(int(facts.affected.size())));
     items.push_back(remove);
     return menu;
 }
@@ -172,15 +173,14 @@ QStringList keysOf(const QVariant& represented) {
 
 std::vector<MediaLinkItem> mediaLinkMenu(const std::vector<MediumLink>& selection, int linkedTracks) {
     const auto takesPart = [](const MediumLink& m) { return !m.prevented && (!m.ownLocation || m.linkType != 0); };
-    const bool linkedWithOwnLocation = std::any_of(selection.begin(), selection.end(), [&](const MediumLink& m) {
-        return m.ownLocation && takesPart(m);
-    });
+    const bool linkedWithOwnLocation = std::any_of(selection.begin(), selection.end(),
+                                                   [&](const MediumLink& m) { return m.ownLocation && takesPart(m); });
     if (linkedTracks == 0 && !linkedWithOwnLocation) {
         return {{0, platform::localized(QStringLiteral("trackMediaLink_hint")), {}, 0, 0, {}}};
     }
     int preventedWithout = 0;   // U
-    int taking = 0;             // L
-    int ownApart = 0;           // O
+    int taking = 0;   // L
+    int ownApart = 0;   // O
     for (const MediumLink& m : selection) {
         if (preventedWithout > 0 && taking > 0 && ownApart > 0) {
             break;
@@ -190,18 +190,27 @@ std::vector<MediaLinkItem> mediaLinkMenu(const std::vector<MediumLink>& selectio
         ownApart += m.ownLocation && !takesPart(m) ? 1 : 0;
     }
     const QString link = linkedTracks > 0 ? QStringLiteral("updateStateLink:") : QString();
-    MediaLinkItem unlink{3, platform::localized(QStringLiteral("trackMediaLink_unlink")), QStringLiteral("updateStateLink:"),
-                         3, 0, {}};
+    MediaLinkItem unlink{
+        3, platform::localized(QStringLiteral("trackMediaLink_unlink")), QStringLiteral("updateStateLink:"), 3, 0, {}};
     std::vector<MediaLinkItem> items;
     if (ownApart == 0) {
         const bool mixed = taking > 0 && preventedWithout > 0;
-        items.push_back({1, platform::localized(QStringLiteral("trackMediaLink_link")), link, 0,
-                         mixed ? -1 : (taking > 0 ? 1 : 0), {}});
+        items.push_back({1,
+                         platform::localized(QStringLiteral("trackMediaLink_link")),
+                         link,
+                         0,
+                         mixed ? -1 : (taking > 0 ? 1 : 0),
+                         {}});
         unlink.state = mixed ? -1 : (taking == 0 ? 1 : 0);
     } else {
-        MediaLinkItem choice{2, platform::localized(QStringLiteral("trackMediaLink_link")), {}, 0, taking > 0 ? -1 : 0, {}};
-        choice.submenu.push_back({0, platform::localized(QStringLiteral("trackMediaLink_ignoring")),
-                                  preventedWithout > 0 ? link : QString(), 1, 0, {}});
+        MediaLinkItem choice{2, platform::localized(QStringLiteral("trackMediaLink_link")), {}, 0, taking > 0 ? -1 : 0,
+                             {}};
+        choice.submenu.push_back({0,
+                                  platform::localized(QStringLiteral("trackMediaLink_ignoring")),
+                                  preventedWithout > 0 ? link : QString(),
+                                  1,
+                                  0,
+                                  {}});
         choice.submenu.push_back({1, platform::localized(QStringLiteral("trackMediaLink_replacing")), link, 2, 0, {}});
         items.push_back(std::move(choice));
         unlink.state = taking > 0 ? -1 : 1;
@@ -210,4 +219,4 @@ std::vector<MediaLinkItem> mediaLinkMenu(const std::vector<MediumLink>& selectio
     return items;
 }
 
-} // namespace tracks_menu
+}   // namespace tracks_menu

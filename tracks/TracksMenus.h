@@ -89,11 +89,11 @@ struct MediaLinkItem {
     int tag = 0;
     QString title;
     QString action;
-    int kind = 0;      // the link kind the action passes
-    int state = 0;     // 0 off, 1 on, -1 mixed
+    int kind = 0;   // the link kind the action passes
+    int state = 0;   // 0 off, 1 on, -1 mixed
     std::vector<MediaLinkItem> submenu;
 };
 // linkedTracks: the number of tracks linked to the shown folder.
 [[nodiscard]] std::vector<MediaLinkItem> mediaLinkMenu(const std::vector<MediumLink>& selection, int linkedTracks);
 
-} // namespace tracks_menu
+}   // namespace tracks_menu

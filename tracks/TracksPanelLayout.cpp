@@ -9,8 +9,8 @@ OneRowForm oneRowForm(const OneRowInput& in) {
     const double right = in.pickerRight.value_or(in.textFrame.right());
     const double gap = in.pickerRight ? 25.0 : 20.0;
     OneRowForm form;
-    form.linksFrame = QRectF(std::ceil(right + 5.0), std::ceil(in.textFrame.y()), in.linksSize.width(),
-                             in.linksSize.height());
+    form.linksFrame =
+        QRectF(std::ceil(right + 5.0), std::ceil(in.textFrame.y()), in.linksSize.width(), in.linksSize.height());
     const double width = std::ceil(right + 5.0 + in.linksSize.width() + 45.0 + gap);
     form.documentSize = QSizeF(width - 65.0, 34.0);
     form.panelSize = QSizeF(in.visibleTrackValid ? width + 1.0 : 301.0, 37.0);
@@ -70,4 +70,4 @@ Placement placement(const PlacementInput& in, const TracksPanelHost& host) {
     return out;
 }
 
-} // namespace tracks_panel
+}   // namespace tracks_panel

@@ -41,13 +41,13 @@ struct OneRowInput {
 struct OneRowForm {
     QRectF linksFrame;
     QSizeF documentSize;   // the text's scroll view document
-    QSizeF panelSize;      // also the size the panel wants
+    QSizeF panelSize;   // also the size the panel wants
 };
 [[nodiscard]] OneRowForm oneRowForm(const OneRowInput& in);
 
 struct PlacementInput {
-    QRectF current;           // the panel's frame now
-    QSizeF targetSize;        // the size its refresh asked for (zero: keep)
+    QRectF current;   // the panel's frame now
+    QSizeF targetSize;   // the size its refresh asked for (zero: keep)
     bool minimised = false;
     double rowHeight = 20.0;
     int rowCount = 0;
@@ -63,4 +63,4 @@ struct Placement {
 // never less than three rows, standing 5 points under the strip and under the filter panel.
 [[nodiscard]] Placement placement(const PlacementInput& in, const TracksPanelHost& host);
 
-} // namespace tracks_panel
+}   // namespace tracks_panel

@@ -43,7 +43,6 @@ const QString kTiffHeaderStartOffset = QStringLiteral("tiffHeaderStartOffset");
 const QString kJpgXmpOffset = QStringLiteral("jpgXMPOffset");
 const QString kIntervalStepper = QStringLiteral("intervalStepper");
 
-
 // The extension of a file name: what follows its last dot; a name whose only dot leads it has none.
 QString extensionOf(const QString& name) {
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -103,8 +102,8 @@ std::optional<QVariantMap> xmpRecordsOf(const PositionedReader& file, FileFormat
         return Reader::savereadXMPDates(file, format, offset32(record.value(kJpgXmpOffset)));
     }
     const uint32_t start = record.contains(kXmpHeaderStartOffset) ? offset32(record.value(kXmpHeaderStartOffset))
-                           : knownHeader ? offset32(record.value(kTiffHeaderStartOffset))
-                                         : Reader::kNotFound;
+                           : knownHeader                          ? offset32(record.value(kTiffHeaderStartOffset))
+                                                                  : Reader::kNotFound;
     return Reader::savereadXMPDates(file, format, start);
 }
 
@@ -123,7 +122,7 @@ QString stampOf(const QVariantMap& record, const char* key) {
     return TimestampCodecs::exifTimeStampFromData(field.value(QStringLiteral("dateData")).toByteArray());
 }
 
-} // namespace
+}   // namespace
 
 FolderLoad::FolderLoad(MySingleFolder& folder, ImportHub& imports) : m_folder(folder), m_imports(imports) {}
 
@@ -506,8 +505,10 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
                              : MyCompleteImportOperation::kThumbnail);
 }
 
-void FolderLoad::unsupportedItem(const Entry& entry, const QString& path, FileFormat format, const QString& typeString) {
-    auto created = std::make_shared<MySinglePic>(entry.name, &m_folder, DateSource::StillMetadataIgnored, Date::distantPast());
+void FolderLoad::unsupportedItem(const Entry& entry, const QString& path, FileFormat format,
+                                 const QString& typeString) {
+    auto created =
+        std::make_shared<MySinglePic>(entry.name, &m_folder, DateSource::StillMetadataIgnored, Date::distantPast());
     MySinglePic& pic = *created;
     m_namesInThisLoad.insert(entry.name);
     if (format == FileFormat::kRaw) {
@@ -538,9 +539,9 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, FileFormat 
         const QByteArray metaData =
             header ? header->value(QStringLiteral("QtCreationdateData")).toByteArray() : QByteArray();
         const OptionalDate metaDate =
-            metaData.isEmpty() ? std::nullopt
-                               : TimestampCodecs::dateFromMDTATimeStamp(
-                                     TimestampCodecs::stringFromUnterminatedStringData(metaData));
+            metaData.isEmpty()
+                ? std::nullopt
+                : TimestampCodecs::dateFromMDTATimeStamp(TimestampCodecs::stringFromUnterminatedStringData(metaData));
         if (header && metaDate &&
             dateSource::fromNumber(int32_t(header->value(QStringLiteral("movieType")).toLongLong())) ==
                 DateSource::MovieHeaderCreation) {
@@ -553,8 +554,9 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, FileFormat 
             pic->setQTMovieLateReadingInfo(std::nullopt);
         }
     } else {
-        const int unverifiedType =
-            format == FileFormat::kQuickTimeMovie ? 1 : format == FileFormat::kMpeg4Movie ? 2 : 0;
+        const int unverifiedType = format == FileFormat::kQuickTimeMovie ? 1
+                                   : format == FileFormat::kMpeg4Movie   ? 2
+                                                                         : 0;
         pic = m_folder.addMovie(entry.name, unverifiedType, m_imports);
     }
     m_namesInThisLoad.insert(entry.name);
@@ -609,8 +611,9 @@ void FolderLoad::readEmptyTagMode() {
         m_emptyTagMode = EmptyTagMode::Undecided;
         return;
     }
-    m_emptyTagMode = options.value(QStringLiteral("withEmptyExifFixDate")).toLongLong() == 3 ? EmptyTagMode::FixedDate
-                                                                                              : EmptyTagMode::CreationDate;
+    m_emptyTagMode = options.value(QStringLiteral("withEmptyExifFixDate")).toLongLong() == 3
+                         ? EmptyTagMode::FixedDate
+                         : EmptyTagMode::CreationDate;
     if (m_emptyTagMode == EmptyTagMode::FixedDate) {
         m_fixedDate = dateOfSetting(options.value(QStringLiteral("prefFixDateDate"))).value_or(Date());
         m_stepSeconds = ImportRequest::dateSequenceStepSeconds(
@@ -881,9 +884,8 @@ void FolderLoad::attachAaeSidecars() {
         if (count == 1) {
             found->front()->addSidecarExtension(extension);
         } else if (!rescanned) {
-            m_folder.addErrorID(count == 0 ? MySingleFolder::kErrorSidecarUnmatched
-                                           : MySingleFolder::kErrorSidecarUnattached,
-                                path);
+            m_folder.addErrorID(
+                count == 0 ? MySingleFolder::kErrorSidecarUnmatched : MySingleFolder::kErrorSidecarUnattached, path);
         }
     }
 }
@@ -896,10 +898,9 @@ void FolderLoad::restoreReimportedValues() {
         }
         if (const QVariant modified = record.value(QStringLiteral("spDateTimeModified")); modified.isValid()) {
             MySinglePic* dependent = pic->bundleDependentImage();
-            const MySinglePic& target = pic->isGroupHarmonized() && pic->isBundleMasterAffectedByHarmonization() &&
-                                                dependent
-                                            ? *dependent
-                                            : *pic;
+            const MySinglePic& target =
+                pic->isGroupHarmonized() && pic->isBundleMasterAffectedByHarmonization() && dependent ? *dependent
+                                                                                                      : *pic;
             const OptionalDate wanted = dateOfSetting(modified);
             if (wanted && target.spDateTimeOriginal()) {
                 pic->updateSinglePicModificationBy(wanted->timeIntervalSince(*target.spDateTimeOriginal()));

@@ -19,8 +19,8 @@
 namespace {
 
 const QString kAdvancedBookmarks = QStringLiteral("advancedBookmarks_7");
-using notifications::kNewSubfoldersAdded;
 using notifications::kDeletedFolders;
+using notifications::kNewSubfoldersAdded;
 
 // A folder reference as the settings keep it: {"path", "device", "inode"}.
 QVariantMap referenceRecord(const FolderReference& reference) {
@@ -50,20 +50,21 @@ std::optional<uint64_t> deviceOf(const QString& path) {
     return static_cast<uint64_t>(info.st_dev);
 }
 
-} // namespace
+}   // namespace
 
 ImportBookkeeping::ImportBookkeeping(platform::UserDefaults& defaults, ImportUi& ui, Peers peers)
     : m_defaults(defaults), m_ui(ui), m_peers(std::move(peers)) {
     // A closed folder no longer waits for its completion.
-    m_deletedFolders = platform::NotificationCenter::main().observe(kDeletedFolders, [this](const platform::Notification& n) {
-        const auto* closed = n.objectAs<const std::vector<MySingleFolder*>>();
-        if (!closed || !m_silencedImportFolders) {
-            return;
-        }
-        std::erase_if(*m_silencedImportFolders, [closed](MySingleFolder* folder) {
-            return std::find(closed->cbegin(), closed->cend(), folder) != closed->cend();
+    m_deletedFolders =
+        platform::NotificationCenter::main().observe(kDeletedFolders, [this](const platform::Notification& n) {
+            const auto* closed = n.objectAs<const std::vector<MySingleFolder*>>();
+            if (!closed || !m_silencedImportFolders) {
+                return;
+            }
+            std::erase_if(*m_silencedImportFolders, [closed](MySingleFolder* folder) {
+                return std::find(closed->cbegin(), closed->cend(), folder) != closed->cend();
+            });
         });
-    });
 }
 
 ImportBookkeeping::~ImportBookkeeping() { cancelImportSheets(); }
@@ -257,13 +258,13 @@ void ImportBookkeeping::showImportErrorAlert(MySingleFolder& folder) {
     // The errors are shown once; the folder's completion waits in the silence until the alert is dismissed.
     folder.clearImportErrors();
     m_ui.showImportErrors(folder.sfFolder(), errors ? errors->errorOne : QStringList(),
-                           errors ? errors->unattachedSidecars : QStringList(),
-                           errors ? errors->unmatchedSidecars : QStringList(),
-                           [this, alive = std::weak_ptr<bool>(m_alive)] {
-                               if (alive.lock()) {
-                                   resumeImports();
-                               }
-                           });
+                          errors ? errors->unattachedSidecars : QStringList(),
+                          errors ? errors->unmatchedSidecars : QStringList(),
+                          [this, alive = std::weak_ptr<bool>(m_alive)] {
+                              if (alive.lock()) {
+                                  resumeImports();
+                              }
+                          });
 }
 
 void ImportBookkeeping::resumeImportWithUnblocking(bool unblock) {
@@ -343,11 +344,11 @@ void ImportBookkeeping::resumeImportSheet() {
     m_isImportSheetOpen = true;
     setStandardBlocked(true);
     m_ui.showFirstDateSheet(m_importSheet->folderName, m_importSheet->dateSequence,
-                             [this, alive = std::weak_ptr<bool>(m_alive)] {
-                                 if (alive.lock()) {
-                                     closeImportSheet();
-                                 }
-                             });
+                            [this, alive = std::weak_ptr<bool>(m_alive)] {
+                                if (alive.lock()) {
+                                    closeImportSheet();
+                                }
+                            });
 }
 
 void ImportBookkeeping::closeImportSheet() {
@@ -405,13 +406,17 @@ void ImportBookkeeping::cancelImportSheets() {
 
 // --- Granted folders -----------------------------------------------------------------------------------------------
 
-std::optional<FolderReference> ImportBookkeeping::storedReference(const QVariant& record) { return referenceOf(record); }
+std::optional<FolderReference> ImportBookkeeping::storedReference(const QVariant& record) {
+    return referenceOf(record);
+}
 
 QVariant ImportBookkeeping::storedEntry(const FolderReference& reference, const QString& displayPath) {
     return QVariantList{referenceRecord(reference), displayPath};
 }
 
-bool ImportBookkeeping::hasAdvancedBookmarks() const { return !m_defaults.value(kAdvancedBookmarks).toList().isEmpty(); }
+bool ImportBookkeeping::hasAdvancedBookmarks() const {
+    return !m_defaults.value(kAdvancedBookmarks).toList().isEmpty();
+}
 
 void ImportBookkeeping::updateAdvancedBookmarks() {
     std::vector<AdvancedBookmark> resolved;
@@ -468,7 +473,9 @@ QString ImportBookkeeping::displayPathForPath(const QString& path) {
 
 // --- Tracks and state packages ----------------------------------------------------------------------------------------
 
-void ImportBookkeeping::addSingleTrackInImport(const DroppedItem& track) { m_singleTrackInImport.insert(track.path, track); }
+void ImportBookkeeping::addSingleTrackInImport(const DroppedItem& track) {
+    m_singleTrackInImport.insert(track.path, track);
+}
 
 void ImportBookkeeping::removeSingleTrackInImport(const QString& path) { m_singleTrackInImport.remove(path); }
 

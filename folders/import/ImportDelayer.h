@@ -18,9 +18,8 @@ public:
     // Takes the items out (the grouping made them dependents).
     void remove(const std::vector<MySinglePic*>& pics) {
         std::lock_guard lock(m_mutex);
-        std::erase_if(m_pics, [&pics](MySinglePic* pic) {
-            return std::find(pics.cbegin(), pics.cend(), pic) != pics.cend();
-        });
+        std::erase_if(m_pics,
+                      [&pics](MySinglePic* pic) { return std::find(pics.cbegin(), pics.cend(), pic) != pics.cend(); });
     }
     [[nodiscard]] std::vector<MySinglePic*> pics() const {
         std::lock_guard lock(m_mutex);

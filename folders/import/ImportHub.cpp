@@ -5,8 +5,7 @@
 #include "folders/import/UnattendedImportUi.h"
 #include "folders/MySingleFolder.h"
 
-ImportHub::ImportHub()
-    : m_ui(std::make_unique<UnattendedImportUi>()), m_itemWork(std::make_unique<ImportItemWork>()) {}
+ImportHub::ImportHub() : m_ui(std::make_unique<UnattendedImportUi>()), m_itemWork(std::make_unique<ImportItemWork>()) {}
 
 ImportHub::~ImportHub() = default;
 

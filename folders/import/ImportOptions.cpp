@@ -14,7 +14,7 @@ const QString kFolderMode = QStringLiteral("folderMode");
 const QString kFilterValuesSetting = QStringLiteral("tioFilterValues");
 const QString kFilterTypeSetting = QStringLiteral("tioFilterType");
 
-} // namespace
+}   // namespace
 
 ImportOptions ImportOptions::initial(const platform::UserDefaults& defaults, bool shift, bool command, bool control) {
     ImportOptions options;
@@ -87,9 +87,10 @@ ImportOptionsWarnings ImportOptionsWarnings::of(const ImportOptions& options, bo
     }
     warnings.alertImage = optionWarning ? QStringLiteral("alert") : QStringLiteral("alertB");
     warnings.summaryFormatKey = QStringLiteral("tioTooltipAlignFolderWarning_summary");
-    warnings.summaryFirstKey = optionWarning && partialWarning ? QStringLiteral("tioTooltipAlignFolderWarning_summary_1_c")
-                               : optionWarning                 ? QStringLiteral("tioTooltipAlignFolderWarning_summary_1_a")
-                                                               : QStringLiteral("tioTooltipAlignFolderWarning_summary_1_b");
+    warnings.summaryFirstKey = optionWarning && partialWarning
+                                   ? QStringLiteral("tioTooltipAlignFolderWarning_summary_1_c")
+                               : optionWarning ? QStringLiteral("tioTooltipAlignFolderWarning_summary_1_a")
+                                               : QStringLiteral("tioTooltipAlignFolderWarning_summary_1_b");
     const bool mode = options.editMode == 0 || partialMode;
     const bool type = options.folderType == 2 || partialType;
     if (mode) {
@@ -157,7 +158,7 @@ QString addSubfoldersLabel(int64_t depth) {
     return platform::localized(QStringLiteral("tioAddSubfolders_multi")).arg(depth);
 }
 
-} // namespace importsheet
+}   // namespace importsheet
 
 // --- The first-date sheet's choices --------------------------------------------------------------------------------
 

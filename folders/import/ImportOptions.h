@@ -22,7 +22,7 @@ struct ImportOptions {
     using Sections = std::array<bool, 3>;
 
     int32_t folderType = 0;   // 0, 1, or 2 (express: metadata ignored)
-    int32_t editMode = 0;     // 0 folder mode, 1 media changed one by one
+    int32_t editMode = 0;   // 0 folder mode, 1 media changed one by one
     bool addSubfolders = false;
     bool correctDates = false;
     bool groupFiles = true;
@@ -120,4 +120,4 @@ struct SheetWidth {
 // The subfolder option's title for the depth setting: the plain title below 2, else the depth format filled in.
 [[nodiscard]] QString addSubfoldersLabel(int64_t depth);
 
-} // namespace importsheet
+}   // namespace importsheet

@@ -23,7 +23,7 @@ constexpr int64_t kCompletedImportState = 8;
 // The last folder record version whose items may hold values an older reading left out.
 constexpr int64_t kLastOlderFolderVersion = 81;
 
-} // namespace
+}   // namespace
 
 LateLoading::LateLoading(Hub* hub) : m_hub(hub ? *hub : m_neutralHub) {}
 
@@ -135,8 +135,9 @@ void LateLoading::updateProgressUIForFolder(const std::vector<MySingleFolder*>& 
         m_hub.setProgressText(text);
     } else {
         const QLocale locale;
-        m_hub.setProgressText(QStringLiteral("%1 ( %2 / %3 )")
-                                  .arg(text, locale.toString(qint64(index) + 1), locale.toString(qint64(folders.size()))));
+        m_hub.setProgressText(
+            QStringLiteral("%1 ( %2 / %3 )")
+                .arg(text, locale.toString(qint64(index) + 1), locale.toString(qint64(folders.size()))));
     }
 }
 
@@ -152,7 +153,8 @@ void LateLoading::run(std::vector<MySingleFolder*> folders, bool restoring) {
             items.push_back(dependent);
         }
         const auto count = static_cast<int64_t>(items.size());
-        if (!runOnMainThreadAndWait([this, &folders, index, count] { updateProgressUIForFolder(folders, index, count); })) {
+        if (!runOnMainThreadAndWait(
+                [this, &folders, index, count] { updateProgressUIForFolder(folders, index, count); })) {
             return;   // the loading is going
         }
         if (!folder.unlockedSecUrl()) {
@@ -241,7 +243,8 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
         pic.setDidLateLoadThisSession(true);
     }
     if (const QString sidecar = pic.spXMPPath(); !pic.hasLocation() && !sidecar.isEmpty()) {
-        pic.addRelevantSidecarInfos(MySingleFolderDataReader::metadataFromXMPSidecarAtPath(sidecar).value_or(QVariantMap()));
+        pic.addRelevantSidecarInfos(
+            MySingleFolderDataReader::metadataFromXMPSidecarAtPath(sidecar).value_or(QVariantMap()));
         pic.setDidLateLoadThisSession(true);
     }
     return true;

@@ -32,7 +32,7 @@ void addRenameState(QVariantMap& record, const QString& targetName, const MySing
     record.insert(QStringLiteral("hasRenameError"), from.hasRenameError());
 }
 
-} // namespace
+}   // namespace
 
 MediaReimport::MediaReimport(Hub* hub) : m_hub(hub ? *hub : m_neutralHub) {}
 
@@ -41,8 +41,8 @@ void MediaReimport::startReimport(Type type) {
     ++m_currentReimportId;
 }
 
-std::vector<std::pair<MySingleFolder*, std::vector<MySinglePic*>>>
-MediaReimport::splitByRealFolder(const std::vector<MySinglePic*>& pics) {
+std::vector<std::pair<MySingleFolder*, std::vector<MySinglePic*>>> MediaReimport::splitByRealFolder(
+    const std::vector<MySinglePic*>& pics) {
     std::vector<std::pair<MySingleFolder*, std::vector<MySinglePic*>>> parts;
     for (MySinglePic* pic : pics) {
         auto* folder = pic ? dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder()) : nullptr;
@@ -259,8 +259,8 @@ QVariantMap MediaReimport::dependentRecord(const MySinglePic& dependent, const M
         yes("isPossibleBundlePicAtMove");
     }
     if (master.hasCachedTargetName()) {
-        addRenameState(record, from.adaptedTargetName(master.cachedTargetName(), dependent, master.hasCTNAddonCounter()),
-                       master);
+        addRenameState(
+            record, from.adaptedTargetName(master.cachedTargetName(), dependent, master.hasCTNAddonCounter()), master);
     }
     if (!dependent.spNameAtImport().isEmpty()) {
         record.insert(QStringLiteral("spNameAtImport"), dependent.spNameAtImport());
@@ -279,7 +279,8 @@ QVariantMap MediaReimport::dependentRecord(const MySinglePic& dependent, const M
             record.insert(QStringLiteral("spDateTimeModified"), QVariant::fromValue(*modified));
         }
         if (master.hasLocationChange() || master.hasSaveErrorLocation()) {
-            record.insert(QStringLiteral("hasAddedLocation"), QVariant::fromValue<qint64>(dependent.hasAddedLocation()));
+            record.insert(QStringLiteral("hasAddedLocation"),
+                          QVariant::fromValue<qint64>(dependent.hasAddedLocation()));
             if (const MySinglePic::LocationParts location = dependent.locationParts(); location.latitude) {
                 record.insert(QStringLiteral("gpsLat"), *location.latitude);
                 record.insert(QStringLiteral("gpsLong"), location.longitude.value_or(0.0));

@@ -72,8 +72,8 @@ public:
     void setLateLoadSessionId(int64_t session) { m_lateLoadSessionId = session; }
 
     // The media of the set, grouped by their real folder in the order the folders first appear.
-    [[nodiscard]] static std::vector<std::pair<MySingleFolder*, std::vector<MySinglePic*>>>
-    splitByRealFolder(const std::vector<MySinglePic*>& pics);
+    [[nodiscard]] static std::vector<std::pair<MySingleFolder*, std::vector<MySinglePic*>>> splitByRealFolder(
+        const std::vector<MySinglePic*>& pics);
     // Whether the medium is one the current type reads anew (by its group's unchanged-file state).
     [[nodiscard]] bool matchesType(const MySinglePic& pic) const;
 
@@ -94,11 +94,10 @@ public:
     // The batch of entries for the media: per medium its dependent's entry, its own, then one plain entry per real
     // sidecar (XMP or AAE, any case). An entry without values is the plain file name.
     [[nodiscard]] MySingleFolder::ImportBatch reimportBatch(const std::vector<MySinglePic*>& pics,
-                                                            const MySingleFolder& from,
-                                                            const MySingleFolder& to) const;
+                                                            const MySingleFolder& from, const MySingleFolder& to) const;
     [[nodiscard]] QVariantMap masterRecord(const MySinglePic& pic, bool sameFolder, const MySingleFolder& from) const;
-    [[nodiscard]] QVariantMap dependentRecord(const MySinglePic& dependent, const MySinglePic& master,
-                                              bool sameFolder, const MySingleFolder& from) const;
+    [[nodiscard]] QVariantMap dependentRecord(const MySinglePic& dependent, const MySinglePic& master, bool sameFolder,
+                                              const MySingleFolder& from) const;
     [[nodiscard]] static bool isRealSidecarExtension(const QString& extension);
 
 private:

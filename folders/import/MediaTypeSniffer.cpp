@@ -51,8 +51,7 @@ QString rawTypeForExtension(const QString& extension) {
     if (const auto found = cache.constFind(lower); found != cache.cend()) {
         return *found;
     }
-    const QMimeType type =
-        QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + lower, QMimeDatabase::MatchExtension);
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + lower, QMimeDatabase::MatchExtension);
     const QString name = type.isValid() && type.inherits(kRawFamily) ? type.name() : kRawFamily;
     cache.insert(lower, name);
     return name;
@@ -122,7 +121,7 @@ bool isPict(const Head& head, size_t length) {
     return false;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<MediaTypeSniffer::Kind> MediaTypeSniffer::imageKindOf(const PositionedReader& file,
                                                                     const QString& extension) {
@@ -161,7 +160,8 @@ std::optional<MediaTypeSniffer::Kind> MediaTypeSniffer::imageKindOf(const Positi
     // Canon CRW.
     constexpr std::string_view kRawHeads[] = {std::string_view("IIRO", 4), std::string_view("IIRS", 4),
                                               std::string_view("MMOR", 4), std::string_view("IIU\0", 4),
-                                              "FUJIFILMCCD-RAW", "FOVb", std::string_view("\0MRM", 4)};
+                                              "FUJIFILMCCD-RAW",           "FOVb",
+                                              std::string_view("\0MRM", 4)};
     for (const std::string_view magic : kRawHeads) {
         if (startsWith(head, length, 0, magic)) {
             return Kind{rawTypeForExtension(extension), FileFormat::kRaw};

@@ -8,11 +8,9 @@
 
 namespace {
 
-MySingleFolder* realFolderOf(const MySinglePic& pic) {
-    return dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder());
-}
+MySingleFolder* realFolderOf(const MySinglePic& pic) { return dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder()); }
 
-} // namespace
+}   // namespace
 
 void MyCompleteImportOperation::work(bool cancelled) {
     if (!m_pic) {
@@ -24,15 +22,21 @@ void MyCompleteImportOperation::work(bool cancelled) {
     const bool stopped = cancelled || (folder && folder->shouldStopImport());
     if (!stopped) {
         switch (m_type) {
-        case kThumbnail: items.buildThumbDuringImport(pic); return;
-        case kImageValues: items.completeImageValuesDuringImport(pic); return;
+        case kThumbnail:
+            items.buildThumbDuringImport(pic);
+            return;
+        case kImageValues:
+            items.completeImageValuesDuringImport(pic);
+            return;
         case kMovieWithPreview:
         case kMovieWithoutPreview:
             if (folder) {
                 folder->completeImportForMovie(pic, m_type == kMovieWithPreview, m_imports);
             }
             return;
-        default: items.readMovieMetaDataSecIsOpen(pic); return;
+        default:
+            items.readMovieMetaDataSecIsOpen(pic);
+            return;
         }
     }
     // The cheap path: values only.
@@ -43,7 +47,9 @@ void MyCompleteImportOperation::work(bool cancelled) {
             folder->completeImportForMovie(pic, false, m_imports);
         }
         return;
-    case kImageValues: items.completeImageValuesDuringImport(pic); return;
+    case kImageValues:
+        items.completeImageValuesDuringImport(pic);
+        return;
     case kThumbnail:
         if (folder && folder->isEXIFIgnored()) {
             return;
@@ -56,7 +62,9 @@ void MyCompleteImportOperation::work(bool cancelled) {
             items.completeImageValuesDuringImport(pic);
         }
         return;
-    default: items.readMovieMetaDataSecIsOpen(pic); return;
+    default:
+        items.readMovieMetaDataSecIsOpen(pic);
+        return;
     }
 }
 

@@ -19,21 +19,21 @@ namespace {
 
 using FileState = MySinglePic::FileState;
 
-using notifications::kProcessedRenamingOfFolder;
-using notifications::kProcessedDeletionOfFolder;
-using notifications::kNeedsReverificationOfFolder;
+using notifications::kDeletedFolders;
 using notifications::kFilterRelevantChangeWasMade;
 using notifications::kFullRefreshWithoutSelectionChange;
+using notifications::kNeedsReverificationOfFolder;
 using notifications::kPreviewErrorForPicNotMarkedAsUnfound;
 using notifications::kPreviewForPicMarkedAsUnfound;
-using notifications::kDeletedFolders;
+using notifications::kProcessedDeletionOfFolder;
+using notifications::kProcessedRenamingOfFolder;
 
 // Folders of older versions than this are not verified during a state restore.
 constexpr int64_t kFirstVerifiedStateVersion = 73;
 
 int milliseconds(double seconds) { return static_cast<int>(std::lround(seconds * 1000.0)); }
 
-} // namespace
+}   // namespace
 
 FolderWatchController::FolderWatchController(MyDroppedFolders& collection, FolderWatchHost* host)
     : FolderWatchController(collection, host, Timing{}) {}
@@ -48,12 +48,13 @@ FolderWatchController::FolderWatchController(MyDroppedFolders& collection, Folde
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     // A preview that failed for an item not marked missing, whose file is gone, or one that worked for an item
     // marked missing: its folder is checked.
-    m_observers.push_back(center.observe(kPreviewErrorForPicNotMarkedAsUnfound, [this](const platform::Notification& n) {
-        const auto* pic = static_cast<const MySinglePic*>(n.object);
-        if (pic && !QFileInfo::exists(pic->spPath())) {
-            didChangeContentAtFolder(dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder()));
-        }
-    }));
+    m_observers.push_back(
+        center.observe(kPreviewErrorForPicNotMarkedAsUnfound, [this](const platform::Notification& n) {
+            const auto* pic = static_cast<const MySinglePic*>(n.object);
+            if (pic && !QFileInfo::exists(pic->spPath())) {
+                didChangeContentAtFolder(dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder()));
+            }
+        }));
     m_observers.push_back(center.observe(kPreviewForPicMarkedAsUnfound, [this](const platform::Notification& n) {
         if (const auto* pic = static_cast<const MySinglePic*>(n.object)) {
             didChangeContentAtFolder(dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder()));
@@ -150,7 +151,8 @@ void FolderWatchController::didRenameFolderDescDelayed(int32_t descriptor) {
     processRenamingOfFolder(*folder);
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     center.post(kProcessedRenamingOfFolder, folder);
-    center.post(kFilterRelevantChangeWasMade, QVariantMap{{QStringLiteral("object"), QStringLiteral("spSingleFolder.sfFolder")}});
+    center.post(kFilterRelevantChangeWasMade,
+                QVariantMap{{QStringLiteral("object"), QStringLiteral("spSingleFolder.sfFolder")}});
 }
 
 void FolderWatchController::processRenamingOfFolder(MySingleFolder& folder) {

@@ -63,9 +63,7 @@ public:
 // folder), "filterRelevantChangeWasMade" ("object": "spSingleFolder.sfFolder") and
 // "fullRefreshWithoutSelectionChange". Observes "previewErrorForPicNotMarkedAsUnfound" and
 // "previewForPicMarkedAsUnfound" (object: the item). Main thread only, except the verification operations.
-class FolderWatchController : public FolderWatching,
-                              public FolderUnlockEvents,
-                              private MyFolderWatcher::Controller {
+class FolderWatchController : public FolderWatching, public FolderUnlockEvents, private MyFolderWatcher::Controller {
 public:
     // Delays, in seconds: the rename's handling after its event, and the verification's start after the last
     // content change. The quiet time after an own change is FolderWriteBrackets::kQuietInterval. The verification

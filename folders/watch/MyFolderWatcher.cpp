@@ -24,11 +24,9 @@ Q_LOGGING_CATEGORY(lcWatcher, "horavane.folders.watcher")
 constexpr uint32_t kContentEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE;
 constexpr uint32_t kSelfEvents = IN_MOVE_SELF | IN_DELETE_SELF | kContentEvents;
 
-QByteArray descriptorLink(int32_t descriptor) {
-    return QByteArray("/proc/self/fd/") + QByteArray::number(descriptor);
-}
+QByteArray descriptorLink(int32_t descriptor) { return QByteArray("/proc/self/fd/") + QByteArray::number(descriptor); }
 
-} // namespace
+}   // namespace
 
 MyFolderWatcher::MyFolderWatcher(Controller& controller) : m_controller(controller) {
     m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -162,8 +160,8 @@ void MyFolderWatcher::readEvents() {
             inotify_event event{};
             std::memcpy(&event, buffer + at, sizeof event);
             const char* name = buffer + at + sizeof(inotify_event);
-            const QByteArray entry = event.len > 0 ? QByteArray(name, qsizetype(::strnlen(name, event.len)))
-                                                   : QByteArray();
+            const QByteArray entry =
+                event.len > 0 ? QByteArray(name, qsizetype(::strnlen(name, event.len))) : QByteArray();
             at += ssize_t(sizeof(inotify_event)) + ssize_t(event.len);
             if ((event.mask & IN_Q_OVERFLOW) != 0) {
                 // Events were lost: every folder may have changed.
@@ -182,8 +180,8 @@ void MyFolderWatcher::readEvents() {
                         note(changed, descriptor);
                     }
                 }
-                if (event.wd == watched.parentWatch && (event.mask & IN_DELETE) != 0 &&
-                    (event.mask & IN_ISDIR) != 0 && entry == watched.name && hasNoLinks(descriptor)) {
+                if (event.wd == watched.parentWatch && (event.mask & IN_DELETE) != 0 && (event.mask & IN_ISDIR) != 0 &&
+                    entry == watched.name && hasNoLinks(descriptor)) {
                     gone.emplace_back(descriptor, false);
                 }
             }

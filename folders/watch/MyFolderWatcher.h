@@ -54,9 +54,9 @@ public:
 
 private:
     struct Watched {
-        int selfWatch = -1;     // the folder's directory
+        int selfWatch = -1;   // the folder's directory
         int parentWatch = -1;   // the directory that holds it (-1: none, the root)
-        QByteArray name;        // the folder's name in it
+        QByteArray name;   // the folder's name in it
     };
     int addWatch(const QByteArray& path, uint32_t mask);
     void releaseWatch(int watch);
@@ -67,5 +67,5 @@ private:
     int m_inotify = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::unordered_map<int32_t, Watched> m_watched;   // by folder descriptor
-    std::unordered_map<int, int> m_watchUsers;        // inotify watch -> how many roles use it
+    std::unordered_map<int, int> m_watchUsers;   // inotify watch -> how many roles use it
 };

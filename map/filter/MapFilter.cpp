@@ -14,8 +14,8 @@ namespace mapfilter {
 
 namespace {
 
-constexpr std::array<double, kLastTimeKey + 1> kTimeTable = {300,   600,   900,   1800,  2700,  3600,  7200,  10800, 14400,
-                                                            18000, 21600, 25200, 28800, 32400, 36000, 39600, 43200};
+constexpr std::array<double, kLastTimeKey + 1> kTimeTable = {
+    300, 600, 900, 1800, 2700, 3600, 7200, 10800, 14400, 18000, 21600, 25200, 28800, 32400, 36000, 39600, 43200};
 
 struct DistanceTag {
     const char* metricText;
@@ -51,7 +51,8 @@ double sphericalMeters(const GeoCoordinate& a, double cosLatA, const GeoCoordina
 }
 
 // The k pins of `tier` nearest to `from` (exact ellipsoidal distances; ties by index).
-std::vector<size_t> nearest(std::span<const PinFacts> pins, std::vector<size_t> tier, size_t k, const GeoCoordinate& from) {
+std::vector<size_t> nearest(std::span<const PinFacts> pins, std::vector<size_t> tier, size_t k,
+                            const GeoCoordinate& from) {
     if (k == 0) {
         return {};
     }
@@ -89,7 +90,7 @@ void sortUnique(std::vector<size_t>& v) {
     v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
-} // namespace
+}   // namespace
 
 QString valueKey(int64_t type) { return QStringLiteral("mapFilter_value_type%1").arg(type); }
 
@@ -115,20 +116,29 @@ double distanceMetersForTag(int64_t tag, bool metric) {
 
 std::optional<int64_t> sliderMaximum(int64_t type) {
     switch (type) {
-    case kNeighbours: return 50;
-    case kTimeWindow: return kLastTimeKey;
-    case kTimeChain: return 10;
-    case kAccuracy: return 7;
-    default: return std::nullopt;
+    case kNeighbours:
+        return 50;
+    case kTimeWindow:
+        return kLastTimeKey;
+    case kTimeChain:
+        return 10;
+    case kAccuracy:
+        return 7;
+    default:
+        return std::nullopt;
     }
 }
 
 int64_t pinLimitFor(int64_t setting) {
     switch (setting) {
-    case 1: return 500;
-    case 2: return 1000;
-    case 3: return 2000;
-    default: return INT64_MAX;
+    case 1:
+        return 500;
+    case 2:
+        return 1000;
+    case 3:
+        return 2000;
+    default:
+        return INT64_MAX;
     }
 }
 
@@ -171,13 +181,18 @@ ValueText valueText(int64_t type, int64_t value, bool metric) {
             t.number = value;
         }
         break;
-    case kTimeWindow: timeText("location_filter_type1a", "location_filter_type1b_single", "location_filter_type1b_multi"); break;
-    case kTimeChain: timeText("location_filter_type2a", "location_filter_type2b_single", "location_filter_type2b_multi"); break;
+    case kTimeWindow:
+        timeText("location_filter_type1a", "location_filter_type1b_single", "location_filter_type1b_multi");
+        break;
+    case kTimeChain:
+        timeText("location_filter_type2a", "location_filter_type2b_single", "location_filter_type2b_multi");
+        break;
     case kAccuracy:
         t.key = QStringLiteral("location_filter_type4");
         t.argument = distanceTextForTag(value, metric);
         break;
-    default: break;
+    default:
+        break;
     }
     return t;
 }
@@ -196,7 +211,8 @@ Settings readSettings(const platform::UserDefaults& defaults, bool metric) {
     return s;
 }
 
-std::vector<size_t> passingTrack(std::span<const PinFacts> pins, std::span<const size_t> candidates, const TrackFacts& track) {
+std::vector<size_t> passingTrack(std::span<const PinFacts> pins, std::span<const size_t> candidates,
+                                 const TrackFacts& track) {
     std::vector<size_t> out;
     for (const size_t i : candidates) {
         const PinFacts& pin = pins[i];
@@ -266,7 +282,9 @@ PassResult filterPass(const PassInputs& in) {
     } else {
         switch (type) {
         case kNeighbours: {
-            const size_t from = i >= static_cast<size_t>(std::max<int64_t>(value, 0)) ? i - static_cast<size_t>(std::max<int64_t>(value, 0)) : 0;
+            const size_t from = i >= static_cast<size_t>(std::max<int64_t>(value, 0))
+                                    ? i - static_cast<size_t>(std::max<int64_t>(value, 0))
+                                    : 0;
             const size_t to = std::min(n - 1, i + static_cast<size_t>(std::max<int64_t>(value, 0)));
             for (size_t p = from; p <= to; ++p) {
                 result.push_back(p);
@@ -320,7 +338,8 @@ PassResult filterPass(const PassInputs& in) {
                 filtered = result;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     // The track rule narrows the other filters to the main item's track.
@@ -413,4 +432,4 @@ std::vector<size_t> neighbourWindow(size_t count, std::optional<size_t> mainInde
     return out;
 }
 
-} // namespace mapfilter
+}   // namespace mapfilter

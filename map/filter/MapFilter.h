@@ -77,12 +77,12 @@ struct Settings {
 
 // What the pass knows of one pin.
 struct PinFacts {
-    double time = 0.0;                  // the item's time (seconds)
-    double accuracy = 0.0;              // horizontal accuracy in metres
-    QString placedByTrack;              // the key of the track that placed the item, empty for none
+    double time = 0.0;   // the item's time (seconds)
+    double accuracy = 0.0;   // horizontal accuracy in metres
+    QString placedByTrack;   // the key of the track that placed the item, empty for none
     GeoCoordinate coordinate{0.0, 0.0};
     bool multiSelected = false;
-    bool keptSelected = false;          // an active folder's pin whose item is selected (kept by the filter)
+    bool keptSelected = false;   // an active folder's pin whose item is selected (kept by the filter)
 };
 
 // The main item's track as the track filter sees it.
@@ -103,15 +103,15 @@ struct TrackFacts {
                                                const TrackFacts& track);
 
 struct PassInputs {
-    std::span<const PinFacts> pins;     // every managed pin, in pin order
+    std::span<const PinFacts> pins;   // every managed pin, in pin order
     Settings settings;
-    bool hasMain = false;               // a valid main item
+    bool hasMain = false;   // a valid main item
     // The anchor's pin: the main item's, or without one while forced, the last main item's (still shown), else the
     // first pin. None when the anchor has no pin.
     std::optional<size_t> anchor;
     std::optional<GeoCoordinate> anchorCoordinate;   // the anchor item's location (the pin limit's distances)
-    bool rectangleMode = false;         // the map's rectangle selection is armed
-    bool radiusZooming = false;         // a rectangle drag or radius slider drag runs: no filter is changed
+    bool rectangleMode = false;   // the map's rectangle selection is armed
+    bool radiusZooming = false;   // a rectangle drag or radius slider drag runs: no filter is changed
     std::optional<TrackFacts> mainTrack;
     bool hasActiveTracks = false;
     bool hasTracksList = true;
@@ -142,4 +142,4 @@ struct PassResult {
 // The pins within n places of the main pin in pin order (the camera's window); all indexes clamped.
 [[nodiscard]] std::vector<size_t> neighbourWindow(size_t count, std::optional<size_t> mainIndex, int64_t n);
 
-} // namespace mapfilter
+}   // namespace mapfilter

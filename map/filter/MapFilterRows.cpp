@@ -168,4 +168,4 @@ double MapFilterRows::rowHeight(int row, bool doubleTopRow) const {
     return row == m_editRow ? 48.0 : 24.0;
 }
 
-} // namespace mapfilter
+}   // namespace mapfilter

@@ -16,9 +16,9 @@ class UserDefaults;
 namespace mapfilter {
 
 struct FilterRow {
-    QString titleKey;                 // the string-table key of its title (empty: the title row and dividers)
-    QString symbol;                   // the icon's name (empty: none)
-    std::optional<int64_t> type;      // the filter type the row stands for
+    QString titleKey;   // the string-table key of its title (empty: the title row and dividers)
+    QString symbol;   // the icon's name (empty: none)
+    std::optional<int64_t> type;   // the filter type the row stands for
     bool isTopRow = false;
     bool isDivider = false;
     bool isActiveTrack = false;
@@ -75,4 +75,4 @@ private:
     int m_editRow = -1;
 };
 
-} // namespace mapfilter
+}   // namespace mapfilter

@@ -71,7 +71,7 @@ bool readPoints(QDataStream& in, std::vector<MapPoint>& points) {
     return in.status() == QDataStream::Ok;
 }
 
-} // namespace
+}   // namespace
 
 const LandShapes& LandShapes::builtIn() {
     static const LandShapes shapes = [] {
@@ -84,7 +84,8 @@ const LandShapes& LandShapes::builtIn() {
     return shapes;
 }
 
-LandShapes LandShapes::fromTopology(const TopoJson& topology, const QString& landObject, const QString& countriesObject) {
+LandShapes LandShapes::fromTopology(const TopoJson& topology, const QString& landObject,
+                                    const QString& countriesObject) {
     LandShapes shapes;
     for (const TopoJson::Polygon& polygon : topology.polygons(landObject)) {
         Shape shape;

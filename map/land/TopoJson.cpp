@@ -64,7 +64,8 @@ TopoJson::Ring TopoJson::ring(const QJsonArray& arcIndexes) const {
         }
         // Consecutive arcs share their joining point.
         const size_t skip = result.empty() ? 0 : 1;
-        result.insert(result.end(), points.begin() + static_cast<std::ptrdiff_t>(std::min(skip, points.size())), points.end());
+        result.insert(result.end(), points.begin() + static_cast<std::ptrdiff_t>(std::min(skip, points.size())),
+                      points.end());
     }
     return result;
 }

@@ -19,13 +19,15 @@ Item Item::line() {
 }
 
 const Item* Menu::itemWithTag(int tag) const {
-    const auto at = std::find_if(items.begin(), items.end(), [tag](const Item& i) { return !i.separator && i.tag == tag; });
+    const auto at =
+        std::find_if(items.begin(), items.end(), [tag](const Item& i) { return !i.separator && i.tag == tag; });
     return at == items.end() ? nullptr : &*at;
 }
 
 Item* Menu::itemWithTag(int tag) { return const_cast<Item*>(std::as_const(*this).itemWithTag(tag)); }
 
-std::vector<LocationItem> locationItems(const std::optional<LocationFacts>& main, const std::vector<LocationFacts>& others) {
+std::vector<LocationItem> locationItems(const std::optional<LocationFacts>& main,
+                                        const std::vector<LocationFacts>& others) {
     const bool mainHas = main && main->editable && main->located;
     const bool mainLacks = main && main->editable && !main->located;
     int count = mainHas ? 1 : 0;
@@ -109,21 +111,24 @@ Menu contextMenu(const ContextInput& in) {
     bar.hidden = !previewsShown;
     items.push_back(std::move(bar));
     Item strip = Item::command(kPreviewStateTag, QStringLiteral("menu_mapPreview"), {});
-    strip.submenu = {Item::command(1, QStringLiteral("menu_mapPreview_left"), QStringLiteral("changeMapPreviewState:")),
-                     Item::command(2, QStringLiteral("menu_mapPreview_right"), QStringLiteral("changeMapPreviewState:")),
-                     Item::command(0, QStringLiteral("menu_mapPreview_none"), QStringLiteral("changeMapPreviewState:"))};
+    strip.submenu = {
+        Item::command(1, QStringLiteral("menu_mapPreview_left"), QStringLiteral("changeMapPreviewState:")),
+        Item::command(2, QStringLiteral("menu_mapPreview_right"), QStringLiteral("changeMapPreviewState:")),
+        Item::command(0, QStringLiteral("menu_mapPreview_none"), QStringLiteral("changeMapPreviewState:"))};
     strip.hidden = !previewsShown;
     items.push_back(std::move(strip));
     // Where the map shows: its own window, or back in the main window.
-    items.push_back(Item::command(kOwnWindowTag,
-                                  in.inOwnWindow ? QStringLiteral("location_showInMainWindow") : QStringLiteral("location_openOwnWindow"),
-                                  QStringLiteral("toggleMapWindow:")));
+    items.push_back(Item::command(
+        kOwnWindowTag,
+        in.inOwnWindow ? QStringLiteral("location_showInMainWindow") : QStringLiteral("location_openOwnWindow"),
+        QStringLiteral("toggleMapWindow:")));
     items.push_back(Item::line());
 
     Item camera = Item::command(kCameraTag, QStringLiteral("menu_mapCamera"), {});
     for (int mode = -1; mode <= 2; ++mode) {
-        camera.submenu.push_back(Item::command(mode, QStringLiteral("menu_mapCamera_%1").arg(mode < 0 ? QStringLiteral("off") : QString::number(mode)),
-                                               QStringLiteral("changeAutoCamState:")));
+        camera.submenu.push_back(Item::command(
+            mode, QStringLiteral("menu_mapCamera_%1").arg(mode < 0 ? QStringLiteral("off") : QString::number(mode)),
+            QStringLiteral("changeAutoCamState:")));
     }
     items.push_back(std::move(camera));
 
@@ -218,7 +223,8 @@ std::optional<OverlapEntry> overlapEntry(std::vector<OverlapPin> pins, uint64_t 
     if (pins.empty()) {
         return std::nullopt;
     }
-    std::stable_sort(pins.begin(), pins.end(), [](const OverlapPin& a, const OverlapPin& b) { return a.indexFull < b.indexFull; });
+    std::stable_sort(pins.begin(), pins.end(),
+                     [](const OverlapPin& a, const OverlapPin& b) { return a.indexFull < b.indexFull; });
     OverlapEntry entry;
     entry.headImageType = headImageType(pins);
     std::erase_if(pins, [](const OverlapPin& p) { return p.mainGroup; });
@@ -248,4 +254,4 @@ ContextSections contextSections(const std::vector<ContextHit>& hits, bool validM
     return sections;
 }
 
-} // namespace mapmenus
+}   // namespace mapmenus

@@ -15,11 +15,11 @@ namespace mapmenus {
 
 struct Item {
     int tag = 0;
-    QString titleKey;             // a string-table key ("*" becomes the word for the pointer's place)
-    QString action;               // the command; empty for headers and submenus
+    QString titleKey;   // a string-table key ("*" becomes the word for the pointer's place)
+    QString action;   // the command; empty for headers and submenus
     bool separator = false;
     bool hidden = false;
-    bool carriesPoint = false;    // the item acts at the pointer's screen position
+    bool carriesPoint = false;   // the item acts at the pointer's screen position
     std::vector<Item> submenu;
 
     static Item command(int tag, QString titleKey, QString action);
@@ -33,20 +33,20 @@ struct Menu {
 };
 
 // Tags of the context menu's items.
-inline constexpr int kMoveToPointerTag = 10;        // "moveToPointerPosition:"
-inline constexpr int kMoveAllToPointerTag = 11;     // "moveAllToPointerPosition:"
-inline constexpr int kAddToPointerTag = 12;         // "addToPointerPosition:"
-inline constexpr int kPreviewsBarTag = 20;          // shown for the strip or the button while the bar is hidden
+inline constexpr int kMoveToPointerTag = 10;   // "moveToPointerPosition:"
+inline constexpr int kMoveAllToPointerTag = 11;   // "moveAllToPointerPosition:"
+inline constexpr int kAddToPointerTag = 12;   // "addToPointerPosition:"
+inline constexpr int kPreviewsBarTag = 20;   // shown for the strip or the button while the bar is hidden
 inline constexpr int kPreviewStateTag = 21;
-inline constexpr int kOwnWindowTag = 22;           // the map in its own window, or back in the main window
-inline constexpr int kSnapToTrackTag = 30;          // while pins can be moved and a track shows
+inline constexpr int kOwnWindowTag = 22;   // the map in its own window, or back in the main window
+inline constexpr int kSnapToTrackTag = 30;   // while pins can be moved and a track shows
 inline constexpr int kCameraTag = 4;
 inline constexpr int kSettingsTag = 5;
-inline constexpr int kFolderFilterTag = 1;          // inside the settings submenu
-inline constexpr int kCursorKeysTag = 2;            // inside the settings submenu
+inline constexpr int kFolderFilterTag = 1;   // inside the settings submenu
+inline constexpr int kCursorKeysTag = 2;   // inside the settings submenu
 inline constexpr int kWithoutLocationOffTag = 20;   // in the folder-filter submenu
 inline constexpr int kWithoutLocationOnTag = 21;
-inline constexpr int kMovieBookmarksTag = 400;      // the positions of the movie the preview strip shows
+inline constexpr int kMovieBookmarksTag = 400;   // the positions of the movie the preview strip shows
 
 // --- The location items (tags 10, 11, 12)
 
@@ -68,9 +68,9 @@ struct LocationItem {
 // --- The context menu
 
 struct ContextInput {
-    bool forStripOrButton = false;      // a click on the preview strip, or the folder-filter button
-    bool movingPossible = false;        // pins may be moved
-    bool trackVisible = false;          // the tracks list shows a track
+    bool forStripOrButton = false;   // a click on the preview strip, or the folder-filter button
+    bool movingPossible = false;   // pins may be moved
+    bool trackVisible = false;   // the tracks list shows a track
     bool mapOpenOnMain = true;
     bool inOwnWindow = false;
     bool previewsBarVisible = true;
@@ -93,7 +93,7 @@ struct ContextInput {
 
 struct ItemCheck {
     bool enabled = true;
-    int state = 0;                     // 1 on, 0 off, -1 mixed
+    int state = 0;   // 1 on, 0 off, -1 mixed
     std::optional<QString> titleKey;   // a new title
 };
 // The folder-filter items (the map's folder filter and the folder range of its selection): with a compound folder
@@ -111,19 +111,19 @@ struct ItemCheck {
 
 struct OverlapPin {
     uint64_t id = 0;
-    int64_t indexFull = 0;        // the item's place in the whole source (the entries' order)
+    int64_t indexFull = 0;   // the item's place in the whole source (the entries' order)
     int64_t indexFiltered = -1;   // its place in the filtered source (the live preview's index)
     QString name;
-    bool rated = false;           // keeper or rejected
-    bool marked = false;          // a jump marker
-    bool mainGroup = false;       // the pin of the main item's group partner: never an entry
+    bool rated = false;   // keeper or rejected
+    bool marked = false;   // a jump marker
+    bool mainGroup = false;   // the pin of the main item's group partner: never an entry
 };
 // The head image every entry of one submenu uses: 0 plain, 1 some rated, 2 some marked, 3 both.
 [[nodiscard]] int headImageType(const std::vector<OverlapPin>& pins);
 struct OverlapEntry {
     std::vector<OverlapPin> pins;   // in source order, the group partner left out
     int headImageType = 0;
-    uint64_t highlighted = 0;       // drawn in bold
+    uint64_t highlighted = 0;   // drawn in bold
 };
 // None for an empty list.
 [[nodiscard]] std::optional<OverlapEntry> overlapEntry(std::vector<OverlapPin> pins, uint64_t highlighted);
@@ -143,6 +143,7 @@ struct ContextSections {
     std::vector<OverlapPin> selected;
 };
 // Nothing with fewer than two hits.
-[[nodiscard]] ContextSections contextSections(const std::vector<ContextHit>& hits, bool validMain, bool mainFolderWhole);
+[[nodiscard]] ContextSections contextSections(const std::vector<ContextHit>& hits, bool validMain,
+                                              bool mainFolderWhole);
 
-} // namespace mapmenus
+}   // namespace mapmenus

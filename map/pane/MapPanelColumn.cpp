@@ -18,7 +18,7 @@ double freeArea(const ColumnInput& in, const MapEdgeInsets& e) {
     return (in.pane.height() - e.top - e.bottom) * (in.pane.width() - e.left - e.right);
 }
 
-} // namespace
+}   // namespace
 
 bool columnAtRight(int64_t previewState, int64_t previewBarMode) {
     return previewState == 1 || (previewState == 0 && previewBarMode == 2);
@@ -117,4 +117,4 @@ ColumnLayout panelColumn(const ColumnInput& in, const QRectF& currentToolbar) {
     return out;
 }
 
-} // namespace mappane
+}   // namespace mappane

@@ -15,30 +15,30 @@
 namespace mappane {
 
 struct ColumnInput {
-    QSizeF pane;                         // the map pane (its origin at 0, 0)
-    double toolbarHeight = 0.0;          // the bar's height (0: the map's controls stand for it)
-    double insetTop = 0.0;               // the grid's top inset over the map (0 with a split one above the other)
-    int64_t previewState = 1;            // the preview strip's state (0 none, 1 top left, 2 top right)
-    int64_t previewBarMode = 0;          // the grid's previews bar (0 or 1)
-    std::optional<QSizeF> radius;        // shown panels and their sizes
+    QSizeF pane;   // the map pane (its origin at 0, 0)
+    double toolbarHeight = 0.0;   // the bar's height (0: the map's controls stand for it)
+    double insetTop = 0.0;   // the grid's top inset over the map (0 with a split one above the other)
+    int64_t previewState = 1;   // the preview strip's state (0 none, 1 top left, 2 top right)
+    int64_t previewBarMode = 0;   // the grid's previews bar (0 or 1)
+    std::optional<QSizeF> radius;   // shown panels and their sizes
     std::optional<QSizeF> tracks;
-    bool tracksOnMainSidebar = false;    // the tracks list is in the main window's sidebar (the panel hides)
-    std::optional<double> filterHeight;  // the filter panel's height while it takes room in the column
+    bool tracksOnMainSidebar = false;   // the tracks list is in the main window's sidebar (the panel hides)
+    std::optional<double> filterHeight;   // the filter panel's height while it takes room in the column
     bool errorShown = false;
-    double visibleMapContentY = 0.0;     // the lower edge of the part of the map the grid leaves visible
-    double toolbarMinWidth = 0.0;        // 0 until first measured
+    double visibleMapContentY = 0.0;   // the lower edge of the part of the map the grid leaves visible
+    double toolbarMinWidth = 0.0;   // 0 until first measured
     double radiusMinWidth = 0.0;
 };
 
 struct ColumnLayout {
     QRectF toolbar;
     std::optional<QRectF> radius;
-    std::optional<QRectF> tracks;        // placed only when at least 10 points high remain
-    bool tracksHidden = false;           // in the main window's sidebar, or hidden to make room for the error panel
+    std::optional<QRectF> tracks;   // placed only when at least 10 points high remain
+    bool tracksHidden = false;   // in the main window's sidebar, or hidden to make room for the error panel
     std::optional<QRectF> error;
     MapEdgeInsets insets;
     QRectF sidebarFrame;
-    double toolbarMinWidth = 0.0;        // as measured (kept by the caller for the next layout)
+    double toolbarMinWidth = 0.0;   // as measured (kept by the caller for the next layout)
     double radiusMinWidth = 0.0;
 };
 
@@ -57,4 +57,4 @@ inline constexpr double kCentredColumnWidth = 330.0;
 // bar is at the side in mode 2, which the previews bar never takes (its modes are 0 and 1).
 [[nodiscard]] bool columnAtRight(int64_t previewState, int64_t previewBarMode);
 
-} // namespace mappane
+}   // namespace mappane

@@ -30,9 +30,12 @@ double side(int64_t storedWidth, const Input& in) {
 QRectF frame(double s, const Input& in) {
     const double t = topDistance(in);
     switch (in.state) {
-    case 1: return {kEdgeMargin, t, s, s};
-    case 2: return {in.superview.width() - (s + kEdgeMargin), t - 1.0, s, s};
-    default: return {};
+    case 1:
+        return {kEdgeMargin, t, s, s};
+    case 2:
+        return {in.superview.width() - (s + kEdgeMargin), t - 1.0, s, s};
+    default:
+        return {};
     }
 }
 
@@ -74,10 +77,17 @@ double resizedSide(int dragType, double oldSide, QPointF initial, QPointF curren
     float v = 0.0f;
     const auto o = static_cast<float>(oldSide);
     switch (dragType) {
-    case 1: v = o + static_cast<float>(current.y()) - static_cast<float>(initial.y()); break;
-    case 2: v = static_cast<float>(current.x()) + o - static_cast<float>(initial.x()); break;
-    case 3: v = o + static_cast<float>(initial.x()) - static_cast<float>(current.x()); break;
-    default: return oldSide;
+    case 1:
+        v = o + static_cast<float>(current.y()) - static_cast<float>(initial.y());
+        break;
+    case 2:
+        v = static_cast<float>(current.x()) + o - static_cast<float>(initial.x());
+        break;
+    case 3:
+        v = o + static_cast<float>(initial.x()) - static_cast<float>(current.x());
+        break;
+    default:
+        return oldSide;
     }
     const double floored = std::floor(static_cast<double>(v));
     return std::min(std::max(floored, kMinSide), std::max(kMinSide, maxSideValue));
@@ -128,4 +138,4 @@ bool LoadErrorState::finished() {
     return true;
 }
 
-} // namespace mapstrip
+}   // namespace mapstrip

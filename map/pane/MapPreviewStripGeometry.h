@@ -21,12 +21,12 @@ inline constexpr double kPinClearance = 20.0;
 inline constexpr double kTopGap = 19.0;   // below the grid's top inset in the main window
 
 struct Input {
-    int64_t state = 1;                      // 0 none, 1 top left, 2 top right
-    QSizeF superview;                       // the widget the strip lies in
-    QSizeF background;                      // the map pane
+    int64_t state = 1;   // 0 none, 1 top left, 2 top right
+    QSizeF superview;   // the widget the strip lies in
+    QSizeF background;   // the map pane
     bool mapOpenOnMain = true;
-    double insetTop = 0.0;                  // the grid's top inset over the map (in the main window)
-    std::optional<double> tracksPanelWidth; // while the tracks panel shows over the map
+    double insetTop = 0.0;   // the grid's top inset over the map (in the main window)
+    std::optional<double> tracksPanelWidth;   // while the tracks panel shows over the map
 };
 
 // The top distance: the inset + 19 in the main window, 66 in the map's own window.
@@ -86,4 +86,4 @@ private:
     double m_failedAt = 0.0;
 };
 
-} // namespace mapstrip
+}   // namespace mapstrip

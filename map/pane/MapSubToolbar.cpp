@@ -39,4 +39,4 @@ State subToolbarState(const Inputs& in) {
     return s;
 }
 
-} // namespace mapsub
+}   // namespace mapsub

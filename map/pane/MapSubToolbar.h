@@ -9,16 +9,16 @@
 namespace mapsub {
 
 struct Inputs {
-    bool mapEnabled = false;              // the map shows located media (or the search pin) and takes input
-    bool appBlocked = false;              // a sheet or a run blocks the application: every control is off
-    bool multiSelectionPossible = false;  // the active folder's media may be picked one by one
-    bool movingPossible = false;          // pins may be dragged
-    bool moveControlEnabled = false;      // the move switch may be used (decided by the location controller)
-    bool hasMain = false;                 // the main item has a pin
+    bool mapEnabled = false;   // the map shows located media (or the search pin) and takes input
+    bool appBlocked = false;   // a sheet or a run blocks the application: every control is off
+    bool multiSelectionPossible = false;   // the active folder's media may be picked one by one
+    bool movingPossible = false;   // pins may be dragged
+    bool moveControlEnabled = false;   // the move switch may be used (decided by the location controller)
+    bool hasMain = false;   // the main item has a pin
     bool radiusOn = false;
     bool rectOn = false;
-    bool filterOn = false;                // "mapFilter_enabled"
-    bool searchPinShown = false;          // a search result's pin stands on a map without located media
+    bool filterOn = false;   // "mapFilter_enabled"
+    bool searchPinShown = false;   // a search result's pin stands on a map without located media
 };
 
 struct Segment {
@@ -47,4 +47,4 @@ struct State {
 // decided again from the moment, so that it comes back as it would be without the block.
 [[nodiscard]] State subToolbarState(const Inputs& in);
 
-} // namespace mapsub
+}   // namespace mapsub

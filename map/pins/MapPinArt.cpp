@@ -34,8 +34,8 @@ QColor pinArtBlend(const QColor& a, const QColor& b, double f) {
 QColor pinArtDarkened(const QColor& c, double level) { return pinArtBlend(c, pinArtWhite(0.0, c.alphaF()), level); }
 
 QImage pinArtCanvas(QSizeF points, double scale) {
-    QImage image(static_cast<int>(std::trunc(points.width() * scale)), static_cast<int>(std::trunc(points.height() * scale)),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(static_cast<int>(std::trunc(points.width() * scale)),
+                 static_cast<int>(std::trunc(points.height() * scale)), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;
@@ -165,7 +165,7 @@ void drawTintedRating(QPainter& p, PinRating rating, const QRectF& symbol, const
     p.drawImage(QPointF(0, 0), layer);
 }
 
-} // namespace
+}   // namespace
 
 PinState pinStateFor(bool isMainGroup, bool looksDeactivated, bool isMainSelection, bool isMultiSelected,
                      bool moveHandle, bool groupInactive, int64_t colorIndex) {
@@ -195,7 +195,8 @@ QString pinImageKey(const PinState& state) {
         return state.groupInactive ? QStringLiteral("pinImageStateMainGroupInactive")
                                    : QStringLiteral("pinImageStateMainGroupActive");
     case PinStyle::Deactivated:
-        return state.deactivatedMain ? QStringLiteral("pinImageStateInactive_main") : QStringLiteral("pinImageStateInactive");
+        return state.deactivatedMain ? QStringLiteral("pinImageStateInactive_main")
+                                     : QStringLiteral("pinImageStateInactive");
     case PinStyle::Main:
         return completed(state.moveHandle ? "pinImageStateActiveA_drag" : "pinImageStateActiveA");
     case PinStyle::Multi:
@@ -236,8 +237,8 @@ QImage drawPinImage(const PinState& state, const PinColors& colors, double scale
     return image;
 }
 
-PinBadgeColors pinBadgeColorsFor(bool deactivatedByFolder, bool monoFolderColors, bool rejected, const QColor& folderColor,
-                                 bool dark) {
+PinBadgeColors pinBadgeColorsFor(bool deactivatedByFolder, bool monoFolderColors, bool rejected,
+                                 const QColor& folderColor, bool dark) {
     const QColor grey = pinArtWhite(0.5);
     if (deactivatedByFolder) {
         return {grey, grey};
@@ -255,7 +256,8 @@ PinBadgeColors pinBadgeColorsFor(bool deactivatedByFolder, bool monoFolderColors
     return {folderColor, pinArtBlend(folderColor, dark ? pinArtWhite(2.0 / 3.0) : grey, 0.8)};
 }
 
-std::optional<QImage> drawPinBadge(PinRating rating, int64_t marker, const PinBadgeColors& colors, bool dark, double scale) {
+std::optional<QImage> drawPinBadge(PinRating rating, int64_t marker, const PinBadgeColors& colors, bool dark,
+                                   double scale) {
     if (rating == PinRating::None && marker == 0) {
         return std::nullopt;
     }
@@ -270,7 +272,8 @@ std::optional<QImage> drawPinBadge(PinRating rating, int64_t marker, const PinBa
     const int64_t squares = std::min<int64_t>(marker, 5);
     p.setPen(Qt::NoPen);
     for (int64_t i = 0; i < squares; ++i) {
-        p.fillRect(pinArtRect(0, 4.0 * static_cast<double>(i), 4, 4, h), dark ? pinArtWhite(0.0, 0.4) : pinArtWhite(1.0, 0.4));
+        p.fillRect(pinArtRect(0, 4.0 * static_cast<double>(i), 4, 4, h),
+                   dark ? pinArtWhite(0.0, 0.4) : pinArtWhite(1.0, 0.4));
     }
     for (int64_t i = 0; i < squares; ++i) {
         p.fillRect(pinArtRect(1, 1 + 4.0 * static_cast<double>(i), 2, 2, h), colors.base);
@@ -342,8 +345,8 @@ QSizeF menuPinHeadSize(int64_t imageType) {
     return {18.0 + left, imageType == 1 ? 18.0 : 20.0};
 }
 
-QImage drawMenuPinHead(const QImage& head, int64_t imageType, PinRating rating, int64_t marker, const PinBadgeColors& colors,
-                       bool dark, double scale) {
+QImage drawMenuPinHead(const QImage& head, int64_t imageType, PinRating rating, int64_t marker,
+                       const PinBadgeColors& colors, bool dark, double scale) {
     if (imageType == 0) {
         return head;
     }
@@ -368,7 +371,8 @@ QImage drawMenuPinHead(const QImage& head, int64_t imageType, PinRating rating, 
         const double y0 = marker == 1 ? 8.0 : marker == 2 ? 6.0 : marker == 3 ? 4.0 : marker == 4 ? 1.0 : 0.0;
         p.setPen(Qt::NoPen);
         for (int64_t i = 0; i < squares; ++i) {
-            p.fillRect(pinArtRect(0, y0 + 4.0 * static_cast<double>(i), 4, 4, h), dark ? pinArtWhite(0.0, 0.4) : pinArtWhite(1.0, 0.4));
+            p.fillRect(pinArtRect(0, y0 + 4.0 * static_cast<double>(i), 4, 4, h),
+                       dark ? pinArtWhite(0.0, 0.4) : pinArtWhite(1.0, 0.4));
         }
         for (int64_t i = 0; i < squares; ++i) {
             p.fillRect(pinArtRect(1, y0 + 1 + 4.0 * static_cast<double>(i), 2, 2, h), colors.base);
@@ -387,7 +391,9 @@ double pinZPriority(bool isMainSelection, bool isMultiSelected, bool looksDeacti
     return looksDeactivated ? 0.0 : 500.0;
 }
 
-QRectF pinHitRect(const QRectF& frame) { return {frame.topLeft(), QSizeF(frame.width() - 15.0, frame.height() - 19.0)}; }
+QRectF pinHitRect(const QRectF& frame) {
+    return {frame.topLeft(), QSizeF(frame.width() - 15.0, frame.height() - 19.0)};
+}
 
 std::optional<QImage> PinImageCache::find(const QString& key) {
     const auto it = m_entries.find(key);
@@ -423,4 +429,4 @@ void PinImageCache::clear() {
     m_uses.clear();
 }
 
-} // namespace mappins
+}   // namespace mappins

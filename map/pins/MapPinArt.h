@@ -37,9 +37,9 @@ enum class PinStyle { MainGroup, Deactivated, Main, Multi, Plain };
 
 struct PinState {
     PinStyle style = PinStyle::Plain;
-    bool moveHandle = false;         // Main: the handle that says the pin can be moved (else a white dot)
-    bool deactivatedMain = false;    // Deactivated: the pin is the main selection (the white dot on grey)
-    bool groupInactive = false;      // MainGroup: the main selection's group has a location change
+    bool moveHandle = false;   // Main: the handle that says the pin can be moved (else a white dot)
+    bool deactivatedMain = false;   // Deactivated: the pin is the main selection (the white dot on grey)
+    bool groupInactive = false;   // MainGroup: the main selection's group has a location change
     int64_t colorIndex = kNoColorIndex;
 };
 
@@ -57,7 +57,7 @@ struct PinColors {
     QColor ring;
     bool dark = false;
     bool satellite = false;
-    QColor focus;                    // the timelines' drag-focus colour the group partner's pin is tinted with
+    QColor focus;   // the timelines' drag-focus colour the group partner's pin is tinted with
 };
 
 // The mono-colour mode's pin colour and its RGB inverse.
@@ -93,13 +93,14 @@ struct PinBadgeColors {
 };
 // The base and tint of the badge: grey outside the active folder; the mono greys; else the folder colour (a
 // rejected item's tint blended towards grey).
-PinBadgeColors pinBadgeColorsFor(bool deactivatedByFolder, bool monoFolderColors, bool rejected, const QColor& folderColor,
-                                 bool dark);
-std::optional<QImage> drawPinBadge(PinRating rating, int64_t marker, const PinBadgeColors& colors, bool dark, double scale);
+PinBadgeColors pinBadgeColorsFor(bool deactivatedByFolder, bool monoFolderColors, bool rejected,
+                                 const QColor& folderColor, bool dark);
+std::optional<QImage> drawPinBadge(PinRating rating, int64_t marker, const PinBadgeColors& colors, bool dark,
+                                   double scale);
 // A head with room at its left for the badge, as the menu of overlapping pins shows it. Image type: 0 the head alone,
 // 1 room for a rating, 2 for a jump-marker column, 3 (and any other value) for both. Never shared.
-QImage drawMenuPinHead(const QImage& head, int64_t imageType, PinRating rating, int64_t marker, const PinBadgeColors& colors,
-                       bool dark, double scale);
+QImage drawMenuPinHead(const QImage& head, int64_t imageType, PinRating rating, int64_t marker,
+                       const PinBadgeColors& colors, bool dark, double scale);
 // The menu image's size in points for an image type.
 QSizeF menuPinHeadSize(int64_t imageType);
 
@@ -130,4 +131,4 @@ private:
     QHash<QString, Entry> m_entries;
 };
 
-} // namespace mappins
+}   // namespace mappins

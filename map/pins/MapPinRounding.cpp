@@ -23,7 +23,8 @@ double roundedToDigits(double degrees, int64_t digits) {
 }
 
 GeoCoordinate roundedPosition(const GeoCoordinate& c, const PinRounding& rounding) {
-    return {roundedToDigits(c.latitude, rounding.latitudeDigits), roundedToDigits(c.longitude, rounding.longitudeDigits)};
+    return {roundedToDigits(c.latitude, rounding.latitudeDigits),
+            roundedToDigits(c.longitude, rounding.longitudeDigits)};
 }
 
 bool showsRoundedPosition(uint64_t roundingMode, bool linkedToFolderTracks) {
@@ -36,4 +37,4 @@ bool showsRoundedPosition(uint64_t roundingMode, bool linkedToFolderTracks) {
     return !linkedToFolderTracks;
 }
 
-} // namespace mappins
+}   // namespace mappins

@@ -27,4 +27,4 @@ GeoCoordinate roundedPosition(const GeoCoordinate& c, const PinRounding& roundin
 // not linked to folder tracks; else all.
 bool showsRoundedPosition(uint64_t roundingMode, bool linkedToFolderTracks);
 
-} // namespace mappins
+}   // namespace mappins

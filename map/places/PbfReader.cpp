@@ -63,8 +63,10 @@ std::optional<PbfReader::Field> PbfReader::next() {
         f.value = *v;
         return f;
     }
-    case 1: return fixed(8) ? std::optional<Field>(f) : std::nullopt;
-    case 5: return fixed(4) ? std::optional<Field>(f) : std::nullopt;
+    case 1:
+        return fixed(8) ? std::optional<Field>(f) : std::nullopt;
+    case 5:
+        return fixed(4) ? std::optional<Field>(f) : std::nullopt;
     case 2: {
         const std::optional<QByteArrayView> bytes = nextDelimited();
         if (!bytes) {
@@ -73,6 +75,8 @@ std::optional<PbfReader::Field> PbfReader::next() {
         f.bytes = *bytes;
         return f;
     }
-    default: m_failed = true; return std::nullopt;
+    default:
+        m_failed = true;
+        return std::nullopt;
     }
 }

@@ -15,9 +15,11 @@ public:
     struct Field {
         uint32_t tag = 0;
         uint8_t wireType = 0;   // 0 varint, 1 fixed 64, 2 length-delimited, 5 fixed 32
-        uint64_t value = 0;     // varint and fixed values
+        uint64_t value = 0;   // varint and fixed values
         QByteArrayView bytes;   // length-delimited contents
-        [[nodiscard]] int64_t signedValue() const { return static_cast<int64_t>(value >> 1) ^ -static_cast<int64_t>(value & 1); }
+        [[nodiscard]] int64_t signedValue() const {
+            return static_cast<int64_t>(value >> 1) ^ -static_cast<int64_t>(value & 1);
+        }
     };
 
     [[nodiscard]] bool atEnd() const { return m_pos >= m_data.size() || m_failed; }

@@ -17,7 +17,8 @@ namespace {
 
 constexpr char kMagic[8] = {'H', 'V', 'P', 'L', 'A', 'C', 'E', '1'};
 constexpr qsizetype kHeaderSize = 16;   // magic, count, names' size
-constexpr qsizetype kRecordSize = 24;   // latitude, longitude, population, name offset, name length, country, flags, padding
+constexpr qsizetype kRecordSize =
+    24;   // latitude, longitude, population, name offset, name length, country, flags, padding
 constexpr uint8_t kHasDiacritics = 1;
 
 uint32_t readU32(const char* p) {
@@ -33,7 +34,7 @@ void appendU32(QByteArray& out, uint32_t v) {
 
 QString folded(const QString& name) { return platform::foldedForSearch(name, true); }
 
-} // namespace
+}   // namespace
 
 struct PlaceTable::Record {
     int32_t latitudeE5;
@@ -224,9 +225,8 @@ std::vector<size_t> PlaceTable::search(const QString& typed, size_t limit) const
     const bool typedDiacritics = caseTyped != fullTyped;
     const auto begin = m_orderValues.begin();
     const auto end = m_orderValues.end();
-    const auto lo = std::partition_point(begin, end, [&](uint32_t i) {
-        return QString::compare(foldedName(i), fullTyped, Qt::CaseSensitive) < 0;
-    });
+    const auto lo = std::partition_point(
+        begin, end, [&](uint32_t i) { return QString::compare(foldedName(i), fullTyped, Qt::CaseSensitive) < 0; });
     const auto hi = std::partition_point(lo, end, [&](uint32_t i) { return foldedName(i).startsWith(fullTyped); });
     struct Candidate {
         int tier;
@@ -254,7 +254,8 @@ std::vector<size_t> PlaceTable::search(const QString& typed, size_t limit) const
         return a.tier != b.tier ? a.tier < b.tier : a.index < b.index;
     };
     const size_t n = std::min(limit, candidates.size());
-    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(n), candidates.end(), better);
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(n), candidates.end(),
+                      better);
     std::vector<size_t> out;
     out.reserve(n);
     for (size_t k = 0; k < n; ++k) {
@@ -286,7 +287,8 @@ std::optional<size_t> PlaceTable::nearest(const GeoCoordinate& c, double maxMete
             continue;
         }
         const double meters = mapgeo::metersBetweenCoordinates(c, p);
-        if (meters <= bestMeters && (!best || meters < bestMeters || record(*it).population > record(*best).population)) {
+        if (meters <= bestMeters &&
+            (!best || meters < bestMeters || record(*it).population > record(*best).population)) {
             best = *it;
             bestMeters = meters;
         }
@@ -294,4 +296,4 @@ std::optional<size_t> PlaceTable::nearest(const GeoCoordinate& c, double maxMete
     return best;
 }
 
-} // namespace places
+}   // namespace places

@@ -19,7 +19,7 @@ namespace places {
 // One place as the converter reads it.
 struct PlaceInput {
     QString name;
-    QString country;        // ISO 3166 code, two letters
+    QString country;   // ISO 3166 code, two letters
     uint32_t population = 0;
     int32_t latitudeE5 = 0;
     int32_t longitudeE5 = 0;
@@ -61,4 +61,4 @@ private:
     std::vector<uint32_t> m_byLatitude;
 };
 
-} // namespace places
+}   // namespace places

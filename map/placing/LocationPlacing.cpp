@@ -129,7 +129,7 @@ PlacingDms scanPlacingDms(const std::string& s, size_t& pos) {
     return out;
 }
 
-} // namespace
+}   // namespace
 
 // --- Coordinates from text -----------------------------------------------------------------------------------
 
@@ -337,7 +337,8 @@ QString moveAllActionKey(int64_t locatedBefore, int64_t locatedAfter) {
 
 // --- Snapping ------------------------------------------------------------------------------------------------
 
-SnapOutcome snapStep(const GeoCoordinate& c, const std::optional<SnapCandidate>& nearest, double maxKm, int64_t snapType) {
+SnapOutcome snapStep(const GeoCoordinate& c, const std::optional<SnapCandidate>& nearest, double maxKm,
+                     int64_t snapType) {
     SnapOutcome out{c, false, std::nullopt};
     if (snapType == 0 || !nearest || !(nearest->distanceKm < maxKm)) {
         return out;
@@ -368,8 +369,9 @@ TrackPointIndex::TrackPointIndex(std::vector<GeoCoordinate> points, std::vector<
     for (uint32_t i = 0; i < m_points.size(); ++i) {
         m_byLatitude.push_back({m_points[i].latitude, i});
     }
-    std::sort(m_byLatitude.begin(), m_byLatitude.end(),
-              [](const Entry& a, const Entry& b) { return a.latitude < b.latitude || (a.latitude == b.latitude && a.index < b.index); });
+    std::sort(m_byLatitude.begin(), m_byLatitude.end(), [](const Entry& a, const Entry& b) {
+        return a.latitude < b.latitude || (a.latitude == b.latitude && a.index < b.index);
+    });
 }
 
 std::optional<SnapCandidate> TrackPointIndex::nearest(const GeoCoordinate& c) const {
@@ -481,4 +483,4 @@ std::optional<std::vector<double>> batchFractions(const std::vector<LineItem>& i
     return fractions;
 }
 
-} // namespace mapplacing
+}   // namespace mapplacing

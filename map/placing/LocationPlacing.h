@@ -53,14 +53,14 @@ inline constexpr double kEdgeScrollInterval = 0.1;
 
 // --- Pasting a location
 enum class PasteOperation {
-    MoveAll,      // every selected item goes to the location
-    MoveMain,     // the main item goes there, the located ones keep their offsets, the missing ones get it
+    MoveAll,   // every selected item goes to the location
+    MoveMain,   // the main item goes there, the located ones keep their offsets, the missing ones get it
     AddMissing,   // only the items without a location get it
 };
 struct PasteInputs {
     bool mainEditable = false;
     bool mainHasLocation = false;
-    int64_t othersWithLocation = 0;      // other selected items whose location is editable
+    int64_t othersWithLocation = 0;   // other selected items whose location is editable
     int64_t othersWithoutLocation = 0;
 };
 [[nodiscard]] PasteOperation pasteOperation(const PasteInputs& in);
@@ -74,7 +74,7 @@ struct SnapCandidate {
     GeoCoordinate nearest;
     double distanceKm = 0.0;
     std::optional<double> time;   // seconds since 1970; none for a track without usable times
-    size_t pointIndex = 0;        // the point's place in the list the index was made of
+    size_t pointIndex = 0;   // the point's place in the list the index was made of
 };
 struct SnapOutcome {
     GeoCoordinate coordinate;
@@ -111,9 +111,9 @@ struct LineItem {
     double time = 0.0;   // capture date, seconds
 };
 struct Batch {
-    size_t first = 0;             // the located ends (indexes into the walked list)
+    size_t first = 0;   // the located ends (indexes into the walked list)
     size_t last = 0;
-    std::vector<size_t> members;  // in order
+    std::vector<size_t> members;   // in order
 };
 // Realign: the sorted selection's first and last item are the ends, the editable items between them the batch.
 [[nodiscard]] std::optional<Batch> realignBatch(const std::vector<LineItem>& sortedSelection);
@@ -124,4 +124,4 @@ struct Batch {
 [[nodiscard]] std::optional<std::vector<double>> batchFractions(const std::vector<LineItem>& items, const Batch& batch,
                                                                 int type);
 
-} // namespace mapplacing
+}   // namespace mapplacing

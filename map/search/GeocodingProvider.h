@@ -44,4 +44,4 @@ public:
     virtual void cancel() = 0;
 };
 
-} // namespace geosearch
+}   // namespace geosearch

@@ -85,7 +85,8 @@ void LocationSearch::textChanged(const QString& text) {
         setRows({{trimmed, platform::localized(QStringLiteral("map_showOnMap")), std::nullopt}});
         return;
     }
-    setRows(m_offline ? rowsFromSuggestions(m_offline->complete(trimmed, OfflineGeocoder::kSuggestionLimit)) : std::vector<Row>{});
+    setRows(m_offline ? rowsFromSuggestions(m_offline->complete(trimmed, OfflineGeocoder::kSuggestionLimit))
+                      : std::vector<Row>{});
 }
 
 void LocationSearch::returnPressed(const QString& text) {
@@ -193,7 +194,8 @@ void LocationSearch::showCoordinate(const GeoCoordinate& c, const QString& field
     hideResults();
     const std::weak_ptr<bool> alive = m_alive;
     std::shared_ptr<OfflineGeocoder> offline = m_offline;
-    const auto named = [this, alive, generation, fieldText, c, offline](std::optional<Placemark> placemark, bool tryOffline) {
+    const auto named = [this, alive, generation, fieldText, c, offline](std::optional<Placemark> placemark,
+                                                                        bool tryOffline) {
         if (alive.expired() || generation != m_generation) {
             return;
         }
@@ -203,7 +205,8 @@ void LocationSearch::showCoordinate(const GeoCoordinate& c, const QString& field
         m_hub.setSearchPinTitle(placemark ? placemarkTitle(*placemark, fieldText) : fieldText);
     };
     if (m_online) {
-        m_online->reverse(c, [named](std::optional<Placemark> placemark, const QString&) { named(std::move(placemark), true); });
+        m_online->reverse(
+            c, [named](std::optional<Placemark> placemark, const QString&) { named(std::move(placemark), true); });
     } else if (m_offline) {
         named(m_offline->placemarkAt(c), false);
     } else {
@@ -230,4 +233,4 @@ void LocationSearch::hideSearchResult() {
     m_hub.hideSearchPin();
 }
 
-} // namespace geosearch
+}   // namespace geosearch

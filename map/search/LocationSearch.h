@@ -93,11 +93,11 @@ private:
     bool m_searching = false;
     bool m_jumpToResultWhenDone = false;
     bool m_rowsFromService = false;
-    QString m_queryFragment;        // the text the rows belong to
-    QString m_onlineQuery;          // the text the service's rows belong to
+    QString m_queryFragment;   // the text the rows belong to
+    QString m_onlineQuery;   // the text the service's rows belong to
     QString m_errorString;
-    uint64_t m_generation = 0;      // answers of an older search or pin are dropped
+    uint64_t m_generation = 0;   // answers of an older search or pin are dropped
     std::shared_ptr<bool> m_alive;
 };
 
-} // namespace geosearch
+}   // namespace geosearch

@@ -70,7 +70,7 @@ std::optional<QUrl> endpointUrl(const QString& endpoint, const QString& path) {
     return url;
 }
 
-} // namespace
+}   // namespace
 
 NominatimGeocoder::NominatimGeocoder(std::unique_ptr<TileFetcher> fetcher, const QString& endpoint, QString language)
     : m_fetcher(std::move(fetcher)), m_endpoint(endpoint), m_language(std::move(language)), m_clock(steadySeconds),
@@ -86,7 +86,8 @@ NominatimGeocoder::NominatimGeocoder(std::unique_ptr<TileFetcher> fetcher, const
     });
     if (m_fetcher) {
         m_fetcher->setLimits(m_timeoutMs, kMaxAnswerBytes);
-        m_fetcher->setFinishedHandler([this](uint64_t ticket, const TileFetcher::Reply& reply) { finished(ticket, reply); });
+        m_fetcher->setFinishedHandler(
+            [this](uint64_t ticket, const TileFetcher::Reply& reply) { finished(ticket, reply); });
     }
 }
 
@@ -106,7 +107,8 @@ void NominatimGeocoder::setTimeoutMs(int ms) {
     }
 }
 
-std::optional<QUrl> NominatimGeocoder::searchUrl(const QString& endpoint, const QString& text, const QString& language) {
+std::optional<QUrl> NominatimGeocoder::searchUrl(const QString& endpoint, const QString& text,
+                                                 const QString& language) {
     std::optional<QUrl> url = endpointUrl(endpoint, QStringLiteral("/search"));
     const QString q = text.trimmed().left(kMaxTextLength);
     if (!url || q.isEmpty()) {
@@ -124,7 +126,8 @@ std::optional<QUrl> NominatimGeocoder::searchUrl(const QString& endpoint, const 
     return url;
 }
 
-std::optional<QUrl> NominatimGeocoder::reverseUrl(const QString& endpoint, const GeoCoordinate& c, const QString& language) {
+std::optional<QUrl> NominatimGeocoder::reverseUrl(const QString& endpoint, const GeoCoordinate& c,
+                                                  const QString& language) {
     std::optional<QUrl> url = endpointUrl(endpoint, QStringLiteral("/reverse"));
     if (!url || !c.isValid()) {
         return std::nullopt;
@@ -167,7 +170,8 @@ std::optional<std::vector<Suggestion>> NominatimGeocoder::parseSearch(const QByt
         if (s.title.isEmpty()) {
             continue;
         }
-        s.subtitle = display.startsWith(s.title) ? display.mid(s.title.size()).section(QLatin1Char(','), 1).trimmed() : display;
+        s.subtitle =
+            display.startsWith(s.title) ? display.mid(s.title.size()).section(QLatin1Char(','), 1).trimmed() : display;
         // The area: [south, north, west, east], on the globe and not inverted.
         const QJsonArray box = o.value(QStringLiteral("boundingbox")).toArray();
         if (box.size() == 4) {
@@ -325,8 +329,9 @@ void NominatimGeocoder::finished(uint64_t ticket, const TileFetcher::Reply& repl
         return;
     }
     if (!reply.ok || reply.httpStatus < 200 || reply.httpStatus >= 300) {
-        fail(reply.error.isEmpty() ? QStringLiteral("The search service answered with an error (%1).").arg(reply.httpStatus)
-                                   : reply.error);
+        fail(reply.error.isEmpty()
+                 ? QStringLiteral("The search service answered with an error (%1).").arg(reply.httpStatus)
+                 : reply.error);
         return;
     }
     if (reply.body.size() > kMaxAnswerBytes) {
@@ -347,4 +352,4 @@ void NominatimGeocoder::finished(uint64_t ticket, const TileFetcher::Reply& repl
     pump();
 }
 
-} // namespace geosearch
+}   // namespace geosearch

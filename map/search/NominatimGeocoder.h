@@ -39,8 +39,10 @@ public:
     [[nodiscard]] bool isWaitingForTurn() const { return !m_queue.empty() && !m_inFlight; }
 
     // The requests and the reading of answers, without a network.
-    [[nodiscard]] static std::optional<QUrl> searchUrl(const QString& endpoint, const QString& text, const QString& language);
-    [[nodiscard]] static std::optional<QUrl> reverseUrl(const QString& endpoint, const GeoCoordinate& c, const QString& language);
+    [[nodiscard]] static std::optional<QUrl> searchUrl(const QString& endpoint, const QString& text,
+                                                       const QString& language);
+    [[nodiscard]] static std::optional<QUrl> reverseUrl(const QString& endpoint, const GeoCoordinate& c,
+                                                        const QString& language);
     [[nodiscard]] static std::optional<std::vector<Suggestion>> parseSearch(const QByteArray& body, QString* error);
     [[nodiscard]] static std::optional<Placemark> parseReverse(const QByteArray& body, QString* error);
 
@@ -74,4 +76,4 @@ private:
     std::deque<QUrl> m_cacheOrder;
 };
 
-} // namespace geosearch
+}   // namespace geosearch

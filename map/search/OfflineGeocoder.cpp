@@ -104,11 +104,13 @@ std::optional<Placemark> OfflineGeocoder::placemarkAt(const GeoCoordinate& c) co
     return p;
 }
 
-void OfflineGeocoder::search(const QString& text, SearchDone done) { done(complete(text, kSuggestionLimit), QString()); }
+void OfflineGeocoder::search(const QString& text, SearchDone done) {
+    done(complete(text, kSuggestionLimit), QString());
+}
 
 void OfflineGeocoder::reverse(const GeoCoordinate& c, ReverseDone done) {
     std::optional<Placemark> p = placemarkAt(c);
     done(std::move(p), QString());
 }
 
-} // namespace geosearch
+}   // namespace geosearch

@@ -40,4 +40,4 @@ private:
 // A country's name in a language from ICU ("DE" in "de": "Deutschland"); the code itself when ICU knows none.
 [[nodiscard]] QString countryName(const QString& code, const QString& language);
 
-} // namespace geosearch
+}   // namespace geosearch

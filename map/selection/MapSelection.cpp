@@ -46,7 +46,7 @@ MapRect selBoundingRectOf(const Quad& quad) {
 
 QString selCountText(int64_t n) { return QLocale().toString(static_cast<qlonglong>(n)); }
 
-} // namespace
+}   // namespace
 
 // --- Clicks -------------------------------------------------------------------------------------------------------
 
@@ -198,7 +198,8 @@ HitResult hitTest(const std::vector<const HitPin*>& candidates, QPointF click, c
     } else {
         chosen = frontPin(hits);
     }
-    std::rotate(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(chosen), hits.begin() + static_cast<std::ptrdiff_t>(chosen) + 1);
+    std::rotate(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(chosen),
+                hits.begin() + static_cast<std::ptrdiff_t>(chosen) + 1);
     for (const HitPin* pin : hits) {
         result.pins.push_back(pin->id);
     }
@@ -287,7 +288,8 @@ bool quadContainsCoordinate(const Quad& quad, const GeoCoordinate& c) {
         const GeoCoordinate& a = quad[i];
         const GeoCoordinate& b = quad[j];
         if ((a.longitude > c.longitude) != (b.longitude > c.longitude) &&
-            c.latitude < (b.latitude - a.latitude) * (c.longitude - a.longitude) / (b.longitude - a.longitude) + a.latitude) {
+            c.latitude <
+                (b.latitude - a.latitude) * (c.longitude - a.longitude) / (b.longitude - a.longitude) + a.latitude) {
             inside = !inside;
         }
     }
@@ -301,7 +303,8 @@ RectArea::RectArea(const QRectF& rect, const std::function<GeoCoordinate(QPointF
     const double right = rect.x() + rect.width();
     const double h = rect.height();
     const auto invalid = [](const GeoCoordinate& c) { return c == MapProjection::kOutsideWorld; };
-    m_corners = {toCoordinate({x, bottom}), toCoordinate({x, top}), toCoordinate({right, top}), toCoordinate({right, bottom})};
+    m_corners = {toCoordinate({x, bottom}), toCoordinate({x, top}), toCoordinate({right, top}),
+                 toCoordinate({right, bottom})};
     // The top edge off the world with the bottom on it: the highest whole-point row that converts.
     if (!invalid(m_corners[0]) && invalid(m_corners[1]) && h > 1.0) {
         for (auto k = static_cast<int64_t>(std::floor(h)) - 1; k >= 0; --k) {
@@ -465,17 +468,19 @@ StatusText selectionStatusText(const StatusInputs& in) {
         const auto filled = [](const std::function<QString(const QString&)>& fill, const QString& text) {
             return fill ? fill(text) : text;
         };
-        const QString w =
-            without == 1
-                ? filled(in.withMainMediaType, platform::localized(withoutKey))
-                : filled(in.withFolderMediaTypes, platform::localized(QStringLiteral("location_selectionCountWithout_multi")))
-                      .arg(selCountText(without));
+        const QString w = without == 1
+                              ? filled(in.withMainMediaType, platform::localized(withoutKey))
+                              : filled(in.withFolderMediaTypes,
+                                       platform::localized(QStringLiteral("location_selectionCountWithout_multi")))
+                                    .arg(selCountText(without));
         withoutPart = in.count != 0
-                          ? QStringLiteral(" (%1 %2)").arg(platform::localized(QStringLiteral("location_selectionCountWithout_connect")), w)
+                          ? QStringLiteral(" (%1 %2)")
+                                .arg(platform::localized(QStringLiteral("location_selectionCountWithout_connect")), w)
                           : QStringLiteral("(%1)").arg(w);
     }
-    out.text = hasFilter ? QStringLiteral("(%1)   -   %2%3").arg(in.filterText, selection, withoutPart) : selection + withoutPart;
+    out.text = hasFilter ? QStringLiteral("(%1)   -   %2%3").arg(in.filterText, selection, withoutPart)
+                         : selection + withoutPart;
     return out;
 }
 
-} // namespace mapselection
+}   // namespace mapselection

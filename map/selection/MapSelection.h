@@ -55,16 +55,16 @@ struct HitPin {
 };
 struct HitFlags {
     bool contextMenu = false;
-    bool movingArmed = false;            // pins may be moved and the press is not for a selection at the release
+    bool movingArmed = false;   // pins may be moved and the press is not for a selection at the release
     bool moveEnabledByToolbar = false;   // moving was switched on by its control (a click still selects)
 };
 enum class HitAction {
-    None,           // nothing hit (or moving armed without the main pin)
-    SelectPin,      // one pin: select it (the first of `pins`)
+    None,   // nothing hit (or moving armed without the main pin)
+    SelectPin,   // one pin: select it (the first of `pins`)
     DeselectMain,   // one pin, the main one: Command takes it out of the selection
-    DragMain,       // moving armed: the main pin is dragged, the selection stays
-    ChosenOfSeveral,// several hits: the chosen front pin first (the overlapping pins' choice)
-    ContextList,    // for a context menu: the hits, the main or front pin first
+    DragMain,   // moving armed: the main pin is dragged, the selection stays
+    ChosenOfSeveral,   // several hits: the chosen front pin first (the overlapping pins' choice)
+    ContextList,   // for a context menu: the hits, the main or front pin first
 };
 struct HitResult {
     HitAction action = HitAction::None;
@@ -167,16 +167,16 @@ QString distanceText(double meters, bool metric);
 // --- Status text --------------------------------------------------------------------------------------------------
 
 struct StatusInputs {
-    int64_t count = 0;                 // selected pins
-    int64_t adding = 0;                // items without location a rectangle adds (negative: takes away)
-    int64_t setting = -1;              // items without location a radius gives (negative: none given)
-    int64_t multiWithoutLocation = 0;  // the multi-selection's items without a location
+    int64_t count = 0;   // selected pins
+    int64_t adding = 0;   // items without location a rectangle adds (negative: takes away)
+    int64_t setting = -1;   // items without location a radius gives (negative: none given)
+    int64_t multiWithoutLocation = 0;   // the multi-selection's items without a location
     bool multiEmpty = true;
     bool hasMain = false;
     bool mainHasLocation = false;
-    bool mainOutsideCompound = false;  // a compound folder is selected and the main item's folder is not
+    bool mainOutsideCompound = false;   // a compound folder is selected and the main item's folder is not
     int64_t activeFolderPins = 0;
-    QString filterText;                // the media filter in force (empty: none)
+    QString filterText;   // the media filter in force (empty: none)
     bool filterForcedByPinLimit = false;
     QString forcedFilterToolTip;
     // The media-type words put into the texts of items without location: the main item's (one item) and the
@@ -191,4 +191,4 @@ struct StatusText {
 };
 StatusText selectionStatusText(const StatusInputs& in);
 
-} // namespace mapselection
+}   // namespace mapselection

@@ -14,8 +14,8 @@ class TileFetcher {
 public:
     struct Reply {
         bool ok = false;
-        bool fromCache = false;     // served from the disk cache (fresh, revalidated, or offline)
-        int httpStatus = 0;         // the server's status (0 when nothing came)
+        bool fromCache = false;   // served from the disk cache (fresh, revalidated, or offline)
+        int httpStatus = 0;   // the server's status (0 when nothing came)
         QByteArray body;
         QString error;
     };

@@ -8,7 +8,7 @@ namespace tilefetcherlibrary {
 
 namespace {
 const QString kFetcherLibraryName = QStringLiteral("libhoravane_mapnet.so");
-} // namespace
+}   // namespace
 
 QStringList candidatePaths() {
     QStringList paths;
@@ -48,4 +48,4 @@ std::unique_ptr<TileFetcher> makeFetcher(QString* error) {
     return nullptr;
 }
 
-} // namespace tilefetcherlibrary
+}   // namespace tilefetcherlibrary

@@ -18,4 +18,4 @@ inline constexpr const char* kOfflineMapVariable = "HORAVANE_OFFLINE_MAP";
 // A new fetcher, or none (with the reason in `error`) when the library cannot be loaded or the map is offline.
 [[nodiscard]] std::unique_ptr<TileFetcher> makeFetcher(QString* error = nullptr);
 
-} // namespace tilefetcherlibrary
+}   // namespace tilefetcherlibrary

@@ -7,7 +7,8 @@ TileLoader::TileLoader(std::unique_ptr<TileFetcher> fetcher, QObject* parent)
     m_clock.start();
     if (m_fetcher) {
         m_fetcher->setLimits(kStallTimeoutMs, kMaxTileBytes);
-        m_fetcher->setFinishedHandler([this](uint64_t ticket, const TileFetcher::Reply& reply) { finished(ticket, reply); });
+        m_fetcher->setFinishedHandler(
+            [this](uint64_t ticket, const TileFetcher::Reply& reply) { finished(ticket, reply); });
     }
 }
 
@@ -64,7 +65,8 @@ void TileLoader::setWanted(int consumer, const std::vector<TileKey>& keys) {
             if (m_images.contains(key) || hasFailed(key) || std::find(queue.begin(), queue.end(), key) != queue.end()) {
                 continue;
             }
-            const bool loading = std::any_of(m_inFlight.cbegin(), m_inFlight.cend(), [&key](const TileKey& k) { return k == key; });
+            const bool loading =
+                std::any_of(m_inFlight.cbegin(), m_inFlight.cend(), [&key](const TileKey& k) { return k == key; });
             if (!loading) {
                 queue.push_back(key);
             }

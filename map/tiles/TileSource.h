@@ -14,9 +14,7 @@ struct TileKey {
     [[nodiscard]] TileKey parent() const { return {z - 1, x / 2, y / 2}; }
 };
 
-inline size_t qHash(const TileKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.z, key.x, key.y);
-}
+inline size_t qHash(const TileKey& key, size_t seed = 0) { return qHashMulti(seed, key.z, key.x, key.y); }
 
 // Where tiles come from: an http(s) URL template with {z}, {x} and {y} after its one fixed host (no placeholder in
 // the scheme, host or port: every tile comes from the same server), the deepest zoom it serves, the attribution it

@@ -13,9 +13,10 @@ namespace {
 constexpr int kRadiusPanelWidth = 300;
 constexpr int kRadiusPanelMargin = 12;
 
-} // namespace
+}   // namespace
 
-MapRadiusPanel::MapRadiusPanel(QWidget* map) : QFrame(map), m_slider(new QSlider(Qt::Horizontal, this)), m_text(new QLabel(this)) {
+MapRadiusPanel::MapRadiusPanel(QWidget* map)
+    : QFrame(map), m_slider(new QSlider(Qt::Horizontal, this)), m_text(new QLabel(this)) {
     setObjectName(QStringLiteral("mapRadiusPanel"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -49,7 +50,8 @@ void MapRadiusPanel::place() {
     const QWidget* map = parentWidget();
     const int width = std::min(kRadiusPanelWidth, map->width() - 2 * kRadiusPanelMargin);
     const int height = sizeHint().height();
-    setGeometry((map->width() - width) / 2, map->height() - height - kRadiusPanelMargin - 24, std::max(width, 80), height);
+    setGeometry((map->width() - width) / 2, map->height() - height - kRadiusPanelMargin - 24, std::max(width, 80),
+                height);
 }
 
 void MapRadiusPanel::setPlacedFromOutside(bool outside) {

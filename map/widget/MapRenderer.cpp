@@ -44,7 +44,9 @@ void appendRendererRing(QPainterPath& path, const std::vector<MapPoint>& points,
         return;
     }
     const double minStep = scale * 0.5;
-    auto toView = [&](const MapPoint& p) { return QPointF((p.x + offset - visible.x) / scale, (p.y - visible.y) / scale); };
+    auto toView = [&](const MapPoint& p) {
+        return QPointF((p.x + offset - visible.x) / scale, (p.y - visible.y) / scale);
+    };
     path.moveTo(toView(points.front()));
     MapPoint last = points.front();
     for (size_t i = 1; i < points.size(); ++i) {
@@ -148,7 +150,8 @@ void drawRendererPolyline(QPainter& painter, const MapProjection& projection, co
 
 void drawRendererCircle(QPainter& painter, const MapProjection& projection, const MapCircle& circle) {
     const QPointF center = projection.pointForCoordinate(circle.center);
-    const double radius = circle.radiusMeters * mapgeo::mapPointsPerMeterAtLatitude(circle.center.latitude) / projection.scale();
+    const double radius =
+        circle.radiusMeters * mapgeo::mapPointsPerMeterAtLatitude(circle.center.latitude) / projection.scale();
     painter.setBrush(circle.fill);
     painter.setPen(circle.lineWidth > 0 ? QPen(circle.stroke, circle.lineWidth) : Qt::NoPen);
     painter.drawEllipse(center, radius, radius);
@@ -169,7 +172,7 @@ void drawRendererPins(QPainter& painter, const MapProjection& projection, const 
     }
 }
 
-} // namespace
+}   // namespace
 
 QRectF MapPinDrawing::frameIn(const MapProjection& projection) const {
     const QSizeF size = image.deviceIndependentSize();
@@ -204,7 +207,8 @@ std::vector<TileKey> MapRenderer::visibleTiles(const MapProjection& projection, 
             entries.push_back({{z, wrapped, y}, dx * dx + dy * dy});
         }
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
     std::vector<TileKey> keys;
     keys.reserve(entries.size());
     for (const Entry& e : entries) {
@@ -247,8 +251,9 @@ bool MapRenderer::render(QPainter& painter, const MapProjection& projection, con
                 }
                 const double x = projection.nearestCopyX(key.x * side);
                 const QImage* image = in.tiles->tile(key);
-                placed.push_back({QRectF((x - visible.x) / scale, (key.y * side - visible.y) / scale, side / scale, side / scale),
-                                  image, QRectF(0, 0, image->width(), image->height())});
+                placed.push_back(
+                    {QRectF((x - visible.x) / scale, (key.y * side - visible.y) / scale, side / scale, side / scale),
+                     image, QRectF(0, 0, image->width(), image->height())});
             }
         }
         for (int64_t x = firstX; x <= lastX && in.cull; ++x) {
@@ -268,7 +273,8 @@ bool MapRenderer::render(QPainter& painter, const MapProjection& projection, con
                     if (const QImage* image = in.tiles->tile(ancestor)) {
                         const int span = 1 << level;
                         const double part = static_cast<double>(image->width()) / span;
-                        const QRectF source((key.x - ancestor.x * span) * part, (key.y - ancestor.y * span) * part, part, part);
+                        const QRectF source((key.x - ancestor.x * span) * part, (key.y - ancestor.y * span) * part,
+                                            part, part);
                         placed.push_back({target, image, source});
                         break;
                     }

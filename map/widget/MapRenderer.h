@@ -23,7 +23,7 @@ struct MapPinDrawing {
     QImage image;
     std::optional<QImage> badge;
     QPointF centerOffset;
-    QPointF badgeOrigin;      // in the image
+    QPointF badgeOrigin;   // in the image
     double zPriority = 0.0;
     bool hittable = true;
     // While pin dragging is on, a press on the pin drags it; a pin that may not move leaves the press to the map.

@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kSelectionLayerDragThreshold = 3.0;
 
-} // namespace
+}   // namespace
 
 MapSelectionLayer::MapSelectionLayer(QWidget* map) : QWidget(map) {
     setObjectName(QStringLiteral("mapSelectionLayer"));

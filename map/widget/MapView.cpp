@@ -51,7 +51,8 @@ constexpr double kMapMetersPerMile = 1609.344;
 std::pair<double, QString> scaleLength(double meters, bool metric) {
     if (metric) {
         const double length = roundScaleLength(meters);
-        return {length, length >= 1000.0 ? QStringLiteral("%1 km").arg(length / 1000.0) : QStringLiteral("%1 m").arg(length)};
+        return {length,
+                length >= 1000.0 ? QStringLiteral("%1 km").arg(length / 1000.0) : QStringLiteral("%1 m").arg(length)};
     }
     if (meters >= kMapMetersPerMile) {
         const double miles = roundScaleLength(meters / kMapMetersPerMile);
@@ -61,7 +62,7 @@ std::pair<double, QString> scaleLength(double meters, bool metric) {
     return {feet * kMapMetersPerFoot, QStringLiteral("%1 ft").arg(feet)};
 }
 
-} // namespace
+}   // namespace
 
 MapView::MapView(QWidget* parent)
     : QWidget(parent), m_land(&LandShapes::builtIn()), m_animation(new QVariantAnimation(this)),
@@ -86,7 +87,8 @@ MapView::MapView(QWidget* parent)
         // The centre follows a straight line; the scale moves evenly in zoom levels.
         const MapPoint center{m_animFromCenter.x + (m_animToCenter.x - m_animFromCenter.x) * t,
                               m_animFromCenter.y + (m_animToCenter.y - m_animFromCenter.y) * t};
-        const double scale = std::exp(std::log(m_animFromScale) + (std::log(m_animToScale) - std::log(m_animFromScale)) * t);
+        const double scale =
+            std::exp(std::log(m_animFromScale) + (std::log(m_animToScale) - std::log(m_animFromScale)) * t);
         m_projection.setCenterAndScale(center, scale);
         update();
     });
@@ -112,11 +114,13 @@ MapView::MapView(QWidget* parent)
 
     m_attribution->setObjectName(QStringLiteral("mapAttribution"));
     m_attribution->setTextFormat(Qt::PlainText);
-    m_attribution->setStyleSheet(QStringLiteral("QLabel { background: rgba(255,255,255,200); color: #333; padding: 1px 4px; }"));
+    m_attribution->setStyleSheet(
+        QStringLiteral("QLabel { background: rgba(255,255,255,200); color: #333; padding: 1px 4px; }"));
     m_attribution->hide();
     m_scaleLabel->setObjectName(QStringLiteral("mapScaleLabel"));
-    m_scaleLabel->setStyleSheet(QStringLiteral("QLabel { background: rgba(255,255,255,170); color: #222; padding: 0px 4px; "
-                                               "border-bottom: 2px solid #222; }"));
+    m_scaleLabel->setStyleSheet(
+        QStringLiteral("QLabel { background: rgba(255,255,255,170); color: #222; padding: 0px 4px; "
+                       "border-bottom: 2px solid #222; }"));
     placeControls();
 }
 
@@ -195,8 +199,9 @@ void MapView::setCamera(const MapCamera& camera, bool animated) {
 }
 
 GeoCoordinate MapView::coordinateAt(QPointF point, const QWidget* relativeTo) const {
-    const QPointF local = relativeTo && relativeTo != this ? QPointF(mapFrom(relativeTo, point.toPoint())) + (point - point.toPoint())
-                                                           : point;
+    const QPointF local = relativeTo && relativeTo != this
+                              ? QPointF(mapFrom(relativeTo, point.toPoint())) + (point - point.toPoint())
+                              : point;
     return m_projection.coordinateForPoint(local);
 }
 
@@ -213,7 +218,8 @@ void MapView::zoomBy(double factor, std::optional<QPointF> around, bool animated
         return;
     }
     const double target = m_animation->state() == QAbstractAnimation::Running ? m_animToScale : m_projection.scale();
-    const MapPoint baseCenter = m_animation->state() == QAbstractAnimation::Running ? m_animToCenter : m_projection.centerPoint();
+    const MapPoint baseCenter =
+        m_animation->state() == QAbstractAnimation::Running ? m_animToCenter : m_projection.centerPoint();
     const double scale = std::clamp(target / factor, MapProjection::kMinScale, MapProjection::kMaxScale);
     MapPoint center = baseCenter;
     if (around) {
@@ -272,7 +278,8 @@ void MapView::applyNow(MapPoint center, double scale, bool animated) {
 }
 
 void MapView::requestTiles() {
-    const double metersPerPoint = m_projection.scale() * mapgeo::metersPerMapPointAtLatitude(m_projection.centerCoordinate().latitude);
+    const double metersPerPoint =
+        m_projection.scale() * mapgeo::metersPerMapPointAtLatitude(m_projection.centerCoordinate().latitude);
     const auto [length, text] = scaleLength(metersPerPoint * 100.0, m_metric);
     m_scaleLabel->setText(text);
     const int textWidth = m_scaleLabel->fontMetrics().horizontalAdvance(text) + 10;
@@ -285,7 +292,8 @@ void MapView::requestTiles() {
     if (m_animation->state() == QAbstractAnimation::Running) {
         target.setCenterAndScale(m_animToCenter, m_animToScale);
     }
-    m_loader->setWanted(m_consumerId, isVisible() ? MapRenderer::visibleTiles(target, maxTileZoom()) : std::vector<TileKey>{});
+    m_loader->setWanted(m_consumerId,
+                        isVisible() ? MapRenderer::visibleTiles(target, maxTileZoom()) : std::vector<TileKey>{});
 }
 
 void MapView::setControlsTopOffset(double previewsBarHeight) {
@@ -395,8 +403,9 @@ void MapView::updatePins(std::vector<MapPinDrawing> changed) {
     std::stable_sort(moved.begin(), moved.end(), lower);
     m_pins.clear();
     m_pins.reserve(kept.size() + moved.size());
-    std::merge(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()), std::make_move_iterator(moved.begin()),
-               std::make_move_iterator(moved.end()), std::back_inserter(m_pins), lower);
+    std::merge(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()),
+               std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()), std::back_inserter(m_pins),
+               lower);
     update();
 }
 
@@ -449,7 +458,8 @@ void MapView::setVeiled(bool veiled) {
 
 void MapView::paintVeil(QPainter& painter) const {
     if (m_veiled) {
-        painter.fillRect(QRectF(0.0, 0.0, width(), height()), m_dark ? QColor(0, 0, 0, 128) : QColor(255, 255, 255, 128));
+        painter.fillRect(QRectF(0.0, 0.0, width(), height()),
+                         m_dark ? QColor(0, 0, 0, 128) : QColor(255, 255, 255, 128));
     }
 }
 
@@ -481,7 +491,8 @@ void MapView::wheelEvent(QWheelEvent* event) {
         return;
     }
     // Precise deltas (touchpads) zoom continuously; a wheel's notches zoom half a level each.
-    const double steps = !event->pixelDelta().isNull() ? event->pixelDelta().y() / 120.0 : event->angleDelta().y() / 120.0;
+    const double steps =
+        !event->pixelDelta().isNull() ? event->pixelDelta().y() / 120.0 : event->angleDelta().y() / 120.0;
     if (steps != 0.0) {
         zoomBy(std::exp2(steps * 0.5), event->position(), event->pixelDelta().isNull());
     }
@@ -500,7 +511,8 @@ void MapView::mousePressEvent(QMouseEvent* event) {
     m_refusedPin.reset();
     if (m_pinDragging) {
         if (const std::vector<uint64_t> hits = pinsAt(event->position()); !hits.empty()) {
-            const auto pin = std::find_if(m_pins.begin(), m_pins.end(), [&](const MapPinDrawing& d) { return d.id == hits.front(); });
+            const auto pin = std::find_if(m_pins.begin(), m_pins.end(),
+                                          [&](const MapPinDrawing& d) { return d.id == hits.front(); });
             if (pin->draggable) {
                 m_draggedPin = hits.front();
                 m_pinGrabOffset = m_projection.pointForCoordinate(pin->coordinate) - event->position();
@@ -552,8 +564,9 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
             Q_EMIT pinDragRefused(*refused);
         }
     }
-    m_projection.setCenterAndScale({m_pressCenter.x - delta.x() * m_projection.scale(), m_pressCenter.y - delta.y() * m_projection.scale()},
-                                   m_projection.scale());
+    m_projection.setCenterAndScale(
+        {m_pressCenter.x - delta.x() * m_projection.scale(), m_pressCenter.y - delta.y() * m_projection.scale()},
+        m_projection.scale());
     requestTiles();
     update();
 }
@@ -589,7 +602,8 @@ bool MapView::event(QEvent* event) {
         const auto* help = static_cast<QHelpEvent*>(event);
         QString text;
         if (const std::vector<uint64_t> hits = pinsAt(help->pos()); !hits.empty()) {
-            const auto pin = std::find_if(m_pins.begin(), m_pins.end(), [&](const MapPinDrawing& d) { return d.id == hits.front(); });
+            const auto pin = std::find_if(m_pins.begin(), m_pins.end(),
+                                          [&](const MapPinDrawing& d) { return d.id == hits.front(); });
             text = pin->toolTip;
         }
         if (text.isEmpty()) {
@@ -645,11 +659,21 @@ void MapView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     switch (event->key()) {
-    case Qt::Key_Left: moveTo({c.x - dx, c.y}, m_projection.scale(), true); break;
-    case Qt::Key_Right: moveTo({c.x + dx, c.y}, m_projection.scale(), true); break;
-    case Qt::Key_Up: moveTo({c.x, c.y - dy}, m_projection.scale(), true); break;
-    case Qt::Key_Down: moveTo({c.x, c.y + dy}, m_projection.scale(), true); break;
-    default: QWidget::keyPressEvent(event); break;
+    case Qt::Key_Left:
+        moveTo({c.x - dx, c.y}, m_projection.scale(), true);
+        break;
+    case Qt::Key_Right:
+        moveTo({c.x + dx, c.y}, m_projection.scale(), true);
+        break;
+    case Qt::Key_Up:
+        moveTo({c.x, c.y - dy}, m_projection.scale(), true);
+        break;
+    case Qt::Key_Down:
+        moveTo({c.x, c.y + dy}, m_projection.scale(), true);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        break;
     }
 }
 

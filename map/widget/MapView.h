@@ -109,7 +109,9 @@ public:
         QImage image;
         QString error;
         MapProjection projection;   // pointForCoordinate() of the image (in points)
-        [[nodiscard]] QPointF pointForCoordinate(const GeoCoordinate& c) const { return projection.pointForCoordinate(c); }
+        [[nodiscard]] QPointF pointForCoordinate(const GeoCoordinate& c) const {
+            return projection.pointForCoordinate(c);
+        }
     };
     void snapshot(const SnapshotOptions& options, std::function<void(const Snapshot&)> done);
     // A drawing of what the view shows now, at its size.

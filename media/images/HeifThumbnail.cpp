@@ -17,7 +17,7 @@ using platform::HeifImagePtr;
 // A file names a handful of thumbnails at most; more ids than this are not looked at.
 constexpr int kMaxThumbnails = 16;
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<HeifThumbnail> HeifThumbnail::open(const QString& path) {
     HeifContextPtr context(heif_context_alloc());

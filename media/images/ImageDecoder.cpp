@@ -38,11 +38,10 @@ void initialiseVips() {
             vips_concurrency_set(1);
         }
         // Damaged and unusual files are common: libvips' warnings about them go to the debug log, not stderr.
-        g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING,
-                          [](const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
-                              qCDebug(lcDecode) << message;
-                          },
-                          nullptr);
+        g_log_set_handler(
+            "VIPS", G_LOG_LEVEL_WARNING,
+            [](const gchar*, GLogLevelFlags, const gchar* message, gpointer) { qCDebug(lcDecode) << message; },
+            nullptr);
     });
 }
 
@@ -65,7 +64,9 @@ QImage toQImage(VipsImage* decoded) {
         return true;
     };
     if (vips_image_get_interpretation(image.get()) != VIPS_INTERPRETATION_sRGB &&
-        !step([](VipsImage* in, VipsImage** out) { return vips_colourspace(in, out, VIPS_INTERPRETATION_sRGB, nullptr); })) {
+        !step([](VipsImage* in, VipsImage** out) {
+            return vips_colourspace(in, out, VIPS_INTERPRETATION_sRGB, nullptr);
+        })) {
         return {};
     }
     if (vips_image_get_format(image.get()) != VIPS_FORMAT_UCHAR &&
@@ -76,7 +77,8 @@ QImage toQImage(VipsImage* decoded) {
     if (bands < 3) {
         return {};
     }
-    if (bands > 4 && !step([](VipsImage* in, VipsImage** out) { return vips_extract_band(in, out, 0, "n", 4, nullptr); })) {
+    if (bands > 4 &&
+        !step([](VipsImage* in, VipsImage** out) { return vips_extract_band(in, out, 0, "n", 4, nullptr); })) {
         return {};
     }
     const bool alpha = vips_image_get_bands(image.get()) == 4;
@@ -131,7 +133,7 @@ QImage decodePict(const QString& path, int maxSide) {
     return fitted(loaded, maxSide);
 }
 
-} // namespace
+}   // namespace
 
 QImage ImageDecoder::decodeFile(const QString& path, FileFormat format, int maxSide) {
     initialiseVips();

@@ -13,7 +13,7 @@ bool isJpegStart(const platform::Bytes& bytes) {
     return bytes.size() > 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xD8;
 }
 
-} // namespace
+}   // namespace
 
 ImageSource::~ImageSource() = default;
 
@@ -37,7 +37,8 @@ std::shared_ptr<ImageSource> ImageSource::open(const QString& path, FileFormat f
 std::shared_ptr<ImageSource> ImageSource::fromData(platform::Bytes data) {
     auto source = std::shared_ptr<ImageSource>(new ImageSource);
     source->m_data = std::move(data);
-    source->m_properties = ImagePropertiesReader::read(platform::PositionedReader::fromMemory(source->m_data), kUnsupported);
+    source->m_properties =
+        ImagePropertiesReader::read(platform::PositionedReader::fromMemory(source->m_data), kUnsupported);
     if (source->m_properties.format == kUnsupported) {
         return nullptr;
     }
@@ -69,7 +70,8 @@ platform::Bytes ImageSource::embeddedJpegData() const {
         if (!isJpegStart(bytes)) {
             return std::nullopt;
         }
-        const ImageProperties embedded = ImagePropertiesReader::read(platform::PositionedReader::fromMemory(bytes), kJpeg);
+        const ImageProperties embedded =
+            ImagePropertiesReader::read(platform::PositionedReader::fromMemory(bytes), kJpeg);
         if (embedded.pixelSize.isEmpty()) {
             return std::nullopt;
         }
@@ -93,7 +95,8 @@ platform::Bytes ImageSource::embeddedJpegData() const {
     // A RAW file's preview is its largest picture, but a file may carry a stand-in smaller than its own EXIF
     // thumbnail (a blank square of a few pixels, the thumbnail inside it): the smaller never wins over the larger.
     const auto pixels = [](const QSize& size) { return int64_t(size.width()) * size.height(); };
-    const auto& chosen = preview && (!thumbnail || pixels(preview->second) >= pixels(thumbnail->second)) ? preview : thumbnail;
+    const auto& chosen =
+        preview && (!thumbnail || pixels(preview->second) >= pixels(thumbnail->second)) ? preview : thumbnail;
     if (chosen) {
         m_embeddedJpeg = chosen->first;
         m_embeddedJpegSize = chosen->second;

@@ -27,9 +27,9 @@ class HeifThumbnail;
 class ImageSource {
 public:
     enum class Origin {
-        EmbeddedOnly,       // the embedded image or nothing
+        EmbeddedOnly,   // the embedded image or nothing
         EmbeddedElseFull,   // the embedded image when there is one, else the full image
-        FullImage,          // always the full image
+        FullImage,   // always the full image
     };
 
     // None when the file cannot be opened; a file the walk does not recognise opens with format 0 and answers no
@@ -58,8 +58,9 @@ public:
     // is set; always: the full image in any case. One line of pixels is cut off the shorter side (a landscape
     // picture's first row, a portrait one's last column) when that side has two or more; a square one stays whole.
     [[nodiscard]] QImage image(int maxPixelSize, bool ifAbsent, bool always) const {
-        return withoutEdgeLine(
-            image(maxPixelSize, always ? Origin::FullImage : ifAbsent ? Origin::EmbeddedElseFull : Origin::EmbeddedOnly));
+        return withoutEdgeLine(image(maxPixelSize, always     ? Origin::FullImage
+                                                   : ifAbsent ? Origin::EmbeddedElseFull
+                                                              : Origin::EmbeddedOnly));
     }
     [[nodiscard]] static QImage withoutEdgeLine(const QImage& thumbnail);
     // The embedded JPEG data of a RAW file (the preview) or of EXIF's thumbnail; empty when there is none.

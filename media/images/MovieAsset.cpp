@@ -103,7 +103,7 @@ std::optional<double> iso6709Number(QStringView part, bool last) {
     return ok && dots <= 1 ? std::optional<double>(value) : std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 namespace MovieFrames {
 
@@ -191,7 +191,7 @@ void routeLog() {
     });
 }
 
-} // namespace MovieFrames
+}   // namespace MovieFrames
 
 struct MovieAsset::Format {
     platform::FormatContextPtr context;

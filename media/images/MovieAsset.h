@@ -21,12 +21,12 @@ public:
     // The metadata a movie item takes, each none when the file has no such item.
     struct Metadata {
         std::optional<QString> title;
-        std::optional<QString> location;            // "com.apple.quicktime.location.ISO6709"
-        std::optional<QString> make;                // "com.apple.quicktime.make"
-        std::optional<QString> model;               // "com.apple.quicktime.model"
+        std::optional<QString> location;   // "com.apple.quicktime.location.ISO6709"
+        std::optional<QString> make;   // "com.apple.quicktime.make"
+        std::optional<QString> model;   // "com.apple.quicktime.model"
         std::optional<QString> contentIdentifier;   // "com.apple.quicktime.content.identifier"
-        std::optional<QString> creationDate;        // "com.apple.quicktime.creationdate"
-        std::optional<QString> software;            // "com.apple.quicktime.software"
+        std::optional<QString> creationDate;   // "com.apple.quicktime.creationdate"
+        std::optional<QString> software;   // "com.apple.quicktime.software"
     };
     struct Chapter {
         platform::MediaTime start;

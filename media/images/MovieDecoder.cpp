@@ -46,7 +46,7 @@ int64_t startOf(const AVStream* stream) {
     return stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0 ? stream->start_time : 0;
 }
 
-} // namespace
+}   // namespace
 
 struct MovieDecoder::State {
     platform::FormatContextPtr format;
@@ -131,10 +131,10 @@ bool MovieDecoder::hasSound() const { return m->resampler != nullptr; }
 
 MediaTime MovieDecoder::duration() const {
     const int64_t duration = m->format->duration;
-    const int32_t scale =
-        m->video >= 0 && m->format->streams[m->video]->time_base.num == 1 && m->format->streams[m->video]->time_base.den > 0
-            ? m->format->streams[m->video]->time_base.den
-            : 600;
+    const int32_t scale = m->video >= 0 && m->format->streams[m->video]->time_base.num == 1 &&
+                                  m->format->streams[m->video]->time_base.den > 0
+                              ? m->format->streams[m->video]->time_base.den
+                              : 600;
     if (duration == AV_NOPTS_VALUE || duration <= 0) {
         return {0, scale, MediaTime::kValid, 0};
     }
@@ -151,8 +151,10 @@ double MovieDecoder::nominalFrameRate() const {
 
 MovieDecoder::Frame MovieDecoder::frameOf(const AVFrame& frame) const {
     const AVStream* stream = m->format->streams[m->video];
-    const int64_t start = frame.best_effort_timestamp == AV_NOPTS_VALUE ? 0 : frame.best_effort_timestamp - startOf(stream);
-    return {MovieFrames::image(frame, m->matrix), MovieFrames::mediaTimeOf(std::max<int64_t>(0, start), stream->time_base)};
+    const int64_t start =
+        frame.best_effort_timestamp == AV_NOPTS_VALUE ? 0 : frame.best_effort_timestamp - startOf(stream);
+    return {MovieFrames::image(frame, m->matrix),
+            MovieFrames::mediaTimeOf(std::max<int64_t>(0, start), stream->time_base)};
 }
 
 // Reads one packet and decodes it; at the end of the file the video decoder gives out what it holds. False when
@@ -225,7 +227,8 @@ void MovieDecoder::decodeSound(const AVPacket& packet) {
                                           const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples);
         if (converted > 0) {
             samples.truncate(qsizetype(converted) * kBytesPerFrame);
-            const int64_t at = frame.best_effort_timestamp == AV_NOPTS_VALUE ? 0 : frame.best_effort_timestamp - startOf(stream);
+            const int64_t at =
+                frame.best_effort_timestamp == AV_NOPTS_VALUE ? 0 : frame.best_effort_timestamp - startOf(stream);
             s.sound.push_back({std::move(samples), double(at) * stream->time_base.num / stream->time_base.den});
         }
         av_frame_unref(s.frame.get());
@@ -284,7 +287,8 @@ std::optional<MovieDecoder::Frame> MovieDecoder::nextAtOrAfter(MediaTime time) {
 // decoding on is never longer than seeking to that key frame and decoding from there.
 bool MovieDecoder::canDecodeForwardTo(int64_t target) const {
     const State& s = *m;
-    if (!s.last || s.drained || s.last->best_effort_timestamp == AV_NOPTS_VALUE || s.last->best_effort_timestamp > target) {
+    if (!s.last || s.drained || s.last->best_effort_timestamp == AV_NOPTS_VALUE ||
+        s.last->best_effort_timestamp > target) {
         return false;
     }
     AVStream* stream = s.format->streams[s.video];

@@ -13,7 +13,6 @@
 struct AVFrame;
 struct AVPacket;
 
-
 // A movie file decoded for playback with FFmpeg: its frames one after the other as upright images with their times,
 // exact seeks (the frame shown at a time, as MovieAsset::frameAt finds it) after which the frames go on from there,
 // and, when asked for, its first sound track as 16-bit stereo samples at 48 kHz, decoded while the frames are read.

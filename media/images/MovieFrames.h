@@ -38,4 +38,4 @@ void routeLog();
 // A count in a time base as a media time, exact where the base is 1/n.
 [[nodiscard]] platform::MediaTime mediaTimeOf(int64_t count, AVRational base);
 
-} // namespace MovieFrames
+}   // namespace MovieFrames

@@ -14,7 +14,7 @@ qsizetype soundBytes(double seconds) {
     return qsizetype(std::max(0.0, seconds) * MovieDecoder::kSampleRate) * MovieDecoder::kBytesPerFrame;
 }
 
-} // namespace
+}   // namespace
 
 MovieSegments::~MovieSegments() = default;
 
@@ -134,7 +134,8 @@ std::optional<MovieDecoder::Frame> MovieSegments::nextAtOrAfter(MediaTime time) 
     }
     const Part& p = m_parts[m_current];
     const double local = p.segment.start + std::max(0.0, at - p.offset);
-    if (std::optional<MovieDecoder::Frame> frame = joined(p.decoder->nextAtOrAfter(MediaTime::fromSeconds(local, 90000)), m_current)) {
+    if (std::optional<MovieDecoder::Frame> frame =
+            joined(p.decoder->nextAtOrAfter(MediaTime::fromSeconds(local, 90000)), m_current)) {
         return frame;
     }
     return next();

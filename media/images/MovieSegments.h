@@ -47,7 +47,8 @@ private:
     MovieSegments() = default;
     [[nodiscard]] bool isWholeFile() const;
     [[nodiscard]] size_t partAt(double seconds) const;
-    [[nodiscard]] std::optional<MovieDecoder::Frame> joined(std::optional<MovieDecoder::Frame> frame, size_t part) const;
+    [[nodiscard]] std::optional<MovieDecoder::Frame> joined(std::optional<MovieDecoder::Frame> frame,
+                                                            size_t part) const;
     std::optional<MovieDecoder::Frame> enter(size_t part, double local);
 
     std::vector<Part> m_parts;

@@ -68,23 +68,23 @@ QImage fittedWithAlpha(const QImage& image, int side) {
 bool isPortrait(QSize size) { return size.height() > size.width(); }
 bool isLandscape(QSize size) { return size.width() > size.height(); }
 
-} // namespace
+}   // namespace
 
 // --- Rendering ----------------------------------------------------------------------------------------------
 
 QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
-                                                 const QWindow* target) {
+                                                  const QWindow* target) {
     return newCurrentImageWithTargetSide(side, std::move(source), openState, ForcedPreview::kNone, target);
 }
 
 QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
-                                                 int64_t forcedPreview, const QWindow* target) {
+                                                  int64_t forcedPreview, const QWindow* target) {
     const double scale = target ? target->devicePixelRatio() : AppHub::shared().mainWindowBackingScaleFactor();
     return newCurrentImageWithTargetSide(side, std::move(source), openState, forcedPreview, scale);
 }
 
 QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
-                                                 int64_t forcedPreview, double scaleFactor) {
+                                                  int64_t forcedPreview, double scaleFactor) {
     int64_t target = side;
     if (fileFormatType() == FileFormat::kHeif && target % 2 != 0) {
         ++target;   // HEIF decoders work in even sizes
@@ -164,9 +164,9 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
     if (forcedPreview == ForcedPreview::kEmbeddedImage && preview == kPreviewFull) {
         return {};
     }
-    const int64_t previewKind = preview == kPreviewCachedThumb ? kPreviewCachedThumb
-                         : forcedPreview != ForcedPreview::kNone ? forcedPreview
-                                                           : preview;
+    const int64_t previewKind = preview == kPreviewCachedThumb          ? kPreviewCachedThumb
+                                : forcedPreview != ForcedPreview::kNone ? forcedPreview
+                                                                        : preview;
     switch (previewKind) {
     case kPreviewCachedThumb:
         if (!isThumbSuppressed()) {

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // Values of livePhotoPreviewDisplayWAType.
 constexpr int64_t kPreviewWAUnknown = 0;
 constexpr int64_t kPreviewWAOrdinary = 1;
@@ -43,7 +42,7 @@ bool hasUnrotatedFrames(const MySinglePic& pic, const MovieAsset& asset, const Q
     return image.size() == natural || image.size() == natural.transposed();
 }
 
-} // namespace
+}   // namespace
 
 QString MySinglePic::movPositionKey(double seconds) { return QString::asprintf("%.3f", seconds); }
 
@@ -133,12 +132,12 @@ void MySinglePic::applyFileChapters(const std::vector<platform::MediaTime>& star
     QVariantMap positions;
     for (const platform::MediaTime& start : starts) {
         const double seconds = start.seconds();
-        positions.insert(movPositionKey(seconds),
-                         QVariantMap{{QStringLiteral("timeArray"),
-                                      QVariantList{qint64(start.value), qint64(start.timeScale), quint32(start.flags),
-                                                   qint64(start.epoch)}},
-                                     {QStringLiteral("seconds"), seconds},
-                                     {QStringLiteral("isSaved"), true}});
+        positions.insert(
+            movPositionKey(seconds),
+            QVariantMap{{QStringLiteral("timeArray"), QVariantList{qint64(start.value), qint64(start.timeScale),
+                                                                   quint32(start.flags), qint64(start.epoch)}},
+                        {QStringLiteral("seconds"), seconds},
+                        {QStringLiteral("isSaved"), true}});
     }
     setMovPositions(positions);
 }
@@ -189,7 +188,8 @@ void MySinglePic::readMovieMetaDataForAsset(const MovieAsset* asset) {
                 }
                 setCustomDict(custom);
             }
-            if (type == DateSource::MovieMetadataIgnored && fileFormatType() == FileFormat::kOtherMovie && !m.make && !m.model) {
+            if (type == DateSource::MovieMetadataIgnored && fileFormatType() == FileFormat::kOtherMovie && !m.make &&
+                !m.model) {
                 if (const auto riff = MySingleFolderDataReader::riffHeaderDataForMovieFileAtPath(spPath())) {
                     setPivMakeModel(riff->value(QStringLiteral("infoString")).toString());
                 }

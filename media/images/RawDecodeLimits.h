@@ -12,4 +12,4 @@ inline constexpr long long kMaxPictureSamples = 600LL * 1000 * 1000;
 // milliseconds; past this the child ends itself (a cut file can loop in them), long before the whole decode's limit.
 inline constexpr unsigned kOpenTimeLimitSeconds = 5;
 
-} // namespace raw_decoder
+}   // namespace raw_decoder

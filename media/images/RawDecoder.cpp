@@ -51,7 +51,7 @@ QImage rgbImage(const PictureHeader& header, const QByteArray& picture) {
     return image;
 }
 
-} // namespace
+}   // namespace
 
 PictureHeader readPictureHeader(QByteArrayView start) {
     PictureHeader header;
@@ -70,7 +70,7 @@ PictureHeader readPictureHeader(QByteArrayView start) {
         if (at == limit) {
             // Not ended yet: more may come, unless the header is already longer than any it may be.
             header.status = start.size() >= kMaxPictureHeaderBytes ? PictureHeader::Status::Refused
-                                                                    : PictureHeader::Status::Incomplete;
+                                                                   : PictureHeader::Status::Incomplete;
             return header;
         }
         word = start.sliced(begin, at - begin);
@@ -129,7 +129,8 @@ QImage decode(const QString& path, int maxPixelSize, const std::function<bool()>
         picture += more;
         header = readPictureHeader(picture);
         if (header.status == PictureHeader::Status::Refused ||
-            (header.status == PictureHeader::Status::Valid && picture.size() > header.headerBytes + header.sampleBytes)) {
+            (header.status == PictureHeader::Status::Valid &&
+             picture.size() > header.headerBytes + header.sampleBytes)) {
             return false;
         }
         if (header.status == PictureHeader::Status::Valid) {
@@ -165,4 +166,4 @@ QImage decode(const QString& path, int maxPixelSize, const std::function<bool()>
     return image;
 }
 
-} // namespace raw_decoder
+}   // namespace raw_decoder

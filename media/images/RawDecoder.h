@@ -26,7 +26,7 @@ struct PictureHeader {
     int width = 0;
     int height = 0;
     qsizetype headerBytes = 0;   // where the samples start
-    qint64 sampleBytes = 0;      // width × height × 3
+    qint64 sampleBytes = 0;   // width × height × 3
 };
 // Reads the header from the first bytes of the child's output: Incomplete while more may make it whole, Refused for
 // anything else than that form, an empty picture, or one above kMaxPictureSamples.
@@ -41,4 +41,4 @@ struct PictureHeader {
 // the picture declares or sends more than it may.
 [[nodiscard]] QImage decode(const QString& path, int maxPixelSize, const std::function<bool()>& cancelled = {});
 
-} // namespace raw_decoder
+}   // namespace raw_decoder

@@ -42,13 +42,16 @@ std::unique_ptr<SoundTempo> SoundTempo::make(double rate) {
     if (!g.graph || !g.in || !g.out || !buffer || !atempo || !sink) {
         return nullptr;
     }
-    const QByteArray sourceArguments = QByteArrayLiteral("sample_rate=") + QByteArray::number(MovieDecoder::kSampleRate) +
+    const QByteArray sourceArguments = QByteArrayLiteral("sample_rate=") +
+                                       QByteArray::number(MovieDecoder::kSampleRate) +
                                        QByteArrayLiteral(":sample_fmt=s16:channel_layout=stereo:time_base=1/") +
                                        QByteArray::number(MovieDecoder::kSampleRate);
     const QByteArray tempoArguments = QByteArrayLiteral("tempo=") + QByteArray::number(rate, 'f', 4);
     AVFilterContext* stretch = nullptr;
-    if (avfilter_graph_create_filter(&g.source, buffer, "in", sourceArguments.constData(), nullptr, g.graph.get()) < 0 ||
-        avfilter_graph_create_filter(&stretch, atempo, "tempo", tempoArguments.constData(), nullptr, g.graph.get()) < 0 ||
+    if (avfilter_graph_create_filter(&g.source, buffer, "in", sourceArguments.constData(), nullptr, g.graph.get()) <
+            0 ||
+        avfilter_graph_create_filter(&stretch, atempo, "tempo", tempoArguments.constData(), nullptr, g.graph.get()) <
+            0 ||
         avfilter_graph_create_filter(&g.sink, sink, "out", nullptr, nullptr, g.graph.get()) < 0 ||
         avfilter_link(g.source, 0, stretch, 0) < 0 || avfilter_link(stretch, 0, g.sink, 0) < 0 ||
         avfilter_graph_config(g.graph.get(), nullptr) < 0) {
@@ -82,7 +85,8 @@ QByteArray SoundTempo::process(const QByteArray& samples) {
     }
     AVFrame* out = g.out.get();
     while (av_buffersink_get_frame(g.sink, out) >= 0) {
-        result.append(reinterpret_cast<const char*>(out->data[0]), qsizetype(out->nb_samples) * MovieDecoder::kBytesPerFrame);
+        result.append(reinterpret_cast<const char*>(out->data[0]),
+                      qsizetype(out->nb_samples) * MovieDecoder::kBytesPerFrame);
         av_frame_unref(out);
     }
     return result;

@@ -5,29 +5,29 @@
 // Which field of its file gave an item its date. The numbers are the item's own (the archive stores other codes,
 // see MySinglePic::savedValueForActualValue); they are compared only through the predicates below.
 enum class DateSource : int32_t {
-    None = 0,                      // a bare item not dated yet
-    ExifOriginal = 1,              // EXIF DateTimeOriginal (from XMP when isCreaXmp)
-    ExifDigitized = 2,             // EXIF DateTimeDigitized (from XMP when isDigiXmp)
-    TiffModify = 3,                // the TIFF DateTime, the modify date (from XMP when isModiXmp)
-    TiffPreferringFileDate = 4,    // as TiffModify, later than the file's creation date: that date was taken
-    EmptyOriginalFileDate = 5,     // the first present date tag is empty; dated by the file's creation date
+    None = 0,   // a bare item not dated yet
+    ExifOriginal = 1,   // EXIF DateTimeOriginal (from XMP when isCreaXmp)
+    ExifDigitized = 2,   // EXIF DateTimeDigitized (from XMP when isDigiXmp)
+    TiffModify = 3,   // the TIFF DateTime, the modify date (from XMP when isModiXmp)
+    TiffPreferringFileDate = 4,   // as TiffModify, later than the file's creation date: that date was taken
+    EmptyOriginalFileDate = 5,   // the first present date tag is empty; dated by the file's creation date
     EmptyDigitizedFileDate = 6,
     EmptyModifyFileDate = 7,
-    EmptyOriginalSequence = 8,     // as 5 to 7, dated by the import's date sequence
+    EmptyOriginalSequence = 8,   // as 5 to 7, dated by the import's date sequence
     EmptyDigitizedSequence = 9,
     EmptyModifySequence = 10,
-    StillFileDate = 11,            // no date tags: the file's creation date
-    StillImportOption = 12,        // no date tags: an import option (older states)
-    StillMetadataIgnored = 13,     // a still in a folder that ignores embedded metadata
-    MovieFileDate = 14,            // no usable movie dates: the file's creation date
-    AviDate = 15,                  // the RIFF date
-    MovieHeaderCreation = 16,      // the movie header creation time
-    MovieHeaderModification = 17,  // the movie header modification time (the creation time is zero)
-    MoviePreferringFileDate = 18,  // as 17, later than the file's creation date: that date was taken
-    EmptyMovieHeaderFileDate = 19, // both header times are zero; dated by the file's creation date
-    EmptyMovieHeaderSequence = 20, // as 19, dated by the import's date sequence
-    MovieMetadata = 21,            // the QuickTime metadata creation date
-    MovieMetadataIgnored = 22,     // a movie in a folder that ignores embedded metadata
+    StillFileDate = 11,   // no date tags: the file's creation date
+    StillImportOption = 12,   // no date tags: an import option (older states)
+    StillMetadataIgnored = 13,   // a still in a folder that ignores embedded metadata
+    MovieFileDate = 14,   // no usable movie dates: the file's creation date
+    AviDate = 15,   // the RIFF date
+    MovieHeaderCreation = 16,   // the movie header creation time
+    MovieHeaderModification = 17,   // the movie header modification time (the creation time is zero)
+    MoviePreferringFileDate = 18,   // as 17, later than the file's creation date: that date was taken
+    EmptyMovieHeaderFileDate = 19,   // both header times are zero; dated by the file's creation date
+    EmptyMovieHeaderSequence = 20,   // as 19, dated by the import's date sequence
+    MovieMetadata = 21,   // the QuickTime metadata creation date
+    MovieMetadataIgnored = 22,   // a movie in a folder that ignores embedded metadata
 };
 
 namespace dateSource {
@@ -39,7 +39,7 @@ namespace detail {
 [[nodiscard]] constexpr bool within(DateSource s, DateSource first, DateSource last) {
     return number(s) >= number(first) && number(s) <= number(last);
 }
-} // namespace detail
+}   // namespace detail
 
 // A movie (14 to 22).
 [[nodiscard]] constexpr bool isMovie(DateSource s) {
@@ -115,9 +115,7 @@ namespace detail {
     return s == DateSource::TiffPreferringFileDate || s == DateSource::MoviePreferringFileDate;
 }
 // Dated by the file's creation date where no field or a later modify field was there (4, 11, 12, 14, 18).
-[[nodiscard]] constexpr bool isFileDated(DateSource s) {
-    return isDatedWithoutMetadata(s) || isPreferringFileDate(s);
-}
+[[nodiscard]] constexpr bool isFileDated(DateSource s) { return isDatedWithoutMetadata(s) || isPreferringFileDate(s); }
 // The date tags or header times are present but empty (5 to 10, 19, 20).
 [[nodiscard]] constexpr bool isNullerFile(DateSource s) {
     return isEmptyStillTag(s) || s == DateSource::EmptyMovieHeaderFileDate || s == DateSource::EmptyMovieHeaderSequence;
@@ -135,4 +133,4 @@ namespace detail {
     return s == DateSource::StillMetadataIgnored || s == DateSource::MovieMetadataIgnored;
 }
 
-} // namespace dateSource
+}   // namespace dateSource

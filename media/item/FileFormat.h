@@ -45,4 +45,4 @@ inline constexpr int64_t kLastStillCode = 15;
 // The JPEG and HEIF stills that pair with a RAW file or a Live Photo movie.
 [[nodiscard]] constexpr bool isPairablePhoto(FileFormat f) { return f == FileFormat::kJpeg || f == FileFormat::kHeif; }
 
-} // namespace fileFormat
+}   // namespace fileFormat

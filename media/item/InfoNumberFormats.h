@@ -13,4 +13,4 @@ namespace info_number_formats {
 // "+0.0;0;-0.0": 0 to 2 fraction digits, the sign always shown, zero as "0".
 [[nodiscard]] QString formatC(double value);
 
-} // namespace info_number_formats
+}   // namespace info_number_formats

@@ -13,4 +13,4 @@ namespace location_target {
 // of its own keeps the marker of none and counts as having an added location.
 void noteLocationBeforeFirstChange(MySinglePic& target);
 
-} // namespace location_target
+}   // namespace location_target

@@ -59,11 +59,10 @@ QString dateDescription(platform::OptionalDate date) {
         return QStringLiteral("(null)");
     }
     const auto c = platform::civil::civilFromSeconds(static_cast<int64_t>(std::floor(date->secondsSince1970())));
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d +0000", c.year, c.month, c.day, c.hour, c.minute,
-                             c.second);
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d +0000", c.year, c.month, c.day, c.hour, c.minute, c.second);
 }
 
-} // namespace
+}   // namespace
 
 MySinglePic::MySinglePic(const QString& name, MediaFolder* folder, DateSource type, platform::OptionalDate date,
                          const QImage& thumb)
@@ -148,8 +147,7 @@ QString MySinglePic::cleanCachedTargetName() const {
 QString MySinglePic::spTargetName() const { return hasCachedTargetName() ? cleanCachedTargetName() : spName(); }
 
 QString MySinglePic::spSortNameCachedErrorOrReal() const {
-    const QString itemPart =
-        hasRenameError() != 0 ? cachedTargetName().replace(u':', u'/') : spDisplayName();
+    const QString itemPart = hasRenameError() != 0 ? cachedTargetName().replace(u':', u'/') : spDisplayName();
     const MediaFolder* folder = spSingleRealFolder();
     if (folder && folder->modifyImportBecauseOfCommand() > 2 &&
         AppHub::shared().userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode"))) {

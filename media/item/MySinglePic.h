@@ -49,7 +49,7 @@ struct ZoneProvider;
 namespace platform {
 class KeyedUnarchiver;
 class UserDefaults;
-}
+}   // namespace platform
 
 // Generated accessors of MySinglePic. Each declares the member m_<name> (initialised with the optional
 // last arguments), the getter name() and the setter Setter(value):
@@ -59,36 +59,36 @@ class UserDefaults;
 //   HV_PIC_LINK(Type, name, Setter)    a non-owning pointer, published with release and read with acquire.
 //   HV_PIC_VALUE(Type, name, Setter)   an object in platform::AtomicValue: a reader always gets a whole copy.
 //   HV_PIC_DATE(name, Setter)          a nullable date in platform::AtomicDate.
-#define HV_PIC_ATOMIC(Type, name, Setter, ...)                                                   \
-public:                                                                                          \
-    [[nodiscard]] Type name() const { return m_##name.load(std::memory_order_relaxed); }         \
-    void Setter(Type value) { m_##name.store(value, std::memory_order_relaxed); }                \
-                                                                                                 \
-private:                                                                                         \
+#define HV_PIC_ATOMIC(Type, name, Setter, ...)                                           \
+public:                                                                                  \
+    [[nodiscard]] Type name() const { return m_##name.load(std::memory_order_relaxed); } \
+    void Setter(Type value) { m_##name.store(value, std::memory_order_relaxed); }        \
+                                                                                         \
+private:                                                                                 \
     std::atomic<Type> m_##name { __VA_ARGS__ }
 
-#define HV_PIC_LINK(Type, name, Setter)                                                          \
-public:                                                                                          \
-    [[nodiscard]] Type* name() const { return m_##name.load(std::memory_order_acquire); }        \
-    void Setter(Type* value) { m_##name.store(value, std::memory_order_release); }               \
-                                                                                                 \
-private:                                                                                         \
+#define HV_PIC_LINK(Type, name, Setter)                                                   \
+public:                                                                                   \
+    [[nodiscard]] Type* name() const { return m_##name.load(std::memory_order_acquire); } \
+    void Setter(Type* value) { m_##name.store(value, std::memory_order_release); }        \
+                                                                                          \
+private:                                                                                  \
     std::atomic<Type*> m_##name { nullptr }
 
-#define HV_PIC_VALUE(Type, name, Setter, ...)                                                    \
-public:                                                                                          \
-    [[nodiscard]] Type name() const { return m_##name.load(); }                                  \
-    void Setter(Type value) { m_##name.store(std::move(value)); }                                \
-                                                                                                 \
-private:                                                                                         \
+#define HV_PIC_VALUE(Type, name, Setter, ...)                     \
+public:                                                           \
+    [[nodiscard]] Type name() const { return m_##name.load(); }   \
+    void Setter(Type value) { m_##name.store(std::move(value)); } \
+                                                                  \
+private:                                                          \
     platform::AtomicValue<Type> m_##name { __VA_ARGS__ }
 
-#define HV_PIC_DATE(name, Setter)                                                                \
-public:                                                                                          \
-    [[nodiscard]] platform::OptionalDate name() const { return m_##name.load(); }                \
-    void Setter(platform::OptionalDate value) { m_##name.store(value); }                         \
-                                                                                                 \
-private:                                                                                         \
+#define HV_PIC_DATE(name, Setter)                                                 \
+public:                                                                           \
+    [[nodiscard]] platform::OptionalDate name() const { return m_##name.load(); } \
+    void Setter(platform::OptionalDate value) { m_##name.store(value); }          \
+                                                                                  \
+private:                                                                          \
     platform::AtomicDate m_##name
 
 // Integer and fraction digit counts of a movie's latitude and longitude, to which the map rounds the
@@ -119,8 +119,8 @@ public:
     };
     // Bits of activeChangeType: changes in force.
     struct ActiveChange {
-        static constexpr uint64_t kOwnShift = 1;        // own shift in single-item mode
-        static constexpr uint64_t kTagsToAdd = 2;       // date-time tags to add
+        static constexpr uint64_t kOwnShift = 1;   // own shift in single-item mode
+        static constexpr uint64_t kTagsToAdd = 2;   // date-time tags to add
         static constexpr uint64_t kLocationMoved = 4;
     };
     // Bits of tagAddType: the EXIF date-time tags ExifTool is to add, each with its offset time.
@@ -131,13 +131,13 @@ public:
     };
     // Bits of normalizationType: date-order problems.
     struct Normalization {
-        static constexpr uint64_t kMetadataDateEarlier = 1;            // earlier than the date it follows
+        static constexpr uint64_t kMetadataDateEarlier = 1;   // earlier than the date it follows
         static constexpr uint64_t kFileModificationBeforeCreation = 4;
     };
     // Bits of majorDateDifferenceType.
     struct MajorDateDifference {
         static constexpr uint64_t kEmbeddedZoneDisagrees = 1;   // an offset or UTC stamp vs the source zone
-        static constexpr uint64_t kGroupMembersApart = 2;       // 301 s or more with one local date source
+        static constexpr uint64_t kGroupMembersApart = 2;   // 301 s or more with one local date source
         static constexpr uint64_t kGroupDivergence = 4;
     };
     // Date-kind bits of dstDivergenceState, dstAmbiguityAtImportState and dstAmbiguityAtExportState.
@@ -153,7 +153,7 @@ public:
         static constexpr int64_t kCannotOpen = 2;
         static constexpr int64_t kSizeOrFileDatesChanged = 3;
         static constexpr int64_t kContentChanged = 4;   // a recorded byte, an XMP date record or a sidecar
-        static constexpr int64_t kOutdated = 5;         // older state version, or a re-import would add values
+        static constexpr int64_t kOutdated = 5;   // older state version, or a re-import would add values
     };
     // Values of importedState.
     struct ImportedState {
@@ -711,8 +711,8 @@ public:
     // Dated without embedded metadata (spType 11, 12, 14) and no tags to add.
     [[nodiscard]] bool hasIgnoredEmbeddedMetas() const;
     [[nodiscard]] bool hasIgnoredEmbeddedMetasAndThatsImportant() const;   // "highlightMediaWithoutEmbeddedMetas"
-    [[nodiscard]] bool isPreferringFileDateAndThatsImportant() const;      // "highlightMediaPreferringFileDate"
-    [[nodiscard]] bool hasGroupDivergenceAndThatsImportant() const;        // "highlightGroupDivergence"
+    [[nodiscard]] bool isPreferringFileDateAndThatsImportant() const;   // "highlightMediaPreferringFileDate"
+    [[nodiscard]] bool hasGroupDivergenceAndThatsImportant() const;   // "highlightGroupDivergence"
     // A file-dated item (spType 4, 11, 12, 14, 18) whose new date lies before 1970; else the dependent's answer.
     [[nodiscard]] bool isMetaLessWith70Problem() const;
 
@@ -970,7 +970,7 @@ public:
     struct DstSpecialCase {
         static constexpr int64_t kNone = 0;
         static constexpr int64_t kRepeatedTime = 1;   // the two instants share their wall-clock time in the zone
-        static constexpr int64_t kNotReproduced = 2;  // the stamp's local time does not come back in the zone
+        static constexpr int64_t kNotReproduced = 2;   // the stamp's local time does not come back in the zone
     };
     // DateKind bits of the stored stamps that do not come back in the zone, and of the dates that are the later
     // instant of a repeated local time.
@@ -1051,8 +1051,8 @@ public:
                                                                     const platform::TimeZone& zone);
     // The date written as local time in the zone into the field of the kind (0 the date source, 1 original,
     // 2 digitized, other: modify) would be read back more than 10 s away. preFilter: only near a transition.
-    [[nodiscard]] bool hasDSTAmbiguityForDate(platform::OptionalDate date, int64_t kind,
-                                              const platform::TimeZone& zone, bool preFilter = true) const;
+    [[nodiscard]] bool hasDSTAmbiguityForDate(platform::OptionalDate date, int64_t kind, const platform::TimeZone& zone,
+                                              bool preFilter = true) const;
     // ======== End of time zones and daylight saving ========
 
     // ======== Re-check after import and XMP information ========
@@ -1146,12 +1146,12 @@ public:
         static constexpr uint64_t kExifDateTimeOriginal = 1;   // in place, or added through ExifTool
         static constexpr uint64_t kExifDateTimeDigitized = 2;
         static constexpr uint64_t kTiffDateTime = 4;
-        static constexpr uint64_t kGpsStamps = 8;             // the EXIF GPS time and date stamps
+        static constexpr uint64_t kGpsStamps = 8;   // the EXIF GPS time and date stamps
         static constexpr uint64_t kRiffCreaDate = 16;
         static constexpr uint64_t kQtMetaDate = 32;
         static constexpr uint64_t kMvhdCreaDate = 64;
         static constexpr uint64_t kMvhdModDate = 128;
-        static constexpr uint64_t kXmpCreaDate = 256;         // records of the XMP packet embedded in the file
+        static constexpr uint64_t kXmpCreaDate = 256;   // records of the XMP packet embedded in the file
         static constexpr uint64_t kXmpDigiDate = 512;
         static constexpr uint64_t kXmpModDate = 1024;
         static constexpr uint64_t kXmpGpsDate = 2048;
@@ -1313,7 +1313,7 @@ public:
     // Values of the save's type (onlySaveFilesOfType).
     struct SaveFilesOfType {
         static constexpr int64_t kItemAndDependent = 0;
-        static constexpr int64_t kItemOnly = 1;         // the dependent is neither written nor verified
+        static constexpr int64_t kItemOnly = 1;   // the dependent is neither written nor verified
         static constexpr int64_t kDependentAlone = 2;   // called on a dependent; its master gets the after-save refresh
     };
     // In-place writes take ASCII fields of at least these counts: a stamp and its zero byte, an offset time.
@@ -1482,9 +1482,9 @@ public:
 
     // How the caller holds the item's folder.
     struct OpenState {
-        static constexpr int64_t kOpenHere = 0;             // the render reaches the folder itself
-        static constexpr int64_t kHeldOpen = 1;             // the caller did
-        static constexpr int64_t kHeldOpenWithoutIcon = 2;  // the caller did, and wants no icon for a missing frame
+        static constexpr int64_t kOpenHere = 0;   // the render reaches the folder itself
+        static constexpr int64_t kHeldOpen = 1;   // the caller did
+        static constexpr int64_t kHeldOpenWithoutIcon = 2;   // the caller did, and wants no icon for a missing frame
     };
     // What a render may be forced to take.
     struct ForcedPreview {

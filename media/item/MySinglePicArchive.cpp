@@ -60,20 +60,20 @@ constexpr std::array<TypeCode, 22> kTypeCodes = {{
 // State versions at which the stored form of the item changed.
 namespace since {
 constexpr int64_t kPixelSizeAndLocation = 45;   // pixel size, make and model, location, movie chapter time
-constexpr int64_t kSidecarList = 46;            // "spSidecarExtensions" instead of "spXMPName"
-constexpr int64_t kGroupsAndSearchFlag = 50;    // group keys, "wasLocationDataSearched"
-constexpr int64_t kPositionThumbsApart = 52;    // movie position thumbnails kept apart from the positions
-constexpr int64_t kFileFormat = 53;             // "format" always stored
-constexpr int64_t kLivePhotoId = 64;            // "UUID"
-constexpr int64_t kMovieDescriptionReset = 71;  // image descriptions before it are read again
-constexpr int64_t kImageSizeRecheck = 73;       // "recheckImageSizeType"
-constexpr int64_t kChangeBits = 80;             // save error, change and tag bits; old location; track flags
-constexpr int64_t kTrackLocation = 81;          // added location and track keys, EXIF tag addition
-constexpr int64_t kSaveErrorBits = 82;          // "hasSaveError" no longer read; movie locations as a list
-constexpr int64_t kReSaveLocation = 85;         // "shouldReSaveLoc"
-constexpr int64_t kNormalization = 90;          // "normalizationType"
-constexpr int64_t kMajorDifferenceBits = 91;    // "majorDateDifferenceType" instead of two flags
-} // namespace since
+constexpr int64_t kSidecarList = 46;   // "spSidecarExtensions" instead of "spXMPName"
+constexpr int64_t kGroupsAndSearchFlag = 50;   // group keys, "wasLocationDataSearched"
+constexpr int64_t kPositionThumbsApart = 52;   // movie position thumbnails kept apart from the positions
+constexpr int64_t kFileFormat = 53;   // "format" always stored
+constexpr int64_t kLivePhotoId = 64;   // "UUID"
+constexpr int64_t kMovieDescriptionReset = 71;   // image descriptions before it are read again
+constexpr int64_t kImageSizeRecheck = 73;   // "recheckImageSizeType"
+constexpr int64_t kChangeBits = 80;   // save error, change and tag bits; old location; track flags
+constexpr int64_t kTrackLocation = 81;   // added location and track keys, EXIF tag addition
+constexpr int64_t kSaveErrorBits = 82;   // "hasSaveError" no longer read; movie locations as a list
+constexpr int64_t kReSaveLocation = 85;   // "shouldReSaveLoc"
+constexpr int64_t kNormalization = 90;   // "normalizationType"
+constexpr int64_t kMajorDifferenceBits = 91;   // "majorDateDifferenceType" instead of two flags
+}   // namespace since
 
 QString pathExtension(const QString& name) {
     const qsizetype slash = name.lastIndexOf(u'/');
@@ -148,7 +148,7 @@ void moveAttributePair(QVariantMap& attributes, const QString& offsetFrom, const
     moveAttribute(attributes, dataFrom, dataTo);
 }
 
-} // namespace
+}   // namespace
 
 // --- Codes of the date source types ---------------------------------------------------------------------
 
@@ -168,46 +168,46 @@ DateSource MySinglePic::actualValueFromSavedValue(int32_t code) {
 
 // Fields whose value is one accessor pair of the item; a table row names the key, the kind, the first state
 // version that stores it and the accessors.
-#define HV_ITEM_INT(key, since, getter, setter, Type)                                                         \
-    ArchivedField<MySinglePic> {                                                                             \
-        key, ArchivedKind::Int64, since, [](const MySinglePic& p) { return integer(int64_t(p.getter())); },   \
-            [](MySinglePic& p, const QVariant& v) { p.setter(static_cast<Type>(v.toLongLong())); }             \
+#define HV_ITEM_INT(key, since, getter, setter, Type)                                                       \
+    ArchivedField<MySinglePic> {                                                                            \
+        key, ArchivedKind::Int64, since, [](const MySinglePic& p) { return integer(int64_t(p.getter())); }, \
+            [](MySinglePic& p, const QVariant& v) { p.setter(static_cast<Type>(v.toLongLong())); }          \
     }
-#define HV_ITEM_INT32(key, since, getter, setter, Type)                                                       \
-    ArchivedField<MySinglePic> {                                                                             \
-        key, ArchivedKind::Int32, since,                                                                     \
-            [](const MySinglePic& p) { return integer(static_cast<int32_t>(p.getter())); },                    \
-            [](MySinglePic& p, const QVariant& v) { p.setter(static_cast<Type>(int32_t(v.toLongLong()))); }    \
+#define HV_ITEM_INT32(key, since, getter, setter, Type)                                                     \
+    ArchivedField<MySinglePic> {                                                                            \
+        key, ArchivedKind::Int32, since,                                                                    \
+            [](const MySinglePic& p) { return integer(static_cast<int32_t>(p.getter())); },                 \
+            [](MySinglePic& p, const QVariant& v) { p.setter(static_cast<Type>(int32_t(v.toLongLong()))); } \
     }
-#define HV_ITEM_BOOL(key, since, getter, setter)                                                              \
-    ArchivedField<MySinglePic> {                                                                             \
-        key, ArchivedKind::Bool, since, [](const MySinglePic& p) { return QVariant(bool(p.getter())); },      \
-            [](MySinglePic& p, const QVariant& v) { p.setter(v.toBool()); }                                    \
+#define HV_ITEM_BOOL(key, since, getter, setter)                                                         \
+    ArchivedField<MySinglePic> {                                                                         \
+        key, ArchivedKind::Bool, since, [](const MySinglePic& p) { return QVariant(bool(p.getter())); }, \
+            [](MySinglePic& p, const QVariant& v) { p.setter(v.toBool()); }                              \
     }
-#define HV_ITEM_DOUBLE(key, since, getter, setter)                                                            \
+#define HV_ITEM_DOUBLE(key, since, getter, setter)                                                           \
     ArchivedField<MySinglePic> {                                                                             \
-        key, ArchivedKind::Double, since, [](const MySinglePic& p) { return QVariant(double(p.getter())); },  \
-            [](MySinglePic& p, const QVariant& v) { p.setter(v.toDouble()); }                                  \
+        key, ArchivedKind::Double, since, [](const MySinglePic& p) { return QVariant(double(p.getter())); }, \
+            [](MySinglePic& p, const QVariant& v) { p.setter(v.toDouble()); }                                \
     }
-#define HV_ITEM_NUMBER(key, since, getter, setter)                                                            \
-    ArchivedField<MySinglePic> {                                                                             \
-        key, ArchivedKind::Number, since, [](const MySinglePic& p) { return numberValue(p.getter()); },       \
-            [](MySinglePic& p, const QVariant& v) { p.setter(numberFrom(v)); }                                 \
+#define HV_ITEM_NUMBER(key, since, getter, setter)                                                      \
+    ArchivedField<MySinglePic> {                                                                        \
+        key, ArchivedKind::Number, since, [](const MySinglePic& p) { return numberValue(p.getter()); }, \
+            [](MySinglePic& p, const QVariant& v) { p.setter(numberFrom(v)); }                          \
     }
-#define HV_ITEM_TEXT(key, since, getter, setter)                                                              \
-    ArchivedField<MySinglePic> {                                                                             \
-        key, ArchivedKind::Text, since, [](const MySinglePic& p) { return QVariant(p.getter()); },            \
-            [](MySinglePic& p, const QVariant& v) { p.setter(v.toString()); }                                  \
+#define HV_ITEM_TEXT(key, since, getter, setter)                                                   \
+    ArchivedField<MySinglePic> {                                                                   \
+        key, ArchivedKind::Text, since, [](const MySinglePic& p) { return QVariant(p.getter()); }, \
+            [](MySinglePic& p, const QVariant& v) { p.setter(v.toString()); }                      \
     }
-#define HV_ITEM_DATE(key, since, getter, setter)                                                              \
-    ArchivedField<MySinglePic> {                                                                             \
-        key, ArchivedKind::Date, since, [](const MySinglePic& p) { return dateValue(p.getter()); },           \
-            [](MySinglePic& p, const QVariant& v) { p.setter(dateFrom(v)); }                                   \
+#define HV_ITEM_DATE(key, since, getter, setter)                                                    \
+    ArchivedField<MySinglePic> {                                                                    \
+        key, ArchivedKind::Date, since, [](const MySinglePic& p) { return dateValue(p.getter()); }, \
+            [](MySinglePic& p, const QVariant& v) { p.setter(dateFrom(v)); }                        \
     }
-#define HV_ITEM_MAP(key, since, getter, setter)                                                               \
-    ArchivedField<MySinglePic> {                                                                             \
-        key, ArchivedKind::Map, since, [](const MySinglePic& p) { return QVariant(p.getter()); },             \
-            [](MySinglePic& p, const QVariant& v) { p.setter(v.toMap()); }                                     \
+#define HV_ITEM_MAP(key, since, getter, setter)                                                   \
+    ArchivedField<MySinglePic> {                                                                  \
+        key, ArchivedKind::Map, since, [](const MySinglePic& p) { return QVariant(p.getter()); }, \
+            [](MySinglePic& p, const QVariant& v) { p.setter(v.toMap()); }                        \
     }
 
 std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
@@ -328,8 +328,8 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             HV_ITEM_MAP("exifDict", 0, exifDict, setExifDict),
             HV_ITEM_MAP("exifAuxDict", 0, exifAuxDict, setExifAuxDict),
             HV_ITEM_MAP("tiffDict", 0, tiffDict, setTiffDict),
-            HV_ITEM_INT("recheckImageSizeType", since::kImageSizeRecheck, recheckImageSizeType,
-                        setRecheckImageSizeType, int64_t),
+            HV_ITEM_INT("recheckImageSizeType", since::kImageSizeRecheck, recheckImageSizeType, setRecheckImageSizeType,
+                        int64_t),
             {"metasReadOnSystem", ArchivedKind::IntList, 0,
              [](const MySinglePic& p) { return QVariant::fromValue(p.metasReadOnSystem()); },
              [](MySinglePic& p, const QVariant& v) { p.setMetasReadOnSystem(v.value<QList<int>>()); }},
@@ -413,8 +413,8 @@ void MySinglePic::encode(KeyedArchiver& out) const {
         const bool livePhoto = dateSource::isMovie(dependent->spType());
         const auto* archiving = dynamic_cast<const ArchivingFolder*>(folder);
         // A dependent that its folder does not list could not be found again on reading: no position then.
-        if (const auto position = archiving ? archiving->archivedPositionOfDependent(*dependent, livePhoto)
-                                            : std::nullopt) {
+        if (const auto position =
+                archiving ? archiving->archivedPositionOfDependent(*dependent, livePhoto) : std::nullopt) {
             out.encodeInt64(*position,
                             livePhoto ? "bundleDependentsLivePhotosIndex" : "bundleDependentsRawAndJPGIndex");
         }
@@ -678,8 +678,8 @@ void MySinglePic::convertPre5stateInfos() {
     } else if (type == DateSource::MovieMetadata) {
         moveAttribute(attributes, Attribute::kExifDateTimeOriginalOffset, Attribute::kQTMetaDateOffset);
         moveAttribute(attributes, Attribute::kExifDateTimeOriginalData, Attribute::kQTMetaDateData);
-        const OptionalDate metaDate = TimestampCodecs::dateFromMDTATimeStamp(
-            TimestampCodecs::stringFromUnterminatedStringData(
+        const OptionalDate metaDate =
+            TimestampCodecs::dateFromMDTATimeStamp(TimestampCodecs::stringFromUnterminatedStringData(
                 attributes.value(Attribute::kQTMetaDateData).toByteArray()));
         setSpDateTimeOriginal(metaDate);
         setExifDateTimeOriginalOLD(metaDate);

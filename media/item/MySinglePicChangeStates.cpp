@@ -88,7 +88,7 @@ QString trimmedText(const QVariantMap& dictionary, const char* key) {
     return dictionary.value(QLatin1String(key)).toString().trimmed();
 }
 
-} // namespace
+}   // namespace
 
 // --- Stored field bytes -----------------------------------------------------------------------------------
 
@@ -394,9 +394,7 @@ int64_t MySinglePic::filter_mediaType() const {
     return isMovie() ? 1 : 0;
 }
 
-int64_t MySinglePic::filter_mediaType_2() const {
-    return compoundLivePhotoPrev() || compoundLivePhotoNext() ? 1 : 0;
-}
+int64_t MySinglePic::filter_mediaType_2() const { return compoundLivePhotoPrev() || compoundLivePhotoNext() ? 1 : 0; }
 
 int64_t MySinglePic::filter_dataSource() const {
     const MySinglePic& pic = sortPic();

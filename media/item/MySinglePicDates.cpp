@@ -22,7 +22,7 @@ constexpr double kUsualDstStep = 3600.0;
 
 // RAW+JPEG harmonisation: the dependent takes the master's date once the two are further apart than this.
 constexpr double kHarmonizeBeyondLoose = 300.0;   // folder option 1
-constexpr double kHarmonizeBeyondStrict = 1.0;    // folder option 2
+constexpr double kHarmonizeBeyondStrict = 1.0;   // folder option 2
 
 OptionalDate shifted(OptionalDate date, double seconds) {
     return date && seconds != 0.0 ? OptionalDate(date->addingTimeInterval(seconds)) : date;
@@ -105,7 +105,7 @@ int64_t applyAmbiguityReason(MySinglePic& pic, int64_t reason, MySinglePic* undo
     return old;
 }
 
-} // namespace
+}   // namespace
 
 // --- New main date ----------------------------------------------------------------------------------------
 
@@ -342,7 +342,7 @@ void noteTrackStateUndoRedo(MySinglePic& pic, bool isSelection, const std::optio
     }
 }
 
-} // namespace
+}   // namespace
 
 void MySinglePic::changeTrackStateLinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
     noteTrackStateUndoRedo(*this, isSelection, multi);

@@ -53,7 +53,7 @@ bool groupHoldsXmpSidecar(const MySinglePic& master) {
     return !extensions.isEmpty() && extensions.first() == MySinglePic::kXmpMasterMarker;
 }
 
-} // namespace
+}   // namespace
 
 namespace info_number_formats {
 
@@ -68,8 +68,7 @@ QString formatC(double value) {
     return (value > 0 ? QStringLiteral("+") : QLocale().negativeSign()) + upToTwoDecimals(std::fabs(value));
 }
 
-} // namespace info_number_formats
-
+}   // namespace info_number_formats
 
 // --- Names ----------------------------------------------------------------------------------------------------
 
@@ -174,8 +173,8 @@ QString MySinglePic::byteCountText(uint64_t bytes) {
         double size;
         int decimals;
     };
-    constexpr Unit kUnits[] = {{"byteCount_KB", 1e3, 0}, {"byteCount_MB", 1e6, 1}, {"byteCount_GB", 1e9, 2},
-                               {"byteCount_TB", 1e12, 2}};
+    constexpr Unit kUnits[] = {
+        {"byteCount_KB", 1e3, 0}, {"byteCount_MB", 1e6, 1}, {"byteCount_GB", 1e9, 2}, {"byteCount_TB", 1e12, 2}};
     const Unit* unit = &kUnits[0];
     for (const Unit& candidate : kUnits) {
         if (double(bytes) >= candidate.size) {

@@ -46,7 +46,7 @@ QList<int> systemVersion() {
     return kVersion;
 }
 
-} // namespace
+}   // namespace
 
 void MySinglePic::completeImageValues(bool isImport) {
     if (const auto source = ImageSource::open(spPath(), fileFormatType(), recordedPreviewSpan())) {
@@ -278,6 +278,5 @@ bool MySinglePic::lateValidateLivePhoto() {
 }
 
 void MySinglePic::updateBivIfItsShownForSelf() {
-    platform::runOnMainThread([id = sessionUniqueId()] { AppHub::shared().updateBivInfosIfVisibleFromPic(id); },
-                              false);
+    platform::runOnMainThread([id = sessionUniqueId()] { AppHub::shared().updateBivInfosIfVisibleFromPic(id); }, false);
 }

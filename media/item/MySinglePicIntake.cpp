@@ -47,7 +47,6 @@ const QString kNeedsRefresh = QStringLiteral("needsRefresh");
 constexpr double kHalfDay = 43200.0;
 constexpr double kDay = 86400.0;
 
-
 // The value of a reader record's key, when the record has it.
 std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
     const auto it = map.constFind(key);
@@ -71,7 +70,7 @@ bool isRecordedStamp(const MySinglePic& pic, const RecordedFields::ExifDate& kin
            pic.picAttributeForKey(kind.dateDataKey).isValid();
 }
 
-} // namespace
+}   // namespace
 
 Bytes MySinglePic::offsetTimeDataForStamp(const QString& offsetTimeDataKey) const {
     // Asked many times per item: the attributes are looked at under one lock.
@@ -94,8 +93,8 @@ Bytes MySinglePic::clockOffsetTimeLocked(const QString& ownOffsetTimeDataKey) co
             return own;
         }
     }
-    for (const QString* key : {&Key::kExifOffsetTimeOriginalData, &Key::kExifOffsetTimeDigitizedData,
-                               &Key::kTIFFOffsetTimeData}) {
+    for (const QString* key :
+         {&Key::kExifOffsetTimeOriginalData, &Key::kExifOffsetTimeDigitizedData, &Key::kTIFFOffsetTimeData}) {
         // A blank or damaged offset time names no clock.
         if (Bytes clock = bytesAt(*key); TimestampCodecs::secondsFromOffsetData(clock)) {
             return clock;
@@ -364,7 +363,7 @@ void MySinglePic::setImageAttributesFromFileAttributes(const std::optional<platf
     if (isSourceMetaModAndYoungerThanFileCrea(spDateTimeOriginal())) {
         const DateSource type = spType();
         setSpType(dateSource::isStillTagDated(type) ? DateSource::TiffPreferringFileDate
-                                                   : DateSource::MoviePreferringFileDate);
+                                                    : DateSource::MoviePreferringFileDate);
         setSpDateTimeOriginal(fileCreationDateOLD());
     }
     lateSetEmptyMetaModDateFromFileModDate();
@@ -377,8 +376,10 @@ void MySinglePic::lateSetEmptyMetaModDateFromFileModDate() {
     }
     const DateSource type = spType();
     const bool emptyStillField =
-        (type == DateSource::EmptyOriginalFileDate || type == DateSource::EmptyDigitizedFileDate) && picAttributeForKey(Key::kTIFFDateTimeOffset).isValid();
-    const bool emptyMovieField = type == DateSource::EmptyMovieHeaderFileDate && picAttributeForKey(Key::kQTMvhdModDateOffset).isValid();
+        (type == DateSource::EmptyOriginalFileDate || type == DateSource::EmptyDigitizedFileDate) &&
+        picAttributeForKey(Key::kTIFFDateTimeOffset).isValid();
+    const bool emptyMovieField =
+        type == DateSource::EmptyMovieHeaderFileDate && picAttributeForKey(Key::kQTMvhdModDateOffset).isValid();
     if (emptyStillField || emptyMovieField) {
         setTiffDateTimeOLD(modified.value<Date>());
     }
@@ -406,17 +407,17 @@ void MySinglePic::cleanupBeforeRefreshInternalData() {
     setIsModiXmp(false);
     setHasModiXmp(false);
     for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
-        for (const QString* key : {&kind.dateOffsetKey, &kind.dateDataKey, &kind.offsetTimeOffsetKey,
-                                   &kind.offsetTimeDataKey, &kind.dateTypeKey, &kind.dateCountKey,
-                                   &kind.offsetTimeTypeKey, &kind.offsetTimeCountKey}) {
+        for (const QString* key :
+             {&kind.dateOffsetKey, &kind.dateDataKey, &kind.offsetTimeOffsetKey, &kind.offsetTimeDataKey,
+              &kind.dateTypeKey, &kind.dateCountKey, &kind.offsetTimeTypeKey, &kind.offsetTimeCountKey}) {
             removePicAttributeForKey(*key);
         }
     }
     for (const RecordedFields::GpsStamp& gps : RecordedFields::gpsStamps()) {
         removePicAttributeForKey(gps.key);
     }
-    for (const QString* key : {&Key::kXmpDateInfos, &Key::kXmpHeaderStartOffset, &Key::kCr3XmpOffset,
-                               &Key::kGPSLocation}) {
+    for (const QString* key :
+         {&Key::kXmpDateInfos, &Key::kXmpHeaderStartOffset, &Key::kCr3XmpOffset, &Key::kGPSLocation}) {
         removePicAttributeForKey(*key);
     }
 }
@@ -428,9 +429,15 @@ void MySinglePic::convertPre82MovLoc() {
         return;
     }
     // The old archives knew only editable locations of this form; the record is read again before a write.
-    QVariantMap record{{kType, qint64(1)}, {kOffset, offset}, {kData, data}, {kEdit, true}, {kNeedsRefresh, true},
-                       {QStringLiteral("int1"), qint64(2)}, {QStringLiteral("int2"), qint64(3)},
-                       {QStringLiteral("frac1"), qint64(4)}, {QStringLiteral("frac2"), qint64(4)}};
+    QVariantMap record{{kType, qint64(1)},
+                       {kOffset, offset},
+                       {kData, data},
+                       {kEdit, true},
+                       {kNeedsRefresh, true},
+                       {QStringLiteral("int1"), qint64(2)},
+                       {QStringLiteral("int2"), qint64(3)},
+                       {QStringLiteral("frac1"), qint64(4)},
+                       {QStringLiteral("frac2"), qint64(4)}};
     removePicAttributeForKey(Key::kLocationISO6709Data);
     removePicAttributeForKey(Key::kLocationISO6709Offset);
     const QVariant accuracy = picAttributeForKey(Key::kLocationHAccuracyData);
@@ -508,12 +515,12 @@ OptionalDate MySinglePic::updatedGpsDateWithCreationDate(OptionalDate creationDa
     if (!(h >= 0.0 && h <= 23.0 && m >= 0.0 && m <= 59.0 && s >= 0.0 && s <= 59.0)) {
         return std::nullopt;
     }
-    const OptionalDate gps = TimestampCodecs::dateFromGpsTimeStamp(
-        QStringLiteral("%1 %2:%3:%4")
-            .arg(datePart)
-            .arg(static_cast<int>(h), 2, 10, QLatin1Char('0'))
-            .arg(static_cast<int>(m), 2, 10, QLatin1Char('0'))
-            .arg(static_cast<int>(s), 2, 10, QLatin1Char('0')));
+    const OptionalDate gps =
+        TimestampCodecs::dateFromGpsTimeStamp(QStringLiteral("%1 %2:%3:%4")
+                                                  .arg(datePart)
+                                                  .arg(static_cast<int>(h), 2, 10, QLatin1Char('0'))
+                                                  .arg(static_cast<int>(m), 2, 10, QLatin1Char('0'))
+                                                  .arg(static_cast<int>(s), 2, 10, QLatin1Char('0')));
     if (dayFromDateStamp || !gps) {
         return gps;
     }

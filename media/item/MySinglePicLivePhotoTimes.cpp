@@ -76,7 +76,7 @@ OptionalDate dateOfRecordedFields(const MySinglePic& pic) {
     return pic.spDateTimeOriginal();
 }
 
-} // namespace
+}   // namespace
 
 bool MySinglePic::isLivePhotoUUIDValidated() const {
     const MySinglePic* movie = bundleDependentImage();

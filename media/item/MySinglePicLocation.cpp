@@ -89,8 +89,7 @@ MySinglePic& masterOrSelf(MySinglePic& pic) {
 // marker of no earlier location; the group then counts as having an added location, no longer placed by the tracks.
 void recordLocationBeforeFirstChange(MySinglePic& target) {
     if (!target.hasLocation() || target.isLocationFromTrack()) {
-        target.setLocationBeforeChange(
-            {MySinglePic::kNoLocationBeforeChange, MySinglePic::kNoLocationBeforeChange});
+        target.setLocationBeforeChange({MySinglePic::kNoLocationBeforeChange, MySinglePic::kNoLocationBeforeChange});
         target.setHasAddedLocation(1);
         if (MySinglePic* dependent = target.bundleDependentImage()) {
             dependent->setHasAddedLocation(1);
@@ -105,8 +104,7 @@ void recordLocationBeforeFirstChange(MySinglePic& target) {
 // item is handed back to its folder's tracks.
 void restoreLocationBeforeFirstChange(MySinglePic& target) {
     const MySinglePic::LocationParts old = target.locationBeforeChange();
-    const bool hadNoLocation =
-        target.hasAddedLocation() != 0 && old.latitude == MySinglePic::kNoLocationBeforeChange;
+    const bool hadNoLocation = target.hasAddedLocation() != 0 && old.latitude == MySinglePic::kNoLocationBeforeChange;
     target.setLocationParts(hadNoLocation ? MySinglePic::LocationParts{} : old);
     target.setLocationBeforeChange({});
     if (!hadNoLocation) {
@@ -184,7 +182,7 @@ void removeLocationChangeStep(MySinglePic& pic, bool restoreOld, const std::opti
     }
 }
 
-} // namespace
+}   // namespace
 
 MySinglePic& location_target::of(MySinglePic& pic) { return locationTargetOf(pic); }
 
@@ -330,9 +328,8 @@ bool MySinglePic::hasLocationEditableData() const {
         return false;
     }
     const QVariantList records = locations.toList();
-    return std::all_of(records.cbegin(), records.cend(), [](const QVariant& record) {
-        return record.toMap().value(QStringLiteral("edit")).toBool();
-    });
+    return std::all_of(records.cbegin(), records.cend(),
+                       [](const QVariant& record) { return record.toMap().value(QStringLiteral("edit")).toBool(); });
 }
 
 bool MySinglePic::isBundleLocationAddable() const {
@@ -441,9 +438,8 @@ void MySinglePic::updateCoord(const std::optional<Coordinate>& coordinate, bool 
     }
     noteLocationStep(undoTarget, isMain, multi);
     if (undo) {
-        undo->registerUndo(this, [this, previous, isMain, isFirst, multi] {
-            updateCoord(previous, isMain, isFirst, multi);
-        });
+        undo->registerUndo(this,
+                           [this, previous, isMain, isFirst, multi] { updateCoord(previous, isMain, isFirst, multi); });
     }
 }
 

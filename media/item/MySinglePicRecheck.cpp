@@ -64,7 +64,7 @@ bool hasQuickTimeCreationDate(const QString& path) {
     return av_dict_get(context->metadata, kQuickTimeCreationDateKey, nullptr, AV_DICT_MATCH_CASE) != nullptr;
 }
 
-} // namespace
+}   // namespace
 
 // --- Re-check cases --------------------------------------------------------------------------------------------
 
@@ -169,7 +169,8 @@ bool MySinglePic::applyDataForCaseTwo(const QVariantMap& data) {
 }
 
 bool MySinglePic::shouldRecheckCaseThree() const {
-    return dateSource::isMovieHeader(spType()) && !isRecorded(*this, Key::kQTMetaDateData) && hasQuickTimeCreationDate(spPath());
+    return dateSource::isMovieHeader(spType()) && !isRecorded(*this, Key::kQTMetaDateData) &&
+           hasQuickTimeCreationDate(spPath());
 }
 
 bool MySinglePic::applyDataForCaseThree(const QVariantMap& data) {
@@ -238,9 +239,7 @@ std::optional<QVariantMap> MySinglePic::sourceXmpDateInfos() const {
 
 int64_t MySinglePic::sourceXmpDateType() const { return xmpTypeOf(sourceXmpDateInfos()); }
 
-bool MySinglePic::isSourceDateXmpOfType(int64_t type) const {
-    return isDataSourceXmp() && sourceXmpDateType() == type;
-}
+bool MySinglePic::isSourceDateXmpOfType(int64_t type) const { return isDataSourceXmp() && sourceXmpDateType() == type; }
 
 bool MySinglePic::isDigiDateXmpOfType(int64_t type) const {
     return isDigiXmp() && xmpTypeOf(XmpDateRecords::xmpDigiDictFrom(xmpRecordsOf(*this))) == type;

@@ -39,7 +39,6 @@ const QString kXmpSubtype = QStringLiteral("subtype");
 const QString kXmpData = QStringLiteral("data");
 constexpr int64_t kXmpLocal = 3;
 
-
 // A date that stands for an instant: set, and not the marker of a present but empty stamp.
 bool isUsable(OptionalDate date) { return date && !date->isDistantPast() && std::isfinite(date->secondsSince1970()); }
 
@@ -194,7 +193,7 @@ const StillKind& stillKind(size_t i) {
 }
 constexpr size_t kStillKindCount = 3;
 
-} // namespace
+}   // namespace
 
 // --- Time-zone update ------------------------------------------------------------------------------------------
 
@@ -251,8 +250,8 @@ bool MySinglePic::updateAllDatesAfterUpdatingTimezoneUsingTimeZone(const TimeZon
             setSpDateTimeOriginal(created);
         }
         if (isRecorded(*this, Key::kQTMvhdModDateData)) {
-            const OptionalDate modified = TimestampCodecs::finalDateFromMVHDData(
-                recordedBytes(*this, Key::kQTMvhdModDateData), correction, zone);
+            const OptionalDate modified =
+                TimestampCodecs::finalDateFromMVHDData(recordedBytes(*this, Key::kQTMvhdModDateData), correction, zone);
             setTiffDateTimeOLD(modified);
             if (type == DateSource::MovieHeaderModification) {
                 setSpDateTimeOriginal(modified);
@@ -397,9 +396,8 @@ MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZo
     return checkDSTDivergence(zone, exifDateTimeOriginalOLD(), exifDateTimeDigitizedOLD(), tiffDateTimeOLD());
 }
 
-MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZone>& zoneOrNone,
-                                                      OptionalDate creaDate, OptionalDate digiDate,
-                                                      OptionalDate modeDate) const {
+MySinglePic::DstCheck MySinglePic::checkDSTDivergence(const std::optional<TimeZone>& zoneOrNone, OptionalDate creaDate,
+                                                      OptionalDate digiDate, OptionalDate modeDate) const {
     const TimeZone zone = zoneOrSystem(zoneOrNone);
     const DateSource type = spType();
     DstCheck result;
@@ -527,9 +525,9 @@ bool MySinglePic::hasImportAmbiguityForDate(OptionalDate date, const std::option
     }
     const DateSource type = spType();
     const bool hasMovieHeader = hasMovieHeaderData(*this);
-    const bool holdsLocalTime = dateSource::isStillTagDated(type) || type == DateSource::AviDate ||
-                                (hasMovieHeader && isQtCorrectionEnabled(*this) && !dateSource::hasMdtaDate(type) &&
-                                 !isNullerFile());
+    const bool holdsLocalTime =
+        dateSource::isStillTagDated(type) || type == DateSource::AviDate ||
+        (hasMovieHeader && isQtCorrectionEnabled(*this) && !dateSource::hasMdtaDate(type) && !isNullerFile());
     return holdsLocalTime && isLaterOfRepeatedTime(date, zoneOrSystem(zone));
 }
 
@@ -626,7 +624,7 @@ QString stampIfLocalWithSubtype(const std::optional<QVariantMap>& record, int64_
     return MySinglePic::xmpStampIfLocalFrom(record);
 }
 
-} // namespace
+}   // namespace
 
 QString MySinglePic::xmpCreaStampIfLocalSubtype(int64_t& subtype) const {
     return stampIfLocalWithSubtype(XmpDateRecords::xmpCreaDictFrom(xmpRecordsOf(*this)), subtype);
@@ -673,8 +671,7 @@ bool MySinglePic::isDSTAmbiguityAtExportPossibleForDate(Date date, const TimeZon
     return transition && transition->timeIntervalSince(from) < 2 * kExportWindowHalf;
 }
 
-bool MySinglePic::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const TimeZone& zone,
-                                         bool preFilter) const {
+bool MySinglePic::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const TimeZone& zone, bool preFilter) const {
     if (!isUsable(date)) {
         return false;
     }
@@ -697,8 +694,8 @@ bool MySinglePic::hasDSTAmbiguityForDate(OptionalDate date, int64_t kind, const 
             writesLocalTime = isCreaXmp() ? isSourceDateXmpLocal()
                                           : offsetTimeDataForStamp(Key::kExifOffsetTimeOriginalData).isNull();
         } else if (field == DateKind::kDigitized) {
-            writesLocalTime = isDigiXmp() ? isDigiDateXmpLocal()
-                                          : offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
+            writesLocalTime =
+                isDigiXmp() ? isDigiDateXmpLocal() : offsetTimeDataForStamp(Key::kExifOffsetTimeDigitizedData).isNull();
         } else {
             writesLocalTime =
                 isModiXmp() ? isModDateXmpLocal() : offsetTimeDataForStamp(Key::kTIFFOffsetTimeData).isNull();

@@ -90,7 +90,7 @@ bool allSidecarsExist(const MySinglePic& pic) {
     return std::all_of(sidecars.cbegin(), sidecars.cend(), [](const QString& path) { return QFileInfo::exists(path); });
 }
 
-} // namespace
+}   // namespace
 
 int64_t MySinglePic::updatedUnchangedFileState() {
     // The application's own writes stamp the folder; a check made since then still holds.
@@ -312,8 +312,8 @@ QString MySinglePic::bundleUnchangedStateDescription() const {
     if (!text.isEmpty()) {
         text.back() = u':';
     }
-    const std::pair<const MySinglePic*, bool> details[] = {{this, true}, {dependent, true}, {this, false},
-                                                           {dependent, false}};
+    const std::pair<const MySinglePic*, bool> details[] = {
+        {this, true}, {dependent, true}, {this, false}, {dependent, false}};
     for (const auto& [member, missing] : details) {
         const int64_t memberState = member->fileUnchangedState();
         if (missing ? memberState == FileState::kMissing : memberState >= FileState::kCannotOpen) {

@@ -39,7 +39,7 @@ bool anySource(DateSource) { return true; }
 bool notMetadataDated(DateSource type) { return !dateSource::hasMdtaDate(type); }
 bool isAvi(DateSource type) { return type == DateSource::AviDate; }
 
-} // namespace
+}   // namespace
 
 const std::array<ExifDate, 3>& exifDates() {
     static const std::array<ExifDate, 3> kDates = {
@@ -64,23 +64,52 @@ const std::array<ExifDate, 3>& exifDates() {
 
 const std::array<MovieStamp, 4>& movieStamps() {
     static const std::array<MovieStamp, 4> kStamps = {{
-        {MovieStampForm::Metadata, Key::kQTMetaDateOffset, Key::kQTMetaDateData, 0,
-         QLatin1StringView("QtCreationdateOffset"), QLatin1StringView("QtCreationdateData"), nullptr, {},
-         Field::kQtMetaDate, &MySinglePic::exifDateTimeOriginalOLD, &MySinglePic::exifDateTimeOriginalNEW,
-         &MySinglePic::setExifDateTimeOriginalOLD, dateSource::isQtMovie, dateSource::hasMdtaDate},
-        {MovieStampForm::HeaderTime, Key::kQTMvhdCreaDateOffset, Key::kQTMvhdCreaDateData, kMvhdTimeLength,
-         QLatin1StringView("creaDateDataOffset"), QLatin1StringView("creaDateData"), nullptr, {},
-         Field::kMvhdCreaDate, &MySinglePic::exifDateTimeOriginalOLD, &MySinglePic::exifDateTimeOriginalNEW,
-         &MySinglePic::setExifDateTimeOriginalOLD, dateSource::isQtMovie, notMetadataDated},
-        {MovieStampForm::HeaderTime, Key::kQTMvhdModDateOffset, Key::kQTMvhdModDateData, kMvhdTimeLength,
-         QLatin1StringView("modDateDataOffset"), QLatin1StringView("modDateData"), nullptr, {},
-         Field::kMvhdModDate, &MySinglePic::tiffDateTimeOLD, &MySinglePic::tiffDateTimeNEW,
-         &MySinglePic::setTiffDateTimeOLD, dateSource::isQtMovie, anySource},
+        {MovieStampForm::Metadata,
+         Key::kQTMetaDateOffset,
+         Key::kQTMetaDateData,
+         0,
+         QLatin1StringView("QtCreationdateOffset"),
+         QLatin1StringView("QtCreationdateData"),
+         nullptr,
+         {},
+         Field::kQtMetaDate,
+         &MySinglePic::exifDateTimeOriginalOLD,
+         &MySinglePic::exifDateTimeOriginalNEW,
+         &MySinglePic::setExifDateTimeOriginalOLD,
+         dateSource::isQtMovie,
+         dateSource::hasMdtaDate},
+        {MovieStampForm::HeaderTime,
+         Key::kQTMvhdCreaDateOffset,
+         Key::kQTMvhdCreaDateData,
+         kMvhdTimeLength,
+         QLatin1StringView("creaDateDataOffset"),
+         QLatin1StringView("creaDateData"),
+         nullptr,
+         {},
+         Field::kMvhdCreaDate,
+         &MySinglePic::exifDateTimeOriginalOLD,
+         &MySinglePic::exifDateTimeOriginalNEW,
+         &MySinglePic::setExifDateTimeOriginalOLD,
+         dateSource::isQtMovie,
+         notMetadataDated},
+        {MovieStampForm::HeaderTime,
+         Key::kQTMvhdModDateOffset,
+         Key::kQTMvhdModDateData,
+         kMvhdTimeLength,
+         QLatin1StringView("modDateDataOffset"),
+         QLatin1StringView("modDateData"),
+         nullptr,
+         {},
+         Field::kMvhdModDate,
+         &MySinglePic::tiffDateTimeOLD,
+         &MySinglePic::tiffDateTimeNEW,
+         &MySinglePic::setTiffDateTimeOLD,
+         dateSource::isQtMovie,
+         anySource},
         {MovieStampForm::Riff, Key::kRiffCreaDateOffset, Key::kRiffCreaDateData, kRiffDateLength,
          QLatin1StringView("creaDateDataOffset"), QLatin1StringView("creaDateData"), &Key::kRiffCreaDateString,
          QLatin1StringView("creaDateDataString"), Field::kRiffCreaDate, &MySinglePic::exifDateTimeOriginalOLD,
-         &MySinglePic::exifDateTimeOriginalNEW, &MySinglePic::setExifDateTimeOriginalOLD,
-         isAvi, anySource},
+         &MySinglePic::exifDateTimeOriginalNEW, &MySinglePic::setExifDateTimeOriginalOLD, isAvi, anySource},
     }};
     return kStamps;
 }
@@ -98,11 +127,11 @@ qsizetype lengthOf(const MovieStamp& stamp, const QVariantMap& attributes) {
     return stamp.length != 0 ? stamp.length : mdtaLength(attributes.value(stamp.dataKey).toByteArray().size());
 }
 
-TimestampCodecs::Encoded<MovieStampValue> movieStampValue(const MovieStamp& stamp, OptionalDate date,
-                                                          qsizetype length, DateSource type, bool headerCorrection,
+TimestampCodecs::Encoded<MovieStampValue> movieStampValue(const MovieStamp& stamp, OptionalDate date, qsizetype length,
+                                                          DateSource type, bool headerCorrection,
                                                           const platform::TimeZone& zone) {
-    const auto bytes = [](const TimestampCodecs::Encoded<platform::Bytes>& data)
-        -> TimestampCodecs::Encoded<MovieStampValue> {
+    const auto bytes =
+        [](const TimestampCodecs::Encoded<platform::Bytes>& data) -> TimestampCodecs::Encoded<MovieStampValue> {
         if (!data) {
             return data.error();
         }
@@ -195,7 +224,7 @@ void collectPlaced(const QVariant& value, std::vector<Placed>& fields) {
     }
 }
 
-} // namespace
+}   // namespace
 
 std::vector<Placed> placedIn(const QVariantMap& attributes) {
     std::vector<Placed> fields;
@@ -216,4 +245,4 @@ platform::PositionedReader::Span spanOf(const std::vector<Placed>& fields) {
     return {first, end - first};
 }
 
-} // namespace RecordedFields
+}   // namespace RecordedFields

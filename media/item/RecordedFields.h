@@ -18,17 +18,17 @@
 namespace RecordedFields {
 
 // Lengths of the recorded bytes.
-inline constexpr qsizetype kExifStampLength = 19;    // "yyyy:MM:dd HH:mm:ss": what is compared and written
-inline constexpr qsizetype kExifDataLength = 20;     // the stamp as recorded, with its zero byte
-inline constexpr qsizetype kOffsetTimeLength = 7;    // "+hh:mm" and a zero byte
-inline constexpr qsizetype kGpsTimeLength = 24;      // three RATIONALs
-inline constexpr qsizetype kGpsDateLength = 11;      // "yyyy:MM:dd" and a zero byte
-inline constexpr qsizetype kGpsStampTextLength = 19; // "yyyy:MM:dd HH:mm:ss", the text both GPS fields are made from
-inline constexpr qsizetype kRiffDateLength = 26;     // "EEE MMM dd HH:mm:ss yyyy\n" and a zero byte
-inline constexpr qsizetype kMvhdTimeLength = 4;      // seconds since 1904, big-endian
-inline constexpr qsizetype kMdtaUtcLength = 20;      // "yyyy-MM-ddTHH:mm:ssZ"
-inline constexpr qsizetype kMdtaZonedLength = 25;    // "yyyy-MM-ddTHH:mm:ss+hh:mm"
-inline constexpr qsizetype kMdtaDefaultLength = 24;  // "yyyy-MM-ddTHH:mm:ss+hhmm"
+inline constexpr qsizetype kExifStampLength = 19;   // "yyyy:MM:dd HH:mm:ss": what is compared and written
+inline constexpr qsizetype kExifDataLength = 20;   // the stamp as recorded, with its zero byte
+inline constexpr qsizetype kOffsetTimeLength = 7;   // "+hh:mm" and a zero byte
+inline constexpr qsizetype kGpsTimeLength = 24;   // three RATIONALs
+inline constexpr qsizetype kGpsDateLength = 11;   // "yyyy:MM:dd" and a zero byte
+inline constexpr qsizetype kGpsStampTextLength = 19;   // "yyyy:MM:dd HH:mm:ss", the text both GPS fields are made from
+inline constexpr qsizetype kRiffDateLength = 26;   // "EEE MMM dd HH:mm:ss yyyy\n" and a zero byte
+inline constexpr qsizetype kMvhdTimeLength = 4;   // seconds since 1904, big-endian
+inline constexpr qsizetype kMdtaUtcLength = 20;   // "yyyy-MM-ddTHH:mm:ssZ"
+inline constexpr qsizetype kMdtaZonedLength = 25;   // "yyyy-MM-ddTHH:mm:ss+hh:mm"
+inline constexpr qsizetype kMdtaDefaultLength = 24;   // "yyyy-MM-ddTHH:mm:ss+hhmm"
 
 // A metadata creation stamp keeps the length it was recorded with when that is the UTC or the zoned form; any other
 // recorded length is read and written as the usual 24.
@@ -38,15 +38,15 @@ inline constexpr qsizetype kMdtaDefaultLength = 24;  // "yyyy-MM-ddTHH:mm:ss+hhm
 
 // One EXIF or TIFF date field with its offset time.
 struct ExifDate {
-    uint64_t tagAdd;                    // MySinglePic::TagAdd bit: the tag ExifTool adds for the field
-    uint64_t newDateField;              // MySinglePic::NewDateField bit
-    QLatin1StringView readerKey;        // the still reader's record of the date
+    uint64_t tagAdd;   // MySinglePic::TagAdd bit: the tag ExifTool adds for the field
+    uint64_t newDateField;   // MySinglePic::NewDateField bit
+    QLatin1StringView readerKey;   // the still reader's record of the date
     QLatin1StringView offsetTimeReaderKey;
-    const QString& dateOffsetKey;       // recorded attributes
+    const QString& dateOffsetKey;   // recorded attributes
     const QString& dateDataKey;
     const QString& offsetTimeOffsetKey;
     const QString& offsetTimeDataKey;
-    QString dateTypeKey;                // the TIFF type and count the reader found, recorded beside the offsets
+    QString dateTypeKey;   // the TIFF type and count the reader found, recorded beside the offsets
     QString dateCountKey;
     QString offsetTimeTypeKey;
     QString offsetTimeCountKey;
@@ -62,28 +62,28 @@ struct ExifDate {
 
 // How a movie stamp holds its date.
 enum class MovieStampForm : uint8_t {
-    Metadata,     // the QuickTime metadata creation text, of the length it was recorded with (see mdtaLength)
+    Metadata,   // the QuickTime metadata creation text, of the length it was recorded with (see mdtaLength)
     HeaderTime,   // QuickTime movie header seconds since 1904
-    Riff,         // the AVI creation text
+    Riff,   // the AVI creation text
 };
 
 // One movie stamp: where the movie reader reports it, what the item records, the date it holds and when the save
 // writes it.
 struct MovieStamp {
     MovieStampForm form;
-    const QString& offsetKey;            // recorded attributes
+    const QString& offsetKey;   // recorded attributes
     const QString& dataKey;
-    qsizetype length;                    // 0: a metadata stamp, see mdtaLength
+    qsizetype length;   // 0: a metadata stamp, see mdtaLength
     QLatin1StringView readerOffsetKey;   // the reader's result
     QLatin1StringView readerDataKey;
-    const QString* textKey;              // the date as text, recorded beside the bytes; null for none
+    const QString* textKey;   // the date as text, recorded beside the bytes; null for none
     QLatin1StringView readerTextKey;
-    uint64_t newDateField;               // MySinglePic::NewDateField bit
+    uint64_t newDateField;   // MySinglePic::NewDateField bit
     platform::OptionalDate (MySinglePic::*oldDate)() const;
     platform::OptionalDate (MySinglePic::*newDate)() const;
     void (MySinglePic::*setOldDate)(platform::OptionalDate);
-    bool (*isWrittenFor)(DateSource);    // the date sources whose files have this stamp to write
-    bool (*givesOldDateFor)(DateSource); // the date sources whose OLD date this stamp holds once written
+    bool (*isWrittenFor)(DateSource);   // the date sources whose files have this stamp to write
+    bool (*givesOldDateFor)(DateSource);   // the date sources whose OLD date this stamp holds once written
 };
 
 // The metadata creation stamp, the two movie header times and the AVI creation date.
@@ -106,9 +106,9 @@ struct MovieStampValue {
 // The stamp's value for the date, `length` bytes long as lengthOf gives it. Header times follow the folder's zone
 // correction (headerCorrection) unless the item took its date from the metadata stamp.
 [[nodiscard]] TimestampCodecs::Encoded<MovieStampValue> movieStampValue(const MovieStamp& stamp,
-                                                                      platform::OptionalDate date, qsizetype length,
-                                                                      DateSource type, bool headerCorrection,
-                                                                      const platform::TimeZone& zone);
+                                                                        platform::OptionalDate date, qsizetype length,
+                                                                        DateSource type, bool headerCorrection,
+                                                                        const platform::TimeZone& zone);
 
 // Keys of a GPS stamp's record.
 inline const QString kGpsStampDataKey = QStringLiteral("dateData");
@@ -122,7 +122,7 @@ struct GpsStamp {
     qsizetype length;
     platform::Bytes (*dataFromStamp)(const MySinglePic& pic, const QString& stamp);
     bool keepsByteOrder;   // the record keeps kGpsStampByteOrderKey (false when the reader gave none)
-    bool alwaysWritten;    // false: the save writes it only when its bytes change
+    bool alwaysWritten;   // false: the save writes it only when its bytes change
 };
 
 // The GPS time stamp (three RATIONALs) and the GPS date stamp, in the order the save writes them.
@@ -151,4 +151,4 @@ struct Placed {
 // writes them, read of the file. Empty (offset 0, length 0) when there is none.
 [[nodiscard]] platform::PositionedReader::Span spanOf(const std::vector<Placed>& fields);
 
-} // namespace RecordedFields
+}   // namespace RecordedFields

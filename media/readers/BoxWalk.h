@@ -26,9 +26,9 @@ struct Range {
 
 struct Box {
     uint32_t type = 0;
-    uint64_t offset = 0;         // position of the size field
+    uint64_t offset = 0;   // position of the size field
     uint64_t headerLength = 8;   // 16 with a 64-bit size
-    uint64_t end = 0;            // position after the box
+    uint64_t end = 0;   // position after the box
 
     [[nodiscard]] uint64_t contentBegin() const { return offset + headerLength; }
     [[nodiscard]] Range content() const { return {contentBegin(), end}; }
@@ -82,4 +82,4 @@ void forEachBox(const platform::PositionedReader& file, Range range, uint32_t ma
     }
 }
 
-} // namespace box_walk
+}   // namespace box_walk

@@ -20,7 +20,7 @@ public:
     struct Chunk {
         const uint8_t* bytes;
         size_t length;
-        bool isLast;     // the file ends with it (or a read fell short)
+        bool isLast;   // the file ends with it (or a read fell short)
         bool fromHead;   // seen in the head, not read
     };
 
@@ -79,4 +79,4 @@ private:
     uint64_t m_bufferLength = 0;
 };
 
-} // namespace chunk_scan
+}   // namespace chunk_scan

@@ -57,19 +57,39 @@ constexpr uint64_t kPictHeaderLength = 512;
 
 // TIFF field types.
 enum : uint16_t {
-    kByte = 1, kAscii = 2, kShort = 3, kLong = 4, kRational = 5, kSByte = 6, kUndefined = 7, kSShort = 8,
-    kSLong = 9, kSRational = 10, kFloat = 11, kDouble = 12, kIfdType = 13,
+    kByte = 1,
+    kAscii = 2,
+    kShort = 3,
+    kLong = 4,
+    kRational = 5,
+    kSByte = 6,
+    kUndefined = 7,
+    kSShort = 8,
+    kSLong = 9,
+    kSRational = 10,
+    kFloat = 11,
+    kDouble = 12,
+    kIfdType = 13,
 };
 
 uint64_t typeSize(uint16_t type) {
     switch (type) {
-    case kByte: case kAscii: case kSByte: case kUndefined:
+    case kByte:
+    case kAscii:
+    case kSByte:
+    case kUndefined:
         return 1;
-    case kShort: case kSShort:
+    case kShort:
+    case kSShort:
         return 2;
-    case kLong: case kSLong: case kFloat: case kIfdType:
+    case kLong:
+    case kSLong:
+    case kFloat:
+    case kIfdType:
         return 4;
-    case kRational: case kSRational: case kDouble:
+    case kRational:
+    case kSRational:
+    case kDouble:
         return 8;
     default:
         return 0;
@@ -78,11 +98,11 @@ uint64_t typeSize(uint16_t type) {
 
 // How a value is kept.
 enum class Form : uint8_t {
-    Text,        // ASCII up to its first zero byte
-    Number,      // the first number
-    Numbers,     // every number, as a list
-    Coordinate,  // degrees, minutes, seconds as decimal degrees
-    Time,        // hours, minutes, seconds as "HH:mm:ss.SS"
+    Text,   // ASCII up to its first zero byte
+    Number,   // the first number
+    Numbers,   // every number, as a list
+    Coordinate,   // degrees, minutes, seconds as decimal degrees
+    Time,   // hours, minutes, seconds as "HH:mm:ss.SS"
 };
 
 struct TagRule {
@@ -154,22 +174,14 @@ constexpr TagRule kExifRules[] = {
 };
 
 constexpr TagRule kGpsRules[] = {
-    {0x0000, "GPSVersion", Form::Numbers},
-    {0x0001, "LatitudeRef", Form::Text},
-    {0x0002, "Latitude", Form::Coordinate},
-    {0x0003, "LongitudeRef", Form::Text},
-    {0x0004, "Longitude", Form::Coordinate},
-    {0x0005, "AltitudeRef", Form::Number},
-    {0x0006, "Altitude", Form::Number},
-    {0x0007, "TimeStamp", Form::Time},
-    {0x000C, "SpeedRef", Form::Text},
-    {0x000D, "Speed", Form::Number},
-    {0x0010, "ImgDirectionRef", Form::Text},
-    {0x0011, "ImgDirection", Form::Number},
-    {0x0017, "DestBearingRef", Form::Text},
-    {0x0018, "DestBearing", Form::Number},
-    {0x001D, "DateStamp", Form::Text},
-    {0x001F, "HPositioningError", Form::Number},
+    {0x0000, "GPSVersion", Form::Numbers},   {0x0001, "LatitudeRef", Form::Text},
+    {0x0002, "Latitude", Form::Coordinate},  {0x0003, "LongitudeRef", Form::Text},
+    {0x0004, "Longitude", Form::Coordinate}, {0x0005, "AltitudeRef", Form::Number},
+    {0x0006, "Altitude", Form::Number},      {0x0007, "TimeStamp", Form::Time},
+    {0x000C, "SpeedRef", Form::Text},        {0x000D, "Speed", Form::Number},
+    {0x0010, "ImgDirectionRef", Form::Text}, {0x0011, "ImgDirection", Form::Number},
+    {0x0017, "DestBearingRef", Form::Text},  {0x0018, "DestBearing", Form::Number},
+    {0x001D, "DateStamp", Form::Text},       {0x001F, "HPositioningError", Form::Number},
 };
 
 constexpr TagRule kAppleMakerRules[] = {
@@ -246,7 +258,8 @@ struct Entry {
 QVariant numberAt(const Entry& entry, const uint8_t* p, uint32_t i, ByteOrder order) {
     const uint8_t* v = p + i * typeSize(entry.type);
     switch (entry.type) {
-    case kByte: case kUndefined:
+    case kByte:
+    case kUndefined:
         return qint64(v[0]);
     case kSByte:
         return qint64(static_cast<int8_t>(v[0]));
@@ -254,11 +267,13 @@ QVariant numberAt(const Entry& entry, const uint8_t* p, uint32_t i, ByteOrder or
         return qint64(u16(v, order));
     case kSShort:
         return qint64(static_cast<int16_t>(u16(v, order)));
-    case kLong: case kIfdType:
+    case kLong:
+    case kIfdType:
         return qint64(u32(v, order));
     case kSLong:
         return qint64(static_cast<int32_t>(u32(v, order)));
-    case kRational: case kSRational: {
+    case kRational:
+    case kSRational: {
         const uint32_t n = u32(v, order);
         const uint32_t d = u32(v + 4, order);
         return entry.type == kRational ? double(n) / double(d)
@@ -287,10 +302,19 @@ QVariant numberAt(const Entry& entry, const uint8_t* p, uint32_t i, ByteOrder or
 // (such a value must not become an infinity or NaN).
 bool hasNumbers(const Entry& entry, const uint8_t* p, ByteOrder order) {
     switch (entry.type) {
-    case kByte: case kUndefined: case kSByte: case kShort: case kSShort: case kLong: case kIfdType: case kSLong:
-    case kFloat: case kDouble:
+    case kByte:
+    case kUndefined:
+    case kSByte:
+    case kShort:
+    case kSShort:
+    case kLong:
+    case kIfdType:
+    case kSLong:
+    case kFloat:
+    case kDouble:
         return entry.count > 0;
-    case kRational: case kSRational:
+    case kRational:
+    case kSRational:
         for (uint32_t i = 0; i < entry.count; ++i) {
             if (u32(p + i * 8 + 4, order) == 0) {
                 return false;
@@ -511,10 +535,9 @@ std::optional<ByteView> TiffValueWalk::valueBytes(const Entry& entry, Bytes& sto
 const QString& keyOf(const TagRule& rule) {
     static const std::unordered_map<const TagRule*, QString> kKeys = [] {
         std::unordered_map<const TagRule*, QString> keys;
-        for (const std::span<const TagRule> rules : {std::span<const TagRule>(kTiffRules),
-                                                     std::span<const TagRule>(kExifRules),
-                                                     std::span<const TagRule>(kGpsRules),
-                                                     std::span<const TagRule>(kAppleMakerRules)}) {
+        for (const std::span<const TagRule> rules :
+             {std::span<const TagRule>(kTiffRules), std::span<const TagRule>(kExifRules),
+              std::span<const TagRule>(kGpsRules), std::span<const TagRule>(kAppleMakerRules)}) {
             for (const TagRule& each : rules) {
                 keys.emplace(&each, QString::fromLatin1(each.key));
             }
@@ -645,8 +668,7 @@ void TiffValueWalk::takeThumbnail(uint64_t distance, ImageProperties& properties
     }
     const uint64_t at = m_header + *offset;
     uint8_t soi[2];
-    if (!fitsIn(at, *length, m_source.size()) || m_source.readAt(at, soi, 2) != 2 || soi[0] != 0xFF ||
-        soi[1] != 0xD8) {
+    if (!fitsIn(at, *length, m_source.size()) || m_source.readAt(at, soi, 2) != 2 || soi[0] != 0xFF || soi[1] != 0xD8) {
         qCDebug(lcPropertiesRead) << "thumbnail at" << at << "is not a JPEG inside the file; left out";
         return;
     }
@@ -773,7 +795,8 @@ void readWebP(const PositionedReader& file, ImageProperties& properties) {
         if (std::memcmp(c, "VP8X", 4) == 0) {
             properties.pixelSize = QSize(u24(d + 4) + 1, u24(d + 7) + 1);
         } else if (std::memcmp(c, "VP8 ", 4) == 0 && d[3] == 0x9D && d[4] == 0x01 && d[5] == 0x2A) {
-            properties.pixelSize = QSize(u16(d + 6, ByteOrder::Little) & 0x3FFF, u16(d + 8, ByteOrder::Little) & 0x3FFF);
+            properties.pixelSize =
+                QSize(u16(d + 6, ByteOrder::Little) & 0x3FFF, u16(d + 8, ByteOrder::Little) & 0x3FFF);
         } else if (std::memcmp(c, "VP8L", 4) == 0 && d[0] == 0x2F) {
             const uint32_t bits = u32(d + 1, ByteOrder::Little);
             properties.pixelSize = QSize(int(bits & 0x3FFF) + 1, int(bits >> 14 & 0x3FFF) + 1);
@@ -831,7 +854,8 @@ void readHeif(const PositionedReader& file, ImageProperties& properties) {
         return !meta && box.type != fourcc("mdat");
     });
     const uint64_t metaLength = meta ? meta->end - meta->offset : 0;
-    const auto metaBytes = meta && metaLength <= kMaxMetaBoxRead ? file.bytesAt(meta->offset, metaLength) : std::nullopt;
+    const auto metaBytes =
+        meta && metaLength <= kMaxMetaBoxRead ? file.bytesAt(meta->offset, metaLength) : std::nullopt;
     if (!metaBytes) {
         return;
     }
@@ -844,26 +868,27 @@ void readHeif(const PositionedReader& file, ImageProperties& properties) {
     std::vector<Box> itemProperties;   // ipco's children, property index 1 first
     std::optional<Box> associations;
     // meta is a full box: its children follow 4 bytes of version and flags.
-    box_walk::forEachBox(source, Range{localMeta->contentBegin() + 4, localMeta->end}, kMaxMetaChildBoxes, [&](const Box& child) {
-        if (child.type == fourcc("pitm")) {
-            const auto version = source.u8At(child.contentBegin());
-            primary = version == 0 ? widened(source.u16At(child.contentBegin() + 4, ByteOrder::Big))
-                                   : source.u32At(child.contentBegin() + 4, ByteOrder::Big);
-        } else if (child.type == fourcc("iprp")) {
-            box_walk::forEachBox(source, child.content(), kMaxMetaChildBoxes, [&](const Box& part) {
-                if (part.type == fourcc("ipco")) {
-                    box_walk::forEachBox(source, part.content(), kMaxProperties, [&](const Box& property) {
-                        itemProperties.push_back(property);
-                        return true;
-                    });
-                } else if (part.type == fourcc("ipma")) {
-                    associations = part;
-                }
-                return true;
-            });
-        }
-        return true;
-    });
+    box_walk::forEachBox(
+        source, Range{localMeta->contentBegin() + 4, localMeta->end}, kMaxMetaChildBoxes, [&](const Box& child) {
+            if (child.type == fourcc("pitm")) {
+                const auto version = source.u8At(child.contentBegin());
+                primary = version == 0 ? widened(source.u16At(child.contentBegin() + 4, ByteOrder::Big))
+                                       : source.u32At(child.contentBegin() + 4, ByteOrder::Big);
+            } else if (child.type == fourcc("iprp")) {
+                box_walk::forEachBox(source, child.content(), kMaxMetaChildBoxes, [&](const Box& part) {
+                    if (part.type == fourcc("ipco")) {
+                        box_walk::forEachBox(source, part.content(), kMaxProperties, [&](const Box& property) {
+                            itemProperties.push_back(property);
+                            return true;
+                        });
+                    } else if (part.type == fourcc("ipma")) {
+                        associations = part;
+                    }
+                    return true;
+                });
+            }
+            return true;
+        });
     if (!primary || !associations) {
         return;
     }
@@ -985,7 +1010,7 @@ bool hasBrand(const PositionedReader& file, const Box& ftyp, std::initializer_li
     return false;
 }
 
-} // namespace
+}   // namespace
 
 int ImagePropertiesReader::orientationOfHeifTransform(int quarterTurns, std::optional<int> mirrorAxis) {
     // Rows: quarter turns anticlockwise; columns: no mirror, left-right mirror after it, top-bottom after it.

@@ -36,7 +36,8 @@ struct Refused {};
 // marker at each further call for more.
 class MarkerStream {
 public:
-    MarkerStream(const PositionedReader& file, uint64_t begin, uint64_t end) : m_file(file), m_next(begin), m_end(end) {}
+    MarkerStream(const PositionedReader& file, uint64_t begin, uint64_t end)
+        : m_file(file), m_next(begin), m_end(end) {}
 
     uint8_t byte() {
         if (m_available == 0) {
@@ -281,7 +282,11 @@ QSize frameSize(MarkerStream& in) {
             }
             sawStart = true;
             break;
-        case 0xC0: case 0xC1: case 0xC2: case 0xC9: case 0xCA:   // baseline, extended, progressive, arithmetic
+        case 0xC0:
+        case 0xC1:
+        case 0xC2:
+        case 0xC9:
+        case 0xCA:   // baseline, extended, progressive, arithmetic
             if (frame) {
                 throw Refused{};
             }
@@ -313,7 +318,14 @@ QSize frameSize(MarkerStream& in) {
             skipSegment(in);
             break;
         case kTem:
-        case 0xD0: case 0xD1: case 0xD2: case 0xD3: case 0xD4: case 0xD5: case 0xD6: case 0xD7:   // restart markers
+        case 0xD0:
+        case 0xD1:
+        case 0xD2:
+        case 0xD3:
+        case 0xD4:
+        case 0xD5:
+        case 0xD6:
+        case 0xD7:   // restart markers
             break;
         default:
             if (marker >= 0xE0 && marker <= 0xEF) {   // application segments
@@ -326,7 +338,7 @@ QSize frameSize(MarkerStream& in) {
     }
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QSize> jpegFramePixelSize(const PositionedReader& file, uint64_t begin, uint64_t end) {
     MarkerStream in(file, begin, end);

@@ -59,7 +59,7 @@ Bytes fixedText(double value, int fractionDigits, bool keepDot) {
     return text;
 }
 
-} // namespace
+}   // namespace
 
 LocationCodecs::Bytes LocationCodecs::coordDataFrom(double degrees, bool needsConv) {
     const double d = std::trunc(degrees);

@@ -53,9 +53,9 @@ public:
     // dots of latitude (P1) and longitude (P2); a position not found is 0.
     struct ISO6709Measure {
         qsizetype longitudeStart = 0;   // L
-        qsizetype longitudeEnd = 0;     // E
-        qsizetype latitudeDot = 0;      // P1
-        qsizetype longitudeDot = 0;     // P2
+        qsizetype longitudeEnd = 0;   // E
+        qsizetype latitudeDot = 0;   // P1
+        qsizetype longitudeDot = 0;   // P2
         bool operator==(const ISO6709Measure&) const = default;
     };
     static ISO6709Measure measureData(ByteView data);

@@ -17,7 +17,6 @@
 #include <set>
 #include <vector>
 
-
 namespace {
 
 // Damaged files are common and the reader is quiet about them unless debug output is asked for
@@ -68,8 +67,14 @@ constexpr uint16_t kTagGpsIfd = 0x8825;
 // The offset of the TIFF header inside an embedded JPEG: SOI, APP1 marker and length, "Exif" and two zeros.
 constexpr uint64_t kEmbeddedJpegTiffHeader = 12;
 
-enum ExifSlot { kDateTimeOriginal, kDateTimeDigitized, kOffsetTime, kOffsetTimeOriginal, kOffsetTimeDigitized,
-                kExifSlotCount };
+enum ExifSlot {
+    kDateTimeOriginal,
+    kDateTimeDigitized,
+    kOffsetTime,
+    kOffsetTimeOriginal,
+    kOffsetTimeDigitized,
+    kExifSlotCount
+};
 
 struct ExifRule {
     uint16_t tag;
@@ -85,8 +90,18 @@ constexpr std::array<ExifRule, kExifSlotCount> kExifRules = {{
     {0x9012, "ExifOffsetTimeDigitized", false},
 }};
 
-enum GpsSlot { kLatitudeRef, kLatitude, kLongitudeRef, kLongitude, kAltitudeRef, kAltitude, kGpsTimeStamp,
-               kGpsDateStamp, kHPositioningError, kGpsSlotCount };
+enum GpsSlot {
+    kLatitudeRef,
+    kLatitude,
+    kLongitudeRef,
+    kLongitude,
+    kAltitudeRef,
+    kAltitude,
+    kGpsTimeStamp,
+    kGpsDateStamp,
+    kHPositioningError,
+    kGpsSlotCount
+};
 
 // TIFF field types of the GPS fields.
 constexpr uint16_t kTypeByte = 1;
@@ -104,15 +119,15 @@ struct GpsRule {
     bool inValueField;   // the value lies in the entry's own value field (else at header + value offset)
 };
 constexpr std::array<GpsRule, kGpsSlotCount> kGpsRules = {{
-    {1, kTypeAscii, 2, true},       // GPSLatitudeRef
+    {1, kTypeAscii, 2, true},   // GPSLatitudeRef
     {2, kTypeRational, 3, false},   // GPSLatitude
-    {3, kTypeAscii, 2, true},       // GPSLongitudeRef
+    {3, kTypeAscii, 2, true},   // GPSLongitudeRef
     {4, kTypeRational, 3, false},   // GPSLongitude
-    {5, kTypeByte, 1, true},        // GPSAltitudeRef
+    {5, kTypeByte, 1, true},   // GPSAltitudeRef
     {6, kTypeRational, 1, false},   // GPSAltitude
     {7, kTypeRational, 3, false},   // GPSTimeStamp
-    {29, kTypeAscii, 11, false},    // GPSDateStamp
-    {31, kTypeRational, 1, false},  // GPSHPositioningError
+    {29, kTypeAscii, 11, false},   // GPSDateStamp
+    {31, kTypeRational, 1, false},   // GPSHPositioningError
 }};
 
 struct Header {
@@ -192,8 +207,8 @@ std::vector<IfdEntry> ifdEntries(const PositionedReader& file, uint64_t ifd, Byt
     const auto* bytes = reinterpret_cast<const uint8_t*>(block->data());
     for (uint64_t i = 0; i < n; ++i) {
         const uint8_t* p = bytes + i * kIfdEntryLength;
-        entries.push_back({u16(p, order), u16(p + 2, order), u32(p + 4, order), u32(p + 8, order),
-                           first + i * kIfdEntryLength});
+        entries.push_back(
+            {u16(p, order), u16(p + 2, order), u32(p + 4, order), u32(p + 8, order), first + i * kIfdEntryLength});
     }
     return entries;
 }
@@ -510,9 +525,9 @@ void StillWalk::addGpsLocation(QVariantMap& result) const {
     static const Part altitude[] = {
         {kAltitudeRef, kGpsAltitudeRefLength, QStringLiteral("altitudeRef_Data"), QStringLiteral("altitudeRef_Offset")},
         {kAltitude, kGpsRationalLength, QStringLiteral("altitude_Data"), QStringLiteral("altitude_Offset")}};
-    static const std::array<Part, 1> error{{{kHPositioningError, kGpsRationalLength,
-                                            QStringLiteral("hPositioningError_Data"),
-                                            QStringLiteral("hPositioningError_Offset")}}};
+    static const std::array<Part, 1> error{
+        {{kHPositioningError, kGpsRationalLength, QStringLiteral("hPositioningError_Data"),
+          QStringLiteral("hPositioningError_Offset")}}};
 
     QVariantMap location{{QStringLiteral("needsConv"), m_gpsHeader.order == ByteOrder::Big}};
     // The parts of a group are stored only when all of them read.
@@ -696,7 +711,7 @@ void addLargestPreview(const PositionedReader& file, QVariantMap& result) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-} // namespace
+}   // namespace
 
 std::optional<QVariantMap> MySingleFolderDataReader::savereadDatesAtPath(const QString& path, FileFormat format,
                                                                          uint32_t startOffset) {
@@ -710,7 +725,8 @@ std::optional<QVariantMap> MySingleFolderDataReader::savereadDatesAtPath(const Q
 
 QVariantMap MySingleFolderDataReader::savereadDates(const PositionedReader& file, FileFormat format,
                                                     uint32_t startOffset, bool isCr3) {
-    const QString question = QStringLiteral("dates %1 %2 %3").arg(fileFormat::number(format)).arg(startOffset).arg(int(isCr3));
+    const QString question =
+        QStringLiteral("dates %1 %2 %3").arg(fileFormat::number(format)).arg(startOffset).arg(int(isCr3));
     if (const auto kept = platform::SharedFileOpen::answerFor(file, question)) {
         return kept->toMap();
     }
@@ -829,9 +845,9 @@ std::optional<QVariantMap> MySingleFolderDataReader::savereadInternalJPGs(const 
 
 QVariantMap MySingleFolderDataReader::savereadInternalJPGs(const PositionedReader& file,
                                                            std::optional<TiffHeaderInfo> tiffHeader) {
-    const QString question = tiffHeader
-                                 ? QStringLiteral("previews %1 %2").arg(tiffHeader->offset).arg(int(tiffHeader->isIntel))
-                                 : QStringLiteral("previews");
+    const QString question =
+        tiffHeader ? QStringLiteral("previews %1 %2").arg(tiffHeader->offset).arg(int(tiffHeader->isIntel))
+                   : QStringLiteral("previews");
     if (const auto kept = platform::SharedFileOpen::answerFor(file, question)) {
         return kept->toMap();
     }

@@ -44,8 +44,7 @@ public:
     static std::optional<QVariantMap> savereadDatesAtPath(const QString& path, FileFormat format,
                                                           uint32_t startOffset = 0);
     // The same on an open source; `isCr3` says whether a RAW file is a CR3 container (by its extension).
-    static QVariantMap savereadDates(const PositionedReader& file, FileFormat format, uint32_t startOffset,
-                                     bool isCr3);
+    static QVariantMap savereadDates(const PositionedReader& file, FileFormat format, uint32_t startOffset, bool isCr3);
 
     // The RAW preview result map ("make", "model", "jpgData", "jpgSize", "soiOffset", "eoiOffset"), or none
     // when the file cannot be opened or nothing was found. `tiffHeader` gives the TIFF header offset and
@@ -68,8 +67,8 @@ public:
     // ---- JPEG and PNG containers -------------------------------------------------------------------
     struct JPGOffsets {
         uint32_t tiffHeaderOffset = 0;   // 0: no EXIF segment
-        uint32_t xmpOffset = 0;          // XMP packet in an APP1 segment before the EXIF segment; 0: none
-        uint32_t endMark = 1;            // the start-of-frame marker the walk stopped at, else 1
+        uint32_t xmpOffset = 0;   // XMP packet in an APP1 segment before the EXIF segment; 0: none
+        uint32_t endMark = 1;   // the start-of-frame marker the walk stopped at, else 1
         bool isIntel = false;
         bool operator==(const JPGOffsets&) const = default;
     };
@@ -104,10 +103,9 @@ public:
     // ---- QuickTime and ISO-BMFF ----------------------------------------------------------------------
     // The movie result map ("creaDateData", "modDateData", "QtCreationdateData", "qtLocations",
     // "movieType", ... with their offsets), or none. With unverifiedType false the first box must be ftyp.
-    static std::optional<QVariantMap> quicktimeHeaderDataForMovieFileAtPath(const QString& path,
-                                                                           bool unverifiedType);
+    static std::optional<QVariantMap> quicktimeHeaderDataForMovieFileAtPath(const QString& path, bool unverifiedType);
     static std::optional<QVariantMap> quicktimeHeaderDataForMovieFile(const PositionedReader& file,
-                                                                     bool unverifiedType);
+                                                                      bool unverifiedType);
     // CR3: {"CMT1Offset", "CMT2Offset", "isHeaderIntel", and the XMP offset} or none.
     static std::optional<QVariantMap> preparedCF3Offsets(const PositionedReader& file);
     // HEIC/AVIF: {"exif", "xmp"} item offsets or none.
@@ -120,10 +118,10 @@ public:
     // XMP date records of the packet in a media file or sidecar (an unsupported format with start 0: a sidecar),
     // or none. `cannotOpen` is set when the file cannot be opened.
     static std::optional<QVariantMap> savereadXMPDatesAtPath(const QString& path, FileFormat format,
-                                                            uint32_t startOffset, bool* cannotOpen = nullptr,
-                                                            XmpStart how = XmpStart::FromContainer);
+                                                             uint32_t startOffset, bool* cannotOpen = nullptr,
+                                                             XmpStart how = XmpStart::FromContainer);
     static std::optional<QVariantMap> savereadXMPDates(const PositionedReader& file, FileFormat format,
-                                                      uint32_t startOffset, XmpStart how = XmpStart::FromContainer);
+                                                       uint32_t startOffset, XmpStart how = XmpStart::FromContainer);
     // XMP location result map of a file's packet (the scan starts at the beginning of the file) or of a
     // sidecar; none when nothing was found.
     static std::optional<QVariantMap> metadataFromXMPAtPath(const QString& path, uint32_t startOffset);
@@ -144,6 +142,6 @@ private:
     // (platform::SharedFileOpen) when the same question was asked before.
     static QVariantMap walkDates(const PositionedReader& file, FileFormat format, uint32_t startOffset, bool isCr3);
     static QVariantMap walkInternalJPGs(const PositionedReader& file, std::optional<TiffHeaderInfo> tiffHeader);
-    static std::optional<QVariantMap> walkXMPDates(const PositionedReader& file, FileFormat format, uint32_t startOffset,
-                                                   XmpStart how);
+    static std::optional<QVariantMap> walkXMPDates(const PositionedReader& file, FileFormat format,
+                                                   uint32_t startOffset, XmpStart how);
 };

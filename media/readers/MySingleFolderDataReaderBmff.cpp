@@ -77,7 +77,6 @@ QVariant offset32(uint64_t offset) { return QVariant::fromValue<quint32>(static_
 // Still offsets are 32-bit: a structure beyond 4 GiB - 1 is never recorded.
 bool fitsStillOffset(uint64_t offset) { return offset <= UINT32_MAX; }
 
-
 // Big-endian fields read in order inside a range. A read that does not lie wholly in the range (or in the
 // source) answers 0 and makes failed() true from then on, so a record is read straight through and checked
 // once at its end.
@@ -258,8 +257,8 @@ std::optional<QVariantMap> movieHeaderData(const PositionedReader& file, const B
         if (hasModification) {
             add("modDateData", "modDateDataOffset", *modified);
         }
-        header.insert(key("movieType"), QVariant::fromValue<qint64>(hasCreation ? kMovieTypeCreation
-                                                                                 : kMovieTypeModificationOnly));
+        header.insert(key("movieType"),
+                      QVariant::fromValue<qint64>(hasCreation ? kMovieTypeCreation : kMovieTypeModificationOnly));
     } else if (created && modified) {
         add("creaDateData", "creaDateDataOffset", *created);
         add("modDateData", "modDateDataOffset", *modified);
@@ -303,7 +302,7 @@ std::optional<Span> firstDataValue(const PositionedReader& file, const Box& item
 // so that the indices of the later keys stay right.
 std::vector<Bytes> metadataKeys(const PositionedReader& file, const Box& keys) {
     BoxCursor in(file, keys.content());
-    in.skip(8);  // version, flags and the entry count
+    in.skip(8);   // version, flags and the entry count
     std::vector<Bytes> names;
     while (!in.failed() && in.position() < keys.end && names.size() < kMaxMetadataKeys) {
         const uint64_t entryAt = in.position();
@@ -380,14 +379,12 @@ void addMovieMetadata(const PositionedReader& file, const Box& meta, QVariantMap
         const char* name;
         const char* dataKey;
         const char* offsetKey;
-        bool (*isValid)(ByteView);  // null: taken without a check
+        bool (*isValid)(ByteView);   // null: taken without a check
     };
     static constexpr MetadataRule kRules[] = {
         // key name, result data key, result offset key, value check
-        {"com.apple.quicktime.creationdate", "QtCreationdateData", "QtCreationdateOffset",
-         isValidQtCreationDateData},
-        {"com.apple.quicktime.location.ISO6709", "locationISO6709Data", "locationISO6709Offset",
-         isValidQtLocationData},
+        {"com.apple.quicktime.creationdate", "QtCreationdateData", "QtCreationdateOffset", isValidQtCreationDateData},
+        {"com.apple.quicktime.location.ISO6709", "locationISO6709Data", "locationISO6709Offset", isValidQtLocationData},
         {"com.apple.quicktime.location.accuracy.horizontal", "locationHAccuracyData", "locationHAccuracyOffset",
          nullptr},
     };
@@ -442,8 +439,8 @@ void addUserDataLocations(const PositionedReader& file, const Box& udta, QVarian
 }
 
 struct MovieWalk {
-    std::optional<QVariantMap> header;  // R: from mvhd
-    QVariantMap metadata;               // M: from meta and udta
+    std::optional<QVariantMap> header;   // R: from mvhd
+    QVariantMap metadata;   // M: from meta and udta
 };
 
 struct MoovChildRule {
@@ -490,9 +487,9 @@ std::optional<QVariantMap> combinedMovieResult(const std::optional<QVariantMap>&
 // ---- CR3 and HEIC/AVIF ----------------------------------------------------------------------------------------
 
 bool isUuidBox(const PositionedReader& file, const Box& box, const std::array<uint8_t, 16>& uuid) {
-    return box.type == fourcc("uuid") && fitsIn(box.contentBegin(), uuid.size(), box.end)
-           && file.matchesAt(box.contentBegin(), ByteView(reinterpret_cast<const char*>(uuid.data()),
-                                                          static_cast<qsizetype>(uuid.size())));
+    return box.type == fourcc("uuid") && fitsIn(box.contentBegin(), uuid.size(), box.end) &&
+           file.matchesAt(box.contentBegin(),
+                          ByteView(reinterpret_cast<const char*>(uuid.data()), static_cast<qsizetype>(uuid.size())));
 }
 
 // CMT1 (IFD0) and CMT2 (Exif IFD) of the CR3 metadata container in moov: the TIFF header at each box's content.
@@ -506,7 +503,7 @@ void addCr3TiffHeaders(const PositionedReader& file, const Box& moov, QVariantMa
         }
         bool orderDecided = false;
         forEachBox(file, Range{child.contentBegin() + 16, child.end}, kMaxCr3Children, [&](const Box& cmt) {
-            const QString* offsetKey = cmt.type == fourcc("CMT1") ? &cmt1Key
+            const QString* offsetKey = cmt.type == fourcc("CMT1")   ? &cmt1Key
                                        : cmt.type == fourcc("CMT2") ? &cmt2Key
                                                                     : nullptr;
             if (offsetKey && !result.contains(*offsetKey) && fitsStillOffset(cmt.contentBegin())) {
@@ -518,7 +515,7 @@ void addCr3TiffHeaders(const PositionedReader& file, const Box& moov, QVariantMa
             }
             return !(result.contains(cmt1Key) && result.contains(cmt2Key));
         });
-        return false;  // the walk of moov ends at the metadata container
+        return false;   // the walk of moov ends at the metadata container
     });
 }
 
@@ -530,8 +527,8 @@ struct MetadataItems {
 // One infe box: the first Exif item and the first MIME item of type application/rdf+xml. Versions 0 and 1
 // have no item type: their entries are MIME items.
 void readItemInfoEntry(const PositionedReader& file, const Box& entry, MetadataItems& items) {
-    const auto bytes = file.bytesAt(entry.contentBegin(), std::min(entry.end - entry.contentBegin(),
-                                                                   kMaxItemInfoEntryRead));
+    const auto bytes =
+        file.bytesAt(entry.contentBegin(), std::min(entry.end - entry.contentBegin(), kMaxItemInfoEntryRead));
     if (!bytes) {
         return;
     }
@@ -543,9 +540,9 @@ void readItemInfoEntry(const PositionedReader& file, const Box& entry, MetadataI
         return;
     }
     const uint32_t id = version == 3 ? in.u32() : in.u16();
-    in.skip(2);  // protection index
+    in.skip(2);   // protection index
     const uint32_t type = version >= 2 ? in.u32() : fourcc("mime");
-    in.zeroTerminated();  // item name
+    in.zeroTerminated();   // item name
     if (in.failed()) {
         return;
     }
@@ -617,7 +614,7 @@ std::map<uint32_t, uint64_t> itemStarts(const PositionedReader& file, const Box&
     for (uint32_t i = 0; i < count && i < kMaxItems; ++i) {
         const uint32_t id = version < 2 ? in.u16() : in.u32();
         const unsigned method = version == 0 ? 0 : in.u16() & 0x0F;
-        in.skip(2);  // data reference index
+        in.skip(2);   // data reference index
         const uint64_t baseOffset = in.number(baseOffsetSize);
         const uint16_t extentCount = in.u16();
         if (extentCount == 0) {
@@ -656,10 +653,10 @@ Box inFile(Box box, uint64_t start) {
 enum MetaChild { kItemInfo, kItemLocation, kItemData, kMetaChildCount };
 constexpr uint32_t kMetaChildTypes[kMetaChildCount] = {fourcc("iinf"), fourcc("iloc"), fourcc("idat")};
 
-} // namespace
+}   // namespace
 
 std::optional<QVariantMap> MySingleFolderDataReader::quicktimeHeaderDataForMovieFileAtPath(const QString& path,
-                                                                                          bool unverifiedType) {
+                                                                                           bool unverifiedType) {
     const auto file = PositionedReader::open(path);
     if (!file) {
         return std::nullopt;
@@ -668,7 +665,7 @@ std::optional<QVariantMap> MySingleFolderDataReader::quicktimeHeaderDataForMovie
 }
 
 std::optional<QVariantMap> MySingleFolderDataReader::quicktimeHeaderDataForMovieFile(const PositionedReader& file,
-                                                                                    bool unverifiedType) {
+                                                                                     bool unverifiedType) {
     const auto firstSize = file.u32At(0, platform::ByteOrder::Big);
     const auto firstType = file.u32At(4, platform::ByteOrder::Big);
     if (!firstSize || !firstType || *firstSize == 0) {

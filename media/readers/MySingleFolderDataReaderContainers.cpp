@@ -82,7 +82,7 @@ uint32_t pngChunkOffset(const PositionedReader& file, PngChunk target) {
     return kNotFound;
 }
 
-} // namespace
+}   // namespace
 
 MySingleFolderDataReader::JPGOffsets MySingleFolderDataReader::savereadJPGHeader(const PositionedReader& file) {
     uint32_t xmpOffset = 0;
@@ -135,8 +135,8 @@ uint32_t MySingleFolderDataReader::exifStartOffsetFromPNG(const PositionedReader
     return pngChunkOffset(file, PngChunk::Exif);
 }
 
-std::optional<MySingleFolderDataReader::PngChunkChecksum>
-MySingleFolderDataReader::pngChunkChecksumOfType(PngChunk type, const PositionedReader& file) {
+std::optional<MySingleFolderDataReader::PngChunkChecksum> MySingleFolderDataReader::pngChunkChecksumOfType(
+    PngChunk type, const PositionedReader& file) {
     const bool exif = type == PngChunk::Exif;
     const uint32_t inside = exif ? exifStartOffsetFromPNG(file) : xmpStartOffsetFromPNG(file);
     if (inside == kNotFound) {

@@ -41,8 +41,8 @@ std::optional<ChunkHeader> chunkHeaderAt(const PositionedReader& file, uint64_t 
     }
     ChunkHeader header;
     std::memcpy(header.id.data(), raw, 4);
-    header.size = static_cast<uint32_t>(raw[4]) | static_cast<uint32_t>(raw[5]) << 8
-                  | static_cast<uint32_t>(raw[6]) << 16 | static_cast<uint32_t>(raw[7]) << 24;
+    header.size = static_cast<uint32_t>(raw[4]) | static_cast<uint32_t>(raw[5]) << 8 |
+                  static_cast<uint32_t>(raw[6]) << 16 | static_cast<uint32_t>(raw[7]) << 24;
     return header;
 }
 
@@ -87,8 +87,8 @@ QString softwareInInfoList(ByteView list) {
         return QStringLiteral("");
     }
     const auto* raw = reinterpret_cast<const uint8_t*>(list.data());
-    const uint32_t size = static_cast<uint32_t>(raw[8]) | static_cast<uint32_t>(raw[9]) << 8
-                          | static_cast<uint32_t>(raw[10]) << 16 | static_cast<uint32_t>(raw[11]) << 24;
+    const uint32_t size = static_cast<uint32_t>(raw[8]) | static_cast<uint32_t>(raw[9]) << 8 |
+                          static_cast<uint32_t>(raw[10]) << 16 | static_cast<uint32_t>(raw[11]) << 24;
     // A sub-chunk that claims more bytes than its list holds is damaged: its text is not taken.
     if (!fitsIn(kContentStart, size, static_cast<uint64_t>(list.size()))) {
         return QStringLiteral("");
@@ -96,7 +96,7 @@ QString softwareInInfoList(ByteView list) {
     return textUpToZero(list.sliced(kContentStart, static_cast<qsizetype>(size)));
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QVariantMap> MySingleFolderDataReader::riffHeaderDataForWebPFileAtPath(const QString& path) {
     const auto file = PositionedReader::open(path);
@@ -122,9 +122,8 @@ std::optional<QVariantMap> MySingleFolderDataReader::riffHeaderDataForWebPFile(c
             exifOffset = at;
         } else if (!xmpOffset && isXmpId(*chunk)) {
             xmpOffset = at;
-        } else if (chunk->id[0] == '\0'
-                   && ((!exifOffset && std::memcmp(chunk->id.data() + 1, "EXI", 3) == 0)
-                       || (!xmpOffset && std::memcmp(chunk->id.data() + 1, "XMP", 3) == 0))) {
+        } else if (chunk->id[0] == '\0' && ((!exifOffset && std::memcmp(chunk->id.data() + 1, "EXI", 3) == 0) ||
+                                            (!xmpOffset && std::memcmp(chunk->id.data() + 1, "XMP", 3) == 0))) {
             // A writer left a stray pad byte before the chunk: it starts one byte later.
             at += 1;
             continue;

@@ -36,7 +36,6 @@ constexpr uint64_t kChunkLength = Reader::kChunkLength;
 // A head part shorter than this is read as a whole chunk instead of seen in the head.
 constexpr uint64_t kShortestHeadPart = 4096;
 
-
 // A date value and its delimiters (=" ... " or > ... <) end within this many bytes after the name;
 // a longer value is no stamp.
 constexpr uint64_t kDateValueWindow = 33;
@@ -111,7 +110,7 @@ uint32_t recordedOffset(uint64_t offset) {
 // text is compared only there, so a scan through a whole HEIC file costs little more than reading it.
 struct ScanText {
     std::string_view text;
-    size_t anchor = 0;               // index of the anchor byte in text
+    size_t anchor = 0;   // index of the anchor byte in text
     bool refusesRefSuffix = false;   // exif:GPSLatitude must not match the start of exif:GPSLatitudeRef
 };
 
@@ -268,8 +267,8 @@ bool digitsAt(ByteView d, std::initializer_list<qsizetype> positions) {
 // yyyy-MM-ddTHH:mm in bytes 0 to 15. The minutes (and the seconds of a stamp that has them) must be digits:
 // the save writes a whole date part over them and would overwrite a zone designator that stood there.
 bool hasDateAndMinutes(ByteView d) {
-    return d.size() >= 16 && digitsAt(d, {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15}) && d[4] == '-' && d[7] == '-'
-           && d[10] == 'T' && d[13] == ':';
+    return d.size() >= 16 && digitsAt(d, {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15}) && d[4] == '-' && d[7] == '-' &&
+           d[10] == 'T' && d[13] == ':';
 }
 
 bool endsWithCompactOffset(ByteView d) {   // +hhmm
@@ -478,8 +477,8 @@ bool isVerifiedXmpPosErrorDataType(const QString& text) {
     if (!isAscii(text)) {
         return false;
     }
-    const bool allDigitsOrSlash
-        = std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'/' || isDigit(char(c.unicode())); });
+    const bool allDigitsOrSlash =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'/' || isDigit(char(c.unicode())); });
     return allDigitsOrSlash && text.count(u'/') <= 1;
 }
 
@@ -580,8 +579,8 @@ QString pngText(ByteView bytes) {
 }
 
 bool isTiffSignature(const uint8_t* b) {
-    return (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && b[3] == 0x2A)
-           || (b[0] == 'I' && b[1] == 'I' && b[2] == 0x2A && b[3] == 0);
+    return (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && b[3] == 0x2A) ||
+           (b[0] == 'I' && b[1] == 'I' && b[2] == 0x2A && b[3] == 0);
 }
 
 uint16_t u16From(const char* b, ByteOrder order) {
@@ -596,7 +595,7 @@ uint32_t u32From(const char* b, ByteOrder order) {
     return order == ByteOrder::Big ? hi << 16 | lo : lo << 16 | hi;
 }
 
-} // namespace
+}   // namespace
 
 // ---- Packet starts ------------------------------------------------------------------------------------
 
@@ -615,8 +614,7 @@ uint32_t MySingleFolderDataReader::xmpStartOffsetFromJPGHeader(const PositionedR
     }
 }
 
-uint32_t MySingleFolderDataReader::xmpStartOffsetFromWebPHeader(const PositionedReader& file,
-                                                                uint64_t xmpChunkOffset) {
+uint32_t MySingleFolderDataReader::xmpStartOffsetFromWebPHeader(const PositionedReader& file, uint64_t xmpChunkOffset) {
     const auto content = checkedAdd(xmpChunkOffset, 8);
     if (!content || !isXmpPacketStart(file, *content)) {
         return kNotFound;
@@ -679,10 +677,8 @@ std::optional<QVariantMap> MySingleFolderDataReader::savereadXMPDatesAtPath(cons
 
 std::optional<QVariantMap> MySingleFolderDataReader::savereadXMPDates(const PositionedReader& file, FileFormat format,
                                                                       uint32_t startOffset, XmpStart how) {
-    const QString question = QStringLiteral("xmp %1 %2 %3")
-                                 .arg(fileFormat::number(format))
-                                 .arg(startOffset)
-                                 .arg(static_cast<int>(how));
+    const QString question =
+        QStringLiteral("xmp %1 %2 %3").arg(fileFormat::number(format)).arg(startOffset).arg(static_cast<int>(how));
     if (const auto kept = platform::SharedFileOpen::answerFor(file, question)) {
         return kept->isValid() ? std::optional<QVariantMap>(kept->toMap()) : std::nullopt;
     }
@@ -720,7 +716,7 @@ std::optional<QVariantMap> MySingleFolderDataReader::walkXMPDates(const Position
 // ---- Locations --------------------------------------------------------------------------------------
 
 std::optional<QVariantMap> MySingleFolderDataReader::metadataFromXMPAtPath(const QString& path,
-                                                                          uint32_t /*startOffset*/) {
+                                                                           uint32_t /*startOffset*/) {
     // The start offset is not used: the packet is searched from the beginning of the file.
     const auto file = PositionedReader::open(path);
     if (!file) {

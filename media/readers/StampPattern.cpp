@@ -71,7 +71,7 @@ void writeOffset(std::string& out, int seconds, bool colon) {
     appendNumber(out, minutes % 60, 2);
 }
 
-} // namespace
+}   // namespace
 
 StampPattern::StampPattern(std::string_view pattern) {
     for (size_t i = 0; i < pattern.size();) {
@@ -90,16 +90,39 @@ StampPattern::StampPattern(std::string_view pattern) {
         }
         const auto add = [&](Token t) { m_pieces.push_back({t, 0}); };
         switch (c) {
-        case 'y': add(Token::Year); break;
-        case 'M': add(run >= 3 ? Token::MonthName : Token::Month); break;
-        case 'd': add(Token::Day); break;
-        case 'H': add(Token::Hour); break;
-        case 'm': add(Token::Minute); break;
-        case 's': add(Token::Second); break;
-        case 'E': add(Token::WeekdayName); break;
-        case 'x': add(Token::OffsetColon); m_hasOffset = true; break;
-        case 'X': add(Token::OffsetColonOrZ); m_hasOffset = true; break;
-        case 'Z': add(Token::OffsetCompact); m_hasOffset = true; break;
+        case 'y':
+            add(Token::Year);
+            break;
+        case 'M':
+            add(run >= 3 ? Token::MonthName : Token::Month);
+            break;
+        case 'd':
+            add(Token::Day);
+            break;
+        case 'H':
+            add(Token::Hour);
+            break;
+        case 'm':
+            add(Token::Minute);
+            break;
+        case 's':
+            add(Token::Second);
+            break;
+        case 'E':
+            add(Token::WeekdayName);
+            break;
+        case 'x':
+            add(Token::OffsetColon);
+            m_hasOffset = true;
+            break;
+        case 'X':
+            add(Token::OffsetColonOrZ);
+            m_hasOffset = true;
+            break;
+        case 'Z':
+            add(Token::OffsetCompact);
+            m_hasOffset = true;
+            break;
         default:
             if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
                 throw std::invalid_argument("unsupported stamp pattern letter");
@@ -126,11 +149,41 @@ std::optional<StampPattern::Fields> StampPattern::parse(std::string_view text) c
             }
             ++at;
             continue;
-        case Token::Year: v = digits(text, at, 4); if (v) { c.year = *v; at += 4; } break;
-        case Token::Month: v = digits(text, at, 2); if (v) { c.month = *v; at += 2; } break;
-        case Token::Day: v = digits(text, at, 2); if (v) { c.day = *v; at += 2; } break;
-        case Token::Hour: v = digits(text, at, 2); if (v) { c.hour = *v; at += 2; } break;
-        case Token::Minute: v = digits(text, at, 2); if (v) { c.minute = *v; at += 2; } break;
+        case Token::Year:
+            v = digits(text, at, 4);
+            if (v) {
+                c.year = *v;
+                at += 4;
+            }
+            break;
+        case Token::Month:
+            v = digits(text, at, 2);
+            if (v) {
+                c.month = *v;
+                at += 2;
+            }
+            break;
+        case Token::Day:
+            v = digits(text, at, 2);
+            if (v) {
+                c.day = *v;
+                at += 2;
+            }
+            break;
+        case Token::Hour:
+            v = digits(text, at, 2);
+            if (v) {
+                c.hour = *v;
+                at += 2;
+            }
+            break;
+        case Token::Minute:
+            v = digits(text, at, 2);
+            if (v) {
+                c.minute = *v;
+                at += 2;
+            }
+            break;
         case Token::Second:
             v = digits(text, at, 2);
             if (v) {
@@ -139,7 +192,9 @@ std::optional<StampPattern::Fields> StampPattern::parse(std::string_view text) c
                 v = digits(text, at, 1);   // a stamp whose last seconds digit was cut off
                 at += 1;
             }
-            if (v) { c.second = *v; }
+            if (v) {
+                c.second = *v;
+            }
             break;
         case Token::WeekdayName:
         case Token::MonthName: {
@@ -149,11 +204,16 @@ std::optional<StampPattern::Fields> StampPattern::parse(std::string_view text) c
             const std::string_view name = text.substr(at, 3);
             if (piece.token == Token::MonthName) {
                 for (size_t m = 0; m < kMonthNames.size(); ++m) {
-                    if (kMonthNames[m] == name) { v = static_cast<int>(m) + 1; c.month = *v; }
+                    if (kMonthNames[m] == name) {
+                        v = static_cast<int>(m) + 1;
+                        c.month = *v;
+                    }
                 }
             } else {
                 for (const auto day : kWeekdayNames) {
-                    if (day == name) { v = 0; }
+                    if (day == name) {
+                        v = 0;
+                    }
                 }
             }
             at += 3;
@@ -188,16 +248,33 @@ std::string StampPattern::format(const platform::CivilDateTime& c, int offsetSec
     out.reserve(m_pieces.size() + 8);
     for (const Piece& piece : m_pieces) {
         switch (piece.token) {
-        case Token::Literal: out += piece.literal; break;
-        case Token::Year: appendNumber(out, c.year, 4); break;
-        case Token::Month: appendNumber(out, c.month, 2); break;
-        case Token::Day: appendNumber(out, c.day, 2); break;
-        case Token::Hour: appendNumber(out, c.hour, 2); break;
-        case Token::Minute: appendNumber(out, c.minute, 2); break;
-        case Token::Second: appendNumber(out, c.second, 2); break;
-        case Token::MonthName: out += kMonthNames[c.month - 1]; break;
+        case Token::Literal:
+            out += piece.literal;
+            break;
+        case Token::Year:
+            appendNumber(out, c.year, 4);
+            break;
+        case Token::Month:
+            appendNumber(out, c.month, 2);
+            break;
+        case Token::Day:
+            appendNumber(out, c.day, 2);
+            break;
+        case Token::Hour:
+            appendNumber(out, c.hour, 2);
+            break;
+        case Token::Minute:
+            appendNumber(out, c.minute, 2);
+            break;
+        case Token::Second:
+            appendNumber(out, c.second, 2);
+            break;
+        case Token::MonthName:
+            out += kMonthNames[c.month - 1];
+            break;
         case Token::WeekdayName:
-            out += kWeekdayNames[platform::civil::weekdayFromDays(platform::civil::daysFromCivil(c.year, c.month, c.day))];
+            out +=
+                kWeekdayNames[platform::civil::weekdayFromDays(platform::civil::daysFromCivil(c.year, c.month, c.day))];
             break;
         case Token::OffsetColonOrZ:
             if (offsetSeconds == 0) {
@@ -206,8 +283,12 @@ std::string StampPattern::format(const platform::CivilDateTime& c, int offsetSec
             }
             writeOffset(out, offsetSeconds, true);
             break;
-        case Token::OffsetColon: writeOffset(out, offsetSeconds, true); break;
-        case Token::OffsetCompact: writeOffset(out, offsetSeconds, false); break;
+        case Token::OffsetColon:
+            writeOffset(out, offsetSeconds, true);
+            break;
+        case Token::OffsetCompact:
+            writeOffset(out, offsetSeconds, false);
+            break;
         }
     }
     return out;

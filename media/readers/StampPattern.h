@@ -29,8 +29,20 @@ public:
     [[nodiscard]] bool hasOffset() const { return m_hasOffset; }
 
 private:
-    enum class Token : uint8_t { Literal, Year, Month, Day, Hour, Minute, Second, WeekdayName, MonthName,
-                                 OffsetColon, OffsetColonOrZ, OffsetCompact };
+    enum class Token : uint8_t {
+        Literal,
+        Year,
+        Month,
+        Day,
+        Hour,
+        Minute,
+        Second,
+        WeekdayName,
+        MonthName,
+        OffsetColon,
+        OffsetColonOrZ,
+        OffsetCompact
+    };
     struct Piece {
         Token token;
         char literal;

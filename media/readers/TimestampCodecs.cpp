@@ -17,10 +17,22 @@ using TimeZone = platform::TimeZone;
 using EncodeError = TimestampCodecs::EncodeError;
 
 // The stamp forms, as Unicode date patterns.
-const StampPattern& exifPattern() { static const StampPattern p("yyyy:MM:dd' 'HH:mm:ss"); return p; }
-const StampPattern& exifWithOffsetPattern() { static const StampPattern p("yyyy:MM:dd' 'HH:mm:ss' 'xxx"); return p; }
-const StampPattern& dateWithStringPattern() { static const StampPattern p("yyyy-MM-dd' 'HH:mm:ss' 'ZZZ"); return p; }
-const StampPattern& riffPattern() { static const StampPattern p("EEE MMM dd HH:mm:ss yyyy\n"); return p; }
+const StampPattern& exifPattern() {
+    static const StampPattern p("yyyy:MM:dd' 'HH:mm:ss");
+    return p;
+}
+const StampPattern& exifWithOffsetPattern() {
+    static const StampPattern p("yyyy:MM:dd' 'HH:mm:ss' 'xxx");
+    return p;
+}
+const StampPattern& dateWithStringPattern() {
+    static const StampPattern p("yyyy-MM-dd' 'HH:mm:ss' 'ZZZ");
+    return p;
+}
+const StampPattern& riffPattern() {
+    static const StampPattern p("EEE MMM dd HH:mm:ss yyyy\n");
+    return p;
+}
 
 struct MdtaForm {
     int length;
@@ -93,7 +105,8 @@ TimestampCodecs::Encoded<std::string> formatStamp(const StampPattern& pattern, O
 }
 
 template <typename T>
-TimestampCodecs::Encoded<T> mapEncoded(const TimestampCodecs::Encoded<std::string>& e, T (*convert)(const std::string&)) {
+TimestampCodecs::Encoded<T> mapEncoded(const TimestampCodecs::Encoded<std::string>& e,
+                                       T (*convert)(const std::string&)) {
     if (!e) {
         return e.error();
     }
@@ -102,7 +115,9 @@ TimestampCodecs::Encoded<T> mapEncoded(const TimestampCodecs::Encoded<std::strin
 
 QString toQString(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 QByteArray toBytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
-QByteArray toTerminatedBytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size() + 1)); }
+QByteArray toTerminatedBytes(const std::string& s) {
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size() + 1));
+}
 
 // The 19-character EXIF stamp of 20 bytes of field data, or empty.
 std::string exifStampOfData(platform::ByteView data) {
@@ -146,7 +161,7 @@ OptionalDate dateFromExifStamp(std::string_view stamp, const TimeZone& zone) {
 constexpr double kMvhdEpoch = -2082844800.0;   // 1904-01-01 00:00:00 UTC
 constexpr double kMvhdLastSecond = 4294967295.0;
 
-} // namespace
+}   // namespace
 
 void TimestampCodecs::preheatFormatterCaches() {
     (void)exifPattern();
@@ -172,12 +187,12 @@ TimestampCodecs::Encoded<platform::Bytes> TimestampCodecs::exifDataFromDate(Opti
 }
 
 TimestampCodecs::Encoded<QString> TimestampCodecs::exifWithOffsetTimeStampFromDate(OptionalDate date,
-                                                                                    const TimeZone& zone) {
+                                                                                   const TimeZone& zone) {
     return mapEncoded(formatStamp(exifWithOffsetPattern(), date, zone), &toQString);
 }
 
-TimestampCodecs::Encoded<std::pair<platform::Bytes, platform::Bytes>>
-TimestampCodecs::exifWithOffsetDatasFromDate(OptionalDate date, const TimeZone& zone) {
+TimestampCodecs::Encoded<std::pair<platform::Bytes, platform::Bytes>> TimestampCodecs::exifWithOffsetDatasFromDate(
+    OptionalDate date, const TimeZone& zone) {
     const auto text = formatStamp(exifWithOffsetPattern(), date, zone);
     if (!text) {
         return text.error();
@@ -344,7 +359,7 @@ TimestampCodecs::Encoded<QString> TimestampCodecs::xmpTimeStampFromDate(Optional
 }
 
 platform::OptionalDate TimestampCodecs::dateFromXmpTimeStamp(const QString& stamp, const TimeZone& zone,
-                                                            bool isLocalStamp, int subtype) {
+                                                             bool isLocalStamp, int subtype) {
     if (stamp.isEmpty()) {
         return std::nullopt;
     }

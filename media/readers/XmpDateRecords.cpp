@@ -32,7 +32,7 @@ Bytes localPart(const QVariantMap& record) {
     return data.left(noSeconds ? 16 : 19);
 }
 
-} // namespace
+}   // namespace
 
 bool XmpDateRecords::hasXmpCrea(const QVariantMap& records) {
     return records.contains(kExifDateTimeOriginal) || records.contains(kPhotoshopDateCreated);

@@ -31,9 +31,9 @@ inline const QString kTiffDateTime = QStringLiteral("TiffDateTime");
 inline const QString kGpsTimeStamp = QStringLiteral("GPSTimeStamp");
 inline const QString kXmpMetadataDate = QStringLiteral("XmpMetadataDate");
 
-constexpr int64_t kUtcForm = 1;      // "Z"
+constexpr int64_t kUtcForm = 1;   // "Z"
 constexpr int64_t kOffsetForm = 2;   // its own offset
-} // namespace XmpRecordKey
+}   // namespace XmpRecordKey
 
 class XmpDateRecords {
 public:

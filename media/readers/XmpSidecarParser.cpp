@@ -37,14 +37,14 @@ constexpr const char* kDictKeys[] = {"exifDict", "exifAuxDict", "tiffDict", "ipt
 
 // How a property's XMP value becomes the decoder's value.
 enum class Form : uint8_t {
-    Text,          // QString: a simple value, the x-default (else first) item of an Alt, the first of a Seq/Bag
-    TextList,      // QStringList: the items of an array, or the one simple value
-    Integer,       // qint64
-    Real,          // double, from a rational "a/b" or a decimal text
+    Text,   // QString: a simple value, the x-default (else first) item of an Alt, the first of a Seq/Bag
+    TextList,   // QStringList: the items of an array, or the one simple value
+    Integer,   // qint64
+    Real,   // double, from a rational "a/b" or a decimal text
     IntegerList,   // QVariantList of qint64
-    RealList,      // QVariantList of double: array items, or one text of rationals separated by spaces
-    Date,          // "yyyy:MM:dd HH:mm:ss" from an XMP date; other texts as they are
-    GpsCoordinate, // degrees (double, not negative) under the key, the hemisphere letter under key + "Ref"
+    RealList,   // QVariantList of double: array items, or one text of rationals separated by spaces
+    Date,   // "yyyy:MM:dd HH:mm:ss" from an XMP date; other texts as they are
+    GpsCoordinate,   // degrees (double, not negative) under the key, the hemisphere letter under key + "Ref"
     GpsDateTime,   // "DateStamp" "yyyy:MM:dd" and "TimeStamp" "HH:mm:ss[.fff]" in UTC
 };
 
@@ -219,7 +219,7 @@ struct Walk {
     std::vector<Frame> frames;
     std::vector<Property> properties;
     std::optional<Property> property;   // the open top-level property element
-    std::optional<Item> item;           // the open rdf:li of its array
+    std::optional<Item> item;   // the open rdf:li of its array
     bool refused = false;
 
     Frame top() const { return frames.empty() ? Frame::Outside : frames.back(); }
@@ -370,9 +370,9 @@ std::optional<std::vector<Property>> walkProperties(const PositionedReader& file
         const size_t n = file.readAt(at, buffer.data(), buffer.size());
         at += n;
         const bool isFinal = n == 0 || at >= file.size();
-        if (XML_Parse(parser.get(), buffer.data(), static_cast<int>(n), isFinal ? XML_TRUE : XML_FALSE)
-                != XML_STATUS_OK
-            || walk.refused) {
+        if (XML_Parse(parser.get(), buffer.data(), static_cast<int>(n), isFinal ? XML_TRUE : XML_FALSE) !=
+                XML_STATUS_OK ||
+            walk.refused) {
             return std::nullopt;
         }
         if (isFinal) {
@@ -492,8 +492,7 @@ std::optional<Coordinate> coordinateOf(const QString& text, bool isLatitude) {
     return c;
 }
 
-void put(QVariantMap& map, const QString& key, const QVariant& value, bool fallback,
-         QSet<QString>& primaryKeys) {
+void put(QVariantMap& map, const QString& key, const QVariant& value, bool fallback, QSet<QString>& primaryKeys) {
     if (fallback) {
         if (!map.contains(key)) {
             map.insert(key, value);
@@ -597,7 +596,7 @@ void apply(const PropertyRule& rule, const Property& p, QVariantMap& map, QSet<Q
     }
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QVariantMap> XmpSidecarParser::parsedSidecarData(const PositionedReader& file) {
     const auto properties = walkProperties(file);

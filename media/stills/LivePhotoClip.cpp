@@ -10,7 +10,7 @@ namespace {
 // Rounding halves away from zero, as every rule here rounds.
 int64_t roundHalfAway(double value) { return static_cast<int64_t>(std::llround(value)); }
 
-} // namespace
+}   // namespace
 
 QSizeF limitSize(QSizeF size, QSizeF limit) {
     if (size.height() > size.width()) {
@@ -80,4 +80,4 @@ bool keepsFrame(int64_t counter, int step, bool reduce) {
     return !reduce || step < 2 || counter == 1 || counter % step == 0;
 }
 
-} // namespace LivePhotoClip
+}   // namespace LivePhotoClip

@@ -12,7 +12,7 @@ namespace LivePhotoClip {
 [[nodiscard]] QSizeF limitSize(QSizeF size, QSizeF limit);
 
 struct ClipRange {
-    double start = 0;      // seconds in the source movie
+    double start = 0;   // seconds in the source movie
     double duration = 0;   // seconds
 };
 // The clip around the still: d = livePhotoExportDuration + 1 seconds; 1 s starts 0.6 s before the still, else d / 2
@@ -30,4 +30,4 @@ struct ClipRange {
 // Whether a frame (counted from 1) is kept when the rate is reduced with the frame step: 1, then every step-th.
 [[nodiscard]] bool keepsFrame(int64_t counter, int step, bool reduce);
 
-} // namespace LivePhotoClip
+}   // namespace LivePhotoClip

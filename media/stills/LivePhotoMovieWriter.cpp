@@ -151,16 +151,23 @@ void appendDownmixed(ClipSound& sound, const AVFrame* frame, double frameStart, 
         double sum = 0;
         for (int c = 0; c < channels; ++c) {
             switch (format) {
-            case AV_SAMPLE_FMT_FLTP: sum += reinterpret_cast<const float*>(frame->extended_data[c])[i]; break;
-            case AV_SAMPLE_FMT_FLT: sum += reinterpret_cast<const float*>(frame->extended_data[0])[i * channels + c]; break;
-            case AV_SAMPLE_FMT_S16P: sum += reinterpret_cast<const int16_t*>(frame->extended_data[c])[i] / 32768.0; break;
+            case AV_SAMPLE_FMT_FLTP:
+                sum += reinterpret_cast<const float*>(frame->extended_data[c])[i];
+                break;
+            case AV_SAMPLE_FMT_FLT:
+                sum += reinterpret_cast<const float*>(frame->extended_data[0])[i * channels + c];
+                break;
+            case AV_SAMPLE_FMT_S16P:
+                sum += reinterpret_cast<const int16_t*>(frame->extended_data[c])[i] / 32768.0;
+                break;
             case AV_SAMPLE_FMT_S16:
                 sum += reinterpret_cast<const int16_t*>(frame->extended_data[0])[i * channels + c] / 32768.0;
                 break;
             case AV_SAMPLE_FMT_S32P:
                 sum += reinterpret_cast<const int32_t*>(frame->extended_data[c])[i] / 2147483648.0;
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         if (sound.mono.empty()) {
@@ -172,7 +179,8 @@ void appendDownmixed(ClipSound& sound, const AVFrame* frame, double frameStart, 
 }
 
 // The clip's sound as AAC samples; false when the encoder cannot be had or fails.
-bool encodeSound(const ClipSound& sound, double clipStart, double clipDuration, QuickTimeMovieMuxer::AudioTrack& track) {
+bool encodeSound(const ClipSound& sound, double clipStart, double clipDuration,
+                 QuickTimeMovieMuxer::AudioTrack& track) {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     ClipCodecPtr encoder(codec ? avcodec_alloc_context3(codec) : nullptr);
     if (!encoder) {
@@ -227,7 +235,8 @@ bool encodeSound(const ClipSound& sound, double clipStart, double clipDuration, 
         auto* samples = reinterpret_cast<float*>(frame->data[0]);
         const size_t n = std::min<size_t>(static_cast<size_t>(encoder->frame_size), out.size() - at);
         std::fill(samples, samples + encoder->frame_size, 0.0f);
-        std::copy(out.begin() + static_cast<std::ptrdiff_t>(at), out.begin() + static_cast<std::ptrdiff_t>(at + n), samples);
+        std::copy(out.begin() + static_cast<std::ptrdiff_t>(at), out.begin() + static_cast<std::ptrdiff_t>(at + n),
+                  samples);
         frame->pts = static_cast<int64_t>(at);
         if (avcodec_send_frame(encoder.get(), frame.get()) < 0) {
             return false;
@@ -257,7 +266,8 @@ struct VideoJob {
 bool encodeVideo(const VideoJob& job, QuickTimeMovieMuxer::VideoTrack& track, ClipSound* sound, int& frames) {
     AVStream* stream = job.format->streams[job.videoIndex];
     ClipCodecPtr decoder = openDecoder(stream);
-    ClipCodecPtr audioDecoder = sound && job.audioIndex >= 0 ? openDecoder(job.format->streams[job.audioIndex]) : nullptr;
+    ClipCodecPtr audioDecoder =
+        sound && job.audioIndex >= 0 ? openDecoder(job.format->streams[job.audioIndex]) : nullptr;
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec) {
         codec = avcodec_find_encoder(AV_CODEC_ID_H264);
@@ -267,9 +277,10 @@ bool encodeVideo(const VideoJob& job, QuickTimeMovieMuxer::VideoTrack& track, Cl
         return false;
     }
     // The written track keeps the source's time scale when it is a plain one (600 for a phone's movie).
-    const AVRational base = stream->time_base.num == 1 && stream->time_base.den > 0 && stream->time_base.den <= 1'000'000
-                                ? stream->time_base
-                                : AVRational{1, 90000};
+    const AVRational base =
+        stream->time_base.num == 1 && stream->time_base.den > 0 && stream->time_base.den <= 1'000'000
+            ? stream->time_base
+            : AVRational{1, 90000};
     track.timeScale = static_cast<uint32_t>(base.den);
     encoder->width = job.outputSize.width();
     encoder->height = job.outputSize.height();
@@ -293,12 +304,13 @@ bool encodeVideo(const VideoJob& job, QuickTimeMovieMuxer::VideoTrack& track, Cl
     track.width = job.outputSize.width();
     track.height = job.outputSize.height();
     size_t matrixSize = 0;
-    if (const uint8_t* m = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &matrixSize); m && matrixSize >= 36) {
+    if (const uint8_t* m = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &matrixSize);
+        m && matrixSize >= 36) {
         std::memcpy(track.matrix.data(), m, 36);
     }
 
-    const int64_t startPts = av_rescale_q(static_cast<int64_t>(std::llround(job.clipStart * 1e6)), AVRational{1, 1000000},
-                                          stream->time_base) +
+    const int64_t startPts = av_rescale_q(static_cast<int64_t>(std::llround(job.clipStart * 1e6)),
+                                          AVRational{1, 1000000}, stream->time_base) +
                              (stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0);
     av_seek_frame(job.format, job.videoIndex, startPts, AVSEEK_FLAG_BACKWARD);
 
@@ -311,12 +323,13 @@ bool encodeVideo(const VideoJob& job, QuickTimeMovieMuxer::VideoTrack& track, Cl
     bool failed = false;
     bool pastEnd = false;
     int64_t counter = 0;
-    const double startOffset = stream->start_time != AV_NOPTS_VALUE ? stream->start_time * av_q2d(stream->time_base) : 0;
+    const double startOffset =
+        stream->start_time != AV_NOPTS_VALUE ? stream->start_time * av_q2d(stream->time_base) : 0;
 
     const auto takePackets = [&] {
         while (avcodec_receive_packet(encoder.get(), encoded.get()) == 0) {
-            track.samples.push_back({lengthPrefixed(encoded->data, encoded->size), 0,
-                                     (encoded->flags & AV_PKT_FLAG_KEY) != 0});
+            track.samples.push_back(
+                {lengthPrefixed(encoded->data, encoded->size), 0, (encoded->flags & AV_PKT_FLAG_KEY) != 0});
             pts.push_back(encoded->pts);
             av_packet_unref(encoded.get());
         }
@@ -339,7 +352,8 @@ bool encodeVideo(const VideoJob& job, QuickTimeMovieMuxer::VideoTrack& track, Cl
                 av_frame_unref(frame.get());
                 continue;
             }
-            if (frame->width <= 0 || frame->height <= 0 || frame->width > kMaxClipSide || frame->height > kMaxClipSide) {
+            if (frame->width <= 0 || frame->height <= 0 || frame->width > kMaxClipSide ||
+                frame->height > kMaxClipSide) {
                 failed = true;
                 break;
             }
@@ -430,7 +444,7 @@ bool encodeVideo(const VideoJob& job, QuickTimeMovieMuxer::VideoTrack& track, Cl
     return true;
 }
 
-} // namespace
+}   // namespace
 
 LivePhotoMovieWriter::Outcome LivePhotoMovieWriter::write(const Request& request) {
     Outcome outcome;
@@ -453,8 +467,8 @@ LivePhotoMovieWriter::Outcome LivePhotoMovieWriter::write(const Request& request
     job.audioIndex = audioIndex;
     job.clipStart = clip.start;
     job.clipEnd = clip.start + clip.duration;
-    job.outputSize = LivePhotoClip::clipOutputSize(QSize(stream->codecpar->width, stream->codecpar->height),
-                                                   request.options.size);
+    job.outputSize =
+        LivePhotoClip::clipOutputSize(QSize(stream->codecpar->width, stream->codecpar->height), request.options.size);
     // H.264 in 4:2:0 takes even sides.
     job.outputSize = QSize(std::max(2, job.outputSize.width() & ~1), std::max(2, job.outputSize.height() & ~1));
     const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
@@ -544,7 +558,7 @@ std::optional<QByteArray> movieBytes(const QString& path) {
     return file.readAll();
 }
 
-} // namespace
+}   // namespace
 
 std::optional<double> LivePhotoMovieWriter::stillImageTime(const QString& path) {
     const std::optional<QByteArray> bytes = movieBytes(path);

@@ -21,19 +21,19 @@ public:
     // The user's Live Photo settings (their user defaults).
     struct Options {
         int64_t duration = 2;   // livePhotoExportDuration: the clip lasts this plus 1 s
-        int64_t quality = 1;    // livePhotoExportQuality
-        int64_t size = 0;       // livePhotoExportSize
-        int64_t audio = 0;      // livePhotoExportAudio: 0 includes the sound
-        int64_t rate = 0;       // livePhotoExportRate: non-zero reduces 45 fps and more to 30
+        int64_t quality = 1;   // livePhotoExportQuality
+        int64_t size = 0;   // livePhotoExportSize
+        int64_t audio = 0;   // livePhotoExportAudio: 0 includes the sound
+        int64_t rate = 0;   // livePhotoExportRate: non-zero reduces 45 fps and more to 30
     };
     struct Request {
         QString sourcePath;
         QString outputPath;
         QString contentIdentifier;
-        double stillSeconds = 0;            // in the source movie
+        double stillSeconds = 0;   // in the source movie
         std::optional<QString> make;
         std::optional<QString> model;
-        std::optional<QString> location;    // ISO 6709
+        std::optional<QString> location;   // ISO 6709
         // The header dates: the movie's start (the still's capture date minus the still's time in the clip) as
         // mvhd seconds and as QuickTime metadata date text, computed by `movieDates` from that time.
         std::function<std::pair<uint32_t, QString>(double stillTimeInClip)> movieDates;

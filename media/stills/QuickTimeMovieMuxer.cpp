@@ -78,8 +78,8 @@ uint64_t mediaDuration(const TrackLayout& t) {
 }
 
 uint32_t movieUnits(uint64_t mediaUnits, uint32_t timeScale) {
-    return static_cast<uint32_t>(std::llround(static_cast<double>(mediaUnits) * QuickTimeMovieMuxer::kMovieTimeScale /
-                                              timeScale));
+    return static_cast<uint32_t>(
+        std::llround(static_cast<double>(mediaUnits) * QuickTimeMovieMuxer::kMovieTimeScale / timeScale));
 }
 
 QByteArray sampleTable(const TrackLayout& t) {
@@ -177,14 +177,14 @@ QByteArray trackBox(const TrackLayout& t, uint32_t creationTime) {
                                               qtBox("dinf", qtFullBox("dref", 0, 0, dref.data())) + sampleTable(t));
     const QByteArray mdia =
         qtBox("mdia", qtFullBox("mdhd", 0, 0, mdhd.data()) + qtFullBox("hdlr", 0, 0, hdlr.data()) + minf);
-    return qtBox("trak", qtFullBox("tkhd", 0, 0x3, tkhd.data()) + qtBox("edts", qtFullBox("elst", 0, 0, elst.data())) +
-                             mdia);
+    return qtBox("trak",
+                 qtFullBox("tkhd", 0, 0x3, tkhd.data()) + qtBox("edts", qtFullBox("elst", 0, 0, elst.data())) + mdia);
 }
 
 QByteArray avc1Entry(const QuickTimeMovieMuxer::VideoTrack& v) {
     QtBytes e;
-    e.zeros(6).u16(1);                        // reserved, data reference index
-    e.u16(0).u16(0).u32(0).u32(0).u32(0);      // version, revision, vendor, temporal and spatial quality
+    e.zeros(6).u16(1);   // reserved, data reference index
+    e.u16(0).u16(0).u32(0).u32(0).u32(0);   // version, revision, vendor, temporal and spatial quality
     e.u16(static_cast<uint32_t>(v.width)).u16(static_cast<uint32_t>(v.height));
     e.u32(0x00480000).u32(0x00480000).u32(0).u16(1);
     QByteArray name(32, '\0');
@@ -247,8 +247,8 @@ QByteArray movieMetadata(const QList<std::pair<QString, QString>>& items) {
         item.u32(static_cast<uint32_t>(dataBox.size() + 8)).u32(++index).bytes(dataBox);
         ilst += item.data();
     }
-    return qtBox("meta", qtFullBox("hdlr", 0, 0, hdlr.data()) + qtFullBox("keys", 0, 0, keys.data()) +
-                             qtBox("ilst", ilst));
+    return qtBox("meta",
+                 qtFullBox("hdlr", 0, 0, hdlr.data()) + qtFullBox("keys", 0, 0, keys.data()) + qtBox("ilst", ilst));
 }
 
 // --- Reading back -----------------------------------------------------------------------------------------------
@@ -298,7 +298,7 @@ const QtBoxView* findBox(const std::vector<QtBoxView>& boxes, const char* type) 
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 QByteArray QuickTimeMovieMuxer::build() const {
     QtBytes ftyp;
@@ -407,8 +407,8 @@ std::optional<double> QuickTimeMovieMuxer::stillImageTime(const QByteArray& file
             const QtBoxView* keys = findBox(childBoxes(file, entry.payload + 8, entry.end), "keys");
             for (const QtBoxView& key : keys ? childBoxes(file, keys->payload, keys->end) : std::vector<QtBoxView>{}) {
                 const QtBoxView* keyd = findBox(childBoxes(file, key.payload, key.end), "keyd");
-                hasKey = hasKey || (keyd && file.mid(keyd->payload + 4, keyd->end - keyd->payload - 4) ==
-                                                kStillImageTimeKey);
+                hasKey = hasKey ||
+                         (keyd && file.mid(keyd->payload + 4, keyd->end - keyd->payload - 4) == kStillImageTimeKey);
             }
         }
         if (!hasKey) {
@@ -437,5 +437,6 @@ bool QuickTimeMovieMuxer::hasLivePhotoInfo(const QByteArray& file) {
     static const QByteArray kLivePhotoInfoKey = QByteArrayLiteral("com.apple.quicktime.live-photo-info");
     const auto top = childBoxes(file, 0, file.size());
     const QtBoxView* moov = findBox(top, "moov");
-    return moov && QByteArrayView(file).sliced(moov->payload, moov->end - moov->payload).indexOf(kLivePhotoInfoKey) >= 0;
+    return moov &&
+           QByteArrayView(file).sliced(moov->payload, moov->end - moov->payload).indexOf(kLivePhotoInfoKey) >= 0;
 }

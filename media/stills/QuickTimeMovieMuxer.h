@@ -23,7 +23,7 @@ public:
         bool isSync = true;
     };
     struct VideoTrack {
-        QByteArray avcC;          // the AVC decoder configuration record
+        QByteArray avcC;   // the AVC decoder configuration record
         int width = 0;
         int height = 0;
         std::array<int32_t, 9> matrix{0x10000, 0, 0, 0, 0x10000, 0, 0, 0, 0x40000000};
@@ -35,7 +35,7 @@ public:
         uint32_t sampleRate = 44100;
         int channels = 1;
         int64_t bitRate = 64000;
-        std::vector<Sample> samples;      // time scale = sample rate
+        std::vector<Sample> samples;   // time scale = sample rate
     };
     // The movie time scale.
     static constexpr uint32_t kMovieTimeScale = 600;
@@ -44,9 +44,9 @@ public:
 
     VideoTrack video;
     std::optional<AudioTrack> audio;
-    double stillImageTimeSeconds = 0;       // in the written movie
+    double stillImageTimeSeconds = 0;   // in the written movie
     QList<std::pair<QString, QString>> metadata;   // full key ("com.apple.quicktime.make"), value
-    uint32_t creationTime = 0;              // seconds since 1904 (UTC) of the headers' dates
+    uint32_t creationTime = 0;   // seconds since 1904 (UTC) of the headers' dates
 
     [[nodiscard]] QByteArray build() const;
 

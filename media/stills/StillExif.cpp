@@ -31,7 +31,9 @@ public:
     void addUndefined(uint16_t tag, const QByteArray& data) {
         add(tag, StillIfdType::Undefined, static_cast<uint32_t>(data.size()), data);
     }
-    void addByte(uint16_t tag, uint8_t value) { add(tag, StillIfdType::Byte, 1, QByteArray(1, static_cast<char>(value))); }
+    void addByte(uint16_t tag, uint8_t value) {
+        add(tag, StillIfdType::Byte, 1, QByteArray(1, static_cast<char>(value)));
+    }
     void addBytes(uint16_t tag, std::initializer_list<uint8_t> values) {
         QByteArray data;
         for (uint8_t v : values) {
@@ -73,7 +75,8 @@ public:
     // The directory laid out at `offset` (relative to the base its offsets count from).
     [[nodiscard]] QByteArray bytesAt(uint32_t offset) const {
         std::vector<StillIfdEntry> entries = m_entries;
-        std::stable_sort(entries.begin(), entries.end(), [](const StillIfdEntry& a, const StillIfdEntry& b) { return a.tag < b.tag; });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const StillIfdEntry& a, const StillIfdEntry& b) { return a.tag < b.tag; });
         QByteArray out;
         QByteArray values;
         uint32_t valueOffset = offset + 2 + 12 * static_cast<uint32_t>(entries.size()) + 4;
@@ -157,7 +160,7 @@ StillExif::Rational rationalOf(double value, uint32_t denominator) {
     return {static_cast<uint32_t>(std::min(scaled, 4294967295.0)), denominator};
 }
 
-} // namespace
+}   // namespace
 
 namespace StillExif {
 
@@ -224,7 +227,7 @@ QByteArray tiffBlock(const StillMetadata& metadata) {
         const QStringList hms = g.timeStamp.split(u':');
         if (hms.size() == 3) {
             gps.addRationals(kStillTagGpsTimeStamp, {Rational{hms[0].toUInt(), 1}, Rational{hms[1].toUInt(), 1},
-                                                Rational{hms[2].toUInt(), 1}});
+                                                     Rational{hms[2].toUInt(), 1}});
         }
         gps.addAscii(kStillTagGpsDateStamp, g.dateStamp);
     }
@@ -250,4 +253,4 @@ QByteArray tiffBlock(const StillMetadata& metadata) {
     return out;
 }
 
-} // namespace StillExif
+}   // namespace StillExif

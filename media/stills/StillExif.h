@@ -15,25 +15,25 @@
 struct StillMetadata {
     // GPS values: degrees without sign and their references; the altitude only when the location has one.
     struct Gps {
-        double latitude = 0;       // absolute value
-        QString latitudeRef;       // "N" or "S"
-        double longitude = 0;      // absolute value
-        QString longitudeRef;      // "E" or "W"
+        double latitude = 0;   // absolute value
+        QString latitudeRef;   // "N" or "S"
+        double longitude = 0;   // absolute value
+        QString longitudeRef;   // "E" or "W"
         std::optional<double> altitude;   // absolute value
-        int altitudeRef = 0;       // 1 below sea level
-        QString dateStamp;         // "yyyy:MM:dd" in UTC
-        QString timeStamp;         // "HH:mm:ss" in UTC
+        int altitudeRef = 0;   // 1 below sea level
+        QString dateStamp;   // "yyyy:MM:dd" in UTC
+        QString timeStamp;   // "HH:mm:ss" in UTC
     };
 
-    QString dateTimeOriginal;      // "yyyy:MM:dd HH:mm:ss", also the digitized date
-    QString subSecTime;            // "345", for both sub-second fields
-    QString offsetTimeOriginal;    // "+02:00", for both capture offset fields; empty: none written
-    QString tiffDateTime;          // "yyyy:MM:dd HH:mm:ss"
-    QString offsetTime;            // the TIFF date's offset
+    QString dateTimeOriginal;   // "yyyy:MM:dd HH:mm:ss", also the digitized date
+    QString subSecTime;   // "345", for both sub-second fields
+    QString offsetTimeOriginal;   // "+02:00", for both capture offset fields; empty: none written
+    QString tiffDateTime;   // "yyyy:MM:dd HH:mm:ss"
+    QString offsetTime;   // the TIFF date's offset
     QString make;
     QString model;
     std::optional<Gps> gps;
-    QString contentIdentifier;     // a Live Photo pair's identifier, in the maker note; empty: no maker note
+    QString contentIdentifier;   // a Live Photo pair's identifier, in the maker note; empty: no maker note
 };
 
 namespace StillExif {
@@ -50,4 +50,4 @@ struct Rational {
 };
 [[nodiscard]] std::array<Rational, 3> degreesMinutesSeconds(double degrees);
 
-} // namespace StillExif
+}   // namespace StillExif

@@ -168,7 +168,7 @@ bool writeTiff(int descriptor, const QString& name, const QImage& rgb, bool lzw,
     return ok;
 }
 
-} // namespace
+}   // namespace
 
 QString StillImageWriter::temporaryPathFor(const QString& path) {
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -195,11 +195,12 @@ StillImageWriter::Status StillImageWriter::write(const QString& path, const QIma
     bool ok = false;
     if (encoding.format == Format::Jpeg) {
         const QByteArray exif = StillExif::tiffBlock(metadata);
-        const QByteArray file = exif.size() <= kMaxApp1Payload - 6 ? encodeJpeg(rgb, encoding.jpegQuality, exif)
-                                                                   : QByteArray();
+        const QByteArray file =
+            exif.size() <= kMaxApp1Payload - 6 ? encodeJpeg(rgb, encoding.jpegQuality, exif) : QByteArray();
         qsizetype written = 0;
         while (!file.isEmpty() && written < file.size()) {
-            const ssize_t n = ::write(descriptor, file.constData() + written, static_cast<size_t>(file.size() - written));
+            const ssize_t n =
+                ::write(descriptor, file.constData() + written, static_cast<size_t>(file.size() - written));
             if (n <= 0) {
                 break;
             }

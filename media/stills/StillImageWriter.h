@@ -15,14 +15,14 @@ public:
     enum class Format { Tiff, Jpeg };
     struct Encoding {
         Format format = Format::Jpeg;
-        int jpegQuality = 75;        // 1 to 100
-        bool tiffLzw = false;        // TIFF compression: LZW, else none
+        int jpegQuality = 75;   // 1 to 100
+        bool tiffLzw = false;   // TIFF compression: LZW, else none
     };
     enum class Status {
         Written,
-        Exists,            // something already had the target's name; nothing was written
-        CannotCreate,      // the temporary file could not be made (no folder, no rights)
-        CannotComplete,    // encoding or writing failed; nothing was left behind
+        Exists,   // something already had the target's name; nothing was written
+        CannotCreate,   // the temporary file could not be made (no folder, no rights)
+        CannotComplete,   // encoding or writing failed; nothing was left behind
     };
 
     [[nodiscard]] static Status write(const QString& path, const QImage& image, const Encoding& encoding,

@@ -47,7 +47,8 @@ void MySinglePic::buildThumb(bool isImport) {
     // An embedded thumbnail smaller than the cached side gives way to one made from the full image; its size is known
     // without decoding it, and it is decoded only when the full image fails.
     const QSize embeddedSize = source->embeddedSize();
-    const bool embeddedTooSmall = !embeddedSize.isEmpty() && embeddedSize.width() < side && embeddedSize.height() < side;
+    const bool embeddedTooSmall =
+        !embeddedSize.isEmpty() && embeddedSize.width() < side && embeddedSize.height() < side;
     QImage image;
     if (embeddedTooSmall) {
         image = source->image(side, false, true);

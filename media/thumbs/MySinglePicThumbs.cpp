@@ -76,7 +76,7 @@ void storeEntry(MySinglePic& pic, ThumbsController& controller, ThumbCacheEntry 
     }
 }
 
-} // namespace
+}   // namespace
 
 // --- Getters ---------------------------------------------------------------------------------------------------
 
@@ -194,7 +194,8 @@ void MySinglePic::setSpThumb(const QImage& image, bool withDownSizing) {
     }
     const bool keepsMaxiThumb = controller.keepsMaxiThumbs();
     const std::lock_guard lock(m_thumbMutex);
-    MadeThumbCacheEntry made = ThumbCacheEntry::fromImage(image, withDownSizing, CachedThumbSize::side(), keepsMaxiThumb);
+    MadeThumbCacheEntry made =
+        ThumbCacheEntry::fromImage(image, withDownSizing, CachedThumbSize::side(), keepsMaxiThumb);
     setLargestThumbSize(made.largestThumbSize);
     setIsLegalCacheEviction(true);
     storeEntry(*this, controller, std::move(*made.entry));
@@ -239,7 +240,8 @@ void MySinglePic::updateThumb(const QImage& image, bool isImport) {
         return;
     }
     setSpThumb(image);
-    onMainThread(*this, isImport ? &MySinglePic::updateThumbCleanupOnMain : &MySinglePic::updateThumbCleanupAndThumbOnMain);
+    onMainThread(*this,
+                 isImport ? &MySinglePic::updateThumbCleanupOnMain : &MySinglePic::updateThumbCleanupAndThumbOnMain);
 }
 
 void MySinglePic::updateThumbWithTempImage() {

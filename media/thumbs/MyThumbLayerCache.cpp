@@ -10,9 +10,9 @@ MyThumbLayerCache::~MyThumbLayerCache() {
     platform::runOnMainThread(
         [layer = std::move(m_cacheLayer), type = std::move(m_cacheSubLayerType),
          rating = std::move(m_cacheSubLayerRating)] {
-            for (ThumbViewLayer* each : {static_cast<ThumbViewLayer*>(layer.get()),
-                                         static_cast<ThumbViewLayer*>(type.get()),
-                                         static_cast<ThumbViewLayer*>(rating.get())}) {
+            for (ThumbViewLayer* each :
+                 {static_cast<ThumbViewLayer*>(layer.get()), static_cast<ThumbViewLayer*>(type.get()),
+                  static_cast<ThumbViewLayer*>(rating.get())}) {
                 if (each) {
                     each->removeFromSuperlayer();
                 }

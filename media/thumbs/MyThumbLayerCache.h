@@ -17,7 +17,7 @@
 class MyThumbLayerCache {
 public:
     // Bits of cacheSelectionType (ThumbSelectionType).
-    static constexpr int64_t kSelectionMain = 1;    // the main item of the selection
+    static constexpr int64_t kSelectionMain = 1;   // the main item of the selection
     static constexpr int64_t kSelectionMulti = 2;   // a member of the multi-selection
 
     MyThumbLayerCache() = default;

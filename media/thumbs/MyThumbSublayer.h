@@ -6,8 +6,8 @@
 // a code: 2 shows the badge at 0.6, more than 2 at 0.4. Badges have no implicit animations. Main thread only.
 class MyThumbSublayer : public ThumbViewLayer {
 public:
-    static constexpr double kDimmedOpacity = 0.6;        // the code 2
-    static constexpr double kMoreDimmedOpacity = 0.4;    // codes above 2
+    static constexpr double kDimmedOpacity = 0.6;   // the code 2
+    static constexpr double kMoreDimmedOpacity = 0.4;   // codes above 2
 
     void setOpacity(double opacity) override {
         if (opacity == 2.0) {

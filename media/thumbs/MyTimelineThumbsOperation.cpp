@@ -27,7 +27,8 @@ void MyTimelineThumbsOperation::main(const platform::Operation& operation) const
     Result result{std::move(pic), m_cacheLayer, QImage()};
     if (m_wantsPicture && !operation.isCancelled()) {
         const QImage image = result.pic->currentSizeImage();
-        if (QImage rendered = renderedImage(image, m_frameSize, m_scale); !rendered.isNull() && !operation.isCancelled()) {
+        if (QImage rendered = renderedImage(image, m_frameSize, m_scale);
+            !rendered.isNull() && !operation.isCancelled()) {
             result.image = std::move(rendered);
         }
     }

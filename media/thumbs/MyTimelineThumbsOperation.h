@@ -27,7 +27,7 @@ public:
     struct Result {
         std::shared_ptr<MySinglePic> pic;
         std::weak_ptr<MyThumbLayer> cacheLayer;   // the layer the picture was rendered for
-        QImage image;                             // null: nothing was rendered
+        QImage image;   // null: nothing was rendered
     };
     using Delivery = std::function<void(Result)>;
 

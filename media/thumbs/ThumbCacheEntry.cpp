@@ -12,7 +12,7 @@ QImage atSize(const QImage& image, const QSize& size) {
     return image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-} // namespace
+}   // namespace
 
 void ThumbCacheEntry::setMaxiThumb(const QImage& image) {
     maxiThumbData.clear();
@@ -47,7 +47,7 @@ QImage ThumbCacheEntry::decodeMiniThumb(const QImage& prevThumb) const {
 }
 
 MadeThumbCacheEntry ThumbCacheEntry::fromImage(const QImage& image, bool downSizing, int cachedSide,
-                                                 bool keepsMaxiThumb) {
+                                               bool keepsMaxiThumb) {
     MadeThumbCacheEntry made;
     if (image.isNull()) {
         return made;

@@ -46,7 +46,8 @@ struct ThumbCacheEntry {
 
     // From a decoded image. With downSizing, an image larger than cachedSide is scaled to it before it is
     // compressed; keepsMaxiThumb is the setting that keeps 252-pixel images. A null image makes no entry.
-    [[nodiscard]] static MadeThumbCacheEntry fromImage(const QImage& image, bool downSizing, int cachedSide, bool keepsMaxiThumb);
+    [[nodiscard]] static MadeThumbCacheEntry fromImage(const QImage& image, bool downSizing, int cachedSide,
+                                                       bool keepsMaxiThumb);
     // From stored compressed data (a state file, a moved file's item), which becomes "compressedData" unchanged.
     // Data that does not decode makes no entry.
     [[nodiscard]] static MadeThumbCacheEntry fromCompressedData(const QByteArray& data, bool keepsMaxiThumb);

@@ -36,13 +36,14 @@ void ThumbLayerRenderQueue::addOperationFor(MySinglePic& pic) {
     }
     auto slot = std::make_shared<std::weak_ptr<platform::Operation>>();
     auto rendering = std::make_shared<MyTimelineThumbsOperation>(
-        pic, m_thumbCacheIndex, layer, [alive = std::weak_ptr(m_alive), slot](MyTimelineThumbsOperation::Result result) {
+        pic, m_thumbCacheIndex, layer,
+        [alive = std::weak_ptr(m_alive), slot](MyTimelineThumbsOperation::Result result) {
             if (const auto self = alive.lock()) {
                 (*self)->deliver(result, *slot);
             }
         });
-    auto operation = std::make_shared<platform::Operation>(
-        [rendering](const platform::Operation& op) { rendering->main(op); });
+    auto operation =
+        std::make_shared<platform::Operation>([rendering](const platform::Operation& op) { rendering->main(op); });
     *slot = operation;
     m_pending[&pic] = Pending{pic.weak_from_this(), operation};
     m_queue->addOperation(operation);

@@ -15,7 +15,7 @@ class MyThumbLayer;
 namespace platform {
 class Operation;
 class OperationQueue;
-}
+}   // namespace platform
 
 // What a timeline or a grid does with the rendering of its thumbnail layers: one queue per view, at most three
 // renderings at once, only the latest request per item, and a rendered picture applied only to the layer it was

@@ -27,7 +27,7 @@ private:
     std::vector<MySinglePic*> m_items;
 };
 
-} // namespace
+}   // namespace
 
 int ThumbRunOrder::maxCountWithAutoBG(bool autoBG, int activeProcessors) {
     // The first five processors are left to the views, the import and the system.
@@ -132,8 +132,8 @@ int64_t ThumbRunOrder::countRun(const std::vector<MySinglePic*>& items, std::uno
     return counted;
 }
 
-int64_t ThumbRunOrder::countListRun(int64_t rowCount, int64_t location, int64_t length, bool autoBG,
-                                    bool altDirection, const std::function<bool(int64_t)>& addRow) {
+int64_t ThumbRunOrder::countListRun(int64_t rowCount, int64_t location, int64_t length, bool autoBG, bool altDirection,
+                                    const std::function<bool(int64_t)>& addRow) {
     // The second part of a walk runs only while fewer than this were counted.
     constexpr int64_t kSecondPartBelow = kMaxCountedPerRun - 1;
     const int64_t start = std::clamp<int64_t>(location, 0, rowCount);

@@ -64,7 +64,7 @@ QImage drawnPlaceholder(int side) {
     return image;
 }
 
-} // namespace
+}   // namespace
 
 ThumbsController::ThumbsController(platform::UserDefaults* settings)
     : m_defaults(settings), m_build([](MySinglePic& pic) { pic.buildThumb(); }),
@@ -119,7 +119,9 @@ bool ThumbsController::isFSPFront() const { return host().isFSPFront(); }
 
 bool ThumbsController::isAutoBGThumbGenerationOn() const { return defaults().boolForKey(kAutoBGThumbGeneration); }
 
-void ThumbsController::setAutoBGThumbGeneration(bool on) { defaults().setValue(kAutoBGThumbGeneration, on ? "1" : "0"); }
+void ThumbsController::setAutoBGThumbGeneration(bool on) {
+    defaults().setValue(kAutoBGThumbGeneration, on ? "1" : "0");
+}
 
 // --- Settings -------------------------------------------------------------------------------------------------
 
@@ -160,7 +162,8 @@ void ThumbsController::updateAfterEmptyThumbCache() {
     }
     host().fullRefreshWithoutSelectionChange();
     checkThumbs();
-    platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade, {{kChangeType, qint64(kChangeCachesCleared)}});
+    platform::NotificationCenter::main().post(kExpertRelevantChangeWasMade,
+                                              {{kChangeType, qint64(kChangeCachesCleared)}});
 }
 
 // --- The list of items without thumbnail ----------------------------------------------------------------------
@@ -309,8 +312,9 @@ void ThumbsController::runThumbs() {
     const int64_t filtered = host().filteredImagesCount();
     const std::vector<MySinglePic*> previewItems =
         host().isMapOpenOnMain() ? host().picsInPreview() : std::vector<MySinglePic*>();
-    const std::vector<MySinglePic*> items = ThumbRunOrder::combinedList(
-        lists, autoBG, filtered, previewItems, autoBG && filtered != 0 ? host().sourceFull() : std::vector<MySinglePic*>());
+    const std::vector<MySinglePic*> items =
+        ThumbRunOrder::combinedList(lists, autoBG, filtered, previewItems,
+                                    autoBG && filtered != 0 ? host().sourceFull() : std::vector<MySinglePic*>());
 
     const int64_t counted =
         ThumbRunOrder::countRun(items, building, [this](MySinglePic& pic) { return addOperationForImage(pic); });
@@ -425,7 +429,9 @@ void ThumbsController::waitUntilAllOperationsAreFinished() {
     }
 }
 
-bool ThumbsController::isPicVisibleInPreviews(const MySinglePic& pic) const { return host().isPicVisibleInPreviews(pic); }
+bool ThumbsController::isPicVisibleInPreviews(const MySinglePic& pic) const {
+    return host().isPicVisibleInPreviews(pic);
+}
 
 void ThumbsController::ranAutoBGThumb(MySinglePic*) {
     if (!isAutoBGThumbGenerationOn() && !host().isGridOpen()) {

@@ -27,7 +27,7 @@ class Operation;
 class OperationQueue;
 class MainThreadCalls;
 class UserDefaults;
-}
+}   // namespace platform
 
 // The thumbnail service that every view shares: the thumbnail cache (one ThumbCacheEntry per item), the list of items
 // that still need a thumbnail, and the background queue that builds them. Views never build: an item without entry
@@ -45,8 +45,8 @@ class ThumbsController {
 public:
     // AutoThumbMode: the tags of the automatic thumbnail menu.
     struct AutoThumbMode {
-        static constexpr int64_t kAllStills = 0;              // a full decode where no thumbnail is embedded
-        static constexpr int64_t kAllStillsEmbeddedOnly = 1;  // items never shown in a preview: embedded only
+        static constexpr int64_t kAllStills = 0;   // a full decode where no thumbnail is embedded
+        static constexpr int64_t kAllStillsEmbeddedOnly = 1;   // items never shown in a preview: embedded only
         static constexpr int64_t kVisibleStillsOnly = 2;
         static constexpr int64_t kAllMovies = 3;
         static constexpr int64_t kVisibleMoviesOnly = 4;
@@ -138,7 +138,9 @@ public:
 
     [[nodiscard]] int64_t runningOPs() const { return m_runningOPs; }
     [[nodiscard]] int64_t doneOPs() const { return m_doneOPs; }
-    [[nodiscard]] int64_t thumbsCreatedOnlyDueToPrevsVisibility() const { return m_thumbsCreatedOnlyDueToPrevsVisibility; }
+    [[nodiscard]] int64_t thumbsCreatedOnlyDueToPrevsVisibility() const {
+        return m_thumbsCreatedOnlyDueToPrevsVisibility;
+    }
     // Operations queued and not finished (0 before the first run).
     [[nodiscard]] int queuedOperationCount() const;
     // Tests and benchmarks: waits until the queue is empty.

@@ -112,9 +112,7 @@ QString sidecarPathFor(const QString& path) {
 // lines turn "$" and "@" into "\$" and "\@"), and a path with a line break would both inject arguments and let
 // ExifTool's messages print whole lines of our choosing. Such arguments are refused, as are relative paths,
 // which ExifTool could take for options.
-bool isSafeArgument(const QString& argument) {
-    return !argument.contains(u'\n') && !argument.contains(u'\r');
-}
+bool isSafeArgument(const QString& argument) { return !argument.contains(u'\n') && !argument.contains(u'\r'); }
 
 QString visibleText(QString text) {
     return text.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
@@ -199,7 +197,7 @@ QString argumentFileReadBy(pid_t pid) {
     return {};
 }
 
-} // namespace
+}   // namespace
 
 XtController::~XtController() { cleanup(); }
 
@@ -345,8 +343,7 @@ void XtController::reapChild(std::chrono::milliseconds grace) {
     }
     ::kill(m_pid, SIGKILL);
     int status = 0;
-    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {}
 }
 
 void XtController::endTool() {
@@ -692,8 +689,7 @@ void XtController::updateLocationType(int64_t type, MySinglePic& pic, const MySi
         m_needsSeparateHaccRun = track.accuracy || zeroAccuracy;
         break;
     case LocationType::kUpdateXmp:
-        arguments << QStringLiteral("-if")
-                  << QStringLiteral("(defined $XMP:GPSLatitude and defined $XMP:GPSLongitude)")
+        arguments << QStringLiteral("-if") << QStringLiteral("(defined $XMP:GPSLatitude and defined $XMP:GPSLongitude)")
                   << xmp + QStringLiteral("GPSLatitude=") + storedText(lat)
                   << xmp + QStringLiteral("GPSLongitude=") + storedText(lon);
         if (track.elevation) {

@@ -39,21 +39,21 @@ class XtController {
 public:
     // Types under which a failed command's error line is collected ("xTError_ID_<type>" titles).
     struct ErrorType {
-        static constexpr int64_t kGpsAdded = 1;              // location type 1
+        static constexpr int64_t kGpsAdded = 1;   // location type 1
         static constexpr int64_t kSidecarOfAddedLocation = 2;
-        static constexpr int64_t kLocation = 3;              // location types 2 to 6, sidecars, altitude
-        static constexpr int64_t kForeignSidecar = 5;        // an "xmp" file that is not the item's sidecar
+        static constexpr int64_t kLocation = 3;   // location types 2 to 6, sidecars, altitude
+        static constexpr int64_t kForeignSidecar = 5;   // an "xmp" file that is not the item's sidecar
         static constexpr int64_t kDateTags = 6;
         static constexpr int64_t kShortXmpDates = 7;
     };
     // Location types of updateLocationType().
     struct LocationType {
-        static constexpr int64_t kAddGps = 1;                // a still image without GPS tags
-        static constexpr int64_t kUpdateExif = 2;            // existing EXIF GPS only
-        static constexpr int64_t kUpdateXmp = 3;             // existing XMP GPS only
-        static constexpr int64_t kUpdateExisting = 4;        // whichever EXIF and XMP GPS tags exist
-        static constexpr int64_t kXmpAccuracy = 5;           // separate accuracy run after type 3
-        static constexpr int64_t kExifAccuracy = 6;          // separate accuracy run after type 2
+        static constexpr int64_t kAddGps = 1;   // a still image without GPS tags
+        static constexpr int64_t kUpdateExif = 2;   // existing EXIF GPS only
+        static constexpr int64_t kUpdateXmp = 3;   // existing XMP GPS only
+        static constexpr int64_t kUpdateExisting = 4;   // whichever EXIF and XMP GPS tags exist
+        static constexpr int64_t kXmpAccuracy = 5;   // separate accuracy run after type 3
+        static constexpr int64_t kExifAccuracy = 6;   // separate accuracy run after type 2
     };
     // Collected errors: error type to its entries in the order first met, without duplicates.
     using ErrorCollector = std::map<int64_t, QStringList>;
@@ -159,8 +159,8 @@ private:
 
     // Process and argument file.
     pid_t m_pid = 0;
-    int m_outputFd = -1;         // reading end of the child's standard output and standard error
-    int m_argsFd = -1;           // the argument file, open for appending
+    int m_outputFd = -1;   // reading end of the child's standard output and standard error
+    int m_argsFd = -1;   // the argument file, open for appending
     QString m_argsPath;
     std::chrono::milliseconds m_commandTimeout = kCommandTimeout;
 
@@ -171,8 +171,8 @@ private:
     int64_t m_currentErrorType = 0;
     bool m_commandDone = false;
     bool m_sawChangeLine = false;
-    bool m_changeExpected = false;  // the command fails unless it writes (not so a location update of type 2 to 6)
-    QByteArray m_pendingOutput;     // output after the last complete line
+    bool m_changeExpected = false;   // the command fails unless it writes (not so a location update of type 2 to 6)
+    QByteArray m_pendingOutput;   // output after the last complete line
 
     // Outcome.
     QString m_error;

@@ -27,8 +27,7 @@ using platform::OptionalDate;
 using platform::TimeZone;
 
 // Keys of the still reader's result whose presence means that the file holds dates.
-const char* const kDateResultKeys[] = {"ExifDateTimeOriginal", "ExifDateTimeDigitized", "TIFFDateTime",
-                                       "xmpDateInfos"};
+const char* const kDateResultKeys[] = {"ExifDateTimeOriginal", "ExifDateTimeDigitized", "TIFFDateTime", "xmpDateInfos"};
 
 // The format code of an image reader's format name; kUnsupported for a format the item has no code for.
 struct ReaderFormat {
@@ -37,10 +36,9 @@ struct ReaderFormat {
 };
 constexpr ReaderFormat kReaderFormats[] = {
     // Qt image format   file format code
-    {"jpeg", FileFormat::kJpeg}, {"jpg", FileFormat::kJpeg}, {"heic", FileFormat::kHeif},
-    {"heif", FileFormat::kHeif}, {"tiff", FileFormat::kTiff}, {"tif", FileFormat::kTiff},
-    {"webp", FileFormat::kWebP}, {"pict", FileFormat::kPict}, {"gif", FileFormat::kGif},
-    {"png", FileFormat::kPng},   {"avif", FileFormat::kAvif},
+    {"jpeg", FileFormat::kJpeg}, {"jpg", FileFormat::kJpeg}, {"heic", FileFormat::kHeif}, {"heif", FileFormat::kHeif},
+    {"tiff", FileFormat::kTiff}, {"tif", FileFormat::kTiff}, {"webp", FileFormat::kWebP}, {"pict", FileFormat::kPict},
+    {"gif", FileFormat::kGif},   {"png", FileFormat::kPng},  {"avif", FileFormat::kAvif},
 };
 
 FileFormat formatCodeOf(const QByteArray& readerFormat) {
@@ -54,7 +52,7 @@ OptionalDate dateOf(const QVariant& value) {
     return value.canConvert<Date>() ? OptionalDate(value.value<Date>()) : std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 // --- File-system dates ---------------------------------------------------------------------------------------
 
@@ -155,8 +153,8 @@ void MySinglePic::refreshRelevantXmpInfos() {
             return;   // no XMP chunk
         }
     } else {
-        start = static_cast<uint32_t>(std::min<quint64>(picAttributeForKey(Key::kCr3XmpOffset).toULongLong(),
-                                                        Reader::kNotFound));
+        start = static_cast<uint32_t>(
+            std::min<quint64>(picAttributeForKey(Key::kCr3XmpOffset).toULongLong(), Reader::kNotFound));
     }
     if (const std::optional<QVariantMap> values = Reader::metadataFromXMPAtPath(path, start)) {
         addRelevantXmpInfos(*values);

@@ -155,7 +155,7 @@ Outcome outcomeOf(const XtController& xt) {
     return {xt.didChangeOnLastAction(), !xt.didChangeOnLastAction() && !xt.error().isEmpty()};
 }
 
-} // namespace
+}   // namespace
 
 // --- Movie text forms -------------------------------------------------------------------------------------
 
@@ -402,7 +402,8 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     const auto exifToolStageFails = [&]() {
         const bool sync = SaveContext::current().userDefaults().boolForKey(kSyncXmpSetting);
         const bool adding = willAddNewLocation();
-        const bool toSidecar = hasSidecar || (adding && isRaw() && SaveContext::current().addRawLocationsOnlyInSidecars());
+        const bool toSidecar =
+            hasSidecar || (adding && isRaw() && SaveContext::current().addRawLocationsOnlyInSidecars());
         if (!(hasSidecar || (isMovie() ? adding : (!hasGpsFields || sync)))) {
             return false;   // written in place, and no XMP copy to keep in step
         }

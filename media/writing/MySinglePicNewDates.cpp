@@ -76,9 +76,7 @@ struct Calculation {
     [[nodiscard]] OptionalDate saveTimeRule(OptionalDate date) const {
         return date && *date > saveTime ? date : OptionalDate(saveTime);
     }
-    [[nodiscard]] double mainShift() const {
-        return newMain && oldMain ? newMain->timeIntervalSince(*oldMain) : 0.0;
-    }
+    [[nodiscard]] double mainShift() const { return newMain && oldMain ? newMain->timeIntervalSince(*oldMain) : 0.0; }
     // The old value moved as the main date moved, never before the bound.
     [[nodiscard]] OptionalDate shiftRule(OptionalDate old, OptionalDate bound) const {
         return laterOf(shifted(old, mainShift()), bound);
@@ -180,8 +178,8 @@ void calculateExifRoad(MySinglePic& pic, const Calculation& c) {
             // The EXIF date the TIFF date went with, and where that date goes now.
             const OptionalDate exifOld = digitizedOld ? digitizedOld : originalOld;
             const OptionalDate exifMoved = digitizedOld ? digitizedNew : n;
-            const bool follows = o.dateChangeEXIFEXIFModDateUnchangedOption != 0 && exifOld != exifMoved &&
-                                 c.matched(tiffOld, exifOld);
+            const bool follows =
+                o.dateChangeEXIFEXIFModDateUnchangedOption != 0 && exifOld != exifMoved && c.matched(tiffOld, exifOld);
             pic.setTiffDateTimeNEW(follows ? exifMoved : laterOf(tiffOld, exifNew));
             break;
         }
@@ -364,8 +362,8 @@ bool haveSameLivePhotoIdentifier(const MySinglePic& still, const MySinglePic& mo
 // times of the zone (the still's local stamp has no zone, the movie's mdta stamp is read without its offset).
 bool isDriftingApartFromLivePhotoMovie(const MySinglePic& still, const TimeZone& zone) {
     const MySinglePic* movie = still.bundleDependentImage();
-    if (!movie || movie->spType() != DateSource::MovieMetadata || !dateSource::hasStillDateTags(still.spType()) || still.isGroupHarmonized() ||
-        still.isLivePhotoUUIDValidated() || !still.sourceOffsetExifData().isEmpty()) {
+    if (!movie || movie->spType() != DateSource::MovieMetadata || !dateSource::hasStillDateTags(still.spType()) ||
+        still.isGroupHarmonized() || still.isLivePhotoUUIDValidated() || !still.sourceOffsetExifData().isEmpty()) {
         return false;
     }
     if (const int64_t xmpType = still.sourceXmpDateType(); xmpType != 0 && xmpType != 3) {
@@ -420,8 +418,8 @@ OptionalDate newGpsDate(const MySinglePic& pic, const platform::UserDefaults& de
         return pic.spDateTimeModified_tempFIX();
     }
     const MediaFolder* folder = pic.spSingleRealFolder();
-    const double shift = folder && folder->sfEditMode() == 1 ? folder->sfDateModificationsTimeInterval()
-                                                             : pic.singlePicModification();
+    const double shift =
+        folder && folder->sfEditMode() == 1 ? folder->sfDateModificationsTimeInterval() : pic.singlePicModification();
     return shifted(pic.spGpsUTCDate(), shift);
 }
 
@@ -437,7 +435,7 @@ uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attrib
     for (const RecordedFields::ExifDate& row : RecordedFields::exifDates()) {
         if (offsetOf(attributes.value(row.dateOffsetKey)) != 0 && (pic.*row.oldDate)() && !(pic.*row.isFromXmp)()) {
             mark(row.newDateField, exifFieldCanHold((pic.*row.newDate)(), zone,
-                                                   offsetOf(attributes.value(row.offsetTimeOffsetKey)) != 0));
+                                                    offsetOf(attributes.value(row.offsetTimeOffsetKey)) != 0));
         }
     }
 
@@ -450,8 +448,9 @@ uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attrib
             return offsetOf(attributes.value(gps.key).toMap().value(RecordedFields::kGpsStampOffsetKey)) != 0;
         });
         if (gps != oldGps && hasGpsField) {
-            mark(Field::kGpsStamps, canHold(TimestampCodecs::gpsTimeStampFromDate(gps),
-                                            [](const QString& stamp) { return stamp.size() == RecordedFields::kGpsStampTextLength; }));
+            mark(Field::kGpsStamps, canHold(TimestampCodecs::gpsTimeStampFromDate(gps), [](const QString& stamp) {
+                     return stamp.size() == RecordedFields::kGpsStampTextLength;
+                 }));
         }
     }
 
@@ -509,7 +508,7 @@ uint64_t unwritableMovieFields(const MySinglePic& pic, const QVariantMap& attrib
     return unwritable;
 }
 
-} // namespace
+}   // namespace
 
 // --- Calculation ------------------------------------------------------------------------------------------
 
@@ -518,7 +517,8 @@ void MySinglePic::calculateNewDatesWithCachedPrefSettings(const SaveOptions* opt
     if (!options && hub.isSavingInProgress()) {
         return;   // a save works on the values its frozen options gave
     }
-    bool forced = !options && hub.isAltSaveButtonEnabled() && (hub.selectedFolder() && hub.selectedFolder()->holdsPic(this));
+    bool forced =
+        !options && hub.isAltSaveButtonEnabled() && (hub.selectedFolder() && hub.selectedFolder()->holdsPic(this));
     DateSource type = spType();
     if (shouldAddExifDateTimeTags()) {
         forced = true;
@@ -679,7 +679,8 @@ QSet<QString> MySinglePic::checkCalculatedValuesForSaveErrors() const {
     bool tiffPre1904 = false;
     if (dateSource::isQtMovie(type)) {
         const MediaFolder* folder = spSingleRealFolder();
-        const bool correction = folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled() && !dateSource::hasMdtaDate(type);
+        const bool correction =
+            folder && folder->isQuicktimeMVHDTimezoneCorrectionEnabled() && !dateSource::hasMdtaDate(type);
         const Date epoch = TimestampCodecs::mvhdEpoch();
         const auto candidate = [&](OptionalDate date) -> OptionalDate {
             if (!date || !(*date < epoch.addingTimeInterval(kPre1904Window))) {

@@ -212,9 +212,9 @@ private:
     const MySinglePic::LocationFieldWriter& m_writer;
     SaveFile m_file;
     const bool m_locationWork;
-    bool m_reported = false;       // this run reported an error id already
-    bool m_wroteDates = false;     // the date writes began: the file may differ from its verified state
-    bool m_wroteExif = false;      // EXIF or GPS bytes were written since a PNG's eXIf chunk had its checksum renewed
+    bool m_reported = false;   // this run reported an error id already
+    bool m_wroteDates = false;   // the date writes began: the file may differ from its verified state
+    bool m_wroteExif = false;   // EXIF or GPS bytes were written since a PNG's eXIf chunk had its checksum renewed
     bool m_hasZones = false;
     std::optional<uint64_t> m_shortFields;   // exifDateFieldsForExifTool() while the records stay as they are
     TimeZone m_sourceZone = TimeZone::system();
@@ -594,8 +594,8 @@ bool SaveRoad::write(uint64_t offset, ByteView bytes) {
 
 // What the file holds at a field (a write may stop short); the old bytes when it cannot be read.
 Bytes SaveRoad::bytesNowAt(uint64_t offset, qsizetype length, const Bytes& old) const {
-    const auto now = m_file.writer() ? m_file.writer()->reader().bytesAt(offset, static_cast<uint64_t>(length))
-                                     : std::nullopt;
+    const auto now =
+        m_file.writer() ? m_file.writer()->reader().bytesAt(offset, static_cast<uint64_t>(length)) : std::nullopt;
     return now ? *now : old;
 }
 
@@ -766,9 +766,10 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
         if (stamp == oldStamp && (offsetTimeAt == 0 || offsetTime == oldOffsetTime)) {
             continue;   // the field holds these bytes already
         }
-        const bool fits = stamp.size() == RecordedFields::kExifDataLength && oldStamp.size() == RecordedFields::kExifDataLength &&
-                          (offsetTimeAt == 0 ||
-                           (offsetTime.size() == RecordedFields::kOffsetTimeLength && oldOffsetTime.size() == RecordedFields::kOffsetTimeLength));
+        const bool fits = stamp.size() == RecordedFields::kExifDataLength &&
+                          oldStamp.size() == RecordedFields::kExifDataLength &&
+                          (offsetTimeAt == 0 || (offsetTime.size() == RecordedFields::kOffsetTimeLength &&
+                                                 oldOffsetTime.size() == RecordedFields::kOffsetTimeLength));
         if (!fits || (shortFields & row.tagAdd) != 0) {
             qCWarning(lcInPlaceSave) << m_file.path() << row.readerKey << "cannot take its new value in place";
             writable = false;
@@ -888,7 +889,7 @@ bool SaveRoad::writeMovieDates() {
     return true;
 }
 
-} // namespace
+}   // namespace
 
 // --- The save -------------------------------------------------------------------------------------------------
 
@@ -1076,9 +1077,9 @@ uint64_t MySinglePic::exifDateFieldsForExifTool() {
         const bool dateFits = fits(row.dateOffsetKey, row.dateTypeKey, row.dateCountKey, row.readerKey, kDateOffset,
                                    kMinInPlaceDateFieldCount);
         const bool hasOffsetTime = offsetOf(attributes.value(row.offsetTimeOffsetKey)) != 0;
-        if (!dateFits || (hasOffsetTime && !fits(row.offsetTimeOffsetKey, row.offsetTimeTypeKey, row.offsetTimeCountKey,
-                                                 row.offsetTimeReaderKey, kOffsetOffset,
-                                                 kMinInPlaceOffsetTimeFieldCount))) {
+        if (!dateFits ||
+            (hasOffsetTime && !fits(row.offsetTimeOffsetKey, row.offsetTimeTypeKey, row.offsetTimeCountKey,
+                                    row.offsetTimeReaderKey, kOffsetOffset, kMinInPlaceOffsetTimeFieldCount))) {
             tags |= row.tagAdd;
         }
     }

@@ -44,7 +44,6 @@ constexpr qsizetype kShortDatePartLength = 16;
 constexpr qsizetype kOffsetLength = 6;
 constexpr qsizetype kCompactOffsetLength = 5;
 
-
 bool hasFlag(int64_t subtype, int flag) { return (subtype & flag) != 0; }
 
 // What one stamp write did to the file: a write that failed after it began may have left some bytes.
@@ -60,8 +59,8 @@ StampWrite writeXmpStamp(const PositionedWriter& file, const QVariantMap& record
     const bool noSeconds = hasFlag(subtype, TimestampCodecs::kXmpSubtypeNoSeconds);
     const bool compact = hasFlag(subtype, TimestampCodecs::kXmpSubtypeCompactOffset);
     const bool isLocal = type != kUtcForm && type != kOffsetForm;
-    const auto stamp = TimestampCodecs::xmpTimeStampFromDate(date, type == kUtcForm ? TimeZone::gmt() : zone,
-                                                             isLocal, static_cast<int>(subtype));
+    const auto stamp = TimestampCodecs::xmpTimeStampFromDate(date, type == kUtcForm ? TimeZone::gmt() : zone, isLocal,
+                                                             static_cast<int>(subtype));
     if (!stamp) {
         return StampWrite::NotWritten;
     }
@@ -111,7 +110,7 @@ struct StampWrites {
     }
 };
 
-} // namespace
+}   // namespace
 
 // --- One stamp -----------------------------------------------------------------------------------------------
 
@@ -239,9 +238,9 @@ bool MySinglePic::needsXmpSaveSupport(const QVariantMap& record, OptionalDate da
         return false;   // the short stamp stays exact
     }
     const qsizetype zoneLength =
-        type == kOffsetForm ? (hasFlag(subtype, TimestampCodecs::kXmpSubtypeCompactOffset) ? kCompactOffsetLength
-                                                                                             : kOffsetLength)
-                            : 0;
+        type == kOffsetForm
+            ? (hasFlag(subtype, TimestampCodecs::kXmpSubtypeCompactOffset) ? kCompactOffsetLength : kOffsetLength)
+            : 0;
     const QString text = QString::fromLatin1(record.value(kData).toByteArray());
     if (full->size() < kDatePartLength + zoneLength || text.size() < kShortDatePartLength + zoneLength) {
         return false;
@@ -331,7 +330,8 @@ void MySinglePic::syncXMPDates() {
     {
         const std::optional<PositionedWriter> file = PositionedWriter::open(path);
         if (!file) {
-            SaveContext::current().addErrorID(errorListId(intoSidecar ? SaveErrorId::Sidecar : SaveErrorId::EmbeddedXmp), *this);
+            SaveContext::current().addErrorID(
+                errorListId(intoSidecar ? SaveErrorId::Sidecar : SaveErrorId::EmbeddedXmp), *this);
             return;
         }
         if (!intoSidecar) {
@@ -393,7 +393,8 @@ bool MySinglePic::fixPngOfType(PngChunk type, const PositionedWriter& file, cons
         qCWarning(lcXmpWrite) << "PNG chunk checksum of type" << static_cast<int>(type) << "not renewed in" << spPath();
     }
     // Values that a tag addition created are read by the next completion of the image values.
-    if ((spType() == DateSource::None || dateSource::hasStillDateTags(spType())) && tiffDict().isEmpty() && exifDict().isEmpty()) {
+    if ((spType() == DateSource::None || dateSource::hasStillDateTags(spType())) && tiffDict().isEmpty() &&
+        exifDict().isEmpty()) {
         setWasLocationDataSearched(false);
         setInfoString2Cache({});
     }

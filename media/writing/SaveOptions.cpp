@@ -34,7 +34,7 @@ constexpr OptionRow kOptionRows[] = {
      &SaveOptions::dateChangeNoEXIFButTIFFFinderModDateUnchangedOption},
 };
 
-} // namespace
+}   // namespace
 
 void SaveOptions::registerDefaults(platform::UserDefaults& defaults) {
     QVariantMap registered;
@@ -42,8 +42,8 @@ void SaveOptions::registerDefaults(platform::UserDefaults& defaults) {
         registered.insert(QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())),
                           platform::RegisteredDefaults::registeredValue(key));
     };
-    for (const QString* key : {&kDateComparisonThreshold, &kSyncXMPDataOnSave, &kSyncGPSDataOnSave,
-                               &kSyncGPSDataOnSaveType}) {
+    for (const QString* key :
+         {&kDateComparisonThreshold, &kSyncXMPDataOnSave, &kSyncGPSDataOnSave, &kSyncGPSDataOnSaveType}) {
         const QByteArray latin = key->toLatin1();
         add(std::string_view(latin.constData(), static_cast<size_t>(latin.size())));
     }

@@ -39,7 +39,7 @@ std::optional<FileRecord> recordOf(const MySinglePic& pic) {
     return record;
 }
 
-} // namespace
+}   // namespace
 
 namespace SaveUndoRecords {
 
@@ -81,4 +81,4 @@ void tellJournalAfterRewrite(const MySinglePic& pic) {
     }
 }
 
-} // namespace SaveUndoRecords
+}   // namespace SaveUndoRecords

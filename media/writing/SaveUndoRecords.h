@@ -27,4 +27,4 @@ namespace SaveUndoRecords {
 // if there is one, is told the new fields, so that the writes that follow are kept with one flush.
 void tellJournalAfterRewrite(const MySinglePic& pic);
 
-} // namespace SaveUndoRecords
+}   // namespace SaveUndoRecords

@@ -10,7 +10,6 @@
 #include "platform/UserDefaults.h"
 #include "saving/RunUi.h"
 
-
 MovieStillExportController::MovieStillExportController(RunUi& ui, Host& host, platform::UserDefaults& defaults,
                                                        RunThreading threading)
     : m_ui(ui), m_host(host), m_defaults(defaults), m_threading(threading) {
@@ -101,10 +100,10 @@ void MovieStillExportController::exportChapterCoversFor(const std::vector<MySing
     m_currentPic = 0;
     m_usedStillsFolders = std::make_shared<QSet<QString>>();
     m_running = true;
-    m_ui.setUpFileOperationPanel([this] { abortExportChapterCovers(); },
-                                 platform::localized(count == 1 ? QStringLiteral("movie_stills_single")
-                                                                : QStringLiteral("movie_stills_multi")),
-                                 count);
+    m_ui.setUpFileOperationPanel(
+        [this] { abortExportChapterCovers(); },
+        platform::localized(count == 1 ? QStringLiteral("movie_stills_single") : QStringLiteral("movie_stills_multi")),
+        count);
     m_ui.runProgressSheet([this] { startNextGroup(); });
     if (m_thread.joinable()) {
         m_thread.join();
@@ -169,9 +168,11 @@ void MovieStillExportController::startNextGroup() {
     auto work = [this, group, hooks, settings = runSettings(), start = m_currentPic.load()] {
         MovieStillExportRun run(settings, hooks);
         MovieStillRunRecord record = run.run(group, start);
-        platform::runOnMainThread([this, alive = m_guard.watcher(), record = std::move(record)]() mutable {
-            alive.runIfAlive([this, &record] { endCoverExportOnMainThread(std::move(record)); });
-        }, false);
+        platform::runOnMainThread(
+            [this, alive = m_guard.watcher(), record = std::move(record)]() mutable {
+                alive.runIfAlive([this, &record] { endCoverExportOnMainThread(std::move(record)); });
+            },
+            false);
     };
     if (m_thread.joinable()) {
         m_thread.join();

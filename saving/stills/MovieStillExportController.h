@@ -52,7 +52,9 @@ public:
 
     void setPairWriter(PairWriter writer) { m_pairWriter = std::move(writer); }
     // Frames for tests; by default the items' own.
-    void setFrameSource(std::function<QImage(MySinglePic&, platform::MediaTime, bool)> frame) { m_frame = std::move(frame); }
+    void setFrameSource(std::function<QImage(MySinglePic&, platform::MediaTime, bool)> frame) {
+        m_frame = std::move(frame);
+    }
 
     // One movie (none: nothing happens).
     void exportChapterCovers(MySinglePic* movie);

@@ -52,7 +52,7 @@ private:
     std::unique_ptr<MovieDecoder> m_decoder;
 };
 
-} // namespace
+}   // namespace
 
 std::vector<std::pair<double, platform::MediaTime>> MovieStillExportRun::sortedPositions(const MySinglePic& movie) {
     std::vector<std::pair<double, platform::MediaTime>> positions;
@@ -68,7 +68,8 @@ std::vector<std::pair<double, platform::MediaTime>> MovieStillExportRun::sortedP
         }
         positions.emplace_back(seconds, time);
     }
-    std::stable_sort(positions.begin(), positions.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(positions.begin(), positions.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     return positions;
 }
 
@@ -158,8 +159,9 @@ MovieStillRunRecord MovieStillExportRun::run(const std::vector<MySinglePic*>& mo
         // Pairs read an Apple Live Photo movie's frames as such.
         bool livePhotoMovie = false;
         if (pairs && MovieStillRules::isAppleLivePhotoMovie(movie->pivMakeModel(), true)) {
-            const std::optional<double> stillTime = m_hooks.stillImageTime ? m_hooks.stillImageTime(movie->spPath())
-                                                                           : LivePhotoMovieWriter::stillImageTime(movie->spPath());
+            const std::optional<double> stillTime = m_hooks.stillImageTime
+                                                        ? m_hooks.stillImageTime(movie->spPath())
+                                                        : LivePhotoMovieWriter::stillImageTime(movie->spPath());
             livePhotoMovie = stillTime.has_value();
         }
         PositionFrames ownFrames(*movie, livePhotoMovie);

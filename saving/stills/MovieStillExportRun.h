@@ -27,23 +27,23 @@ public:
     // The movie half of a pair, asked for before its still is written.
     struct PairRequest {
         MySinglePic* movie = nullptr;
-        QString moviePath;                 // the pair's movie file to write
+        QString moviePath;   // the pair's movie file to write
         QString contentIdentifier;
-        platform::MediaTime time;          // the still's time in the movie
+        platform::MediaTime time;   // the still's time in the movie
         std::optional<MovieStillMetadata::MovieRecord> record;
         platform::OptionalDate creationDate;   // the still's capture date
     };
     struct PairOutcome {
         bool written = false;
-        QString message;                   // the writer's reason when it refused; empty: none given
+        QString message;   // the writer's reason when it refused; empty: none given
     };
     struct Settings {
         MovieStillRules::RunFormat format;
         bool livePhotos = false;
-        QString customTargetPath;          // empty: the stills go next to each movie
+        QString customTargetPath;   // empty: the stills go next to each movie
         bool usesDefaultLocation = true;
         SaveOptions saveOptions;
-        int thumbLimit = 126;              // the side of the position thumbnails
+        int thumbLimit = 126;   // the side of the position thumbnails
         // The stills folders the export used so far, over all its runs: a second movie of the same name (from
         // another folder, into a chosen target) gets its own folder with " (2)", " (3)" ... instead of sharing one.
         std::shared_ptr<QSet<QString>> usedStillsFolders;

@@ -28,7 +28,8 @@ std::optional<MovieStillMetadata::MovieRecord> MovieStillMetadata::missingMetaDa
     return record;
 }
 
-platform::OptionalDate MovieStillMetadata::baseDate(const MySinglePic& movie, const std::optional<MovieRecord>& record) {
+platform::OptionalDate MovieStillMetadata::baseDate(const MySinglePic& movie,
+                                                    const std::optional<MovieRecord>& record) {
     const MediaFolder* folder = movie.spSingleFolder();
     if (folder && folder->isEXIFIgnored()) {
         if (record && record->slideshowDate) {
@@ -67,7 +68,7 @@ MovieStillMetadata::StillDates MovieStillMetadata::calculateDates(MySinglePic& i
 }
 
 std::optional<StillMetadata::Gps> MovieStillMetadata::gpsFromLocation(const QString& iso6709,
-                                                                     platform::OptionalDate time) {
+                                                                      platform::OptionalDate time) {
     const auto location = MovieAsset::parseISO6709(iso6709);
     if (!location) {
         return std::nullopt;
@@ -98,8 +99,7 @@ std::optional<StillMetadata::Gps> MovieStillMetadata::gpsFromLocation(const QStr
 StillMetadata MovieStillMetadata::stillProperties(const StillDates& dates, const std::optional<MovieRecord>& record,
                                                   platform::OptionalDate gpsTime) {
     StillMetadata m;
-    const platform::TimeZone zone =
-        record && record->targetZone ? *record->targetZone : platform::TimeZone::system();
+    const platform::TimeZone zone = record && record->targetZone ? *record->targetZone : platform::TimeZone::system();
     if (const auto capture = TimestampCodecs::exifWithOffsetTimeStampFromDate(dates.capture, zone)) {
         m.dateTimeOriginal = capture->left(19);
         m.offsetTimeOriginal = capture->mid(20);

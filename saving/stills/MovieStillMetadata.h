@@ -20,7 +20,7 @@ public:
     struct MovieRecord {
         std::optional<QString> make;
         std::optional<QString> model;
-        std::optional<QString> location;        // ISO 6709
+        std::optional<QString> location;   // ISO 6709
         platform::OptionalDate slideshowDate;   // the capture date read from the file
         std::optional<platform::TimeZone> targetZone;
     };
@@ -36,7 +36,8 @@ public:
     [[nodiscard]] static std::optional<MovieRecord> missingMetaDataForMovie(const MySinglePic& movie);
     // The date the positions count from: for a folder that ignores metadata the file's date (the record's, else the
     // file system's creation or modification date, else now), otherwise the movie's new main date.
-    [[nodiscard]] static platform::OptionalDate baseDate(const MySinglePic& movie, const std::optional<MovieRecord>& record);
+    [[nodiscard]] static platform::OptionalDate baseDate(const MySinglePic& movie,
+                                                         const std::optional<MovieRecord>& record);
 
     // A free-standing item for the dates of a still or of a pair's movie: no name, no folder, date source 1, marked
     // as holding an unsaved time-zone change so that the calculation treats it as changed.
@@ -47,10 +48,11 @@ public:
                                                    const SaveOptions& options);
 
     // The still's EXIF, TIFF and GPS values. `gpsTime` is the time of the GPS stamps (the movie's base date).
-    [[nodiscard]] static StillMetadata stillProperties(const StillDates& dates, const std::optional<MovieRecord>& record,
+    [[nodiscard]] static StillMetadata stillProperties(const StillDates& dates,
+                                                       const std::optional<MovieRecord>& record,
                                                        platform::OptionalDate gpsTime);
     // The GPS values of an ISO 6709 text; none for a text without latitude and longitude, out of range, or all
     // zeros. The altitude only when the text has one.
     [[nodiscard]] static std::optional<StillMetadata::Gps> gpsFromLocation(const QString& iso6709,
-                                                                          platform::OptionalDate time);
+                                                                           platform::OptionalDate time);
 };

@@ -28,7 +28,7 @@ QString listedPaths(const QStringList& paths, const QString& after) {
     return text;
 }
 
-} // namespace
+}   // namespace
 
 int64_t MovieStillReport::Tallies::errorCount() const {
     return notCreatedCount + notSavedCount + folderFailures.size() + foldersGone.size() + fileDateFailures.size();
@@ -73,10 +73,9 @@ std::optional<QString> MovieStillReport::errorString(const std::vector<MovieStil
                        .arg(dateText, ActionErrors::errorMessageInfoWithErrors(t.errorCount(), t.movieCount()));
     if (!t.folderFailures.isEmpty()) {
         const QString suffix = MovieStillRules::folderSuffix(livePhotos);
-        text += t.folderFailures.size() == 1
-                    ? platform::localized(QStringLiteral("movie_stills_folder")).arg(suffix)
-                    : platform::localized(QStringLiteral("movie_stills_folders"))
-                          .arg(decimalCount(t.folderFailures.size()), suffix);
+        text += t.folderFailures.size() == 1 ? platform::localized(QStringLiteral("movie_stills_folder")).arg(suffix)
+                                             : platform::localized(QStringLiteral("movie_stills_folders"))
+                                                   .arg(decimalCount(t.folderFailures.size()), suffix);
         text += listedPaths(t.folderFailures, QStringLiteral("/")) + u'\n';
     }
     if (!t.notCreatedMovies.isEmpty()) {

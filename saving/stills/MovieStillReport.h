@@ -13,12 +13,12 @@ class MySinglePic;
 struct MovieStillResult {
     MySinglePic* movie = nullptr;
     QString moviePath;
-    QString coverFolderPath;        // the stills folder
-    QStringList successes;          // each still, and each pair's movie written
+    QString coverFolderPath;   // the stills folder
+    QStringList successes;   // each still, and each pair's movie written
     // [0] stills whose frame could not be read and pairs' movies the writer refused with a message; [1] stills whose
     // file could not be created or completed; [2] the stills folder when it could not be created.
     std::array<QStringList, 3> failures;
-    QStringList duplicates;         // paths that already existed; nothing was written for them
+    QStringList duplicates;   // paths that already existed; nothing was written for them
     QStringList fileDateFailures;   // written files whose modification time could not be set
 };
 

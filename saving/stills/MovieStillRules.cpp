@@ -14,7 +14,7 @@ namespace {
 // Rounding halves away from zero, as every rule here rounds.
 int64_t roundAway(double value) { return static_cast<int64_t>(std::llround(value)); }
 
-} // namespace
+}   // namespace
 
 int normalizedFormat(int64_t stored) { return stored == 0 ? 0 : (stored < 0 ? 0 : 1); }
 
@@ -138,4 +138,4 @@ bool isAppleLivePhotoMovie(const QString& makeModel, bool hasStillImageTime) {
            (makeModel.startsWith(QLatin1String("Apple iPhone")) || makeModel.startsWith(QLatin1String("Apple iPad")));
 }
 
-} // namespace MovieStillRules
+}   // namespace MovieStillRules

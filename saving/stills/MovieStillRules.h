@@ -18,9 +18,9 @@ class UserDefaults;
 namespace MovieStillRules {
 
 // User default keys.
-inline const QString kFormat = QStringLiteral("movieStillsFormat");                  // 0 TIFF, 1 JPEG
-inline const QString kQualityTiff = QStringLiteral("movieStillsQuality1");           // 0 none, else LZW
-inline const QString kQualityJpeg = QStringLiteral("movieStillsQuality2");           // 1 to 100
+inline const QString kFormat = QStringLiteral("movieStillsFormat");   // 0 TIFF, 1 JPEG
+inline const QString kQualityTiff = QStringLiteral("movieStillsQuality1");   // 0 none, else LZW
+inline const QString kQualityJpeg = QStringLiteral("movieStillsQuality2");   // 1 to 100
 inline const QString kUsesDefaultLocation = QStringLiteral("movieStillsUsesDefaultLocation");
 inline const QString kImportsResultingFolders = QStringLiteral("movieStillsImportsResultingFolders");
 inline const QString kDidViewHelp = QStringLiteral("movieStillsDidViewHelp");
@@ -50,8 +50,8 @@ struct QualityBounds {
 
 // The quality pop-up for a value: the preset items (titles given, tags 1 to 4) and at most one in-between item.
 struct QualityPopup {
-    QStringList titles;         // the items in order
-    QList<int> tags;            // 1 to 4 for the presets, 0 for the in-between item
+    QStringList titles;   // the items in order
+    QList<int> tags;   // 1 to 4 for the presets, 0 for the in-between item
     int selectedIndex = 0;
 };
 [[nodiscard]] QualityPopup qualityPopup(int value, const QualityBounds& bounds, const QStringList& presetTitles);
@@ -81,4 +81,4 @@ struct RunFormat {
 // time.
 [[nodiscard]] bool isAppleLivePhotoMovie(const QString& makeModel, bool hasStillImageTime);
 
-} // namespace MovieStillRules
+}   // namespace MovieStillRules

@@ -17,7 +17,7 @@ constexpr std::array<CommandEntry, kCommandCount> kEntries = {{
 #undef HV_COMMAND_ENTRY
 }};
 
-} // namespace
+}   // namespace
 
 QLatin1StringView commandName(CommandId id) { return kEntries[static_cast<std::size_t>(id)].name; }
 
@@ -27,9 +27,8 @@ std::optional<CommandId> commandNamed(QStringView name) {
     // The ids by name, sorted once: a look-up compares a few names and makes no copy.
     static const std::array<CommandId, kCommandCount> sorted = [] {
         std::array<CommandId, kCommandCount> result = allCommands();
-        std::sort(result.begin(), result.end(), [](CommandId a, CommandId b) {
-            return commandName(a).compare(commandName(b)) < 0;
-        });
+        std::sort(result.begin(), result.end(),
+                  [](CommandId a, CommandId b) { return commandName(a).compare(commandName(b)) < 0; });
         return result;
     }();
     const auto it = std::lower_bound(sorted.begin(), sorted.end(), name, [](CommandId id, QStringView wanted) {

@@ -26,7 +26,9 @@ public:
         : m_timeline(timeline), m_selectedFolder(selectedFolder), m_bar(bar), m_map(map) {}
     MySinglePic* picSelection() const override { return m_timeline.picSelection(); }
     size_t multiSelectionCount() const override { return m_timeline.multiSelectionNEW().size(); }
-    bool multiSelectionContains(MySinglePic* pic) const override { return m_timeline.multiSelectionNEW().count(pic) > 0; }
+    bool multiSelectionContains(MySinglePic* pic) const override {
+        return m_timeline.multiSelectionNEW().count(pic) > 0;
+    }
     std::vector<MySinglePic*> sortedVisibleThumbsFromSelectedFolder() const override {
         return m_timeline.sortedVisibleThumbsFromSelectedFolder();
     }
@@ -59,7 +61,9 @@ public:
     }
     void clearPreFilterValues() override { m_timeline.clearPreFilterValues(); }
     bool isMapActive() const override { return m_map && m_map->isMapActive(); }
-    std::vector<MySinglePic*> mapSelectAllSet() const override { return m_map ? m_map->selectAllSet() : std::vector<MySinglePic*>(); }
+    std::vector<MySinglePic*> mapSelectAllSet() const override {
+        return m_map ? m_map->selectAllSet() : std::vector<MySinglePic*>();
+    }
     void setSelectionFromSet(const std::vector<MySinglePic*>& pics) override {
         if (m_map) {
             m_map->setSelectionFromItems(pics);
@@ -73,7 +77,7 @@ private:
     MapPlaceController* m_map;
 };
 
-} // namespace
+}   // namespace
 
 void EditCommands::registerInto(CommandTable& c, Host& host) {
     c.add(CommandId::SelectAll, [&host](qint64) {

@@ -18,7 +18,8 @@ void FilterCommands::registerInto(CommandTable& c, Host& host) {
             }
         };
     };
-    c.add(CommandId::ToggleGeneralFilter, withFilters([](FilterSourceController& f, qint64) { f.toggleGeneralFilter(); }));
+    c.add(CommandId::ToggleGeneralFilter,
+          withFilters([](FilterSourceController& f, qint64) { f.toggleGeneralFilter(); }));
     c.add(CommandId::ClearFilter, withFilters([](FilterSourceController& f, qint64) { f.clearFilter(); }));
     c.add(CommandId::GeneralFilterSelectTemplate,
           withFilters([](FilterSourceController& f, qint64 tag) { f.generalFilterSelectTemplate(tag); }));
@@ -32,8 +33,8 @@ void FilterCommands::registerInto(CommandTable& c, Host& host) {
         }
     });
     c.add(CommandId::CustomizeFilter, withFilters([&host](FilterSourceController& f, qint64) {
-        if (f.isExtendedFilterAvailable()) {
-            FilterWindow::show(f, host.filterWindowHost(), host.mainWindow());
-        }
-    }));
+              if (f.isExtendedFilterAvailable()) {
+                  FilterWindow::show(f, host.filterWindowHost(), host.mainWindow());
+              }
+          }));
 }

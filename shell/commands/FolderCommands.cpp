@@ -18,7 +18,8 @@ void FolderCommands::registerInto(CommandTable& c, Host& host) {
         MySinglePic* pic = host.timelinesController().timeline_previewOrigin().targetOrPicSelection();
         host.selectFolder(pic ? pic->spSingleRealFolder() : nullptr, true);
     });
-    c.add(CommandId::SelectFolderWithAndCurrentVqsSelection, [&host](qint64) { host.selectFolderWithAndCurrentVqsSelection(); });
+    c.add(CommandId::SelectFolderWithAndCurrentVqsSelection,
+          [&host](qint64) { host.selectFolderWithAndCurrentVqsSelection(); });
     c.add(CommandId::RemoveCurrentFolder, [&host](qint64 tag) { host.removeCurrentFolder(tag); });
     // Every folder closes (the state tray closing the workspace).
     c.add(CommandId::RemoveAllFolders, [&host](qint64) { host.removeAllFolders(); });

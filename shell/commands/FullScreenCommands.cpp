@@ -27,16 +27,15 @@ FullScreenPreviewController* openPreviewOf(FullScreenCommands::Host& host) {
     return preview && preview->controller().isPrevOpening() ? &preview->controller() : nullptr;
 }
 
-} // namespace
+}   // namespace
 
 void FullScreenCommands::registerInto(CommandTable& c, Host& host) {
     // The information popover closed for the preview comes back when the preview has closed.
-    host.keepObserver(platform::NotificationCenter::main().observe(notifications::kFspDidClose,
-                                                                  [&host](const platform::Notification& n) {
-                                                                      host.redisplayPicInfosIfGuestFor(
-                                                                          n.userInfo.value(QStringLiteral("goingTo"), 1).toLongLong());
-                                                                      host.redisplayPicInfos();
-                                                                  }));
+    host.keepObserver(platform::NotificationCenter::main().observe(
+        notifications::kFspDidClose, [&host](const platform::Notification& n) {
+            host.redisplayPicInfosIfGuestFor(n.userInfo.value(QStringLiteral("goingTo"), 1).toLongLong());
+            host.redisplayPicInfos();
+        }));
     const auto openOrClose = [&host](bool fromFront) {
         if (AppFullScreenPreview* preview = host.fullScreenPreview()) {
             preview->handleFsp(fromFront);
@@ -45,9 +44,8 @@ void FullScreenCommands::registerInto(CommandTable& c, Host& host) {
     c.add(CommandId::ShowFullScreenPreview, [openOrClose](qint64) { openOrClose(false); });
     c.add(CommandId::ShowFullScreenPreviewAltMode, [openOrClose](qint64) { openOrClose(true); });
     // The toolbar's button starts from the front with Alt held.
-    c.add(CommandId::ShowFspFromToolbar, [openOrClose](qint64) {
-        openOrClose(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier));
-    });
+    c.add(CommandId::ShowFspFromToolbar,
+          [openOrClose](qint64) { openOrClose(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier)); });
     // The preview types of RAW files in the previews and in the full-screen preview.
     c.add(CommandId::ChangePreviewType, [&host](qint64 tag) {
         if (host.userDefaults().integerForKey(QStringLiteral("previewType")) == tag) {
@@ -107,9 +105,12 @@ void FullScreenCommands::registerInto(CommandTable& c, Host& host) {
     // still starts or stops the slideshow instead).
     using MovieCommand = void (MoviePlayback::*)();
     const std::pair<CommandId, MovieCommand> movieCommands[] = {
-        {CommandId::StepForward, &MoviePlayback::stepForward},         {CommandId::StepBackward, &MoviePlayback::stepBackward},
-        {CommandId::JumpForward, &MoviePlayback::jumpForward},         {CommandId::JumpBackward, &MoviePlayback::jumpBackward},
-        {CommandId::PositionForward, &MoviePlayback::nextPosition},    {CommandId::PositionBackward, &MoviePlayback::prevPosition},
+        {CommandId::StepForward, &MoviePlayback::stepForward},
+        {CommandId::StepBackward, &MoviePlayback::stepBackward},
+        {CommandId::JumpForward, &MoviePlayback::jumpForward},
+        {CommandId::JumpBackward, &MoviePlayback::jumpBackward},
+        {CommandId::PositionForward, &MoviePlayback::nextPosition},
+        {CommandId::PositionBackward, &MoviePlayback::prevPosition},
     };
     for (const auto& [action, command] : movieCommands) {
         c.add(action, [&host, command](qint64) {
@@ -226,8 +227,8 @@ void FullScreenCommands::routeLivePhotoCompensationInto(CommandTable& c, Host& h
 }
 
 void FullScreenCommands::routeTrashInto(CommandTable& c, Host& host) {
-    for (const CommandId action :
-         {CommandId::MovePicSelectionToTrash, CommandId::MovePicSelectionsDependentFilesToTrash, CommandId::RemovePicSelection}) {
+    for (const CommandId action : {CommandId::MovePicSelectionToTrash,
+                                   CommandId::MovePicSelectionsDependentFilesToTrash, CommandId::RemovePicSelection}) {
         CommandTable::Handler before = c.handler(action);
         c.add(action, [&host, before](qint64 tag) {
             AppFullScreenPreview* shown = host.existingFullScreenPreview();

@@ -19,7 +19,7 @@ void loadChaptersOfMovies(const std::vector<MySinglePic*>& pics) {
     }
 }
 
-} // namespace
+}   // namespace
 
 void MovieStillCommands::registerInto(CommandTable& c, Host& host) {
     // The chapter text of the current item (or the full-screen preview's), written to a file the user names.

@@ -13,7 +13,8 @@ void QuickSelectionCommands::registerInto(CommandTable& c, Host& host) {
     // The criteria keep their command names in the quick selections' own table; each is a command of the list.
     for (const QString& command : QuickSelectCommands::criteriaCommands()) {
         const std::optional<CommandId> id = commandNamed(command);
-        Q_ASSERT_X(id, "QuickSelectionCommands::registerInto", "a quick selection criterion missing from the command list");
+        Q_ASSERT_X(id, "QuickSelectionCommands::registerInto",
+                   "a quick selection criterion missing from the command list");
         if (!id) {
             continue;
         }
@@ -23,8 +24,10 @@ void QuickSelectionCommands::registerInto(CommandTable& c, Host& host) {
             }
         });
     }
-    c.add(CommandId::QuickSelectionSaveCustomSelection, [&host](qint64) { host.quickSelectCommands().saveCustomSelection(); });
-    c.add(CommandId::QuickSelectionLoadCustomSelection, [&host](qint64) { host.quickSelectCommands().loadCustomSelection(); });
+    c.add(CommandId::QuickSelectionSaveCustomSelection,
+          [&host](qint64) { host.quickSelectCommands().saveCustomSelection(); });
+    c.add(CommandId::QuickSelectionLoadCustomSelection,
+          [&host](qint64) { host.quickSelectCommands().loadCustomSelection(); });
     c.add(CommandId::QuickSelectByLocationRadius, [&host](qint64 tag) {
         if (!host.isAppBlocked()) {
             host.quickSelectByLocationRadius(tag);

@@ -11,7 +11,8 @@
 void ReimportCommands::registerInto(CommandTable& c, Host& host) {
     // Tag 8883: the media of an older state; else the media changed on disk.
     const auto start = [&host](qint64 tag) {
-        host.mediaReimport().startReimport(tag == 8883 ? MediaReimport::Type::OlderState : MediaReimport::Type::ChangedOnDisk);
+        host.mediaReimport().startReimport(tag == 8883 ? MediaReimport::Type::OlderState
+                                                       : MediaReimport::Type::ChangedOnDisk);
     };
     c.add(CommandId::ReimportSelection, [&host, start](qint64 tag) {
         start(tag);

@@ -6,9 +6,9 @@
 
 // How a setting toggle changes its setting, and what follows.
 enum class SettingToggleKind : uint8_t {
-    Tag,                   // the item's tag is stored; the item whose tag is stored shows checked
-    Flag,                  // the tag is stored as on (not 0) or off
-    Highlighting,          // switched; the list's state column and the media's warnings follow
+    Tag,   // the item's tag is stored; the item whose tag is stored shows checked
+    Flag,   // the tag is stored as on (not 0) or off
+    Highlighting,   // switched; the list's state column and the media's warnings follow
     PreviewHighlighting,   // switched; only the full-screen preview reads it, as it draws
 };
 
@@ -30,8 +30,10 @@ inline constexpr SettingToggle kSettingToggles[] = {
     {CommandId::ToggleSlideshowPlaybackMovieStart, "slideshowPlaybackMovieStartType", SettingToggleKind::Tag},
     {CommandId::ToggleAnimatedTransition, "useAnimatedTransitionDuringSlideshow", SettingToggleKind::Tag},
     {CommandId::ToggleNoMetasHighlighting, "highlightMediaWithoutEmbeddedMetas", SettingToggleKind::Highlighting},
-    {CommandId::ToggleJustMetaModificationHighlighting, "highlightMediaPreferringFileDate", SettingToggleKind::Highlighting},
-    {CommandId::ToggleAltogetherChangesHighlighting, "highlightUnsavedChangesInAltogetherMode", SettingToggleKind::Highlighting},
+    {CommandId::ToggleJustMetaModificationHighlighting, "highlightMediaPreferringFileDate",
+     SettingToggleKind::Highlighting},
+    {CommandId::ToggleAltogetherChangesHighlighting, "highlightUnsavedChangesInAltogetherMode",
+     SettingToggleKind::Highlighting},
     {CommandId::ToggleMinorDateDiffHighlighting, "highlightMinorDateDifferences", SettingToggleKind::Highlighting},
     {CommandId::ToggleEmptyMetaTagsHighlighting, "highlightEmptyMetaTags", SettingToggleKind::Highlighting},
     {CommandId::ToggleLivePhotoCompHighlighting, "highlightLivePhotoComps", SettingToggleKind::PreviewHighlighting},

@@ -229,7 +229,7 @@ void toggleGroupDisplayRawJpgPreviewType(SourceOptionHost& host, qint64 tag) {
     host.revalidateMenus();
 }
 
-} // namespace
+}   // namespace
 
 void SourceOptionCommands::registerInto(CommandTable& c, Host& host) {
     c.add(CommandId::ChangeLivePhotoSortMode, [&host](qint64 tag) { changeLivePhotoSortMode(host, tag); });
@@ -242,9 +242,11 @@ void SourceOptionCommands::registerInto(CommandTable& c, Host& host) {
         host.thumbsController().changedAutoBGThumbGeneration(tag);
         host.revalidateMenus();
     });
-    c.add(CommandId::ToggleQtMvhdTimezoneCorrection, [&host](qint64 tag) { toggleQtMvhdTimezoneCorrection(host, tag); });
+    c.add(CommandId::ToggleQtMvhdTimezoneCorrection,
+          [&host](qint64 tag) { toggleQtMvhdTimezoneCorrection(host, tag); });
     c.add(CommandId::ToggleSortLPsByMovModifier, [&host](qint64 tag) { toggleSortLPsByMovModifier(host, tag); });
-    c.add(CommandId::ToggleGroupHarmonizationRawJpg, [&host](qint64 tag) { toggleGroupHarmonizationRawJpg(host, tag); });
+    c.add(CommandId::ToggleGroupHarmonizationRawJpg,
+          [&host](qint64 tag) { toggleGroupHarmonizationRawJpg(host, tag); });
     c.add(CommandId::ToggleGroupDisplayRawJpgPreviewType,
           [&host](qint64 tag) { toggleGroupDisplayRawJpgPreviewType(host, tag); });
     host.keepObserver(platform::NotificationCenter::main().observe(

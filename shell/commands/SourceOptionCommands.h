@@ -14,7 +14,7 @@ class VQSController;
 namespace platform {
 struct Notification;
 class ObserverToken;
-}
+}   // namespace platform
 
 // How the shown media are sorted and grouped and given their thumbnails: the Live Photo sort of the application,
 // the grouping of express-imported folders among equal dates, the selected folders' own movie-header zone, Live Photo

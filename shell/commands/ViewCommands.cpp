@@ -32,7 +32,8 @@ void registerSettingToggles(CommandTable& c, ViewCommands::Host& host) {
             c.add(toggle.command, [&host, name](qint64 tag) { host.userDefaults().setValue(name, QVariant(tag)); });
             break;
         case SettingToggleKind::Flag:
-            c.add(toggle.command, [&host, name](qint64 tag) { host.userDefaults().setValue(name, QVariant(tag != 0)); });
+            c.add(toggle.command,
+                  [&host, name](qint64 tag) { host.userDefaults().setValue(name, QVariant(tag != 0)); });
             break;
         case SettingToggleKind::Highlighting:
             c.add(toggle.command, [&host, name](qint64) { host.toggleHighlightingWithKey(name); });
@@ -44,7 +45,7 @@ void registerSettingToggles(CommandTable& c, ViewCommands::Host& host) {
     }
 }
 
-} // namespace
+}   // namespace
 
 void ViewCommands::registerInto(CommandTable& c, Host& host) {
     // The toolbar's media button: the selected item's menu of the strip the previews follow, under the button.
@@ -67,9 +68,9 @@ void ViewCommands::registerInto(CommandTable& c, Host& host) {
     });
     // Display settings carried by the item's tag; the timelines redraw with a new marker size.
     const view_menu::Settings viewSettings = host.viewMenuSettings();
-    for (const CommandId action : {CommandId::ChangeJumpMarkerSize, CommandId::ChangeMovieChapterSize,
-                                   CommandId::ChangeAlternativeSelection, CommandId::ToggleShouldEnterFullscreenForSlideshow,
-                                   CommandId::ChangeShowAllSetting}) {
+    for (const CommandId action :
+         {CommandId::ChangeJumpMarkerSize, CommandId::ChangeMovieChapterSize, CommandId::ChangeAlternativeSelection,
+          CommandId::ToggleShouldEnterFullscreenForSlideshow, CommandId::ChangeShowAllSetting}) {
         c.add(action, [&host, action, viewSettings](qint64 tag) {
             if (view_menu::perform(action, tag, viewSettings) && action == CommandId::ChangeJumpMarkerSize) {
                 host.timelinesController().setNeedsDisplayOnTimelines();
@@ -113,14 +114,29 @@ void ViewCommands::registerInto(CommandTable& c, Host& host) {
         state.mapSelectionModeOn = mapShown && (map->selectionController().isRectSelectionEnabled() ||
                                                 map->selectionController().isRadiusSelectionEnabled());
         switch (HubModeQueries::cancelOperation(state)) {
-        case HubModeQueries::EscapeStep::AbortTrackTimeEdit: map->abortTrackTimeEdit(); break;
-        case HubModeQueries::EscapeStep::HideLocationSearchResults: map->hideLocationSearchResults(); break;
-        case HubModeQueries::EscapeStep::CloseSearch: host.closeSearch(); break;
-        case HubModeQueries::EscapeStep::EndMapSelection: map->selectionController().cancelOperation(); break;
-        case HubModeQueries::EscapeStep::CloseInfoPopover: info->closePicInfoPopup(); break;
-        case HubModeQueries::EscapeStep::CancelTray: host.cancelTrayOperation(); break;
-        case HubModeQueries::EscapeStep::LeaveFullScreen: host.mainWindow()->showNormal(); break;
-        default: break;
+        case HubModeQueries::EscapeStep::AbortTrackTimeEdit:
+            map->abortTrackTimeEdit();
+            break;
+        case HubModeQueries::EscapeStep::HideLocationSearchResults:
+            map->hideLocationSearchResults();
+            break;
+        case HubModeQueries::EscapeStep::CloseSearch:
+            host.closeSearch();
+            break;
+        case HubModeQueries::EscapeStep::EndMapSelection:
+            map->selectionController().cancelOperation();
+            break;
+        case HubModeQueries::EscapeStep::CloseInfoPopover:
+            info->closePicInfoPopup();
+            break;
+        case HubModeQueries::EscapeStep::CancelTray:
+            host.cancelTrayOperation();
+            break;
+        case HubModeQueries::EscapeStep::LeaveFullScreen:
+            host.mainWindow()->showNormal();
+            break;
+        default:
+            break;
         }
     });
     c.add(CommandId::OpenMap, [&host](qint64) { host.openMap(); });
@@ -139,9 +155,11 @@ void ViewCommands::registerInto(CommandTable& c, Host& host) {
     });
 
     registerSettingToggles(c, host);
-    c.add(CommandId::ToggleTimeLabels, [&host](qint64) { host.invertSetting(QStringLiteral("displayTimelineLabels")); });
+    c.add(CommandId::ToggleTimeLabels,
+          [&host](qint64) { host.invertSetting(QStringLiteral("displayTimelineLabels")); });
     c.add(CommandId::ToggleTimeGaps, [&host](qint64) { host.invertSetting(QStringLiteral("displayTimelineGaps")); });
-    c.add(CommandId::ToggleDstMarkers, [&host](qint64) { host.invertSetting(QStringLiteral("displayTimelineDstMarkers")); });
+    c.add(CommandId::ToggleDstMarkers,
+          [&host](qint64) { host.invertSetting(QStringLiteral("displayTimelineDstMarkers")); });
     c.add(CommandId::ToggleLocationIcons, [&host](qint64) {
         host.invertSetting(QStringLiteral("shouldShowLocationIcons"));
         platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);

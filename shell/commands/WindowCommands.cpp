@@ -19,7 +19,8 @@ void WindowCommands::registerInto(CommandTable& c, Host& host) {
     c.add(CommandId::ToggleSplits, [&host](qint64 tag) { host.mainWindowController()->navigator().toggleSplits(tag); });
     c.add(CommandId::SwapMultiView, [&host](qint64) { host.swapMultiView(true); });
     c.add(CommandId::RotateSplit, [&host](qint64) { host.rotateSplit(); });
-    c.add(CommandId::ToggleSidebar, [&host](qint64) { host.mainWindowController()->splitController().toggleSidebar(); });
+    c.add(CommandId::ToggleSidebar,
+          [&host](qint64) { host.mainWindowController()->splitController().toggleSidebar(); });
     c.add(CommandId::ChangePopoverCurrentSize,
           [&host](qint64 tag) { host.mainWindowController()->changePopoverCurrentSize(tag); });
     c.add(CommandId::ToggleFullScreen, [&host](qint64) {
@@ -55,8 +56,9 @@ void WindowCommands::registerInto(CommandTable& c, Host& host) {
         window->close();
     });
     c.add(CommandId::OrderFrontStandardAboutPanel, [&host](qint64) {
-        QMessageBox::about(host.mainWindow(), platform::localized(QStringLiteral("menu_about")),
-                           platform::localized(QStringLiteral("aboutText")).arg(QCoreApplication::applicationVersion()));
+        QMessageBox::about(
+            host.mainWindow(), platform::localized(QStringLiteral("menu_about")),
+            platform::localized(QStringLiteral("aboutText")).arg(QCoreApplication::applicationVersion()));
     });
     c.add(CommandId::ShowPrefPanel, [&host](qint64) { host.showPrefPanel(); });
     c.add(CommandId::ShowAppStateTray, [&host](qint64) { host.showAppStateTray(); });

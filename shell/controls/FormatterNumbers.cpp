@@ -10,7 +10,7 @@ int32_t clampToInt32(qint64 number) {
     constexpr qint64 kMax = std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(number < kMin ? kMin : (number > kMax ? kMax : number));
 }
-} // namespace
+}   // namespace
 
 int32_t intValue(const QVariant& value) {
     if (value.typeId() != QMetaType::QString) {
@@ -44,4 +44,4 @@ std::optional<int32_t> exactInt32(const QString& text) {
     return static_cast<int32_t>(value);
 }
 
-} // namespace formatter_numbers
+}   // namespace formatter_numbers

@@ -17,4 +17,4 @@ namespace formatter_numbers {
 // ("012", "+3", " 3", "3a", "-", values beyond 32 bits).
 [[nodiscard]] std::optional<int32_t> exactInt32(const QString& text);
 
-} // namespace formatter_numbers
+}   // namespace formatter_numbers

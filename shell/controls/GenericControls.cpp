@@ -95,7 +95,7 @@ QRect windowFrame(const QRect& frame, int groupHeight, bool showing) {
     return result;
 }
 
-} // namespace disclosure
+}   // namespace disclosure
 
 MyTempSheetButtonWithSubviews::MyTempSheetButtonWithSubviews(QWidget* parent) : QToolButton(parent) {
     setCheckable(true);
@@ -116,7 +116,8 @@ void MyTempSheetButtonWithSubviews::setRelatedSubviews(QWidget* group) {
 }
 
 void MyTempSheetButtonWithSubviews::setTitleWithOffSuffix(const QString& title) {
-    m_unchangedTitle = disclosure::unchangedTitle(title, platform::localized(QStringLiteral("buttonWithSubviewsTitle_offSuffix")));
+    m_unchangedTitle =
+        disclosure::unchangedTitle(title, platform::localized(QStringLiteral("buttonWithSubviewsTitle_offSuffix")));
     updateTitle();
 }
 

@@ -51,7 +51,7 @@ namespace disclosure {
 // The sheet's frame after the group shows or hides: the height changes by group + 12 and the vertical centre stays
 // (halves rounded away from zero) when the sheet was taller than the group or when it grows; else the top stays.
 [[nodiscard]] QRect windowFrame(const QRect& frame, int groupHeight, bool showing);
-} // namespace disclosure
+}   // namespace disclosure
 
 class MyTempSheetButtonWithSubviews : public QToolButton {
     Q_OBJECT

@@ -12,4 +12,4 @@ inline QString text(const char* key) { return platform::localized(QString::fromL
 // Whether place and zone names show in English rather than in the user's language.
 inline bool preferEnglish() { return text("tzc_ui_preferredLocale") == QStringLiteral("EN"); }
 
-} // namespace shell_text
+}   // namespace shell_text

@@ -11,9 +11,7 @@
 namespace {
 
 // The bound value read as the platform's 32-bit integer and Boolean values: none is 0 and false.
-int32_t intValue(const QVariant& value) {
-    return value.isValid() ? static_cast<int32_t>(value.toLongLong()) : 0;
-}
+int32_t intValue(const QVariant& value) { return value.isValid() ? static_cast<int32_t>(value.toLongLong()) : 0; }
 
 QColor labelColor() { return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText); }
 
@@ -22,7 +20,7 @@ std::map<QString, std::unique_ptr<ValueTransformer>>& registry() {
     return transformers;
 }
 
-} // namespace
+}   // namespace
 
 const ValueTransformer* ValueTransformer::named(const QString& name) {
     auto& transformers = registry();
@@ -46,20 +44,16 @@ std::unique_ptr<ValueTransformer> ValueTransformer::makeOfClass(const QString& c
     using Factory = std::function<std::unique_ptr<ValueTransformer>()>;
     static const QHash<QString, Factory> factories = {
         {QStringLiteral("BoolToNSColorTransformer"), [] { return std::make_unique<BoolToNSColorTransformer>(); }},
-        {QStringLiteral("BoolToWhiteColorTransformer"),
-         [] { return std::make_unique<BoolToWhiteColorTransformer>(); }},
+        {QStringLiteral("BoolToWhiteColorTransformer"), [] { return std::make_unique<BoolToWhiteColorTransformer>(); }},
         {QStringLiteral("SaveNegateBooleanTransformer"),
          [] { return std::make_unique<SaveNegateBooleanTransformer>(); }},
-        {QStringLiteral("NilToEmptyStringTransformer"),
-         [] { return std::make_unique<NilToEmptyStringTransformer>(); }},
+        {QStringLiteral("NilToEmptyStringTransformer"), [] { return std::make_unique<NilToEmptyStringTransformer>(); }},
         {QStringLiteral("MyStringLengthToBooleanTransformer"),
          [] { return std::make_unique<MyStringLengthToBooleanTransformer>(); }},
         {QStringLiteral("CharsCountTransformerEN"), [] { return std::make_unique<CharsCountTransformerEN>(); }},
         {QStringLiteral("CharsCountTransformerDE"), [] { return std::make_unique<CharsCountTransformerDE>(); }},
-        {QStringLiteral("OrdinalNumbersTransformerEN"),
-         [] { return std::make_unique<OrdinalNumbersTransformerEN>(); }},
-        {QStringLiteral("OrdinalNumbersTransformerDE"),
-         [] { return std::make_unique<OrdinalNumbersTransformerDE>(); }},
+        {QStringLiteral("OrdinalNumbersTransformerEN"), [] { return std::make_unique<OrdinalNumbersTransformerEN>(); }},
+        {QStringLiteral("OrdinalNumbersTransformerDE"), [] { return std::make_unique<OrdinalNumbersTransformerDE>(); }},
     };
     const auto it = factories.constFind(className);
     return it == factories.constEnd() ? nullptr : (*it)();
@@ -109,10 +103,17 @@ QVariant OrdinalNumbersTransformerEN::transformedValue(const QVariant& value) co
     const char* suffix = "th";
     if (n % 100 < 11 || n % 100 > 13) {
         switch (n % 10) {
-        case 1: suffix = "st"; break;
-        case 2: suffix = "nd"; break;
-        case 3: suffix = "rd"; break;
-        default: break;
+        case 1:
+            suffix = "st";
+            break;
+        case 2:
+            suffix = "nd";
+            break;
+        case 3:
+            suffix = "rd";
+            break;
+        default:
+            break;
         }
     }
     return QStringLiteral("%1%2").arg(n).arg(QLatin1String(suffix));

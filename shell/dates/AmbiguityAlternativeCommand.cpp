@@ -44,7 +44,8 @@ void useAmbiguityAlternative(int64_t tag, MenuItemState senderState, const std::
                 partner->changeAmbiguityCorrectionStateTo(choice, false);
             }
             break;
-        default: break;
+        default:
+            break;
         }
         if (holds) {
             pic->validateDateDifferences();
@@ -55,4 +56,4 @@ void useAmbiguityAlternative(int64_t tag, MenuItemState senderState, const std::
     undo.setActionName(platform::localized(QStringLiteral("ambiguityCorrection_undoRedo")));
 }
 
-} // namespace AmbiguityAlternativeCommand
+}   // namespace AmbiguityAlternativeCommand

@@ -22,4 +22,4 @@ namespace AmbiguityAlternativeCommand {
 void useAmbiguityAlternative(int64_t tag, MenuItemState senderState, const std::vector<MySinglePic*>& selected,
                              const MySinglePic* mainItem, platform::UndoManager& undo);
 
-} // namespace AmbiguityAlternativeCommand
+}   // namespace AmbiguityAlternativeCommand

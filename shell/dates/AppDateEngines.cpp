@@ -18,7 +18,7 @@ std::vector<MySinglePic*> sorted(const PicSet& pics) {
     return MyTimelinesController::sortedThumbsArray(std::vector<MySinglePic*>(pics.cbegin(), pics.cend()));
 }
 
-} // namespace
+}   // namespace
 
 // The application as the date engines see it: its hub.
 class AppDateEngines::HostAdapter : public DateEngineHost {
@@ -123,7 +123,9 @@ public:
     [[nodiscard]] bool isVqsSelectionModeVisibleNonSplit() const override {
         return m_views.isVqsSelectionModeVisibleNonSplit && m_views.isVqsSelectionModeVisibleNonSplit();
     }
-    [[nodiscard]] bool isAnyPrevOpening() const override { return m_views.isAnyPrevOpening && m_views.isAnyPrevOpening(); }
+    [[nodiscard]] bool isAnyPrevOpening() const override {
+        return m_views.isAnyPrevOpening && m_views.isAnyPrevOpening();
+    }
     void setGridsScrollingCaredFor(bool caredFor) override {
         for (VQSView* view : gridViews()) {
             view->setIsScrollingCaredFor(caredFor);

@@ -28,10 +28,11 @@ DaysTextField::DaysTextField(QWidget* parent) : QLineEdit(parent), m_timer(new Q
     m_model.setHooks({.startTimer = [this](int msecs) { m_timer->start(msecs); },
                       .stopTimer = [this] { m_timer->stop(); },
                       .apply = [this](int64_t days) { Q_EMIT daysApplied(days); },
-                      .showText = [this](const QString& text) {
-                          QLineEdit::setText(text);
-                          enableStepperIfPossible();
-                      }});
+                      .showText =
+                          [this](const QString& text) {
+                              QLineEdit::setText(text);
+                              enableStepperIfPossible();
+                          }});
     m_model.setStringValue(QStringLiteral("0"));
     QLineEdit::setText(QStringLiteral("0"));
 }
@@ -124,7 +125,7 @@ namespace {
 // The pop-up's own drawing: the title with a small margin, and a narrow arrow at the right.
 constexpr int kTitleMargin = 3;
 constexpr int kArrowWidth = 7;
-} // namespace
+}   // namespace
 
 QSize MyDateTimeUIPopUpButton::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
@@ -216,11 +217,12 @@ void MyDateTimeUIPopUpButton::paintEvent(QPaintEvent*) {
     arrow.rect = arrowRect.adjusted(0, height() / 2 - 4, 0, -(height() / 2 - 4));
     painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
     painter.setPen(color);
-    painter.drawText(QRect(kTitleMargin, 0, arrowRect.left() - kTitleMargin, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     shownTitle());
+    painter.drawText(QRect(kTitleMargin, 0, arrowRect.left() - kTitleMargin, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, shownTitle());
 }
 
-DateShiftFields DateShiftFields::addTo(QHBoxLayout& row, QWidget* owner, const QString& objectPrefix, const QString& daysText) {
+DateShiftFields DateShiftFields::addTo(QHBoxLayout& row, QWidget* owner, const QString& objectPrefix,
+                                       const QString& daysText) {
     DateShiftFields f;
     f.direction = new MyDateTimeUIPopUpButton(QStringList{QStringLiteral("+"), QStringLiteral("-")}, owner);
     f.direction->setObjectName(objectPrefix + QStringLiteral("Direction"));

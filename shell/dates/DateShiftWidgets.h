@@ -110,5 +110,6 @@ struct DateShiftFields {
 
     // Makes the controls as children of `owner`, appends them to `row`, and names them after `objectPrefix`
     // ("date" gives "dateDirection", "dateDays", "dateHours", "dateMinutes", "dateSeconds").
-    static DateShiftFields addTo(QHBoxLayout& row, QWidget* owner, const QString& objectPrefix, const QString& daysText);
+    static DateShiftFields addTo(QHBoxLayout& row, QWidget* owner, const QString& objectPrefix,
+                                 const QString& daysText);
 };

@@ -12,11 +12,10 @@
 
 namespace {
 QString text(const char* key) { return platform::localized(QLatin1String(key)); }
-}
+}   // namespace
 
 FolderDateShiftBar::FolderDateShiftBar(QWidget* parent)
-    : QWidget(parent), m_countLine(new QLabel(this)), m_together(new QWidget(this)),
-      m_separate(new QWidget(this)) {
+    : QWidget(parent), m_countLine(new QLabel(this)), m_together(new QWidget(this)), m_separate(new QWidget(this)) {
     setObjectName(QStringLiteral("foldersStatusBar"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 4, 6, 6);
@@ -93,9 +92,9 @@ void FolderDateShiftBar::updateHeight() {
 }
 
 void FolderDateShiftBar::updateAllEnabled(bool enabled) {
-    for (QWidget* control : std::initializer_list<QWidget*>{m_fields.direction, m_fields.days, m_fields.daysStepper, m_fields.hours, m_fields.minutes,
-                                                            m_fields.seconds, m_prev, m_next, m_saveTogether,
-                                                            m_saveSeparate}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{m_fields.direction, m_fields.days, m_fields.daysStepper,
+                                                            m_fields.hours, m_fields.minutes, m_fields.seconds, m_prev,
+                                                            m_next, m_saveTogether, m_saveSeparate}) {
         control->setEnabled(enabled);
     }
     m_fields.days->enableStepperIfPossible();

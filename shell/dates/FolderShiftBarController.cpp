@@ -57,10 +57,9 @@ std::optional<MySingleFolder::DateModifications> recordOf(const Selected& s) {
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
-FolderShiftBarController::FolderShiftBarController(Host& hub, FolderDateShiftBar& bar)
-    : m_hub(hub), m_bar(bar) {
+FolderShiftBarController::FolderShiftBarController(Host& hub, FolderDateShiftBar& bar) : m_hub(hub), m_bar(bar) {
     // The user's settings: each is one step of the folder-mode shift.
     for (MyDateTimeUIPopUpButton* popUp : {bar.direction(), bar.hours(), bar.minutes(), bar.seconds()}) {
         connect(popUp, &QComboBox::activated, this, [this] { m_hub.perform(CommandId::DateValuesModify, 0); });
@@ -245,17 +244,19 @@ void FolderShiftBarController::updateChangesUI() {
     // The alternative save saves a folder that reads its metadata even without changes.
     const bool alternative = m_altSave && s.folder && !s.folder->isEXIFIgnored();
     for (QPushButton* save : {m_bar.saveTogetherButton(), m_bar.saveSeparateButton()}) {
-        save->setProperty("saveAction", alternative ? QString(commandName(CommandId::DateValuesSaveEvenWithoutDateChanges)) : QString());
+        save->setProperty("saveAction", alternative
+                                            ? QString(commandName(CommandId::DateValuesSaveEvenWithoutDateChanges))
+                                            : QString());
         save->setText(platform::localized(alternative ? QStringLiteral("editMode_saveEvenWithout")
                                                       : QStringLiteral("editMode_save")));
     }
     if (s.folder && s.folder->sfEditMode() != 1) {
-        const int64_t n = s.single ? s.single->uiRelevantChangesCount()
-                                   : (s.compound ? s.compound->uiRelevantChangesCount() : 0);
+        const int64_t n =
+            s.single ? s.single->uiRelevantChangesCount() : (s.compound ? s.compound->uiRelevantChangesCount() : 0);
         m_bar.changesCountLabel()->setText(QLocale().toString(static_cast<qlonglong>(n)));
         m_bar.changesCountLabel()->setEnabled(n != 0);
-        m_bar.changesTextLabel()->setText(platform::localized(
-            n == 1 ? QStringLiteral("editMode_change_single") : QStringLiteral("editMode_change_multi")));
+        m_bar.changesTextLabel()->setText(platform::localized(n == 1 ? QStringLiteral("editMode_change_single")
+                                                                     : QStringLiteral("editMode_change_multi")));
         m_bar.saveSeparateButton()->setEnabled(canSave || alternative);
         m_bar.saveOptionText()->setVisible(false);
     } else {
@@ -277,15 +278,16 @@ void FolderShiftBarController::updateChangesUI() {
     // The window's edited mark: any open folder with unsaved work, whichever is selected.
     if (MainWindow* window = m_hub.mainWindow()) {
         const std::vector<MySingleFolder*> open = m_hub.theDataSource().droppedFolders();
-        window->setWindowModified(std::any_of(open.begin(), open.end(),
-                                              [](MySingleFolder* folder) { return folder->isUnsavedFolder(); }));
+        window->setWindowModified(
+            std::any_of(open.begin(), open.end(), [](MySingleFolder* folder) { return folder->isUnsavedFolder(); }));
     }
 }
 
 void FolderShiftBarController::updateDateDaysLabel(std::optional<bool> crossesDaylightSaving) {
     const Selected s = selectedOf(m_hub);
     const bool jump = crossesDaylightSaving ? *crossesDaylightSaving : (s.single && s.single->hasDSTJumperType() == 2);
-    const QString label = platform::localized(jump ? QStringLiteral("edit_ui_days_DSTjump") : QStringLiteral("edit_ui_days"));
+    const QString label =
+        platform::localized(jump ? QStringLiteral("edit_ui_days_DSTjump") : QStringLiteral("edit_ui_days"));
     m_bar.daysLabel()->setText(label);
     const QString tip = jump ? platform::localized(QStringLiteral("edit_ui_days_tooltip_DSTjump")) : QString();
     m_bar.days()->setToolTip(tip);
@@ -308,13 +310,16 @@ void FolderShiftBarController::updateSinglePicSelectionUI(bool force) {
         m_showsSelectionCount = true;
         const int64_t kinds = s.single ? s.single->mediaTypesState() : (s.compound ? s.compound->mediaTypesState() : 0);
         const int64_t total = s.single ? s.single->sfPics() : (s.compound ? s.compound->sfPics() : 0);
-        m_hub.statusTexts().setStatusTextString(shiftdisplay::selectionCountText(selected, total, kinds, m_hub.statusTexts().filteredText()));
+        m_hub.statusTexts().setStatusTextString(
+            shiftdisplay::selectionCountText(selected, total, kinds, m_hub.statusTexts().filteredText()));
     } else if (m_showsSelectionCount || force) {
         m_showsSelectionCount = false;
         m_hub.statusTexts().setStatusTextString({});
     }
-    const int64_t first = s.single ? s.single->firstChangedPicIndex() : (s.compound ? s.compound->firstChangedPicIndex() : -1);
-    const int64_t last = s.single ? s.single->lastChangedPicIndex() : (s.compound ? s.compound->lastChangedPicIndex() : -1);
+    const int64_t first =
+        s.single ? s.single->firstChangedPicIndex() : (s.compound ? s.compound->firstChangedPicIndex() : -1);
+    const int64_t last =
+        s.single ? s.single->lastChangedPicIndex() : (s.compound ? s.compound->lastChangedPicIndex() : -1);
     const int64_t current = m_hub.previewOrigin().picSelectionCurrentIndex();
     const shiftdisplay::SteppingButtons buttons =
         shiftdisplay::steppingButtons(first, last, current, m_bar.nextChangeButton()->hasFocus());
@@ -331,11 +336,12 @@ QMenu* FolderShiftBarController::showDateValuesResetSingleModeCM(const QPoint& g
         return nullptr;
     }
     const std::vector<shiftdisplay::ResetMenuItem> items =
-        s.single ? shiftdisplay::singleModeResetMenu(s.single->isDateModified(), s.single->locationManuallyChangedImages(),
-                                                     s.single->exifDateTimeAddedImages())
-                 : shiftdisplay::singleModeResetMenu(s.compound->isDateModified(),
-                                                     s.compound->locationManuallyChangedImages(),
-                                                     s.compound->exifDateTimeAddedImages());
+        s.single
+            ? shiftdisplay::singleModeResetMenu(s.single->isDateModified(), s.single->locationManuallyChangedImages(),
+                                                s.single->exifDateTimeAddedImages())
+            : shiftdisplay::singleModeResetMenu(s.compound->isDateModified(),
+                                                s.compound->locationManuallyChangedImages(),
+                                                s.compound->exifDateTimeAddedImages());
     auto* menu = new QMenu(&m_bar);
     menu->setObjectName(QStringLiteral("singleModeResetMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -459,8 +465,7 @@ void FolderShiftBarController::cacheFolderUIValues() {
     if (MyCompoundFolder* compound = selectedOf(m_hub).compound) {
         compound->cacheOldDateModifications();
     }
-    m_hub.previewOrigin().setTempFolderUIValues(
-        shiftdisplay::cachedFolderFields(shownFields()).toValues());
+    m_hub.previewOrigin().setTempFolderUIValues(shiftdisplay::cachedFolderFields(shownFields()).toValues());
 }
 
 void FolderShiftBarController::updateFolderUIDuringKeyboardDragging() {
@@ -476,8 +481,8 @@ void FolderShiftBarController::updateFolderUIDuringKeyboardDragging() {
 void FolderShiftBarController::markKeyboardMoveChanges() {
     // The marks last as long as the move's start values: a move that went without its end (its strip closed while
     // armed) leaves none.
-    const std::optional<shiftdisplay::CachedFolderFields> cached = shiftdisplay::CachedFolderFields::fromValues(
-        m_hub.previewOrigin().tempFolderUIValues());
+    const std::optional<shiftdisplay::CachedFolderFields> cached =
+        shiftdisplay::CachedFolderFields::fromValues(m_hub.previewOrigin().tempFolderUIValues());
     if (!cached) {
         m_keyboardMoveMarked = false;
         return;

@@ -55,9 +55,7 @@ void HoraVaneDatePicker::connectNotify(const QMetaMethod& signal) {
     }
 }
 
-void HoraVaneDatePicker::setDateValue(platform::Date date) {
-    m_model.setDateValue(date, isVisible());
-}
+void HoraVaneDatePicker::setDateValue(platform::Date date) { m_model.setDateValue(date, isVisible()); }
 
 void HoraVaneDatePicker::setDateFormat(const QString& pattern) {
     m_model.rememberElementCalUnit();
@@ -162,14 +160,30 @@ void HoraVaneDatePicker::keyPressEvent(QKeyEvent* event) {
     }
     Key key = Key::Text;
     switch (event->key()) {
-    case Qt::Key_Left: key = Key::Left; break;
-    case Qt::Key_Right: key = Key::Right; break;
-    case Qt::Key_Tab: key = Key::Tab; break;
-    case Qt::Key_Backtab: key = Key::BackTab; break;
-    case Qt::Key_Up: key = Key::Up; break;
-    case Qt::Key_Down: key = Key::Down; break;
-    case Qt::Key_Return: case Qt::Key_Enter: key = Key::Return; break;
-    default: break;
+    case Qt::Key_Left:
+        key = Key::Left;
+        break;
+    case Qt::Key_Right:
+        key = Key::Right;
+        break;
+    case Qt::Key_Tab:
+        key = Key::Tab;
+        break;
+    case Qt::Key_Backtab:
+        key = Key::BackTab;
+        break;
+    case Qt::Key_Up:
+        key = Key::Up;
+        break;
+    case Qt::Key_Down:
+        key = Key::Down;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = Key::Return;
+        break;
+    default:
+        break;
     }
     if (key == Key::Text && event->text().isEmpty()) {
         QWidget::keyPressEvent(event);
@@ -179,13 +193,20 @@ void HoraVaneDatePicker::keyPressEvent(QKeyEvent* event) {
     QWidget* previous = previousInFocusChain();
     const bool hasNext = next && next != this && next->focusPolicy() & Qt::TabFocus;
     const bool hasPrevious = previous && previous != this && previous->focusPolicy() & Qt::TabFocus;
-    const KeyResult result = m_model.keyDown(key, event->text(), event->modifiers() & Qt::AltModifier, hasNext,
-                                             hasPrevious);
+    const KeyResult result =
+        m_model.keyDown(key, event->text(), event->modifiers() & Qt::AltModifier, hasNext, hasPrevious);
     switch (result) {
-    case KeyResult::Ignored: QWidget::keyPressEvent(event); break;
-    case KeyResult::FocusNext: focusNextPrevChild(true); break;
-    case KeyResult::FocusPrevious: focusNextPrevChild(false); break;
-    case KeyResult::Handled: break;
+    case KeyResult::Ignored:
+        QWidget::keyPressEvent(event);
+        break;
+    case KeyResult::FocusNext:
+        focusNextPrevChild(true);
+        break;
+    case KeyResult::FocusPrevious:
+        focusNextPrevChild(false);
+        break;
+    case KeyResult::Handled:
+        break;
     }
 }
 

@@ -11,7 +11,7 @@ namespace {
 // Zone files are small (a few kilobytes); anything beyond this is not read for the fingerprint.
 constexpr qint64 kMaxZoneFileBytes = 1 << 20;
 
-} // namespace
+}   // namespace
 
 QStringList SystemTimeZoneWatcher::defaultZoneFiles() {
     return {QStringLiteral("/etc/localtime"), QStringLiteral("/etc/timezone")};

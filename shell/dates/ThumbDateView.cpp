@@ -59,7 +59,7 @@ qint64 steadyMilliseconds() {
     return clock.elapsed();
 }
 
-} // namespace
+}   // namespace
 
 ThumbDateView::ThumbDateView(Host& hub)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_hub(hub), m_layout(new QHBoxLayout(this)),
@@ -109,7 +109,8 @@ void ThumbDateView::setDisplayMode(int mode) {
     const QColor accent = palette().color(QPalette::Highlight);
     const double scale = devicePixelRatioF();
     for (const int type : {1, 2}) {
-        m_okImages[type - 1] = QIcon(QPixmap::fromImage(tdvbuttons::buttonImage(tdvbuttons::Kind::Ok, type, mode, accent, scale)));
+        m_okImages[type - 1] =
+            QIcon(QPixmap::fromImage(tdvbuttons::buttonImage(tdvbuttons::Kind::Ok, type, mode, accent, scale)));
         m_cancelImages[type - 1] =
             QIcon(QPixmap::fromImage(tdvbuttons::buttonImage(tdvbuttons::Kind::Cancel, type, mode, accent, scale)));
     }
@@ -125,7 +126,8 @@ void ThumbDateView::applyLook(bool dark) {
     if (dark != appDark) {
         const QColor back = dark ? QColor(0x2b, 0x2b, 0x2b) : QColor(0xf2, 0xf2, 0xf2);
         const QColor fore = dark ? QColor(Qt::white) : QColor(Qt::black);
-        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase}) {
+        for (const QPalette::ColorRole role :
+             {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase}) {
             look.setColor(role, back);
         }
         for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
@@ -136,7 +138,9 @@ void ThumbDateView::applyLook(bool dark) {
     setDisplayMode(dark ? 1 : 2);
 }
 
-void ThumbDateView::refreshButtonIcons() { setDisplayMode(m_currentMode == 0 ? (isDarkAppearance() ? 1 : 2) : m_currentMode); }
+void ThumbDateView::refreshButtonIcons() {
+    setDisplayMode(m_currentMode == 0 ? (isDarkAppearance() ? 1 : 2) : m_currentMode);
+}
 
 void ThumbDateView::showButtonImages() {
     m_ok->setIcon(m_okImages[m_ok->isDown() ? 1 : 0]);
@@ -212,11 +216,19 @@ bool ThumbDateView::hasFullKeyboardAccess() {
 
 bool ThumbDateView::focusNextPrevChild(bool next) {
     switch (tdvkeys::nextFocus(focusNow(), next, hasFullKeyboardAccess())) {
-    case tdvkeys::Focus::Picker: shownPicker()->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason); break;
-    case tdvkeys::Focus::Ok: m_ok->setFocus(Qt::TabFocusReason); break;
-    case tdvkeys::Focus::Cancel: m_cancel->setFocus(Qt::TabFocusReason); break;
+    case tdvkeys::Focus::Picker:
+        shownPicker()->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        break;
+    case tdvkeys::Focus::Ok:
+        m_ok->setFocus(Qt::TabFocusReason);
+        break;
+    case tdvkeys::Focus::Cancel:
+        m_cancel->setFocus(Qt::TabFocusReason);
+        break;
     case tdvkeys::Focus::View:
-    case tdvkeys::Focus::Other: setFocus(Qt::TabFocusReason); break;
+    case tdvkeys::Focus::Other:
+        setFocus(Qt::TabFocusReason);
+        break;
     }
     return true;
 }
@@ -543,22 +555,27 @@ void ThumbDateView::hideEvent(QHideEvent* event) {
 
 void ThumbDateView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Return: case Qt::Key_Enter: tdvAcceptDateChange(); return;
-    case Qt::Key_Escape: tdvAbortDateChange(); return;
-    case Qt::Key_Left: case Qt::Key_Right:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        tdvAcceptDateChange();
+        return;
+    case Qt::Key_Escape:
+        tdvAbortDateChange();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
         if (focusNow() == tdvkeys::Focus::View) {
             focusNextPrevChild(event->key() == Qt::Key_Right);
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QWidget::keyPressEvent(event);
 }
 
-QWidget* ThumbDateView::shownPicker() const {
-    return m_picker ? static_cast<QWidget*>(m_picker) : m_systemPicker;
-}
+QWidget* ThumbDateView::shownPicker() const { return m_picker ? static_cast<QWidget*>(m_picker) : m_systemPicker; }
 
 bool ThumbDateView::switchTDVToCustomPicker() {
     if (m_picker) {

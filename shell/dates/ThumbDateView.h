@@ -140,7 +140,8 @@ private:
     void tdvUpdatedDatePicker();
     void previewDate(platform::OptionalDate now);
     // The items a picked date moves besides the main item, as the view opens for it.
-    void collectMoved(MyTimeline& timeline, MySinglePic* pic, MediaFolder* folder, std::vector<platform::Date>* affected);
+    void collectMoved(MyTimeline& timeline, MySinglePic* pic, MediaFolder* folder,
+                      std::vector<platform::Date>* affected);
     void announceStart(MyTimeline& timeline);
     [[nodiscard]] QWidget* shownPicker() const;
     // The picker kind the setting asks for; true when the field changed.
@@ -173,10 +174,10 @@ private:
     MySinglePic* m_pic = nullptr;
     MyTimeline* m_timeline = nullptr;
     std::vector<MySinglePic*> m_moved;   // the items the picked date moves, the main item among them
-    drag_preview::Record m_record;       // the record last announced
-    QIcon m_okImages[2];       // normal, pressed
+    drag_preview::Record m_record;   // the record last announced
+    QIcon m_okImages[2];   // normal, pressed
     QIcon m_cancelImages[2];
-    int m_currentMode = 0;     // 1 dark, 2 light, 0 before the first images
+    int m_currentMode = 0;   // 1 dark, 2 light, 0 before the first images
     double m_imageScale = 0.0;
     bool m_watchesScreen = false;
     bool m_folderMode = true;

@@ -62,7 +62,7 @@ void drawMask(QPainter& p, Kind kind, bool pressed) {
     drawStrokes(p, kind, Qt::black);   // the strokes themselves take the tint
 }
 
-} // namespace
+}   // namespace
 
 QImage buttonImage(Kind kind, int type, int mode, const QColor& accent, double scale) {
     const int points = pointSize(kind);
@@ -93,4 +93,4 @@ QImage buttonImage(Kind kind, int type, int mode, const QColor& accent, double s
     return image;
 }
 
-} // namespace tdvbuttons
+}   // namespace tdvbuttons

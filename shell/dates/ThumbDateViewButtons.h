@@ -15,4 +15,4 @@ enum class Kind { Ok, Cancel };
 // The edge length in points.
 [[nodiscard]] constexpr int pointSize(Kind kind) { return kind == Kind::Ok ? 24 : 16; }
 
-} // namespace tdvbuttons
+}   // namespace tdvbuttons

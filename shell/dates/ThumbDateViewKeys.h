@@ -12,11 +12,16 @@ enum class Focus { View, Picker, Ok, Cancel, Other };
         return current == Focus::View ? Focus::Picker : Focus::View;
     }
     switch (current) {
-    case Focus::View: return forward ? Focus::Picker : Focus::Cancel;
-    case Focus::Picker: return forward ? Focus::Ok : Focus::View;
-    case Focus::Ok: return forward ? Focus::Cancel : Focus::Picker;
-    case Focus::Cancel: return forward ? Focus::View : Focus::Ok;
-    case Focus::Other: break;
+    case Focus::View:
+        return forward ? Focus::Picker : Focus::Cancel;
+    case Focus::Picker:
+        return forward ? Focus::Ok : Focus::View;
+    case Focus::Ok:
+        return forward ? Focus::Cancel : Focus::Picker;
+    case Focus::Cancel:
+        return forward ? Focus::View : Focus::Ok;
+    case Focus::Other:
+        break;
     }
     return Focus::View;
 }
@@ -26,4 +31,4 @@ enum class Focus { View, Picker, Ok, Cancel, Other };
     return fullKeyboardAccess && !modifierHeld && (current == Focus::Ok || current == Focus::Cancel);
 }
 
-} // namespace tdvkeys
+}   // namespace tdvkeys

@@ -20,16 +20,24 @@ QString fromUnicode(const icu::UnicodeString& s) {
 
 bool letterMatches(QChar c, int element) {
     switch (element) {
-    case UserDateFormatter::Era: return c == QLatin1Char('G');
-    case UserDateFormatter::Year: return c == QLatin1Char('y');
-    case UserDateFormatter::Month: return c == QLatin1Char('M') || c == QLatin1Char('L');
-    case UserDateFormatter::Day: return c == QLatin1Char('d');
+    case UserDateFormatter::Era:
+        return c == QLatin1Char('G');
+    case UserDateFormatter::Year:
+        return c == QLatin1Char('y');
+    case UserDateFormatter::Month:
+        return c == QLatin1Char('M') || c == QLatin1Char('L');
+    case UserDateFormatter::Day:
+        return c == QLatin1Char('d');
     case UserDateFormatter::Hour:
         return c == QLatin1Char('H') || c == QLatin1Char('K') || c == QLatin1Char('h') || c == QLatin1Char('k');
-    case UserDateFormatter::Minute: return c == QLatin1Char('m');
-    case UserDateFormatter::Second: return c == QLatin1Char('s');
-    case UserDateFormatter::AmPm: return c == QLatin1Char('a');
-    default: return false;
+    case UserDateFormatter::Minute:
+        return c == QLatin1Char('m');
+    case UserDateFormatter::Second:
+        return c == QLatin1Char('s');
+    case UserDateFormatter::AmPm:
+        return c == QLatin1Char('a');
+    default:
+        return false;
     }
 }
 
@@ -95,7 +103,7 @@ bool hasElements(const QString& pattern, std::initializer_list<int> elements) {
 constexpr double kWidthSampleA = 1263718195;
 constexpr double kWidthSampleB = 1263761395;
 
-} // namespace
+}   // namespace
 
 UserDateFormatter::ElementRange UserDateFormatter::elementsInDateTimeString(const QString& pattern, int element) {
     ElementRange range;
@@ -241,7 +249,7 @@ QString UserDateFormatter::nullDateStringFromDate(platform::Date date, const pla
 }
 
 UserDateFormatter::ElementRange UserDateFormatter::diffNewRangeForDates(platform::Date oldDate,
-                                                                       platform::Date newDate) const {
+                                                                        platform::Date newDate) const {
     const QString oldFull = stringFromDate(oldDate);
     const QString newFull = stringFromDate(newDate);
     if (oldFull == newFull) {
@@ -270,9 +278,12 @@ UserDateFormatter::Widths UserDateFormatter::widths() const {
 double UserDateFormatter::dateStringWidthForSize(int sizeType) const {
     const Widths w = widths();
     switch (sizeType) {
-    case 1: return w.mainTable;
-    case 2: return w.previewLarge;
-    default: return w.mainTableLarger;
+    case 1:
+        return w.mainTable;
+    case 2:
+        return w.previewLarge;
+    default:
+        return w.mainTableLarger;
     }
 }
 

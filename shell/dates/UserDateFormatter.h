@@ -82,10 +82,10 @@ public:
 
     // Widths in points of the widest date string at the views' font sizes (12, 14, 11 and 10 points), rounded.
     struct Widths {
-        double mainTable = 0;         // 12 points
+        double mainTable = 0;   // 12 points
         double mainTableLarger = 0;   // 14 points
-        double previewHuge = 0;       // 11 points
-        double previewLarge = 0;      // 10 points
+        double previewHuge = 0;   // 11 points
+        double previewLarge = 0;   // 10 points
     };
     [[nodiscard]] Widths widths() const;
     // 1: the 12-point width; 2: the 10-point width; other values: the 14-point width.

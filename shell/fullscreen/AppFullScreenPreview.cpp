@@ -62,7 +62,7 @@ Q_LOGGING_CATEGORY(lcFullScreenPreview, "horavane.fullscreen")
 // The grid inside the preview draws in the main grid's layer slot: the main grid is covered while it shows.
 constexpr int64_t kGridInsideSlot = 3;
 
-} // namespace
+}   // namespace
 
 AppFullScreenPreview::AppFullScreenPreview(Host& hub, QObject* parent)
     : QObject(parent), m_hub(hub), m_loader(new FspImageLoader(this)),
@@ -111,7 +111,8 @@ AppFullScreenPreview::AppFullScreenPreview(Host& hub, QObject* parent)
                 m_widget->movieChanged();
             }
         });
-        connect(m_widget, &FullScreenPreviewWidget::contextMenuRequested, this, [this](QPoint at) { showContextMenu(at); });
+        connect(m_widget, &FullScreenPreviewWidget::contextMenuRequested, this,
+                [this](QPoint at) { showContextMenu(at); });
         connect(m_widget, &FullScreenPreviewWidget::trashKeyPressed, this, [this](bool dependentFile) {
             // As the File menu's item would: validated first (a run under way, missing files), then performed.
             MenuItemInfo item;
@@ -163,7 +164,8 @@ void AppFullScreenPreview::showContextMenu(QPoint at) {
     QMenu menu(m_widget);
     menu.setObjectName(QStringLiteral("fspContextMenu"));
     const int64_t hideMode = m_hub.userDefaults().integerForKey(QStringLiteral("fspHideAllMarkersOnPlayback"));
-    const auto item = [this, &menu](CommandId action, qint64 tag, const char* titleKey, std::optional<bool> checked = {}) {
+    const auto item = [this, &menu](CommandId action, qint64 tag, const char* titleKey,
+                                    std::optional<bool> checked = {}) {
         MenuItemInfo info;
         info.action = commandName(action);
         info.tag = tag;
@@ -209,10 +211,11 @@ void AppFullScreenPreview::showInfoOverlay() {
         return;
     }
     FspInfoText::Findings found;
-    const FspInfoText::Overlay overlay = FspInfoText::overlay(FspInfoCopy::inputsFor(*pic, m_hub.userDateFormatter()), found);
+    const FspInfoText::Overlay overlay =
+        FspInfoText::overlay(FspInfoCopy::inputsFor(*pic, m_hub.userDateFormatter()), found);
     FspInfoCopy::applyFindings(*pic, found);
-    m_widget->infoView()->showInfo(
-        overlay, FspInfoText::counterLine(m_controller->currentSlideshowStateString(), m_controller->currentSlideCountString()));
+    m_widget->infoView()->showInfo(overlay, FspInfoText::counterLine(m_controller->currentSlideshowStateString(),
+                                                                     m_controller->currentSlideCountString()));
 }
 
 QWidget* AppFullScreenPreview::content() const {
@@ -258,7 +261,8 @@ std::optional<MenuItemValidation> AppFullScreenPreview::validateMenuItem(const A
         state.randomMode = timeline ? timeline->isRandomModeEnabled() : 0;
         state.slideShowActive = controller->isSlideShowActive();
         state.slideDuration = controller->slideDuration();
-        state.mainKind = static_cast<FspMenuValidation::State::MainKind>(static_cast<uint8_t>(controller->typeIconKind()));
+        state.mainKind =
+            static_cast<FspMenuValidation::State::MainKind>(static_cast<uint8_t>(controller->typeIconKind()));
         state.mainPlaying = controller->isMainItemPlaying();
         state.independentMoviePlaybackPossible =
             controller->moviePlayback() && controller->moviePlayback()->isIndependentMoviePlaybackPossible();
@@ -430,7 +434,8 @@ QRectF AppFullScreenPreview::thumbRectForOrigin(int64_t origin, const MyTimeline
                 if (square.isEmpty()) {
                     return {};
                 }
-                const QPoint topLeft = covered->mapFromGlobal(view->viewport()->mapToGlobal(square.topLeft().toPoint()));
+                const QPoint topLeft =
+                    covered->mapFromGlobal(view->viewport()->mapToGlobal(square.topLeft().toPoint()));
                 return {QPointF(topLeft), square.size()};
             }
         }
@@ -472,7 +477,8 @@ QRectF AppFullScreenPreview::previewsBarActiveRect() const {
             continue;
         }
         // The picture inside the tile's border, as the bar draws it.
-        const QRectF inner = tile.frame.adjusted(tile.borderWidth, tile.borderWidth, -tile.borderWidth, -tile.borderWidth);
+        const QRectF inner =
+            tile.frame.adjusted(tile.borderWidth, tile.borderWidth, -tile.borderWidth, -tile.borderWidth);
         const QImage image = !tile.image.isNull() ? tile.image : !tile.thumb.isNull() ? tile.thumb : active->spThumb();
         const QRectF picture = image.isNull() || image.size().isEmpty()
                                    ? inner
@@ -573,18 +579,32 @@ void AppFullScreenPreview::showDestination(const std::vector<FspDestination::Ste
     views.gridSetJustTempState(true);
     for (const Step step : steps) {
         switch (step) {
-        case Step::ShowList: views.showSelectionList(); break;
-        case Step::ShowGrid: views.showVQSPreview(); break;
-        case Step::ShowMap: views.openMap(); break;
-        case Step::RemoveGuestView: views.removeGuestView(); break;
-        case Step::RemoveGuestView2: views.removeGuestView2(); break;
-        case Step::UpdateFolderUIState: views.updateFolderUIState(); break;
+        case Step::ShowList:
+            views.showSelectionList();
+            break;
+        case Step::ShowGrid:
+            views.showVQSPreview();
+            break;
+        case Step::ShowMap:
+            views.openMap();
+            break;
+        case Step::RemoveGuestView:
+            views.removeGuestView();
+            break;
+        case Step::RemoveGuestView2:
+            views.removeGuestView2();
+            break;
+        case Step::UpdateFolderUIState:
+            views.updateFolderUIState();
+            break;
         case Step::EnableMapIfPossible:
             if (MapPlaceController* map = m_hub.mapPlace(); map && map->isMapActive()) {
                 map->locationController().enableMapIfPossible();
             }
             break;
-        case Step::HideMainGridBeforeGuest: views.gridSetShouldShowRightFocusRing(false); break;
+        case Step::HideMainGridBeforeGuest:
+            views.gridSetShouldShowRightFocusRing(false);
+            break;
         case Step::RefreshList:
             platform::NotificationCenter::main().post(notifications::kRefreshSelectionListSourceIfVisible);
             break;
@@ -620,9 +640,8 @@ void AppFullScreenPreview::showGridInsidePreview(MyTimeline& timeline) {
         return;
     }
     // Escape in the grid closes it after the key's handling: the grid goes with the view that handles it.
-    m_grid = m_hub.newGridController(timeline, 2, kGridInsideSlot, m_widget, [this] {
-        QTimer::singleShot(0, this, [this] { closeGridInsidePreview(); });
-    });
+    m_grid = m_hub.newGridController(timeline, 2, kGridInsideSlot, m_widget,
+                                     [this] { QTimer::singleShot(0, this, [this] { closeGridInsidePreview(); }); });
     m_grid->theView()->setObjectName(QStringLiteral("fullScreenGrid"));
     // The items that are not keepers dim as the View menu says, also when it changes while the grid shows.
     const QString dimKey = QStringLiteral("vqsFspDimsNonKeepers");
@@ -650,8 +669,8 @@ void AppFullScreenPreview::closeGridInsidePreview() {
         m_widget->setGrid(nullptr);
     }
     // The main window's grid presents its timeline again when it did before.
-    if (VQSController* main = m_hub.vqsController(); main && main->isPrevOpening() && main->theView() &&
-                                                     &main->theTimelineView() == &timeline) {
+    if (VQSController* main = m_hub.vqsController();
+        main && main->isPrevOpening() && main->theView() && &main->theTimelineView() == &timeline) {
         timeline.setGridView(main->theView());
         timeline.setShouldSendMultiSelectionChangeNotifications(true);
     }
@@ -683,7 +702,8 @@ void AppFullScreenPreview::setLiveThumbsBlocked(bool blocked) {
 }
 
 void AppFullScreenPreview::storeRawPlusJpgAlternativeDisplay(bool raw) {
-    m_hub.userDefaults().setValue(QStringLiteral("usesRawPlusJpgAlternativeDisplay"), raw ? QStringLiteral("1") : QStringLiteral("0"));
+    m_hub.userDefaults().setValue(QStringLiteral("usesRawPlusJpgAlternativeDisplay"),
+                                  raw ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void AppFullScreenPreview::storeLoupeSize(double side) {
@@ -738,7 +758,8 @@ FspSettings AppFullScreenPreview::settings() const {
     settings.rawPlusJpgAlternative = defaults.boolForKey(QStringLiteral("usesRawPlusJpgAlternativeDisplay"));
     settings.shouldLoopIndependentMoviePlay = defaults.integerForKey(QStringLiteral("shouldLoopIndependentMoviePlay"));
     settings.livePhotoPreviewType = defaults.integerForKey(QStringLiteral("livePhotoPreviewType"));
-    settings.livePhotoPreviewCompensationType = defaults.integerForKey(QStringLiteral("livePhotoPreviewCompensationType"));
+    settings.livePhotoPreviewCompensationType =
+        defaults.integerForKey(QStringLiteral("livePhotoPreviewCompensationType"));
     settings.livePhotoPreviewDurationAndSpeedType =
         defaults.integerForKey(QStringLiteral("livePhotoPreviewDurationAndSpeedType"));
     settings.enterFullscreenForSlideshow = defaults.integerForKey(QStringLiteral("shouldEnterFullscreenForSlideshow"));
@@ -768,7 +789,8 @@ bool AppFullScreenPreview::isShiftKeyHeld() const {
 }
 
 bool AppFullScreenPreview::setDisplaySleepInhibited(bool inhibited) {
-    return inhibited ? m_sleepInhibitor->inhibit(QStringLiteral("horaVane Slideshow Playback")) : m_sleepInhibitor->release();
+    return inhibited ? m_sleepInhibitor->inhibit(QStringLiteral("horaVane Slideshow Playback"))
+                     : m_sleepInhibitor->release();
 }
 
 void AppFullScreenPreview::storeSlideDuration(int64_t seconds) {

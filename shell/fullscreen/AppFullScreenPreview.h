@@ -119,7 +119,8 @@ public:
     // --- FspHost.
     [[nodiscard]] QSizeF contentSize() const override;
     [[nodiscard]] double devicePixelRatio() const override;
-    [[nodiscard]] QRectF thumbRectForOrigin(int64_t origin, const MyTimeline& timeline, MySinglePic* pic) const override;
+    [[nodiscard]] QRectF thumbRectForOrigin(int64_t origin, const MyTimeline& timeline,
+                                            MySinglePic* pic) const override;
     [[nodiscard]] QRectF previewsBarActiveRect() const override;
     [[nodiscard]] MySinglePic* picInActivePreview() const override;
     void handOverClosingPicture(const MySinglePic& pic, const QImage& picture) override;

@@ -15,7 +15,8 @@ std::optional<QDBusMessage> callScreenSaver(const QString& method, const QVarian
     if (!bus.isConnected()) {
         return std::nullopt;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath, kScreenSaverService, method);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath, kScreenSaverService, method);
     call.setArguments(arguments);
     const QDBusMessage reply = bus.call(call, QDBus::Block, kScreenSaverTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
@@ -24,7 +25,7 @@ std::optional<QDBusMessage> callScreenSaver(const QString& method, const QVarian
     return reply;
 }
 
-} // namespace
+}   // namespace
 
 DisplaySleepInhibitor::~DisplaySleepInhibitor() { release(); }
 

@@ -43,7 +43,7 @@ MediaTime secondsIn(double seconds, int32_t scale) {
     return {static_cast<int64_t>(std::floor(seconds * s + 1e-6)), s, MediaTime::kValid, 0};
 }
 
-} // namespace
+}   // namespace
 
 struct FfmpegMovieEngine::Result {
     enum Kind { Opened, Seeked, Stepped, Played, Sound, Ended } kind = Opened;
@@ -119,7 +119,9 @@ struct FfmpegMovieEngine::Worker {
             bool haveCommand = false;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return quit || !commands.empty() || (playing && framesAhead.load() < kFramesAhead); });
+                wake.wait(lock, [this] {
+                    return quit || !commands.empty() || (playing && framesAhead.load() < kFramesAhead);
+                });
                 if (quit) {
                     return;
                 }
@@ -150,7 +152,9 @@ struct FfmpegMovieEngine::Worker {
             Result opened;
             opened.kind = Result::Opened;
             opened.session = session;
-            opened.load = !decoder ? LoadResult::Failed : !decoder->hasVideo() ? LoadResult::NoVideo : LoadResult::Ready;
+            opened.load = !decoder               ? LoadResult::Failed
+                          : !decoder->hasVideo() ? LoadResult::NoVideo
+                                                 : LoadResult::Ready;
             if (decoder) {
                 opened.duration = decoder->duration();
                 opened.frameRate = decoder->nominalFrameRate();
@@ -163,8 +167,11 @@ struct FfmpegMovieEngine::Worker {
             decoder.reset();
             playing = false;
             return;
-        case Command::Pause: playing = false; return;
-        default: break;
+        case Command::Pause:
+            playing = false;
+            return;
+        default:
+            break;
         }
         if (!decoder || c.session != session) {
             return;

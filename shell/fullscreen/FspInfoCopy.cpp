@@ -47,7 +47,7 @@ QString lensWithoutMaker(const QString& camera, const QString& lens) {
     return shown;
 }
 
-} // namespace
+}   // namespace
 
 FspInfoText::Inputs inputsFor(MySinglePic& pic, const UserDateFormatter* formatter) {
     FspInfoText::Inputs in;
@@ -103,14 +103,17 @@ FspInfoText::Inputs inputsFor(MySinglePic& pic, const UserDateFormatter* formatt
         in.oldDate = modified ? formatter->nullDateStringFromDate(*modified, zones.newDates) : QString();
         return in;
     case DateSource::StillImportOption: {
-        const platform::OptionalDate fileDate = sort.fileCreationDateOLD() ? sort.fileCreationDateOLD() : sort.fileModificationDateOLD();
+        const platform::OptionalDate fileDate =
+            sort.fileCreationDateOLD() ? sort.fileCreationDateOLD() : sort.fileModificationDateOLD();
         in.oldDate =
             fileDate ? QStringLiteral("(%1)").arg(formatter->stringFromDate(*fileDate, zones.oldDates)) : QString();
         in.oldShortDate =
             fileDate ? QStringLiteral("(%1").arg(formatter->shortStringFromDate(*fileDate, zones.oldDates)) : QString();
         return in;
     }
-    default: old = sort.spDateTimeOriginal(); break;
+    default:
+        old = sort.spDateTimeOriginal();
+        break;
     }
     in.oldDate = old ? formatter->stringFromDate(*old, zones.oldDates) : QString();
     in.oldShortDate = old ? formatter->shortStringFromDate(*old, zones.oldDates) : QString();
@@ -199,27 +202,33 @@ void copyMany(const std::vector<MySinglePic*>& pics, const UserDateFormatter* fo
         ManyResult result = composeMany(
             *items, [aborted] { return aborted->load(); },
             [guard](int64_t value) {
-                QMetaObject::invokeMethod(qApp, [guard, value] {
-                    if (guard) {
-                        guard->setValue(static_cast<int>(value));
-                    }
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [guard, value] {
+                        if (guard) {
+                            guard->setValue(static_cast<int>(value));
+                        }
+                    },
+                    Qt::QueuedConnection);
             });
-        QMetaObject::invokeMethod(qApp, [guard, weakPics, done, aborted, result = std::move(result)] {
-            for (size_t i = 0; i < result.findings.size() && i < weakPics.size(); ++i) {
-                if (const std::shared_ptr<MySinglePic> pic = weakPics[i].lock()) {
-                    applyFindings(*pic, result.findings[i]);
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, weakPics, done, aborted, result = std::move(result)] {
+                for (size_t i = 0; i < result.findings.size() && i < weakPics.size(); ++i) {
+                    if (const std::shared_ptr<MySinglePic> pic = weakPics[i].lock()) {
+                        applyFindings(*pic, result.findings[i]);
+                    }
                 }
-            }
-            if (guard) {
-                guard->reset();
-                guard->deleteLater();
-            }
-            if (done) {
-                done(aborted->load() ? std::nullopt : result.text);
-            }
-        }, Qt::QueuedConnection);
+                if (guard) {
+                    guard->reset();
+                    guard->deleteLater();
+                }
+                if (done) {
+                    done(aborted->load() ? std::nullopt : result.text);
+                }
+            },
+            Qt::QueuedConnection);
     }).detach();
 }
 
-} // namespace FspInfoCopy
+}   // namespace FspInfoCopy

@@ -34,7 +34,8 @@ struct ManyResult {
     std::optional<QString> text;
     std::vector<FspInfoText::Findings> findings;   // one per item
 };
-[[nodiscard]] ManyResult composeMany(const std::vector<std::pair<FspInfoText::Inputs, std::optional<FspInfoText::Inputs>>>& items,
-                                     const std::function<bool()>& aborted, const std::function<void(int64_t)>& progress);
+[[nodiscard]] ManyResult composeMany(
+    const std::vector<std::pair<FspInfoText::Inputs, std::optional<FspInfoText::Inputs>>>& items,
+    const std::function<bool()>& aborted, const std::function<void(int64_t)>& progress);
 
-} // namespace FspInfoCopy
+}   // namespace FspInfoCopy

@@ -21,12 +21,16 @@ QTextCharFormat infoFormat(FspInfoText::Style style) {
     const QColor secondary(235, 235, 235, 190);
     const QColor tertiary(235, 235, 235, 110);
     switch (style) {
-    case FspInfoText::Style::Header: format.setForeground(secondary); break;
-    case FspInfoText::Style::Camera: format.setForeground(tertiary); break;
+    case FspInfoText::Style::Header:
+        format.setForeground(secondary);
+        break;
+    case FspInfoText::Style::Camera:
+        format.setForeground(tertiary);
+        break;
     case FspInfoText::Style::Date:
     case FspInfoText::Style::FaintDate:
     case FspInfoText::Style::Spacer:
-        format.setForeground(style == FspInfoText::Style::Date ? secondary
+        format.setForeground(style == FspInfoText::Style::Date        ? secondary
                              : style == FspInfoText::Style::FaintDate ? tertiary
                                                                       : QColor(Qt::transparent));
         break;
@@ -35,7 +39,7 @@ QTextCharFormat infoFormat(FspInfoText::Style style) {
     return format;
 }
 
-} // namespace
+}   // namespace
 
 FspInfoView::FspInfoView(QWidget& parent) : QWidget(&parent) {
     setObjectName(QStringLiteral("fspInfoOverlay"));
@@ -79,7 +83,8 @@ void FspInfoView::layOut() {
     const double h = std::min(std::ceil(m_document.size().height()) + 1.0, std::max(0.0, H - 200.0));
     const double top = m_counter.contains(QLatin1Char(':')) ? 35.0 : 25.0;
     const QSize size(static_cast<int>(w + 2 * kInfoPadding), static_cast<int>(h + top + 15.0));
-    setGeometry(QRect(QPoint(static_cast<int>((W - size.width()) / 2), static_cast<int>((H - size.height()) / 2)), size));
+    setGeometry(
+        QRect(QPoint(static_cast<int>((W - size.width()) / 2), static_cast<int>((H - size.height()) / 2)), size));
 }
 
 void FspInfoView::paintEvent(QPaintEvent*) {
@@ -94,8 +99,8 @@ void FspInfoView::paintEvent(QPaintEvent*) {
     font.setPointSizeF(kInfoFontSize);
     painter.setFont(font);
     painter.setPen(QColor(235, 235, 235, 150));
-    painter.drawText(QRectF(kInfoPadding, 10, width() - 2 * kInfoPadding, kInfoCounterHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     m_counter);
+    painter.drawText(QRectF(kInfoPadding, 10, width() - 2 * kInfoPadding, kInfoCounterHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_counter);
     const double top = m_counter.contains(QLatin1Char(':')) ? 35.0 : 25.0;
     painter.translate(kInfoPadding, top);
     const QRectF clip(0, 0, width() - 2 * kInfoPadding, height() - top - 15.0);

@@ -47,29 +47,58 @@ bool perform(Host& host, const event_routing::Decision& decision) {
     }
     FullScreenPreviewController& controller = preview->controller();
     switch (decision.action) {
-    case Action::FspNextThumb: controller.nextThumb(); return true;
-    case Action::FspPrevThumb: controller.prevThumb(); return true;
-    case Action::FspNextThumbDisablingRandom: controller.nextThumbDisablingRandom(); return true;
-    case Action::FspPrevThumbDisablingRandom: controller.prevThumbDisablingRandom(); return true;
+    case Action::FspNextThumb:
+        controller.nextThumb();
+        return true;
+    case Action::FspPrevThumb:
+        controller.prevThumb();
+        return true;
+    case Action::FspNextThumbDisablingRandom:
+        controller.nextThumbDisablingRandom();
+        return true;
+    case Action::FspPrevThumbDisablingRandom:
+        controller.prevThumbDisablingRandom();
+        return true;
     case Action::FspCloseLoupeOrAll:
-    case Action::FspCloseLoupeOrAllAfterLoupe: controller.fspCloseLoupeOrAll(); return true;
-    case Action::FspRateUp: return controller.rateUp();
-    case Action::FspRateDown: return controller.rateDown();
-    case Action::FspToggleSlideshow: controller.toggleSlideshow(); return true;
-    case Action::FspDurationUp: controller.durationUp(); return true;
-    case Action::FspDurationDown: controller.durationDown(); return true;
-    case Action::FspSetSlideDuration: controller.setSlideDuration(decision.value); return true;
-    case Action::FspShowInfo: controller.displayPicInfoLayer(); return true;
-    case Action::FspHideInfo: controller.hidePicInfoLayer(); return true;
-    case Action::FspSmartMagnify: controller.smartMagnify(preview->mouseLocation()); return true;
+    case Action::FspCloseLoupeOrAllAfterLoupe:
+        controller.fspCloseLoupeOrAll();
+        return true;
+    case Action::FspRateUp:
+        return controller.rateUp();
+    case Action::FspRateDown:
+        return controller.rateDown();
+    case Action::FspToggleSlideshow:
+        controller.toggleSlideshow();
+        return true;
+    case Action::FspDurationUp:
+        controller.durationUp();
+        return true;
+    case Action::FspDurationDown:
+        controller.durationDown();
+        return true;
+    case Action::FspSetSlideDuration:
+        controller.setSlideDuration(decision.value);
+        return true;
+    case Action::FspShowInfo:
+        controller.displayPicInfoLayer();
+        return true;
+    case Action::FspHideInfo:
+        controller.hidePicInfoLayer();
+        return true;
+    case Action::FspSmartMagnify:
+        controller.smartMagnify(preview->mouseLocation());
+        return true;
     // The grid inside the preview: the information of its targeted item while "i" is held (a repeat keeps it).
     case Action::GridShowInfo:
         if (decision.value == 1) {
             controller.displayPicInfoLayer();
         }
         return true;
-    case Action::GridHideInfo: controller.hidePicInfoLayer(); return true;
-    default: break;
+    case Action::GridHideInfo:
+        controller.hidePicInfoLayer();
+        return true;
+    default:
+        break;
     }
     // The shown movie's keys: positions, jumps and frame steps, playing from the start.
     MoviePlayback* playback = controller.moviePlayback();
@@ -77,16 +106,23 @@ bool perform(Host& host, const event_routing::Decision& decision) {
         return false;
     }
     switch (decision.action) {
-    case Action::FspPrevPosition: playback->prevPosition(); return true;
-    case Action::FspNextPosition: playback->nextPosition(); return true;
+    case Action::FspPrevPosition:
+        playback->prevPosition();
+        return true;
+    case Action::FspNextPosition:
+        playback->nextPosition();
+        return true;
     case Action::FspJumpBackwards:
     case Action::FspJumpForwards:
         playback->jumpDirection(decision.action == Action::FspJumpForwards ? 1 : 2,
                                 decision.value == 2 ? MovieRules::JumpType::Step : MovieRules::JumpType::Jump);
         return true;
-    case Action::FspPlayMovieFromStart: playback->playMovieFromTheStart(true); return true;
-    default: return false;
+    case Action::FspPlayMovieFromStart:
+        playback->playMovieFromTheStart(true);
+        return true;
+    default:
+        return false;
     }
 }
 
-} // namespace FspKeyActions
+}   // namespace FspKeyActions

@@ -28,4 +28,4 @@ protected:
 void fillModeState(const Host& host, event_routing::ModeState& state);
 [[nodiscard]] bool perform(Host& host, const event_routing::Decision& decision);
 
-} // namespace FspKeyActions
+}   // namespace FspKeyActions

@@ -8,12 +8,11 @@
 #include <QtCore/QPropertyAnimation>
 #include <QtGui/QPainter>
 
-
 namespace {
 
 constexpr int kLoupeAnimationMilliseconds = 250;
 
-} // namespace
+}   // namespace
 
 FspLoupeView::FspLoupeView(FullScreenPreviewController& controller, QWidget& parent)
     : QWidget(&parent), m_controller(controller) {
@@ -35,7 +34,8 @@ void FspLoupeView::loupeChanged() {
     const QRect frame = loupe.frame().toAlignedRect();
     // The size keys animate the frame; everything else moves it at once.
     if (loupe.animatesFrame() && isVisible()) {
-        if (m_frameAnimation->endValue().toRect() != frame || m_frameAnimation->state() != QAbstractAnimation::Running) {
+        if (m_frameAnimation->endValue().toRect() != frame ||
+            m_frameAnimation->state() != QAbstractAnimation::Running) {
             m_frameAnimation->stop();
             m_frameAnimation->setStartValue(geometry());
             m_frameAnimation->setEndValue(frame);
@@ -54,8 +54,9 @@ void FspLoupeView::loupeChanged() {
 
 void FspLoupeView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QString previewOnly = m_controller.showsLoupePreviewOnly()
-                                    ? QStringLiteral("\u26A0 ") + platform::localized(QStringLiteral("slideshowLoupe_inner_previewOnly"))
-                                    : QString();
+    const QString previewOnly =
+        m_controller.showsLoupePreviewOnly()
+            ? QStringLiteral("\u26A0 ") + platform::localized(QStringLiteral("slideshowLoupe_inner_previewOnly"))
+            : QString();
     FspPainting::paintLoupe(painter, m_controller.loupe(), previewOnly, m_controller.isLoupeSpinnerShown());
 }

@@ -1,6 +1,5 @@
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
 
-
 #include "fullscreen/FspPainting.h"
 #include "fullscreen/FspPreView.h"
 #include "fullscreen/FspTexts.h"
@@ -84,7 +83,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 FullScreenPreviewWidget::FullScreenPreviewWidget(FullScreenPreviewController& controller, QWidget& covered,
                                                  PerformCommand perform)
@@ -110,7 +109,8 @@ namespace {
 // The toolbar's Trash button ignores a click made before the shown item arrived (the user aimed at the item before).
 class FspTrashButton : public QToolButton {
 public:
-    FspTrashButton(FullScreenPreviewController& controller, QWidget* parent) : QToolButton(parent), m_controller(controller) {}
+    FspTrashButton(FullScreenPreviewController& controller, QWidget* parent)
+        : QToolButton(parent), m_controller(controller) {}
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -125,7 +125,7 @@ private:
     FullScreenPreviewController& m_controller;
 };
 
-} // namespace
+}   // namespace
 
 void FullScreenPreviewWidget::buildToolbar() {
     m_toolbar = new FspToolbarBox(this);
@@ -158,9 +158,12 @@ void FullScreenPreviewWidget::buildToolbar() {
         }
     });
     button(QStringLiteral("fspNext"), QStringLiteral("\u25B6"), [this] { m_controller.nextThumb(); });
-    m_positionsButton = button(QStringLiteral("fspMoviePositions"), QStringLiteral("\u2691"), [this] { openMoviePositionsMenu(); });
-    m_scalingButton = button(QStringLiteral("fspScaling"), QStringLiteral("\u2922"), [this] { Q_EMIT upscalingToggled(); });
-    m_loupeButton = button(QStringLiteral("fspLoupe"), QStringLiteral("\u2295"), [this] { m_controller.toggleLoupe(); });
+    m_positionsButton =
+        button(QStringLiteral("fspMoviePositions"), QStringLiteral("\u2691"), [this] { openMoviePositionsMenu(); });
+    m_scalingButton =
+        button(QStringLiteral("fspScaling"), QStringLiteral("\u2922"), [this] { Q_EMIT upscalingToggled(); });
+    m_loupeButton =
+        button(QStringLiteral("fspLoupe"), QStringLiteral("\u2295"), [this] { m_controller.toggleLoupe(); });
     button(QStringLiteral("fspGrid"), QStringLiteral("\u25A6"), [this] { m_controller.showVQSPreviewFspOnly(); });
     auto* trash = new FspTrashButton(m_controller, m_toolbar);
     trash->setObjectName(QStringLiteral("fspTrash"));
@@ -205,7 +208,8 @@ void FullScreenPreviewWidget::buildMovieControls() {
     m_scrubber->setStyleSheet(QStringLiteral(
         "QSlider::groove:horizontal { height: 4px; background: rgba(255,255,255,70); border-radius: 2px; }"
         "QSlider::sub-page:horizontal { background: rgba(255,255,255,150); border-radius: 2px; }"
-        "QSlider::handle:horizontal { width: 4px; margin: -6px 0; background: rgba(255,255,255,190); border-radius: 2px; }"));
+        "QSlider::handle:horizontal { width: 4px; margin: -6px 0; background: rgba(255,255,255,190); border-radius: "
+        "2px; }"));
     row->addWidget(m_elapsed);
     row->addWidget(m_scrubber, 1);
     row->addWidget(m_remaining);
@@ -313,7 +317,8 @@ void FullScreenPreviewWidget::openMoviePositionsMenu() {
         std::optional<size_t> highlighted;
         const std::optional<QString> next =
             MoviePositions::positionKeyFor(positions, pic->movCurrentTime().seconds(), true);
-        const QString highlightKey = pic->currentMovPosKey().isEmpty() ? next.value_or(QString()) : pic->currentMovPosKey();
+        const QString highlightKey =
+            pic->currentMovPosKey().isEmpty() ? next.value_or(QString()) : pic->currentMovPosKey();
         for (size_t i = 0; i < entries.size(); ++i) {
             missing.push_back(thumbs.value(entries[i].key).isEmpty());
             if (entries[i].key == highlightKey) {
@@ -332,8 +337,9 @@ void FullScreenPreviewWidget::openMoviePositionsMenu() {
                     return;
                 }
                 const auto asset = MovieAsset::open(item->spPath());
-                const QImage frame = asset ? asset->frameAt(MoviePositions::timeOf(item->movPositions().value(entry.key).toMap()))
-                                           : QImage();
+                const QImage frame =
+                    asset ? asset->frameAt(MoviePositions::timeOf(item->movPositions().value(entry.key).toMap()))
+                          : QImage();
                 if (frame.isNull()) {
                     return;
                 }
@@ -471,7 +477,8 @@ void FullScreenPreviewWidget::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier);
     if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && held == Qt::NoModifier) {
         Q_EMIT trashKeyPressed(event->modifiers().testFlag(Qt::AltModifier));
         event->accept();
@@ -493,7 +500,8 @@ void FullScreenPreviewWidget::mousePressEvent(QMouseEvent* event) {
         return;
     }
     // A press on the type icon of a Live Photo plays its movie, at least until the button is released.
-    if (event->button() == Qt::LeftButton && m_controller.showsLivePhoto() && m_controller.isClickOnTypeIcon(event->position())) {
+    if (event->button() == Qt::LeftButton && m_controller.showsLivePhoto() &&
+        m_controller.isClickOnTypeIcon(event->position())) {
         m_controller.playLivePhoto(false);
         event->accept();
         return;
@@ -579,8 +587,8 @@ void FullScreenPreviewWidget::wheelEvent(QWheelEvent* event) {
     if (scrubsMovieOnScroll(*event)) {
         MoviePlayback* playback = m_controller.moviePlayback();
         const bool precise = !event->pixelDelta().isNull();
-        const QPointF delta = precise ? QPointF(event->pixelDelta())
-                                      : QPointF(event->angleDelta()) / 120.0 * kFspWheelNotchPoints;
+        const QPointF delta =
+            precise ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / 120.0 * kFspWheelNotchPoints;
         if (!playback->isGestureScrubbing()) {
             playback->movieScrollBegan();
         }

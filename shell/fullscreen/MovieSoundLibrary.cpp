@@ -23,7 +23,7 @@ QStringList movieSoundLibraryPaths() {
     return paths;
 }
 
-} // namespace
+}   // namespace
 
 namespace MovieSoundLibrary {
 
@@ -35,7 +35,8 @@ std::unique_ptr<MovieSoundOutput> makeOutput() {
                 continue;
             }
             auto* library = new QLibrary(path);
-            if (const auto function = reinterpret_cast<MakeMovieSoundOutputFunction>(library->resolve(kMakeMovieSoundOutputSymbol))) {
+            if (const auto function =
+                    reinterpret_cast<MakeMovieSoundOutputFunction>(library->resolve(kMakeMovieSoundOutputSymbol))) {
                 return function;
             }
             qCDebug(lcMovieSound) << "movie sound library not loaded:" << library->errorString();
@@ -46,4 +47,4 @@ std::unique_ptr<MovieSoundOutput> makeOutput() {
     return make ? std::unique_ptr<MovieSoundOutput>(make()) : nullptr;
 }
 
-} // namespace MovieSoundLibrary
+}   // namespace MovieSoundLibrary

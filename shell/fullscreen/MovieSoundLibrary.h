@@ -11,4 +11,4 @@ namespace MovieSoundLibrary {
 // A new output, or none when the library cannot be loaded.
 [[nodiscard]] std::unique_ptr<MovieSoundOutput> makeOutput();
 
-} // namespace MovieSoundLibrary
+}   // namespace MovieSoundLibrary

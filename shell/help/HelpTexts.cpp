@@ -14,8 +14,8 @@ constexpr double k1904 = -2082844800;
 
 struct DatedWarning {
     const char* key;
-    double date;    // seconds since 1970
-    int arguments;  // how often the format takes the date
+    double date;   // seconds since 1970
+    int arguments;   // how often the format takes the date
 };
 constexpr std::array<DatedWarning, 4> kDatedWarnings = {{
     {"filesytemDate<1970Warning", k1970, 2},
@@ -24,7 +24,7 @@ constexpr std::array<DatedWarning, 4> kDatedWarnings = {{
     {"preSaveSummary_error_02_pre1904", k1904, 1},
 }};
 
-} // namespace
+}   // namespace
 
 QString keyForTag(int64_t tag) { return QStringLiteral("helptext_%1").arg(tag); }
 
@@ -73,14 +73,21 @@ Placement placement(int64_t tag, const QRectF& s, const QRectF& c, const QRectF&
     const auto widened = [](QRectF rect, double left) { return rect.adjusted(-left, 0, 0, 0); };
     switch (tag) {
     case 1:
-    case 6: return {widened(r, 30), std::nullopt, Edge::MinX};
-    case 3: return {r.adjusted(0, 0, englishLocale ? -235 : -260, 0), std::nullopt, Edge::MinX};
+    case 6:
+        return {widened(r, 30), std::nullopt, Edge::MinX};
+    case 3:
+        return {r.adjusted(0, 0, englishLocale ? -235 : -260, 0), std::nullopt, Edge::MinX};
     case 13:
-    case kAlertTag: return {s, kTextWidth, Edge::MinX};
-    case 17: return {s, kWideTextWidth, Edge::MinX};
-    case 18: return {widened(s, 30), std::nullopt, Edge::MinX};
-    case 26: return {r.adjusted(320, 0, 0, 0), std::nullopt, Edge::MaxX};
-    default: return {r, kTextWidth, Edge::MinX};
+    case kAlertTag:
+        return {s, kTextWidth, Edge::MinX};
+    case 17:
+        return {s, kWideTextWidth, Edge::MinX};
+    case 18:
+        return {widened(s, 30), std::nullopt, Edge::MinX};
+    case 26:
+        return {r.adjusted(320, 0, 0, 0), std::nullopt, Edge::MaxX};
+    default:
+        return {r, kTextWidth, Edge::MinX};
     }
 }
 
@@ -95,4 +102,4 @@ QString completedHelpStringForKey(const QString& key, const std::function<QStrin
     return {};
 }
 
-} // namespace HelpTexts
+}   // namespace HelpTexts

@@ -32,8 +32,8 @@ inline constexpr double kWideTextWidth = 520;
 
 enum class Edge { MinX, MaxX };
 struct Placement {
-    QRectF anchor;                    // in the coordinates of the button's parent
-    std::optional<double> textWidth;  // none: the width the previous popover set stays
+    QRectF anchor;   // in the coordinates of the button's parent
+    std::optional<double> textWidth;   // none: the width the previous popover set stays
     Edge edge = Edge::MinX;
 };
 // `button` is the button's frame, `content` the frame of its window's content, `window` the window's frame.
@@ -46,4 +46,4 @@ struct Placement {
 [[nodiscard]] QString completedHelpStringForKey(const QString& key, const std::function<QString(double)>& shortDate,
                                                 const std::function<QString(const QString&)>& lookUp);
 
-} // namespace HelpTexts
+}   // namespace HelpTexts

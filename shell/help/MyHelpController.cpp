@@ -17,7 +17,7 @@ namespace {
 // The gap between the anchor and the popover.
 constexpr int kArrowGap = 8;
 
-} // namespace
+}   // namespace
 
 MyHelpController::MyHelpController(platform::UserDefaults& defaults, QObject* parent)
     : QObject(parent), m_defaults(defaults) {
@@ -59,9 +59,10 @@ void MyHelpController::showHelpPopover(QWidget* sender, int64_t tag, Requester r
     m_controller = std::move(requester);
 
     const std::optional<QString> alert = m_controller.alertMas ? m_controller.alertMas() : std::nullopt;
-    const std::optional<QString> text = HelpTexts::textForTag(
-        tag, sender->toolTip(), m_defaults.integerForKey(QStringLiteral("folderType")),
-        m_defaults.integerForKey(QStringLiteral("folderMode")), alert, [](const QString& key) { return platform::localized(key); });
+    const std::optional<QString> text =
+        HelpTexts::textForTag(tag, sender->toolTip(), m_defaults.integerForKey(QStringLiteral("folderType")),
+                              m_defaults.integerForKey(QStringLiteral("folderMode")), alert,
+                              [](const QString& key) { return platform::localized(key); });
     if (text) {
         m_text->setText(*text);
     }
@@ -79,8 +80,9 @@ void MyHelpController::showHelpPopover(QWidget* sender, int64_t tag, Requester r
     // The anchor is in the window's coordinates; the popover goes beside its left (or right) edge, centred on it.
     const QRect anchor(window->mapToGlobal(place.anchor.topLeft().toPoint()), place.anchor.size().toSize());
     const QSize size = m_popover->sizeHint();
-    QPoint at(place.edge == HelpTexts::Edge::MinX ? anchor.left() - size.width() - kArrowGap : anchor.right() + kArrowGap,
-              anchor.center().y() - size.height() / 2);
+    QPoint at(
+        place.edge == HelpTexts::Edge::MinX ? anchor.left() - size.width() - kArrowGap : anchor.right() + kArrowGap,
+        anchor.center().y() - size.height() / 2);
     if (const QScreen* screen = window->screen()) {
         const QRect area = screen->availableGeometry();
         at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));

@@ -42,4 +42,4 @@ QRectF listRowAnchor(const QRectF& row, int64_t splitType) {
     return {row.topLeft(), QSizeF(std::round(row.width() / 2), row.height())};
 }
 
-} // namespace info_popover
+}   // namespace info_popover

@@ -12,14 +12,14 @@
 namespace info_popover {
 
 struct Facts {
-    bool hasController = false;           // the information controller exists (without it neither view is active)
-    bool infoActive = false;              // the information view is the active one
-    bool thumbDateActive = false;         // the thumb date view is open
-    bool reallyActivated = false;         // the information is open and kept up to date
-    bool isHidden = false;                // activated, but hidden (its thumbnail out of sight)
+    bool hasController = false;   // the information controller exists (without it neither view is active)
+    bool infoActive = false;   // the information view is the active one
+    bool thumbDateActive = false;   // the thumb date view is open
+    bool reallyActivated = false;   // the information is open and kept up to date
+    bool isHidden = false;   // activated, but hidden (its thumbnail out of sight)
     bool infoPopoverShown = false;
     bool thumbDatePopoverShown = false;
-    bool controllerPopoverShown = false;  // the popover the controller uses now
+    bool controllerPopoverShown = false;   // the popover the controller uses now
     bool centreTileHasGuest = false;
     bool vqsSelectionModeFront = false;
     bool sidePrevsBarVisible = false;
@@ -55,4 +55,4 @@ enum class AttachTo { PreviewOrigin, ListRow, MapPreview };
 // the window to itself; the whole row in a split.
 [[nodiscard]] QRectF listRowAnchor(const QRectF& row, int64_t splitType);
 
-} // namespace info_popover
+}   // namespace info_popover

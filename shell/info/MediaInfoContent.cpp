@@ -22,7 +22,6 @@ bool infoIsOneOfTypes(DateSource type, std::initializer_list<int> numbers) {
     return std::find(numbers.begin(), numbers.end(), n) != numbers.end();
 }
 
-
 QColor infoDeviceGrey(double white) { return QColor::fromRgbF(float(white), float(white), float(white)); }
 QColor infoRgbColor(double r, double g, double b, double a = 1.0) {
     return QColor::fromRgbF(float(r), float(g), float(b), float(a));
@@ -65,7 +64,7 @@ InfoComparison compareInfoDates(Date oldDate, Date newDate, const DateTexts& tex
     return c;
 }
 
-} // namespace
+}   // namespace
 
 TextLookup stringTable() {
     return [](const QString& key) { return platform::localized(key); };
@@ -79,13 +78,20 @@ QColor blended(const QColor& a, const QColor& b, double fraction) {
 
 QColor Palette::color(Tone tone) const {
     switch (tone) {
-    case Tone::Std: return std;
-    case Tone::Dimmed: return dimmed;
-    case Tone::Alert: return alert;
-    case Tone::DimmedAlert: return dimmedAlert;
-    case Tone::Adapted: return adapted;
-    case Tone::DimmedAdapted: return dimmedAdapted;
-    case Tone::Live: return live.isValid() ? live : std;
+    case Tone::Std:
+        return std;
+    case Tone::Dimmed:
+        return dimmed;
+    case Tone::Alert:
+        return alert;
+    case Tone::DimmedAlert:
+        return dimmedAlert;
+    case Tone::Adapted:
+        return adapted;
+    case Tone::DimmedAdapted:
+        return dimmedAdapted;
+    case Tone::Live:
+        return live.isValid() ? live : std;
     }
     return std;
 }
@@ -183,8 +189,9 @@ Alerts alerts(const AlertFacts& f, const TextLookup& text, const TextLookup& hel
         errorKey = QStringLiteral("alertString_error_move");
     }
     if (!errorKey.isEmpty()) {
-        add(f.stateText.isEmpty() ? QStringLiteral("%1. (%2)").arg(text(errorKey), text(QStringLiteral("alertString_error_link")))
-                                  : text(errorKey) + QLatin1Char(':'));
+        add(f.stateText.isEmpty()
+                ? QStringLiteral("%1. (%2)").arg(text(errorKey), text(QStringLiteral("alertString_error_link")))
+                : text(errorKey) + QLatin1Char(':'));
     }
     if (!f.stateText.isEmpty()) {
         QString detail;
@@ -280,7 +287,8 @@ TypeFacts typeFactsOf(const MySinglePic& pic) {
     TypeFacts f;
     f.type = pic.spType();
     f.hasTiffOld = pic.tiffDateTimeOLD().has_value();
-    f.hasExifOriginalOrDigitizedOld = pic.exifDateTimeOriginalOLD().has_value() || pic.exifDateTimeDigitizedOLD().has_value();
+    f.hasExifOriginalOrDigitizedOld =
+        pic.exifDateTimeOriginalOLD().has_value() || pic.exifDateTimeDigitizedOLD().has_value();
     f.creaXmp = pic.isCreaXmp();
     f.digiXmp = pic.isDigiXmp();
     f.modiXmp = pic.isModiXmp();
@@ -302,7 +310,8 @@ TypeLine typeLine(const TypeFacts& f, const TextLookup& text) {
     } else if (movieHeader) {
         line.typeKey = QStringLiteral("formatType_mov_qt_mvhd");
     } else if (f.type == DateSource::MovieMetadata) {
-        line.typeKey = f.hasTiffOld ? QStringLiteral("formatType_mov_qt_mdta+mvhd") : QStringLiteral("formatType_mov_qt_mdta");
+        line.typeKey =
+            f.hasTiffOld ? QStringLiteral("formatType_mov_qt_mdta+mvhd") : QStringLiteral("formatType_mov_qt_mdta");
     } else if ((!f.creaXmp && !f.digiXmp && !f.modiXmp) || f.addsExifTags) {
         if (f.hasExifOriginalOrDigitizedOld) {
             line.typeKey = f.hasTiffOld ? QStringLiteral("formatType_std") : QStringLiteral("formatType_exif");
@@ -447,8 +456,7 @@ DateRowLook dateRow(const DateRowFacts& f, const DateTexts& texts, const TextLoo
             look.missing = true;
             return look;
         }
-        placeholder = f.oldDate->isDistantPast() &&
-                      (f.row != 3 || infoIsOneOfTypes(f.type, {5, 6, 19}));
+        placeholder = f.oldDate->isDistantPast() && (f.row != 3 || infoIsOneOfTypes(f.type, {5, 6, 19}));
         if (placeholder) {
             oldF.text = f.addsThisTag ? QStringLiteral("(-)")
                                       : (f.newDate ? texts.nullDigits(*f.newDate, f.zones.newDates) : dash);
@@ -573,7 +581,7 @@ LocationLook locationLook(const LocationFacts& f, bool dark, const TextLookup& t
     if (f.grouped && !f.hasOwnLocation) {
         look.opacity = f.addedLocation == 0 ? 0.35 : 1.0;
     }
-    const QString changeText = text(!f.refAddedLocation     ? QStringLiteral("locationInfo_movedLocation")
+    const QString changeText = text(!f.refAddedLocation   ? QStringLiteral("locationInfo_movedLocation")
                                     : f.refLinkedToTracks ? QStringLiteral("locationInfo_addedByTrackLocation")
                                                           : QStringLiteral("locationInfo_addedManuallyLocation"));
     if (f.needsOwnGroupPin) {
@@ -610,9 +618,12 @@ int controlSizeForSetting(int64_t setting) {
 
 SizeMetrics sizeMetrics(int controlSize) {
     switch (controlSize) {
-    case 2: return {10.0, 11.0, 9.0, 10.0};
-    case 1: return {11.0, 14.0, 11.0, 12.0};
-    default: return {13.0, 18.0, 13.0, 14.0};
+    case 2:
+        return {10.0, 11.0, 9.0, 10.0};
+    case 1:
+        return {11.0, 14.0, 11.0, 12.0};
+    default:
+        return {13.0, 18.0, 13.0, 14.0};
     }
 }
 
@@ -650,7 +661,8 @@ Placement place(const QRectF& anchor, const QSizeF& content, const QRectF& room,
         const double y = side == Side::Below ? anchor.bottom() : anchor.top() - size.height();
         p.frame = QRectF(QPointF(x, y), size);
         p.side = side;
-        p.arrowAt = std::clamp(anchor.center().x() - x, 2 * kArrowSize, std::max(2 * kArrowSize, size.width() - 2 * kArrowSize));
+        p.arrowAt = std::clamp(anchor.center().x() - x, 2 * kArrowSize,
+                               std::max(2 * kArrowSize, size.width() - 2 * kArrowSize));
     } else {
         const QSizeF size(content.width() + kArrowSize, content.height());
         const double roomRight = room.right() - anchor.right();
@@ -666,7 +678,8 @@ Placement place(const QRectF& anchor, const QSizeF& content, const QRectF& room,
         const double x = side == Side::Right ? anchor.right() : anchor.left() - size.width();
         p.frame = QRectF(QPointF(x, y), size);
         p.side = side;
-        p.arrowAt = std::clamp(anchor.center().y() - y, 2 * kArrowSize, std::max(2 * kArrowSize, size.height() - 2 * kArrowSize));
+        p.arrowAt = std::clamp(anchor.center().y() - y, 2 * kArrowSize,
+                               std::max(2 * kArrowSize, size.height() - 2 * kArrowSize));
     }
     return p;
 }
@@ -702,7 +715,6 @@ QRectF alertAnchor(const QRectF& base, int tag) {
     }
     return r;
 }
-
 
 // --- The whole content.
 
@@ -767,4 +779,4 @@ Content content(MySinglePic& shown, const ContentContext& context) {
     return c;
 }
 
-} // namespace media_info
+}   // namespace media_info

@@ -40,7 +40,7 @@ struct Palette {
     QColor adapted;
     QColor dimmedAdapted;
     QColor categoryBackground;   // behind the metadata type line and the file-system label
-    QColor live;                 // a date moved live (a keyboard move or a temporary order)
+    QColor live;   // a date moved live (a keyboard move or a temporary order)
     [[nodiscard]] QColor color(Tone tone) const;
 };
 // Display mode 1 (the dark popover) or 2 (light, or dark within the previews as a guest); `dark` is the
@@ -55,8 +55,8 @@ struct Palette {
 // What the warning list reads of the item as selected (its group partner's answers included where the item says so).
 struct AlertFacts {
     bool hasBundleSaveError = false;
-    int32_t renameError = 0;           // 1 rename, 2 move
-    QString stateText;                 // bundleUnchangedStateDescription; empty when none
+    int32_t renameError = 0;   // 1 rename, 2 move
+    QString stateText;   // bundleUnchangedStateDescription; empty when none
     int64_t unchangedState = 0;
     bool hasDependent = false;
     bool folderDisconnected = false;
@@ -72,19 +72,19 @@ struct AlertFacts {
     bool diffTimezone = false;
     bool possWrongTimezone = false;
     bool minorDateDifferences = false;
-    bool unsavedDueToTzc = false;     // and neither the item nor its folder carries a date change
+    bool unsavedDueToTzc = false;   // and neither the item nor its folder carries a date change
     bool emptyMetaTags = false;
     bool ignoredEmbeddedMetas = false;
     bool preferringFileDate = false;
     bool dstAmbiguityAtExport = false;
-    bool groupDivergence = false;      // with a partner only
+    bool groupDivergence = false;   // with a partner only
     bool groupHarmonized = false;
 };
 [[nodiscard]] AlertFacts alertFactsOf(const MySinglePic& pic);
 
 struct Alerts {
     QStringList texts;   // one per warning, in order
-    bool any = false;    // the alert icon shows (a major date difference counts without a text of its own)
+    bool any = false;   // the alert icon shows (a major date difference counts without a text of its own)
 };
 // `helpText` completes the help texts that name a date limit.
 [[nodiscard]] Alerts alerts(const AlertFacts& facts, const TextLookup& text, const TextLookup& helpText);
@@ -103,8 +103,8 @@ struct TypeFacts {
     bool digiXmp = false;
     bool modiXmp = false;
     bool addsExifTags = false;
-    bool timeZoneChange = false;       // the folder changes the item's zone
-    bool movieHeaderCorrection = false;// the folder corrects movie header zones
+    bool timeZoneChange = false;   // the folder changes the item's zone
+    bool movieHeaderCorrection = false;   // the folder corrects movie header zones
     bool harmonizationChanged = false;
     bool saveErrorTagAdd = false;
 };
@@ -112,7 +112,7 @@ struct TypeFacts {
 struct TypeLine {
     QString typeKey;
     QStringList correctionKeys;
-    QString text;      // the type's text, with the correction add-on when corrected
+    QString text;   // the type's text, with the correction add-on when corrected
     QString toolTip;   // the type's text and the corrections; empty without corrections
     Tone tone = Tone::Std;
 };
@@ -128,11 +128,11 @@ struct DateRowFacts {
     platform::OptionalDate oldDate;
     platform::OptionalDate newDate;
     DateSource type = DateSource::None;
-    bool addsThisTag = false;          // shouldAddExifDateTimeTags and the row's bit of tagAddType
+    bool addsThisTag = false;   // shouldAddExifDateTimeTags and the row's bit of tagAddType
     bool ignoredEmbeddedMetas = false;
     bool saveErrorTime = false;
-    bool dstMarked = false;            // the row's bit of the divergence or import ambiguity state
-    bool ambiguousNewDate = false;     // the changed new date falls into a repeated hour
+    bool dstMarked = false;   // the row's bit of the divergence or import ambiguity state
+    bool ambiguousNewDate = false;   // the changed new date falls into a repeated hour
     int displayMode = 1;
     ShownDateZones zones = ShownDateZones::system();   // the old value on its clock, the new one on its clock
 };
@@ -159,7 +159,7 @@ struct DateTexts {
     std::function<QString(platform::Date, const platform::TimeZone&)> full;
     std::function<QString(platform::Date, const platform::TimeZone&)> nullDigits;   // every digit 0
     std::function<qsizetype(platform::Date, const platform::TimeZone&)> datePartLength;
-    std::function<double(const QString&)> timeWidth;     // the width of a time text in the view's date font
+    std::function<double(const QString&)> timeWidth;   // the width of a time text in the view's date font
     [[nodiscard]] static DateTexts of(const UserDateFormatter& formatter, std::function<double(const QString&)> width);
 };
 [[nodiscard]] DateRowLook dateRow(const DateRowFacts& facts, const DateTexts& texts, const TextLookup& text,
@@ -171,11 +171,11 @@ struct DateTexts {
 
 enum class Tint : uint8_t { Plain, Red, RedBlended, Orange, OrangeBlended };
 struct LocationFacts {
-    bool hasLocationExtra = false;    // hasBundleLocationXtra
-    bool grouped = false;             // bundleGroupedImage set
+    bool hasLocationExtra = false;   // hasBundleLocationXtra
+    bool grouped = false;   // bundleGroupedImage set
     bool hasOwnLocation = false;
     int64_t addedLocation = 0;
-    bool needsOwnGroupPin = false;    // the map's question for the item (or its master)
+    bool needsOwnGroupPin = false;   // the map's question for the item (or its master)
     bool refGroupLocationChange = false;
     bool refAddedLocation = false;
     bool refLinkedToTracks = false;
@@ -201,7 +201,7 @@ struct LocationLook {
 // The stored size (0 small, 1 medium, 2 large) as a control size (2 mini, 1 small, 0 regular).
 [[nodiscard]] int controlSizeForSetting(int64_t setting);
 struct SizeMetrics {
-    double margin = 10.0;      // above the alert icon, below the location button
+    double margin = 10.0;   // above the alert icon, below the location button
     double rowHeight = 11.0;   // every text row; the two category labels 2 more
     double fontPoints = 9.0;
     double dateFontPoints = 10.0;   // the date fields' font, also what their width is measured in
@@ -216,9 +216,9 @@ struct SizeMetrics {
 // bar), or above when below has no room.
 enum class Side : uint8_t { Below, Above, Right, Left };
 struct Placement {
-    QRectF frame;        // the popover's frame, arrow included
+    QRectF frame;   // the popover's frame, arrow included
     Side side = Side::Below;
-    double arrowAt = 0;  // along the frame's edge that points at the anchor
+    double arrowAt = 0;   // along the frame's edge that points at the anchor
 };
 constexpr double kArrowSize = 9.0;
 [[nodiscard]] Placement place(const QRectF& anchor, const QSizeF& content, const QRectF& room, Side preferred);
@@ -229,8 +229,8 @@ struct FollowFacts {
     bool hasSelection = false;
     double visibleWidth = 0;   // of the main thumbnail's visible part
     bool fullscreen = false;
-    bool shown = false;        // the popover is up
-    bool hidden = false;       // the controller hid it
+    bool shown = false;   // the popover is up
+    bool hidden = false;   // the controller hid it
     bool thumbsSizing = false;
 };
 [[nodiscard]] double followThreshold(bool fullscreen);
@@ -238,7 +238,6 @@ struct FollowFacts {
 
 // The alert popover's anchor beside the info view, by the icon's tag (99 a guest view, 0 and below the popover).
 [[nodiscard]] QRectF alertAnchor(const QRectF& base, int tag);
-
 
 // --- The whole content of one shown item (everything below the warnings and the group buttons).
 
@@ -279,9 +278,9 @@ struct ContentContext {
     std::function<QString(const QString&)> cameraName;   // the shortened make and model; none: as stored
     std::function<bool(const MySinglePic&)> needsOwnGroupPin;
     bool liveMoveShown = false;   // a temporary order or an armed keyboard move
-    bool guest = false;           // the view is a guest of the previews bar's centre tile
-    QString imageSearch;          // the image search string in force (empty: none)
+    bool guest = false;   // the view is a guest of the previews bar's centre tile
+    QString imageSearch;   // the image search string in force (empty: none)
 };
 [[nodiscard]] Content content(MySinglePic& shown, const ContentContext& context);
 
-} // namespace media_info
+}   // namespace media_info

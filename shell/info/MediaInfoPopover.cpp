@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kInfoPopoverRadius = 6.0;
 
-} // namespace
+}   // namespace
 
 MediaInfoPopover::MediaInfoPopover(QWidget* window, QWidget* content, const char* name)
     : QWidget(window), m_content(content) {
@@ -55,10 +55,18 @@ void MediaInfoPopover::relayout() {
     setGeometry(frame);
     const int arrow = int(media_info::kArrowSize);
     switch (m_placement.side) {
-    case media_info::Side::Below: m_content->setGeometry(0, arrow, size.width(), size.height()); break;
-    case media_info::Side::Above: m_content->setGeometry(0, 0, size.width(), size.height()); break;
-    case media_info::Side::Right: m_content->setGeometry(arrow, 0, size.width(), size.height()); break;
-    case media_info::Side::Left: m_content->setGeometry(0, 0, size.width(), size.height()); break;
+    case media_info::Side::Below:
+        m_content->setGeometry(0, arrow, size.width(), size.height());
+        break;
+    case media_info::Side::Above:
+        m_content->setGeometry(0, 0, size.width(), size.height());
+        break;
+    case media_info::Side::Right:
+        m_content->setGeometry(arrow, 0, size.width(), size.height());
+        break;
+    case media_info::Side::Left:
+        m_content->setGeometry(0, 0, size.width(), size.height());
+        break;
     }
     update();
 }
@@ -131,7 +139,8 @@ bool MediaInfoPopover::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == m_content && event->type() == QEvent::LayoutRequest && isVisible()) {
-        QMetaObject::invokeMethod(this, [this] { relayout(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { relayout(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -80,7 +80,7 @@ QIcon infoViewIcon(const QString& kind, const QColor& color, int side) {
     return QIcon(pixmap);
 }
 
-} // namespace
+}   // namespace
 
 MediaInfoView::MediaInfoView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("mediaInfoView"));
@@ -291,8 +291,9 @@ void MediaInfoView::setField(QLabel* label, const media_info::FieldLook& look) {
     if (look.partLength > 0 && look.partStart >= 0 && look.partStart < look.text.size()) {
         const qsizetype end = std::min(look.text.size(), look.partStart + look.partLength);
         const QString partName = infoViewColorName(m_palette.color(look.partTone));
-        html = QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:%3\">%4</span>"
-                              "<span style=\"color:%1\">%5</span>")
+        html = QStringLiteral(
+                   "<span style=\"color:%1\">%2</span><span style=\"color:%3\">%4</span>"
+                   "<span style=\"color:%1\">%5</span>")
                    .arg(wholeName, look.text.left(look.partStart).toHtmlEscaped(), partName,
                         look.text.mid(look.partStart, end - look.partStart).toHtmlEscaped(),
                         look.text.mid(end).toHtmlEscaped());
@@ -320,7 +321,8 @@ void MediaInfoView::showContent(const media_info::Content& c) {
         const QString match = c.name.mid(c.nameMatch->start, c.nameMatch->length);
         const QString after = c.name.mid(c.nameMatch->start + c.nameMatch->length);
         m_name->setTextFormat(Qt::RichText);
-        m_name->setText(before.toHtmlEscaped() + QStringLiteral("<span style=\"color:#000000; background-color:#ffff00\">") +
+        m_name->setText(before.toHtmlEscaped() +
+                        QStringLiteral("<span style=\"color:#000000; background-color:#ffff00\">") +
                         match.toHtmlEscaped() + QStringLiteral("</span>") + after.toHtmlEscaped());
     } else {
         m_name->setTextFormat(Qt::PlainText);
@@ -344,18 +346,26 @@ void MediaInfoView::showContent(const media_info::Content& c) {
         m_newLooks[i] = c.rows[i].newField;
         setField(m_old[i], m_oldLooks[i]);
         setField(m_new[i], m_newLooks[i]);
-        m_new[i]->setContentsMargins(
-            0, 0, m_hostedInTile ? 0 : int(std::lround(c.rows[i].newRightMargin - 16.0)), 0);
+        m_new[i]->setContentsMargins(0, 0, m_hostedInTile ? 0 : int(std::lround(c.rows[i].newRightMargin - 16.0)), 0);
     }
     m_location->setVisible(c.location.visible);
     if (c.location.visible) {
         QColor tint = m_displayMode == 1 ? QColor(Qt::white) : QColor(Qt::black);
         switch (c.location.tint) {
-        case media_info::Tint::Plain: break;
-        case media_info::Tint::Red: tint = QColor(255, 59, 48); break;
-        case media_info::Tint::RedBlended: tint = media_info::blended(QColor(255, 59, 48), Qt::black, 0.5); break;
-        case media_info::Tint::Orange: tint = QColor(255, 149, 0); break;
-        case media_info::Tint::OrangeBlended: tint = media_info::blended(QColor(255, 149, 0), Qt::black, 0.5); break;
+        case media_info::Tint::Plain:
+            break;
+        case media_info::Tint::Red:
+            tint = QColor(255, 59, 48);
+            break;
+        case media_info::Tint::RedBlended:
+            tint = media_info::blended(QColor(255, 59, 48), Qt::black, 0.5);
+            break;
+        case media_info::Tint::Orange:
+            tint = QColor(255, 149, 0);
+            break;
+        case media_info::Tint::OrangeBlended:
+            tint = media_info::blended(QColor(255, 149, 0), Qt::black, 0.5);
+            break;
         }
         tint.setAlphaF(float(c.location.opacity));
         const int side = m_controlSize == 0 ? 18 : (m_controlSize == 1 ? 16 : 14);
@@ -426,9 +436,9 @@ void MediaInfoView::placeNewValues() {
     }
     // The headers and the lines of free text span the row's columns: all five beside each other, three in a tile.
     const int span = m_hostedInTile ? 3 : 5;
-    for (QWidget* spanning : {static_cast<QWidget*>(m_camera), static_cast<QWidget*>(m_lens),
-                              static_cast<QWidget*>(m_dimensions), static_cast<QWidget*>(m_misc),
-                              static_cast<QWidget*>(m_type), static_cast<QWidget*>(m_filesystem)}) {
+    for (QWidget* spanning :
+         {static_cast<QWidget*>(m_camera), static_cast<QWidget*>(m_lens), static_cast<QWidget*>(m_dimensions),
+          static_cast<QWidget*>(m_misc), static_cast<QWidget*>(m_type), static_cast<QWidget*>(m_filesystem)}) {
         int row = 0;
         int column = 0;
         int rowSpan = 0;
@@ -458,7 +468,9 @@ std::array<const QLabel*, 5> MediaInfoView::rowFields(int row) const {
 }
 
 QString MediaInfoView::nameText() const { return m_nameText; }
-QString MediaInfoView::typeText() const { return QTextDocumentFragment::fromHtml(m_type->text()).toPlainText().trimmed(); }
+QString MediaInfoView::typeText() const {
+    return QTextDocumentFragment::fromHtml(m_type->text()).toPlainText().trimmed();
+}
 QString MediaInfoView::cameraText() const { return QTextDocumentFragment::fromHtml(m_camera->text()).toPlainText(); }
 QString MediaInfoView::miscText() const { return QTextDocumentFragment::fromHtml(m_misc->text()).toPlainText(); }
 QString MediaInfoView::dimensionsText() const {

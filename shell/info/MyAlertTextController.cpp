@@ -15,8 +15,9 @@ QString alertTextHtml(const QString& text) {
     QString html;
     for (const QString& paragraph : text.split(QStringLiteral("\n\n"))) {
         if (paragraph.startsWith(QStringLiteral("\u2022\t"))) {
-            html += QStringLiteral("<p style=\"margin-left:15px; text-indent:-15px; margin-bottom:6px\">"
-                                   "\u2022&nbsp;&nbsp;%1</p>")
+            html += QStringLiteral(
+                        "<p style=\"margin-left:15px; text-indent:-15px; margin-bottom:6px\">"
+                        "\u2022&nbsp;&nbsp;%1</p>")
                         .arg(paragraph.mid(2).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
         } else {
             html += QStringLiteral("<p style=\"margin-left:%1px; margin-bottom:6px\">%2</p>")
@@ -27,9 +28,10 @@ QString alertTextHtml(const QString& text) {
     return html;
 }
 
-} // namespace
+}   // namespace
 
-MyAlertTextController::MyAlertTextController(QWidget* window, Hooks hooks) : m_window(window), m_hooks(std::move(hooks)) {
+MyAlertTextController::MyAlertTextController(QWidget* window, Hooks hooks)
+    : m_window(window), m_hooks(std::move(hooks)) {
     m_text = new QLabel;
     m_text->setObjectName(QStringLiteral("alertText"));
     m_text->setWordWrap(true);

@@ -53,7 +53,7 @@ namespace {
 const QString kPreferredGroupVisibleInBiv = QStringLiteral("preferredGroupVisibleInBiv");
 const QString kAutoShowAlertTextPopover = QStringLiteral("autoShowAlertTextPopover");
 
-} // namespace
+}   // namespace
 
 MyPicInfoController::MyPicInfoController(Host& hub) : m_hub(hub) {
     QCoreApplication::instance()->installEventFilter(this);
@@ -80,8 +80,9 @@ MyPicInfoController::MyPicInfoController(Host& hub) : m_hub(hub) {
     connect(m_view, &MediaInfoView::locationClicked, this, [this] { m_hub.perform(CommandId::OpenMap, 0); });
     if (MainWindowController* windowController = hub.mainWindowController()) {
         // Another view in front (the map, the list): the thumbnail the popover points at may be gone from sight.
-        connect(&windowController->navigator(), &MainNavigator::segmentsChanged, this,
-                [this] { refreshBivPosition(false); }, Qt::QueuedConnection);
+        connect(
+            &windowController->navigator(), &MainNavigator::segmentsChanged, this,
+            [this] { refreshBivPosition(false); }, Qt::QueuedConnection);
     }
     connect(m_view, &MediaInfoView::contextMenuRequested, this, [this](const QPoint& at) {
         if (QMenu* menu = infoSizeContextMenu()) {
@@ -90,10 +91,10 @@ MyPicInfoController::MyPicInfoController(Host& hub) : m_hub(hub) {
     });
 
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    for (const QLatin1StringView name : {notifications::kChangedPicSelectionCurrentIndex, notifications::kThumbDragWillEnd}) {
-        m_observers.push_back(center.observe(name, [this](const platform::Notification&) {
-            refreshBivPosition(true);
-        }));
+    for (const QLatin1StringView name :
+         {notifications::kChangedPicSelectionCurrentIndex, notifications::kThumbDragWillEnd}) {
+        m_observers.push_back(
+            center.observe(name, [this](const platform::Notification&) { refreshBivPosition(true); }));
     }
     if (AppPreviewsBar* bar = hub.previewsBar()) {
         // Over the map the popover stands at the previews bar's tile of the main item: it follows the bar's layout.
@@ -127,7 +128,9 @@ MyPicInfoController::~MyPicInfoController() {
 
 MediaInfoPopover* MyPicInfoController::popover() const { return m_popover.data(); }
 
-bool MyPicInfoController::isBivVisible() const { return m_active && !m_hidden && !m_beingClosed && m_popover->isVisible(); }
+bool MyPicInfoController::isBivVisible() const {
+    return m_active && !m_hidden && !m_beingClosed && m_popover->isVisible();
+}
 
 bool MyPicInfoController::hasUnclosedBiv() const { return !m_popover->isVisible() && !m_hidden && m_active; }
 
@@ -293,7 +296,8 @@ void MyPicInfoController::popoverDidClose() {
         QTimer::singleShot(0, this, [this] { reshowParked(); });
     }
     Q_EMIT bivVisibilityChanged(false);
-    platform::NotificationCenter::main().post(notifications::kUpdatedBivVisibility, {{QStringLiteral("object"), false}});
+    platform::NotificationCenter::main().post(notifications::kUpdatedBivVisibility,
+                                              {{QStringLiteral("object"), false}});
     m_hub.refreshLineTop();
     if (m_fullscreenToggle) {
         std::function<void()> toggle = std::move(m_fullscreenToggle);
@@ -418,9 +422,8 @@ std::optional<MyPicInfoController::Target> MyPicInfoController::currentTarget() 
         // Above the previews bar's tile of the main item while the bar shows under the map;
         if (AppPreviewsBar* bar = m_hub.previewsBar(); bar && bar->view() && bar->view()->isVisible()) {
             const std::vector<PreviewTile>& tiles = bar->controller().tiles();
-            const auto active = std::find_if(tiles.begin(), tiles.end(), [pic](const PreviewTile& tile) {
-                return !tile.hidden && tile.pic == pic;
-            });
+            const auto active = std::find_if(
+                tiles.begin(), tiles.end(), [pic](const PreviewTile& tile) { return !tile.hidden && tile.pic == pic; });
             if (active == tiles.end()) {
                 return std::nullopt;
             }
@@ -540,7 +543,8 @@ void MyPicInfoController::refreshBivPosition(bool fromNotification) {
         pivUpdateSelectionForcingUpdate(true);
         break;
     case media_info::Follow::Move:
-        if (target->rect.toAlignedRect() != m_popover->anchor().toAlignedRect() || target->side != m_popover->preferredSide()) {
+        if (target->rect.toAlignedRect() != m_popover->anchor().toAlignedRect() ||
+            target->side != m_popover->preferredSide()) {
             m_popover->showAt(target->rect, target->side);
         }
         if (fromNotification) {
@@ -623,8 +627,9 @@ void MyPicInfoController::pivUpdateSelectionForcingUpdate(bool force, MySinglePi
     // Warnings of the item as selected.
     media_info::Alerts alerts;
     if (pic) {
-        alerts = media_info::alerts(media_info::alertFactsOf(*pic), media_info::stringTable(),
-                                    [](const QString& key) { return PreSaveAlertModel::completedHelpStringForKey(key); });
+        alerts = media_info::alerts(media_info::alertFactsOf(*pic), media_info::stringTable(), [](const QString& key) {
+            return PreSaveAlertModel::completedHelpStringForKey(key);
+        });
     }
     m_alertListText = media_info::alertListText(alerts.texts);
     const bool autoShow = autoShowAlertTextPopover();
@@ -670,9 +675,8 @@ void MyPicInfoController::pivUpdateSelectionForcingUpdate(bool force, MySinglePi
     const QFontMetricsF dateMetrics(dateFont);
     media_info::ContentContext context;
     if (const UserDateFormatter* formatter = m_hub.userDateFormatter()) {
-        context.dates = media_info::DateTexts::of(*formatter, [dateMetrics](const QString& text) {
-            return dateMetrics.horizontalAdvance(text);
-        });
+        context.dates = media_info::DateTexts::of(
+            *formatter, [dateMetrics](const QString& text) { return dateMetrics.horizontalAdvance(text); });
     } else {
         return;
     }
@@ -752,18 +756,21 @@ void MyPicInfoController::requestLateMovieValues(MySinglePic& pic) {
         if (!values) {
             return;
         }
-        QMetaObject::invokeMethod(qApp, [item, alive, self, values = *values] {
-            const std::shared_ptr<bool> living = alive.lock();
-            const std::shared_ptr<MySinglePic> target = item.lock();
-            if (!living || !*living || !target || !self) {
-                return;
-            }
-            applyMovieValues(*target, values);
-            if (self->shownPic() == target.get()) {
-                self->pivUpdateSelectionForcingUpdate(true, nullptr);
-            }
-            Q_EMIT self->movieValuesApplied();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [item, alive, self, values = *values] {
+                const std::shared_ptr<bool> living = alive.lock();
+                const std::shared_ptr<MySinglePic> target = item.lock();
+                if (!living || !*living || !target || !self) {
+                    return;
+                }
+                applyMovieValues(*target, values);
+                if (self->shownPic() == target.get()) {
+                    self->pivUpdateSelectionForcingUpdate(true, nullptr);
+                }
+                Q_EMIT self->movieValuesApplied();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -802,11 +809,13 @@ QMenu* MyPicInfoController::infoSizeContextMenu() {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     MySinglePic* pic = m_hub.timelinesController().timeline_previewOrigin().picSelection();
     if (pic && pic->bundleDependentImage()) {
-        menu->addAction(platform::localized(QStringLiteral("menu_picInfo_next")), this, [this] { toggleBundleVisibility(); });
+        menu->addAction(platform::localized(QStringLiteral("menu_picInfo_next")), this,
+                        [this] { toggleBundleVisibility(); });
         menu->addSeparator();
     }
-    menu->addAction(platform::localized(m_active ? QStringLiteral("menu_picInfo_close") : QStringLiteral("menu_picInfo_open")),
-                    this, [this] { m_hub.perform(CommandId::ShowPicInfos, 0); });
+    menu->addAction(
+        platform::localized(m_active ? QStringLiteral("menu_picInfo_close") : QStringLiteral("menu_picInfo_open")),
+        this, [this] { m_hub.perform(CommandId::ShowPicInfos, 0); });
     QMenu* sizes = menu->addMenu(platform::localized(QStringLiteral("menu_infoSize")));
     const int64_t current = m_hub.userDefaults().integerForKey(view_menu::popoverSizeKey(m_hub.viewMenuViews()));
     const char* const titles[] = {"menu_thumb_sizeSmall", "menu_thumb_sizeMedium", "menu_thumb_sizeLarge"};

@@ -27,8 +27,8 @@ QString listDateText(const UserDateFormatter& formatter, const platform::Optiona
         return QStringLiteral("\u2013");
     }
     if (date->isDistantPast()) {
-        return formatter.nullDateStringFromDate(
-            shapeOf && !shapeOf->isDistantPast() ? *shapeOf : platform::Date::now(), zone);
+        return formatter.nullDateStringFromDate(shapeOf && !shapeOf->isDistantPast() ? *shapeOf : platform::Date::now(),
+                                                zone);
     }
     return formatter.stringFromDate(*date, zone);
 }
@@ -46,10 +46,9 @@ QString listCapitalized(const QString& text) {
 QColor listDeactivatedColor() { return QApplication::palette().color(QPalette::Disabled, QPalette::Text); }
 QColor listDimmedColor() { return QApplication::palette().color(QPalette::PlaceholderText); }
 
-} // namespace
+}   // namespace
 
-SelectionListModel::SelectionListModel(MySelectionListController& controller, ThumbsController& thumbs,
-                                       QObject* parent)
+SelectionListModel::SelectionListModel(MySelectionListController& controller, ThumbsController& thumbs, QObject* parent)
     : QAbstractTableModel(parent), m_controller(controller), m_thumbs(thumbs) {}
 
 const UserDateFormatter& SelectionListModel::dates() const {
@@ -132,9 +131,12 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
     const MySinglePic* partner = pic.bundleDependentImage();
     const bool twoRows = m_controller.shouldShowGroupsAsTwoRows() && partner;
     switch (listColumnOf(index)) {
-    case Col::Idx: return list_formats::idxText(r.idx, r.isMainRow);
-    case Col::State: return list_formats::stateText(r.alert, r.dot).joined();
-    case Col::Thumb: return {};
+    case Col::Idx:
+        return list_formats::idxText(r.idx, r.isMainRow);
+    case Col::State:
+        return list_formats::stateText(r.alert, r.dot).joined();
+    case Col::Thumb:
+        return {};
     case Col::Name: {
         list_formats::NameInputs in;
         in.displayName = r.name;
@@ -150,8 +152,10 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
         }
         return list_formats::nameText(in).text;
     }
-    case Col::Folder: return r.folder.value_or(QString());
-    case Col::Rating: return r.rating == 2 ? QStringLiteral("\u2713") : r.rating == 0 ? QStringLiteral("\u2717") : QString();
+    case Col::Folder:
+        return r.folder.value_or(QString());
+    case Col::Rating:
+        return r.rating == 2 ? QStringLiteral("\u2713") : r.rating == 0 ? QStringLiteral("\u2717") : QString();
     case Col::New: {
         const ShownDateZones zones = ShownDateZones::of(twoRows ? pic : pic.sortPic());
         return listDateText(dates(), twoRows ? r.newDate : r.new_sort, r.new_sort, zones.newDates);
@@ -160,18 +164,30 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
         const ShownDateZones zones = ShownDateZones::of(twoRows ? pic : pic.sortPic());
         return listDateText(dates(), twoRows ? r.old : r.old_sort, twoRows ? r.newDate : r.new_sort, zones.oldDates);
     }
-    case Col::DataSource: return r.dataSource ? list_formats::dateSourceText(pic.sortPic()) : QString();
-    case Col::Location: return r.location ? QStringLiteral("\u25C9") : QString();
-    case Col::Model: return r.model.value_or(QString());
-    case Col::Make: return listCapitalized(r.make.value_or(QString()));
-    case Col::LensModel: return r.lensModel.value_or(QString());
-    case Col::LensMake: return listCapitalized(r.lensMake.value_or(QString()));
-    case Col::FNumber: return r.fNumber ? list_formats::fNumberText(*r.fNumber) : QString();
-    case Col::Iso: return r.iso ? list_formats::isoText(*r.iso) : QString();
-    case Col::FocalLength: return r.focalLength ? list_formats::focalLengthText(*r.focalLength) : QString();
-    case Col::ExposureBias: return r.exposureBias ? list_formats::exposureBiasText(*r.exposureBias) : QString();
-    case Col::DigiZoom: return r.digiZoom ? list_formats::digiZoomText(*r.digiZoom) : QString();
-    case Col::ExposureTime: return r.exposureTime ? list_formats::exposureTimeText(*r.exposureTime) : QString();
+    case Col::DataSource:
+        return r.dataSource ? list_formats::dateSourceText(pic.sortPic()) : QString();
+    case Col::Location:
+        return r.location ? QStringLiteral("\u25C9") : QString();
+    case Col::Model:
+        return r.model.value_or(QString());
+    case Col::Make:
+        return listCapitalized(r.make.value_or(QString()));
+    case Col::LensModel:
+        return r.lensModel.value_or(QString());
+    case Col::LensMake:
+        return listCapitalized(r.lensMake.value_or(QString()));
+    case Col::FNumber:
+        return r.fNumber ? list_formats::fNumberText(*r.fNumber) : QString();
+    case Col::Iso:
+        return r.iso ? list_formats::isoText(*r.iso) : QString();
+    case Col::FocalLength:
+        return r.focalLength ? list_formats::focalLengthText(*r.focalLength) : QString();
+    case Col::ExposureBias:
+        return r.exposureBias ? list_formats::exposureBiasText(*r.exposureBias) : QString();
+    case Col::DigiZoom:
+        return r.digiZoom ? list_formats::digiZoomText(*r.digiZoom) : QString();
+    case Col::ExposureTime:
+        return r.exposureTime ? list_formats::exposureTimeText(*r.exposureTime) : QString();
     case Col::FileSize:
         if (!r.fileSize) {
             return QString();
@@ -182,8 +198,7 @@ QVariant SelectionListModel::text(const QModelIndex& index) const {
         if (twoRows && r.mediaSize_isJustDep) {
             return QString();
         }
-        return list_formats::mediaSizeText(r.mediaSize_x, r.mediaSize_y,
-                                           m_controller.shouldShowMediaSizeAlternative());
+        return list_formats::mediaSizeText(r.mediaSize_x, r.mediaSize_y, m_controller.shouldShowMediaSizeAlternative());
     case Col::Duration:
         return r.duration && !twoRows ? list_formats::durationText(*r.duration) : QString();
     case Col::MediaType:
@@ -203,7 +218,8 @@ QString SelectionListModel::secondLine(const QModelIndex& index) const {
         return {};
     }
     switch (listColumnOf(index)) {
-    case Col::Name: return m_controller.shouldHideFileExtensions() ? QString() : pic.spNameDependentList();
+    case Col::Name:
+        return m_controller.shouldHideFileExtensions() ? QString() : pic.spNameDependentList();
     case Col::New:
         return r.doesDepDateDiffer
                    ? listDateText(dates(), partner->spDateTimeModified(), {}, ShownDateZones::of(*partner).newDates)
@@ -217,7 +233,8 @@ QString SelectionListModel::secondLine(const QModelIndex& index) const {
         const QString dependent = list_formats::dateSourceText(*partner);
         return r.dataSource && own != dependent ? dependent : QString();
     }
-    case Col::FileSize: return r.fileSize ? MySinglePic::byteCountText(partner->fileSize()) : QString();
+    case Col::FileSize:
+        return r.fileSize ? MySinglePic::byteCountText(partner->fileSize()) : QString();
     case Col::MediaSize: {
         if (r.mediaSize_isJustDep) {
             return list_formats::mediaSizeText(r.mediaSize_x, r.mediaSize_y,
@@ -227,9 +244,12 @@ QString SelectionListModel::secondLine(const QModelIndex& index) const {
         const int h = partner->pivExifHeight() != 0 ? partner->pivExifHeight() : partner->pivImageHeight();
         return list_formats::mediaSizeText(w, h, m_controller.shouldShowMediaSizeAlternative());
     }
-    case Col::Duration: return r.duration ? list_formats::durationText(*r.duration) : QString();
-    case Col::MediaType: return r.mediaTypeString2.value_or(QString());
-    default: return {};
+    case Col::Duration:
+        return r.duration ? list_formats::durationText(*r.duration) : QString();
+    case Col::MediaType:
+        return r.mediaTypeString2.value_or(QString());
+    default:
+        return {};
     }
 }
 
@@ -240,9 +260,12 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
     }
     const Col col = listColumnOf(index);
     switch (role) {
-    case Qt::DisplayRole: return text(index);
-    case SecondLineRole: return secondLine(index);
-    case DeactivatedRole: return r->isDeactivated;
+    case Qt::DisplayRole:
+        return text(index);
+    case SecondLineRole:
+        return secondLine(index);
+    case DeactivatedRole:
+        return r->isDeactivated;
     case SearchMatchRole: {
         const QString& search = col == Col::Name ? m_imageSearch : col == Col::Folder ? m_folderSearch : QString();
         return !search.isEmpty() && text(index).toString().contains(search, Qt::CaseInsensitive) &&
@@ -273,8 +296,8 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
         if (col == Col::New && r->hasTempNew) {
             return QColor(255, 149, 0);
         }
-        if (col == Col::Old && ((r->old_sort && r->old_sort->isDistantPast()) ||
-                                (m_controller.isShown(Col::New) && oldReadsAsNew(*r)))) {
+        if (col == Col::Old &&
+            ((r->old_sort && r->old_sort->isDistantPast()) || (m_controller.isShown(Col::New) && oldReadsAsNew(*r)))) {
             return listDimmedColor();
         }
         if (col == Col::Location) {
@@ -295,11 +318,14 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
         case Col::ExposureBias:
         case Col::ExposureTime:
         case Col::DigiZoom:
-        case Col::MediaSize: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        case Col::MediaSize:
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         case Col::State:
         case Col::Rating:
-        case Col::Location: return QVariant::fromValue(Qt::AlignCenter);
-        default: return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        case Col::Location:
+            return QVariant::fromValue(Qt::AlignCenter);
+        default:
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         }
     case Qt::ToolTipRole:
         return col == Col::Name ? QVariant(r->pic->spName()) : QVariant();
@@ -313,7 +339,8 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
         const int scale = qApp->devicePixelRatio() >= 1.5 ? 2 : 1;
         const QColor color = palette.color(QPalette::Text);
         const int type = static_cast<int>(*r->mediaType);
-        const QString key = QStringLiteral("%1/%2/%3/%4/%5").arg(type).arg(r->isDeactivated).arg(dark).arg(scale).arg(color.rgba());
+        const QString key =
+            QStringLiteral("%1/%2/%3/%4/%5").arg(type).arg(r->isDeactivated).arg(dark).arg(scale).arg(color.rgba());
         if (const auto found = m_typeIcons.constFind(key); found != m_typeIcons.constEnd()) {
             return *found;
         }
@@ -329,7 +356,8 @@ QVariant SelectionListModel::data(const QModelIndex& index, int role) const {
         m_typeIcons.insert(key, pixmap);
         return pixmap;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -369,9 +397,9 @@ void SelectionListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, option.widget);
     const bool selected = (option.state & QStyle::State_Selected) != 0;
     const QColor normal = selected ? option.palette.color(QPalette::HighlightedText)
-                                   : index.data(Qt::ForegroundRole).value<QColor>().isValid()
-                                         ? index.data(Qt::ForegroundRole).value<QColor>()
-                                         : option.palette.color(QPalette::Text);
+                          : index.data(Qt::ForegroundRole).value<QColor>().isValid()
+                              ? index.data(Qt::ForegroundRole).value<QColor>()
+                              : option.palette.color(QPalette::Text);
     const QColor dimmed = selected ? normal : option.palette.color(QPalette::PlaceholderText);
     QRect area = option.rect.adjusted(4, 0, -4, 0);
     if (opt.features & QStyleOptionViewItem::HasDecoration) {
@@ -395,8 +423,8 @@ void SelectionListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         const qsizetype end = at < 0 ? shown.size() : at + match.size();
         const int width = metrics.horizontalAdvance(shown);
         int x = horizontal & Qt::AlignRight ? firstLine.right() - width : firstLine.left();
-        const QString runs[] = {shown.left(at < 0 ? shown.size() : at), at < 0 ? QString() : shown.mid(at, match.size()),
-                                shown.mid(end)};
+        const QString runs[] = {shown.left(at < 0 ? shown.size() : at),
+                                at < 0 ? QString() : shown.mid(at, match.size()), shown.mid(end)};
         for (int run = 0; run < 3; ++run) {
             const int advance = metrics.horizontalAdvance(runs[run]);
             if (run == 1 && advance > 0) {
@@ -404,8 +432,8 @@ void SelectionListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                                   QColor(255, 255, 0));
             }
             painter->setPen(run == 1 ? QColor(Qt::black) : normal);
-            painter->drawText(QRect(x, firstLine.top(), advance + 1, firstLine.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                              runs[run]);
+            painter->drawText(QRect(x, firstLine.top(), advance + 1, firstLine.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter, runs[run]);
             x += advance;
         }
     } else if (dimmedFrom > 0 && dimmedFrom < first.size()) {

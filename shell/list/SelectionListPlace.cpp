@@ -57,7 +57,7 @@ private:
     SelectionListPlace::Host& m_hub;
 };
 
-} // namespace
+}   // namespace
 
 SelectionListPlace::SelectionListPlace(Host& host, QObject* parent)
     : QObject(parent), m_hub(host), m_controller(*this) {
@@ -86,13 +86,14 @@ SelectionListPlace::SelectionListPlace(Host& host, QObject* parent)
     };
     // The live preview under the pointer: the previews bar shows the row's item while the keys are held.
     actions.livePreviewWanted = [this](Qt::KeyboardModifiers modifiers) {
-        return MainWindowController::shouldUCLPreviewEnableFor(modifiers,
-                                                               m_hub.userDefaults().integerForKey(QStringLiteral("UCLPType")));
+        return MainWindowController::shouldUCLPreviewEnableFor(
+            modifiers, m_hub.userDefaults().integerForKey(QStringLiteral("UCLPType")));
     };
     actions.livePreviewAllowed = [this] { return !m_hub.isFspOrVqsFspInFront(); };
     actions.livePreviewAt = [this](int64_t index) {
-        platform::NotificationCenter::main().post(notifications::kChangedPicViewAtCurrentIndex, &timeline(),
-                                                  QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(index)}});
+        platform::NotificationCenter::main().post(
+            notifications::kChangedPicViewAtCurrentIndex, &timeline(),
+            QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(index)}});
     };
     actions.livePreviewEnded = [] {
         platform::NotificationCenter::main().post(notifications::kEndedPicViewAtCurrentIndex);
@@ -128,8 +129,10 @@ void SelectionListPlace::observe() {
     const auto on = [&](QLatin1StringView name, std::function<void(const platform::Notification&)> handler) {
         m_tokens.push_back(center.observe(name, std::move(handler)));
     };
-    on(notifications::kChangedPicSelectionCurrentIndex, [this](const auto&) { m_controller.changedPicSelectionCurrentIndex(); });
-    on(notifications::kChangedPicViewAtCurrentIndex, [this](const auto&) { m_controller.changedPicViewAtCurrentIndex(); });
+    on(notifications::kChangedPicSelectionCurrentIndex,
+       [this](const auto&) { m_controller.changedPicSelectionCurrentIndex(); });
+    on(notifications::kChangedPicViewAtCurrentIndex,
+       [this](const auto&) { m_controller.changedPicViewAtCurrentIndex(); });
     on(notifications::kChangedFolderEditMode, [this](const auto&) { m_controller.changedFolderEditMode(); });
     on(notifications::kFspVqsEndedMultiSelection, [this](const auto&) { m_controller.synchronizeSelectionToTable(); });
     on(notifications::kSelectionListIgnoreNextRefresh, [this](const auto&) {
@@ -144,7 +147,8 @@ void SelectionListPlace::observe() {
             m_controller.showRectSelection(preview->nearPointer, preview->selection);
         }
     });
-    on(notifications::kRefreshSelectionListSourceIfVisible, [this](const auto&) { m_controller.refreshSourceIfVisible(); });
+    on(notifications::kRefreshSelectionListSourceIfVisible,
+       [this](const auto&) { m_controller.refreshSourceIfVisible(); });
     on(notifications::kRefreshSelectionListSourceIfStateColVisible,
        [this](const auto&) { m_controller.refreshSourceIfStateColVisible(); });
     on(notifications::kUpdatedFolderSelection, [this](const auto&) {
@@ -164,7 +168,8 @@ void SelectionListPlace::observe() {
     on(notifications::kThumbDragWillEnd, [this](const platform::Notification& n) {
         m_controller.thumbDragWillEnd(n.userInfo.value(QStringLiteral("dropped"), true).toBool());
     });
-    on(notifications::kThumbDragDidEndWithoutChange, [this](const auto&) { m_controller.thumbDragDidEndWithoutChange(); });
+    on(notifications::kThumbDragDidEndWithoutChange,
+       [this](const auto&) { m_controller.thumbDragDidEndWithoutChange(); });
     on(notifications::kRefreshListView, [this](const platform::Notification& n) {
         if (MySinglePic* pic = n.objectAs<MySinglePic>()) {
             m_controller.ranAutoBGThumb(pic);
@@ -172,7 +177,8 @@ void SelectionListPlace::observe() {
     });
     on(notifications::kFspDidOpen, [this](const auto&) { m_controller.fspDidOpen(pausesUnderOpenPreview()); });
     on(notifications::kFspWillClose, [this](const auto&) { m_controller.fspWillClose(); });
-    on(notifications::kPrefsChangedColors, [this](const auto&) { m_controller.changedColumn(list_columns::Col::Rating); });
+    on(notifications::kPrefsChangedColors,
+       [this](const auto&) { m_controller.changedColumn(list_columns::Col::Rating); });
 }
 
 // --- Showing -----------------------------------------------------------------------------------------------------
@@ -191,9 +197,7 @@ void SelectionListPlace::applyUnusedPrefsOnce() {
     }
 }
 
-void SelectionListPlace::applyPrefs(const QVariant& prefs) {
-    m_controller.changeToPrefs(prefs.toMap());
-}
+void SelectionListPlace::applyPrefs(const QVariant& prefs) { m_controller.changeToPrefs(prefs.toMap()); }
 
 QVariantMap SelectionListPlace::statePrefs() const {
     if (!m_prefsApplied) {
@@ -239,7 +243,8 @@ void SelectionListPlace::placeShown(bool shown) {
 void SelectionListPlace::openWindow() {
     applyUnusedPrefsOnce();
     if (!m_panel) {
-        m_panel = new SelectionListPanel(m_hub.mainWindow(), m_hub.userDefaults(), [this] { return fullScreenInFront(); });
+        m_panel =
+            new SelectionListPanel(m_hub.mainWindow(), m_hub.userDefaults(), [this] { return fullScreenInFront(); });
         m_panel->setMinimumSize(500, 250);
         m_panel->resize(900, 500);
         auto* layout = new QVBoxLayout(m_panel);
@@ -404,7 +409,8 @@ std::vector<MySingleFolder*> SelectionListPlace::selectedFoldersMissingAtLeast(i
     std::vector<MySingleFolder*> folders;
     if (MediaFolder* selected = m_hub.selectedFolder()) {
         for (MediaFolder* member : selected->folders()) {
-            if (auto* folder = dynamic_cast<MySingleFolder*>(member); folder && folder->metasLoadedState() >= threshold) {
+            if (auto* folder = dynamic_cast<MySingleFolder*>(member);
+                folder && folder->metasLoadedState() >= threshold) {
                 folders.push_back(folder);
             }
         }

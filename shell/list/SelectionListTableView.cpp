@@ -56,12 +56,12 @@ private:
     MySelectionListController& m_controller;
 };
 
-} // namespace
+}   // namespace
 
 SelectionListTableView::SelectionListTableView(MySelectionListController& controller, ThumbsController& thumbs,
                                                QWidget* parent)
-    : MyImportEnabledTableView(parent), m_controller(controller), m_thumbs(thumbs), m_model(new SelectionListModel(controller, thumbs, this)),
-      m_keys(*this), m_mouse(*this) {
+    : MyImportEnabledTableView(parent), m_controller(controller), m_thumbs(thumbs),
+      m_model(new SelectionListModel(controller, thumbs, this)), m_keys(*this), m_mouse(*this) {
     setObjectName(QStringLiteral("selectionListTable"));
     setModel(m_model);
     setItemDelegate(new SelectionListDelegate(this));
@@ -128,7 +128,8 @@ SelectionListTableView::SelectionListTableView(MySelectionListController& contro
         m_mouse.mouseDragged(rowAtY(p.y()), listModifiersOf(m_dragModifiers));
     });
     m_livePreviewCheck.setInterval(ListLivePreview::kCheckIntervalMs);
-    connect(&m_livePreviewCheck, &QTimer::timeout, this, [this] { updateLivePreview(QGuiApplication::queryKeyboardModifiers()); });
+    connect(&m_livePreviewCheck, &QTimer::timeout, this,
+            [this] { updateLivePreview(QGuiApplication::queryKeyboardModifiers()); });
     m_thumbsFinish = std::make_shared<SelectionListThumbs>(this, controller);
     columnsChanged();
     rowHeightChanged();
@@ -336,10 +337,15 @@ void SelectionListTableView::keyPressEvent(QKeyEvent* event) {
     ListKeySelection::Key key = ListKeySelection::Key::Other;
     switch (event->key()) {
     case Qt::Key_Up:
-    case Qt::Key_Left: key = ListKeySelection::Key::Up; break;
+    case Qt::Key_Left:
+        key = ListKeySelection::Key::Up;
+        break;
     case Qt::Key_Down:
-    case Qt::Key_Right: key = ListKeySelection::Key::Down; break;
-    default: break;
+    case Qt::Key_Right:
+        key = ListKeySelection::Key::Down;
+        break;
+    default:
+        break;
     }
     if (const std::optional<Qt::KeyboardModifiers> mods = strip_view_input::modifiersAfter(*event)) {
         updateLivePreview(*mods);
@@ -374,7 +380,8 @@ void SelectionListTableView::keyPressEvent(QKeyEvent* event) {
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     event->ignore();
 }
@@ -412,8 +419,8 @@ void SelectionListTableView::mousePressEvent(QMouseEvent* event) {
     const bool indexColumn = columnAt(p.x()) == static_cast<int>(Col::Idx);
     // The press that gives the table the focus never throws a multi-selection away.
     const std::set<int> selected = selectedRowSet();
-    const bool activating = !hasFocus() && (row < 0 || !isRowSelectable(row) ||
-                                            (selected.size() >= 2 && selected.contains(row)));
+    const bool activating =
+        !hasFocus() && (row < 0 || !isRowSelectable(row) || (selected.size() >= 2 && selected.contains(row)));
     setFocus(Qt::MouseFocusReason);
     m_dragModifiers = event->modifiers();
     m_mouse.mouseDown(row, indexColumn, 1, listModifiersOf(event->modifiers()), activating);
@@ -493,15 +500,20 @@ void SelectionListTableView::doubleClicked(int row, int column) {
             m_controller.toggleShouldShowGroupsAsTwoRows();
         }
         break;
-    case Col::MediaSize: m_controller.toggleShouldShowMediaSizeAlternative(); break;
-    case Col::Name: m_controller.toggleShouldHideFileExtensions(); break;
+    case Col::MediaSize:
+        m_controller.toggleShouldShowMediaSizeAlternative();
+        break;
+    case Col::Name:
+        m_controller.toggleShouldHideFileExtensions();
+        break;
     case Col::New:
     case Col::Old:
         if (m_actions.openDates) {
             m_actions.openDates(record->pic);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -551,9 +563,9 @@ void SelectionListTableView::showRowMenu(int row, const QPoint& globalPos) {
     }
     menu.exec(globalPos);
     QTimer::singleShot(0, this, [this] {
-        applyLivePreview(m_livePreview.resume(m_actions.livePreviewWanted &&
-                                                  m_actions.livePreviewWanted(QGuiApplication::queryKeyboardModifiers()),
-                                              livePreviewPlace()));
+        applyLivePreview(m_livePreview.resume(
+            m_actions.livePreviewWanted && m_actions.livePreviewWanted(QGuiApplication::queryKeyboardModifiers()),
+            livePreviewPlace()));
     });
 }
 
@@ -610,8 +622,8 @@ void SelectionListTableView::applyLivePreview(const ListLivePreview::Answer& ans
 }
 
 bool SelectionListTableView::showPositionsMenu(int row, int column, const QPoint& globalPos) {
-    if (column != static_cast<int>(Col::Thumb) || !m_actions.positionsMenu || row < 0 || row >= m_controller.rowCount() ||
-        !selectedRowSet().contains(row)) {
+    if (column != static_cast<int>(Col::Thumb) || !m_actions.positionsMenu || row < 0 ||
+        row >= m_controller.rowCount() || !selectedRowSet().contains(row)) {
         return false;
     }
     MySinglePic* pic = m_controller.rowAt(row)->pic;
@@ -751,6 +763,6 @@ void SelectionListTableView::runThumbs() {
     for (const ListRowRecord* row : rows) {
         pics.push_back(row->pic);
     }
-    thumbtablesheet::runThumbs(m_thumbs, m_rowThumbs, *this, pics, thumbtablesheet::forcedRows(false, -1, selectedRowSet()),
-                               m_thumbsFinish);
+    thumbtablesheet::runThumbs(m_thumbs, m_rowThumbs, *this, pics,
+                               thumbtablesheet::forcedRows(false, -1, selectedRowSet()), m_thumbsFinish);
 }

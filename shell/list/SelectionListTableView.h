@@ -22,10 +22,10 @@ class SelectionListTableView : public MyImportEnabledTableView, public Selection
     Q_OBJECT
 public:
     struct Actions {
-        std::function<void(MySinglePic*)> openDates;        // a double click on a date cell
-        std::function<void()> openMap;                      // ... on the location cell
-        std::function<void()> openFullScreen;               // ... on the thumbnail
-        std::function<void(QMenu&)> fillContextMenu;        // the list entries of the row menu
+        std::function<void(MySinglePic*)> openDates;   // a double click on a date cell
+        std::function<void()> openMap;   // ... on the location cell
+        std::function<void()> openFullScreen;   // ... on the thumbnail
+        std::function<void(QMenu&)> fillContextMenu;   // the list entries of the row menu
         // The item's own commands (the caller owns it); `livePreview` while the live preview runs.
         std::function<QMenu*(MySinglePic*, bool livePreview, QWidget*)> itemMenu;
         // A movie's positions menu (owned by the widget given), none without positions.

@@ -12,13 +12,13 @@ namespace {
 constexpr int kPanelWidth = 300;
 constexpr int kRowHeight = 20;
 constexpr int kPanelMargin = 10;
-} // namespace
+}   // namespace
 
 LocationSearchPanel::LocationSearchPanel(QWidget* map, Hooks hooks, std::shared_ptr<geosearch::OfflineGeocoder> offline,
                                          std::shared_ptr<geosearch::GeocodingProvider> online)
     : QWidget(map), m_hooks(std::move(hooks)),
-      m_search(std::make_unique<geosearch::LocationSearch>(static_cast<geosearch::LocationSearchHub&>(*this), std::move(offline),
-                                                         std::move(online))) {
+      m_search(std::make_unique<geosearch::LocationSearch>(static_cast<geosearch::LocationSearchHub&>(*this),
+                                                           std::move(offline), std::move(online))) {
     setObjectName(QStringLiteral("locationSearchPanel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -77,9 +77,8 @@ LocationSearchPanel::LocationSearchPanel(QWidget* map, Hooks hooks, std::shared_
             m_search->selectRow(row);
         }
     });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        m_search->finalSearch(m_list->row(item));
-    });
+    connect(m_list, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { m_search->finalSearch(m_list->row(item)); });
     map->installEventFilter(this);
     reposition();
     show();
@@ -117,7 +116,8 @@ bool LocationSearchPanel::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void LocationSearchPanel::showPlace(const GeoCoordinate& pin, const std::optional<GeoRegion>& region, const QString& title) {
+void LocationSearchPanel::showPlace(const GeoCoordinate& pin, const std::optional<GeoRegion>& region,
+                                    const QString& title) {
     if (m_hooks.showPlace) {
         m_hooks.showPlace(pin, region, title);
     }
@@ -149,7 +149,8 @@ void LocationSearchPanel::resultsChanged() {
     m_filling = true;
     m_list->clear();
     for (const geosearch::LocationSearch::Row& row : rows) {
-        auto* item = new QListWidgetItem(row.subtitle.isEmpty() ? row.title : row.title + QStringLiteral(" — ") + row.subtitle, m_list);
+        auto* item = new QListWidgetItem(
+            row.subtitle.isEmpty() ? row.title : row.title + QStringLiteral(" — ") + row.subtitle, m_list);
         item->setSizeHint(QSize(kPanelWidth - 4, kRowHeight));
         item->setToolTip(item->text());
     }

@@ -54,9 +54,10 @@ void validateMapItem(MenuCommandHost& commands, QAction& action, const mapmenus:
     }
 }
 
-} // namespace
+}   // namespace
 
-void fill(MenuCommandHost& commands, QMenu& menu, const std::vector<mapmenus::Item>& items, const QString& placeWord, bool hasPoint) {
+void fill(MenuCommandHost& commands, QMenu& menu, const std::vector<mapmenus::Item>& items, const QString& placeWord,
+          bool hasPoint) {
     for (const mapmenus::Item& item : items) {
         if (item.separator) {
             menu.addSeparator();
@@ -85,8 +86,8 @@ void fill(MenuCommandHost& commands, QMenu& menu, const std::vector<mapmenus::It
     }
 }
 
-QMenu* build(MenuCommandHost& commands, const std::vector<mapmenus::Item>& items, const QString& placeWord, bool hasPoint,
-             QWidget* parent) {
+QMenu* build(MenuCommandHost& commands, const std::vector<mapmenus::Item>& items, const QString& placeWord,
+             bool hasPoint, QWidget* parent) {
     auto* menu = new QMenu(parent);
     fill(commands, *menu, items, placeWord, hasPoint);
     return menu;
@@ -106,7 +107,8 @@ std::optional<Chosen> chosenOf(const QAction* action) {
 
 namespace {
 
-void fillOverlap(QMenu& menu, const mapmenus::OverlapEntry& entry, const std::function<QIcon(uint64_t)>& icon, bool adds) {
+void fillOverlap(QMenu& menu, const mapmenus::OverlapEntry& entry, const std::function<QIcon(uint64_t)>& icon,
+                 bool adds) {
     menu.setObjectName(QStringLiteral("previewMenu"));
     for (const mapmenus::OverlapPin& pin : entry.pins) {
         QAction* action = menu.addAction(icon ? icon(pin.id) : QIcon(), pin.name);
@@ -120,7 +122,7 @@ void fillOverlap(QMenu& menu, const mapmenus::OverlapEntry& entry, const std::fu
     }
 }
 
-} // namespace
+}   // namespace
 
 QMenu* overlapMenu(const mapmenus::OverlapEntry& entry, const std::function<QIcon(uint64_t)>& icon, QWidget* parent) {
     auto* menu = new QMenu(parent);
@@ -144,4 +146,4 @@ std::optional<uint64_t> pinIdOf(const QAction* action) {
 
 bool addsToSelection(const QAction* action) { return action && action->property(kAddsProperty).toBool(); }
 
-} // namespace map_menu_presenter
+}   // namespace map_menu_presenter

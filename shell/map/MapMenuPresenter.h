@@ -27,9 +27,10 @@ struct Chosen {
 };
 
 // `hasPoint`: the menu acts at a place of the map (a click on it, a drop); without one the location items are off.
-void fill(MenuCommandHost& commands, QMenu& menu, const std::vector<mapmenus::Item>& items, const QString& placeWord, bool hasPoint);
-[[nodiscard]] QMenu* build(MenuCommandHost& commands, const std::vector<mapmenus::Item>& items, const QString& placeWord,
-                           bool hasPoint, QWidget* parent);
+void fill(MenuCommandHost& commands, QMenu& menu, const std::vector<mapmenus::Item>& items, const QString& placeWord,
+          bool hasPoint);
+[[nodiscard]] QMenu* build(MenuCommandHost& commands, const std::vector<mapmenus::Item>& items,
+                           const QString& placeWord, bool hasPoint, QWidget* parent);
 // The command of an item a menu of this presenter answered; none for no item or another menu's item.
 [[nodiscard]] std::optional<Chosen> chosenOf(const QAction* action);
 
@@ -44,4 +45,4 @@ QMenu* addOverlapSubmenu(QMenu& menu, const QString& title, const mapmenus::Over
 // Whether the entry belongs to a submenu whose choice adds to the selection (as a Ctrl-click would).
 [[nodiscard]] bool addsToSelection(const QAction* action);
 
-} // namespace map_menu_presenter
+}   // namespace map_menu_presenter

@@ -75,7 +75,7 @@ bool isPanePointAction(std::optional<CommandId> command) {
            command == CommandId::AddToPointerPosition;
 }
 
-} // namespace
+}   // namespace
 
 MapPaneController::MapPaneController(Host& hub, MapView& view, MyLocationController& location,
                                      MapSelectionController& selection, QObject* parent)
@@ -91,16 +91,18 @@ MapPaneController::MapPaneController(Host& hub, MapView& view, MyLocationControl
     m_errorTimer.setTimerType(Qt::PreciseTimer);
     m_errorTimer.setInterval(static_cast<int>(mapstrip::LoadErrorState::kPauseSeconds * 1000));
     connect(&m_errorTimer, &QTimer::timeout, this, [this] { showMapLoadErrorAfterPause(); });
-    connect(&view, &MapView::didFailLoadingMap, this, [this](const QString& error) { mapDidFailLoading(!error.isEmpty()); });
+    connect(&view, &MapView::didFailLoadingMap, this,
+            [this](const QString& error) { mapDidFailLoading(!error.isEmpty()); });
     connect(&view, &MapView::didFinishLoadingMap, this, [this] { mapDidFinishLoading(); });
     connect(&view, &MapView::resized, this, [this] { refreshSidebar(); });
     connect(&selection, &MapSelectionController::modesChanged, this, [this] { refreshSidebar(); });
     if (MapRadiusPanel* radius = selection.radiusPanel()) {
         radius->setPlacedFromOutside(true);
     }
-    selection.setOverlapHandler([this](QPointF point, const std::vector<uint64_t>& pins, Qt::KeyboardModifiers modifiers) {
-        return showSelectionMenu(point, pins, modifiers);
-    });
+    selection.setOverlapHandler(
+        [this](QPointF point, const std::vector<uint64_t>& pins, Qt::KeyboardModifiers modifiers) {
+            return showSelectionMenu(point, pins, modifiers);
+        });
 
     m_strip = new MapPreviewStrip(&view);
     m_strip->installEventFilter(this);
@@ -146,7 +148,8 @@ MapPaneController::MapPaneController(Host& hub, MapView& view, MyLocationControl
     m_strip->setHooks(std::move(hooks));
 
     // A state chosen from a menu fades the strip; the previews bar shown or hidden places it at once.
-    m_tokens.push_back(m_hub.userDefaults().observe(kPanePreviewStateKey, [this](const QVariant&) { refreshPreviewToolbarAndMore(true); }));
+    m_tokens.push_back(m_hub.userDefaults().observe(kPanePreviewStateKey,
+                                                    [this](const QVariant&) { refreshPreviewToolbarAndMore(true); }));
     m_tokens.push_back(m_hub.userDefaults().observe(kPanePreviewsVisibleKey, [this](const QVariant&) {
         m_hub.refreshPreviewsBarPlace();   // the bar under the map comes or goes
         refreshPreviewToolbarAndMore();
@@ -197,7 +200,8 @@ mapmenus::ContextInput MapPaneController::contextInput(bool forStripOrButton) co
 }
 
 QString MapPaneController::placeWord() const {
-    return m_searchPinMenu ? QStringLiteral("addMoveLocationTo_searchPin") : QStringLiteral("addMoveLocationTo_clickPosition");
+    return m_searchPinMenu ? QStringLiteral("addMoveLocationTo_searchPin")
+                           : QStringLiteral("addMoveLocationTo_clickPosition");
 }
 
 bool MapPaneController::isOnSearchPin(QPointF viewPoint) const {
@@ -272,7 +276,8 @@ void MapPaneController::performChosen(QAction* chosen, QPoint global, const std:
     m_hub.perform(item->action, item->tag);
 }
 
-void MapPaneController::placeAt(const QString& action, QPoint global, const QString& title, const std::optional<GeoCoordinate>& at) {
+void MapPaneController::placeAt(const QString& action, QPoint global, const QString& title,
+                                const std::optional<GeoCoordinate>& at) {
     if (!m_view) {
         return;
     }
@@ -352,9 +357,9 @@ void MapPaneController::previewPinOf(const QAction* action) {
         const MapPin* shown = m_location.pinWithId(*id);
         bar->setLocationPreviewedItem(shown ? shown->relatedPic() : nullptr);
     }
-    platform::NotificationCenter::main().post(notifications::kChangedPicViewAtCurrentIndex,
-                                              &m_hub.timelinesController().timeline_previewOrigin(),
-                                              QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(pin.indexFiltered)}});
+    platform::NotificationCenter::main().post(
+        notifications::kChangedPicViewAtCurrentIndex, &m_hub.timelinesController().timeline_previewOrigin(),
+        QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(pin.indexFiltered)}});
 }
 
 void MapPaneController::endMenuPreview() {
@@ -367,7 +372,8 @@ void MapPaneController::endMenuPreview() {
     }
 }
 
-bool MapPaneController::showSelectionMenu(QPointF viewPoint, const std::vector<uint64_t>& pins, Qt::KeyboardModifiers modifiers) {
+bool MapPaneController::showSelectionMenu(QPointF viewPoint, const std::vector<uint64_t>& pins,
+                                          Qt::KeyboardModifiers modifiers) {
     if (!m_view || pins.size() < 2) {
         return false;
     }
@@ -380,10 +386,12 @@ bool MapPaneController::showSelectionMenu(QPointF viewPoint, const std::vector<u
         return false;
     }
     // Non-modal: the choice (the item triggered while the menu closes) is read once, after it has closed.
-    QMenu* menu = map_menu_presenter::overlapMenu(*entry, [this, type = entry->headImageType](uint64_t id) { return pinIcon(id, type); }, m_view);
+    QMenu* menu = map_menu_presenter::overlapMenu(
+        *entry, [this, type = entry->headImageType](uint64_t id) { return pinIcon(id, type); }, m_view);
     auto chosen = std::make_shared<std::optional<uint64_t>>();
     connect(menu, &QMenu::hovered, this, [this](QAction* action) { previewPinOf(action); });
-    connect(menu, &QMenu::triggered, this, [chosen](QAction* action) { *chosen = map_menu_presenter::pinIdOf(action); });
+    connect(menu, &QMenu::triggered, this,
+            [chosen](QAction* action) { *chosen = map_menu_presenter::pinIdOf(action); });
     connect(menu, &QMenu::aboutToHide, this, [this, menu, chosen, modifiers] {
         QTimer::singleShot(0, this, [this, menu, chosen, modifiers] {
             endMenuPreview();
@@ -450,8 +458,11 @@ void MapPaneController::openPinContextMenu(QPointF viewPoint, const std::vector<
             if (!entry || entry->pins.empty()) {
                 return;
             }
-            const QString title = MediaTypeTexts::stringByAddingMediaTypeTo(platform::localized(QLatin1String(key)), pic, true);
-            QMenu* sub = map_menu_presenter::addOverlapSubmenu(*menu, title, *entry, [this, type = entry->headImageType](uint64_t id) { return pinIcon(id, type); }, adds);
+            const QString title =
+                MediaTypeTexts::stringByAddingMediaTypeTo(platform::localized(QLatin1String(key)), pic, true);
+            QMenu* sub = map_menu_presenter::addOverlapSubmenu(
+                *menu, title, *entry, [this, type = entry->headImageType](uint64_t id) { return pinIcon(id, type); },
+                adds);
             connect(sub, &QMenu::hovered, this, [this](QAction* action) { previewPinOf(action); });
             connect(sub, &QMenu::aboutToHide, this, [this] { endMenuPreview(); });
         };
@@ -500,8 +511,8 @@ bool MapPaneController::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && mouse->modifiers().testFlag(Qt::MetaModifier) &&
             !mouse->modifiers().testFlag(Qt::AltModifier)) {
-            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, mouse->position().toPoint(), mouse->globalPosition().toPoint(),
-                                        mouse->modifiers());
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, mouse->position().toPoint(),
+                                        mouse->globalPosition().toPoint(), mouse->modifiers());
             return eventFilter(watched, &menuEvent);
         }
         return false;
@@ -592,13 +603,13 @@ void MapPaneController::showDropFeedback(bool shown) {
 // --- Commands -------------------------------------------------------------------------------------------------------------
 
 int64_t MapPaneController::mapPreviewState(const platform::UserDefaults& defaults) {
-    return mapmenus::mapPreviewState(true, defaults.boolForKey(kPanePreviewsVisibleKey), defaults.integerForKey(kPanePreviewStateKey));
+    return mapmenus::mapPreviewState(true, defaults.boolForKey(kPanePreviewsVisibleKey),
+                                     defaults.integerForKey(kPanePreviewStateKey));
 }
 
 int64_t MapPaneController::mapPreviewState() const { return mapPreviewState(m_hub.userDefaults()); }
 
-void MapPaneController::registerCommands(CommandTable& commands, Host& hub,
-                                         std::function<MapPaneController*()> pane) {
+void MapPaneController::registerCommands(CommandTable& commands, Host& hub, std::function<MapPaneController*()> pane) {
     platform::UserDefaults& defaults = hub.userDefaults();
     const auto storeUnlessOn = [&defaults](const QString& key) {
         return [&defaults, key](qint64 tag) {
@@ -663,7 +674,8 @@ std::optional<MenuItemValidation> MapPaneController::validateMenuItem(const Menu
         return MenuItemValidation{true, onOff((item.tag != mapmenus::kWithoutLocationOffTag) == on), {}, {}, {}};
     }
     if (a == CommandId::ChangeMapPreviewState) {
-        return checked(mapmenus::previewStateItem(item.tag, hub.isMapVisible(), defaults.boolForKey(kPanePreviewsVisibleKey),
+        return checked(mapmenus::previewStateItem(item.tag, hub.isMapVisible(),
+                                                  defaults.boolForKey(kPanePreviewsVisibleKey),
                                                   defaults.integerForKey(kPanePreviewStateKey)));
     }
     if (isPanePointAction(a)) {
@@ -728,7 +740,8 @@ mappane::ColumnInput MapPaneController::columnInput() const {
         in.radius = QSizeF(radius->width(), radius->height());
     }
     if (const TracksListController* tracks = m_hub.tracksList()) {
-        if (const TracksMapPanel* panel = tracks->mapPanel(); panel && panel->parentWidget() == m_view && !panel->isHidden()) {
+        if (const TracksMapPanel* panel = tracks->mapPanel();
+            panel && panel->parentWidget() == m_view && !panel->isHidden()) {
             in.tracks = QSizeF(panel->width(), panel->height());
             in.tracksOnMainSidebar = tracks->trackUIOnMainSidebar();
         }
@@ -794,7 +807,8 @@ mapstrip::Input MapPaneController::stripInput() const {
     }
     in.mapOpenOnMain = true;
     if (const TracksListController* tracks = m_hub.tracksList()) {
-        if (const TracksMapPanel* panel = tracks->mapPanel(); panel && panel->parentWidget() == m_view && panel->isVisible()) {
+        if (const TracksMapPanel* panel = tracks->mapPanel();
+            panel && panel->parentWidget() == m_view && panel->isVisible()) {
             in.tracksPanelWidth = panel->width();
         }
     }

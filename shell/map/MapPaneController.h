@@ -44,7 +44,7 @@ class QMenu;
 namespace platform {
 class ObserverToken;
 class UserDefaults;
-}
+}   // namespace platform
 
 // What the map pane adds around the map view in the window: its context menus (on the map, on the preview strip,
 // from the toolbar's map button, and on pins with the overlapping pins' submenus), the overlapping pins' menu of a
@@ -105,8 +105,7 @@ public:
 
     // --- Commands and validation (registered with the application before the pane exists; `pane` answers it
     // once the map has its view)
-    static void registerCommands(CommandTable& commands, Host& hub,
-                                 std::function<MapPaneController*()> pane);
+    static void registerCommands(CommandTable& commands, Host& hub, std::function<MapPaneController*()> pane);
     [[nodiscard]] static std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item, const Host& hub,
                                                                             bool radiusSelectionOn);
     [[nodiscard]] static int64_t mapPreviewState(const platform::UserDefaults& defaults);
@@ -155,7 +154,8 @@ private:
     [[nodiscard]] QAction* runMenu(QMenu& menu, QPoint global, QAction* at = nullptr);
     // The location items act at the screen point, or at `at` when given.
     void performChosen(QAction* chosen, QPoint global, const std::optional<GeoCoordinate>& at = std::nullopt);
-    void placeAt(const QString& action, QPoint global, const QString& title, const std::optional<GeoCoordinate>& at = std::nullopt);
+    void placeAt(const QString& action, QPoint global, const QString& title,
+                 const std::optional<GeoCoordinate>& at = std::nullopt);
     [[nodiscard]] bool isOnSearchPin(QPointF viewPoint) const;
     [[nodiscard]] mapmenus::OverlapPin overlapPinOf(uint64_t id) const;
     // A pin's head with room for its badge (the submenu's image type).

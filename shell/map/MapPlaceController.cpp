@@ -115,10 +115,11 @@ std::optional<GeoCoordinate> mapPlaceCoordinateOf(const MySinglePic& pic) {
     return g.isValid() ? std::optional<GeoCoordinate>(g) : std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 MapPlaceController::MapPlaceController(Host& hub, QObject* parent)
-    : QObject(parent), m_hub(hub), m_location(std::make_unique<MyLocationController>(static_cast<LocationControllerHub&>(*this), this)),
+    : QObject(parent), m_hub(hub),
+      m_location(std::make_unique<MyLocationController>(static_cast<LocationControllerHub&>(*this), this)),
       m_selection(std::make_unique<MapSelectionController>(static_cast<MapSelectionHub&>(*this), *m_location, this)) {
     // The first camera waits for the view's size to settle: the window lays the place out in more than one step.
     m_settleTimer.setSingleShot(true);
@@ -151,7 +152,8 @@ MapPlaceController::MapPlaceController(Host& hub, QObject* parent)
             }
         }));
     // The folder range of the map's selection, or what it takes in, changed: the check may be due now.
-    for (const char* key : {"locationFoldersFilterSelection", "locationFoldersFilter", "mapSelectMediaWithoutLocationDataToo"}) {
+    for (const char* key :
+         {"locationFoldersFilterSelection", "locationFoldersFilter", "mapSelectMediaWithoutLocationDataToo"}) {
         m_tokens.push_back(m_hub.userDefaults().observe(QLatin1String(key), [this](const QVariant&) {
             QTimer::singleShot(0, this, [this] { doMetaDataCompleteCheckIfNec(nullptr); });
         }));
@@ -297,7 +299,8 @@ void MapPlaceController::createSearchPanel() {
         m_hub.revalidateMenus();
     };
     const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
-    auto offline = std::make_shared<geosearch::OfflineGeocoder>(geosearch::OfflineGeocoder::applicationPlaces(), language);
+    auto offline =
+        std::make_shared<geosearch::OfflineGeocoder>(geosearch::OfflineGeocoder::applicationPlaces(), language);
     m_searchPanel = new LocationSearchPanel(m_view, std::move(hooks), std::move(offline), nullptr);
     applySearchEndpoint();
     m_tokens.push_back(m_hub.userDefaults().observe(QStringLiteral("locationSearchEndpoint"),
@@ -316,7 +319,7 @@ void MapPlaceController::applySearchEndpoint() {
         if (std::unique_ptr<TileFetcher> fetcher = tilefetcherlibrary::makeFetcher(&error)) {
             fetcher->configure(userAgent(), QString(), 0);
             online = std::make_shared<geosearch::NominatimGeocoder>(std::move(fetcher), endpoint,
-                                                                     QLocale().name().section(QLatin1Char('_'), 0, 0));
+                                                                    QLocale().name().section(QLatin1Char('_'), 0, 0));
         } else {
             qCInfo(lcMapPlace) << "place search offline:" << error;
         }
@@ -406,7 +409,8 @@ void MapPlaceController::applyTileSource() {
         QString error;
         std::unique_ptr<TileFetcher> fetcher = tilefetcherlibrary::makeFetcher(&error);
         if (fetcher) {
-            const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/tiles");
+            const QString cache =
+                QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/tiles");
             fetcher->configure(userAgent(), cache, kMapTileCacheBytes);
             m_loader = std::make_unique<TileLoader>(std::move(fetcher));
         } else {
@@ -471,7 +475,9 @@ void MapPlaceController::openWindow() {
         };
         m_window = new MyLocationWindow(m_hub.mainWindow(), m_hub.userDefaults(), std::move(hooks));
         connect(m_window->subToolbar(), &MapSubToolbarView::clicked, this,
-                [this](MapSubToolbarView::Control control, QPoint global) { subToolbarClicked(static_cast<int>(control), global); });
+                [this](MapSubToolbarView::Control control, QPoint global) {
+                    subToolbarClicked(static_cast<int>(control), global);
+                });
     }
     if (!m_inWindow) {
         m_inWindow = true;
@@ -601,13 +607,22 @@ void MapPlaceController::refreshSubToolbar() {
 void MapPlaceController::subToolbarClicked(int control, QPoint global) {
     using Control = MapSubToolbarView::Control;
     switch (static_cast<Control>(control)) {
-    case Control::Zoom: m_hub.perform(CommandId::ZoomOut, 0); break;
-    case Control::SelectRadius: m_hub.perform(CommandId::SegmentedSelectionClicked, 0); break;
-    case Control::SelectRect: m_hub.perform(CommandId::SegmentedSelectionClicked, 1); break;
-    case Control::Move: m_hub.perform(CommandId::ToggleMoveControl, 0); break;
+    case Control::Zoom:
+        m_hub.perform(CommandId::ZoomOut, 0);
+        break;
+    case Control::SelectRadius:
+        m_hub.perform(CommandId::SegmentedSelectionClicked, 0);
+        break;
+    case Control::SelectRect:
+        m_hub.perform(CommandId::SegmentedSelectionClicked, 1);
+        break;
+    case Control::Move:
+        m_hub.perform(CommandId::ToggleMoveControl, 0);
+        break;
     case Control::Filter: {
         platform::UserDefaults& defaults = m_hub.userDefaults();
-        defaults.setValue(QLatin1String(mapfilter::kEnabledKey), !defaults.boolForKey(QLatin1String(mapfilter::kEnabledKey)));
+        defaults.setValue(QLatin1String(mapfilter::kEnabledKey),
+                          !defaults.boolForKey(QLatin1String(mapfilter::kEnabledKey)));
         break;
     }
     case Control::FolderFilter:
@@ -633,8 +648,9 @@ bool MapPlaceController::isThumbDateViewVisible() const {
 bool MapPlaceController::isFullScreenInFront() const { return m_hub.isFspOrVqsFspInFront(); }
 
 bool MapPlaceController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view && (event->type() == QEvent::Show || event->type() == QEvent::PaletteChange ||
-                              event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::StyleChange)) {
+    if (watched == m_view &&
+        (event->type() == QEvent::Show || event->type() == QEvent::PaletteChange ||
+         event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::StyleChange)) {
         checkLook();
     }
     return QObject::eventFilter(watched, event);
@@ -738,7 +754,8 @@ void MapPlaceController::doMetaDataCompleteCheck(MediaFolder* folder) {
     const MyTimelinesController& timelines = m_hub.timelinesController();
     const std::vector<MySinglePic*>& visibleList = timelines.timeline_previewOrigin().source_filtered();
     const std::unordered_set<const MySinglePic*> visible(visibleList.begin(), visibleList.end());
-    const std::unordered_set<const MySinglePic*> inSource(timelines.source_full().begin(), timelines.source_full().end());
+    const std::unordered_set<const MySinglePic*> inSource(timelines.source_full().begin(),
+                                                          timelines.source_full().end());
     std::vector<MySingleFolder*> qualifying;
     for (MediaFolder* candidate : candidates) {
         auto* single = dynamic_cast<MySingleFolder*>(candidate);
@@ -829,7 +846,9 @@ std::vector<MySinglePic*> MapPlaceController::shownItems() const {
     return items;
 }
 
-MySinglePic* MapPlaceController::mainItem() const { return m_hub.timelinesController().timeline_previewOrigin().picSelection(); }
+MySinglePic* MapPlaceController::mainItem() const {
+    return m_hub.timelinesController().timeline_previewOrigin().picSelection();
+}
 
 MapEdgeInsets MapPlaceController::padding() const {
     mapframing::PaddingInputs in;
@@ -892,15 +911,14 @@ platform::UndoManager* MapPlaceController::undoManager() const { return m_hub.un
 
 QColor MapPlaceController::folderColorFor(const MySinglePic& pic, bool dark) const {
     platform::UserDefaults& defaults = m_hub.userDefaults();
-    const TimelineColors colors(FolderPalette::folderColors(defaults), defaults.boolForKey(FolderPalette::kUseMonoFolderColorsKey),
-                                m_hub.selectedFolder());
+    const TimelineColors colors(FolderPalette::folderColors(defaults),
+                                defaults.boolForKey(FolderPalette::kUseMonoFolderColorsKey), m_hub.selectedFolder());
     return colors.lightOrDarkColorForPic(pic, dark);
 }
 
 QColor MapPlaceController::dragFocusColor() const {
-    return TimelineColors::customKeyboardFocusIndicatorColor(m_view ? m_view->palette().color(QPalette::Highlight)
-                                                                    : QColor(0, 122, 255),
-                                                             isDark());
+    return TimelineColors::customKeyboardFocusIndicatorColor(
+        m_view ? m_view->palette().color(QPalette::Highlight) : QColor(0, 122, 255), isDark());
 }
 
 bool MapPlaceController::isDark() const { return appearance::isDarkMode(); }
@@ -1053,7 +1071,10 @@ void MapPlaceController::selectOnly(MySinglePic& pic) { selectItem(pic); }
 void MapPlaceController::selectFolderWithCurrentImage() { m_hub.perform(CommandId::SelectFolderWithCurrentImage, 0); }
 
 PicSet MapPlaceController::unselectedMediaWithoutLocationBetween(const PicSet& members) const {
-    return m_hub.timelinesController().timeline_previewOrigin().unselectedMediaWithoutLocationBetweenSelection(members, true).value_or(PicSet());
+    return m_hub.timelinesController()
+        .timeline_previewOrigin()
+        .unselectedMediaWithoutLocationBetweenSelection(members, true)
+        .value_or(PicSet());
 }
 
 bool MapPlaceController::isAppBlocked() const { return m_hub.isAppBlocked(); }
@@ -1081,7 +1102,9 @@ std::optional<mapfilter::TrackFacts> MapPlaceController::mapFilterTrackFor(const
         facts.linkedToSelectedFolder = facts.linkedToSelectedFolder || (linked && linked->contains(track->key()));
     }
     if (track->timeSegments().size() != 1) {
-        facts.covers = [track](double t) { return track->includesTime(platform::Date::fromSecondsSince1970(t)) != nullptr; };
+        facts.covers = [track](double t) {
+            return track->includesTime(platform::Date::fromSecondsSince1970(t)) != nullptr;
+        };
     }
     std::vector<std::shared_ptr<MyGpxTrack>> earlier = tracks->tracksOverlapping(*track);
     if (!earlier.empty()) {
@@ -1099,9 +1122,13 @@ bool MapPlaceController::hasActiveTracks() const {
     return tracks && !tracks->allTracks().empty();
 }
 
-bool MapPlaceController::isRectangleSelectionArmed() const { return m_selection && m_selection->isRectSelectionEnabled(); }
+bool MapPlaceController::isRectangleSelectionArmed() const {
+    return m_selection && m_selection->isRectSelectionEnabled();
+}
 
-bool MapPlaceController::isRadiusZoomingInProgress() const { return m_selection && m_selection->isRadiusChangingSelection(); }
+bool MapPlaceController::isRadiusZoomingInProgress() const {
+    return m_selection && m_selection->isRadiusChangingSelection();
+}
 
 std::optional<mapplacing::SnapCandidate> MapPlaceController::nearestVisibleTrackPoint(const GeoCoordinate& c) const {
     LOTController* tracks = m_hub.tracks();
@@ -1259,8 +1286,8 @@ void MapPlaceController::updateOverlays() {
             center = b.isValid() ? b : current;
         }
         const bool inactive = main->hasGroupLocationChange();
-        m_overlayIds.push_back(
-            m_view->addCircle(mapoverlays::accuracyCircle(center, accuracy, isSatellite(), inactive, QColor(30, 110, 220))));
+        m_overlayIds.push_back(m_view->addCircle(
+            mapoverlays::accuracyCircle(center, accuracy, isSatellite(), inactive, QColor(30, 110, 220))));
     }
 }
 
@@ -1282,12 +1309,14 @@ MapFramer::ZoomInputs MapPlaceController::zoomInputs() const {
             in.validMainSelection = true;
             const QPointF p = m_view->projection().pointForCoordinate(c);
             const MapEdgeInsets pad = padding();
-            in.mainOutsideVisibility = p.x() < pad.left / 6 || p.y() < pad.top / 3 || p.x() > m_view->width() - pad.right / 6 ||
+            in.mainOutsideVisibility = p.x() < pad.left / 6 || p.y() < pad.top / 3 ||
+                                       p.x() > m_view->width() - pad.right / 6 ||
                                        p.y() > m_view->height() - pad.bottom / 4;
         }
     }
     for (const int id : m_overlayIds) {
-        if (const MapPolyline* line = m_view->polyline(id); line && line->style.width >= 1.0 && line->points.size() > 2) {
+        if (const MapPolyline* line = m_view->polyline(id);
+            line && line->style.width >= 1.0 && line->points.size() > 2) {
             MapRect r = MapRect::null();
             for (const GeoCoordinate& c : line->points) {
                 const MapPoint p = mapgeo::mapPointForCoordinate(c);
@@ -1375,9 +1404,11 @@ void MapPlaceController::updateAutoCam() {
                 points.push_back(pin.point);
             }
             const MapRect visible = m_view->visibleMapRect();
-            const double span = mapgeo::metersBetweenMapPoints({visible.x, visible.y}, {visible.maxX(), visible.maxY()});
+            const double span =
+                mapgeo::metersBetweenMapPoints({visible.x, visible.y}, {visible.maxX(), visible.maxY()});
             const MapPoint start = mapgeo::mapPointForCoordinate(in.mainCoordinate);
-            for (const int i : mapautocam::annosAroundSelection(points, index, start, mapautocam::kNeighbourCount, span)) {
+            for (const int i :
+                 mapautocam::annosAroundSelection(points, index, start, mapautocam::kNeighbourCount, span)) {
                 framing.pins.push_back(points[static_cast<size_t>(i)]);
             }
         }
@@ -1620,7 +1651,8 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
     const platform::UserDefaults& defaults = m_hub.userDefaults();
     const auto onOff = [](bool on) { return on ? MenuItemState::On : MenuItemState::Off; };
     const int64_t type = defaults.integerForKey(mapdisplay::kMapTypeKey);
-    if (auto pane = MapPaneController::validateMenuItem(item, m_hub.mapPaneHost(), m_selection->isRadiusSelectionEnabled())) {
+    if (auto pane =
+            MapPaneController::validateMenuItem(item, m_hub.mapPaneHost(), m_selection->isRadiusSelectionEnabled())) {
         return pane;
     }
     const std::optional<CommandId> command = item.command();
@@ -1628,9 +1660,12 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
         return MenuItemValidation{m_active, {}, {}, {}, {}};
     }
     if (command == CommandId::ToggleMapWindow) {
-        return MenuItemValidation{!m_hub.isAppBlocked() && !m_hub.isFspOrVqsFspInFront(), {},
-                                  m_inWindow ? QStringLiteral("location_showInMainWindow") : QStringLiteral("location_openOwnWindow"),
-                                  {}, {}};
+        return MenuItemValidation{
+            !m_hub.isAppBlocked() && !m_hub.isFspOrVqsFspInFront(),
+            {},
+            m_inWindow ? QStringLiteral("location_showInMainWindow") : QStringLiteral("location_openOwnWindow"),
+            {},
+            {}};
     }
     if (command == CommandId::PlaceSelectionOnMap) {
         return MenuItemValidation{m_active && !m_hub.isAppBlocked(), {}, {}, {}, {}};
@@ -1638,16 +1673,23 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
     if (command == CommandId::RepositionSelectionOnMap) {
         return MenuItemValidation{m_active && (m_location->isRealignSelectionPossible() ||
                                                m_location->isRepositionSelectionBatchesPossible()),
-                                  {}, {}, {}, {}};
+                                  {},
+                                  {},
+                                  {},
+                                  {}};
     }
     if (command == CommandId::ToggleMoveControl) {
-        return MenuItemValidation{m_active && m_location->isMoveControlEnabled(), onOff(m_location->isMovingPossible()), {}, {}, {}};
+        return MenuItemValidation{
+            m_active && m_location->isMoveControlEnabled(), onOff(m_location->isMovingPossible()), {}, {}, {}};
     }
     if (command == CommandId::SegmentedSelectionClicked) {
         const SelectionControlState control = selectionControlState();
-        MenuItemValidation result{item.tag == 0 ? control.radius : control.rectangle,
-                                  onOff(item.tag == 0 ? m_selection->isRadiusSelectionEnabled() : m_selection->isRectSelectionEnabled()),
-                                  {}, {}, {}};
+        MenuItemValidation result{
+            item.tag == 0 ? control.radius : control.rectangle,
+            onOff(item.tag == 0 ? m_selection->isRadiusSelectionEnabled() : m_selection->isRectSelectionEnabled()),
+            {},
+            {},
+            {}};
         result.disabledReason = control.wrongModeReason.trimmed();
         return result;
     }
@@ -1660,23 +1702,32 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
     }
     if (command == CommandId::ToggleShowPOIs) {
         const bool shown = defaults.boolForKey(mapdisplay::kShowPOIKey);
-        return MenuItemValidation{m_active && type == 0, {},
-                                  shown ? QStringLiteral("menu_locationPOIs_hide") : QStringLiteral("menu_locationPOIs_show"), {}, {}};
+        return MenuItemValidation{
+            m_active && type == 0,
+            {},
+            shown ? QStringLiteral("menu_locationPOIs_hide") : QStringLiteral("menu_locationPOIs_show"),
+            {},
+            {}};
     }
     if (command == CommandId::ToggleShowMapLabels) {
         const bool shown = defaults.boolForKey(mapdisplay::kLabelsKey);
-        return MenuItemValidation{m_active && type != 0, {},
-                                  shown ? QStringLiteral("menu_mapLabels_hide") : QStringLiteral("menu_mapLabels_show"), {}, {}};
+        return MenuItemValidation{m_active && type != 0,
+                                  {},
+                                  shown ? QStringLiteral("menu_mapLabels_hide") : QStringLiteral("menu_mapLabels_show"),
+                                  {},
+                                  {}};
     }
     if (command == CommandId::ChangePinLimit) {
-        return MenuItemValidation{true, onOff(item.tag == defaults.integerForKey(QLatin1String(mapfilter::kPinLimitKey))), {}, {}, {}};
+        return MenuItemValidation{
+            true, onOff(item.tag == defaults.integerForKey(QLatin1String(mapfilter::kPinLimitKey))), {}, {}, {}};
     }
     if (command == CommandId::ToggleLocationFoldersFilter) {
         const int64_t scope = defaults.integerForKey(QStringLiteral("locationFoldersFilter"));
         const MediaFolder* folder = m_hub.selectedFolder();
         if (folder && folder->isCompound()) {
             if (item.tag == 0) {
-                return MenuItemValidation{true, MenuItemState::On, QStringLiteral("location_contextMenu_navTypeSelected"), {}, {}};
+                return MenuItemValidation{
+                    true, MenuItemState::On, QStringLiteral("location_contextMenu_navTypeSelected"), {}, {}};
             }
             return MenuItemValidation{false, item.tag == scope ? MenuItemState::Mixed : MenuItemState::Off, {}, {}, {}};
         }

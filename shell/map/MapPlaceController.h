@@ -51,14 +51,17 @@ namespace platform {
 class ObserverToken;
 class UndoManager;
 class UserDefaults;
-}
+}   // namespace platform
 
 // The map in the main window's map place: made when it first shows (with the tile fetcher and so the network
 // libraries), showing the selected folders' located items with the main item marked, the visible track and the
 // lines and circle around the main item; framing them on the first showing and at the zoom command, following the
 // timeline's steps with the automatic camera, keeping its camera while another view covers it; its display settings
 // from the Map menu and the settings.
-class MapPlaceController : public QObject, private LocationControllerHub, private MapPinSurface, private MapSelectionHub {
+class MapPlaceController : public QObject,
+                           private LocationControllerHub,
+                           private MapPinSurface,
+                           private MapSelectionHub {
     Q_OBJECT
 public:
     // The window, the timelines, the folders, the tracks and the views the map works with.
@@ -269,7 +272,8 @@ private:
     void selectFolderWithCurrentImage() override;
     [[nodiscard]] PicSet unselectedMediaWithoutLocationBetween(const PicSet& members) const override;
     [[nodiscard]] bool isAppBlocked() const override;
-    [[nodiscard]] std::optional<mapplacing::SnapCandidate> nearestVisibleTrackPoint(const GeoCoordinate& c) const override;
+    [[nodiscard]] std::optional<mapplacing::SnapCandidate> nearestVisibleTrackPoint(
+        const GeoCoordinate& c) const override;
     [[nodiscard]] double maxSnapDistanceInKilometers() const override;
     bool trackSnapDatesWillStart() override;
     void trackSnapDateUpdated() override;
@@ -321,11 +325,11 @@ private:
     std::vector<int> m_overlayIds;
     std::optional<QVariantMap> m_backupCamera;
     std::optional<double> m_pendingRadius;   // a radius selection waiting for the first framing
-    QTimer m_settleTimer;                    // the camera once the view's size settled
+    QTimer m_settleTimer;   // the camera once the view's size settled
     bool m_active = false;
     bool m_mainShown = false;   // the main window's place shows
-    bool m_inWindow = false;    // the map is in its own window
-    bool m_movingView = false;  // the view changes windows: the window's hiding is not a close
+    bool m_inWindow = false;   // the map is in its own window
+    bool m_movingView = false;   // the view changes windows: the window's hiding is not a close
     bool m_wasRadiusOnBeforeDisabling = false;
     // The map's controls are held: the application is blocked, or the thumb date view edits dates.
     bool m_controlsBlocked = false;

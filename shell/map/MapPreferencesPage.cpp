@@ -40,7 +40,7 @@ QLineEdit* mapTemplateField(platform::UserDefaults& defaults, const QString& key
     return field;
 }
 
-} // namespace
+}   // namespace
 
 QWidget* makeMapPreferencesPage(platform::UserDefaults& defaults, QWidget* parent) {
     auto* page = new QWidget(parent);
@@ -50,8 +50,9 @@ QWidget* makeMapPreferencesPage(platform::UserDefaults& defaults, QWidget* paren
     problem->setObjectName(QStringLiteral("mapTemplateProblem"));
     problem->setStyleSheet(QStringLiteral("color: #b00020;"));
     problem->setWordWrap(true);
-    form->addRow(platform::localized(QStringLiteral("prefMap_tiles")),
-                 mapTemplateField(defaults, mapdisplay::kTileTemplateKey, mapdisplay::kDefaultTileTemplate, problem, page));
+    form->addRow(
+        platform::localized(QStringLiteral("prefMap_tiles")),
+        mapTemplateField(defaults, mapdisplay::kTileTemplateKey, mapdisplay::kDefaultTileTemplate, problem, page));
     form->addRow(platform::localized(QStringLiteral("prefMap_imagery")),
                  mapTemplateField(defaults, mapdisplay::kImageryTemplateKey, QString(), problem, page));
     form->addRow(problem);

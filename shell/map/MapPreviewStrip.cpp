@@ -179,7 +179,8 @@ void MapPreviewStrip::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const mapstrip::Input in = m_hooks.input();
-    const double s = mapstrip::resizedSide(m_dragType, m_oldSide, m_initial, event->scenePosition(), mapstrip::maxSide(in));
+    const double s =
+        mapstrip::resizedSide(m_dragType, m_oldSide, m_initial, event->scenePosition(), mapstrip::maxSide(in));
     if (m_hooks.storeWidth) {
         m_hooks.storeWidth(static_cast<int64_t>(s));
     }

@@ -23,11 +23,11 @@ public:
         std::function<mapstrip::Input()> input;
         std::function<int64_t()> storedWidth;
         std::function<void(int64_t)> storeWidth;
-        std::function<void(int)> step;                 // -1 the previous preview, +1 the next
-        std::function<void(QPointF)> contextMenu;      // a view point of the strip
+        std::function<void(int)> step;   // -1 the previous preview, +1 the next
+        std::function<void(QPointF)> contextMenu;   // a view point of the strip
         std::function<void()> openFullScreen;
-        std::function<void()> resized;                 // the side changed
-        std::function<std::optional<QRectF>()> pinRect; // the tile's pin in the strip, while one is drawn
+        std::function<void()> resized;   // the side changed
+        std::function<std::optional<QRectF>()> pinRect;   // the tile's pin in the strip, while one is drawn
     };
     explicit MapPreviewStrip(QWidget* map);
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }

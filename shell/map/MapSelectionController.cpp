@@ -32,7 +32,7 @@ bool selRectKeysHeld(Qt::KeyboardModifiers modifiers) {
     return modifiers.testFlag(Qt::MetaModifier) && modifiers.testFlag(Qt::AltModifier);
 }
 
-} // namespace
+}   // namespace
 
 Qt::KeyboardModifiers MapSelectionController::modifiersAfter(const QKeyEvent& event) {
     Qt::KeyboardModifiers modifiers = event.modifiers();
@@ -40,12 +40,21 @@ Qt::KeyboardModifiers MapSelectionController::modifiersAfter(const QKeyEvent& ev
     switch (event.key()) {
     case Qt::Key_Meta:
     case Qt::Key_Super_L:
-    case Qt::Key_Super_R: changed = Qt::MetaModifier; break;
+    case Qt::Key_Super_R:
+        changed = Qt::MetaModifier;
+        break;
     case Qt::Key_Alt:
-    case Qt::Key_AltGr: changed = Qt::AltModifier; break;
-    case Qt::Key_Control: changed = Qt::ControlModifier; break;
-    case Qt::Key_Shift: changed = Qt::ShiftModifier; break;
-    default: return modifiers;
+    case Qt::Key_AltGr:
+        changed = Qt::AltModifier;
+        break;
+    case Qt::Key_Control:
+        changed = Qt::ControlModifier;
+        break;
+    case Qt::Key_Shift:
+        changed = Qt::ShiftModifier;
+        break;
+    default:
+        return modifiers;
     }
     modifiers.setFlag(changed, event.type() == QEvent::KeyPress);
     return modifiers;
@@ -129,8 +138,9 @@ mapselection::HitResult MapSelectionController::hitTestAt(QPointF point, bool co
     // Pins drawn in front are enumerated first.
     std::vector<const mapselection::HitPin*> candidates =
         mapselection::candidatesIn(projection, pins, mapselection::clickSearchRect(point));
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const mapselection::HitPin* a, const mapselection::HitPin* b) { return a->drawOrder > b->drawOrder; });
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const mapselection::HitPin* a, const mapselection::HitPin* b) { return a->drawOrder > b->drawOrder; });
     mapselection::HitFlags flags;
     flags.contextMenu = contextMenu;
     flags.movingArmed = m_pins.isMovingPossible();
@@ -173,10 +183,10 @@ void MapSelectionController::didSelectPin(MapPin& pin, Qt::KeyboardModifiers mod
     if (!pic || pin.isMainSelection) {
         return;
     }
-    const int modifier = m_radiusEnabled                                   ? 0
-                         : modifiers.testFlag(Qt::ShiftModifier)          ? 2
-                         : modifiers.testFlag(Qt::ControlModifier)        ? 1
-                                                                          : 0;
+    const int modifier = m_radiusEnabled                           ? 0
+                         : modifiers.testFlag(Qt::ShiftModifier)   ? 2
+                         : modifiers.testFlag(Qt::ControlModifier) ? 1
+                                                                   : 0;
     if (m_radiusEnabled) {
         // The circle is made again around the clicked pin.
         disableRadiusSelection();
@@ -236,11 +246,14 @@ void MapSelectionController::deselectMainPin(MapPin& pin, Qt::KeyboardModifiers 
 
 // --- Arrow keys ---------------------------------------------------------------------------------------------------
 
-bool MapSelectionController::selectsWithoutLocationToo() const { return m_hub.defaults().boolForKey(kSelWithoutLocationTooKey); }
+bool MapSelectionController::selectsWithoutLocationToo() const {
+    return m_hub.defaults().boolForKey(kSelWithoutLocationTooKey);
+}
 
 int64_t MapSelectionController::navigationFolderFilter() const {
     const MediaFolder* selected = m_hub.selectedFolder();
-    const int64_t stored = selected && selected->isCompound() ? 0 : m_hub.defaults().integerForKey(kSelFoldersFilterSelectionKey);
+    const int64_t stored =
+        selected && selected->isCompound() ? 0 : m_hub.defaults().integerForKey(kSelFoldersFilterSelectionKey);
     return stored == 10 ? m_pins.locationFoldersFilter() : stored;
 }
 
@@ -254,7 +267,8 @@ std::vector<MySinglePic*> MapSelectionController::navigationSource() const {
         return m_hub.filteredSource();
     }
     if (f < 2 && (!previous.empty() || compound)) {
-        std::vector<MySinglePic*> items = m_hub.visibleItemsOf(compound || previous.empty() ? selected : previous.front());
+        std::vector<MySinglePic*> items =
+            m_hub.visibleItemsOf(compound || previous.empty() ? selected : previous.front());
         if (f == 1 && previous.size() >= 2) {
             const std::vector<MySinglePic*> more = m_hub.visibleItemsOf(previous[1]);
             items.insert(items.end(), more.begin(), more.end());
@@ -317,7 +331,8 @@ bool MapSelectionController::navigateByKey(int key, Qt::KeyboardModifiers modifi
     }
     MySinglePic* main = m_hub.mainSelection();
     const auto at = std::find(source.begin(), source.end(), main);
-    const std::optional<size_t> mainIndex = at == source.end() ? std::nullopt : std::optional<size_t>(at - source.begin());
+    const std::optional<size_t> mainIndex =
+        at == source.end() ? std::nullopt : std::optional<size_t>(at - source.begin());
     if (const std::optional<size_t> step = mapselection::arrowStep(source.size(), mainIndex, right)) {
         MySinglePic& pic = *source[*step];
         m_hub.setAutoCamBlocked(false);
@@ -700,8 +715,8 @@ void MapSelectionController::setRadiusSelectionEnabled(bool on) {
     }
     if (on) {
         const MediaFolder* selected = m_hub.selectedFolder();
-        if (!selected || selected->sfEditMode() != 2 || m_pins.isMovingPossible() || !m_hub.mainSelection() || !m_view ||
-            !m_pins.isEnabled()) {
+        if (!selected || selected->sfEditMode() != 2 || m_pins.isMovingPossible() || !m_hub.mainSelection() ||
+            !m_view || !m_pins.isEnabled()) {
             return;
         }
         setRectSelectionEnabled(false);
@@ -722,9 +737,9 @@ void MapSelectionController::startMultiSelectionWithRadius(double meters) {
         const GeoRegion around =
             mapgeo::regionMakeWithDistance(m_pins.mainSelectionCoordinate(), 3.0 * meters, 3.0 * meters);
         // The map has no heading of its own to keep: it always looks north.
-        m_view->setRegion(mapselection::regionWithOptimizedEdgePadding(around, QSizeF(m_view->size()),
-                                                                       m_hub.optimizedEdgePadding()),
-                          false);
+        m_view->setRegion(
+            mapselection::regionWithOptimizedEdgePadding(around, QSizeF(m_view->size()), m_hub.optimizedEdgePadding()),
+            false);
     }
     m_radius = std::max(0.0, meters);
     setRadiusSelectionEnabled(true);
@@ -822,7 +837,8 @@ bool MapSelectionController::updateRadiusRegion() {
     double maximum = 0.0;
     if (m_view && m_view->width() > 0 && m_view->height() > 0) {
         const QPointF from(0, 0);
-        const QPointF to = m_view->width() > m_view->height() ? QPointF(0, m_view->height()) : QPointF(m_view->width(), 0);
+        const QPointF to =
+            m_view->width() > m_view->height() ? QPointF(0, m_view->height()) : QPointF(m_view->width(), 0);
         const GeoCoordinate a = m_view->coordinateAt(from);
         const GeoCoordinate b = m_view->coordinateAt(to);
         const double d = a.isValid() && b.isValid()

@@ -23,7 +23,7 @@ class MyLocationController;
 namespace platform {
 class ObserverToken;
 class UserDefaults;
-}
+}   // namespace platform
 
 // What the map's selections need of the application: the preview-origin timeline's selection and its operations,
 // the folders, the settings and the automatic camera.
@@ -189,9 +189,9 @@ private:
     MySinglePic* m_preRectMain = nullptr;
     QRectF m_selectionRect;
     QPointF m_endLocation;
-    std::vector<RectPin> m_rectPins;            // the drag's candidates
+    std::vector<RectPin> m_rectPins;   // the drag's candidates
     mapselection::PinIndex m_rectIndex;
-    std::vector<char> m_rectMarked;             // candidates marked selected now
+    std::vector<char> m_rectMarked;   // candidates marked selected now
     std::vector<size_t> m_rectMarkedList;
     QTimer m_rectKeyTimer;
 

@@ -49,7 +49,7 @@ MySinglePic& locationMasterOrSelf(MySinglePic& pic) {
     return master ? *master : pic;
 }
 
-} // namespace
+}   // namespace
 
 MyLocationController::MyLocationController(LocationControllerHub& hub, QObject* parent) : QObject(parent), m_hub(hub) {
     m_hub.defaults().setValue(QLatin1String(mapfilter::kHideOthersKey), true);
@@ -128,7 +128,8 @@ void MyLocationController::showAnnotationsForSelectedFolder() {
             if (const std::optional<GeoCoordinate> c = locatedCoordinateOf(*pin->relatedPic())) {
                 const GeoCoordinate before = pin->coordinate();
                 pin->setCoordinate(*c, m_locRoundingMode);
-                moved = moved || pin->coordinate().latitude != before.latitude || pin->coordinate().longitude != before.longitude;
+                moved = moved || pin->coordinate().latitude != before.latitude ||
+                        pin->coordinate().longitude != before.longitude;
             }
         }
         updateStateForAnnotationsNeedsCentering(true);
@@ -302,8 +303,8 @@ bool MyLocationController::shouldShowMainGroupAnnoFor(const MySinglePic& pic) co
     if (const MySinglePic::LocationParts old = pic.locationBeforeChange(); old.latitude && old.longitude) {
         before = {*old.latitude, *old.longitude};
     }
-    const double metres = mapgeo::metersBetweenMapPoints(mapgeo::mapPointForCoordinate(before),
-                                                         mapgeo::mapPointForCoordinate({other->latitude, other->longitude}));
+    const double metres = mapgeo::metersBetweenMapPoints(
+        mapgeo::mapPointForCoordinate(before), mapgeo::mapPointForCoordinate({other->latitude, other->longitude}));
     return metres > mapoverlays::kShowMainGroupAnnoThreshold;
 }
 
@@ -467,7 +468,8 @@ void MyLocationController::enableObservers() {
     m_observersOn = true;
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     const auto on = [this, &center](QLatin1StringView name, std::function<void()> handler) {
-        m_observers.push_back(center.observe(name, [handler = std::move(handler)](const platform::Notification&) { handler(); }));
+        m_observers.push_back(
+            center.observe(name, [handler = std::move(handler)](const platform::Notification&) { handler(); }));
     };
     on(notifications::kChangedPicSelectionCurrentIndex, [this] { picSelectionChanged(); });
     on(notifications::kChangedFolderEditMode, [this] { folderEditModeChanged(); });
@@ -476,17 +478,17 @@ void MyLocationController::enableObservers() {
     on(notifications::kPrefsChangedColors, [this] { colorsChanged(); });
     on(notifications::kThumbDragWillStart, [this] { thumbDragWillStart(); });
     on(notifications::kThumbDragWillEnd, [this] { thumbDragWillEnd(); });
-    m_observers.push_back(m_hub.defaults().observe(kLocationFoldersFilterKey, [this](const QVariant&) {
-        refreshFolderWithoutExceptions();
-    }));
-    m_observers.push_back(m_hub.defaults().observe(kLocationMonoColorsKey, [this](const QVariant&) { colorsChanged(); }));
-    m_observers.push_back(m_hub.defaults().observe(QStringLiteral("snapToTrackType"), [this](const QVariant&) {
-        abortTrackSnap();
-    }));
-    QStringList filterKeys = {QLatin1String(mapfilter::kEnabledKey), QLatin1String(mapfilter::kTypeKey),
-                              QLatin1String(mapfilter::kModifierKey), QLatin1String(mapfilter::kUseTrackIntervalKey),
-                              QLatin1String(mapfilter::kHideOthersKey), QStringLiteral("mapFilter_alwaysShowAllSelected"),
-                              QStringLiteral("useMeasurementOverride")};
+    m_observers.push_back(m_hub.defaults().observe(kLocationFoldersFilterKey,
+                                                   [this](const QVariant&) { refreshFolderWithoutExceptions(); }));
+    m_observers.push_back(
+        m_hub.defaults().observe(kLocationMonoColorsKey, [this](const QVariant&) { colorsChanged(); }));
+    m_observers.push_back(
+        m_hub.defaults().observe(QStringLiteral("snapToTrackType"), [this](const QVariant&) { abortTrackSnap(); }));
+    QStringList filterKeys = {
+        QLatin1String(mapfilter::kEnabledKey),    QLatin1String(mapfilter::kTypeKey),
+        QLatin1String(mapfilter::kModifierKey),   QLatin1String(mapfilter::kUseTrackIntervalKey),
+        QLatin1String(mapfilter::kHideOthersKey), QStringLiteral("mapFilter_alwaysShowAllSelected"),
+        QStringLiteral("useMeasurementOverride")};
     for (int64_t type : {mapfilter::kNeighbours, mapfilter::kTimeWindow, mapfilter::kTimeChain, mapfilter::kAccuracy}) {
         filterKeys.append(mapfilter::valueKey(type));
     }
@@ -521,7 +523,9 @@ void MyLocationController::disableObservers(bool full) {
     pushPins();
 }
 
-void MyLocationController::updateSelectionStatusWithCount(int64_t count) { updateSelectionStatusWithCount(count, 0, -1); }
+void MyLocationController::updateSelectionStatusWithCount(int64_t count) {
+    updateSelectionStatusWithCount(count, 0, -1);
+}
 
 void MyLocationController::updateSelectionStatusWithCount(int64_t count, int64_t adding, int64_t setting) {
     if (!m_hub.isMapActive()) {
@@ -538,12 +542,13 @@ void MyLocationController::updateSelectionStatusWithCount(int64_t count, int64_t
     in.count = count;
     in.adding = adding;
     in.setting = setting;
-    in.multiWithoutLocation = std::count_if(multi.begin(), multi.end(), [](MySinglePic* p) { return !p->hasBundleLocation(); });
+    in.multiWithoutLocation =
+        std::count_if(multi.begin(), multi.end(), [](MySinglePic* p) { return !p->hasBundleLocation(); });
     in.multiEmpty = multi.empty();
     in.hasMain = main != nullptr;
     in.mainHasLocation = main && main->hasBundleLocation();
-    in.mainOutsideCompound = main && selected && selected->isCompound() && main->spSingleFolder() &&
-                             !main->spSingleFolder()->isCompound();
+    in.mainOutsideCompound =
+        main && selected && selected->isCompound() && main->spSingleFolder() && !main->spSingleFolder()->isCompound();
     in.activeFolderPins = static_cast<int64_t>(m_activeFolderPins.size());
     in.filterText = m_hub.currentlyFilteredString();
     in.filterForcedByPinLimit = shouldForceFilter();
@@ -601,9 +606,12 @@ int64_t MyLocationController::deactivationStateDuringPreview(const MySinglePic& 
 
 bool MyLocationController::isPicExcludedFromActive(const MySinglePic& pic) const {
     switch (deactivationStateDuringPreview(pic)) {
-    case -1: return false;
-    case 1: return true;
-    default: return m_movingPossible && !pic.isBundleLocationEditable();
+    case -1:
+        return false;
+    case 1:
+        return true;
+    default:
+        return m_movingPossible && !pic.isBundleLocationEditable();
     }
 }
 
@@ -674,8 +682,8 @@ mappins::PinState MyLocationController::stateOf(const MapPin& pin) const {
     const bool isMainGroup = &pin == m_mainGroupPin.get();
     const MySinglePic* valid = isMainGroup ? validMainSelection() : nullptr;
     const MediaFolder* real = pin.relatedPic() ? pin.relatedPic()->spSingleRealFolder() : nullptr;
-    return mappins::pinStateFor(isMainGroup, pin.looksDeactivated(m_movingPossible), pin.isMainSelection, pin.isMultiSelected,
-                                moveHandleShown(), valid && valid->hasGroupLocationChange(),
+    return mappins::pinStateFor(isMainGroup, pin.looksDeactivated(m_movingPossible), pin.isMainSelection,
+                                pin.isMultiSelected, moveHandleShown(), valid && valid->hasGroupLocationChange(),
                                 real ? real->cacheableColorIndex() : mappins::kNoColorIndex);
 }
 
@@ -708,9 +716,10 @@ QImage MyLocationController::pinHeadImageForPic(const MySinglePic& pic, bool sha
         }
     }
     const bool dark = m_hub.isDark();
-    const mappins::PinColors colors =
-        mappins::pinColorsFor(m_hub.folderColorFor(pic, dark), m_hub.defaults().boolForKey(kLocationMonoColorsKey), dark);
-    const QImage image = mappins::drawPinHeadImage(true, type, colors, shadow, m_surface ? m_surface->backingScale() : 1.0);
+    const mappins::PinColors colors = mappins::pinColorsFor(m_hub.folderColorFor(pic, dark),
+                                                            m_hub.defaults().boolForKey(kLocationMonoColorsKey), dark);
+    const QImage image =
+        mappins::drawPinHeadImage(true, type, colors, shadow, m_surface ? m_surface->backingScale() : 1.0);
     if (!shadow) {
         m_images.insert(key, image);
     }
@@ -733,14 +742,16 @@ QImage MyLocationController::pinHeadImageForPin(const MapPin& pin, int64_t image
     const int64_t type = pin.isMainSelection ? (m_movingPossible ? 10 : 1) : pin.isMultiSelected ? 2 : 0;
     const bool active = !pin.isDeactivatedByFolder && !pin.looksDeactivated(m_movingPossible);
     const MediaFolder* real = pic ? pic->spSingleRealFolder() : nullptr;
-    const QString key = mappins::pinHeadImageKey(active, type, real ? real->cacheableColorIndex() : mappins::kNoColorIndex);
+    const QString key =
+        mappins::pinHeadImageKey(active, type, real ? real->cacheableColorIndex() : mappins::kNoColorIndex);
     const double scale = m_surface ? m_surface->backingScale() : 1.0;
     const bool mono = m_hub.defaults().boolForKey(kLocationMonoColorsKey);
     QImage head;
     if (std::optional<QImage> cached = m_images.find(key)) {
         head = *cached;
     } else {
-        const mappins::PinColors colors = mappins::pinColorsFor(pic ? m_hub.folderColorFor(*pic, dark) : QColor(Qt::gray), mono, dark);
+        const mappins::PinColors colors =
+            mappins::pinColorsFor(pic ? m_hub.folderColorFor(*pic, dark) : QColor(Qt::gray), mono, dark);
         head = mappins::drawPinHeadImage(active, type, colors, false, scale);
         m_images.insert(key, head);
     }
@@ -749,8 +760,8 @@ QImage MyLocationController::pinHeadImageForPin(const MapPin& pin, int64_t image
     }
     const bool rejected = pic->isRejected();
     const mappins::PinRating rating = !(pic->isKeeper() || rejected) ? mappins::PinRating::None
-                                      : rejected                       ? mappins::PinRating::Rejected
-                                                                       : mappins::PinRating::Keeper;
+                                      : rejected                     ? mappins::PinRating::Rejected
+                                                                     : mappins::PinRating::Keeper;
     const mappins::PinBadgeColors badge =
         mappins::pinBadgeColorsFor(pin.isDeactivatedByFolder, mono, rejected, m_hub.folderColorFor(*pic, dark), dark);
     return mappins::drawMenuPinHead(head, imageType, rating, pic->marker(), badge, dark, scale);
@@ -780,10 +791,11 @@ std::optional<QImage> MyLocationController::badgeFor(const MapPin& pin) {
         return cached;
     }
     const bool dark = m_hub.isDark();
-    const mappins::PinBadgeColors colors = mappins::pinBadgeColorsFor(
-        pin.isDeactivatedByFolder, m_hub.defaults().boolForKey(kLocationMonoColorsKey), rejected,
-        m_hub.folderColorFor(*pic, dark), dark);
-    std::optional<QImage> badge = mappins::drawPinBadge(rating, pin.marker, colors, dark, m_surface ? m_surface->backingScale() : 1.0);
+    const mappins::PinBadgeColors colors =
+        mappins::pinBadgeColorsFor(pin.isDeactivatedByFolder, m_hub.defaults().boolForKey(kLocationMonoColorsKey),
+                                   rejected, m_hub.folderColorFor(*pic, dark), dark);
+    std::optional<QImage> badge =
+        mappins::drawPinBadge(rating, pin.marker, colors, dark, m_surface ? m_surface->backingScale() : 1.0);
     if (badge) {
         m_images.insert(key, *badge);
     }
@@ -809,9 +821,10 @@ std::vector<MapPinDrawing> MyLocationController::pinDrawings(const std::vector<M
     std::unordered_map<uint64_t, QImage> images;
     const auto imageFor = [this, &images](const MapPin& pin) {
         const mappins::PinState state = stateOf(pin);
-        const uint64_t index = state.colorIndex >= 0 && state.colorIndex < 0xFFFFFF ? static_cast<uint64_t>(state.colorIndex) : 0xFFFFFF;
-        const uint64_t packed = static_cast<uint64_t>(state.style) | (state.moveHandle ? 8U : 0U) | (state.deactivatedMain ? 16U : 0U) |
-                                (state.groupInactive ? 32U : 0U) | (index << 8);
+        const uint64_t index =
+            state.colorIndex >= 0 && state.colorIndex < 0xFFFFFF ? static_cast<uint64_t>(state.colorIndex) : 0xFFFFFF;
+        const uint64_t packed = static_cast<uint64_t>(state.style) | (state.moveHandle ? 8U : 0U) |
+                                (state.deactivatedMain ? 16U : 0U) | (state.groupInactive ? 32U : 0U) | (index << 8);
         const auto it = images.find(packed);
         return it != images.end() ? it->second : images.emplace(packed, pinImageFor(pin)).first->second;
     };
@@ -898,7 +911,8 @@ bool MyLocationController::isMoveControlEnabled() const {
 }
 
 void MyLocationController::checkKeyboardMoveState(Qt::KeyboardModifiers modifiers) {
-    const Qt::KeyboardModifiers relevant = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers relevant =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (relevant == (Qt::ControlModifier | Qt::AltModifier)) {
         if (!m_movingPossible && isMoveControlEnabled() && m_enabled) {
             setMovingOn(true);
@@ -1103,7 +1117,8 @@ QString MyLocationController::moveRefusalText(const MySinglePic& pic, bool toolT
     }
     const MySinglePic* dependent = pic.bundleDependentImage();
     if (pic.hasAddedLocation() == 2 || (dependent && dependent->hasAddedLocation() == 2)) {
-        return platform::localized(toolTip ? QStringLiteral("locationMoveRefusedTip_track") : QStringLiteral("locationMoveRefused_track"));
+        return platform::localized(toolTip ? QStringLiteral("locationMoveRefusedTip_track")
+                                           : QStringLiteral("locationMoveRefused_track"));
     }
     return platform::localized(QStringLiteral("locationMoveRefused_locked"));
 }
@@ -1141,7 +1156,8 @@ void MyLocationController::pinDragEnded(uint64_t pinId) {
     if (main) {
         selected.insert(main);
     }
-    const auto located = std::count_if(selected.begin(), selected.end(), [](MySinglePic* p) { return p->gpsLat().has_value(); });
+    const auto located =
+        std::count_if(selected.begin(), selected.end(), [](MySinglePic* p) { return p->gpsLat().has_value(); });
     addMoveUndoPoint(located == 1 ? QStringLiteral("moveLocation_s") : QStringLiteral("moveLocation_m"));
     updateStateForAnnotationsNeedsCentering(false);
     if (checkKeys) {
@@ -1211,9 +1227,12 @@ void MyLocationController::startTrackSnap(int64_t kind) {
 
 bool MyLocationController::isTimeSnapBlocked(const MySinglePic& pic) const {
     switch (m_didTrackSnapStart) {
-    case 1: return !pic.locAddedByTrackKey().isEmpty() || !pic.hasLocation();
-    case 2: return !pic.locAddedByTrackKey().isEmpty();
-    default: return false;
+    case 1:
+        return !pic.locAddedByTrackKey().isEmpty() || !pic.hasLocation();
+    case 2:
+        return !pic.locAddedByTrackKey().isEmpty();
+    default:
+        return false;
     }
 }
 
@@ -1352,8 +1371,9 @@ void MyLocationController::moveToLocation(const GeoCoordinate& target, const QSt
         }
     }
     const bool added = !missing.empty() && move(missing, target);
-    addMoveUndoPointNamed(name.isEmpty() ? mapmenus::titleWithPlace(platform::localized(QStringLiteral("moveLocationToPointer")),
-                                                                   platform::localized(QStringLiteral("addMoveLocationTo_clickPosition")))
+    addMoveUndoPointNamed(name.isEmpty() ? mapmenus::titleWithPlace(
+                                               platform::localized(QStringLiteral("moveLocationToPointer")),
+                                               platform::localized(QStringLiteral("addMoveLocationTo_clickPosition")))
                                          : name);
     if (added) {
         refreshAnnoCoordsFor(missing);
@@ -1422,7 +1442,7 @@ mapplacing::LineItem locLineItemOf(const MySinglePic& pic, bool selected) {
     return {pic.hasBundleLocation(), pic.isBundleLocationEditable(), selected, date ? date->secondsSince1970() : 0.0};
 }
 
-} // namespace
+}   // namespace
 
 bool MyLocationController::isRealignSelectionPossible() const {
     return m_movingPossible && const_cast<MyLocationController*>(this)->realignSelection(1, true);
@@ -1528,7 +1548,9 @@ int64_t MyLocationController::forceFilterMax() const {
     return mapfilter::pinLimitFor(m_hub.defaults().integerForKey(QLatin1String(mapfilter::kPinLimitKey)));
 }
 
-bool MyLocationController::shouldForceFilter() const { return mapfilter::shouldForceFilter(m_located.size(), forceFilterMax()); }
+bool MyLocationController::shouldForceFilter() const {
+    return mapfilter::shouldForceFilter(m_located.size(), forceFilterMax());
+}
 
 QString MyLocationController::forceFilterStatusText() const {
     return platform::localized(QStringLiteral("location_selectionCount_limited_status"))
@@ -1537,8 +1559,8 @@ QString MyLocationController::forceFilterStatusText() const {
 
 bool MyLocationController::filterHidesPins() const {
     const platform::UserDefaults& d = m_hub.defaults();
-    return shouldForceFilter() ||
-           (d.boolForKey(QLatin1String(mapfilter::kEnabledKey)) && d.boolForKey(QLatin1String(mapfilter::kHideOthersKey)));
+    return shouldForceFilter() || (d.boolForKey(QLatin1String(mapfilter::kEnabledKey)) &&
+                                   d.boolForKey(QLatin1String(mapfilter::kHideOthersKey)));
 }
 
 std::vector<const MapPin*> MyLocationController::sortedAnnos() const {
@@ -1713,7 +1735,8 @@ std::vector<const MapPin*> MyLocationController::tempFilteredAnnosForAutoCamWith
     const std::vector<const MapPin*> pins = sortedAnnos();
     const MapPin* mainPin = pinFor(*main);
     const auto it = std::find(pins.begin(), pins.end(), mainPin);
-    const std::optional<size_t> index = it != pins.end() ? std::optional<size_t>(static_cast<size_t>(it - pins.begin())) : std::nullopt;
+    const std::optional<size_t> index =
+        it != pins.end() ? std::optional<size_t>(static_cast<size_t>(it - pins.begin())) : std::nullopt;
     std::vector<const MapPin*> out;
     for (const size_t i : mapfilter::neighbourWindow(pins.size(), index, n)) {
         out.push_back(pins[i]);

@@ -25,7 +25,7 @@ namespace platform {
 class ObserverToken;
 class UndoManager;
 class UserDefaults;
-}
+}   // namespace platform
 
 // What the map controller needs of the map widget: the pins to draw and the screen's scale.
 class MapPinSurface {
@@ -89,7 +89,8 @@ public:
     // All selected items in source order.
     [[nodiscard]] virtual std::vector<MySinglePic*> sortedAllSelectedThumbs() const { return {}; }
     // The tracks list's visible track: its recorded point nearest to a coordinate; none without a track.
-    [[nodiscard]] virtual std::optional<mapplacing::SnapCandidate> nearestVisibleTrackPoint(const GeoCoordinate& c) const {
+    [[nodiscard]] virtual std::optional<mapplacing::SnapCandidate> nearestVisibleTrackPoint(
+        const GeoCoordinate& c) const {
         (void)c;
         return std::nullopt;
     }
@@ -345,7 +346,9 @@ public:
     [[nodiscard]] bool isMainPinHidden() const { return m_isMainPinHidden; }
     // The filter's last result in pin order; none while no filter result applies.
     [[nodiscard]] std::optional<std::vector<const MapPin*>> filteredAnnotations() const;
-    [[nodiscard]] bool isPinOnMap(const MapPin& pin) const { return !m_shownPinIds || m_shownPinIds->contains(pin.id()); }
+    [[nodiscard]] bool isPinOnMap(const MapPin& pin) const {
+        return !m_shownPinIds || m_shownPinIds->contains(pin.id());
+    }
     [[nodiscard]] size_t pinsOnMapCount() const { return m_shownPinIds ? m_shownPinIds->size() : m_pins.size(); }
     // The located media of the shown folders (the pins' items).
     [[nodiscard]] size_t locatedCount() const { return m_located.size(); }

@@ -81,8 +81,8 @@ void MapSubToolbarView::apply(const mapsub::State& state) {
 }
 
 MyLocationWindow::MyLocationWindow(QWidget* parent, platform::UserDefaults& defaults, Hooks hooks)
-    : QWidget(parent, Qt::Window), m_hooks(std::move(hooks)), m_toolbar(new MapSubToolbarView(this)), m_slot(new QWidget(this)),
-      m_status(new QLabel(this)) {
+    : QWidget(parent, Qt::Window), m_hooks(std::move(hooks)), m_toolbar(new MapSubToolbarView(this)),
+      m_slot(new QWidget(this)), m_status(new QLabel(this)) {
     setObjectName(QStringLiteral("locationWindow"));
     setWindowTitle(platform::localized(QStringLiteral("locationWindow_title")));
     setMinimumSize(420, 300);
@@ -120,7 +120,8 @@ void MyLocationWindow::setDark(bool dark) {
 
 bool MyLocationWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) && m_hooks.activeChanged) {
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+        m_hooks.activeChanged) {
         m_hooks.activeChanged(event->type() == QEvent::WindowActivate);
     }
     return handled;
@@ -143,8 +144,8 @@ void MyLocationWindow::keyPressEvent(QKeyEvent* event) {
 
 void MyLocationWindow::mousePressEvent(QMouseEvent* event) {
     // The bottom bar moves the window, as a title bar would.
-    if (event->button() == Qt::LeftButton && event->position().y() >= height() - (kBottomBarHeight + 1) && !isFullScreen() &&
-        windowHandle() && windowHandle()->startSystemMove()) {
+    if (event->button() == Qt::LeftButton && event->position().y() >= height() - (kBottomBarHeight + 1) &&
+        !isFullScreen() && windowHandle() && windowHandle()->startSystemMove()) {
         event->accept();
         return;
     }

@@ -46,8 +46,8 @@ public:
 
     struct Hooks {
         std::function<void()> cancelOperation;   // Escape
-        std::function<void()> closed;            // the window was closed or hidden
-        std::function<void(bool)> activeChanged; // the window became the active window (true) or stopped being it
+        std::function<void()> closed;   // the window was closed or hidden
+        std::function<void(bool)> activeChanged;   // the window became the active window (true) or stopped being it
     };
     MyLocationWindow(QWidget* parent, platform::UserDefaults& defaults, Hooks hooks);
 

@@ -13,18 +13,35 @@ using State = MenuItemState;
 
 const CommandSet& quickSelections() {
     static const CommandSet set = CommandSet{
-        CommandId::QuickSelectCameraType, CommandId::QuickSelectLensType, CommandId::QuickSelectOrientationType,
-        CommandId::QuickSelectByLocationRadius, CommandId::QuickSelectPicsFromRepresentedHash, CommandId::QuickSelectionSaveCustomSelection,
-        CommandId::QuickSelectionLoadCustomSelection, CommandId::QuickSelectionsSelectGPS, CommandId::QuickSelectionsSelectChanges,
-        CommandId::QuickSelectionsSelectKeepers, CommandId::QuickSelectionsSelectLocationChanges, CommandId::QuickSelectionsSelectRejects,
-        CommandId::QuickSelectionsSelectNeutrals, CommandId::QuickSelectionsSelectSaveErrors, CommandId::QuickSelectionsSelectRenameErrors,
-        CommandId::QuickSelectionsSelectExternalDeleted, CommandId::QuickSelectionsSelectOtherUnsavedModifications,
-        CommandId::QuickSelectionsSelectExternalChanged, CommandId::QuickSelectionsSelectOutdatedData,
-        CommandId::QuickSelectionsSelectUnsavedChapters, CommandId::QuickSelectionsSelectMajorDateDifferences,
-        CommandId::QuickSelectionsSelectMinorDateDifferences, CommandId::QuickSelectionsSelectGroupDivergence,
-        CommandId::QuickSelectionsSelectAffectedByTZC, CommandId::QuickSelectionsSelectDSTDivergences,
-        CommandId::QuickSelectionsSelectDSTAmbiguityAtExport, CommandId::QuickSelectionsSelectDSTAmbiguityAtImport,
-        CommandId::QuickSelectionsSelectInvalidTargetDates, CommandId::QuickSelectionsSelectHasBundleNormalizationType,
+        CommandId::QuickSelectCameraType,
+        CommandId::QuickSelectLensType,
+        CommandId::QuickSelectOrientationType,
+        CommandId::QuickSelectByLocationRadius,
+        CommandId::QuickSelectPicsFromRepresentedHash,
+        CommandId::QuickSelectionSaveCustomSelection,
+        CommandId::QuickSelectionLoadCustomSelection,
+        CommandId::QuickSelectionsSelectGPS,
+        CommandId::QuickSelectionsSelectChanges,
+        CommandId::QuickSelectionsSelectKeepers,
+        CommandId::QuickSelectionsSelectLocationChanges,
+        CommandId::QuickSelectionsSelectRejects,
+        CommandId::QuickSelectionsSelectNeutrals,
+        CommandId::QuickSelectionsSelectSaveErrors,
+        CommandId::QuickSelectionsSelectRenameErrors,
+        CommandId::QuickSelectionsSelectExternalDeleted,
+        CommandId::QuickSelectionsSelectOtherUnsavedModifications,
+        CommandId::QuickSelectionsSelectExternalChanged,
+        CommandId::QuickSelectionsSelectOutdatedData,
+        CommandId::QuickSelectionsSelectUnsavedChapters,
+        CommandId::QuickSelectionsSelectMajorDateDifferences,
+        CommandId::QuickSelectionsSelectMinorDateDifferences,
+        CommandId::QuickSelectionsSelectGroupDivergence,
+        CommandId::QuickSelectionsSelectAffectedByTZC,
+        CommandId::QuickSelectionsSelectDSTDivergences,
+        CommandId::QuickSelectionsSelectDSTAmbiguityAtExport,
+        CommandId::QuickSelectionsSelectDSTAmbiguityAtImport,
+        CommandId::QuickSelectionsSelectInvalidTargetDates,
+        CommandId::QuickSelectionsSelectHasBundleNormalizationType,
     };
     return set;
 }
@@ -33,8 +50,13 @@ const CommandSet& quickSelections() {
 // whole turns them off.
 const CommandSet& mediaOneByOneCommands() {
     static const CommandSet set = CommandSet{
-        CommandId::SelectAll, CommandId::InvertSelection, CommandId::RealignSelection, CommandId::RemoveDate,
-        CommandId::RemoveSelectedDates, CommandId::RemoveLocation, CommandId::RemoveSelectedLocations,
+        CommandId::SelectAll,
+        CommandId::InvertSelection,
+        CommandId::RealignSelection,
+        CommandId::RemoveDate,
+        CommandId::RemoveSelectedDates,
+        CommandId::RemoveLocation,
+        CommandId::RemoveSelectedLocations,
         CommandId::RemoveAllLocations,
     };
     return set;
@@ -57,27 +79,92 @@ const CommandSet& highlightingToggles() {
 const CommandSet& gridFrontCommands() {
     static const CommandSet set = [] {
         CommandSet s = CommandSet{
-            CommandId::ShowPrefPanel, CommandId::ShowAppStateTray, CommandId::RemoveCurrentFolder, CommandId::ShowErrorLog, CommandId::OpenFolders,
-            CommandId::DateValuesSave, CommandId::DateValuesSaveEvenWithoutDateChanges, CommandId::DateValuesSaveAll,
-            CommandId::DateValuesSaveAllEvenWithoutDateChanges, CommandId::RenameCurrent, CommandId::RenameAll, CommandId::DeselectAll, CommandId::SelectAll,
-            CommandId::ActivateSearchField, CommandId::SearchNext, CommandId::SearchPrevious, CommandId::OpenSearch, CommandId::RemoveTimeline,
-            CommandId::AddTimelineShelf, CommandId::ShelfMoveSelection, CommandId::AddTimelineMirror, CommandId::ToggleTimelinesSelectionsMode,
-            CommandId::ToggleTimeLabels, CommandId::ToggleLivePhotoPreview, CommandId::ToggleLivePhotoPreviewCompensation,
-            CommandId::ToggleLivePhotoPreviewDurationAndSpeed, CommandId::ToggleSlideshowPlaybackDefault,
-            CommandId::ToggleSlideshowPlaybackMovieStart, CommandId::ToggleAnimatedTransition, CommandId::ChangeSlideshowOnlyMode,
-            CommandId::ChangeLivePhotoSortMode, CommandId::RemoveDate, CommandId::RemoveSelectedDates, CommandId::RemoveAllDates, CommandId::RemoveLocation,
-            CommandId::RemoveSelectedLocations, CommandId::RemoveAllLocations, CommandId::RemoveSelectedExifDateTimeTagAdditions,
-            CommandId::RemoveAllExifDateTimeTagAdditions, CommandId::CompleteExifDateTimeTags, CommandId::RealignSelection, CommandId::Copy, CommandId::Paste,
-            CommandId::PasteToSelection, CommandId::InvertSelection, CommandId::ChangeDates, CommandId::SingleModeNextImage, CommandId::SingleModePrevImage,
-            CommandId::ShowFullScreenPreview, CommandId::ShowFullScreenPreviewAltMode, CommandId::ToggleUpscaling, CommandId::ChangePreviewType,
-            CommandId::ChangePreviewTypeSlideshow, CommandId::ShowPicInfos, CommandId::ShowPicInfosNext, CommandId::ToggleLocationIcons,
-            CommandId::ToggleDstMarkers, CommandId::RemoveAllData, CommandId::RemoveSelectionData, CommandId::SaveChapterText, CommandId::ReimportAll,
-            CommandId::ReimportSelection, CommandId::UseAmbiguityAlternative, CommandId::LoadMissingImageValues, CommandId::ChangeAutoThumbMode,
-            CommandId::ChangedAutoBGThumbGeneration, CommandId::OpenMap, CommandId::TerminateCustom, CommandId::ToggleGroupHarmonizationRawJpg,
-            CommandId::ToggleGroupDisplayRawJpgPreviewType, CommandId::ToggleQtMvhdTimezoneCorrection, CommandId::ToggleSortLPsByMovModifier,
-            CommandId::RateKeeper, CommandId::RateKeeperSelection, CommandId::RateNeutral, CommandId::RateNeutralSelection, CommandId::RateRejected,
-            CommandId::RateRejectedSelection, CommandId::RateUp, CommandId::RateDown, CommandId::MarkPhoto, CommandId::ShowMarkedPhoto, CommandId::RemovePicSelection,
-            CommandId::RemovePicSelectionDependentFiles, CommandId::MovePicSelectionToTrash, CommandId::MovePicSelectionsDependentFilesToTrash,
+            CommandId::ShowPrefPanel,
+            CommandId::ShowAppStateTray,
+            CommandId::RemoveCurrentFolder,
+            CommandId::ShowErrorLog,
+            CommandId::OpenFolders,
+            CommandId::DateValuesSave,
+            CommandId::DateValuesSaveEvenWithoutDateChanges,
+            CommandId::DateValuesSaveAll,
+            CommandId::DateValuesSaveAllEvenWithoutDateChanges,
+            CommandId::RenameCurrent,
+            CommandId::RenameAll,
+            CommandId::DeselectAll,
+            CommandId::SelectAll,
+            CommandId::ActivateSearchField,
+            CommandId::SearchNext,
+            CommandId::SearchPrevious,
+            CommandId::OpenSearch,
+            CommandId::RemoveTimeline,
+            CommandId::AddTimelineShelf,
+            CommandId::ShelfMoveSelection,
+            CommandId::AddTimelineMirror,
+            CommandId::ToggleTimelinesSelectionsMode,
+            CommandId::ToggleTimeLabels,
+            CommandId::ToggleLivePhotoPreview,
+            CommandId::ToggleLivePhotoPreviewCompensation,
+            CommandId::ToggleLivePhotoPreviewDurationAndSpeed,
+            CommandId::ToggleSlideshowPlaybackDefault,
+            CommandId::ToggleSlideshowPlaybackMovieStart,
+            CommandId::ToggleAnimatedTransition,
+            CommandId::ChangeSlideshowOnlyMode,
+            CommandId::ChangeLivePhotoSortMode,
+            CommandId::RemoveDate,
+            CommandId::RemoveSelectedDates,
+            CommandId::RemoveAllDates,
+            CommandId::RemoveLocation,
+            CommandId::RemoveSelectedLocations,
+            CommandId::RemoveAllLocations,
+            CommandId::RemoveSelectedExifDateTimeTagAdditions,
+            CommandId::RemoveAllExifDateTimeTagAdditions,
+            CommandId::CompleteExifDateTimeTags,
+            CommandId::RealignSelection,
+            CommandId::Copy,
+            CommandId::Paste,
+            CommandId::PasteToSelection,
+            CommandId::InvertSelection,
+            CommandId::ChangeDates,
+            CommandId::SingleModeNextImage,
+            CommandId::SingleModePrevImage,
+            CommandId::ShowFullScreenPreview,
+            CommandId::ShowFullScreenPreviewAltMode,
+            CommandId::ToggleUpscaling,
+            CommandId::ChangePreviewType,
+            CommandId::ChangePreviewTypeSlideshow,
+            CommandId::ShowPicInfos,
+            CommandId::ShowPicInfosNext,
+            CommandId::ToggleLocationIcons,
+            CommandId::ToggleDstMarkers,
+            CommandId::RemoveAllData,
+            CommandId::RemoveSelectionData,
+            CommandId::SaveChapterText,
+            CommandId::ReimportAll,
+            CommandId::ReimportSelection,
+            CommandId::UseAmbiguityAlternative,
+            CommandId::LoadMissingImageValues,
+            CommandId::ChangeAutoThumbMode,
+            CommandId::ChangedAutoBGThumbGeneration,
+            CommandId::OpenMap,
+            CommandId::TerminateCustom,
+            CommandId::ToggleGroupHarmonizationRawJpg,
+            CommandId::ToggleGroupDisplayRawJpgPreviewType,
+            CommandId::ToggleQtMvhdTimezoneCorrection,
+            CommandId::ToggleSortLPsByMovModifier,
+            CommandId::RateKeeper,
+            CommandId::RateKeeperSelection,
+            CommandId::RateNeutral,
+            CommandId::RateNeutralSelection,
+            CommandId::RateRejected,
+            CommandId::RateRejectedSelection,
+            CommandId::RateUp,
+            CommandId::RateDown,
+            CommandId::MarkPhoto,
+            CommandId::ShowMarkedPhoto,
+            CommandId::RemovePicSelection,
+            CommandId::RemovePicSelectionDependentFiles,
+            CommandId::MovePicSelectionToTrash,
+            CommandId::MovePicSelectionsDependentFilesToTrash,
             CommandId::MoveFiles,
         };
         s.unite(highlightingToggles());
@@ -87,15 +174,16 @@ const CommandSet& gridFrontCommands() {
 }
 
 const CommandSet& trashCommands() {
-    static const CommandSet set =
-        CommandSet{CommandId::MoveFiles, CommandId::MovePicSelectionToTrash, CommandId::MovePicSelectionsDependentFilesToTrash};
+    static const CommandSet set = CommandSet{CommandId::MoveFiles, CommandId::MovePicSelectionToTrash,
+                                             CommandId::MovePicSelectionsDependentFilesToTrash};
     return set;
 }
 
 const CommandSet& ratings() {
-    static const CommandSet set = CommandSet{CommandId::RateKeeper, CommandId::RateKeeperSelection, CommandId::RateNeutral,
-                                             CommandId::RateNeutralSelection, CommandId::RateRejected, CommandId::RateRejectedSelection,
-                                             CommandId::RateUp, CommandId::RateDown};
+    static const CommandSet set = CommandSet{CommandId::RateKeeper,   CommandId::RateKeeperSelection,
+                                             CommandId::RateNeutral,  CommandId::RateNeutralSelection,
+                                             CommandId::RateRejected, CommandId::RateRejectedSelection,
+                                             CommandId::RateUp,       CommandId::RateDown};
     return set;
 }
 
@@ -126,7 +214,7 @@ State compoundOptionState(const std::vector<bool>& available, int64_t tag) {
 
 MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d);
 
-} // namespace
+}   // namespace
 
 MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
     const std::optional<CommandId> a = item.command();
@@ -152,8 +240,8 @@ MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
     // Stage 2: the grid selection window is in front.
     if (c.isVqsSelectionModeFront) {
         static const CommandSet kWithoutVisibleGrid =
-            CommandSet{CommandId::RemoveTimeline, CommandId::AddTimelineShelf, CommandId::AddTimelineMirror, CommandId::ToggleTimelinesSelectionsMode,
-                   CommandId::ToggleTimeLabels};
+            CommandSet{CommandId::RemoveTimeline, CommandId::AddTimelineShelf, CommandId::AddTimelineMirror,
+                       CommandId::ToggleTimelinesSelectionsMode, CommandId::ToggleTimeLabels};
         if (quickSelections().contains(a)) {
             return enabled();
         }
@@ -169,19 +257,48 @@ MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
     // Stage 3: blocked. Stage 4: not blocked.
     if (b) {
         static const CommandSet kShownDisabled = CommandSet{
-            CommandId::DateValuesSaveEvenWithoutDateChanges, CommandId::DateValuesSaveAllEvenWithoutDateChanges, CommandId::ToggleTimeLabels,
-            CommandId::ToggleTimeGaps, CommandId::ToggleDstMarkers, CommandId::ToggleLocationIcons, CommandId::ChangeDates, CommandId::ChangeSlideshowOnlyMode,
-            CommandId::ChangeLivePhotoSortMode, CommandId::ShowFullScreenPreviewAltMode, CommandId::RemoveTimeline, CommandId::AddTimelineShelf,
-            CommandId::ShelfMoveSelection, CommandId::AddTimelineMirror, CommandId::ToggleTimelinesSelectionsMode, CommandId::RemoveCurrentFolder,
+            CommandId::DateValuesSaveEvenWithoutDateChanges,
+            CommandId::DateValuesSaveAllEvenWithoutDateChanges,
+            CommandId::ToggleTimeLabels,
+            CommandId::ToggleTimeGaps,
+            CommandId::ToggleDstMarkers,
+            CommandId::ToggleLocationIcons,
+            CommandId::ChangeDates,
+            CommandId::ChangeSlideshowOnlyMode,
+            CommandId::ChangeLivePhotoSortMode,
+            CommandId::ShowFullScreenPreviewAltMode,
+            CommandId::RemoveTimeline,
+            CommandId::AddTimelineShelf,
+            CommandId::ShelfMoveSelection,
+            CommandId::AddTimelineMirror,
+            CommandId::ToggleTimelinesSelectionsMode,
+            CommandId::RemoveCurrentFolder,
         };
         static const CommandSet kDisabled = [] {
             CommandSet s = CommandSet{
-                CommandId::RemoveAllDates, CommandId::RemoveAllLocations, CommandId::RemoveAllExifDateTimeTagAdditions, CommandId::DateValuesSave,
-                CommandId::DateValuesSaveAll, CommandId::SingleModeNextImage, CommandId::RealignSelection, CommandId::UseAmbiguityAlternative,
-                CommandId::CompleteExifDateTimeTags, CommandId::ReimportAll, CommandId::RemoveAllData, CommandId::RenameAll, CommandId::RenameCurrent,
-                CommandId::SaveChapterText, CommandId::ToggleGroupDisplayRawJpgPreviewType, CommandId::ToggleGroupHarmonizationRawJpg,
-                CommandId::ToggleSortLPsByMovModifier, CommandId::ToggleQtMvhdTimezoneCorrection, CommandId::OpenSearch, CommandId::SearchNext,
-                CommandId::SearchPrevious, CommandId::InvertSelection, CommandId::SingleModePrevImage,
+                CommandId::RemoveAllDates,
+                CommandId::RemoveAllLocations,
+                CommandId::RemoveAllExifDateTimeTagAdditions,
+                CommandId::DateValuesSave,
+                CommandId::DateValuesSaveAll,
+                CommandId::SingleModeNextImage,
+                CommandId::RealignSelection,
+                CommandId::UseAmbiguityAlternative,
+                CommandId::CompleteExifDateTimeTags,
+                CommandId::ReimportAll,
+                CommandId::RemoveAllData,
+                CommandId::RenameAll,
+                CommandId::RenameCurrent,
+                CommandId::SaveChapterText,
+                CommandId::ToggleGroupDisplayRawJpgPreviewType,
+                CommandId::ToggleGroupHarmonizationRawJpg,
+                CommandId::ToggleSortLPsByMovModifier,
+                CommandId::ToggleQtMvhdTimezoneCorrection,
+                CommandId::OpenSearch,
+                CommandId::SearchNext,
+                CommandId::SearchPrevious,
+                CommandId::InvertSelection,
+                CommandId::SingleModePrevImage,
             };
             s.unite(highlightingToggles());
             return s;
@@ -216,17 +333,29 @@ MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
     // Stage 6: a full-screen preview is in front.
     static const CommandSet kGridFspSkips =
         CommandSet{CommandId::ChangedAutoBGThumbGeneration, CommandId::ChangeAutoThumbMode, CommandId::ToggleTimeLabels,
-               CommandId::ToggleLivePhotoCompHighlighting, CommandId::ToggleLocationIcons};
+                   CommandId::ToggleLivePhotoCompHighlighting, CommandId::ToggleLocationIcons};
     if (c.isFspOrVqsFspInFront && !(c.isVqsFspModeFront && kGridFspSkips.contains(a))) {
         static const CommandSet kShownDisabled =
-            CommandSet{CommandId::MarkPhoto, CommandId::ChangePreviewType, CommandId::ChangePreviewTypeSlideshow, CommandId::ToggleDstMarkers,
-                   CommandId::AddTimelineMirror, CommandId::AddTimelineShelf, CommandId::ShowPicInfos};
+            CommandSet{CommandId::MarkPhoto,        CommandId::ChangePreviewType, CommandId::ChangePreviewTypeSlideshow,
+                       CommandId::ToggleDstMarkers, CommandId::AddTimelineMirror, CommandId::AddTimelineShelf,
+                       CommandId::ShowPicInfos};
         static const CommandSet kKept = CommandSet{
-            CommandId::TerminateCustom, CommandId::SaveChapterText, CommandId::ToggleLivePhotoPreview, CommandId::ToggleLivePhotoPreviewCompensation,
-            CommandId::ToggleLivePhotoPreviewDurationAndSpeed, CommandId::ToggleSlideshowPlaybackDefault,
-            CommandId::ToggleSlideshowPlaybackMovieStart, CommandId::ChangeSlideshowOnlyMode, CommandId::ChangeLivePhotoSortMode,
-            CommandId::ToggleAnimatedTransition, CommandId::ShowAppStateTray, CommandId::ShowPrefPanel, CommandId::ShowFullScreenPreview,
-            CommandId::ShowFullScreenPreviewAltMode, CommandId::ToggleLocationIcons, CommandId::ToggleUpscaling,
+            CommandId::TerminateCustom,
+            CommandId::SaveChapterText,
+            CommandId::ToggleLivePhotoPreview,
+            CommandId::ToggleLivePhotoPreviewCompensation,
+            CommandId::ToggleLivePhotoPreviewDurationAndSpeed,
+            CommandId::ToggleSlideshowPlaybackDefault,
+            CommandId::ToggleSlideshowPlaybackMovieStart,
+            CommandId::ChangeSlideshowOnlyMode,
+            CommandId::ChangeLivePhotoSortMode,
+            CommandId::ToggleAnimatedTransition,
+            CommandId::ShowAppStateTray,
+            CommandId::ShowPrefPanel,
+            CommandId::ShowFullScreenPreview,
+            CommandId::ShowFullScreenPreviewAltMode,
+            CommandId::ToggleLocationIcons,
+            CommandId::ToggleUpscaling,
         };
         if (a == CommandId::Copy) {
             return enabled(!item.isAlternate);
@@ -249,7 +378,8 @@ MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
     // Stage 7: the rules per command. A command that works on several media at once, off because the selected
     // folder is shifted as a whole, says so.
     MenuItemValidation result = rule(item, c, d);
-    if (!result.enabled && !b && c.hasSelectedFolder && c.folderEditMode == 1 && a && mediaOneByOneCommands().contains(*a)) {
+    if (!result.enabled && !b && c.hasSelectedFolder && c.folderEditMode == 1 && a &&
+        mediaOneByOneCommands().contains(*a)) {
         result.disabledReason = platform::localized(QStringLiteral("menuReason_mediaOneByOne"));
     }
     return result;
@@ -258,7 +388,9 @@ MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
 QString folderCountifiedString(const QString& text, bool isCompound, int64_t compoundCount) {
     const QString replacement =
         isCompound && compoundCount > 1
-            ? QStringLiteral("(%1 %2)").arg(compoundCount).arg(platform::localized(QStringLiteral("templateName_folders")))
+            ? QStringLiteral("(%1 %2)")
+                  .arg(compoundCount)
+                  .arg(platform::localized(QStringLiteral("templateName_folders")))
             : QStringLiteral("(%1)").arg(platform::localized(QStringLiteral("templateName_folder")));
     QString result = text;
     return result.replace(QStringLiteral("(*)"), replacement);
@@ -323,8 +455,8 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     if (is(CommandId::DateValuesSaveEvenWithoutDateChanges)) {
         MenuItemValidation result;
         result.titleText = MediaTypeTexts::stringByAddingMediaTypeTo(
-            platform::localized(QStringLiteral("fileMenuSaveCurrentEvenWithout")),
-            s ? c.folderMediaTypesState : -1, false, true);
+            platform::localized(QStringLiteral("fileMenuSaveCurrentEvenWithout")), s ? c.folderMediaTypesState : -1,
+            false, true);
         result.enabled = !d && s && !c.folderIsEXIFIgnored && c.folderSfPics != 0 && !c.folderIsDisconnected;
         return result;
     }
@@ -370,8 +502,9 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     }
     if (is(CommandId::RemoveCurrentFolder)) {
         if (item.tag == 22) {
-            return titled(s && c.folderSfPics == 0 ? QStringLiteral("menu_removeAllEmpty") : QStringLiteral("menu_removeAll"),
-                          !d && c.openFoldersCount >= 1 && c.foldersInImportCount <= 0);
+            return titled(
+                s && c.folderSfPics == 0 ? QStringLiteral("menu_removeAllEmpty") : QStringLiteral("menu_removeAll"),
+                !d && c.openFoldersCount >= 1 && c.foldersInImportCount <= 0);
         }
         if (!c.hasSelectedFolderRow) {
             return disabled();
@@ -398,7 +531,8 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
             dd = dd || c.fspIsRandomModeEnabled;
         }
         MenuItemValidation result;
-        result.titleKey = boolDefault(c, key) ? QStringLiteral("menu_timeLabels_close") : QStringLiteral("menu_timeLabels_open");
+        result.titleKey =
+            boolDefault(c, key) ? QStringLiteral("menu_timeLabels_close") : QStringLiteral("menu_timeLabels_open");
         if (c.isListActive && !split) {
             result.titleKey = QStringLiteral("menu_timeLabels_open");
         }
@@ -454,14 +588,15 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         if (c.hasPic) {
             if (c.picFolderEditMode == 1) {
                 result.titleKey.reset();
-                result.titleText = folderCountifiedString(platform::localized(QStringLiteral("menu_changeDates_folder")),
-                                                          c.folderIsCompound, c.folderCompoundCount);
+                result.titleText =
+                    folderCountifiedString(platform::localized(QStringLiteral("menu_changeDates_folder")),
+                                           c.folderIsCompound, c.folderCompoundCount);
             } else if (c.multiCount > 0) {
                 result.titleKey = QStringLiteral("menu_changeDates_selection");
             }
         }
-        result.enabled = c.hasPic && !d && c.isTdvPossible && !c.isWindowBlocked && !c.tracksPickerSet &&
-                         c.picFolderIsSelected;
+        result.enabled =
+            c.hasPic && !d && c.isTdvPossible && !c.isWindowBlocked && !c.tracksPickerSet && c.picFolderIsSelected;
         return result;
     }
     if (is(CommandId::RemoveDate) || is(CommandId::RemoveSelectedDates)) {
@@ -518,7 +653,8 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
             result.titleKey = selection ? QStringLiteral("menu_slideshowFilterOn_selection")
                                         : QStringLiteral("menu_slideshowFilterOn_single");
         } else {
-            result.titleKey = selection ? QStringLiteral("menu_slideshow_selection") : QStringLiteral("menu_slideshow_single");
+            result.titleKey =
+                selection ? QStringLiteral("menu_slideshow_selection") : QStringLiteral("menu_slideshow_single");
         }
         result.enabled = c.sourceFilteredNotEmpty && !d && !c.fspShouldReOpenOrReClose &&
                          (!c.isListActive || c.listIsShowFspPossible);
@@ -558,7 +694,8 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         return enabled(c.isMarkedPhotoSelectable && c.isMarkedPhotoSelectable(item.tag) && !c.isWindowOrKeyBlocked);
     }
     if (is(CommandId::Copy)) {
-        if ((item.isAlternate && c.isTdvActivated) || c.isDateControlFirstResponder || c.isTdvVisibleAndOnTheKeyWindow) {
+        if ((item.isAlternate && c.isTdvActivated) || c.isDateControlFirstResponder ||
+            c.isTdvVisibleAndOnTheKeyWindow) {
             return enabled();
         }
         return enabled(c.picIndex >= 0 && !b && c.picFolderModifyImportBecauseOfCommand < 3);
@@ -612,8 +749,8 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     if (is(CommandId::ToggleGroupHarmonizationRawJpg) || is(CommandId::ToggleGroupDisplayRawJpgPreviewType)) {
         const bool harmonize = is(CommandId::ToggleGroupHarmonizationRawJpg);
         if (c.folderIsCompound) {
-            return stated(compoundOptionState(harmonize ? c.folderAvailableHarmonizingTypes : c.folderAvailableDisplayTypes,
-                                              item.tag),
+            return stated(compoundOptionState(
+                              harmonize ? c.folderAvailableHarmonizingTypes : c.folderAvailableDisplayTypes, item.tag),
                           c.folderHasRawJpgPairs);
         }
         const int64_t current = harmonize ? c.folderHarmonizingRawJpgsType : c.folderRawJpgDisplayType;
@@ -642,14 +779,14 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     }
     if (is(CommandId::ShelfMoveSelection)) {
         const bool contextForm = item.title.isEmpty();
-        const QString move = contextForm ? QStringLiteral("gridsSplit_moveToShelf_CM") : QStringLiteral("gridsSplit_moveToShelf");
+        const QString move =
+            contextForm ? QStringLiteral("gridsSplit_moveToShelf_CM") : QStringLiteral("gridsSplit_moveToShelf");
         if (tl2 && !tl2Shelf) {
             return titled(move, false);
         }
-        const QString key = c.previewOriginIsShelf
-                                ? (contextForm ? QStringLiteral("gridsSplit_removeFromShelf_CM")
-                                               : QStringLiteral("gridsSplit_removeFromShelf"))
-                                : move;
+        const QString key = c.previewOriginIsShelf ? (contextForm ? QStringLiteral("gridsSplit_removeFromShelf_CM")
+                                                                  : QStringLiteral("gridsSplit_removeFromShelf"))
+                                                   : move;
         const bool hasSelection = v ? c.gridTimelineHasPicSelection : c.hasPic;
         return titled(key, !d && hasSelection);
     }
@@ -700,15 +837,17 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         }
     }
     if (is(CommandId::ChangeAutoThumbMode)) {
-        return stated(stateOf(item.tag == intDefault(c, "autoThumbMode") || item.tag == intDefault(c, "autoThumbModeMovies")),
-                      !d);
+        return stated(
+            stateOf(item.tag == intDefault(c, "autoThumbMode") || item.tag == intDefault(c, "autoThumbModeMovies")),
+            !d);
     }
     if (is(CommandId::ChangedAutoBGThumbGeneration)) {
         const bool on = boolDefault(c, "autoBGThumbGeneration");
         return stated(stateOf(item.tag == 6 ? on : !on), !d);
     }
     if (is(CommandId::ChangeSlideshowOnlyMode) || is(CommandId::ChangeLivePhotoSortMode)) {
-        const bool on = is(CommandId::ChangeSlideshowOnlyMode) ? boolDefault(c, "isSlideshowOnlyAltMode") : c.sortLPsByMov;
+        const bool on =
+            is(CommandId::ChangeSlideshowOnlyMode) ? boolDefault(c, "isSlideshowOnlyAltMode") : c.sortLPsByMov;
         return stated(stateOf(item.tag == 0 ? !on : on), !d);
     }
     if (is(CommandId::ToggleUpscaling)) {
@@ -734,6 +873,6 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     return enabled();
 }
 
-} // namespace
+}   // namespace
 
-} // namespace AppMenuValidator
+}   // namespace AppMenuValidator

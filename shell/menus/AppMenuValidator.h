@@ -12,10 +12,10 @@
 // field starts at "nothing there": no folder, no selection, no grid, no map, nothing blocked.
 struct MenuValidationContext {
     // --- Blocking and modes.
-    bool isAppBlocked = false;                   // B: a sheet or modal alert, or the thumb date view is active
+    bool isAppBlocked = false;   // B: a sheet or modal alert, or the thumb date view is active
     bool isStandardBlocked = false;
-    bool isVqsSelectionModeFront = false;        // F
-    bool isVqsSelectionModeVisible = false;      // V
+    bool isVqsSelectionModeFront = false;   // F
+    bool isVqsSelectionModeVisible = false;   // V
     bool isFspOrVqsFspInFront = false;
     bool isVqsFspModeFront = false;
     bool isFSPFront = false;
@@ -24,7 +24,7 @@ struct MenuValidationContext {
     bool isTdvActivated = false;
     bool isTdvVisibleAndOnTheKeyWindow = false;
     bool isTdvPossible = false;
-    bool isWindowBlocked = true;                 // none of the main, map, grid full-screen or list windows is key
+    bool isWindowBlocked = true;   // none of the main, map, grid full-screen or list windows is key
     bool isWindowOrKeyBlocked = true;
     bool isMainWindowVisible = true;
     bool isMapWindowVisible = false;
@@ -35,7 +35,7 @@ struct MenuValidationContext {
     bool hasAutoThumbsController = false;
     bool isSelectAllThumbsPossible = false;
     bool areCurrentSelectionFilesFullyMissing = true;
-    bool hasSelectedFolderRow = false;           // the sidebar's folder outline has a selected row
+    bool hasSelectedFolderRow = false;   // the sidebar's folder outline has a selected row
     int64_t foldersInImportCount = 0;
     QString currentSearchStringNN;
 
@@ -56,7 +56,7 @@ struct MenuValidationContext {
     bool tracksPickerSet = false;
 
     // --- Grid and full-screen preview.
-    int64_t splitType = 0;                       // G is split when not 0
+    int64_t splitType = 0;   // G is split when not 0
     bool gridHasCurrentSelectionTarget = false;
     bool fspShouldReOpenOrReClose = false;
     bool fspIsRandomModeEnabled = false;
@@ -72,16 +72,16 @@ struct MenuValidationContext {
 
     // --- The selection of the preview-origin timeline: P the main item, Sel all selected, M the multi-selection.
     bool hasPic = false;
-    int64_t picIndex = -1;                       // idx
+    int64_t picIndex = -1;   // idx
     int64_t selCount = 0;
     int64_t multiCount = 0;
-    bool picFolderIsSelected = false;            // P's folder is S
+    bool picFolderIsSelected = false;   // P's folder is S
     int32_t picFolderEditMode = 0;
     int32_t picRealFolderEditMode = 0;
     int32_t picFolderModifyImportBecauseOfCommand = 0;
     bool picIsKeeper = false;
     bool picIsRejected = false;
-    bool picHasMovPositions = false;             // or a movie whose chapters were not read yet
+    bool picHasMovPositions = false;   // or a movie whose chapters were not read yet
     bool anySelHasMovPositions = false;
     bool picHasBundleDependent = false;
     bool picHasSinglePicModeDate = false;
@@ -102,7 +102,7 @@ struct MenuValidationContext {
 
     // --- Markers and the media information view.
     bool markersNeedUpdate = false;
-    std::vector<int64_t> markerSlotState;        // per slot: 0 empty, 1 holds P, 2 holds another item
+    std::vector<int64_t> markerSlotState;   // per slot: 0 empty, 1 holds P, 2 holds another item
     std::function<bool(int64_t)> isMarkedPhotoSelectable;
     bool isBivActivated = false;
     bool isBivGuest = false;
@@ -118,7 +118,7 @@ struct MenuValidationContext {
     bool folderIsDisconnected = false;
     bool folderIsEXIFIgnored = false;
     int64_t folderSfPics = 0;
-    int64_t folderCount = 0;                     // its media list
+    int64_t folderCount = 0;   // its media list
     int32_t folderEditMode = 0;
     int64_t folderMediaTypesState = -1;
     bool folderIsTogetherDateUIModified = false;
@@ -159,4 +159,4 @@ namespace AppMenuValidator {
 // True as soon as two of the values are true.
 [[nodiscard]] bool hasMultipleValuesIn(const std::vector<bool>& values);
 
-} // namespace AppMenuValidator
+}   // namespace AppMenuValidator

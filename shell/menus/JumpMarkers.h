@@ -73,4 +73,4 @@ template <class Item>
     return states;
 }
 
-} // namespace jump_markers
+}   // namespace jump_markers

@@ -32,7 +32,7 @@ QKeySequence ctrl(Qt::Key key, Qt::KeyboardModifiers extra = {}) {
     return QKeySequence(QKeyCombination(Qt::ControlModifier | extra, key));
 }
 
-} // namespace
+}   // namespace
 
 MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
     : QObject(parent), m_hub(host), m_menuBar(menuBar) {
@@ -46,7 +46,8 @@ MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
         // opened until none is open any more (moving from one menu to the next closes one before the other opens).
         connect(menu, &QMenu::aboutToShow, this, [this] {
             if (m_openBarMenus++ == 0) {
-                if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview(); preview && preview->controller().isPrevOpening()) {
+                if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
+                    preview && preview->controller().isPrevOpening()) {
                     preview->controller().menuWillOpen();
                 }
             }
@@ -55,7 +56,8 @@ MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
         connect(menu, &QMenu::aboutToHide, this, [this] {
             QTimer::singleShot(0, this, [this] {
                 if (m_openBarMenus > 0 && --m_openBarMenus == 0) {
-                    if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview(); preview && preview->controller().isPrevOpening()) {
+                    if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
+                        preview && preview->controller().isPrevOpening()) {
                         preview->controller().menuDidClose();
                     }
                 }
@@ -98,8 +100,8 @@ MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
     file->addSeparator();
     add(file, CommandId::PerformClose, 0, "menu_close", ctrl(Qt::Key_W));
     add(file, CommandId::TerminateCustom, 0, "menu_quit", ctrl(Qt::Key_Q));
-    QAction* quitAlternate = add(file, CommandId::TerminateCustom, 1, "terminateAPP_withState",
-                                 ctrl(Qt::Key_Q, Qt::AltModifier));
+    QAction* quitAlternate =
+        add(file, CommandId::TerminateCustom, 1, "terminateAPP_withState", ctrl(Qt::Key_Q, Qt::AltModifier));
     quitAlternate->setProperty(kAlternateProperty, true);
 
     QMenu* edit = menuNamed("editMenu", "menu_edit");
@@ -165,7 +167,8 @@ MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
     connect(quickSelections, &QMenu::aboutToHide, this, &MainMenus::stopMenuTimer);
     QMenu* ratingFilter = edit->addMenu(platform::localized(QStringLiteral("menu_toggleRatingFilter")));
     ratingFilter->setObjectName(QStringLiteral("ratingFilterMenu"));
-    connect(ratingFilter, &QMenu::aboutToShow, this, [this, ratingFilter] { m_hub.fillRatingFilterMenu(*ratingFilter); });
+    connect(ratingFilter, &QMenu::aboutToShow, this,
+            [this, ratingFilter] { m_hub.fillRatingFilterMenu(*ratingFilter); });
     // The filter: the express filter's switch and, while it is available, the extended filter and its templates.
     QMenu* filter = edit->addMenu(platform::localized(QStringLiteral("menu_filter")));
     filter->setObjectName(QStringLiteral("filterMenu"));
@@ -248,7 +251,8 @@ MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
     add(thumbs, CommandId::ChangedAutoBGThumbGeneration, 5, "menu_autoThumbs_onlyWhenShown");
     view->addSeparator();
     QMenu* showMarker = subMenu(view, "showMarkedPhotoMenu", "menu_markers_show");
-    const char* const markerTitles[] = {"menu_marker_1", "menu_marker_2", "menu_marker_3", "menu_marker_4", "menu_marker_5"};
+    const char* const markerTitles[] = {"menu_marker_1", "menu_marker_2", "menu_marker_3", "menu_marker_4",
+                                        "menu_marker_5"};
     for (qint64 n = 1; n <= 5; ++n) {
         add(showMarker, CommandId::ShowMarkedPhoto, n, markerTitles[n - 1]);
     }
@@ -290,7 +294,8 @@ MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
     // What the type icon does for the shown item (play a movie or a Live Photo, the other file of a RAW+JPEG pair),
     // and a movie from its start.
     add(slideshow, CommandId::ClickedTypeIcon, 10, "menu_slideshow_movie_play");
-    add(slideshow, CommandId::ClickedTypeIcon, 13, "menu_slideshow_movie_playFront")->setProperty(kAlternateProperty, true);
+    add(slideshow, CommandId::ClickedTypeIcon, 13, "menu_slideshow_movie_playFront")
+        ->setProperty(kAlternateProperty, true);
     slideshow->addSeparator();
     add(slideshow, CommandId::ToggleSlideshow, 0, "menu_slideshowPlay");
     add(slideshow, CommandId::ToggleRandomPlay, 0, "slideshowMenu_order_random");
@@ -298,9 +303,12 @@ MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
     add(slideshow, CommandId::DurationUp, 0, "menu_slideshowLonger");
     add(slideshow, CommandId::DurationDown, 0, "menu_slideshowShorter");
     QMenu* fullScreenForSlideshow = subMenu(slideshow, "fullScreenForSlideshowMenu", "menu_slideshowFullScreen");
-    add(fullScreenForSlideshow, CommandId::ToggleShouldEnterFullscreenForSlideshow, 1, "menu_slideshowFullScreen_slideshow");
-    add(fullScreenForSlideshow, CommandId::ToggleShouldEnterFullscreenForSlideshow, 2, "menu_slideshowFullScreen_preview");
-    add(fullScreenForSlideshow, CommandId::ToggleShouldEnterFullscreenForSlideshow, 0, "menu_slideshowFullScreen_never");
+    add(fullScreenForSlideshow, CommandId::ToggleShouldEnterFullscreenForSlideshow, 1,
+        "menu_slideshowFullScreen_slideshow");
+    add(fullScreenForSlideshow, CommandId::ToggleShouldEnterFullscreenForSlideshow, 2,
+        "menu_slideshowFullScreen_preview");
+    add(fullScreenForSlideshow, CommandId::ToggleShouldEnterFullscreenForSlideshow, 0,
+        "menu_slideshowFullScreen_never");
     // The shown movie's navigation (the preview's own keys do the same: Shift with the arrows, Ctrl with the arrows
     // for the positions); shown only while the preview shows a movie.
     m_movieSubmenu = subMenu(slideshow, "movieNavigationMenu", "menu_movieNavigation");
@@ -419,7 +427,8 @@ QAction* MainMenus::item(CommandId action, qint64 tag) const { return item(QStri
 
 QAction* MainMenus::item(const QString& action, qint64 tag) const {
     for (QAction* candidate : m_items) {
-        if (candidate->property(kActionProperty).toString() == action && candidate->property(kTagProperty).toLongLong() == tag) {
+        if (candidate->property(kActionProperty).toString() == action &&
+            candidate->property(kTagProperty).toLongLong() == tag) {
             return candidate;
         }
     }
@@ -438,7 +447,8 @@ void MainMenus::watchQuickSelectionSubmenus(QMenu& quickSelections) {
         }
         // The cameras, the file types and the date sources (the entries tagged 100 to 102).
         const QString name = submenu->objectName();
-        const bool refreshed = name == QLatin1String("quickSelectionsMenu100") || name == QLatin1String("quickSelectionsMenu101") ||
+        const bool refreshed = name == QLatin1String("quickSelectionsMenu100") ||
+                               name == QLatin1String("quickSelectionsMenu101") ||
                                name == QLatin1String("quickSelectionsMenu102");
         if (refreshed) {
             connect(submenu, &QMenu::aboutToShow, this, [this, submenu] {
@@ -509,7 +519,8 @@ void MainMenus::menuWillOpen(QMenu* menu) {
     }
     if (menu->objectName() == QLatin1String("fileMenu")) {
         // A Trash command chosen from this menu is never refused by the preview's safety rule.
-        if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview(); preview && preview->controller().isPrevOpening()) {
+        if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
+            preview && preview->controller().isPrevOpening()) {
             preview->controller().fileMenuWillOpen();
         }
     }
@@ -542,7 +553,8 @@ void MainMenus::menuWillOpen(QMenu* menu) {
         prepareAlignMenu(*menu);
     }
     // The marker items show their marked items (or an empty frame), at the marker size in force.
-    if (menu->objectName() == QLatin1String("setMarkedPhotoMenu") || menu->objectName() == QLatin1String("showMarkedPhotoMenu")) {
+    if (menu->objectName() == QLatin1String("setMarkedPhotoMenu") ||
+        menu->objectName() == QLatin1String("showMarkedPhotoMenu")) {
         m_hub.updateMarkerMenuImages(*menu);
     }
 }
@@ -559,7 +571,8 @@ void MainMenus::prepareAlignMenu(QMenu& menu) {
     };
     QAction* minimizing = entry(2);
     QAction* const marked[] = {entry(3), entry(4)};
-    auto* warning = menu.findChild<QWidgetAction*>(QStringLiteral("alignIdenticalTimesWarning"), Qt::FindDirectChildrenOnly);
+    auto* warning =
+        menu.findChild<QWidgetAction*>(QStringLiteral("alignIdenticalTimesWarning"), Qt::FindDirectChildrenOnly);
     const std::vector<MySinglePic*> sorted =
         m_hub.timelinesController().timeline_previewOrigin().sortedSelectedThumbsArray();
     const bool identical = sorted.size() >= 2 && quick_selection_menu::areThereIdenticalTimesIn(sorted);
@@ -567,9 +580,10 @@ void MainMenus::prepareAlignMenu(QMenu& menu) {
         menu.addSeparator()->setObjectName(QStringLiteral("alignIdenticalTimesSeparator"));
         warning = new QWidgetAction(&menu);
         warning->setObjectName(QStringLiteral("alignIdenticalTimesWarning"));
-        auto* label = new QLabel(QStringLiteral("<span style=\"color:#d70015\">%1</span> <span style=\"color:#8e8e93\">%2</span>")
-                                     .arg(platform::localized(QStringLiteral("alignSelection_Info1")).toHtmlEscaped(),
-                                          platform::localized(QStringLiteral("alignSelection_Info2")).toHtmlEscaped()));
+        auto* label =
+            new QLabel(QStringLiteral("<span style=\"color:#d70015\">%1</span> <span style=\"color:#8e8e93\">%2</span>")
+                           .arg(platform::localized(QStringLiteral("alignSelection_Info1")).toHtmlEscaped(),
+                                platform::localized(QStringLiteral("alignSelection_Info2")).toHtmlEscaped()));
         QFont font = label->font();
         font.setPointSize(14);
         label->setFont(font);
@@ -589,7 +603,8 @@ void MainMenus::prepareAlignMenu(QMenu& menu) {
     } else if (!identical && warning) {
         menu.removeAction(warning);
         delete warning;
-        if (QAction* separator = menu.findChild<QAction*>(QStringLiteral("alignIdenticalTimesSeparator"), Qt::FindDirectChildrenOnly)) {
+        if (QAction* separator =
+                menu.findChild<QAction*>(QStringLiteral("alignIdenticalTimesSeparator"), Qt::FindDirectChildrenOnly)) {
             menu.removeAction(separator);
             delete separator;
         }

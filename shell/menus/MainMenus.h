@@ -98,7 +98,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-
     Host& m_hub;
     QMenuBar& m_menuBar;
     QList<QAction*> m_items;

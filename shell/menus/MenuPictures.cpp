@@ -38,10 +38,11 @@ private:
     QSize m_size;
 };
 
-} // namespace
+}   // namespace
 
 QImage emptyFrame(QSize size, double scale) {
-    const QSize pixels(static_cast<int>(std::lround(size.width() * scale)), static_cast<int>(std::lround(size.height() * scale)));
+    const QSize pixels(static_cast<int>(std::lround(size.width() * scale)),
+                       static_cast<int>(std::lround(size.height() * scale)));
     QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(scale);
@@ -66,4 +67,4 @@ void showPicturesAt(QMenu& menu, QSize size) {
     menu.setStyle(style);
 }
 
-} // namespace menu_pictures
+}   // namespace menu_pictures

@@ -17,4 +17,4 @@ namespace menu_pictures {
 // shorter one), through a style the menu owns; a later call changes the size.
 void showPicturesAt(QMenu& menu, QSize size);
 
-} // namespace menu_pictures
+}   // namespace menu_pictures

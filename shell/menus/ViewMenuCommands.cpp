@@ -28,7 +28,7 @@ MenuItemValidation checked(bool on, bool enabled) {
     return result;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QString> settingOf(std::optional<CommandId> action) {
     for (const Command& command : kCommands) {
@@ -51,7 +51,8 @@ QString infoSizeMenuTitleKey(const Views& views, bool arePreviewsVisible, qint64
     if (views.isAnyPrevOpening) {
         place = arePreviewsVisible && previewBarPosition != 0 ? QStringLiteral("prevs") : QStringLiteral("grid");
     }
-    return QStringLiteral("infos_size_%1_%2").arg(place, views.isFullscreen ? QStringLiteral("FUS") : QStringLiteral("STD"));
+    return QStringLiteral("infos_size_%1_%2")
+        .arg(place, views.isFullscreen ? QStringLiteral("FUS") : QStringLiteral("STD"));
 }
 
 std::optional<MenuItemValidation> validate(const MenuItemInfo& item, const Views& views, const Settings& settings) {
@@ -66,7 +67,7 @@ std::optional<MenuItemValidation> validate(const MenuItemInfo& item, const Views
         MenuItemValidation result;
         result.enabled = free && views.isAnyPrevOpening;
         result.titleKey = settings.integerForKey(kPreviewsVisible) != 0 ? QStringLiteral("vqs_previewsBar_hide")
-                                                                       : QStringLiteral("vqs_previewsBar_show");
+                                                                        : QStringLiteral("vqs_previewsBar_show");
         return result;
     }
     if (action == CommandId::TogglePreviewsBarPosition) {
@@ -107,4 +108,4 @@ void toggleNonKeepersDimming(const Settings& settings) {
     settings.storeBool(kDimsNonKeepers, settings.integerForKey(kDimsNonKeepers) == 0);
 }
 
-} // namespace view_menu
+}   // namespace view_menu

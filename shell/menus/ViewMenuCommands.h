@@ -23,12 +23,12 @@ struct Settings {
 // What the items read of the application besides the settings.
 struct Views {
     bool isAppBlocked = false;
-    bool isAnyPrevOpening = false;      // a grid shows its previews
-    bool isFullscreen = false;          // the main window is in full screen
-    bool isFspOrVqsFspInFront = false;  // the full-screen preview or the full-screen grid
-    bool isVqsFspModeFront = false;     // the full-screen grid
-    bool isBivVisible = false;          // the information popover shows
-    QString gridInfoSizeKey;            // the grid's own size setting while it shows its previews
+    bool isAnyPrevOpening = false;   // a grid shows its previews
+    bool isFullscreen = false;   // the main window is in full screen
+    bool isFspOrVqsFspInFront = false;   // the full-screen preview or the full-screen grid
+    bool isVqsFspModeFront = false;   // the full-screen grid
+    bool isBivVisible = false;   // the information popover shows
+    QString gridInfoSizeKey;   // the grid's own size setting while it shows its previews
 };
 
 // The setting behind a tag-carrying command; none for any other command.
@@ -58,4 +58,4 @@ void toggleNonKeepersDimming(const Settings& settings);
 void togglePreviewsBar(const Settings& settings);
 bool togglePreviewsBarPosition(qint64 tag, const Settings& settings);
 
-} // namespace view_menu
+}   // namespace view_menu

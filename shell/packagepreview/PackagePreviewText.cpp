@@ -60,7 +60,7 @@ QString previewMediaLine(const PackageReader::Summary& s, const QLocale& locale)
     return line;
 }
 
-} // namespace
+}   // namespace
 
 QString PackagePreviewText::Text::plainText() const {
     QString text;
@@ -183,7 +183,8 @@ PackagePreviewText::Text PackagePreviewText::build(const std::optional<PackageRe
     if (s.fromDate && s.toDate) {
         // Digits with colons in the host's zone, whatever the user's locale.
         const platform::DateFormatter formatter(QStringLiteral("yyyy:MM:dd' 'HH:mm:ss"));
-        add(localized(QStringLiteral("trayDetail_fromTill")).arg(formatter.format(*s.fromDate, zone), formatter.format(*s.toDate, zone)),
+        add(localized(QStringLiteral("trayDetail_fromTill"))
+                .arg(formatter.format(*s.fromDate, zone), formatter.format(*s.toDate, zone)),
             Style::Italic);
     }
 

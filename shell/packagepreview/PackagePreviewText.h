@@ -18,10 +18,10 @@
 class PackagePreviewText {
 public:
     enum class Style {
-        Title,      // bold
-        Plain,      // regular
-        Italic,     // italic
-        Secondary,  // italic, in the secondary text colour
+        Title,   // bold
+        Plain,   // regular
+        Italic,   // italic
+        Secondary,   // italic, in the secondary text colour
     };
     struct Span {
         QString text;

@@ -97,7 +97,7 @@ private:
     std::vector<PackagePreviewText::Line> m_lines;
 };
 
-} // namespace
+}   // namespace
 
 PackagePreviewWindow::PackagePreviewWindow(const QString& packagePath, QWidget* parent)
     : QWidget(parent), m_picture(PackageReader::image(packagePath)),

@@ -4,13 +4,13 @@ namespace CameraNames {
 namespace {
 
 enum class RowKind : uint8_t {
-    ReplacePrefix,    // the prefix becomes the replacement, the rest follows unchanged
-    KeepUnchanged,    // the text stays as it is and no later row is tried
-    DropModelWord,    // every " <replacement> " inside the text becomes one blank
+    ReplacePrefix,   // the prefix becomes the replacement, the rest follows unchanged
+    KeepUnchanged,   // the text stays as it is and no later row is tried
+    DropModelWord,   // every " <replacement> " inside the text becomes one blank
 };
 
 struct MakerRow {
-    const char* prefix;        // the text begins with this (case-sensitive)
+    const char* prefix;   // the text begins with this (case-sensitive)
     RowKind kind;
     const char* replacement;
 };
@@ -33,7 +33,7 @@ constexpr MakerRow kMakerRows[] = {
     {"Om Digital", RowKind::ReplacePrefix, "OM Digital"},
 };
 
-} // namespace
+}   // namespace
 
 QString displayOptimizedModelMake(const QString& makeAndModel) {
     for (const MakerRow& row : kMakerRows) {
@@ -79,4 +79,4 @@ QString cpitalizedFirstChar(const QString& text) {
     return text.left(1).toUpper() + text.mid(1);
 }
 
-} // namespace CameraNames
+}   // namespace CameraNames

@@ -17,4 +17,4 @@ namespace CameraNames {
 // The first character in upper case, the rest unchanged.
 [[nodiscard]] QString cpitalizedFirstChar(const QString& text);
 
-} // namespace CameraNames
+}   // namespace CameraNames

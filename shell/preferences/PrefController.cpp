@@ -48,9 +48,12 @@ const QString kPaneIndexKey = QStringLiteral("preViewTabIndexLastOpen");
 
 const char* nestedTabKey(PrefController::NestedTabs tabs) {
     switch (tabs) {
-    case PrefController::NestedTabs::Advanced: return "prefAdvancedSubTabIndexLastOpen";
-    case PrefController::NestedTabs::EXIFChanges: return "prefEXIFChangesTabIndexLastOpen";
-    case PrefController::NestedTabs::NoEXIFChanges: return "prefNoEXIFChangesTabIndexLastOpen";
+    case PrefController::NestedTabs::Advanced:
+        return "prefAdvancedSubTabIndexLastOpen";
+    case PrefController::NestedTabs::EXIFChanges:
+        return "prefEXIFChangesTabIndexLastOpen";
+    case PrefController::NestedTabs::NoEXIFChanges:
+        return "prefNoEXIFChangesTabIndexLastOpen";
     }
     return "";
 }
@@ -58,7 +61,7 @@ const char* nestedTabKey(PrefController::NestedTabs tabs) {
 // 0, 1 or any other value as the first, second or third button (1-based).
 int threeWay(int64_t value) { return value == 0 ? 1 : value == 1 ? 2 : 3; }
 
-} // namespace
+}   // namespace
 
 PrefController::PrefController(platform::UserDefaults& defaults, PrefHub& hub) : m_defaults(defaults), m_hub(hub) {
     setToolbarItemDeclarations();
@@ -77,9 +80,9 @@ void PrefController::setToolbarItemDeclarations() {
         pane.tooltip = localized(QStringLiteral("prefToolbarTooltip_%1").arg(id));
         pane.width = localized(QStringLiteral("prefToolbarPanelWidth_%1").arg(id)).toDouble();
         pane.height = localized(QStringLiteral("prefToolbarPanelHeight_%1").arg(id)).toDouble();
-        pane.iconName = i == 1 ? QStringLiteral("preferences-system")
-                      : i == 2 ? QStringLiteral("preferences-desktop-color")
-                               : QStringLiteral("preferences-other");
+        pane.iconName = i == 1   ? QStringLiteral("preferences-system")
+                        : i == 2 ? QStringLiteral("preferences-desktop-color")
+                                 : QStringLiteral("preferences-other");
         m_panes.push_back(std::move(pane));
     }
 }
@@ -167,9 +170,15 @@ void PrefController::storeTag(TagAction action, int64_t tag) {
     case TagAction::QtMvhdTimezoneCorrection:
         m_defaults.setValue(prefKey("isMVHDTimezoneCorrectionEnabled"), tag != 0);
         break;
-    case TagAction::QtMdtaEnabled: m_defaults.setValue(prefKey("isMDTADateEnabled"), tag != 0); break;
-    case TagAction::SpaceKeyType: m_defaults.setValue(prefKey("spaceKeyType"), tag != 0); break;
-    case TagAction::UclpType: m_defaults.setValue(prefKey("UCLPType"), tag != 0); break;
+    case TagAction::QtMdtaEnabled:
+        m_defaults.setValue(prefKey("isMDTADateEnabled"), tag != 0);
+        break;
+    case TagAction::SpaceKeyType:
+        m_defaults.setValue(prefKey("spaceKeyType"), tag != 0);
+        break;
+    case TagAction::UclpType:
+        m_defaults.setValue(prefKey("UCLPType"), tag != 0);
+        break;
     case TagAction::GroupCorrectionsOptionA:
         m_defaults.setValue(prefKey("harmonizingRawJpgsTypeDefault"), static_cast<qint64>(tag));
         break;

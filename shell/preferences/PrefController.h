@@ -21,10 +21,10 @@ class UserDefaults;
 struct PrefPaneDeclaration {
     QString identifier;   // "1", "2", "3"
     QString label;
-    QString tooltip;      // also the window title while the pane is shown
+    QString tooltip;   // also the window title while the pane is shown
     double width = 0;
     double height = 0;
-    QString iconName;     // a freedesktop icon name
+    QString iconName;   // a freedesktop icon name
 };
 
 // Options whose enabled state follows another setting.
@@ -55,8 +55,13 @@ public:
     enum class NestedTabs { Advanced, EXIFChanges, NoEXIFChanges };
     // Actions that store the sender's tag.
     enum class TagAction {
-        QtMvhdTimezoneCorrection, QtMdtaEnabled, SpaceKeyType, UclpType,
-        GroupCorrectionsOptionA, GroupCorrectionsOptionB, GroupDisplayOptionA
+        QtMvhdTimezoneCorrection,
+        QtMdtaEnabled,
+        SpaceKeyType,
+        UclpType,
+        GroupCorrectionsOptionA,
+        GroupCorrectionsOptionB,
+        GroupDisplayOptionA
     };
     // The group options sheet's radio buttons that are on: A1..A3, B1..B3, C1..C2 as 1-based numbers.
     struct GroupOptions {
@@ -99,9 +104,7 @@ public:
     [[nodiscard]] bool isMdtaEnabledOn() const;
 
     // --- Derived states and texts.
-    [[nodiscard]] bool isEnabled(PrefDependentOption option) const {
-        return m_enabled[static_cast<size_t>(option)];
-    }
+    [[nodiscard]] bool isEnabled(PrefDependentOption option) const { return m_enabled[static_cast<size_t>(option)]; }
     [[nodiscard]] const QString& quitStateText() const { return m_quitStateText; }
     [[nodiscard]] const QString& subFolderImportDepthText() const { return m_subFolderImportDepthText; }
     [[nodiscard]] const QString& groupOptionB1Title() const { return m_groupOptionB1Title; }

@@ -14,7 +14,7 @@ class PrefHub {
 public:
     // The item the camera list would add: the main item of the timeline the previews follow.
     struct CurrentPic {
-        QString makeModel;       // as the item reports it; "-" when unknown
+        QString makeModel;   // as the item reports it; "-" when unknown
         QString fileName;
         DateSource dateSourceType = DateSource::None;
         bool isRaw = false;

@@ -73,7 +73,8 @@ QMimeData* PrefColorModel::mimeData(const QModelIndexList& indexes) const {
     return data;
 }
 
-bool PrefColorModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent) const {
+bool PrefColorModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
+                                     const QModelIndex& parent) const {
     return data && data->hasFormat(kDragType) && !parent.isValid() && row >= 0 && m_list.isEditable();
 }
 
@@ -127,9 +128,12 @@ QVariant PrefCameraModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     switch (index.column()) {
-    case 0: return CameraNames::displayOptimizedModelMake(entry.cam);
-    case 1: return entry.extension;
-    default: return tagTitles().value(entry.tag.toInt());
+    case 0:
+        return CameraNames::displayOptimizedModelMake(entry.cam);
+    case 1:
+        return entry.extension;
+    default:
+        return tagTitles().value(entry.tag.toInt());
     }
 }
 

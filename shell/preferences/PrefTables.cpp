@@ -29,7 +29,7 @@ int rowAfterRemoval(int removed, size_t remaining) {
     return std::min(removed, static_cast<int>(remaining) - 1);
 }
 
-} // namespace
+}   // namespace
 
 // --- Folder colours.
 
@@ -121,7 +121,8 @@ std::vector<PrefCameraList::Entry> PrefCameraList::entriesOfValue(const QVariant
     }
     for (const QVariant& value : tree->toList()) {
         const QVariantMap map = value.toMap();
-        entries.push_back({map.value(QStringLiteral("cam")).toString(), map.value(QStringLiteral("extension")).toString(),
+        entries.push_back({map.value(QStringLiteral("cam")).toString(),
+                           map.value(QStringLiteral("extension")).toString(),
                            map.value(QStringLiteral("tag")).toString()});
     }
     return entries;
@@ -153,7 +154,9 @@ std::vector<PrefCameraList::Entry> PrefCameraList::entries() const {
 
 QString PrefCameraList::tagForNewEntry(int64_t mode, int64_t previewSetting) {
     if (mode == 0) {
-        return previewSetting == 2 ? QStringLiteral("2") : previewSetting == 3 ? QStringLiteral("1") : QStringLiteral("0");
+        return previewSetting == 2   ? QStringLiteral("2")
+               : previewSetting == 3 ? QStringLiteral("1")
+                                     : QStringLiteral("0");
     }
     return previewSetting == 1 ? QStringLiteral("0") : previewSetting == 2 ? QStringLiteral("1") : QStringLiteral("2");
 }
@@ -278,7 +281,8 @@ int PrefBookmarkList::removeRow(int row) {
     if (row < 0 || row >= static_cast<int>(rows.size())) {
         return -1;
     }
-    const std::optional<FolderReference> shown = ImportBookkeeping::storedReference(rows[static_cast<size_t>(row)].reference);
+    const std::optional<FolderReference> shown =
+        ImportBookkeeping::storedReference(rows[static_cast<size_t>(row)].reference);
     QVariantList entries = m_defaults.value(kAdvancedBookmarks).toList();
     const auto found = std::find_if(entries.begin(), entries.end(), [&shown](const QVariant& stored) {
         const QVariantList entry = stored.toList();
@@ -309,7 +313,8 @@ void PrefBookmarkList::save(const QVariantList& entries) {
 
 // --- Maximizing a list.
 
-bool PrefTableMaximizing::begin(int k, bool maximize, platform::UserDefaults& defaults, bool& isEmptyCachesOptionVisible) {
+bool PrefTableMaximizing::begin(int k, bool maximize, platform::UserDefaults& defaults,
+                                bool& isEmptyCachesOptionVisible) {
     if (m_isResizing) {
         return false;
     }

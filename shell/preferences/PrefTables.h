@@ -55,7 +55,7 @@ public:
     struct Entry {
         QString cam;
         QString extension;   // upper case
-        QString tag;         // "0", "1" or "2"
+        QString tag;   // "0", "1" or "2"
         bool operator==(const Entry&) const = default;
     };
 

@@ -72,7 +72,8 @@ const std::vector<OptionTab>& exifChangeTabs() {
           {"dateChangeEXIFFinderModDate", 3, {}},
           {"dateChangeEXIFFinderModDateUnchangedOption", 0, D::DateChangeEXIFFinderModDateUnchanged},
           {"dateChangeEXIFFinderModDateEXIFModDateOptions", 3, D::DateChangeEXIFFinderModDateEXIFModDateOptions},
-          {"dateChangeEXIFFinderModDateEXIFModDateUnchangedOption", 0, D::DateChangeEXIFFinderModDateEXIFModDateUnchanged}}},
+          {"dateChangeEXIFFinderModDateEXIFModDateUnchangedOption", 0,
+           D::DateChangeEXIFFinderModDateEXIFModDateUnchanged}}},
     };
     return tabs;
 }
@@ -85,7 +86,8 @@ const std::vector<OptionTab>& noExifChangeTabs() {
         {"prefTab_tiffOnly",
          {{"dateChangeNoEXIFButTIFFMetaModDate", 4, {}},
           {"dateChangeNoEXIFButTIFFFinderModDate", 3, {}},
-          {"dateChangeNoEXIFButTIFFFinderModDateUnchangedOption", 0, D::DateChangeNoEXIFButTIFFFinderModDateUnchanged}}},
+          {"dateChangeNoEXIFButTIFFFinderModDateUnchangedOption", 0,
+           D::DateChangeNoEXIFButTIFFFinderModDateUnchanged}}},
     };
     return tabs;
 }
@@ -96,7 +98,8 @@ const std::vector<OptionTab>& correctionTabs() {
          {{"dateCorrectionEXIFFinderCreaDate3", 3, {}},
           {"dateCorrectionEXIFFinderModDate", 3, {}},
           {"dateCorrectionEXIFFinderModDateUnchangedOption", 0, D::DateCorrectionEXIFFinderModDateUnchanged},
-          {"dateCorrectionEXIFFinderModDateEXIFModDateOptions", 3, D::DateCorrectionEXIFFinderModDateEXIFModDateOptions},
+          {"dateCorrectionEXIFFinderModDateEXIFModDateOptions", 3,
+           D::DateCorrectionEXIFFinderModDateEXIFModDateOptions},
           {"dateCorrectionEXIFFinderModDateEXIFModDateUnchangedOption", 0,
            D::DateCorrectionEXIFFinderModDateEXIFModDateUnchanged}}},
     };
@@ -116,7 +119,7 @@ const std::vector<OptionTab>& warningTabs() {
 
 QPushButton* button(const char* key, QWidget* parent) { return new QPushButton(text(key), parent); }
 
-} // namespace
+}   // namespace
 
 MyPrefWindow::MyPrefWindow(platform::UserDefaults& defaults, PrefHub& hub, QWidget* parent)
     : QDialog(parent), m_defaults(defaults), m_hub(hub), m_controller(defaults, hub), m_colors(defaults, hub),
@@ -154,7 +157,8 @@ MyPrefWindow::MyPrefWindow(platform::UserDefaults& defaults, PrefHub& hub, QWidg
     const int shown = m_controller.shownPaneIndex();
     m_toolbar->actions().at(shown)->setChecked(true);
     m_panes->setCurrentIndex(shown);
-    for (PrefRefresh what : {PrefRefresh::Texts, PrefRefresh::Colors, PrefRefresh::CameraList, PrefRefresh::Bookmarks}) {
+    for (PrefRefresh what :
+         {PrefRefresh::Texts, PrefRefresh::Colors, PrefRefresh::CameraList, PrefRefresh::Bookmarks}) {
         refresh(what);
     }
     resizePanel();
@@ -245,7 +249,7 @@ QSpinBox* numberBox(platform::UserDefaults& defaults, const QString& key, int mi
     return spin;
 }
 
-} // namespace
+}   // namespace
 
 QWidget* MyPrefWindow::buildGeneralPane() {
     auto* pane = new QWidget;
@@ -265,18 +269,19 @@ QWidget* MyPrefWindow::buildGeneralPane() {
 
     // The space key and the under-cursor live preview: two radio buttons each, the second one carrying tag 1.
     const std::pair<const char*, PrefController::TagAction> radios[] = {
-        {"spaceKeyType", PrefController::TagAction::SpaceKeyType},
-        {"UCLPType", PrefController::TagAction::UclpType}};
+        {"spaceKeyType", PrefController::TagAction::SpaceKeyType}, {"UCLPType", PrefController::TagAction::UclpType}};
     for (const auto& [key, action] : radios) {
         auto* row = new QHBoxLayout;
         auto* buttons = new QButtonGroup(pane);
         for (int tag = 0; tag < 2; ++tag) {
-            auto* radio = new QRadioButton(localized(QStringLiteral("pref_%1_%2").arg(QLatin1String(key)).arg(tag)), pane);
+            auto* radio =
+                new QRadioButton(localized(QStringLiteral("pref_%1_%2").arg(QLatin1String(key)).arg(tag)), pane);
             radio->setChecked(m_defaults.boolForKey(QLatin1String(key)) == (tag == 1));
             buttons->addButton(radio, tag);
             row->addWidget(radio);
         }
-        connect(buttons, &QButtonGroup::idClicked, this, [this, action = action](int tag) { m_controller.storeTag(action, tag); });
+        connect(buttons, &QButtonGroup::idClicked, this,
+                [this, action = action](int tag) { m_controller.storeTag(action, tag); });
         form->addRow(localized(QStringLiteral("pref_") + QLatin1String(key)), row);
     }
     layout->addLayout(form);
@@ -338,7 +343,8 @@ QWidget* MyPrefWindow::buildGeneralPane() {
         validateColorUI();
     });
     layout->addWidget(tableBox(m_colorTable, 0, buttons), 1);
-    connect(m_colorTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { validateColorUI(); });
+    connect(m_colorTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { validateColorUI(); });
     return pane;
 }
 
@@ -364,7 +370,7 @@ private:
     PrefCameraModel& m_model;
 };
 
-} // namespace
+}   // namespace
 
 QWidget* MyPrefWindow::buildCameraPane() {
     auto* pane = new QWidget;
@@ -407,10 +413,12 @@ QWidget* MyPrefWindow::buildCameraPane() {
         validateCameraUI();
     });
     layout->addWidget(tableBox(m_cameraTable, 1, buttons), 1);
-    connect(m_cameraTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { validateCameraUI(); });
+    connect(m_cameraTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { validateCameraUI(); });
 
     auto* caches = new QFormLayout;
-    caches->addRow(text("pref_cachedThumbSizeMode"), choiceBox(m_defaults, QStringLiteral("cachedThumbSizeMode"), 4, pane));
+    caches->addRow(text("pref_cachedThumbSizeMode"),
+                   choiceBox(m_defaults, QStringLiteral("cachedThumbSizeMode"), 4, pane));
     m_emptyCachesButton = button("prefEmptyCaches", pane);
     connect(m_emptyCachesButton, &QPushButton::clicked, this, [this] { m_controller.emptyCaches(); });
     caches->addRow(m_emptyCachesButton);
@@ -451,13 +459,15 @@ QWidget* MyPrefWindow::buildAdvancedPane() {
         validateBookmarkUI();
     });
     bookmarksLayout->addWidget(tableBox(m_bookmarkTable, 2, buttons), 1);
-    connect(m_bookmarkTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { validateBookmarkUI(); });
+    connect(m_bookmarkTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { validateBookmarkUI(); });
     m_advancedTabs->addTab(bookmarksPage, text("prefTab_bookmarks"));
 
     auto* datesPage = new QWidget;
     auto* dates = new QFormLayout(datesPage);
-    const char* const sheetKeys[] = {"prefSheet_changeDateEXIF", "prefSheet_changeDateNoEXIF", "prefSheet_correctDateEXIF",
-                                     "prefSheet_warnings", "prefSheet_movieImportOptions", "prefSheet_groupOptions"};
+    const char* const sheetKeys[] = {"prefSheet_changeDateEXIF",     "prefSheet_changeDateNoEXIF",
+                                     "prefSheet_correctDateEXIF",    "prefSheet_warnings",
+                                     "prefSheet_movieImportOptions", "prefSheet_groupOptions"};
     for (int sheet = 0; sheet < 6; ++sheet) {
         auto* open = button(sheetKeys[sheet], datesPage);
         connect(open, &QPushButton::clicked, this, [this, sheet] { openOptionSheet(sheet); });
@@ -516,7 +526,8 @@ void MyPrefWindow::openOptionSheet(int sheet) {
         }
         if (tabWidget) {
             if (remembered) {
-                tabWidget->setCurrentIndex(std::clamp(m_controller.nestedTabIndex(*remembered), 0, tabWidget->count() - 1));
+                tabWidget->setCurrentIndex(
+                    std::clamp(m_controller.nestedTabIndex(*remembered), 0, tabWidget->count() - 1));
                 connect(tabWidget, &QTabWidget::currentChanged, this,
                         [this, which = *remembered](int index) { m_controller.nestedTabSelected(which, index); });
             }
@@ -542,13 +553,22 @@ void MyPrefWindow::openOptionSheet(int sheet) {
         layout->addLayout(form);
     };
     switch (sheet) {
-    case 0: addTabs(exifChangeTabs(), PrefController::NestedTabs::EXIFChanges); break;
-    case 1: addTabs(noExifChangeTabs(), PrefController::NestedTabs::NoEXIFChanges); break;
-    case 2: addTabs(correctionTabs(), std::nullopt); break;
-    case 3: addTabs(warningTabs(), std::nullopt); break;
+    case 0:
+        addTabs(exifChangeTabs(), PrefController::NestedTabs::EXIFChanges);
+        break;
+    case 1:
+        addTabs(noExifChangeTabs(), PrefController::NestedTabs::NoEXIFChanges);
+        break;
+    case 2:
+        addTabs(correctionTabs(), std::nullopt);
+        break;
+    case 3:
+        addTabs(warningTabs(), std::nullopt);
+        break;
     case 4:
         addRadios("pref_isMVHDTimezoneCorrectionEnabled", "isMVHDTimezoneCorrectionEnabled", 2,
-                  m_controller.isMvhdTimezoneCorrectionOn() ? 1 : 0, PrefController::TagAction::QtMvhdTimezoneCorrection);
+                  m_controller.isMvhdTimezoneCorrectionOn() ? 1 : 0,
+                  PrefController::TagAction::QtMvhdTimezoneCorrection);
         addRadios("pref_isMDTADateEnabled", "isMDTADateEnabled", 2, m_controller.isMdtaEnabledOn() ? 1 : 0,
                   PrefController::TagAction::QtMdtaEnabled);
         break;
@@ -649,7 +669,8 @@ void MyPrefWindow::refresh(PrefRefresh what) {
         m_bookmarkModel->reload();
         validateBookmarkUI();
         break;
-    case PrefRefresh::MediaInfo: break;
+    case PrefRefresh::MediaInfo:
+        break;
     }
 }
 
@@ -680,8 +701,8 @@ void MyPrefWindow::maximizeTable(int k) {
     m_controller.setEmptyCachesOptionVisible(emptyVisible);
     QWidget* refocus = focusWidget();
     const QModelIndex selected = k == 0   ? m_colorTable->currentIndex()
-                               : k == 1 ? m_cameraTable->currentIndex()
-                                        : m_bookmarkTable->currentIndex();
+                                 : k == 1 ? m_cameraTable->currentIndex()
+                                          : m_bookmarkTable->currentIndex();
     // The other controls of the list's pane make room, or come back (tab pages and tab bars stay as they are).
     for (QWidget* level = box;; level = level->parentWidget()) {
         QWidget* parent = level->parentWidget();

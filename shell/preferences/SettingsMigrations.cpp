@@ -26,8 +26,9 @@ constexpr Range kOlderSizes{1, 49};
 constexpr Range kFixDateRounding{1, 500};
 
 // The older archived settings that have a "_7" form.
-constexpr const char* kArchivedKeys[] = {"renameTemplates", "folderColors", "specValues", "modAtRenameSettings_1",
-                                         "modAtRenameSettings_2", "textModTemplates", "advancedBookmarks"};
+constexpr const char* kArchivedKeys[] = {"renameTemplates",       "folderColors",          "specValues",
+                                         "modAtRenameSettings_1", "modAtRenameSettings_2", "textModTemplates",
+                                         "advancedBookmarks"};
 
 // A sheet's size was once taken from its frame; now the standard and the full-screen size are stored apart.
 struct SheetSize {
@@ -54,14 +55,15 @@ constexpr double kPopoverAltSizeMinScreenHeight = 1000;
 
 QString key(const char* name) { return QString::fromLatin1(name); }
 
-} // namespace
+}   // namespace
 
 SettingsMigrations::SettingsMigrations(platform::UserDefaults& defaults, Environment environment)
     : m_defaults(defaults), m_environment(std::move(environment)) {}
 
 int64_t SettingsMigrations::storedVersion() const {
-    return m_defaults.hasStoredValue(QStringLiteral("prefVersion")) ? m_defaults.integerForKey(QStringLiteral("prefVersion"))
-                                                                   : 0;
+    return m_defaults.hasStoredValue(QStringLiteral("prefVersion"))
+               ? m_defaults.integerForKey(QStringLiteral("prefVersion"))
+               : 0;
 }
 
 bool SettingsMigrations::inRange(int64_t from, int64_t to) const {
@@ -97,13 +99,16 @@ void SettingsMigrations::beforeLaunchFinishes() {
         m_defaults.setValue(key("timelinesSelectionsMode_mirrored"),
                             QVariant::fromValue<qint64>(m_defaults.integerForKey(key("timelinesSelectionsMode"))));
     }
-    if (inRange(kMainWindowFrame.from, kMainWindowFrame.to) && !m_defaults.hasStoredValue(key("NSWindow Frame horaVane7")) &&
+    if (inRange(kMainWindowFrame.from, kMainWindowFrame.to) &&
+        !m_defaults.hasStoredValue(key("NSWindow Frame horaVane7")) &&
         m_defaults.hasStoredValue(key("motherOfWorkaroundsNewMainWindowFrame")) &&
         m_defaults.hasStoredValue(key("motherOfWorkaroundsNewMainWindowScreenFrame"))) {
         const QRectF frame =
-            FrameStrings::rectFromString(m_defaults.stringForKey(key("motherOfWorkaroundsNewMainWindowFrame"))).value_or(QRectF());
-        const QRectF screen = FrameStrings::rectFromString(m_defaults.stringForKey(key("motherOfWorkaroundsNewMainWindowScreenFrame")))
-                                  .value_or(QRectF());
+            FrameStrings::rectFromString(m_defaults.stringForKey(key("motherOfWorkaroundsNewMainWindowFrame")))
+                .value_or(QRectF());
+        const QRectF screen =
+            FrameStrings::rectFromString(m_defaults.stringForKey(key("motherOfWorkaroundsNewMainWindowScreenFrame")))
+                .value_or(QRectF());
         if (frame != QRectF() && screen != QRectF()) {
             m_defaults.setValue(key("NSWindow Frame horaVane7"), FrameStrings::simpleFrameString(frame, screen));
         }
@@ -113,7 +118,8 @@ void SettingsMigrations::beforeLaunchFinishes() {
             if (!m_defaults.hasStoredValue(key(sheet.frameKey))) {
                 continue;
             }
-            const QRectF frame = FrameStrings::rectFromString(m_defaults.stringForKey(key(sheet.frameKey))).value_or(QRectF());
+            const QRectF frame =
+                FrameStrings::rectFromString(m_defaults.stringForKey(key(sheet.frameKey))).value_or(QRectF());
             const QString size = FrameStrings::stringFromSize(frame.size());
             m_defaults.setValue(key(sheet.standardKey), size);
             m_defaults.setValue(key(sheet.fullScreenKey), size);
@@ -134,7 +140,8 @@ void SettingsMigrations::afterLaunchFinished() {
         if (m_environment.setAppDefaults) {
             m_environment.setAppDefaults();
         }
-        const bool large = m_environment.mainScreenHeight && *m_environment.mainScreenHeight >= kPopoverAltSizeMinScreenHeight;
+        const bool large =
+            m_environment.mainScreenHeight && *m_environment.mainScreenHeight >= kPopoverAltSizeMinScreenHeight;
         m_defaults.setValue(key("usePopoverAltSize"), large);
         m_defaults.setValue(key("usePopoverAltSizeFullscreen"), large);
         m_defaults.setValue(key("prefVersion"), QVariant::fromValue<qint64>(kCurrentVersion));
@@ -162,8 +169,8 @@ void SettingsMigrations::afterLaunchFinished() {
 
 void SettingsMigrations::runBookmarkCheck() {
     m_defaults.removeValue(kBookmarkCheckPendingKey);
-    const auto entries = platform::ArchivedPropertyTree::valueFromArchive(
-        m_defaults.value(key("advancedBookmarks_7")).toByteArray());
+    const auto entries =
+        platform::ArchivedPropertyTree::valueFromArchive(m_defaults.value(key("advancedBookmarks_7")).toByteArray());
     if (!entries) {
         return;
     }
@@ -189,7 +196,8 @@ void SettingsMigrations::runBookmarkCheck() {
 
 void SettingsMigrations::clampTimelineHeights(platform::UserDefaults& defaults) {
     const auto clamped = [](double height) {
-        return height < kMinTimelineHeight ? kMinTimelineHeight : (height > kMaxTimelineHeight ? kMaxTimelineHeight : height);
+        return height < kMinTimelineHeight ? kMinTimelineHeight
+                                           : (height > kMaxTimelineHeight ? kMaxTimelineHeight : height);
     };
     const QString standard = key("timelineHeight_STD");
     const double standardHeight = defaults.doubleForKey(standard);

@@ -47,7 +47,9 @@
 
 namespace {
 
-MyTimeline& previewsOrigin(const AppPreviewsBar::Host& app) { return app.timelinesController().timeline_previewOrigin(); }
+MyTimeline& previewsOrigin(const AppPreviewsBar::Host& app) {
+    return app.timelinesController().timeline_previewOrigin();
+}
 
 void previewsHost(QWidget* place, QWidget* view) {
     if (!place || !view || view->parentWidget() == place) {
@@ -62,7 +64,7 @@ void previewsHost(QWidget* place, QWidget* view) {
     view->show();
 }
 
-} // namespace
+}   // namespace
 
 AppPreviewsBar::AppPreviewsBar(Host& app, QWidget* mainPlace, QWidget* gridBottomPlace, QWidget* sidePlace)
     : m_app(app), m_mainPlace(mainPlace), m_gridBottomPlace(gridBottomPlace), m_sidePlace(sidePlace),
@@ -73,7 +75,8 @@ AppPreviewsBar::AppPreviewsBar(Host& app, QWidget* mainPlace, QWidget* gridBotto
     PreviewsBarView::Hooks hooks;
     hooks.isGridBottomBar = [this] {
         VQSController* grid = m_app.vqsController();
-        return grid && m_app.isAnyPrevOpening() && grid->previewsBarPlace().kind == GridRules::PreviewsBarPlace::Kind::Bottom;
+        return grid && m_app.isAnyPrevOpening() &&
+               grid->previewsBarPlace().kind == GridRules::PreviewsBarPlace::Kind::Bottom;
     };
     hooks.scrollTarget = [this]() -> QWidget* {
         VQSController* grid = m_app.vqsController();
@@ -240,7 +243,8 @@ void AppPreviewsBar::arrowStep(bool forward) {
     } else {
         // A keyboard move in progress closes its undo group: the arrow's step is a step of its own.
         platform::UndoManager* undo = m_app.undoManager();
-        if (!listActive && m_app.timelinesController().isSelectionKeyboardMoving() && undo && undo->groupingLevel() > 0) {
+        if (!listActive && m_app.timelinesController().isSelectionKeyboardMoving() && undo &&
+            undo->groupingLevel() > 0) {
             undo->closeEventGroup();
         }
         if (VQSController* grid = m_app.previewOriginGrid(); grid && grid->theView()) {
@@ -282,7 +286,9 @@ tile_texts::Context AppPreviewsBar::textContext() const {
             return formatter->shortStringFromDate(d, zone).size();
         };
     } else {
-        c.format = [](platform::Date d, const platform::TimeZone&) { return QString::number(d.secondsSince1970(), 'f', 0); };
+        c.format = [](platform::Date d, const platform::TimeZone&) {
+            return QString::number(d.secondsSince1970(), 'f', 0);
+        };
     }
     c.text = [](const QString& key) { return platform::localized(key); };
     c.helpText = [](const QString& key) { return PreSaveAlertModel::completedHelpStringForKey(key); };
@@ -390,8 +396,7 @@ void AppPreviewsBar::selectionChangedSilently() {
         if (VQSController* grid = m_app.vqsController()) {
             grid->setNeedsDisplayOnGrids();
         }
-    } else if (auto* list = m_app.selectionListPlace();
-               list && list->isListVisible()) {
+    } else if (auto* list = m_app.selectionListPlace(); list && list->isListVisible()) {
         list->controller().synchronizeSelectionToTable();
     }
     for (MyTimelineView* strip : m_app.timelineStrips()) {
@@ -432,8 +437,8 @@ void AppPreviewsBar::beginPresentation(const std::vector<MySinglePic*>& items, Q
         const int tile = m_controller->tileShowing(*pic);
         const QRectF pin = tile >= 0 ? m_controller->tiles()[size_t(tile)].pinRect : QRectF();
         const QRectF frame = pin.isEmpty() ? QRectF(m_view->mapFromGlobal(global), QSizeF(20, 18)) : pin;
-        start.items.push_back({QRectF(m_view->mapToGlobal(frame.topLeft()), frame.size()),
-                               m_view->pinPicture(*pic, frame.size())});
+        start.items.push_back(
+            {QRectF(m_view->mapToGlobal(frame.topLeft()), frame.size()), m_view->pinPicture(*pic, frame.size())});
     }
     m_pinSession->begin(std::move(start));
     if (DragSessionOverlay* overlay = m_app.dragSessionOverlay()) {

@@ -25,7 +25,7 @@ class VQSController;
 namespace platform {
 class UndoManager;
 class UserDefaults;
-}
+}   // namespace platform
 class MyTimelineView;
 class PreviewsBackgroundBox;
 class PreviewsBarView;
@@ -142,7 +142,9 @@ public:
 
 private:
     // The bottom place the bar uses now: the grid's, or the map's while it stands under the map.
-    [[nodiscard]] QWidget* bottomPlace() const { return m_underMap && m_mapBottomPlace ? m_mapBottomPlace.data() : m_gridBottomPlace.data(); }
+    [[nodiscard]] QWidget* bottomPlace() const {
+        return m_underMap && m_mapBottomPlace ? m_mapBottomPlace.data() : m_gridBottomPlace.data();
+    }
     // --- PinDragHost.
     [[nodiscard]] MySinglePic* mainSelection() const override;
     [[nodiscard]] std::vector<MySinglePic*> multiSelection() const override;

@@ -49,7 +49,8 @@ void LocationTileView::paintEvent(QPaintEvent*) {
 
 void LocationTileView::mousePressEvent(QMouseEvent* event) {
     const PreviewTile& tile = m_bar.controller().locationPreview();
-    if (event->button() == Qt::LeftButton && tile.pic && m_bar.showsDragPins() && tile.pinRect.contains(event->position())) {
+    if (event->button() == Qt::LeftButton && tile.pic && m_bar.showsDragPins() &&
+        tile.pinRect.contains(event->position())) {
         m_pinDrag->prepare(event->position());
         event->accept();
         return;
@@ -90,7 +91,8 @@ void LocationTileView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void LocationTileView::keyPressEvent(QKeyEvent* event) {
-    const bool control = event->modifiers().testFlag(Qt::ControlModifier) || event->modifiers().testFlag(Qt::MetaModifier);
+    const bool control =
+        event->modifiers().testFlag(Qt::ControlModifier) || event->modifiers().testFlag(Qt::MetaModifier);
     if (m_pinDrag->key(event->key(), control)) {
         if (!m_pinDrag->isPinDragging()) {
             m_bar.controller().setPinDragging(false);

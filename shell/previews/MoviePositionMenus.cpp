@@ -68,7 +68,8 @@ public:
     explicit AlternatesFilter(QMenu& menu) : QObject(&menu), m_menu(menu) {
         setObjectName(QLatin1String(kName));
         menu.installEventFilter(this);
-        QObject::connect(&menu, &QMenu::aboutToShow, this, [this] { apply(QGuiApplication::queryKeyboardModifiers()); });
+        QObject::connect(&menu, &QMenu::aboutToShow, this,
+                         [this] { apply(QGuiApplication::queryKeyboardModifiers()); });
     }
     void apply(Qt::KeyboardModifiers modifiers) {
         const int shown = modifiers.testFlag(Qt::AltModifier) ? 1 : modifiers.testFlag(Qt::ShiftModifier) ? 2 : 0;
@@ -95,10 +96,9 @@ private:
     QMenu& m_menu;
 };
 
-} // namespace
+}   // namespace
 
-MoviePositionMenus::MoviePositionMenus(Host& hub, QObject* parent)
-    : QObject(parent), m_hub(hub), m_commands(*this) {}
+MoviePositionMenus::MoviePositionMenus(Host& hub, QObject* parent) : QObject(parent), m_hub(hub), m_commands(*this) {}
 
 MoviePositionMenus::~MoviePositionMenus() = default;
 
@@ -144,8 +144,9 @@ bool MoviePositionMenus::fillMenu(QMenu& menu, MySinglePic& pic, bool withChapte
 }
 
 void MoviePositionMenus::build(QMenu& menu, MySinglePic& pic, bool popUp, bool withChapterItems) {
-    const QSize thumbSize = movie_position_menu::thumbSizeFor(m_hub.userDefaults().integerForKey(QStringLiteral("chapterThumbSize")),
-                                                              pic.pivImageWidth(), pic.pivImageHeight());
+    const QSize thumbSize =
+        movie_position_menu::thumbSizeFor(m_hub.userDefaults().integerForKey(QStringLiteral("chapterThumbSize")),
+                                          pic.pivImageWidth(), pic.pivImageHeight());
     const double scale = menu.devicePixelRatioF();
     const MySinglePic::MovPositionThumbs stored = pic.movPositionThumbs();
     std::map<QString, QImage> images;
@@ -168,7 +169,8 @@ void MoviePositionMenus::build(QMenu& menu, MySinglePic& pic, bool popUp, bool w
         new AlternatesFilter(menu);   // once per menu, which a submenu fills at each opening
     }
     for (const movie_position_menu::Item& item : model->items) {
-        if (!withChapterItems && (item.kind == Kind::Separator || item.kind == Kind::ChapterText || item.kind == Kind::ExportStills)) {
+        if (!withChapterItems &&
+            (item.kind == Kind::Separator || item.kind == Kind::ChapterText || item.kind == Kind::ExportStills)) {
             continue;
         }
         if (item.kind == Kind::Separator) {
@@ -183,7 +185,9 @@ void MoviePositionMenus::build(QMenu& menu, MySinglePic& pic, bool popUp, bool w
             const auto entry = static_cast<size_t>(item.entry);
             const QImage& image = images[item.positionKey];
             action->setIcon(image.isNull() ? placeholder : QIcon(QPixmap::fromImage(image)));
-            action->setProperty(kAlternateOf, item.alternate == Alternate::Option ? 1 : item.alternate == Alternate::Shift ? 2 : 0);
+            action->setProperty(kAlternateOf, item.alternate == Alternate::Option  ? 1
+                                              : item.alternate == Alternate::Shift ? 2
+                                                                                   : 0);
             if (item.alternate != Alternate::None) {
                 action->setVisible(false);
             }
@@ -195,9 +199,8 @@ void MoviePositionMenus::build(QMenu& menu, MySinglePic& pic, bool popUp, bool w
                 }
             }
             positionActions[entry][item.kind == Kind::Position ? 0 : item.kind == Kind::Remove ? 1 : 2] = action;
-            connect(action, &QAction::triggered, this, [this, item, built, entry] {
-                perform(item, item.thumbKnown || (*built)[entry]);
-            });
+            connect(action, &QAction::triggered, this,
+                    [this, item, built, entry] { perform(item, item.thumbKnown || (*built)[entry]); });
         } else if (!item.action.isEmpty()) {
             connect(action, &QAction::triggered, this, [this, item] { perform(item, false); });
         }
@@ -217,8 +220,9 @@ void MoviePositionMenus::build(QMenu& menu, MySinglePic& pic, bool popUp, bool w
         const std::array<QPointer<QAction>, 3> targets = positionActions[entry];
         MoviePositionMenus* presenter = this;
         std::weak_ptr<bool> alive = m_alive;
-        auto operation = std::make_shared<platform::Operation>(
-            [weak, time, key, limit, targets, built, entry, thumbSize, scale, presenter, alive, self](const platform::Operation& op) {
+        auto operation =
+            std::make_shared<platform::Operation>([weak, time, key, limit, targets, built, entry, thumbSize, scale,
+                                                   presenter, alive, self](const platform::Operation& op) {
                 const std::shared_ptr<MySinglePic> item = weak.lock();
                 if (op.isCancelled() || !item) {
                     return;
@@ -288,10 +292,18 @@ void MoviePositionMenus::perform(const movie_position_menu::Item& item, bool thu
         return;
     }
     switch (item.kind) {
-    case Kind::Position: (void)m_commands.loadMoviePosition(*pic, item.seconds, thumbUsable); break;
-    case Kind::Remove: m_commands.removeMoviePosition(*pic, item.seconds); break;
-    case Kind::Fix: m_commands.fixateMoviePosition(*pic, item.seconds, thumbUsable); break;
-    case Kind::ChapterText: saveChapterText(*pic); break;
+    case Kind::Position:
+        (void)m_commands.loadMoviePosition(*pic, item.seconds, thumbUsable);
+        break;
+    case Kind::Remove:
+        m_commands.removeMoviePosition(*pic, item.seconds);
+        break;
+    case Kind::Fix:
+        m_commands.fixateMoviePosition(*pic, item.seconds, thumbUsable);
+        break;
+    case Kind::ChapterText:
+        saveChapterText(*pic);
+        break;
     case Kind::ExportStills:
         if (m_hub.canExportStills()) {
             pic->loadChapters();
@@ -299,13 +311,14 @@ void MoviePositionMenus::perform(const movie_position_menu::Item& item, bool thu
         }
         break;
     case Kind::Heading:
-    case Kind::Separator: break;
+    case Kind::Separator:
+        break;
     }
 }
 
 void MoviePositionMenus::saveChapterText(MySinglePic& pic) {
-    const QString text =
-        movie_position_menu::chapterText(pic.movPositions(), platform::localized(QStringLiteral("movie_chapter_title")));
+    const QString text = movie_position_menu::chapterText(pic.movPositions(),
+                                                          platform::localized(QStringLiteral("movie_chapter_title")));
     if (text.isEmpty()) {
         return;
     }
@@ -313,18 +326,18 @@ void MoviePositionMenus::saveChapterText(MySinglePic& pic) {
     const QString proposed = movie.dir().filePath(movie.completeBaseName() + QStringLiteral("_chapters.txt"));
     const QString target = chapterTextTargetForTests
                                ? chapterTextTargetForTests(proposed)
-                               : QFileDialog::getSaveFileName(m_hub.mainWindow(),
-                                                              platform::localized(QStringLiteral("movie_chapter_export")),
-                                                              proposed, QStringLiteral("*.txt"));
+                               : QFileDialog::getSaveFileName(
+                                     m_hub.mainWindow(), platform::localized(QStringLiteral("movie_chapter_export")),
+                                     proposed, QStringLiteral("*.txt"));
     if (target.isEmpty()) {
         return;
     }
     QSaveFile file(target);
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("movie_chapter_saveFailed")),
-                                    platform::localized(QStringLiteral("movie_chapter_saveFailed")), QMessageBox::Ok,
-                                    m_hub.mainWindow());
+        auto* box = new QMessageBox(
+            QMessageBox::Warning, platform::localized(QStringLiteral("movie_chapter_saveFailed")),
+            platform::localized(QStringLiteral("movie_chapter_saveFailed")), QMessageBox::Ok, m_hub.mainWindow());
         box->setObjectName(QStringLiteral("chapterTextFailed"));
         box->setInformativeText(QDir::toNativeSeparators(target) + QStringLiteral(": ") + file.errorString());
         box->setAttribute(Qt::WA_DeleteOnClose);

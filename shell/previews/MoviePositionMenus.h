@@ -22,7 +22,7 @@ class QWidget;
 namespace platform {
 class OperationQueue;
 class UserDefaults;
-}
+}   // namespace platform
 
 // A movie's positions menu in the application: built from `movie_position_menu` for the previews bar's tiles, the
 // grid and the main menu's "Movie Positions" submenu. Each position shows its stored thumbnail at once; missing

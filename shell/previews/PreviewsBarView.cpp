@@ -50,7 +50,7 @@ QCursor previewsResizeCursor(bool up) {
     return QCursor(pixmap, 8, 8);
 }
 
-} // namespace
+}   // namespace
 
 // --- Arrows ---------------------------------------------------------------------------------------------------------
 
@@ -94,7 +94,9 @@ void PreviewsBackgroundBox::followAppearance() {
     platform::NotificationCenter::main().post(notifications::kMyPreviewsDidChangeEffectiveAppearance);
 }
 
-bool PreviewsBackgroundBox::isDarkMode() { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }
+bool PreviewsBackgroundBox::isDarkMode() {
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
 
 void PreviewsBackgroundBox::updateBGColor() {
     QPalette colours = palette();
@@ -115,8 +117,8 @@ void PreviewsBackgroundBox::changeEvent(QEvent* event) {
 
 PreviewsBarView::PreviewsBarView(PreviewsBarController& controller, Hooks hooks, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_hooks(std::move(hooks)), m_icons(PreviewsMediaIcons::build()),
-      m_info(QGuiApplication::font()),
-      m_topArrow(new PreviewsArrowButton(0, this)), m_bottomArrow(new PreviewsArrowButton(1, this)) {
+      m_info(QGuiApplication::font()), m_topArrow(new PreviewsArrowButton(0, this)),
+      m_bottomArrow(new PreviewsArrowButton(1, this)) {
     setObjectName(QStringLiteral("previewsBarView"));
     m_info.setCaptions({platform::localized(QStringLiteral("previewLabel_filename")),
                         platform::localized(QStringLiteral("previewLabel_dateSource")),
@@ -308,9 +310,9 @@ void PreviewsBarView::paintMovieBar(QPainter& painter, const PreviewTile& tile, 
     double x = bar.x() + 3;
     if (tile.bar == preview_tile::Bar::Full) {
         const MySinglePic* partner = pic.bundleDependentImage();
-        const PreviewsMediaIcon& icon = pic.isMovie()                          ? m_icons.movieIcon
-                                        : partner && partner->isMovie()         ? m_icons.bundleIcon2
-                                                                                : m_icons.bundleIcon1;
+        const PreviewsMediaIcon& icon = pic.isMovie()                   ? m_icons.movieIcon
+                                        : partner && partner->isMovie() ? m_icons.bundleIcon2
+                                                                        : m_icons.bundleIcon1;
         const QRectF where(x, bar.y() + (bar.height() - 14) / 2, 14, 14);
         painter.drawImage(where, icon.tinted(scale, iconColor));
         x += 14;
@@ -448,7 +450,8 @@ void PreviewsBarView::mousePressEvent(QMouseEvent* event) {
         // The lower band of the bar moves the window, unless it is in full screen.
         const QRect band(10, height() - 94, width() - 20, 84);
         const bool fullScreen = m_hooks.isFullScreen && m_hooks.isFullScreen();
-        if (band.contains(point) && m_controller.tileAt(event->position()) < 0 && !fullScreen && window()->windowHandle()) {
+        if (band.contains(point) && m_controller.tileAt(event->position()) < 0 && !fullScreen &&
+            window()->windowHandle()) {
             window()->windowHandle()->startSystemMove();
         }
     }

@@ -30,7 +30,7 @@ double tileInfoDigitCell(const QFontMetricsF& metrics) {
     return cell;
 }
 
-} // namespace
+}   // namespace
 
 TileInfoPainter::TileInfoPainter(const QFont& base) : m_small(base), m_large(base), m_huge(base) {
     m_small.setPointSizeF(9);

@@ -22,8 +22,8 @@ namespace {
 QString stillsText(const char* key) { return platform::localized(QLatin1String(key)); }
 
 // A pop-up whose items carry the values of one integer default.
-QComboBox* settingPopup(platform::UserDefaults& defaults, const QString& key, const QList<std::pair<const char*, int>>& items,
-                        QWidget* parent) {
+QComboBox* settingPopup(platform::UserDefaults& defaults, const QString& key,
+                        const QList<std::pair<const char*, int>>& items, QWidget* parent) {
     auto* popup = new QComboBox(parent);
     for (const auto& [title, value] : items) {
         popup->addItem(stillsText(title), value);
@@ -36,7 +36,7 @@ QComboBox* settingPopup(platform::UserDefaults& defaults, const QString& key, co
     return popup;
 }
 
-} // namespace
+}   // namespace
 
 MovieStillExportSheet::MovieStillExportSheet(platform::UserDefaults& defaults, const QString& title,
                                              const QString& folderHeader, QWidget* parent)
@@ -76,9 +76,8 @@ MovieStillExportSheet::MovieStillExportSheet(platform::UserDefaults& defaults, c
     m_compression->addItem(stillsText("movie_stills_compression_none"), 0);
     m_compression->addItem(stillsText("movie_stills_compression_lzw"), 1);
     m_compression->setCurrentIndex(m_defaults.integerForKey(MovieStillRules::kQualityTiff) != 0 ? 1 : 0);
-    connect(m_compression, &QComboBox::activated, this, [this](int i) {
-        m_defaults.setValue(MovieStillRules::kQualityTiff, QString::number(i));
-    });
+    connect(m_compression, &QComboBox::activated, this,
+            [this](int i) { m_defaults.setValue(MovieStillRules::kQualityTiff, QString::number(i)); });
     tiffRow->addWidget(new QLabel(stillsText("movie_stills_compression"), m_tiffOptions));
     tiffRow->addWidget(m_compression, 1);
 
@@ -125,10 +124,11 @@ MovieStillExportSheet::MovieStillExportSheet(platform::UserDefaults& defaults, c
     live->addRow(stillsText("movie_stills_livePhoto_duration"),
                  settingPopup(m_defaults, MovieStillRules::kLivePhotoDuration,
                               {{"1 s", 0}, {"2 s", 1}, {"3 s", 2}, {"4 s", 3}, {"5 s", 4}}, m_livePhotoOptions));
-    live->addRow(stillsText("movie_stills_livePhoto_quality"),
-                 settingPopup(m_defaults, MovieStillRules::kLivePhotoQuality,
-                              {{"movie_stills_quality_2", 0}, {"movie_stills_quality_3", 1}, {"movie_stills_quality_4", 2}},
-                              m_livePhotoOptions));
+    live->addRow(
+        stillsText("movie_stills_livePhoto_quality"),
+        settingPopup(m_defaults, MovieStillRules::kLivePhotoQuality,
+                     {{"movie_stills_quality_2", 0}, {"movie_stills_quality_3", 1}, {"movie_stills_quality_4", 2}},
+                     m_livePhotoOptions));
     live->addRow(stillsText("movie_stills_livePhoto_size"),
                  settingPopup(m_defaults, MovieStillRules::kLivePhotoSize,
                               {{"100 %", 0}, {"75 %", 1}, {"50 %", 2}, {"1920 × 1080", 3}, {"1280 × 720", 4}},
@@ -201,15 +201,16 @@ void MovieStillExportSheet::adaptUI() {
 }
 
 void MovieStillExportSheet::adaptExportButton() {
-    m_export->setText(stillsText(m_defaults.boolForKey(MovieStillRules::kUsesDefaultLocation) ? "movie_stills_ok_defaultLocation"
-                                                                                       : "movie_stills_ok_customLocation"));
+    m_export->setText(stillsText(m_defaults.boolForKey(MovieStillRules::kUsesDefaultLocation)
+                                     ? "movie_stills_ok_defaultLocation"
+                                     : "movie_stills_ok_customLocation"));
 }
 
 void MovieStillExportSheet::updateQualityControls() {
     const int value = jpegQuality();
     QStringList presets;
-    for (const char* key : {"movie_stills_quality_1", "movie_stills_quality_2", "movie_stills_quality_3",
-                            "movie_stills_quality_4"}) {
+    for (const char* key :
+         {"movie_stills_quality_1", "movie_stills_quality_2", "movie_stills_quality_3", "movie_stills_quality_4"}) {
         presets.append(stillsText(key));
     }
     const MovieStillRules::QualityPopup popup =
@@ -232,8 +233,8 @@ void MovieStillExportSheet::steppedQuality(bool up, bool option) {
 }
 
 void MovieStillExportSheet::showHelp() {
-    QToolTip::showText(m_helpButton->mapToGlobal(QPoint(0, m_helpButton->height())), stillsText("movie_stills_helpText"),
-                       m_helpButton);
+    QToolTip::showText(m_helpButton->mapToGlobal(QPoint(0, m_helpButton->height())),
+                       stillsText("movie_stills_helpText"), m_helpButton);
     if (m_helpLabel->isVisible()) {
         m_defaults.setValue(MovieStillRules::kDidViewHelp, QStringLiteral("1"));
         m_helpLabel->hide();

@@ -16,11 +16,15 @@ QColor tokenColour(int tag) {
         return rgb(0.78, 0.86, 1.0);
     }
     switch (tag) {
-    case 6: return rgb(1.0, 0.86, 0.78);
+    case 6:
+        return rgb(1.0, 0.86, 0.78);
     case 7:
-    case 9: return rgb(0.82, 1.0, 0.78);
-    case 8: return rgb(0.98, 0.80, 0.99);
-    default: return QColor(Qt::transparent);
+    case 9:
+        return rgb(0.82, 1.0, 0.78);
+    case 8:
+        return rgb(0.98, 0.80, 0.99);
+    default:
+        return QColor(Qt::transparent);
     }
 }
 
@@ -73,7 +77,7 @@ void fill(QTextDocument& document, const FileNameBuilder::AttributedName& name, 
     }
 }
 
-} // namespace NameSpanText
+}   // namespace NameSpanText
 
 void NameSpanDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QVariant spans = index.data(RenameNamesModel::AttributedNameRole);

@@ -13,8 +13,8 @@ namespace NameSpanText {
 
 struct Look {
     bool dark = false;
-    bool dimmed = false;            // the template menu or editor is open: token colours become grey
-    bool hideHighlighting = false;  // "rename_hideElementHighlighting": no backgrounds
+    bool dimmed = false;   // the template menu or editor is open: token colours become grey
+    bool hideHighlighting = false;   // "rename_hideElementHighlighting": no backgrounds
 };
 
 // Fills the document with the name.
@@ -22,7 +22,7 @@ void fill(QTextDocument& document, const FileNameBuilder::AttributedName& name, 
 // The background colour of a token tag (token number - 1; -1 for none).
 [[nodiscard]] QColor tokenColour(int tag);
 
-} // namespace NameSpanText
+}   // namespace NameSpanText
 
 // The names list's new-name cells: the spans of RenameNamesModel::AttributedNameRole; the rest as text.
 class NameSpanDelegate : public QStyledItemDelegate {

@@ -50,14 +50,21 @@ constexpr QSize kDefaultSize{640, 520};
 QColor colourFor(PreSaveAlertModel::Style style, bool dark) {
     using S = PreSaveAlertModel::Style;
     switch (style) {
-    case S::Black: return dark ? QColor(Qt::white) : QColor(Qt::black);
-    case S::Dark: return dark ? QColor(200, 200, 200) : QColor(64, 64, 64);
+    case S::Black:
+        return dark ? QColor(Qt::white) : QColor(Qt::black);
+    case S::Dark:
+        return dark ? QColor(200, 200, 200) : QColor(64, 64, 64);
     case S::Medium:
-    case S::NonDate: return dark ? QColor(150, 150, 150) : QColor(128, 128, 128);
-    case S::Light: return dark ? QColor(100, 100, 100) : QColor(190, 190, 190);
-    case S::Warning: return dark ? QColor(255, 159, 10) : QColor(204, 132, 0);
-    case S::Error: return dark ? QColor(255, 69, 58) : QColor(204, 0, 0);
-    case S::MarginLine: return QColor(Qt::transparent);
+    case S::NonDate:
+        return dark ? QColor(150, 150, 150) : QColor(128, 128, 128);
+    case S::Light:
+        return dark ? QColor(100, 100, 100) : QColor(190, 190, 190);
+    case S::Warning:
+        return dark ? QColor(255, 159, 10) : QColor(204, 132, 0);
+    case S::Error:
+        return dark ? QColor(255, 69, 58) : QColor(204, 0, 0);
+    case S::MarginLine:
+        return QColor(Qt::transparent);
     }
     return {};
 }
@@ -66,7 +73,7 @@ int uclpType(const platform::UserDefaults& defaults) {
     return static_cast<int>(defaults.integerForKey(QStringLiteral("UCLPType")));
 }
 
-} // namespace
+}   // namespace
 
 // The open alert as the list that takes the thumbnail service's work.
 class PreSaveAlertThumbs : public AutoThumbsController {
@@ -361,9 +368,9 @@ void PreSaveAlertSheet::updateSelectionDetails() {
     m_help->setVisible(!m_explanations.isEmpty());
     const QImage thumb = pic->spThumb();
     const int side = Step::detailsThumbSide(m_step);
-    m_detailsThumb->setPixmap(thumb.isNull() ? QPixmap()
-                                             : QPixmap::fromImage(thumb.scaled(side, side, Qt::KeepAspectRatio,
-                                                                               Qt::SmoothTransformation)));
+    m_detailsThumb->setPixmap(
+        thumb.isNull() ? QPixmap()
+                       : QPixmap::fromImage(thumb.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     m_detailsThumb->setToolTip(pic->spNameComplete());
     if (thumb.isNull()) {
         m_currentSingleDetailsIndex = -2;   // drawn again when the thumbnail arrives
@@ -459,8 +466,8 @@ void PreSaveAlertSheet::runThumbs() {
     for (const MySinglePic* pic : rows) {
         pics.push_back(const_cast<MySinglePic*>(pic));   // the service builds the item's thumbnail
     }
-    thumbtablesheet::runThumbs(m_services.thumbs,
-        m_rowThumbs, *m_table, pics,
+    thumbtablesheet::runThumbs(
+        m_services.thumbs, m_rowThumbs, *m_table, pics,
         thumbtablesheet::forcedRows(m_livePreview.isRunning(), m_livePreview.index(), selectedRows()), m_thumbs);
 }
 

@@ -84,7 +84,9 @@ public:
     void checkForIgnoredThumbs();
 
     // Called before an abort ends the sheet, with the selected rows' items in row order.
-    void setOnAbort(std::function<void(const std::vector<const MySinglePic*>&)> onAbort) { m_onAbort = std::move(onAbort); }
+    void setOnAbort(std::function<void(const std::vector<const MySinglePic*>&)> onAbort) {
+        m_onAbort = std::move(onAbort);
+    }
 
 protected:
     void reject() override;

@@ -25,7 +25,7 @@ int barValue(double value, double maximum) {
     return static_cast<int>(std::lround(std::clamp(value / maximum, 0.0, 1.0) * kBarSteps));
 }
 
-} // namespace
+}   // namespace
 
 ProgressSheet::ProgressSheet(const ProgressSheetModel& model, std::function<void()> cancelAction, QWidget* parent)
     : QDialog(parent), m_model(model), m_cancelAction(std::move(cancelAction)) {

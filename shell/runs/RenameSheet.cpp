@@ -73,7 +73,7 @@ QString spansHtml(const FileNameBuilder::AttributedName& name, const NameSpanTex
     return document.toHtml();
 }
 
-} // namespace
+}   // namespace
 
 RenameSheet::RenameSheet(Context context, QWidget* parent)
     : QDialog(parent), m_context(std::move(context)), m_model(m_context.model) {
@@ -140,8 +140,7 @@ QToolButton* RenameSheet::helpButton(QWidget* parent, int tag) {
     button->setObjectName(QStringLiteral("helpButton%1").arg(tag));
     button->setText(QStringLiteral("?"));
     button->setToolTip(text("helpButton_tooltip"));
-    connect(button, &QToolButton::clicked, this,
-            [this, button, tag] { m_context.help.showHelpPopover(button, tag); });
+    connect(button, &QToolButton::clicked, this, [this, button, tag] { m_context.help.showHelpPopover(button, tag); });
     return button;
 }
 
@@ -161,7 +160,8 @@ void RenameSheet::buildRenameArea() {
     m_templateChooser->setMenu(m_templateMenu);
     connect(m_templateMenu, &QMenu::aboutToShow, this, [this] { setMainColorsDimmed(true); });
     connect(m_templateMenu, &QMenu::aboutToHide, this, [this] {
-        QMetaObject::invokeMethod(this, [this] { setMainColorsDimmed(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { setMainColorsDimmed(false); }, Qt::QueuedConnection);
     });
     templateRow->addWidget(m_templateChooser);
     m_templateSample = new QLabel(m_renameBox);
@@ -443,8 +443,8 @@ void RenameSheet::refreshHeader() {
         header += QStringLiteral(" ") + m_model.folderAddOnText().toHtmlEscaped();
     }
     if (m_model.headerHasMediaAddOn()) {
-        const QString addOn = MediaTypeTexts::stringByAddingMediaTypeTo(
-            text("renameSheetHeaderSaveEvenWithout_addOn"), -1, false, true);
+        const QString addOn =
+            MediaTypeTexts::stringByAddingMediaTypeTo(text("renameSheetHeaderSaveEvenWithout_addOn"), -1, false, true);
         header += QStringLiteral(" <i>%1</i>").arg(addOn.toHtmlEscaped());
     }
     m_header->setText(header);
@@ -586,12 +586,11 @@ void RenameSheet::refreshRows() {
 void RenameSheet::refreshOldAddOns() {
     // Which add-on texts of the last rename the listed items or their folders remember.
     std::array<bool, 3> exist{false, false, false};
-    const std::vector<MySinglePic*> listed =
-        RenameSheetItems::listed(m_context.hub, m_model.defaults(), m_model.renameSheetType(),
-                                 m_model.defaults().boolForKey(QStringLiteral("rename_dontHideFilteredMedia"))
-                                     ? m_model.restrictRenameType()
-                                     : 0,
-                                 m_context.savingWithoutDateChanges);
+    const std::vector<MySinglePic*> listed = RenameSheetItems::listed(
+        m_context.hub, m_model.defaults(), m_model.renameSheetType(),
+        m_model.defaults().boolForKey(QStringLiteral("rename_dontHideFilteredMedia")) ? m_model.restrictRenameType()
+                                                                                      : 0,
+        m_context.savingWithoutDateChanges);
     QSet<const MySingleFolder*> folders;
     for (const MySinglePic* pic : listed) {
         if (const auto* folder = dynamic_cast<const MySingleFolder*>(pic->spSingleRealFolder())) {
@@ -719,15 +718,15 @@ void RenameSheet::showAdvancedOptions(QWidget* anchor, bool save) {
         gps->addButton(gpsA, 0);
         gps->addButton(gpsB, 1);
         (defaults.integerForKey(QStringLiteral("syncGPSDataOnSaveType")) == 0 ? gpsA : gpsB)->setChecked(true);
-        connect(gps, &QButtonGroup::idClicked, popover, [&defaults](int id) {
-            defaults.setValue(QStringLiteral("syncGPSDataOnSaveType"), id == 0 ? 0 : 1);
-        });
+        connect(gps, &QButtonGroup::idClicked, popover,
+                [&defaults](int id) { defaults.setValue(QStringLiteral("syncGPSDataOnSaveType"), id == 0 ? 0 : 1); });
         layout->addWidget(gpsA);
         layout->addWidget(gpsB);
         // The RAW options come out under their disclosure button.
         auto* disclosure = new MyTempSheetButtonWithSubviews(popover);
         disclosure->setObjectName(QStringLiteral("advancedSaveMoreOptions"));
-        disclosure->setTitleWithOffSuffix(text("renameSheetAdvanced_rawTitle") + text("buttonWithSubviewsTitle_offSuffix"));
+        disclosure->setTitleWithOffSuffix(text("renameSheetAdvanced_rawTitle") +
+                                          text("buttonWithSubviewsTitle_offSuffix"));
         layout->addWidget(disclosure);
         auto* rawGroup = new QWidget(popover);
         rawGroup->setObjectName(QStringLiteral("advancedSaveRawOptions"));
@@ -740,9 +739,8 @@ void RenameSheet::showAdvancedOptions(QWidget* anchor, bool save) {
         raw->addButton(raw1, 0);
         raw->addButton(raw2, 1);
         (defaults.boolForKey(QStringLiteral("addRawLocationsOnlyInSidecars")) ? raw1 : raw2)->setChecked(true);
-        connect(raw, &QButtonGroup::idClicked, popover, [&defaults](int id) {
-            defaults.setValue(QStringLiteral("addRawLocationsOnlyInSidecars"), id == 0);
-        });
+        connect(raw, &QButtonGroup::idClicked, popover,
+                [&defaults](int id) { defaults.setValue(QStringLiteral("addRawLocationsOnlyInSidecars"), id == 0); });
         rawLayout->addWidget(raw1);
         rawLayout->addWidget(raw2);
         layout->addWidget(rawGroup);
@@ -756,7 +754,8 @@ void RenameSheet::showAdvancedOptions(QWidget* anchor, bool save) {
             for (qsizetype i = 0; i < choices.size(); ++i) {
                 box->addItem(choices[i], static_cast<int>(i));
             }
-            box->setCurrentIndex(std::max(0, indexOfTag(box, static_cast<int>(defaults.integerForKey(QLatin1String(setting))))));
+            box->setCurrentIndex(
+                std::max(0, indexOfTag(box, static_cast<int>(defaults.integerForKey(QLatin1String(setting))))));
             connect(box, &QComboBox::activated, this, [this, box, setting, &defaults](int index) {
                 defaults.setValue(QLatin1String(setting), box->itemData(index).toInt());
                 refreshTemplates();

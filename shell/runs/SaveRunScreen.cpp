@@ -31,7 +31,7 @@ void SaveRunScreen::setUpSaveDatesPanel(std::function<void()> cancelAction) {
 }
 
 void SaveRunScreen::setUpFileOperationPanel(std::function<void()> cancelAction, const QString& liveFormat,
-                                             int64_t count) {
+                                            int64_t count) {
     m_cancelAction = std::move(cancelAction);
     m_progress.setUp(static_cast<bool>(m_cancelAction), liveFormat, count);
     refreshSheet();
@@ -123,9 +123,9 @@ void SaveRunScreen::showErrorAlert(const ActionErrors::Alert& alert, std::functi
 void SaveRunScreen::showConfirmation(const ConfirmationAlert& alert,
                                      std::function<void(int returnCode, bool suppress)> answered) {
     // The design's return codes: the first button 1000, the second 1001 ... (the first is the default).
-    QMessageBox* box = alertbox::make(&m_window, alert.message, alert.informative, alert.buttons,
-                                      alert.showsSuppressionBox ? platform::localized(QStringLiteral("alert_dontAskAgain"))
-                                                                : QString());
+    QMessageBox* box = alertbox::make(
+        &m_window, alert.message, alert.informative, alert.buttons,
+        alert.showsSuppressionBox ? platform::localized(QStringLiteral("alert_dontAskAgain")) : QString());
     box->setObjectName(QStringLiteral("runConfirmation"));
     m_sheets.beginSheet(box, [box, answered = std::move(answered)](int) {
         if (answered) {

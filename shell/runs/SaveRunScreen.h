@@ -24,7 +24,8 @@ public:
 
     void setShowRenameSheet(std::function<void(int)> show) { m_showRenameSheet = std::move(show); }
     // The pre-save alert's selection after an abort is applied by this function.
-    void setOnPreSaveAbort(std::function<void(const PreSaveAlertModel&, const std::vector<const MySinglePic*>&)> onAbort) {
+    void setOnPreSaveAbort(
+        std::function<void(const PreSaveAlertModel&, const std::vector<const MySinglePic*>&)> onAbort) {
         m_onPreSaveAbort = std::move(onAbort);
     }
 
@@ -38,7 +39,8 @@ public:
     void showRenameSheetOfType(int sheetType) override;
     bool runPreSaveAlert(PreSaveAlertModel& alert) override;
     void showErrorAlert(const ActionErrors::Alert& alert, std::function<void()> dismissed) override;
-    void showConfirmation(const ConfirmationAlert& alert, std::function<void(int returnCode, bool suppress)> answered) override;
+    void showConfirmation(const ConfirmationAlert& alert,
+                          std::function<void(int returnCode, bool suppress)> answered) override;
 
     [[nodiscard]] const ProgressSheetModel& progressModel() const { return m_progress; }
     [[nodiscard]] ProgressSheet* progressSheet() const;

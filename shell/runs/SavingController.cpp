@@ -57,9 +57,8 @@ SavingController::SavingController(Host& app, QWidget& window, SheetManager& she
     m_move = std::make_unique<MoveToFolder>(MoveToFolder::Context{*m_screen, *m_hub, m_errors, defaults});
     m_screen->setShowRenameSheet([this](int type) { showRenameSheetOfType(type); });
     m_hub->setRenameSheetOptions([this] {
-        return m_sheetModel.options([this](const QString& text, int tag) {
-            return m_textMods->modifiedStringFromString(text, tag);
-        });
+        return m_sheetModel.options(
+            [this](const QString& text, int tag) { return m_textMods->modifiedStringFromString(text, tag); });
     });
     m_screen->setOnPreSaveAbort([this](const PreSaveAlertModel&, const std::vector<const MySinglePic*>& rows) {
         // The problem items become the selection of the main window.
@@ -71,14 +70,15 @@ SavingController::SavingController(Host& app, QWidget& window, SheetManager& she
         MediaFolder* folder = m_app.selectedFolder();
         const std::vector<MySinglePic*> visible = origin.sortedVisibleThumbsFromFolder(folder);
         const int32_t editMode = folder ? folder->sfEditMode() : 0;
-        if (const auto selection = PreSaveAlertModel::selectionAfterAbort(selected, visible, editMode,
-                                                                          origin.source_filtered())) {
+        if (const auto selection =
+                PreSaveAlertModel::selectionAfterAbort(selected, visible, editMode, origin.source_filtered())) {
             if (selection->multiSelection.size() >= 2) {
                 origin.setSelectedThumbs(selection->multiSelection);
             }
             if (selection->main) {
-                selection->multiSelection.size() >= 2 ? origin.selectThumbWithAddingToMultiSelection(selection->main, true)
-                                                      : origin.selectThumb(selection->main);
+                selection->multiSelection.size() >= 2
+                    ? origin.selectThumbWithAddingToMultiSelection(selection->main, true)
+                    : origin.selectThumb(selection->main);
             }
         }
     });
@@ -105,14 +105,14 @@ void SavingController::registerCommands(CommandTable& c) {
     c.add(CommandId::DateValuesSave, [this](qint64) { m_run->dateValuesSave(); });
     c.add(CommandId::DateValuesSaveAll, [this](qint64) { m_run->dateValuesSaveAll(); });
     c.add(CommandId::DateValuesSaveEvenWithoutDateChanges,
-             [this](qint64) { m_run->dateValuesSaveEvenWithoutDateChanges(); });
+          [this](qint64) { m_run->dateValuesSaveEvenWithoutDateChanges(); });
     c.add(CommandId::DateValuesSaveAllEvenWithoutDateChanges,
-             [this](qint64) { m_run->dateValuesSaveAllEvenWithoutDateChanges(); });
+          [this](qint64) { m_run->dateValuesSaveAllEvenWithoutDateChanges(); });
     c.add(CommandId::RenameCurrent, [this](qint64) { m_run->renameCurrent(); });
     c.add(CommandId::RenameAll, [this](qint64) { m_run->renameAll(); });
     c.add(CommandId::MovePicSelectionToTrash, [this](qint64) { m_trash->movePicSelectionToTrash(); });
     c.add(CommandId::MovePicSelectionsDependentFilesToTrash,
-             [this](qint64) { m_trash->movePicSelectionsDependentFilesToTrash(); });
+          [this](qint64) { m_trash->movePicSelectionsDependentFilesToTrash(); });
     c.add(CommandId::MovePicSelectionsOrDependentFilesToTrash, [this](qint64) {
         m_trash->movePicSelectionsOrDependentFilesToTrash(QApplication::keyboardModifiers() & Qt::AltModifier);
     });
@@ -124,8 +124,7 @@ void SavingController::registerCommands(CommandTable& c) {
             m_move->moveSelectionToFolder(*open[static_cast<size_t>(position)]);
         }
     });
-    c.add(CommandId::RemovePicSelectionDependentFiles,
-             [this](qint64) { m_trash->removePicSelectionDependentFiles(); });
+    c.add(CommandId::RemovePicSelectionDependentFiles, [this](qint64) { m_trash->removePicSelectionDependentFiles(); });
 }
 
 RenameSheetModel::Facts SavingController::currentFacts() const {
@@ -164,7 +163,8 @@ RenameSheetModel::Facts SavingController::currentFacts() const {
         }
         return static_cast<int64_t>(timeline->sortedAllSelectedThumbsArray().size()) != folderCount;
     };
-    facts.hasValidSelection = {validSelection(&timelines.theTimelineView_1()), validSelection(timelines.theTimelineView_2())};
+    facts.hasValidSelection = {validSelection(&timelines.theTimelineView_1()),
+                               validSelection(timelines.theTimelineView_2())};
     return facts;
 }
 
@@ -175,7 +175,9 @@ void SavingController::showRenameSheetOfType(int sheetType) {
     context.fullScreen = m_window.isFullScreen();
     context.showTextModifications = [this](QWidget* anchor, int tag) { showTextModifications(anchor, tag); };
     context.editTemplate = [this](int action) { editTemplate(action); };
-    context.modifiedString = [this](const QString& text, int tag) { return m_textMods->modifiedStringFromString(text, tag); };
+    context.modifiedString = [this](const QString& text, int tag) {
+        return m_textMods->modifiedStringFromString(text, tag);
+    };
     auto* sheet = new RenameSheet(std::move(context), &m_window);
     m_sheet = sheet;
     m_sheets.beginSheet(sheet, [this](int result) {
@@ -212,7 +214,8 @@ void SavingController::editTemplate(int action) {
                                     QMessageBox::NoButton, sheet);
         QPushButton* remove = box->addButton(platform::localized(QStringLiteral("confirmRemoveTemplateDefaultButton")),
                                              QMessageBox::AcceptRole);
-        box->addButton(platform::localized(QStringLiteral("confirmRemoveTemplateOtherButton")), QMessageBox::RejectRole);
+        box->addButton(platform::localized(QStringLiteral("confirmRemoveTemplateOtherButton")),
+                       QMessageBox::RejectRole);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::WindowModal);
         sheet->setMainColorsDimmed(true);
@@ -237,9 +240,10 @@ void SavingController::editTemplate(int action) {
     editor->setOnEdited([editor, sheet, &defaults](const RenameTemplate& edited) {
         FileNameBuilder::Options options = RenamePhase::NameSettings::read(defaults).builderOptions(false, {});
         options.sheetMode = FileNameBuilder::SheetMode::SampleList;
-        options.addOnPlaceholders = {QStringLiteral("<%1>").arg(platform::localized(QStringLiteral("renameStringPartGraphic_9"))),
-                                     QStringLiteral("<%1>").arg(platform::localized(QStringLiteral("renameStringPartGraphic_9b"))),
-                                     QStringLiteral("<%1>").arg(platform::localized(QStringLiteral("renameStringPartGraphic_9c")))};
+        options.addOnPlaceholders = {
+            QStringLiteral("<%1>").arg(platform::localized(QStringLiteral("renameStringPartGraphic_9"))),
+            QStringLiteral("<%1>").arg(platform::localized(QStringLiteral("renameStringPartGraphic_9b"))),
+            QStringLiteral("<%1>").arg(platform::localized(QStringLiteral("renameStringPartGraphic_9c")))};
         std::vector<FileNameBuilder::AttributedName> names;
         const RenameNamesModel& listed = sheet->namesModel();
         for (int row = 0; row < std::min(listed.rowCount(), 8); ++row) {
@@ -281,7 +285,8 @@ void SavingController::attachImportProgress(QWidget& sidebar) {
     if (auto* layout = qobject_cast<QVBoxLayout*>(sidebar.layout())) {
         layout->insertWidget(1, m_importBar);
     }
-    connect(m_importBar, &ImportProgressBar::abortClicked, this, [this] { m_app.perform(CommandId::CancelImports, 0); });
+    connect(m_importBar, &ImportProgressBar::abortClicked, this,
+            [this] { m_app.perform(CommandId::CancelImports, 0); });
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     m_tokens.push_back(center.observe(notifications::kSetupProgressBar, [this](const platform::Notification& note) {
         m_importDisplay.setupProgressBar(note.userInfo.value(QStringLiteral("maximum")).toLongLong());
@@ -311,7 +316,8 @@ void SavingController::refreshImportProgress() {
     if (modes != m_lastCancelModes) {
         m_lastCancelModes = modes;
         for (int mode : modes) {
-            platform::NotificationCenter::main().post(notifications::kChangeImportCancelMode, {{QStringLiteral("mode"), mode}});
+            platform::NotificationCenter::main().post(notifications::kChangeImportCancelMode,
+                                                      {{QStringLiteral("mode"), mode}});
         }
     }
     if (m_importBar) {

@@ -78,11 +78,11 @@ void ShellSavingHub::resetDateControlsAfterRun() {
     platform::NotificationCenter::main().post(notifications::kReloadThumbs);
 }
 
-void ShellSavingHub::clearUndoRedoFromFolder(MySingleFolder& folder) {
-    m_app.undoManager().removeAllActions(&folder);
-}
+void ShellSavingHub::clearUndoRedoFromFolder(MySingleFolder& folder) { m_app.undoManager().removeAllActions(&folder); }
 
-void ShellSavingHub::replyToApplicationShouldTerminate(bool terminate) { m_app.replyToApplicationShouldTerminate(terminate); }
+void ShellSavingHub::replyToApplicationShouldTerminate(bool terminate) {
+    m_app.replyToApplicationShouldTerminate(terminate);
+}
 
 std::vector<MySinglePic*> ShellSavingHub::previewOriginSelection() const {
     if (MySinglePic* shown = fullScreenItem()) {
@@ -148,7 +148,9 @@ void ShellSavingHub::selectThumbKeepingMultiSelection(MySinglePic& pic) {
 
 void ShellSavingHub::setSelectionTarget(MySinglePic& pic) { origin().setCurrentSelectionTarget(&pic); }
 
-void ShellSavingHub::multiSelectionReplaceAll(const std::vector<MySinglePic*>& pics) { origin().setSelectedThumbs(pics); }
+void ShellSavingHub::multiSelectionReplaceAll(const std::vector<MySinglePic*>& pics) {
+    origin().setSelectedThumbs(pics);
+}
 
 void ShellSavingHub::multiSelectionRemoveAll() { origin().deselectAll(); }
 
@@ -238,4 +240,6 @@ void ShellSavingHub::removeFixedValuesFor(const std::vector<MySinglePic*>& pics,
     m_app.removeFixedValuesFor(pics, refresh);
 }
 
-void ShellSavingHub::removeImageWithoutThumb(MySinglePic& pic) { m_app.thumbsController().removeImageWithoutThumb(pic); }
+void ShellSavingHub::removeImageWithoutThumb(MySinglePic& pic) {
+    m_app.thumbsController().removeImageWithoutThumb(pic);
+}

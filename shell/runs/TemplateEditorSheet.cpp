@@ -70,7 +70,7 @@ private:
     QPoint m_pressedAt;
 };
 
-} // namespace
+}   // namespace
 
 namespace TemplateParts {
 
@@ -118,11 +118,27 @@ QImage tokenImage(const QString& label, int token, bool active, bool dark, const
     QColor activeFill;
     const auto rgb = [](double r, double g, double b) { return QColor::fromRgbF(float(r), float(g), float(b)); };
     switch (token) {
-    case 7: fill = rgb(1.0, 0.86, 0.78); stroke = rgb(1.0, 0.66, 0.58); activeFill = rgb(1.0, 0.76, 0.68); break;
+    case 7:
+        fill = rgb(1.0, 0.86, 0.78);
+        stroke = rgb(1.0, 0.66, 0.58);
+        activeFill = rgb(1.0, 0.76, 0.68);
+        break;
     case 8:
-    case 10: fill = rgb(0.82, 1.0, 0.78); stroke = rgb(0.54, 0.79, 0.48); activeFill = rgb(0.66, 1.0, 0.65); break;
-    case 9: fill = rgb(0.98, 0.80, 0.99); stroke = rgb(0.78, 0.60, 0.79); activeFill = rgb(0.88, 0.70, 0.89); break;
-    default: fill = rgb(0.78, 0.86, 1.0); stroke = rgb(0.58, 0.66, 1.0); activeFill = rgb(0.68, 0.76, 1.0); break;
+    case 10:
+        fill = rgb(0.82, 1.0, 0.78);
+        stroke = rgb(0.54, 0.79, 0.48);
+        activeFill = rgb(0.66, 1.0, 0.65);
+        break;
+    case 9:
+        fill = rgb(0.98, 0.80, 0.99);
+        stroke = rgb(0.78, 0.60, 0.79);
+        activeFill = rgb(0.88, 0.70, 0.89);
+        break;
+    default:
+        fill = rgb(0.78, 0.86, 1.0);
+        stroke = rgb(0.58, 0.66, 1.0);
+        activeFill = rgb(0.68, 0.76, 1.0);
+        break;
     }
     if (dark) {
         for (QColor* colour : {&fill, &stroke, &activeFill}) {
@@ -152,7 +168,8 @@ QImage tokenImage(const QString& label, int token, bool active, bool dark, const
         QPen pen(Qt::black, 1.5);
         painter.setPen(pen);
         const double mid = (h + 3) / 2.0;
-        painter.drawPolyline(QPolygonF{QPointF(x0 + 1, mid - 1.5), QPointF(x0 + 4, mid + 1.5), QPointF(x0 + 7, mid - 1.5)});
+        painter.drawPolyline(
+            QPolygonF{QPointF(x0 + 1, mid - 1.5), QPointF(x0 + 4, mid + 1.5), QPointF(x0 + 7, mid - 1.5)});
     }
     painter.setPen(Qt::black);
     painter.setFont(font);
@@ -160,7 +177,7 @@ QImage tokenImage(const QString& label, int token, bool active, bool dark, const
     return image;
 }
 
-} // namespace TemplateParts
+}   // namespace TemplateParts
 
 // --- The template view -------------------------------------------------------------------------------------------
 
@@ -194,7 +211,8 @@ TemplateTextEdit::TemplateTextEdit(TemplateEditorModel& model, QWidget* parent) 
         TemplateEditorModel::State next = m_model.state();
         next.parts = parts;
         m_model.apply(next);
-        QMetaObject::invokeMethod(this, [this] { edited(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { edited(); }, Qt::QueuedConnection);
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { syncSelection(); });
     connect(this, &QTextEdit::selectionChanged, this, [this] { syncSelection(); });
@@ -263,16 +281,19 @@ QSizeF TemplateTextEdit::intrinsicSize(QTextDocument*, int, const QTextFormat& f
     return TemplateParts::tokenImage(format.property(kLabelProperty).toString(), token, false, false, font()).size();
 }
 
-void TemplateTextEdit::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) {
+void TemplateTextEdit::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                                  const QTextFormat& format) {
     const int token = RenameTemplate::tokenNumber(format.property(kTokenProperty).toString());
-    painter->drawImage(rect.topLeft(), TemplateParts::tokenImage(format.property(kLabelProperty).toString(), token, false,
-                                                                 appearance::isDarkMode(), font()));
+    painter->drawImage(rect.topLeft(), TemplateParts::tokenImage(format.property(kLabelProperty).toString(), token,
+                                                                 false, appearance::isDarkMode(), font()));
 }
 
 QStringList TemplateTextEdit::optionTitles(int token) {
     switch (token) {
-    case RenameTemplate::kYear: return {text("templateOption_year0"), text("templateOption_year1")};
-    case RenameTemplate::kMonth: return {text("templateOption_month0"), text("templateOption_month1")};
+    case RenameTemplate::kYear:
+        return {text("templateOption_year0"), text("templateOption_year1")};
+    case RenameTemplate::kMonth:
+        return {text("templateOption_month0"), text("templateOption_month1")};
     case RenameTemplate::kCounter: {
         QStringList titles;
         for (int digits = 1; digits <= 6; ++digits) {
@@ -280,7 +301,8 @@ QStringList TemplateTextEdit::optionTitles(int token) {
         }
         return titles;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -369,14 +391,15 @@ void TemplateTextEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString typed = event->text();
-    if (!typed.isEmpty() && typed.front().isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+    if (!typed.isEmpty() && typed.front().isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
         replaceSelection({Part{true, typed}}, false);
         return;
     }
-    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll) ||
-        event->key() == Qt::Key_Left || event->key() == Qt::Key_Right || event->key() == Qt::Key_Home ||
-        event->key() == Qt::Key_End || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
-        event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Escape) {
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll) || event->key() == Qt::Key_Left ||
+        event->key() == Qt::Key_Right || event->key() == Qt::Key_Home || event->key() == Qt::Key_End ||
+        event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_Tab ||
+        event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Escape) {
         QTextEdit::keyPressEvent(event);
         return;
     }
@@ -433,7 +456,8 @@ TemplateEditorSheet::TemplateEditorSheet(platform::UserDefaults& defaults, int s
     m_model.open(sheetType == 1 ? RenameTemplate::selectedTemplate(defaults) : std::nullopt);
     auto* layout = new QVBoxLayout(this);
     auto* headers = new QHBoxLayout;
-    auto* header = new QLabel(QStringLiteral("<b>%1</b>").arg(text(sheetType == 1 ? "templateHeader1" : "templateHeader2")), this);
+    auto* header =
+        new QLabel(QStringLiteral("<b>%1</b>").arg(text(sheetType == 1 ? "templateHeader1" : "templateHeader2")), this);
     headers->addWidget(header);
     headers->addWidget(new QLabel(text(sheetType == 1 ? "templateSubheader1" : "templateSubheader2"), this), 1);
     layout->addLayout(headers);
@@ -490,7 +514,8 @@ void TemplateEditorSheet::refresh() {
     for (const TemplateEditorModel::PaletteEntry& entry : TemplateEditorModel::palette(inUse)) {
         auto* token = new PaletteToken(entry.token, m_palette);
         token->setObjectName(QStringLiteral("paletteToken%1").arg(entry.token));
-        const QImage image = TemplateParts::tokenImage(platform::localized(entry.labelKey), entry.token, false, dark, font());
+        const QImage image =
+            TemplateParts::tokenImage(platform::localized(entry.labelKey), entry.token, false, dark, font());
         token->setIcon(QIcon(QPixmap::fromImage(image)));
         token->setIconSize(image.size());
         token->setAutoRaise(true);
@@ -504,8 +529,8 @@ void TemplateEditorSheet::refresh() {
     m_saveAsNew->setEnabled(status.canSave);
     m_status->setText(status.textKey.isEmpty() ? QString() : platform::localized(status.textKey));
     QPalette colours = m_status->palette();
-    colours.setColor(QPalette::WindowText, status.level == TemplateEditorModel::StatusLevel::Error ? QColor(Qt::red)
-                                                                                                   : QColor(230, 140, 0));
+    colours.setColor(QPalette::WindowText,
+                     status.level == TemplateEditorModel::StatusLevel::Error ? QColor(Qt::red) : QColor(230, 140, 0));
     m_status->setPalette(colours);
     if (m_edited) {
         m_edited(m_model.currentTemplate());
@@ -530,8 +555,8 @@ void TemplateEditorSheet::setSampleNames(const std::vector<FileNameBuilder::Attr
 
 void TemplateEditorSheet::insertToken(int token) {
     const TemplateEditorModel::State& state = m_model.state();
-    if (m_model.replace(state.selectionStart, state.selectionEnd,
-                        {Part{false, RenameTemplate::tokenIdentifier(token)}}, true)) {
+    if (m_model.replace(state.selectionStart, state.selectionEnd, {Part{false, RenameTemplate::tokenIdentifier(token)}},
+                        true)) {
         m_view->rebuild();
         refresh();
     }

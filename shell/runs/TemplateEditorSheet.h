@@ -21,7 +21,7 @@ inline const QString kMimeType = QStringLiteral("application/x-horavane-rename-p
 [[nodiscard]] std::vector<RenameTemplate::Part> fromMimeData(const QMimeData& data);
 // The drawn token: a capsule in the token's colour with its label, and a chevron for the tokens with options.
 [[nodiscard]] QImage tokenImage(const QString& label, int token, bool active, bool dark, const QFont& font);
-}
+}   // namespace TemplateParts
 
 // The template view: the model's parts as text with tokens drawn inline. Every edit (typing, deleting, pasting,
 // dropping, dragging a token inside the view, an option of a token's menu) goes through the model as one undoable

@@ -34,10 +34,9 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
-TextModPopover::TextModPopover(TextModifications& modifications, int tag, QWidget* parent)
-    : QFrame(parent, Qt::Popup) {
+TextModPopover::TextModPopover(TextModifications& modifications, int tag, QWidget* parent) : QFrame(parent, Qt::Popup) {
     setObjectName(QStringLiteral("textModPopover"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
@@ -60,8 +59,9 @@ TextModPopover::TextModPopover(TextModifications& modifications, int tag, QWidge
     save->setObjectName(QStringLiteral("saveRenameTemplateButton"));
     connect(save, &QPushButton::clicked, this, [this] {
         bool ok = false;
-        const QString name = QInputDialog::getText(this, text("textModSaveTemplate"), text("filter_templateName_placeholder"),
-                                                   QLineEdit::Normal, QString(), &ok);
+        const QString name =
+            QInputDialog::getText(this, text("textModSaveTemplate"), text("filter_templateName_placeholder"),
+                                  QLineEdit::Normal, QString(), &ok);
         if (ok) {
             m_rows->saveAsTemplate(name);
             rebuildTemplates();
@@ -193,9 +193,9 @@ QWidget* TextModPopover::editorForRow(int row) {
     auto* layout = new QHBoxLayout(editor);
     layout->setContentsMargins(2, 0, 2, 0);
     const auto set = [this, row](const char* key, const QVariant& value) {
-        QMetaObject::invokeMethod(this, [this, row, key = QString::fromLatin1(key), value] {
-            m_rows->setSetting(row, key, value);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, row, key = QString::fromLatin1(key), value] { m_rows->setSetting(row, key, value); },
+            Qt::QueuedConnection);
     };
     auto* enabled = new QCheckBox(editor);
     enabled->setChecked(settings.value(QStringLiteral("isEnabled")).toBool());
@@ -249,8 +249,8 @@ QWidget* TextModPopover::editorForRow(int row) {
 void TextModPopover::resizeToRows() {
     // Everything but the table keeps its height; the table takes a row height per row, up to the main window's.
     const int others = std::max(0, sizeHint().height() - m_table->height());
-    const TextModRowsModel::Height fit =
-        TextModRowsModel::popoverHeight(others + m_table->height(), m_table->height(), m_rows->rowCount(), m_mainWindowHeight);
+    const TextModRowsModel::Height fit = TextModRowsModel::popoverHeight(others + m_table->height(), m_table->height(),
+                                                                         m_rows->rowCount(), m_mainWindowHeight);
     m_table->setVerticalScrollBarPolicy(fit.scroller ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_table->setFixedHeight(std::max(TextModRowsModel::kRowHeight, fit.height - others - 20) + 4);
     adjustSize();

@@ -10,7 +10,7 @@ namespace {
 
 const char* const kReturnCode = "hvReturnCode";
 
-} // namespace
+}   // namespace
 
 QMessageBox* make(QWidget* parent, const QString& message, const QString& informative, const QStringList& buttons,
                   const QString& suppressionTitle) {
@@ -57,4 +57,4 @@ int returnCode(const QMessageBox& box) {
 
 bool isSuppressed(const QMessageBox& box) { return box.checkBox() && box.checkBox()->isChecked(); }
 
-} // namespace alertbox
+}   // namespace alertbox

@@ -26,4 +26,4 @@ inline constexpr int kThirdButton = 1002;
 // The suppression box was ticked.
 [[nodiscard]] bool isSuppressed(const QMessageBox& box);
 
-} // namespace alertbox
+}   // namespace alertbox

@@ -26,7 +26,7 @@ platform::UserDefaults& settings() { return platform::UserDefaults::standard(); 
 
 const QString kFirstDate = QStringLiteral("prefFixDateDate");
 
-} // namespace
+}   // namespace
 
 DateSequenceFields::DateSequenceFields(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("dateSequenceFields"));
@@ -73,14 +73,14 @@ DateSequenceFields::DateSequenceFields(QWidget* parent) : QWidget(parent) {
     connect(m_stepKind, &QComboBox::currentIndexChanged, this,
             [](int kind) { settings().setValue(QStringLiteral("prefFixDateStepperKind"), kind); });
 
-    m_pickerTypeChanged = platform::NotificationCenter::main().observe(
-        notifications::kDatePickerTypeChanged, [this](const platform::Notification&) {
-            // Only while their sheet is up (a closed section keeps its picker too); the next fields build the kind
-            // the setting asks for anyway.
-            if (window()->isVisible()) {
-                changeDatePickerType();
-            }
-        });
+    m_pickerTypeChanged = platform::NotificationCenter::main().observe(notifications::kDatePickerTypeChanged,
+                                                                       [this](const platform::Notification&) {
+                                                                           // Only while their sheet is up (a closed section keeps its picker too); the next fields build the kind
+                                                                           // the setting asks for anyway.
+                                                                           if (window()->isVisible()) {
+                                                                               changeDatePickerType();
+                                                                           }
+                                                                       });
 }
 
 DateSequenceFields::~DateSequenceFields() = default;
@@ -96,8 +96,8 @@ int DateSequenceFields::fitDateRow() {
     } else {
         m_datePicker->adjustSize();
     }
-    const importsheet::SheetWidth row = importsheet::sheetWidth(0, m_datePicker->width(),
-                                                                m_nowButton->sizeHint().width(), 0, 0, 0);
+    const importsheet::SheetWidth row =
+        importsheet::sheetWidth(0, m_datePicker->width(), m_nowButton->sizeHint().width(), 0, 0, 0);
     m_datePicker->move(0, 0);
     m_nowButton->move(static_cast<int>(row.buttonX), 0);
     m_nowButton->resize(m_nowButton->sizeHint());

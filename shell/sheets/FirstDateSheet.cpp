@@ -21,7 +21,7 @@ constexpr int64_t kCreationDates = 2;
 
 const QString kSkip = QStringLiteral("skipEmptyTagImportOptions");
 
-} // namespace
+}   // namespace
 
 FirstDateSheet::FirstDateSheet(MyDroppedFolders& collection, const QString& folderName, bool dateSequence,
                                QWidget* parent)
@@ -66,8 +66,7 @@ FirstDateSheet::FirstDateSheet(MyDroppedFolders& collection, const QString& fold
     showChoices();
 
     connect(group, &QButtonGroup::idClicked, this, [this](int tag) { choose(tag); });
-    connect(m_skip, &QCheckBox::toggled, this,
-            [](bool on) { platform::UserDefaults::standard().setValue(kSkip, on); });
+    connect(m_skip, &QCheckBox::toggled, this, [](bool on) { platform::UserDefaults::standard().setValue(kSkip, on); });
     connect(m_sequence, &DateSequenceFields::datePickerResized, this, &FirstDateSheet::fitToPicker);
     fitToPicker();
 }

@@ -13,7 +13,7 @@ namespace {
 // Lines shown in the alert itself for one list; the rest are in its details.
 constexpr qsizetype kShownLines = 12;
 
-} // namespace
+}   // namespace
 
 void ShellImportUi::showImportErrors(const QString& folderName, const QStringList& notImported,
                                      const QStringList& unattached, const QStringList& unmatched,

@@ -49,7 +49,7 @@ void setWarningColour(QAbstractButton* cell, bool red) {
     cell->setPalette(palette);
 }
 
-} // namespace
+}   // namespace
 
 ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, MyHelpController& help, double usableHeight,
                                        QWidget* parent)
@@ -65,7 +65,10 @@ ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, MyHelpContr
     typeLayout->addWidget(new QLabel(text("tio_typeLabel"), typeBox));
     m_typeGroup = new QButtonGroup(this);
     for (int type = 0; type < 3; ++type) {
-        auto* radio = new QRadioButton(text(type == 0 ? "tio_type_0" : type == 1 ? "tio_type_1" : "tio_type_2"), typeBox);
+        auto* radio = new QRadioButton(text(type == 0   ? "tio_type_0"
+                                            : type == 1 ? "tio_type_1"
+                                                        : "tio_type_2"),
+                                       typeBox);
         radio->setObjectName(QStringLiteral("tioType%1").arg(type));
         m_typeGroup->addButton(radio, type);
         typeLayout->addWidget(radio);
@@ -87,7 +90,8 @@ ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, MyHelpContr
     m_modeCell = m_modeGroup->button(0);
     layout->addWidget(modeBox);
 
-    m_subfolders = new QCheckBox(importsheet::addSubfoldersLabel(defaults().integerForKey(QStringLiteral("subFolderAutoImportMaxDepth"))), this);
+    m_subfolders = new QCheckBox(
+        importsheet::addSubfoldersLabel(defaults().integerForKey(QStringLiteral("subFolderAutoImportMaxDepth"))), this);
     m_subfolders->setObjectName(QStringLiteral("tioAddSubfoldersCheckbox"));
     m_correctDates = new QCheckBox(text("tio_correctDates"), this);
     m_correctDates->setObjectName(QStringLiteral("tioCorrectDates"));
@@ -129,7 +133,8 @@ ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, MyHelpContr
     layout->addLayout(buttons);
 
     // Where the defaults of these options are kept, named as the system names its preferences.
-    m_prefsInfo = new QLabel(TrashWording::localizedPrefsStringForKey(QStringLiteral("tempImportOptions_prefInfo")), this);
+    m_prefsInfo =
+        new QLabel(TrashWording::localizedPrefsStringForKey(QStringLiteral("tempImportOptions_prefInfo")), this);
     m_prefsInfo->setObjectName(QStringLiteral("prefsInfoTextField"));
     m_prefsInfo->setWordWrap(true);
     layout->addWidget(m_prefsInfo);
@@ -185,9 +190,15 @@ ImportOptionsSheet::ImportOptionsSheet(MyDroppedFolders& collection, MyHelpContr
     for (int i = 0; i < 3; ++i) {
         connect(m_sectionSwitches[static_cast<size_t>(i)], &QCheckBox::toggled, this, [this, i](bool on) {
             switch (i) {
-            case ImportOptions::ZoneSection: m_options.adaptedTZ = on && m_options.isZoneOptionEnabled(); break;
-            case ImportOptions::SequenceSection: m_options.dateSequenceEnabled = on; break;
-            default: m_options.filterEnabled = on; break;
+            case ImportOptions::ZoneSection:
+                m_options.adaptedTZ = on && m_options.isZoneOptionEnabled();
+                break;
+            case ImportOptions::SequenceSection:
+                m_options.dateSequenceEnabled = on;
+                break;
+            default:
+                m_options.filterEnabled = on;
+                break;
             }
             // The section follows its option; on a short screen opening it closes the other open one.
             setSectionOpen(i, on);
@@ -426,8 +437,8 @@ void ImportOptionsSheet::runCitySearch(const QString& typed) {
     m_zoneSearchResults->clear();
     for (int i = 0; i < m_citySearch.rowCount(); ++i) {
         const TimeZoneCitySearch::Row row = m_citySearch.row(i);
-        auto* item = new QListWidgetItem(row.placeholderKey.isEmpty() ? row.text() : platform::localized(row.placeholderKey),
-                                         m_zoneSearchResults);
+        auto* item = new QListWidgetItem(
+            row.placeholderKey.isEmpty() ? row.text() : platform::localized(row.placeholderKey), m_zoneSearchResults);
         if (!row.placeholderKey.isEmpty()) {
             item->setFlags(Qt::NoItemFlags);
         }
@@ -438,8 +449,9 @@ QWidget* ImportOptionsSheet::datePicker() const { return m_sequence->datePicker(
 
 void ImportOptionsSheet::updateImportSheet() {
     const int rowWidth = m_sequence->fitDateRow();
-    const importsheet::SheetWidth layout = importsheet::sheetWidth(
-        0, m_sequence->datePicker()->width(), m_sequence->nowButton()->sizeHint().width(), m_defaultWidth, x(), width());
+    const importsheet::SheetWidth layout =
+        importsheet::sheetWidth(0, m_sequence->datePicker()->width(), m_sequence->nowButton()->sizeHint().width(),
+                                m_defaultWidth, x(), width());
     m_filterRow->setMinimumWidth(rowWidth);
     setMinimumWidth(static_cast<int>(layout.sheetWidth));
     if (isVisible()) {

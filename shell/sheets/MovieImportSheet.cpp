@@ -35,7 +35,7 @@ QWidget* choiceRow(QWidget* parent, const QString& setting, const QString& objec
     return row;
 }
 
-} // namespace
+}   // namespace
 
 MovieImportSheet::MovieImportSheet(const QString& folderName, QWidget* parent)
     : FolderQuestionSheet({"movieImportSheet", "importedFolderName2", "movieImportSheetCommitButton"},

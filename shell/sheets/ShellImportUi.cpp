@@ -33,7 +33,7 @@ std::function<void(int)> answeredBy(std::function<void()> closed) {
     };
 }
 
-} // namespace
+}   // namespace
 
 void ShellImportUi::begin(QDialog* dialog, std::function<void(int result)> ended) {
     if (SheetManager* sheets = m_hub.sheetManager(); sheets && m_hub.mainWindow()) {

@@ -20,8 +20,9 @@ tzlivepreview::Modifiers livePreviewModifiers(Qt::KeyboardModifiers held) {
     return modifiers;
 }
 
-void runThumbs(ThumbsController& thumbs, TimeZoneRowThumbs& rowThumbs, const QTableView& table, const std::vector<MySinglePic*>& pics,
-               std::set<int64_t> forced, const std::shared_ptr<ThumbsFinishController>& finish) {
+void runThumbs(ThumbsController& thumbs, TimeZoneRowThumbs& rowThumbs, const QTableView& table,
+               const std::vector<MySinglePic*>& pics, std::set<int64_t> forced,
+               const std::shared_ptr<ThumbsFinishController>& finish) {
     TimeZoneRowThumbs::View view;
     view.rowCount = static_cast<int64_t>(pics.size());
     const int first = table.rowAt(0);
@@ -52,4 +53,4 @@ void runThumbs(ThumbsController& thumbs, TimeZoneRowThumbs& rowThumbs, const QTa
                                                        request->isAltDirection, finish);
 }
 
-} // namespace thumbtablesheet
+}   // namespace thumbtablesheet

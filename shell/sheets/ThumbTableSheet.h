@@ -42,7 +42,8 @@ template <typename Rows>
 // One run of the table's thumbnails: reads what `table` shows of `pics` (one a row), asks `rowThumbs` whether that
 // wants a request, and passes the request to the thumbnail service `thumbs`, which reports to `finish`. Nothing is
 // asked for without `finish`.
-void runThumbs(ThumbsController& thumbs, TimeZoneRowThumbs& rowThumbs, const QTableView& table, const std::vector<MySinglePic*>& pics,
-               std::set<int64_t> forced, const std::shared_ptr<ThumbsFinishController>& finish);
+void runThumbs(ThumbsController& thumbs, TimeZoneRowThumbs& rowThumbs, const QTableView& table,
+               const std::vector<MySinglePic*>& pics, std::set<int64_t> forced,
+               const std::shared_ptr<ThumbsFinishController>& finish);
 
-} // namespace thumbtablesheet
+}   // namespace thumbtablesheet

@@ -68,28 +68,40 @@ const QColor kOrange(255, 149, 0);
 // The table's colour names on the palette; the label colour is the view's own.
 QVariant colourOf(tzdetails::CellColour colour) {
     switch (colour) {
-    case tzdetails::CellColour::Disabled: return QColor(Qt::gray);
-    case tzdetails::CellColour::Red: return QColor(Qt::red);
-    case tzdetails::CellColour::Orange: return kOrange;
-    case tzdetails::CellColour::Clear: return QColor(Qt::transparent);
-    case tzdetails::CellColour::Label: break;
+    case tzdetails::CellColour::Disabled:
+        return QColor(Qt::gray);
+    case tzdetails::CellColour::Red:
+        return QColor(Qt::red);
+    case tzdetails::CellColour::Orange:
+        return kOrange;
+    case tzdetails::CellColour::Clear:
+        return QColor(Qt::transparent);
+    case tzdetails::CellColour::Label:
+        break;
     }
     return {};
 }
 
 // A dark window: its text is lighter than its background.
 bool isDark(const QWidget& widget) {
-    return widget.palette().color(QPalette::WindowText).lightness() > widget.palette().color(QPalette::Window).lightness();
+    return widget.palette().color(QPalette::WindowText).lightness() >
+           widget.palette().color(QPalette::Window).lightness();
 }
 
 // The colour of a details style in the light or dark appearance; invalid for no colour of its own.
 QColor styleColour(const QString& style, bool dark) {
-    if (style == tzdetails::kBlack) return dark ? QColor(255, 255, 255, 217) : QColor(Qt::black);
-    if (style == tzdetails::kDark) return dark ? QColor(255, 255, 255, 140) : QColor(Qt::darkGray);
-    if (style == tzdetails::kMedium || style == tzdetails::kNonDate) return dark ? QColor(255, 255, 255, 64) : QColor(Qt::gray);
-    if (style == tzdetails::kLight) return dark ? QColor(255, 255, 255, 25) : QColor(Qt::lightGray);
-    if (style == tzdetails::kWarning) return dark ? kOrange : QColor(204, 119, 0);
-    if (style == tzdetails::kError) return dark ? QColor(255, 69, 58) : QColor(204, 0, 0);
+    if (style == tzdetails::kBlack)
+        return dark ? QColor(255, 255, 255, 217) : QColor(Qt::black);
+    if (style == tzdetails::kDark)
+        return dark ? QColor(255, 255, 255, 140) : QColor(Qt::darkGray);
+    if (style == tzdetails::kMedium || style == tzdetails::kNonDate)
+        return dark ? QColor(255, 255, 255, 64) : QColor(Qt::gray);
+    if (style == tzdetails::kLight)
+        return dark ? QColor(255, 255, 255, 25) : QColor(Qt::lightGray);
+    if (style == tzdetails::kWarning)
+        return dark ? kOrange : QColor(204, 119, 0);
+    if (style == tzdetails::kError)
+        return dark ? QColor(255, 69, 58) : QColor(204, 0, 0);
     return {};
 }
 
@@ -125,7 +137,7 @@ QString htmlOf(const std::vector<tzdetails::Piece>& pieces, bool dark) {
     return html + QStringLiteral("</div>");
 }
 
-} // namespace
+}   // namespace
 
 // --- Table -----------------------------------------------------------------------------------------------------------
 
@@ -153,10 +165,14 @@ QVariant TimeZoneTableModel::headerData(int section, Qt::Orientation orientation
         return {};
     }
     switch (section) {
-    case Before: return text("tzc_ui_column_before");
-    case After: return text("tzc_ui_column_after");
-    case System: return text("tzc_ui_column_system");
-    default: return QString();
+    case Before:
+        return text("tzc_ui_column_before");
+    case After:
+        return text("tzc_ui_column_after");
+    case System:
+        return text("tzc_ui_column_system");
+    default:
+        return QString();
     }
 }
 
@@ -283,9 +299,7 @@ void TimeZoneTableView::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-TimeZoneScalingSlider::TimeZoneScalingSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
-    setEnabled(false);
-}
+TimeZoneScalingSlider::TimeZoneScalingSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) { setEnabled(false); }
 
 void TimeZoneScalingSlider::paintEvent(QPaintEvent* event) {
     if (isEnabled()) {
@@ -343,9 +357,9 @@ void TimeZoneTableModel::setThumbHeight(int height) {
 TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneSheetPeers& peers, MyHelpController& help,
                                          ThumbsController& thumbs, QWidget* parent)
     : QDialog(parent), m_sheet(sheet), m_peers(peers), m_help(help), m_thumbs(thumbs),
-      m_tableModel(new TimeZoneTableModel(sheet, peers, thumbs, this)),
-      m_table(new TimeZoneTableView(this)), m_details(new QTextBrowser(this)), m_detailsImage(new QLabel(this)),
-      m_folderNamePrefix(new QLabel(this)), m_folderName(new QLabel(this)), m_search(new QComboBox(this)), m_sizeSlider(new TimeZoneScalingSlider(this)),
+      m_tableModel(new TimeZoneTableModel(sheet, peers, thumbs, this)), m_table(new TimeZoneTableView(this)),
+      m_details(new QTextBrowser(this)), m_detailsImage(new QLabel(this)), m_folderNamePrefix(new QLabel(this)),
+      m_folderName(new QLabel(this)), m_search(new QComboBox(this)), m_sizeSlider(new TimeZoneScalingSlider(this)),
       m_ok(new QPushButton(text("tzc_ui_ok"), this)), m_cancel(new QPushButton(text("tzc_ui_cancel"), this)),
       m_helpButton(new QToolButton(this)), m_livePreviewTimer(new QTimer(this)), m_thumbTimer(new QTimer(this)) {
     m_modifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
@@ -419,7 +433,8 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
         }
         m_search->lineEdit()->setText(state.text);
         if (state.selectionStart >= 0) {
-            m_search->lineEdit()->setSelection(state.selectionStart, static_cast<int>(state.text.size()) - state.selectionStart);
+            m_search->lineEdit()->setSelection(state.selectionStart,
+                                               static_cast<int>(state.text.size()) - state.selectionStart);
         }
         m_searchUpdating = false;
     });
@@ -436,8 +451,7 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
     m_table->viewport()->installEventFilter(this);
     m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->setLivePreviewQuery([this] { return m_livePreviewRunning; });
-    connect(m_table, &TimeZoneTableView::contextMenuRequested, this,
-            [this](const QPoint& at) { openContextMenu(at); });
+    connect(m_table, &TimeZoneTableView::contextMenuRequested, this, [this](const QPoint& at) { openContextMenu(at); });
     connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tableViewBoundsDidChange(); });
     m_tableModel->setMissingThumbHandler([this] {
         m_rowThumbs.setIgnoredThumbsCount(1);
@@ -470,8 +484,9 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
     // reaching them is announced, and the sheet builds them again in its colours.
     m_details->setFocusPolicy(Qt::NoFocus);
     m_details->installEventFilter(this);
-    m_appearanceObserver = platform::NotificationCenter::main().observe(
-        notifications::kTzcViewDidChangeEffectiveAppearance, [this](const platform::Notification&) { colorsDidChange(); });
+    m_appearanceObserver =
+        platform::NotificationCenter::main().observe(notifications::kTzcViewDidChangeEffectiveAppearance,
+                                                     [this](const platform::Notification&) { colorsDidChange(); });
     m_colorsObserver = platform::NotificationCenter::main().observe(
         notifications::kPrefsChangedColors, [this](const platform::Notification&) { colorsDidChange(); });
     split->addWidget(detailsArea);
@@ -508,14 +523,13 @@ TimeZoneSheetDialog::TimeZoneSheetDialog(TimeZoneSheetModel& sheet, TimeZoneShee
     connect(m_livePreviewTimer, &QTimer::timeout, this, [this] { checkLivePreview(); });
     m_livePreviewTimer->start();
 
-    m_displayPaths = tzmenus::localizeTimeZoneNames(tzmenus::knownZoneIdentifiers(), preferEnglish(),
-                                                    preferEnglish() ? tzmenus::ZoneResources::builtIn().placesEn
-                                                                    : tzmenus::ZoneResources::builtIn().placesDe,
-                                                    platform::TimeZone::system().name());
+    m_displayPaths = tzmenus::localizeTimeZoneNames(
+        tzmenus::knownZoneIdentifiers(), preferEnglish(),
+        preferEnglish() ? tzmenus::ZoneResources::builtIn().placesEn : tzmenus::ZoneResources::builtIn().placesDe,
+        platform::TimeZone::system().name());
     buildZoneMenus();
-    m_citySearch.setCities(TimeZoneCitySearch::buildCityTable(tzmenus::ZoneResources::builtIn(),
-                                                              tzmenus::knownZoneIdentifiers(), m_displayPaths,
-                                                              preferEnglish()));
+    m_citySearch.setCities(TimeZoneCitySearch::buildCityTable(
+        tzmenus::ZoneResources::builtIn(), tzmenus::knownZoneIdentifiers(), m_displayPaths, preferEnglish()));
     resize(1000, 640);
     setSizeMode(tzmenus::storedSizeMode(
         static_cast<int>(platform::UserDefaults::standard().integerForKey(QStringLiteral("tzcUISizeMode")))));
@@ -553,7 +567,8 @@ QMenu* TimeZoneSheetDialog::newZoneMenu(Selector selector) {
     };
     add(menu, text("tzc_ui_defaultTZName"), QStringLiteral("_SYSTEM"));
     const QString systemId = platform::TimeZone::system().name();
-    QAction* fixed = add(menu, text("tzc_ui_defaultTZNameFixed").arg(m_displayPaths.value(systemId, systemId)), systemId);
+    QAction* fixed =
+        add(menu, text("tzc_ui_defaultTZNameFixed").arg(m_displayPaths.value(systemId, systemId)), systemId);
     // The entry always names the system zone of the moment the menu opens.
     connect(menu, &QMenu::aboutToShow, this, [this, fixed] {
         const QString id = platform::TimeZone::system().name();
@@ -807,9 +822,8 @@ void TimeZoneSheetDialog::showDetails(std::optional<int> row) {
     const TimeZoneRowDates& dates = m_sheet.datesForRow(*shown);
     MySinglePic& pic = *tableRow.pic;
     auto* folder = dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder());
-    const platform::TimeZone zone =
-        (folder ? folder->sourceTimeZoneForPic(pic, &m_sheet.zoneProvider()) : std::nullopt)
-            .value_or(platform::TimeZone::system());
+    const platform::TimeZone zone = (folder ? folder->sourceTimeZoneForPic(pic, &m_sheet.zoneProvider()) : std::nullopt)
+                                        .value_or(platform::TimeZone::system());
     tzdetails::Formatters format;
     format.date = [this, zone](platform::Date date) { return m_peers.dateText(date, zone); };
     format.dateOnly = [this, zone](platform::Date date) { return m_peers.dateText(date, zone).section(u' ', 0, 0); };
@@ -819,18 +833,19 @@ void TimeZoneSheetDialog::showDetails(std::optional<int> row) {
         dates.diffMDTA != 0.0, partner ? std::nullopt : std::optional<bool>(dates.diffGPS != 0.0));
     std::optional<tzdetails::ItemFacts> partnerFacts;
     if (partner) {
-        partnerFacts = tzdetails::factsOf(*partner, zone, dates.dateInSourceDep, dates.diffEXOFInvalidDep,
-                                          dates.diffMDTAInvalidDep, dates.diffEXXOFF != 0.0, dates.diffMDTA != 0.0,
-                                          std::nullopt);
+        partnerFacts =
+            tzdetails::factsOf(*partner, zone, dates.dateInSourceDep, dates.diffEXOFInvalidDep,
+                               dates.diffMDTAInvalidDep, dates.diffEXXOFF != 0.0, dates.diffMDTA != 0.0, std::nullopt);
     }
-    m_details->setHtml(htmlOf(tzdetails::itemDetails(item, partnerFacts, tzdetails::warningsOf(dates), format),
-                              isDark(*this)));
+    m_details->setHtml(
+        htmlOf(tzdetails::itemDetails(item, partnerFacts, tzdetails::warningsOf(dates), format), isDark(*this)));
     m_detailsImage->setToolTip(pic.spName());
-    const QImage image = m_tableModel->data(m_tableModel->index(static_cast<int>(*shown), TimeZoneTableModel::Thumb),
-                                            Qt::DecorationRole)
-                             .value<QImage>();
+    const QImage image =
+        m_tableModel->data(m_tableModel->index(static_cast<int>(*shown), TimeZoneTableModel::Thumb), Qt::DecorationRole)
+            .value<QImage>();
     const int side = tzmenus::detailThumbSize(m_sizeMode);
-    m_detailsImage->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio)));
+    m_detailsImage->setPixmap(image.isNull() ? QPixmap()
+                                             : QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio)));
     if (image.isNull()) {
         m_currentSingleDetailsIndex = -2;   // rebuilt when the thumbnail arrives
     }
@@ -882,7 +897,8 @@ void TimeZoneSheetDialog::updateLivePreviewRow() {
     };
     QString sourceName;
     QString targetName;
-    if (*row >= 0 && static_cast<size_t>(*row) < m_sheet.rows().size() && m_sheet.rows()[static_cast<size_t>(*row)].pic) {
+    if (*row >= 0 && static_cast<size_t>(*row) < m_sheet.rows().size() &&
+        m_sheet.rows()[static_cast<size_t>(*row)].pic) {
         const MySinglePic& pic = *m_sheet.rows()[static_cast<size_t>(*row)].pic;
         if (const auto& map = m_sheet.sourceTimeZones()) {
             sourceName = map->ownNameForPic(pic);
@@ -1078,7 +1094,8 @@ void TimeZoneSheetDialog::arrangeTableView(int tag) {
     invalidateDetails();
     const std::set<size_t>& selected = m_sheet.selectedRows();
     if (!selected.empty()) {
-        m_table->scrollTo(m_tableModel->index(static_cast<int>(*selected.begin()), 0), QAbstractItemView::PositionAtCenter);
+        m_table->scrollTo(m_tableModel->index(static_cast<int>(*selected.begin()), 0),
+                          QAbstractItemView::PositionAtCenter);
     }
     showDetails(m_livePreviewRow);
 }
@@ -1244,12 +1261,11 @@ void TimeZoneSheetController::selectTableRows(const std::set<size_t>& rows) {
         const QModelIndex index = m_dialog->tableModel().index(static_cast<int>(row), 0);
         selection.select(index, index);
     }
-    m_dialog->table()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_dialog->table()->selectionModel()->select(selection,
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TimeZoneSheetController::validateFolderName() {
-    m_hub.refreshFolderBar();
-}
+void TimeZoneSheetController::validateFolderName() { m_hub.refreshFolderBar(); }
 
 void TimeZoneSheetController::reloadTable() {
     if (m_dialog) {

@@ -227,7 +227,7 @@ private:
     std::optional<TimeZoneSheetModel::Selector> m_searchTarget;
     bool m_searchUpdating = false;
     bool m_escapeClosesSearch = false;   // the search was empty when Escape was pressed in it
-    bool m_escapeNoted = false;          // the pressed Escape's state is noted and not yet acted on
+    bool m_escapeNoted = false;   // the pressed Escape's state is noted and not yet acted on
     int m_sizeMode = 0;
     std::optional<int> m_livePreviewRow;
     bool m_livePreviewRunning = false;

@@ -13,7 +13,7 @@ bool isTrack(const DroppedItem& item) {
     return !item.bookmarkData && QFileInfo(item.path).suffix().compare(QLatin1String("gpx"), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
+}   // namespace
 
 sidebar::SidebarDropContext DroppedPathRouting::dropContext() const {
     sidebar::SidebarDropContext context;
@@ -23,7 +23,9 @@ sidebar::SidebarDropContext DroppedPathRouting::dropContext() const {
     context.isOpenInFull = [this](const QString& path) {
         return sidebar::isOpenInFullByCanonicalPath(path, m_host.openFolders());
     };
-    context.isPackage = [](const QString& path) { return QFileInfo(path).suffix() == StateLocations::kPackageExtension; };
+    context.isPackage = [](const QString& path) {
+        return QFileInfo(path).suffix() == StateLocations::kPackageExtension;
+    };
     return context;
 }
 

@@ -16,7 +16,7 @@ public:
     // Progress and the end of each folder, always reported on the main thread.
     struct Progress {
         QString folderPath;
-        int64_t done = 0;    // entries of the folder handled so far
+        int64_t done = 0;   // entries of the folder handled so far
         int64_t total = 0;   // entries of the folder
     };
     struct Observer {

@@ -12,7 +12,7 @@ namespace {
 const char* const kActionProperty = "folderMenuAction";
 const char* const kTagProperty = "folderMenuTag";
 
-} // namespace
+}   // namespace
 
 QMenu* FolderMenuPresenter::menu(const sidebar::MenuModel& menuData, bool forUnselectedFolder, QWidget* parent) const {
     auto* menu = new QMenu(parent);
@@ -22,7 +22,8 @@ QMenu* FolderMenuPresenter::menu(const sidebar::MenuModel& menuData, bool forUns
     return menu;
 }
 
-void FolderMenuPresenter::fill(QMenu& menu, const std::vector<sidebar::MenuItemModel>& items, bool forUnselectedFolder) const {
+void FolderMenuPresenter::fill(QMenu& menu, const std::vector<sidebar::MenuItemModel>& items,
+                               bool forUnselectedFolder) const {
     for (const sidebar::MenuItemModel& item : items) {
         if (item.separator) {
             menu.addSeparator();
@@ -87,7 +88,8 @@ void FolderMenuPresenter::validate(QMenu& menu, bool forUnselectedFolder, bool t
             }
             continue;
         }
-        const std::optional<Validation> hub = m_hooks->hubValidation ? m_hooks->hubValidation(name, item.tag) : std::nullopt;
+        const std::optional<Validation> hub =
+            m_hooks->hubValidation ? m_hooks->hubValidation(name, item.tag) : std::nullopt;
         action->setEnabled(hub && hub->enabled);
         if (hub && hub->state) {
             // No mixed check mark in Qt: a mixed choice shows a dash instead.

@@ -17,7 +17,7 @@ QRect firstLineRect(const QRect& r, bool twoLines) {
     return twoLines ? QRect(r.left(), r.top() + 4, r.width(), r.height() / 2 - 2) : r;
 }
 
-} // namespace
+}   // namespace
 
 QRect FolderOutlineDelegate::iconRect(const QRect& r, bool twoLines) {
     return {r.left() + kMarkWidth + 2, firstLineRect(r, twoLines).center().y() - 7, 30, 15};
@@ -53,7 +53,8 @@ bool FolderOutlineDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view
     return true;
 }
 
-void FolderOutlineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void FolderOutlineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
     if (index.column() != 0 || index.data(sidebar::FolderOutlineModel::IsGroupRole).toBool()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
@@ -73,12 +74,12 @@ void FolderOutlineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QRect firstLine = firstLineRect(r, twoLines);
     const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
     if (!icon.isNull()) {
-        icon.paint(painter, iconRect(r, twoLines), Qt::AlignCenter, index.data(sidebar::FolderOutlineModel::IsLoadedRole).toBool()
-                                                            ? QIcon::Normal
-                                                            : QIcon::Disabled);
+        icon.paint(painter, iconRect(r, twoLines), Qt::AlignCenter,
+                   index.data(sidebar::FolderOutlineModel::IsLoadedRole).toBool() ? QIcon::Normal : QIcon::Disabled);
     }
     const bool selected = opt.state.testFlag(QStyle::State_Selected);
-    const QPalette::ColorGroup group = opt.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    const QPalette::ColorGroup group =
+        opt.state.testFlag(QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     const int textLeft = iconRect(r, twoLines).right() + 7;
     painter->save();
     if (index.data(sidebar::FolderOutlineModel::IsUnsavedRole).toBool()) {
@@ -91,7 +92,8 @@ void FolderOutlineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(opt.font);
     const QRect titleRect(textLeft, firstLine.top(), r.right() - textLeft - 2, firstLine.height());
-    const QString title = opt.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, titleRect.width());
+    const QString title =
+        opt.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, titleRect.width());
     // The folder search's match, black on yellow, where it shows in the (elided) title.
     if (const auto mark = sidebar::searchMarkRange(title, m_searchText ? m_searchText() : QString())) {
         const int x = titleRect.left() + opt.fontMetrics.horizontalAdvance(title.left(mark->first));
@@ -104,8 +106,8 @@ void FolderOutlineDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->setPen(Qt::black);
         painter->drawText(markRect, Qt::AlignVCenter | Qt::AlignLeft, marked);
         painter->restore();
-        painter->drawText(titleRect.adjusted(x + markRect.width() - titleRect.left(), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                          title.mid(mark->first + mark->second));
+        painter->drawText(titleRect.adjusted(x + markRect.width() - titleRect.left(), 0, 0, 0),
+                          Qt::AlignVCenter | Qt::AlignLeft, title.mid(mark->first + mark->second));
     } else {
         painter->drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, title);
     }

@@ -13,7 +13,7 @@ sidebar::FolderSelectionModel* folderSelectionOf(QTreeView* outline) {
     return outline ? dynamic_cast<sidebar::FolderSelectionModel*>(outline->selectionModel()) : nullptr;
 }
 
-} // namespace
+}   // namespace
 
 FolderOutlineSidebar::FolderOutlineSidebar(Host& host, MyDroppedFolders& collection, QTreeView& outline)
     : m_host(host), m_collection(collection), m_outline(&outline) {

@@ -15,7 +15,7 @@ bool hasSelectionModifier(Qt::KeyboardModifiers modifiers) {
     return (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) != 0;
 }
 
-} // namespace
+}   // namespace
 
 FolderOutlineView::FolderOutlineView(QWidget* parent) : QTreeView(parent) {
     setFocusPolicy(Qt::TabFocus);   // a click never takes the focus from the timelines
@@ -35,12 +35,14 @@ void FolderOutlineView::mousePressEvent(QMouseEvent* event) {
     m_platformPressed = false;
     const QPoint at = event->position().toPoint();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (m_lastDoubleClickAt >= 0 && now - m_lastDoubleClickAt <= QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+    if (m_lastDoubleClickAt >= 0 &&
+        now - m_lastDoubleClickAt <= QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
         (at - m_lastDoubleClickPos).manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) {
         // The third click of a triple click.
         m_lastDoubleClickAt = -1;
         const QModelIndex index = indexAt(at);
-        if (index.isValid() && selectionModel()->isRowSelected(index.row(), index.parent()) && m_hooks.tripleClickedRow) {
+        if (index.isValid() && selectionModel()->isRowSelected(index.row(), index.parent()) &&
+            m_hooks.tripleClickedRow) {
             m_hooks.tripleClickedRow(flatRowAt(at));
         }
         return;

@@ -38,8 +38,8 @@ private:
     Hooks m_hooks;
     QTimer m_lateSelect;
     QPersistentModelIndex m_lateRow;
-    std::optional<QPoint> m_pressAt;      // a press on a selected row whose drag has not started yet
-    bool m_platformPressed = false;       // the view's own handling saw the press, so it gets the release
-    qint64 m_lastDoubleClickAt = -1;      // for the third click
+    std::optional<QPoint> m_pressAt;   // a press on a selected row whose drag has not started yet
+    bool m_platformPressed = false;   // the view's own handling saw the press, so it gets the release
+    qint64 m_lastDoubleClickAt = -1;   // for the third click
     QPoint m_lastDoubleClickPos;
 };

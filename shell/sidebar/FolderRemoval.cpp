@@ -7,7 +7,7 @@ namespace {
 const QString kRatingsSuppressed = QStringLiteral("removeKeepersAlertSuppressed");
 const QString kChaptersSuppressed = QStringLiteral("removeChaptersAlertSuppressed");
 
-} // namespace
+}   // namespace
 
 void FolderRemoval::start(std::vector<Folder> folders, bool all, Purpose purpose) {
     m_folders = std::move(folders);
@@ -62,7 +62,7 @@ void FolderRemoval::askRatings() {
     } else {
         q.informativeKeys = {QStringLiteral("confirmQuitWithRatingsInformativeTextMulti")};
     }
-    q.buttonKeys = {quitting                ? QStringLiteral("confirmQuitWithRatingsDefaultButton")
+    q.buttonKeys = {quitting               ? QStringLiteral("confirmQuitWithRatingsDefaultButton")
                     : m_folders.size() > 1 ? QStringLiteral("confirmRemoveFolderWithRatingsDefaultButton_multi")
                                            : QStringLiteral("confirmRemoveFolderWithRatingsDefaultButton"),
                     QStringLiteral("confirmRemoveFolderWithRatingsOtherButton")};
@@ -80,7 +80,8 @@ void FolderRemoval::askRatings() {
 }
 
 void FolderRemoval::askChapters() {
-    const auto count = std::count_if(m_folders.begin(), m_folders.end(), [](const Folder& f) { return f.hasUnsavedChapter; });
+    const auto count =
+        std::count_if(m_folders.begin(), m_folders.end(), [](const Folder& f) { return f.hasUnsavedChapter; });
     if (count == 0 || m_hooks.isSuppressed(kChaptersSuppressed)) {
         askSave();
         return;
@@ -96,7 +97,7 @@ void FolderRemoval::askChapters() {
     } else {
         q.informativeKeys = {QStringLiteral("confirmRemoveFolderWithChaptersInformativeText_multi")};
     }
-    q.buttonKeys = {quitting                ? QStringLiteral("confirmQuitWithChaptersDefaultButton")
+    q.buttonKeys = {quitting               ? QStringLiteral("confirmQuitWithChaptersDefaultButton")
                     : m_folders.size() > 1 ? QStringLiteral("confirmRemoveFolderWithChaptersDefaultButton_multi")
                                            : QStringLiteral("confirmRemoveFolderWithChaptersDefaultButton"),
                     QStringLiteral("confirmRemoveFolderWithRatingsOtherButton")};
@@ -133,7 +134,9 @@ void FolderRemoval::askSave() {
     q.firstButtonEnabled = alert.defaultButtonEnabled;
     m_hooks.ask(q, [self = shared_from_this()](int response, bool) {
         switch (response) {
-        case 1002: self->finishClosing(); break;
+        case 1002:
+            self->finishClosing();
+            break;
         case 1000:
             if (self->m_hooks.save) {
                 self->m_hooks.save(self->m_all);
@@ -144,7 +147,9 @@ void FolderRemoval::askSave() {
                 self->m_hooks.resumeImports();
             }
             break;
-        default: self->cancel(); break;
+        default:
+            self->cancel();
+            break;
         }
     });
 }

@@ -31,8 +31,8 @@
 namespace {
 
 bool isMarked(MySingleFolder& folder) {
-    return (folder.isQuicktimeMVHDTimezoneCorrectionEnabled() && folder.hasQTMvhd()) || folder.isFolderAffectedByTZC() ||
-           folder.isFolderAffectedByLPSortModifier();
+    return (folder.isQuicktimeMVHDTimezoneCorrectionEnabled() && folder.hasQTMvhd()) ||
+           folder.isFolderAffectedByTZC() || folder.isFolderAffectedByLPSortModifier();
 }
 
 QString titleOf(MySingleFolder& folder, int openFolders) {
@@ -58,10 +58,9 @@ QString tooltipOf(const MyDroppedFolders& collection, MySingleFolder& folder) {
     return text.isEmpty() ? folder.sfFolder() : text;
 }
 
-} // namespace
+}   // namespace
 
-FolderSelectionControl::FolderSelectionControl(Host& host, QToolButton& pullDown)
-    : m_hub(host), m_pullDown(&pullDown) {
+FolderSelectionControl::FolderSelectionControl(Host& host, QToolButton& pullDown) : m_hub(host), m_pullDown(&pullDown) {
     FoldersWindow::Hooks hooks;
     hooks.rows = [this] {
         std::vector<FoldersWindow::Row> rows;
@@ -131,8 +130,10 @@ FolderSelectionControl::FolderSelectionControl(Host& host, QToolButton& pullDown
         }
     });
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    for (const QLatin1StringView name : {notifications::kManualSelectionChanged, notifications::kUpdatedFolderSelection, notifications::kAddedFolder, notifications::kDeletedFolders,
-                             notifications::kResetFolderSelectionUI, notifications::kClearProgressBar, notifications::kReloadThumbs, notifications::kChangedFolderEditMode}) {
+    for (const QLatin1StringView name :
+         {notifications::kManualSelectionChanged, notifications::kUpdatedFolderSelection, notifications::kAddedFolder,
+          notifications::kDeletedFolders, notifications::kResetFolderSelectionUI, notifications::kClearProgressBar,
+          notifications::kReloadThumbs, notifications::kChangedFolderEditMode}) {
         m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
             updateFolderSelectionUI();
             if (isFoldersWindowOpen()) {
@@ -141,11 +142,11 @@ FolderSelectionControl::FolderSelectionControl(Host& host, QToolButton& pullDown
         }));
     }
     buildShiftFields();
-    for (const QLatin1StringView name : {notifications::kManualSelectionChanged, notifications::kReloadThumbs,
-                                notifications::kClearProgressBar, notifications::kDeletedFolders,
-                                notifications::kChangedFolderEditMode, notifications::kExpertRelevantChangeWasMade,
-                                notifications::kUpdatedFolderSelection, platform::UndoManager::kDidUndoChange,
-                                platform::UndoManager::kDidRedoChange}) {
+    for (const QLatin1StringView name :
+         {notifications::kManualSelectionChanged, notifications::kReloadThumbs, notifications::kClearProgressBar,
+          notifications::kDeletedFolders, notifications::kChangedFolderEditMode,
+          notifications::kExpertRelevantChangeWasMade, notifications::kUpdatedFolderSelection,
+          platform::UndoManager::kDidUndoChange, platform::UndoManager::kDidRedoChange}) {
         m_tokens.push_back(center.observe(name, [this](const platform::Notification&) { refreshShiftFields(); }));
     }
     updateFolderSelectionUI();
@@ -155,7 +156,9 @@ FolderSelectionControl::FolderSelectionControl(Host& host, QToolButton& pullDown
 FolderSelectionControl::~FolderSelectionControl() = default;
 
 void FolderSelectionControl::buildShiftFields() {
-    auto* layout = m_pullDown && m_pullDown->parentWidget() ? qobject_cast<QBoxLayout*>(m_pullDown->parentWidget()->layout()) : nullptr;
+    auto* layout = m_pullDown && m_pullDown->parentWidget()
+                       ? qobject_cast<QBoxLayout*>(m_pullDown->parentWidget()->layout())
+                       : nullptr;
     if (!layout) {
         return;
     }
@@ -228,7 +231,8 @@ void FolderSelectionControl::refreshShiftFields() {
         const QString value = record->value(key);
         int index = 0;
         if (value != QStringLiteral("|")) {
-            const int tag = key == MySingleFolder::kDmDirection ? (value == QStringLiteral("-") ? 1 : 0) : value.toInt();
+            const int tag =
+                key == MySingleFolder::kDmDirection ? (value == QStringLiteral("-") ? 1 : 0) : value.toInt();
             index = std::max(0, box->findData(tag, Qt::UserRole));
         }
         box->setCurrentIndex(index);
@@ -325,9 +329,7 @@ void FolderSelectionControl::updateFolderSelectionUI() {
     resizeTo(sidebar::pullDownWidthForTitle(QFontMetricsF(m_pullDown->font()).horizontalAdvance(title)));
 }
 
-QString FolderSelectionControl::importStatusTitle(int64_t count) {
-    return QString(26, u' ') + QString::number(count);
-}
+QString FolderSelectionControl::importStatusTitle(int64_t count) { return QString(26, u' ') + QString::number(count); }
 
 void FolderSelectionControl::setImportProgress(bool shown, int64_t value, int64_t maximum, int64_t count) {
     if (!m_pullDown) {
@@ -393,8 +395,9 @@ void FolderSelectionControl::updateSearchStringHighlighting() {
         return;
     }
     // The count of an import is never marked.
-    marked->setMarkedRange(m_folderProgressIndicator ? std::nullopt
-                                                     : sidebar::searchMarkRange(marked->text(), m_hub.activeSearchStringFolders()));
+    marked->setMarkedRange(m_folderProgressIndicator
+                               ? std::nullopt
+                               : sidebar::searchMarkRange(marked->text(), m_hub.activeSearchStringFolders()));
 }
 
 void FolderSelectionControl::closeFoldersWindow() {

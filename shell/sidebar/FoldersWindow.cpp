@@ -41,19 +41,26 @@ QIcon rowIcon(const QIcon& folder, bool checked) {
 sidebar::FoldersWindowEvent::Key keyOf(const QKeyEvent& key) {
     using Key = sidebar::FoldersWindowEvent::Key;
     switch (key.key()) {
-    case Qt::Key_Tab: return Key::Tab;
+    case Qt::Key_Tab:
+        return Key::Tab;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space: return Key::Choose;
-    case Qt::Key_Up: return Key::Up;
-    case Qt::Key_Down: return Key::Down;
-    case Qt::Key_Escape: return Key::Escape;
-    case Qt::Key_A: return Key::A;
-    default: return key.text().isEmpty() && key.key() == 0 ? Key::None : Key::Other;
+    case Qt::Key_Space:
+        return Key::Choose;
+    case Qt::Key_Up:
+        return Key::Up;
+    case Qt::Key_Down:
+        return Key::Down;
+    case Qt::Key_Escape:
+        return Key::Escape;
+    case Qt::Key_A:
+        return Key::A;
+    default:
+        return key.text().isEmpty() && key.key() == 0 ? Key::None : Key::Other;
     }
 }
 
-} // namespace
+}   // namespace
 
 FoldersWindow::FoldersWindow(Hooks hooks, platform::UserDefaults& defaults)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
@@ -159,7 +166,8 @@ void FoldersWindow::open(const QRect& pullDown, QWidget* pullDownWidget, double 
     placement.rows = m_list->count();
     placement.widestTitle = widestTitle;
     placement.screen = QRectF(m_hooks.fullScreen ? m_hooks.fullScreen() : QRect(0, 0, 1920, 1080));
-    placement.visibleScreen = QRectF(m_hooks.screenOfMainWindow ? m_hooks.screenOfMainWindow() : placement.screen.toRect());
+    placement.visibleScreen =
+        QRectF(m_hooks.screenOfMainWindow ? m_hooks.screenOfMainWindow() : placement.screen.toRect());
     placement.fullScreen = m_hooks.isFullScreen && m_hooks.isFullScreen();
     setGeometry(sidebar::foldersWindowFrame(placement).toAlignedRect());
 
@@ -263,8 +271,8 @@ void FoldersWindow::moveHighlight(int by) {
 void FoldersWindow::scrollBy(double step) {
     QScrollBar* bar = m_list->verticalScrollBar();
     const double listHeight = bar->maximum() + m_list->viewport()->height();
-    bar->setValue(static_cast<int>(
-        sidebar::clampedListScroll(bar->value(), step, listHeight, m_list->viewport()->height())));
+    bar->setValue(
+        static_cast<int>(sidebar::clampedListScroll(bar->value(), step, listHeight, m_list->viewport()->height())));
     if (step != 0.0) {
         m_input.setWasScrolledByKey(false);
     }
@@ -316,7 +324,9 @@ void FoldersWindow::verifyScrollAreas() {
     m_bottomStrip->raise();
 }
 
-std::set<int> FoldersWindow::selectedRows() const { return m_hooks.selectedRows ? m_hooks.selectedRows() : std::set<int>{}; }
+std::set<int> FoldersWindow::selectedRows() const {
+    return m_hooks.selectedRows ? m_hooks.selectedRows() : std::set<int>{};
+}
 
 bool FoldersWindow::selectRowsIfAllowed(const std::set<int>& rows) {
     const bool changed = m_hooks.selectRows && m_hooks.selectRows(rows);
@@ -399,7 +409,8 @@ void FoldersWindow::presentTooltip() {
     }
     const QRect onScreen(m_list->viewport()->mapToGlobal(rowRect.topLeft()), rowRect.size());
     const QRect bounds = m_hooks.screenOfMainWindow ? m_hooks.screenOfMainWindow() : QRect(0, 0, 1920, 1080);
-    const QSizeF text(std::max(0, m_tooltip->sizeHint().width() - 15), std::max(0, m_tooltip->sizeHint().height() - 10));
+    const QSizeF text(std::max(0, m_tooltip->sizeHint().width() - 15),
+                      std::max(0, m_tooltip->sizeHint().height() - 10));
     m_tooltip->setGeometry(sidebar::foldersTooltipFrame(QRectF(onScreen), text, QRectF(bounds)).toAlignedRect());
     m_tooltip->show();
 }

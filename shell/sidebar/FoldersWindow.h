@@ -44,7 +44,7 @@ public:
         std::function<void(int row)> focusFirstMedium;
         std::function<bool()> focusScrollingHelps;
         std::function<std::vector<sidebar::FoldersHelpTexts::LoadedFolder>()> loadedFolders;
-        std::function<QRect()> screenOfMainWindow;             // the available geometry
+        std::function<QRect()> screenOfMainWindow;   // the available geometry
         std::function<QRect()> fullScreen;
         std::function<bool()> isFullScreen;
         std::function<void()> closed;

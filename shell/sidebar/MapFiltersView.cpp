@@ -58,7 +58,7 @@ void drawFilterSymbol(QPainter& p, const QString& symbol, const QRectF& box, con
 constexpr int kSymbolSize = 16;
 constexpr int kMargin = 8;
 
-} // namespace
+}   // namespace
 
 // --- Model -----------------------------------------------------------------------------------------------------------
 
@@ -92,16 +92,22 @@ QVariant MapFiltersModel::data(const QModelIndex& index, int role) const {
             return m_sources.countText ? m_sources.countText() : QString();
         }
         return m_rows.subText(index.row(), metric);
-    case SymbolRole: return row.symbol;
-    case DividerRole: return row.isDivider;
-    case TopRowRole: return row.isTopRow;
-    case TrackRowRole: return row.isActiveTrack;
-    case EditRowRole: return index.row() == m_rows.editRow();
+    case SymbolRole:
+        return row.symbol;
+    case DividerRole:
+        return row.isDivider;
+    case TopRowRole:
+        return row.isTopRow;
+    case TrackRowRole:
+        return row.isActiveTrack;
+    case EditRowRole:
+        return index.row() == m_rows.editRow();
     case Qt::SizeHintRole: {
         const bool twoLines = row.isTopRow && m_sources.limitText && !m_sources.limitText().isEmpty();
         return QSize(100, static_cast<int>(m_rows.rowHeight(index.row(), twoLines)));
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -143,7 +149,8 @@ void MapFiltersDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QRect line(opt.rect.left(), opt.rect.top(), opt.rect.width(), std::min(opt.rect.height(), 24));
     int x = line.left() + kMargin;
     if (const QString symbol = index.data(MapFiltersModel::SymbolRole).toString(); !symbol.isEmpty()) {
-        drawFilterSymbol(*painter, symbol, QRectF(x, line.center().y() - kSymbolSize / 2.0, kSymbolSize, kSymbolSize), text);
+        drawFilterSymbol(*painter, symbol, QRectF(x, line.center().y() - kSymbolSize / 2.0, kSymbolSize, kSymbolSize),
+                         text);
         x += kSymbolSize + 6;
     }
     const QString sub = index.data(MapFiltersModel::SubTextRole).toString();
@@ -155,7 +162,8 @@ void MapFiltersDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setPen(text);
     if (!index.data(MapFiltersModel::TrackRowRole).toBool()) {
         const QRect titleRect(x, line.top(), std::max(0, subRect.left() - (sub.isEmpty() ? 0 : 10) - x), line.height());
-        const QString title = opt.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, titleRect.width());
+        const QString title =
+            opt.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, titleRect.width());
         painter->drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, title);
     }
     if (!sub.isEmpty()) {
@@ -184,7 +192,8 @@ QSize MapFiltersDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     return hint.isValid() ? QSize(option.rect.width(), hint.height()) : QStyledItemDelegate::sizeHint(option, index);
 }
 
-QWidget* MapFiltersDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QWidget* MapFiltersDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const {
     (void)option;
     const auto* model = qobject_cast<const MapFiltersModel*>(index.model());
     if (!model) {
@@ -198,7 +207,8 @@ QWidget* MapFiltersDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         }
         combo->setCurrentIndex(static_cast<int>(model->rows().shownTrackOption()));
         combo->setFocusPolicy(Qt::NoFocus);
-        connect(combo, &QComboBox::activated, this, [this, combo](int i) { Q_EMIT trackOptionChosen(combo->itemData(i).toInt()); });
+        connect(combo, &QComboBox::activated, this,
+                [this, combo](int i) { Q_EMIT trackOptionChosen(combo->itemData(i).toInt()); });
         return combo;
     }
     const std::optional<mapfilter::MapFilterRows::SliderSetup> setup = model->rows().sliderSetup();
@@ -214,7 +224,8 @@ QWidget* MapFiltersDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     return slider;
 }
 
-void MapFiltersDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void MapFiltersDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                              const QModelIndex& index) const {
     (void)index;
     const QRect r = option.rect;
     if (qobject_cast<QComboBox*>(editor)) {
@@ -222,7 +233,8 @@ void MapFiltersDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptio
         editor->setGeometry(r.right() - kMargin - width, r.top() + 1, width, r.height() - 2);
         return;
     }
-    editor->setGeometry(r.left() + kMargin + kSymbolSize + 6, r.top() + 24, r.width() - 2 * kMargin - kSymbolSize - 6, r.height() - 26);
+    editor->setGeometry(r.left() + kMargin + kSymbolSize + 6, r.top() + 24, r.width() - 2 * kMargin - kSymbolSize - 6,
+                        r.height() - 26);
 }
 
 // --- View ------------------------------------------------------------------------------------------------------------
@@ -254,9 +266,9 @@ MapFiltersView::MapFiltersView(platform::UserDefaults& defaults, MapFiltersModel
         m_writing = false;
         scheduleReload();
     });
-    const QStringList keys = {QLatin1String(mapfilter::kEnabledKey), QLatin1String(mapfilter::kTypeKey),
+    const QStringList keys = {QLatin1String(mapfilter::kEnabledKey),          QLatin1String(mapfilter::kTypeKey),
                               QLatin1String(mapfilter::kUseTrackIntervalKey), QStringLiteral("useMeasurementOverride"),
-                              QStringLiteral("locationFoldersFilter"), QLatin1String(mapfilter::kPinLimitKey)};
+                              QStringLiteral("locationFoldersFilter"),        QLatin1String(mapfilter::kPinLimitKey)};
     for (const QString& key : keys) {
         m_tokens.push_back(m_defaults.observe(key, [this](const QVariant&) {
             if (!m_writing) {
@@ -264,10 +276,10 @@ MapFiltersView::MapFiltersView(platform::UserDefaults& defaults, MapFiltersModel
             }
         }));
     }
-    for (const QLatin1StringView name : {notifications::kPinCountDidChange, notifications::kAddedFolder, notifications::kDeletedFolders, notifications::kManualSelectionChanged}) {
-        m_tokens.push_back(platform::NotificationCenter::main().observe(name, [this](const platform::Notification&) {
-            refreshMapFilterMainTitle();
-        }));
+    for (const QLatin1StringView name : {notifications::kPinCountDidChange, notifications::kAddedFolder,
+                                         notifications::kDeletedFolders, notifications::kManualSelectionChanged}) {
+        m_tokens.push_back(platform::NotificationCenter::main().observe(
+            name, [this](const platform::Notification&) { refreshMapFilterMainTitle(); }));
     }
     reloadMapsFilter();
 }

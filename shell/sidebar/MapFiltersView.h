@@ -24,9 +24,9 @@ class MapFiltersModel : public QAbstractListModel {
 public:
     enum Role { SubTextRole = Qt::UserRole + 1, SymbolRole, DividerRole, TopRowRole, TrackRowRole, EditRowRole };
     struct Sources {
-        std::function<QString()> title;        // the title row: which folders' pins the map shows
-        std::function<QString()> countText;    // the located media of those folders, as a number
-        std::function<QString()> limitText;    // while the pin limit forces filtering: its text (else empty)
+        std::function<QString()> title;   // the title row: which folders' pins the map shows
+        std::function<QString()> countText;   // the located media of those folders, as a number
+        std::function<QString()> limitText;   // while the pin limit forces filtering: its text (else empty)
         std::function<bool()> hasTracksList;
         std::function<bool()> metric;
     };
@@ -57,7 +57,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
 
 Q_SIGNALS:
     void sliderMoved(int value) const;

@@ -17,10 +17,10 @@ public:
     struct Hooks {
         std::function<sidebar::SidebarDropContext()> context;
         std::function<void()> rememberFocus;   // the drag starts: the window's focus is remembered and cleared
-        std::function<void()> restoreFocus;    // the drag ends without a drop
-        std::function<void()> forgetFocus;     // dropped
+        std::function<void()> restoreFocus;   // the drag ends without a drop
+        std::function<void()> forgetFocus;   // dropped
         std::function<bool(const QStringList& paths)> open;   // true when something went to the import
-        std::function<void()> focusAfterDrop;  // the main timeline by default; the selection list takes it itself
+        std::function<void()> focusAfterDrop;   // the main timeline by default; the selection list takes it itself
     };
 
     explicit MyImportEnabledTableView(QWidget* parent = nullptr);

@@ -24,7 +24,7 @@ QToolButton* toolButton(QWidget* parent, const QString& name, QStyle::StandardPi
     return button;
 }
 
-} // namespace
+}   // namespace
 
 MySearchBox::MySearchBox(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("searchBox"));
@@ -47,9 +47,11 @@ MySearchBox::MySearchBox(QWidget* parent) : QFrame(parent) {
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setClearButtonEnabled(true);
     layout->addWidget(m_field, 1);
-    QToolButton* previous = toolButton(this, QStringLiteral("searchPreviousButton"), QStyle::SP_ArrowUp, "menu_searchPrevious");
+    QToolButton* previous =
+        toolButton(this, QStringLiteral("searchPreviousButton"), QStyle::SP_ArrowUp, "menu_searchPrevious");
     QToolButton* next = toolButton(this, QStringLiteral("searchNextButton"), QStyle::SP_ArrowDown, "menu_searchNext");
-    QToolButton* close = toolButton(this, QStringLiteral("searchCloseButton"), QStyle::SP_DialogCloseButton, "menu_closeSearch");
+    QToolButton* close =
+        toolButton(this, QStringLiteral("searchCloseButton"), QStyle::SP_DialogCloseButton, "menu_closeSearch");
     layout->addWidget(previous);
     layout->addWidget(next);
     layout->addWidget(close);

@@ -85,7 +85,7 @@ double rowsExtent(const QTreeView& outline) {
     return extent;
 }
 
-} // namespace
+}   // namespace
 
 MySidebarController::MySidebarController(Host& hub, QTreeView& outline, FolderDateShiftBar& statusBar)
     : m_hub(hub), m_outline(&outline), m_statusBar(&statusBar) {
@@ -132,7 +132,8 @@ MySidebarController::MySidebarController(Host& hub, QTreeView& outline, FolderDa
     setUpMapFilters();
     m_lowerArea->insertWidget(sidebar::SidebarTabs::kMapFilters, m_mapFiltersView);
     m_lowerArea->insertWidget(sidebar::SidebarTabs::kGpxTracks,
-                              new ViewPlaceholder(QStringLiteral("gpxTracks"), platform::localized(QStringLiteral("sidebar_tabs_gpxTracks"))));
+                              new ViewPlaceholder(QStringLiteral("gpxTracks"),
+                                                  platform::localized(QStringLiteral("sidebar_tabs_gpxTracks"))));
     setUpQuickSelections();
     m_lowerArea->insertWidget(sidebar::SidebarTabs::kQuickSelections, m_quickView);
     layout->addWidget(m_lowerArea, 1);
@@ -147,24 +148,22 @@ MySidebarController::MySidebarController(Host& hub, QTreeView& outline, FolderDa
 
     m_root->installEventFilter(this);
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    for (const QLatin1StringView name : {notifications::kAddedFolder, notifications::kDeletedFolders, notifications::kClearProgressBar, notifications::kReloadThumbs}) {
-        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
-            refreshOutlineViewHeights();
-        }));
+    for (const QLatin1StringView name : {notifications::kAddedFolder, notifications::kDeletedFolders,
+                                         notifications::kClearProgressBar, notifications::kReloadThumbs}) {
+        m_tokens.push_back(
+            center.observe(name, [this](const platform::Notification&) { refreshOutlineViewHeights(); }));
     }
-    for (const QLatin1StringView name : {notifications::kManualSelectionChanged, notifications::kChangedFolderEditMode}) {
-        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
-            setFoldersStatusBarUIType(statusBarKindForSelection());
-        }));
+    for (const QLatin1StringView name :
+         {notifications::kManualSelectionChanged, notifications::kChangedFolderEditMode}) {
+        m_tokens.push_back(center.observe(
+            name, [this](const platform::Notification&) { setFoldersStatusBarUIType(statusBarKindForSelection()); }));
     }
     m_tokens.push_back(center.observe(notifications::kSplitViewItemDidChangeCollapsed,
                                       [this](const platform::Notification&) { refreshWithFspSelection(); }));
-    m_tokens.push_back(center.observe(notifications::kSetupProgressBar, [this](const platform::Notification&) {
-        openImportProgress();
-    }));
-    m_tokens.push_back(center.observe(notifications::kClearProgressBar, [this](const platform::Notification&) {
-        closeImportProgress();
-    }));
+    m_tokens.push_back(center.observe(notifications::kSetupProgressBar,
+                                      [this](const platform::Notification&) { openImportProgress(); }));
+    m_tokens.push_back(center.observe(notifications::kClearProgressBar,
+                                      [this](const platform::Notification&) { closeImportProgress(); }));
     m_tokens.push_back(center.observe(notifications::kDeletedFolders, [this](const platform::Notification&) {
         if (m_hub.theDataSource().count() == 0) {
             m_tabs.forgetVisits();
@@ -212,7 +211,8 @@ void MySidebarController::registerCommands(CommandTable& commands) {
     });
     commands.add(CommandId::ToggleTracksStatusBar, [this](qint64) {
         platform::UserDefaults& defaults = m_hub.userDefaults();
-        defaults.setValue(QStringLiteral("hideTracksStatusBar"), !defaults.boolForKey(QStringLiteral("hideTracksStatusBar")));
+        defaults.setValue(QStringLiteral("hideTracksStatusBar"),
+                          !defaults.boolForKey(QStringLiteral("hideTracksStatusBar")));
         platform::NotificationCenter::main().post(notifications::kSelectionDidChangeInTrackTable);
     });
 }
@@ -276,9 +276,11 @@ void MySidebarController::menuNeedsUpdate() {
         if (item->isSeparator()) {
             continue;
         }
-        item->setVisible(!sidebar::isSettingsItemHidden(item->objectName(), m_tabs.isTabBarOpen(), m_tabs.selectedTag()));
+        item->setVisible(
+            !sidebar::isSettingsItemHidden(item->objectName(), m_tabs.isTabBarOpen(), m_tabs.selectedTag()));
         const QVariantList command = item->data().toList();
-        const auto result = sidebar::validateSidebarItem(command.value(0).toString(), command.value(1).toLongLong(), facts);
+        const auto result =
+            sidebar::validateSidebarItem(command.value(0).toString(), command.value(1).toLongLong(), facts);
         if (!result) {
             continue;
         }
@@ -349,7 +351,8 @@ void MySidebarController::saveScrollPositions() {
 }
 
 void MySidebarController::restoreScrollPositions() {
-    if (const auto offset = m_scrollPositions.toRestore(sidebar::SidebarScrollPositions::Folders); offset && m_outline) {
+    if (const auto offset = m_scrollPositions.toRestore(sidebar::SidebarScrollPositions::Folders);
+        offset && m_outline) {
         m_outline->verticalScrollBar()->setValue(static_cast<int>(*offset));
     }
 }
@@ -372,8 +375,8 @@ void MySidebarController::refreshOutlineViewHeights() {
         window->installEventFilter(this);   // the heights follow the window's height
     }
     const double windowHeight = window ? window->height() : 0.0;
-    m_outline->setFixedHeight(static_cast<int>(
-        sidebar::folderListHeight(windowHeight, rowsExtent(*m_outline), m_bars.isSearchOpen())));
+    m_outline->setFixedHeight(
+        static_cast<int>(sidebar::folderListHeight(windowHeight, rowsExtent(*m_outline), m_bars.isSearchOpen())));
     m_divider->setVisible(m_hub.theDataSource().count() > 0);
     m_oldWindowHeight = windowHeight;
 }
@@ -513,8 +516,8 @@ void MySidebarController::setUpMapFilters() {
         platform::UserDefaults& defaults = m_hub.userDefaults();
         const MediaFolder* folder = m_hub.selectedFolder();
         return platform::localized(sidebar::mapFilterMainTitleKey(
-            static_cast<int>(defaults.integerForKey(QStringLiteral("locationFoldersFilter"))), folder && folder->isCompound(),
-            static_cast<int>(m_hub.theDataSource().count())));
+            static_cast<int>(defaults.integerForKey(QStringLiteral("locationFoldersFilter"))),
+            folder && folder->isCompound(), static_cast<int>(m_hub.theDataSource().count())));
     };
     sources.countText = [this] {
         MapPlaceController* map = m_hub.mapPlace();
@@ -522,7 +525,8 @@ void MySidebarController::setUpMapFilters() {
     };
     sources.limitText = [this] {
         MapPlaceController* map = m_hub.mapPlace();
-        return map && map->locationController().shouldForceFilter() ? map->locationController().forceFilterStatusText() : QString();
+        return map && map->locationController().shouldForceFilter() ? map->locationController().forceFilterStatusText()
+                                                                    : QString();
     };
     sources.hasTracksList = [this] { return m_hub.tracksList() != nullptr; };
     sources.metric = [this] {
@@ -614,15 +618,16 @@ void MySidebarController::setUpQuickSelections() {
     // The countdown after which every filter goes ran out (the sidebar's own, or the full-screen preview's).
     m_tokens.push_back(center.observe(notifications::kDisableFilters,
                                       [this](const platform::Notification&) { m_quickSelections->disableFilters(); }));
-    m_tokens.push_back(center.observe(notifications::kFilterRelevantChangeWasMade, [this](const platform::Notification& n) {
-        const QString key = n.userInfo.value(QStringLiteral("object")).toString();
-        const FlatPicSet& all = m_quickSelections->valueSets().allAddedMedia();
-        m_quickSelections->sourceRelevantChangeWasMade(key, std::vector<MySinglePic*>(all.begin(), all.end()));
-        if (key == QLatin1String("filter_rating") && m_quickSelections->selectedPicsToFilter()) {
-            quickSelectionsFilterChanged();
-        }
-        platform::NotificationCenter::main().post(notifications::kFilterRelevantChangeWasMadeLater, n.userInfo);
-    }));
+    m_tokens.push_back(
+        center.observe(notifications::kFilterRelevantChangeWasMade, [this](const platform::Notification& n) {
+            const QString key = n.userInfo.value(QStringLiteral("object")).toString();
+            const FlatPicSet& all = m_quickSelections->valueSets().allAddedMedia();
+            m_quickSelections->sourceRelevantChangeWasMade(key, std::vector<MySinglePic*>(all.begin(), all.end()));
+            if (key == QLatin1String("filter_rating") && m_quickSelections->selectedPicsToFilter()) {
+                quickSelectionsFilterChanged();
+            }
+            platform::NotificationCenter::main().post(notifications::kFilterRelevantChangeWasMadeLater, n.userInfo);
+        }));
     // What the views show changes with the folder selection, the full-screen preview, the shelf and the list or the
     // map shown or hidden: the restricted source is checked once after each burst of such changes.
     m_restrictedTimer = new QTimer(m_root);
@@ -633,9 +638,7 @@ void MySidebarController::setUpQuickSelections() {
          {notifications::kUpdatedFolderSelection, notifications::kFspDidOpen, notifications::kFspWillClose,
           notifications::kFspDidClose, notifications::kChangedPicSelectionCurrentIndex,
           notifications::kSplitViewItemDidChangeCollapsed, notifications::kMainNaviDidChange}) {
-        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) {
-            m_restrictedTimer->start();
-        }));
+        m_tokens.push_back(center.observe(name, [this](const platform::Notification&) { m_restrictedTimer->start(); }));
     }
 }
 
@@ -763,7 +766,7 @@ double textStartLessIndentation(const QTreeView& view, int textLeftInViewport, i
     return textLeftInViewport + view.horizontalScrollBar()->value() - static_cast<double>(view.indentation()) * level;
 }
 
-} // namespace
+}   // namespace
 
 double MySidebarController::minCurrentContentWidth() const {
     using namespace sidebar::fit_width;
@@ -782,8 +785,8 @@ double MySidebarController::minCurrentContentWidth() const {
             row.textWidth = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
             rows.push_back(row);
         });
-        folders = minOutlineWidth(rows, view.indentation(), OutlineKind::Folders, scrollerRoom(view),
-                                  lastColumnWidth(view));
+        folders =
+            minOutlineWidth(rows, view.indentation(), OutlineKind::Folders, scrollerRoom(view), lastColumnWidth(view));
     }
     double other = 0.0;
     const bool tracksTab = m_tabs.isTabBarOpen() && m_tabs.selectedTag() != sidebar::SidebarTabs::kQuickSelections;

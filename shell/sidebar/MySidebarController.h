@@ -212,8 +212,8 @@ private:
     std::unique_ptr<QuickSelections> m_quickSelections;
     std::unique_ptr<RefreshCoalescer> m_refreshCoalescer;
     QuickSelectionsModel* m_quickModel = nullptr;   // owned by the view
-    QuickSelectionsView* m_quickView = nullptr;     // owned by the lower area
-    MapFiltersView* m_mapFiltersView = nullptr;     // owned by the lower area
-    QTimer* m_allFilteredTimer = nullptr;           // the countdown after which every filter goes
-    QTimer* m_restrictedTimer = nullptr;            // one check of the restricted source after a burst of changes
+    QuickSelectionsView* m_quickView = nullptr;   // owned by the lower area
+    MapFiltersView* m_mapFiltersView = nullptr;   // owned by the lower area
+    QTimer* m_allFilteredTimer = nullptr;   // the countdown after which every filter goes
+    QTimer* m_restrictedTimer = nullptr;   // one check of the restricted source after a burst of changes
 };

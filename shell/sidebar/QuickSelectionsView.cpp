@@ -30,7 +30,7 @@ const std::vector<FiltersItemPtr>* siblingsOf(const QuickSelections& qs, const M
     return parent->children ? &*parent->children : nullptr;
 }
 
-} // namespace
+}   // namespace
 
 // --- Model -----------------------------------------------------------------------------------------------------------
 
@@ -131,8 +131,8 @@ std::pair<int64_t, QVariant> QuickSelectionsModel::countAndColour(const MyFilter
                 shown.insert(pic);
             }
         }
-        const auto within = static_cast<int64_t>(restricted ? restricted_source::countWithin(shown, *restricted)
-                                                            : shown.size());
+        const auto within =
+            static_cast<int64_t>(restricted ? restricted_source::countWithin(shown, *restricted) : shown.size());
         if (static_cast<int64_t>(shown.size()) < count) {
             return {within, majorHighlight(m_dark)};
         }
@@ -165,7 +165,8 @@ QVariant QuickSelectionsModel::data(const QModelIndex& index, int role) const {
         switch (role) {
         case Qt::DisplayRole:
             if (item->key == kNoFilterKey && m_qs.restrictedSource()) {
-                return platform::localized(QStringLiteral("quickSelections_all_type_%1").arg(m_qs.restrictedSource()->type));
+                return platform::localized(
+                    QStringLiteral("quickSelections_all_type_%1").arg(m_qs.restrictedSource()->type));
             }
             return item->title;   // the secondary title is drawn beside it (the delegate)
         case Qt::ToolTipRole:
@@ -204,7 +205,8 @@ QVariant QuickSelectionsModel::data(const QModelIndex& index, int role) const {
         if (colour.isValid()) {
             return colour;
         }
-        return role == CountColourRole ? QVariant() : QVariant(QApplication::palette().color(QPalette::PlaceholderText));
+        return role == CountColourRole ? QVariant()
+                                       : QVariant(QApplication::palette().color(QPalette::PlaceholderText));
     }
     default:
         return {};
@@ -224,9 +226,10 @@ Qt::ItemFlags QuickSelectionsModel::flags(const QModelIndex& index) const {
 QuickSelectionsSelectionModel::QuickSelectionsSelectionModel(QuickSelectionsModel& model, QObject* parent)
     : QItemSelectionModel(&model, parent), m_model(model) {}
 
-void QuickSelectionsSelectionModel::select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) {
-    const QItemSelectionModel::SelectionFlags acting =
-        QItemSelectionModel::Clear | QItemSelectionModel::Select | QItemSelectionModel::Deselect | QItemSelectionModel::Toggle;
+void QuickSelectionsSelectionModel::select(const QItemSelection& selection,
+                                           QItemSelectionModel::SelectionFlags command) {
+    const QItemSelectionModel::SelectionFlags acting = QItemSelectionModel::Clear | QItemSelectionModel::Select |
+                                                       QItemSelectionModel::Deselect | QItemSelectionModel::Toggle;
     if (m_syncing || !(command & acting)) {
         QItemSelectionModel::select(selection, command);
         return;
@@ -280,8 +283,8 @@ void QuickSelectionsSelectionModel::sync() {
 
 // --- Secondary text --------------------------------------------------------------------------------------------------
 
-void QuickSelectionsDelegate::paintSecondaryText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                                                 const MyFiltersItem& item) const {
+void QuickSelectionsDelegate::paintSecondaryText(QPainter* painter, const QStyleOptionViewItem& option,
+                                                 const QModelIndex& index, const MyFiltersItem& item) const {
     const QRectF frame = titleCellLayout(option, index).secondaryTextFrame().translated(option.rect.topLeft());
     if (frame.width() <= 0.0) {
         return;
@@ -296,7 +299,8 @@ void QuickSelectionsDelegate::paintSecondaryText(QPainter* painter, const QStyle
     painter->save();
     painter->setPen(colour);
     painter->setFont(option.font);
-    const QString text = option.fontMetrics.elidedText(item.secondaryTitle, Qt::ElideRight, static_cast<int>(frame.width()));
+    const QString text =
+        option.fontMetrics.elidedText(item.secondaryTitle, Qt::ElideRight, static_cast<int>(frame.width()));
     painter->drawText(frame, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     painter->restore();
 }
@@ -307,7 +311,8 @@ QRect QuickSelectionsDelegate::lockRect(const QRect& cell) {
     return QRect(cell.left() + 3, cell.center().y() - 6, 12, 12);
 }
 
-MyFilterDatesCellView QuickSelectionsDelegate::titleCellLayout(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+MyFilterDatesCellView QuickSelectionsDelegate::titleCellLayout(const QStyleOptionViewItem& option,
+                                                               const QModelIndex& index) const {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
     const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
@@ -316,12 +321,14 @@ MyFilterDatesCellView QuickSelectionsDelegate::titleCellLayout(const QStyleOptio
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
     const int width = std::min(opt.fontMetrics.horizontalAdvance(opt.text) + 2 * margin, text.width());
     MyFilterDatesCellView cell;
-    cell.setTextFieldFrame(QRectF(text.x() - option.rect.x(), text.y() - option.rect.y(), std::max(0, width), text.height()));
+    cell.setTextFieldFrame(
+        QRectF(text.x() - option.rect.x(), text.y() - option.rect.y(), std::max(0, width), text.height()));
     cell.setFrame(QRectF(option.rect));
     return cell;
 }
 
-void QuickSelectionsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void QuickSelectionsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
     const MyFiltersItem* item = QuickSelectionsModel::itemAt(index);
     if (index.column() == 0 && item && !item->secondaryTitle.isEmpty()) {
@@ -351,7 +358,8 @@ void QuickSelectionsDelegate::paint(QPainter* painter, const QStyleOptionViewIte
 
 // --- View ------------------------------------------------------------------------------------------------------------
 
-QuickSelectionsView::QuickSelectionsView(QuickSelectionsModel& model, QWidget* parent) : QTreeView(parent), m_model(model) {
+QuickSelectionsView::QuickSelectionsView(QuickSelectionsModel& model, QWidget* parent)
+    : QTreeView(parent), m_model(model) {
     setObjectName(QStringLiteral("quickSelectionsOutlineView"));
     setModel(&model);
     m_selection = new QuickSelectionsSelectionModel(model, this);
@@ -406,7 +414,8 @@ void QuickSelectionsView::applyRows() {
 }
 
 void QuickSelectionsView::refreshColumnWidths() {
-    const QString sample = QLocale().toString(static_cast<qint64>(quick_selection_widths::convertToNineDigits(m_model.largestCount())));
+    const QString sample =
+        QLocale().toString(static_cast<qint64>(quick_selection_widths::convertToNineDigits(m_model.largestCount())));
     const int width = fontMetrics().horizontalAdvance(sample) + 22 + 14;
     if (header()->count() > 1 && header()->sectionSize(1) != width) {
         header()->resizeSection(1, width);

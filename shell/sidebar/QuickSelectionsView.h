@@ -69,7 +69,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     [[nodiscard]] static QRect lockRect(const QRect& cell);
     // The title cell's layout for this row: the title's own field sized to its text, the secondary text after it.
-    [[nodiscard]] MyFilterDatesCellView titleCellLayout(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    [[nodiscard]] MyFilterDatesCellView titleCellLayout(const QStyleOptionViewItem& option,
+                                                        const QModelIndex& index) const;
 
 private:
     void paintSecondaryText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,

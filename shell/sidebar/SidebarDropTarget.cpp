@@ -8,7 +8,8 @@
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QAbstractScrollArea>
 
-SidebarDropTarget::SidebarDropTarget(QWidget& view, Hooks hooks) : QWidget(&view), m_view(&view), m_hooks(std::move(hooks)) {
+SidebarDropTarget::SidebarDropTarget(QWidget& view, Hooks hooks)
+    : QWidget(&view), m_view(&view), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("sidebarDropTarget"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -102,7 +103,8 @@ bool SidebarDropTarget::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -119,7 +121,8 @@ void SidebarDropTarget::paintEvent(QPaintEvent*) {
     const bool dark = m_hooks.isDarkMode && m_hooks.isDarkMode();
     const QColor focus = palette().color(QPalette::Highlight);
     const QColor blend = dark ? QColor(Qt::black) : QColor(Qt::white);
-    QColor fill((focus.red() + blend.red()) / 2, (focus.green() + blend.green()) / 2, (focus.blue() + blend.blue()) / 2);
+    QColor fill((focus.red() + blend.red()) / 2, (focus.green() + blend.green()) / 2,
+                (focus.blue() + blend.blue()) / 2);
     fill.setAlphaF(0.5f);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

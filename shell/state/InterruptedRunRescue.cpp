@@ -39,7 +39,7 @@ bool writeText(const QString& path, const QByteArray& text) {
 
 QString xmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
-} // namespace
+}   // namespace
 
 InterruptedRunRescue::Outcome InterruptedRunRescue::run(const QString& supportFolder, const QDateTime& now) {
     const QString tempFolder = QDir(supportFolder).filePath(kTempStateFolderName);
@@ -101,9 +101,9 @@ InterruptedRunRescue::Outcome InterruptedRunRescue::rescueDeletedPackage(const Q
 }
 
 InterruptedRunRescue::Outcome InterruptedRunRescue::rescueQuitFiles(const QString& tempFolder,
-                                                                     const QString& foldersFile,
-                                                                     const QString& statesToVerify,
-                                                                     const QString& target) {
+                                                                    const QString& foldersFile,
+                                                                    const QString& statesToVerify,
+                                                                    const QString& target) {
     Outcome outcome;
     if (QFileInfo::exists(target)) {
         outcome.temporaryFolderLeft = !removePath(tempFolder);

@@ -15,7 +15,7 @@ public:
     static inline const QString kDeletedPackageName = QStringLiteral("_tempDeletedState.vaneing");
 
     struct Outcome {
-        bool rescued = false;        // a package now waits in the folder of states to verify
+        bool rescued = false;   // a package now waits in the folder of states to verify
         QString packagePath;
         // Paths that could neither be moved nor removed; shown to the user when the temporary folder cannot be
         // deleted either.

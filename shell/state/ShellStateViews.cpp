@@ -51,7 +51,8 @@ std::vector<MySinglePic*> fullSourceOf(ShellStateViews::Host& hub) {
 // markers, the random order, the thumbnail size and the tray's loaded state. Folder rows keep the neutral default.
 class ShellRestoredInterface : public RestoredInterface {
 public:
-    ShellRestoredInterface(ShellStateViews::Host& hub, std::vector<MySinglePic*> source) : m_hub(hub), m_source(std::move(source)) {}
+    ShellRestoredInterface(ShellStateViews::Host& hub, std::vector<MySinglePic*> source)
+        : m_hub(hub), m_source(std::move(source)) {}
 
     [[nodiscard]] int64_t folderRowCount() const override {
         return int64_t(m_hub.theDataSource().droppedFolders().size());
@@ -231,8 +232,9 @@ private:
         if (scroll->centerIndex) {
             centerItem = m_source[size_t(*scroll->centerIndex)]->weak_from_this();
         }
-        strip->whenSourceArrives([strip = QPointer<MyTimelineView>(strip), reference = QPointer<MyTimelineView>(reference),
-                                  stored = *scroll, centerItem, then = std::move(then)] {
+        strip->whenSourceArrives([strip = QPointer<MyTimelineView>(strip),
+                                  reference = QPointer<MyTimelineView>(reference), stored = *scroll, centerItem,
+                                  then = std::move(then)] {
             if (!strip) {
                 return;
             }
@@ -265,7 +267,7 @@ private:
     std::optional<DateViewEdit> m_dateViewEdit;
 };
 
-} // namespace
+}   // namespace
 
 int ShellStateViews::popoverTypeAtSave() {
     if (const MyPicInfoController* info = m_hub.existingPicInfoController();
@@ -311,9 +313,9 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
         const MainNavigator& navigator = controller->navigator();
         const HubModeQueries::PreviewState state = m_hub.previewState();
         data.insert(QStringLiteral("stateAtQuitType"),
-                    QVariant::fromValue<qint64>(QuitDecision::stateAtQuitType(navigator.selectedSegmentTag(),
-                                                                              HubModeQueries::isFSPFront(state),
-                                                                              HubModeQueries::isVqsFspModeFront(state))));
+                    QVariant::fromValue<qint64>(
+                        QuitDecision::stateAtQuitType(navigator.selectedSegmentTag(), HubModeQueries::isFSPFront(state),
+                                                      HubModeQueries::isVqsFspModeFront(state))));
         data.insert(QStringLiteral("splitAtQuitType"), QVariant::fromValue<qint64>(navigator.lastSplitType()));
         // The full-screen preview's playback and navigation while it (or the grid inside it) is in front.
         if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
@@ -349,8 +351,8 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
     if (const FilterSourceController* filters = m_hub.filterSourceController()) {
         const std::optional<Predicate>& source = filters->filter_sourcePredicate();
         if (source) {
-            data.insert(QStringLiteral("filterPredicate"), source->isCompound() ? source->toTree()
-                                                                                : Predicate::andOf({*source}).toTree());
+            data.insert(QStringLiteral("filterPredicate"),
+                        source->isCompound() ? source->toTree() : Predicate::andOf({*source}).toTree());
         }
     }
     if (!m_hub.currentSearchString().isEmpty()) {
@@ -417,7 +419,8 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
         sub.insert(QStringLiteral("subTLShelfSourceIndexSet"), QVariant::fromValue(shelfItems));
         const MySinglePic* current = second->picSelection();
         const auto at = current ? positions.constFind(current) : positions.constEnd();
-        sub.insert(QStringLiteral("picSelectionCurrentIndex"), QVariant::fromValue<qint64>(at != positions.constEnd() ? *at : -1));
+        sub.insert(QStringLiteral("picSelectionCurrentIndex"),
+                   QVariant::fromValue<qint64>(at != positions.constEnd() ? *at : -1));
         platform::IndexSet secondSelected;
         for (const MySinglePic* pic : second->multiSelectionNEW()) {
             if (const auto it = positions.constFind(pic); it != positions.constEnd()) {
@@ -432,7 +435,8 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
             const double view = m_hub.mainTimelineStrip()->scrollArea()->viewport()->width();
             const double scroll = strips[1]->scrollArea()->horizontalScrollBar()->value();
             sub.insert(QStringLiteral("tlv_subCompleteWidth"), complete);
-            sub.insert(QStringLiteral("tlvScrollPosition"), scroll < 0.0 ? 0.0 : std::min(scroll, std::max(0.0, complete - view)));
+            sub.insert(QStringLiteral("tlvScrollPosition"),
+                       scroll < 0.0 ? 0.0 : std::min(scroll, std::max(0.0, complete - view)));
         }
         subTimelines.append(sub);
     }
@@ -446,7 +450,8 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
         data.insert(QStringLiteral("tlvViewWidth"), view);
         data.insert(QStringLiteral("tlvCompleteWidth"), complete);
         data.insert(QStringLiteral("tlvXtraScrollAreaWidth"), double(strip->geometry().xtraScrollAreaWidth()));
-        data.insert(QStringLiteral("tlvScrollPosition"), scroll < 0.0 ? 0.0 : std::min(scroll, std::max(0.0, complete - view)));
+        data.insert(QStringLiteral("tlvScrollPosition"),
+                    scroll < 0.0 ? 0.0 : std::min(scroll, std::max(0.0, complete - view)));
     }
     // The random order by the items' positions; left out without one.
     if (const auto& order = m_hub.timelinesController().source_full_random(); order && !order->empty()) {
@@ -517,9 +522,9 @@ QVariantMap ShellStateViews::windowData() {
         const auto* list = m_hub.selectionListPlace();
         const VQSController* grid = m_hub.vqsController();
         data.insert(QStringLiteral("UIState"),
-                    QVariant::fromValue<qint64>(QuitDecision::uiStateType(
-                        HubModeQueries::isAnyPrevOpening(state), grid ? grid->splitType() : 0,
-                        list && list->isListVisible(), m_hub.isMapVisible())));
+                    QVariant::fromValue<qint64>(
+                        QuitDecision::uiStateType(HubModeQueries::isAnyPrevOpening(state), grid ? grid->splitType() : 0,
+                                                  list && list->isListVisible(), m_hub.isMapVisible())));
     }
     return data;
 }
@@ -570,7 +575,8 @@ void ShellStateViews::applyInterfaceData(const QVariantMap& data) {
     }
     // The filter editor's predicate, read again strictly (one that does not parse counts as none).
     if (FilterSourceController* filters = m_hub.filterSourceController()) {
-        if (const std::optional<Predicate> restored = Predicate::fromTree(data.value(QStringLiteral("filterPredicate")))) {
+        if (const std::optional<Predicate> restored =
+                Predicate::fromTree(data.value(QStringLiteral("filterPredicate")))) {
             filters->setEditorPredicate(*restored);
         }
     }

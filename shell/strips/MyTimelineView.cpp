@@ -113,7 +113,7 @@ bool folderIgnoresMetadata(const MySinglePic& pic) {
     return folder && folder->isEXIFIgnored();
 }
 
-} // namespace
+}   // namespace
 
 MyTimelineView::MyTimelineView(MyTimeline& timeline, Context context, QWidget* parent)
     : QWidget(nullptr), m_timeline(timeline), m_context(std::move(context)), m_clicks(timeline), m_keys(timeline),
@@ -163,9 +163,8 @@ MyTimelineView::MyTimelineView(MyTimeline& timeline, Context context, QWidget* p
         QTimer::singleShot(ThumbRefreshGate::kTickMs, this, [this] { knobTick(true); });
     });
 
-    m_layers = std::make_unique<TimelineThumbLayers>(timeline.thumbCacheIndex(), [this](MySinglePic& pic) {
-        refreshPic(&pic);
-    });
+    m_layers = std::make_unique<TimelineThumbLayers>(timeline.thumbCacheIndex(),
+                                                     [this](MySinglePic& pic) { refreshPic(&pic); });
     m_thumbsCheck.setSingleShot(true);
     m_thumbsCheck.setInterval(kThumbsCheckDelayMs);
     connect(&m_thumbsCheck, &QTimer::timeout, this, [this] {
@@ -180,9 +179,8 @@ MyTimelineView::MyTimelineView(MyTimeline& timeline, Context context, QWidget* p
         updateThumbs();
         update();
     }));
-    m_tokens.push_back(center.observe(notifications::kUpdatedFolderSelection, [this](const platform::Notification&) {
-        redrawAll();
-    }));
+    m_tokens.push_back(
+        center.observe(notifications::kUpdatedFolderSelection, [this](const platform::Notification&) { redrawAll(); }));
     if (m_context.defaults) {
         for (const char* key : {"displayTimelineLabels", "displayTimelineGaps", "displayTimelineDstMarkers",
                                 "useMonoFolderColors", "extraTLsScrollArea"}) {
@@ -381,7 +379,7 @@ void MyTimelineView::changedTimelineViewHeight() {
         // Inside a size tracking: the values of its start stay until it ends.
         const double stored = m_context.storedHeight ? m_context.storedHeight() : 128.0;
         const double room = m_context.mainStripHeight ? m_context.mainStripHeight()
-                                                       : static_cast<double>(m_scrollArea->viewport()->height());
+                                                      : static_cast<double>(m_scrollArea->viewport()->height());
         const bool two = m_context.hasSecondTimeline && m_context.hasSecondTimeline();
         m_geometry = StripGeometry::forStoredHeight(stored > 0.0 ? stored : 128.0, room, two);
         layoutStrip();
@@ -400,7 +398,7 @@ void MyTimelineView::changedTimelineViewHeight() {
     }
     const double stored = m_context.storedHeight ? m_context.storedHeight() : 128.0;
     const double room = m_context.mainStripHeight ? m_context.mainStripHeight()
-                                                   : static_cast<double>(m_scrollArea->viewport()->height());
+                                                  : static_cast<double>(m_scrollArea->viewport()->height());
     const bool two = m_context.hasSecondTimeline && m_context.hasSecondTimeline();
     m_geometry = StripGeometry::forStoredHeight(stored > 0.0 ? stored : 128.0, room, two);
     layoutStrip();
@@ -483,7 +481,7 @@ void MyTimelineView::updateScene() {
     s.displayDstMarkers = d ? d->boolForKey(QStringLiteral("displayTimelineDstMarkers")) : true;
     s.isImporting = m_context.isImporting && m_context.isImporting();
     const MyTimeline* dateView = m_context.dateViewTimeline ? m_context.dateViewTimeline() : nullptr;
-    s.dateView = !dateView ? StripItemLook::DateView::Closed
+    s.dateView = !dateView                 ? StripItemLook::DateView::Closed
                  : dateView == &m_timeline ? StripItemLook::DateView::OpenHere
                                            : StripItemLook::DateView::OpenElsewhere;
     s.isFullSourceEmpty = m_context.isFullSourceEmpty ? m_context.isFullSourceEmpty() : source().empty();
@@ -495,11 +493,10 @@ void MyTimelineView::updateScene() {
     s.isHighlighted = shown.size() > 1;
     s.hasActiveHighlighting = &m_timeline.controller().timeline_previewOrigin() == &m_timeline;
     const std::vector<MySinglePic*>& full = m_timeline.controller().source_full();
-    s.dateDisplayMode = full.empty() ? 1
-                                     : DateDisplayMode::full(static_cast<int64_t>(full.size()),
-                                                             full.front()->spDateTimeModified_sort(),
-                                                             full.back()->spDateTimeModified_sort(),
-                                                             platform::Date::now(), m_calendar);
+    s.dateDisplayMode =
+        full.empty() ? 1
+                     : DateDisplayMode::full(static_cast<int64_t>(full.size()), full.front()->spDateTimeModified_sort(),
+                                             full.back()->spDateTimeModified_sort(), platform::Date::now(), m_calendar);
     s.calendar = &m_calendar;
     m_colors = std::make_unique<TimelineColors>(
         m_context.folderColors ? m_context.folderColors() : std::vector<QColor>{TimelineColors::white(0.5)},
@@ -581,9 +578,9 @@ void MyTimelineView::updateLabels() {
         return;
     }
     const QRectF v = visibleRect();
-    const double leftMargin = std::clamp(m_geometry.borderMarginHorizontal - v.x(),
-                                         double(m_geometry.borderMarginHorizontalMinimum),
-                                         double(m_geometry.borderMarginHorizontal));
+    const double leftMargin =
+        std::clamp(m_geometry.borderMarginHorizontal - v.x(), double(m_geometry.borderMarginHorizontalMinimum),
+                   double(m_geometry.borderMarginHorizontal));
     const auto count = static_cast<int64_t>(items.size());
     const StripGeometry::Range range =
         m_geometry.visibleThumbsRange(v.x(), v.width(), count, 2, std::trunc(leftMargin));
@@ -649,7 +646,8 @@ strip_focus_ring::Ring MyTimelineView::focusRing() const {
     in.dimmed = m_isCustomFocusRingDimmed;
     in.dark = isDark();
     in.backingScale = devicePixelRatioF();
-    in.monoFolderColors = m_context.defaults ? m_context.defaults->boolForKey(QStringLiteral("useMonoFolderColors")) : true;
+    in.monoFolderColors =
+        m_context.defaults ? m_context.defaults->boolForKey(QStringLiteral("useMonoFolderColors")) : true;
     // Files from outside are marked in the keyboard focus colour.
     in.keyboardColor = TimelineColors::customKeyboardFocusIndicatorColor(palette().color(QPalette::Highlight), in.dark);
     in.externalColor = in.keyboardColor;
@@ -756,7 +754,8 @@ void MyTimelineView::refreshOwnPic(MySinglePic* pic) {
     updateScene();
     const double p = m_geometry.pitch();
     const double x = m_geometry.imageXAtIndex(index) - m_geometry.theThumbMargin;
-    update(QRect(static_cast<int>(std::floor(x)), 0, static_cast<int>(std::ceil(p + m_geometry.theThumbMargin)), height()));
+    update(QRect(static_cast<int>(std::floor(x)), 0, static_cast<int>(std::ceil(p + m_geometry.theThumbMargin)),
+                 height()));
 }
 
 void MyTimelineView::updateDateFormatters() {
@@ -859,8 +858,8 @@ void MyTimelineView::focusPic(MySinglePic* pic, double x, bool) {
         return;
     }
     layoutStrip();
-    const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(shownIndexOf(pic), static_cast<int64_t>(source().size()),
-                                                               0.0f);
+    const QRectF frame =
+        m_geometry.thumbRectCalculatedAtIndex(shownIndexOf(pic), static_cast<int64_t>(source().size()), 0.0f);
     if (frame.isNull()) {
         return;
     }
@@ -900,8 +899,8 @@ void MyTimelineView::press(QMouseEvent* event) {
     // The click count of the series: a press soon after the last one, near it, continues the series.
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     const QPointF p = event->position();
-    const bool continues = m_lastPress.isValid() && m_lastPress.elapsed() <= interval &&
-                           (p - m_lastPressPoint).manhattanLength() <= 5.0;
+    const bool continues =
+        m_lastPress.isValid() && m_lastPress.elapsed() <= interval && (p - m_lastPressPoint).manhattanLength() <= 5.0;
     m_clickCount = continues ? m_clickCount + 1 : 1;
     // The press that brings the window forward (within a double-click interval of its activation) starts a series
     // whose double action needs one more click.
@@ -956,7 +955,8 @@ void MyTimelineView::pressPrepared(const StripClicks::Press& in, const StripClic
         return;
     }
     if (in.clickCount == 1 && selected && selected->holdsPic(pressed)) {
-        const bool limited = singleItemMode && in.modifiers.shift && m_timeline.multiSelectionNEW().size() > multiBefore;
+        const bool limited =
+            singleItemMode && in.modifiers.shift && m_timeline.multiSelectionNEW().size() > multiBefore;
         m_dragSelection.populateStartRanges(pressed, limited);
     }
     if (result.deselectedMainByCommand || (singleItemMode && in.modifiers.isCommandOnly())) {
@@ -984,7 +984,8 @@ int64_t MyTimelineView::picAtStripPoint(const QPointF& point) const {
 void MyTimelineView::mouseMoveEvent(QMouseEvent* event) {
     m_lastGlobal = event->globalPosition();
     if (m_livePreview.isEnabled() && event->buttons() == Qt::NoButton) {
-        applyLivePreview(m_livePreview.pointerMoved(isLivePreviewWanted(event->modifiers()), livePreviewPointer(), m_geometry));
+        applyLivePreview(
+            m_livePreview.pointerMoved(isLivePreviewWanted(event->modifiers()), livePreviewPointer(), m_geometry));
         event->accept();
         return;
     }
@@ -1182,10 +1183,9 @@ void MyTimelineView::mouseReleaseEvent(QMouseEvent* event) {
         break;
     case Action::ScrollLabelItemToFront:
         if (const TimelineLabelPlanner::Label* label = StripPainter::labelAt(m_scene, p)) {
-            const QRectF frame = m_geometry.thumbRectCalculatedAtIndex(label->index,
-                                                                       static_cast<int64_t>(source().size()), 0.0f);
-            scrollTo(DateChapters::frontTarget(frame.x(), m_geometry.theThumbMargin,
-                                               m_geometry.borderMarginHorizontal,
+            const QRectF frame =
+                m_geometry.thumbRectCalculatedAtIndex(label->index, static_cast<int64_t>(source().size()), 0.0f);
+            scrollTo(DateChapters::frontTarget(frame.x(), m_geometry.theThumbMargin, m_geometry.borderMarginHorizontal,
                                                m_scrollArea->horizontalScrollBar()->maximum()));
         }
         break;
@@ -1281,8 +1281,8 @@ void MyTimelineView::flagsChanged(Qt::KeyboardModifiers modifiers) {
         m_lastGlobal = QCursor::pos();
     }
     applyLivePreview(m_livePreview.keysChanged(isLivePreviewWanted(modifiers),
-                                               !hub.isAppBlocked() && !hub.isFspOrVqsFspInFront(),
-                                               livePreviewPointer(), m_geometry));
+                                               !hub.isAppBlocked() && !hub.isFspOrVqsFspInFront(), livePreviewPointer(),
+                                               m_geometry));
 }
 
 void MyTimelineView::takeOverLivePreview() { flagsChanged(QGuiApplication::queryKeyboardModifiers()); }
@@ -1499,11 +1499,20 @@ void MyTimelineView::animatedScrollWithType(int type) {
     QScrollBar* bar = m_scrollArea->horizontalScrollBar();
     const double v = visibleRect().width();
     switch (type) {
-    case 1: scrollProgrammatically(0.0); break;
-    case 2: scrollProgrammatically(bar->maximum()); break;
-    case 3: scrollProgrammatically(bar->value() - v); break;
-    case 4: scrollProgrammatically(bar->value() + v); break;
-    default: break;
+    case 1:
+        scrollProgrammatically(0.0);
+        break;
+    case 2:
+        scrollProgrammatically(bar->maximum());
+        break;
+    case 3:
+        scrollProgrammatically(bar->value() - v);
+        break;
+    case 4:
+        scrollProgrammatically(bar->value() + v);
+        break;
+    default:
+        break;
     }
 }
 

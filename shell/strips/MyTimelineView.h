@@ -53,8 +53,8 @@ public:
     // What the view reads of the application around it.
     struct Context : strip_view_input::ViewContext {
         std::function<bool()> isFullSourceEmpty;
-        std::function<double()> storedHeight;       // the height the size slider asks for (82 to 222)
-        std::function<double()> mainStripHeight;     // the room of the main timeline (B)
+        std::function<double()> storedHeight;   // the height the size slider asks for (82 to 222)
+        std::function<double()> mainStripHeight;   // the room of the main timeline (B)
         std::function<bool()> hasSecondTimeline;
         // The timeline the thumb date view is open for; none while it is closed.
         std::function<const MyTimeline*()> dateViewTimeline;
@@ -261,7 +261,7 @@ private:
     quint64 m_focusingPressTime = 0;
     bool m_isCustomFocusRingDimmed = false;
     bool m_hasCustomFocusRing = false;   // the keyboard focus ring stands around this strip
-    QPointer<QWidget> m_focusRingOverlay;  // a sibling over the scroll area, made the first time a ring shows
+    QPointer<QWidget> m_focusRingOverlay;   // a sibling over the scroll area, made the first time a ring shows
     StripKeyNavigation m_keys;
     QTimer m_deselectTimer;
     QElapsedTimer m_lastPress;
@@ -270,17 +270,17 @@ private:
     int m_clickCount = 0;
     // The press a drag may start from.
     StripDragSelection m_dragSelection;
-    QTimer m_rectTimer;            // applies the rubber band every 0.05 s
+    QTimer m_rectTimer;   // applies the rubber band every 0.05 s
     DragAutoScroll m_selectionAutoScroll;
     QTimer m_selectionScrollTimer;
-    QPointF m_selectionPointer;    // the pointer in the viewport during a selection drag
+    QPointF m_selectionPointer;   // the pointer in the viewport during a selection drag
     StripClicks::PressResult m_pressResult;
     InputModifiers m_pressModifiers;
-    bool m_pressTaken = false;     // the button is down from a press on this strip
-    bool m_dragDecided = false;    // this press's drag (or its absence) is decided
+    bool m_pressTaken = false;   // the button is down from a press on this strip
+    bool m_dragDecided = false;   // this press's drag (or its absence) is decided
     StripLivePreview m_livePreview;
     QTimer m_livePreviewCheck;
-    QPointF m_lastGlobal;          // the pointer as the last mouse event saw it
+    QPointF m_lastGlobal;   // the pointer as the last mouse event saw it
     StripQuickScroll m_quickScroll;
     QTimer m_quickScrollTimer;
     QMenu* m_openMenu = nullptr;

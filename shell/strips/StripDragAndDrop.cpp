@@ -146,13 +146,12 @@ struct ArrowPainter {
     }
 };
 
-} // namespace
+}   // namespace
 
 StripDragAndDrop::StripDragAndDrop(MyTimelineView& view) : m_view(view), m_liveMove(view.m_timeline) {
     m_liveMoveCheck.setInterval(500);
-    QObject::connect(&m_liveMoveCheck, &QTimer::timeout, &m_view, [this] {
-        modifiersChanged(QGuiApplication::queryKeyboardModifiers());
-    });
+    QObject::connect(&m_liveMoveCheck, &QTimer::timeout, &m_view,
+                     [this] { modifiersChanged(QGuiApplication::queryKeyboardModifiers()); });
     // The highlight is drawn anew some thirty times a second while it blinks.
     m_blinkTimer.setInterval(33);
     QObject::connect(&m_blinkTimer, &QTimer::timeout, &m_view, [this] { m_view.update(); });
@@ -243,8 +242,9 @@ void StripDragAndDrop::begin(const QPointF& point) {
     m_preview = {};
     const std::optional<PicSet> all = timeline.allSelectedThumbs();
     m_dragged = all ? *all : PicSet{m_main};
-    const std::vector<MySinglePic*> list = hub.selectedFolderMode() == 1 ? timeline.sortedVisibleThumbsFromSelectedFolder()
-                                                                          : timeline.sortedAllSelectedThumbsArray();
+    const std::vector<MySinglePic*> list = hub.selectedFolderMode() == 1
+                                               ? timeline.sortedVisibleThumbsFromSelectedFolder()
+                                               : timeline.sortedAllSelectedThumbsArray();
     m_presented = timeline_drop::presentedItems(list, m_main, m_view.visibleThumbsRange(0).length);
     drag_preview::clearTempDate(m_main);
     platform::NotificationCenter::main().post(notifications::kThumbDragWillStart, m_main);
@@ -355,8 +355,8 @@ void StripDragAndDrop::tick() {
     target.updateScene();
     // Over the other timeline the drop only moves the items to or from the shelf when that timeline shows nothing,
     // or when exactly Option and Command are held while a shelf is shown; otherwise it places them in time.
-    m_selectionMoveType = timeline_drop::selectionMoveType(&target != &m_view, target.source().empty(),
-                                                           currentModifiers(), m_view.m_timeline.controller().isShelfed());
+    m_selectionMoveType = timeline_drop::selectionMoveType(
+        &target != &m_view, target.source().empty(), currentModifiers(), m_view.m_timeline.controller().isShelfed());
     const StripDropTarget::Result before = m_position;
     m_position = StripDropTarget::compute(dropInput(target), m_shelfedAltDragDelay);
     // A move to or from the shelf copies nothing, but shows the copy cursor all the same: the items change timeline.
@@ -591,8 +591,12 @@ bool StripDragAndDrop::keyPressed(QKeyEvent* event) {
             stepOuterGap(event->key() == Qt::Key_Up);
         }
         return true;
-    case Qt::Key_Home: strip.animatedScrollWithType(1); break;
-    case Qt::Key_End: strip.animatedScrollWithType(2); break;
+    case Qt::Key_Home:
+        strip.animatedScrollWithType(1);
+        break;
+    case Qt::Key_End:
+        strip.animatedScrollWithType(2);
+        break;
     case Qt::Key_PageUp:
         alt ? strip.scrollByDateChapter(false) : strip.animatedScrollWithType(3);
         break;
@@ -638,9 +642,9 @@ void StripDragAndDrop::paintLiveMove(QPainter& painter) const {
     painter.setPen(Qt::NoPen);
     if (m_blink.isValid()) {
         if (const int64_t main = indexOf(m_view.m_timeline.picSelection()); main >= 0) {
-            const QRectF frame = live_move_marks::highlightFrame(
-                StripDropTarget::frameForPic(in, main, false), !m_view.m_timeline.multiSelectionNEW().empty(),
-                g.addBorderSelection, g.addBorderMultiSelection);
+            const QRectF frame = live_move_marks::highlightFrame(StripDropTarget::frameForPic(in, main, false),
+                                                                 !m_view.m_timeline.multiSelectionNEW().empty(),
+                                                                 g.addBorderSelection, g.addBorderMultiSelection);
             painter.setOpacity(live_move_marks::blinkOpacity(m_blink.elapsed()));
             painter.setBrush(scene.isDark ? QColor(Qt::black) : QColor(Qt::white));
             const double radius = g.roundValue + 4.0;
@@ -663,8 +667,12 @@ void StripDragAndDrop::paintLiveMove(QPainter& painter) const {
             continue;
         }
         const QRectF frame = StripDropTarget::frameForPic(in, index, false);
-        const live_move_marks::Cell cell{index, g.thumbSize, g.theThumbMargin, g.borderMarginHorizontal,
-                                         g.borderMarginVertical, frame.y() - g.borderMarginVertical};
+        const live_move_marks::Cell cell{index,
+                                         g.thumbSize,
+                                         g.theThumbMargin,
+                                         g.borderMarginHorizontal,
+                                         g.borderMarginVertical,
+                                         frame.y() - g.borderMarginVertical};
         const bool isA = pic == m_liveMove.keyMoveTempCacheA();
         for (const live_move_marks::Mark& mark : live_move_marks::marksFor(cell, m_liveMove.dragType(), isA, !isA)) {
             if (mark.kind == live_move_marks::Mark::Kind::Bracket) {
@@ -696,8 +704,13 @@ void StripDragAndDrop::paintHoveringDrag(QPainter& painter, const StripDragAndDr
     arrows.spacing = g.theThumbMargin;
     const bool tall = position.needsDoubleHeightArrows;
     arrows.frameOf = [&in, tall](int64_t i) { return StripDropTarget::frameForPic(in, i, tall); };
-    const ArrowPainter arrowPainter{painter, static_cast<double>(m_view.height()), g.thumbSize, scene.isDark,
-                                    position.usesExtendedDrawArea, tall, position.isLeftOneUp,
+    const ArrowPainter arrowPainter{painter,
+                                    static_cast<double>(m_view.height()),
+                                    g.thumbSize,
+                                    scene.isDark,
+                                    position.usesExtendedDrawArea,
+                                    tall,
+                                    position.isLeftOneUp,
                                     scene.rows.activeMoveTop - scene.rows.activeMoveBot};
     for (const drop_indicators::Arrow& arrow : drop_indicators::plan(arrows)) {
         arrowPainter.draw(arrow.type, arrow.mode, arrow.frame);

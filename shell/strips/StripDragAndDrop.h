@@ -101,10 +101,10 @@ private:
     [[nodiscard]] QPointF widgetPointer() const;
 
     MyTimelineView& m_view;
-    MyTimelineView* m_target = nullptr;                 // the drop view while the pointer is over a strip
-    QPointer<MyTimelineView> m_lastStrip;               // the last strip the drag was over: it scrolls while off
-    QPointF m_global;                                   // the pointer on the screen
-    StripDragAndDrop* m_hovering = nullptr;             // the drag (of this strip or the other) over this strip
+    MyTimelineView* m_target = nullptr;   // the drop view while the pointer is over a strip
+    QPointer<MyTimelineView> m_lastStrip;   // the last strip the drag was over: it scrolls while off
+    QPointF m_global;   // the pointer on the screen
+    StripDragAndDrop* m_hovering = nullptr;   // the drag (of this strip or the other) over this strip
     int m_selectionMoveType = 0;
     bool m_running = false;
     bool m_cancelled = false;
@@ -113,10 +113,10 @@ private:
     bool m_altOverridden = false;   // Space stands in for the force click that toggles "between"
     int m_shelfedAltDragDelay = 0;
     int m_published = 0;
-    double m_pointerX = 0.0;        // the pointer in the drop view's viewport (the strip may scroll under it)
+    double m_pointerX = 0.0;   // the pointer in the drop view's viewport (the strip may scroll under it)
     double m_pointerY = 0.0;
     std::vector<MySinglePic*> m_presented;
-    DraggingSession* m_session = nullptr;               // the hub's picture of this drag while it runs
+    DraggingSession* m_session = nullptr;   // the hub's picture of this drag while it runs
     PicSet m_dragged;
     MySinglePic* m_main = nullptr;
     timeline_drop::StripDropTarget::Result m_position;
@@ -128,6 +128,6 @@ private:
     QTimer m_previewTimer;
     KeyboardLiveMove m_liveMove;
     QTimer m_liveMoveCheck;   // the modifiers can go up while the strip has no focus
-    QElapsedTimer m_blink;    // since the highlight began; invalid while none shows
+    QElapsedTimer m_blink;   // since the highlight began; invalid while none shows
     QTimer m_blinkTimer;
 };

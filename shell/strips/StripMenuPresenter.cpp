@@ -109,8 +109,9 @@ void fillRating(Host& hub, MyTimeline& timeline, QMenu& menu) {
     static const CommandId actions[] = {CommandId::RateKeeper,   CommandId::RateKeeperSelection,
                                         CommandId::RateNeutral,  CommandId::RateNeutralSelection,
                                         CommandId::RateRejected, CommandId::RateRejectedSelection};
-    static const char* const titles[] = {"menu_rateKeeper", "menu_rateKeeperSelection", "menu_rateNeutral",
-                                         "menu_rateNeutralSelection", "menu_rateRejected", "menu_rateRejectedSelection"};
+    static const char* const titles[] = {"menu_rateKeeper",   "menu_rateKeeperSelection",
+                                         "menu_rateNeutral",  "menu_rateNeutralSelection",
+                                         "menu_rateRejected", "menu_rateRejectedSelection"};
     std::optional<strip_menus::RatingFacts> main;
     if (const MySinglePic* selected = timeline.picSelection()) {
         main = strip_menus::RatingFacts{selected->isKeeper(), selected->isRejected()};
@@ -129,7 +130,8 @@ void fillRating(Host& hub, MyTimeline& timeline, QMenu& menu) {
     for (int tag = 0; tag < 6 && tag < rated.size(); ++tag) {
         rated[tag]->setCheckable(states[static_cast<size_t>(tag)] != -1);
         rated[tag]->setChecked(states[static_cast<size_t>(tag)] == 1);
-        rated[tag]->setIcon(states[static_cast<size_t>(tag)] == -1 ? ShellIcons::icon(QStringLiteral("minus")) : QIcon());
+        rated[tag]->setIcon(states[static_cast<size_t>(tag)] == -1 ? ShellIcons::icon(QStringLiteral("minus"))
+                                                                   : QIcon());
     }
 }
 
@@ -137,8 +139,8 @@ void fillRating(Host& hub, MyTimeline& timeline, QMenu& menu) {
 // stamp, the groups' main files, their partners and the groups with both files ambiguous.
 void fillAmbiguity(Host& hub, MyTimeline& timeline, QMenu& menu) {
     const std::optional<PicSet> selection = timeline.allSelectedThumbs();
-    const std::vector<MySinglePic*> selected = selection ? std::vector<MySinglePic*>(selection->begin(), selection->end())
-                                                         : std::vector<MySinglePic*>();
+    const std::vector<MySinglePic*> selected =
+        selection ? std::vector<MySinglePic*>(selection->begin(), selection->end()) : std::vector<MySinglePic*>();
     TimeZoneSheetModel::AmbiguityCounts counts;
     for (const MySinglePic* item : selected) {
         const MySinglePic* partner = item->bundleDependentImage();
@@ -232,13 +234,12 @@ void fill(Host& hub, MyTimeline& timeline, QMenu& menu, const std::vector<Item>&
             continue;
         }
         applyValidation(hub, *action, item);
-        QObject::connect(action, &QAction::triggered, action, [&hub, name = item.action, tag = item.tag] {
-            hub.perform(name, tag);
-        });
+        QObject::connect(action, &QAction::triggered, action,
+                         [&hub, name = item.action, tag = item.tag] { hub.perform(name, tag); });
     }
 }
 
-} // namespace
+}   // namespace
 
 void addMarkersAndPositions(Host& hub, QMenu& menu, MySinglePic& pic) {
     if (hub.isAppBlocked()) {
@@ -276,8 +277,7 @@ void addMarkersAndPositions(Host& hub, QMenu& menu, MySinglePic& pic) {
     });
 }
 
-QMenu* build(Host& hub, MyTimeline& timeline, const strip_menus::Menu& menu, MySinglePic* pic,
-             QWidget* parent) {
+QMenu* build(Host& hub, MyTimeline& timeline, const strip_menus::Menu& menu, MySinglePic* pic, QWidget* parent) {
     auto* result = new QMenu(parent);
     result->setObjectName(pic ? QStringLiteral("stripItemMenu") : QStringLiteral("stripViewOptionsMenu"));
     fill(hub, timeline, *result, menu.items, pic);
@@ -321,4 +321,4 @@ QMenu* menuFor(Host& hub, MyTimeline& timeline, MySinglePic* pic, bool livePrevi
     return menu;
 }
 
-} // namespace strip_menu_presenter
+}   // namespace strip_menu_presenter

@@ -45,8 +45,7 @@ protected:
 };
 
 // None when no menu is offered (empty strip while the live preview runs or the application is blocked).
-[[nodiscard]] QMenu* menuFor(Host& hub, MyTimeline& timeline, MySinglePic* pic, bool livePreviewOn,
-                             QWidget* parent);
+[[nodiscard]] QMenu* menuFor(Host& hub, MyTimeline& timeline, MySinglePic* pic, bool livePreviewOn, QWidget* parent);
 
 // The QMenu of a menu description (the caller owns it).
 [[nodiscard]] QMenu* build(Host& hub, MyTimeline& timeline, const strip_menus::Menu& menu, MySinglePic* pic,
@@ -57,4 +56,4 @@ protected:
 // carry them.
 void addMarkersAndPositions(Host& hub, QMenu& menu, MySinglePic& pic);
 
-} // namespace strip_menu_presenter
+}   // namespace strip_menu_presenter

@@ -14,11 +14,9 @@ namespace {
 
 constexpr Qt::KeyboardModifiers kTableExtendingModifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
-} // namespace
+}   // namespace
 
-LOTTableView::~LOTTableView() {
-    Q_EMIT goingAway();
-}
+LOTTableView::~LOTTableView() { Q_EMIT goingAway(); }
 
 LOTTableView::LOTTableView(QWidget* parent) : QTableView(parent), m_lateSelectTimer(new QTimer(this)) {
     m_lateSelectTimer->setSingleShot(true);
@@ -47,7 +45,8 @@ void LOTTableView::stopLateSelect() {
 }
 
 bool LOTTableView::selectIfPossibleSingleRow(int row) {
-    if (!model() || row < 0 || row >= model()->rowCount() || (m_rules.shouldSelectRow && !m_rules.shouldSelectRow(row))) {
+    if (!model() || row < 0 || row >= model()->rowCount() ||
+        (m_rules.shouldSelectRow && !m_rules.shouldSelectRow(row))) {
         return false;
     }
     const QModelIndex index = model()->index(row, 0);

@@ -60,7 +60,7 @@ private:
     QTimer* m_lateSelectTimer;
     int m_lateSelectRow = -1;
     std::optional<QPoint> m_pressPosition;   // a press whose tracking waits for the drag threshold
-    std::optional<QPoint> m_tracking;        // the press the table's own tracking started from
+    std::optional<QPoint> m_tracking;   // the press the table's own tracking started from
     bool m_doubleClick = false;
     int m_clickedRow = -1;
 };

@@ -37,9 +37,8 @@ std::vector<MySinglePic*> ThumbDragTrackPlacement::draggedItems() const {
 
 void ThumbDragTrackPlacement::place(bool live) {
     const std::vector<MySinglePic*> items = draggedItems();
-    const bool anyLinked = std::any_of(items.begin(), items.end(), [](const MySinglePic* pic) {
-        return pic->isLinkedToFolderTracks();
-    });
+    const bool anyLinked =
+        std::any_of(items.begin(), items.end(), [](const MySinglePic* pic) { return pic->isLinkedToFolderTracks(); });
     if (anyLinked) {
         m_tracks.refreshSelectionTrackLocations(items, live);
     }

@@ -68,7 +68,7 @@ std::vector<MySingleFolder*> shownFolderMembers(MediaFolder* shown) {
 
 QSet<QString> trackKeySet(const QStringList& keys) { return QSet<QString>(keys.begin(), keys.end()); }
 
-} // namespace
+}   // namespace
 
 // --- TracksTableModel --------------------------------------------------------------------------------------------
 
@@ -101,13 +101,20 @@ QVariant TracksTableModel::data(const QModelIndex& index, int role) const {
     }
     const TracksListRows::Cell cell = m_rows.cell(index.row(), index.column(), m_dateText, m_edit, m_diff);
     switch (role) {
-    case Qt::DisplayRole: return cell.text;
-    case Qt::ToolTipRole: return cell.toolTip.isEmpty() || m_toolTipsParked ? QVariant() : QVariant(cell.toolTip);
-    case ToneRole: return static_cast<int>(cell.tone);
-    case MarkerFontRole: return cell.markerFont;
-    case OrangeFromRole: return static_cast<qlonglong>(cell.orangeFrom);
-    case OrangeLengthRole: return static_cast<qlonglong>(cell.orangeLength);
-    default: return {};
+    case Qt::DisplayRole:
+        return cell.text;
+    case Qt::ToolTipRole:
+        return cell.toolTip.isEmpty() || m_toolTipsParked ? QVariant() : QVariant(cell.toolTip);
+    case ToneRole:
+        return static_cast<int>(cell.tone);
+    case MarkerFontRole:
+        return cell.markerFont;
+    case OrangeFromRole:
+        return static_cast<qlonglong>(cell.orangeFrom);
+    case OrangeLengthRole:
+        return static_cast<qlonglong>(cell.orangeLength);
+    default:
+        return {};
     }
 }
 
@@ -220,11 +227,10 @@ TracksListController::TracksListController(Host& host, LOTController& lot) : m_h
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(
         std::max(QFontMetrics(m_table->font()).height() + 8, HoraVaneDatePicker().sizeHint().height() + 2));
-    m_table->setRules({.shouldSelectRow = [this](int row) { return m_model->rows().isSelectable(row); },
-                       .isGroupRow = [this](int row) {
-                           return m_model->rows().kind(row) == TracksListRows::Kind::Group;
-                       },
-                       .isAppBlocked = [this] { return m_hub.isAppBlocked(); }});
+    m_table->setRules(
+        {.shouldSelectRow = [this](int row) { return m_model->rows().isSelectable(row); },
+         .isGroupRow = [this](int row) { return m_model->rows().kind(row) == TracksListRows::Kind::Group; },
+         .isAppBlocked = [this] { return m_hub.isAppBlocked(); }});
     layout->addWidget(m_table, 1);
 
     MyTracksStatusBarController::Hooks bar;
@@ -266,11 +272,12 @@ TracksListController::TracksListController(Host& host, LOTController& lot) : m_h
             [this](const QPoint& at, int row) { showContextMenu(at, row); });
 
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    m_tokens.push_back(center.observe(notifications::kExpertRelevantChangeWasMade, [this](const platform::Notification& n) {
-        if (n.userInfo.value(QStringLiteral("changeType")).toLongLong() == 54) {
-            refreshUI();
-        }
-    }));
+    m_tokens.push_back(
+        center.observe(notifications::kExpertRelevantChangeWasMade, [this](const platform::Notification& n) {
+            if (n.userInfo.value(QStringLiteral("changeType")).toLongLong() == 54) {
+                refreshUI();
+            }
+        }));
     m_tokens.push_back(center.observe(notifications::kUpdatedFolderSelection, [this](const platform::Notification&) {
         if (isPickerSet()) {
             abortEditTrackTime();
@@ -282,15 +289,15 @@ TracksListController::TracksListController(Host& host, LOTController& lot) : m_h
             m_statusBar->selectionDidChangeInTrackTable();
         }
     }));
-    m_tokens.push_back(center.observe(notifications::kTrackLivePreviewStateChanged, [this](const platform::Notification& n) {
-        m_model->setToolTipsParked(n.userInfo.value(QStringLiteral("live")).toBool());
-        if (m_model->areToolTipsParked()) {
-            QToolTip::hideText();
-        }
-    }));
-    m_tokens.push_back(m_hub.userDefaults().observe(QStringLiteral("lotShowAllTracks"), [this](const QVariant&) {
-        refreshUI();
-    }));
+    m_tokens.push_back(
+        center.observe(notifications::kTrackLivePreviewStateChanged, [this](const platform::Notification& n) {
+            m_model->setToolTipsParked(n.userInfo.value(QStringLiteral("live")).toBool());
+            if (m_model->areToolTipsParked()) {
+                QToolTip::hideText();
+            }
+        }));
+    m_tokens.push_back(
+        m_hub.userDefaults().observe(QStringLiteral("lotShowAllTracks"), [this](const QVariant&) { refreshUI(); }));
     refreshUI();
 }
 
@@ -469,8 +476,10 @@ void TracksListController::repositionUI() {
     } else {
         // The table's natural size: the widest start and duration, the links column, every row.
         const QFontMetrics metrics(m_table->font());
-        const int first = metrics.horizontalAdvance(m_model->rows().widthSample(m_model->dateText(), platform::Date::now())) + 16;
-        const int width = first + m_table->columnWidth(1) + 2 * m_table->frameWidth() + 2 * 4 + 2 * m_panel->frameWidth();
+        const int first =
+            metrics.horizontalAdvance(m_model->rows().widthSample(m_model->dateText(), platform::Date::now())) + 16;
+        const int width =
+            first + m_table->columnWidth(1) + 2 * m_table->frameWidth() + 2 * 4 + 2 * m_panel->frameWidth();
         const int height = m_model->rowCount() * rowHeight + 2 * m_table->frameWidth() + m_panel->chromeHeight();
         target = QSizeF(width, height);
     }
@@ -485,7 +494,8 @@ void TracksListController::repositionUI() {
     if (minimised) {
         m_panel->setOneRowScroller(placed.horizontalScroller);
     } else {
-        m_table->setHorizontalScrollBarPolicy(placed.horizontalScroller ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        m_table->setHorizontalScrollBarPolicy(placed.horizontalScroller ? Qt::ScrollBarAlwaysOn
+                                                                        : Qt::ScrollBarAlwaysOff);
     }
     m_panel->setGeometry(placed.frame.toAlignedRect());
     m_panel->show();
@@ -494,7 +504,8 @@ void TracksListController::repositionUI() {
 
 void TracksListController::refreshColumnWidths() {
     const QFontMetrics metrics(m_table->font());
-    const int links = static_cast<int>(std::ceil(metrics.horizontalAdvance(m_model->rows().linksWidthSample()))) + 5 + 8;
+    const int links =
+        static_cast<int>(std::ceil(metrics.horizontalAdvance(m_model->rows().linksWidthSample()))) + 5 + 8;
     m_table->setColumnWidth(1, links);
 }
 
@@ -598,8 +609,8 @@ tracks_menu::Facts TracksListController::menuFacts(int clickedRow) const {
     if (facts.minimised) {
         for (const std::shared_ptr<MyGpxTrack>& track : rows.tracks()) {
             if (track) {
-                const QString text = track->isValid() ? rows.summary(*track, m_model->dateText(), false)
-                                                      : rows.stateInfoText(*track);
+                const QString text =
+                    track->isValid() ? rows.summary(*track, m_model->dateText(), false) : rows.stateInfoText(*track);
                 facts.rowTracks.push_back({track->key(), text, track->key() == m_lot.visibleTrackKey()});
             }
         }
@@ -620,8 +631,8 @@ tracks_menu::Facts TracksListController::menuFacts(int clickedRow) const {
         });
         for (const std::shared_ptr<MyGpxTrack>& track : all) {
             if (!rows.isLinked(track->key())) {
-                const QString text = track->isValid() ? rows.summary(*track, m_model->dateText(), false)
-                                                      : rows.stateInfoText(*track);
+                const QString text =
+                    track->isValid() ? rows.summary(*track, m_model->dateText(), false) : rows.stateInfoText(*track);
                 facts.unlinkedTracks.push_back(
                     {track->key(), QStringLiteral("%1  %2").arg(text).arg(rows.usageCount(track->key())), false});
             }
@@ -797,7 +808,8 @@ void TracksListController::editTrackTime(const QStringList& keys, const QString&
             }
         }
     });
-    connect(picker, &HoraVaneDatePicker::accepted, this, [this] { acceptEditTrackTime(); }, Qt::QueuedConnection);
+    connect(
+        picker, &HoraVaneDatePicker::accepted, this, [this] { acceptEditTrackTime(); }, Qt::QueuedConnection);
     connect(picker, &HoraVaneDatePicker::wouldPreferLargerSize, this, [this] {
         if (m_picker) {
             m_picker->sizeToFit();
@@ -852,8 +864,9 @@ void TracksListController::endEditTrackTime(bool accept) {
     picker->removeEventFilter(this);
     picker->hide();
     picker->deleteLater();
-    const QStringList keys = m_model->timeEdit() ? QStringList(m_model->timeEdit()->keys.begin(), m_model->timeEdit()->keys.end())
-                                                 : QStringList();
+    const QStringList keys = m_model->timeEdit()
+                                 ? QStringList(m_model->timeEdit()->keys.begin(), m_model->timeEdit()->keys.end())
+                                 : QStringList();
     m_model->setTimeEdit(std::nullopt);
     m_table->setEnabled(true);
     m_lot.endEditTrackTime(accept, m_editTitle);
@@ -880,9 +893,9 @@ bool TracksListController::eventFilter(QObject* watched, QEvent* event) {
     }
     if (m_picker && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QRect around = QRect(m_picker->mapToGlobal(QPoint(0, 0)), m_picker->size())
-                                 .adjusted(-kPickerClickMargin, -kPickerClickMargin, kPickerClickMargin,
-                                           kPickerClickMargin);
+        const QRect around =
+            QRect(m_picker->mapToGlobal(QPoint(0, 0)), m_picker->size())
+                .adjusted(-kPickerClickMargin, -kPickerClickMargin, kPickerClickMargin, kPickerClickMargin);
         if (!around.contains(mouse->globalPosition().toPoint())) {
             acceptEditTrackTime();
         }
@@ -926,8 +939,8 @@ void TracksListController::fillMediaLinkMenu(QMenu& menu) {
     for (MySinglePic* pic : pics) {
         chosen.push_back(pic->weak_from_this());
     }
-    const std::weak_ptr<MySinglePic> main = timeline.picSelection() ? timeline.picSelection()->weak_from_this()
-                                                                    : std::weak_ptr<MySinglePic>();
+    const std::weak_ptr<MySinglePic> main =
+        timeline.picSelection() ? timeline.picSelection()->weak_from_this() : std::weak_ptr<MySinglePic>();
     const bool blocked = m_hub.isAppBlocked();
     const std::function<void(QMenu&, const std::vector<tracks_menu::MediaLinkItem>&)> fill =
         [&](QMenu& target, const std::vector<tracks_menu::MediaLinkItem>& items) {
@@ -970,7 +983,8 @@ void TracksListController::fillMediaLinkMenu(QMenu& menu) {
 // --- The live preview's map picture ------------------------------------------------------------------------------
 
 bool TracksListController::isLivePreviewWanted(Qt::KeyboardModifiers modifiers) const {
-    return MainWindowController::shouldUCLPreviewEnableFor(modifiers, m_hub.userDefaults().integerForKey(QStringLiteral("UCLPType")));
+    return MainWindowController::shouldUCLPreviewEnableFor(
+        modifiers, m_hub.userDefaults().integerForKey(QStringLiteral("UCLPType")));
 }
 
 void TracksListController::setSnapshotter(MapSnapshotter* snapshotter) {
@@ -1129,8 +1143,9 @@ void TracksListController::selectPicForTrack(const std::shared_ptr<MyGpxTrack>& 
         if (!free && !freeBlocked && !pic->isLinkedToFolderTracks()) {
             const platform::OptionalDate at = pic->spDateTimeModified_sort();
             if (at && track->includesTime(*at)) {
-                const bool covered = std::any_of(overlapping.begin(), overlapping.end(),
-                                                 [&](const auto& other) { return other->includesTime(*at) != nullptr; });
+                const bool covered = std::any_of(overlapping.begin(), overlapping.end(), [&](const auto& other) {
+                    return other->includesTime(*at) != nullptr;
+                });
                 if (covered) {
                     freeBlocked = true;
                 } else {

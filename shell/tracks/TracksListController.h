@@ -181,7 +181,7 @@ private:
     LOTController& m_lot;
     QPointer<QWidget> m_page;
     QPointer<LOTTableView> m_table;   // the page's, or the panel's over the map
-    bool m_tableGoingAway = false;     // the table is being torn down: events must not reach into it
+    bool m_tableGoingAway = false;   // the table is being torn down: events must not reach into it
     TracksTableModel* m_model = nullptr;
     MyTracksStatusBarController* m_statusBar = nullptr;
     QPointer<HoraVaneDatePicker> m_picker;

@@ -30,7 +30,7 @@ void setTracksPanelTone(QLabel& label, bool tertiary) {
     label.setPalette(palette);
 }
 
-} // namespace
+}   // namespace
 
 TracksMapPanel::TracksMapPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("tracksMapPanel"));

@@ -18,7 +18,7 @@ QString tracksBarText(const char* key) { return platform::localized(QLatin1Strin
 
 QString tracksBarChangedDaysStyle() { return QStringLiteral("QLineEdit { color: rgb(255,149,0); }"); }
 
-} // namespace
+}   // namespace
 
 MyTracksStatusBarController::MyTracksStatusBarController(Hooks hooks, QWidget* parent)
     : QWidget(parent), m_hooks(std::move(hooks)), m_count(new QLabel(this)), m_controls(new QWidget(this)) {
@@ -46,7 +46,8 @@ MyTracksStatusBarController::MyTracksStatusBarController(Hooks hooks, QWidget* p
 bool MyTracksStatusBarController::areControlsHidden() const { return m_controls->isHidden(); }
 
 void MyTracksStatusBarController::refreshDateChangeUIEnabled(bool enabled) {
-    for (QWidget* control : std::initializer_list<QWidget*>{m_fields.direction, m_fields.days, m_fields.daysStepper, m_fields.hours, m_fields.minutes, m_fields.seconds}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{m_fields.direction, m_fields.days, m_fields.daysStepper,
+                                                            m_fields.hours, m_fields.minutes, m_fields.seconds}) {
         control->setEnabled(enabled);
     }
     m_fields.days->model().setEnabled(enabled);
@@ -68,8 +69,7 @@ void MyTracksStatusBarController::selectionDidChangeInTrackTable() {
     const bool hide = platform::UserDefaults::standard().boolForKey(QStringLiteral("hideTracksStatusBar"));
     bool changed = hide != m_controls->isHidden();
     m_controls->setVisible(!hide);
-    const QString count =
-        TracksListRows::statusText(selected, m_hooks.trackCount ? m_hooks.trackCount() : 0);
+    const QString count = TracksListRows::statusText(selected, m_hooks.trackCount ? m_hooks.trackCount() : 0);
     changed = changed || count.isEmpty() != m_count->isHidden();
     m_count->setText(count);
     m_count->setVisible(!count.isEmpty());
@@ -118,8 +118,10 @@ void MyTracksStatusBarController::tempUpdateTrackUI(const MyGpxTrack& edited) {
     stored.minutesTag = m_fields.minutes->selectedTag();
     stored.secondsTag = m_fields.seconds->selectedTag();
     const LOTController::DateModifications own = LOTController::dateModificationsFromTrack(edited);
-    stored.ownRecord = {{QStringLiteral("dmDirection"), own.direction}, {QStringLiteral("dmDays"), own.days},
-                        {QStringLiteral("dmHours"), own.hours}, {QStringLiteral("dmMinutes"), own.minutes},
+    stored.ownRecord = {{QStringLiteral("dmDirection"), own.direction},
+                        {QStringLiteral("dmDays"), own.days},
+                        {QStringLiteral("dmHours"), own.hours},
+                        {QStringLiteral("dmMinutes"), own.minutes},
                         {QStringLiteral("dmSeconds"), own.seconds}};
     stored.ownShift = edited.timeCorrection();
     if (m_hooks.selectedTracks) {
@@ -147,7 +149,8 @@ void MyTracksStatusBarController::tempUpdateTrackUI(const MyGpxTrack& edited) {
 void MyTracksStatusBarController::refreshUIVisibilityAndHideStates() {
     if (m_daysBackup) {
         m_daysBackup.reset();
-        for (MyDateTimeUIPopUpButton* popUp : {m_fields.direction, m_fields.hours, m_fields.minutes, m_fields.seconds}) {
+        for (MyDateTimeUIPopUpButton* popUp :
+             {m_fields.direction, m_fields.hours, m_fields.minutes, m_fields.seconds}) {
             popUp->setTemporaryTitle({}, false);
         }
         m_fields.days->setStyleSheet({});
@@ -163,15 +166,17 @@ void MyTracksStatusBarController::refreshUIVisibilityAndHideStates() {
         }
     } else {
         refreshDateChangeUIEnabled(false);
-        showModifications({QStringLiteral("+"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                           QStringLiteral("0")});
+        showModifications(
+            {QStringLiteral("+"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
     }
     refreshDayLabel();
 }
 
 LOTController::DateControls MyTracksStatusBarController::controls() const {
     LOTController::DateControls values;
-    const auto tag = [](const MyDateTimeUIPopUpButton* button) -> int64_t { return button->selectedTag().value_or(-1); };
+    const auto tag = [](const MyDateTimeUIPopUpButton* button) -> int64_t {
+        return button->selectedTag().value_or(-1);
+    };
     if (const std::optional<int> direction = m_fields.direction->selectedTag()) {
         values.direction = *direction == 1 ? -1 : 1;
     }

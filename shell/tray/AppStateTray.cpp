@@ -200,7 +200,7 @@ void AppStateTray::askChanges(const StateTrayChanges::Alert& changes, std::funct
     std::vector<QAbstractButton*> buttons;
     for (int i = 0; i < changes.buttonKeys.size(); ++i) {
         const bool cancel = i == changes.buttonKeys.size() - 1;
-        const auto role = cancel ? QMessageBox::RejectRole
+        const auto role = cancel                           ? QMessageBox::RejectRole
                           : i == changes.destructiveButton ? QMessageBox::DestructiveRole
                                                            : QMessageBox::AcceptRole;
         buttons.push_back(box->addButton(platform::localized(changes.buttonKeys.at(i)), role));

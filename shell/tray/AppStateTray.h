@@ -83,5 +83,5 @@ private:
     std::vector<platform::ObserverToken> m_tokens;
     std::optional<StateTraySkimming> m_skimming;   // the thumbnails of the row under the pointer
     int m_skimmedRow = -1;
-    int m_skimmingImpossibleRow = -1;             // a row without thumbnails is not tried again
+    int m_skimmingImpossibleRow = -1;   // a row without thumbnails is not tried again
 };

@@ -25,7 +25,7 @@ void postChange(int64_t kind) {
                                               {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kind)}});
 }
 
-} // namespace
+}   // namespace
 
 MyStateErrorController::MyStateErrorController(MyDroppedFolders& folders, QWidget* mainWindow)
     : QDialog(mainWindow), m_folders(folders) {
@@ -46,7 +46,8 @@ MyStateErrorController::MyStateErrorController(MyDroppedFolders& folders, QWidge
     done->setObjectName(QStringLiteral("stateErrorDone"));
     layout->addWidget(buttons);
     m_reconnect->setEnabled(false);
-    connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] { m_reconnect->setEnabled(!m_tree->selectedItems().isEmpty()); });
+    connect(m_tree, &QTreeWidget::itemSelectionChanged, this,
+            [this] { m_reconnect->setEnabled(!m_tree->selectedItems().isEmpty()); });
     connect(m_reconnect, &QPushButton::clicked, this, &MyStateErrorController::chooseFolderForSelectedRow);
     connect(discard, &QPushButton::clicked, this, [this] {
         discardMissing();
@@ -109,9 +110,8 @@ int MyStateErrorController::reconnect(const QTreeWidgetItem* row, const QString&
     if (it == m_nodeOf.constEnd()) {
         return 0;
     }
-    const auto matches = StateErrorTree::match(**it, chosenPath, [this](const QString& path) {
-        return m_folders.folderWithPath(path) != nullptr;
-    });
+    const auto matches = StateErrorTree::match(
+        **it, chosenPath, [this](const QString& path) { return m_folders.folderWithPath(path) != nullptr; });
     std::vector<std::pair<MySingleFolder*, QString>> repairs;
     for (const auto& [index, path] : matches) {
         repairs.emplace_back(m_missing[size_t(index)], path);

@@ -26,7 +26,7 @@ QImage blankPreview() {
     return image;
 }
 
-} // namespace
+}   // namespace
 
 MyTrayTableModel::MyTrayTableModel(MyAppStateTrayController& tray, QObject* parent)
     : QAbstractListModel(parent), m_tray(tray) {}
@@ -114,7 +114,8 @@ QImage MyTrayTableModel::previewImage(int row) const {
     }
     QImage image;
     // A regular file only, never waited for (the row is painted on the main thread).
-    if (const auto bytes = platform::readRegularFile(StateLocations::packageMembers(path).previewImage, kMaxPreviewBytes)) {
+    if (const auto bytes =
+            platform::readRegularFile(StateLocations::packageMembers(path).previewImage, kMaxPreviewBytes)) {
         image = QImage::fromData(*bytes);
     }
     // The clear 10 x 10 picture of a state without thumbnails counts as none.
@@ -168,10 +169,11 @@ void MyTrayTableModel::layOutSummary(int row, QTextDocument& document, const QPa
         QTextCharFormat format;
         format.setFontPointSize(span.style == StateSummaryText::Style::Title ? 12.5 : 11);
         format.setFontWeight(span.style == StateSummaryText::Style::Title ? QFont::Bold : QFont::Normal);
-        format.setFontItalic(span.style == StateSummaryText::Style::Italic || span.style == StateSummaryText::Style::Note);
-        format.setForeground(dimmed || options.isShownFolderEmpty ? faint
+        format.setFontItalic(span.style == StateSummaryText::Style::Italic ||
+                             span.style == StateSummaryText::Style::Note);
+        format.setForeground(dimmed || options.isShownFolderEmpty          ? faint
                              : span.style == StateSummaryText::Style::Note ? secondary
-                                                                             : base);
+                                                                           : base);
         // Line breaks start new blocks so that the note wraps as a paragraph of its own.
         const QStringList lines = span.text.split(u'\n');
         for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -20,8 +20,16 @@ class QTextDocument;
 class MyTrayTableModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Roles { KindRole = Qt::UserRole + 1, DimmedRole, LoadedRole, SelectedRole, FullHeightRole, GapAboveRole,
-                 ShiftRole, OpacityRole };
+    enum Roles {
+        KindRole = Qt::UserRole + 1,
+        DimmedRole,
+        LoadedRole,
+        SelectedRole,
+        FullHeightRole,
+        GapAboveRole,
+        ShiftRole,
+        OpacityRole
+    };
 
     explicit MyTrayTableModel(MyAppStateTrayController& tray, QObject* parent = nullptr);
 

@@ -60,7 +60,7 @@ private:
     bool m_multiline;
 };
 
-} // namespace
+}   // namespace
 
 MyTrayTableCellDelegate::MyTrayTableCellDelegate(MyTrayTableModel& model, QObject* parent)
     : QStyledItemDelegate(parent), m_model(model) {}
@@ -85,7 +85,7 @@ QRect MyTrayTableCellDelegate::folderTitleArea(const QRect& row) {
 }
 
 std::vector<QRect> MyTrayTableCellDelegate::pathItemRects(const QRect& row, const QFont& font,
-                                                         const std::vector<std::pair<QString, QString>>& items) {
+                                                          const std::vector<std::pair<QString, QString>>& items) {
     const QFontMetrics metrics(font);
     const QRect area = row.adjusted(kMargin, 0, -kMargin, 0);
     const int separator = metrics.horizontalAdvance(QStringLiteral(" \u203A "));
@@ -103,7 +103,8 @@ QSize MyTrayTableCellDelegate::sizeHint(const QStyleOptionViewItem& option, cons
     return QSize(option.rect.width(), index.data(Qt::SizeHintRole).toSize().height());
 }
 
-void MyTrayTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void MyTrayTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
     const int gap = index.data(MyTrayTableModel::GapAboveRole).toInt();
     const int full = index.data(MyTrayTableModel::FullHeightRole).toInt();
     const double shift = index.data(MyTrayTableModel::ShiftRole).toDouble();
@@ -116,7 +117,8 @@ void MyTrayTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     // and cut to the height it has reached.
     const QRect& rect = option.rect;
     QStyleOptionViewItem moved = option;
-    moved.rect = QRect(rect.left() + static_cast<int>(std::lround(shift * rect.width())), rect.top() + gap, rect.width(), full);
+    moved.rect =
+        QRect(rect.left() + static_cast<int>(std::lround(shift * rect.width())), rect.top() + gap, rect.width(), full);
     painter->save();
     painter->setClipRect(QRect(rect.left(), rect.top() + gap, rect.width(), std::max(0, rect.height() - gap)),
                          Qt::IntersectClip);
@@ -125,7 +127,8 @@ void MyTrayTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->restore();
 }
 
-void MyTrayTableCellDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void MyTrayTableCellDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const {
     const bool dark = isDark(option.palette);
     const QRect rect = option.rect;
     const auto kind = static_cast<RowKind>(index.data(MyTrayTableModel::KindRole).toInt());
@@ -145,7 +148,8 @@ void MyTrayTableCellDelegate::paintRow(QPainter* painter, const QStyleOptionView
         const QRect picture = pictureArea(rect);
         painter->translate(picture.topLeft());
         const QPainterPath outline = StateTrayGeometry::folderOutline(picture.width(), picture.height());
-        painter->fillPath(outline, dark ? QColor::fromRgbF(0.08f, 0.08f, 0.08f, 0.5f) : QColor::fromRgbF(0.8f, 0.8f, 0.8f, 0.8f));
+        painter->fillPath(
+            outline, dark ? QColor::fromRgbF(0.08f, 0.08f, 0.08f, 0.5f) : QColor::fromRgbF(0.8f, 0.8f, 0.8f, 0.8f));
         QColor stroke = dark ? Qt::white : Qt::black;
         stroke.setAlphaF(dimmed ? 0.15 : 0.4);
         painter->setPen(QPen(stroke, 1));
@@ -183,8 +187,8 @@ void MyTrayTableCellDelegate::paintRow(QPainter* painter, const QStyleOptionView
             for (size_t i = 0; i < items.size(); ++i) {
                 painter->drawText(rects[i], Qt::AlignVCenter | Qt::AlignLeft, items[i].first);
                 if (i + 1 < items.size()) {
-                    painter->drawText(QRect(rects[i].right() + 1, rect.top(), rects[i + 1].left() - rects[i].right() - 1,
-                                            rect.height()),
+                    painter->drawText(QRect(rects[i].right() + 1, rect.top(),
+                                            rects[i + 1].left() - rects[i].right() - 1, rect.height()),
                                       Qt::AlignCenter, QStringLiteral("\u203A"));
                 }
             }
@@ -203,8 +207,8 @@ void MyTrayTableCellDelegate::paintRow(QPainter* painter, const QStyleOptionView
             painter->setPen(QPen(option.palette.color(QPalette::Text), 1.5));
             painter->drawPath(path);
             QString title = index.data(Qt::DisplayRole).toString();
-            const bool popUp = tray.useFolderPopUps() && !(header && tray.showsRootFolder()) &&
-                               (header || index.row() == 1);
+            const bool popUp =
+                tray.useFolderPopUps() && !(header && tray.showsRootFolder()) && (header || index.row() == 1);
             const QRect titleArea = folderTitleArea(rect);
             if (popUp) {
                 // The pop-up: its title and a small arrow in a rounded frame.
@@ -563,7 +567,8 @@ void MyTrayTableView::editStateName(int row) {
     m_nameEditor = new QLineEdit(viewport());
     m_nameEditor->setText(data.sortName);
     m_nameEditor->setGeometry(text.left() - 2, text.top() - 3, text.width(), 24);
-    m_nameEditor->installEventFilter(new EditKeys(m_nameEditor, [this](bool keep) { endEdit(keep); }, false));
+    m_nameEditor->installEventFilter(new EditKeys(
+        m_nameEditor, [this](bool keep) { endEdit(keep); }, false));
     m_nameEditor->selectAll();
     m_nameEditor->show();
     m_nameEditor->setFocus();
@@ -580,7 +585,8 @@ void MyTrayTableView::editStateNote(int row) {
     // The note field sits at the bottom of the text, never lower than one line.
     const int height = std::max(kNoteEditorMinHeight, text.height() / 3);
     m_noteEditor->setGeometry(text.left() - 2, text.bottom() - height, text.width(), height);
-    m_noteEditor->installEventFilter(new EditKeys(m_noteEditor, [this](bool keep) { endEdit(keep); }, true));
+    m_noteEditor->installEventFilter(new EditKeys(
+        m_noteEditor, [this](bool keep) { endEdit(keep); }, true));
     m_noteEditor->show();
     m_noteEditor->setFocus();
 }

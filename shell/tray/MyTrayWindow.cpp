@@ -31,7 +31,7 @@ void apply(QPushButton& button, const MyAppStateTrayController::Button& state) {
     }
 }
 
-} // namespace
+}   // namespace
 
 MyTrayWindow::MyTrayWindow(MyAppStateTrayController& tray, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Tool), m_tray(tray) {
@@ -247,7 +247,8 @@ void MyTrayWindow::showContextMenu(int row, const QPoint& globalPosition) {
         QAction* rename = menu.addAction(text("tray_editStateName"));
         rename->setEnabled(idle && data.previewData.has_value());
         connect(rename, &QAction::triggered, this, [this, row] { m_table->editStateName(row); });
-        QAction* note = menu.addAction(text(data.additionalInfos.isEmpty() ? "traySearch_xtraInfos_add" : "traySearch_xtraInfos_edit"));
+        QAction* note = menu.addAction(
+            text(data.additionalInfos.isEmpty() ? "traySearch_xtraInfos_add" : "traySearch_xtraInfos_edit"));
         note->setEnabled(idle && data.previewData.has_value());
         connect(note, &QAction::triggered, this, [this, row] { m_table->editStateNote(row); });
         QAction* show = menu.addAction(text("tray_revealInFinder"));
@@ -297,7 +298,8 @@ void MyTrayWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void MyTrayWindow::updateOptionKey(Qt::KeyboardModifiers modifiers) {
-    const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers held =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     m_tray.setOptionOnly(held == Qt::AltModifier && isActiveWindow());
 }
 

@@ -37,9 +37,9 @@ public:
     [[nodiscard]] MyTrayTableView& table() const { return *m_table; }
     [[nodiscard]] MyTrayTableModel& model() const { return *m_model; }
 
-    std::function<void(const QString& path)> reveal;            // shows a package in the file manager
-    std::function<void(int row, double position)> skimmed;      // the pointer over a state's picture
-    std::function<void()> activated;                            // the window came to the front
+    std::function<void(const QString& path)> reveal;   // shows a package in the file manager
+    std::function<void(int row, double position)> skimmed;   // the pointer over a state's picture
+    std::function<void()> activated;   // the window came to the front
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

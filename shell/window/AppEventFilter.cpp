@@ -45,7 +45,7 @@ bool isTextInput(const QWidget* widget) {
            qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
 }
 
-} // namespace
+}   // namespace
 
 AppEventFilter::AppEventFilter(Host& host, QObject* parent) : QObject(parent), m_hub(host) {
     qApp->installEventFilter(this);
@@ -194,7 +194,8 @@ bool AppEventFilter::routeInMainWindow(QObject* watched, QEvent* event) {
     // The grid shown inside the full-screen preview takes the keys while it is in front.
     // The map in the main window takes its keys and presses as the map's own window would.
     const MapView* mapView = m_hub.mapPlace() ? m_hub.mapPlace()->mapView() : nullptr;
-    const bool inMap = mapView && mapView->isVisible() && eventWidget && (eventWidget == mapView || mapView->isAncestorOf(eventWidget));
+    const bool inMap = mapView && mapView->isVisible() && eventWidget &&
+                       (eventWidget == mapView || mapView->isAncestorOf(eventWidget));
     state.mode = HubModeQueries::isFSPFront(preview) ? event_routing::Mode::FullScreenPreview
                  : inMap                             ? event_routing::Mode::Map
                  : preview.gridOpen                  ? event_routing::Mode::Grid
@@ -205,8 +206,8 @@ bool AppEventFilter::routeInMainWindow(QObject* watched, QEvent* event) {
     state.isVqsFspModeFront = HubModeQueries::isVqsFspModeFront(preview);
     // The overlay's own controls keep their keys.
     const DimmProgress* dimm = m_hub.dimmProgress();
-    state.dimmingOverlayShown = dimm && dimm->isDimmViewVisible() &&
-                                !(focus && dimm->overlay() && dimm->overlay()->isAncestorOf(focus));
+    state.dimmingOverlayShown =
+        dimm && dimm->isDimmViewVisible() && !(focus && dimm->overlay() && dimm->overlay()->isAncestorOf(focus));
     state.hitIsUnfocusedView = hitView && !hitView->hasFocus();
     // A split with the map: presses on the map are the map's, those beside it its neighbour's.
     state.splitType = static_cast<int>(preview.splitType);
@@ -216,7 +217,8 @@ bool AppEventFilter::routeInMainWindow(QObject* watched, QEvent* event) {
 
     const event_routing::Decision decision = event_routing::route(input, state);
     switch (decision.action) {
-    case event_routing::Action::Drop: return true;
+    case event_routing::Action::Drop:
+        return true;
     case event_routing::Action::PreventDeselectAroundDispatch: {
         const auto timestamp = static_cast<const QInputEvent*>(event)->timestamp();
         if (auto* strip = qobject_cast<MyTimelineView*>(hitView)) {

@@ -20,11 +20,20 @@ Decision route(const Input& input, const State& state) {
         } else if (state.hasTimelineDrag) {
             const bool option = input.modifiers.testFlag(Qt::AltModifier);
             switch (input.key) {
-            case Qt::Key_Home: decision.timelineDragKey = 1; break;
-            case Qt::Key_End: decision.timelineDragKey = 2; break;
-            case Qt::Key_PageUp: decision.timelineDragKey = option ? 5 : 3; break;
-            case Qt::Key_PageDown: decision.timelineDragKey = option ? 6 : 4; break;
-            default: break;
+            case Qt::Key_Home:
+                decision.timelineDragKey = 1;
+                break;
+            case Qt::Key_End:
+                decision.timelineDragKey = 2;
+                break;
+            case Qt::Key_PageUp:
+                decision.timelineDragKey = option ? 5 : 3;
+                break;
+            case Qt::Key_PageDown:
+                decision.timelineDragKey = option ? 6 : 4;
+                break;
+            default:
+                break;
             }
             decision.consume = decision.timelineDragKey != 0;
         } else if (input.key == Qt::Key_Escape) {
@@ -38,4 +47,4 @@ Decision route(const Input& input, const State& state) {
     return decision;
 }
 
-} // namespace app_events
+}   // namespace app_events

@@ -19,7 +19,7 @@ struct Input {
 struct State {
     bool isMainWindowKey = false;   // the main window has the keyboard focus
     bool hasTimelineDrag = false;   // a drag on a timeline is under way (thumbnails, rubber band)
-    bool hasGridDrag = false;       // thumbnails are dragged from a grid
+    bool hasGridDrag = false;   // thumbnails are dragged from a grid
 };
 
 struct Decision {
@@ -36,4 +36,4 @@ struct Decision {
 
 [[nodiscard]] Decision route(const Input& input, const State& state);
 
-} // namespace app_events
+}   // namespace app_events

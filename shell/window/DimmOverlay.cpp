@@ -25,7 +25,7 @@ constexpr int kPanelMargin = 16;
 
 QColor grey(double white, double alpha) { return QColor::fromRgbF(white, white, white, alpha); }
 
-} // namespace
+}   // namespace
 
 DimmOverlay::DimmOverlay(QWidget* covered)
     : QWidget(covered->isWindow() ? covered : covered->window()), m_covered(covered) {
@@ -90,7 +90,9 @@ void DimmOverlay::layoutContent() {
     if (!frames) {
         return;
     }
-    const auto down = [h](const QRectF& r) { return QRectF(r.x(), h - r.y() - r.height(), r.width(), r.height()).toRect(); };
+    const auto down = [h](const QRectF& r) {
+        return QRectF(r.x(), h - r.y() - r.height(), r.width(), r.height()).toRect();
+    };
     m_label->setGeometry(down(frames->label));
     m_spinner->setGeometry(down(frames->progress));
     m_cancel->setGeometry(down(frames->cancel));
@@ -101,8 +103,8 @@ void DimmOverlay::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), grey(m_isDark ? kDarkFill : kLightFill, kFillAlpha));
     if (!m_isEmpty) {
         QRect panel;
-        for (QWidget* child : {static_cast<QWidget*>(m_label), static_cast<QWidget*>(m_spinner),
-                               static_cast<QWidget*>(m_cancel)}) {
+        for (QWidget* child :
+             {static_cast<QWidget*>(m_label), static_cast<QWidget*>(m_spinner), static_cast<QWidget*>(m_cancel)}) {
             if (child->isVisible()) {
                 panel = panel.united(child->geometry());
             }

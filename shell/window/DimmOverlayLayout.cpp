@@ -21,4 +21,4 @@ std::optional<Frames> layout(const QRectF& p, const QSizeF& label, double progre
     return f;
 }
 
-} // namespace DimmOverlayLayout
+}   // namespace DimmOverlayLayout

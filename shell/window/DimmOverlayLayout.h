@@ -16,13 +16,13 @@ inline constexpr double kMinPositioningHeight = 30;
 inline constexpr double kLabelGap = 20;
 
 struct Frames {
-    QRectF label;      // A
+    QRectF label;   // A
     QRectF progress;   // B
-    QRectF cancel;     // C
+    QRectF cancel;   // C
 };
 
 // None when P is too low for the content.
 [[nodiscard]] std::optional<Frames> layout(const QRectF& positioning, const QSizeF& label, double progressHeight,
                                            const QSizeF& cancel);
 
-} // namespace DimmOverlayLayout
+}   // namespace DimmOverlayLayout

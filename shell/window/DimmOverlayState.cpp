@@ -64,7 +64,8 @@ DimmOverlayState::Effects DimmOverlayState::removeDimmView(bool freeing, const S
 }
 
 void DimmOverlayState::enableCancel(int kind) {
-    m_cancelTitleKey = kind == 1 ? QStringLiteral("dimmProgress_dropUnsaved") : QStringLiteral("dimmProgress_dropUnloaded");
+    m_cancelTitleKey =
+        kind == 1 ? QStringLiteral("dimmProgress_dropUnsaved") : QStringLiteral("dimmProgress_dropUnloaded");
     m_isDimmCanceled = false;
     m_cancelVisible = true;
 }

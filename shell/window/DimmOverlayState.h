@@ -8,13 +8,13 @@ class DimmOverlayState {
 public:
     // What the window must do after a call.
     struct Effects {
-        bool rememberFocus = false;       // keep the focus widget and give the focus to the window itself
-        bool restoreFocus = false;        // give the kept focus widget its focus back, then forget it
-        bool disableSearchBar = false;    // only when the search bar is open
+        bool rememberFocus = false;   // keep the focus widget and give the focus to the window itself
+        bool restoreFocus = false;   // give the kept focus widget its focus back, then forget it
+        bool disableSearchBar = false;   // only when the search bar is open
         bool enableSearchBar = false;
         bool clearStandardBlocked = false;
         bool showExtendedFilterStatus = false;
-        bool changed = false;             // the overlay must be drawn again
+        bool changed = false;   // the overlay must be drawn again
     };
     // The window around the overlay when it is removed.
     struct Surroundings {

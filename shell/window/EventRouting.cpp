@@ -22,7 +22,9 @@ bool isReturn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 bool isDigit(int key) { return key >= Qt::Key_0 && key <= Qt::Key_9; }
 
 // A key event without characters (a dead key); arrows and Return carry theirs as keys.
-bool isEmptyKey(const Event& e) { return e.text.isEmpty() && !isLeftRight(e.key) && !isUpDown(e.key) && !isReturn(e.key); }
+bool isEmptyKey(const Event& e) {
+    return e.text.isEmpty() && !isLeftRight(e.key) && !isUpDown(e.key) && !isReturn(e.key);
+}
 
 bool isInfoKey(const Event& e) { return e.text == QLatin1String("i") || (e.text == QLatin1String("I") && e.capsLock); }
 
@@ -37,7 +39,7 @@ enum class Keys : uint8_t { LeftRight, UpDown, Digit, ReturnEnter, Info, Any };
 struct KeyRow {
     Keys keys;
     bool (*when)(const Event&, const ModeState&);
-    Action first;    // left or up (or the only action)
+    Action first;   // left or up (or the only action)
     Action second;   // right or down
     int value;
 };
@@ -45,19 +47,23 @@ struct KeyRow {
 constexpr KeyRow kFspKeys[] = {
     {Keys::LeftRight, [](const Event& e, const ModeState&) { return command(e) && !option(e) && !control(e); },
      Action::FspPrevPosition, Action::FspNextPosition, 0},
-    {Keys::LeftRight, [](const Event& e, const ModeState&) { return option(e) || command(e); }, Action::Drop, Action::Drop, 0},
+    {Keys::LeftRight, [](const Event& e, const ModeState&) { return option(e) || command(e); }, Action::Drop,
+     Action::Drop, 0},
     {Keys::LeftRight, [](const Event& e, const ModeState&) { return shift(e); }, Action::FspJumpBackwards,
      Action::FspJumpForwards, 1},
-    {Keys::LeftRight, [](const Event&, const ModeState&) { return true; }, Action::FspPrevThumb, Action::FspNextThumb, 0},
-    {Keys::UpDown, [](const Event& e, const ModeState&) { return exactly(e, Qt::ControlModifier); }, Action::FspDurationUp,
-     Action::FspDurationDown, 0},
-    {Keys::UpDown, [](const Event& e, const ModeState& s) { return exactly(e, Qt::ShiftModifier) && !s.mainMoviePlaying; },
+    {Keys::LeftRight, [](const Event&, const ModeState&) { return true; }, Action::FspPrevThumb, Action::FspNextThumb,
+     0},
+    {Keys::UpDown, [](const Event& e, const ModeState&) { return exactly(e, Qt::ControlModifier); },
+     Action::FspDurationUp, Action::FspDurationDown, 0},
+    {Keys::UpDown,
+     [](const Event& e, const ModeState& s) { return exactly(e, Qt::ShiftModifier) && !s.mainMoviePlaying; },
      Action::FspJumpBackwards, Action::FspJumpForwards, 2},
     // Caps Lock alone rates, once for a held key.
-    {Keys::UpDown, [](const Event& e, const ModeState&) { return e.capsLock && exactly(e, Qt::NoModifier) && !e.isRepeat; },
+    {Keys::UpDown,
+     [](const Event& e, const ModeState&) { return e.capsLock && exactly(e, Qt::NoModifier) && !e.isRepeat; },
      Action::FspRateUp, Action::FspRateDown, 0},
-    {Keys::UpDown, [](const Event& e, const ModeState&) { return e.capsLock && exactly(e, Qt::NoModifier); }, Action::Drop,
-     Action::Drop, 0},
+    {Keys::UpDown, [](const Event& e, const ModeState&) { return e.capsLock && exactly(e, Qt::NoModifier); },
+     Action::Drop, Action::Drop, 0},
     // In random mode 2 only Option leaves the random order.
     {Keys::UpDown, [](const Event& e, const ModeState& s) { return s.randomMode2 && !exactly(e, Qt::AltModifier); },
      Action::Drop, Action::Drop, 0},
@@ -78,12 +84,18 @@ constexpr KeyRow kFspKeys[] = {
 
 bool keysMatch(Keys keys, const Event& e) {
     switch (keys) {
-    case Keys::LeftRight: return isLeftRight(e.key);
-    case Keys::UpDown: return isUpDown(e.key);
-    case Keys::Digit: return isDigit(e.key);
-    case Keys::ReturnEnter: return isReturn(e.key);
-    case Keys::Info: return isInfoKey(e);
-    case Keys::Any: return true;
+    case Keys::LeftRight:
+        return isLeftRight(e.key);
+    case Keys::UpDown:
+        return isUpDown(e.key);
+    case Keys::Digit:
+        return isDigit(e.key);
+    case Keys::ReturnEnter:
+        return isReturn(e.key);
+    case Keys::Info:
+        return isInfoKey(e);
+    case Keys::Any:
+        return true;
     }
     return false;
 }
@@ -123,10 +135,13 @@ Decision map(const Event& e, const ModeState& s) {
     switch (e.type) {
     case Type::KeyDown:
     case Type::KeyUp:
-    case Type::FlagsChanged: return {Action::MapRecordModifiers};
+    case Type::FlagsChanged:
+        return {Action::MapRecordModifiers};
     case Type::LeftMouseDown:
-    case Type::RightMouseDown: return {Action::MapClick};
-    default: return {};
+    case Type::RightMouseDown:
+        return {Action::MapClick};
+    default:
+        return {};
     }
 }
 
@@ -154,7 +169,8 @@ Decision fullScreenPreview(const Event& e, const ModeState& s) {
     }
     switch (e.type) {
     // The layer shows while "i" is held: the releases of the key's repeats keep it.
-    case Type::KeyUp: return {e.key == Qt::Key_I && !e.isRepeat ? Action::FspHideInfo : Action::Drop};
+    case Type::KeyUp:
+        return {e.key == Qt::Key_I && !e.isRepeat ? Action::FspHideInfo : Action::Drop};
     case Type::LeftMouseDown:
         if (s.clickObscuredByUI) {
             return {};
@@ -162,20 +178,28 @@ Decision fullScreenPreview(const Event& e, const ModeState& s) {
         // A double click closes the preview (or its loupe) when the first click was passed on with the loupe closed;
         // with the loupe open at the first click only a triple click does.
         switch (e.clickCount) {
-        case 1: return {Action::FspFirstClick};
-        case 2: return {s.firstClickInFsp && !s.firstClickOnLoupe ? Action::FspCloseLoupeOrAll : Action::Drop};
-        case 3: return {s.firstClickInFsp && s.firstClickOnLoupe ? Action::FspCloseLoupeOrAllAfterLoupe : Action::Drop};
-        default: return {Action::Drop};
+        case 1:
+            return {Action::FspFirstClick};
+        case 2:
+            return {s.firstClickInFsp && !s.firstClickOnLoupe ? Action::FspCloseLoupeOrAll : Action::Drop};
+        case 3:
+            return {s.firstClickInFsp && s.firstClickOnLoupe ? Action::FspCloseLoupeOrAllAfterLoupe : Action::Drop};
+        default:
+            return {Action::Drop};
         }
-    case Type::SmartMagnify: return {shift(e) || e.capsLock ? Action::Drop : Action::FspSmartMagnify};
-    case Type::ApplicationDefined: return {};
+    case Type::SmartMagnify:
+        return {shift(e) || e.capsLock ? Action::Drop : Action::FspSmartMagnify};
+    case Type::ApplicationDefined:
+        return {};
     case Type::OtherMouseDown:
-    case Type::OtherMouseUp: return {s.loupeOpen ? Action::Dispatch : Action::Drop};
-    default: return {Action::Drop};
+    case Type::OtherMouseUp:
+        return {s.loupeOpen ? Action::Dispatch : Action::Drop};
+    default:
+        return {Action::Drop};
     }
 }
 
-} // namespace
+}   // namespace
 
 Decision fspKeyDown(const Event& e, const ModeState& s) {
     if (isEmptyKey(e) || s.openCloseAnimRunning) {
@@ -212,7 +236,8 @@ Event keyEvent(bool press, int key, const QString& text, Qt::KeyboardModifiers m
     case Qt::Key_Hyper_R:
         e.type = Type::FlagsChanged;
         return e;
-    default: break;
+    default:
+        break;
     }
     e.type = press ? Type::KeyDown : Type::KeyUp;
     const bool dead = key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay;
@@ -241,12 +266,16 @@ Decision route(const Event& e, const ModeState& s) {
         return s.splitType == 5 ? Decision{} : grid(e, s);
     }
     switch (s.mode) {
-    case Mode::Main: return main(e, s);
-    case Mode::Grid: return grid(e, s);
-    case Mode::Map: return map(e, s);
-    case Mode::FullScreenPreview: return fullScreenPreview(e, s);
+    case Mode::Main:
+        return main(e, s);
+    case Mode::Grid:
+        return grid(e, s);
+    case Mode::Map:
+        return map(e, s);
+    case Mode::FullScreenPreview:
+        return fullScreenPreview(e, s);
     }
     return {};
 }
 
-} // namespace event_routing
+}   // namespace event_routing

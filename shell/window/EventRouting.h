@@ -15,38 +15,50 @@ namespace event_routing {
 enum class Mode : uint8_t { Main, Grid, Map, FullScreenPreview };
 
 enum class Type : uint8_t {
-    LeftMouseDown, LeftMouseUp, RightMouseDown, MouseMoved, KeyDown, KeyUp, FlagsChanged, ApplicationDefined,
-    ScrollWheel, OtherMouseDown, OtherMouseUp, Magnify, SmartMagnify, Other,
+    LeftMouseDown,
+    LeftMouseUp,
+    RightMouseDown,
+    MouseMoved,
+    KeyDown,
+    KeyUp,
+    FlagsChanged,
+    ApplicationDefined,
+    ScrollWheel,
+    OtherMouseDown,
+    OtherMouseUp,
+    Magnify,
+    SmartMagnify,
+    Other,
 };
 
 struct Event {
     Type type = Type::Other;
-    int key = 0;                     // Qt::Key of a key event
-    QString text;                    // its characters (empty for a dead key or a bare modifier)
-    Qt::KeyboardModifiers modifiers; // Ctrl stands where the design has Command, Meta for its Control key
+    int key = 0;   // Qt::Key of a key event
+    QString text;   // its characters (empty for a dead key or a bare modifier)
+    Qt::KeyboardModifiers modifiers;   // Ctrl stands where the design has Command, Meta for its Control key
     bool capsLock = false;
     bool isRepeat = false;
     int clickCount = 1;
-    bool preciseDeltas = true;       // a trackpad's pixel deltas; false for a classic wheel's notches
+    bool preciseDeltas = true;   // a trackpad's pixel deltas; false for a classic wheel's notches
 };
 
 struct ModeState {
     Mode mode = Mode::Main;
     // The window's entry.
-    bool focusIsText = false;           // a text field or text view has the keyboard focus
+    bool focusIsText = false;   // a text field or text view has the keyboard focus
     bool isFSPFront = false;
     bool isFspOrVqsFspInFront = false;
     bool isVqsFspModeFront = false;
     bool dimmingOverlayShown = false;
-    int splitType = 0;                  // the grid's split with a guest (0 none, 5 grid and list ...)
-    bool insideGuestContent = false;    // the event lies in the map guest's content
-    bool hitIsUnfocusedView = false;    // a timeline or grid view is under the pointer without the focus
+    int splitType = 0;   // the grid's split with a guest (0 none, 5 grid and list ...)
+    bool insideGuestContent = false;   // the event lies in the map guest's content
+    bool hitIsUnfocusedView = false;   // a timeline or grid view is under the pointer without the focus
     bool isAppBlocked = false;
     // The full-screen preview.
     bool sidebarTempVisible = false;
     bool loupeOpen = false;
     bool infoLayerVisible = false;
-    bool infoTextScrolls = false;       // the information text is taller than its scroll view
+    bool infoTextScrolls = false;   // the information text is taller than its scroll view
     bool openCloseAnimRunning = false;
     bool clickObscuredByUI = false;
     bool firstClickInFsp = false;
@@ -59,20 +71,42 @@ struct ModeState {
 };
 
 enum class Action : uint8_t {
-    Dispatch,                       // the window's own handling
+    Dispatch,   // the window's own handling
     Drop,
     HandleSpace,
-    PreventDeselectAroundDispatch,  // the click that focuses a view keeps its selection
+    PreventDeselectAroundDispatch,   // the click that focuses a view keeps its selection
     // The grid's full-screen mode: the information layer while "i" is held.
-    GridShowInfo, GridHideInfo,
+    GridShowInfo,
+    GridHideInfo,
     // The full-screen preview.
-    FspMouseMoved, FspMouseDeltaed, WindowScrollWheel, FspContextMenu, FspFirstClick, FspCloseLoupeOrAll,
-    FspCloseLoupeOrAllAfterLoupe, FspSmartMagnify, FspPrevPosition, FspNextPosition, FspJumpBackwards, FspJumpForwards,
-    FspPrevThumb, FspNextThumb, FspDurationUp, FspDurationDown, FspRateUp, FspRateDown, FspPrevThumbDisablingRandom,
-    FspNextThumbDisablingRandom, FspSetSlideDuration, FspPlayMovieFromStart, FspToggleSlideshow, FspShowInfo,
+    FspMouseMoved,
+    FspMouseDeltaed,
+    WindowScrollWheel,
+    FspContextMenu,
+    FspFirstClick,
+    FspCloseLoupeOrAll,
+    FspCloseLoupeOrAllAfterLoupe,
+    FspSmartMagnify,
+    FspPrevPosition,
+    FspNextPosition,
+    FspJumpBackwards,
+    FspJumpForwards,
+    FspPrevThumb,
+    FspNextThumb,
+    FspDurationUp,
+    FspDurationDown,
+    FspRateUp,
+    FspRateDown,
+    FspPrevThumbDisablingRandom,
+    FspNextThumbDisablingRandom,
+    FspSetSlideDuration,
+    FspPlayMovieFromStart,
+    FspToggleSlideshow,
+    FspShowInfo,
     FspHideInfo,
     // The map beside the grid.
-    MapRecordModifiers, MapClick,
+    MapRecordModifiers,
+    MapClick,
 };
 
 struct Decision {
@@ -90,4 +124,4 @@ struct Decision {
 // The full-screen preview's key table alone, walked row by row (exposed for the benchmark beside a chain of ifs).
 [[nodiscard]] Decision fspKeyDown(const Event& event, const ModeState& state);
 
-} // namespace event_routing
+}   // namespace event_routing

@@ -46,7 +46,7 @@ QString constantTitle(PredicateKey key, int value) {
 
 platform::Date now() { return platform::Date::fromSecondsSince1970(std::floor(QDateTime::currentSecsSinceEpoch())); }
 
-} // namespace
+}   // namespace
 
 FilterWindow* FilterWindow::existing() { return g_window; }
 
@@ -135,9 +135,8 @@ FilterWindow::FilterWindow(FilterSourceController& controller, FilterWindowHost&
     m_scroll->setWidget(m_rowsPlace);
     layout->addWidget(m_scroll, 1);
 
-    connect(m_templates, &QComboBox::activated, this, [this](int index) {
-        m_controller.templateSelectionChanged(m_templates->itemData(index).toLongLong());
-    });
+    connect(m_templates, &QComboBox::activated, this,
+            [this](int index) { m_controller.templateSelectionChanged(m_templates->itemData(index).toLongLong()); });
     connect(m_save, &QPushButton::clicked, this, &FilterWindow::beginNameEntry);
     connect(nameOk, &QPushButton::clicked, this, &FilterWindow::confirmName);
     connect(m_name, &QLineEdit::returnPressed, this, &FilterWindow::confirmName);
@@ -234,7 +233,8 @@ void FilterWindow::rebuildTemplates() {
     m_templates->clear();
     m_templates->addItem(text(QStringLiteral("filter_templateEmpty")), qlonglong(FilterSourceController::kEmptyTag));
     if (m_controller.selectedTag() == FilterSourceController::kUnsavedTag) {
-        m_templates->addItem(text(QStringLiteral("filter_templateUnsaved")), qlonglong(FilterSourceController::kUnsavedTag));
+        m_templates->addItem(text(QStringLiteral("filter_templateUnsaved")),
+                             qlonglong(FilterSourceController::kUnsavedTag));
     }
     const std::vector<FilterTemplates::Listed> listed = m_controller.listedTemplates();
     if (!listed.empty()) {
@@ -272,7 +272,8 @@ void FilterWindow::rebuildRows() {
         auto* replace = new QPushButton(text(QStringLiteral("filter_replaceWithRow")), m_rowsPlace);
         connect(replace, &QPushButton::clicked, this, [this] {
             m_rows = {PredicateEditorRows::Match::All,
-                      {PredicateEditorRows::newRow(PredicateEditorRows::templates(m_controller.areFiltersCombined()).front(), now())}};
+                      {PredicateEditorRows::newRow(
+                          PredicateEditorRows::templates(m_controller.areFiltersCombined()).front(), now())}};
             m_rowsShown = true;
             editorChanged();
             rebuildRows();
@@ -400,7 +401,8 @@ QWidget* FilterWindow::rowWidget(size_t index) {
     });
     connect(add, &QToolButton::clicked, this, [this, index] {
         m_rows.rows.insert(m_rows.rows.begin() + static_cast<std::ptrdiff_t>(index) + 1,
-                           PredicateEditorRows::newRow(PredicateEditorRows::templates(m_controller.areFiltersCombined()).front(), now()));
+                           PredicateEditorRows::newRow(
+                               PredicateEditorRows::templates(m_controller.areFiltersCombined()).front(), now()));
         editorChanged();
         rebuildRows();
     });

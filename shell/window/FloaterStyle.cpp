@@ -36,4 +36,4 @@ void apply(QWidget& window, bool dark) {
     window.setPalette(dark ? darkPalette() : QPalette());
 }
 
-} // namespace floater_style
+}   // namespace floater_style

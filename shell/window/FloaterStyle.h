@@ -12,4 +12,4 @@ namespace floater_style {
 // Gives the window the dark look, or lets it inherit the application's palette again.
 void apply(QWidget& window, bool dark);
 
-} // namespace floater_style
+}   // namespace floater_style

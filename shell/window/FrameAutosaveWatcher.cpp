@@ -47,7 +47,8 @@ bool FrameAutosaveWatcher::eventFilter(QObject* watched, QEvent* event) {
             m_save.start();
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return false;
 }

@@ -38,4 +38,4 @@ QString stringFromSize(const QSizeF& size) {
     return QStringLiteral("{%1, %2}").arg(size.width(), 0, 'g', 15).arg(size.height(), 0, 'g', 15);
 }
 
-} // namespace FrameStrings
+}   // namespace FrameStrings

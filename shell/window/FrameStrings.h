@@ -20,4 +20,4 @@ namespace FrameStrings {
 // "{w, h}".
 [[nodiscard]] QString stringFromSize(const QSizeF& size);
 
-} // namespace FrameStrings
+}   // namespace FrameStrings

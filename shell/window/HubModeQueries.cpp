@@ -58,4 +58,4 @@ EscapeStep cancelOperation(const EscapeState& s) {
     return EscapeStep::None;
 }
 
-} // namespace HubModeQueries
+}   // namespace HubModeQueries

@@ -7,12 +7,12 @@
 namespace HubModeQueries {
 
 struct PreviewState {
-    bool fspOpen = false;               // the full-screen preview is open or opening
+    bool fspOpen = false;   // the full-screen preview is open or opening
     bool fspKeepsAnyPrevOpeningAlive = false;
-    bool gridOpen = false;              // the grid is open or opening
-    int64_t gridType = 1;               // 1 the selection grid of the main window, 2 the grid inside the full-screen preview
-    bool gridHostsGuestView = false;    // the list or the map was moved into the grid's area
-    int64_t splitType = 0;              // 0 none, 1 grid and list, 3 grid and map, 5 list and map
+    bool gridOpen = false;   // the grid is open or opening
+    int64_t gridType = 1;   // 1 the selection grid of the main window, 2 the grid inside the full-screen preview
+    bool gridHostsGuestView = false;   // the list or the map was moved into the grid's area
+    int64_t splitType = 0;   // 0 none, 1 grid and list, 3 grid and map, 5 list and map
     bool mapVisibleAndActive = false;
     bool listVisibleAndActive = false;
 };
@@ -53,9 +53,9 @@ struct EscapeState {
     bool infoPopoverVisible = false;
     bool trayVisibleOverMainWindow = false;   // visible, on the current desktop, overlapping the main window
     bool mainWindowFullScreen = false;
-    bool trackTimeEditing = false;            // the map is shown and the tracks list edits a track's time
-    bool mapSelectionModeOn = false;          // the map's rectangle or radius selection is on
+    bool trackTimeEditing = false;   // the map is shown and the tracks list edits a track's time
+    bool mapSelectionModeOn = false;   // the map's rectangle or radius selection is on
 };
 [[nodiscard]] EscapeStep cancelOperation(const EscapeState& s);
 
-} // namespace HubModeQueries
+}   // namespace HubModeQueries

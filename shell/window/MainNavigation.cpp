@@ -4,28 +4,40 @@ namespace MainNavigation {
 
 std::optional<SplitTarget> splitForTag(int64_t tag) {
     switch (tag) {
-    case kSplitGridList: return SplitTarget{kList, 1};
-    case kSplitGridMap: return SplitTarget{kMap, 3};
-    case kSplitListMap: return SplitTarget{kMap, 5};
-    default: return std::nullopt;
+    case kSplitGridList:
+        return SplitTarget{kList, 1};
+    case kSplitGridMap:
+        return SplitTarget{kMap, 3};
+    case kSplitListMap:
+        return SplitTarget{kMap, 5};
+    default:
+        return std::nullopt;
     }
 }
 
 int64_t splitTagForSplitType(int64_t splitType) {
     switch (splitType) {
-    case 1: return kSplitGridList;
-    case 3: return kSplitGridMap;
-    case 5: return kSplitListMap;
-    default: return 0;
+    case 1:
+        return kSplitGridList;
+    case 3:
+        return kSplitGridMap;
+    case 5:
+        return kSplitListMap;
+    default:
+        return 0;
     }
 }
 
 std::vector<int> segmentsForSplitType(int64_t splitType) {
     switch (splitType) {
-    case 1: return {1, 2};
-    case 3: return {1, 3};
-    case 5: return {2, 3};
-    default: return {};
+    case 1:
+        return {1, 2};
+    case 3:
+        return {1, 3};
+    case 5:
+        return {2, 3};
+    default:
+        return {};
     }
 }
 
@@ -48,10 +60,14 @@ NavigationCommand optionClickRule(int64_t clickedTag, const OptionClickState& st
     const bool m = state.splitType == 0 && (state.isMapOpenOnMain || state.isListOpenOnMain);
     if (m) {
         switch (clickedTag) {
-        case kMap: return state.isListOpenOnMain ? split(5, kMap) : NavigationCommand{};
-        case kList: return state.isMapOpenOnMain ? split(5, kMap) : NavigationCommand{};
-        case kGrid: return state.isListOpenOnMain ? split(1, kList) : split(3, kMap);
-        default: return {};
+        case kMap:
+            return state.isListOpenOnMain ? split(5, kMap) : NavigationCommand{};
+        case kList:
+            return state.isMapOpenOnMain ? split(5, kMap) : NavigationCommand{};
+        case kGrid:
+            return state.isListOpenOnMain ? split(1, kList) : split(3, kMap);
+        default:
+            return {};
         }
     }
     if (!state.isAnyPrevOpening) {
@@ -66,7 +82,8 @@ NavigationCommand optionClickRule(int64_t clickedTag, const OptionClickState& st
             return endSplit(kList);
         }
         return split(3, kMap);
-    case kGrid: return state.splitType == 3 ? split(5, kMap) : NavigationCommand{};
+    case kGrid:
+        return state.splitType == 3 ? split(5, kMap) : NavigationCommand{};
     case kList:
         if (state.splitType == 1) {
             return endSplit(kGrid);
@@ -75,7 +92,8 @@ NavigationCommand optionClickRule(int64_t clickedTag, const OptionClickState& st
             return split(3, kMap);
         }
         return split(1, kList);
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -88,7 +106,8 @@ std::optional<MenuItemValidation> validateNavigationItem(const MenuItemInfo& ite
             result.state = MenuItemState::Off;
         }
         // The pane in front of a split is marked mixed.
-        if (const auto target = splitForTag(splitTagForSplitType(state.splitType)); target && item.tag == target->modeTag) {
+        if (const auto target = splitForTag(splitTagForSplitType(state.splitType));
+            target && item.tag == target->modeTag) {
             result.state = MenuItemState::Mixed;
         }
         result.enabled = !state.isAppBlocked;
@@ -108,11 +127,12 @@ std::optional<MenuItemValidation> validateNavigationItem(const MenuItemInfo& ite
     }
     if (item.command() == CommandId::RotateSplit) {
         const bool vertical = (state.splitType != 0 && state.splitsHorizontally) || !state.isMainContentGridSuperview;
-        result.titleKey = vertical ? QStringLiteral("multi_rotateToVertical") : QStringLiteral("multi_rotateToHorizontal");
+        result.titleKey =
+            vertical ? QStringLiteral("multi_rotateToVertical") : QStringLiteral("multi_rotateToHorizontal");
         result.enabled = state.isAnyPrevOpening && !state.isFspOrVqsFspInFront && state.splitType != 0;
         return result;
     }
     return std::nullopt;
 }
 
-} // namespace MainNavigation
+}   // namespace MainNavigation

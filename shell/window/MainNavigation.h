@@ -26,7 +26,7 @@ inline constexpr int64_t kSplitListMap = 7;
 inline constexpr std::array<int64_t, 4> kSegmentTags = {kTimelines, kGrid, kList, kMap};
 
 struct SplitTarget {
-    int64_t modeTag = 0;     // the pane in front: 4 for grid and list, 2 for the splits with the map
+    int64_t modeTag = 0;   // the pane in front: 4 for grid and list, 2 for the splits with the map
     int64_t splitType = 0;   // the grid's split type
 };
 
@@ -70,7 +70,7 @@ struct NavigationMenuState {
     bool isVqsSelectionModeVisible = false;
     int64_t timelinesCount = 1;
     bool isAnyPrevOpening = false;
-    bool splitsHorizontally = false;           // the grid's split runs horizontally
+    bool splitsHorizontally = false;   // the grid's split runs horizontally
     bool isMainContentGridSuperview = false;   // the main content view holds the grid
 };
 
@@ -79,4 +79,4 @@ struct NavigationMenuState {
 [[nodiscard]] std::optional<MenuItemValidation> validateNavigationItem(const MenuItemInfo& item,
                                                                        const NavigationMenuState& state);
 
-} // namespace MainNavigation
+}   // namespace MainNavigation

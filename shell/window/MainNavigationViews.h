@@ -10,9 +10,9 @@ public:
     virtual ~MainNavigationViews() = default;
 
     // --- The state the mode change reads.
-    [[nodiscard]] virtual bool isAnyPrevOpening() const = 0;        // the grid or a full-screen preview is open
-    [[nodiscard]] virtual bool hasGuestView() const = 0;            // the grid hosts the list or the map
-    [[nodiscard]] virtual bool hasTwoGuestViews() const = 0;        // it hosts both
+    [[nodiscard]] virtual bool isAnyPrevOpening() const = 0;   // the grid or a full-screen preview is open
+    [[nodiscard]] virtual bool hasGuestView() const = 0;   // the grid hosts the list or the map
+    [[nodiscard]] virtual bool hasTwoGuestViews() const = 0;   // it hosts both
     [[nodiscard]] virtual bool isListOpenOnMain() const = 0;
     [[nodiscard]] virtual bool isMapVisible() const = 0;
     [[nodiscard]] virtual bool isMapActive() const { return false; }
@@ -25,10 +25,10 @@ public:
     [[nodiscard]] virtual int64_t timelinesCount() const { return 1; }
 
     // --- The operations the mode change runs (each names the grid's, list's or map's own operation).
-    virtual void showVQSPreview() = 0;      // opens the grid, or closes it when it is open
+    virtual void showVQSPreview() = 0;   // opens the grid, or closes it when it is open
     virtual void showSelectionList() = 0;   // shows the list in the grid's area, or removes it when it is there
-    virtual void openMap() = 0;             // shows the map in the main window unless it is shown there
-    virtual void removeGuestView2() = 0;    // the second guest view (the map) leaves the grid
+    virtual void openMap() = 0;   // shows the map in the main window unless it is shown there
+    virtual void removeGuestView2() = 0;   // the second guest view (the map) leaves the grid
     virtual void updateFolderUIState() {}
     virtual void gridSetJustTempState(bool) {}
     // Before a change: each view that stays or comes notes the item to keep in view (the one in front's).

@@ -44,12 +44,14 @@ void MainNavigator::toggleMainNavi(int64_t tag, Source source, bool altHeld) {
     }
     m_views.populateMainNaviScrollFocus();
     if (source == Source::Control && altHeld) {
-        const NavigationCommand rule =
-            optionClickRule(tag, {m_views.isAnyPrevOpening(), m_views.splitType(), m_views.isMapVisible(),
-                                  m_views.isListOpenOnMain()});
+        const NavigationCommand rule = optionClickRule(
+            tag, {m_views.isAnyPrevOpening(), m_views.splitType(), m_views.isMapVisible(), m_views.isListOpenOnMain()});
         switch (rule.kind) {
-        case NavigationCommand::Kind::None: break;
-        case NavigationCommand::Kind::ToggleMainNavi: toggleMainNavi(rule.tag); return;
+        case NavigationCommand::Kind::None:
+            break;
+        case NavigationCommand::Kind::ToggleMainNavi:
+            toggleMainNavi(rule.tag);
+            return;
         case NavigationCommand::Kind::ToggleWithoutEndingSplit:
             m_views.setSplitType(*rule.newSplitType);
             toggleMainNaviWithoutEndingSplit(rule.tag);
@@ -143,12 +145,15 @@ void MainNavigator::changeMode(int64_t t, int64_t s) {
             }
             v.openMap();
             break;
-        case kGrid: v.showVQSPreview(); break;
+        case kGrid:
+            v.showVQSPreview();
+            break;
         case kList:
             v.showVQSPreview();
             v.showSelectionList();
             break;
-        default: break;
+        default:
+            break;
         }
         return;
     }
@@ -175,7 +180,8 @@ void MainNavigator::changeMode(int64_t t, int64_t s) {
             v.showSelectionList();
             clearPosition();
             break;
-        default: break;
+        default:
+            break;
         }
         return;
     }
@@ -220,7 +226,8 @@ void MainNavigator::changeMode(int64_t t, int64_t s) {
             v.listFixScrollPosition(false);
             v.listSetSourceRecyclingEnabled(false);
             break;
-        default: break;
+        default:
+            break;
         }
         return;
     }
@@ -250,6 +257,7 @@ void MainNavigator::changeMode(int64_t t, int64_t s) {
         v.showSelectionList();
         clearPosition();
         break;
-    default: break;
+    default:
+        break;
     }
 }

@@ -24,7 +24,7 @@ constexpr int kSidePreviews = 2;
 
 int itemIndexForType(int type) { return type == 1 ? kSidebar : kSidePreviews; }
 
-} // namespace
+}   // namespace
 
 MainSplitController::MainSplitController(MainWindow& window, platform::UserDefaults& defaults, Hooks hooks,
                                          QObject* parent)
@@ -197,8 +197,8 @@ void MainSplitController::toggle(int type) {
     m_animation = new MySplitViewAnimation(
         from, to, [this, index](int width) { setItemWidth(index, width); },
         [this, type, index, collapsed, widget] {
-            widget->setMinimumWidth(static_cast<int>(type == 1 ? SplitLayout::kSidebarMinWidth
-                                                               : SplitLayout::kSidePreviewsMinWidth));
+            widget->setMinimumWidth(
+                static_cast<int>(type == 1 ? SplitLayout::kSidebarMinWidth : SplitLayout::kSidePreviewsMinWidth));
             if (!collapsed) {
                 setItemCollapsed(index, true);
             }
@@ -233,7 +233,8 @@ void MainSplitController::finishAnimation() {
 }
 
 void MainSplitController::splitViewDidResizeSubviews() {
-    if (m_isTogglingSidebar || m_isRememberingStopped || (m_hooks.isWidthMemoryPaused && m_hooks.isWidthMemoryPaused())) {
+    if (m_isTogglingSidebar || m_isRememberingStopped ||
+        (m_hooks.isWidthMemoryPaused && m_hooks.isWidthMemoryPaused())) {
         return;
     }
     if (!isSidebarCollapsed() && m_hooks.sidebarWidthKey) {

@@ -36,7 +36,7 @@ QAction* spacerAction(QToolBar* toolbar, bool flexible) {
     return action;
 }
 
-} // namespace
+}   // namespace
 
 MainToolbarController::MainToolbarController(MainWindow& window, NavigationControl& navigation, Hooks hooks,
                                              QObject* parent)
@@ -56,19 +56,18 @@ void MainToolbarController::setupToolbar(bool mapVisible, bool sidebarCollapsed)
         (*toolbar)->hide();
     }
     auto& center = platform::NotificationCenter::main();
-    m_cancelModeToken = std::make_unique<platform::ObserverToken>(center.observe(
-        notifications::kChangeImportCancelMode,
-        [this](const platform::Notification& note) {
+    m_cancelModeToken = std::make_unique<platform::ObserverToken>(
+        center.observe(notifications::kChangeImportCancelMode, [this](const platform::Notification& note) {
             changeImportCancelMode(note.userInfo.value(QStringLiteral("mode")).toLongLong());
         }));
     // The folder control tells the edit-mode item what to show: the selected folder's icon, and whether it acts as
     // the folder's edit-mode button or closes the folders window.
-    m_editModeImageToken = std::make_unique<platform::ObserverToken>(center.observe(
-        notifications::kRefreshEditModeToolbarItemImage,
-        [this](const platform::Notification& note) { refreshItemPic(note.userInfo); }));
-    m_editModeEnableToken = std::make_unique<platform::ObserverToken>(center.observe(
-        notifications::kRefreshEditModeToolbarItemEnable,
-        [this](const platform::Notification& note) { refreshItemBinding(note.userInfo); }));
+    m_editModeImageToken = std::make_unique<platform::ObserverToken>(
+        center.observe(notifications::kRefreshEditModeToolbarItemImage,
+                       [this](const platform::Notification& note) { refreshItemPic(note.userInfo); }));
+    m_editModeEnableToken = std::make_unique<platform::ObserverToken>(
+        center.observe(notifications::kRefreshEditModeToolbarItemEnable,
+                       [this](const platform::Notification& note) { refreshItemBinding(note.userInfo); }));
     m_mapOnToken = std::make_unique<platform::ObserverToken>(
         center.observe(notifications::kEnableMap, [this](const platform::Notification&) { didChangeMapState(true); }));
     m_mapOffToken = std::make_unique<platform::ObserverToken>(center.observe(
@@ -150,7 +149,8 @@ QAction* MainToolbarController::itemForIdentifier(const QString& identifier) {
 
 QAction* MainToolbarController::makeButtonItem(const QString& identifier, const char* labelKey, const char* symbol,
                                                std::optional<CommandId> command) {
-    auto* item = new QAction(ShellIcons::icon(QLatin1String(symbol)), platform::localized(QLatin1String(labelKey)), this);
+    auto* item =
+        new QAction(ShellIcons::icon(QLatin1String(symbol)), platform::localized(QLatin1String(labelKey)), this);
     item->setObjectName(identifier);
     item->setToolTip(item->text());
     if (command) {
@@ -302,7 +302,8 @@ void MainToolbarController::refreshMultiModeButtonImage(bool gridIsMainContent, 
     }
 }
 
-void MainToolbarController::refreshEnabled(bool appBlocked, bool mediaSelectionAvailable, bool folderSelectionPossible) {
+void MainToolbarController::refreshEnabled(bool appBlocked, bool mediaSelectionAvailable,
+                                           bool folderSelectionPossible) {
     const auto set = [this](const QString& id, bool on) {
         if (QAction* item = m_items.value(id)) {
             item->setEnabled(on);
@@ -323,7 +324,8 @@ void MainToolbarController::refreshMapSelectionControl(bool radius, bool rectang
         return;
     }
     const std::tuple<const char*, const char*, bool> segments[] = {
-        {"mapSelectRadius", "location_selectionRadius_tooltip", radius}, {"mapSelectRect", "location_selectionRect_tooltip", rectangle}};
+        {"mapSelectRadius", "location_selectionRadius_tooltip", radius},
+        {"mapSelectRect", "location_selectionRect_tooltip", rectangle}};
     for (const auto& [name, tipKey, on] : segments) {
         if (auto* button = group->findChild<QToolButton*>(QLatin1String(name))) {
             button->setEnabled(on);
@@ -338,16 +340,25 @@ void MainToolbarController::changeImportCancelMode(qint64 value) {
         return;
     }
     switch (effect) {
-    case EditModeItemState::Effect::None: break;
+    case EditModeItemState::Effect::None:
+        break;
     case EditModeItemState::Effect::EnterCancelMode:
         m_editModeButton->setEnabled(true);
         m_editModeButton->setIcon(ShellIcons::icon(QStringLiteral("xmark.circle")));
         m_editModeButton->setToolTip(platform::localized(QStringLiteral("importCancel_tooltip")));
         break;
-    case EditModeItemState::Effect::Show: m_editModeButton->show(); break;
-    case EditModeItemState::Effect::Enable: m_editModeButton->setEnabled(true); break;
-    case EditModeItemState::Effect::Disable: m_editModeButton->setEnabled(false); break;
-    case EditModeItemState::Effect::Hide: m_editModeButton->hide(); break;
+    case EditModeItemState::Effect::Show:
+        m_editModeButton->show();
+        break;
+    case EditModeItemState::Effect::Enable:
+        m_editModeButton->setEnabled(true);
+        break;
+    case EditModeItemState::Effect::Disable:
+        m_editModeButton->setEnabled(false);
+        break;
+    case EditModeItemState::Effect::Hide:
+        m_editModeButton->hide();
+        break;
     case EditModeItemState::Effect::LeaveCancelMode:
         m_editModeButton->show();
         m_editModeButton->setEnabled(false);

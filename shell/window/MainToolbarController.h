@@ -76,7 +76,8 @@ public:
 
 private:
     QAction* makeItem(const QString& identifier);
-    QAction* makeButtonItem(const QString& identifier, const char* labelKey, const char* symbol, std::optional<CommandId> command);
+    QAction* makeButtonItem(const QString& identifier, const char* labelKey, const char* symbol,
+                            std::optional<CommandId> command);
     void rebuild(QToolBar* toolbar, const QStringList& identifiers);
     void changeImportCancelMode(qint64 value);
     void refreshItemPic(const QVariantMap& info);

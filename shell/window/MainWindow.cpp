@@ -41,7 +41,7 @@ const PlaceInfo& infoOf(MainWindow::Place place) {
     return kPlaces[0];
 }
 
-} // namespace
+}   // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), m_mainSplit(new QSplitter(Qt::Horizontal, this)), m_content(new QStackedWidget),

@@ -34,7 +34,7 @@ namespace {
 // A thumbnail-size step (points).
 constexpr double kThumbSizeStep = 10;
 
-} // namespace
+}   // namespace
 
 MainWindowController::MainWindowController(Host& host, QObject* parent) : QObject(parent), m_hub(host) {}
 
@@ -101,7 +101,8 @@ void MainWindowController::setup() {
     connect(strip, &StatusStrip::trackingSessionDidEnd, this, [this] { trackingSessionDidEnd(true); });
     for (const char* key : {"timelineHeight_STD", "timelineHeight_FUS"}) {
         const QString name = QLatin1String(key);
-        m_tokens.push_back(defaults.observe(name, [this, name](const QVariant&) { timelineHeightSettingChanged(name); }));
+        m_tokens.push_back(
+            defaults.observe(name, [this, name](const QVariant&) { timelineHeightSettingChanged(name); }));
     }
 }
 
@@ -131,7 +132,8 @@ QString MainWindowController::completedKey(const QString& key) const {
 }
 
 QString MainWindowController::searchFilterBarWidthKey() const {
-    return m_needsFullscreenSettings ? QStringLiteral("searchFilterBarWidth_FUS") : QStringLiteral("searchFilterBarWidth");
+    return m_needsFullscreenSettings ? QStringLiteral("searchFilterBarWidth_FUS")
+                                     : QStringLiteral("searchFilterBarWidth");
 }
 
 void MainWindowController::scaleThumbnails(int n) {
@@ -206,7 +208,8 @@ void MainWindowController::currentTimelineHeightTargetChanged(double target) {
 }
 
 void MainWindowController::changePopoverCurrentSize(qint64 tag) {
-    const QString key = m_hub.isFullscreen() ? QStringLiteral("usePopoverAltSizeFullscreen") : QStringLiteral("usePopoverAltSize");
+    const QString key =
+        m_hub.isFullscreen() ? QStringLiteral("usePopoverAltSizeFullscreen") : QStringLiteral("usePopoverAltSize");
     platform::UserDefaults& defaults = m_hub.userDefaults();
     if (defaults.integerForKey(key) == tag) {
         return;
@@ -219,10 +222,11 @@ std::optional<MenuItemValidation> MainWindowController::validateMenuItem(const M
     MenuItemValidation result;
     if (item.command() == CommandId::ChangePopoverCurrentSize) {
         result.enabled = !m_hub.isAppBlocked() && !m_hub.isAnyPrevOpening();
-        result.state = m_hub.userDefaults().integerForKey(m_hub.isFullscreen() ? QStringLiteral("usePopoverAltSizeFullscreen")
-                                                                                 : QStringLiteral("usePopoverAltSize")) == item.tag
-                           ? MenuItemState::On
-                           : MenuItemState::Off;
+        result.state =
+            m_hub.userDefaults().integerForKey(m_hub.isFullscreen() ? QStringLiteral("usePopoverAltSizeFullscreen")
+                                                                    : QStringLiteral("usePopoverAltSize")) == item.tag
+                ? MenuItemState::On
+                : MenuItemState::Off;
         return result;
     }
     if (item.command() == CommandId::ToggleSidebar) {

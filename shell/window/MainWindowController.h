@@ -25,7 +25,7 @@ class QMenu;
 namespace platform {
 class ObserverToken;
 class UserDefaults;
-}
+}   // namespace platform
 
 // The controller of the main window: builds its layout (splits, navigation, toolbars, status bar), keeps the
 // height of the timeline thumbnails in step between the slider, the hub and the settings, and tells everyone

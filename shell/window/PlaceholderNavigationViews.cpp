@@ -40,9 +40,15 @@ void PlaceholderNavigationViews::update() {
     bool list = false;
     bool map = false;
     switch (m_splitType) {
-    case 1: grid = list = true; break;
-    case 3: grid = map = true; break;
-    case 5: list = map = true; break;
+    case 1:
+        grid = list = true;
+        break;
+    case 3:
+        grid = map = true;
+        break;
+    case 5:
+        list = map = true;
+        break;
     default:
         map = m_mapGuest;
         list = !map && m_listGuest;

@@ -81,10 +81,14 @@ int64_t uiStateType(bool anyPrevOpening, int64_t gridSplitType, bool listVisible
         return 1;
     }
     switch (gridSplitType) {
-    case 0: return listVisible ? 3 : mapVisible ? 4 : 2;
-    case 1: return 5;
-    case 3: return 6;
-    default: return 7;
+    case 0:
+        return listVisible ? 3 : mapVisible ? 4 : 2;
+    case 1:
+        return 5;
+    case 3:
+        return 6;
+    default:
+        return 7;
     }
 }
 
@@ -102,4 +106,4 @@ QuitNavigation decodeStateAtQuit(int64_t q) {
     return navigation;
 }
 
-} // namespace QuitDecision
+}   // namespace QuitDecision

@@ -24,20 +24,20 @@ inline constexpr int64_t kWithState = 2;
 [[nodiscard]] int64_t customQuitStateForTag(int64_t tag, bool savingStateIsDefault);
 
 struct Request {
-    bool forceQuitAllowed = false;        // the final quit after a state save
+    bool forceQuitAllowed = false;   // the final quit after a state save
     int64_t customQuitState = kFollowSetting;
-    bool isStandardBlocked = false;       // a sheet or modal alert is up
-    bool savingStateIsDefault = false;    // the setting "savingStateIsDefaultOption"
+    bool isStandardBlocked = false;   // a sheet or modal alert is up
+    bool savingStateIsDefault = false;   // the setting "savingStateIsDefaultOption"
     bool hasStateSavingFailed = false;
     int64_t openFoldersCount = 0;
 };
 
 struct Decision {
     Reply reply = Reply::Now;
-    bool beep = false;               // refused: beep and bring the application forward
+    bool beep = false;   // refused: beep and bring the application forward
     bool saveStateThisQuit = false;
-    bool startStateSave = false;     // start saving the state; the save ends the quit
-    bool normalPath = false;         // clear the preview settings, hold the imports, then the tray's and the warnings' checks
+    bool startStateSave = false;   // start saving the state; the save ends the quit
+    bool normalPath = false;   // clear the preview settings, hold the imports, then the tray's and the warnings' checks
 };
 
 // The first steps of a quit request; with normalPath the caller continues with the tray's check and the warnings.
@@ -51,9 +51,9 @@ struct AlertFolder {
 };
 struct UnsavedAlert {
     QString messageKey;
-    QString messageArgument;        // the folder's name, or the number of folders
-    QStringList informativeKeys;    // shown one after the other
-    QStringList buttonKeys;         // responses 1000, 1001, 1002; the last is destructive
+    QString messageArgument;   // the folder's name, or the number of folders
+    QStringList informativeKeys;   // shown one after the other
+    QStringList buttonKeys;   // responses 1000, 1001, 1002; the last is destructive
     bool defaultButtonEnabled = true;
 };
 [[nodiscard]] UnsavedAlert unsavedChangesAlert(const std::vector<AlertFolder>& folders);
@@ -72,7 +72,7 @@ struct RatingCounts {
 [[nodiscard]] int64_t stateAtQuitType(int64_t navigationTag, bool fullScreenPreviewFront, bool gridFullScreenFront);
 
 struct QuitNavigation {
-    int64_t tag = 0;                  // 0 or less: select the first segment
+    int64_t tag = 0;   // 0 or less: select the first segment
     bool fullScreenPreviewFront = false;
     bool gridFullScreenFront = false;
     friend bool operator==(const QuitNavigation&, const QuitNavigation&) = default;
@@ -84,4 +84,4 @@ struct QuitNavigation {
 // the list shown, else 4 with the map shown, else 2; 1 gives 5; 3 gives 6; any other 7.
 [[nodiscard]] int64_t uiStateType(bool anyPrevOpening, int64_t gridSplitType, bool listVisible, bool mapVisible);
 
-} // namespace QuitDecision
+}   // namespace QuitDecision

@@ -218,7 +218,7 @@ private:
     std::map<int, QPixmap> m_drawn;
 };
 
-} // namespace
+}   // namespace
 
 QIcon icon(const QString& symbolName) {
     const QString themeName = themeNames().value(symbolName);
@@ -236,4 +236,4 @@ QIcon applicationIcon() {
     return QIcon::fromTheme(QStringLiteral("horavane"), builtIn);
 }
 
-} // namespace ShellIcons
+}   // namespace ShellIcons

@@ -12,4 +12,4 @@ namespace ShellIcons {
 // The application's own icon (the installed hicolor icon, else the one built in).
 [[nodiscard]] QIcon applicationIcon();
 
-} // namespace ShellIcons
+}   // namespace ShellIcons

@@ -67,4 +67,4 @@ DoubleClickResult sidebarDoubleClick(double currentWidth, double minContentWidth
     return {fitting, oldWidthBeforeDoubleClick};
 }
 
-} // namespace SplitLayout
+}   // namespace SplitLayout

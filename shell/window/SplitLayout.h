@@ -20,16 +20,22 @@ inline constexpr double kStatusBarHeight = 25;
 inline constexpr double kSafeAreaInsetThreshold = 30;
 
 // Animation kinds of a sidebar or side-previews toggle (the hub's activeSidebarAnimType).
-enum class AnimKind : int8_t { None = 0, SidebarCollapses = 1, SidebarExpands = 2, PreviewsCollapse = 3, PreviewsExpand = 4 };
+enum class AnimKind : int8_t {
+    None = 0,
+    SidebarCollapses = 1,
+    SidebarExpands = 2,
+    PreviewsCollapse = 3,
+    PreviewsExpand = 4
+};
 
 // What decides whether an expanding toggle may use the custom animation.
 struct ToggleWidths {
     double windowWidth = 0;
     bool sidebarCollapsed = false;
-    double sidebarWidth = 0;            // the sidebar view's width now
+    double sidebarWidth = 0;   // the sidebar view's width now
     double rememberedSidebarWidth = 0;
     bool previewsCollapsed = true;
-    double previewsWidth = 0;           // the side previews bar's width now
+    double previewsWidth = 0;   // the side previews bar's width now
     double rememberedPreviewsWidth = 0;
 };
 
@@ -71,4 +77,4 @@ struct DoubleClickResult {
 [[nodiscard]] DoubleClickResult sidebarDoubleClick(double currentWidth, double minContentWidth,
                                                    double oldWidthBeforeDoubleClick);
 
-} // namespace SplitLayout
+}   // namespace SplitLayout

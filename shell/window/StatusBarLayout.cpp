@@ -45,4 +45,4 @@ int64_t toggledButtonStates(int64_t states, int64_t tag) {
     return states ^ (int64_t{1} << (tag - 1));
 }
 
-} // namespace StatusBarLayout
+}   // namespace StatusBarLayout

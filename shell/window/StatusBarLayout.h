@@ -35,4 +35,4 @@ struct TextPlacement {
 // keep the value.
 [[nodiscard]] int64_t toggledButtonStates(int64_t states, int64_t tag);
 
-} // namespace StatusBarLayout
+}   // namespace StatusBarLayout

@@ -29,7 +29,7 @@ constexpr int kRightMargin = 10;
 constexpr int kMinThumbHeight = 82;
 constexpr int kMaxThumbHeight = 222;
 
-} // namespace
+}   // namespace
 
 StatusStrip::StatusStrip(QWidget* parent)
     : QWidget(parent), m_filterButton(new QToolButton(this)), m_statusText(new QLabel(this)),

@@ -8,7 +8,8 @@
 
 StatusTexts::StatusTexts(Host& host) : m_host(host), m_tempStatusTimer(std::make_unique<QTimer>()) {
     m_tempStatusTimer->setSingleShot(true);
-    QObject::connect(m_tempStatusTimer.get(), &QTimer::timeout, m_tempStatusTimer.get(), [this] { tempStatusObjectWasShown(); });
+    QObject::connect(m_tempStatusTimer.get(), &QTimer::timeout, m_tempStatusTimer.get(),
+                     [this] { tempStatusObjectWasShown(); });
 }
 
 StatusTexts::~StatusTexts() = default;
@@ -23,7 +24,8 @@ QString StatusTexts::statusText() const {
         return m_filteredText;
     }
     const int64_t media = std::accumulate(folders.cbegin(), folders.cend(), int64_t{0});
-    const QString itemsKey = media == 1 ? QStringLiteral("statusText_items_single") : QStringLiteral("statusText_items");
+    const QString itemsKey =
+        media == 1 ? QStringLiteral("statusText_items_single") : QStringLiteral("statusText_items");
     const QString foldersKey =
         folders.size() == 1 ? QStringLiteral("statusText_folders_single") : QStringLiteral("statusText_folders");
     return platform::localized(itemsKey).arg(media) + QStringLiteral(" · ") +

@@ -3,8 +3,8 @@
 namespace ToolbarModel {
 
 QStringList allowedItemIdentifiers(bool isMapToolbar) {
-    QStringList list{kSidebarToggle, kSidebarCM, kSidebarTrackingSeparator, kMainNavigation, kMultiMode,
-                     kMediaCM,       kFolderCM,  kFolderUIGroup};
+    QStringList list{kSidebarToggle, kSidebarCM,    kSidebarTrackingSeparator, kMainNavigation, kMultiMode, kMediaCM,
+                     kFolderCM,      kFolderUIGroup};
     if (isMapToolbar) {
         list << kMapZoom << kMapSelect << kMapMove << kMapCM << kPrevsBarTracking;
     }
@@ -13,9 +13,9 @@ QStringList allowedItemIdentifiers(bool isMapToolbar) {
 }
 
 QStringList defaultItemIdentifiers(bool isMapToolbar) {
-    QStringList list{kSidebarToggle, kSpace,    kFlexibleSpace, kSidebarCM, kSidebarTrackingSeparator,
-                     kMainNavigation, kSpace,   kMultiMode,     kSpace,     kMediaCM,
-                     kFolderCM,       kSpace,   kFolderUIGroup, kFlexibleSpace};
+    QStringList list{kSidebarToggle,  kSpace, kFlexibleSpace, kSidebarCM,    kSidebarTrackingSeparator,
+                     kMainNavigation, kSpace, kMultiMode,     kSpace,        kMediaCM,
+                     kFolderCM,       kSpace, kFolderUIGroup, kFlexibleSpace};
     if (isMapToolbar) {
         list << kMapZoom << kMapSelect << kMapMove << kMapCM << kPrevsBarTracking;
     }
@@ -52,16 +52,16 @@ bool isMapItem(const QString& identifier) {
 }
 
 bool isKnownItem(const QString& identifier) {
-    static const QStringList kKnown{kSidebarToggle, kSidebarCM, kMainNavigation, kMultiMode, kEditMode,
-                                    kFolderUI,      kFolderUIGroup, kMediaCM,    kFolderCM,  kInfo,
-                                    kSlideshow,     kReveal,    kTrash,          kTray,      kMapZoom,
-                                    kMapSelect,     kMapMove,   kMapCM,          kPrevsBarTracking};
+    static const QStringList kKnown{kSidebarToggle,   kSidebarCM, kMainNavigation, kMultiMode, kEditMode,  kFolderUI,
+                                    kFolderUIGroup,   kMediaCM,   kFolderCM,       kInfo,      kSlideshow, kReveal,
+                                    kTrash,           kTray,      kMapZoom,        kMapSelect, kMapMove,   kMapCM,
+                                    kPrevsBarTracking};
     return kKnown.contains(identifier);
 }
 
 QString multiModeSymbol(bool gridIsMainContent, bool gridSplitsHorizontally, int64_t timelinesCount) {
     const QString base = gridIsMainContent && !gridSplitsHorizontally ? QStringLiteral("rectangle.split.2x1")
-                                                                       : QStringLiteral("rectangle.split.1x2");
+                                                                      : QStringLiteral("rectangle.split.1x2");
     return timelinesCount >= 2 ? base + QStringLiteral(".fill") : base;
 }
 
@@ -73,17 +73,21 @@ EditModeItemState::Effect EditModeItemState::changeMode(int64_t value) {
         }
         m_isCancelMode = true;
         return Effect::EnterCancelMode;
-    case 2: return m_isCancelMode ? Effect::Enable : Effect::None;
-    case 3: return m_isCancelMode ? Effect::Disable : Effect::None;
-    case 4: return m_isCancelMode ? Effect::Hide : Effect::None;
+    case 2:
+        return m_isCancelMode ? Effect::Enable : Effect::None;
+    case 3:
+        return m_isCancelMode ? Effect::Disable : Effect::None;
+    case 4:
+        return m_isCancelMode ? Effect::Hide : Effect::None;
     case 5:
         if (!m_isCancelMode) {
             return Effect::None;
         }
         m_isCancelMode = false;
         return Effect::LeaveCancelMode;
-    default: return Effect::None;
+    default:
+        return Effect::None;
     }
 }
 
-} // namespace ToolbarModel
+}   // namespace ToolbarModel

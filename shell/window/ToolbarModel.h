@@ -79,4 +79,4 @@ private:
     bool m_isCancelMode = false;
 };
 
-} // namespace ToolbarModel
+}   // namespace ToolbarModel

@@ -31,13 +31,19 @@ QRectF screenOf(const QRectF& frame, const std::vector<ScreenFrames>& screens) {
 QString frameString(const QRectF& frame, const QRectF& screen) {
     const auto t = [](double v) { return static_cast<long long>(std::trunc(v)); };
     return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 ")
-        .arg(t(frame.x())).arg(t(frame.y())).arg(t(frame.width())).arg(t(frame.height()))
-        .arg(t(screen.x())).arg(t(screen.y())).arg(t(screen.width())).arg(t(screen.height()));
+        .arg(t(frame.x()))
+        .arg(t(frame.y()))
+        .arg(t(frame.width()))
+        .arg(t(frame.height()))
+        .arg(t(screen.x()))
+        .arg(t(screen.y()))
+        .arg(t(screen.width()))
+        .arg(t(screen.height()));
 }
 
 bool isWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-} // namespace
+}   // namespace
 
 WindowFrameAutosave::WindowFrameAutosave(platform::UserDefaults& defaults, const ScreenProvider& screens)
     : m_defaults(defaults), m_screens(screens) {}
@@ -62,7 +68,8 @@ std::optional<QRectF> WindowFrameAutosave::restoredFrame(const QString& name) co
         }
     }
     std::optional<double> diffFromTop;
-    if (const std::optional<QPointF> topLeft = WindowFrames::pointFromString(m_defaults.stringForKey(topLeftKey(name)))) {
+    if (const std::optional<QPointF> topLeft =
+            WindowFrames::pointFromString(m_defaults.stringForKey(topLeftKey(name)))) {
         diffFromTop = topLeft->y();
     }
     return WindowFrames::frameFromFrameString(stored, screens, diffFromTop);

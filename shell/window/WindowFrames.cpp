@@ -23,7 +23,7 @@ bool intersects(const QRectF& a, const QRectF& b) {
     return common.width() > 0 && common.height() > 0;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QRectF> frameFromFrameString(const QString& frameString, std::span<const ScreenFrames> screens,
                                            std::optional<double> diffFromTop) {
@@ -109,8 +109,9 @@ QString topLeftString(const QRectF& windowFrame, const QRectF& screenFrame) {
 }
 
 std::optional<QPointF> pointFromString(const QString& text) {
-    static const QRegularExpression kPoint(QStringLiteral(
-        "^\\{\\s*([-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?)\\s*,\\s*([-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?)\\s*\\}$"));
+    static const QRegularExpression kPoint(
+        QStringLiteral("^\\{\\s*([-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?)\\s*,\\s*([-+]?(?:\\d+\\.?\\d*|\\.\\d+"
+                       ")(?:[eE][-+]?\\d+)?)\\s*\\}$"));
     const QRegularExpressionMatch match = kPoint.match(text.trimmed());
     if (!match.hasMatch()) {
         return std::nullopt;
@@ -195,15 +196,24 @@ QRectF animCorrectedFrame(const QRectF& frame, int64_t animType, const QRectF& c
     const double trailing = window.width() - (contentSuperview.x() + contentSuperview.width());
     double extra = 0;
     switch (static_cast<SplitAnimation>(animType)) {
-    case SplitAnimation::SidebarCollapses: extra = c; break;
-    case SplitAnimation::SidebarExpands: extra = c - (itemWidth + divider); break;
-    case SplitAnimation::PreviewsBarCollapses: extra = trailing; break;
-    case SplitAnimation::PreviewsBarExpands: extra = trailing - (itemWidth + divider); break;
-    case SplitAnimation::None: break;
+    case SplitAnimation::SidebarCollapses:
+        extra = c;
+        break;
+    case SplitAnimation::SidebarExpands:
+        extra = c - (itemWidth + divider);
+        break;
+    case SplitAnimation::PreviewsBarCollapses:
+        extra = trailing;
+        break;
+    case SplitAnimation::PreviewsBarExpands:
+        extra = trailing - (itemWidth + divider);
+        break;
+    case SplitAnimation::None:
+        break;
     }
     QRectF corrected = frame;
     corrected.setWidth(frame.width() + extra);
     return corrected;
 }
 
-} // namespace WindowFrames
+}   // namespace WindowFrames

@@ -37,7 +37,7 @@ namespace WindowFrames {
 // The positions of the screens that lie in the same direction from the main screen as `storedScreen`; none when
 // there is no such preference (fewer than two screens, or the frame was stored on the main screen).
 [[nodiscard]] std::optional<std::vector<size_t>> optimizedScreens(const QRectF& storedScreen,
-                                                                   std::span<const ScreenFrames> screens);
+                                                                  std::span<const ScreenFrames> screens);
 
 // The centres of both rectangles lie in the same quadrant around the origin; a coordinate of 0 counts for both
 // sides.
@@ -61,12 +61,17 @@ namespace WindowFrames {
                                                  const QRectF& visibleRectBeforeFullScreen, const QSizeF& minimumSize);
 
 // Kinds of the split animation that runs (`activeSidebarAnimType`).
-enum class SplitAnimation : int64_t { None = 0, SidebarCollapses = 1, SidebarExpands = 2, PreviewsBarCollapses = 3,
-                                      PreviewsBarExpands = 4 };
+enum class SplitAnimation : int64_t {
+    None = 0,
+    SidebarCollapses = 1,
+    SidebarExpands = 2,
+    PreviewsBarCollapses = 3,
+    PreviewsBarExpands = 4
+};
 // A content frame corrected for the running split animation: `contentSuperview` is the frame of the main
 // content's superview, `itemWidth` the width of the sidebar's (or previews bar's) split item, `divider` the
 // split view's divider thickness and `window` the main window's frame.
 [[nodiscard]] QRectF animCorrectedFrame(const QRectF& frame, int64_t animType, const QRectF& contentSuperview,
                                         double itemWidth, double divider, const QRectF& window);
 
-} // namespace WindowFrames
+}   // namespace WindowFrames

@@ -11,7 +11,7 @@ constexpr int kAboveSheetParent = 5;
 constexpr int kAboutInFullScreen = 6;
 constexpr int kAbout = 4;
 
-} // namespace
+}   // namespace
 
 int windowLevelPrefs(const Context& c) {
     int level = kNormal;
@@ -29,17 +29,22 @@ Decision updateWindowLevelFor(Window window, const Context& c) {
         return {c.onMainWindowSpace ? std::optional<int>(kNormal) : std::nullopt, false, false};
     }
     switch (window) {
-    case Window::Filter: return {kFloating, true, true};
-    case Window::Preferences: return {windowLevelPrefs(c), true, true};
-    case Window::ColourPanel: return {windowLevelPrefs(c) + 1, true, true};
+    case Window::Filter:
+        return {kFloating, true, true};
+    case Window::Preferences:
+        return {windowLevelPrefs(c), true, true};
+    case Window::ColourPanel:
+        return {windowLevelPrefs(c) + 1, true, true};
     case Window::Tray: {
         const bool over = c.mainWindowFullScreen && c.isAnyPrevOpening && c.onMainWindowSpace;
         return {over ? kTrayOverPreview : kFloating, true, false};
     }
-    case Window::ErrorLog: return {std::nullopt, true, false};
+    case Window::ErrorLog:
+        return {std::nullopt, true, false};
     case Window::AboutPanel:
         return {c.mainWindowFullScreen && c.onMainWindowSpace ? kAboutInFullScreen : kAbout, false, true};
-    case Window::Other: break;
+    case Window::Other:
+        break;
     }
     return {};
 }
@@ -58,4 +63,4 @@ Qt::WindowFlags flagsForLevel(int level, Qt::WindowFlags flags) {
     return flags;
 }
 
-} // namespace WindowLevels
+}   // namespace WindowLevels

@@ -17,19 +17,19 @@ inline constexpr int kFloating = 3;
 // What the level rules look at.
 struct Context {
     bool processSwitchingDisabled = false;   // the folder selection window covers a full-screen main window
-    bool onMainWindowSpace = true;           // the window is on the main window's workspace (visible, not minimised)
+    bool onMainWindowSpace = true;   // the window is on the main window's workspace (visible, not minimised)
     bool mainWindowFullScreen = false;
-    bool hasTempSheetParent = false;         // a sheet is up over the full-screen main window
-    bool isAnyPrevOpening = false;           // a grid or preview is open
-    bool fspOrVqsFspInFront = false;         // the full-screen preview or the grid's full-screen mode is in front
-    bool keyIsPrefsOrItsSheet = false;       // the key window is the preferences window or its first sheet
-    int prefsMaxLevel = 3;                   // the highest level the preferences allow over a full-screen preview
+    bool hasTempSheetParent = false;   // a sheet is up over the full-screen main window
+    bool isAnyPrevOpening = false;   // a grid or preview is open
+    bool fspOrVqsFspInFront = false;   // the full-screen preview or the grid's full-screen mode is in front
+    bool keyIsPrefsOrItsSheet = false;   // the key window is the preferences window or its first sheet
+    int prefsMaxLevel = 3;   // the highest level the preferences allow over a full-screen preview
 };
 
 struct Decision {
     std::optional<int> level;   // none: the window keeps its level
-    bool floaterStyle = false;  // the window takes the floaters' appearance
-    bool managed = false;       // the window joins the window manager's managed windows
+    bool floaterStyle = false;   // the window takes the floaters' appearance
+    bool managed = false;   // the window joins the window manager's managed windows
 };
 
 [[nodiscard]] Decision updateWindowLevelFor(Window window, const Context& context);
@@ -39,4 +39,4 @@ struct Decision {
 // The window flags that stand for a level, the other flags kept.
 [[nodiscard]] Qt::WindowFlags flagsForLevel(int level, Qt::WindowFlags flags);
 
-} // namespace WindowLevels
+}   // namespace WindowLevels

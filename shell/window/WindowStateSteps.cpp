@@ -4,9 +4,12 @@ namespace window_state {
 
 bool mayShowCustomFocusRing(KeyWindow key, bool mainWindowIsMain) {
     switch (key) {
-    case KeyWindow::Main: return true;
-    case KeyWindow::Other: return false;
-    case KeyWindow::None: break;
+    case KeyWindow::Main:
+        return true;
+    case KeyWindow::Other:
+        return false;
+    case KeyWindow::None:
+        break;
     }
     return mainWindowIsMain;
 }
@@ -92,4 +95,4 @@ bool floaterIsDark(bool fspOrVqsFspInFront, bool onMainWindowSpace, bool mainWin
     return fspOrVqsFspInFront && onMainWindowSpace && mainWindowFullScreen;
 }
 
-} // namespace window_state
+}   // namespace window_state

@@ -18,20 +18,20 @@ enum class KeyWindow { Main, Other, None };
 [[nodiscard]] bool mayShowCustomFocusRing(KeyWindow key, bool mainWindowIsMain);
 
 struct RingContext {
-    bool monoHighlighting = false;       // one highlight colour for all folders: the focused view redraws instead
-    int timelinesCount = 1;              // strips shown
-    bool gridSplit = false;              // the grid is split
-    bool mayShowRing = false;            // mayShowCustomFocusRing
-    bool previewOpen = false;            // a grid or preview is open
+    bool monoHighlighting = false;   // one highlight colour for all folders: the focused view redraws instead
+    int timelinesCount = 1;   // strips shown
+    bool gridSplit = false;   // the grid is split
+    bool mayShowRing = false;   // mayShowCustomFocusRing
+    bool previewOpen = false;   // a grid or preview is open
     bool gridSelectionVisible = false;   // the grid's selection mode is visible
 };
 
 struct RingSteps {
-    bool dimTimelines = false;           // every visible strip dims its ring
-    bool dimGrids = false;               // every visible grid dims its ring
+    bool dimTimelines = false;   // every visible strip dims its ring
+    bool dimGrids = false;   // every visible grid dims its ring
     bool unDimFocusedTimeline = false;   // the strip with the focus shows its ring undimmed
-    bool unDimFocusedGrid = false;       // the grid with the focus shows its ring undimmed
-    bool delayedUnhide = false;          // look again 0.01 s later (the key window is about to settle)
+    bool unDimFocusedGrid = false;   // the grid with the focus shows its ring undimmed
+    bool delayedUnhide = false;   // look again 0.01 s later (the key window is about to settle)
 };
 
 // The main window stopped being main or key.
@@ -53,18 +53,18 @@ struct RingSteps {
 enum class TrayKey { Main, Tray, OtherOwn, NotOwn };   // the key window (the main window when there is none)
 struct TrayContext {
     TrayKey key = TrayKey::Main;
-    bool keyIsLastKey = false;              // the key window is the one seen at the last look
+    bool keyIsLastKey = false;   // the key window is the one seen at the last look
     bool trayVisible = false;
-    bool trayHidden = false;                // the tray was hidden by an earlier look
-    bool fullScreenPreviewInFront = false;  // full screen with the full-screen preview or the grid's full-screen mode
+    bool trayHidden = false;   // the tray was hidden by an earlier look
+    bool fullScreenPreviewInFront = false;   // full screen with the full-screen preview or the grid's full-screen mode
     bool trayWasKeyWhenHiding = false;
-    bool lastKeyVisible = false;            // the window seen at the last look still shows
+    bool lastKeyVisible = false;   // the window seen at the last look still shows
 };
 struct TraySteps {
-    bool hide = false;          // order the tray out
-    bool markHidden = false;    // remember that it was hidden for another window
-    bool show = false;          // bring it back
-    bool showAsKey = false;     // ... as the key window
+    bool hide = false;   // order the tray out
+    bool markHidden = false;   // remember that it was hidden for another window
+    bool show = false;   // bring it back
+    bool showAsKey = false;   // ... as the key window
     bool rememberKey = false;   // the key window becomes the one seen at the last look
 };
 [[nodiscard]] TraySteps handleTray(const TrayContext& context);
@@ -74,16 +74,16 @@ struct TraySteps {
 // windows comes; otherwise the tray follows the main window (handleTray).
 struct FloaterContext {
     bool mainWindowFullScreen = false;
-    bool isAnyPrevOpening = false;       // a grid or preview is open
-    bool onMainWindowSpace = true;       // W shows on the main window's screen
-    bool hasTempSheetParent = false;     // a sheet is up over the full-screen main window
-    bool isOwnWindow = false;            // W is one of the application's own windows
-    bool isMainWindow = false;           // W is the main window
-    bool gridSelectionFront = false;     // the grid's selection mode is in front
-    bool trayIsWindow = false;           // W is the tray
-    bool trayShown = false;              // the tray shows on the main window's screen
-    bool prefsIsWindow = false;          // W is the preferences window
-    bool prefsShownAbove = false;        // the preferences show there, not below the main window's level
+    bool isAnyPrevOpening = false;   // a grid or preview is open
+    bool onMainWindowSpace = true;   // W shows on the main window's screen
+    bool hasTempSheetParent = false;   // a sheet is up over the full-screen main window
+    bool isOwnWindow = false;   // W is one of the application's own windows
+    bool isMainWindow = false;   // W is the main window
+    bool gridSelectionFront = false;   // the grid's selection mode is in front
+    bool trayIsWindow = false;   // W is the tray
+    bool trayShown = false;   // the tray shows on the main window's screen
+    bool prefsIsWindow = false;   // W is the preferences window
+    bool prefsShownAbove = false;   // the preferences show there, not below the main window's level
 };
 enum class FloaterStep { None, HandleTray, CloseTray, ClosePreferences };
 [[nodiscard]] FloaterStep floatersAfterWindowChange(const FloaterContext& context);
@@ -97,4 +97,4 @@ enum class FloaterStep { None, HandleTray, CloseTray, ClosePreferences };
 // of the full-screen main window and they show on its screen; otherwise they inherit the application's look.
 [[nodiscard]] bool floaterIsDark(bool fspOrVqsFspInFront, bool onMainWindowSpace, bool mainWindowFullScreen);
 
-} // namespace window_state
+}   // namespace window_state

@@ -39,7 +39,7 @@ struct AlignerFixture {
 
 platform::Date at(int minute, int second) { return utc(2021, 7, 4, 10, minute, second); }
 
-} // namespace
+}   // namespace
 
 TEST(DateAligner, MatchingGapsSpacesTheInnerItemsEvenly) {
     AlignerFixture f;

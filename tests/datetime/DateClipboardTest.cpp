@@ -61,7 +61,7 @@ struct ClipboardFixture {
     DateEngines engines;
     MemoryPasteboard pasteboard;
     RecordingPeers peers;
-    DateClipboard clipboard{engines.hub, pasteboard,         peers, engines.timeline, engines.views,
+    DateClipboard clipboard{engines.hub,         pasteboard,           peers, engines.timeline, engines.views,
                             engines.folderShift, engines.singleChanges};
 };
 
@@ -73,7 +73,7 @@ QByteArray taggedDate(const QCborValue& value) {
     return data;
 }
 
-} // namespace
+}   // namespace
 
 // Clipboard contents may come from other programs: only finite values within range are taken.
 TEST(DateClipboard, DecodesOnlyFiniteDatesAndCoordinatesWithinRange) {
@@ -213,8 +213,8 @@ TEST(DateClipboard, CopiedDatePastedOntoAnotherItemUndoesAndRedoes) {
 
 TEST(DateClipboard, RemovingTheMainDateBringsTheOthersBackIntoTheSelectionOnUndo) {
     ClipboardFixture f;
-    auto folder = folderWith(QStringLiteral("/tmp/c"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10), utc(2021, 7, 4, 11)},
-                             true);
+    auto folder =
+        folderWith(QStringLiteral("/tmp/c"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10), utc(2021, 7, 4, 11)}, true);
     const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
     f.engines.timeline.selection = pics[1];
     f.engines.timeline.multi = pics;
@@ -243,8 +243,7 @@ TEST(DateClipboard, RemovingAllDatesFollowsTheEditMode) {
         bool singleMode;
         const char* actionKey;
     };
-    const Case cases[] = {{"FolderMode", false, "undoDateChangeText"},
-                          {"SingleMode", true, "resetAllInSingleMode"}};
+    const Case cases[] = {{"FolderMode", false, "undoDateChangeText"}, {"SingleMode", true, "resetAllInSingleMode"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClipboardFixture f;

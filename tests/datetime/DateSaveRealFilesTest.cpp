@@ -35,7 +35,8 @@ std::vector<MySinglePic*> importCopies(MySingleFolder& folder, int count) {
         }
         const QString copy = testing_support::copyRealFixture(fixture, folder.sfFolderPath());
         MySinglePic* pic = copy.isEmpty() ? nullptr : MediaFileImport::importFile(folder, QFileInfo(copy).fileName());
-        if (!pic || pic->spType() != DateSource::ExifOriginal || !pic->spDateTimeOriginal() || pic->spDateTimeOriginal()->isDistantPast()) {
+        if (!pic || pic->spType() != DateSource::ExifOriginal || !pic->spDateTimeOriginal() ||
+            pic->spDateTimeOriginal()->isDistantPast()) {
             continue;
         }
         pic->setIndexInFolder_full(static_cast<int64_t>(pics.size()) + 1);
@@ -45,7 +46,7 @@ std::vector<MySinglePic*> importCopies(MySingleFolder& folder, int count) {
     return pics;
 }
 
-} // namespace
+}   // namespace
 
 TEST(DateSaveRealFiles, ShiftedAndAlignedCopiesAreSavedWithTheirNewDates) {
     HV_REQUIRE_REAL_FIXTURES(root);
@@ -113,9 +114,8 @@ TEST(DateSaveRealFiles, ShiftedAndAlignedCopiesAreSavedWithTheirNewDates) {
     const platform::DateFormatter exifStamp(QStringLiteral("yyyy:MM:dd HH:mm:ss"));
     for (size_t i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(paths[static_cast<qsizetype>(i)].toStdString());
-        const QVariantMap fileTags = tags->count(paths[static_cast<qsizetype>(i)])
-                                         ? tags->at(paths[static_cast<qsizetype>(i)])
-                                         : QVariantMap();
+        const QVariantMap fileTags =
+            tags->count(paths[static_cast<qsizetype>(i)]) ? tags->at(paths[static_cast<qsizetype>(i)]) : QVariantMap();
         EXPECT_EQ(fileTags.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(),
                   exifStamp.format(expected[i], platform::TimeZone::system()));
     }

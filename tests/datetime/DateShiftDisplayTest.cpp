@@ -66,9 +66,15 @@ TEST(DateShiftDisplay, TemporaryFacesMarkWhatTheDropWouldChange) {
     EXPECT_EQ(moved.seconds, (ControlFace{QStringLiteral("5"), true, false}));
 
     // Members differ in days and hours: the difference text stays, marked against the dragged item's own folder.
-    StoredFields compound{0, QString(), std::nullopt, 0, 0, {{QStringLiteral("dmDays"), QStringLiteral("1")},
-                                                             {QStringLiteral("dmHours"), QStringLiteral("2")}},
-                          {93600, 7200}, 93600};
+    StoredFields compound{
+        0,
+        QString(),
+        std::nullopt,
+        0,
+        0,
+        {{QStringLiteral("dmDays"), QStringLiteral("1")}, {QStringLiteral("dmHours"), QStringLiteral("2")}},
+        {93600, 7200},
+        93600};
     const TemporaryFaces faces = temporaryFaces(compound, 93600 + 3600, kDiff, kDiff);
     EXPECT_EQ(faces.days, (ControlFace{kDiff, false, true}));
     EXPECT_EQ(faces.hours, (ControlFace{kDiff, true, true}));
@@ -92,7 +98,9 @@ TEST(DateShiftDisplay, KeyboardMoveFacesMarkWhatChangedSinceTheStart) {
         {"unchanged", start, {false, false, false, false, false}},
         {"five seconds later", {0, QStringLiteral("1"), 2, 0, 5, {}, {}, 0}, {false, false, false, false, true}},
         {"back across zero", {1, QStringLiteral("0"), 0, 59, 0, {}, {}, 0}, {true, true, true, true, false}},
-        {"the same days typed otherwise", {0, QStringLiteral("01"), 2, 0, 0, {}, {}, 0}, {false, false, false, false, false}},
+        {"the same days typed otherwise",
+         {0, QStringLiteral("01"), 2, 0, 0, {}, {}, 0},
+         {false, false, false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,10 +127,12 @@ TEST(DateShiftDisplay, DaylightSavingJumpAndSteppingButtons) {
     const platform::TimeZone berlin = *platform::TimeZone::named(QStringLiteral("Europe/Berlin"));
     const platform::Date before = berlin.dateFromLocal({2024, 3, 30, 12, 0, 0});
     const platform::Date summer = berlin.dateFromLocal({2024, 6, 1, 12, 0, 0});
-    EXPECT_EQ(dstJumperType({{summer, summer.addingTimeInterval(3600)}, {before, before.addingTimeInterval(3600)}},
-                            berlin), 1);
-    EXPECT_EQ(dstJumperType({{summer, summer.addingTimeInterval(3600)}, {before, before.addingTimeInterval(86400)}},
-                            berlin), 2);
+    EXPECT_EQ(
+        dstJumperType({{summer, summer.addingTimeInterval(3600)}, {before, before.addingTimeInterval(3600)}}, berlin),
+        1);
+    EXPECT_EQ(
+        dstJumperType({{summer, summer.addingTimeInterval(3600)}, {before, before.addingTimeInterval(86400)}}, berlin),
+        2);
 
     struct Case {
         const char* name;
@@ -155,11 +165,12 @@ TEST(DaysTextFieldModel, TypingIsAppliedOnceAfterThePause) {
     bool timerRunning = false;
     std::vector<int64_t> applied;
     QString shown;
-    DaysTextFieldModel field({.startTimer = [&](int msecs) {
-                                  EXPECT_EQ(msecs, 200);
-                                  ++timerStarts;
-                                  timerRunning = true;
-                              },
+    DaysTextFieldModel field({.startTimer =
+                                  [&](int msecs) {
+                                      EXPECT_EQ(msecs, 200);
+                                      ++timerStarts;
+                                      timerRunning = true;
+                                  },
                               .stopTimer = [&] { timerRunning = false; },
                               .apply = [&](int64_t days) { applied.push_back(days); },
                               .showText = [&](const QString& text) { shown = text; }});
@@ -309,7 +320,8 @@ TEST(ThumbDateViewRange, APickedDateOfALivePhotoSortedByItsMovieCountsAsTheMovie
     MySingleFolder folder(QStringLiteral("/tmp/lp"), false);
     const platform::Date taken = platform::Date::fromSecondsSince1970(1.7e9);
     MySinglePic* still = folder_testing::addItem(folder, QStringLiteral("IMG_1.HEIC"), taken);
-    MySinglePic* movie = folder_testing::addDependent(folder, *still, QStringLiteral("IMG_1.MOV"), DateSource::MovieHeaderCreation);
+    MySinglePic* movie =
+        folder_testing::addDependent(folder, *still, QStringLiteral("IMG_1.MOV"), DateSource::MovieHeaderCreation);
     movie->setSpDateTimeOriginal(taken.addingTimeInterval(-1.5));
     MySinglePic* raw = folder_testing::addItem(folder, QStringLiteral("IMG_2.CR2"), taken);
     folder_testing::addDependent(folder, *raw, QStringLiteral("IMG_2.JPG"), DateSource::ExifOriginal);

@@ -255,8 +255,8 @@ inline std::unique_ptr<MySingleFolder> folderWith(const QString& path, const std
         pic->setIndexInFolder_full(index);
     }
     folder->sfUpdatePicsFromAndTill();
-    folder->setMediaTypesState(1); // stills only, as the import records it
+    folder->setMediaTypesState(1);   // stills only, as the import records it
     return folder;
 }
 
-} // namespace date_testing
+}   // namespace date_testing

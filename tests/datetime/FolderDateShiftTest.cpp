@@ -15,7 +15,7 @@ std::unique_ptr<MySingleFolder> edgeFolder() {
     return folderWith(QStringLiteral("/tmp/edge"), {utc(1, 1, 2, 0, 0, 30), utc(4999, 12, 31, 23, 59, 0)}, false);
 }
 
-} // namespace
+}   // namespace
 
 TEST(FolderDateShift, RangeCheckAcceptsTheLimitsAndRefusesBeyondWithABeep) {
     struct Case {
@@ -23,8 +23,10 @@ TEST(FolderDateShift, RangeCheckAcceptsTheLimitsAndRefusesBeyondWithABeep) {
         double total;
         bool accepted;
     };
-    const Case cases[] = {{"FirstOnLowerLimit", -30, true}, {"FirstBeforeLowerLimit", -31, false},
-                          {"LastOnUpperLimit", 59, true}, {"LastAfterUpperLimit", 60, false}};
+    const Case cases[] = {{"FirstOnLowerLimit", -30, true},
+                          {"FirstBeforeLowerLimit", -31, false},
+                          {"LastOnUpperLimit", 59, true},
+                          {"LastAfterUpperLimit", 60, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DateEngines engines;
@@ -183,7 +185,7 @@ TEST(FolderDateShift, CompoundFieldsLeftEmptyKeepEachMemberOwnValue) {
     auto a = folderWith(QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
     auto b = folderWith(QStringLiteral("/tmp/b"), {utc(2021, 7, 4, 10)}, false);
     a->setSfDateModificationsFromTimeInterval(-(3600.0 + 60), true);   // "-" 0 1 1 0
-    b->setSfDateModificationsFromTimeInterval(7200.0 + 5, false);      // "+" 0 2 0 5
+    b->setSfDateModificationsFromTimeInterval(7200.0 + 5, false);   // "+" 0 2 0 5
     MyCompoundFolder compound({a.get(), b.get()});
     engines.hub.selected = &compound;
     // Only the minutes are set: each member keeps its direction, hours and seconds.

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+using platform::CivilDateTime;
 using platform::Date;
 using platform::TimeZone;
-using platform::CivilDateTime;
 using Key = HoraVaneDatePickerModel::Key;
 using KeyResult = HoraVaneDatePickerModel::KeyResult;
 
@@ -33,10 +33,11 @@ struct Field {
                         .action = [this] { ++actions; },
                         .accept = {},
                         .changed = {},
-                        .startTypingTimer = [this](int msecs) {
-                            EXPECT_EQ(msecs, 1000);
-                            timerRunning = true;
-                        },
+                        .startTypingTimer =
+                            [this](int msecs) {
+                                EXPECT_EQ(msecs, 1000);
+                                timerRunning = true;
+                            },
                         .stopTypingTimer = [this] { timerRunning = false; }});
         model.setDateFormat(pattern);
         model.setDateValue(value);
@@ -56,7 +57,7 @@ struct Field {
     [[nodiscard]] CivilDateTime value() const { return berlin().localFromDate(*model.dateValueInternal()); }
 };
 
-} // namespace
+}   // namespace
 
 TEST(HoraVaneDatePickerModel, ElementsOfPatterns) {
     struct Case {
@@ -300,8 +301,8 @@ TEST(HoraVaneDatePickerLayout, FramesMarginsAndWidthHysteresis) {
     EXPECT_TRUE(layout.updateForTextWidth(100, height));   // wider than anything since the refresh
     EXPECT_EQ(layout.takeFittingSize(), QSizeF(25 + 110, height));
     EXPECT_FALSE(layout.updateForTextWidth(97, height));   // 3 narrower: stays
-    EXPECT_TRUE(layout.updateForTextWidth(94, height));    // 6 narrower: the text's own size
+    EXPECT_TRUE(layout.updateForTextWidth(94, height));   // 6 narrower: the text's own size
     EXPECT_EQ(layout.newTargetSize(), QSizeF(104, 17));
     EXPECT_EQ(layout.minWidth(), 110);
-    EXPECT_TRUE(layout.updateForTextWidth(97, 30));        // another height always resizes
+    EXPECT_TRUE(layout.updateForTextWidth(97, 30));   // another height always resizes
 }

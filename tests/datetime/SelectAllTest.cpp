@@ -23,7 +23,9 @@ public:
     void multiSelectionReplaceAll(const std::vector<MySinglePic*>& pics) override {
         multi = {pics.begin(), pics.end()};
     }
-    void multiSelectionAddFromArray(const std::vector<MySinglePic*>& pics) override { multi.insert(pics.begin(), pics.end()); }
+    void multiSelectionAddFromArray(const std::vector<MySinglePic*>& pics) override {
+        multi.insert(pics.begin(), pics.end());
+    }
     bool isSelectionFromActiveFolder() const override {
         return main && std::find(shown.begin(), shown.end(), main) != shown.end();
     }
@@ -129,4 +131,4 @@ TEST(SelectAll, MapSelectsItsLocatedItems) {
     EXPECT_EQ(timeline.preFilterCleared, 1);
 }
 
-} // namespace
+}   // namespace

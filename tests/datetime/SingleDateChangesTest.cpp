@@ -77,8 +77,8 @@ TEST(SingleDateChanges, MoveOfZeroRefreshesWithoutAChangeAndOutOfRangeIsRefused)
 
 TEST(SingleDateChanges, ZeroRecordsComeBackIntoTheSelectionOnUndo) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/s"),
-                             {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10), utc(2021, 7, 4, 11)}, true);
+    auto folder =
+        folderWith(QStringLiteral("/tmp/s"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10), utc(2021, 7, 4, 11)}, true);
     const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
     engines.singleChanges.updateThumbValues({{pics[1], 30.0}, {pics[0], 0.0}, {pics[2], 0.0}}, pics[1]);
     engines.endPass();

@@ -35,9 +35,15 @@ QStringList shape(const std::vector<Piece>& pieces) {
     for (size_t i = 4; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
         switch (piece.kind) {
-        case Piece::Kind::Spacer: result << QStringLiteral("-"); break;
-        case Piece::Kind::Value: result << QStringLiteral("value ") + piece.style; break;
-        default: result << piece.key + u' ' + piece.style; break;
+        case Piece::Kind::Spacer:
+            result << QStringLiteral("-");
+            break;
+        case Piece::Kind::Value:
+            result << QStringLiteral("value ") + piece.style;
+            break;
+        default:
+            result << piece.key + u' ' + piece.style;
+            break;
         }
     }
     return result;
@@ -203,7 +209,7 @@ TEST(TimeZoneDetails, Summaries) {
     EXPECT_EQ(pieces[1].key, "tzc_ui_infoTextLivePreviewStatus_0");
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -244,4 +250,4 @@ TEST(TimeZoneDetails, CellColours) {
     }
 }
 
-} // namespace
+}   // namespace

@@ -41,7 +41,8 @@ TEST(TimeZoneMenus, LocalizedNamesAndTheZoneMenuInEnglishAndGerman) {
     EXPECT_EQ(berlin->identifier, QStringLiteral("Europe/Berlin"));
     EXPECT_EQ(berlin->detail, QStringLiteral("  Mitteleuropäische Zeit"));
     EXPECT_EQ(std::count_if(europe->children.begin(), europe->children.end(),
-                            [](const MenuNode& n) { return n.title == QStringLiteral("Berlin"); }), 1);
+                            [](const MenuNode& n) { return n.title == QStringLiteral("Berlin"); }),
+              1);
     const MenuNode* amerika = menu.child(QStringLiteral("Amerika"));
     ASSERT_NE(amerika, nullptr);
     ASSERT_NE(amerika->child(QStringLiteral("Argentinien")), nullptr);

@@ -28,8 +28,8 @@ MySinglePic* stamped(MySinglePic* pic, const char* stamp, const TimeZone& zone, 
         offsetData = Bytes(offset) + '\0';
         pic->setPicAttribute(offsetData, Key::kExifOffsetTimeOriginalData);
     }
-    const platform::OptionalDate date = offset ? TimestampCodecs::dateFromExifData(data, offsetData)
-                                               : TimestampCodecs::dateFromExifData(data, zone);
+    const platform::OptionalDate date =
+        offset ? TimestampCodecs::dateFromExifData(data, offsetData) : TimestampCodecs::dateFromExifData(data, zone);
     pic->setExifDateTimeOriginalOLD(date);
     pic->setSpDateTimeOriginal(date);
     return pic;
@@ -37,7 +37,8 @@ MySinglePic* stamped(MySinglePic* pic, const char* stamp, const TimeZone& zone, 
 
 MySinglePic* addStamped(MySingleFolder& folder, const QString& name, const char* stamp, const TimeZone& zone,
                         const char* offset = nullptr) {
-    MySinglePic* pic = stamped(folder_testing::addItem(folder, name, std::nullopt, DateSource::ExifOriginal), stamp, zone, offset);
+    MySinglePic* pic =
+        stamped(folder_testing::addItem(folder, name, std::nullopt, DateSource::ExifOriginal), stamp, zone, offset);
     pic->setIndexInFolder_full(folder.count());
     return pic;
 }
@@ -62,7 +63,7 @@ struct SheetFixture {
     TimeZoneSheetModel sheet{engines.hub, peers, engines.timeline, engines.singleChanges};
 };
 
-} // namespace
+}   // namespace
 
 // Berlin to Tokyo on a folder: every local stamp is read again 7 hours earlier (summer time, +02:00 to +09:00); the
 // application's undo puts the Berlin maps and dates back, redo Tokyo again.
@@ -352,12 +353,14 @@ TEST(TimeZoneSheetModel, AmbiguityChoicesForMastersDependentsAndWholeGroups) {
                   .arg(platform::localized(QStringLiteral("ambiguityCorrection_subMenu_all")),
                        platform::localized(QStringLiteral("ambiguityCorrection_subMenu_files")),
                        platform::localized(QStringLiteral("ambiguityCorrection_subMenu_dependent"))));
-    EXPECT_EQ(choices(), (std::map<int64_t, State>{{1, State::Off}, {2, State::Off}, {3, State::Off}, {4, State::Off}}));
+    EXPECT_EQ(choices(),
+              (std::map<int64_t, State>{{1, State::Off}, {2, State::Off}, {3, State::Off}, {4, State::Off}}));
 
     // Masters only: the single item is no master and the dependent stays.
     f.sheet.useAmbiguityAlternative(2, State::Off);
     EXPECT_EQ(pairs(), (Pairs{{1, 0}, {0, 0}}));
-    EXPECT_EQ(choices(), (std::map<int64_t, State>{{1, State::Mixed}, {2, State::On}, {3, State::Off}, {4, State::Off}}));
+    EXPECT_EQ(choices(),
+              (std::map<int64_t, State>{{1, State::Mixed}, {2, State::On}, {3, State::Off}, {4, State::Off}}));
     // A mixed choice turns every stamp to the alternative; dependents only then turn the dependent back.
     f.sheet.useAmbiguityAlternative(1, State::Mixed);
     EXPECT_EQ(pairs(), (Pairs{{1, 1}, {1, 0}}));
@@ -435,7 +438,6 @@ TEST(TimeZoneSheetModel, TargetLeftToEachFoldersSourceChangesOnlyTheChosenItem) 
         EXPECT_EQ(pic->isUnsavedDueToTZC(), pic == pics[2]) << pic->spName().toStdString();
     }
 }
-
 
 // Without a preselection the sheet opens on the first shown item whose group disagrees much, else on the first that
 // disagrees a little; the texts above the pop-ups speak of one folder or of several, and name the folder's zones.

@@ -14,7 +14,8 @@ namespace {
 struct ControllerFixture {
     explicit ControllerFixture(bool available = true) {
         platform::RegisteredDefaults::registerAll(defaults);
-        defaults.setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), available);
+        defaults.setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                          available);
         hooks.rebuildSource = [this](int option, bool optimized) {
             EXPECT_TRUE(optimized);
             rebuilds.push_back(option);
@@ -157,8 +158,9 @@ TEST(FilterSourceControllerTest, ItemChangesRebuildOnlyWhenTheFilterTestsThem) {
         const char* key;
         bool rebuilds;
     };
-    for (const Case& k : {Case{"filter_miscState", false}, Case{"filter_miscState_1", false}, Case{"filter_dataSource", false},
-                          Case{"filter_miscState_2", true}, Case{"filter_rating", true}}) {
+    for (const Case& k :
+         {Case{"filter_miscState", false}, Case{"filter_miscState_1", false}, Case{"filter_dataSource", false},
+          Case{"filter_miscState_2", true}, Case{"filter_rating", true}}) {
         f.rebuilds.clear();
         c.filterRelevantChangeWasMade(QString::fromLatin1(k.key));
         EXPECT_EQ(!f.rebuilds.empty(), k.rebuilds) << k.key;
@@ -182,7 +184,7 @@ TEST(FilterSourceControllerTest, ItemChangesRebuildOnlyWhenTheFilterTestsThem) {
     EXPECT_FALSE(c.isRefreshPending());
 }
 
-} // namespace
+}   // namespace
 
 // A filter testing cameras or the presence of a location first has the values loaded that imports skipped; when some
 // are still missing after the loading, the extended filter goes off. Other filters, a filter that is off and the
@@ -203,7 +205,8 @@ TEST(FilterSourceControllerTest, CameraAndLocationTestsLoadSkippedValuesFirst) {
     };
     for (const Case& k : cases) {
         for (const bool stillMissing : {false, true}) {
-            SCOPED_TRACE(testing::Message() << k.row << (k.filterOn ? " on" : " off") << (stillMissing ? ", still missing" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << k.row << (k.filterOn ? " on" : " off") << (stillMissing ? ", still missing" : ""));
             ControllerFixture f;
             bool missing = true;
             int loads = 0;

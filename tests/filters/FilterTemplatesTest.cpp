@@ -47,7 +47,8 @@ TEST(FilterTemplatesTest, StartUpNumberingComparesKeysAsText) {
     }
     // The next new template takes the next number.
     FilterTemplates templates;
-    templates.load(QVariantList{storedTemplate("1", "a", "filter_rating ==[cd] 1"), storedTemplate("2", "b", "filter_rating ==[cd] 0"),
+    templates.load(QVariantList{storedTemplate("1", "a", "filter_rating ==[cd] 1"),
+                                storedTemplate("2", "b", "filter_rating ==[cd] 0"),
                                 storedTemplate("5", "c", "filter_rating ==[cd] -1")});
     EXPECT_EQ(templates.addNew(QStringLiteral("d"), PredicateForms::emptyPredicate()), QStringLiteral("4"));
 }
@@ -78,15 +79,21 @@ TEST(FilterTemplatesTest, ReadingLeavesOutWhatIsNoTemplate) {
 
 TEST(FilterTemplatesTest, ListedNamesAreUniqueAndInNaturalOrder) {
     FilterTemplates templates;
-    templates.load(QVariantList{storedTemplate("1", "A", "filter_mediaType ==[cd] 1"), storedTemplate("2", "A", "filter_mediaType ==[cd] 0"),
-                                storedTemplate("3", "A", "filter_mediaType ==[cd] 2"), storedTemplate("4", "", "filter_mediaType ==[cd] 3"),
-                                storedTemplate("5", "Item 10", "filter_dataSource ==[cd] 1"),
-                                storedTemplate("6", "Item 9", "filter_dataSource ==[cd] 2"),
-                                storedTemplate("7", "Keepers", "filter_rating ==[cd] 1")});
+    templates.load(QVariantList{
+        storedTemplate("1", "A", "filter_mediaType ==[cd] 1"), storedTemplate("2", "A", "filter_mediaType ==[cd] 0"),
+        storedTemplate("3", "A", "filter_mediaType ==[cd] 2"), storedTemplate("4", "", "filter_mediaType ==[cd] 3"),
+        storedTemplate("5", "Item 10", "filter_dataSource ==[cd] 1"),
+        storedTemplate("6", "Item 9", "filter_dataSource ==[cd] 2"),
+        storedTemplate("7", "Keepers", "filter_rating ==[cd] 1")});
     using L = FilterTemplates::Listed;
     const std::vector<L> combined = templates.listed(true, QStringLiteral("Unnamed"));
-    EXPECT_EQ(combined, (std::vector<L>{{"A", "1"}, {"A (2)", "2"}, {"A (3)", "3"}, {"Item 9", "6"}, {"Item 10", "5"},
-                                        {"Keepers", "7"}, {"Unnamed", "4"}}));
+    EXPECT_EQ(combined, (std::vector<L>{{"A", "1"},
+                                        {"A (2)", "2"},
+                                        {"A (3)", "3"},
+                                        {"Item 9", "6"},
+                                        {"Item 10", "5"},
+                                        {"Keepers", "7"},
+                                        {"Unnamed", "4"}}));
     // With the rating filter separate, templates testing the rating are not offered.
     const std::vector<L> separate = templates.listed(false, QStringLiteral("Unnamed"));
     EXPECT_TRUE(std::none_of(separate.begin(), separate.end(), [](const L& l) { return l.key == QLatin1String("7"); }));
@@ -100,13 +107,14 @@ TEST(FilterTemplatesTest, SteppingWrapsAround) {
         bool forward;
         const char* expected;
     };
-    const Case cases[] = {{"3", true, "1"}, {"2", true, "3"}, {"3", false, "2"}, {"", true, "3"}, {"", false, "2"},
-                          {"9", true, "3"}};
+    const Case cases[] = {{"3", true, "1"}, {"2", true, "3"}, {"3", false, "2"},
+                          {"", true, "3"},  {"", false, "2"}, {"9", true, "3"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(FilterTemplates::stepped(listed, QString::fromUtf8(c.current), c.forward), QString::fromUtf8(c.expected))
+        EXPECT_EQ(FilterTemplates::stepped(listed, QString::fromUtf8(c.current), c.forward),
+                  QString::fromUtf8(c.expected))
             << c.current << c.forward;
     }
     EXPECT_FALSE(FilterTemplates::stepped({}, QString(), true));
 }
 
-} // namespace
+}   // namespace

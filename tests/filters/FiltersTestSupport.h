@@ -95,4 +95,4 @@ struct QuickSelectionsFixture {
 
 inline PicSet setOf(std::initializer_list<MySinglePic*> pics) { return PicSet(pics); }
 
-} // namespace filters_testing
+}   // namespace filters_testing

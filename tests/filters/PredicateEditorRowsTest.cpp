@@ -23,10 +23,10 @@ TEST(PredicateEditorRowsTest, EditorPredicatesRoundTripThroughRows) {
         {"NOT ((filter_mediaType ==[cd] 1) OR (filter_dataSource !=[cd] 8))", false, true},
         {"filter_dateTimeModified MATCHES[cd] CAST(736252200.000000, \"NSDate\")", false, true},
         {"filter_rating ==[cd] 1", true, true},
-        {"filter_rating ==[cd] 1", false, false},                     // no rating row while it is separate
-        {"filter_mediaType ==[cd] 9", false, false},                  // no such media type
-        {"filter_mediaType <[cd] 1", false, false},                   // no such operator on the row
-        {"filter_miscState_1 ==[cd] 1", false, false},                // the evaluation form is no row
+        {"filter_rating ==[cd] 1", false, false},   // no rating row while it is separate
+        {"filter_mediaType ==[cd] 9", false, false},   // no such media type
+        {"filter_mediaType <[cd] 1", false, false},   // no such operator on the row
+        {"filter_miscState_1 ==[cd] 1", false, false},   // the evaluation form is no row
         {"(spName CONTAINS[cd] \"a\") AND ((filter_rating == 1) OR (filter_rating == 0))", true, false},
     };
     for (const Case& c : cases) {
@@ -49,17 +49,21 @@ TEST(PredicateEditorRowsTest, EditorPredicatesRoundTripThroughRows) {
 
 TEST(PredicateEditorRowsTest, ChangedRowsKeepTheirValueWhenItFits) {
     const platform::Date today = platform::Date::fromSecondsSince1970(1.7e9);
-    const Rows::Row typed{PredicateKey::SpName, PredicateOperator::Contains, PredicateValue::ofText(QStringLiteral("a[cd] b"))};
+    const Rows::Row typed{PredicateKey::SpName, PredicateOperator::Contains,
+                          PredicateValue::ofText(QStringLiteral("a[cd] b"))};
     // Another operator, another text key: the text stays.
-    EXPECT_EQ(Rows::changedRow(typed, PredicateKey::SpName, PredicateOperator::BeginsWith, false, today).value, typed.value);
+    EXPECT_EQ(Rows::changedRow(typed, PredicateKey::SpName, PredicateOperator::BeginsWith, false, today).value,
+              typed.value);
     EXPECT_EQ(Rows::changedRow(typed, PredicateKey::PivMakeModel, PredicateOperator::EndsWith, false, today).value,
               typed.value);
     // A row of constants starts at its first value; a date row at today; an operator it lacks becomes its first.
-    const Rows::Row media = Rows::changedRow(typed, PredicateKey::FilterMediaType, PredicateOperator::Contains, false, today);
+    const Rows::Row media =
+        Rows::changedRow(typed, PredicateKey::FilterMediaType, PredicateOperator::Contains, false, today);
     EXPECT_EQ(media.value, PredicateValue::ofNumber(0));
     EXPECT_EQ(media.op, PredicateOperator::Equal);
-    EXPECT_EQ(Rows::changedRow(typed, PredicateKey::FilterDateTimeModified, PredicateOperator::Less, false, today).value,
-              PredicateValue::ofDate(today));
+    EXPECT_EQ(
+        Rows::changedRow(typed, PredicateKey::FilterDateTimeModified, PredicateOperator::Less, false, today).value,
+        PredicateValue::ofDate(today));
 }
 
-} // namespace
+}   // namespace

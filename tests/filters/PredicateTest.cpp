@@ -40,10 +40,11 @@ Predicate predicateOf(const char* format) {
 }
 
 TEST(PredicateTest, EvaluatesOperatorsOptionsNilAndNesting) {
-    const TableSubject item{{K::SpDisplayName, text("Café_0012.JPG")},
-                            {K::FilterRating, num(1)},
-                            {K::FilterMiscState1, num(0)},
-                            {K::FilterDateTimeModified, PredicateValue::ofDate(platform::Date::fromSecondsSince1970(1e9))}};
+    const TableSubject item{
+        {K::SpDisplayName, text("Café_0012.JPG")},
+        {K::FilterRating, num(1)},
+        {K::FilterMiscState1, num(0)},
+        {K::FilterDateTimeModified, PredicateValue::ofDate(platform::Date::fromSecondsSince1970(1e9))}};
     struct Case {
         const char* format;
         bool expected;
@@ -52,7 +53,7 @@ TEST(PredicateTest, EvaluatesOperatorsOptionsNilAndNesting) {
         {"spDisplayName CONTAINS \"0012\"", true},
         {"spDisplayName CONTAINS \"cafe\"", false},
         {"spDisplayName CONTAINS[c] \"CAFÉ\"", true},
-        {"spDisplayName CONTAINS[c] \"cafe\"", false},           // case only: é is not e
+        {"spDisplayName CONTAINS[c] \"cafe\"", false},   // case only: é is not e
         {"spDisplayName CONTAINS[cd] \"CAFE\"", true},
         {"spDisplayName BEGINSWITH[c] \"café\"", true},
         {"spDisplayName ENDSWITH \".jpg\"", false},
@@ -60,7 +61,7 @@ TEST(PredicateTest, EvaluatesOperatorsOptionsNilAndNesting) {
         {"spDisplayName ==[cd] \"cafe_0012.jpg\"", true},
         {"spDisplayName != \"x\"", true},
         {"filter_rating == 1", true},
-        {"filter_rating !=[cd] -1", true},                       // options on numbers are ignored
+        {"filter_rating !=[cd] -1", true},   // options on numbers are ignored
         {"filter_rating > 0 AND filter_rating < 2", true},
         {"filter_rating >= 2 OR filter_miscState_1 == 0", true},
         {"NOT filter_rating == 1", false},
@@ -105,9 +106,9 @@ TEST(PredicateTest, FoldedValuesCompareAsTheTextsWithTheirOptions) {
         {"Köln", "spDisplayName ENDSWITH[cd] \"OLN\"", true},
         // ASCII texts, matched without a folded copy: as their folded form would be.
         {"KELVIN.JPG", "spDisplayName ==[c] \"\u212Aelvin.jpg\"", true},   // the Kelvin sign folds to k
-        {"Sunset.jpg", "spDisplayName BEGINSWITH[c] \"\u017Fun\"", true},    // the long s folds to s
+        {"Sunset.jpg", "spDisplayName BEGINSWITH[c] \"\u017Fun\"", true},   // the long s folds to s
         {"IMG_0001.JPG", "spDisplayName ENDSWITH[cd] \".jpg\"", true},
-        {"IMG_0001.JPG", "spDisplayName BEGINSWITH[d] \"img\"", false},     // diacritics only: case counts
+        {"IMG_0001.JPG", "spDisplayName BEGINSWITH[d] \"img\"", false},   // diacritics only: case counts
         {"Cafe", "spDisplayName ==[d] \"Café\"", true},
         {"resume", "spDisplayName ==[c] \"RÉSUMÉ\"", false},
         {"Resume", "spDisplayName ==[cd] \"RÉSUMÉ\"", true},
@@ -120,7 +121,8 @@ TEST(PredicateTest, FoldedValuesCompareAsTheTextsWithTheirOptions) {
         EXPECT_EQ(predicateOf(c.format).evaluate(item), c.expected) << c.itemText << " " << c.format;
     }
     // Made by the editor instead of read: the same.
-    const Predicate made = Predicate::comparison(K::SpDisplayName, PredicateOperator::Contains, text("KÖL"), true, true);
+    const Predicate made =
+        Predicate::comparison(K::SpDisplayName, PredicateOperator::Contains, text("KÖL"), true, true);
     EXPECT_TRUE(made.evaluate(TableSubject{{K::SpDisplayName, text("koln")}}));
     EXPECT_EQ(made, predicateOf("spDisplayName CONTAINS[cd] \"KÖL\""));
 }
@@ -173,10 +175,10 @@ TEST(PredicateTest, RefusesAnythingButKnownKeysOperatorsAndValues) {
         "SELF IN {1}",
         "spName == $VARIABLE",
         "spName == %@",
-        "spName CONTAINS 3",                     // a text test needs a text
+        "spName CONTAINS 3",   // a text test needs a text
         "filter_rating CONTAINS \"1\"",
         "filter_rating == \"1\"",
-        "spName MATCHES \"(a+)+$\"",             // no patterns on texts
+        "spName MATCHES \"(a+)+$\"",   // no patterns on texts
         "filter_rating < nil",
         "filter_rating == 1; ",
         "filter_rating == 1 OR TRUEPREDICATE",
@@ -222,7 +224,8 @@ TEST(PredicateTest, PrintsCanonicallyAndReadsItsOwnTextBack) {
          "filter_dateTimeModified MATCHES CAST(0.1234567, \"NSDate\")"},
         {"filter_rating > 1.5e3", "filter_rating > 1500"},
         {"filter_rating > 0.1", "filter_rating > 0.1"},
-        {"spSingleRealFolder.sfFolder BEGINSWITH[c] \"Trip\\n\"", "spSingleRealFolder.sfFolder BEGINSWITH[c] \"Trip\\n\""},
+        {"spSingleRealFolder.sfFolder BEGINSWITH[c] \"Trip\\n\"",
+         "spSingleRealFolder.sfFolder BEGINSWITH[c] \"Trip\\n\""},
         {"filter_pivMakeModelLens == NULL", "filter_pivMakeModelLens == nil"},
     };
     for (const Case& c : cases) {
@@ -242,7 +245,8 @@ TEST(PredicateTest, PrintsCanonicallyAndReadsItsOwnTextBack) {
 // Nesting that is admitted once is admitted again in its printed form, where each NOT takes parentheses too.
 TEST(PredicateTest, DeepButAdmittedNestingReadsBackPrinted) {
     for (const QString& text : {QString(Predicate::kMaxDepth, QLatin1Char('!')) + QStringLiteral("filter_rating == 1"),
-                                QString(Predicate::kMaxDepth - 1, QLatin1Char('(')) + QStringLiteral("filter_rating == 1 OR (filter_rating == 0") +
+                                QString(Predicate::kMaxDepth - 1, QLatin1Char('(')) +
+                                    QStringLiteral("filter_rating == 1 OR (filter_rating == 0") +
                                     QString(Predicate::kMaxDepth, QLatin1Char(')'))}) {
         const std::optional<Predicate> p = Predicate::parse(text);
         ASSERT_TRUE(p) << text.left(80).toStdString();
@@ -250,7 +254,8 @@ TEST(PredicateTest, DeepButAdmittedNestingReadsBackPrinted) {
         ASSERT_TRUE(again);
         EXPECT_EQ(*again, *p);
     }
-    EXPECT_FALSE(Predicate::parse(QString(Predicate::kMaxDepth + 1, QLatin1Char('!')) + QStringLiteral("filter_rating == 1")));
+    EXPECT_FALSE(
+        Predicate::parse(QString(Predicate::kMaxDepth + 1, QLatin1Char('!')) + QStringLiteral("filter_rating == 1")));
 }
 
 // The registered templates and the editor's empty predicate survive the stored form with their one-row compounds.
@@ -270,7 +275,8 @@ TEST(PredicateTest, StoredFormKeepsTheTopCompound) {
     const auto tree = [](const QString& compound, QVariantList parts) {
         return QVariant(QVariantMap{{QStringLiteral("compound"), compound}, {QStringLiteral("subpredicates"), parts}});
     };
-    EXPECT_FALSE(Predicate::fromTree(tree(QStringLiteral("AND"), {QStringLiteral("filter_rating == 1 OR filter_rating == 0")})));
+    EXPECT_FALSE(
+        Predicate::fromTree(tree(QStringLiteral("AND"), {QStringLiteral("filter_rating == 1 OR filter_rating == 0")})));
     EXPECT_FALSE(Predicate::fromTree(tree(QStringLiteral("XOR"), {QStringLiteral("filter_rating == 1")})));
     EXPECT_FALSE(Predicate::fromTree(tree(QStringLiteral("NOT"), {})));
     EXPECT_FALSE(Predicate::fromTree(QVariant(42)));
@@ -342,14 +348,17 @@ TEST(PredicateFormsTest, DateUnitsFollowTheShownZone) {
 }
 
 TEST(PredicateFormsTest, RatingFilterRatingTestsAndKeptValues) {
-    EXPECT_EQ(PredicateForms::combinedWithRatingFilter(std::nullopt, true, 1)->format(), QStringLiteral("filter_rating == 1"));
-    EXPECT_EQ(PredicateForms::combinedWithRatingFilter(std::nullopt, true, 0)->format(), QStringLiteral("filter_rating != -1"));
+    EXPECT_EQ(PredicateForms::combinedWithRatingFilter(std::nullopt, true, 1)->format(),
+              QStringLiteral("filter_rating == 1"));
+    EXPECT_EQ(PredicateForms::combinedWithRatingFilter(std::nullopt, true, 0)->format(),
+              QStringLiteral("filter_rating != -1"));
     EXPECT_FALSE(PredicateForms::combinedWithRatingFilter(std::nullopt, false, 1));
     EXPECT_EQ(PredicateForms::combinedWithRatingFilter(predicateOf("filter_mediaType == 1"), true, 1)->format(),
               QStringLiteral("(filter_rating == 1) AND (filter_mediaType == 1)"));
 
     EXPECT_TRUE(PredicateForms::doesIncludeRating(predicateOf("filter_mediaType == 1 OR (NOT filter_rating == 1)")));
-    EXPECT_FALSE(PredicateForms::doesIncludeRating(predicateOf("filter_mediaType == 1 OR spName CONTAINS \"filter_rating\"")));
+    EXPECT_FALSE(
+        PredicateForms::doesIncludeRating(predicateOf("filter_mediaType == 1 OR spName CONTAINS \"filter_rating\"")));
 
     // A row whose operator changed keeps the typed value, also one holding the option text "[cd] ".
     const Predicate before = predicateOf("spName CONTAINS[cd] \"a[cd] b\"");
@@ -361,4 +370,4 @@ TEST(PredicateFormsTest, RatingFilterRatingTestsAndKeptValues) {
     EXPECT_EQ(PredicateForms::editorValue(Predicate::andOf({})), PredicateForms::emptyPredicate());
 }
 
-} // namespace
+}   // namespace

@@ -46,7 +46,7 @@ struct CommandsFixture : TimelinesFixture {
     int beeps = 0;
 };
 
-} // namespace
+}   // namespace
 
 TEST(QuickSelectCommands, SelectionFromASet) {
     CommandsFixture f;
@@ -144,10 +144,12 @@ TEST(QuickSelectionMenu, EditModeRulesAndAlternates) {
     f.itemsB[3]->setIsRejected(true);
     const std::vector<MySinglePic*> pics = f.itemsB;
     const auto entry = [](const std::vector<QuickSelectionMenuEntry>& menu, int64_t tag) {
-        return *std::find_if(menu.begin(), menu.end(), [tag](const QuickSelectionMenuEntry& e) { return e.tag == tag; });
+        return *std::find_if(menu.begin(), menu.end(),
+                             [tag](const QuickSelectionMenuEntry& e) { return e.tag == tag; });
     };
     const auto alternateAfter = [](const std::vector<QuickSelectionMenuEntry>& menu, int64_t tag) {
-        const auto it = std::find_if(menu.begin(), menu.end(), [tag](const QuickSelectionMenuEntry& e) { return e.tag == tag; });
+        const auto it =
+            std::find_if(menu.begin(), menu.end(), [tag](const QuickSelectionMenuEntry& e) { return e.tag == tag; });
         return std::next(it) != menu.end() && std::next(it)->isAlternate ? std::optional(*std::next(it)) : std::nullopt;
     };
 
@@ -213,7 +215,8 @@ TEST(QuickSelectionMenu, DateSourcesGroupByFieldXmpAndTagsToAdd) {
     QuickSelectionMenuFacts mode2;
     mode2.editMode = 2;
     const std::vector<QuickSelectionMenuEntry> menu = quick_selection_menu::build(p, f.b, mode2);
-    const auto it = std::find_if(menu.begin(), menu.end(), [](const QuickSelectionMenuEntry& e) { return e.tag == 102; });
+    const auto it =
+        std::find_if(menu.begin(), menu.end(), [](const QuickSelectionMenuEntry& e) { return e.tag == 102; });
     ASSERT_NE(it, menu.end());
     EXPECT_FALSE(it->hidden);
     ASSERT_EQ(it->submenu.size(), 3u);
@@ -221,7 +224,8 @@ TEST(QuickSelectionMenu, DateSourcesGroupByFieldXmpAndTagsToAdd) {
     const auto& rows = it->submenu;
     EXPECT_EQ(rows[0].title, platform::localized(QStringLiteral("imageType_1")) + QStringLiteral(" (1)"));
     EXPECT_EQ(rows[1].title, platform::localized(QStringLiteral("imageType_1x_add")) + QStringLiteral(" (1)"));
-    EXPECT_EQ(rows[2].title, platform::localized(QStringLiteral("quickSelections_noDateSource")) + QStringLiteral(" (2)"));
+    EXPECT_EQ(rows[2].title,
+              platform::localized(QStringLiteral("quickSelections_noDateSource")) + QStringLiteral(" (2)"));
     ASSERT_TRUE(rows[2].pics);
     EXPECT_EQ(*rows[2].pics, setOf({p[2], p[3]}));
     for (const QuickSelectionMenuEntry& row : rows) {
@@ -238,7 +242,8 @@ TEST(QuickSelectionMenu, LocationRadiiFollowTheMainItemAndTheUnits) {
         pic->setWasLocationDataSearched(true);
     }
     const auto find = [](const std::vector<QuickSelectionMenuEntry>& menu, int64_t tag) {
-        const auto it = std::find_if(menu.begin(), menu.end(), [tag](const QuickSelectionMenuEntry& e) { return e.tag == tag; });
+        const auto it =
+            std::find_if(menu.begin(), menu.end(), [tag](const QuickSelectionMenuEntry& e) { return e.tag == tag; });
         return it == menu.end() ? nullptr : &*it;
     };
     const auto text = [](const char* key) { return platform::localized(QLatin1String(key)); };
@@ -279,7 +284,8 @@ TEST(QuickSelectionMenu, LocationRadiiFollowTheMainItemAndTheUnits) {
         EXPECT_EQ(find(sub, 1)->action.isEmpty(), c.editMode == 1 && c.located > 1);
         EXPECT_EQ(find(sub, 3)->title, text(c.info));
         for (int64_t tag = 10; tag <= 14; ++tag) {
-            const auto it = std::find_if(sub.begin(), sub.end(), [tag](const QuickSelectionMenuEntry& e) { return e.tag == tag; });
+            const auto it =
+                std::find_if(sub.begin(), sub.end(), [tag](const QuickSelectionMenuEntry& e) { return e.tag == tag; });
             ASSERT_NE(it, sub.end());
             EXPECT_EQ(it->hidden, !c.radii);
             EXPECT_EQ(it->indentation, 1);
@@ -307,9 +313,12 @@ TEST(QuickSelectionMenu, LocationRadiiFollowTheMainItemAndTheUnits) {
         const char* imperialTitle;
     };
     const Radius radii[] = {
-        {10, 100.0, "100 m", 152.4, "500 ft"},          {11, 500.0, "500 m", 804.672, "0.5 mi"},
-        {12, 1000.0, "1 km", 1609.344, "1 mi"},         {13, 10000.0, "10 km", 16093.44, "10 mi"},
-        {14, 100000.0, "100 km", 160934.4, "100 mi"},   {9, 0.0, "", 0.0, ""},
+        {10, 100.0, "100 m", 152.4, "500 ft"},
+        {11, 500.0, "500 m", 804.672, "0.5 mi"},
+        {12, 1000.0, "1 km", 1609.344, "1 mi"},
+        {13, 10000.0, "10 km", 16093.44, "10 mi"},
+        {14, 100000.0, "100 km", 160934.4, "100 mi"},
+        {9, 0.0, "", 0.0, ""},
         {0, 0.0, "", 0.0, ""},
     };
     const QLocale previous;
@@ -333,7 +342,8 @@ TEST(QuickSelectionMenu, SearchHitsAndValuesStillToLoad) {
     const std::vector<MySinglePic*>& p = f.itemsB;   // B0.JPG to B3.JPG
     p[0]->setPosition(MySinglePic::Coordinate{40.4, -3.7});
     const auto find = [](const std::vector<QuickSelectionMenuEntry>& menu, int64_t tag) {
-        return *std::find_if(menu.begin(), menu.end(), [tag](const QuickSelectionMenuEntry& e) { return e.tag == tag; });
+        return *std::find_if(menu.begin(), menu.end(),
+                             [tag](const QuickSelectionMenuEntry& e) { return e.tag == tag; });
     };
     const std::vector<int64_t> waiting = {113, 114, 115, 116, 136};
     QuickSelectionMenuFacts facts;
@@ -356,7 +366,9 @@ TEST(QuickSelectionMenu, SearchHitsAndValuesStillToLoad) {
     menu = quick_selection_menu::build(p, f.b, facts);
     const QuickSelectionMenuEntry search = find(menu, 106);
     EXPECT_FALSE(search.hidden);
-    EXPECT_EQ(search.title, platform::localized(QStringLiteral("quickSelections_search")).arg(QStringLiteral("b2"), QStringLiteral("1")));
+    EXPECT_EQ(
+        search.title,
+        platform::localized(QStringLiteral("quickSelections_search")).arg(QStringLiteral("b2"), QStringLiteral("1")));
     EXPECT_EQ(search.action, QStringLiteral("quickSelectPicsFromRepresentedHash:"));
     ASSERT_TRUE(search.pics);
     EXPECT_EQ(*search.pics, setOf({p[2]}));
@@ -373,7 +385,8 @@ TEST(QuickSelectionMenu, SearchHitsAndValuesStillToLoad) {
         EXPECT_FALSE(find(menu, tag).hidden) << tag;
     }
     EXPECT_EQ(find(menu, 115).indentation, 1);
-    EXPECT_EQ(find(menu, 114).title, platform::localized(QStringLiteral("quickSelections_loadMissingData")) + QStringLiteral(" (2)"));
+    EXPECT_EQ(find(menu, 114).title,
+              platform::localized(QStringLiteral("quickSelections_loadMissingData")) + QStringLiteral(" (2)"));
     EXPECT_EQ(find(menu, 114).action, QStringLiteral("loadMissingImageValues"));
     facts.isAppBlocked = true;
     EXPECT_TRUE(find(quick_selection_menu::build(p, f.b, facts), 114).action.isEmpty());

@@ -15,7 +15,7 @@ namespace {
 
 QString outlineText(const char* key) { return platform::localized(QLatin1String(key)); }
 
-} // namespace
+}   // namespace
 
 TEST(QuickSelectionOutline, TopLevelAndRatingRows) {
     QuickSelectionsFixture f;
@@ -35,9 +35,9 @@ TEST(QuickSelectionOutline, TopLevelAndRatingRows) {
               (std::vector<QString>{QStringLiteral("rating/keepers"), QStringLiteral("rating/neutrals"),
                                     QStringLiteral("rating/rejects")}));
     EXPECT_EQ(f.qs().itemForKey(QStringLiteral("rating/rejects"))->count(), 0u);
-    EXPECT_EQ(f.topKeys(), (std::vector<QString>{QStringLiteral("noFilter"), QStringLiteral("rating"),
-                                                 QStringLiteral("times"), QStringLiteral("camera"),
-                                                 QStringLiteral("type")}));
+    EXPECT_EQ(f.topKeys(),
+              (std::vector<QString>{QStringLiteral("noFilter"), QStringLiteral("rating"), QStringLiteral("times"),
+                                    QStringLiteral("camera"), QStringLiteral("type")}));
 }
 
 // A row is known by its key alone: a rebuilt row stands for its predecessor in sets and maps, rows without a key
@@ -62,7 +62,9 @@ TEST(QuickSelectionOutline, RowsAreTheSameRowByTheirKey) {
 TEST(QuickSelectionOutline, CamerasWithLensesAndCollidingNames) {
     QuickSelectionsFixture f;
     f.defaults.setValue(QStringLiteral("camLensDisplayType"), QStringLiteral("1"));
-    f.hooks.displayName = [](const QString& key) { return key == QLatin1String("NIKON Z 6") ? QStringLiteral("Nikon Z 6") : key; };
+    f.hooks.displayName = [](const QString& key) {
+        return key == QLatin1String("NIKON Z 6") ? QStringLiteral("Nikon Z 6") : key;
+    };
     f.hooks.cleanedFromDuplicatePrefix = [](const QString& text, const QString& prefix) {
         const QString maker = prefix.section(QLatin1Char(' '), 0, 0);
         return text.startsWith(maker + QLatin1Char(' ')) ? text.mid(maker.size() + 1) : text;
@@ -70,14 +72,15 @@ TEST(QuickSelectionOutline, CamerasWithLensesAndCollidingNames) {
     MySinglePic* a = f.item(QStringLiteral("Nikon Z 6"), QStringLiteral("Nikon 24-70"));
     MySinglePic* b = f.item(QStringLiteral("Nikon Z 6"), QStringLiteral("Nikon 50"));
     MySinglePic* c = f.item(QStringLiteral("NIKON Z 6"), QStringLiteral("Nikon 50"));   // another key, same name
-    f.item(QStringLiteral("Bare"));                                                     // a body without lens data
+    f.item(QStringLiteral("Bare"));   // a body without lens data
     f.registerAll();
 
     // One body: the lenses hang under the camera, their keys without serial number, their names without the maker.
     const QString camera = QStringLiteral("cameraWithLenses/NIKON Z 6");   // the smaller of the colliding keys
     EXPECT_EQ(f.childKeys(QStringLiteral("cameraLens")),
               (std::vector<QString>{QStringLiteral("cameraWithLenses/Bare"), camera}));
-    EXPECT_EQ(f.childKeys(camera), (std::vector<QString>{camera + QStringLiteral("/Nikon 24-70"), camera + QStringLiteral("/Nikon 50")}));
+    EXPECT_EQ(f.childKeys(camera),
+              (std::vector<QString>{camera + QStringLiteral("/Nikon 24-70"), camera + QStringLiteral("/Nikon 50")}));
     EXPECT_EQ(f.qs().itemForKey(camera + QStringLiteral("/Nikon 50"))->title, QStringLiteral("50"));
     EXPECT_EQ(*f.qs().itemForKey(camera)->pics, (PicSet{a, b, c}));
     EXPECT_EQ(f.qs().itemForKey(camera + QStringLiteral("/Nikon 50"))->count(), 2u);
@@ -94,7 +97,8 @@ TEST(QuickSelectionOutline, CamerasWithLensesAndCollidingNames) {
 TEST(QuickSelectionOutline, SettingTitles) {
     QuickSelectionsFixture f;
     for (double exposure : {0.004, 0.5, 0.6, 2.0}) {
-        f.item(QStringLiteral("Cam"), QString(), {{"ExposureTime", exposure}, {"ISOSpeed", 1600}, {"DigitalZoomRatio", 1.5}});
+        f.item(QStringLiteral("Cam"), QString(),
+               {{"ExposureTime", exposure}, {"ISOSpeed", 1600}, {"DigitalZoomRatio", 1.5}});
     }
     f.registerAll();
     const QString exposureRow = QStringLiteral("type/") + outlineText("sidebar_settings_type_3");

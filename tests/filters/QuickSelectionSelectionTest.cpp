@@ -35,7 +35,7 @@ struct RatedFixture : QuickSelectionsFixture {
     MySinglePic *a1, *a2, *b1, *c1;
 };
 
-} // namespace
+}   // namespace
 
 TEST(QuickSelectionSelection, FilterSetOfTheSelectedRows) {
     RatedFixture f;
@@ -159,7 +159,8 @@ TEST(QuickSelectionSelection, NamesOfTheActiveSelections) {
         {{kKeepers, kNeutrals, kRejects}, selectionText("sidebar_filter_1")},
         {{kKeepers, kRejects, kCamA}, selectionText("sidebar_filter_2").arg(selectionText("sidebar_rating_6"))},
         {{kKeepers, kCamA, year}, selectionText("sidebar_filter_3").arg(selectionText("sidebar_rating_1")).arg(2)},
-        {{kCamA, year, QStringLiteral("type/") + selectionText("quickSelections_typePic")}, selectionText("sidebar_filter_4").arg(3)},
+        {{kCamA, year, QStringLiteral("type/") + selectionText("quickSelections_typePic")},
+         selectionText("sidebar_filter_4").arg(3)},
     };
     for (const auto& c : cases) {
         f.userSelectKeys({kNoFilter});

@@ -38,7 +38,8 @@ TEST(QuickSelectionValueSets, SettingValuesByTheirStoredForm) {
         for (const auto& [title, value] : c.expected) {
             expected.emplace_back(platform::localized(QLatin1String(title)), value);
         }
-        EXPECT_EQ(f.qs().valueSets().settingValues(*pic), expected) << c.exif.keys().join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(f.qs().valueSets().settingValues(*pic), expected)
+            << c.exif.keys().join(QLatin1Char(',')).toStdString();
     }
 }
 
@@ -50,7 +51,8 @@ TEST(QuickSelectionValueSets, WhereAnItemIsFiled) {
     timeline_testing::Folders others;
     MySingleFolder& slideshow = others.add(QStringLiteral("S"), 2, true);
     slideshow.setIsEXIFIgnored(true);
-    MySinglePic* ignored = folder_testing::addItem(slideshow, QStringLiteral("S.JPG"), platform::Date::fromSecondsSince1970(0));
+    MySinglePic* ignored =
+        folder_testing::addItem(slideshow, QStringLiteral("S.JPG"), platform::Date::fromSecondsSince1970(0));
     ignored->setPivMakeModel(QStringLiteral("Cam"));
     ignored->setExifDict({{"FNumber", 2.8}});
     f.items.push_back(ignored);
@@ -141,7 +143,7 @@ void expectSameSets(const QuickSelectionValueSets& a, const QuickSelectionValueS
     expectSameTree(a.times(), b.times(), QStringLiteral("times"));
 }
 
-} // namespace
+}   // namespace
 
 TEST(QuickSelectionValueSets, RegisteringInPartsFilesAsAtOnce) {
     QuickSelectionsFixture f;
@@ -206,8 +208,9 @@ TEST(FlatPicSet, AgreesWithAHashSet) {
     for (size_t i = 0; i < storage.size(); ++i) {
         more.push_back(at(i));
     }
-    std::sort(more.begin(), more.end(),
-              [](const MySinglePic* x, const MySinglePic* y) { return FlatPicSet::placeOrder(x) < FlatPicSet::placeOrder(y); });
+    std::sort(more.begin(), more.end(), [](const MySinglePic* x, const MySinglePic* y) {
+        return FlatPicSet::placeOrder(x) < FlatPicSet::placeOrder(y);
+    });
     flat.reserve(storage.size());
     for (MySinglePic* pic : more) {
         flat.insertInPlaceOrder(pic);
@@ -233,8 +236,8 @@ using PathsOf = std::function<std::vector<std::vector<QString>>(MySinglePic*)>;
 
 // Every node of the tree stands for exactly the items whose paths pass through it: its size, its tests, its walk
 // and its members agree with the items counted one by one, and no node is missing or left empty.
-void expectNodesHold(const QuickSelectionValueTree& tree, const std::vector<MySinglePic*>& registered, const PathsOf& pathsOf,
-                     const std::string& where) {
+void expectNodesHold(const QuickSelectionValueTree& tree, const std::vector<MySinglePic*>& registered,
+                     const PathsOf& pathsOf, const std::string& where) {
     std::map<std::vector<QString>, PicSet> expected;
     for (MySinglePic* pic : registered) {
         for (const std::vector<QString>& path : pathsOf(pic)) {
@@ -251,7 +254,8 @@ void expectNodesHold(const QuickSelectionValueTree& tree, const std::vector<MySi
                 path.push_back(key);
                 ++nodes;
                 const PicSet& want = expected[path];
-                const std::string at = where + "/" + QStringList(path.begin(), path.end()).join(QLatin1Char('/')).toStdString();
+                const std::string at =
+                    where + "/" + QStringList(path.begin(), path.end()).join(QLatin1Char('/')).toStdString();
                 EXPECT_EQ(node->pics->size(), want.size()) << at;
                 EXPECT_EQ(node->pics->empty(), want.empty()) << at;
                 EXPECT_TRUE(*node->pics == want) << at;
@@ -268,18 +272,21 @@ void expectNodesHold(const QuickSelectionValueTree& tree, const std::vector<MySi
     EXPECT_EQ(nodes, expected.size()) << where;
 }
 
-} // namespace
+}   // namespace
 
 // Only the leaves keep items; every node above stands for the union of its entries. Through registrations and
 // removals, each node of every tree, and each row made from merged nodes, holds exactly the items below it.
 TEST(QuickSelectionValueSets, NodesStandForTheItemsBelowThem) {
     QuickSelectionsFixture f;
     // "Cam B" shows as "Cam": the camera rows merge the two keys.
-    f.hooks.displayName = [](const QString& key) { return key == QLatin1String("Cam B") ? QStringLiteral("Cam") : key; };
+    f.hooks.displayName = [](const QString& key) {
+        return key == QLatin1String("Cam B") ? QStringLiteral("Cam") : key;
+    };
     const auto body = [](const char* serial) { return QVariantMap{{"BodySerialNumber", QString::fromLatin1(serial)}}; };
     MySinglePic* a = f.item(QStringLiteral("Cam"), QStringLiteral("L1"), body("S1"));
     a->setSpSidecarExtensions({QStringLiteral("XMP"), QStringLiteral("AAE")});   // two sidecar kinds at once
-    MySinglePic* b = f.item(QStringLiteral("Cam"), QStringLiteral("L2"), {{"FNumber", 2.8}, {"BodySerialNumber", "S2"}}, 40 * 86'400);
+    MySinglePic* b = f.item(QStringLiteral("Cam"), QStringLiteral("L2"), {{"FNumber", 2.8}, {"BodySerialNumber", "S2"}},
+                            40 * 86'400);
     MySinglePic* c = f.item(QStringLiteral("Cam"), QStringLiteral("L1"), {{"FNumber", 4.0}}, 400 * 86'400);
     MySinglePic* d = f.item(QStringLiteral("Other"), QString(), {{"ISOSpeedRatings", QVariantList{200}}}, 3 * 86'400);
     d->setSpSidecarExtensions({QStringLiteral("XMP")});
@@ -289,14 +296,17 @@ TEST(QuickSelectionValueSets, NodesStandForTheItemsBelowThem) {
     const QuickSelectionValueSets& sets = qs.valueSets();
 
     const PathsOf cameras = [](MySinglePic* p) {
-        return std::vector<std::vector<QString>>{{QuickSelectionValueSets::cameraKey(*p), QuickSelectionValueSets::bodySerial(*p)}};
+        return std::vector<std::vector<QString>>{
+            {QuickSelectionValueSets::cameraKey(*p), QuickSelectionValueSets::bodySerial(*p)}};
     };
     const PathsOf lenses = [](MySinglePic* p) {
-        return std::vector<std::vector<QString>>{{QuickSelectionValueSets::lensKey(*p), QuickSelectionValueSets::lensSerial(*p)}};
+        return std::vector<std::vector<QString>>{
+            {QuickSelectionValueSets::lensKey(*p), QuickSelectionValueSets::lensSerial(*p)}};
     };
     const PathsOf withLenses = [](MySinglePic* p) {
-        return std::vector<std::vector<QString>>{{QuickSelectionValueSets::cameraKey(*p), QuickSelectionValueSets::bodySerial(*p),
-                                                  QuickSelectionValueSets::lensKey(*p), QuickSelectionValueSets::lensSerial(*p)}};
+        return std::vector<std::vector<QString>>{
+            {QuickSelectionValueSets::cameraKey(*p), QuickSelectionValueSets::bodySerial(*p),
+             QuickSelectionValueSets::lensKey(*p), QuickSelectionValueSets::lensSerial(*p)}};
     };
     const PathsOf types = [&sets](MySinglePic* p) {
         std::vector<std::vector<QString>> paths{{sets.typeCategory(*p), quick_selection_texts::typeStringForPic(*p)}};

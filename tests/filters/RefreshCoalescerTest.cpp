@@ -16,7 +16,8 @@
 TEST(RefreshCoalescer, HundredMarksFromTwoThreadsGiveOneRefresh) {
     std::vector<std::unique_ptr<MySinglePic>> items;
     for (int i = 0; i < 100; ++i) {
-        items.push_back(std::make_unique<MySinglePic>(QStringLiteral("N%1.JPG").arg(i), nullptr, DateSource::ExifOriginal,
+        items.push_back(std::make_unique<MySinglePic>(QStringLiteral("N%1.JPG").arg(i), nullptr,
+                                                      DateSource::ExifOriginal,
                                                       platform::Date::fromSecondsSince1970(i)));
     }
     int calls = 0;

@@ -15,7 +15,8 @@ namespace {
 struct Media {
     Media() {
         for (int i = 0; i < 6; ++i) {
-            owned.push_back(std::make_unique<MySinglePic>(QStringLiteral("N%1.JPG").arg(i), nullptr, DateSource::ExifOriginal,
+            owned.push_back(std::make_unique<MySinglePic>(QStringLiteral("N%1.JPG").arg(i), nullptr,
+                                                          DateSource::ExifOriginal,
                                                           platform::Date::fromSecondsSince1970(1'700'000'000 + i)));
             all.push_back(owned.back().get());
         }
@@ -36,7 +37,7 @@ struct Media {
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(RestrictedSource, TypesAndSets) {
     const Media m;
@@ -54,35 +55,40 @@ TEST(RestrictedSource, TypesAndSets) {
              f.openFolderCount = 2;
              f.listVisible = true;
          },
-         10, {m.all[0], m.all[1]}},
+         10,
+         {m.all[0], m.all[1]}},
         {"two of three folders in the visible list",
          [](RestrictedSourceFacts& f) {
              f.selectedFolderCount = 2;
              f.openFolderCount = 3;
              f.listVisible = true;
          },
-         20, {m.all[0], m.all[1]}},
+         20,
+         {m.all[0], m.all[1]}},
         {"the list beside a grid split of another kind",
          [](RestrictedSourceFacts& f) {
              f.openFolderCount = 2;
              f.listVisible = true;
              f.gridSplitType = 2;
          },
-         -1, {}},
+         -1,
+         {}},
         {"full screen over a multi-selection",
          [&m](RestrictedSourceFacts& f) {
              f.fullScreen = true;
              f.fullScreenStartMultiSelection = PicSet{m.all[1], m.all[2]};
              f.multiSelectionCount = 2;
          },
-         1, {m.all[1], m.all[2]}},
+         1,
+         {m.all[1], m.all[2]}},
         {"full screen without a selection or limit", [](RestrictedSourceFacts& f) { f.fullScreen = true; }, -1, {}},
         {"shelf mode with the map shown",
          [](RestrictedSourceFacts& f) {
              f.shelfed = true;
              f.listOrMapVisible = true;
          },
-         2, {m.all[0], m.all[1], m.all[2], m.all[3]}},
+         2,
+         {m.all[0], m.all[1], m.all[2], m.all[3]}},
         {"the shelf itself, the grid's selection mode visible",
          [](RestrictedSourceFacts& f) {
              f.shelfed = true;
@@ -90,7 +96,8 @@ TEST(RestrictedSource, TypesAndSets) {
              f.timelineIsShelf = true;
              f.gridSelectionModeVisible = true;
          },
-         3, {m.all[4], m.all[5]}},
+         3,
+         {m.all[4], m.all[5]}},
         {"a limited list in shelf mode",
          [](RestrictedSourceFacts& f) {
              f.openFolderCount = 2;
@@ -98,7 +105,8 @@ TEST(RestrictedSource, TypesAndSets) {
              f.listOrMapVisible = true;
              f.shelfed = true;
          },
-         12, {m.all[0], m.all[1]}},
+         12,
+         {m.all[0], m.all[1]}},
     };
     for (const Case& c : cases) {
         RestrictedSourceFacts facts = m.facts();

@@ -20,16 +20,14 @@ TEST(SearchSteppingTest, StepsToTheNextMatchWithWrapAround) {
         std::optional<size_t> expected;
     };
     const Case cases[] = {
-        {1, true, true, 1},      // typing: the current item itself matches
-        {1, true, false, 3},     // the next button moves on
-        {3, true, false, 1},     // and wraps from the last match to the first
-        {1, false, false, 3},    // previous wraps backwards
-        {3, false, false, 1},
-        {2, false, true, 1},     // typing backwards from a non-match
-        {0, false, false, 3},    // one before the first is the last
-        {none, true, false, 1},  // no current item: from the first
-        {none, false, false, 3},
-        {7, true, false, 1},     // an item not in the list counts as none
+        {1, true, true, 1},   // typing: the current item itself matches
+        {1, true, false, 3},   // the next button moves on
+        {3, true, false, 1},   // and wraps from the last match to the first
+        {1, false, false, 3},   // previous wraps backwards
+        {3, false, false, 1},    {2, false, true, 1},   // typing backwards from a non-match
+        {0, false, false, 3},   // one before the first is the last
+        {none, true, false, 1},   // no current item: from the first
+        {none, false, false, 3}, {7, true, false, 1},   // an item not in the list counts as none
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SearchStepping::nextMatch(starred.size(), c.current, c.forward, c.fromField, matches), c.expected)
@@ -50,12 +48,12 @@ TEST(SearchSteppingTest, ArrowsMoveAlongMediaFoldersMap) {
         bool up;
         int expected;
     };
-    const Case cases[] = {{kMedia, true, kMedia}, {kMedia, false, kFolders}, {kFolders, true, kMedia},
-                          {kFolders, false, kMap}, {kMap, true, kFolders}, {kMap, false, kMap},
-                          {7, true, kFolders}, {-3, false, kMap}};
+    const Case cases[] = {{kMedia, true, kMedia},  {kMedia, false, kFolders}, {kFolders, true, kMedia},
+                          {kFolders, false, kMap}, {kMap, true, kFolders},    {kMap, false, kMap},
+                          {7, true, kFolders},     {-3, false, kMap}};
     for (const Case& c : cases) {
         EXPECT_EQ(changedCategory(c.current, c.up), c.expected) << c.current << c.up;
     }
 }
 
-} // namespace
+}   // namespace

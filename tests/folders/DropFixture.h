@@ -21,7 +21,8 @@ template <class Bookkeeping>
 class DropFixture : public testing::Test {
 protected:
     // A folder with JPEGs of the given names (taken at the stamp) under the temporary folder.
-    QString folderWith(const QString& relative, const QStringList& names, std::string_view stamp = "2021:07:04 10:30:00") {
+    QString folderWith(const QString& relative, const QStringList& names,
+                       std::string_view stamp = "2021:07:04 10:30:00") {
         const QString path = m_dir.filePath(relative);
         QDir().mkpath(path);
         for (const QString& name : names) {
@@ -53,4 +54,4 @@ protected:
     MyDroppedFolders m_collection{m_hub, m_bookkeeping};
 };
 
-} // namespace import_testing
+}   // namespace import_testing

@@ -132,4 +132,4 @@ TEST_F(FolderImportRealFilesTest, PairsAndSidecarsFormFromRealFiles) {
     EXPECT_EQ(folder.sfPics(), 5);
 }
 
-} // namespace
+}   // namespace

@@ -28,8 +28,8 @@ namespace {
 
 using import_testing::loadFolder;
 using import_testing::writeFile;
-using platform::Bytes;
 using platform::ByteOrder;
+using platform::Bytes;
 using platform::Date;
 using platform::OptionalDate;
 using testing_support::utcDate;
@@ -71,9 +71,10 @@ Bytes sidecarNaming(std::optional<std::string_view> extension) {
     const Bytes naming = extension ? still_testing::text(" photoshop:SidecarForExtension=\"") +
                                          still_testing::text(*extension) + still_testing::text("\"")
                                    : still_testing::text(" photoshop:Headline=\"a day out\"");
-    return still_testing::text("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
-                               "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
-                               "xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\"") +
+    return still_testing::text(
+               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+               "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+               "xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\"") +
            naming + still_testing::text("/></rdf:RDF></x:xmpmeta>");
 }
 
@@ -115,9 +116,9 @@ protected:
 TEST_F(FolderLoadTest, EmptyDateTagsAreDatedAsTheFirstDateSheetDecides) {
     struct Case {
         const char* name;
-        int option;            // the sheet's "withEmptyExifFixDate"; 0: the sheet is skipped by the setting
+        int option;   // the sheet's "withEmptyExifFixDate"; 0: the sheet is skipped by the setting
         int32_t type;
-        bool fixedDates;       // dated D, D + 600 s, D + 1200 s
+        bool fixedDates;   // dated D, D + 600 s, D + 1200 s
     };
     const Case cases[] = {{"FixedDateInMinuteSteps", 3, 8, true},
                           {"FileCreationDate", 2, 5, false},
@@ -203,7 +204,8 @@ TEST_F(FolderLoadTest, OnlyAnAnsweredFirstDateSheetDatesByAnImportOption) {
 
         const std::vector<MySinglePic*> pics = folder.sfPicDetails_fullArray();
         const auto named = [&pics](const QString& name) -> MySinglePic* {
-            const auto found = std::find_if(pics.begin(), pics.end(), [&](MySinglePic* p) { return p->spName() == name; });
+            const auto found =
+                std::find_if(pics.begin(), pics.end(), [&](MySinglePic* p) { return p->spName() == name; });
             return found == pics.end() ? nullptr : *found;
         };
         ASSERT_NE(named("ZERO.MOV"), nullptr);
@@ -359,4 +361,4 @@ TEST_F(FolderLoadTest, NamesThatAreNotUtf8AreImportedAndUnreadableFilesReported)
     EXPECT_EQ(reported, expected);
 }
 
-} // namespace
+}   // namespace

@@ -67,8 +67,8 @@ inline FolderView viewOf(const MySingleFolder& folder) {
     }
     view.record.insert(QStringLiteral("sfFolder"), folder.sfFolder());
     view.record.insert(QStringLiteral("sfFolderPath"), folder.sfFolderPath());
-    for (const auto& list : {folder.sfPicDetails_fullArray(), folder.bundleDependentsRawAndJPG(),
-                             folder.bundleDependentsLivePhotos()}) {
+    for (const auto& list :
+         {folder.sfPicDetails_fullArray(), folder.bundleDependentsRawAndJPG(), folder.bundleDependentsLivePhotos()}) {
         for (const MySinglePic* pic : list) {
             view.items.insert(pic->spName(), fieldsOf(*pic));
         }
@@ -169,7 +169,8 @@ inline MySinglePic* addItem(MySingleFolder& folder, const QString& name, platfor
 // A dependent grouped with its master, as the import's grouping links them; the folder owns it.
 inline MySinglePic* addDependent(MySingleFolder& folder, MySinglePic& master, const QString& name,
                                  DateSource type = DateSource::ExifOriginal) {
-    const auto kind = !dateSource::isMovie(type) ? MySingleFolder::DependentKind::RawAndJpg : MySingleFolder::DependentKind::LivePhoto;
+    const auto kind = !dateSource::isMovie(type) ? MySingleFolder::DependentKind::RawAndJpg
+                                                 : MySingleFolder::DependentKind::LivePhoto;
     MySinglePic* dependent =
         folder.addDependentPic(std::make_unique<MySinglePic>(name, &folder, type, master.spDateTimeOriginal()), kind);
     master.setBundleDependentImage(dependent);
@@ -178,4 +179,4 @@ inline MySinglePic* addDependent(MySingleFolder& folder, MySinglePic& master, co
     return dependent;
 }
 
-} // namespace folder_testing
+}   // namespace folder_testing

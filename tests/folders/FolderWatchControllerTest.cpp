@@ -24,8 +24,8 @@ namespace {
 
 using FileState = MySinglePic::FileState;
 using import_testing::runUntil;
-using platform::Bytes;
 using platform::ByteOrder;
+using platform::Bytes;
 
 using still_testing::jpegTaken;
 
@@ -58,7 +58,8 @@ protected:
         ASSERT_TRUE(m_root.isValid());
         ASSERT_TRUE(QDir(m_root.path()).mkdir(QStringLiteral("trip")));
         for (const char* name : {"a.jpg", "b.jpg"}) {
-            ASSERT_FALSE(import_testing::writeFile(path(QLatin1String(name)), jpegTaken("2021:07:04 10:30:00")).isEmpty());
+            ASSERT_FALSE(
+                import_testing::writeFile(path(QLatin1String(name)), jpegTaken("2021:07:04 10:30:00")).isEmpty());
         }
         m_folder = m_collection.appendFolder(m_collection.newFolderRecord(folderPath(), false));
         import_testing::loadFolder(*m_folder, m_bookkeeping);
@@ -193,9 +194,8 @@ TEST_F(FolderWatchControllerTest, ADeletedEmptyFolderIsReported) {
 TEST_F(FolderWatchControllerTest, ARenamedFolderIsFollowed) {
     int renamed = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        notifications::kProcessedRenamingOfFolder, [&](const platform::Notification& n) {
-            renamed += n.object == m_folder ? 1 : 0;
-        });
+        notifications::kProcessedRenamingOfFolder,
+        [&](const platform::Notification& n) { renamed += n.object == m_folder ? 1 : 0; });
     const QString moved = m_root.filePath(QStringLiteral("holiday"));
     ASSERT_TRUE(QDir().rename(folderPath(), moved));
     ASSERT_TRUE(runUntil([&] { return renamed == 1; }, 5000));
@@ -235,4 +235,4 @@ TEST_F(FolderWatchControllerTest, FailedWatchesLeaveNothingOpenAndStandardStream
     EXPECT_EQ(openDescriptorCount(), before);
 }
 
-} // namespace
+}   // namespace

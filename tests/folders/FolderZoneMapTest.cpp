@@ -67,21 +67,21 @@ TEST_F(FolderZoneMapTest, ResolvesSourceAndTargetZonesOfAnItem) {
     const char* const ul = "_UNCHANGED_LEFT";
     const ResolutionCase kCases[] = {
         // name                          srcDefault  tgtDefault  ownSource ownTarget      source  target  unsaved
-        {"NoMaps",                       nullptr,    nullptr,    nullptr,  nullptr,       sys,    sys,    false},
-        {"EmptyMaps",                    nullptr,    nullptr,    nullptr,  nullptr,       sys,    sys,    false, true},
-        {"SourceDefaultOnly",            ber,        nullptr,    nullptr,  nullptr,       ber,    sys,    true},
-        {"OwnSourceOverDefault",         ber,        nullptr,    nyc,      nullptr,       nyc,    sys,    true},
-        {"SourceSystem",                 "_SYSTEM",  nullptr,    nullptr,  nullptr,       sys,    sys,    false},
-        {"SourceIsSystemIdentifier",     sys,        nullptr,    nullptr,  nullptr,       sys,    sys,    false},
-        {"TargetSystem",                 ber,        "_SYSTEM",  nullptr,  nullptr,       ber,    sys,    true},
-        {"UnchangedLeftFolder",          ber,        ulf,        nullptr,  nullptr,       ber,    ber,    false},
-        {"UnchangedLeftFolderOwnSource", ber,        ulf,        nyc,      nullptr,       nyc,    ber,    true},
-        {"OwnUnchangedLeft",             ber,        lon,        nyc,      ul,            nyc,    nyc,    false},
-        {"OwnUnchangedLeftNoOwnSource",  ber,        lon,        nullptr,  ul,            ber,    ber,    false},
-        {"OwnUnchanged",                 ber,        lon,        nullptr,  "_UNCHANGED",  ber,    ber,    std::nullopt},
-        {"Converting",                   ber,        lon,        nullptr,  nullptr,       ber,    lon,    true},
-        {"OwnTargetOverDefault",         ber,        lon,        nullptr,  nyc,           ber,    nyc,    true},
-        {"UnknownSourceName",            "Mars/Olympus", nullptr, nullptr, nullptr,       "none", sys,    true},
+        {"NoMaps", nullptr, nullptr, nullptr, nullptr, sys, sys, false},
+        {"EmptyMaps", nullptr, nullptr, nullptr, nullptr, sys, sys, false, true},
+        {"SourceDefaultOnly", ber, nullptr, nullptr, nullptr, ber, sys, true},
+        {"OwnSourceOverDefault", ber, nullptr, nyc, nullptr, nyc, sys, true},
+        {"SourceSystem", "_SYSTEM", nullptr, nullptr, nullptr, sys, sys, false},
+        {"SourceIsSystemIdentifier", sys, nullptr, nullptr, nullptr, sys, sys, false},
+        {"TargetSystem", ber, "_SYSTEM", nullptr, nullptr, ber, sys, true},
+        {"UnchangedLeftFolder", ber, ulf, nullptr, nullptr, ber, ber, false},
+        {"UnchangedLeftFolderOwnSource", ber, ulf, nyc, nullptr, nyc, ber, true},
+        {"OwnUnchangedLeft", ber, lon, nyc, ul, nyc, nyc, false},
+        {"OwnUnchangedLeftNoOwnSource", ber, lon, nullptr, ul, ber, ber, false},
+        {"OwnUnchanged", ber, lon, nullptr, "_UNCHANGED", ber, ber, std::nullopt},
+        {"Converting", ber, lon, nullptr, nullptr, ber, lon, true},
+        {"OwnTargetOverDefault", ber, lon, nullptr, nyc, ber, nyc, true},
+        {"UnknownSourceName", "Mars/Olympus", nullptr, nullptr, nullptr, "none", sys, true},
     };
     MySinglePic* pic = addItem(m_folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
     for (const ResolutionCase& c : kCases) {
@@ -140,8 +140,13 @@ TEST_F(FolderZoneMapTest, ProviderWithMultipleDefaultUsesTheFolderOwnDefault) {
 // them a lookup found depended on the dictionary's order. The master must stand in exactly one set: the
 // dependent's.
 TEST_F(FolderZoneMapTest, JoiningADependentKeepsTheMasterInExactlyOneSet) {
-    const QStringList zones{kBerlin, kLondon, kNewYork, kTokyo, QStringLiteral("Australia/Sydney"),
-                            QStringLiteral("America/Denver"), QStringLiteral("Africa/Cairo")};
+    const QStringList zones{kBerlin,
+                            kLondon,
+                            kNewYork,
+                            kTokyo,
+                            QStringLiteral("Australia/Sydney"),
+                            QStringLiteral("America/Denver"),
+                            QStringLiteral("Africa/Cairo")};
     for (const QString& masterZone : zones) {
         for (const QString& dependentZone : zones) {
             if (masterZone == dependentZone) {
@@ -362,4 +367,4 @@ TEST_F(FolderZoneMapTest, FolderUnsavedFlagFollowsItsItems) {
     EXPECT_FALSE(pic->isUnsavedDueToTZC());
 }
 
-} // namespace
+}   // namespace

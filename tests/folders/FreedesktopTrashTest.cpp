@@ -81,4 +81,4 @@ TEST_F(FreedesktopTrashTest, FilesOnAnotherVolumeGoToThatVolumesTrash) {
     EXPECT_EQ(read(file), "on the card");
 }
 
-} // namespace
+}   // namespace

@@ -36,4 +36,4 @@ TEST(GroupMarker, TheDependentsMarkerMovesToTheMainMember) {
     }
 }
 
-} // namespace
+}   // namespace

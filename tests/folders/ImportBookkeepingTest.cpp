@@ -35,7 +35,8 @@ TEST(ImportBookkeeping, GrantedFolderCoversWholePathComponentsOnly) {
     } cases[] = {{"a/b", true}, {"a/b/", true}, {"a/b/c", true}, {"a/bc", false}, {"a/b c", false}, {"a", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const std::optional<QString> grant = bookkeeping.advancedBookmarkForFolderPath(dir.filePath(QLatin1String(c.path)));
+        const std::optional<QString> grant =
+            bookkeeping.advancedBookmarkForFolderPath(dir.filePath(QLatin1String(c.path)));
         EXPECT_EQ(grant.has_value(), c.covered);
         if (grant) {
             EXPECT_EQ(*grant, QDir::cleanPath(granted));
@@ -103,4 +104,4 @@ TEST(ImportBookkeeping, HeldSilenceLastsUntilEveryHoldIsGivenBack) {
     late.release();
 }
 
-} // namespace
+}   // namespace

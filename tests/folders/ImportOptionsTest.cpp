@@ -45,10 +45,20 @@ TEST(ImportOptions, RequestOfTheConfirmedSheet) {
     options.zoneValue = QStringLiteral("Europe/Berlin");
     options.altTargetMode = true;
     QVariantMap request = options.request(defaults, true);
-    const QStringList expected{"createFileGroups", "fixFinderDateOnImport", "isCommandKeyDown", "isControlKeyDown",
-                               "isShiftKeyDown", "isSubFolderAutoImportEnabled", "tioAdaptedTZ", "tioAddToShelf",
-                               "tioDateSequenceDate", "tioDateSequenceEnabled", "tioDateSequenceStepValue",
-                               "tioDateSequenceStepperKind", "tioFilterType", "tioFilterValues"};
+    const QStringList expected{"createFileGroups",
+                               "fixFinderDateOnImport",
+                               "isCommandKeyDown",
+                               "isControlKeyDown",
+                               "isShiftKeyDown",
+                               "isSubFolderAutoImportEnabled",
+                               "tioAdaptedTZ",
+                               "tioAddToShelf",
+                               "tioDateSequenceDate",
+                               "tioDateSequenceEnabled",
+                               "tioDateSequenceStepValue",
+                               "tioDateSequenceStepperKind",
+                               "tioFilterType",
+                               "tioFilterValues"};
     EXPECT_EQ(sortedKeys(request), expected);
     EXPECT_TRUE(request.value("isCommandKeyDown").toBool());
     EXPECT_FALSE(request.value("isShiftKeyDown").toBool());
@@ -127,14 +137,53 @@ TEST(ImportOptions, DateSequenceWarnings) {
     const Case cases[] = {
         {"no sequence", 2, 0, false, true, true, true, false, false, "", "", {}},
         {"sequence fits", 1, 1, true, false, true, true, false, false, "", "", {}},
-        {"express", 2, 1, true, false, false, false, true, false, "alert", "tioTooltipAlignFolderWarning_summary_1_a",
+        {"express",
+         2,
+         1,
+         true,
+         false,
+         false,
+         false,
+         true,
+         false,
+         "alert",
+         "tioTooltipAlignFolderWarning_summary_1_a",
          {"tioTooltipAlignFolderWarning_summary_2_b"}},
-        {"folder mode", 0, 0, true, false, false, false, false, true, "alert",
-         "tioTooltipAlignFolderWarning_summary_1_a", {"tioTooltipAlignFolderWarning_summary_2_a"}},
-        {"partial folder in folder mode", 0, 1, true, true, true, false, false, false, "alertB",
-         "tioTooltipAlignFolderWarning_summary_1_b", {"tioTooltipAlignFolderWarning_summary_2_a"}},
+        {"folder mode",
+         0,
+         0,
+         true,
+         false,
+         false,
+         false,
+         false,
+         true,
+         "alert",
+         "tioTooltipAlignFolderWarning_summary_1_a",
+         {"tioTooltipAlignFolderWarning_summary_2_a"}},
+        {"partial folder in folder mode",
+         0,
+         1,
+         true,
+         true,
+         true,
+         false,
+         false,
+         false,
+         "alertB",
+         "tioTooltipAlignFolderWarning_summary_1_b",
+         {"tioTooltipAlignFolderWarning_summary_2_a"}},
         {"partial folders without single files", 0, 1, true, false, true, true, false, false, "", "", {}},
-        {"both causes", 2, 1, true, true, true, false, true, false, "alert",
+        {"both causes",
+         2,
+         1,
+         true,
+         true,
+         true,
+         false,
+         true,
+         false,
+         "alert",
          "tioTooltipAlignFolderWarning_summary_1_c",
          {"tioTooltipAlignFolderWarning_summary_2_a", "tioTooltipAlignFolderWarning_summary_2_b"}},
     };
@@ -298,12 +347,8 @@ TEST(ImportOptions, EmptyTagChoices) {
         bool a, b, skipHidden;
     };
     const Step steps[] = {
-        {2, true, false, false},
-        {3, false, true, true},
-        {3, false, true, true},
-        {-2, true, false, false},
-        {-1, false, true, true},
-        {1, true, false, false},
+        {2, true, false, false},  {3, false, true, true},  {3, false, true, true},
+        {-2, true, false, false}, {-1, false, true, true}, {1, true, false, false},
     };
     for (const Step& s : steps) {
         if (s.setting >= 0) {
@@ -339,4 +384,4 @@ TEST_F(ImportOptionsDropTest, SingleFileAlertThenTheSheet) {
     ASSERT_TRUE(importsEnded());
 }
 
-} // namespace
+}   // namespace

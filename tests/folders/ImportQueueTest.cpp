@@ -23,8 +23,8 @@ namespace {
 
 using import_testing::runUntil;
 using import_testing::writeFile;
-using platform::Bytes;
 using platform::ByteOrder;
+using platform::Bytes;
 using testing_support::utcDate;
 
 using still_testing::jpegTaken;
@@ -68,7 +68,8 @@ TEST_F(ImportQueueTest, CancelWithThreeFoldersQueued) {
     m_collection.processDroppedFolders({itemOf(busy)});
     ASSERT_TRUE(runUntil([this] { return m_bookkeeping.ui.firstDateSheets == 1; }));
 
-    m_collection.processDroppedFolders({itemOf(folderWith("Later1", {"a.jpg"})), itemOf(folderWith("Later2", {"b.jpg"}))});
+    m_collection.processDroppedFolders(
+        {itemOf(folderWith("Later1", {"a.jpg"})), itemOf(folderWith("Later2", {"b.jpg"}))});
     m_collection.processDroppedFolders({itemOf(QDir(kept).filePath("IMG_2.JPG"))});
     ASSERT_EQ(m_collection.dropQueue().size(), 3u);
     EXPECT_EQ(m_collection.currentlyImportingFolder(), open("Busy"));
@@ -152,7 +153,8 @@ TEST_F(ImportQueueTest, DateSequenceOfADelayedImport) {
         ASSERT_NE(folder, nullptr);
         EXPECT_EQ(folder->sfEditMode(), 2);
         const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
-        const auto pic = std::find_if(pics.cbegin(), pics.cend(), [&e](const MySinglePic* p) { return p->spName() == e.name; });
+        const auto pic =
+            std::find_if(pics.cbegin(), pics.cend(), [&e](const MySinglePic* p) { return p->spName() == e.name; });
         ASSERT_NE(pic, pics.cend());
         EXPECT_EQ((*pic)->spDateTimeModified(), utcDate(2022, 3, 1, 10, e.minute, 0));
     }
@@ -203,4 +205,4 @@ TEST_F(ImportQueueTest, NamesTheFolderHoldsAreNotImportedAgain) {
     EXPECT_EQ(MyDroppedFolders::doublesRemovedFrom({"IMG_2.xmp", "IMG_3.JPG"}, folder), QStringList{"IMG_3.JPG"});
 }
 
-} // namespace
+}   // namespace

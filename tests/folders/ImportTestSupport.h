@@ -39,12 +39,28 @@ inline bool runUntil(const std::function<bool()>& condition, int timeoutMs = 200
 // file type this table does not know.
 inline std::optional<FileFormat> formatForFileType(const QString& fileType) {
     using F = FileFormat;
-    static const QHash<QString, FileFormat> table{
-        {"JPEG", F::kJpeg}, {"HEIC", F::kHeif}, {"HEIF", F::kHeif}, {"TIFF", F::kTiff}, {"DNG", F::kRaw},
-        {"CR2", F::kRaw}, {"CR3", F::kRaw}, {"NEF", F::kRaw}, {"ARW", F::kRaw}, {"PEF", F::kRaw}, {"RW2", F::kRaw},
-        {"IIQ", F::kRaw}, {"PNG", F::kPng}, {"GIF", F::kGif}, {"PICT", F::kPict}, {"WEBP", F::kWebP},
-        {"Extended WEBP", F::kWebP}, {"AVIF", F::kAvif}, {"MOV", F::kQuickTimeMovie}, {"MP4", F::kMpeg4Movie},
-        {"AVI", F::kOtherMovie}, {"XMP", F::kUnsupported}};
+    static const QHash<QString, FileFormat> table{{"JPEG", F::kJpeg},
+                                                  {"HEIC", F::kHeif},
+                                                  {"HEIF", F::kHeif},
+                                                  {"TIFF", F::kTiff},
+                                                  {"DNG", F::kRaw},
+                                                  {"CR2", F::kRaw},
+                                                  {"CR3", F::kRaw},
+                                                  {"NEF", F::kRaw},
+                                                  {"ARW", F::kRaw},
+                                                  {"PEF", F::kRaw},
+                                                  {"RW2", F::kRaw},
+                                                  {"IIQ", F::kRaw},
+                                                  {"PNG", F::kPng},
+                                                  {"GIF", F::kGif},
+                                                  {"PICT", F::kPict},
+                                                  {"WEBP", F::kWebP},
+                                                  {"Extended WEBP", F::kWebP},
+                                                  {"AVIF", F::kAvif},
+                                                  {"MOV", F::kQuickTimeMovie},
+                                                  {"MP4", F::kMpeg4Movie},
+                                                  {"AVI", F::kOtherMovie},
+                                                  {"XMP", F::kUnsupported}};
     const auto found = table.constFind(fileType);
     return found == table.cend() ? std::nullopt : std::optional<FileFormat>(*found);
 }
@@ -222,21 +238,24 @@ public:
     explicit ProgressRecorder(const MySingleFolder& folder) {
         const void* object = static_cast<const MediaFolder*>(&folder);
         platform::NotificationCenter& center = platform::NotificationCenter::main();
-        m_tokens.push_back(center.observe(notifications::kSetupProgressBar, [this, object](const platform::Notification& n) {
-            if (n.object == object) {
-                maximum = n.userInfo.value(QStringLiteral("maximum")).toLongLong();
-            }
-        }));
-        m_tokens.push_back(center.observe(notifications::kAdvanceProgressBar, [this, object](const platform::Notification& n) {
-            if (n.object == object) {
-                units += n.userInfo.value(QStringLiteral("units")).toLongLong();
-            }
-        }));
-        m_tokens.push_back(center.observe(notifications::kClearProgressBar, [this, object](const platform::Notification& n) {
-            if (n.object == object) {
-                ++clears;
-            }
-        }));
+        m_tokens.push_back(
+            center.observe(notifications::kSetupProgressBar, [this, object](const platform::Notification& n) {
+                if (n.object == object) {
+                    maximum = n.userInfo.value(QStringLiteral("maximum")).toLongLong();
+                }
+            }));
+        m_tokens.push_back(
+            center.observe(notifications::kAdvanceProgressBar, [this, object](const platform::Notification& n) {
+                if (n.object == object) {
+                    units += n.userInfo.value(QStringLiteral("units")).toLongLong();
+                }
+            }));
+        m_tokens.push_back(
+            center.observe(notifications::kClearProgressBar, [this, object](const platform::Notification& n) {
+                if (n.object == object) {
+                    ++clears;
+                }
+            }));
     }
     int64_t maximum = -1;
     int64_t units = 0;
@@ -246,4 +265,4 @@ private:
     std::vector<platform::ObserverToken> m_tokens;
 };
 
-} // namespace import_testing
+}   // namespace import_testing

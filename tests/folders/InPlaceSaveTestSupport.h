@@ -100,10 +100,10 @@ inline std::vector<std::pair<qsizetype, qsizetype>> recordedDateRanges(const MyS
         }
     };
     const std::pair<const QString*, qsizetype> fields[] = {
-        {&Key::kExifDateTimeOriginalOffset, 19},   {&Key::kExifOffsetTimeOriginalOffset, 7},
-        {&Key::kExifDateTimeDigitizedOffset, 19},  {&Key::kExifOffsetTimeDigitizedOffset, 7},
-        {&Key::kTIFFDateTimeOffset, 19},           {&Key::kTIFFOffsetTimeOffset, 7},
-        {&Key::kQTMvhdCreaDateOffset, 4},          {&Key::kQTMvhdModDateOffset, 4},
+        {&Key::kExifDateTimeOriginalOffset, 19},  {&Key::kExifOffsetTimeOriginalOffset, 7},
+        {&Key::kExifDateTimeDigitizedOffset, 19}, {&Key::kExifOffsetTimeDigitizedOffset, 7},
+        {&Key::kTIFFDateTimeOffset, 19},          {&Key::kTIFFOffsetTimeOffset, 7},
+        {&Key::kQTMvhdCreaDateOffset, 4},         {&Key::kQTMvhdModDateOffset, 4},
         {&Key::kRiffCreaDateOffset, 26},
     };
     for (const auto& [key, length] : fields) {
@@ -130,4 +130,4 @@ inline QByteArray maskedWith(QByteArray after, const QByteArray& before,
     return after;
 }
 
-} // namespace save_testing
+}   // namespace save_testing

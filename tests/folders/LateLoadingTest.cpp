@@ -184,9 +184,9 @@ TEST_F(LateLoadingTest, ARestoreMarksOlderFoldersItemsThatOnlyANewImportComplete
         SCOPED_TRACE(c.what);
         MySingleFolder& older = folder(QStringLiteral("case%1").arg(index++), 0);
         older.setLastConnectedState(c.folderVersion);
-        ASSERT_FALSE(still_testing::writeFile(older.sfFolderPath(), QStringLiteral("a.jpg"),
-                                              c.dated ? still_testing::jpegTaken("2019:05:04 10:00:00")
-                                                      : still_testing::realJpeg(16, 16))
+        ASSERT_FALSE(still_testing::writeFile(
+                         older.sfFolderPath(), QStringLiteral("a.jpg"),
+                         c.dated ? still_testing::jpegTaken("2019:05:04 10:00:00") : still_testing::realJpeg(16, 16))
                          .isEmpty());
         MySinglePic* pic = folder_testing::addItem(older, QStringLiteral("a.jpg"), utcDate(2021, 7, 4, 10, 0), c.type);
         pic->setFileFormatType(FileFormat::kJpeg);
@@ -204,8 +204,9 @@ TEST_F(LateLoadingTest, ARestoreMarksOlderFoldersItemsThatOnlyANewImportComplete
 
     MySingleFolder& older = folder(QStringLiteral("sidecar"), 0);
     older.setLastConnectedState(80);
-    ASSERT_FALSE(still_testing::writeFile(older.sfFolderPath(), QStringLiteral("b.jpg"), still_testing::realJpeg(16, 16))
-                     .isEmpty());
+    ASSERT_FALSE(
+        still_testing::writeFile(older.sfFolderPath(), QStringLiteral("b.jpg"), still_testing::realJpeg(16, 16))
+            .isEmpty());
     ASSERT_FALSE(still_testing::writeFile(older.sfFolderPath(), QStringLiteral("b.xmp"),
                                           still_testing::text("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF>"
                                                               "<rdf:Description exif:GPSLatitude=\"51,30.5N\" "
@@ -225,4 +226,4 @@ TEST_F(LateLoadingTest, ARestoreMarksOlderFoldersItemsThatOnlyANewImportComplete
     EXPECT_EQ(pic->wouldBenefitFromReImport(), 0);
 }
 
-} // namespace
+}   // namespace

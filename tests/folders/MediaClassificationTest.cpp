@@ -17,8 +17,8 @@
 namespace {
 
 using import_testing::formatForFileType;
-using platform::Bytes;
 using platform::ByteOrder;
+using platform::Bytes;
 using platform::PositionedReader;
 
 struct ExtensionCase {
@@ -28,14 +28,18 @@ struct ExtensionCase {
 
 TEST(MediaClassification, ExtensionsConformToTheirFamilies) {
     const ExtensionCase cases[] = {
-        {"IMG_1.JPG", FileFormat::kJpeg},     {"img_1.jpeg", FileFormat::kJpeg},   {"a.heic", FileFormat::kHeif},
-        {"a.HIF", FileFormat::kHeif},         {"a.dng", FileFormat::kRaw},         {"GOPR0001.GPR", FileFormat::kRaw},
-        {"a.cr3", FileFormat::kRaw},          {"a.NEF", FileFormat::kRaw},         {"a.iiq", FileFormat::kRaw},
-        {"a.tif", FileFormat::kTiff},         {"a.webp", FileFormat::kWebP},       {"a.pct", FileFormat::kPict},
-        {"a.gif", FileFormat::kGif},          {"a.png", FileFormat::kPng},         {"a.avif", FileFormat::kAvif},
-        {"a.mov", FileFormat::kQuickTimeMovie}, {"a.mp4", FileFormat::kMpeg4Movie}, {"a.m4v", FileFormat::kMpeg4Movie},
-        {"a.avi", FileFormat::kOtherMovie},   {"00001.MTS", FileFormat::kOtherMovie}, {"a.3gp", FileFormat::kOtherMovie},
-        {"a.txt", FileFormat::kUnsupported},  {"a.xmp", FileFormat::kUnsupported}, {".jpg", FileFormat::kUnsupported},
+        {"IMG_1.JPG", FileFormat::kJpeg},    {"img_1.jpeg", FileFormat::kJpeg},
+        {"a.heic", FileFormat::kHeif},       {"a.HIF", FileFormat::kHeif},
+        {"a.dng", FileFormat::kRaw},         {"GOPR0001.GPR", FileFormat::kRaw},
+        {"a.cr3", FileFormat::kRaw},         {"a.NEF", FileFormat::kRaw},
+        {"a.iiq", FileFormat::kRaw},         {"a.tif", FileFormat::kTiff},
+        {"a.webp", FileFormat::kWebP},       {"a.pct", FileFormat::kPict},
+        {"a.gif", FileFormat::kGif},         {"a.png", FileFormat::kPng},
+        {"a.avif", FileFormat::kAvif},       {"a.mov", FileFormat::kQuickTimeMovie},
+        {"a.mp4", FileFormat::kMpeg4Movie},  {"a.m4v", FileFormat::kMpeg4Movie},
+        {"a.avi", FileFormat::kOtherMovie},  {"00001.MTS", FileFormat::kOtherMovie},
+        {"a.3gp", FileFormat::kOtherMovie},  {"a.txt", FileFormat::kUnsupported},
+        {"a.xmp", FileFormat::kUnsupported}, {".jpg", FileFormat::kUnsupported},
     };
     for (const ExtensionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,8 +66,10 @@ struct ContentCase {
 TEST(MediaClassification, ContentDecidesByMagicBytes) {
     const auto bytes = [](std::string_view text) { return Bytes(text.data(), static_cast<qsizetype>(text.size())); };
     const auto ftyp = [&bytes](std::string_view major, std::string_view compatible) {
-        Bytes box = bytes(std::string_view("\0\0\0\x18" "ftyp", 8)) + bytes(major) + bytes(std::string_view("\0\0\0\0", 4)) +
-                    bytes(compatible);
+        Bytes box = bytes(std::string_view("\0\0\0\x18"
+                                           "ftyp",
+                                           8)) +
+                    bytes(major) + bytes(std::string_view("\0\0\0\0", 4)) + bytes(compatible);
         box[3] = static_cast<char>(16 + compatible.size());
         return box;
     };
@@ -90,7 +96,8 @@ TEST(MediaClassification, ContentDecidesByMagicBytes) {
     };
     for (const ContentCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto kind = MediaTypeSniffer::imageKindOf(PositionedReader::fromMemory(c.head), QLatin1String(c.extension));
+        const auto kind =
+            MediaTypeSniffer::imageKindOf(PositionedReader::fromMemory(c.head), QLatin1String(c.extension));
         ASSERT_EQ(kind.has_value(), c.format.has_value());
         if (kind) {
             EXPECT_EQ(kind->fileFormatType, *c.format);
@@ -132,4 +139,4 @@ TEST(MediaClassificationRealFiles, EveryFileIsClassifiedAsExiftoolsFileTypeSays)
     }
 }
 
-} // namespace
+}   // namespace

@@ -30,15 +30,15 @@ namespace {
 
 using FileState = MySinglePic::FileState;
 using Key = MySinglePic::AttributeKey;
-using platform::Bytes;
 using platform::ByteOrder;
+using platform::Bytes;
 using platform::Date;
 using platform::OptionalDate;
 using platform::TimeZone;
 using still_testing::JpegBuilder;
 using still_testing::PngBuilder;
-using still_testing::TiffBuilder;
 using still_testing::text;
+using still_testing::TiffBuilder;
 using testing_support::utcDate;
 
 Bytes stampData(std::string_view stamp) { return text(stamp) + Bytes(1, '\0'); }
@@ -76,8 +76,8 @@ struct ChoiceCase {
     const char* name;
     const char* file;
     Bytes bytes;
-    std::optional<int32_t> type;                       // none: no item
-    std::optional<OptionalDate> date;                  // none: the file's creation date
+    std::optional<int32_t> type;   // none: no item
+    std::optional<OptionalDate> date;   // none: the file's creation date
 };
 
 TEST(MediaFileImportTest, DateSourceChosenAsTheImportChoosesIt) {
@@ -147,8 +147,8 @@ TEST(MediaFileImportTest, ModifyDateYoungerThanTheFileTakesTheCreationDate) {
 
 // --- Real files against exiftool ---------------------------------------------------------------------------
 
-const QStringList kMediaFolders = {"jpeg", "tiff", "raw", "cr3", "heic", "avif", "png",
-                                   "webp", "gif",  "pict", "mov", "mp4", "avi"};
+const QStringList kMediaFolders = {"jpeg", "tiff", "raw",  "cr3", "heic", "avif", "png",
+                                   "webp", "gif",  "pict", "mov", "mp4",  "avi"};
 
 // exiftool's "yyyy:MM:dd HH:mm[:ss][.fff][Z|+hh:mm]" (stamps without zone in the system zone); a zero stamp is
 // the empty marker; none for a text without a time.
@@ -279,9 +279,9 @@ bool flipByteAt(const QString& path, uint64_t offset) {
     }
     // The write hides itself: only the bytes tell.
     const double seconds = before->modification.secondsSince1970();
-    const timespec times[2] = {{0, UTIME_OMIT},
-                               {static_cast<time_t>(std::floor(seconds)),
-                                static_cast<long>((seconds - std::floor(seconds)) * 1e9)}};
+    const timespec times[2] = {
+        {0, UTIME_OMIT},
+        {static_cast<time_t>(std::floor(seconds)), static_cast<long>((seconds - std::floor(seconds)) * 1e9)}};
     return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
@@ -333,13 +333,13 @@ TEST(MediaFileImportRealFiles, OldDatesAndLocationsAgreeWithExiftoolAndVerifyUnc
                                    : oracleDate(exif, {{"ExifIFD:DateTimeOriginal", "ExifIFD:OffsetTimeOriginal"},
                                                        {"IFD0:DateTimeOriginal", "IFD0:OffsetTimeOriginal"}}),
                                exifType);
-                expectSameDate(file, "digitized", pic->exifDateTimeDigitizedOLD(),
-                               pic->isDigiXmp()
-                                   ? oracleDate(exif, {{"XMP-xmp:CreateDate", nullptr},
-                                                       {"XMP-exif:DateTimeDigitized", nullptr}})
-                                   : oracleDate(exif, {{"ExifIFD:CreateDate", "ExifIFD:OffsetTimeDigitized"},
-                                                       {"IFD0:CreateDate", "IFD0:OffsetTimeDigitized"}}),
-                               exifType);
+                expectSameDate(
+                    file, "digitized", pic->exifDateTimeDigitizedOLD(),
+                    pic->isDigiXmp()
+                        ? oracleDate(exif, {{"XMP-xmp:CreateDate", nullptr}, {"XMP-exif:DateTimeDigitized", nullptr}})
+                        : oracleDate(exif, {{"ExifIFD:CreateDate", "ExifIFD:OffsetTimeDigitized"},
+                                            {"IFD0:CreateDate", "IFD0:OffsetTimeDigitized"}}),
+                    exifType);
                 expectSameDate(file, "modify", pic->tiffDateTimeOLD(),
                                pic->isModiXmp()
                                    ? oracleDate(exif, {{"XMP-xmp:ModifyDate", nullptr}, {"XMP-tiff:DateTime", nullptr}})
@@ -378,4 +378,4 @@ TEST(MediaFileImportRealFiles, OldDatesAndLocationsAgreeWithExiftoolAndVerifyUnc
     EXPECT_GT(flipped, 0);
 }
 
-} // namespace
+}   // namespace

@@ -110,7 +110,8 @@ TEST_F(MediaReimportTest, APairsEntriesAndWhatTheirRecordsCarry) {
 // so a moved chapter mark that was not saved survives the re-import.
 TEST_F(MediaReimportTest, MoviePositionsAndChapterKeysAreKept) {
     MySinglePic* still = add(m_a, QStringLiteral("c.heic"), DateSource::ExifOriginal);
-    MySinglePic* movie = folder_testing::addDependent(m_a, *still, QStringLiteral("c.mov"), DateSource::MovieHeaderCreation);
+    MySinglePic* movie =
+        folder_testing::addDependent(m_a, *still, QStringLiteral("c.mov"), DateSource::MovieHeaderCreation);
     MySinglePic* clip = add(m_a, QStringLiteral("d.mov"), DateSource::MovieHeaderCreation);
     clip->setMovCurrentTime(MediaTime::fromSeconds(2.5));
     clip->setMovChapterTime(MediaTime::fromSeconds(7.0));
@@ -195,8 +196,8 @@ TEST_F(MediaReimportTest, TheLastLateLoadSessionIsReimportedShelfFirst) {
     EXPECT_EQ(namesOf(*second), QStringList{QStringLiteral("p.jpg")});
     EXPECT_EQ(m_a.sfPicDetails_fullArray(), (std::vector<MySinglePic*>{otherPass, current}));
     EXPECT_FALSE(m_b.hasImagesToImport());
-    EXPECT_EQ(changes, (std::vector<int64_t>{MediaReimport::kChangeReimportedOther,
-                                             MediaReimport::kChangeReimportedOther}));
+    EXPECT_EQ(changes,
+              (std::vector<int64_t>{MediaReimport::kChangeReimportedOther, MediaReimport::kChangeReimportedOther}));
 }
 
 // Removal forgets only missing media, each from its own folder, parting pairs; the removal action posts its change
@@ -225,4 +226,4 @@ TEST_F(MediaReimportTest, RemovalTakesMissingMediaOutOfTheirOwnFolders) {
     EXPECT_EQ(changes, std::vector<int64_t>{MediaReimport::kChangeRemoved});
 }
 
-} // namespace
+}   // namespace

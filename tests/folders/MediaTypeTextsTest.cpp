@@ -10,10 +10,12 @@ TEST(MediaTypeTexts, ThePlaceholderTakesTheWordOfTheState) {
     EXPECT_EQ(MediaTypeTexts::stringByAddingMediaTypeTo(text, int64_t{2}, true, false), "Save Movie now");
     // Inside an English sentence the word is written in lower case.
     EXPECT_EQ(MediaTypeTexts::stringByAddingMediaTypeTo(text, int64_t{4}, false, true), "Save live photos now");
-    EXPECT_EQ(MediaTypeTexts::stringByAddingMediaTypeTo(QString("No placeholder"), int64_t{1}, false, true), "No placeholder");
+    EXPECT_EQ(MediaTypeTexts::stringByAddingMediaTypeTo(QString("No placeholder"), int64_t{1}, false, true),
+              "No placeholder");
     // Below 1 the open-folders collection names the media; it answers through the provider.
     MediaTypeTexts::setGlobalWordProvider([](bool singular) { return singular ? QString("Item") : QString("Items"); });
-    EXPECT_EQ(MediaTypeTexts::stringByAddingMediaTypeTo(QString("<MediaType>|<MediaType>"), int64_t{0}, false, false), "Items|Items");
+    EXPECT_EQ(MediaTypeTexts::stringByAddingMediaTypeTo(QString("<MediaType>|<MediaType>"), int64_t{0}, false, false),
+              "Items|Items");
     MediaTypeTexts::setGlobalWordProvider({});
 }
 

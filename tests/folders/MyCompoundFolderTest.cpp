@@ -86,9 +86,9 @@ TEST_F(MyCompoundFolderTest, ShiftTextsStayInStepWithEveryMembersSeconds) {
     addItem(two, QStringLiteral("b.jpg"), utcDate(2021, 7, 2));
     MyCompoundFolder compound({&one, &two});
 
-    const double kShifts[] = {0.0,       1.0,         -1.0,        59.999,        -3600.5,        86399.999,
-                              -86400.0,  90061.0,     864000000.0, -864000061.0,  1e7 * 86400 + 1, 1.5e11,
-                              -1.5e11,   std::nan(""), HUGE_VAL,   -HUGE_VAL};
+    const double kShifts[] = {0.0,      1.0,          -1.0,        59.999,       -3600.5,         86399.999,
+                              -86400.0, 90061.0,      864000000.0, -864000061.0, 1e7 * 86400 + 1, 1.5e11,
+                              -1.5e11,  std::nan(""), HUGE_VAL,    -HUGE_VAL};
     for (const double shift : kShifts) {
         SCOPED_TRACE(shift);
         compound.setSfDateModificationsFromTimeInterval(shift, false);
@@ -170,11 +170,7 @@ TEST_F(MyCompoundFolderTest, CombinedStatesFollowTheirRules) {
     };
     const Case kCases[] = {
         // member states   media types  daylight-saving jumper
-        {{1, 2}, 3, 2},
-        {{1, 0}, 1, 0},
-        {{2, 2}, 2, 2},
-        {{3, 1}, 3, 3},
-        {{0, 0}, 0, 0},
+        {{1, 2}, 3, 2}, {{1, 0}, 1, 0}, {{2, 2}, 2, 2}, {{3, 1}, 3, 3}, {{0, 0}, 0, 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(::testing::PrintToString(c.states));
@@ -264,4 +260,4 @@ TEST_F(MyCompoundFolderTest, AnswersCombineOrComeFromTheFirstMember) {
     EXPECT_EQ(compound.count(), 4);
 }
 
-} // namespace
+}   // namespace

@@ -112,9 +112,9 @@ class PostedNotifications {
 public:
     PostedNotifications() {
         using namespace notifications;
-        for (const QLatin1StringView name : {kAddedFolder, kDeletedFolders, kReloadThumbs, kManualSelectionChanged,
-                                             kExpertRelevantChangeWasMade, kDisableFilters, kMinimizePreviewCache,
-                                             kPrefsChanged}) {
+        for (const QLatin1StringView name :
+             {kAddedFolder, kDeletedFolders, kReloadThumbs, kManualSelectionChanged, kExpertRelevantChangeWasMade,
+              kDisableFilters, kMinimizePreviewCache, kPrefsChanged}) {
             m_tokens.push_back(platform::NotificationCenter::main().observe(
                 name, [this](const platform::Notification& n) { record(n); }));
         }
@@ -185,7 +185,8 @@ protected:
     FakeWatcher m_watcher{m_log};
     FakeFileBrowser m_browser;
     ImportHub m_imports;
-    MyDroppedFolders m_folders{m_hub, m_imports, {&m_openHub, &m_sidebar, &m_timelines, &m_grids, &m_watcher, &m_browser}};
+    MyDroppedFolders m_folders{
+        m_hub, m_imports, {&m_openHub, &m_sidebar, &m_timelines, &m_grids, &m_watcher, &m_browser}};
 };
 
 struct NeighbourCase {
@@ -397,7 +398,8 @@ TEST_F(MyDroppedFoldersTest, RowTextsOfDatesAndPositions) {
     MySingleFolder& express = open(QStringLiteral("express"), 1, true);
     addItem(dated, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
     dated.sfUpdatePicsFromAndTillMain();
-    MySinglePic* expressPic = addItem(express, QStringLiteral("b.jpg"), Date::distantPast(), DateSource::StillMetadataIgnored);
+    MySinglePic* expressPic =
+        addItem(express, QStringLiteral("b.jpg"), Date::distantPast(), DateSource::StillMetadataIgnored);
     expressPic->setIndexInSource_full(6);
     express.sfUpdatePicsFromAndTillMain();
     m_timelines.fullCount = 1234;
@@ -536,8 +538,8 @@ TEST_F(MyDroppedFoldersTest, RevealingShowsFoldersAndFilesInTheFileBrowser) {
     MyCompoundFolder compound({&a, &b});
     m_hub.selected = &compound;
     m_folders.revealFolder(nullptr);
-    EXPECT_EQ(m_browser.revealed, (QList<QUrl>{QUrl::fromLocalFile(a.sfFolderPath()),
-                                               QUrl::fromLocalFile(b.sfFolderPath())}));
+    EXPECT_EQ(m_browser.revealed,
+              (QList<QUrl>{QUrl::fromLocalFile(a.sfFolderPath()), QUrl::fromLocalFile(b.sfFolderPath())}));
 
     m_browser.revealed.clear();
     m_folders.revealFiles();   // nothing selected
@@ -619,4 +621,4 @@ TEST_F(MyDroppedFoldersTest, TimeZoneSheetIsMadeOnFirstUseAndOpensAMomentLater) 
     EXPECT_EQ(picker->localeChanges, 1);
 }
 
-} // namespace
+}   // namespace

@@ -115,4 +115,4 @@ TEST_F(MySingleFolderAccessTest, NoLockIsHeldWhileWaitingForTheMainThread) {
     EXPECT_TRUE(m_folder->isDisconnected());
 }
 
-} // namespace
+}   // namespace

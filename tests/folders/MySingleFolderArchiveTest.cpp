@@ -32,8 +32,8 @@ namespace {
 using folder_testing::addDependent;
 using folder_testing::addItem;
 using folder_testing::RecordingHub;
-using platform::ArchiveError;
 using platform::Archivable;
+using platform::ArchiveError;
 using platform::Bytes;
 using platform::IndexSet;
 using platform::KeyedArchiver;
@@ -52,8 +52,9 @@ struct Written : Archivable {
 };
 
 // An item of the given version, name and type, with further keys.
-std::shared_ptr<Written> writtenItem(const QString& name, DateSource type = DateSource::ExifOriginal,
-                                     std::function<void(KeyedArchiver&)> more = [](KeyedArchiver&) {}) {
+std::shared_ptr<Written> writtenItem(
+    const QString& name, DateSource type = DateSource::ExifOriginal,
+    std::function<void(KeyedArchiver&)> more = [](KeyedArchiver&) {}) {
     return std::make_shared<Written>(QStringLiteral("MySinglePic"), [=](KeyedArchiver& out) {
         out.encodeInt64(91, "stateVersion");
         out.encodeString(name, "spName");
@@ -210,9 +211,8 @@ TEST_F(MySingleFolderArchiveTest, FolderSurvivesARoundTrip) {
     ASSERT_TRUE(copy.folder);
     ASSERT_TRUE(copy.failures.empty());
     MySingleFolder& back = *copy.folder;
-    EXPECT_EQ(namesOf(back.sfPicDetails_fullArray()),
-              (QStringList{QStringLiteral("a.jpg"), QStringLiteral("c.jpg"), QStringLiteral("m.CR2"),
-                           QStringLiteral("l.HEIC")}));
+    EXPECT_EQ(namesOf(back.sfPicDetails_fullArray()), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("c.jpg"),
+                                                                   QStringLiteral("m.CR2"), QStringLiteral("l.HEIC")}));
     EXPECT_EQ(back.sfPics(), 4);
     MySinglePic* backA = named(back, QStringLiteral("a.jpg"));
     MySinglePic* backUnplaced = named(back, QStringLiteral("c.jpg"));
@@ -278,15 +278,13 @@ TEST_F(MySingleFolderArchiveTest, StoredPositionsAreCheckedAndDropped) {
     const auto broken = writtenItem(QStringLiteral("broken.jpg"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
         out.encodeString(QStringLiteral("not a number"), "format");
     });
-    const auto p2 = writtenItem(QStringLiteral("p2.CR2"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
-        out.encodeInt64(0, "bundleDependentsRawAndJPGIndex");
-    });
+    const auto p2 = writtenItem(QStringLiteral("p2.CR2"), DateSource::ExifOriginal,
+                                [](KeyedArchiver& out) { out.encodeInt64(0, "bundleDependentsRawAndJPGIndex"); });
     const auto p3 = writtenItem(QStringLiteral("p3.CR2"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
         out.encodeInt64(0, "bundleDependentsRawAndJPGIndex");   // already taken by p2
     });
-    const auto dependent = writtenItem(QStringLiteral("p2.JPG"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
-        out.encodeBool(true, "isBundleDependentImage");
-    });
+    const auto dependent = writtenItem(QStringLiteral("p2.JPG"), DateSource::ExifOriginal,
+                                       [](KeyedArchiver& out) { out.encodeBool(true, "isBundleDependentImage"); });
     Written folder(QStringLiteral("MySingleFolder"), [&](KeyedArchiver& out) {
         out.encodeInt64(90, "stateVersion");
         out.encodeObjectArray(std::vector<const Archivable*>{p0.get(), broken.get(), p2.get(), p3.get(), p2.get()},
@@ -343,15 +341,14 @@ TEST_F(MySingleFolderArchiveTest, ClaimThatFailsItsCheckNeverPairs) {
     const auto claims = [](int64_t position) {
         return [position](KeyedArchiver& out) { out.encodeInt64(position, "bundleDependentsRawAndJPGIndex"); };
     };
-    const auto wrong = writtenItem(QStringLiteral("a.CR2"), DateSource::ExifOriginal, claims(0));   // read first, another shot's name
+    const auto wrong =
+        writtenItem(QStringLiteral("a.CR2"), DateSource::ExifOriginal, claims(0));   // read first, another shot's name
     const auto right = writtenItem(QStringLiteral("m.CR2"), DateSource::ExifOriginal, claims(0));
     const auto lone = writtenItem(QStringLiteral("x.CR2"), DateSource::ExifOriginal, claims(1));
-    const auto jpeg = writtenItem(QStringLiteral("m.JPG"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
-        out.encodeBool(true, "isBundleDependentImage");
-    });
-    const auto other = writtenItem(QStringLiteral("y.JPG"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
-        out.encodeBool(true, "isBundleDependentImage");
-    });
+    const auto jpeg = writtenItem(QStringLiteral("m.JPG"), DateSource::ExifOriginal,
+                                  [](KeyedArchiver& out) { out.encodeBool(true, "isBundleDependentImage"); });
+    const auto other = writtenItem(QStringLiteral("y.JPG"), DateSource::ExifOriginal,
+                                   [](KeyedArchiver& out) { out.encodeBool(true, "isBundleDependentImage"); });
     Written folder(QStringLiteral("MySingleFolder"), [&](KeyedArchiver& out) {
         out.encodeInt64(90, "stateVersion");
         out.encodeObjectArray(std::vector<const Archivable*>{wrong.get(), right.get(), lone.get()}, "sfPicDetails");
@@ -363,8 +360,10 @@ TEST_F(MySingleFolderArchiveTest, ClaimThatFailsItsCheckNeverPairs) {
     for (const platform::ArchiveFailure& failure : copy.failures) {
         reported.append(platform::archiveErrorName(failure.error) + u' ' + failure.key);
     }
-    EXPECT_TRUE(reported.contains(QStringLiteral("InconsistentGraph sfPicDetails[0]"))) << reported.join(u',').toStdString();
-    EXPECT_TRUE(reported.contains(QStringLiteral("InconsistentGraph sfPicDetails[2]"))) << reported.join(u',').toStdString();
+    EXPECT_TRUE(reported.contains(QStringLiteral("InconsistentGraph sfPicDetails[0]")))
+        << reported.join(u',').toStdString();
+    EXPECT_TRUE(reported.contains(QStringLiteral("InconsistentGraph sfPicDetails[2]")))
+        << reported.join(u',').toStdString();
     const MySingleFolder& back = *copy.folder;
     MySinglePic* backRight = named(back, QStringLiteral("m.CR2"));
     ASSERT_TRUE(backRight && backRight->bundleDependentImage());
@@ -381,9 +380,8 @@ TEST_F(MySingleFolderArchiveTest, ClaimThatFailsItsCheckNeverPairs) {
 // value is wrong yields no record (and its items go with it).
 TEST_F(MySingleFolderArchiveTest, ValueOfAnotherKindFailsOnlyItsObject) {
     const auto good = writtenItem(QStringLiteral("good.jpg"));
-    const auto swapped = writtenItem(QStringLiteral("swapped.jpg"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
-        out.encodeString(QStringLiteral("yes"), "isKeeper");
-    });
+    const auto swapped = writtenItem(QStringLiteral("swapped.jpg"), DateSource::ExifOriginal,
+                                     [](KeyedArchiver& out) { out.encodeString(QStringLiteral("yes"), "isKeeper"); });
     for (const bool folderSwapped : {false, true}) {
         SCOPED_TRACE(folderSwapped);
         Written folder(QStringLiteral("MySingleFolder"), [&](KeyedArchiver& out) {
@@ -477,9 +475,8 @@ struct RecordCase {
 
 // Records written by older versions.
 TEST_F(MySingleFolderArchiveTest, OlderRecordsAreUpgradedWhileRead) {
-    const auto item = writtenItem(QStringLiteral("a.jpg"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
-        out.encodeInt64(3, "importedState");
-    });
+    const auto item = writtenItem(QStringLiteral("a.jpg"), DateSource::ExifOriginal,
+                                  [](KeyedArchiver& out) { out.encodeInt64(3, "importedState"); });
     const RecordCase kCases[] = {
         {"v70NegativeShiftRunsBackwards", 70,
          [](KeyedArchiver& out) { out.encodeDouble(-60.0, "sfDateModificationsTimeInterval"); },
@@ -532,17 +529,15 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsAreUpgradedWhileRead) {
 // Before version 64 a record could list dependents whose master was gone: they are dropped, a Live Photo movie
 // dated by a metadata date it lacks is dated by its header again, and the state tray hears of the conversion.
 TEST_F(MySingleFolderArchiveTest, RecordsBeforeVersion64DropMasterlessDependents) {
-    const auto master = writtenItem(QStringLiteral("l.HEIC"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
-        out.encodeInt64(0, "bundleDependentsLivePhotosIndex");
-    });
+    const auto master = writtenItem(QStringLiteral("l.HEIC"), DateSource::ExifOriginal,
+                                    [](KeyedArchiver& out) { out.encodeInt64(0, "bundleDependentsLivePhotosIndex"); });
     const auto movie = writtenItem(QStringLiteral("l.MOV"), DateSource::MovieMetadata, [](KeyedArchiver& out) {
         out.encodeBool(true, "isBundleDependentImage");
         out.encodeValue(QVariantMap{{QStringLiteral("QTMvhdCreaDateData"), QByteArray(4, '\1')}},
                         "singlePicAttributes");
     });
-    const auto orphan = writtenItem(QStringLiteral("x.JPG"), DateSource::ExifOriginal, [](KeyedArchiver& out) {
-        out.encodeBool(true, "isBundleDependentImage");
-    });
+    const auto orphan = writtenItem(QStringLiteral("x.JPG"), DateSource::ExifOriginal,
+                                    [](KeyedArchiver& out) { out.encodeBool(true, "isBundleDependentImage"); });
     Written folder(QStringLiteral("MySingleFolder"), [&](KeyedArchiver& out) {
         out.encodeInt64(63, "stateVersion");
         out.encodeObjectArray(std::vector<const Archivable*>{master.get()}, "sfPicDetails");
@@ -567,9 +562,9 @@ TEST_F(MySingleFolderArchiveTest, RecordsBeforeVersion64DropMasterlessDependents
 
 // A still dated by its EXIF original stamp (with its offset time when given), as an older version stored it: the
 // item date and the OLD date as that version had read the stamp, and the major date differences it had found.
-std::shared_ptr<Written> exifItem(const QString& name, const char* stamp, const char* offset, platform::Date read,
-                                  uint64_t majorBits,
-                                  std::function<void(KeyedArchiver&)> more = [](KeyedArchiver&) {}) {
+std::shared_ptr<Written> exifItem(
+    const QString& name, const char* stamp, const char* offset, platform::Date read, uint64_t majorBits,
+    std::function<void(KeyedArchiver&)> more = [](KeyedArchiver&) {}) {
     return writtenItem(name, DateSource::ExifOriginal, [=](KeyedArchiver& out) {
         QVariantMap attributes{{QStringLiteral("ExifDateTimeOriginalData"), Bytes(stamp) + '\0'}};
         if (offset) {
@@ -625,7 +620,12 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
     };
 
     const DateUpgradeCase kCases[] = {
-        {"v89MarkedDifferencesAreRecomputedInTheSourceZone", 89, differences(), {pairedJpeg()}, {}, false,
+        {"v89MarkedDifferencesAreRecomputedInTheSourceZone",
+         89,
+         differences(),
+         {pairedJpeg()},
+         {},
+         false,
          [&](MySingleFolder& folder) {
              EXPECT_EQ(bits(folder, "agrees.jpg"), 0u);
              EXPECT_EQ(bits(folder, "disagrees.jpg"), kZoneBit);
@@ -635,14 +635,20 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
              ASSERT_EQ(folder.bundleDependentsRawAndJPG().size(), 1u);
              EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->majorDateDifferenceType(), 0u);
          }},
-        {"v90KeepsTheStoredDifferences", 90, differences(), {pairedJpeg()}, {}, false,
+        {"v90KeepsTheStoredDifferences",
+         90,
+         differences(),
+         {pairedJpeg()},
+         {},
+         false,
          [&](MySingleFolder& folder) {
              EXPECT_EQ(bits(folder, "agrees.jpg"), kZoneBit);
              EXPECT_EQ(bits(folder, "unmarked.jpg"), 0u);
              EXPECT_EQ(bits(folder, "g.cr2"), kZoneBit);
              EXPECT_EQ(folder.bundleDependentsRawAndJPG()[0]->majorDateDifferenceType(), kZoneBit);
          }},
-        {"v63RetypedLivePhotoMovieIsDatedByItsHeader", 63,
+        {"v63RetypedLivePhotoMovieIsDatedByItsHeader",
+         63,
          {exifItem(QStringLiteral("l.HEIC"), "2019:07:24 10:25:40", nullptr, header, 0,
                    [](KeyedArchiver& out) { out.encodeInt64(0, "bundleDependentsLivePhotosIndex"); })},
          {},
@@ -661,7 +667,8 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
              EXPECT_EQ(movie->spDateTimeOriginal(), header);
              EXPECT_EQ(movie->exifDateTimeOriginalOLD(), header);
          }},
-        {"FormatFourItemsAreReadAndCheckedInTheSystemZone", 40,
+        {"FormatFourItemsAreReadAndCheckedInTheSystemZone",
+         40,
          {exifItem(QStringLiteral("local.jpg"), "2021:07:04 10:30:00", nullptr, utcDate(2021, 7, 4, 10, 30), 0),
           exifItem(QStringLiteral("offset.jpg"), "2021:07:04 10:30:00", "+02:00", july, 0)},
          {},
@@ -725,12 +732,11 @@ TEST_F(MySingleFolderArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
         field.set(folder, value);
         EXPECT_NE(field.get(folder), field.get(fresh)) << "the sample is what a new record holds";
     }
-    EXPECT_EQ(customKeys,
-              (QSet<QString>{QStringLiteral("sfFolderPath_OLD"), QStringLiteral("sfFolder_lastKnown"),
-                             QStringLiteral("sfPicDetails"), QStringLiteral("bundleDependentsRawAndJPG"),
-                             QStringLiteral("bundleDependentsLivePhotos"), QStringLiteral("sfSecBookmark"),
-                             QStringLiteral("sfUnSecBookmark"), QStringLiteral("sourceTimeZones"),
-                             QStringLiteral("targetTimeZones"), QStringLiteral("quickSelectionIndexSet")}));
+    EXPECT_EQ(customKeys, (QSet<QString>{QStringLiteral("sfFolderPath_OLD"), QStringLiteral("sfFolder_lastKnown"),
+                                         QStringLiteral("sfPicDetails"), QStringLiteral("bundleDependentsRawAndJPG"),
+                                         QStringLiteral("bundleDependentsLivePhotos"), QStringLiteral("sfSecBookmark"),
+                                         QStringLiteral("sfUnSecBookmark"), QStringLiteral("sourceTimeZones"),
+                                         QStringLiteral("targetTimeZones"), QStringLiteral("quickSelectionIndexSet")}));
 
     const Bytes data = archived(folder);
     const Restored copy = restored(data);
@@ -922,4 +928,4 @@ TEST_F(MySingleFolderArchiveTest, MoveOptionsReachTheFolder) {
     EXPECT_EQ(folder.quickSelection(), (QSet<MySinglePic*>{earlier, pic}));
 }
 
-} // namespace
+}   // namespace

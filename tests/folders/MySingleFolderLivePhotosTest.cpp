@@ -48,7 +48,8 @@ protected:
                             {QStringLiteral("Model"), QStringLiteral("iPhone 12")}});
         still->setPivImageWidth(4032);
         still->setPivImageHeight(3024);
-        MySinglePic* movie = addDependent(folder, *still, name + QStringLiteral(".MOV"), DateSource::MovieHeaderCreation);
+        MySinglePic* movie =
+            addDependent(folder, *still, name + QStringLiteral(".MOV"), DateSource::MovieHeaderCreation);
         movie->setLivePhotoStillImageTime(MediaTime::fromSeconds(photo.stillAt));
         movie->setMovDuration(photo.duration);
         movie->setPivImageWidth(1920);
@@ -160,8 +161,8 @@ TEST_F(MySingleFolderLivePhotosTest, OneItemIsLinkedToBothNeighboursAndTheViewsA
         std::vector<std::pair<QString, const void*>> posted;
         std::vector<platform::ObserverToken> tokens;
         for (const QLatin1StringView name : {notifications::kRefreshTimelineView, notifications::kRefreshVQS}) {
-            tokens.push_back(platform::NotificationCenter::main().observe(
-                name, [&posted](const platform::Notification& n) {
+            tokens.push_back(
+                platform::NotificationCenter::main().observe(name, [&posted](const platform::Notification& n) {
                     EXPECT_EQ(n.userInfo.value(QStringLiteral("type")).toString(), QStringLiteral("lpComp"));
                     posted.emplace_back(n.name, n.object);
                 }));
@@ -195,8 +196,8 @@ TEST_F(MySingleFolderLivePhotosTest, RestoredFolderLinksItsLivePhotosAgain) {
     addLivePhoto(folder, {"b", 1.0});
     const auto data = platform::KeyedArchiver::archivedData(folder);
     ASSERT_TRUE(data);
-    const auto restored = platform::KeyedUnarchiver::unarchivedObject<MySingleFolder>(*data,
-                                                                                      MySingleFolder::archiveClasses());
+    const auto restored =
+        platform::KeyedUnarchiver::unarchivedObject<MySingleFolder>(*data, MySingleFolder::archiveClasses());
     ASSERT_TRUE(restored);
     const std::vector<MySinglePic*> pics = (*restored)->sfPicDetails_fullArray();
     ASSERT_EQ(pics.size(), 2u);
@@ -233,4 +234,4 @@ TEST_F(MySingleFolderLivePhotosTest, MovieThatSortedItsStillLeavesTheStillAtTheD
     EXPECT_EQ(other->singlePicModification(), 0.0);
 }
 
-} // namespace
+}   // namespace

@@ -43,7 +43,7 @@ struct LoadedItem {
 struct LoadedCase {
     const char* name;
     LoadedItem item;
-    int64_t state;      // metasLoadedState
+    int64_t state;   // metasLoadedState
     int64_t stateAll;   // metasLoadedStateAll
 };
 
@@ -55,9 +55,13 @@ TEST_F(MySingleFolderQueriesTest, MetadataLoadedStateByItemAndDependent) {
         {"MovieLocationNotSearched", {.isMovie = true, .locationSearched = false}, 2, 2},
         {"MovieWithoutDurationShownAsThumb", {.metaDataIncluded = 0, .isMovie = true, .duration = 0}, 0, 0},
         {"MovieWithoutDurationSuppressed",
-         {.metaDataIncluded = 0, .isMovie = true, .thumbSuppressed = true, .duration = 0}, 1, 1},
-        {"LivePhotoMovieWithoutDuration", {.hasMovieDependent = true, .dependentMetaDataIncluded = 0,
-                                           .dependentDuration = -1}, 1, 1},
+         {.metaDataIncluded = 0, .isMovie = true, .thumbSuppressed = true, .duration = 0},
+         1,
+         1},
+        {"LivePhotoMovieWithoutDuration",
+         {.hasMovieDependent = true, .dependentMetaDataIncluded = 0, .dependentDuration = -1},
+         1,
+         1},
         // Items missing on disk or completed late in this run count only for the "all" form.
         {"MissingOnDisk", {.metaDataIncluded = 0, .fileState = FileState::kMissing}, 0, 2},
         {"LateLoaded", {.metaDataIncluded = 0, .lateLoaded = true}, 0, 2},
@@ -66,9 +70,9 @@ TEST_F(MySingleFolderQueriesTest, MetadataLoadedStateByItemAndDependent) {
         SCOPED_TRACE(c.name);
         MySingleFolder folder(m_dir.path(), false);
         const LoadedItem& i = c.item;
-        MySinglePic* pic = addItem(folder, i.isMovie ? QStringLiteral("a.mov") : QStringLiteral("a.heic"),
-                                   utcDate(2021, 7, 4),
-                                   i.isMovie ? DateSource::MovieHeaderCreation : DateSource::ExifOriginal);
+        MySinglePic* pic =
+            addItem(folder, i.isMovie ? QStringLiteral("a.mov") : QStringLiteral("a.heic"), utcDate(2021, 7, 4),
+                    i.isMovie ? DateSource::MovieHeaderCreation : DateSource::ExifOriginal);
         ASSERT_EQ(pic->isMovie(), i.isMovie);
         pic->setImportedState(i.importedState);
         pic->setMetaDataIncludedState(i.metaDataIncluded);
@@ -178,4 +182,4 @@ TEST_F(MySingleFolderQueriesTest, UndoStepsOnTheFolderReachTheirControllers) {
     EXPECT_EQ(reached, &folder);
 }
 
-} // namespace
+}   // namespace

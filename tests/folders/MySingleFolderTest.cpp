@@ -93,7 +93,7 @@ TEST_F(MySingleFolderTest, GroupOptionIsDecidedOnFirstUseOnlyOncePairsExist) {
     addDependent(folder, *raw, QStringLiteral("a.jpg"));
     EXPECT_EQ(folder.harmonizingRawJpgsType(), 2);   // the default of the moment it was first needed
     EXPECT_EQ(folder.rawJpgDisplayType(), 3);
-    EXPECT_EQ(folder.sortLPsByMovModifier(), 0);    // still no Live Photo
+    EXPECT_EQ(folder.sortLPsByMovModifier(), 0);   // still no Live Photo
 
     m_hub.defaults.setValue(QStringLiteral("harmonizingRawJpgsTypeDefault"), 0);
     EXPECT_EQ(folder.harmonizingRawJpgsType(), 2);   // decided once
@@ -507,7 +507,6 @@ TEST_F(MySingleFolderTest, PathFollowsTheSameDirectoryOnlyWhileItIsThere) {
     EXPECT_EQ(MySingleFolder(QString(), false).sfFolderPath(), QStringLiteral(""));
 }
 
-
 // Inside a resolution scope the folder is looked at once and keeps that answer, renamed or not; after the scope it is
 // looked at again, and a scope made while the folder is away keeps that it is away.
 TEST_F(MySingleFolderTest, ResolutionScopeKeepsTheFirstAnswerForItsLife) {
@@ -577,20 +576,27 @@ TEST_F(MySingleFolderTest, VolumeTrashDirectoriesFollowTheLayoutRules) {
 TEST_F(MySingleFolderTest, FileFormatTypeByExtension) {
     using F = FileFormat;
     const std::pair<const char*, FileFormat> kCases[] = {
-        {"/p/a.jpg", F::kJpeg},       {"/p/a.JPEG", F::kJpeg},          {"/p/a.jpe", F::kJpeg},
-        {"/p/a.HEIC", F::kHeif},      {"/p/a.heif", F::kHeif},          {"/p/a.hif", F::kHeif},
-        {"/p/a.CR2", F::kRaw},        {"/p/a.cr3", F::kRaw},            {"/p/a.NEF", F::kRaw},
-        {"/p/a.arw", F::kRaw},        {"/p/a.dng", F::kRaw},            {"/p/a.RAF", F::kRaw},
-        {"/p/a.orf", F::kRaw},        {"/p/a.rw2", F::kRaw},            {"/p/a.3fr", F::kRaw},
-        {"/p/a.x3f", F::kRaw},        {"/p/a.tif", F::kTiff},           {"/p/a.TIFF", F::kTiff},
-        {"/p/a.webp", F::kWebP},      {"/p/a.pict", F::kPict},          {"/p/a.pct", F::kPict},
-        {"/p/a.pic", F::kPict},       {"/p/a.gif", F::kGif},            {"/p/a.PNG", F::kPng},
-        {"/p/a.avif", F::kAvif},      {"/p/a.MOV", F::kQuickTimeMovie}, {"/p/a.qt", F::kQuickTimeMovie},
-        {"/p/a.mp4", F::kMpeg4Movie}, {"/p/a.m4v", F::kMpeg4Movie},     {"/p/a.AVI", F::kOtherMovie},
-        {"/p/a.mts", F::kOtherMovie}, {"/p/a.m2ts", F::kOtherMovie},    {"/p/a.3gp", F::kOtherMovie},
-        {"/p/a.mkv", F::kOtherMovie}, {"/p/a.mpg", F::kOtherMovie},     {"/p/a.wmv", F::kOtherMovie},
-        {"/p/a.xmp", F::kUnsupported}, {"/p/a.txt", F::kUnsupported},  {"/p/.jpg", F::kUnsupported},
-        {"/p.jpg/a", F::kUnsupported}, {"/p/a", F::kUnsupported},       {"", F::kUnsupported},
+        {"/p/a.jpg", F::kJpeg},          {"/p/a.JPEG", F::kJpeg},
+        {"/p/a.jpe", F::kJpeg},          {"/p/a.HEIC", F::kHeif},
+        {"/p/a.heif", F::kHeif},         {"/p/a.hif", F::kHeif},
+        {"/p/a.CR2", F::kRaw},           {"/p/a.cr3", F::kRaw},
+        {"/p/a.NEF", F::kRaw},           {"/p/a.arw", F::kRaw},
+        {"/p/a.dng", F::kRaw},           {"/p/a.RAF", F::kRaw},
+        {"/p/a.orf", F::kRaw},           {"/p/a.rw2", F::kRaw},
+        {"/p/a.3fr", F::kRaw},           {"/p/a.x3f", F::kRaw},
+        {"/p/a.tif", F::kTiff},          {"/p/a.TIFF", F::kTiff},
+        {"/p/a.webp", F::kWebP},         {"/p/a.pict", F::kPict},
+        {"/p/a.pct", F::kPict},          {"/p/a.pic", F::kPict},
+        {"/p/a.gif", F::kGif},           {"/p/a.PNG", F::kPng},
+        {"/p/a.avif", F::kAvif},         {"/p/a.MOV", F::kQuickTimeMovie},
+        {"/p/a.qt", F::kQuickTimeMovie}, {"/p/a.mp4", F::kMpeg4Movie},
+        {"/p/a.m4v", F::kMpeg4Movie},    {"/p/a.AVI", F::kOtherMovie},
+        {"/p/a.mts", F::kOtherMovie},    {"/p/a.m2ts", F::kOtherMovie},
+        {"/p/a.3gp", F::kOtherMovie},    {"/p/a.mkv", F::kOtherMovie},
+        {"/p/a.mpg", F::kOtherMovie},    {"/p/a.wmv", F::kOtherMovie},
+        {"/p/a.xmp", F::kUnsupported},   {"/p/a.txt", F::kUnsupported},
+        {"/p/.jpg", F::kUnsupported},    {"/p.jpg/a", F::kUnsupported},
+        {"/p/a", F::kUnsupported},       {"", F::kUnsupported},
     };
     for (const auto& [path, format] : kCases) {
         SCOPED_TRACE(path);
@@ -630,8 +636,7 @@ TEST_F(MySingleFolderTest, DstExceptionAndBundlingByUtcWallClock) {
         {"BTwoHoursLater", utcDate(2021, 3, 28, 0, 59, 0), utcDate(2021, 3, 28, 2, 0, 0), true, true},
         {"ATwoHoursLater", utcDate(2021, 3, 28, 3, 0, 0), utcDate(2021, 3, 28, 1, 59, 0), true, true},
         {"AfterFiveInTheMorning", utcDate(2021, 10, 31, 6, 59, 0), utcDate(2021, 10, 31, 6, 0, 0), false, false},
-        {"HourApartWithoutEdgeMinutes", utcDate(2021, 10, 31, 1, 30, 0), utcDate(2021, 10, 31, 2, 30, 0), false,
-         false},
+        {"HourApartWithoutEdgeMinutes", utcDate(2021, 10, 31, 1, 30, 0), utcDate(2021, 10, 31, 2, 30, 0), false, false},
         {"CloseTogether", utcDate(2021, 7, 4, 12, 0, 0), utcDate(2021, 7, 4, 12, 5, 0), false, true},
         {"FarApart", utcDate(2021, 7, 4, 1, 59, 0), utcDate(2021, 7, 4, 4, 0, 0), false, false},
         {"OutsideTheStampRange", Date::distantPast(), Date::distantPast().addingTimeInterval(3540), false, false},
@@ -699,7 +704,7 @@ TEST_F(MySingleFolderTest, ImportOptionCachesTakeTheSettingsThatHaveValues) {
     EXPECT_EQ(runs[1].toMap().value(QStringLiteral("fixFinderDateOnImport")), QVariant(true));
 }
 
-} // namespace
+}   // namespace
 
 // The import filter splits its text at blanks, points and commas and compares extensions without case; sidecars
 // always pass (they follow their media), subfolders pass a keeping filter, and the names keep their order.

@@ -24,15 +24,15 @@ namespace {
 using Key = MySinglePic::AttributeKey;
 using FileState = MySinglePic::FileState;
 using import_testing::writeFile;
-using platform::Bytes;
 using platform::ByteOrder;
+using platform::Bytes;
 using platform::Date;
 using platform::FileTimes;
 using platform::OptionalDate;
 using platform::TimeZone;
 using still_testing::JpegBuilder;
-using still_testing::TiffBuilder;
 using still_testing::text;
+using still_testing::TiffBuilder;
 using testing_support::utcDate;
 
 class ErrorHub : public folder_testing::RecordingHub {
@@ -304,4 +304,4 @@ TEST_F(MySinglePicAfterSaveTest, SidecarInformationIsReadAgain) {
     EXPECT_FALSE(infos.contains(QStringLiteral("extensions")));
 }
 
-} // namespace
+}   // namespace

@@ -125,8 +125,8 @@ struct HarmonizeCase {
 
 TEST_F(MySinglePicDatesTest, RawJpegPairIsHarmonisedOnlyBeyondTheFolderLimit) {
     const HarmonizeCase cases[] = {
-        {"Off", 0, 5000, false},      {"Loose200", 1, 200, false},  {"LooseAt300", 1, 300, false},
-        {"Loose301", 1, -301, true},  {"StrictAt1", 2, 1, false},   {"Strict2", 2, 2, true},
+        {"Off", 0, 5000, false},     {"Loose200", 1, 200, false}, {"LooseAt300", 1, 300, false},
+        {"Loose301", 1, -301, true}, {"StrictAt1", 2, 1, false},  {"Strict2", 2, 2, true},
     };
     for (const HarmonizeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -503,4 +503,4 @@ TEST_F(MySinglePicDatesTest, ExportAmbiguityIsRecordedAsTheBitOfTheDateSource) {
     }
 }
 
-} // namespace
+}   // namespace

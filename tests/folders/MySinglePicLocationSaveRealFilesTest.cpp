@@ -112,10 +112,10 @@ TEST_F(LocationSaveRealFiles, MovedLocationChangesOnlyTheRecordedBytes) {
         const char* fixture;
         double precision;   // degrees: EXIF seconds are written in thousandths, movie texts with their own digits
     } cases[] = {
-        {"jpeg/Apple.jpg", 1e-6},                     // big-endian GPS with a positioning error
+        {"jpeg/Apple.jpg", 1e-6},   // big-endian GPS with a positioning error
         {"heic/exifr_heic-iphone7.heic", 1e-6},
-        {"mov/mei_with-gps_iPhone6.mov", 1e-4},       // ISO 6709 metadata text with altitude
-        {"mp4/mei_with-gps_Android.mp4", 1e-4},       // user-data location atom
+        {"mov/mei_with-gps_iPhone6.mov", 1e-4},   // ISO 6709 metadata text with altitude
+        {"mp4/mei_with-gps_Android.mp4", 1e-4},   // user-data location atom
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -208,4 +208,4 @@ TEST_F(LocationSaveRealFiles, RawFileGetsANewLocationInItsSidecarOnly) {
     EXPECT_EQ(verify(*pic), FileState::kUnchanged);
 }
 
-} // namespace
+}   // namespace

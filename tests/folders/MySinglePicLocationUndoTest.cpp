@@ -263,4 +263,4 @@ TEST_F(MySinglePicLocationUndoTest, FolderCountsMovedLocationsAndChangedItems) {
     EXPECT_EQ(folder->uiRelevantChangesCount(), 3);
 }
 
-} // namespace
+}   // namespace

@@ -370,45 +370,59 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
     const PreSaveCase cases[] = {
         // The mvhd field starts in 1904; the save would write its first second (not an out-of-range value). The
         // file-system creation date follows the main date and lies before 1970 too.
-        {"MovieBefore1904", -kHour,
+        {"MovieBefore1904",
+         -kHour,
          [](MySingleFolder& f) { return addMovie(f, utcDate(1904, 1, 1)); },
          {ErrorKey::kPre1904, ErrorKey::kPre1970}},
-        {"MovieAtTheEpochsFirstSecond", -kHour,
+        {"MovieAtTheEpochsFirstSecond",
+         -kHour,
          [](MySingleFolder& f) { return addMovie(f, utcDate(1904, 1, 1, 1, 0, 1)); },
          {ErrorKey::kPre1970}},
-        {"CreationOneSecondBefore1970", -60,
+        {"CreationOneSecondBefore1970",
+         -60,
          [](MySingleFolder& f) {
-             MySinglePic* pic = addItem(f, QStringLiteral("a.png"), utcDate(1970, 1, 1, 0, 0, 59), DateSource::StillFileDate);
+             MySinglePic* pic =
+                 addItem(f, QStringLiteral("a.png"), utcDate(1970, 1, 1, 0, 0, 59), DateSource::StillFileDate);
              setOldDates(*pic, {{}, {}, {}, utcDate(1970, 1, 1, 0, 0, 59), kTaken});
              return pic;
          },
          {ErrorKey::kPre1970}},
-        {"CreationAt1970", -59,
+        {"CreationAt1970",
+         -59,
          [](MySingleFolder& f) {
-             MySinglePic* pic = addItem(f, QStringLiteral("a.png"), utcDate(1970, 1, 1, 0, 0, 59), DateSource::StillFileDate);
+             MySinglePic* pic =
+                 addItem(f, QStringLiteral("a.png"), utcDate(1970, 1, 1, 0, 0, 59), DateSource::StillFileDate);
              setOldDates(*pic, {{}, {}, {}, utcDate(1970, 1, 1, 0, 0, 59), kTaken});
              return pic;
          },
          {}},
-        {"LivePhoto301sApartOtherIdentifiers", kHour, [&](MySingleFolder& f) { return addLivePhoto(f, 301, a, b); },
+        {"LivePhoto301sApartOtherIdentifiers",
+         kHour,
+         [&](MySingleFolder& f) { return addLivePhoto(f, 301, a, b); },
          {ErrorKey::kLivePhotoDriftingApart}},
         {"LivePhoto300sApart", kHour, [&](MySingleFolder& f) { return addLivePhoto(f, 300, a, b); }, {}},
-        {"LivePhoto301sApartSameIdentifier", kHour, [&](MySingleFolder& f) { return addLivePhoto(f, 301, a, a); },
-         {}},
+        {"LivePhoto301sApartSameIdentifier", kHour, [&](MySingleFolder& f) { return addLivePhoto(f, 301, a, a); }, {}},
         // An identifier that was never read cannot vouch for the pair.
-        {"LivePhoto301sApartStillIdentifierUnknown", kHour,
-         [&](MySingleFolder& f) { return addLivePhoto(f, 301, QString(), b); }, {ErrorKey::kLivePhotoDriftingApart}},
-        {"ExifYear10000", 2 * kHour,
+        {"LivePhoto301sApartStillIdentifierUnknown",
+         kHour,
+         [&](MySingleFolder& f) { return addLivePhoto(f, 301, QString(), b); },
+         {ErrorKey::kLivePhotoDriftingApart}},
+        {"ExifYear10000",
+         2 * kHour,
          [](MySingleFolder& f) {
-             MySinglePic* pic = addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), DateSource::ExifOriginal);
+             MySinglePic* pic =
+                 addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), DateSource::ExifOriginal);
              setOldDates(*pic, {utcDate(9999, 12, 31, 23), {}, {}, kTaken, kTaken});
              recordOffset(*pic, Key::kExifDateTimeOriginalOffset, 100);
              return pic;
          },
-         {ErrorKey::kOutOfRange}, Field::kExifDateTimeOriginal},
-        {"ExifLastSecondOf9999", 2 * kHour,
+         {ErrorKey::kOutOfRange},
+         Field::kExifDateTimeOriginal},
+        {"ExifLastSecondOf9999",
+         2 * kHour,
          [](MySingleFolder& f) {
-             MySinglePic* pic = addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 21, 59, 59), DateSource::ExifOriginal);
+             MySinglePic* pic =
+                 addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 21, 59, 59), DateSource::ExifOriginal);
              setOldDates(*pic, {utcDate(9999, 12, 31, 21, 59, 59), {}, {}, kTaken, kTaken});
              recordOffset(*pic, Key::kExifDateTimeOriginalOffset, 100);
              recordOffset(*pic, Key::kExifOffsetTimeOriginalOffset, 140);
@@ -416,20 +430,25 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
          },
          {}},
         // Written with its offset time: the offset field does not rescue the date field.
-        {"ExifWithOffsetTimeYear10000", 2 * kHour,
+        {"ExifWithOffsetTimeYear10000",
+         2 * kHour,
          [](MySingleFolder& f) {
-             MySinglePic* pic = addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), DateSource::ExifOriginal);
+             MySinglePic* pic =
+                 addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), DateSource::ExifOriginal);
              setOldDates(*pic, {utcDate(9999, 12, 31, 23), {}, utcDate(9999, 12, 31, 23), kTaken, kTaken});
              recordOffset(*pic, Key::kExifDateTimeOriginalOffset, 100);
              recordOffset(*pic, Key::kExifOffsetTimeOriginalOffset, 140);
              recordOffset(*pic, Key::kTIFFDateTimeOffset, 200);
              return pic;
          },
-         {ErrorKey::kOutOfRange}, Field::kExifDateTimeOriginal | Field::kTiffDateTime},
+         {ErrorKey::kOutOfRange},
+         Field::kExifDateTimeOriginal | Field::kTiffDateTime},
         // A date from the embedded XMP packet is rewritten there, in the stamp's own form.
-        {"XmpYear10000", 2 * kHour,
+        {"XmpYear10000",
+         2 * kHour,
          [](MySingleFolder& f) {
-             MySinglePic* pic = addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), DateSource::ExifOriginal);
+             MySinglePic* pic =
+                 addItem(f, QStringLiteral("a.jpg"), utcDate(9999, 12, 31, 23), DateSource::ExifOriginal);
              setOldDates(*pic, {utcDate(9999, 12, 31, 23), {}, {}, kTaken, kTaken});
              recordOffset(*pic, Key::kExifDateTimeOriginalOffset, 100);   // left alone: the date is XMP's
              pic->setIsCreaXmp(true);
@@ -440,33 +459,44 @@ TEST_F(MySinglePicNewDatesTest, PreSaveCheckReportsWhatTheNewDatesWouldDoWrong) 
              pic->setPicAttribute(QVariantMap{{QStringLiteral("PhotoshopDateCreated"), record}}, Key::kXmpDateInfos);
              return pic;
          },
-         {ErrorKey::kOutOfRange}, Field::kXmpCreaDate},
+         {ErrorKey::kOutOfRange},
+         Field::kXmpCreaDate},
         // The header's 32-bit seconds end at 2040-02-06 06:28:15 UTC.
-        {"MvhdLastSecond", 2 * kHour,
-         [](MySingleFolder& f) { return addMovie(f, utcDate(2040, 2, 6, 4, 28, 15)); }, {}},
-        {"MvhdAfterItsLastSecond", 2 * kHour,
-         [](MySingleFolder& f) { return addMovie(f, utcDate(2040, 2, 6, 4, 28, 16)); }, {ErrorKey::kOutOfRange},
+        {"MvhdLastSecond",
+         2 * kHour,
+         [](MySingleFolder& f) { return addMovie(f, utcDate(2040, 2, 6, 4, 28, 15)); },
+         {}},
+        {"MvhdAfterItsLastSecond",
+         2 * kHour,
+         [](MySingleFolder& f) { return addMovie(f, utcDate(2040, 2, 6, 4, 28, 16)); },
+         {ErrorKey::kOutOfRange},
          Field::kMvhdCreaDate | Field::kMvhdModDate},
-        {"MvhdIn2041", 365 * 86400.0,
-         [](MySingleFolder& f) { return addMovie(f, utcDate(2040, 6, 1)); }, {ErrorKey::kOutOfRange},
+        {"MvhdIn2041",
+         365 * 86400.0,
+         [](MySingleFolder& f) { return addMovie(f, utcDate(2040, 6, 1)); },
+         {ErrorKey::kOutOfRange},
          Field::kMvhdCreaDate | Field::kMvhdModDate},
         // A movie dated by its mdta stamp writes its header times without zone correction.
-        {"MdtaMovieIn2041", 365 * 86400.0,
+        {"MdtaMovieIn2041",
+         365 * 86400.0,
          [](MySingleFolder& f) {
              MySinglePic* movie = addMovie(f, utcDate(2040, 6, 1), DateSource::MovieMetadata);
              recordOffset(*movie, Key::kQTMetaDateOffset, 80);
              movie->setPicAttribute(QByteArray("2040-06-01T00:00:00Z"), Key::kQTMetaDateData);
              return movie;
          },
-         {ErrorKey::kOutOfRange}, Field::kMvhdCreaDate | Field::kMvhdModDate},
-        {"AviYear10000", 2 * kHour,
+         {ErrorKey::kOutOfRange},
+         Field::kMvhdCreaDate | Field::kMvhdModDate},
+        {"AviYear10000",
+         2 * kHour,
          [](MySingleFolder& f) {
              MySinglePic* movie = addItem(f, QStringLiteral("c.avi"), utcDate(9999, 12, 31, 23), DateSource::AviDate);
              setOldDates(*movie, {utcDate(9999, 12, 31, 23), {}, {}, kTaken, kTaken});
              recordOffset(*movie, Key::kRiffCreaDateOffset, 60);
              return movie;
          },
-         {ErrorKey::kOutOfRange}, Field::kRiffCreaDate},
+         {ErrorKey::kOutOfRange},
+         Field::kRiffCreaDate},
     };
     for (const PreSaveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -500,4 +530,4 @@ TEST_F(MySinglePicNewDatesTest, OutOfRangeKeyHasAText) {
     EXPECT_NE(text, QStringLiteral("preSaveSummary_error_12_outOfRange"));
 }
 
-} // namespace
+}   // namespace

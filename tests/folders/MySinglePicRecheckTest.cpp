@@ -83,7 +83,7 @@ TEST(XmpCoordinate, DegreesMinutesAndSecondsOrDecimalMinutes) {
         {"52.5", "S", -52.5},
         {"52.5", "E", 52.5},
         {"51,30N", "", 0.0},   // whole minutes without a decimal point: neither XMP form
-        {"52.5", "", 0.0},     // a bare number needs its reference letter
+        {"52.5", "", 0.0},   // a bare number needs its reference letter
         {"51,30,", "", 0.0},   // no seconds part to take the hemisphere from
         {"1,2,3,4N", "", 0.0},
         {"", "", 0.0},
@@ -184,7 +184,8 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        MySinglePic* pic = addItem(m_folder, QString::fromLatin1(row.name), std::nullopt, dateSource::fromNumber(row.type));
+        MySinglePic* pic =
+            addItem(m_folder, QString::fromLatin1(row.name), std::nullopt, dateSource::fromNumber(row.type));
         pic->setPicAttribute(row.records, Key::kXmpDateInfos);
         pic->setIsCreaXmp(row.flags & kCrea);
         pic->setIsDigiXmp(row.flags & kDigi);
@@ -213,9 +214,9 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
     EXPECT_FALSE(local->xmpDigiDateUsingTimeZone(tokyo));   // its flag is off
     // Its local stamp read in Tokyo and written back in Tokyo comes back; written in UTC it does not.
     EXPECT_EQ(local->checkDSTDivergence(tokyo, std::nullopt, std::nullopt, utcDate(2021, 7, 4, 1, 30)).divergence, 0u);
-    EXPECT_EQ(local->checkDSTDivergence(TimeZone::gmt(), std::nullopt, std::nullopt, utcDate(2021, 7, 4, 1, 30))
-                  .divergence,
-              MySinglePic::DateKind::kModify);
+    EXPECT_EQ(
+        local->checkDSTDivergence(TimeZone::gmt(), std::nullopt, std::nullopt, utcDate(2021, 7, 4, 1, 30)).divergence,
+        MySinglePic::DateKind::kModify);
 
     // A zoned XMP date source is compared with the source zone like an EXIF offset time.
     MySinglePic* zoned = addItem(m_folder, QStringLiteral("zoned.jpg"), std::nullopt, DateSource::ExifDigitized);
@@ -270,11 +271,23 @@ TEST_F(MySinglePicRecheckTest, CaseTwoAddsOnlyOffsetTimesThatLeaveTheDatesAsThey
         {"OriginalAgrees", 1, "+00:00", nullptr, nullptr, true, 0, {Key::kExifOffsetTimeOriginalData}},
         {"OriginalWouldMove", 1, "+02:00", nullptr, nullptr, false, 2, {}},
         // Type 1: the digitized offset time is taken without a test; its date is not the date source.
-        {"DigitizedUntestedForType1", 1, "+00:00", "+05:00", nullptr, true, 0,
+        {"DigitizedUntestedForType1",
+         1,
+         "+00:00",
+         "+05:00",
+         nullptr,
+         true,
+         0,
          {Key::kExifOffsetTimeOriginalData, Key::kExifOffsetTimeDigitizedData}},
         {"DigitizedWouldMoveType2", 2, nullptr, "+01:00", nullptr, false, 2, {}},
         // Type 3 never takes the original's offset time; its digitized one must agree as well.
-        {"Type3SkipsOriginal", 3, "+05:00", "+00:00", "+00:00", true, 0,
+        {"Type3SkipsOriginal",
+         3,
+         "+05:00",
+         "+00:00",
+         "+00:00",
+         true,
+         0,
          {Key::kExifOffsetTimeDigitizedData, Key::kTIFFOffsetTimeData}},
         {"Type3DigitizedWouldMove", 3, nullptr, "+05:00", "+00:00", false, 2, {}},
     };
@@ -282,8 +295,8 @@ TEST_F(MySinglePicRecheckTest, CaseTwoAddsOnlyOffsetTimesThatLeaveTheDatesAsThey
                                   Key::kTIFFOffsetTimeData};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        MySinglePic* pic =
-            addStill(row.name, dateSource::fromNumber(row.type), "2021:07:04 10:30:00", "2021:07:04 10:30:00", "2021:07:04 10:30:00");
+        MySinglePic* pic = addStill(row.name, dateSource::fromNumber(row.type), "2021:07:04 10:30:00",
+                                    "2021:07:04 10:30:00", "2021:07:04 10:30:00");
         ASSERT_TRUE(pic->shouldRecheck(2));
         QVariantMap result;
         if (row.originalOffset) {
@@ -320,7 +333,8 @@ TEST_F(MySinglePicRecheckTest, MarkingForReimportVerifiesAFileThatWasAlreadyInDo
     EXPECT_EQ(clean->wouldBenefitFromReImport(), 2);
     EXPECT_EQ(clean->fileUnchangedState(), FileState::kOutdated);
 
-    MySinglePic* doubtful = addStill("gone.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");   // no such file in the folder
+    MySinglePic* doubtful =
+        addStill("gone.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");   // no such file in the folder
     doubtful->setFileUnchangedState(FileState::kSizeOrFileDatesChanged);
     doubtful->setLastCheckedAt(platform::Date::now());
     doubtful->markForReimport(1);
@@ -346,7 +360,8 @@ TEST_F(MySinglePicRecheckTest, CaseThreeFindsTheQuickTimeCreationDateOfRealMovie
         SCOPED_TRACE(relative.toStdString());
         const QString copy = testing_support::copyRealFixture(relative, m_dir.path());
         ASSERT_FALSE(copy.isEmpty());
-        MySinglePic* movie = addItem(m_folder, QFileInfo(copy).fileName(), std::nullopt, DateSource::MovieHeaderCreation);
+        MySinglePic* movie =
+            addItem(m_folder, QFileInfo(copy).fileName(), std::nullopt, DateSource::MovieHeaderCreation);
         const bool found = movie->shouldRecheck(3);
         withDate += found ? 1 : 0;
         if (oracle) {
@@ -361,7 +376,8 @@ TEST_F(MySinglePicRecheckTest, CaseThreeFindsTheQuickTimeCreationDateOfRealMovie
     const QString iphone =
         testing_support::copyRealFixture(QStringLiteral("mov/mei_with-gps_iPhone6.mov"), m_dir.path());
     const QVariantMap result = *MySingleFolderDataReader::quicktimeHeaderDataForMovieFileAtPath(iphone, true);
-    MySinglePic* movie = addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, DateSource::MovieHeaderModification);
+    MySinglePic* movie =
+        addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, DateSource::MovieHeaderModification);
     ASSERT_TRUE(movie->shouldRecheck(3));
     EXPECT_TRUE(movie->applyData(result, 3));
     EXPECT_EQ(movie->qTMetaDateString(), QStringLiteral("2019-07-24T11:25:40+0300"));
@@ -378,8 +394,9 @@ TEST_F(MySinglePicRecheckTest, CaseThreeFindsTheQuickTimeCreationDateOfRealMovie
     EXPECT_EQ(dated->fileUnchangedState(), FileState::kOutdated);
     EXPECT_FALSE(dated->picAttributeForKey(Key::kQTMetaDateData).isValid());
 
-    MySinglePic* metadataDated = addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, DateSource::MovieMetadata);
+    MySinglePic* metadataDated =
+        addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, DateSource::MovieMetadata);
     EXPECT_FALSE(metadataDated->shouldRecheck(3));   // already dated by it
 }
 
-} // namespace
+}   // namespace

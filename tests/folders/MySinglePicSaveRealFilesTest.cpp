@@ -135,9 +135,9 @@ std::optional<Instant> instantOf(const QString& stamp, const QString& zone) {
         return std::nullopt;
     }
     const std::optional<int> offset = zoneSeconds(m.captured(7).isEmpty() ? zone : m.captured(7));
-    Instant instant{hasTime ? m.captured(4).toInt() * 3600.0 + m.captured(5).toInt() * 60.0 + m.captured(6).toDouble()
-                            : 0.0,
-                    !hasDate};
+    Instant instant{
+        hasTime ? m.captured(4).toInt() * 3600.0 + m.captured(5).toInt() * 60.0 + m.captured(6).toDouble() : 0.0,
+        !hasDate};
     if (hasDate) {
         const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         if (!day.isValid()) {
@@ -154,15 +154,15 @@ std::optional<Instant> instantOf(const QString& stamp, const QString& zone) {
 QString exifZoneOf(const QVariantMap& tags, const QString& key) {
     static const QRegularExpression exifGroup(QStringLiteral(R"(^(IFD\d+|ExifIFD|SubIFD\d*)$)"));
     static const std::pair<const char*, const char*> offsetTags[] = {{"DateTimeOriginal", "OffsetTimeOriginal"},
-                                                                      {"CreateDate", "OffsetTimeDigitized"},
-                                                                      {"ModifyDate", "OffsetTime"}};
+                                                                     {"CreateDate", "OffsetTimeDigitized"},
+                                                                     {"ModifyDate", "OffsetTime"}};
     const TagKey stamp = tagKey(key);
     if (!exifGroup.match(stamp.group).hasMatch()) {
         return {};
     }
-    const QString offsetGroup =
-        stamp.group == QLatin1String("IFD0") && stamp.name == QLatin1String("ModifyDate") ? QStringLiteral("ExifIFD")
-                                                                                         : stamp.group;
+    const QString offsetGroup = stamp.group == QLatin1String("IFD0") && stamp.name == QLatin1String("ModifyDate")
+                                    ? QStringLiteral("ExifIFD")
+                                    : stamp.group;
     for (const auto& [stampName, offsetName] : offsetTags) {
         if (stamp.name != QLatin1String(stampName)) {
             continue;
@@ -388,7 +388,6 @@ TEST_F(InPlaceSaveRealFiles, ShiftOfAnHourMovesTheDatesAndNothingElse) {
     }
 }
 
-
 struct MetadataDatedCase {
     const char* name;
     bool headerCorrection;   // the folder's zone correction of header times, which this movie's date does not follow
@@ -403,7 +402,8 @@ TEST_F(InPlaceSaveRealFiles, MovieDatedByItsMetadataStampWritesItsHeaderTimesInU
         GTEST_SKIP() << "exiftool not found";
     }
     const QString fixture = QStringLiteral("mov/mei_with-gps_iPhone6.mov");
-    const MetadataDatedCase cases[] = {{"HourLater", false, kHour}, {"TwoHoursEarlierWithCorrection", true, -2 * kHour}};
+    const MetadataDatedCase cases[] = {{"HourLater", false, kHour},
+                                       {"TwoHoursEarlierWithCorrection", true, -2 * kHour}};
     std::vector<std::unique_ptr<MySingleFolder>> folders;
     std::vector<SavedCopy> copies;
     for (const MetadataDatedCase& c : cases) {
@@ -465,4 +465,4 @@ TEST_F(InPlaceSaveRealFiles, MovieDatedByItsMetadataStampWritesItsHeaderTimesInU
     }
 }
 
-} // namespace
+}   // namespace

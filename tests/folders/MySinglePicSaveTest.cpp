@@ -32,9 +32,9 @@ constexpr std::string_view kStampLater = "2021:07:04 11:30:00";
 
 struct StillDates {
     std::string_view stamp = kStamp;
-    uint32_t gpsHour = 8;             // the GPS time stamp is UTC
-    uint32_t originalCount = 20;      // the count of DateTimeOriginal's ASCII field
-    bool gpsAsText = false;           // latitude, longitude and time stamp as ASCII text, as some phones store them
+    uint32_t gpsHour = 8;   // the GPS time stamp is UTC
+    uint32_t originalCount = 20;   // the count of DateTimeOriginal's ASCII field
+    bool gpsAsText = false;   // latitude, longitude and time stamp as ASCII text, as some phones store them
     std::string_view offsetTime = "+02:00";   // DateTimeOriginal's offset time
     std::string_view gpsDate = "2021:07:04";
 };
@@ -52,7 +52,8 @@ Bytes stillTiff(ByteOrder order, const StillDates& dates) {
     tiff.ascii(exif, 0x9004, stamp).ascii(exif, 0x9011, text(dates.offsetTime) + '\0');
     tiff.ascii(gps, 1, text(std::string_view("N\0", 2))).ascii(gps, 3, text(std::string_view("E\0", 2)));
     if (dates.gpsAsText) {
-        tiff.ascii(gps, 2, text(std::string_view("48,51,30\0", 9))).ascii(gps, 4, text(std::string_view("2,17,40\0", 8)));
+        tiff.ascii(gps, 2, text(std::string_view("48,51,30\0", 9)))
+            .ascii(gps, 4, text(std::string_view("2,17,40\0", 8)));
         tiff.ascii(gps, 7, text(std::string_view("08,00000,30,00000,00,00000\0", 27)));
     } else {
         tiff.rationals(gps, 2, {{48, 1}, {51, 1}, {30240, 1000}}).rationals(gps, 4, {{2, 1}, {17, 1}, {40200, 1000}});
@@ -82,10 +83,11 @@ Bytes movieFile(uint32_t seconds, const QByteArray& stamp) {
     using box_testing::Box;
     const auto dataAtom = [](const QByteArray& value) { return Box("data").u32(1).u32(0).text(value); };
     const QByteArray key = "com.apple.quicktime.creationdate";
-    const Box meta = Box("meta")
-                         .add(Box("hdlr").fullBox(0).u32(0).text("mdta").zeros(12).u8(0))
-                         .add(Box("keys").fullBox(0).u32(1).u32(static_cast<uint32_t>(8 + key.size())).text("mdta").text(key))
-                         .add(Box("ilst").add(Box(1u).add(dataAtom(stamp))));
+    const Box meta =
+        Box("meta")
+            .add(Box("hdlr").fullBox(0).u32(0).text("mdta").zeros(12).u8(0))
+            .add(Box("keys").fullBox(0).u32(1).u32(static_cast<uint32_t>(8 + key.size())).text("mdta").text(key))
+            .add(Box("ilst").add(Box(1u).add(dataAtom(stamp))));
     const Box mvhd = Box("mvhd").fullBox(0).u32(seconds).u32(seconds).u32(600).u32(2401).zeros(80);
     return box_testing::fileOf(
         {Box("ftyp").text("qt  ").u32(0).text("qt  "), Box("moov").add(mvhd).add(meta), Box("mdat").zeros(16)});
@@ -128,8 +130,8 @@ struct ExactCase {
     const char* name;
     const char* file;
     Bytes before;
-    Bytes after;     // the same file built with every date one hour later
-    int32_t type;    // the date source type the import gives
+    Bytes after;   // the same file built with every date one hour later
+    int32_t type;   // the date source type the import gives
 };
 
 // After a shift of one hour the file is the one built with the later dates, byte for byte: each stamp, offset time,
@@ -198,7 +200,8 @@ struct ErrorCase {
 // not written, and the verification stores what it found.
 TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
     const auto shiftModificationDate = [](MySinglePic& pic, double seconds) {
-        ASSERT_TRUE(platform::FileTimes::setModificationTime(pic.spPath(), recordedModification(pic).addingTimeInterval(seconds)));
+        ASSERT_TRUE(platform::FileTimes::setModificationTime(pic.spPath(),
+                                                             recordedModification(pic).addingTimeInterval(seconds)));
     };
     const std::vector<ErrorCase> cases = {
         {"FileGone", [](MySinglePic&, const QString& path) { QFile::remove(path); }, 4, FileState::kMissing},
@@ -443,8 +446,13 @@ TEST_F(InPlaceSave, PngChecksumThatCannotBeWrittenFailsTheSaveAndTheDatesGoBack)
     const Bytes bytes = pngFile({});
     MySinglePic* pic = importWritten(QStringLiteral("checksum.png"), bytes);
     ASSERT_TRUE(pic);
-    const auto crcAt = still_testing::PngBuilder().ihdr().idat().exif(stillTiff(ByteOrder::Big, {})).iend()
-                           .chunkOffset(kPngExifChunkIndex + 1) - 4;
+    const auto crcAt = still_testing::PngBuilder()
+                           .ihdr()
+                           .idat()
+                           .exif(stillTiff(ByteOrder::Big, {}))
+                           .iend()
+                           .chunkOffset(kPngExifChunkIndex + 1) -
+                       4;
     const MySinglePic::LocationFieldWriter writer = [crcAt](const platform::PositionedWriter& file, uint64_t offset,
                                                             platform::ByteView data) {
         return offset != crcAt && file.writeAt(offset, data);
@@ -475,8 +483,7 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     tiff.ascii(exif, 0x9003, text(kStamp) + '\0').ascii(exif, 0x9004, text(kStamp) + '\0');
     tiff.ascii(gps, 1, text(std::string_view("N\0", 2))).rationals(gps, 2, {{48, 1}, {51, 1}, {30240, 1000}});
     tiff.ascii(gps, 3, text(std::string_view("E\0", 2))).rationals(gps, 4, {{2, 1}, {17, 1}, {40200, 1000}});
-    const Bytes dependentBytes =
-        still_testing::JpegBuilder().exif(tiff.build()).append(scanAndEnd()).build();
+    const Bytes dependentBytes = still_testing::JpegBuilder().exif(tiff.build()).append(scanAndEnd()).build();
     MySinglePic* master = importWritten(QStringLiteral("pair.tif"), stillTiff(ByteOrder::Little, {}));
     MySinglePic* dependent = importWritten(QStringLiteral("pair.jpg"), dependentBytes);
     ASSERT_TRUE(master && dependent);
@@ -519,4 +526,4 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     EXPECT_EQ(verify(*dependent), FileState::kUnchanged);
 }
 
-} // namespace
+}   // namespace

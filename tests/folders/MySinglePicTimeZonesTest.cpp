@@ -83,15 +83,15 @@ struct ZoneCase {
     const char* name;
     const char* zone;
     const char* repeatedStamp;   // occurs twice when daylight-saving time ends
-    Date earlier;                // its two instants
+    Date earlier;   // its two instants
     Date later;
     const char* earlierOffset;   // the offset that names the earlier instant
-    Date dstEnd;                 // the transition that repeats it
-    const char* skippedStamp;    // does not occur when daylight-saving time begins
+    Date dstEnd;   // the transition that repeats it
+    const char* skippedStamp;   // does not occur when daylight-saving time begins
     const char* skippedOffset;   // the offset after the skip
-    const char* summerStamp;     // a wall-clock time on a summer day
-    const char* offsetAway;      // an offset one daylight-saving step from the zone's that day
-    double awayDifference;       // the offset time's instant minus the stamp read in the zone
+    const char* summerStamp;   // a wall-clock time on a summer day
+    const char* offsetAway;   // an offset one daylight-saving step from the zone's that day
+    double awayDifference;   // the offset time's instant minus the stamp read in the zone
 };
 
 const ZoneCase kZones[] = {
@@ -101,9 +101,8 @@ const ZoneCase kZones[] = {
     {"Sydney", "Australia/Sydney", "2021:04:04 02:30:00", utcDate(2021, 4, 3, 15, 30), utcDate(2021, 4, 3, 16, 30),
      "+11:00", utcDate(2021, 4, 3, 16, 0), "2021:10:03 02:30:00", "+11:00", "2021:01:10 10:30:00", "+10:00", 3600},
     // The clocks move by half an hour: 01:30 to 02:00 repeats, 02:00 to 02:30 is skipped.
-    {"LordHowe", "Australia/Lord_Howe", "2021:04:04 01:45:00", utcDate(2021, 4, 3, 14, 45),
-     utcDate(2021, 4, 3, 15, 15), "+11:00", utcDate(2021, 4, 3, 15, 0), "2021:10:03 02:15:00", "+11:00",
-     "2021:01:10 10:30:00", "+10:30", 1800},
+    {"LordHowe", "Australia/Lord_Howe", "2021:04:04 01:45:00", utcDate(2021, 4, 3, 14, 45), utcDate(2021, 4, 3, 15, 15),
+     "+11:00", utcDate(2021, 4, 3, 15, 0), "2021:10:03 02:15:00", "+11:00", "2021:01:10 10:30:00", "+10:30", 1800},
 };
 
 void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
@@ -176,8 +175,7 @@ TEST_P(ZoneTable, ExportIsAmbiguousOnlyForTheEarlierInstantNearATransition) {
     EXPECT_TRUE(MySinglePic::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(119 * kMinute), zone));
     EXPECT_FALSE(MySinglePic::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(121 * kMinute), zone));
     EXPECT_TRUE(MySinglePic::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(-119 * kMinute), zone));
-    EXPECT_FALSE(
-        MySinglePic::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(-121 * kMinute), zone));
+    EXPECT_FALSE(MySinglePic::isDSTAmbiguityAtExportPossibleForDate(c.dstEnd.addingTimeInterval(-121 * kMinute), zone));
 
     // The folder writes in the zone it reads in; the shift moves the item onto one of the two instants.
     m_folder.setTZDefaultsSource(QString::fromLatin1(c.zone), true);
@@ -189,9 +187,8 @@ TEST_P(ZoneTable, ExportIsAmbiguousOnlyForTheEarlierInstantNearATransition) {
         OptionalDate newDate;
         uint64_t expected;
     };
-    const Row rows[] = {{"EarlierInstant", c.earlier, DateKind::kOriginal},
-                        {"LaterInstant", c.later, 0},
-                        {"NoShift", itemDate, 0}};
+    const Row rows[] = {
+        {"EarlierInstant", c.earlier, DateKind::kOriginal}, {"LaterInstant", c.later, 0}, {"NoShift", itemDate, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         m_folder.setSfDateModificationsFromTimeInterval(row.newDate->timeIntervalSince(itemDate), false);
@@ -237,9 +234,8 @@ TEST_P(ZoneTable, AlternativeTimeIsTheEarlierInstantOfTheRepeatedTime) {
     EXPECT_EQ(pic->spDateTimeOriginal(), c.later);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, ZoneTable, testing::ValuesIn(kZones), [](const auto& info) {
-    return std::string(info.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(Zones, ZoneTable, testing::ValuesIn(kZones),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class MySinglePicTimeZonesTest : public TimeZoneTestBase {};
 
@@ -250,7 +246,7 @@ TEST_F(MySinglePicTimeZonesTest, GroupMembersDivergeFrom301SecondsApart) {
         int64_t harmonizing;
         bool masterHasOffset;
         bool groupApart;   // bit 2: apart and exactly one local date source
-        bool divergent;    // bit 4
+        bool divergent;   // bit 4
     };
     const Row rows[] = {
         {"300Apart", 300, 0, false, false, false},
@@ -326,8 +322,7 @@ TEST_F(MySinglePicTimeZonesTest, ModifyDateLaterThanTheFileByMoreThanTheThreshol
         int32_t type;
         OptionalDate itemDate;
     };
-    const Row rows[] = {{"2021:07:04 10:30:03", 3, created.addingTimeInterval(3)},
-                        {"2021:07:04 10:30:04", 4, created}};
+    const Row rows[] = {{"2021:07:04 10:30:03", 3, created.addingTimeInterval(3)}, {"2021:07:04 10:30:04", 4, created}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.stamp);
         MySinglePic* pic = addStill(row.stamp, DateSource::TiffModify);
@@ -488,4 +483,4 @@ TEST_F(MySinglePicTimeZonesTest, UpdatesOnSeveralThreadsWhileTheMapsAreWritten) 
     }
 }
 
-} // namespace
+}   // namespace

@@ -34,8 +34,8 @@ namespace {
 
 using Key = MySinglePic::AttributeKey;
 using Reader = MySingleFolderDataReader;
-using platform::Bytes;
 using platform::ByteOrder;
+using platform::Bytes;
 using platform::Date;
 using platform::OptionalDate;
 using platform::PositionedReader;
@@ -43,8 +43,8 @@ using platform::PositionedWriter;
 using platform::TimeZone;
 using still_testing::JpegBuilder;
 using still_testing::PngBuilder;
-using still_testing::TiffBuilder;
 using still_testing::text;
+using still_testing::TiffBuilder;
 using testing_support::utcDate;
 
 // A hub that also collects the error ids reported for items.
@@ -67,10 +67,11 @@ Bytes readAll(const QString& path) {
 
 // An XMP packet whose rdf:Description carries the given attributes (name="value" ...).
 Bytes packet(std::string_view attributes) {
-    return text("<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
-                "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
-                "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" "
-                "xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\" ") +
+    return text(
+               "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+               "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+               "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" "
+               "xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\" ") +
            text(attributes) + text("/></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>");
 }
 
@@ -140,21 +141,18 @@ struct StampCase {
 // 2021-06-01 08:20:30 UTC is 10:20:30 at +02:00; the new dates are an hour later unless the case says otherwise.
 const Date kOneHourLater = utcDate(2021, 6, 1, 9, 20, 30);
 const StampCase kStampCases[] = {
-    {"OffsetFormKeepsItsFraction", "2021-06-01T10:20:30.45+02:00", kOneHourLater, 7200,
-     "2021-06-01T11:20:30.45+02:00"},
+    {"OffsetFormKeepsItsFraction", "2021-06-01T10:20:30.45+02:00", kOneHourLater, 7200, "2021-06-01T11:20:30.45+02:00"},
     {"OffsetFormTakesTheNewOffsetAtItsEnd", "2021-06-01T10:20:30.45+02:00", kOneHourLater, -10800,
      "2021-06-01T06:20:30.45-03:00"},
     {"UtcFormKeepsItsZ", "2021-06-01T08:20:30Z", kOneHourLater, 7200, "2021-06-01T09:20:30Z"},
     {"UtcFormWithFraction", "2021-06-01T08:20:30.5Z", kOneHourLater, 7200, "2021-06-01T09:20:30.5Z"},
-    {"CompactOffsetTakesFiveCharacters", "2021-06-01T10:20:30+0200", kOneHourLater, -10800,
-     "2021-06-01T06:20:30-0300"},
+    {"CompactOffsetTakesFiveCharacters", "2021-06-01T10:20:30+0200", kOneHourLater, -10800, "2021-06-01T06:20:30-0300"},
     {"LocalFormInTheZone", "2021-06-01T10:20:30", kOneHourLater, 7200, "2021-06-01T11:20:30"},
     {"LocalFormKeepsItsFraction", "2021-06-01T10:20:30.123", kOneHourLater, 7200, "2021-06-01T11:20:30.123"},
     {"ShortStampOnAWholeMinute", "2021-06-01T10:20", utcDate(2021, 6, 1, 8, 50, 0), 7200, "2021-06-01T10:50"},
     // The seconds cannot be written in place; the support stamp carries them (ShortStampsQueueSupportStamps).
     {"ShortStampWithSeconds", "2021-06-01T10:20", utcDate(2021, 6, 1, 8, 50, 7), 7200, "2021-06-01T10:50"},
-    {"ShortStampWithOffset", "2021-06-01T10:20+02:00", utcDate(2021, 6, 1, 8, 50, 0), -10800,
-     "2021-06-01T05:50-03:00"},
+    {"ShortStampWithOffset", "2021-06-01T10:20+02:00", utcDate(2021, 6, 1, 8, 50, 0), -10800, "2021-06-01T05:50-03:00"},
     {"YearBeyond9999IsRefused", "2021-06-01T10:20:30+02:00", utcDate(10000, 1, 1), 7200, std::nullopt},
 };
 
@@ -163,8 +161,8 @@ TEST(XmpStampWrite, RewritesOnlyTheCharactersTheFormFixes) {
     ASSERT_TRUE(dir.isValid());
     for (const StampCase& c : kStampCases) {
         SCOPED_TRACE(c.name);
-        const QString path = writeFile(dir.filePath(QStringLiteral("a.xmp")),
-                                       packet("xmp:ModifyDate=\"" + std::string(c.stamp) + "\""));
+        const QString path =
+            writeFile(dir.filePath(QStringLiteral("a.xmp")), packet("xmp:ModifyDate=\"" + std::string(c.stamp) + "\""));
         const auto records = Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0);
         ASSERT_TRUE(records && records->contains(QStringLiteral("XmpModifyDate")));
         const QVariantMap record = records->value(QStringLiteral("XmpModifyDate")).toMap();
@@ -185,7 +183,9 @@ TEST(XmpStampWrite, FieldShorterThanItsFormIsLeftAlone) {
     QTemporaryDir dir;
     const QString path =
         writeFile(dir.filePath(QStringLiteral("a.xmp")), packet("xmp:ModifyDate=\"2021-06-01T08:20:30Z\""));
-    auto record = Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0)->value(QStringLiteral("XmpModifyDate")).toMap();
+    auto record = Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0)
+                      ->value(QStringLiteral("XmpModifyDate"))
+                      .toMap();
     record.insert(QStringLiteral("type"), 2);   // 20 characters cannot hold a 19-character date and an offset
     const Bytes before = readAll(path);
     const auto file = PositionedWriter::open(path);
@@ -227,8 +227,7 @@ TEST_F(MySinglePicXmpWritingTest, ShortStampsQueueSupportStamps) {
         {"WholeMinuteStaysExact", "2021-06-01T10:20", utcDate(2021, 6, 1, 8, 50, 0), std::nullopt},
         {"SecondsNeedAWholeStamp", "2021-06-01T10:20", utcDate(2021, 6, 1, 8, 50, 7), "2021-06-01T10:50:07"},
         {"UtcKeepsItsZ", "2021-06-01T08:20Z", utcDate(2021, 6, 1, 8, 50, 7), "2021-06-01T08:50:07Z"},
-        {"OffsetInTheTargetZone", "2021-06-01T10:20-05:00", utcDate(2021, 6, 1, 8, 50, 7),
-         "2021-06-01T10:50:07+02:00"},
+        {"OffsetInTheTargetZone", "2021-06-01T10:20-05:00", utcDate(2021, 6, 1, 8, 50, 7), "2021-06-01T10:50:07+02:00"},
         {"CompactOffset", "2021-06-01T10:20+0200", utcDate(2021, 6, 1, 8, 50, 7), "2021-06-01T10:50:07+0200"},
         {"StampWithSecondsNeedsNone", "2021-06-01T10:20:00", utcDate(2021, 6, 1, 8, 50, 7), std::nullopt},
     };
@@ -295,10 +294,11 @@ struct XmpItemFile {
 };
 
 XmpItemFile jpegWithXmpDates(const QString& path) {
-    const Bytes xmp = packet("photoshop:DateCreated=\"2021-06-01T10:20:30.45+02:00\" "
-                             "exif:DateTimeOriginal=\"2021-06-01T10:20:30+02:00\" "
-                             "xmp:CreateDate=\"2021-06-01T08:20:31Z\" xmp:ModifyDate=\"2021-06-01T10:20:32\" "
-                             "xmp:MetadataDate=\"2021-06-01T10:20:33\" exif:GPSTimeStamp=\"2021-06-01T08:20:29Z\"");
+    const Bytes xmp = packet(
+        "photoshop:DateCreated=\"2021-06-01T10:20:30.45+02:00\" "
+        "exif:DateTimeOriginal=\"2021-06-01T10:20:30+02:00\" "
+        "xmp:CreateDate=\"2021-06-01T08:20:31Z\" xmp:ModifyDate=\"2021-06-01T10:20:32\" "
+        "xmp:MetadataDate=\"2021-06-01T10:20:33\" exif:GPSTimeStamp=\"2021-06-01T08:20:29Z\"");
     const Bytes bytes = JpegBuilder().xmp(xmp).append(still_testing::realJpeg(8, 8).mid(2)).build();
     return {writeFile(path, bytes), bytes};
 }
@@ -437,12 +437,24 @@ bool mayDiffer(const QString& tag) {
 }
 
 const char* const kRealXmpFiles[] = {
-    "xmp/XMP.xmp", "xmp/digikam-example.xmp", "xmp/exifr_IMG_5910.xmp", "xmp/exiv2_BlueSquare.xmp",
-    "xmp/jPhotoTagger-example.xmp", "jpeg/bep_mushroom_PanasonicG91.jpg", "jpeg/exifr_IMG_5910.jpg",
-    "jpeg/mei_Canon_EOS_7D.jpg", "png/exifr_png_with_exif_and_gps.png", "png/exiv2_ReaganSmallPng.png",
-    "png/mei_Issue_62.png", "png/photoshop-8x12-rgb24-all-metadata.png", "webp/mei_Issue_473_iPhoneX.webp",
-    "webp/mei_Nikon_Coolpix_P7000.webp", "heic/mei_IMG_2927_iPhone11Pro.HEIC",
-    "heic/mei_exif-at-eof_iPhone11Pro.heic", "tiff/exiv2_Reagan_NikonD1X.tiff", "raw/DNG.dng",
+    "xmp/XMP.xmp",
+    "xmp/digikam-example.xmp",
+    "xmp/exifr_IMG_5910.xmp",
+    "xmp/exiv2_BlueSquare.xmp",
+    "xmp/jPhotoTagger-example.xmp",
+    "jpeg/bep_mushroom_PanasonicG91.jpg",
+    "jpeg/exifr_IMG_5910.jpg",
+    "jpeg/mei_Canon_EOS_7D.jpg",
+    "png/exifr_png_with_exif_and_gps.png",
+    "png/exiv2_ReaganSmallPng.png",
+    "png/mei_Issue_62.png",
+    "png/photoshop-8x12-rgb24-all-metadata.png",
+    "webp/mei_Issue_473_iPhoneX.webp",
+    "webp/mei_Nikon_Coolpix_P7000.webp",
+    "heic/mei_IMG_2927_iPhone11Pro.HEIC",
+    "heic/mei_exif-at-eof_iPhone11Pro.heic",
+    "tiff/exiv2_Reagan_NikonD1X.tiff",
+    "raw/DNG.dng",
 };
 
 // exiftool skips the XMP of this WebP (its chunk is named "XMP\\0"); its bytes are still checked.
@@ -707,4 +719,4 @@ TEST_F(MySinglePicXmpWritingTest, SyncReportsFilesItCannotRead) {
     }
 }
 
-} // namespace
+}   // namespace

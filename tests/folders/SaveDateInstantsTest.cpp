@@ -45,8 +45,8 @@ struct DateField {
 
 struct Fixture {
     const char* name;
-    DateField modify;      // IFD0 DateTime with ExifIFD OffsetTime
-    DateField original;    // ExifIFD DateTimeOriginal with OffsetTimeOriginal
+    DateField modify;   // IFD0 DateTime with ExifIFD OffsetTime
+    DateField original;   // ExifIFD DateTimeOriginal with OffsetTimeOriginal
     DateField digitized;   // ExifIFD DateTimeDigitized with OffsetTimeDigitized; no stamp: no field
 };
 
@@ -74,8 +74,8 @@ still_testing::TiffBuilder tiffOf(const Fixture& f) {
 }
 
 Bytes jpegOf(const Fixture& f) {
-    const Bytes scanAndEnd = platform::bytesOf({0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x00, 0xFF,
-                                                0xD9});
+    const Bytes scanAndEnd =
+        platform::bytesOf({0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x00, 0xFF, 0xD9});
     return still_testing::JpegBuilder().exif(tiffOf(f).build()).append(scanAndEnd).build();
 }
 
@@ -171,9 +171,8 @@ std::map<std::string, Date> instantsOf(const QString& path, FileFormat format, u
     const Bytes clock = clockOf(stamps);
     for (const auto& [key, field] : stamps) {
         const Bytes offset = field.offset.isEmpty() ? clock : field.offset;
-        const OptionalDate instant =
-            offset.isEmpty() ? TimestampCodecs::dateFromExifData(field.stamp, localZone)
-                             : TimestampCodecs::dateFromExifData(field.stamp, offset);
+        const OptionalDate instant = offset.isEmpty() ? TimestampCodecs::dateFromExifData(field.stamp, localZone)
+                                                      : TimestampCodecs::dateFromExifData(field.stamp, offset);
         if (instant) {
             instants.emplace(key, *instant);
         }
@@ -302,8 +301,8 @@ Saved saveShifted(const Fixture& fixture, const Container& container, ZoneChoice
     EXPECT_TRUE(run.finish());
     // A file without offset times converted to Tokyo holds Tokyo's wall-clock times.
     const std::optional<platform::TimeZone> tokyo = platform::TimeZone::named(QStringLiteral("Asia/Tokyo"));
-    saved.after = instantsOf(path, container.format, start,
-                             choice == ZoneChoice::Tokyo ? *tokyo : platform::TimeZone::system());
+    saved.after =
+        instantsOf(path, container.format, start, choice == ZoneChoice::Tokyo ? *tokyo : platform::TimeZone::system());
     saved.stampsAfter = stampsOf(path, container.format, start);
     return saved;
 }
@@ -383,4 +382,4 @@ TEST(SaveDateInstants, EveryDateMovesByTheShiftOrFollowsTheKeepRuleAndTheBytesAr
     EXPECT_EQ(phone.at("TIFFDateTime").offset, offsetBytes("+09:00"));
 }
 
-} // namespace
+}   // namespace

@@ -35,9 +35,9 @@ constexpr const char* kKillAtVariable = "HORAVANE_SAVE_KILL_AT";
 
 // Files whose save writes in place only: dates and offset times, GPS stamps, XMP stamps, PNG checksums, fields
 // spread over a RAW file's IFDs.
-const QStringList kFiles = {QStringLiteral("jpeg/Google.jpg"), QStringLiteral("png/photoshop-8x12-rgb24-all-metadata.png"),
-                            QStringLiteral("raw/exiv2_IMG_1361_iPhone12Pro.dng"),
-                            QStringLiteral("webp/mei_Issue_473_iPhoneX.webp")};
+const QStringList kFiles = {
+    QStringLiteral("jpeg/Google.jpg"), QStringLiteral("png/photoshop-8x12-rgb24-all-metadata.png"),
+    QStringLiteral("raw/exiv2_IMG_1361_iPhone12Pro.dng"), QStringLiteral("webp/mei_Issue_473_iPhoneX.webp")};
 
 std::atomic<int> g_writes{0};
 int g_killAt = 0;
@@ -111,7 +111,8 @@ ChildRun runChild(const QString& base, int killAt) {
     environment.insert(QLatin1StringView(kKillAtVariable), QString::number(killAt));
     environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SaveKillDuringWrites.SavingProcess")});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SaveKillDuringWrites.SavingProcess")});
     if (!child.waitForStarted(30000) || !child.waitForFinished(120000)) {
         child.kill();
         child.waitForFinished(10000);
@@ -189,4 +190,4 @@ TEST(SaveKillDuringWrites, EveryFileIsOldOrNew) {
     EXPECT_GT(notSaved, 0);
 }
 
-} // namespace
+}   // namespace

@@ -18,12 +18,9 @@ QString text(const char* key) { return platform::localized(QLatin1String(key)); 
 class FilterStatusScene {
 public:
     FilterStatusScene()
-        : timers(clock),
-          engine(clock),
-          status(FspFilterStatus::Hooks{[this] { return facts; },
-                                        [this](const QString& t) { shown.push_back(t); },
-                                        [this](const QString& t) { countdown.push_back(t); },
-                                        [this] { ++removals; },
+        : timers(clock), engine(clock),
+          status(FspFilterStatus::Hooks{[this] { return facts; }, [this](const QString& t) { shown.push_back(t); },
+                                        [this](const QString& t) { countdown.push_back(t); }, [this] { ++removals; },
                                         [this] {
                                             ++filtersOff;
                                             // The views are rebuilt at once, before the first item shows: that
@@ -31,8 +28,7 @@ public:
                                             status.showFilterStatus();
                                             facts.anyVisible = true;
                                         },
-                                        [this] { ++firstItemShown; },
-                                        timers.scheduler()}) {
+                                        [this] { ++firstItemShown; }, timers.scheduler()}) {
         facts.previewInFront = true;
         facts.sidebarCollapsed = true;
     }
@@ -50,7 +46,7 @@ public:
     FspFilterStatus status;
 };
 
-} // namespace
+}   // namespace
 
 TEST(FspFilterStatus, TextsNameTheFiltersTheSelectionAndTheList) {
     const QString off = text("slideshowState_filterOff");
@@ -85,7 +81,8 @@ TEST(FspFilterStatus, TextsNameTheFiltersTheSelectionAndTheList) {
 
     FspFilterStatus::Facts facts;
     facts.openFoldersMediaWord = QStringLiteral("Photos");
-    EXPECT_EQ(FspFilterStatus::allFilterStateString(facts), QStringLiteral("%1 Photos").arg(text("slideshowState_all")));
+    EXPECT_EQ(FspFilterStatus::allFilterStateString(facts),
+              QStringLiteral("%1 Photos").arg(text("slideshowState_all")));
     facts.filterOn = true;
     facts.filtersName = QStringLiteral("Keepers");
     EXPECT_EQ(FspFilterStatus::allFilterStateString(facts),

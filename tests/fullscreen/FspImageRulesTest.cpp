@@ -22,7 +22,7 @@ namespace {
 
 const QSizeF kRetinaView(2880, 1800);
 
-} // namespace
+}   // namespace
 
 // The decoder is asked for the long side at which the item fits the view whatever its orientation, even.
 TEST(FspImageRules, PixelSizeAskedOfTheDecoder) {
@@ -33,10 +33,9 @@ TEST(FspImageRules, PixelSizeAskedOfTheDecoder) {
     const Case cases[] = {
         {{6000, 4000}, 2700},   // the short side limits: 1800 / 1920 of 2880
         {{4000, 6000}, 2700},   // a portrait item asks for the same
-        {{1001, 500}, 1002},    // smaller than the view: its own long side, rounded up to even
-        {{2000, 1800}, 2000},
-        {{-1, 3000}, -1},       // no pixel size
-        {{0, 0}, 2880},         // nothing known: the view's long side
+        {{1001, 500}, 1002},   // smaller than the view: its own long side, rounded up to even
+        {{2000, 1800}, 2000}, {{-1, 3000}, -1},   // no pixel size
+        {{0, 0}, 2880},   // nothing known: the view's long side
     };
     for (const Case& c : cases) {
         EXPECT_EQ(maxPixelSizeForPic(c.group, kRetinaView), c.expected) << c.group.width() << "x" << c.group.height();
@@ -74,7 +73,8 @@ TEST(FspImageRules, RawPreviewTypeFromTheCameraTable) {
         int tag;
         int64_t expected;
     };
-    for (const Case& c : {Case{0, kEmbeddedOnly}, Case{1, kEmbeddedThenFull}, Case{2, kFullImage}, Case{5, 7}, Case{-1, 7}}) {
+    for (const Case& c :
+         {Case{0, kEmbeddedOnly}, Case{1, kEmbeddedThenFull}, Case{2, kFullImage}, Case{5, 7}, Case{-1, 7}}) {
         const QVariantList table{entry("Canon EOS 7D", "CR2", c.tag)};
         EXPECT_EQ(previewTypeForRaw(7, true, table, QStringLiteral("Canon EOS 7D"), QStringLiteral("cr2")), c.expected)
             << "tag " << c.tag;
@@ -91,12 +91,11 @@ TEST(FspImageRules, LargeCompressedTiffFilesShowATemporaryPictureFirst) {
         bool expected;
     };
     const Case cases[] = {
-        {{true, false, true, 5, 25 * kMiB + 1}, true},
-        {{true, false, true, 5, 25 * kMiB}, false},       // exactly 25.0 MiB
-        {{true, false, true, 1, 90 * kMiB}, false},       // uncompressed
-        {{false, false, true, 5, 90 * kMiB}, false},      // not a TIFF
-        {{true, true, true, 5, 90 * kMiB}, false},        // kept out of the thumbnails
-        {{true, false, false, 5, 90 * kMiB}, false},      // the setting is off
+        {{true, false, true, 5, 25 * kMiB + 1}, true}, {{true, false, true, 5, 25 * kMiB}, false},   // exactly 25.0 MiB
+        {{true, false, true, 1, 90 * kMiB}, false},   // uncompressed
+        {{false, false, true, 5, 90 * kMiB}, false},   // not a TIFF
+        {{true, true, true, 5, 90 * kMiB}, false},   // kept out of the thumbnails
+        {{true, false, false, 5, 90 * kMiB}, false},   // the setting is off
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shouldUseTempTiffPreview(c.in), c.expected) << c.in.fileSize << " " << c.in.compression;
@@ -128,10 +127,12 @@ TEST(FspImageJob, StillsFollowTheFilesSizeAndOrientation) {
                 continue;
             }
             QProcess exiftool;
-            exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-n"), QStringLiteral("-s3"), QStringLiteral("-ImageSize"),
-                                                        QStringLiteral("-Orientation"), file.filePath()});
+            exiftool.start(QStringLiteral("exiftool"),
+                           {QStringLiteral("-n"), QStringLiteral("-s3"), QStringLiteral("-ImageSize"),
+                            QStringLiteral("-Orientation"), file.filePath()});
             ASSERT_TRUE(exiftool.waitForFinished(30000));
-            const QStringList lines = QString::fromUtf8(exiftool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const QStringList lines =
+                QString::fromUtf8(exiftool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             ASSERT_FALSE(lines.isEmpty()) << file.fileName().toStdString();
             const QStringList size = lines.front().split(QLatin1Char(' '));
             ASSERT_EQ(size.size(), 2);

@@ -23,7 +23,7 @@ FspLayerCacheEntry entryShowing(int width) {
     return entry;
 }
 
-} // namespace
+}   // namespace
 
 TEST(FspLayerCache, KeepsTheSixMostRecentItemsAndAHitDoesNotRebuild) {
     FspLayerCache cache;

@@ -43,7 +43,7 @@ FspLoupe::Delta scroll(double dy, bool option, FspLoupe::Momentum momentum = Fsp
     return delta;
 }
 
-} // namespace
+}   // namespace
 
 TEST(FspLoupeRules, LowestStepFollowsTheOnScreenScale) {
     struct Case {
@@ -52,11 +52,11 @@ TEST(FspLoupeRules, LowestStepFollowsTheOnScreenScale) {
         std::optional<double> step;
     };
     const Case cases[] = {
-        {{1000, 800}, {1000, 800}, false, 1.0},               // shown at 100 %: the loupe starts at 200 %
-        {{4000, 3000}, {1240, 930}, false, -1.5},             // 0.31: 40 %
-        {{4000, 3000}, {1200, 900}, false, 1.0 - 1.0 / 0.3},  // exactly 0.3 stays 0.3
-        {{400, 300}, {1000, 750}, true, 2.0},                 // enlarged 2.5 times: 300 %
-        {{0, 300}, {1000, 750}, false, std::nullopt},         // a size of zero is not loupeable
+        {{1000, 800}, {1000, 800}, false, 1.0},   // shown at 100 %: the loupe starts at 200 %
+        {{4000, 3000}, {1240, 930}, false, -1.5},   // 0.31: 40 %
+        {{4000, 3000}, {1200, 900}, false, 1.0 - 1.0 / 0.3},   // exactly 0.3 stays 0.3
+        {{400, 300}, {1000, 750}, true, 2.0},   // enlarged 2.5 times: 300 %
+        {{0, 300}, {1000, 750}, false, std::nullopt},   // a size of zero is not loupeable
         {{400, 300}, {0, 0}, false, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -99,7 +99,7 @@ TEST(FspLoupeRules, AmountsOfScrollsAndPinches) {
     EXPECT_EQ(FspLoupe::amountForScroll(0, 10, true), 2);
     EXPECT_EQ(FspLoupe::amountForScroll(0, 1, false), 6);
     EXPECT_EQ(FspLoupe::amountForScroll(0, -2, true), -1);   // rounded down
-    EXPECT_EQ(FspLoupe::amountForScroll(15, 0, true), 3);    // the horizontal delta when there is no vertical one
+    EXPECT_EQ(FspLoupe::amountForScroll(15, 0, true), 3);   // the horizontal delta when there is no vertical one
     EXPECT_EQ(FspLoupe::amountForMagnify(0.05), 10);
 }
 
@@ -109,7 +109,9 @@ TEST(FspLoupe, ContentFollowsTheMouseAndCommandPins) {
     LoupeBench bench;
     bench.shown = bench.window;
     ASSERT_TRUE(bench.openOver({4000, 2500}));
-    const auto near = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) <= 1.5 && std::abs(a.y() - b.y()) <= 1.5; };
+    const auto near = [](QPointF a, QPointF b) {
+        return std::abs(a.x() - b.x()) <= 1.5 && std::abs(a.y() - b.y()) <= 1.5;
+    };
     EXPECT_EQ(bench.loupe.frame(), QRectF(700, 400, 200, 200));
     EXPECT_TRUE(near(bench.spotUnderMouse(), {100, 100}));
 

@@ -10,10 +10,11 @@
 namespace {
 
 std::shared_ptr<MySinglePic> openingItem(const char* name) {
-    return std::make_shared<MySinglePic>(QLatin1String(name), nullptr, DateSource::ExifOriginal, platform::OptionalDate());
+    return std::make_shared<MySinglePic>(QLatin1String(name), nullptr, DateSource::ExifOriginal,
+                                         platform::OptionalDate());
 }
 
-} // namespace
+}   // namespace
 
 // The origin is the navigation's segment, except that in a split the active list or map wins.
 TEST(FspOpeningTest, Origins) {
@@ -24,11 +25,11 @@ TEST(FspOpeningTest, Origins) {
         bool mapActive;
         int64_t origin;
     };
-    for (const Row& row : {Row{1, 0, false, false, 1}, Row{3, 0, false, false, 3}, Row{4, 0, true, false, 4},
-                           Row{2, 0, false, true, 2}, Row{3, 5, true, false, 4}, Row{3, 6, false, true, 2},
-                           Row{3, 6, false, false, 3}, Row{0, 0, false, false, 0},
-                           // Without a split an active list does not change the segment's origin.
-                           Row{3, 0, true, false, 3}}) {
+    for (const Row& row :
+         {Row{1, 0, false, false, 1}, Row{3, 0, false, false, 3}, Row{4, 0, true, false, 4}, Row{2, 0, false, true, 2},
+          Row{3, 5, true, false, 4}, Row{3, 6, false, true, 2}, Row{3, 6, false, false, 3}, Row{0, 0, false, false, 0},
+          // Without a split an active list does not change the segment's origin.
+          Row{3, 0, true, false, 3}}) {
         EXPECT_EQ(fsp_opening::originFor(row.tag, row.split, row.listActive, row.mapActive), row.origin)
             << row.tag << " " << row.split << " " << row.listActive << row.mapActive;
     }
@@ -61,23 +62,61 @@ TEST(FspOpeningTest, StartItem) {
     const Row rows[] = {
         {"list origin", [](auto&) {}, listFirst.get(), false},
         {"multi-selection", [](auto& in) { in.origin = 1; }, multiFirst.get(), false},
-        {"multi-selection over the list's absent item", [](auto& in) { in.listFirstSelectable = nullptr; }, multiFirst.get(), false},
-        {"from the front", [](auto& in) { in.origin = 1; in.sortedMultiSelection.clear(); in.fromFront = true; }, filtered.get(), false},
-        {"selection target", [](auto& in) { in.origin = 3; in.sortedMultiSelection.clear(); }, target.get(), false},
+        {"multi-selection over the list's absent item", [](auto& in) { in.listFirstSelectable = nullptr; },
+         multiFirst.get(), false},
+        {"from the front",
+         [](auto& in) {
+             in.origin = 1;
+             in.sortedMultiSelection.clear();
+             in.fromFront = true;
+         },
+         filtered.get(), false},
+        {"selection target",
+         [](auto& in) {
+             in.origin = 3;
+             in.sortedMultiSelection.clear();
+         },
+         target.get(), false},
         {"grid's target while a preview opens",
-         [](auto& in) { in.origin = 3; in.sortedMultiSelection.clear(); in.isAnyPrevOpening = true; }, gridTarget.get(), false},
+         [](auto& in) {
+             in.origin = 3;
+             in.sortedMultiSelection.clear();
+             in.isAnyPrevOpening = true;
+         },
+         gridTarget.get(), false},
         {"first filtered while a preview opens",
-         [](auto& in) { in.origin = 1; in.sortedMultiSelection.clear(); in.isAnyPrevOpening = true; }, filtered.get(), false},
+         [](auto& in) {
+             in.origin = 1;
+             in.sortedMultiSelection.clear();
+             in.isAnyPrevOpening = true;
+         },
+         filtered.get(), false},
         {"first filtered without targets",
-         [](auto& in) { in.origin = 3; in.sortedMultiSelection.clear(); in.selectionTarget = nullptr; in.gridSelectionTarget = nullptr; },
+         [](auto& in) {
+             in.origin = 3;
+             in.sortedMultiSelection.clear();
+             in.selectionTarget = nullptr;
+             in.gridSelectionTarget = nullptr;
+         },
          filtered.get(), false},
         {"a main item stays", [](auto& in) { in.hasMainSelection = true; }, nullptr, false},
         {"a main item gives way from the front",
-         [](auto& in) { in.hasMainSelection = true; in.fromFront = true; in.origin = 1; }, multiFirst.get(), false},
+         [](auto& in) {
+             in.hasMainSelection = true;
+             in.fromFront = true;
+             in.origin = 1;
+         },
+         multiFirst.get(), false},
         {"empty source", [](auto& in) { in.firstFiltered = nullptr; }, nullptr, true},
         {"empty source of a restored preview",
-         [](auto& in) { in.firstFiltered = nullptr; in.isEmptyFspAllowed = true; in.origin = 1; in.sortedMultiSelection.clear();
-                        in.selectionTarget = nullptr; }, nullptr, false},
+         [](auto& in) {
+             in.firstFiltered = nullptr;
+             in.isEmptyFspAllowed = true;
+             in.origin = 1;
+             in.sortedMultiSelection.clear();
+             in.selectionTarget = nullptr;
+         },
+         nullptr, false},
     };
     for (const Row& row : rows) {
         fsp_opening::StartInputs in = full();
@@ -103,14 +142,38 @@ TEST(FspOpeningTest, FirstItemForAnEmptySelection) {
     const Row rows[] = {
         {"visible item of the folder", [](auto&) {}, visible.get(), false},
         {"list alone", [](auto& in) { in.listVisible = true; }, listFirst.get(), false},
-        {"list alone without a selectable item", [](auto& in) { in.listVisible = true; in.listFirstSelectable = nullptr; },
+        {"list alone without a selectable item",
+         [](auto& in) {
+             in.listVisible = true;
+             in.listFirstSelectable = nullptr;
+         },
          nullptr, false},
-        {"inactive list in a split", [](auto& in) { in.listVisible = true; in.split = true; }, visible.get(), false},
-        {"active list in a split", [](auto& in) { in.listVisible = true; in.split = true; in.listActive = true; },
+        {"inactive list in a split",
+         [](auto& in) {
+             in.listVisible = true;
+             in.split = true;
+         },
+         visible.get(), false},
+        {"active list in a split",
+         [](auto& in) {
+             in.listVisible = true;
+             in.split = true;
+             in.listActive = true;
+         },
          listFirst.get(), false},
         {"first filtered as target", [](auto& in) { in.firstVisibleOfSelectedFolder = nullptr; }, filtered.get(), true},
-        {"map alone", [](auto& in) { in.firstVisibleOfSelectedFolder = nullptr; in.mapVisible = true; }, nullptr, false},
-        {"map in a split", [](auto& in) { in.firstVisibleOfSelectedFolder = nullptr; in.mapVisible = true; in.split = true; },
+        {"map alone",
+         [](auto& in) {
+             in.firstVisibleOfSelectedFolder = nullptr;
+             in.mapVisible = true;
+         },
+         nullptr, false},
+        {"map in a split",
+         [](auto& in) {
+             in.firstVisibleOfSelectedFolder = nullptr;
+             in.mapVisible = true;
+             in.split = true;
+         },
          filtered.get(), true},
         {"blocked", [](auto& in) { in.blocked = true; }, nullptr, false},
     };

@@ -115,7 +115,8 @@ TEST(FspDestination, ClosingBringsBackTheViewsOfTheTable) {
         {{.origin = 2, .goingTo = 0}, {S::EnableMapIfPossible}},
         {{.origin = 2, .goingTo = 0, .timelinesCount = 2}, {S::EnableMapIfPossible, S::HideMainGridBeforeGuest}},
         // Back to the map after the split of list and map ended meanwhile: both guests leave, the map shows.
-        {{.origin = 2, .goingTo = 2, .splitType = 3, .startSplitType = 5}, {S::RemoveGuestView, S::RemoveGuestView2, S::ShowMap}},
+        {{.origin = 2, .goingTo = 2, .splitType = 3, .startSplitType = 5},
+         {S::RemoveGuestView, S::RemoveGuestView2, S::ShowMap}},
         {{.origin = 2, .goingTo = 2, .splitType = 5, .startSplitType = 5},
          {S::RemoveGuestView2, S::ShowList, S::ShowList, S::ShowMap}},
         {{.origin = 3, .goingTo = 1}, {S::ShowGrid, S::UpdateFolderUIState}},

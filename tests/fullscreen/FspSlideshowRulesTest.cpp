@@ -17,10 +17,21 @@ TEST(FspSlideshowRules, KindDurationLadderAndPlayState) {
     struct Step {
         int64_t from, up, down;
     };
-    const Step ladder[] = {{1, 2, 1},    {2, 3, 1},    {9, 10, 8},   {10, 15, 9},  {15, 20, 10}, {55, 60, 50},
-                           {60, 70, 55}, {70, 80, 60}, {80, 90, 70}, {90, 90, 80},
+    const Step ladder[] = {{1, 2, 1},
+                           {2, 3, 1},
+                           {9, 10, 8},
+                           {10, 15, 9},
+                           {15, 20, 10},
+                           {55, 60, 50},
+                           {60, 70, 55},
+                           {70, 80, 60},
+                           {80, 90, 70},
+                           {90, 90, 80},
                            // Off the ladder: the rule of the band, never beyond 90.
-                           {12, 17, 7},  {83, 90, 73}, {86, 90, 76}, {89, 90, 79}};
+                           {12, 17, 7},
+                           {83, 90, 73},
+                           {86, 90, 76},
+                           {89, 90, 79}};
     for (const Step& s : ladder) {
         EXPECT_EQ(FspSlideshow::durationUp(s.from), s.up) << s.from;
         EXPECT_EQ(FspSlideshow::durationDown(s.from), s.down) << s.from;
@@ -63,7 +74,7 @@ TEST(FspSafetyRule, KeysBeforeTheItemArrivedAreRefused) {
     FspSafetyRule::KeyClock clock;
     EXPECT_NEAR(clock.keyTime(5000, 100.010), 100.010, 1e-9);   // delivered 10 ms after its stamp
     EXPECT_NEAR(clock.keyTime(5100, 100.300), 100.110, 1e-9);   // waited 190 ms more
-    EXPECT_NEAR(clock.keyTime(0, 101.0), 101.0, 1e-9);          // no stamp: its receipt
+    EXPECT_NEAR(clock.keyTime(0, 101.0), 101.0, 1e-9);   // no stamp: its receipt
 }
 
 TEST(FspMenuValidation, PreviewItemsByState) {
@@ -162,10 +173,12 @@ TEST(FspMenuValidation, PreviewItemsByState) {
         {"openFolders:", fsp, std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<FspMenuValidation::Answer> answer = FspMenuValidation::validate(QLatin1String(c.action), c.state);
+        const std::optional<FspMenuValidation::Answer> answer =
+            FspMenuValidation::validate(QLatin1String(c.action), c.state);
         ASSERT_EQ(answer.has_value(), c.enabled.has_value()) << c.action;
         if (answer) {
-            EXPECT_EQ(answer->enabled, *c.enabled) << c.action << " fsp " << c.state.fspFront << " grid " << c.state.gridFront;
+            EXPECT_EQ(answer->enabled, *c.enabled)
+                << c.action << " fsp " << c.state.fspFront << " grid " << c.state.gridFront;
         }
     }
     FspMenuValidation::State random = fsp;
@@ -235,15 +248,19 @@ TEST(FspInfoText, CopiedTextsAndDescriptions) {
     in.newDate = in.oldDate;
     in.metaInfo = QString();   // the sidecar was read before and had nothing
     FspInfoText::Findings found;
-    EXPECT_EQ(FspInfoText::copyText(in, found, QStringLiteral("File"), QStringLiteral("New")),
-              QStringLiteral("Trip / IMG_1.JPG\n1/250 s | f/8\n4000 × 3000 | 12 MP | 3.1 MB\nCanon EOS R5\n\n1.2.2024 - 10:00:00\n"));
+    EXPECT_EQ(
+        FspInfoText::copyText(in, found, QStringLiteral("File"), QStringLiteral("New")),
+        QStringLiteral(
+            "Trip / IMG_1.JPG\n1/250 s | f/8\n4000 × 3000 | 12 MP | 3.1 MB\nCanon EOS R5\n\n1.2.2024 - 10:00:00\n"));
     in.newDate = QStringLiteral("1.2.2024 - 11:30:00");
     in.camera = QStringLiteral("-");
     in.info2 = QStringLiteral("-");
     EXPECT_EQ(FspInfoText::copyText(in, found, QStringLiteral("File"), QStringLiteral("New")),
-              QStringLiteral("Trip / IMG_1.JPG\n4000 × 3000 | 12 MP | 3.1 MB\n\nFile : 1.2.2024 - 10:00:00\nNew : 1.2.2024 - 11:30:00\n"));
+              QStringLiteral("Trip / IMG_1.JPG\n4000 × 3000 | 12 MP | 3.1 MB\n\nFile : 1.2.2024 - 10:00:00\nNew : "
+                             "1.2.2024 - 11:30:00\n"));
     in.showsDates = false;
-    EXPECT_EQ(FspInfoText::copyText(in, found, {}, {}), QStringLiteral("Trip / IMG_1.JPG\n4000 × 3000 | 12 MP | 3.1 MB\n"));
+    EXPECT_EQ(FspInfoText::copyText(in, found, {}, {}),
+              QStringLiteral("Trip / IMG_1.JPG\n4000 × 3000 | 12 MP | 3.1 MB\n"));
 
     // The description wins over the comment, under the title; a movie shows only its title.
     EXPECT_EQ(FspInfoText::descriptionText(QStringLiteral(" Sunset "), QStringLiteral("Over the bay\n"),

@@ -22,7 +22,11 @@ QImage fspTestPicture(int w, int h) {
 class FspSwipeTest : public ::testing::Test {
 protected:
     FspSwipeTest()
-        : view(clock, {{}, {}, [this](bool finished, MySinglePic* item) { ended.push_back({finished, item}); },
+        : view(clock, {{},
+                       {},
+                       [this](bool finished, MySinglePic* item) {
+                           ended.push_back({finished, item});
+                       },
                        [this](MySinglePic* item) { return item == selected; }}),
           timers(clock) {
         view.setViewSize({1000, 600});
@@ -37,14 +41,14 @@ protected:
     FspTestTimers timers;
 };
 
-} // namespace
+}   // namespace
 
 // The old picture leaves 100 points beyond the view's edge while the new one enters from just outside the other
 // edge; both take 0.4 s with ease-out (y grows downwards here).
 TEST_F(FspSwipeTest, SwipesMoveBothPicturesByTheDirectionsTable) {
     struct Case {
         int64_t direction;
-        QPointF leftAt;     // where the old centre (500, 300) ends
+        QPointF leftAt;   // where the old centre (500, 300) ends
         QPointF entersAt;   // where the new centre starts; it rests at (500, 300)
     };
     const Case cases[] = {
@@ -133,7 +137,7 @@ protected:
     FspMarkers markers;
 };
 
-} // namespace
+}   // namespace
 
 // With all markers hidden (mode 2) a rating flashes its badge at once; a second later it fades out over 1.0 s.
 TEST_F(FspMarkersTest, AHiddenBadgeFlashesAfterARating) {
@@ -240,8 +244,8 @@ protected:
     FspChromeTest()
         : engine(clock), timers(clock), cursor([this](bool hidden) { cursorHidden = hidden; }),
           chrome(engine, cursor,
-                 FspChrome::Host{[this] { return mouse; }, [this] { return open; }, [] { return true; },
-                                 timers.scheduler(), {}}) {
+                 FspChrome::Host{
+                     [this] { return mouse; }, [this] { return open; }, [] { return true; }, timers.scheduler(), {}}) {
         chrome.setToolbarFrame({290, 420, 420, 65});
     }
     void move(QPointF to) {
@@ -260,7 +264,7 @@ protected:
     bool open = true;
 };
 
-} // namespace
+}   // namespace
 
 // A movement fades the toolbar in; a second after the last one it fades out and the cursor hides until the mouse
 // moves; a movement event where it was hidden does not bring it back.

@@ -12,7 +12,9 @@ class FspTestTimers {
 public:
     explicit FspTestTimers(FspManualClock& clock) : m_clock(clock) {}
 
-    void after(double seconds, std::function<void()> work) { m_due.push_back({m_clock.now() + seconds, std::move(work)}); }
+    void after(double seconds, std::function<void()> work) {
+        m_due.push_back({m_clock.now() + seconds, std::move(work)});
+    }
     std::function<void(double, std::function<void()>)> scheduler() {
         return [this](double seconds, std::function<void()> work) { after(seconds, std::move(work)); };
     }
@@ -28,7 +30,8 @@ public:
     }
     void runDue() {
         for (;;) {
-            const auto due = std::find_if(m_due.begin(), m_due.end(), [this](const Timer& t) { return t.at <= m_clock.now() + 1e-9; });
+            const auto due = std::find_if(m_due.begin(), m_due.end(),
+                                          [this](const Timer& t) { return t.at <= m_clock.now() + 1e-9; });
             if (due == m_due.end()) {
                 return;
             }

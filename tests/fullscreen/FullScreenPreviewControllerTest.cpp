@@ -163,7 +163,7 @@ private:
     std::vector<platform::ObserverToken> m_tokens;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(FullScreenPreviewTest, OpensWithAZoomOutOfTheThumbnailAndClosesBackIntoIt) {
     preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
@@ -561,8 +561,9 @@ TEST_F(FullScreenPreviewTest, RatingStepsAndTheBadge) {
 // asks for it again and a picture that arrives takes the box away.
 TEST_F(FullScreenPreviewTest, AFileWithoutPictureShowsTheMovedPictureAndTheMissingFileBox) {
     int reported = 0;
-    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        notifications::kPreviewErrorForPicNotMarkedAsUnfound, [&reported](const platform::Notification&) { ++reported; });
+    const platform::ObserverToken token =
+        platform::NotificationCenter::main().observe(notifications::kPreviewErrorForPicNotMarkedAsUnfound,
+                                                     [&reported](const platform::Notification&) { ++reported; });
     open();
     host.failing = true;
     host.deliverAll();
@@ -589,7 +590,6 @@ TEST_F(FullScreenPreviewTest, AFileWithoutPictureShowsTheMovedPictureAndTheMissi
     EXPECT_EQ(preview.view().photoLayer()->contents.width(), 800);
 }
 
-
 namespace {
 
 // A host whose later work keeps its delay: the tests run the timers they mean.
@@ -608,7 +608,8 @@ public:
 
     // Runs the first work asked with this delay; false when there is none.
     bool runTimer(int milliseconds) {
-        const auto found = std::find_if(timed.begin(), timed.end(), [milliseconds](const Timed& t) { return t.ms == milliseconds; });
+        const auto found =
+            std::find_if(timed.begin(), timed.end(), [milliseconds](const Timed& t) { return t.ms == milliseconds; });
         if (found == timed.end()) {
             return false;
         }
@@ -622,8 +623,7 @@ public:
     }
     // The work of the next passes of the event loop (bounded: a timer that renews itself is not run here).
     void runImmediate() {
-        for (int round = 0; round < 20 && runTimer(0); ++round) {
-        }
+        for (int round = 0; round < 20 && runTimer(0); ++round) {}
     }
     // The image queue answers the loupe's full-size request (the last request asked) with a picture, or with none.
     void deliverLast(bool withPicture) {
@@ -679,7 +679,7 @@ protected:
         std::make_unique<FullScreenPreviewController>(host, *items.controller, clock);
 };
 
-} // namespace
+}   // namespace
 
 // The loupe opens over the shown photo with the stretched picture, asks for the full-size one (its longer side
 // plus 2) and shows the spinner only after 0.35 s; the answer replaces the picture, and a later opening on the same
@@ -952,8 +952,8 @@ TEST_F(FspPlaybackTest, ALivePhotosPreviewHoldsTheSlideshowAndItsCompensationFol
     previewEngine.autoSeek = false;
     previewEngine.durationSeconds = 3;
     preview->setLivePhotoEngines(previewEngine, liveFullEngine);
-    const auto movie = std::make_shared<MySinglePic>(QStringLiteral("IMG_9.MOV"), nullptr, DateSource::MovieHeaderCreation,
-                                                     platform::OptionalDate());
+    const auto movie = std::make_shared<MySinglePic>(QStringLiteral("IMG_9.MOV"), nullptr,
+                                                     DateSource::MovieHeaderCreation, platform::OptionalDate());
     movie->setLivePhotoStillImageTime(platform::MediaTime{150, 100, platform::MediaTime::kValid, 0});
     movie->setSeemsRealLivePhotoType(2);   // a phone's own Live Photo movie
     movie->setLivePhotoPreviewDisplayWAType(2);
@@ -966,8 +966,7 @@ TEST_F(FspPlaybackTest, ALivePhotosPreviewHoldsTheSlideshowAndItsCompensationFol
     ASSERT_EQ(items.main().picSelection(), live);
     ASSERT_EQ(previewEngine.seeks.size(), 1u);
     // While the preview seeks the slide's own timer does nothing; the hold would step after 60 s.
-    for (int round = 0; round < 4 && host.runTimer(5000); ++round) {
-    }
+    for (int round = 0; round < 4 && host.runTimer(5000); ++round) {}
     EXPECT_EQ(items.main().picSelection(), live);
     EXPECT_TRUE(host.hasTimer(60000));
     // The preview reaches the still: the item stays a whole slide from then, not until the hold.

@@ -139,7 +139,8 @@ TEST(LivePhotoStillMoment, ReadFromTheMovieOnce) {
         }
         QByteArray bytes = muxer.build();
         if (!stillAt) {
-            bytes.replace(QuickTimeMovieMuxer::kStillImageTimeKey, QByteArray(QuickTimeMovieMuxer::kStillImageTimeKey.size(), 'x'));
+            bytes.replace(QuickTimeMovieMuxer::kStillImageTimeKey,
+                          QByteArray(QuickTimeMovieMuxer::kStillImageTimeKey.size(), 'x'));
         }
         const QString path = dir.filePath(QLatin1String(name));
         QFile file(path);
@@ -149,9 +150,9 @@ TEST(LivePhotoStillMoment, ReadFromTheMovieOnce) {
         const char* name;
         std::optional<double> stillAt;
         bool livePhotoInfo;
-        double start;            // the preview's start; negative: none
+        double start;   // the preview's start; negative: none
         int64_t type;
-        int64_t variantAfter;    // from 2
+        int64_t variantAfter;   // from 2
     };
     const Case cases[] = {
         {"PLAIN.MOV", 1.25, false, 0.75, 1, 1},
@@ -164,7 +165,8 @@ TEST(LivePhotoStillMoment, ReadFromTheMovieOnce) {
         ASSERT_FALSE(path.isEmpty());
         auto still = std::make_shared<MySinglePic>(path + QStringLiteral(".HEIC"), nullptr, DateSource::ExifOriginal,
                                                    platform::OptionalDate());
-        auto movie = std::make_shared<MySinglePic>(path, nullptr, DateSource::MovieHeaderCreation, platform::OptionalDate());
+        auto movie =
+            std::make_shared<MySinglePic>(path, nullptr, DateSource::MovieHeaderCreation, platform::OptionalDate());
         still->setBundleDependentImage(movie.get());
         movie->setLivePhotoPreviewDisplayWAType(2);
         ScriptedEngine previewEngine;
@@ -192,8 +194,8 @@ TEST(LivePhotoStillMoment, ReadFromTheMovieOnce) {
 TEST_F(LivePhotoPlaybackTest, OverlapsPlayAsOneJoinedMovie) {
     auto next = std::make_shared<MySinglePic>(QStringLiteral("IMG_2.HEIC"), nullptr, DateSource::ExifOriginal,
                                               platform::OptionalDate());
-    auto nextMovie = std::make_shared<MySinglePic>(QStringLiteral("IMG_2.MOV"), nullptr, DateSource::MovieHeaderCreation,
-                                                   platform::OptionalDate());
+    auto nextMovie = std::make_shared<MySinglePic>(QStringLiteral("IMG_2.MOV"), nullptr,
+                                                   DateSource::MovieHeaderCreation, platform::OptionalDate());
     next->setBundleDependentImage(nextMovie.get());
     nextMovie->setLivePhotoStillImageTime(platform::MediaTime{150, 100, platform::MediaTime::kValid, 0});
     still->setCompoundLivePhotoNext(next.get());
@@ -261,4 +263,4 @@ TEST_F(LivePhotoPlaybackTest, FailedFullPlaybackClearsItsFlags) {
     EXPECT_TRUE(host.fades.empty());
 }
 
-} // namespace
+}   // namespace

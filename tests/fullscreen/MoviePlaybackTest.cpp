@@ -311,4 +311,4 @@ TEST_F(MoviePlaybackTest, PositionJumpActivatesAtThePosition) {
     EXPECT_TRUE(engine.seeks.empty());
 }
 
-} // namespace
+}   // namespace

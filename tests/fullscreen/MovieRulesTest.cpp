@@ -26,7 +26,7 @@ QVariantMap positionsAt(std::initializer_list<double> seconds) {
     return positions;
 }
 
-} // namespace
+}   // namespace
 
 // Jumps by duration, the end of the movie and the start as their limits.
 TEST(MovieRulesTest, JumpAmountsAndTargets) {
@@ -214,7 +214,8 @@ TEST(LivePhotoTimingTest, CompensationFramesAndParts) {
         QRectF frame;
         double visibleWidthPart;   // of the picture
     };
-    const Row rows[] = {{0, frame, 1.0}, {1, frame, 1.0 / 1.1}, {2, frame, 1.0 / 1.1}, {3, QRectF(150, 88, 900, 674), 0.9}};
+    const Row rows[] = {
+        {0, frame, 1.0}, {1, frame, 1.0 / 1.1}, {2, frame, 1.0 / 1.1}, {3, QRectF(150, 88, 900, 674), 0.9}};
     for (const Row& row : rows) {
         const LivePhotoTiming::Compensation c = LivePhotoTiming::compensation(row.type, frame);
         EXPECT_EQ(c.frame, row.frame) << row.type;

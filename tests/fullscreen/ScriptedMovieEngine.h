@@ -34,7 +34,9 @@ public:
         rateNow = 0;
         ++unloads;
     }
-    platform::MediaTime duration() const override { return {static_cast<int64_t>(durationSeconds * 600), 600, platform::MediaTime::kValid, 0}; }
+    platform::MediaTime duration() const override {
+        return {static_cast<int64_t>(durationSeconds * 600), 600, platform::MediaTime::kValid, 0};
+    }
     double nominalFrameRate() const override { return 30; }
     platform::MediaTime currentTime() const override { return time; }
     double rate() const override { return rateNow; }
@@ -67,10 +69,13 @@ public:
             seek.done(false);
         }
     }
-    bool canStep(int direction) const override { return direction > 0 ? time.seconds() < durationSeconds : time.value > 0; }
+    bool canStep(int direction) const override {
+        return direction > 0 ? time.seconds() < durationSeconds : time.value > 0;
+    }
     void step(int direction, std::function<void()> done) override {
         steps.push_back(direction);
-        time = platform::MediaTime{time.value * 30 / std::max<int64_t>(time.timeScale, 1) + direction, 30, platform::MediaTime::kValid, 0};
+        time = platform::MediaTime{time.value * 30 / std::max<int64_t>(time.timeScale, 1) + direction, 30,
+                                   platform::MediaTime::kValid, 0};
         done();
     }
     void setMuted(bool) override {}

@@ -136,4 +136,4 @@ inline platform::Bytes fuzzedArchive(const platform::Bytes& input) {
     return qHash(input) & 1 ? resealedArchive(input) : input;
 }
 
-} // namespace fuzzing
+}   // namespace fuzzing

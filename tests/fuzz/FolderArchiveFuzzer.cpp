@@ -103,7 +103,7 @@ std::shared_ptr<MySingleFolder> decodedFolder(const platform::Bytes& data, bool 
     return folder;
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::TimeZone::setProcessDefaultToGMT();
@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes = fuzzing::fuzzedArchive(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArray bytes =
+        fuzzing::fuzzedArchive(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     const std::shared_ptr<MySingleFolder> folder = decodedFolder(bytes, false);
     if (!folder) {
         return 0;

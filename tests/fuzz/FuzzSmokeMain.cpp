@@ -17,7 +17,7 @@ namespace {
 constexpr int kInputCount = 3000;
 constexpr size_t kMaxInputLength = 4096;
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     if (LLVMFuzzerInitialize) {

@@ -18,9 +18,9 @@
 #include <unordered_set>
 #include <vector>
 
+using platform::Archivable;
 using platform::ArchiveClasses;
 using platform::ArchiveError;
-using platform::Archivable;
 using platform::FailedElements;
 using platform::IndexSet;
 using platform::KeyedArchiver;
@@ -202,8 +202,8 @@ std::vector<platform::Bytes> seedArchives() {
     root->m_name = QStringLiteral("folder");
     root->m_data = QByteArray("\x01\x02", 2);
     root->m_when = platform::Date::fromSecondsSince1970(1.6e9);
-    root->m_tree = QVariantMap{{"a", 1}, {"b", QVariantList{"x", 2.5, QByteArray("y")}},
-                               {"c", QVariant::fromValue(IndexSet{1, 2})}};
+    root->m_tree = QVariantMap{
+        {"a", 1}, {"b", QVariantList{"x", 2.5, QByteArray("y")}}, {"c", QVariant::fromValue(IndexSet{1, 2})}};
     root->m_info = QVariantMap{{"_DEFAULT", "Europe/Berlin"}, {"UTC", QVariant::fromValue(IndexSet{0})}};
     root->m_list = QVariantList{QVariant::fromValue(platform::MediaTime::fromSeconds(2.0)), QVariant()};
     root->m_tags = QSet<QString>{"track1", "track2"};
@@ -233,7 +233,7 @@ std::vector<platform::Bytes> seedArchives() {
     return seeds;
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (const char* folder = std::getenv("KEYED_ARCHIVE_FUZZER_SEEDS")) {
@@ -250,8 +250,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes = fuzzing::fuzzedArchive(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArray bytes =
+        fuzzing::fuzzedArchive(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     std::shared_ptr<FuzzNode> root;
     {
         KeyedUnarchiver unarchiver(bytes, fuzzClasses());

@@ -36,12 +36,13 @@ void picture(const QByteArray& bytes, int side) {
     if (image.isNull()) {
         return;
     }
-    requirePackage(image.width() <= ThumbImageCodec::kMaxDecodedSide && image.height() <= ThumbImageCodec::kMaxDecodedSide);
+    requirePackage(image.width() <= ThumbImageCodec::kMaxDecodedSide &&
+                   image.height() <= ThumbImageCodec::kMaxDecodedSide);
     const QImage thumbnail = PackageThumbnail::draw(image, image, side);
     requirePackage(thumbnail.isNull() || thumbnail.size() == QSize(side, side));
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {

@@ -36,7 +36,7 @@ void roundTrip(const QString& text) {
     check(stored.has_value() && stored->format() == printed);
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto* chars = reinterpret_cast<const char*>(data);

@@ -64,7 +64,8 @@ void folders(const platform::Bytes& bytes) {
     require(int64_t((*saved)->folders.size()) <= SavedFolders::kMaxFolders);
     const auto written = platform::KeyedArchiver::archivedData(**saved);
     require(bool(written));
-    const auto reread = platform::KeyedUnarchiver::unarchivedObject<SavedFolders>(*written, SavedFolders::archiveClasses());
+    const auto reread =
+        platform::KeyedUnarchiver::unarchivedObject<SavedFolders>(*written, SavedFolders::archiveClasses());
     require(reread && (*reread)->folders == (*saved)->folders);
 }
 
@@ -81,7 +82,7 @@ void additionalData(const platform::Bytes& bytes) {
     require(!folder.isValid() || (folder.toLongLong() >= 0 && folder.toLongLong() < 3));
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::TimeZone::setProcessDefaultToGMT();
@@ -94,10 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const platform::Bytes bytes = platform::Bytes(reinterpret_cast<const char*>(data) + 2, qsizetype(size - 2));
     switch (data[0] % 4) {
-    case 0: propertyList(bytes); break;
-    case 1: thumbs(bytes, data[1]); break;
-    case 2: folders(bytes); break;
-    case 3: additionalData(bytes); break;
+    case 0:
+        propertyList(bytes);
+        break;
+    case 1:
+        thumbs(bytes, data[1]);
+        break;
+    case 2:
+        folders(bytes);
+        break;
+    case 3:
+        additionalData(bytes);
+        break;
     }
     return 0;
 }

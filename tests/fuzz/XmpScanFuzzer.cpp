@@ -19,8 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint32_t start;
         Reader::XmpStart how = Reader::XmpStart::FromContainer;
     };
-    constexpr Source kSources[] = {{kUnsupported, 0}, {kJpeg, 0}, {kPng, 0},  {kWebP, 12},
-                                   {kTiff, 0},        {kRaw, 8},  {kRaw, 0, Reader::XmpStart::KnownPacket}};
+    constexpr Source kSources[] = {{kUnsupported, 0},
+                                   {kJpeg, 0},
+                                   {kPng, 0},
+                                   {kWebP, 12},
+                                   {kTiff, 0},
+                                   {kRaw, 8},
+                                   {kRaw, 0, Reader::XmpStart::KnownPacket}};
     for (const Source& s : kSources) {
         (void)Reader::savereadXMPDates(file, s.format, s.start, s.how);
     }

@@ -37,7 +37,7 @@ struct DropRig {
     int delay = 0;
 };
 
-} // namespace
+}   // namespace
 
 // The zones across a cell give the strip's drop types; Option (or the Space toggle) with two or more dragged items
 // spreads them between two neighbours; a point past the list aims after the last item at the outer edge.
@@ -46,13 +46,17 @@ TEST(GridDropTarget, ZonesOptionAndTheEndOfTheList) {
     DropRig rig(fixture);
     rig.dragged = {fixture.itemsA[1]};
     const double gapHalf = rig.in.geometry.cell.theThumbMargin / 2.0 / rig.in.geometry.cellWidth;
-    struct Case { int64_t index; double fraction; Committed committed; };
+    struct Case {
+        int64_t index;
+        double fraction;
+        Committed committed;
+    };
     const Case plain[] = {
         {5, gapHalf / 2.0, {5, timeline_drop::kBefore}},
         {5, 0.3, {5, timeline_drop::kSecondBefore}},
         {5, 0.7, {5, timeline_drop::kSecondAfter}},
         {5, 1.0 - gapHalf / 2.0, {5, timeline_drop::kAfter}},
-        {3, 0.99, {3, timeline_drop::kAfter}},        // the end of a row: after it, the next row's first follows
+        {3, 0.99, {3, timeline_drop::kAfter}},   // the end of a row: after it, the next row's first follows
         {2, gapHalf / 2.0, {2, timeline_drop::kSecondBefore}},   // the dragged item before it: a second before
     };
     for (const Case& c : plain) {
@@ -106,9 +110,12 @@ TEST(GridDropTarget, RefusesTargetsTheStripRefuses) {
 // Near an edge that can still scroll the grid moves towards it at a speed set by the pointer's depth in the zone,
 // by the time the clock says has passed (a late tick counts at most 0.1 s); fractions of points carry over.
 TEST(GridAutoScroll, MovesByTimeTowardsTheNearEdge) {
-    struct Case { double y, scroll; int direction; };
-    const Case cases[] = {{10, 100, -1}, {10, 0, 0}, {390, 100, 1}, {390, 500, 0}, {200, 100, 0}, {-20, 100, -1},
-                          {420, 100, 1}};
+    struct Case {
+        double y, scroll;
+        int direction;
+    };
+    const Case cases[] = {{10, 100, -1}, {10, 0, 0},     {390, 100, 1}, {390, 500, 0},
+                          {200, 100, 0}, {-20, 100, -1}, {420, 100, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
         EXPECT_EQ(GridAutoScroll::direction(c.y, 400, c.scroll, 500), c.direction);
@@ -124,7 +131,7 @@ TEST(GridAutoScroll, MovesByTimeTowardsTheNearEdge) {
     now += 100;
     EXPECT_EQ(scroll.tick(400, 400, 450, 500), 500);   // held to the end
     EXPECT_EQ(scroll.tick(400, 400, 500, 500), 500);
-    EXPECT_FALSE(scroll.isRunning());                  // nothing left to scroll
+    EXPECT_FALSE(scroll.isRunning());   // nothing left to scroll
     // Just inside the zone: about 213 points a second, a fifth of a point a millisecond.
     EXPECT_EQ(scroll.tick(49.5, 400, 100, 500), 100);
     double y = 100;

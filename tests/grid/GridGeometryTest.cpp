@@ -36,7 +36,7 @@ private:
     QSize m_size;
 };
 
-} // namespace
+}   // namespace
 
 TEST(GridGeometry, MapContentFrameHalvesWithHalvesAwayFromZero) {
     for (const HalfCase& c : kHalfCases) {
@@ -107,9 +107,9 @@ TEST(GridGeometry, HitsRangesAndScrollTargets) {
     EXPECT_EQ(GridGeometry::rows(count, columns), 3);
     EXPECT_EQ(g.itemAt(g.thumbFrame(6, columns).center(), count, columns), 6);
     // The label band above a row and the empty end of the last row hold no item.
-    EXPECT_EQ(g.itemAt(QPointF(g.thumbFrame(5, columns).center().x(), g.cellFrame(5, columns).top() + 2), count,
-                       columns),
-              std::nullopt);
+    EXPECT_EQ(
+        g.itemAt(QPointF(g.thumbFrame(5, columns).center().x(), g.cellFrame(5, columns).top() + 2), count, columns),
+        std::nullopt);
     EXPECT_EQ(g.itemAt(g.thumbFrame(11, columns).center(), count, columns), std::nullopt);
     EXPECT_EQ(g.itemAt(QPointF(g.cellWidth * 4 + 5, 30), count, columns), std::nullopt);
 

@@ -10,9 +10,12 @@
 #include <cmath>
 
 TEST(GridRules, LargerScreenFrom1440By900) {
-    struct Case { double w, h; bool larger; };
-    for (const Case& c : {Case{1440, 900, true}, Case{1439, 900, false}, Case{1440, 899, false},
-                          Case{2560, 1440, true}}) {
+    struct Case {
+        double w, h;
+        bool larger;
+    };
+    for (const Case& c :
+         {Case{1440, 900, true}, Case{1439, 900, false}, Case{1440, 899, false}, Case{2560, 1440, true}}) {
         SCOPED_TRACE(c.w);
         EXPECT_EQ(GridRules::isOnLargerScreen(QSizeF(c.w, c.h)), c.larger);
     }
@@ -27,7 +30,12 @@ TEST(GridRules, PreviewBarModeIsZeroOrOne) {
 }
 
 TEST(GridRules, InfoSizeKeyBySideBarAndSettingsFamily) {
-    struct Case { bool visible; int64_t mode; bool fullScreen; const char* key; };
+    struct Case {
+        bool visible;
+        int64_t mode;
+        bool fullScreen;
+        const char* key;
+    };
     const Case cases[] = {
         {true, 1, true, "usePopoverAltSizePREV"},
         {true, 1, false, "usePopoverAltSizePREV_STD"},
@@ -46,9 +54,11 @@ TEST(GridRules, InfoSizeKeyBySideBarAndSettingsFamily) {
 }
 
 TEST(GridRules, FreedSliderTakesTheTimelinesSpan) {
-    struct Case { double target, stored, value; };
-    for (const Case& c : {Case{150, 100, 150}, Case{0, 100, 100}, Case{300, 100, 222}, Case{40, 100, 82},
-                          Case{0, 0, 82}}) {
+    struct Case {
+        double target, stored, value;
+    };
+    for (const Case& c :
+         {Case{150, 100, 150}, Case{0, 100, 100}, Case{300, 100, 222}, Case{40, 100, 82}, Case{0, 0, 82}}) {
         SCOPED_TRACE(c.target);
         EXPECT_EQ(GridRules::freedSizeSlider(c.target, c.stored), (GridRules::SliderSetup{82, 222, c.value}));
     }
@@ -56,7 +66,9 @@ TEST(GridRules, FreedSliderTakesTheTimelinesSpan) {
 }
 
 TEST(GridRules, BeforeAndAfterDropsShowAsBetween) {
-    struct Case { int64_t type, shown; };
+    struct Case {
+        int64_t type, shown;
+    };
     for (const Case& c : {Case{1, 5}, Case{4, 5}, Case{2, 2}, Case{3, 3}, Case{5, 5}, Case{-1, -1}}) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(GridRules::shownDropType(c.type), c.shown);

@@ -78,7 +78,7 @@ void waitMs(int ms) {
     }
 }
 
-} // namespace
+}   // namespace
 
 // A click on a cell makes its item the timeline's main item and announces it once; the strip and the grid read the
 // same selection.
@@ -310,7 +310,9 @@ TEST(VQSView, DragPreviewsTheOrderAndOptionSpreadsBetweenNeighbours) {
     EXPECT_TRUE(testing_support::waitUntil([&] { return rig.view->previewsPublished() >= 1; }));
     EXPECT_EQ(updates, rig.view->previewsPublished());
     const std::vector<MySinglePic*>& order = rig.view->dragPreview().items;
-    const auto at = [&](const MySinglePic* pic) { return std::find(order.cbegin(), order.cend(), pic) - order.cbegin(); };
+    const auto at = [&](const MySinglePic* pic) {
+        return std::find(order.cbegin(), order.cend(), pic) - order.cbegin();
+    };
     ASSERT_LT(at(fixture.itemsA[6]), static_cast<ptrdiff_t>(order.size()));
     EXPECT_EQ(at(fixture.itemsA[1]), at(fixture.itemsA[6]) + 1);
     EXPECT_GT(at(fixture.itemsA[2]), at(fixture.itemsA[1]));

@@ -150,4 +150,4 @@ TEST_F(ListFormatsTest, TypeIconsAndTheirStrength) {
     EXPECT_DOUBLE_EQ(mediaTypeIconOpacity(3, true, true), 0.25);
 }
 
-} // namespace
+}   // namespace

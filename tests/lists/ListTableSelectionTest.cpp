@@ -106,8 +106,7 @@ TEST(ListMouseSelection, PlainDragFollowsThePointer) {
     ListMouseSelection mouse(port);
     mouse.mouseDown(5, false, 1, {});
     EXPECT_EQ(port.selected, (std::set<int>{5}));
-    const std::pair<int, std::set<int>> steps[] = {
-        {9, {5, 6, 7, 8, 9}}, {7, {5, 6, 7}}, {5, {5}}, {3, {3, 4, 5}}};
+    const std::pair<int, std::set<int>> steps[] = {{9, {5, 6, 7, 8, 9}}, {7, {5, 6, 7}}, {5, {5}}, {3, {3, 4, 5}}};
     for (const auto& [row, expected] : steps) {
         SCOPED_TRACE(row);
         mouse.mouseDragged(row, {});
@@ -183,8 +182,8 @@ TEST(ListLivePreview, FollowsThePointerWhileTheKeysAreHeldAndSurvivesAMenu) {
     EXPECT_TRUE(same(preview.update(true, false, 3), std::nullopt, false, false));   // blocked: nothing starts
     EXPECT_TRUE(same(preview.update(false, true, 3), std::nullopt, false, false));   // no keys: nothing to end
     EXPECT_TRUE(same(preview.update(true, true, 3), 3, true, false));
-    EXPECT_TRUE(same(preview.update(true, true, 3), std::nullopt, false, false));    // the same row again
-    EXPECT_TRUE(same(preview.update(true, true, -1), -1, false, false));             // below the rows
+    EXPECT_TRUE(same(preview.update(true, true, 3), std::nullopt, false, false));   // the same row again
+    EXPECT_TRUE(same(preview.update(true, true, -1), -1, false, false));   // below the rows
     EXPECT_TRUE(same(preview.update(false, true, 4), std::nullopt, false, true));
     EXPECT_TRUE(same(preview.disable(), std::nullopt, false, false));
 
@@ -201,4 +200,4 @@ TEST(ListLivePreview, FollowsThePointerWhileTheKeysAreHeldAndSurvivesAMenu) {
     EXPECT_TRUE(same(preview.resume(true, 5), std::nullopt, false, false));
 }
 
-} // namespace
+}   // namespace

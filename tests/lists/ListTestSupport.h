@@ -17,9 +17,7 @@ class FakeListHub : public SelectionListHub {
 public:
     MediaFolder* selectedFolder() const override { return folder; }
     std::vector<MySinglePic*> allItemsOfSelectedFolder() const override { return all; }
-    PicSet visibleItemsOfSelectedFolder() const override {
-        return visible ? *visible : PicSet(all.begin(), all.end());
-    }
+    PicSet visibleItemsOfSelectedFolder() const override { return visible ? *visible : PicSet(all.begin(), all.end()); }
     MySinglePic* mainItem() const override { return main; }
     PicSet multiSelection() const override { return multi; }
     bool areAllOpenFoldersSelected() const override { return allFoldersSelected; }
@@ -135,8 +133,8 @@ struct ListFixture {
         folder = &folders.add(QStringLiteral("F"), 1, true);
         const platform::Date start = platform::Date::fromSecondsSince1970(1'600'000'000);
         for (int i = 0; i < count; ++i) {
-            MySinglePic* pic = folder_testing::addItem(*folder, QStringLiteral("N%1.JPG").arg(i),
-                                                       start.addingTimeInterval(i));
+            MySinglePic* pic =
+                folder_testing::addItem(*folder, QStringLiteral("N%1.JPG").arg(i), start.addingTimeInterval(i));
             pic->setIndexInSource_full(i);
             pic->setIndexInSource_filtered(i);
             items.push_back(pic);
@@ -163,4 +161,4 @@ struct ListFixture {
     MySelectionListController controller{hub};
 };
 
-} // namespace list_testing
+}   // namespace list_testing

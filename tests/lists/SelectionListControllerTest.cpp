@@ -14,9 +14,7 @@ using list_testing::ListFixture;
 
 PicSet picSetOf(std::initializer_list<MySinglePic*> pics) { return PicSet(pics); }
 
-void showColumn(MySelectionListController& c, Col col) {
-    c.toggleColumnVisibility(c.columns().positionOf(col), true);
-}
+void showColumn(MySelectionListController& c, Col col) { c.toggleColumnVisibility(c.columns().positionOf(col), true); }
 
 // Which items get rows, which are shown and which are marked inactive, by the "all files" option and the filter.
 TEST(SelectionListRows, RowSetsFollowTheFilterAndTheAllFilesOption) {
@@ -65,22 +63,23 @@ TEST(SelectionListRows, NoFolderGivesNoRows) {
 // a running loading or a restore starts none.
 TEST(SelectionListRows, MissingValuesAreLoadedWhenTheColumnsNeedThem) {
     struct Case {
-        int64_t state;          // the folder's loaded state
-        bool sizeColumn;        // the media size column shows
+        int64_t state;   // the folder's loaded state
+        bool sizeColumn;   // the media size column shows
         bool loads;
         int64_t stateAfter;
         bool gridInstead;
     };
     const Case cases[] = {
-        {0, true, false, 0, false},  {1, false, false, 0, false}, {1, true, true, 0, false},
-        {2, false, true, 0, false},  {2, false, true, 2, true},
+        {0, true, false, 0, false}, {1, false, false, 0, false}, {1, true, true, 0, false},
+        {2, false, true, 0, false}, {2, false, true, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << (c.sizeColumn ? " with" : " without")
                                         << " the size column, " << c.stateAfter << " after");
         ListFixture f;
         f.controller.toggleColumnVisibility(f.controller.columns().positionOf(list_columns::Col::Duration), false);
-        f.controller.toggleColumnVisibility(f.controller.columns().positionOf(list_columns::Col::MediaSize), c.sizeColumn);
+        f.controller.toggleColumnVisibility(f.controller.columns().positionOf(list_columns::Col::MediaSize),
+                                            c.sizeColumn);
         EXPECT_EQ(f.controller.metasStateForLateLoadNecessary(), c.sizeColumn ? 1 : 2);
         f.hub.missingState = c.state;
         f.hub.stateAfterLoading = c.stateAfter;
@@ -127,13 +126,16 @@ TEST(SelectionListRows, ExposureAndCameraValues) {
     for (Col col : {Col::Make, Col::LensMake, Col::DigiZoom, Col::ExposureBias}) {
         showColumn(f.controller, col);
     }
-    f.items[0]->setExifDict({{QStringLiteral("FNumber"), 0.95}, {QStringLiteral("FocalLength"), 50.0},
+    f.items[0]->setExifDict({{QStringLiteral("FNumber"), 0.95},
+                             {QStringLiteral("FocalLength"), 50.0},
                              {QStringLiteral("ISOSpeedRatings"), QVariantList{1600}},
-                             {QStringLiteral("ExposureBiasValue"), 0.7}, {QStringLiteral("ExposureTime"), 0.004},
+                             {QStringLiteral("ExposureBiasValue"), 0.7},
+                             {QStringLiteral("ExposureTime"), 0.004},
                              {QStringLiteral("LensModel"), QStringLiteral("XF 23mm")}});
-    f.items[0]->setTiffDict({{QStringLiteral("Model"), QStringLiteral("  X-T5 ")},
-                             {QStringLiteral("Make"), QStringLiteral("F")}});
-    f.items[1]->setExifDict({{QStringLiteral("FNumber"), 0.0}, {QStringLiteral("ISOSpeedRatings"), QVariantList{}},
+    f.items[0]->setTiffDict(
+        {{QStringLiteral("Model"), QStringLiteral("  X-T5 ")}, {QStringLiteral("Make"), QStringLiteral("F")}});
+    f.items[1]->setExifDict({{QStringLiteral("FNumber"), 0.0},
+                             {QStringLiteral("ISOSpeedRatings"), QVariantList{}},
                              {QStringLiteral("ISOSpeed"), 200}});
     f.items[2]->setExifDict({{QStringLiteral("ISOSpeed"), 400}});
     f.controller.refreshSource();
@@ -219,8 +221,8 @@ TEST(SelectionListSorting, TypesGroupFromMoviesDownAndRatingStartsWithKeepers) {
     f.items[3]->setSpType(DateSource::MovieHeaderCreation);
     f.items[0]->setIsKeeper(true);
     f.controller.refreshSource();
-    const std::vector<QString> expected = {QStringLiteral("N3.JPG"), QStringLiteral("N2.JPG"),
-                                           QStringLiteral("N1.JPG"), QStringLiteral("N0.JPG")};
+    const std::vector<QString> expected = {QStringLiteral("N3.JPG"), QStringLiteral("N2.JPG"), QStringLiteral("N1.JPG"),
+                                           QStringLiteral("N0.JPG")};
     EXPECT_EQ(sortedNames(f, {{QStringLiteral("mediaType"), true}}), expected);
     EXPECT_EQ(sortedNames(f, {{QStringLiteral("mediaType"), false}}), expected);
     f.controller.setSortDescriptors({{QStringLiteral("idx"), false}});
@@ -243,7 +245,8 @@ TEST(SelectionListSettings, ChangeToPrefsAppliesAndChecksTheRecord) {
     record.insert(QStringLiteral("sortKey"), QStringLiteral("name"));
     record.insert(QStringLiteral("sortAscending"), false);
     const auto entry = [](const char* id, bool hidden, double width) {
-        return QVariantMap{{QStringLiteral("id"), QString::fromLatin1(id)}, {QStringLiteral("isHidden"), hidden},
+        return QVariantMap{{QStringLiteral("id"), QString::fromLatin1(id)},
+                           {QStringLiteral("isHidden"), hidden},
                            {QStringLiteral("width"), width}};
     };
     record.insert(QStringLiteral("colsArray"),
@@ -384,22 +387,22 @@ TEST(SelectionListSync, TheGridsRectangleShowsBeforeTheTimelineHasIt) {
 TEST(SelectionListCentring, TheMainRowCentresOnlyWhenNeeded) {
     struct Case {
         const char* name;
-        int main;                                   // the main row
+        int main;   // the main row
         std::function<void(ListFixture&)> setUp;
-        int centred;                                // the row centred, -1 none
-        int intoView;                               // the row only brought into view, -1 none
+        int centred;   // the row centred, -1 none
+        int intoView;   // the row only brought into view, -1 none
     };
     const std::vector<Case> cases = {
         {"wholly in view", 6, [](ListFixture&) {}, -1, -1},
         {"half in view", 9, [](ListFixture&) {}, 9, -1},
         {"out of view", 12, [](ListFixture&) {}, 12, -1},
-        {"in view while the window enters full screen", 6, [](ListFixture& f) { f.hub.fullscreenChanging = true; },
-         6, -1},
+        {"in view while the window enters full screen", 6, [](ListFixture& f) { f.hub.fullscreenChanging = true; }, 6,
+         -1},
         {"in view while a state is restored", 6, [](ListFixture& f) { f.hub.restoring = true; }, 6, -1},
         {"the previews bar's arrow to the row below", 10, [](ListFixture& f) { f.hub.virtualArrow = true; }, -1, 10},
         {"the previews bar's arrow far off", 14, [](ListFixture& f) { f.hub.virtualArrow = true; }, 14, -1},
-        {"a date drag with nothing to preview", 12, [](ListFixture& f) { f.hub.setCurrentActionAffectedType(3); },
-         -1, -1},
+        {"a date drag with nothing to preview", 12, [](ListFixture& f) { f.hub.setCurrentActionAffectedType(3); }, -1,
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,9 +445,9 @@ TEST(SelectionListCentring, TheMiddleStaysWithinTheRows) {
                                            {300, 100, 40, 1000, 280},
                                            {300, 101, 0, 1000, 259},
                                            {40, 400, 0, 200, 0}}) {
-        EXPECT_EQ(MySelectionListController::centredScrollPosition({c.rowY, 20.0}, c.viewHeight, c.covered,
-                                                                   c.contentHeight),
-                  c.expected)
+        EXPECT_EQ(
+            MySelectionListController::centredScrollPosition({c.rowY, 20.0}, c.viewHeight, c.covered, c.contentHeight),
+            c.expected)
             << c.rowY << " " << c.viewHeight << " " << c.covered;
     }
 }
@@ -459,7 +462,7 @@ TEST(SelectionListCentring, TheNavigationKeepsTheListsItemInView) {
     f.hub.main = f.items[6];
     EXPECT_EQ(f.controller.picToKeepFocusedDuringMainNavi(), f.items[6]);
     f.hub.main = f.items[9];
-    f.table.visible = {110.0, 80.0};    // row 9 just meets the bottom
+    f.table.visible = {110.0, 80.0};   // row 9 just meets the bottom
     EXPECT_EQ(f.controller.picToKeepFocusedDuringMainNavi(), f.items[9]);
     f.hub.main = f.items[12];
     EXPECT_EQ(f.controller.picToKeepFocusedDuringMainNavi(), f.items[7]);   // the row at 150
@@ -600,7 +603,7 @@ TEST(SelectionListSizes, SizeValueSteps) {
     EXPECT_EQ(f.controller.rowHeightKey(), QStringLiteral("listView_rowHeight_split_FUS"));
 }
 
-} // namespace
+}   // namespace
 
 // Several rows are selected at once only in a folder whose items change one by one (edit mode 2); a folder shifted as
 // a whole and no folder at all select one row at a time.

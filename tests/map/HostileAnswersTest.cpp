@@ -107,7 +107,8 @@ TEST(HostileAnswersTest, TileAnswersAreCutWhileTheyStreamAndNeverCached) {
         std::unique_ptr<TileLoader> loader = hostileLoader(cache.path(), kCacheBytes, server.urlTemplate());
         ASSERT_TRUE(loader);
         QString failure;
-        QObject::connect(loader.get(), &TileLoader::tileFailed, [&failure](const TileKey&, const QString& e) { failure = e; });
+        QObject::connect(loader.get(), &TileLoader::tileFailed,
+                         [&failure](const TileKey&, const QString& e) { failure = e; });
         const TileKey key{12, 2100, 1400};
         const qint64 before = hostileResetPeak();
         QElapsedTimer clock;
@@ -126,9 +127,9 @@ TEST(HostileAnswersTest, TileAnswersAreCutWhileTheyStreamAndNeverCached) {
         const FolderSize folder = hostileFolderSize(cache.path());
         EXPECT_LE(folder.largest, TileLoader::kMaxTileBytes + 64 * 1024) << c.name;
         EXPECT_LE(folder.total, kCacheBytes) << c.name;
-        std::printf("[ figures  ] %s: aborted after %lld ms, server sent %.1f MB, peak memory +%.1f MB, cache %.1f MB\n",
-                    c.name, static_cast<long long>(abortMs), server.bytesSent() / 1e6, peakGrowth / 1e6,
-                    folder.total / 1e6);
+        std::printf(
+            "[ figures  ] %s: aborted after %lld ms, server sent %.1f MB, peak memory +%.1f MB, cache %.1f MB\n",
+            c.name, static_cast<long long>(abortMs), server.bytesSent() / 1e6, peakGrowth / 1e6, folder.total / 1e6);
         // Nothing of it was kept: asked again later, the tile is asked of the server again.
         std::unique_ptr<TileLoader> again = hostileLoader(cache.path(), kCacheBytes, server.urlTemplate());
         QSignalSpy failedAgain(again.get(), &TileLoader::tileFailed);
@@ -189,9 +190,10 @@ TEST(HostileAnswersTest, DiskCacheStaysWithinItsLimit) {
         EXPECT_NE(loader->tile(key), nullptr);
     }
     const FolderSize folder = hostileFolderSize(cache.path());
-    std::printf("[ figures  ] 30 tiles of %.2f MB: cache folder at most %.2f MB while loading, %.2f MB after "
-                "(limit %.2f MB)\n",
-                static_cast<double>(folder.largest) / 1e6, largestSeen / 1e6, folder.total / 1e6, kCacheBytes / 1e6);
+    std::printf(
+        "[ figures  ] 30 tiles of %.2f MB: cache folder at most %.2f MB while loading, %.2f MB after "
+        "(limit %.2f MB)\n",
+        static_cast<double>(folder.largest) / 1e6, largestSeen / 1e6, folder.total / 1e6, kCacheBytes / 1e6);
     EXPECT_LE(largestSeen, kCacheBytes);
     EXPECT_LE(folder.total, kCacheBytes);
     // It still caches: the last tile comes from the disk without a request.
@@ -204,7 +206,8 @@ TEST(HostileAnswersTest, DiskCacheStaysWithinItsLimit) {
 
 TEST(HostileAnswersTest, RedirectsStayOnTheTemplatesServer) {
     testing_support::LocalTileServer elsewhere;   // another server on another port: must never be asked
-    const QByteArray elsewhereBase = QStringLiteral("http://127.0.0.1:%1").arg(QUrl(elsewhere.urlTemplate()).port()).toUtf8();
+    const QByteArray elsewhereBase =
+        QStringLiteral("http://127.0.0.1:%1").arg(QUrl(elsewhere.urlTemplate()).port()).toUtf8();
     struct Case {
         const char* name;
         QByteArray location;   // before the request's path; {port} is the redirecting server's own
@@ -222,7 +225,8 @@ TEST(HostileAnswersTest, RedirectsStayOnTheTemplatesServer) {
         std::unique_ptr<TileLoader> loader = hostileLoader(cache.path(), 8 * kMiB, server.urlTemplate());
         ASSERT_TRUE(loader);
         QString failure;
-        QObject::connect(loader.get(), &TileLoader::tileFailed, [&failure](const TileKey&, const QString& e) { failure = e; });
+        QObject::connect(loader.get(), &TileLoader::tileFailed,
+                         [&failure](const TileKey&, const QString& e) { failure = e; });
         const TileKey key{10, 500, 300};
         loader->setWanted(1, {key});
         ASSERT_TRUE(waitUntil([&] { return loader->isIdle(); }, 20000)) << c.name;
@@ -244,7 +248,8 @@ TEST(HostileAnswersTest, AKeptConnectionTheServerClosedIsAskedAgainOnANewOne) {
     std::unique_ptr<TileLoader> loader = hostileLoader(cache.path(), 8 * kMiB, server.urlTemplate());
     ASSERT_TRUE(loader);
     QString failure;
-    QObject::connect(loader.get(), &TileLoader::tileFailed, [&failure](const TileKey&, const QString& e) { failure = e; });
+    QObject::connect(loader.get(), &TileLoader::tileFailed,
+                     [&failure](const TileKey&, const QString& e) { failure = e; });
     const TileKey first{10, 500, 300};
     const TileKey second{10, 501, 300};
     loader->setWanted(1, {first});
@@ -263,7 +268,8 @@ TEST(HostileAnswersTest, SearchAnswersAreCutWhileTheyStream) {
         QByteArray redirect;
     };
     testing_support::LocalTileServer elsewhere;
-    const QByteArray elsewhereBase = QStringLiteral("http://127.0.0.1:%1").arg(QUrl(elsewhere.urlTemplate()).port()).toUtf8();
+    const QByteArray elsewhereBase =
+        QStringLiteral("http://127.0.0.1:%1").arg(QUrl(elsewhere.urlTemplate()).port()).toUtf8();
     const Case cases[] = {
         {"endless chunked", Mode::EndlessChunked, {}},
         {"endless chunked text", Mode::EndlessChunkedText, {}},
@@ -299,4 +305,4 @@ TEST(HostileAnswersTest, SearchAnswersAreCutWhileTheyStream) {
     }
 }
 
-} // namespace
+}   // namespace

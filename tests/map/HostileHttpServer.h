@@ -23,15 +23,15 @@ namespace testing_support {
 class HostileHttpServer {
 public:
     enum class Mode {
-        EndlessChunked,       // 200, chunked, bytes without end
+        EndlessChunked,   // 200, chunked, bytes without end
         EndlessChunkedText,   // the same as text/plain, which a disk cache may keep in memory to compress it
-        HugeContentLength,    // 200, Content-Length of 1.5 GB, bytes until the client leaves
-        GzipBomb,             // 200, chunked and gzip-encoded: a few bytes that unpack into endless zeros
-        SizedPng,             // 200, a valid PNG of about `pngBytes`, cacheable for an hour
-        Redirect,             // 302 to `redirectTarget` ({port}: this server's) followed by the request's path
-        EndlessHead,          // 200 and header lines without end
-        EndlessUntilClose,    // 200 without a length or chunks: bytes until the client leaves
-        DropsKeptConnections, // a small PNG for the first request on a connection; at the second it closes it
+        HugeContentLength,   // 200, Content-Length of 1.5 GB, bytes until the client leaves
+        GzipBomb,   // 200, chunked and gzip-encoded: a few bytes that unpack into endless zeros
+        SizedPng,   // 200, a valid PNG of about `pngBytes`, cacheable for an hour
+        Redirect,   // 302 to `redirectTarget` ({port}: this server's) followed by the request's path
+        EndlessHead,   // 200 and header lines without end
+        EndlessUntilClose,   // 200 without a length or chunks: bytes until the client leaves
+        DropsKeptConnections,   // a small PNG for the first request on a connection; at the second it closes it
     };
 
     explicit HostileHttpServer(Mode mode, QByteArray redirectTarget = {}, qint64 pngBytes = 0) {
@@ -39,10 +39,12 @@ public:
         m_worker->moveToThread(&m_thread);
         QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
         m_thread.start();
-        QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->listen(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker, [worker = m_worker] { worker->listen(); }, Qt::BlockingQueuedConnection);
     }
     ~HostileHttpServer() {
-        QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->stop(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker, [worker = m_worker] { worker->stop(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -190,16 +192,20 @@ private:
                 return;
             }
             if (path.startsWith("/ok/") || m_mode == Mode::DropsKeptConnections) {
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: max-age=3600\r\n"
-                              "Content-Length: " + QByteArray::number(m_smallPng.size()) + "\r\n\r\n" + m_smallPng);
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: max-age=3600\r\n"
+                    "Content-Length: " +
+                    QByteArray::number(m_smallPng.size()) + "\r\n\r\n" + m_smallPng);
                 return;
             }
             const QByteArray common = "HTTP/1.1 200 OK\r\nCache-Control: max-age=3600\r\n";
             switch (m_mode) {
             case Mode::EndlessChunked:
             case Mode::EndlessChunkedText:
-                socket->write(common + (m_mode == Mode::EndlessChunked ? "Content-Type: image/png\r\n" : "Content-Type: text/plain\r\n") +
-                              "Transfer-Encoding: chunked\r\n\r\n");
+                socket->write(
+                    common +
+                    (m_mode == Mode::EndlessChunked ? "Content-Type: image/png\r\n" : "Content-Type: text/plain\r\n") +
+                    "Transfer-Encoding: chunked\r\n\r\n");
                 break;
             case Mode::HugeContentLength:
                 connection.streamLeft = 1536LL * 1024 * 1024;
@@ -207,12 +213,13 @@ private:
                               QByteArray::number(connection.streamLeft) + "\r\n\r\n");
                 break;
             case Mode::GzipBomb:
-                socket->write(common + "Content-Type: image/png\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                              chunk(m_bombStart));
+                socket->write(
+                    common + "Content-Type: image/png\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                    chunk(m_bombStart));
                 break;
             case Mode::SizedPng:
-                socket->write(common + "Content-Type: image/png\r\nContent-Length: " + QByteArray::number(m_sizedPng.size()) +
-                              "\r\n\r\n" + m_sizedPng);
+                socket->write(common + "Content-Type: image/png\r\nContent-Length: " +
+                              QByteArray::number(m_sizedPng.size()) + "\r\n\r\n" + m_sizedPng);
                 return;
             case Mode::Redirect:
                 socket->write("HTTP/1.1 302 Found\r\nLocation: " +
@@ -273,4 +280,4 @@ private:
     Worker* m_worker;
 };
 
-} // namespace testing_support
+}   // namespace testing_support

@@ -40,9 +40,13 @@ TEST(HttpCacheRulesTest, FreshnessFollowsMaxAgeExpiresAndLastModified) {
         {"must-revalidate asks every time", {{"Cache-Control", "must-revalidate, max-age=3600"}}, 1, false},
         {"no-store is not kept", {{"Cache-Control", "no-store, max-age=3600"}}, 1, false},
         {"a tenth of 100 days since Last-Modified, one day on",
-         {{"Date", cacheRulesDate(0)}, {"Last-Modified", cacheRulesDate(-100 * kDay)}}, kDay, true},
+         {{"Date", cacheRulesDate(0)}, {"Last-Modified", cacheRulesDate(-100 * kDay)}},
+         kDay,
+         true},
         {"a tenth of one day since Last-Modified, one day on",
-         {{"Date", cacheRulesDate(0)}, {"Last-Modified", cacheRulesDate(-kDay)}}, kDay, false},
+         {{"Date", cacheRulesDate(0)}, {"Last-Modified", cacheRulesDate(-kDay)}},
+         kDay,
+         false},
         {"Last-Modified without Date", {{"Last-Modified", cacheRulesDate(-100 * kDay)}}, 1, false},
         {"nothing said", {{"Content-Type", "image/png"}}, 0, false},
     };
@@ -71,7 +75,8 @@ TEST(HttpCacheRulesTest, RevalidationAsksWithTheValidatorsAndA304KeepsTheStoredB
 
     const QDateTime later = kStoredAt.addSecs(600);
     const QNetworkCacheMetaData updated = httpcache::answerMetaData(
-        stored, {{"Content-Type", "text/html"}, {"Content-Length", "0"}, {"ETag", "\"v2\""}, {"Cache-Control", "max-age=120"}},
+        stored,
+        {{"Content-Type", "text/html"}, {"Content-Length", "0"}, {"ETag", "\"v2\""}, {"Cache-Control", "max-age=120"}},
         304, "Not Modified", later);
     QHash<QByteArray, QByteArray> headers;
     for (const auto& header : updated.rawHeaders()) {
@@ -109,4 +114,4 @@ TEST(HttpCacheRulesTest, HttpDatesInTheirThreeForms) {
     EXPECT_EQ(httpcache::formatHttpDate(expected), QByteArray("Sun, 06 Nov 1994 08:49:37 GMT"));
 }
 
-} // namespace
+}   // namespace

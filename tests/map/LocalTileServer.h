@@ -91,7 +91,8 @@ private:
     void answer(QTcpSocket* socket, const QByteArray& ifNoneMatch) {
         --pending;
         QByteArray response;
-        const QByteArray common = "Cache-Control: " + cacheControl + "\r\n" + (etag.isEmpty() ? QByteArray() : "ETag: " + etag + "\r\n");
+        const QByteArray common =
+            "Cache-Control: " + cacheControl + "\r\n" + (etag.isEmpty() ? QByteArray() : "ETag: " + etag + "\r\n");
         if (!etag.isEmpty() && ifNoneMatch == etag) {
             ++notModified;
             response = "HTTP/1.1 304 Not Modified\r\n" + common + "Content-Length: 0\r\n\r\n";
@@ -108,4 +109,4 @@ private:
     QHash<QTcpSocket*, QByteArray> m_buffers;
 };
 
-} // namespace testing_support
+}   // namespace testing_support

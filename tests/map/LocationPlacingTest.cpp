@@ -16,7 +16,7 @@ namespace {
 constexpr double kPlacingTestDms1Lat = 48.0 + 8.0 / 60.0 + 13.8 / 3600.0;
 constexpr double kPlacingTestDms1Lon = 11.0 + 34.0 / 60.0 + 34.0 / 3600.0;
 
-} // namespace
+}   // namespace
 
 TEST(LocationPlacing, TextsThatAreCoordinatesGiveTheirLatitudeAndLongitude) {
     struct Row {
@@ -44,7 +44,8 @@ TEST(LocationPlacing, TextsThatAreCoordinatesGiveTheirLatitudeAndLongitude) {
         {"48\u00B008'13.8\"n  11\u00B034'34.0\"e", kPlacingTestDms1Lat, kPlacingTestDms1Lon},
         {"33\u00B052\u201907.7\u201DS 151\u00B012\u201933.5\u201DE", -(33.0 + 52.0 / 60.0 + 7.7 / 3600.0),
          151.0 + 12.0 / 60.0 + 33.5 / 3600.0},
-        {"33\u00B052'07.7\"S 70\u00B012'33.5\"W", -(33.0 + 52.0 / 60.0 + 7.7 / 3600.0), -(70.0 + 12.0 / 60.0 + 33.5 / 3600.0)},
+        {"33\u00B052'07.7\"S 70\u00B012'33.5\"W", -(33.0 + 52.0 / 60.0 + 7.7 / 3600.0),
+         -(70.0 + 12.0 / 60.0 + 33.5 / 3600.0)},
     };
     for (const Row& row : rows) {
         const QString text = QString::fromUtf8(row.text);
@@ -59,23 +60,23 @@ TEST(LocationPlacing, TextsThatAreCoordinatesGiveTheirLatitudeAndLongitude) {
 
 TEST(LocationPlacing, TextsThatAreNotCoordinatesAreRefusedByBothQuestions) {
     const char* const texts[] = {
-        "0.0, 0.0",                 // the origin is never a coordinate
-        "0, 0",                     // one comma and no decimal point
-        "91.0, 10.0",               // out of range
+        "0.0, 0.0",   // the origin is never a coordinate
+        "0, 0",   // one comma and no decimal point
+        "91.0, 10.0",   // out of range
         "10.0, 181.0",
-        "48.1 11.5",                // no comma between the numbers
-        "48.1N, 11.5",              // one hemisphere letter: its last digit must not be dropped silently
-        "-48.1N, 11.5E",            // letters and signs together
-        "48.1\u00B0 , 11.5",        // one degree sign
-        "48.1, 11.5\r\nmore",       // a carriage return before the line feed
-        "12.5, 13.5 km",            // other letters
+        "48.1 11.5",   // no comma between the numbers
+        "48.1N, 11.5",   // one hemisphere letter: its last digit must not be dropped silently
+        "-48.1N, 11.5E",   // letters and signs together
+        "48.1\u00B0 , 11.5",   // one degree sign
+        "48.1, 11.5\r\nmore",   // a carriage return before the line feed
+        "12.5, 13.5 km",   // other letters
         "48.1, 11.5, 3.0",
         "",
         "hello",
-        "48\u00B008\u201913\u201DN 11\u00B034\u201934\u201DE",     // seconds without a fraction
-        "48\u00B008\u201913.8\u201D N 11\u00B034\u201934.0\u201D E", // a space before each letter
-        "48\u00B008'13.8\"N",                                        // one part
-        "95\u00B000'00.0\"N 11\u00B034'34.0\"E",                     // out of range
+        "48\u00B008\u201913\u201DN 11\u00B034\u201934\u201DE",   // seconds without a fraction
+        "48\u00B008\u201913.8\u201D N 11\u00B034\u201934.0\u201D E",   // a space before each letter
+        "48\u00B008'13.8\"N",   // one part
+        "95\u00B000'00.0\"N 11\u00B034'34.0\"E",   // out of range
         "48\u00B008'13.8\"X 11\u00B034'34.0\"E",
     };
     for (const char* raw : texts) {
@@ -104,9 +105,9 @@ TEST(LocationPlacing, TheGroupFollowsByTheSameOffsetWrappingLongitudesAndKeeping
     };
     const Row rows[] = {
         {{10, 20}, {0, 0}, {1, 2}, {11, 22}},
-        {{10, 178}, {0, 170}, {0, 175}, {10, -177}},     // across the antimeridian eastwards: wrapped once
+        {{10, 178}, {0, 170}, {0, 175}, {10, -177}},   // across the antimeridian eastwards: wrapped once
         {{10, -178}, {0, -170}, {0, -175}, {10, 177}},   // and westwards
-        {{88, 0}, {40, 0}, {45, 0}, {90, 0}},            // a latitude never leaves the globe
+        {{88, 0}, {40, 0}, {45, 0}, {90, 0}},   // a latitude never leaves the globe
         {{-88, 0}, {40, 0}, {35, 0}, {-90, 0}},
     };
     for (const Row& row : rows) {
@@ -145,14 +146,10 @@ TEST(LocationPlacing, ThePasteChoosesWhoTakesTheLocation) {
     };
     using P = PasteOperation;
     const Row rows[] = {
-        {true, true, 0, 2, P::MoveAll},     // only the main item located: everybody goes there
-        {true, true, 0, 0, P::MoveMain},    // the main item alone
-        {true, true, 2, 0, P::MoveMain},
-        {true, true, 1, 1, P::MoveMain},
-        {true, false, 0, 0, P::MoveAll},
-        {true, false, 0, 3, P::MoveAll},
-        {true, false, 1, 0, P::AddMissing},
-        {false, true, 0, 1, P::MoveAll},
+        {true, true, 0, 2, P::MoveAll},   // only the main item located: everybody goes there
+        {true, true, 0, 0, P::MoveMain},   // the main item alone
+        {true, true, 2, 0, P::MoveMain},    {true, true, 1, 1, P::MoveMain},    {true, false, 0, 0, P::MoveAll},
+        {true, false, 0, 3, P::MoveAll},    {true, false, 1, 0, P::AddMissing}, {false, true, 0, 1, P::MoveAll},
         {false, false, 2, 0, P::MoveMain},   // changes nothing: the main item is locked
         {false, true, 1, 1, P::AddMissing},
     };
@@ -177,11 +174,10 @@ TEST(LocationPlacing, ThePinSnapsToTheNearestTrackPointInsideTheRadius) {
         bool timed;
     };
     const Row rows[] = {
-        {timed, 0.5, 0, false, false},      // snapping off
-        {timed, 0.5, 1, true, false},
-        {timed, 0.5, 2, true, true},        // the item takes the point's time
-        {untimed, 0.5, 2, true, false},     // a track without times: the pin snaps, no time
-        {timed, 0.4, 1, false, false},      // exactly the radius away is too far
+        {timed, 0.5, 0, false, false},   // snapping off
+        {timed, 0.5, 1, true, false},         {timed, 0.5, 2, true, true},   // the item takes the point's time
+        {untimed, 0.5, 2, true, false},   // a track without times: the pin snaps, no time
+        {timed, 0.4, 1, false, false},   // exactly the radius away is too far
         {std::nullopt, 0.5, 1, false, false},
     };
     for (const Row& row : rows) {

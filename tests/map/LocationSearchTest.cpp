@@ -34,7 +34,8 @@ QByteArray searchTestVarint(uint64_t v) {
     out.append(static_cast<char>(v));
     return out;
 }
-QByteArray searchTestCity(const QByteArray& name, const QByteArray& country, uint64_t population, int64_t dLon, int64_t dLat) {
+QByteArray searchTestCity(const QByteArray& name, const QByteArray& country, uint64_t population, int64_t dLon,
+                          int64_t dLat) {
     const auto zigzag = [](int64_t v) { return static_cast<uint64_t>((v << 1) ^ (v >> 63)); };
     QByteArray m;
     m += searchTestVarint((2 << 3) | 2) + searchTestVarint(name.size()) + name;
@@ -102,10 +103,10 @@ Suggestion searchTestPlace(const QString& title, const QString& subtitle, double
 // --- A search endpoint on 127.0.0.1: answers each request with the next body (after a delay, or never).
 class SearchTestEndpoint : public QObject {
 public:
-    QList<QByteArray> targets;      // request targets ("/search?q=...")
+    QList<QByteArray> targets;   // request targets ("/search?q=...")
     QList<QByteArray> userAgents;
-    QList<QByteArray> bodies;       // answered in turn; the last one repeats
-    bool silent = false;            // never answers
+    QList<QByteArray> bodies;   // answered in turn; the last one repeats
+    bool silent = false;   // never answers
 
     SearchTestEndpoint() {
         QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
@@ -136,7 +137,9 @@ private:
             if (silent) {
                 continue;
             }
-            const QByteArray body = bodies.isEmpty() ? QByteArray("[]") : bodies.value(std::min<qsizetype>(m_answered++, bodies.size() - 1));
+            const QByteArray body = bodies.isEmpty()
+                                        ? QByteArray("[]")
+                                        : bodies.value(std::min<qsizetype>(m_answered++, bodies.size() - 1));
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
                           QByteArray::number(body.size()) + "\r\n\r\n" + body);
         }
@@ -161,11 +164,12 @@ const QByteArray kSearchTestBerlin =
     R"([{"lat":"52.5170365","lon":"13.3888599","name":"Berlin","display_name":"Berlin, Deutschland",)"
     R"("boundingbox":["52.3382448","52.6755087","13.0883450","13.7611609"]}])";
 
-} // namespace
+}   // namespace
 
 TEST(LocationSearchTest, PackageReaderReadsCitiesAndRefusesDamage) {
     // Positions are deltas of 1e-5 degrees from the place before.
-    const QByteArray data = searchTestCity("Köln", "DE", 963395, 695000, 5093333) + searchTestCity("Bonn", "DE", 313958, 15000, -20000);
+    const QByteArray data =
+        searchTestCity("Köln", "DE", 963395, 695000, 5093333) + searchTestCity("Bonn", "DE", 313958, 15000, -20000);
     QString error;
     const std::optional<std::vector<places::PlaceInput>> cities = places::readAllTheCities(data, &error);
     ASSERT_TRUE(cities) << error.toStdString();
@@ -328,7 +332,8 @@ TEST(LocationSearchTest, ServiceRowsAndCoordinates) {
     // Typed coordinates: one row; Return puts the pin there, named by the service, else by the field's text.
     SearchTestMap map;
     auto service = std::make_shared<SearchTestService>();
-    service->placemark = Placemark{QString(), QStringLiteral("München"), QStringLiteral("Bayern"), QStringLiteral("Deutschland")};
+    service->placemark =
+        Placemark{QString(), QStringLiteral("München"), QStringLiteral("Bayern"), QStringLiteral("Deutschland")};
     LocationSearch search(map, nullptr, service);
     search.textChanged(QStringLiteral("48.1, 11.5"));
     ASSERT_EQ(search.rows().size(), 1U);
@@ -348,14 +353,16 @@ TEST(LocationSearchTest, ServiceRowsAndCoordinates) {
 }
 
 TEST(LocationSearchTest, ServiceRequestsAreEncodedAndAnswersChecked) {
-    const std::optional<QUrl> url = NominatimGeocoder::searchUrl(QStringLiteral("https://geo.example/base/"),
-                                                                 QStringLiteral("Café & Bar #1 + Düsseldorf"), QStringLiteral("de"));
+    const std::optional<QUrl> url =
+        NominatimGeocoder::searchUrl(QStringLiteral("https://geo.example/base/"),
+                                     QStringLiteral("Café & Bar #1 + Düsseldorf"), QStringLiteral("de"));
     ASSERT_TRUE(url);
     const QByteArray encoded = url->toEncoded();
     EXPECT_TRUE(encoded.startsWith("https://geo.example/base/search?q=")) << encoded.constData();
     EXPECT_TRUE(encoded.contains("q=Caf%C3%A9%20%26%20Bar%20%231%20%2B%20D%C3%BCsseldorf&")) << encoded.constData();
     EXPECT_FALSE(encoded.contains('#'));
-    EXPECT_EQ(QUrlQuery(*url).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("Café & Bar #1 + Düsseldorf"));
+    EXPECT_EQ(QUrlQuery(*url).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded),
+              QStringLiteral("Café & Bar #1 + Düsseldorf"));
     EXPECT_FALSE(NominatimGeocoder::searchUrl(QStringLiteral("file:///etc"), QStringLiteral("x"), {}));
     EXPECT_FALSE(NominatimGeocoder::searchUrl(QStringLiteral("https://geo.example"), QStringLiteral("   "), {}));
 
@@ -387,7 +394,8 @@ TEST(LocationSearchTest, ServiceRequestsAreEncodedAndAnswersChecked) {
     ASSERT_TRUE(inverted && inverted->size() == 1);
     EXPECT_FALSE(inverted->front().region.has_value());
     const std::optional<Placemark> reverse = NominatimGeocoder::parseReverse(
-        R"({"name":"","address":{"road":"Rue de Rivoli","city":"Paris","state":"Île-de-France","country":"France"}})", nullptr);
+        R"({"name":"","address":{"road":"Rue de Rivoli","city":"Paris","state":"Île-de-France","country":"France"}})",
+        nullptr);
     ASSERT_TRUE(reverse);
     EXPECT_EQ(placemarkTitle(*reverse, QString()), QStringLiteral("Rue de Rivoli, Paris, Île-de-France, France"));
     EXPECT_FALSE(NominatimGeocoder::parseReverse(R"({"error":"Unable to geocode"})", nullptr));

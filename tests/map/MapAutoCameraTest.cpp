@@ -41,7 +41,8 @@ TEST(MapAutoCameraTest, NeighbourWalk) {
     };
     for (const Case& c : cases) {
         const std::vector<MapPoint> pins = alongEquator(c.longitudes);
-        const MapPoint start = c.index >= 0 ? pins[static_cast<size_t>(c.index)] : mapgeo::mapPointForCoordinate({0.0, -0.01});
+        const MapPoint start =
+            c.index >= 0 ? pins[static_cast<size_t>(c.index)] : mapgeo::mapPointForCoordinate({0.0, -0.01});
         // The visible diagonal: about 10 km.
         const std::vector<int> got = mapautocam::annosAroundSelection(pins, c.index, start, c.count, 10000.0);
         EXPECT_EQ(sorted(got), c.expected) << c.name;
@@ -76,19 +77,35 @@ TEST(MapAutoCameraTest, RestoringTheKeptCamera) {
         BackupOutcome expected;
     };
     const Case cases[] = {
-        {"mode 2 with a located selection drops it", {.mode = 2, .mainHasLocation = true, .hasBackup = true}, BackupOutcome::Dropped},
-        {"mode 1 with filtered pins drops it", {.mode = 1, .mainHasLocation = true, .filteredPinCount = 3, .hasBackup = true},
+        {"mode 2 with a located selection drops it",
+         {.mode = 2, .mainHasLocation = true, .hasBackup = true},
+         BackupOutcome::Dropped},
+        {"mode 1 with filtered pins drops it",
+         {.mode = 1, .mainHasLocation = true, .filteredPinCount = 3, .hasBackup = true},
          BackupOutcome::Dropped},
         {"mode 1 without filtered pins acts as mode 0",
-         {.mode = 1, .mainHasLocation = true, .hasBackup = true, .mainPinExists = true, .mainPinOutsideVisibility = true},
+         {.mode = 1,
+          .mainHasLocation = true,
+          .hasBackup = true,
+          .mainPinExists = true,
+          .mainPinOutsideVisibility = true},
          BackupOutcome::RestoredAndRecentred},
-        {"mode 0, main pin visible", {.mode = 0, .mainHasLocation = true, .hasBackup = true, .mainPinExists = true},
+        {"mode 0, main pin visible",
+         {.mode = 0, .mainHasLocation = true, .hasBackup = true, .mainPinExists = true},
          BackupOutcome::Restored},
         {"mode 0, main pin hidden",
-         {.mode = 0, .mainHasLocation = true, .hasBackup = true, .mainPinExists = true, .mainPinOutsideVisibility = true},
+         {.mode = 0,
+          .mainHasLocation = true,
+          .hasBackup = true,
+          .mainPinExists = true,
+          .mainPinOutsideVisibility = true},
          BackupOutcome::RestoredAndRecentred},
         {"no location: restored, never recentred",
-         {.mode = 0, .mainHasLocation = false, .hasBackup = true, .mainPinExists = true, .mainPinOutsideVisibility = true},
+         {.mode = 0,
+          .mainHasLocation = false,
+          .hasBackup = true,
+          .mainPinExists = true,
+          .mainPinOutsideVisibility = true},
          BackupOutcome::Restored},
         {"nothing kept", {.mode = 0, .mainHasLocation = true}, BackupOutcome::AutoCamera},
     };
@@ -97,4 +114,4 @@ TEST(MapAutoCameraTest, RestoringTheKeptCamera) {
     }
 }
 
-} // namespace
+}   // namespace

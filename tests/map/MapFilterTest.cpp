@@ -42,7 +42,7 @@ Settings filterTestSettings(int64_t type, int64_t value) {
     return s;
 }
 
-} // namespace
+}   // namespace
 
 TEST(MapFilterTest, EachTypeShowsItsWindowAroundTheMainPin) {
     struct Case {

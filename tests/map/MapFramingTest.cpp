@@ -24,18 +24,36 @@ TEST(MapFramingTest, EdgePaddings) {
     const Case cases[] = {
         {"base", {.map = wide}, {}, {55, 60, 60, 60}},
         {"strip left on a wide map", {.mapPreviewState = 1, .previewStrip = strip, .map = wide}, {}, {55, 335, 60, 60}},
-        {"strip right on a wide map", {.mapPreviewState = 2, .previewStrip = strip, .map = wide}, {}, {55, 60, 60, 335}},
+        {"strip right on a wide map",
+         {.mapPreviewState = 2, .previewStrip = strip, .map = wide},
+         {},
+         {55, 60, 60, 335}},
         {"strip on a tall map", {.mapPreviewState = 1, .previewStrip = strip, .map = tall}, {}, {260, 60, 60, 60}},
-        {"strip ignored", {.ignorePreviewStrip = true, .mapPreviewState = 1, .previewStrip = strip, .map = tall}, {}, {80, 60, 60, 60}},
-        {"previews bar at the bottom", {.map = wide, .previewsBarAtBottom = true, .previewsBarHeight = 120}, {}, {55, 60, 180, 60}},
+        {"strip ignored",
+         {.ignorePreviewStrip = true, .mapPreviewState = 1, .previewStrip = strip, .map = tall},
+         {},
+         {80, 60, 60, 60}},
+        {"previews bar at the bottom",
+         {.map = wide, .previewsBarAtBottom = true, .previewsBarHeight = 120},
+         {},
+         {55, 60, 180, 60}},
         {"inset top", {.map = wide, .currentInsetTop = 28}, {}, {83, 60, 60, 60}},
-        {"split one above the other", {.map = wide, .splitOneAboveOther = true, .currentInsetTop = 28}, {}, {55, 60, 60, 60}},
+        {"split one above the other",
+         {.map = wide, .splitOneAboveOther = true, .currentInsetTop = 28},
+         {},
+         {55, 60, 60, 60}},
         {"sidebar additions, tracks panel shown",
-         {.map = wide, .tracksPanelHidden = false}, {40, 300, 5, 7}, {95, 360, 65, 67}},
+         {.map = wide, .tracksPanelHidden = false},
+         {40, 300, 5, 7},
+         {95, 360, 65, 67}},
         {"sidebar additions, tracks panel hidden: its top is dropped",
-         {.map = wide, .tracksPanelHidden = true}, {40, 300, 5, 7}, {55, 360, 65, 67}},
-        {"ignoring the tracks panel", {.ignoreTracksPanel = true, .mapPreviewState = 1, .previewStrip = strip, .map = wide},
-         {40, 300, 5, 7}, {55, 60, 60, 60}},
+         {.map = wide, .tracksPanelHidden = true},
+         {40, 300, 5, 7},
+         {55, 360, 65, 67}},
+        {"ignoring the tracks panel",
+         {.ignoreTracksPanel = true, .mapPreviewState = 1, .previewStrip = strip, .map = wide},
+         {40, 300, 5, 7},
+         {55, 60, 60, 60}},
     };
     for (const Case& c : cases) {
         MapEdgeInsets sidebar = c.sidebar;
@@ -66,7 +84,8 @@ TEST(MapFramingTest, PaddingsClearTheOverlays) {
         {"strip along the bottom", {{100, 480, 600, 110}}, {55, 60, 120 + 5, 60}},
         {"small overlay inside the paddings", {{10, 10, 20, 20}}, base},
         {"outside the map", {{1200, 0, 100, 100}}, base},
-        {"overlays that would cover the map", {{300, 0, 700, 600}, {0, 0, 1000, 500}},
+        {"overlays that would cover the map",
+         {{300, 0, 700, 600}, {0, 0, 1000, 500}},
          {535.0 * 450.0 / 595.0, 60.0 * 750.0 / 784.0, 60.0 * 450.0 / 595.0, 724.0 * 750.0 / 784.0}},
     };
     for (const Case& c : cases) {
@@ -123,12 +142,17 @@ TEST(MapFramerTest, ZoomToFitFramesTheSameWhateverTheMapShowedBefore) {
     const MapRect track = MapRect::around(c, 60000);
     const auto inputsWith = [&](bool bSelected) {
         MapFramer::ZoomInputs in;
-        in.pins = {{a, true, true, true}, {b, true, bSelected, false}, {c, true, false, false}, {otherFolder, false, false, false}};
+        in.pins = {{a, true, true, true},
+                   {b, true, bSelected, false},
+                   {c, true, false, false},
+                   {otherFolder, false, false, false}};
         in.tracks = {track};
         in.padding = {55, 60, 60, 60};
         return in;
     };
-    const auto square = [](MapPoint p) { return MapRect{p.x, p.y, mapframing::kPinSquareSide, mapframing::kPinSquareSide}; };
+    const auto square = [](MapPoint p) {
+        return MapRect{p.x, p.y, mapframing::kPinSquareSide, mapframing::kPinSquareSide};
+    };
     struct Case {
         const char* name;
         bool bSelected;
@@ -148,12 +172,14 @@ TEST(MapFramerTest, ZoomToFitFramesTheSameWhateverTheMapShowedBefore) {
         FakeSurface surface;
         MapFramer framer(surface, {});
         std::optional<MapRect> shown;
-        for (const MapRect& before : {MapRect::around(a, 100), MapRect::around(otherFolder, 1e7), MapRect::around(c, 5e5)}) {
+        for (const MapRect& before :
+             {MapRect::around(a, 100), MapRect::around(otherFolder, 1e7), MapRect::around(c, 5e5)}) {
             surface.projection.setVisibleMapRect(before);
             framer.zoomToFit(in);
             EXPECT_TRUE(framer.wasMapCamUsedInCurrentState());
             const MapRect now = surface.projection.visibleMapRect();
-            EXPECT_TRUE(now.contains({test.framed.x, test.framed.y}) && now.contains({test.framed.maxX(), test.framed.maxY()}))
+            EXPECT_TRUE(now.contains({test.framed.x, test.framed.y}) &&
+                        now.contains({test.framed.maxX(), test.framed.maxY()}))
                 << test.name;
             EXPECT_FALSE(now.contains(otherFolder)) << test.name;
             if (shown) {
@@ -187,4 +213,4 @@ TEST(MapFramerTest, OneRegionTimerAtATime) {
     EXPECT_FALSE(framer.isRegionTimerActive());
 }
 
-} // namespace
+}   // namespace

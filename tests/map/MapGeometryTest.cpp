@@ -12,12 +12,8 @@ TEST(MapGeometryTest, CoordinatesRoundTripThroughMapPoints) {
     };
     const double world = kMapWorldSize;
     const Case cases[] = {
-        {{0, 0}, {world / 2, world / 2}},
-        {{kMapMaxLatitude, -180}, {0, 0}},
-        {{-kMapMaxLatitude, 180}, {world, world}},
-        {{47.3769, 8.5417}, {NAN, NAN}},
-        {{-33.8688, 151.2093}, {NAN, NAN}},
-        {{64.1466, -21.9426}, {NAN, NAN}},
+        {{0, 0}, {world / 2, world / 2}}, {{kMapMaxLatitude, -180}, {0, 0}},  {{-kMapMaxLatitude, 180}, {world, world}},
+        {{47.3769, 8.5417}, {NAN, NAN}},  {{-33.8688, 151.2093}, {NAN, NAN}}, {{64.1466, -21.9426}, {NAN, NAN}},
     };
     for (const Case& c : cases) {
         const MapPoint p = mapgeo::mapPointForCoordinate(c.c);
@@ -41,7 +37,8 @@ TEST(MapGeometryTest, RegionsAndDistancesMatchTheGround) {
     EXPECT_NEAR(mapgeo::metersBetweenMapPoints(a, b), 110574.0, 5.0);
     // A region made from distances spans those distances.
     const GeoRegion region = mapgeo::regionMakeWithDistance({47.0, 8.0}, 1500, 1500);
-    const double ns = mapgeo::metersBetweenCoordinates({47.0 - region.latitudeDelta / 2, 8.0}, {47.0 + region.latitudeDelta / 2, 8.0});
+    const double ns = mapgeo::metersBetweenCoordinates({47.0 - region.latitudeDelta / 2, 8.0},
+                                                       {47.0 + region.latitudeDelta / 2, 8.0});
     EXPECT_NEAR(ns, 1500.0, 15.0);
     // Region -> rectangle -> region keeps the centre and spans.
     const GeoRegion back = mapgeo::regionForMapRect(mapgeo::mapRectForRegion(region));
@@ -54,7 +51,8 @@ TEST(MapProjectionTest, FitsRectanglesInsideThePaddings) {
     MapProjection projection;
     projection.setViewSize({800, 600});
     const MapRect target{kMapWorldSize / 2, kMapWorldSize / 2, 4000, 1000};
-    for (const MapEdgeInsets insets : {MapEdgeInsets{}, MapEdgeInsets{55, 60, 60, 60}, MapEdgeInsets{135, 345, 60, 60}}) {
+    for (const MapEdgeInsets insets :
+         {MapEdgeInsets{}, MapEdgeInsets{55, 60, 60, 60}, MapEdgeInsets{135, 345, 60, 60}}) {
         projection.setVisibleMapRect(target, insets);
         // The target's corners land inside the padded area, and it fills it in one direction.
         const QPointF topLeft = projection.pointForMapPoint({target.x, target.y});
@@ -109,4 +107,4 @@ TEST(MapProjectionTest, CameraRoundTripsAndZoomIsClamped) {
     EXPECT_NEAR(other.centerPoint().x, 1000.5, 1e-9);
 }
 
-} // namespace
+}   // namespace

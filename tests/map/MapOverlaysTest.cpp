@@ -68,8 +68,9 @@ TEST(MapOverlaysTest, TheSelectionsShapeIsAVeilLightOverSatelliteImagery) {
         QColor fill;
         QColor stroke;
     };
-    for (const Case& c : std::vector<Case>{{true, QColor::fromRgbF(1, 1, 1, 0.2F), QColor::fromRgbF(2.0F / 3, 2.0F / 3, 2.0F / 3)},
-                                           {false, QColor::fromRgbF(0, 0, 0, 0.2F), QColor::fromRgbF(1.0F / 3, 1.0F / 3, 1.0F / 3)}}) {
+    for (const Case& c :
+         std::vector<Case>{{true, QColor::fromRgbF(1, 1, 1, 0.2F), QColor::fromRgbF(2.0F / 3, 2.0F / 3, 2.0F / 3)},
+                           {false, QColor::fromRgbF(0, 0, 0, 0.2F), QColor::fromRgbF(1.0F / 3, 1.0F / 3, 1.0F / 3)}}) {
         const mapoverlays::ShapeColors colors = mapoverlays::selectionShapeColors(c.satellite);
         EXPECT_EQ(colors.fill.rgba(), c.fill.rgba()) << c.satellite;
         EXPECT_EQ(colors.stroke.rgba(), c.stroke.rgba()) << c.satellite;
@@ -84,12 +85,12 @@ TEST(MapOverlaysTest, PathSplitsAtTheMainAndReferencePins) {
         std::optional<Range> part2;
     };
     const Case cases[] = {
-        {10, 3, -1, {{0, 3}}, Range{3, 9}},             // second colour up to the main pin, main colour after
-        {10, 3, 7, {{0, 3}, {7, 9}}, Range{3, 7}},      // main colour between main and reference pins
-        {10, -1, -1, {}, std::nullopt},                 // main item not among the pins: nothing
-        {10, 8, 2, {{0, 8}, {2, 9}}, std::nullopt},     // reference before the main pin: no main part
+        {10, 3, -1, {{0, 3}}, Range{3, 9}},   // second colour up to the main pin, main colour after
+        {10, 3, 7, {{0, 3}, {7, 9}}, Range{3, 7}},   // main colour between main and reference pins
+        {10, -1, -1, {}, std::nullopt},   // main item not among the pins: nothing
+        {10, 8, 2, {{0, 8}, {2, 9}}, std::nullopt},   // reference before the main pin: no main part
         {10, 0, -1, {{0, 0}}, Range{0, 9}},
-        {10, -1, 12, {}, std::nullopt},                 // reference out of range is ignored
+        {10, -1, 12, {}, std::nullopt},   // reference out of range is ignored
     };
     for (const Case& c : cases) {
         const mapoverlays::TwoColourPath path = mapoverlays::createPath(c.n, c.a, c.b);
@@ -98,4 +99,4 @@ TEST(MapOverlaysTest, PathSplitsAtTheMainAndReferencePins) {
     }
 }
 
-} // namespace
+}   // namespace

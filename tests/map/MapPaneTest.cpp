@@ -19,7 +19,8 @@ std::vector<std::string> paneShownItems(const std::vector<LocationItem>& items) 
     std::vector<std::string> out;
     for (const LocationItem& item : items) {
         if (item.shown) {
-            out.push_back(std::to_string(item.tag) + ":" + item.titleKey.toStdString() + (item.carriesPoint ? "" : "(no point)"));
+            out.push_back(std::to_string(item.tag) + ":" + item.titleKey.toStdString() +
+                          (item.carriesPoint ? "" : "(no point)"));
         }
     }
     return out;
@@ -43,7 +44,7 @@ std::vector<uint64_t> paneIds(const std::vector<OverlapPin>& pins) {
     return ids;
 }
 
-} // namespace
+}   // namespace
 
 TEST(MapPaneMenus, TheLocationItemsFollowWhatTheSelectionHasAndLacks) {
     const LocationFacts has{true, true};
@@ -57,14 +58,22 @@ TEST(MapPaneMenus, TheLocationItemsFollowWhatTheSelectionHasAndLacks) {
     };
     const std::vector<Case> cases{
         {"NothingEditable", locked, {locked}, {"10:moveLocationToPointer(no point)"}},
-        {"MainAndOthersLocated", has, {has}, {"10:moveLocationToPointer_selection", "11:moveLocationToPointer_selection_alt"}},
+        {"MainAndOthersLocated",
+         has,
+         {has},
+         {"10:moveLocationToPointer_selection", "11:moveLocationToPointer_selection_alt"}},
         {"MainAloneLocated", has, {}, {"10:moveLocationToPointer"}},
-        {"MainLocatedOneOtherEachWay", has, {has, lacks},
-         {"10:addLocationToPointer_selection", "11:addLocationToPointer_selection_alt", "12:addLocationToPointer_multi_noMove"}},
+        {"MainLocatedOneOtherEachWay",
+         has,
+         {has, lacks},
+         {"10:addLocationToPointer_selection", "11:addLocationToPointer_selection_alt",
+          "12:addLocationToPointer_multi_noMove"}},
         {"MainLocatedOthersLack", has, {lacks}, {"11:addLocationToPointer_main"}},
         {"NobodyLocated", lacks, {lacks}, {"11:addLocationToPointer"}},
         {"OneOtherLocated", lacks, {has}, {"11:addLocationToPointer_main", "12:addLocationToPointer_multi_noMove"}},
-        {"TwoOthersLocated", lacks, {has, locked, has},
+        {"TwoOthersLocated",
+         lacks,
+         {has, locked, has},
          {"11:addLocationToPointer_selection_alt", "12:addLocationToPointer_multi_noMove"}},
     };
     for (const Case& c : cases) {
@@ -139,7 +148,7 @@ TEST(MapPaneMenus, FolderFilterItemsAndThePreviewState) {
         int64_t state;
     };
     // A stored 0 is the user's choice of no strip; values outside 0 to 2 read as 1.
-    const std::vector<StateCase> states{{true, true, 2, 0}, {true, false, 2, 2}, {true, false, 1, 1},
+    const std::vector<StateCase> states{{true, true, 2, 0},  {true, false, 2, 2}, {true, false, 1, 1},
                                         {true, false, 0, 0}, {true, false, 3, 1}, {false, true, 2, 2}};
     for (const StateCase& c : states) {
         EXPECT_EQ(mapPreviewState(c.onMain, c.barVisible, c.stored), c.state) << c.onMain << c.barVisible << c.stored;
@@ -153,8 +162,9 @@ TEST(MapPaneMenus, FolderFilterItemsAndThePreviewState) {
         bool enabled;
         int state;
     };
-    const std::vector<ItemCase> items{{2, true, false, 2, true, 1}, {0, true, false, 2, true, 0}, {2, true, true, 2, false, 1},
-                                      {0, true, true, 2, false, 0}, {1, false, false, 5, false, 1}, {0, true, false, 0, true, 1}};
+    const std::vector<ItemCase> items{{2, true, false, 2, true, 1},   {0, true, false, 2, true, 0},
+                                      {2, true, true, 2, false, 1},   {0, true, true, 2, false, 0},
+                                      {1, false, false, 5, false, 1}, {0, true, false, 0, true, 1}};
     for (const ItemCase& c : items) {
         const ItemCheck check = previewStateItem(c.tag, c.mapShown, c.barVisible, c.stored);
         EXPECT_EQ(check.enabled, c.enabled) << c.tag << c.mapShown << c.barVisible << c.stored;
@@ -176,7 +186,8 @@ TEST(MapPaneMenus, OverlappingPinsAreSortedAndTheirHeadsTellRatingsAndMarkers) {
     for (const HeadCase& c : heads) {
         EXPECT_EQ(headImageType(c.pins), c.type);
     }
-    const std::optional<OverlapEntry> entry = overlapEntry({panePin(7, 30), panePin(8, 10), panePin(9, 20, false, false, true)}, 7);
+    const std::optional<OverlapEntry> entry =
+        overlapEntry({panePin(7, 30), panePin(8, 10), panePin(9, 20, false, false, true)}, 7);
     ASSERT_TRUE(entry);
     EXPECT_EQ(paneIds(entry->pins), (std::vector<uint64_t>{8, 7}));   // source order, the partner's pin left out
     EXPECT_EQ(entry->highlighted, 7U);
@@ -185,9 +196,8 @@ TEST(MapPaneMenus, OverlappingPinsAreSortedAndTheirHeadsTellRatingsAndMarkers) {
 
 TEST(MapPaneMenus, APinMenuOverThreePinsOffersSelectAddAndSelected) {
     // A multi-selected, B and C unselected in the main item's folder.
-    const std::vector<ContextHit> hits{{panePin(1, 0), false, true, true},
-                                       {panePin(2, 1), false, false, true},
-                                       {panePin(3, 2), false, false, true}};
+    const std::vector<ContextHit> hits{
+        {panePin(1, 0), false, true, true}, {panePin(2, 1), false, false, true}, {panePin(3, 2), false, false, true}};
     struct Case {
         const char* name;
         bool validMain;
@@ -335,9 +345,8 @@ TEST(MapPaneStrip, TheLoadErrorShowsOnlyAfterSixSecondsWithoutASuccess) {
         double checkedAt;
         bool shown;
     };
-    const std::vector<Case> cases{{"TooEarly", -1, 5.9, false},
-                                  {"AtSixSeconds", -1, 6.0, true},
-                                  {"LoadedMeanwhile", 3.0, 6.0, false}};
+    const std::vector<Case> cases{
+        {"TooEarly", -1, 5.9, false}, {"AtSixSeconds", -1, 6.0, true}, {"LoadedMeanwhile", 3.0, 6.0, false}};
     for (const Case& c : cases) {
         mapstrip::LoadErrorState state;
         EXPECT_TRUE(state.failed(true, 0.0)) << c.name;

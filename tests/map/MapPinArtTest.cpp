@@ -37,8 +37,8 @@ TEST(MapPinArt, StatesAndTheirSharedImageKeys) {
         {"group partner, group changed", true, false, false, false, false, true, 2, "pinImageStateMainGroupInactive"},
     };
     for (const PinKeyCase& c : cases) {
-        const mappins::PinState state =
-            mappins::pinStateFor(c.mainGroup, c.deactivated, c.main, c.multi, c.moveHandle, c.groupInactive, c.colorIndex);
+        const mappins::PinState state = mappins::pinStateFor(c.mainGroup, c.deactivated, c.main, c.multi, c.moveHandle,
+                                                             c.groupInactive, c.colorIndex);
         EXPECT_EQ(mappins::pinImageKey(state).toStdString(), c.key) << c.name;
     }
 }
@@ -47,11 +47,13 @@ TEST(MapPinArt, ImagesAreDrawnAtTheScreenScaleWithTheStateColours) {
     const mappins::PinColors colors = mappins::pinColorsFor(QColor(200, 40, 40), false, false);
     EXPECT_NEAR(colors.ring.alphaF(), 0.7, 0.01);
     EXPECT_NEAR(colors.ring.redF(), 1.0 - 200 / 255.0, 0.01);
-    const QImage plain = mappins::drawPinImage(mappins::pinStateFor(false, false, false, false, false, false, 0), colors, 2.0);
+    const QImage plain =
+        mappins::drawPinImage(mappins::pinStateFor(false, false, false, false, false, false, 0), colors, 2.0);
     EXPECT_EQ(plain.size(), QSize(64, 78));
     EXPECT_EQ(plain.deviceIndependentSize(), mappins::kPinImageSize);
     // The ring (its outer pixel) is drawn for the main pin only; the plain pin's disc starts inside it.
-    const QImage main = mappins::drawPinImage(mappins::pinStateFor(false, false, true, false, false, false, 0), colors, 2.0);
+    const QImage main =
+        mappins::drawPinImage(mappins::pinStateFor(false, false, true, false, false, false, 0), colors, 2.0);
     const QPoint ringPixel(1, 17);   // the head's left edge, half-way down, at scale 2
     EXPECT_GT(qAlpha(main.pixel(ringPixel)), 100);
     EXPECT_LT(qAlpha(plain.pixel(ringPixel)), 40);
@@ -69,7 +71,7 @@ TEST(MapPinArt, HeadImagesCarryTheFolderColourAndMenuImagesMakeRoomForTheBadge) 
         int64_t type;
         const char* key;
     };
-    const KeyCase keys[] = {{true, 0, "pinHeadImageStateActiveC_4"},   {true, 1, "pinHeadImageStateActiveA_4"},
+    const KeyCase keys[] = {{true, 0, "pinHeadImageStateActiveC_4"},       {true, 1, "pinHeadImageStateActiveA_4"},
                             {true, 10, "pinHeadImageStateActiveA_drag_4"}, {true, 2, "pinHeadImageStateActiveB_4"},
                             {false, 10, "pinHeadImageStateInactive_main"}, {false, 2, "pinHeadImageStateInactive"}};
     for (const KeyCase& c : keys) {
@@ -125,9 +127,11 @@ TEST(MapPinArt, BadgeOnlyForARatingOrJumpMarker) {
     ASSERT_TRUE(rejected);
     EXPECT_EQ(qAlpha(rejected->pixel(1, 18)), 0);   // no marker column
     // A rejected item's symbol of the active folder: its colour blended 80 % toward grey (light appearance).
-    const mappins::PinBadgeColors rejectedColors = mappins::pinBadgeColorsFor(false, false, true, QColor(0, 0, 255), false);
+    const mappins::PinBadgeColors rejectedColors =
+        mappins::pinBadgeColorsFor(false, false, true, QColor(0, 0, 255), false);
     EXPECT_NEAR(rejectedColors.tint.blueF(), 0.2 + 0.8 * 0.5, 0.01);
-    EXPECT_EQ(mappins::pinBadgeColorsFor(true, false, true, QColor(0, 0, 255), false).tint, QColor::fromRgbF(0.5, 0.5, 0.5));
+    EXPECT_EQ(mappins::pinBadgeColorsFor(true, false, true, QColor(0, 0, 255), false).tint,
+              QColor::fromRgbF(0.5, 0.5, 0.5));
 }
 
 TEST(MapPinArt, OrderAndClickableArea) {
@@ -194,7 +198,7 @@ TEST(MapPinRounding, HalfToEvenOnTheFilesGridInEveryLocale) {
         double value;
         int64_t digits;
         double rounded;
-    } const cases[] = {{0.125, 2, 0.12},          {0.375, 2, 0.38},       {-0.125, 2, -0.12}, {48.137154, 4, 48.1372},
+    } const cases[] = {{0.125, 2, 0.12},          {0.375, 2, 0.38},      {-0.125, 2, -0.12}, {48.137154, 4, 48.1372},
                        {11.575382, 6, 11.575382}, {179.99996, 4, 180.0}, {12.5, 0, 12.0}};
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(mappins::roundedToDigits(c.value, c.digits), c.rounded) << c.value << " to " << c.digits;
@@ -222,9 +226,8 @@ TEST(MapQuickSelection, RadiusPerTagInMetresWhateverTheLocale) {
     struct {
         int64_t tag;
         double metric, imperial;
-    } const cases[] = {{10, 100.0, 152.4},         {11, 500.0, 804.672},        {12, 1000.0, 1609.344},
-                       {13, 10000.0, 16093.44},    {14, 100000.0, 160934.4},    {9, 0.0, 0.0},
-                       {15, 0.0, 0.0},             {0, 0.0, 0.0}};
+    } const cases[] = {{10, 100.0, 152.4},       {11, 500.0, 804.672}, {12, 1000.0, 1609.344}, {13, 10000.0, 16093.44},
+                       {14, 100000.0, 160934.4}, {9, 0.0, 0.0},        {15, 0.0, 0.0},         {0, 0.0, 0.0}};
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     for (const auto& c : cases) {
@@ -237,4 +240,4 @@ TEST(MapQuickSelection, RadiusPerTagInMetresWhateverTheLocale) {
     EXPECT_TRUE(mapdisplay::usesMetricSystem(0, true));
 }
 
-} // namespace
+}   // namespace

@@ -32,7 +32,8 @@ std::vector<GeoCoordinate> screenshotTrackPoints(const QString& path) {
 // screenshot-map-land.png in the build folder for a person to look at.
 TEST(MapScreenshotTest, OfflineLandWithATrack) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
-    const std::vector<GeoCoordinate> track = screenshotTrackPoints(fixtures + QStringLiteral("/gpx/gpxpy_cerknicko-jezero.gpx"));
+    const std::vector<GeoCoordinate> track =
+        screenshotTrackPoints(fixtures + QStringLiteral("/gpx/gpxpy_cerknicko-jezero.gpx"));
     ASSERT_GT(track.size(), 100u);
     MapView view;
     view.resize(1000, 700);
@@ -46,7 +47,8 @@ TEST(MapScreenshotTest, OfflineLandWithATrack) {
     for (size_t i = 0; i < pins.size(); ++i) {
         pins[i].id = i + 1;
         pins[i].coordinate = i == 0 ? track.front() : track.back();
-        pins[i].image = mappins::drawPinImage(mappins::pinStateFor(false, false, i == 0, false, false, false, 0), colors, 1.0);
+        pins[i].image =
+            mappins::drawPinImage(mappins::pinStateFor(false, false, i == 0, false, false, false, 0), colors, 1.0);
         pins[i].centerOffset = mappins::kPinCenterOffset;
     }
     view.setPins(std::move(pins));
@@ -59,4 +61,4 @@ TEST(MapScreenshotTest, OfflineLandWithATrack) {
     EXPECT_GT(QFileInfo(path).size(), 0);
 }
 
-} // namespace
+}   // namespace

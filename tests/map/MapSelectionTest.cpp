@@ -37,7 +37,7 @@ std::vector<const HitPin*> selTestPointers(const std::vector<HitPin>& pins) {
     return out;
 }
 
-} // namespace
+}   // namespace
 
 TEST(MapSelection, ClickGeometryGrowsTheSearchRectangleAndHitsOnlyTheRoundHead) {
     // A click at (x, y) of a pane of height H is the rectangle (x−17, H−y, 34, 39) in the map's coordinates: in the
@@ -54,11 +54,10 @@ TEST(MapSelection, ClickGeometryGrowsTheSearchRectangleAndHitsOnlyTheRoundHead) 
     const Case cases[] = {
         {{108.5, 57.5}, true},   // centre
         {{101.0, 57.5}, true},   // left edge of the circle
-        {{115.9, 57.5}, true},
-        {{116.2, 57.5}, false},  // just right of the circle
-        {{101.5, 50.5}, false},  // a corner of the square outside the circle
-        {{115.5, 64.5}, false},  // the opposite corner
-        {{108.5, 66.0}, false},  // below the head, on the needle
+        {{115.9, 57.5}, true},  {{116.2, 57.5}, false},   // just right of the circle
+        {{101.5, 50.5}, false},   // a corner of the square outside the circle
+        {{115.5, 64.5}, false},   // the opposite corner
+        {{108.5, 66.0}, false},   // below the head, on the needle
     };
     for (const Case& c : cases) {
         EXPECT_EQ(headCircleContains(frame, c.at), c.hit) << c.at.x() << "," << c.at.y();
@@ -124,29 +123,62 @@ TEST(MapSelection, ClicksChooseAPinOrTheFrontOneOfSeveral) {
         {"nothing under the click", {selTestPin(1, {260, 100}, 0)}, {}, HitAction::None, {}},
         {"one pin", {selTestPin(1, at, 0)}, {}, HitAction::SelectPin, {1}},
         {"the main pin", {selTestPin(1, at, 0, true)}, {}, HitAction::DeselectMain, {1}},
-        {"a context menu takes the one pin as it is", {selTestPin(1, at, 0, true)}, {true}, HitAction::ContextList, {1}},
+        {"a context menu takes the one pin as it is",
+         {selTestPin(1, at, 0, true)},
+         {true},
+         HitAction::ContextList,
+         {1}},
         {"stacked, none selected: the one drawn in front",
-         {selTestPin(1, at, 0), selTestPin(2, at, 1)}, {}, HitAction::ChosenOfSeveral, {2, 1}},
+         {selTestPin(1, at, 0), selTestPin(2, at, 1)},
+         {},
+         HitAction::ChosenOfSeveral,
+         {2, 1}},
         {"the lower location wins by a point or more",
-         {selTestPin(1, at + QPointF(2, 0), 0, false, false, 140), selTestPin(2, at, 5, false, false, 128)}, {},
-         HitAction::ChosenOfSeveral, {1, 2}},
-        {"within a point, the front one", 
-         {selTestPin(1, at, 0, false, false, 127.5), selTestPin(2, at, 5, false, false, 127.0)}, {},
-         HitAction::ChosenOfSeveral, {2, 1}},
+         {selTestPin(1, at + QPointF(2, 0), 0, false, false, 140), selTestPin(2, at, 5, false, false, 128)},
+         {},
+         HitAction::ChosenOfSeveral,
+         {1, 2}},
+        {"within a point, the front one",
+         {selTestPin(1, at, 0, false, false, 127.5), selTestPin(2, at, 5, false, false, 127.0)},
+         {},
+         HitAction::ChosenOfSeveral,
+         {2, 1}},
         {"the main pin first among several",
-         {selTestPin(1, at, 0), selTestPin(2, at, 1, true), selTestPin(3, at, 2)}, {}, HitAction::ChosenOfSeveral, {2, 1, 3}},
-        {"the only selected hit first", {selTestPin(1, at, 0, false, true), selTestPin(2, at, 1)}, {},
-         HitAction::ChosenOfSeveral, {1, 2}},
+         {selTestPin(1, at, 0), selTestPin(2, at, 1, true), selTestPin(3, at, 2)},
+         {},
+         HitAction::ChosenOfSeveral,
+         {2, 1, 3}},
+        {"the only selected hit first",
+         {selTestPin(1, at, 0, false, true), selTestPin(2, at, 1)},
+         {},
+         HitAction::ChosenOfSeveral,
+         {1, 2}},
         {"among several selected, only multi-selected ones compete",
-         {selTestPin(1, at, 0, false, true, 130), selTestPin(2, at, 3, false, false, 150), selTestPin(3, at, 1, false, true, 128)},
-         {}, HitAction::ChosenOfSeveral, {1, 2, 3}},
-        {"context menu: the main pin first", {selTestPin(1, at, 0), selTestPin(2, at, 1, true)}, {true},
-         HitAction::ContextList, {2, 1}},
-        {"moving armed: the main pin alone, dragged", {selTestPin(1, at, 0), selTestPin(2, at, 1, true)},
-         {false, true, false}, HitAction::DragMain, {2}},
-        {"moving armed without the main pin: nothing", {selTestPin(1, at, 0)}, {false, true, false}, HitAction::None, {}},
-        {"moving from its control: a click still selects", {selTestPin(1, at, 0)}, {false, true, true},
-         HitAction::SelectPin, {1}},
+         {selTestPin(1, at, 0, false, true, 130), selTestPin(2, at, 3, false, false, 150),
+          selTestPin(3, at, 1, false, true, 128)},
+         {},
+         HitAction::ChosenOfSeveral,
+         {1, 2, 3}},
+        {"context menu: the main pin first",
+         {selTestPin(1, at, 0), selTestPin(2, at, 1, true)},
+         {true},
+         HitAction::ContextList,
+         {2, 1}},
+        {"moving armed: the main pin alone, dragged",
+         {selTestPin(1, at, 0), selTestPin(2, at, 1, true)},
+         {false, true, false},
+         HitAction::DragMain,
+         {2}},
+        {"moving armed without the main pin: nothing",
+         {selTestPin(1, at, 0)},
+         {false, true, false},
+         HitAction::None,
+         {}},
+        {"moving from its control: a click still selects",
+         {selTestPin(1, at, 0)},
+         {false, true, true},
+         HitAction::SelectPin,
+         {1}},
     };
     for (const Case& c : cases) {
         const HitResult r = hitTest(selTestPointers(c.pins), at, c.flags);
@@ -160,14 +192,14 @@ TEST(MapSelection, TheRemovedMainItemsSuccessorIsTheNearerNeighbour) {
     const MapPoint b = mapgeo::mapPointForCoordinate({0, 1});
     const MapPoint c = mapgeo::mapPointForCoordinate({0, 3});
     const MapPoint d = mapgeo::mapPointForCoordinate({0, 5});
-    EXPECT_EQ(nearestNeighbourOnTheGround({a, b, c}, 1), 0U);        // 1° west against 2° east
-    EXPECT_EQ(nearestNeighbourOnTheGround({b, c, d}, 1), 2U);        // a tie: the following one
+    EXPECT_EQ(nearestNeighbourOnTheGround({a, b, c}, 1), 0U);   // 1° west against 2° east
+    EXPECT_EQ(nearestNeighbourOnTheGround({b, c, d}, 1), 2U);   // a tie: the following one
     EXPECT_EQ(nearestNeighbourOnTheGround({a, b}, 1), 0U);
     EXPECT_EQ(nearestNeighbourOnTheGround({a, b}, 0), 1U);
     EXPECT_EQ(nearestNeighbourOnTheGround({a}, 0), std::nullopt);
     EXPECT_EQ(nearestNeighbourOnTheGround({a, b}, std::nullopt), std::nullopt);
     EXPECT_EQ(nearestNeighbourInSource({2, 5, 9}, 1), 0U);
-    EXPECT_EQ(nearestNeighbourInSource({2, 5, 8}, 1), 2U);           // equal gaps: the following one
+    EXPECT_EQ(nearestNeighbourInSource({2, 5, 8}, 1), 2U);   // equal gaps: the following one
     EXPECT_EQ(nearestNeighbourInSource({5}, 0), std::nullopt);
 }
 
@@ -179,8 +211,13 @@ TEST(MapSelection, ArrowKeysWalkTheSourceWithoutWrappingAround) {
         std::optional<size_t> to;
     };
     const Case cases[] = {
-        {5, 2, true, 3}, {5, 2, false, 1}, {5, 4, true, std::nullopt}, {5, 0, false, std::nullopt},
-        {5, std::nullopt, true, 0}, {5, std::nullopt, false, 4}, {0, std::nullopt, true, std::nullopt},
+        {5, 2, true, 3},
+        {5, 2, false, 1},
+        {5, 4, true, std::nullopt},
+        {5, 0, false, std::nullopt},
+        {5, std::nullopt, true, 0},
+        {5, std::nullopt, false, 4},
+        {0, std::nullopt, true, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(arrowStep(c.count, c.main, c.right), c.to) << c.count << " " << c.right;
@@ -203,7 +240,7 @@ TEST(MapSelection, RectanglesContainWhatTheirQuadrilateralHoldsAcrossTheMeridian
     // The even-odd rule on a slanted quadrilateral (latitude as x, longitude as y).
     const Quad slanted{GeoCoordinate{0, 0}, GeoCoordinate{10, 2}, GeoCoordinate{12, 12}, GeoCoordinate{2, 10}};
     EXPECT_TRUE(quadContainsCoordinate(slanted, {6, 6}));
-    EXPECT_FALSE(quadContainsCoordinate(slanted, {1, 9}));    // inside the bounding box, outside the shape
+    EXPECT_FALSE(quadContainsCoordinate(slanted, {1, 9}));   // inside the bounding box, outside the shape
     EXPECT_FALSE(quadContainsCoordinate(slanted, {13, 6}));
 
     // The top edge above the world while the bottom-left corner is on it: lowered to the highest row that converts.
@@ -223,10 +260,10 @@ TEST(MapSelection, EachPinFollowsTheRectanglesRule) {
         RectOutcome outcome;
     };
     const Case cases[] = {
-        {false, true, false, RectOutcome::Selected},   {false, true, true, RectOutcome::Selected},
-        {false, false, true, RectOutcome::Selected},   {false, false, false, RectOutcome::Deselected},
-        {true, true, true, RectOutcome::ToggledOff},   {true, true, false, RectOutcome::Selected},
-        {true, false, true, RectOutcome::Selected},    {true, false, false, RectOutcome::Deselected},
+        {false, true, false, RectOutcome::Selected}, {false, true, true, RectOutcome::Selected},
+        {false, false, true, RectOutcome::Selected}, {false, false, false, RectOutcome::Deselected},
+        {true, true, true, RectOutcome::ToggledOff}, {true, true, false, RectOutcome::Selected},
+        {true, false, true, RectOutcome::Selected},  {true, false, false, RectOutcome::Deselected},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rectOutcome(c.command, c.inside, c.inBase), c.outcome) << c.command << c.inside << c.inBase;
@@ -289,25 +326,55 @@ TEST(MapSelection, StatusTextsTellTheSelectedPinsAndTheItemsWithoutLocation) {
     };
     const Case cases[] = {
         {"one pin, nothing else", with([](StatusInputs& in) { in.count = 1; }), ""},
-        {"two of 250", with([](StatusInputs& in) { in.count = 2; in.multiEmpty = false; }), "2 of 250 locations selected"},
-        {"the only pin and one item without location",
-         with([](StatusInputs& in) { in.count = 1; in.activeFolderPins = 1; in.multiEmpty = false; in.multiWithoutLocation = 1; }),
-         "1 location selected (and 1 item without location)"},
-        {"no pin, the main item without location",
-         with([](StatusInputs& in) { in.mainHasLocation = false; }), "(1 item without location)"},
-        {"main item outside the compound folder",
-         with([](StatusInputs& in) { in.count = 0; in.mainOutsideCompound = true; }), "(1 item outside the selected folders)"},
-        {"a rectangle adds three",
-         with([](StatusInputs& in) { in.count = 1200; in.activeFolderPins = 2500; in.multiEmpty = false; in.adding = 3; }),
-         "1,200 of 2,500 locations selected (and 3 items without location)"},
-        {"a setting of 0 overrides the counted value",
-         with([](StatusInputs& in) { in.count = 2; in.multiEmpty = false; in.multiWithoutLocation = 4; in.setting = 0; }),
+        {"two of 250", with([](StatusInputs& in) {
+             in.count = 2;
+             in.multiEmpty = false;
+         }),
          "2 of 250 locations selected"},
-        {"a negative count from a rectangle taking items away",
-         with([](StatusInputs& in) { in.count = 0; in.multiEmpty = false; in.adding = -2; }), "(-2 items without location)"},
-        {"a filter alone", with([](StatusInputs& in) { in.count = 1; in.filterText = QStringLiteral("Keepers"); }), "(Keepers)"},
-        {"a filter with a selection",
-         with([](StatusInputs& in) { in.count = 3; in.multiEmpty = false; in.filterText = QStringLiteral("Keepers"); }),
+        {"the only pin and one item without location", with([](StatusInputs& in) {
+             in.count = 1;
+             in.activeFolderPins = 1;
+             in.multiEmpty = false;
+             in.multiWithoutLocation = 1;
+         }),
+         "1 location selected (and 1 item without location)"},
+        {"no pin, the main item without location", with([](StatusInputs& in) { in.mainHasLocation = false; }),
+         "(1 item without location)"},
+        {"main item outside the compound folder", with([](StatusInputs& in) {
+             in.count = 0;
+             in.mainOutsideCompound = true;
+         }),
+         "(1 item outside the selected folders)"},
+        {"a rectangle adds three", with([](StatusInputs& in) {
+             in.count = 1200;
+             in.activeFolderPins = 2500;
+             in.multiEmpty = false;
+             in.adding = 3;
+         }),
+         "1,200 of 2,500 locations selected (and 3 items without location)"},
+        {"a setting of 0 overrides the counted value", with([](StatusInputs& in) {
+             in.count = 2;
+             in.multiEmpty = false;
+             in.multiWithoutLocation = 4;
+             in.setting = 0;
+         }),
+         "2 of 250 locations selected"},
+        {"a negative count from a rectangle taking items away", with([](StatusInputs& in) {
+             in.count = 0;
+             in.multiEmpty = false;
+             in.adding = -2;
+         }),
+         "(-2 items without location)"},
+        {"a filter alone", with([](StatusInputs& in) {
+             in.count = 1;
+             in.filterText = QStringLiteral("Keepers");
+         }),
+         "(Keepers)"},
+        {"a filter with a selection", with([](StatusInputs& in) {
+             in.count = 3;
+             in.multiEmpty = false;
+             in.filterText = QStringLiteral("Keepers");
+         }),
          "(Keepers)   -   3 of 250 locations selected"},
     };
     for (const Case& c : cases) {
@@ -328,7 +395,8 @@ TEST(MapSelection, StatusTextsTellTheSelectedPinsAndTheItemsWithoutLocation) {
         in.filterForcedByPinLimit = true;
         in.forcedFilterToolTip = QStringLiteral("At most 1,000 pins");
     }));
-    EXPECT_EQ(limited, (StatusText{QStringLiteral("3 of 250 shown locations selected"), QStringLiteral("At most 1,000 pins")}));
+    EXPECT_EQ(limited,
+              (StatusText{QStringLiteral("3 of 250 shown locations selected"), QStringLiteral("At most 1,000 pins")}));
     QLocale::setDefault(before);
 }
 

@@ -26,4 +26,4 @@ inline std::unique_ptr<TileFetcher> onlineTestFetcher(const QByteArray& userAgen
     return fetcher;
 }
 
-} // namespace testing_support
+}   // namespace testing_support

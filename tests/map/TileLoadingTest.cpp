@@ -31,7 +31,8 @@ struct LoaderUnderTest {
 
 std::unique_ptr<TileLoader> makeLoader(const QString& cacheFolder, const QString& urlTemplate) {
     // Only this test's own server on 127.0.0.1 is asked.
-    std::unique_ptr<TileFetcher> fetcher = testing_support::onlineTestFetcher(kTestUserAgent, cacheFolder, 20 * 1024 * 1024);
+    std::unique_ptr<TileFetcher> fetcher =
+        testing_support::onlineTestFetcher(kTestUserAgent, cacheFolder, 20 * 1024 * 1024);
     if (!fetcher) {
         return nullptr;
     }
@@ -214,4 +215,4 @@ TEST(TileLoadingTest, SnapshotWaitsForItsTilesOrReportsThem) {
     EXPECT_FALSE(shot->error.isEmpty());
 }
 
-} // namespace
+}   // namespace

@@ -79,4 +79,4 @@ TEST(TopoJsonTest, BuiltInLandCoversTheContinents) {
     EXPECT_GT(land.borders().size(), 100u);
 }
 
-} // namespace
+}   // namespace

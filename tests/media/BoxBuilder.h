@@ -88,4 +88,4 @@ inline QByteArray fileOf(std::initializer_list<Box> boxes) {
     return out;
 }
 
-} // namespace box_testing
+}   // namespace box_testing

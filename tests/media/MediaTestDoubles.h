@@ -22,9 +22,7 @@ public:
     QString sfFolderPath() const override { return m_path; }
     QString sfFolder() const override { return m_name; }
     bool isCompound() const override { return m_compound; }
-    std::vector<MediaFolder*> folders() override {
-        return m_compound ? m_members : std::vector<MediaFolder*>{this};
-    }
+    std::vector<MediaFolder*> folders() override { return m_compound ? m_members : std::vector<MediaFolder*>{this}; }
     int32_t modifyImportBecauseOfCommand() const override { return modifier; }
     int64_t folderSortGeneral() const override { return sortGeneral; }
     bool isQuicktimeMVHDTimezoneCorrectionEnabled() const override { return mvhdCorrection; }
@@ -87,4 +85,4 @@ private:
     bool m_had;
 };
 
-} // namespace media_testing
+}   // namespace media_testing

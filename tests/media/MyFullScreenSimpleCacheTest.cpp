@@ -126,4 +126,4 @@ TEST(MyFullScreenSimpleCache, HoldsTheValueTypesViewsCache) {
     EXPECT_EQ(rects.objectForUniqueString("fit"), QRectF(1, 2, 3, 4));
 }
 
-} // namespace
+}   // namespace

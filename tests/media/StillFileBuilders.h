@@ -324,9 +324,7 @@ public:
         appendU32(m_bytes, crc, ByteOrder::Big);
         return *this;
     }
-    PngBuilder& ihdr() {
-        return chunk("IHDR", platform::bytesOf({0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0}));
-    }
+    PngBuilder& ihdr() { return chunk("IHDR", platform::bytesOf({0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0})); }
     PngBuilder& idat() {
         return chunk("IDAT", platform::bytesOf({0x78, 0x9C, 0x63, 0x60, 0x60, 0x60, 0, 0, 0, 4, 0, 1}));
     }
@@ -345,4 +343,4 @@ private:
     std::vector<uint64_t> m_offsets;
 };
 
-} // namespace still_testing
+}   // namespace still_testing

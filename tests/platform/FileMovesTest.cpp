@@ -56,8 +56,8 @@ TEST_F(FileMovesTest, MovingTogetherKeepsCompanionsAndRefusesTakenNames) {
                                                         {jpeg, path(u"new.JPG"_s)},
                                                         {xmp, path(u"new.xmp"_s)},
                                                         {path(u"IMG_1.aae"_s), path(u"new.aae"_s)}});
-    EXPECT_EQ(statuses, (std::vector{MoveStatus::Moved, MoveStatus::TargetExists, MoveStatus::Moved,
-                                     MoveStatus::SourceMissing}));
+    EXPECT_EQ(statuses,
+              (std::vector{MoveStatus::Moved, MoveStatus::TargetExists, MoveStatus::Moved, MoveStatus::SourceMissing}));
     EXPECT_EQ(read(path(u"new.CR2"_s)), "raw");
     EXPECT_EQ(read(path(u"new.xmp"_s)), "xmp");
     EXPECT_EQ(read(path(u"new.JPG"_s)), "someone else's");
@@ -87,8 +87,9 @@ TEST_F(FileMovesTest, AcrossFileSystemsTheFileIsCopiedFlushedAndRemoved) {
     EXPECT_EQ(moves::moveNoReplace(from, to), MoveStatus::Moved);
     EXPECT_FALSE(QFileInfo::exists(from));
     EXPECT_EQ(read(to), QByteArray(3 * 1024 * 1024 + 17, 'm'));
-    EXPECT_EQ(QFileInfo(to).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(
+        QFileInfo(to).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 
     // Across file systems too, an existing target stays and so does the original.
     const QString again = write(u"again.mov"_s, "new");
@@ -107,4 +108,4 @@ TEST_F(FileMovesTest, AcrossFileSystemsTheFileIsCopiedFlushedAndRemoved) {
     EXPECT_EQ(read(other.path() + u"/a.xmp"_s), "ax");
 }
 
-} // namespace
+}   // namespace

@@ -27,13 +27,13 @@ TEST(FileNames, NamesGoBackToTheirBytes) {
     } cases[] = {
         {"IMG_0001.JPG", QStringLiteral("IMG_0001.JPG")},
         {"caf\xC3\xA9 \xF0\x9F\x93\xB7.heic", QStringLiteral("café 📷.heic")},
-        {"caf\xE9.jpg", QStringLiteral("caf\uFFFD.jpg")},              // Latin-1
-        {"a\xC3", QStringLiteral("a\uFFFD")},                          // cut sequence at the end
-        {"\xC0\xAF.jpg", QStringLiteral("\uFFFD\uFFFD.jpg")},          // overlong
-        {"\xED\xA0\x80x", QStringLiteral("\uFFFD\uFFFD\uFFFDx")},      // an encoded surrogate
+        {"caf\xE9.jpg", QStringLiteral("caf\uFFFD.jpg")},   // Latin-1
+        {"a\xC3", QStringLiteral("a\uFFFD")},   // cut sequence at the end
+        {"\xC0\xAF.jpg", QStringLiteral("\uFFFD\uFFFD.jpg")},   // overlong
+        {"\xED\xA0\x80x", QStringLiteral("\uFFFD\uFFFD\uFFFDx")},   // an encoded surrogate
         {"\xF4\x90\x80\x80", QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD")},   // above U+10FFFF
         {"\xFF\xFE", QStringLiteral("\uFFFD\uFFFD")},
-        {"\xF0\x90\x82\x80\x80", QStringLiteral("\U00010080\uFFFD")},  // a pair whose low half is in the kept range
+        {"\xF0\x90\x82\x80\x80", QStringLiteral("\U00010080\uFFFD")},   // a pair whose low half is in the kept range
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toHex().toStdString());
@@ -102,4 +102,4 @@ TEST(RegularFile, SaysWhatAPathIsThatCannotBeRead) {
     EXPECT_TRUE(tooLarge.error().contains(QStringLiteral("holds 5 bytes, more than it may (4)")));
 }
 
-} // namespace
+}   // namespace

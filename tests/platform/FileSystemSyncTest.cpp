@@ -30,7 +30,8 @@ TEST(FileSystemSync, SyncsEachFileSystemOnceAndForgetsWhatNothingWasWrittenTo) {
     EXPECT_EQ(sync.fileSystemCount(), 1u);
 
     // A second file system when the machine has one at hand (the shared-memory tmpfs).
-    struct stat tmp {}, shm {};
+    struct stat tmp {
+    }, shm{};
     const bool hasSecond = ::stat(QFile::encodeName(dir.path()).constData(), &tmp) == 0 &&
                            ::stat("/dev/shm", &shm) == 0 && tmp.st_dev != shm.st_dev;
     std::unique_ptr<QTemporaryDir> other;
@@ -47,4 +48,4 @@ TEST(FileSystemSync, SyncsEachFileSystemOnceAndForgetsWhatNothingWasWrittenTo) {
     EXPECT_TRUE(sync.syncAll().isEmpty());   // nothing left to sync
 }
 
-} // namespace
+}   // namespace

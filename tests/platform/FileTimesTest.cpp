@@ -79,4 +79,4 @@ TEST(FileTimes, SetModificationTime) {
     EXPECT_FALSE(FileTimes::setModificationTime(QString(), dates[0]));
 }
 
-} // namespace
+}   // namespace

@@ -32,9 +32,7 @@ protected:
         QFile file(m_file);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    [[nodiscard]] QStringList journals() const {
-        return QDir(m_journals).entryList(QDir::Files | QDir::Hidden);
-    }
+    [[nodiscard]] QStringList journals() const { return QDir(m_journals).entryList(QDir::Files | QDir::Hidden); }
     // Writes through the journal as a save does: the date at 4, then the offset at 12. The journal object goes
     // without its files being done, as when the process dies.
     void writeAndDie(const std::vector<InPlaceUndoJournal::FileRecord>& told, bool done = false) {
@@ -61,7 +59,8 @@ protected:
 };
 
 TEST_F(InPlaceUndoJournalTest, WritesOfAFileNotDoneArePutBackWithOrWithoutATellingBeforehand) {
-    const InPlaceUndoJournal::FileRecord told{m_file, static_cast<uint64_t>(kBefore.size()), {{4, "2017"}, {12, "+02"}}};
+    const InPlaceUndoJournal::FileRecord told{
+        m_file, static_cast<uint64_t>(kBefore.size()), {{4, "2017"}, {12, "+02"}}};
     for (const bool tellBeforehand : {false, true}) {
         SCOPED_TRACE(tellBeforehand);
         ASSERT_TRUE(writeFile(m_file, kBefore));
@@ -146,8 +145,8 @@ TEST_F(InPlaceUndoJournalTest, FilesToldTogetherAreNamedRightlyWhereverTheSaveDi
             ASSERT_TRUE(writeFile(path, kBefore));
         }
         const auto toldOf = [](const QString& path) {
-            return InPlaceUndoJournal::FileRecord{path, static_cast<uint64_t>(kBefore.size()),
-                                                  {{4, "2017"}, {12, "+02"}}};
+            return InPlaceUndoJournal::FileRecord{
+                path, static_cast<uint64_t>(kBefore.size()), {{4, "2017"}, {12, "+02"}}};
         };
         auto journal = std::make_unique<InPlaceUndoJournal>(m_journals);
         ASSERT_TRUE(journal->prepare({toldOf(m_file), toldOf(second), toldOf(third)}));
@@ -199,7 +198,8 @@ TEST_F(InPlaceUndoJournalTest, FilesToldTogetherAreNamedRightlyWhereverTheSaveDi
 }
 
 TEST_F(InPlaceUndoJournalTest, AFilePutBackTakesBackItsModificationTime) {
-    const InPlaceUndoJournal::FileRecord told{m_file, static_cast<uint64_t>(kBefore.size()), {{4, "2017"}, {12, "+02"}}};
+    const InPlaceUndoJournal::FileRecord told{
+        m_file, static_cast<uint64_t>(kBefore.size()), {{4, "2017"}, {12, "+02"}}};
     // Before the save: a time with nanoseconds, long ago.
     const struct timespec before = {1500000000, 123456789};
     for (const bool tellBeforehand : {false, true}) {
@@ -281,4 +281,4 @@ TEST_F(InPlaceUndoJournalTest, StaleTellingIsNotTrustedAndAReplacedFileIsLeftAlo
     EXPECT_TRUE(journals().isEmpty());
 }
 
-} // namespace
+}   // namespace

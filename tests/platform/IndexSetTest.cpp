@@ -29,7 +29,7 @@ const InsertCase kInsertCases[] = {
     {"EmptyRangeChangesNothing", {{4, 0}}, {}},
 };
 
-} // namespace
+}   // namespace
 
 class IndexSetInsert : public testing::TestWithParam<InsertCase> {};
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+using platform::Archivable;
 using platform::ArchiveClasses;
 using platform::ArchiveError;
 using platform::ArchiveFailure;
-using platform::Archivable;
 using platform::Bytes;
 using platform::Date;
 using platform::FailedElements;
@@ -33,7 +33,7 @@ using platform::OptionalDate;
 
 namespace {
 
-int g_liveNodes = 0;     // Node objects alive: a test ends with none, so nothing leaked
+int g_liveNodes = 0;   // Node objects alive: a test ends with none, so nothing leaked
 int g_nodeDecodes = 0;   // calls of Node::decode
 
 // A test object with a value of every kind, two arrays of shared objects, a strong and a back reference.
@@ -45,7 +45,7 @@ struct Node : Archivable {
 
     QString className = QStringLiteral("Node");
     std::vector<std::shared_ptr<Node>> children;   // failed elements kept as null
-    std::vector<std::shared_ptr<Node>> others;     // failed elements dropped
+    std::vector<std::shared_ptr<Node>> others;   // failed elements dropped
     std::shared_ptr<Node> first;
     std::weak_ptr<Node> parent;
     int64_t number = 0;
@@ -179,8 +179,8 @@ Bytes handMade(const std::vector<QByteArray>& objects, const QCborValue& version
     for (const QByteArray& object : objects) {
         table.append(QCborValue(QCborKnownTags::EncodedCbor, object));
     }
-    const QCborMap root{{"$archiver", "horaVaneKeyedArchive"}, {"$version", version}, {"$top", ref(0)},
-                        {"$objects", table}};
+    const QCborMap root{
+        {"$archiver", "horaVaneKeyedArchive"}, {"$version", version}, {"$top", ref(0)}, {"$objects", table}};
     return QCborValue(root).toCbor();
 }
 
@@ -207,7 +207,7 @@ std::vector<QByteArray> rootWithTenChildren() {
     return objects;
 }
 
-} // namespace
+}   // namespace
 
 class KeyedArchiveTest : public testing::Test {
 protected:
@@ -372,7 +372,7 @@ namespace {
 struct DamageCase {
     std::string name;
     std::function<void(std::vector<QByteArray>&)> damage;   // of rootWithTenChildren()
-    std::vector<ArchiveError> errors;                        // the failure's error is one of these
+    std::vector<ArchiveError> errors;   // the failure's error is one of these
     int64_t objectId;
     QString key;
 };
@@ -386,16 +386,33 @@ QByteArray childMapWith(const QByteArray& tail, int extraEntries) {
 const std::vector<DamageCase>& damageCases() {
     static const std::vector<DamageCase> cases = {
         {"TextWhereAnIntegerIsExpected",
-         [](auto& o) { o[4] = objectMap({{"number", "four"}}); }, {ArchiveError::TypeMismatch}, 4, "number"},
+         [](auto& o) {
+             o[4] = objectMap({{"number", "four"}});
+         },
+         {ArchiveError::TypeMismatch},
+         4,
+         "number"},
         {"ArrayWhereAMapIsExpected",
-         [](auto& o) { o[4] = objectMap({{"number", 4}, {"info", QCborArray{1, 2}}}); },
-         {ArchiveError::TypeMismatch}, 4, "info"},
+         [](auto& o) {
+             o[4] = objectMap({{"number", 4}, {"info", QCborArray{1, 2}}});
+         },
+         {ArchiveError::TypeMismatch},
+         4,
+         "info"},
         {"IntegerTooLargeForInt32",
-         [](auto& o) { o[4] = objectMap({{"number", 4}, {"small", qint64(1) << 40}}); },
-         {ArchiveError::OutOfRange}, 4, "small"},
+         [](auto& o) {
+             o[4] = objectMap({{"number", 4}, {"small", qint64(1) << 40}});
+         },
+         {ArchiveError::OutOfRange},
+         4,
+         "small"},
         {"ClassNameNotAdmitted",
-         [](auto& o) { o[4] = objectMap({{"number", 4}}, QStringLiteral("Intruder")); },
-         {ArchiveError::ClassNotAllowed}, 4, ""},
+         [](auto& o) {
+             o[4] = objectMap({{"number", 4}}, QStringLiteral("Intruder"));
+         },
+         {ArchiveError::ClassNotAllowed},
+         4,
+         ""},
         {"IdPointingNowhere",
          [](auto& o) {
              QCborArray refs;
@@ -404,7 +421,9 @@ const std::vector<DamageCase>& damageCases() {
              }
              o[0] = objectMap({{"children", refs}});
          },
-         {ArchiveError::DanglingReference}, 99, "children[3]"},
+         {ArchiveError::DanglingReference},
+         99,
+         "children[3]"},
         {"ElementThatIsNoReference",
          [](auto& o) {
              QCborArray refs;
@@ -413,27 +432,49 @@ const std::vector<DamageCase>& damageCases() {
              }
              o[0] = objectMap({{"children", refs}});
          },
-         {ArchiveError::TypeMismatch}, -1, "children[3]"},
+         {ArchiveError::TypeMismatch},
+         -1,
+         "children[3]"},
         {"HugeDeclaredTextLength",
          [](auto& o) { o[4] = childMapWith(text("name") + QByteArray::fromHex("7b7fffffffffffffff") + "x", 1); },
-         {ArchiveError::Malformed, ArchiveError::Truncated}, 4, ""},
+         {ArchiveError::Malformed, ArchiveError::Truncated},
+         4,
+         ""},
         {"HugeDeclaredArrayLength",
          [](auto& o) { o[4] = childMapWith(text("others") + QByteArray::fromHex("9b7fffffffffffffff01"), 1); },
-         {ArchiveError::Malformed, ArchiveError::Truncated}, 4, ""},
+         {ArchiveError::Malformed, ArchiveError::Truncated},
+         4,
+         ""},
         {"ObjectMapCutShort", [](auto& o) { o[4].chop(3); }, {ArchiveError::Malformed, ArchiveError::Truncated}, 4, ""},
-        {"TextNotUtf8", [](auto& o) { o[4] = childMapWith(text("name") + QByteArray::fromHex("62c328"), 1); },
-         {ArchiveError::Malformed}, 4, ""},
-        {"KeyWrittenTwice", [](auto& o) { o[4] = childMapWith(text("number") + QByteArray::fromHex("05"), 1); },
-         {ArchiveError::Malformed}, 4, ""},
-        {"DecoderRefuses", [](auto& o) { o[4] = objectMap({{"number", 4}, {"refuse", true}}); },
-         {ArchiveError::DecoderFailed}, 4, ""},
-        {"DecoderThrows", [](auto& o) { o[4] = objectMap({{"number", 4}, {"throw", true}}); },
-         {ArchiveError::DecoderFailed}, 4, ""},
+        {"TextNotUtf8",
+         [](auto& o) { o[4] = childMapWith(text("name") + QByteArray::fromHex("62c328"), 1); },
+         {ArchiveError::Malformed},
+         4,
+         ""},
+        {"KeyWrittenTwice",
+         [](auto& o) { o[4] = childMapWith(text("number") + QByteArray::fromHex("05"), 1); },
+         {ArchiveError::Malformed},
+         4,
+         ""},
+        {"DecoderRefuses",
+         [](auto& o) {
+             o[4] = objectMap({{"number", 4}, {"refuse", true}});
+         },
+         {ArchiveError::DecoderFailed},
+         4,
+         ""},
+        {"DecoderThrows",
+         [](auto& o) {
+             o[4] = objectMap({{"number", 4}, {"throw", true}});
+         },
+         {ArchiveError::DecoderFailed},
+         4,
+         ""},
     };
     return cases;
 }
 
-} // namespace
+}   // namespace
 
 // One bad element among ten leaves the other nine, in their places, and one failure that names it.
 TEST_F(KeyedArchiveTest, DamageFailsOnlyTheObjectConcerned) {
@@ -570,16 +611,14 @@ namespace {
 
 struct ValueCase {
     std::string name;
-    QByteArray value;                                   // CBOR stored under "v"
+    QByteArray value;   // CBOR stored under "v"
     std::function<bool(KeyedUnarchiver&)> readsAsExpected;
-    std::optional<ArchiveError> failure;                // of the object, for key "v"
+    std::optional<ArchiveError> failure;   // of the object, for key "v"
 };
 
 QByteArray cbor(const QCborValue& value) { return value.toCbor(); }
 
-QByteArray nestedLists(int depth) {
-    return QByteArray(depth, static_cast<char>(0x81)) + QByteArray::fromHex("00");
-}
+QByteArray nestedLists(int depth) { return QByteArray(depth, static_cast<char>(0x81)) + QByteArray::fromHex("00"); }
 
 QByteArray indexSetOf(const QCborArray& ranges) {
     return cbor(QCborValue(QCborTag(KeyedArchiver::kIndexSetTag), ranges));
@@ -593,8 +632,10 @@ const std::vector<ValueCase>& valueCases() {
     constexpr qint64 kInt32Max = std::numeric_limits<int32_t>::max();
     constexpr qint64 kInt32Min = std::numeric_limits<int32_t>::min();
     static const std::vector<ValueCase> cases = {
-        {"Int64Min", cbor(std::numeric_limits<qint64>::min()),
-         [](auto& in) { return in.decodeInt64ForKey("v") == std::numeric_limits<int64_t>::min(); }, {}},
+        {"Int64Min",
+         cbor(std::numeric_limits<qint64>::min()),
+         [](auto& in) { return in.decodeInt64ForKey("v") == std::numeric_limits<int64_t>::min(); },
+         {}},
         {"Int64AboveMax", QByteArray::fromHex("1b8000000000000000"),
          [](auto& in) { return in.decodeInt64ForKey("v", 7) == 7; }, ArchiveError::OutOfRange},
         {"Int64BelowMin", QByteArray::fromHex("3b8000000000000000"),
@@ -613,21 +654,31 @@ const std::vector<ValueCase>& valueCases() {
         {"UInt32Max", cbor(qint64(4294967295)), [](auto& in) { return in.decodeUInt32ForKey("v") == 4294967295u; }, {}},
         {"UInt32AboveMax", cbor(qint64(4294967296)), [](auto& in) { return in.decodeUInt32ForKey("v") == 0; },
          ArchiveError::OutOfRange},
-        {"DoubleFromHalfPrecision", QByteArray::fromHex("f93e00"),
-         [](auto& in) { return in.decodeDoubleForKey("v") == 1.5; }, {}},
+        {"DoubleFromHalfPrecision",
+         QByteArray::fromHex("f93e00"),
+         [](auto& in) { return in.decodeDoubleForKey("v") == 1.5; },
+         {}},
         {"DoubleFromInteger", cbor(1), [](auto& in) { return in.decodeDoubleForKey("v", 9.0) == 9.0; },
          ArchiveError::TypeMismatch},
         {"BoolFromInteger", cbor(1), [](auto& in) { return !in.decodeBoolForKey("v"); }, ArchiveError::TypeMismatch},
         {"TextFromBytes", cbor(QByteArray("x")), [](auto& in) { return in.decodeStringForKey("v").isNull(); },
          ArchiveError::TypeMismatch},
-        {"TextInChunks", QByteArray::fromHex("7f6261626163ff"),
-         [](auto& in) { return in.decodeStringForKey("v") == "abc"; }, {}},
-        {"DateFromInteger", QByteArray::fromHex("c11a5f5e1000"),
-         [](auto& in) { return in.decodeDateForKey("v") == Date::fromSecondsSince1970(1600000000); }, {}},
+        {"TextInChunks",
+         QByteArray::fromHex("7f6261626163ff"),
+         [](auto& in) { return in.decodeStringForKey("v") == "abc"; },
+         {}},
+        {"DateFromInteger",
+         QByteArray::fromHex("c11a5f5e1000"),
+         [](auto& in) { return in.decodeDateForKey("v") == Date::fromSecondsSince1970(1600000000); },
+         {}},
         {"DateWithoutItsTag", cbor(1.0), [](auto& in) { return !in.decodeDateForKey("v"); },
          ArchiveError::TypeMismatch},
-        {"IndexSetRanges", indexSetOf({0, 2, 5, 1}),
-         [](auto& in) { return in.decodeIndexSetForKey("v") == IndexSet{0, 1, 5}; }, {}},
+        {"IndexSetRanges",
+         indexSetOf({0, 2, 5, 1}),
+         [](auto& in) {
+             return in.decodeIndexSetForKey("v") == IndexSet{0, 1, 5};
+         },
+         {}},
         {"IndexSetRangesOverlap", indexSetOf({0, 3, 2, 1}), [](auto& in) { return !in.decodeIndexSetForKey("v"); },
          ArchiveError::Malformed},
         {"IndexSetRangesOutOfOrder", indexSetOf({5, 1, 0, 1}), [](auto& in) { return !in.decodeIndexSetForKey("v"); },
@@ -647,8 +698,10 @@ const std::vector<ValueCase>& valueCases() {
          ArchiveError::TypeMismatch},
         {"MapWithANumberKey", cbor(QCborMap{{1, "a"}}), [](auto& in) { return !in.decodeMapForKey("v"); },
          ArchiveError::TypeMismatch},
-        {"ListNestedToTheLimit", nestedLists(KeyedArchiver::kMaxValueDepth),
-         [](auto& in) { return in.decodeValueForKey("v").isValid(); }, {}},
+        {"ListNestedToTheLimit",
+         nestedLists(KeyedArchiver::kMaxValueDepth),
+         [](auto& in) { return in.decodeValueForKey("v").isValid(); },
+         {}},
         {"ListNestedTooDeep", nestedLists(KeyedArchiver::kMaxValueDepth + 1),
          [](auto& in) { return !in.decodeValueForKey("v").isValid(); }, ArchiveError::TooDeep},
         {"UnknownTagInAValue", cbor(QCborValue(QCborTag(99), "x")),
@@ -666,7 +719,7 @@ const std::vector<ValueCase>& valueCases() {
     return cases;
 }
 
-} // namespace
+}   // namespace
 
 // Every read checks the stored value's kind and range; a mismatch fails the object and names the key.
 TEST_F(KeyedArchiveTest, TypedReadsCheckKindAndRange) {
@@ -750,10 +803,17 @@ TEST_F(KeyedArchiveTest, WritingRefusesWhatCouldNotBeReadBack) {
         QString key;
     };
     const std::vector<WriteCase> cases = {
-        {"UnsupportedTypeInATree", [](Node& n) { n.tree = QVariantMap{{"url", QUrl("file:///x")}}; },
+        {"UnsupportedTypeInATree",
+         [](Node& n) {
+             n.tree = QVariantMap{{"url", QUrl("file:///x")}};
+         },
          ArchiveError::UnsupportedValue, "tree"},
         {"TreeNestedTooDeep", [&deep](Node& n) { n.tree = deep; }, ArchiveError::TooDeep, "tree"},
-        {"NoClassName", [](Node& n) { n.first = std::make_shared<Node>(); n.first->className.clear(); },
+        {"NoClassName",
+         [](Node& n) {
+             n.first = std::make_shared<Node>();
+             n.first->className.clear();
+         },
          ArchiveError::UnsupportedValue, "first"},
     };
     for (const WriteCase& c : cases) {
@@ -820,11 +880,21 @@ TEST_F(KeyedArchiveTest, WritesTheDocumentedLayout) {
     probe.write = [](KeyedArchiver& out) { out.encodeInt64(91, "stateVersion"); };
     const QByteArray map =
         QByteArray::fromHex("a2") + text("$class") + text("Probe") + text("stateVersion") + QByteArray::fromHex("185b");
-    const QByteArray expected =
-        QByteArray::fromHex("d9d9f7a5") + text("$archiver") + text("horaVaneKeyedArchive") + text("$version") +
-        QByteArray::fromHex("02") + text("$top") + QByteArray::fromHex("d9687600") + text("$offsets") +
-        QByteArray::fromHex("4c" "00000000" "00000027" "c0286a02") + text("$objects") +
-        QByteArray::fromHex("81" "82" "1aacd65ce4" "d818") + cbor(map);
+    const QByteArray expected = QByteArray::fromHex("d9d9f7a5") + text("$archiver") + text("horaVaneKeyedArchive") +
+                                text("$version") + QByteArray::fromHex("02") + text("$top") +
+                                QByteArray::fromHex("d9687600") + text("$offsets") +
+                                QByteArray::fromHex(
+                                    "4c"
+                                    "00000000"
+                                    "00000027"
+                                    "c0286a02") +
+                                text("$objects") +
+                                QByteArray::fromHex(
+                                    "81"
+                                    "82"
+                                    "1aacd65ce4"
+                                    "d818") +
+                                cbor(map);
     EXPECT_EQ(archived(probe), expected);
 }
 
@@ -841,7 +911,7 @@ Bytes tenChildrenArchive() {
     return archived(root);
 }
 
-} // namespace
+}   // namespace
 
 // Every byte of an archive flipped in three ways: either nothing changes, or a failure is reported and only the
 // object whose entry holds the byte is missing. Damage to the offset table loses nothing; damage to the root's
@@ -942,7 +1012,6 @@ TEST_F(KeyedArchiveTest, FileNamesThatAreNotUtf8KeepTheirBytes) {
     ASSERT_TRUE(back) << describe(unarchiver.failures());
     EXPECT_EQ(platform::encodeFileName(back->name), QByteArray("/photos/caf\xE9.jpg"));
     EXPECT_EQ(back->tree, node.tree);
-
 }
 
 // With the archive's head damaged nothing says where its entries lie: objects that hold no references are found by
@@ -956,11 +1025,12 @@ TEST_F(KeyedArchiveTest, ObjectsAreFoundByTheirChecksumsWhenTheHeadIsDamaged) {
     }
     const auto found = KeyedUnarchiver::salvagedObjects<Node>(data, nodeClasses(), QStringLiteral("Node"));
     ASSERT_EQ(found.size(), 11u);   // the root (its references lead nowhere) and the ten children
-    EXPECT_TRUE(std::all_of(found[0]->children.begin(), found[0]->children.end(),
-                            [](const auto& child) { return !child; }));
+    EXPECT_TRUE(
+        std::all_of(found[0]->children.begin(), found[0]->children.end(), [](const auto& child) { return !child; }));
     for (int i = 1; i <= 10; ++i) {
         EXPECT_EQ(found[size_t(i)]->number, i);
         EXPECT_EQ(found[size_t(i)]->name, QStringLiteral("child %1").arg(i));
     }
-    EXPECT_TRUE(KeyedUnarchiver::salvagedObjects<Node>(Bytes(4096, 'x'), nodeClasses(), QStringLiteral("Node")).empty());
+    EXPECT_TRUE(
+        KeyedUnarchiver::salvagedObjects<Node>(Bytes(4096, 'x'), nodeClasses(), QStringLiteral("Node")).empty());
 }

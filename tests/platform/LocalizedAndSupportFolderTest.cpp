@@ -53,8 +53,10 @@ TEST(LocalizedStandardCompareTest, OrdersNamesLikeAFileBrowserOnEveryThread) {
         const char* b;
         int sign;
     };
-    const Case cases[] = {{"IMG_9.JPG", "IMG_10.JPG", -1}, {"img_2.jpg", "IMG_10.JPG", -1},
-                          {"Holiday 2021", "holiday 2021", 0}, {"b", "A", 1}};
+    const Case cases[] = {{"IMG_9.JPG", "IMG_10.JPG", -1},
+                          {"img_2.jpg", "IMG_10.JPG", -1},
+                          {"Holiday 2021", "holiday 2021", 0},
+                          {"b", "A", 1}};
     const auto check = [&cases] {
         for (const Case& c : cases) {
             const int order = platform::localizedStandardCompare(QString::fromLatin1(c.a), QString::fromLatin1(c.b));
@@ -66,4 +68,4 @@ TEST(LocalizedStandardCompareTest, OrdersNamesLikeAFileBrowserOnEveryThread) {
     other.join();
 }
 
-} // namespace
+}   // namespace

@@ -104,4 +104,4 @@ TEST(MainThreadCalls, TheBindingHoldsForItsScopeOnly) {
     EXPECT_TRUE(afterScope);
 }
 
-} // namespace
+}   // namespace

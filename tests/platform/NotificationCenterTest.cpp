@@ -23,19 +23,23 @@ struct Picture {
 constexpr QLatin1StringView kChanged{"changed"};
 constexpr QLatin1StringView kOther{"other"};
 
-} // namespace
+}   // namespace
 
 // Observers by name and optional object, called at once and in subscription order.
 class NotificationCenterRouting : public testing::Test {
 protected:
     void SetUp() override {
         m_tokens.push_back(m_center.observe(kChanged, [this](const Notification&) { m_calls << "any"; }));
-        m_tokens.push_back(m_center.observe(kChanged, [this](const Notification& n) {
-            m_calls << "first";
-            m_seenId = n.objectAs<Picture>() ? n.objectAs<Picture>()->id : -1;
-            m_seenInfo = n.userInfo.value(QStringLiteral("k")).toString();
-        }, &m_first));
-        m_tokens.push_back(m_center.observe(kChanged, [this](const Notification&) { m_calls << "second"; }, &m_second));
+        m_tokens.push_back(m_center.observe(
+            kChanged,
+            [this](const Notification& n) {
+                m_calls << "first";
+                m_seenId = n.objectAs<Picture>() ? n.objectAs<Picture>()->id : -1;
+                m_seenInfo = n.userInfo.value(QStringLiteral("k")).toString();
+            },
+            &m_first));
+        m_tokens.push_back(m_center.observe(
+            kChanged, [this](const Notification&) { m_calls << "second"; }, &m_second));
         m_tokens.push_back(m_center.observe(kOther, [this](const Notification&) { m_calls << "other"; }));
     }
 

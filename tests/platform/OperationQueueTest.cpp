@@ -66,15 +66,14 @@ struct Concurrency {
     std::function<void()> operation() {
         return [this] {
             const int now = ++active;
-            for (int seen = peak.load(); seen < now && !peak.compare_exchange_weak(seen, now);) {
-            }
+            for (int seen = peak.load(); seen < now && !peak.compare_exchange_weak(seen, now);) {}
             release.wait();
             --active;
         };
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(OperationQueue, RunsAsManyAtOnceAsItsWidthAndNoMore) {
     for (const int width : {1, 3}) {
@@ -265,7 +264,10 @@ TEST(OperationQueue, WaitingOperationsStartByPriorityThenInTheOrderAdded) {
         std::lock_guard lock(mutex);
         order.push_back(std::move(name));
     };
-    const auto running = queue.addOperation([&] { gate.wait(); record("running"); });
+    const auto running = queue.addOperation([&] {
+        gate.wait();
+        record("running");
+    });
     ASSERT_TRUE(pollUntil([&] { return running->isExecuting(); }));
     auto add = [&](std::string name, int priority) {
         auto operation = std::make_shared<Operation>([&record, name](const Operation&) { record(name); });

@@ -18,9 +18,8 @@ TEST(ParallelRanges, EveryIndexRunsOnceInRangesOfAtLeastTheGrain) {
         bool callingThreadOnly;
     };
     const Case cases[] = {
-        {0, 16, true}, {1, 16, true}, {16, 16, true}, {31, 16, true}, {32, 16, false}, {100'003, 4096, false},
-        {100'000, 1, false},
-        {5000, 0, false},   // a grain of 0 counts as 1
+        {0, 16, true},   {1, 16, true},          {16, 16, true},      {31, 16, true},
+        {32, 16, false}, {100'003, 4096, false}, {100'000, 1, false}, {5000, 0, false},   // a grain of 0 counts as 1
     };
     for (const Case& c : cases) {
         const auto runs = std::make_unique<std::atomic<int>[]>(c.count + 1);

@@ -47,8 +47,8 @@ TEST(PositionedReader, ReadsInsideAcrossAndPastTheHeadAsTheFileHoldsThem) {
         EXPECT_EQ(file->size(), uint64_t(size));
         // In this order: past the head, across the end of the bytes kept from there, far on, and back.
         const std::pair<qsizetype, qsizetype> reads[] = {
-            {0, 4},       {head - 2, 4}, {head, 16}, {2 * head - 4, 8}, {size - 3, 3},
-            {head + 8, 8}, {0, size},    {size / 2, size - size / 2}};
+            {0, 4},        {head - 2, 4}, {head, 16}, {2 * head - 4, 8},
+            {size - 3, 3}, {head + 8, 8}, {0, size},  {size / 2, size - size / 2}};
         for (const auto& [offset, length] : reads) {
             if (offset < 0 || offset + length > size) {
                 continue;
@@ -151,16 +151,16 @@ TEST(PositionedReader, ASpanOpenReadsEveryByteAsTheFileHoldsIt) {
         qsizetype viewTo;
     };
     const Case cases[] = {
-        {1000, 200, 1000, 1200},                                  // a few fields in the first block
-        {uint64_t(head) + 5, 64, head + 5, head + 69},            // past the head
-        {100, uint64_t(2 * head), 100, 100 + head},               // longer than a head: its first kHeadLength bytes
-        {uint64_t(size) - 10, 100, size - 10, size},              // cut at the end of the file
-        {0, 0, 0, 0},                                             // nothing up front
-        {uint64_t(size) + 5, 10, 0, 0},                           // wholly past the end
+        {1000, 200, 1000, 1200},   // a few fields in the first block
+        {uint64_t(head) + 5, 64, head + 5, head + 69},   // past the head
+        {100, uint64_t(2 * head), 100, 100 + head},   // longer than a head: its first kHeadLength bytes
+        {uint64_t(size) - 10, 100, size - 10, size},   // cut at the end of the file
+        {0, 0, 0, 0},   // nothing up front
+        {uint64_t(size) + 5, 10, 0, 0},   // wholly past the end
     };
-    const std::pair<qsizetype, qsizetype> reads[] = {{0, 8},          {990, 20},  {1000, 200}, {1190, 20},
-                                                      {head, 16},       {head + 60, 20}, {size - 12, 12},
-                                                      {head - 4, 8},    {0, size}};
+    const std::pair<qsizetype, qsizetype> reads[] = {{0, 8},          {990, 20},     {1000, 200},
+                                                     {1190, 20},      {head, 16},    {head + 60, 20},
+                                                     {size - 12, 12}, {head - 4, 8}, {0, size}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.length));
         const auto file = PositionedReader::open(path, {c.offset, c.length});
@@ -267,4 +267,4 @@ TEST(SharedFileOpen, KeepsAnswersForItsFileWhileItLives) {
     EXPECT_FALSE(SharedFileOpen::answerFor(*file, question));
 }
 
-} // namespace
+}   // namespace

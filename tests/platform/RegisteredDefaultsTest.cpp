@@ -22,7 +22,7 @@ QVariantList archivedList(const UserDefaults& defaults, const char* key) {
     return tree ? tree->toList() : QVariantList();
 }
 
-} // namespace
+}   // namespace
 
 TEST(RegisteredDefaults, TableHoldsEveryKeyOnceWithItsStateMember) {
     std::set<std::string_view> keys;

@@ -170,9 +170,9 @@ Call callAt(const QString& s, qsizetype open) {
 }
 
 const QSet<QString>& transparentWrappers() {
-    static const QSet<QString> wrappers = {QStringLiteral("QStringLiteral"), QStringLiteral("QLatin1String"),
+    static const QSet<QString> wrappers = {QStringLiteral("QStringLiteral"),    QStringLiteral("QLatin1String"),
                                            QStringLiteral("QLatin1StringView"), QStringLiteral("fromLatin1"),
-                                           QStringLiteral("fromUtf8"), QStringLiteral("QString"),
+                                           QStringLiteral("fromUtf8"),          QStringLiteral("QString"),
                                            QStringLiteral("QStringView")};
     return wrappers;
 }
@@ -210,7 +210,8 @@ void literalsOf(const QString& s, std::vector<KeyLiteral>& into) {
     qsizetype i = 0;
     while (i < s.size()) {
         const QChar c = s[i];
-        if (c == u'"' || (c == u'R' && i + 1 < s.size() && s[i + 1] == u'"' && (i == 0 || !isIdentifierChar(s[i - 1])))) {
+        if (c == u'"' ||
+            (c == u'R' && i + 1 < s.size() && s[i + 1] == u'"' && (i == 0 || !isIdentifierChar(s[i - 1])))) {
             const qsizetype start = i;
             const QString text = readLiteral(s, i);
             while (i < s.size() && isIdentifierChar(s[i])) {
@@ -337,9 +338,11 @@ void StringKeys::checkKey(const KeyLiteral& key, bool alternative, std::optional
             piece = QRegularExpression::escape(piece);
         }
         const QString form = pieces.join(QStringLiteral(".+"));
-        const QRegularExpression family(u'^' + form + (key.text.endsWith(u'_') ? QStringLiteral(".+$") : QStringLiteral("$")));
+        const QRegularExpression family(u'^' + form +
+                                        (key.text.endsWith(u'_') ? QStringLiteral(".+$") : QStringLiteral("$")));
         const QStringList keys = m_table.keys();
-        if (std::none_of(keys.cbegin(), keys.cend(), [&family](const QString& k) { return family.match(k).hasMatch(); })) {
+        if (std::none_of(keys.cbegin(), keys.cend(),
+                         [&family](const QString& k) { return family.match(k).hasMatch(); })) {
             report(file, line, QStringLiteral("no key of the form \"%1\"").arg(key.text));
         }
         return;
@@ -367,8 +370,11 @@ void StringKeys::checkKey(const KeyLiteral& key, bool alternative, std::optional
             expected.insert(n);
         }
         if (numbers != expected) {
-            report(file, line, QStringLiteral("\"%1\" has %2 placeholder(s), the code fills %3")
-                                   .arg(name).arg(numbers.size()).arg(*filled));
+            report(file, line,
+                   QStringLiteral("\"%1\" has %2 placeholder(s), the code fills %3")
+                       .arg(name)
+                       .arg(numbers.size())
+                       .arg(*filled));
         }
     }
 }
@@ -384,10 +390,12 @@ void StringKeys::scanFile(const QString& path, const QString& relative) {
     // The look-ups: the table's own function, the alternative wordings (which also need "<key>_alt"), and every
     // helper of the file that hands its key straight on to one of them.
     QSet<QString> lookups{QStringLiteral("localized")};
-    QSet<QString> alternatives{QStringLiteral("localizedTrashStringForKey"), QStringLiteral("localizedPrefsStringForKey")};
+    QSet<QString> alternatives{QStringLiteral("localizedTrashStringForKey"),
+                               QStringLiteral("localizedPrefsStringForKey")};
     static const QRegularExpression helper(QStringLiteral(
         "\\b(\\w+)\\s*(?:=\\s*\\[[^\\]]*\\]\\s*)?\\(\\s*const\\s+(?:char\\s*\\*|QString\\s*&)\\s*(\\w+)\\s*\\)\\s*"
-        "(?:const\\s*)?(?:->\\s*QString\\s*)?\\{\\s*return\\s+(?:[\\w:]+::)?(\\w+)\\(\\s*(?:[\\w:]+\\(\\s*)?(\\w+)\\s*\\)"));
+        "(?:const\\s*)?(?:->\\s*QString\\s*)?\\{\\s*return\\s+(?:[\\w:]+::)?(\\w+)\\(\\s*(?:[\\w:]+\\(\\s*)?(\\w+)\\s*"
+        "\\)"));
     for (bool grew = true; grew;) {
         grew = false;
         auto helpers = helper.globalMatch(s);
@@ -487,7 +495,8 @@ void StringKeys::scanFile(const QString& path, const QString& relative) {
 
     // Keys kept in variables and members named for what they title or say.
     static const QRegularExpression keyVariable(QStringLiteral(
-        "\\b\\w*(?:[Tt]itle|[Mm]essage|[Ii]nformative|[Tt]ooltip|[Ss]ummary|[Hh]eader|[Tt]ext|[Ll]abel|[Ss]tatus)Key\\s*"
+        "\\b\\w*(?:[Tt]itle|[Mm]essage|[Ii]nformative|[Tt]ooltip|[Ss]ummary|[Hh]eader|[Tt]ext|[Ll]abel|[Ss]tatus)"
+        "Key\\s*"
         "(?:=|\\{)\\s*((?:QStringLiteral|QLatin1String|QString::fromLatin1)\\(\\s*\"[^\"]*\"\\s*\\)|u?\"[^\"]*\")"));
     auto variables = keyVariable.globalMatch(s);
     while (variables.hasNext()) {
@@ -511,7 +520,7 @@ void StringKeys::scanFile(const QString& path, const QString& relative) {
     }
 }
 
-} // namespace
+}   // namespace
 
 TEST(StringKeys, EveryKeyTheProgramLooksUpIsInTheTableWithItsPlaceholders) {
     const QString root = testing_support::sourceDir();
@@ -522,10 +531,10 @@ TEST(StringKeys, EveryKeyTheProgramLooksUpIsInTheTableWithItsPlaceholders) {
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
 
     StringKeys keys(table.object());
-    const QStringList folders{QStringLiteral("platform"), QStringLiteral("media"), QStringLiteral("folders"),
-                              QStringLiteral("datetime"), QStringLiteral("saving"), QStringLiteral("state"),
-                              QStringLiteral("shell"), QStringLiteral("timeline"), QStringLiteral("grid"),
-                              QStringLiteral("sidebar"), QStringLiteral("tools")};
+    const QStringList folders{QStringLiteral("platform"), QStringLiteral("media"),    QStringLiteral("folders"),
+                              QStringLiteral("datetime"), QStringLiteral("saving"),   QStringLiteral("state"),
+                              QStringLiteral("shell"),    QStringLiteral("timeline"), QStringLiteral("grid"),
+                              QStringLiteral("sidebar"),  QStringLiteral("tools")};
     for (const QString& folder : folders) {
         QDirIterator it(root + u'/' + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);

@@ -37,7 +37,7 @@ const LocalCase kLocalCases[] = {
     {"FixedOffset", "GMT+0530", {2021, 1, 1, 0, 0, 0}, utcDate(2020, 12, 31, 18, 30)},
 };
 
-} // namespace
+}   // namespace
 
 TEST(TimeZone, LocalTimesResolveByTheDocumentedRule) {
     for (const auto& c : kLocalCases) {
@@ -89,7 +89,8 @@ TEST(TimeZone, SystemZoneComesFromTheHostNotTheProcessDefault) {
 
 TEST(DateFormatter, FormatsAndParsesInTheNamedZone) {
     const platform::DateFormatter f(QStringLiteral("yyyy-MM-dd HH:mm:ss xxx"));
-    EXPECT_EQ(f.format(utcDate(2021, 7, 4, 8, 30), zone("Europe/Berlin")), QStringLiteral("2021-07-04 10:30:00 +02:00"));
+    EXPECT_EQ(f.format(utcDate(2021, 7, 4, 8, 30), zone("Europe/Berlin")),
+              QStringLiteral("2021-07-04 10:30:00 +02:00"));
     EXPECT_EQ(f.parse(QStringLiteral("2021-07-04 10:30:00 +02:00"), TimeZone::gmt()), utcDate(2021, 7, 4, 8, 30));
     // Strict parsing: month 13 and trailing text are refused.
     EXPECT_FALSE(f.parse(QStringLiteral("2021-13-04 10:30:00 +02:00"), TimeZone::gmt()));

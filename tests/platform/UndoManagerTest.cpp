@@ -25,7 +25,7 @@ void change(UndoManager& undo, Field& field, int newValue) {
 // Lets the main thread's event loop finish its pass, which closes the automatic group.
 void endPass() { QCoreApplication::processEvents(); }
 
-} // namespace
+}   // namespace
 
 class UndoManagerTest : public testing::Test {
 protected:
@@ -234,13 +234,13 @@ TEST_F(UndoManagerTest, NotificationsNameTheManagerInOrder) {
     UndoManager other(&m_center);
     QStringList seen;
     std::vector<ObserverToken> tokens;
-    for (const QLatin1StringView name : {UndoManager::kCheckpoint, UndoManager::kWillUndoChange, UndoManager::kDidUndoChange,
-                                UndoManager::kWillRedoChange, UndoManager::kDidRedoChange,
-                                UndoManager::kDidOpenUndoGroup, UndoManager::kWillCloseUndoGroup,
-                                UndoManager::kDidCloseUndoGroup}) {
-        tokens.push_back(m_center.observe(name, [&seen](const Notification& n) {
-            seen << n.name.mid(QStringLiteral("undoManager").size());
-        }, &m_undo));
+    for (const QLatin1StringView name :
+         {UndoManager::kCheckpoint, UndoManager::kWillUndoChange, UndoManager::kDidUndoChange,
+          UndoManager::kWillRedoChange, UndoManager::kDidRedoChange, UndoManager::kDidOpenUndoGroup,
+          UndoManager::kWillCloseUndoGroup, UndoManager::kDidCloseUndoGroup}) {
+        tokens.push_back(m_center.observe(
+            name, [&seen](const Notification& n) { seen << n.name.mid(QStringLiteral("undoManager").size()); },
+            &m_undo));
     }
     Field unrelated;
     change(other, unrelated, 1);   // another manager's notifications name that manager
@@ -251,8 +251,8 @@ TEST_F(UndoManagerTest, NotificationsNameTheManagerInOrder) {
     m_undo.redo();
 
     EXPECT_EQ(seen, (QStringList{"Checkpoint", "DidOpenUndoGroup", "Checkpoint", "WillCloseUndoGroup",
-                                 "DidCloseUndoGroup", "Checkpoint", "WillUndoChange", "DidUndoChange",
-                                 "Checkpoint", "WillRedoChange", "DidRedoChange"}));
+                                 "DidCloseUndoGroup", "Checkpoint", "WillUndoChange", "DidUndoChange", "Checkpoint",
+                                 "WillRedoChange", "DidRedoChange"}));
 }
 
 TEST(UndoManager, InstancesKeepTheirOwnStacksAndGroups) {

@@ -50,7 +50,7 @@ const LooseCase kLooseCases[] = {
     {"Missing", QVariant(), false, 0, 0.0, QString()},
 };
 
-} // namespace
+}   // namespace
 
 TEST(UserDefaults, RegisteredValuesReadWithLooseTyping) {
     for (const auto& c : kLooseCases) {

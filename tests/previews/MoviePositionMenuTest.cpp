@@ -52,7 +52,7 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 // One line of the chapter text; the time is rounded to whole milliseconds before it is split, so that a time just
 // below a whole second does not read a second early.
@@ -83,9 +83,9 @@ TEST(MoviePositionMenuTest, ThumbSizes) {
         int64_t height;
         QSize size;
     };
-    for (const Row& row : {Row{1, 1920, 1080, {190, 106}}, Row{1, 1080, 1920, {106, 190}}, Row{0, 1920, 1080, {126, 70}},
-                           Row{2, 1920, 1080, {252, 141}}, Row{7, 640, 640, {252, 252}}, Row{1, 0, 1080, {190, 190}},
-                           Row{0, 0, 0, {126, 126}}}) {
+    for (const Row& row : {Row{1, 1920, 1080, {190, 106}}, Row{1, 1080, 1920, {106, 190}},
+                           Row{0, 1920, 1080, {126, 70}}, Row{2, 1920, 1080, {252, 141}}, Row{7, 640, 640, {252, 252}},
+                           Row{1, 0, 1080, {190, 190}}, Row{0, 0, 0, {126, 126}}}) {
         EXPECT_EQ(menu::thumbSizeFor(row.setting, row.width, row.height), row.size)
             << row.setting << " " << row.width << "x" << row.height;
     }
@@ -99,8 +99,8 @@ TEST(MoviePositionMenuTest, ThumbBuildOrder) {
         std::vector<size_t> order;
     };
     const std::vector<bool> all(6, true);
-    for (const Row& row : {Row{all, 2, {2, 3, 1, 4, 0, 5}}, Row{all, 0, {0, 1, 2, 3, 4, 5}}, Row{all, 5, {5, 4, 3, 2, 1, 0}},
-                           Row{all, std::nullopt, {0, 1, 2, 3, 4, 5}},
+    for (const Row& row : {Row{all, 2, {2, 3, 1, 4, 0, 5}}, Row{all, 0, {0, 1, 2, 3, 4, 5}},
+                           Row{all, 5, {5, 4, 3, 2, 1, 0}}, Row{all, std::nullopt, {0, 1, 2, 3, 4, 5}},
                            // The current one has its thumbnail: the next missing one after it starts.
                            Row{{true, true, false, true, true, false}, 2, {3, 4, 1, 0}},
                            // None missing at or after the current one: list order.

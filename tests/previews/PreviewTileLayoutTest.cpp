@@ -34,7 +34,12 @@ TEST(PreviewTileLayout, ImageIsFittedIntoTheSquareAndCentred) {
     const Case cases[] = {
         {"landscape fills the square's width", {300, 200}, false, 0, 210, 210, {1, 36, 210, 140}},
         {"a square image takes 93 % of it", {200, 200}, true, 0, 210, 195, {9, 9, 195, 195}},
-        {"room kept free shrinks the square and moves both origins by 2", {300, 200}, false, 4, 206, 206,
+        {"room kept free shrinks the square and moves both origins by 2",
+         {300, 200},
+         false,
+         4,
+         206,
+         206,
          {3, 38, 206, 137}},
         {"portrait stands on the border", {200, 300}, false, 0, 210, 210, {36, 1, 140, 210}},
     };
@@ -269,4 +274,4 @@ TEST(PreviewTileLayout, PinMarkFrames) {
     }
 }
 
-} // namespace
+}   // namespace

@@ -115,15 +115,15 @@ TEST(PreviewTileTexts, NewDateShowsOnlyWhatChanged) {
         Date next;
         QString shown;
         bool alignsRight;
-        qsizetype keptStart;    // the part of the old text in the field's own colour
+        qsizetype keptStart;   // the part of the old text in the field's own colour
         qsizetype keptLength;
     };
     const Case cases[] = {
         {"time only: the new time under the old one", textsDate(2021, 6, 1, 11, 30, 0), QStringLiteral("11:30:00"),
          true, 0, 10},
         {"date only: the new date part", textsDate(2021, 6, 3, 10, 0, 0), QStringLiteral("2021-06-03"), false, 13, 8},
-        {"both: the whole new date", textsDate(2021, 7, 3, 9, 0, 0), QStringLiteral("2021-07-03 - 09:00:00"), false,
-         0, 0},
+        {"both: the whole new date", textsDate(2021, 7, 3, 9, 0, 0), QStringLiteral("2021-07-03 - 09:00:00"), false, 0,
+         0},
     };
     for (const Case& c : cases) {
         const tile_texts::Texts t = textsOf(textsFacts(DateSource::ExifOriginal, old, c.next));
@@ -200,7 +200,7 @@ TEST(PreviewTileTexts, DateSourceMarkedByItsOwnField) {
         uint64_t bits;
         bool marked;
     };
-    const Case cases[] = {{1, 1, true},  {2, 2, true},  {3, 4, true},  {4, 4, true},  {15, 2, true}, {16, 1, true},
+    const Case cases[] = {{1, 1, true},  {2, 2, true},  {3, 4, true},  {4, 4, true},  {15, 2, true},  {16, 1, true},
                           {17, 4, true}, {18, 4, true}, {1, 2, false}, {5, 7, false}, {15, 0, false}, {3, 0, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(tile_texts::isDateSourceMarked(dateSource::fromNumber(c.type), c.bits), c.marked)
@@ -227,8 +227,8 @@ TEST(PreviewTileTexts, FileSystemDatesBefore1970AreMarked) {
         EXPECT_EQ(t.dateNew.tone == Tone::LightError, c.marked) << c.name;
     }
     // A changed new date before 1970 is red.
-    const tile_texts::Texts moved = textsOf(textsFacts(DateSource::MovieHeaderCreation, Date::fromSecondsSince1970(-7200),
-                                                       Date::fromSecondsSince1970(-3600)));
+    const tile_texts::Texts moved = textsOf(textsFacts(
+        DateSource::MovieHeaderCreation, Date::fromSecondsSince1970(-7200), Date::fromSecondsSince1970(-3600)));
     EXPECT_EQ(moved.dateNew.tone, Tone::Error);
     EXPECT_EQ(moved.dateOld.tone, Tone::LightError);
     EXPECT_EQ(moved.dateOld.partTone, Tone::Error);
@@ -388,4 +388,4 @@ TEST(PreviewTileTexts, BoxFramesComeFromTheSetUpFramesNotFromTheLastSize) {
     EXPECT_EQ(tile_texts::boxFrames(1, width, caption).captions, small.captions);
 }
 
-} // namespace
+}   // namespace

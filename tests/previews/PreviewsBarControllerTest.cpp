@@ -46,7 +46,7 @@ public:
     int64_t selectionCurrentIndex() const override { return index; }
     const MySinglePic* mainItem() const override {
         return index >= 0 && index < static_cast<int64_t>(items.size()) ? items[static_cast<size_t>(index)].get()
-                                                                         : nullptr;
+                                                                        : nullptr;
     }
     bool isInMultiSelection(const MySinglePic& pic) const override {
         return std::find(multi.begin(), multi.end(), &pic) != multi.end();
@@ -67,9 +67,9 @@ public:
 };
 
 std::shared_ptr<MySinglePic> previewsItem(uint32_t id, bool movie = false) {
-    auto pic = std::make_shared<MySinglePic>(QStringLiteral("P%1").arg(id), nullptr,
-                                             movie ? DateSource::MovieHeaderCreation : DateSource::ExifOriginal,
-                                             std::nullopt);
+    auto pic =
+        std::make_shared<MySinglePic>(QStringLiteral("P%1").arg(id), nullptr,
+                                      movie ? DateSource::MovieHeaderCreation : DateSource::ExifOriginal, std::nullopt);
     pic->setSessionUniqueId(id);
     pic->setIsSpecDone(true);
     pic->setPivImageWidth(600);
@@ -158,7 +158,7 @@ protected:
     std::unique_ptr<PreviewsBarController> controller;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(PreviewsBarControllerTest, FollowsTheSelectionAndBuildsStillsBeforeMovies) {
     select(10);
@@ -213,7 +213,11 @@ TEST_F(PreviewsBarControllerTest, AResultBuiltForAnotherSideOrPreviewTypeIsDropp
     };
     const std::vector<Case> cases = {
         {"nothing changed", [] {}, true},
-        {"the bar grew", [&] { controller->setBarSize({1000, 308}); }, false},
+        {"the bar grew",
+         [&] {
+             controller->setBarSize({1000, 308});
+         },
+         false},
         {"the preview type changed", [&] { defaults.setValue(QStringLiteral("previewType"), QStringLiteral("2")); },
          false},
     };
@@ -234,8 +238,9 @@ TEST_F(PreviewsBarControllerTest, AResultBuiltForAnotherSideOrPreviewTypeIsDropp
         const PreviewTile& centre = controller->tiles()[0];
         ASSERT_EQ(centre.pic, host.items[5].get());
         EXPECT_EQ(!centre.image.isNull(), c.kept);
-        EXPECT_EQ(controller->previewsCache().objectForUniqueString(host.items[5]->uniqueStringWithAddon(1)).has_value(),
-                  c.kept);
+        EXPECT_EQ(
+            controller->previewsCache().objectForUniqueString(host.items[5]->uniqueStringWithAddon(1)).has_value(),
+            c.kept);
         controller.reset();
     }
 }
@@ -304,7 +309,8 @@ TEST_F(PreviewsBarControllerTest, TheFullScreenPreviewsPictureStandsInUntilAFitt
     ASSERT_TRUE(testing_support::waitUntil([&] { return !recorder.calls().empty(); }));
     const PreviewTile& centre = controller->tiles()[0];
     ASSERT_TRUE(centre.drawsThumb);
-    controller->setTempBetterImage(*host.items[11], QImage(1200, 800, QImage::Format_RGB32));   // not shown in the centre
+    controller->setTempBetterImage(*host.items[11],
+                                   QImage(1200, 800, QImage::Format_RGB32));   // not shown in the centre
     EXPECT_TRUE(centre.drawsThumb);
     controller->setTempBetterImage(*host.items[12], QImage(1200, 800, QImage::Format_RGB32));
     EXPECT_FALSE(centre.drawsThumb);
@@ -605,9 +611,9 @@ TEST_F(PreviewsBarControllerTest, AGuestBelowTheSideBarsCentreTileTakesTheInform
     EXPECT_EQ(guest.x(), 17);
     EXPECT_EQ(guest.width(), 300 - 34);
     const QRectF moved = controller->tiles()[0].frame;
-    EXPECT_LT(moved.y(), centre.y());                    // up, to make room
-    EXPECT_GE(guest.top(), moved.bottom());               // below the tile
-    EXPECT_LE(guest.bottom(), 1000);                      // inside the bar
+    EXPECT_LT(moved.y(), centre.y());   // up, to make room
+    EXPECT_GE(guest.top(), moved.bottom());   // below the tile
+    EXPECT_LE(guest.bottom(), 1000);   // inside the bar
     EXPECT_TRUE(controller->tiles()[0].infoBoxRect.isEmpty());
     EXPECT_FALSE(controller->tiles()[1].infoBoxRect.isEmpty());
 

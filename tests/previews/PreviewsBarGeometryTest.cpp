@@ -11,7 +11,7 @@ PreviewsBarGeometry horizontalBar(double width, double height) {
     return g;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PreviewsBarGeometry, PreviewHeightFollowsTheBarAndNeverFallsBelow100) {
     EXPECT_EQ(horizontalBar(1000, 300).previewHeight(), 162);
@@ -60,9 +60,9 @@ TEST(PreviewsBarGeometry, VerticalSideInsetAndBordersByTileSide) {
         double active;
         double passive;
     };
-    for (const Case c : {Case{233, true, 0, 3, 1}, Case{233, false, 0, 4, 1}, Case{234, true, 0, 4, 1},
-                         Case{234, false, 0, 5, 1}, Case{301, true, 0, 4, 1}, Case{301, true, 1, 4, 2},
-                         Case{301, true, 2, 4, 2}, Case{300, true, 2, 4, 1}}) {
+    for (const Case c :
+         {Case{233, true, 0, 3, 1}, Case{233, false, 0, 4, 1}, Case{234, true, 0, 4, 1}, Case{234, false, 0, 5, 1},
+          Case{301, true, 0, 4, 1}, Case{301, true, 1, 4, 2}, Case{301, true, 2, 4, 2}, Case{300, true, 2, 4, 1}}) {
         PreviewsBarGeometry h = horizontalBar(2000, c.side + 138);
         h.monoFolderColors = c.mono;
         h.displayMode = c.mode;

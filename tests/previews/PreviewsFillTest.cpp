@@ -16,7 +16,7 @@ std::vector<int64_t> fillIndices(const Result& result) {
     return out;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PreviewsFill, CentreThenAlternatingBeforeAndAfter) {
     const std::vector<Tile> nine(9);

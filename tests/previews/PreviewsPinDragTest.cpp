@@ -10,8 +10,8 @@
 namespace {
 
 std::shared_ptr<MySinglePic> pinDragItem(uint32_t id) {
-    auto pic = std::make_shared<MySinglePic>(QStringLiteral("P%1").arg(id), nullptr, DateSource::ExifOriginal,
-                                             std::nullopt);
+    auto pic =
+        std::make_shared<MySinglePic>(QStringLiteral("P%1").arg(id), nullptr, DateSource::ExifOriginal, std::nullopt);
     pic->setSessionUniqueId(id);
     return pic;
 }
@@ -192,4 +192,4 @@ TEST(PreviewsPinDrag, AReleaseWithoutADragOnlyClearsThePreparation) {
     EXPECT_EQ(t.presentations, 0);
 }
 
-} // namespace
+}   // namespace

@@ -27,9 +27,7 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray plistOf(const QVariantMap& map) {
-    return *PropertyList::xmlData(map);
-}
+QByteArray plistOf(const QVariantMap& map) { return *PropertyList::xmlData(map); }
 
 QByteArray jpegPicture(QSize size = {500, 375}) {
     QImage image(size, QImage::Format_RGB32);
@@ -69,7 +67,8 @@ QByteArray pngClaiming(quint32 width, quint32 height) {
     uchar length[4];
     uchar crc[4];
     qToBigEndian<quint32>(13, length);
-    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()), uInt(chunk.size()))), crc);
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData()), uInt(chunk.size()))),
+                          crc);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(reinterpret_cast<const char*>(length), 4) + chunk +
            QByteArray(reinterpret_cast<const char*>(crc), 4);
 }
@@ -91,7 +90,7 @@ int runThumbnailer(const QStringList& arguments) {
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PackageReader, ReadsTheSummaryTheApplicationWrites) {
     const platform::Date from = testing_support::utcDate(2023, 7, 14, 16, 5, 9);
@@ -140,7 +139,8 @@ TEST(PackageReader, ASummaryWithAWrongTypeIsNotRead) {
         {"additionalInfos", QVariantMap{}},
     };
     for (const auto& [key, value] : wrong) {
-        const QVariantMap map{{QStringLiteral("folderCount"), QVariant::fromValue<qint64>(1)}, {QLatin1String(key), value}};
+        const QVariantMap map{{QStringLiteral("folderCount"), QVariant::fromValue<qint64>(1)},
+                              {QLatin1String(key), value}};
         EXPECT_FALSE(PackageReader::summaryFromData(plistOf(map))) << key;
     }
     EXPECT_TRUE(PackageReader::summaryFromData(plistOf({})));   // every key is optional
@@ -158,10 +158,12 @@ TEST(PackageReader, HostilePackagesAreRefusedWithinASecond) {
 
     using Make = std::function<bool(const ScratchPackage&)>;
     const auto summaryBytes = [](QByteArray bytes) {
-        return Make([bytes](const ScratchPackage& p) { return writeBytes(p.member(PackageReader::kSummaryMember), bytes); });
+        return Make(
+            [bytes](const ScratchPackage& p) { return writeBytes(p.member(PackageReader::kSummaryMember), bytes); });
     };
     const auto imageBytes = [](QByteArray bytes) {
-        return Make([bytes](const ScratchPackage& p) { return writeBytes(p.member(PackageReader::kImageMember), bytes); });
+        return Make(
+            [bytes](const ScratchPackage& p) { return writeBytes(p.member(PackageReader::kImageMember), bytes); });
     };
     const auto link = [](QString member, QString target) {
         return Make([member, target](const ScratchPackage& p) { return QFile::link(target, p.member(member)); });
@@ -222,7 +224,8 @@ TEST(PackageReader, TheThumbnailerWritesAPngOnlyForAPicture) {
     EXPECT_EQ(runThumbnailer({QStringLiteral("-s"), QStringLiteral("128"), empty.path, none}), 1);
     EXPECT_FALSE(QFileInfo::exists(none));
 
-    for (const QStringList& wrong : {QStringList{package.path, output}, QStringList{QStringLiteral("-s"), QStringLiteral("0"), package.path, output},
+    for (const QStringList& wrong : {QStringList{package.path, output},
+                                     QStringList{QStringLiteral("-s"), QStringLiteral("0"), package.path, output},
                                      QStringList{QStringLiteral("-s"), QStringLiteral("x"), package.path, output}}) {
         EXPECT_EQ(runThumbnailer(wrong), 2) << wrong.join(QLatin1Char(' ')).toStdString();
     }

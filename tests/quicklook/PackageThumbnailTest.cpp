@@ -16,7 +16,7 @@ struct FitCase {
     QPointF origin;   // of the fitted picture, y measured upwards from the bottom edge
 };
 
-} // namespace
+}   // namespace
 
 TEST(PackageThumbnail, NearestRoundsHalvesAwayFromZero) {
     EXPECT_EQ(PackageThumbnail::nearest(0.49999999999999994), 0.0);
@@ -31,8 +31,8 @@ TEST(PackageThumbnail, PicturesAreFittedAndCentred) {
     const FitCase cases[] = {
         {{4000, 3000}, {256, 256}, {256, 192}, {0, 32}},
         {{1000, 3000}, {300, 300}, {100, 300}, {100, 0}},
-        {{300, 200}, {600, 400}, {600, 400}, {0, 0}},     // the area's own proportions fill it
-        {{500, 499}, {256, 256}, {256, 255}, {0, 1}},     // an odd margin: half a pixel rounds away from zero
+        {{300, 200}, {600, 400}, {600, 400}, {0, 0}},   // the area's own proportions fill it
+        {{500, 499}, {256, 256}, {256, 255}, {0, 1}},   // an odd margin: half a pixel rounds away from zero
     };
     for (const FitCase& c : cases) {
         const auto placed = PackageThumbnail::placement(c.size, {256, 256}, c.area);

@@ -35,8 +35,8 @@ extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:ha
 namespace {
 
 // The fixture folders whose files the import takes as media.
-constexpr const char* kMediaFolders[] = {"jpeg", "heic", "raw", "cr3", "png", "tiff", "webp", "avif", "gif",
-                                         "pict", "mov",  "mp4", "avi"};
+constexpr const char* kMediaFolders[] = {"jpeg", "heic", "raw",  "cr3", "png", "tiff", "webp",
+                                         "avif", "gif",  "pict", "mov", "mp4", "avi"};
 constexpr int kCopies = 300;
 // Thumbnails of a few hundred files, movies and HEIC among them, decoded under the sanitizers on a loaded machine.
 constexpr int kThumbsDeadlineMs = 240000;
@@ -62,8 +62,8 @@ bool fillFolder(const QString& fixtures, const QString& folder, int count) {
     }
     for (int i = 0; i < count; ++i) {
         const QString& source = sources[i % sources.size()];
-        const QString target =
-            QDir(folder).filePath(QStringLiteral("%1-%2").arg(i, 5, 10, QLatin1Char('0')).arg(QFileInfo(source).fileName()));
+        const QString target = QDir(folder).filePath(
+            QStringLiteral("%1-%2").arg(i, 5, 10, QLatin1Char('0')).arg(QFileInfo(source).fileName()));
         if (!QFile::copy(source, target) ||
             !QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup)) {
             return false;
@@ -72,7 +72,7 @@ bool fillFolder(const QString& fixtures, const QString& folder, int count) {
     return true;
 }
 
-} // namespace
+}   // namespace
 
 TEST(SanitizedLargeFolder, ImportBuildsEveryThumbnail) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);

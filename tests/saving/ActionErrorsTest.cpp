@@ -139,7 +139,7 @@ TEST(ErrorLogTest, TextsAreAppendedAfterAnEarlierSessionsLog) {
     struct Case {
         const char* name;
         std::optional<QByteArray> earlier;   // the file as an earlier session left it; none: no file
-        int storedView;                      // "errorLogType" as the last session stored it
+        int storedView;   // "errorLogType" as the last session stored it
     };
     const Case cases[] = {
         {"NoFile", std::nullopt, ErrorLog::kWholeLogSegment},
@@ -195,4 +195,4 @@ TEST(ErrorLogTest, DeletingWithoutALogMakesNoFile) {
     EXPECT_TRUE(ErrorLog::contents().isEmpty());
 }
 
-} // namespace
+}   // namespace

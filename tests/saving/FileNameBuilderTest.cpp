@@ -179,8 +179,8 @@ TEST(PrefFilenameFormatterTest, Texts) {
         bool accepted;
     };
     const Case cases[] = {
-        {u""_s, true},         {u"abc123"_s, true},  {u"a-b c"_s, true},  {u"a:b"_s, false}, {u"a/b"_s, false},
-        {u"a\\b"_s, false},    {u"a\tb"_s, false},   {u"a\t-"_s, false},  {u"é1"_s, true},   {u"a_b"_s, true},
+        {u""_s, true},      {u"abc123"_s, true}, {u"a-b c"_s, true}, {u"a:b"_s, false}, {u"a/b"_s, false},
+        {u"a\\b"_s, false}, {u"a\tb"_s, false},  {u"a\t-"_s, false}, {u"é1"_s, true},   {u"a_b"_s, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -210,4 +210,4 @@ TEST(RenameTemplateTest, Spelling) {
     EXPECT_FALSE(RenameTemplate::fromSpelling(u"9"_s));
 }
 
-} // namespace
+}   // namespace

@@ -34,8 +34,7 @@ TEST(FolderAccessTest, OnlyTheFoldersOwnDirectoryIsOpenedAndRefusalsSayWhy) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     EXPECT_EQ(FolderAccess::problemOfPath(file.fileName()), FolderAccess::Problem::NotAFolder);
-    EXPECT_EQ(FolderAccess::problemOfPath(dir.filePath(QStringLiteral("nowhere"))),
-              FolderAccess::Problem::Unreachable);
+    EXPECT_EQ(FolderAccess::problemOfPath(dir.filePath(QStringLiteral("nowhere"))), FolderAccess::Problem::Unreachable);
     for (const auto problem : {FolderAccess::Problem::Unreachable, FolderAccess::Problem::NotAFolder,
                                FolderAccess::Problem::NotReadable, FolderAccess::Problem::NotWritable}) {
         const QString text = FolderAccess::problemText(problem, path);
@@ -44,4 +43,4 @@ TEST(FolderAccessTest, OnlyTheFoldersOwnDirectoryIsOpenedAndRefusalsSayWhy) {
     EXPECT_TRUE(FolderAccess::problemText(FolderAccess::Problem::None, path).isEmpty());
 }
 
-} // namespace
+}   // namespace

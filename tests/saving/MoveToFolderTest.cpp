@@ -31,8 +31,7 @@ protected:
         m_hub.folders = {&m_source, &m_target};
         m_hub.selected = &m_source;
         m_changes = platform::NotificationCenter::main().observe(
-            notifications::kExpertRelevantChangeWasMade,
-            [this](const platform::Notification& note) {
+            notifications::kExpertRelevantChangeWasMade, [this](const platform::Notification& note) {
                 m_changeTypes.push_back(note.userInfo.value(u"changeType"_s).toLongLong());
             });
     }
@@ -241,4 +240,4 @@ TEST_F(MoveToFolderTest, AcrossFileSystemsTheFilesAreCopiedAndThenRemoved) {
     EXPECT_EQ(errors.actionErrorsToShow(), 0);
 }
 
-} // namespace
+}   // namespace

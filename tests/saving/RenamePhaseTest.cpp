@@ -31,9 +31,7 @@ protected:
         defaults.setValue(u"templateSelectedIndex"_s, 0);
     }
     // The one template the run uses.
-    void useTemplate(const RenameTemplate& templ) {
-        RenameTemplate::storeTemplates(defaults, {templ.toVariant()});
-    }
+    void useTemplate(const RenameTemplate& templ) { RenameTemplate::storeTemplates(defaults, {templ.toVariant()}); }
     MySinglePic* item(const QString& name, const QStringList& companions = {}) {
         write(name, name.toUtf8());
         MySinglePic* pic = addFileItem(m_folder, name, utcDate(2021, 6, 5, 4, 3, 2), m_nextIndex++);
@@ -63,9 +61,11 @@ TEST_F(RenamePhaseTest, ItemsThatSwapNamesGetEachOthersWithoutNumbers) {
     MySinglePic* d = item(u"D.jpg"_s);
     MySinglePic* e = item(u"E.jpg"_s);
     // A and B swap; C, D, E rotate.
-    const QHash<QString, QString> wanted{{u"A"_s, u"B"_s}, {u"B"_s, u"A"_s}, {u"C"_s, u"D"_s},
-                                         {u"D"_s, u"E"_s}, {u"E"_s, u"C"_s}};
-    m_hub.sheet.modifiedString = [wanted](const QString& name, int tag) { return tag == 2 ? wanted.value(name) : name; };
+    const QHash<QString, QString> wanted{
+        {u"A"_s, u"B"_s}, {u"B"_s, u"A"_s}, {u"C"_s, u"D"_s}, {u"D"_s, u"E"_s}, {u"E"_s, u"C"_s}};
+    m_hub.sheet.modifiedString = [wanted](const QString& name, int tag) {
+        return tag == 2 ? wanted.value(name) : name;
+    };
     useTemplate(RenameTemplate({token(10)}, 0, 0, 0));
     rename();
     EXPECT_EQ(contents(u"B.jpg"_s), "A.jpg");
@@ -191,7 +191,8 @@ TEST_F(RenamePhaseTest, CounterNumbersTheRenamedItemsWithoutGaps) {
         defaults.setValue(u"renameCounterStartValue"_s, QVariant::fromValue<qint64>(test.startValue));
         defaults.setValue(u"rename_restrictCounter"_s, test.restrictCounter);
         m_hub.sheet.restrictRenameType = test.scope == Scope::SelectionBC ? 1 : 0;
-        m_hub.selection1 = test.scope == Scope::SelectionBC ? std::optional(std::vector<MySinglePic*>{b, c}) : std::nullopt;
+        m_hub.selection1 =
+            test.scope == Scope::SelectionBC ? std::optional(std::vector<MySinglePic*>{b, c}) : std::nullopt;
         RenamePhase({m_ui, m_hub, errors, defaults, m_itemSave})
             .renameThread(test.scope == Scope::All ? nullptr : &m_folder, 2);
         for (const auto& [pic, number] : test.expected) {
@@ -263,13 +264,14 @@ TEST_F(RenamePhaseTest, ProgressCountsTwicePerItem) {
     EXPECT_EQ(m_ui.statuses.front(), platform::localized(u"workPanelRename"_s));
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(RenamePhaseTest, TheChosenTemplateIsKeptAsAnArchiveOnlyWhenItsPlaceIsInTheList) {
     const RenameTemplate chosen({text(u"trip_"_s), token(7)}, 0, 0, 2);
     RenameTemplate::storeTemplates(defaults, {RenameTemplate({token(10)}, 0, 0, 0).toVariant(), chosen.toVariant()});
     defaults.setValue(u"templateSelectedIndex"_s, 1);
-    const auto tree = platform::ArchivedPropertyTree::valueFromArchive(RenameTemplate::currentRenameTemplateData(defaults));
+    const auto tree =
+        platform::ArchivedPropertyTree::valueFromArchive(RenameTemplate::currentRenameTemplateData(defaults));
     ASSERT_TRUE(tree);
     EXPECT_EQ(*tree, chosen.toVariant());
     for (const int outside : {2, -1}) {

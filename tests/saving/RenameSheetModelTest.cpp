@@ -73,7 +73,8 @@ TEST_F(RenameSheetModelTest, OptionStorage) {
     // Between two renaming choices the mode stays; the compound flag goes.
     EXPECT_EQ(model.changeSaveWithRenameOption(RenameSheetModel::kSaveRenameAll), std::nullopt);
     EXPECT_FALSE(defaults.boolForKey(u"renameAtSave_prefersCompoundAltOption"_s));
-    EXPECT_EQ(model.changeSaveWithRenameOption(RenameSheetModel::kSaveOnly), std::optional<int>(RenameSheetModel::kModeSave));
+    EXPECT_EQ(model.changeSaveWithRenameOption(RenameSheetModel::kSaveOnly),
+              std::optional<int>(RenameSheetModel::kModeSave));
 
     // The counter's compound item: counter type 1 plus its flag; a single folder then shows tag 1.
     model.changeSaveWithRenameOption(RenameSheetModel::kSaveRenameSaved);
@@ -126,10 +127,8 @@ TEST_F(RenameSheetModelTest, TemplateFlagsAndKeepControls) {
         RenameSheetModel::TemplateFlags flags;
     };
     const Case cases[] = {
-        {{1, 2, 3}, {false, false, false, 0}},
-        {{7, 9}, {true, false, false, 1}},
-        {{9, 9, 8}, {false, true, false, 2}},
-        {{9, 9, 9, 10}, {false, false, true, 3}},
+        {{1, 2, 3}, {false, false, false, 0}},    {{7, 9}, {true, false, false, 1}},
+        {{9, 9, 8}, {false, true, false, 2}},     {{9, 9, 9, 10}, {false, false, true, 3}},
         {{9, 9, 9, 9}, {false, false, false, 0}},   // four add-ons set none of the three flags
     };
     for (const Case& c : cases) {
@@ -276,7 +275,7 @@ TEST(RawLocationsOptionTest, TheSaveReadsTheStoredChoice) {
     platform::UserDefaults::setStandardForTesting(nullptr);
 }
 
-} // namespace
+}   // namespace
 
 TEST(PreSaveAlertViewRulesTest, DetailsLivePreviewMenuAndSize) {
     using Kind = PreSaveAlertModel::DetailsChoice::Kind;
@@ -287,10 +286,8 @@ TEST(PreSaveAlertViewRulesTest, DetailsLivePreviewMenuAndSize) {
         PreSaveAlertModel::DetailsChoice choice;
     };
     const Case cases[] = {
-        {-2, false, {3}, {Kind::Single, 3}},
-        {-2, false, {1, 3}, {Kind::Multi}},
-        {-2, false, {}, {Kind::None}},
-        {5, true, {1, 3}, {Kind::Single, 5}},       // the row under the pointer wins
+        {-2, false, {3}, {Kind::Single, 3}},      {-2, false, {1, 3}, {Kind::Multi}}, {-2, false, {}, {Kind::None}},
+        {5, true, {1, 3}, {Kind::Single, 5}},   // the row under the pointer wins
         {-1, true, {3}, {Kind::LivePreviewNone}},   // the pointer outside the table
     };
     for (const Case& c : cases) {

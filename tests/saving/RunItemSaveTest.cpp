@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // Every entry of the collection that names the item.
 int entriesOf(const ActionErrors& errors, const MySinglePic& pic) {
     int count = 0;
@@ -39,7 +38,8 @@ TEST(RunItemSave, EachRunCollectsItsOwnItemsFailuresWhateverHubTheProcessHas) {
     MySinglePic* pics[2] = {};
     for (int i = 0; i < 2; ++i) {
         const QString name = QStringLiteral("%1.jpg").arg(i);
-        ASSERT_FALSE(still_testing::writeFile(dir.path(), name, still_testing::jpegTaken("2021:07:04 10:30:00")).isEmpty());
+        ASSERT_FALSE(
+            still_testing::writeFile(dir.path(), name, still_testing::jpegTaken("2021:07:04 10:30:00")).isEmpty());
         pics[i] = MediaFileImport::importFile(folder, name);
         ASSERT_NE(pics[i], nullptr);
         QFile file(dir.filePath(name));
@@ -68,4 +68,4 @@ TEST(RunItemSave, EachRunCollectsItsOwnItemsFailuresWhateverHubTheProcessHas) {
     }
 }
 
-} // namespace
+}   // namespace

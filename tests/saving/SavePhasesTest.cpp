@@ -47,8 +47,8 @@ TEST_F(SavePhasesTest, AFailedDateKeepsTheShiftAsTheItemsOwnChange) {
     EXPECT_EQ(m_folder.sfEditMode(), 2);
     const MySingleFolder::DateModifications shift = m_folder.sfDateModifications();
     EXPECT_EQ(shift.value(MySingleFolder::kDmDirection), u"+"_s);
-    for (const QString& key : {MySingleFolder::kDmDays, MySingleFolder::kDmHours, MySingleFolder::kDmMinutes,
-                               MySingleFolder::kDmSeconds}) {
+    for (const QString& key :
+         {MySingleFolder::kDmDays, MySingleFolder::kDmHours, MySingleFolder::kDmMinutes, MySingleFolder::kDmSeconds}) {
         EXPECT_EQ(shift.value(key), u"0"_s);
     }
     EXPECT_EQ(pics[1]->singlePicModification(), 3600.0);
@@ -140,8 +140,8 @@ TEST(PreSaveAlertModelTest, RowsTextsAndHeadlines) {
     EXPECT_EQ(two.problemCount(), 3);
     EXPECT_EQ(two.headline(), platform::localized(u"preRenameSummary_header_multi"_s));
     EXPECT_EQ(two.allSortedPicsWithError(), (std::vector<const MySinglePic*>{b, a}));
-    EXPECT_EQ(two.problemsText(*b), PreSaveAlertModel::tableTextForKey(ambiguous) + u",  "_s +
-                                        PreSaveAlertModel::tableTextForKey(notFound));
+    EXPECT_EQ(two.problemsText(*b),
+              PreSaveAlertModel::tableTextForKey(ambiguous) + u",  "_s + PreSaveAlertModel::tableTextForKey(notFound));
     EXPECT_EQ(two.errorsForPic(*partner), QStringList{ambiguous});
 }
 
@@ -184,4 +184,4 @@ TEST(ProgressSheetModelTest, StepsBarsAndLiveText) {
     EXPECT_EQ(panel.status(), u"50 of 120"_s);
 }
 
-} // namespace
+}   // namespace

@@ -313,4 +313,4 @@ TEST_F(SaveRenameRunTest, TheXmpPhaseBringsTheXmpDatesInStepWithTheSavedOnes) {
     }
 }
 
-} // namespace
+}   // namespace

@@ -180,7 +180,8 @@ public:
     std::optional<std::vector<MySinglePic*>> selection1;
     std::optional<std::vector<MySinglePic*>> selection2;
     std::vector<MySinglePic*> source;   // the filtered source (empty: every item in source order)
-    std::optional<std::vector<MySinglePic*>> fullSource;   // the full source (none: the folders' items folder by folder)
+    std::optional<std::vector<MySinglePic*>>
+        fullSource;   // the full source (none: the folders' items folder by folder)
     MySinglePic* main = nullptr;
     bool selectionListActive = false;
     std::vector<MySinglePic*> activePics;
@@ -242,7 +243,8 @@ public:
         QDir().mkpath(path());
     }
     QString path(const QString& name = {}) const {
-        return name.isEmpty() ? m_dir.filePath(QStringLiteral("photos")) : m_dir.filePath(QStringLiteral("photos/") + name);
+        return name.isEmpty() ? m_dir.filePath(QStringLiteral("photos"))
+                              : m_dir.filePath(QStringLiteral("photos/") + name);
     }
     QString tempPath(const QString& name) const { return m_dir.filePath(name); }
     QString write(const QString& name, const QByteArray& contents = "data") const {
@@ -269,4 +271,4 @@ inline MySinglePic* addFileItem(MySingleFolder& folder, const QString& name, pla
     return pic;
 }
 
-} // namespace saving_testing
+}   // namespace saving_testing

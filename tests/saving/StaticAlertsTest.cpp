@@ -108,8 +108,8 @@ TEST_F(StaticAlertsTest, TheSpecialRecheckDecidesBefore1970PerItemsFolder) {
     ASSERT_TRUE(early->isMetaLessWith70Problem());
 
     int posted = 0;
-    const auto token = platform::NotificationCenter::main().observe(
-        StaticAlerts::kFilterRelevantChangeWasMade, [&](const platform::Notification&) { ++posted; });
+    const auto token = platform::NotificationCenter::main().observe(StaticAlerts::kFilterRelevantChangeWasMade,
+                                                                    [&](const platform::Notification&) { ++posted; });
     m_alerts.validateSpecialAlertsForPics({modern, early, embedded});
     EXPECT_EQ(m_alerts.picsWithStaticAlertOfType(StaticAlerts::kBefore1970), QSet<const MySinglePic*>{early});
     EXPECT_TRUE(m_alerts.picsWithStaticAlerts().contains(early));
@@ -142,9 +142,9 @@ TEST_F(StaticAlertsTest, JumpingSelectsTheNeighbouringWarnedItem) {
         int expected;   // -1: nothing selected
     };
     const Case cases[] = {
-        {"NextWithoutMainIsTheFirst", -1, true, 1},  {"PreviousWithoutMainIsTheLast", -1, false, 3},
-        {"NextAfterTheMainItem", 1, true, 3},        {"PreviousBeforeTheMainItem", 3, false, 1},
-        {"NothingAfterTheLast", 3, true, -1},        {"NothingBeforeTheFirst", 0, false, -1},
+        {"NextWithoutMainIsTheFirst", -1, true, 1}, {"PreviousWithoutMainIsTheLast", -1, false, 3},
+        {"NextAfterTheMainItem", 1, true, 3},       {"PreviousBeforeTheMainItem", 3, false, 1},
+        {"NothingAfterTheLast", 3, true, -1},       {"NothingBeforeTheFirst", 0, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,4 +189,4 @@ TEST_F(StaticAlertsTest, AQueuedValidationOutlivedByTheRegisterDoesNothing) {
     EXPECT_TRUE(hub.uiState);   // untouched: the validation would have turned it off for an empty register
 }
 
-} // namespace
+}   // namespace

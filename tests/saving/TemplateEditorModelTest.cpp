@@ -57,11 +57,13 @@ TEST(TemplateEditorModelTest, StatusLine) {
 
 TEST(TemplateEditorModelTest, PastedPartsAreFiltered) {
     // A token already in use stays out; add-ons are admitted up to three; text must be fit for a file name.
-    EXPECT_EQ(Model::filteredInsert({textPart(u"a"_s), token(3), token(4)}, {3}), (std::vector<Part>{textPart(u"a"_s), token(4)}));
+    EXPECT_EQ(Model::filteredInsert({textPart(u"a"_s), token(3), token(4)}, {3}),
+              (std::vector<Part>{textPart(u"a"_s), token(4)}));
     EXPECT_EQ(Model::filteredInsert({token(9), token(9)}, {9}), (std::vector<Part>{token(9), token(9)}));
     EXPECT_EQ(Model::filteredInsert({token(9), token(9)}, {9, 9}), (std::vector<Part>{token(9)}));
-    EXPECT_EQ(Model::filteredInsert({textPart(u"../x"_s), textPart(u"a\tb"_s), token(0), token(12), textPart(u"ok"_s)}, {}),
-              (std::vector<Part>{textPart(u"ok"_s)}));
+    EXPECT_EQ(
+        Model::filteredInsert({textPart(u"../x"_s), textPart(u"a\tb"_s), token(0), token(12), textPart(u"ok"_s)}, {}),
+        (std::vector<Part>{textPart(u"ok"_s)}));
     EXPECT_FALSE(Model::admitsTypedText(u":"_s));
     EXPECT_FALSE(Model::admitsTypedText(u"/"_s));
     EXPECT_TRUE(Model::admitsTypedText(u" "_s));
@@ -75,9 +77,11 @@ TEST(TemplateEditorModelTest, PartsAreNormalisedAndLimited) {
     }
     const std::vector<Part> normalized = Model::normalized(parts);
     EXPECT_EQ(normalized.size(), 21U);
-    EXPECT_EQ(Model::normalized({textPart(u"a"_s), textPart(u""_s), textPart(u"b"_s)}), (std::vector<Part>{textPart(u"ab"_s)}));
+    EXPECT_EQ(Model::normalized({textPart(u"a"_s), textPart(u""_s), textPart(u"b"_s)}),
+              (std::vector<Part>{textPart(u"ab"_s)}));
     const std::vector<Part> base{textPart(u"ab"_s), token(1), textPart(u"cd"_s)};
-    EXPECT_EQ(Model::replaced(base, 1, 4, {token(7)}), (std::vector<Part>{textPart(u"a"_s), token(7), textPart(u"d"_s)}));
+    EXPECT_EQ(Model::replaced(base, 1, 4, {token(7)}),
+              (std::vector<Part>{textPart(u"a"_s), token(7), textPart(u"d"_s)}));
     EXPECT_EQ(Model::slice(base, 1, 3), (std::vector<Part>{textPart(u"b"_s), token(1)}));
 }
 
@@ -125,4 +129,4 @@ TEST(TemplateEditorModelTest, StoringAndRemoving) {
     EXPECT_EQ(RenameTemplate::storedTemplates(defaults).size(), count);
 }
 
-} // namespace
+}   // namespace

@@ -82,4 +82,4 @@ TEST(TextModPopoverHeightTest, RowsAndCap) {
     EXPECT_FALSE(TextModRowsModel::popoverHeight(200, 100, 4, 800).scroller);
 }
 
-} // namespace
+}   // namespace

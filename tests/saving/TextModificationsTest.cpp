@@ -40,7 +40,8 @@ TEST(TextModificationsTest, RowsOnNames) {
         {"UpToSecondFromStartBefore", u"a_b_c"_s,
          row(u"UpToString"_s, {{u"type"_s, 1}, {u"direction"_s, 0}, {u"value"_s, 2}, {u"value2"_s, u"_"_s}}), u"a_b"_s},
         {"UpToFromEndKeepsUpToMatchEnd", u"a_b_c"_s,
-         row(u"UpToString"_s, {{u"type"_s, 0}, {u"direction"_s, 1}, {u"value"_s, 1}, {u"value2"_s, u"_"_s}}), u"a_b_"_s},
+         row(u"UpToString"_s, {{u"type"_s, 0}, {u"direction"_s, 1}, {u"value"_s, 1}, {u"value2"_s, u"_"_s}}),
+         u"a_b_"_s},
         {"UpToFromEndAfter", u"a_b_c"_s,
          row(u"UpToString"_s, {{u"type"_s, 1}, {u"direction"_s, 1}, {u"value"_s, 1}, {u"value2"_s, u"_"_s}}), u"c"_s},
         {"UpToEmptySearch", u"a_b"_s,
@@ -109,4 +110,4 @@ TEST(TextModificationsTest, SavingATemplatesRowsRefersToTheTemplate) {
     EXPECT_EQ(mods.modifiedStringFromString(u"abc"_s, TextModifications::kFileTag), u"c"_s);
 }
 
-} // namespace
+}   // namespace

@@ -94,7 +94,8 @@ TEST_F(TrashRunTest, ItemsGoToTheTrashWithTheirSidecarsAndCanBeRestored) {
     EXPECT_TRUE(second->isMovedToTrash());
     EXPECT_FALSE(kept->isMovedToTrash());
     EXPECT_EQ(m_folder.sfPicDetails_fullArray(), std::vector<MySinglePic*>{kept}) << "the trashed items left the list";
-    EXPECT_EQ(m_hub.fixedValuesRemoved, (std::vector<MySinglePic*>{first, second})) << "the quick selections forget them";
+    EXPECT_EQ(m_hub.fixedValuesRemoved, (std::vector<MySinglePic*>{first, second}))
+        << "the quick selections forget them";
     EXPECT_EQ(m_changeTypes, std::vector<int64_t>{TrashRun::kChangeTrashed});
     EXPECT_EQ(errors.actionErrorsToShow(), 0);
     EXPECT_EQ(m_hub.selectedThumbs, std::vector<MySinglePic*>{kept});
@@ -388,8 +389,9 @@ TEST_F(TrashRunTest, RemovingAMovieWithUnsavedChaptersFromThePreviewAsksFirst) {
         ASSERT_EQ(m_ui.confirmations.size(), c.asks ? 1u : 0u);
         if (c.asks) {
             EXPECT_EQ(m_ui.confirmations[0].message, TrashRun::removeWithChaptersAlert().message);
-            EXPECT_EQ(m_ui.confirmations[0].informative, c.inPreview ? TrashRun::removeWithChaptersAlert().informative
-                                                                     : TrashRun::removeSelectionWithChaptersAlert(1).informative);
+            EXPECT_EQ(m_ui.confirmations[0].informative,
+                      c.inPreview ? TrashRun::removeWithChaptersAlert().informative
+                                  : TrashRun::removeSelectionWithChaptersAlert(1).informative);
             EXPECT_TRUE(m_ui.confirmations[0].showsSuppressionBox);
         }
         EXPECT_EQ(movie->fileUnchangedState() == MySinglePic::FileState::kMissing, c.removed);
@@ -425,4 +427,4 @@ TEST_F(TrashRunTest, RemovingInThePreviewLetsThePreviewChooseTheNextItem) {
     }
 }
 
-} // namespace
+}   // namespace

@@ -29,7 +29,7 @@ struct Selection {
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(AmbiguityAlternativeCommand, TagsChooseWhichItemsChange) {
     shell_testing::ShellEnvironment environment;
@@ -47,8 +47,8 @@ TEST(AmbiguityAlternativeCommand, TagsChooseWhichItemsChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         Selection selection;
-        AmbiguityAlternativeCommand::useAmbiguityAlternative(c.tag, MenuItemState::Off, selection.all(), &selection.master,
-                                                             *hub.uManager());
+        AmbiguityAlternativeCommand::useAmbiguityAlternative(c.tag, MenuItemState::Off, selection.all(),
+                                                             &selection.master, *hub.uManager());
         EXPECT_EQ(selection.reasons(), c.reasons);
         hub.uManager()->removeAllActions();
     }

@@ -74,13 +74,16 @@ using namespace shell_testing;
 
 namespace {
 
-QString statusText(const AppController& controller) { return controller.mainWindow()->statusStrip()->statusText()->text(); }
+QString statusText(const AppController& controller) {
+    return controller.mainWindow()->statusStrip()->statusText()->text();
+}
 
 // The application's own import of one folder has ended with the folder in the collection.
 bool importedOneFolder(const AppController& controller) {
     return waitUntil([&] {
         return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
-               controller.theDataSource().count() == 1 && controller.theDataSource().droppedFolders().front()->sfPics() >= 0;
+               controller.theDataSource().count() == 1 &&
+               controller.theDataSource().droppedFolders().front()->sfPics() >= 0;
     });
 }
 
@@ -129,11 +132,13 @@ TEST(AppController, RealStateStoreKeepsTheFoldersAcrossAQuit) {
         AppController controller;
         controller.applicationDidFinishLaunching();
         controller.openFolders({jpegs});
-        ASSERT_TRUE(waitUntil([&] {
-            return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
-                   controller.theDataSource().count() == 1 &&
-                   controller.theDataSource().droppedFolders().front()->sfPics() >= 0;
-        }, 30000));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+                       controller.theDataSource().count() == 1 &&
+                       controller.theDataSource().droppedFolders().front()->sfPics() >= 0;
+            },
+            30000));
         controller.theDataSource().droppedFolders().front()->setSfDateModificationsFromTimeInterval(7200.0, false);
         controller.perform("terminateCustom:", 1);   // quit and keep the state
         ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
@@ -142,13 +147,13 @@ TEST(AppController, RealStateStoreKeepsTheFoldersAcrossAQuit) {
     ASSERT_TRUE(QFile::exists(foldersFile));
     AppController controller;
     controller.applicationDidFinishLaunching();
-    ASSERT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 1 && !controller.isAppBlocked(); }, 30000));
+    ASSERT_TRUE(
+        waitUntil([&] { return controller.theDataSource().count() == 1 && !controller.isAppBlocked(); }, 30000));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     EXPECT_EQ(folder->sfPics(), files);
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 7200.0);
     EXPECT_FALSE(QFile::exists(foldersFile));
 }
-
 
 // A folder that an older version saved gets its full data loaded again once the state is restored, behind the
 // progress sheet and before the folders opened with the launch; afterwards the folder is current. A photo the older
@@ -165,11 +170,13 @@ TEST(AppController, ARestoredOlderFolderIsLoadedAgain) {
         AppController controller;
         controller.applicationDidFinishLaunching();
         controller.openFolders(folders);
-        ASSERT_TRUE(waitUntil([&] {
-            return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
-                   controller.theDataSource().count() == 1 &&
-                   controller.theDataSource().droppedFolders().front()->sfPics() == files;
-        }, 30000));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+                       controller.theDataSource().count() == 1 &&
+                       controller.theDataSource().droppedFolders().front()->sfPics() == files;
+            },
+            30000));
         MySingleFolder& folder = *controller.theDataSource().droppedFolders().front();
         folder.setLastConnectedState(80);
         // A photo with date tags that the older version dated by its file: only a new import reads its tags.
@@ -186,21 +193,26 @@ TEST(AppController, ARestoredOlderFolderIsLoadedAgain) {
     AppController controller;
     controller.applicationDidFinishLaunching();
     bool alerted = false;
-    ASSERT_TRUE(waitUntil([&] {
-        if (QMessageBox* alert = controller.mainWindow()->findChild<QMessageBox*>(QStringLiteral("betterImportAlert"));
-            alert && alert->isVisible()) {
-            alerted = true;
-            alert->close();   // later: nothing is imported again now
-        }
-        return controller.theDataSource().count() == 1 &&
-               controller.theDataSource().droppedFolders().front()->lastConnectedState() == 90 &&
-               !controller.isAppBlocked();
-    }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (QMessageBox* alert =
+                    controller.mainWindow()->findChild<QMessageBox*>(QStringLiteral("betterImportAlert"));
+                alert && alert->isVisible()) {
+                alerted = true;
+                alert->close();   // later: nothing is imported again now
+            }
+            return controller.theDataSource().count() == 1 &&
+                   controller.theDataSource().droppedFolders().front()->lastConnectedState() == 90 &&
+                   !controller.isAppBlocked();
+        },
+        30000));
     EXPECT_EQ(controller.lateLoading().sessionId(), 1);
     EXPECT_EQ(controller.theDataSource().droppedFolders().front()->sfPics(), files);
     EXPECT_TRUE(alerted);
-    const std::vector<MySinglePic*> pics = controller.theDataSource().droppedFolders().front()->sfPicDetails_fullArray();
-    const auto marked = std::find_if(pics.begin(), pics.end(), [&](const MySinglePic* pic) { return pic->spName() == redated; });
+    const std::vector<MySinglePic*> pics =
+        controller.theDataSource().droppedFolders().front()->sfPicDetails_fullArray();
+    const auto marked =
+        std::find_if(pics.begin(), pics.end(), [&](const MySinglePic* pic) { return pic->spName() == redated; });
     ASSERT_NE(marked, pics.end());
     EXPECT_EQ((*marked)->wouldBenefitFromReImport(), 1);
     EXPECT_EQ((*marked)->fileUnchangedState(), MySinglePic::FileState::kOutdated);
@@ -262,10 +274,11 @@ TEST(AppController, ViewMenuSortingThumbnailModesAndNewColours) {
     platform::UserDefaults& defaults = controller.userDefaults();
     MainMenus& menus = *controller.menus();
     MySingleFolder& folder = *controller.theDataSource().droppedFolders().front();
-    MySinglePic* still = folder.addPic(std::make_unique<MySinglePic>(QStringLiteral("LP.HEIC"), &folder, DateSource::ExifOriginal,
-                                                                     platform::Date::fromSecondsSince1970(1.6e9)));
+    MySinglePic* still = folder.addPic(std::make_unique<MySinglePic>(
+        QStringLiteral("LP.HEIC"), &folder, DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(1.6e9)));
     MySinglePic* movie = folder.addDependentPic(
-        std::make_unique<MySinglePic>(QStringLiteral("LP.MOV"), &folder, DateSource::MovieHeaderCreation, platform::Date::fromSecondsSince1970(1.6e9)),
+        std::make_unique<MySinglePic>(QStringLiteral("LP.MOV"), &folder, DateSource::MovieHeaderCreation,
+                                      platform::Date::fromSecondsSince1970(1.6e9)),
         MySingleFolder::DependentKind::LivePhoto);
     still->setBundleDependentImage(movie);
     movie->setBundleMasterImage(still);
@@ -320,7 +333,8 @@ TEST(AppController, SavedStateCarriesTheNavigation) {
 
 // One still taken at noon, in the folder.
 bool wroteOneStill(const QString& folder) {
-    return !still_testing::writeFile(folder, QStringLiteral("IMG_1.JPG"), still_testing::jpegTaken("2024:06:01 12:00:00"))
+    return !still_testing::writeFile(folder, QStringLiteral("IMG_1.JPG"),
+                                     still_testing::jpegTaken("2024:06:01 12:00:00"))
                 .isEmpty();
 }
 
@@ -399,8 +413,10 @@ TEST(AppController, AStartTakesUpTheDateEditTheMapAndTheResumedStatesName) {
     }
     AppController controller;
     controller.applicationDidFinishLaunching();
-    ASSERT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 1 && !controller.isAppBlocked(); }, 30000));
-    ASSERT_TRUE(waitUntil([&] { return controller.thumbDateView() && controller.thumbDateView()->isVisible(); }, 10000));
+    ASSERT_TRUE(
+        waitUntil([&] { return controller.theDataSource().count() == 1 && !controller.isAppBlocked(); }, 30000));
+    ASSERT_TRUE(
+        waitUntil([&] { return controller.thumbDateView() && controller.thumbDateView()->isVisible(); }, 10000));
     HoraVaneDatePicker* picker = controller.thumbDateView()->picker();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->dateValue(), edited);
@@ -437,13 +453,14 @@ TEST(AppController, ClosingEveryFolderClearsTheGridRowsAndTheMapSearch) {
     }
 
     controller.perform(QStringLiteral("removeCurrentFolder:"), 22);
-    ASSERT_TRUE(waitUntil([&] { return controller.theDataSource().droppedFolders().empty() && !controller.isAppBlocked(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return controller.theDataSource().droppedFolders().empty() && !controller.isAppBlocked(); }));
     EXPECT_TRUE(grid.rowsWithNewHeight().empty());
     EXPECT_FALSE(grid.theView()->isMissingRowHeightValidation());
     EXPECT_TRUE(search->text().isEmpty());
 }
 
-} // namespace
+}   // namespace
 
 // The start-up path the executable takes: the controller exists, launching finishes on the event loop,
 // the main window is shown, and tearing it all down leaves no hub behind.
@@ -695,13 +712,14 @@ TEST(AppController, QuitWithStateAndStartAgainRestoresTheFolder) {
         auto importer = std::make_unique<FakeImporter>(folders);
         FakeImporter* fake = importer.get();
         controller.installFolderImporter(std::move(importer));
-        controller.installStateStore(std::make_unique<FakeStateStore>(controller, folders, environment.supportFolder()));
+        controller.installStateStore(
+            std::make_unique<FakeStateStore>(controller, folders, environment.supportFolder()));
         controller.setOpenFolders(&folders);
         controller.applicationDidFinishLaunching();
         controller.openFolders({trip});
         ASSERT_TRUE(waitUntil([&] { return fake->imported.size() == 1; }));
         controller.mainWindowController()->navigator().toggleMainNavi(3);   // the grid
-        controller.perform("terminateCustom:", 1);                            // quit and keep the state
+        controller.perform("terminateCustom:", 1);   // quit and keep the state
         ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }));
         EXPECT_TRUE(QFile::exists(QDir(environment.supportFolder()).filePath("savedFolders_v6")));
         EXPECT_EQ(environment.defaults().integerForKey("stateAtQuitType"), 3);
@@ -1020,9 +1038,12 @@ TEST(AppController, TheRemoveAllItemAsksOnceAndClosesEveryFolder) {
     ASSERT_TRUE(app.imported);
     AppController& controller = app.controller;
     MyDroppedFolders& folders = controller.theDataSource();
-    const QStringList paths = {folders.droppedFolders()[0]->sfFolderPath(), folders.droppedFolders()[1]->sfFolderPath()};
+    const QStringList paths = {folders.droppedFolders()[0]->sfFolderPath(),
+                               folders.droppedFolders()[1]->sfFolderPath()};
     // Close Folder needs a selected row of the outline; Close All does not.
-    const auto enabled = [&](qint64 tag) { return controller.validateMenuItem({QStringLiteral("removeCurrentFolder:"), tag}).enabled; };
+    const auto enabled = [&](qint64 tag) {
+        return controller.validateMenuItem({QStringLiteral("removeCurrentFolder:"), tag}).enabled;
+    };
     app.outline->selectionModel()->clearSelection();
     EXPECT_FALSE(enabled(0));
     EXPECT_TRUE(enabled(22));
@@ -1062,7 +1083,8 @@ TEST(AppController, TheRemoveAllItemAsksOnceAndClosesEveryFolder) {
     // Nothing unsaved: closing all (as the state tray does) asks nothing.
     controller.openFolders(paths);
     ASSERT_TRUE(waitUntil([&] {
-        return !controller.folderImporter()->isImporting() && folders.count() == 2 && folders.droppedFolders().back()->sfPics() >= 0;
+        return !controller.folderImporter()->isImporting() && folders.count() == 2 &&
+               folders.droppedFolders().back()->sfPics() >= 0;
     }));
     controller.perform(QStringLiteral("removeAllFolders:"));
     ASSERT_TRUE(waitUntil([&] { return folders.count() == 0; }));
@@ -1085,8 +1107,8 @@ TEST(AppController, TheRemoveAllItemClosesOnlyTheEmptyFoldersFromAnEmptyOne) {
         return !controller.folderImporter()->isImporting() && open.size() == 2 &&
                std::all_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->sfPics() >= 0; });
     }));
-    MySingleFolder* emptyFolder = folders.droppedFolders()[0]->sfPics() == 0 ? folders.droppedFolders()[0]
-                                                                            : folders.droppedFolders()[1];
+    MySingleFolder* emptyFolder =
+        folders.droppedFolders()[0]->sfPics() == 0 ? folders.droppedFolders()[0] : folders.droppedFolders()[1];
     controller.selectFolder(emptyFolder, false);
     ASSERT_EQ(controller.selectedFolder(), emptyFolder);
     controller.perform(QStringLiteral("removeCurrentFolder:"), 22);
@@ -1120,11 +1142,13 @@ TEST(AppController, SavingFromTheRemovalQuestionClosesTheFoldersAfterTheSave) {
     controller.applicationDidFinishLaunching();
     controller.openFolders({trip, home});
     MyDroppedFolders& folders = controller.theDataSource();
-    ASSERT_TRUE(waitUntil([&] {
-        const std::vector<MySingleFolder*> open = folders.droppedFolders();
-        return !controller.folderImporter()->isImporting() && open.size() == 2 &&
-               std::all_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->sfPics() > 0; });
-    }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::vector<MySingleFolder*> open = folders.droppedFolders();
+            return !controller.folderImporter()->isImporting() && open.size() == 2 &&
+                   std::all_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->sfPics() > 0; });
+        },
+        30000));
     const auto named = [&](const char* name) {
         for (MySingleFolder* folder : folders.droppedFolders()) {
             if (folder->sfFolder() == QLatin1String(name)) {
@@ -1259,10 +1283,11 @@ TEST(AppController, TheFolderIconSwitchesTheEditMode) {
     auto* outline = folderOutline(controller);
     auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
     const QModelIndex row = model->indexOfFolder(0);
-    const QRect icon = FolderOutlineDelegate::iconRect(outline->visualRect(row),
-                                                       !row.data(sidebar::FolderOutlineModel::SecondLineRole).toString().isEmpty());
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(icon.center()), outline->viewport()->mapToGlobal(QPointF(icon.center())),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    const QRect icon = FolderOutlineDelegate::iconRect(
+        outline->visualRect(row), !row.data(sidebar::FolderOutlineModel::SecondLineRole).toString().isEmpty());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(icon.center()),
+                      outline->viewport()->mapToGlobal(QPointF(icon.center())), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(outline->viewport(), &press);
     EXPECT_EQ(controller.selectedFolder(), folder);
     QMenu* menu = controller.openFolderMenu();
@@ -1272,7 +1297,8 @@ TEST(AppController, TheFolderIconSwitchesTheEditMode) {
     ASSERT_TRUE(menu->actions()[1]->isEnabled());
     menu->actions()[1]->trigger();
     EXPECT_EQ(folder->sfEditMode(), 2);
-    EXPECT_EQ(model->indexOfFolder(0).data(sidebar::FolderOutlineModel::KindRole).toInt(), sidebar::folderKind(2, false));
+    EXPECT_EQ(model->indexOfFolder(0).data(sidebar::FolderOutlineModel::KindRole).toInt(),
+              sidebar::folderKind(2, false));
     EXPECT_EQ(controller.selectedFolder(), folder);
 }
 

@@ -38,7 +38,7 @@ MenuValidationContext workingContext() {
     return c;
 }
 
-} // namespace
+}   // namespace
 
 // With a sheet up the save items are disabled; the item that is shown but disabled still gets its title.
 TEST(AppMenuValidator, BlockedStageDisablesSavesButKeepsTitles) {
@@ -95,7 +95,8 @@ TEST(AppMenuValidator, FullScreenPreviewStage) {
 
 TEST(AppMenuValidator, PerCommandRules) {
     MenuValidationContext c = workingContext();
-    QHash<QString, int64_t> settings{{"displayTimelineDstMarkers", 1}, {"previewType", 2}, {"savingStateIsDefaultOption", 0}};
+    QHash<QString, int64_t> settings{
+        {"displayTimelineDstMarkers", 1}, {"previewType", 2}, {"savingStateIsDefaultOption", 0}};
     c.integerDefault = [&settings](const QString& key) { return settings.value(key); };
 
     EXPECT_EQ(validate("toggleDstMarkers:", c).state, MenuItemState::On);
@@ -155,8 +156,14 @@ TEST(AppMenuValidator, OneByOneCommandsOffInAFolderShiftedAsAWholeSayWhy) {
         const char* action;
         int64_t tag;
     } commands[] = {
-        {"selectAll:", 0}, {"invertSelection:", 0}, {"realignSelection:", 5}, {"removeDate:", 0},
-        {"removeSelectedDates:", 0}, {"removeLocation:", 0}, {"removeSelectedLocations:", 0}, {"removeAllLocations:", 0},
+        {"selectAll:", 0},
+        {"invertSelection:", 0},
+        {"realignSelection:", 5},
+        {"removeDate:", 0},
+        {"removeSelectedDates:", 0},
+        {"removeLocation:", 0},
+        {"removeSelectedLocations:", 0},
+        {"removeAllLocations:", 0},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.action);

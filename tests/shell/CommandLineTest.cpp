@@ -47,7 +47,8 @@ TEST(CommandLine, VersionAndHelpNameTheApplication) {
 // --preview takes the package after it; without one the line is refused and the option named.
 TEST(CommandLine, PreviewNamesOnePackage) {
     const QString cwd = QDir::currentPath();
-    const CommandLine preview = CommandLine::parse(QStringList{"horavane", "--preview", "trip.vaneing", "--quit-after-launch"});
+    const CommandLine preview =
+        CommandLine::parse(QStringList{"horavane", "--preview", "trip.vaneing", "--quit-after-launch"});
     EXPECT_EQ(preview.action, CommandLine::Action::Preview);
     EXPECT_EQ(preview.previewPackage, cwd + "/trip.vaneing");
     EXPECT_TRUE(preview.folders.isEmpty());

@@ -75,8 +75,9 @@ Found walkEveryItem(MainWindow& window) {
                 note(item.action, where);
             }
         };
-    for (const sidebar::MenuModel& menu : {sidebar::folderContextMenuMaster(), sidebar::folderContextMenuInactiveMaster(),
-                                           sidebar::editModeMenuMaster(), sidebar::disconnectedFoldersMenu(1)}) {
+    for (const sidebar::MenuModel& menu :
+         {sidebar::folderContextMenuMaster(), sidebar::folderContextMenuInactiveMaster(), sidebar::editModeMenuMaster(),
+          sidebar::disconnectedFoldersMenu(1)}) {
         walkModel(menu.items, "folder menu");
     }
     walkModel(sidebar::typeSpecificOptions(), "folder menu");
@@ -86,12 +87,13 @@ Found walkEveryItem(MainWindow& window) {
     map.movingPossible = true;
     map.trackVisible = true;
     map.main = mapmenus::LocationFacts{};
-    const std::function<void(const std::vector<mapmenus::Item>&)> walkMap = [&](const std::vector<mapmenus::Item>& items) {
-        for (const mapmenus::Item& item : items) {
-            walkMap(item.submenu);
-            note(item.action, "map menu");
-        }
-    };
+    const std::function<void(const std::vector<mapmenus::Item>&)> walkMap =
+        [&](const std::vector<mapmenus::Item>& items) {
+            for (const mapmenus::Item& item : items) {
+                walkMap(item.submenu);
+                note(item.action, "map menu");
+            }
+        };
     walkMap(mapmenus::contextMenu(map).items);
 
     // Every item of the tracks list's menu: tracks, one of them in focus and visible.
@@ -107,10 +109,14 @@ Found walkEveryItem(MainWindow& window) {
 
 QString reachName(CommandReach reach) {
     switch (reach) {
-    case CommandReach::Menu: return QStringLiteral("Menu");
-    case CommandReach::Control: return QStringLiteral("Control");
-    case CommandReach::Own: return QStringLiteral("Own");
-    case CommandReach::Awaited: return QStringLiteral("Awaited");
+    case CommandReach::Menu:
+        return QStringLiteral("Menu");
+    case CommandReach::Control:
+        return QStringLiteral("Control");
+    case CommandReach::Own:
+        return QStringLiteral("Own");
+    case CommandReach::Awaited:
+        return QStringLiteral("Awaited");
     }
     return {};
 }
@@ -130,7 +136,7 @@ protected:
     MainWindow* window = nullptr;
 };
 
-} // namespace
+}   // namespace
 
 // The list's names are unique and each finds its own command again.
 TEST(CommandList, NamesAreUniqueAndFindTheirCommand) {
@@ -163,11 +169,11 @@ TEST_F(CommandReachTest, EveryItemHasItsHandlerAndEveryHandlerIsReached) {
         }
         const CommandReach reach = commandReach(*id);
         // No item waits for its feature: what a menu or toolbar sends runs.
-        EXPECT_NE(reach, CommandReach::Awaited) << name.toStdString() << " is sent by the "
-                                                << where.begin()->toStdString() << " but has no handler";
+        EXPECT_NE(reach, CommandReach::Awaited)
+            << name.toStdString() << " is sent by the " << where.begin()->toStdString() << " but has no handler";
         if (reach == CommandReach::Menu || reach == CommandReach::Control) {
-            EXPECT_TRUE(table.contains(*id)) << name.toStdString() << " (" << where.begin()->toStdString()
-                                             << ") has no handler";
+            EXPECT_TRUE(table.contains(*id))
+                << name.toStdString() << " (" << where.begin()->toStdString() << ") has no handler";
         }
         EXPECT_NE(reach, CommandReach::Control)
             << name.toStdString() << " is sent by the " << where.begin()->toStdString() << ": mark it Menu";

@@ -58,7 +58,7 @@ void click(QWidget* widget, QPointF at, QEvent::Type type = QEvent::MouseButtonP
     QApplication::sendEvent(widget, &event);
 }
 
-} // namespace
+}   // namespace
 
 TEST(HoraVaneDatePickerWidget, KeysAndClicksEditTheHighlightedElement) {
     const platform::TimeZone zone = platform::TimeZone::system();
@@ -241,8 +241,8 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
         item.action = QLatin1String(action);
         return controller.validateMenuItem(item);
     };
-    for (const auto& [action, title] : {std::pair{"undo:", "empty_undo"}, std::pair{"redo:", "empty_redo"},
-                                        std::pair{"performClose:", ""}}) {
+    for (const auto& [action, title] :
+         {std::pair{"undo:", "empty_undo"}, std::pair{"redo:", "empty_redo"}, std::pair{"performClose:", ""}}) {
         const MenuItemValidation result = validated(action);
         EXPECT_FALSE(result.enabled) << action;
         EXPECT_EQ(result.titleKey.value_or(QString()), QLatin1String(title)) << action;
@@ -292,9 +292,9 @@ TEST(ThumbDateView, TheStripPreviewsTheOrderAndTheEditIsAnnounced) {
     int updates = 0;
     std::vector<bool> ended;
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    const platform::ObserverToken startToken = center.observe(
-        notifications::kThumbDragWillStart,
-        [&](const platform::Notification& n) { started = *n.objectAs<drag_preview::Record>(); });
+    const platform::ObserverToken startToken =
+        center.observe(notifications::kThumbDragWillStart,
+                       [&](const platform::Notification& n) { started = *n.objectAs<drag_preview::Record>(); });
     const platform::ObserverToken updateToken =
         center.observe(notifications::kThumbDragUpdated, [&](const platform::Notification& n) {
             updated = *n.objectAs<drag_preview::Record>();
@@ -399,8 +399,8 @@ TEST(ThumbDateView, APickedDateIsSavedIntoTheFile) {
     // by the hour.
     const platform::DateFormatter withOffset(QStringLiteral("yyyy:MM:dd HH:mm:ssxxx"));
     const auto instant = [&](const QVariantMap& values) {
-        return withOffset.parse(values.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString()
-                                    + values.value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).toString(),
+        return withOffset.parse(values.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString() +
+                                    values.value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).toString(),
                                 platform::TimeZone::gmt());
     };
     EXPECT_EQ(before->value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).toString(), QStringLiteral("+02:00"));

@@ -107,9 +107,11 @@ class TwelvePicturesApp {
 public:
     TwelvePicturesApp() {
         for (int i = 0; i < 12; ++i) {
-            const std::string stamp = QStringLiteral("2024:06:01 12:%1:00").arg(i, 2, 10, QLatin1Char('0')).toStdString();
-            EXPECT_FALSE(still_testing::writeFile(dir.path(), QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0')),
-                                                   still_testing::jpegTaken(stamp))
+            const std::string stamp =
+                QStringLiteral("2024:06:01 12:%1:00").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+            EXPECT_FALSE(still_testing::writeFile(dir.path(),
+                                                  QStringLiteral("IMG_%1.JPG").arg(i, 2, 10, QLatin1Char('0')),
+                                                  still_testing::jpegTaken(stamp))
                              .isEmpty());
         }
         controller.applicationDidFinishLaunching();
@@ -131,4 +133,4 @@ public:
     AppController controller;
 };
 
-} // namespace shell_testing
+}   // namespace shell_testing

@@ -43,7 +43,7 @@ bool droppedOnSidebar(QTreeView& outline, const QStringList& paths) {
     return true;
 }
 
-} // namespace
+}   // namespace
 
 TEST(DroppedTracksJoin, AGpxDroppedOnTheSidebarGoesToTheTracksList) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
@@ -54,7 +54,8 @@ TEST(DroppedTracksJoin, AGpxDroppedOnTheSidebarGoesToTheTracksList) {
     const QString gps = QDir(dir.path()).filePath(QStringLiteral("gps"));
     ASSERT_TRUE(QDir().mkpath(trip) && QDir().mkpath(gps));
     ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/Apple.jpg"), trip).isEmpty());
-    const QString track = testing_support::copyRealFixture(QStringLiteral("gpx/gpxpy_around-visnjan-with-car.gpx"), gps);
+    const QString track =
+        testing_support::copyRealFixture(QStringLiteral("gpx/gpxpy_around-visnjan-with-car.gpx"), gps);
     ASSERT_FALSE(track.isEmpty());
     AppController controller;
     controller.applicationDidFinishLaunching();

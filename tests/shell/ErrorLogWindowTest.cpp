@@ -172,7 +172,8 @@ TEST(ErrorLogWindow, OpensWhereItWasLeftOrOverTheMainWindow) {
     const QRect left(60, 70, 400, 300);
     QWidget placed;
     placed.setGeometry(left);
-    WindowFrameAutosave(environment.defaults(), QtScreenProvider()).saveWidget(LogController::kFrameAutosaveName, placed);
+    WindowFrameAutosave(environment.defaults(), QtScreenProvider())
+        .saveWidget(LogController::kFrameAutosaveName, placed);
     LogController again(environment.defaults(), &main);
     again.show();
     EXPECT_EQ(again.geometry(), left);

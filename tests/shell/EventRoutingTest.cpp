@@ -31,7 +31,7 @@ ModeState in(Mode mode) {
     return s;
 }
 
-} // namespace
+}   // namespace
 
 // The full-screen preview's key table, row by row.
 TEST(EventRouting, FullScreenPreviewKeys) {
@@ -69,15 +69,18 @@ TEST(EventRouting, FullScreenPreviewKeys) {
         {"Caps Lock+up held rates once", key(Qt::Key_Up, {}, {}, true, true), fsp, d(Action::Drop)},
         {"down", key(Qt::Key_Down), fsp, d(Action::FspNextThumbDisablingRandom)},
         {"down in random mode 2", key(Qt::Key_Down), random2, d(Action::Drop)},
-        {"Alt+down in random mode 2", key(Qt::Key_Down, Qt::AltModifier), random2, d(Action::FspNextThumbDisablingRandom)},
-        {"Alt+Shift+up in random mode 2", key(Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier), random2, d(Action::Drop)},
+        {"Alt+down in random mode 2", key(Qt::Key_Down, Qt::AltModifier), random2,
+         d(Action::FspNextThumbDisablingRandom)},
+        {"Alt+Shift+up in random mode 2", key(Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier), random2,
+         d(Action::Drop)},
         {"0 is ten seconds", key(Qt::Key_0, {}, QStringLiteral("0")), fsp, d(Action::FspSetSlideDuration, 10)},
         {"5 with Ctrl, repeated", key(Qt::Key_5, Qt::ControlModifier, QStringLiteral("5"), true), fsp,
          d(Action::FspSetSlideDuration, 5)},
         {"a held letter", key(Qt::Key_X, {}, QStringLiteral("x"), true), fsp, d(Action::Drop)},
         {"a held letter where repeats are allowed", key(Qt::Key_X, {}, QStringLiteral("x"), true), repeats,
          d(Action::Dispatch)},
-        {"Alt+Return plays from the start", key(Qt::Key_Return, Qt::AltModifier), fsp, d(Action::FspPlayMovieFromStart)},
+        {"Alt+Return plays from the start", key(Qt::Key_Return, Qt::AltModifier), fsp,
+         d(Action::FspPlayMovieFromStart)},
         {"Enter", key(Qt::Key_Enter), fsp, d(Action::FspToggleSlideshow)},
         {"i", key(Qt::Key_I, {}, QStringLiteral("i")), fsp, d(Action::FspShowInfo)},
         {"I with Caps Lock", key(Qt::Key_I, {}, QStringLiteral("I"), false, true), fsp, d(Action::FspShowInfo)},
@@ -152,7 +155,8 @@ TEST(EventRouting, ClicksWheelsAndTheEntry) {
         {"space in a text field", key(Qt::Key_Space, {}, QStringLiteral(" ")), text, Action::Dispatch},
         {"typing under the overlay", key(Qt::Key_A, {}, QStringLiteral("a")), dimmed, Action::Drop},
         {"clicking under the overlay", of(Type::LeftMouseDown), dimmed, Action::Dispatch},
-        {"a focusing click keeps the selection", of(Type::LeftMouseDown), unfocused, Action::PreventDeselectAroundDispatch},
+        {"a focusing click keeps the selection", of(Type::LeftMouseDown), unfocused,
+         Action::PreventDeselectAroundDispatch},
         {"i in the grid's full screen", key(Qt::Key_I, {}, QStringLiteral("i")), gridFsp, Action::GridShowInfo},
         {"a dead key in the grid", key(Qt::Key_Dead_Grave), in(Mode::Grid), Action::Drop},
         {"a click beside the map guest goes to the list's table", of(Type::RightMouseDown), split, Action::Dispatch},

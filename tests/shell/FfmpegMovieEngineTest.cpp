@@ -40,7 +40,8 @@ TEST(FfmpegMovieEngine, ABusyMachineStillPlaysTheMovieInItsOwnTime) {
     ASSERT_GT(duration, 3.0);
 
     std::vector<double> shown;
-    QObject::connect(&engine, &FfmpegMovieEngine::pictureChanged, [&] { shown.push_back(engine.pictureTime().seconds()); });
+    QObject::connect(&engine, &FfmpegMovieEngine::pictureChanged,
+                     [&] { shown.push_back(engine.pictureTime().seconds()); });
     // Each frame takes 0.15 s to come: a 30 frames a second movie decoded at a fifth of its pace, so all its
     // frames in order would take five times its length.
     engine.setDecodingSlowdownForTesting(150);
@@ -61,4 +62,4 @@ TEST(FfmpegMovieEngine, ABusyMachineStillPlaysTheMovieInItsOwnTime) {
     EXPECT_GT(shown.back(), duration / 2);
 }
 
-} // namespace
+}   // namespace

@@ -37,12 +37,13 @@ private:
     platform::UserDefaults& m_defaults;
 };
 
-} // namespace
+}   // namespace
 
 TEST(FilterWindowTest, RowsEditThePredicateAndTheOffEditorIsDimmedOnce) {
     ShellEnvironment environment;
     platform::RegisteredDefaults::registerAll(environment.defaults());
-    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                                    true);
     FilterSourceController controller(environment.defaults(), {});
     FakeFilterWindowHost host(environment.defaults());
     FilterWindow window(controller, host, nullptr);
@@ -94,7 +95,8 @@ TEST(FilterWindowTest, RowsEditThePredicateAndTheOffEditorIsDimmedOnce) {
 TEST(FilterWindowTest, TheFrameIsKeptAndABlockedApplicationKeepsTheEditorOff) {
     ShellEnvironment environment;
     platform::RegisteredDefaults::registerAll(environment.defaults());
-    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                                    true);
     FilterSourceController controller(environment.defaults(), {});
     FakeFilterWindowHost host(environment.defaults());
     const QString frameKey = WindowFrameAutosave::frameKey(QStringLiteral("FilterSourceWindow"));
@@ -133,13 +135,14 @@ TEST(FilterWindowTest, TheFrameIsKeptAndABlockedApplicationKeepsTheEditorOff) {
 TEST(FilterWindowTest, DateRowsUseThePickerTheSettingsAskFor) {
     const platform::Date before = platform::Date::fromSecondsSince1970(1'600'000'000);
     const platform::Date after = platform::Date::fromSecondsSince1970(1'700'000'000);
-    const QString dateRow =
-        QStringLiteral("filter_dateTimeModified <[cd] CAST(%1, \"NSDate\")").arg(before.secondsSince1970() - 978307200.0, 0, 'f', 6);
+    const QString dateRow = QStringLiteral("filter_dateTimeModified <[cd] CAST(%1, \"NSDate\")")
+                                .arg(before.secondsSince1970() - 978307200.0, 0, 'f', 6);
     for (const bool system : {false, true}) {
         SCOPED_TRACE(system);
         ShellEnvironment environment;
         platform::RegisteredDefaults::registerAll(environment.defaults());
-        environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+        environment.defaults().setValue(
+            QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
         environment.defaults().setValue(QStringLiteral("preventCustomDatePicker"), system);
         FilterSourceController controller(environment.defaults(), {});
         FakeFilterWindowHost host(environment.defaults());
@@ -162,7 +165,8 @@ TEST(FilterWindowTest, DateRowsUseThePickerTheSettingsAskFor) {
             platformPicker->setDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(after.secondsSince1970())));
         }
         const QString format = controller.editorPredicate().format();
-        EXPECT_TRUE(format.contains(QString::number(after.secondsSince1970() - 978307200.0, 'f', 6))) << format.toStdString();
+        EXPECT_TRUE(format.contains(QString::number(after.secondsSince1970() - 978307200.0, 'f', 6)))
+            << format.toStdString();
         // The operator pop-up of the date row: its third entry is the separator.
         const QList<QComboBox*> combos = window.findChildren<QComboBox*>();
         EXPECT_TRUE(std::any_of(combos.begin(), combos.end(), [](QComboBox* c) {

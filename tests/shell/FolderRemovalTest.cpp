@@ -53,7 +53,7 @@ FolderRemoval::Folder folder(bool unsaved, QuitDecision::RatingCounts ratings = 
     return {kFolderA, QStringLiteral("Trip"), unsaved, false, ratings, chapter};
 }
 
-} // namespace
+}   // namespace
 
 TEST(FolderRemoval, QuestionsComeInOrderAndEveryEndResumesImports) {
     struct Case {
@@ -71,7 +71,11 @@ TEST(FolderRemoval, QuestionsComeInOrderAndEveryEndResumesImports) {
         {"all keepers need no question", folder(false, {3, 3, 0}), {}, {}, true},
         {"some keepers: ratings, then close", folder(false, {3, 1, 0}), {{1000, false}}, {ratings}, true},
         {"ratings cancelled", folder(true, {3, 0, 2}), {{1001, false}}, {ratings}, false},
-        {"chapters then unsaved, not saved", folder(true, {}, true), {{1000, false}, {1002, false}}, {chapters, unsaved}, true},
+        {"chapters then unsaved, not saved",
+         folder(true, {}, true),
+         {{1000, false}, {1002, false}},
+         {chapters, unsaved},
+         true},
         {"unsaved cancelled", folder(true), {{1001, false}}, {unsaved}, false},
     };
     for (const Case& c : cases) {
@@ -172,9 +176,18 @@ TEST(FolderRemoval, ClosingAllFoldersAsksOnceForAllAndAlwaysEnds) {
         {"save first", {folder(true), clean}, {{1000, false}}, {unsavedOne}, false, true},
         {"close without saving", {folder(true), clean}, {{1002, false}}, {unsavedOne}, true, false},
         {"cancel keeps everything", {folder(true), clean}, {{1001, false}}, {unsavedOne}, false, false},
-        {"two unsaved folders, one question", {folder(true), folder(true)}, {{1002, false}}, {unsavedMany}, true, false},
-        {"ratings and chapters come first", {folder(true, {3, 1, 0}), folder(false, {}, true)},
-         {{1000, false}, {1000, false}, {1002, false}}, {ratings, chapters, unsavedOne}, true, false},
+        {"two unsaved folders, one question",
+         {folder(true), folder(true)},
+         {{1002, false}},
+         {unsavedMany},
+         true,
+         false},
+        {"ratings and chapters come first",
+         {folder(true, {3, 1, 0}), folder(false, {}, true)},
+         {{1000, false}, {1000, false}, {1002, false}},
+         {ratings, chapters, unsavedOne},
+         true,
+         false},
         {"ratings cancelled asks nothing more", {folder(true, {3, 1, 0})}, {{1001, false}}, {ratings}, false, false},
         {"chapters cancelled", {folder(true, {}, true), clean}, {{1001, false}}, {chapters}, false, false},
         {"no folders: nothing to close", {}, {}, {}, false, false},
@@ -227,10 +240,10 @@ TEST(FolderRemoval, TheRemoveAllItemClosesOnlyEmptyFoldersWhenAnEmptyOneIsSelect
         bool onlyEmpty;
     };
     const Case cases[] = {
-        {0, true, true},               // the selected folder is empty, another has media
-        {0, false, false},             // every folder is empty: all of them close
-        {3, true, false},              // the selected folder has media
-        {-1, true, false},             // still loading
+        {0, true, true},   // the selected folder is empty, another has media
+        {0, false, false},   // every folder is empty: all of them close
+        {3, true, false},   // the selected folder has media
+        {-1, true, false},   // still loading
         {std::nullopt, true, false},   // no folder selected
     };
     for (const Case& c : cases) {

@@ -41,18 +41,20 @@ struct FiveFolderApp {
             paths << mediaFolder(photos, QStringLiteral("Folder%1").arg(i), 1);
         }
         controller.openFolders(paths);
-        imported = waitUntil([&] {
-            if (!controller.folderImporter() || controller.folderImporter()->isImporting() ||
-                controller.theDataSource().count() != 5) {
-                return false;
-            }
-            for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
-                if (folder->sfPics() < 0) {
+        imported = waitUntil(
+            [&] {
+                if (!controller.folderImporter() || controller.folderImporter()->isImporting() ||
+                    controller.theDataSource().count() != 5) {
                     return false;
                 }
-            }
-            return true;
-        }, 20000);
+                for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
+                    if (folder->sfPics() < 0) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            20000);
     }
     [[nodiscard]] FolderSelectionControl& control() const { return *controller.folderSelectionControl(); }
     [[nodiscard]] FoldersWindow& window() const { return *control().foldersWindow(); }
@@ -75,7 +77,7 @@ struct FiveFolderApp {
     bool imported = false;
 };
 
-} // namespace
+}   // namespace
 
 // The pull-down names the selection and opens the list of folders: 19 points a row, the selected folder checked;
 // Return on the highlighted row selects its folder once the window has closed.
@@ -152,10 +154,12 @@ TEST(FolderSelectionControl, CtrlDragTogglesFoldersAndARefusalShowsInTheTooltip)
     app.mouse(QEvent::MouseButtonPress, 0, Qt::ControlModifier);
     app.mouse(QEvent::MouseButtonRelease, 0, Qt::ControlModifier);
     EXPECT_EQ(app.controller.selectedFolders(), (std::vector<MySingleFolder*>{folders[1], folders[2]}));
-    EXPECT_TRUE(waitUntil([&] {
-        return app.window().tooltipLabel()->text().contains(
-            platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements")).left(20));
-    }, 2000));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return app.window().tooltipLabel()->text().contains(
+                platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements")).left(20));
+        },
+        2000));
     app.control().closeFoldersWindow();
 }
 
@@ -168,7 +172,8 @@ TEST(FolderSelectionControl, SearchMarkAndTheEditModeItem) {
     auto* pullDown = qobject_cast<FolderSelectionPullDown*>(toolbar->folderSelectionButton());
     ASSERT_NE(pullDown, nullptr);
     const std::vector<MySingleFolder*> folders = app.controller.theDataSource().droppedFolders();
-    ASSERT_TRUE(waitUntil([&] { return !toolbar->editModeState().isCancelMode(); }, 5000));   // the import's control went
+    ASSERT_TRUE(
+        waitUntil([&] { return !toolbar->editModeState().isCancelMode(); }, 5000));   // the import's control went
     EXPECT_EQ(toolbar->editModeRole(), MainToolbarController::EditModeRole::FolderButton);
     EXPECT_FALSE(toolbar->editModeButton()->isEnabled());   // no folder selected
     ASSERT_TRUE(app.controller.selectFoldersIfPossible({folders[2]}));

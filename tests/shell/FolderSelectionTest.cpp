@@ -91,7 +91,7 @@ std::vector<MySingleFolder*> membersOf(MediaFolder* folder) {
     return compound ? compound->members() : std::vector<MySingleFolder*>{};
 }
 
-} // namespace
+}   // namespace
 
 // The first folder opened is selected; a later one leaves the selection as the user made it, unless it brings a GPX
 // file: then the map opens with the tracks' tab and shows that folder's pins, not those of the folder selected before.
@@ -108,8 +108,8 @@ TEST(FolderSelection, AFolderWhoseTracksOpenTheMapIsSelectedAnOtherLaterOneIsNot
         return path;
     };
     const QString first = folderWith(QStringLiteral("first"), {"jpeg/Apple.jpg", "jpeg/Google.jpg"});
-    const QString tracked =
-        folderWith(QStringLiteral("tracked"), {"jpeg/DSCN0010.jpg", "jpeg/GoPro.jpg", "gpx/gpxpy_around-visnjan-with-car.gpx"});
+    const QString tracked = folderWith(
+        QStringLiteral("tracked"), {"jpeg/DSCN0010.jpg", "jpeg/GoPro.jpg", "gpx/gpxpy_around-visnjan-with-car.gpx"});
     const QString third = folderWith(QStringLiteral("third"), {"jpeg/Canon.jpg"});
     AppController controller;
     controller.applicationDidFinishLaunching();
@@ -117,14 +117,17 @@ TEST(FolderSelection, AFolderWhoseTracksOpenTheMapIsSelectedAnOtherLaterOneIsNot
     const auto openAndWait = [&](const QString& path) -> MySingleFolder* {
         controller.openFolders({path});
         MySingleFolder* opened = nullptr;
-        waitUntil([&] {
-            for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
-                if (folder->sfFolderPath() == path && folder->sfPics() > 0 && !controller.importBookkeeping().isImporting()) {
-                    opened = folder;
+        waitUntil(
+            [&] {
+                for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
+                    if (folder->sfFolderPath() == path && folder->sfPics() > 0 &&
+                        !controller.importBookkeeping().isImporting()) {
+                        opened = folder;
+                    }
                 }
-            }
-            return opened != nullptr;
-        }, 30000);
+                return opened != nullptr;
+            },
+            30000);
         return opened;
     };
     MySingleFolder* trackedFolder = nullptr;
@@ -149,17 +152,20 @@ TEST(FolderSelection, AFolderWhoseTracksOpenTheMapIsSelectedAnOtherLaterOneIsNot
         MyLocationController& map = place->locationController();
         EXPECT_EQ(map.activeFolder(), opened);
         int active = 0;
-        ASSERT_TRUE(waitUntil([&] {
-            active = 0;
-            for (const MapPin* pin : map.managedPins()) {
-                const bool ours = pin->relatedPic()->spSingleRealFolder() == opened;
-                if (ours == pin->isDeactivatedByFolder) {
-                    return false;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                active = 0;
+                for (const MapPin* pin : map.managedPins()) {
+                    const bool ours = pin->relatedPic()->spSingleRealFolder() == opened;
+                    if (ours == pin->isDeactivatedByFolder) {
+                        return false;
+                    }
+                    active += ours ? 1 : 0;
                 }
-                active += ours ? 1 : 0;
-            }
-            return active == 2;
-        }, 5000)) << active;
+                return active == 2;
+            },
+            5000))
+            << active;
     }
 }
 
@@ -171,8 +177,9 @@ TEST(FolderSelection, SeveralRowsMakeACompoundFolder) {
     ASSERT_TRUE(app.imported);
     const std::vector<MySingleFolder*> folders = app.folders();
     int locationCountChanges = 0;
-    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        notifications::kChangedImageCountOfLocationActiveFolder, [&](const platform::Notification&) { ++locationCountChanges; });
+    const platform::ObserverToken token =
+        platform::NotificationCenter::main().observe(notifications::kChangedImageCountOfLocationActiveFolder,
+                                                     [&](const platform::Notification&) { ++locationCountChanges; });
     auto* bar = app.controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
     ASSERT_NE(bar, nullptr);
     app.selectFolders({0, 1});
@@ -381,7 +388,8 @@ TEST(FolderSelection, ControlOnAnotherFoldersItemAddsItsFolder) {
     };
     const auto controlDoubleClick = [&](const MySingleFolder* folder) {
         const int64_t index = itemOf(folder);
-        strip->scrollArea()->horizontalScrollBar()->setValue(static_cast<int>(strip->geometry().imageXAtIndex(index)) - 100);
+        strip->scrollArea()->horizontalScrollBar()->setValue(static_cast<int>(strip->geometry().imageXAtIndex(index)) -
+                                                             100);
         std::optional<QPointF> at;
         if (!waitUntil([&] { return (at = pointOver(*strip, index)).has_value(); })) {
             return false;

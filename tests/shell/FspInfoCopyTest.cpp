@@ -22,7 +22,7 @@ Item itemNamed(const QString& name, const QString& description = {}) {
     return {in, std::nullopt};
 }
 
-} // namespace
+}   // namespace
 
 // The copy of many items composes from values read before (no item is touched on the composing thread), joins the
 // texts item by item, reports its progress at every tenth item and at the last, and stops with no text once the
@@ -30,11 +30,12 @@ Item itemNamed(const QString& name, const QString& description = {}) {
 TEST(FspInfoCopy, ManyItemsAreJoinedAndAnAbortLeavesNoText) {
     std::vector<Item> items;
     for (int i = 0; i < 12; ++i) {
-        items.push_back(itemNamed(QStringLiteral("p%1.jpg").arg(i), i == 3 ? QStringLiteral("at the lake") : QString()));
+        items.push_back(
+            itemNamed(QStringLiteral("p%1.jpg").arg(i), i == 3 ? QStringLiteral("at the lake") : QString()));
     }
     std::vector<int64_t> progress;
-    FspInfoCopy::ManyResult all = FspInfoCopy::composeMany(items, [] { return false; },
-                                                           [&progress](int64_t done) { progress.push_back(done); });
+    FspInfoCopy::ManyResult all = FspInfoCopy::composeMany(
+        items, [] { return false; }, [&progress](int64_t done) { progress.push_back(done); });
     ASSERT_TRUE(all.text.has_value());
     EXPECT_EQ(all.text->count(FspInfoText::kItemSeparator), 11);
     EXPECT_TRUE(all.text->startsWith(QStringLiteral("trip / p0.jpg"))) << all.text->toStdString();
@@ -47,15 +48,14 @@ TEST(FspInfoCopy, ManyItemsAreJoinedAndAnAbortLeavesNoText) {
     std::atomic<int> composed{0};
     FspInfoCopy::ManyResult stopped;
     std::thread worker([&] {
-        stopped = FspInfoCopy::composeMany(
-            items,
-            [&] {
-                if (++composed == 5) {
-                    std::thread([&aborted] { aborted.store(true); }).join();
-                }
-                return aborted.load();
-            },
-            {});
+        stopped = FspInfoCopy::composeMany(items,
+                                           [&] {
+                                               if (++composed == 5) {
+                                                   std::thread([&aborted] { aborted.store(true); }).join();
+                                               }
+                                               return aborted.load();
+                                           },
+                                           {});
     });
     worker.join();
     EXPECT_FALSE(stopped.text.has_value());

@@ -85,7 +85,7 @@ private:
     QTemporaryDir m_copies;
 };
 
-} // namespace
+}   // namespace
 
 // A jump to 1.5 s activates the movie there: the moving picture lies over the still, the scrubber and the times
 // follow. The picture, paused with the scrubber showing, is kept as screenshot-fullscreen-movie.png in the build
@@ -103,15 +103,18 @@ TEST(FullScreenMovieShell, PausedAtAnExactTimeWithTheScrubber) {
     EXPECT_EQ(scrubber->maximum(), static_cast<int>(movie->movDuration() * 1000));
 
     shell.playback().jumpToTime(platform::MediaTime::fromSeconds(1.5, 600));
-    ASSERT_TRUE(waitUntil([&] { return shell.playback().isActivatedAndPlayable() && !shell.playback().isSeekingInProgress(); }, 20000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return shell.playback().isActivatedAndPlayable() && !shell.playback().isSeekingInProgress(); }, 20000));
     EXPECT_FALSE(shell.playback().isMainMoviePlaying());
     const platform::MediaTime shown = shell.playback().currentTime();
     EXPECT_LE(shown.seconds(), 1.5);
     EXPECT_GT(shown.seconds(), 1.3);
-    ASSERT_TRUE(waitUntil([&] {
-        const auto& layer = shell.preview().playerLayer();
-        return layer && !layer->contents.isNull();
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto& layer = shell.preview().playerLayer();
+            return layer && !layer->contents.isNull();
+        },
+        10000));
     EXPECT_EQ(shell.preview().playerLayer()->frame(), shell.preview().view().photoLayer()->frame());
     shell.playback().updateUIWithoutTimer();
     EXPECT_EQ(scrubber->value(), static_cast<int>(std::lround(shown.seconds() * 1000)));
@@ -223,7 +226,8 @@ TEST(FullScreenMovieShell, AutostartAndTheMovieMenu) {
     EXPECT_TRUE(shell.preview().isSlideShowActive());
     shell.controller.perform(QStringLiteral("toggleSlideshow:"), 0);
     EXPECT_FALSE(shell.preview().isSlideShowActive());
-    ASSERT_TRUE(waitUntil([&] { return !shell.playback().isMainMoviePlaying() && !shell.playback().isSeekingInProgress(); }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !shell.playback().isMainMoviePlaying() && !shell.playback().isSeekingInProgress(); }, 10000));
     EXPECT_FALSE(enabled("playbackSpeedUp:"));
     shell.playback().updateUIWithoutTimer();
     ASSERT_TRUE(enabled("stepForward:"));

@@ -95,7 +95,7 @@ private:
     QTemporaryDir m_copies;
 };
 
-} // namespace
+}   // namespace
 
 // Space opens the main item full screen over the main window, Right steps to the next item of the timeline and
 // Escape closes back onto the strip with that item selected.
@@ -108,8 +108,9 @@ TEST(FullScreenPreviewShell, SpaceOpensRightStepsAndEscapeReturnsWithTheItemSele
     ASSERT_GE(items.size(), 3u);
     // The step lands on the picture with the most pixels (most fixtures keep only a tiny image).
     const auto pixels = [](const MySinglePic* pic) { return int64_t{pic->pivImageWidth()} * pic->pivImageHeight(); };
-    ASSERT_TRUE(waitUntil([&] { return std::any_of(items.begin() + 1, items.end(), [&](auto* pic) { return pixels(pic) > 1000000; }); },
-                          20000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::any_of(items.begin() + 1, items.end(), [&](auto* pic) { return pixels(pic) > 1000000; }); },
+        20000));
     const size_t next = static_cast<size_t>(
         std::max_element(items.begin() + 1, items.end(), [&](auto* a, auto* b) { return pixels(a) < pixels(b); }) -
         items.begin());
@@ -130,10 +131,12 @@ TEST(FullScreenPreviewShell, SpaceOpensRightStepsAndEscapeReturnsWithTheItemSele
     EXPECT_EQ(shell.preview().oldSelection(), items[next]);
     // The full picture arrives from the image queue and replaces the thumbnail.
     const int thumbWidth = items[next]->spThumb().width();
-    EXPECT_TRUE(waitUntil([&] {
-        const auto& photo = shell.preview().view().photoLayer();
-        return photo && photo->contents.width() > thumbWidth;
-    }, 20000));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto& photo = shell.preview().view().photoLayer();
+            return photo && photo->contents.width() > thumbWidth;
+        },
+        20000));
 
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
@@ -168,7 +171,8 @@ TEST(FullScreenPreviewShell, TheGridOpensInsideThePreview) {
     const auto pictured = [&] {
         const GridGeometry::Range range = view->visibleThumbsRange(false);
         const std::vector<MySinglePic*>& source = timeline.source_filtered();
-        return range.location >= 0 && std::all_of(source.begin() + range.location, source.begin() + range.end(), [&](MySinglePic* pic) {
+        return range.location >= 0 &&
+               std::all_of(source.begin() + range.location, source.begin() + range.end(), [&](MySinglePic* pic) {
                    const auto& layer = pic->thumbLayerCache(static_cast<size_t>(view->thumbCacheIndex())).cacheLayer();
                    return pic->isThumbSuppressed() || (layer && !layer->upcomingContents().isNull());
                });
@@ -195,7 +199,7 @@ bool showsDecodedPicture(JpegFolderWindow& shell, MySinglePic* pic) {
     return photo && shell.preview().oldSelection() == pic && photo->contents.width() > pic->spThumb().width();
 }
 
-} // namespace
+}   // namespace
 
 // A HEIF photo rated keeper opens sharp with its badge; the toolbar comes with the mouse and goes, with the cursor,
 // a second after the mouse rests; a wheel swipe slides to the next item. The picture is kept as
@@ -206,7 +210,8 @@ TEST(FullScreenPreviewShell, KeeperBadgeToolbarAndCursorAndAWheelSwipe) {
     ASSERT_TRUE(shell.open(fixtures, {QStringLiteral("heic/mei_IMG_2927_iPhone11Pro.HEIC")}));
     MyTimeline& timeline = shell.strip->timeline();
     const std::vector<MySinglePic*> items = timeline.source_filtered();
-    const auto heic = std::find_if(items.begin(), items.end(), [](MySinglePic* pic) { return pic->spName().endsWith(QLatin1String(".HEIC")); });
+    const auto heic = std::find_if(items.begin(), items.end(),
+                                   [](MySinglePic* pic) { return pic->spName().endsWith(QLatin1String(".HEIC")); });
     ASSERT_NE(heic, items.end());
     timeline.selectThumb(*heic);
     shell.controller.perform(QStringLiteral("rateKeeper:"), 0);
@@ -225,10 +230,12 @@ TEST(FullScreenPreviewShell, KeeperBadgeToolbarAndCursorAndAWheelSwipe) {
     const QPoint inside = shell.widget()->rect().center() - QPoint(200, 100);
     QCursor::setPos(shell.widget()->mapToGlobal(inside));
     QTest::mouseMove(shell.widget(), inside);
-    ASSERT_TRUE(waitUntil([&] {
-        return shell.widget()->toolbar()->isVisible() &&
-               shell.preview().view().engine().presentationOpacity(*chrome.toolbarLayer()) == 1.0;
-    }, 5000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return shell.widget()->toolbar()->isVisible() &&
+                   shell.preview().view().engine().presentationOpacity(*chrome.toolbarLayer()) == 1.0;
+        },
+        5000));
     QCoreApplication::processEvents();
     const QImage shot = shell.widget()->grab().toImage();
     ASSERT_FALSE(shot.isNull());
@@ -240,8 +247,12 @@ TEST(FullScreenPreviewShell, KeeperBadgeToolbarAndCursorAndAWheelSwipe) {
     EXPECT_TRUE(waitUntil([&] { return !chrome.isToolbarInView(); }, 5000));
     EXPECT_FALSE(shell.widget()->toolbar()->isVisible());
     if (shell.window->isActiveWindow()) {
-        EXPECT_TRUE(waitUntil([&] { return QGuiApplication::overrideCursor() &&
-                                           QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor; }, 2000));
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return QGuiApplication::overrideCursor() &&
+                       QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor;
+            },
+            2000));
     }
     QCursor::setPos(shell.widget()->mapToGlobal(inside + QPoint(30, 0)));
     QTest::mouseMove(shell.widget(), inside + QPoint(30, 0));
@@ -385,7 +396,8 @@ TEST(FullScreenPreviewShell, TheLoupeFollowsTheMouseAndEscapeClosesItFirst) {
     ASSERT_TRUE(shell.open(fixtures));
     MyTimeline& timeline = shell.strip->timeline();
     const std::vector<MySinglePic*> items = timeline.source_filtered();
-    const auto canon = std::find_if(items.begin(), items.end(), [](MySinglePic* pic) { return pic->spName() == QLatin1String("Canon.jpg"); });
+    const auto canon = std::find_if(items.begin(), items.end(),
+                                    [](MySinglePic* pic) { return pic->spName() == QLatin1String("Canon.jpg"); });
     ASSERT_NE(canon, items.end());
     timeline.selectThumb(*canon);
     shell.strip->setFocus();
@@ -401,7 +413,8 @@ TEST(FullScreenPreviewShell, TheLoupeFollowsTheMouseAndEscapeClosesItFirst) {
     const FspLoupe& loupe = preview.loupe();
     const QPoint moved = inside + QPoint(60, -30);
     QTest::mouseMove(shell.widget(), moved);
-    EXPECT_TRUE(waitUntil([&] { return loupe.frame().center().toPoint() == moved || loupe.frame().contains(QPointF(moved)); }, 2000));
+    EXPECT_TRUE(waitUntil(
+        [&] { return loupe.frame().center().toPoint() == moved || loupe.frame().contains(QPointF(moved)); }, 2000));
     EXPECT_NEAR(loupe.frame().center().x(), moved.x(), 1.0);
     EXPECT_NEAR(loupe.frame().center().y(), moved.y(), 1.0);
     // The photo shown at its own size: the loupe starts at 200 %.
@@ -446,14 +459,17 @@ TEST(FullScreenPreviewShell, DeleteMovesTheShownFileToTheTrashAfterTheConfirmati
 
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Delete);
     QMessageBox* confirmation = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        confirmation = shell.window->findChild<QMessageBox*>(QStringLiteral("runConfirmation"));
-        return confirmation && confirmation->isVisible();
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            confirmation = shell.window->findChild<QMessageBox*>(QStringLiteral("runConfirmation"));
+            return confirmation && confirmation->isVisible();
+        },
+        10000));
     EXPECT_TRUE(QFileInfo::exists(path)) << "nothing moves before the answer";
     confirmation->defaultButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(path); }, 10000));
-    const QStringList trashed = QDir(FreedesktopTrash::homeTrashPath() + QStringLiteral("/files")).entryList(QDir::Files);
+    const QStringList trashed =
+        QDir(FreedesktopTrash::homeTrashPath() + QStringLiteral("/files")).entryList(QDir::Files);
     EXPECT_TRUE(trashed.contains(QFileInfo(path).fileName())) << trashed.join(u',').toStdString();
     EXPECT_TRUE(waitUntil([&] { return shell.preview().oldSelection() == next; }, 10000));
     EXPECT_TRUE(shell.isOpen());
@@ -494,7 +510,8 @@ TEST(FullScreenPreviewShell, ADoubleClickOnAPreviewsBarTileOpensOnItsItem) {
     // Two clicks, as a mouse sends them (the bar counts the presses).
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
-    ASSERT_TRUE(waitUntil([&] { return shell.preview().isOpeneningOrClosing() || shell.preview().isPrevOpening(); }, 10000));
+    ASSERT_TRUE(
+        waitUntil([&] { return shell.preview().isOpeneningOrClosing() || shell.preview().isPrevOpening(); }, 10000));
     EXPECT_EQ(shell.preview().oldSelection(), items[2]);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
     EXPECT_TRUE(waitUntil([&] { return timeline.picSelection() == items[2]; }, 10000));
@@ -559,7 +576,9 @@ TEST(FullScreenPreviewShell, TheFolderBarIsOutOfUseWhileBlockedOrUnderThePreview
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->uiType(), 2);
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
-    const auto usable = [bar] { return bar->direction()->isEnabled() && bar->days()->isEnabled() && bar->hours()->isEnabled(); };
+    const auto usable = [bar] {
+        return bar->direction()->isEnabled() && bar->days()->isEnabled() && bar->hours()->isEnabled();
+    };
     ASSERT_TRUE(usable());
     EXPECT_FALSE(bar->saveTogetherButton()->isEnabled());
 

@@ -58,7 +58,8 @@ TEST(GenericControls, TheDisclosureButtonShowsItsGroupAndTheLabelClicksItsBox) {
     QCheckBox box;
     DisableableLabel label(QStringLiteral("Keep"));
     label.setTarget(&box);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(&label, &release);
     EXPECT_TRUE(box.isChecked());
     label.setEnabled(false);

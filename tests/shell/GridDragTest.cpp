@@ -74,7 +74,7 @@ public:
     VQSView* grid = nullptr;
 };
 
-} // namespace
+}   // namespace
 
 // A selected picture dragged in the grid onto the right half of another shows the order the drop would make and,
 // let go, gets the date one second after it; Undo puts the date back. A double click on it then opens the thumb
@@ -115,7 +115,9 @@ TEST(GridDrag, ADropOneSecondAfterAnItemPreviewsTheOrderAndChangesTheDate) {
     EXPECT_NEAR(corner.x(), viewport.mapToGlobal(over).x() + 10.0, 0.5);
     EXPECT_NEAR(corner.y(), viewport.mapToGlobal(over).y() + 10.0, 0.5);
     const std::vector<MySinglePic*>& order = grid.dragPreview().items;
-    const auto at = [&](const MySinglePic* pic) { return std::find(order.cbegin(), order.cend(), pic) - order.cbegin(); };
+    const auto at = [&](const MySinglePic* pic) {
+        return std::find(order.cbegin(), order.cend(), pic) - order.cbegin();
+    };
     ASSERT_LT(at(target), static_cast<ptrdiff_t>(order.size()));
     EXPECT_EQ(at(moved), at(target) + 1);
     EXPECT_EQ(moved->tempMoveDateByDuringLiveMod(), targetDate + 1.0 - before);
@@ -135,7 +137,8 @@ TEST(GridDrag, ADropOneSecondAfterAnItemPreviewsTheOrderAndChangesTheDate) {
     mouse(viewport, QEvent::MouseButtonRelease, cell, Qt::NoButton);
     mouse(viewport, QEvent::MouseButtonDblClick, cell, Qt::LeftButton);
     mouse(viewport, QEvent::MouseButtonRelease, cell, Qt::NoButton);
-    ASSERT_TRUE(waitUntil([&] { return f.controller.thumbDateView() && f.controller.thumbDateView()->isVisible(); }, 3000));
+    ASSERT_TRUE(
+        waitUntil([&] { return f.controller.thumbDateView() && f.controller.thumbDateView()->isVisible(); }, 3000));
     ThumbDateView& tdv = *f.controller.thumbDateView();
     EXPECT_EQ(tdv.edge(), ThumbDateView::Edge::Below);
     EXPECT_EQ(tdv.pic(), moved);
@@ -181,7 +184,8 @@ TEST(GridDrag, TheOuterEdgeGapShowsInTheStatusText) {
         }
     }
     ASSERT_TRUE(edge) << "no outer-edge drop right of the last item";
-    EXPECT_TRUE(status->text().startsWith(platform::localized(QStringLiteral("dragGap")))) << status->text().toStdString();
+    EXPECT_TRUE(status->text().startsWith(platform::localized(QStringLiteral("dragGap"))))
+        << status->text().toStdString();
     mouse(viewport, QEvent::MouseMove, f.at(6, 0.7), Qt::LeftButton);
     EXPECT_EQ(status->text(), idle);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -219,7 +223,8 @@ TEST(GridDrag, DragsReachTheOtherTimelinesGrid) {
         wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
         mouse(viewport, QEvent::MouseMove, from + QPointF(6, 0), Qt::LeftButton);
-        mouse(viewport, QEvent::MouseMove, viewport.mapFromGlobal(second.viewport()->mapToGlobal(there)), Qt::LeftButton);
+        mouse(viewport, QEvent::MouseMove, viewport.mapFromGlobal(second.viewport()->mapToGlobal(there)),
+              Qt::LeftButton);
         return grid.isMovingSelection() && grid.targetGrid() == &second;
     };
     const auto release = [&](VQSView& second, const QPointF& there) {

@@ -43,7 +43,7 @@ bool hasPicture(MySinglePic* pic, int64_t slot) {
     return !pic->isThumbSuppressed() && layer && !layer->upcomingContents().isNull() && !record.showsCachePrev();
 }
 
-} // namespace
+}   // namespace
 
 // Copies of the real JPEG and HEIC folders open in two timelines; the navigation's grid button shows them as a grid
 // split one above the other, each grid drawing its own timeline's items with their pictures. The picture is kept as
@@ -137,7 +137,8 @@ TEST(GridScreenshot, JpegsWithoutEmbeddedThumbnailGetThumbnailsInTheGrid) {
     ASSERT_NE(confirm, nullptr);
     confirm->click();
     ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000));
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
+                                                                  MainNavigator::Source::Control);
 
     ThumbsController& thumbs = controller.thumbsController();
     auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));

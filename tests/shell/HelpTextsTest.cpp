@@ -17,7 +17,7 @@ namespace {
 
 QString keyItself(const QString& key) { return key; }
 
-} // namespace
+}   // namespace
 
 TEST(HelpTexts, TextsByTag) {
     // The folder type's own text comes first; the modes follow the folder mode.

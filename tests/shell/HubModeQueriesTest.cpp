@@ -38,8 +38,11 @@ TEST(HubModeQueries, PreviewModes) {
 }
 
 TEST(HubModeQueries, EscapeTakesOneStepPerPress) {
-    EscapeState s{.locationSearchShowsResults = false, .searchOpen = true, .infoPopoverVisible = true,
-                  .trayVisibleOverMainWindow = true, .mainWindowFullScreen = true};
+    EscapeState s{.locationSearchShowsResults = false,
+                  .searchOpen = true,
+                  .infoPopoverVisible = true,
+                  .trayVisibleOverMainWindow = true,
+                  .mainWindowFullScreen = true};
     EXPECT_EQ(cancelOperation(s), EscapeStep::CloseSearch);
     s.searchOpen = false;
     EXPECT_EQ(cancelOperation(s), EscapeStep::CloseInfoPopover);
@@ -62,13 +65,18 @@ TEST(HubModeQueries, EscapeOnTheMapEndsTheTimeEditFirstAndTheSelectionModeAfterT
     };
     const Case cases[] = {
         {"time edit over everything",
-         {.locationSearchShowsResults = true, .searchOpen = true, .infoPopoverVisible = true, .trackTimeEditing = true,
+         {.locationSearchShowsResults = true,
+          .searchOpen = true,
+          .infoPopoverVisible = true,
+          .trackTimeEditing = true,
           .mapSelectionModeOn = true},
          EscapeStep::AbortTrackTimeEdit},
         {"search before the selection mode", {.searchOpen = true, .mapSelectionModeOn = true}, EscapeStep::CloseSearch},
-        {"selection mode before the popover", {.infoPopoverVisible = true, .mapSelectionModeOn = true},
+        {"selection mode before the popover",
+         {.infoPopoverVisible = true, .mapSelectionModeOn = true},
          EscapeStep::EndMapSelection},
-        {"selection mode before full screen", {.mainWindowFullScreen = true, .mapSelectionModeOn = true},
+        {"selection mode before full screen",
+         {.mainWindowFullScreen = true, .mapSelectionModeOn = true},
          EscapeStep::EndMapSelection},
     };
     for (const Case& c : cases) {
@@ -88,9 +96,14 @@ TEST(HubModeQueries, TheMapOpensForAnImportBesideWhatShows) {
     const std::vector<Case> cases = {
         {"timelines only", {}, false, OpenMapLayout::SplitGridMap},
         {"grid", {.gridOpen = true}, false, OpenMapLayout::SplitGridMap},
-        {"list alone in the grid area", {.gridOpen = true, .gridHostsGuestView = true}, true, OpenMapLayout::SplitListMap},
+        {"list alone in the grid area",
+         {.gridOpen = true, .gridHostsGuestView = true},
+         true,
+         OpenMapLayout::SplitListMap},
         {"full-screen preview", {.fspOpen = true}, false, OpenMapLayout::MainNavigation},
-        {"grid beside the list", {.gridOpen = true, .gridHostsGuestView = true, .splitType = 1}, true,
+        {"grid beside the list",
+         {.gridOpen = true, .gridHostsGuestView = true, .splitType = 1},
+         true,
          OpenMapLayout::SplitGridMap},
     };
     for (const Case& c : cases) {

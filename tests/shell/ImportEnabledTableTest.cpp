@@ -23,7 +23,7 @@ QMimeData* urlsOf(const QStringList& paths) {
     return data;
 }
 
-} // namespace
+}   // namespace
 
 // Which drags the table takes, and what a drop does: a file always; a folder unless it is a package or already open
 // in full, whatever spelling of its path (a link, a trailing "/") the drag carries; nothing while the application is
@@ -44,23 +44,27 @@ TEST(MyImportEnabledTableView, DropMatrix) {
     bool openAnswer = true;
     QStringList opened;
     MyImportEnabledTableView table;
-    table.setHooks({.context = [&] {
-                        sidebar::SidebarDropContext context;
-                        context.isAppBlocked = blocked;
-                        context.isAddingImportPossible = addingPossible;
-                        context.isOpenInFull = [&](const QString& path) {
-                            return sidebar::isOpenInFullByCanonicalPath(path, open);
-                        };
-                        context.isPackage = [](const QString& path) { return path.endsWith(QStringLiteral(".vaneing")); };
-                        return context;
-                    },
+    table.setHooks({.context =
+                        [&] {
+                            sidebar::SidebarDropContext context;
+                            context.isAppBlocked = blocked;
+                            context.isAddingImportPossible = addingPossible;
+                            context.isOpenInFull = [&](const QString& path) {
+                                return sidebar::isOpenInFullByCanonicalPath(path, open);
+                            };
+                            context.isPackage = [](const QString& path) {
+                                return path.endsWith(QStringLiteral(".vaneing"));
+                            };
+                            return context;
+                        },
                     .rememberFocus = [&] { ++remembered; },
                     .restoreFocus = [&] { ++restored; },
                     .forgetFocus = [&] { ++forgotten; },
-                    .open = [&](const QStringList& paths) {
-                        opened = paths;
-                        return openAnswer;
-                    },
+                    .open =
+                        [&](const QStringList& paths) {
+                            opened = paths;
+                            return openAnswer;
+                        },
                     .focusAfterDrop = [&] { ++focused; }});
     table.resize(300, 200);
     table.show();

@@ -146,7 +146,7 @@ TEST(ImportOptionsSheet, CompactSheetOpensOneSectionAtATime) {
     EXPECT_FALSE(tall.disclosure(0)->isVisibleTo(&tall));
 }
 
-} // namespace
+}   // namespace
 
 // The picker kind follows "preventCustomDatePicker" while the sheet is up, keeping the first date; the help button
 // shows the import's help.
@@ -189,7 +189,8 @@ TEST(ImportOptionsSheet, PreferencesInfoUsesTheSystemsWording) {
         TrashWording::setIsPrefsAlt(alternative);
         ImportOptionsSheet sheet(collection, help, 800.0);
         const QString shown = child<QLabel>(&sheet, "prefsInfoTextField")->text();
-        EXPECT_TRUE(shown.endsWith(alternative ? QLatin1String("Settings.") : QLatin1String("Preferences."))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(alternative ? QLatin1String("Settings.") : QLatin1String("Preferences.")))
+            << shown.toStdString();
     }
     TrashWording::setIsPrefsAlt(false);
 }

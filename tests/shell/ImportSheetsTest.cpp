@@ -75,10 +75,13 @@ MySinglePic* item(MySingleFolder* folder, const QString& name) {
 
 // The folder at the path is open and its import ended with `count` media.
 bool imported(AppController& controller, const QString& path, size_t count) {
-    return waitUntil([&] {
-        MySingleFolder* folder = openFolder(controller, path);
-        return folder && folder->sfPicDetails_fullArray().size() == count && !controller.importBookkeeping().isImporting();
-    }, 60000);
+    return waitUntil(
+        [&] {
+            MySingleFolder* folder = openFolder(controller, path);
+            return folder && folder->sfPicDetails_fullArray().size() == count &&
+                   !controller.importBookkeeping().isImporting();
+        },
+        60000);
 }
 
 OptionalDate creationOf(const QString& path) {
@@ -147,12 +150,13 @@ protected:
     std::unique_ptr<AppController> m_controller;
 };
 
-} // namespace
+}   // namespace
 
 // The first-date sheet comes up on the main window while the folder's import waits: nothing of the folder is shown,
 // nothing is unsaved. Its answer dates the zero-date movie by its file's creation date, which is a change to save.
 TEST_F(ImportSheets, TheFirstDateSheetHoldsTheImportUntilAnswered) {
-    const QString path = folderWithCopies(m_dir, QStringLiteral("mix"), {kZeroDateMovie, QStringLiteral("jpeg/Canon.jpg")});
+    const QString path =
+        folderWithCopies(m_dir, QStringLiteral("mix"), {kZeroDateMovie, QStringLiteral("jpeg/Canon.jpg")});
     ASSERT_FALSE(path.isEmpty());
     controller().openFolders({path});
     FirstDateSheet* sheet = firstDateSheet(controller());
@@ -235,7 +239,8 @@ TEST_F(ImportSheets, TheFirstDateSheetsChoicesDateTheMovie) {
             first = shownDate(sheet->sequence()->datePicker());
             ASSERT_TRUE(first.has_value());
             EXPECT_NE(first->secondsSince1970(), 1.0e9);
-            EXPECT_EQ(m_environment.defaults().doubleForKey(QStringLiteral("prefFixDateDate")), first->secondsSince1970());
+            EXPECT_EQ(m_environment.defaults().doubleForKey(QStringLiteral("prefFixDateDate")),
+                      first->secondsSince1970());
         } else {
             QTest::mouseClick(sheet->optionA(), Qt::LeftButton);
         }
@@ -332,7 +337,8 @@ TEST_F(ImportSheets, TheMovieSheetsChoicesDecideHowMoviesAreRead) {
     const QString movieName = QStringLiteral("mei_with-gps_iPhone6.mov");
     int n = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "zone correction " << c.zoneCorrection << ", metadata date " << c.metadataDate);
+        SCOPED_TRACE(testing::Message() << "zone correction " << c.zoneCorrection << ", metadata date "
+                                        << c.metadataDate);
         // The settings stand the other way round: the sheet's buttons turn them.
         m_environment.defaults().setValue(QStringLiteral("isMVHDTimezoneCorrectionEnabled"), !c.zoneCorrection);
         m_environment.defaults().setValue(QStringLiteral("isMDTADateEnabled"), !c.metadataDate);
@@ -349,7 +355,8 @@ TEST_F(ImportSheets, TheMovieSheetsChoicesDecideHowMoviesAreRead) {
         ASSERT_TRUE(imported(controller(), path, 1));
 
         MySingleFolder* folder = openFolder(controller(), path);
-        EXPECT_EQ(m_environment.defaults().boolForKey(QStringLiteral("isMVHDTimezoneCorrectionEnabled")), c.zoneCorrection);
+        EXPECT_EQ(m_environment.defaults().boolForKey(QStringLiteral("isMVHDTimezoneCorrectionEnabled")),
+                  c.zoneCorrection);
         EXPECT_EQ(m_environment.defaults().boolForKey(QStringLiteral("isMDTADateEnabled")), c.metadataDate);
         EXPECT_EQ(folder->isQuicktimeMVHDTimezoneCorrectionEnabled(), c.zoneCorrection);
         EXPECT_EQ(folder->isQuicktimeMDTADateEnabled(), c.metadataDate);

@@ -22,7 +22,7 @@ QByteArray read(const QString& path) {
 
 const QDateTime kNow(QDate(2024, 3, 9), QTime(14, 5, 6));
 
-} // namespace
+}   // namespace
 
 // A run that parked its quit-time files to delete them and ended before: the files become a package to verify.
 TEST(InterruptedRunRescue, ParkedQuitFilesBecomeAPackageToVerify) {
@@ -32,7 +32,8 @@ TEST(InterruptedRunRescue, ParkedQuitFilesBecomeAPackageToVerify) {
     write(temp.filePath("savedThumbs_v5"), "thumbs");
     const InterruptedRunRescue::Outcome outcome = InterruptedRunRescue::run(support.path(), kNow);
     ASSERT_TRUE(outcome.rescued);
-    const QDir package(QDir(support.path()).filePath("projectsTray/statesToVerify.localized/2024-03-09 14-05-06.vaneing"));
+    const QDir package(
+        QDir(support.path()).filePath("projectsTray/statesToVerify.localized/2024-03-09 14-05-06.vaneing"));
     EXPECT_EQ(outcome.packagePath, package.path());
     EXPECT_EQ(read(package.filePath("savedFolders")), "folders");
     EXPECT_EQ(read(package.filePath("savedThumbs")), "thumbs");
@@ -71,10 +72,11 @@ TEST(InterruptedRunRescue, NothingParkedDoesNothing) {
     EXPECT_FALSE(InterruptedRunRescue::run(support.path(), kNow).rescued);
     // A package of that moment already waiting: the parked files are not mixed into it.
     write(QDir(support.path()).filePath(InterruptedRunRescue::kTempStateFolderName + "/savedFolders_v6"), "new");
-    write(QDir(support.path()).filePath("projectsTray/statesToVerify.localized/2024-03-09 14-05-06.vaneing/savedFolders"),
-          "old");
+    write(
+        QDir(support.path()).filePath("projectsTray/statesToVerify.localized/2024-03-09 14-05-06.vaneing/savedFolders"),
+        "old");
     EXPECT_FALSE(InterruptedRunRescue::run(support.path(), kNow).rescued);
-    EXPECT_EQ(read(QDir(support.path()).filePath(
-                  "projectsTray/statesToVerify.localized/2024-03-09 14-05-06.vaneing/savedFolders")),
+    EXPECT_EQ(read(QDir(support.path())
+                       .filePath("projectsTray/statesToVerify.localized/2024-03-09 14-05-06.vaneing/savedFolders")),
               "old");
 }

@@ -37,8 +37,11 @@ struct DatedStillsWindow {
 
     bool open(int count) {
         for (int i = 0; i < count; ++i) {
-            const std::string stamp = QStringLiteral("2024:06:01 12:%1:00").arg(i, 2, 10, QLatin1Char('0')).toStdString();
-            if (still_testing::writeFile(dir.path(), QStringLiteral("IMG_%1.JPG").arg(i), still_testing::jpegTaken(stamp)).isEmpty()) {
+            const std::string stamp =
+                QStringLiteral("2024:06:01 12:%1:00").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+            if (still_testing::writeFile(dir.path(), QStringLiteral("IMG_%1.JPG").arg(i),
+                                         still_testing::jpegTaken(stamp))
+                    .isEmpty()) {
                 return false;
             }
         }
@@ -49,7 +52,7 @@ struct DatedStillsWindow {
     }
 };
 
-} // namespace
+}   // namespace
 
 // Markers set from the menu move between media and name themselves in the items' titles; the digit of a marker
 // pressed while thumbnails are dragged on the strip jumps to its medium, a digit without a marked medium does nothing.
@@ -128,13 +131,16 @@ TEST(JumpMarkers, MenusShowTheMarkedPictures) {
     for (QMenu* menu : {controller.menus()->menu(QStringLiteral("setMarkedPhotoMenu")),
                         controller.menus()->menu(QStringLiteral("showMarkedPhotoMenu"))}) {
         ASSERT_NE(menu, nullptr);
-        for (const auto& [setting, side] : {std::pair{0, 75}, std::pair{1, 100}, std::pair{2, 126}, std::pair{5, 126}}) {
+        for (const auto& [setting, side] :
+             {std::pair{0, 75}, std::pair{1, 100}, std::pair{2, 126}, std::pair{5, 126}}) {
             shell.environment.defaults().setValue(QStringLiteral("jumpMarkerSize"), setting);
             controller.menus()->menuWillOpen(menu);
             const QList<QAction*> items = menu->actions();
             ASSERT_GE(items.size(), 5);
-            const QImage free = items[0]->icon().pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-            const QImage marked = items[1]->icon().pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage free =
+                items[0]->icon().pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage marked =
+                items[1]->icon().pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
             ASSERT_EQ(free.size(), QSize(side, side)) << setting;
             EXPECT_EQ(marked.size().width() == side || marked.size().height() == side, true) << setting;
             // The free marker: a grey frame at the edge, nothing inside.

@@ -131,7 +131,7 @@ public:
     int64_t split = 0;
 };
 
-} // namespace
+}   // namespace
 
 TEST(MainNavigator, ModeChangesRunTheViewsOperationsInOrder) {
     RecordingViews views;

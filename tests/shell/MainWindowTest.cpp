@@ -58,7 +58,7 @@ protected:
     MainWindow* window = nullptr;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
     EXPECT_EQ(window->windowTitle(), "horaVane[*]");
@@ -84,8 +84,10 @@ TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
 
     // Every later view has its named place; until it exists a placeholder says what comes there.
     // The sidebar holds the folder outline with the folder date-shift bar under it.
-    EXPECT_NE(window->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline")), nullptr);
-    EXPECT_NE(window->view(MainWindow::Place::Sidebar)->findChild<QWidget*>(QStringLiteral("foldersStatusBar")), nullptr);
+    EXPECT_NE(window->view(MainWindow::Place::Sidebar)->findChild<QTreeView*>(QStringLiteral("folderOutline")),
+              nullptr);
+    EXPECT_NE(window->view(MainWindow::Place::Sidebar)->findChild<QWidget*>(QStringLiteral("foldersStatusBar")),
+              nullptr);
     // The grid's place holds the grid of the main timeline, the list's place the selection list's table.
     EXPECT_NE(window->view(MainWindow::Place::Grid)->findChild<VQSView*>(QStringLiteral("grid1")), nullptr);
     EXPECT_NE(window->view(MainWindow::Place::List)->findChild<QTableView*>(QStringLiteral("selectionListTable")),
@@ -96,7 +98,8 @@ TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
         EXPECT_TRUE(placeholder->text().contains("will appear here")) << place;
     }
     // The previews bar stands under the timelines.
-    EXPECT_NE(window->view(MainWindow::Place::PreviewsBar)->findChild<QWidget*>(QStringLiteral("previewsBarView")), nullptr);
+    EXPECT_NE(window->view(MainWindow::Place::PreviewsBar)->findChild<QWidget*>(QStringLiteral("previewsBarView")),
+              nullptr);
     EXPECT_TRUE(window->view(MainWindow::Place::Timelines)->isVisible());
     EXPECT_FALSE(window->view(MainWindow::Place::Grid)->isVisible());
 
@@ -113,7 +116,8 @@ TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
 TEST_F(MainWindowTest, EveryMenuItemHasItsCommand) {
     const std::set<QString> awaited = {
         // The strip's item menu: its own selection items.
-        QStringLiteral("contextMenuThumbSelection:"), QStringLiteral("contextMenuExtendThumbSelection:"),
+        QStringLiteral("contextMenuThumbSelection:"),
+        QStringLiteral("contextMenuExtendThumbSelection:"),
     };
     std::set<QString> actions;
     const std::function<void(QMenu*)> walkMenu = [&](QMenu* menu) {
@@ -202,7 +206,8 @@ TEST_F(MainWindowTest, SidebarTogglesAnimateAndQueue) {
     ASSERT_FALSE(split.isSidebarCollapsed());
     int collapsedNotices = 0;
     const auto token = platform::NotificationCenter::main().observe(
-        notifications::kSplitViewItemDidChangeCollapsed, [&collapsedNotices](const platform::Notification&) { ++collapsedNotices; });
+        notifications::kSplitViewItemDidChangeCollapsed,
+        [&collapsedNotices](const platform::Notification&) { ++collapsedNotices; });
     controller->perform("toggleSidebar:");
     EXPECT_NE(controller->activeSidebarAnimType(), 0);
     controller->perform("toggleSidebar:");
@@ -246,9 +251,11 @@ TEST_F(MainWindowTest, ThumbnailHeightFollowsSliderAndSteps) {
 TEST(MainWindowController, LivePreviewModifierRule) {
     using M = Qt::KeyboardModifier;
     // Ctrl stands for Command: never; Meta for Control.
-    EXPECT_FALSE(MainWindowController::shouldUCLPreviewEnableFor(M::ControlModifier | M::ShiftModifier | M::MetaModifier, 0));
+    EXPECT_FALSE(
+        MainWindowController::shouldUCLPreviewEnableFor(M::ControlModifier | M::ShiftModifier | M::MetaModifier, 0));
     EXPECT_TRUE(MainWindowController::shouldUCLPreviewEnableFor(M::ShiftModifier | M::MetaModifier, 0));
-    EXPECT_TRUE(MainWindowController::shouldUCLPreviewEnableFor(M::ShiftModifier | M::MetaModifier | M::KeypadModifier, 0));
+    EXPECT_TRUE(
+        MainWindowController::shouldUCLPreviewEnableFor(M::ShiftModifier | M::MetaModifier | M::KeypadModifier, 0));
     EXPECT_FALSE(MainWindowController::shouldUCLPreviewEnableFor(M::ShiftModifier | M::AltModifier, 0));
     EXPECT_TRUE(MainWindowController::shouldUCLPreviewEnableFor(M::ShiftModifier | M::AltModifier, 1));
     EXPECT_FALSE(MainWindowController::shouldUCLPreviewEnableFor(M::ShiftModifier, 1));

@@ -57,9 +57,11 @@ using namespace shell_testing;
 namespace {
 
 void paneTestClick(QWidget& widget, QPointF at) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(&widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(&widget, &release);
 }
 
@@ -98,7 +100,7 @@ void paneTestEscape(QMenu& menu) {
     QApplication::sendEvent(&menu, &key);
 }
 
-} // namespace
+}   // namespace
 
 class MapPane : public ::testing::Test {
 protected:
@@ -129,9 +131,12 @@ protected:
             return item("Google.jpg")->hasBundleLocation() && item("Apple.jpg")->hasBundleLocation() &&
                    item("Ricoh2.jpg")->hasBundleLocation();
         }));
-        controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
-        ASSERT_TRUE(waitUntil([&] { return place().mapView() && place().mapView()->isVisible() && place().isMapActive(); }));
-        ASSERT_TRUE(waitUntil([&] { return view().pins().size() == 3 && view().width() >= 600 && view().height() >= 400; }, 10000));
+        controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap,
+                                                                      MainNavigator::Source::Control);
+        ASSERT_TRUE(
+            waitUntil([&] { return place().mapView() && place().mapView()->isVisible() && place().isMapActive(); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return view().pins().size() == 3 && view().width() >= 600 && view().height() >= 400; }, 10000));
         view().setRegion({{47.0, 4.0}, 22.0, 30.0}, false);
     }
 
@@ -146,7 +151,8 @@ protected:
     }
     QPointF headOf(const char* name) {
         const MapPin* pin = place().locationController().pinFor(*item(name));
-        const auto d = std::find_if(view().pins().begin(), view().pins().end(), [&](const MapPinDrawing& p) { return p.id == pin->id(); });
+        const auto d = std::find_if(view().pins().begin(), view().pins().end(),
+                                    [&](const MapPinDrawing& p) { return p.id == pin->id(); });
         return d->frameIn(view().projection()).topLeft() + QPointF(8.5, 7.5);
     }
     // Apple.jpg takes Google.jpg's location; Ricoh2.jpg becomes the main item.
@@ -177,7 +183,8 @@ TEST_F(MapPane, TheChooserOfStackedPinsListsBothAndOnlyAChoiceSelects) {
         QString choice;   // empty: closed without a choice
         const char* main;
     };
-    for (const Case& c : std::vector<Case>{{"ClosedWithoutAChoice", {}, "Ricoh2.jpg"}, {"AppleChosen", apple, "Apple.jpg"}}) {
+    for (const Case& c :
+         std::vector<Case>{{"ClosedWithoutAChoice", {}, "Ricoh2.jpg"}, {"AppleChosen", apple, "Apple.jpg"}}) {
         timeline().selectThumbRemovingMultiSelection_redrawing(item("Ricoh2.jpg"));
         QApplication::processEvents();
         paneTestClick(view(), headOf("Google.jpg"));
@@ -209,8 +216,9 @@ TEST_F(MapPane, TheContextMenuPlacesTheSelectionAtTheClickOrAtTheSearchPin) {
         bool onSearchPin;
         QString title;
     };
-    for (const Case& c : std::vector<Case>{{"AtTheClick", false, QStringLiteral("Move Location Here")},
-                                           {"AtTheSearchPin", true, QStringLiteral("Move Location at the Search Result")}}) {
+    for (const Case& c :
+         std::vector<Case>{{"AtTheClick", false, QStringLiteral("Move Location Here")},
+                           {"AtTheSearchPin", true, QStringLiteral("Move Location at the Search Result")}}) {
         QPoint at(view().width() / 2 + 40, view().height() / 2 + 30);
         GeoCoordinate expected = view().coordinateAt(at);
         if (c.onSearchPin) {
@@ -218,8 +226,9 @@ TEST_F(MapPane, TheContextMenuPlacesTheSelectionAtTheClickOrAtTheSearchPin) {
             const MapPinDrawing* pin = nullptr;
             ASSERT_TRUE(waitUntil([&] {
                 const auto& drawn = view().pins();
-                const auto found = std::find_if(drawn.begin(), drawn.end(),
-                                                [](const MapPinDrawing& d) { return d.id == MyLocationController::kSearchPinId; });
+                const auto found = std::find_if(drawn.begin(), drawn.end(), [](const MapPinDrawing& d) {
+                    return d.id == MyLocationController::kSearchPinId;
+                });
                 pin = found == drawn.end() ? nullptr : &*found;
                 return pin != nullptr;
             })) << c.name;
@@ -250,7 +259,8 @@ TEST_F(MapPane, FilesDroppedOnTheMapAreImportedAndOpenFoldersAreRefused) {
         bool taken;
     };
     const QPoint at(view().width() / 2, view().height() / 2);
-    for (const Case& c : std::vector<Case>{{"AFolderOpenInFull", m_dir.path(), false}, {"ANewFolder", more.path(), true}}) {
+    for (const Case& c :
+         std::vector<Case>{{"AFolderOpenInFull", m_dir.path(), false}, {"ANewFolder", more.path(), true}}) {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(c.path)});
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -275,22 +285,27 @@ TEST_F(MapPane, AFolderImportedWithoutItsMetadataHasItsLocationsLoadedWhileTheMa
     defaults.setValue(QStringLiteral("folderType"), QVariant::fromValue<qint64>(2));   // imports ignore the metadata
     m_controller->openFolders({more.path()});
     MySingleFolder* added = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (MySingleFolder* folder : m_controller->theDataSource().droppedFolders()) {
-            if (folder->sfFolderPath() == more.path() || QDir(folder->sfFolderPath()) == QDir(more.path())) {
-                added = folder;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (MySingleFolder* folder : m_controller->theDataSource().droppedFolders()) {
+                if (folder->sfFolderPath() == more.path() || QDir(folder->sfFolderPath()) == QDir(more.path())) {
+                    added = folder;
+                }
             }
-        }
-        return added && added->sfPics() == 1;
-    }, 60000));
+            return added && added->sfPics() == 1;
+        },
+        60000));
     EXPECT_TRUE(added->isEXIFIgnored());
     // The import read no location. The map's check loads it; when the import's completion, which reads the file's
     // values in the background, has taken the location in first, nothing is left to load (which of the two comes first
     // depends on the machine's load). Either way the item has its location and the pin joins the others.
-    ASSERT_TRUE(waitUntil([&] {
-        const std::vector<MySinglePic*> pics = added->sfPicDetails_fullArray();
-        return pics.size() == 1 && pics.front()->hasBundleLocation() && !pics.front()->isDataMissingAndCanBeLoaded();
-    }, 60000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::vector<MySinglePic*> pics = added->sfPicDetails_fullArray();
+            return pics.size() == 1 && pics.front()->hasBundleLocation() &&
+                   !pics.front()->isDataMissingAndCanBeLoaded();
+        },
+        60000));
     EXPECT_TRUE(waitUntil([&] { return view().pins().size() == 4; }, 10000)) << view().pins().size();
     // The loading's sheet has ended and the application takes commands again.
     EXPECT_TRUE(waitUntil([&] { return !m_controller->lateLoading().isRunning() && !m_controller->isAppBlocked(); }));
@@ -330,7 +345,8 @@ TEST_F(MapPane, ThePreviewStripShowsTheMainItemWhileThePreviewsBarIsHidden) {
     EXPECT_EQ(strip->geometry().right() + 1, view().width() - 20);   // the top right corner
     timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
     m_controller->timelinesController().postSelectionChanged();
-    EXPECT_TRUE(waitUntil([&] { return bar.locationPreview().pic == item("Google.jpg") && !bar.locationPreview().image.isNull(); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return bar.locationPreview().pic == item("Google.jpg") && !bar.locationPreview().image.isNull(); }));
     // The picture's place, for the full-screen preview's zoom, lies in the strip.
     const QRectF picture = pane().activePreviewRect();
     EXPECT_FALSE(picture.isEmpty());
@@ -343,7 +359,8 @@ TEST_F(MapPane, ThePreviewStripShowsTheMainItemWhileThePreviewsBarIsHidden) {
             QMenu* menu = paneTestPopup(QStringLiteral("mapContextMenu"));
             ASSERT_TRUE(menu);
             for (QAction* action : menu->actions()) {
-                offered = offered || (action->menu() && action->property("tag").toInt() == 400 && !action->menu()->isEmpty());
+                offered =
+                    offered || (action->menu() && action->property("tag").toInt() == 400 && !action->menu()->isEmpty());
             }
             paneTestEscape(*menu);
         });
@@ -353,7 +370,8 @@ TEST_F(MapPane, ThePreviewStripShowsTheMainItemWhileThePreviewsBarIsHidden) {
     };
     EXPECT_FALSE(positionsOffered());
     QVariantMap positions;
-    positions.insert(MySinglePic::movPositionKey(1.5), MoviePositions::entryFor(platform::MediaTime::fromSeconds(1.5, 600)));
+    positions.insert(MySinglePic::movPositionKey(1.5),
+                     MoviePositions::entryFor(platform::MediaTime::fromSeconds(1.5, 600)));
     item("Google.jpg")->setMovPositions(positions);
     EXPECT_TRUE(positionsOffered());
     item("Google.jpg")->setMovPositions({});
@@ -398,15 +416,17 @@ TEST_F(MapPane, TheInformationPopoverStandsBesideTheStripsLocationTile) {
     MediaInfoPopover& popover = *info.popover();
     const auto squareInWindow = [&] {
         const QRectF square = pane().activePreviewSquare();
-        return QRectF(QPointF(m_controller->mainWindow()->mapFromGlobal(view().mapToGlobal(square.topLeft().toPoint()))),
-                      square.size());
+        return QRectF(
+            QPointF(m_controller->mainWindow()->mapFromGlobal(view().mapToGlobal(square.topLeft().toPoint()))),
+            square.size());
     };
     ASSERT_TRUE(waitUntil([&] { return info.isBivVisible() && !pane().activePreviewSquare().isEmpty(); }));
     EXPECT_EQ(popover.anchor(), squareInWindow());
     EXPECT_EQ(popover.preferredSide(), media_info::Side::Right);   // the strip at the top left
 
     defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(2));
-    EXPECT_TRUE(waitUntil([&] { return popover.preferredSide() == media_info::Side::Left && popover.anchor() == squareInWindow(); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return popover.preferredSide() == media_info::Side::Left && popover.anchor() == squareInWindow(); }));
 
     // Without a strip the information waits for it, and comes back with it.
     defaults.setValue(QStringLiteral("locationPreviewState"), QVariant::fromValue<qint64>(0));
@@ -468,8 +488,8 @@ TEST_F(MapPane, TheDateViewStandsOnThePreviewsBarsCentreTile) {
     m_controller->timelinesController().postSelectionChanged();
     AppPreviewsBar* bar = m_controller->previewsBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(waitUntil([&] {
-        return bar->view() && bar->view()->isVisible() && !bar->controller().activePreviewSquare().isEmpty();
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return bar->view() && bar->view()->isVisible() && !bar->controller().activePreviewSquare().isEmpty(); },
+        10000));
     EXPECT_TRUE(m_controller->thumbDatePlacing().isInPreviewsBar());
 }

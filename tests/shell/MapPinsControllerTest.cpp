@@ -274,7 +274,9 @@ TEST_F(MapPinsControllerTest, TheGroupPartnersPinShowsOnlyWhenItStandsApart) {
         double metres;
         int64_t added;
         bool shown;
-    } const cases[] = {{"20.0 m", 20.0, 0, false}, {"20.1 m", 20.1, 0, true}, {"added by hand", 500.0, 1, false},
+    } const cases[] = {{"20.0 m", 20.0, 0, false},
+                       {"20.1 m", 20.1, 0, true},
+                       {"added by hand", 500.0, 1, false},
                        {"placed by a track", 500.0, 2, false}};
     for (const auto& c : cases) {
         // A partner due north of the main item, at the map points' distance asked for.
@@ -299,11 +301,13 @@ TEST_F(MapPinsControllerTest, TheGroupPartnersPinShowsOnlyWhenItStandsApart) {
 
 TEST_F(MapPinsControllerTest, MoviePinsStandOnTheirFilesGridWhileMovingIsOff) {
     MySinglePic& movie = item("clip.mov", Coordinate{48.137154, 11.575382}, nullptr, DateSource::MovieHeaderCreation);
-    movie.setPicAttribute(QVariantList{QVariantMap{{QStringLiteral("frac1"), qint64(4)}, {QStringLiteral("frac2"), qint64(6)}}},
-                          QStringLiteral("qtLocations"));
+    movie.setPicAttribute(
+        QVariantList{QVariantMap{{QStringLiteral("frac1"), qint64(4)}, {QStringLiteral("frac2"), qint64(6)}}},
+        QStringLiteral("qtLocations"));
     MySinglePic& precise = item("long.mov", Coordinate{48.137154, 11.575382}, nullptr, DateSource::MovieHeaderCreation);
-    precise.setPicAttribute(QVariantList{QVariantMap{{QStringLiteral("frac1"), qint64(6)}, {QStringLiteral("frac2"), qint64(6)}}},
-                            QStringLiteral("qtLocations"));
+    precise.setPicAttribute(
+        QVariantList{QVariantMap{{QStringLiteral("frac1"), qint64(6)}, {QStringLiteral("frac2"), qint64(6)}}},
+        QStringLiteral("qtLocations"));
     m_hub.main = &precise;
     controller().showAnnotationsForSelectedFolder();
     EXPECT_DOUBLE_EQ(controller().pinFor(movie)->coordinate().latitude, 48.1372);
@@ -335,7 +339,8 @@ TEST_F(MapPinsControllerTest, AMoveIsOneUndoStepThatRestoresLocationsAndSelectio
     EXPECT_EQ(located.position(), (Coordinate{46.02, 14.02}));
     EXPECT_EQ(located.gpsLatOld(), 46.0);
     EXPECT_EQ(bare.position(), (Coordinate{47.0, 15.0}));
-    EXPECT_EQ(bare.gpsLatOld(), MySinglePic::kNoLocationBeforeChange);   // had none: the marker, never the current value
+    EXPECT_EQ(bare.gpsLatOld(),
+              MySinglePic::kNoLocationBeforeChange);   // had none: the marker, never the current value
     EXPECT_EQ(bare.hasAddedLocation(), 1);
     EXPECT_EQ(tracked.position(), (Coordinate{46.5, 14.5}));
     EXPECT_EQ(m_hub.locationRefreshes, 1);
@@ -564,10 +569,11 @@ TEST_F(MapPinsControllerTest, TheTimeSnapFollowsTheTrackLiveAndEndsWithTheRecord
     EXPECT_EQ(a.position(), (Coordinate{46.01, 14.0}));   // on the track point
     controller().pinDragMoved(pin, {46.0199, 14.0});
     controller().pinDragMoved(pin, {46.0201, 14.0001});   // the same point: no new proposal
-    controller().pinDragMoved(pin, {46.2, 14.3});         // too far: back to the start date
+    controller().pinDragMoved(pin, {46.2, 14.3});   // too far: back to the start date
     controller().pinDragMoved(pin, {46.0099, 14.0});
-    EXPECT_EQ(m_hub.proposed, (std::vector<platform::OptionalDate>{utcDate(2021, 7, 4, 11, 5), utcDate(2021, 7, 4, 11, 10),
-                                                                   start, utcDate(2021, 7, 4, 11, 5)}));
+    EXPECT_EQ(m_hub.proposed,
+              (std::vector<platform::OptionalDate>{utcDate(2021, 7, 4, 11, 5), utcDate(2021, 7, 4, 11, 10), start,
+                                                   utcDate(2021, 7, 4, 11, 5)}));
     EXPECT_TRUE(m_hub.accepted.empty());
     EXPECT_EQ(a.spDateTimeModified(), start);   // only a proposal while dragging
     controller().pinDragEnded(pin);
@@ -694,7 +700,7 @@ TEST_F(MapPinsControllerTest, ADraggedInTimeSnapSwitchesTrackLinkingOffUntilItEn
     EXPECT_EQ(m_hub.aborts, 2);
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(MapPinsControllerTest, TheMapFilterNarrowsThePinsAndThePinLimitForcesIt) {
     // Seven items an hour apart along a parallel, the main item in the middle.

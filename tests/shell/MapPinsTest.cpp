@@ -64,7 +64,8 @@ TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
     controller.applicationDidFinishLaunching();
     controller.mainWindow()->resize(1400, 900);
     controller.openFolders({dir.path()});
-    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == expected.size(); }, 60000));
+    ASSERT_TRUE(
+        waitUntil([&] { return controller.timelinesController().source_full().size() == expected.size(); }, 60000));
     controller.selectFolder(controller.theDataSource().droppedFolders().front(), false);
     ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
     controller.changeEditMode(2);
@@ -83,7 +84,8 @@ TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
     ASSERT_TRUE(waitUntil([&] { return place->mapView() && place->mapView()->isVisible() && place->isMapActive(); }));
     MapView& view = *place->mapView();
     MyLocationController& map = place->locationController();
-    ASSERT_TRUE(waitUntil([&] { return view.pins().size() == expected.size() && view.width() >= 400 && view.height() >= 400; }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return view.pins().size() == expected.size() && view.width() >= 400 && view.height() >= 400; }, 10000));
 
     // Every pin where exiftool reads the location (the movie's pin on its file's grid, which exiftool reads too).
     for (const MapPin* pin : map.managedPins()) {
@@ -132,13 +134,16 @@ TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
     controller.perform(QStringLiteral("undo:"));
     EXPECT_NEAR(google->position()->longitude, before.longitude, 1e-9);
     EXPECT_FALSE(google->gpsLatOld());
-    ASSERT_TRUE(waitUntil([&] { return map.pinFor(*google) && std::abs(map.pinFor(*google)->coordinate().longitude - before.longitude) < 1e-9; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return map.pinFor(*google) && std::abs(map.pinFor(*google)->coordinate().longitude - before.longitude) < 1e-9;
+    }));
     controller.perform(QStringLiteral("redo:"));
     EXPECT_NEAR(google->position()->longitude, after.longitude, 1e-6);
 
     // Saved by the application's save; exiftool reads the new location from the file.
     ASSERT_TRUE(saveAllThroughTheSheet(controller, *folder));
-    const std::optional<GeoCoordinate> saved = exiftoolCoordinate(QDir(dir.path()).filePath(QStringLiteral("Google.jpg")));
+    const std::optional<GeoCoordinate> saved =
+        exiftoolCoordinate(QDir(dir.path()).filePath(QStringLiteral("Google.jpg")));
     ASSERT_TRUE(saved);
     EXPECT_NEAR(saved->latitude, after.latitude, 1e-5);
     EXPECT_NEAR(saved->longitude, after.longitude, 1e-5);

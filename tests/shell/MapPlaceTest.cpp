@@ -71,7 +71,7 @@ std::vector<MySinglePic*> openLocated(AppController& controller, const QStringLi
 
 GeoCoordinate coordinateOf(const MySinglePic& pic) { return {pic.position()->latitude, pic.position()->longitude}; }
 
-} // namespace
+}   // namespace
 
 // The map button shows the map in the grid's area: the selected folder's located items framed in it, the main item
 // marked; a step to an item the map does not show brings it into view; the camera stays while the timelines cover
@@ -103,7 +103,8 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     const std::vector<const MapPin*> pins = place->locationController().managedPins();
     EXPECT_EQ(std::count_if(pins.begin(), pins.end(), [](const MapPin* p) { return p->isMainSelection; }), 1);
     ASSERT_TRUE(waitUntil([&] {
-        return std::all_of(located.begin(), located.end(), [&](MySinglePic* pic) { return showsInside(view, coordinateOf(*pic)); });
+        return std::all_of(located.begin(), located.end(),
+                           [&](MySinglePic* pic) { return showsInside(view, coordinateOf(*pic)); });
     }));
     // Framed at the size the window's layout settles on: the photos span 150 degrees of longitude, not the world
     // over again.
@@ -157,14 +158,16 @@ TEST(MapPlace, ZoomToFitFramesTheSelectionClearOfTheOverlaysAndTheSameEachTime) 
     ASSERT_TRUE(waitUntil([&] { return place && place->mapView() && place->isMapActive(); }));
     MapView& view = *place->mapView();
     // Once the window has given the map its place.
-    ASSERT_TRUE(waitUntil([&] { return view.width() >= 800 && view.pins().size() == located.size() && !view.isAnimating(); }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return view.width() >= 800 && view.pins().size() == located.size() && !view.isAnimating(); }, 10000));
 
     const auto expectFramed = [&](const std::vector<MySinglePic*>& items, const char* what) {
         const QRectF search = place->searchPanel()->geometry();
         const QRectF buttons = view.zoomButtonsFrame();
         for (const MySinglePic* pic : items) {
             const uint64_t id = place->locationController().pinFor(*pic)->id();
-            const auto drawing = std::find_if(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) { return d.id == id; });
+            const auto drawing = std::find_if(view.pins().begin(), view.pins().end(),
+                                              [&](const MapPinDrawing& d) { return d.id == id; });
             ASSERT_NE(drawing, view.pins().end()) << what;
             const QRectF pin = drawing->frameIn(view.projection());
             EXPECT_TRUE(QRectF(view.rect()).contains(pin)) << what << " " << pic->spName().toStdString();
@@ -296,7 +299,8 @@ TEST(MapPlace, TheMapsOwnWindowPlacesLocationsForTheListAndComesBackAfterARestar
         controller.mainWindow()->resize(1400, 900);
         controller.openFolders({dir.path()});
         MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
-        ASSERT_TRUE(waitUntil([&] { return timeline.source_filtered().size() == 2 && !controller.isAppBlocked(); }, 60000));
+        ASSERT_TRUE(
+            waitUntil([&] { return timeline.source_filtered().size() == 2 && !controller.isAppBlocked(); }, 60000));
         MySinglePic* canon = nullptr;
         for (MySinglePic* pic : timeline.source_filtered()) {
             if (!pic->position()) {
@@ -307,7 +311,8 @@ TEST(MapPlace, TheMapsOwnWindowPlacesLocationsForTheListAndComesBackAfterARestar
         timeline.selectThumbRemovingMultiSelection_redrawing(canon);
         controller.perform(CommandId::ToggleMainNavi, MainNavigation::kList);
         SelectionListPlace* list = controller.selectionListPlace();
-        ASSERT_TRUE(waitUntil([&] { return list && list->isListVisible() && list->table() && list->table()->listModel(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return list && list->isListVisible() && list->table() && list->table()->listModel(); }));
         SelectionListModel& rows = *list->table()->listModel();
         // Canon's mark in the list's location column.
         const auto canonMark = [&] {
@@ -368,7 +373,8 @@ TEST(MapPlace, TheMapsOwnWindowPlacesLocationsForTheListAndComesBackAfterARestar
         const MapPin* pin = place->locationController().pinFor(*canon);
         ASSERT_NE(pin, nullptr);
         EXPECT_TRUE(waitUntil([&] {
-            return std::any_of(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) { return d.id == pin->id(); });
+            return std::any_of(view.pins().begin(), view.pins().end(),
+                               [&](const MapPinDrawing& d) { return d.id == pin->id(); });
         }));
         EXPECT_TRUE(waitUntil([&] { return canonMark() == QStringLiteral("\u25C9"); })) << canonMark().toStdString();
 
@@ -380,10 +386,12 @@ TEST(MapPlace, TheMapsOwnWindowPlacesLocationsForTheListAndComesBackAfterARestar
     controller.applicationDidFinishLaunching();
     ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 2; }, 60000));
     MapPlaceController* place = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        place = controller.mapPlace();
-        return place && place->locationWindow() && place->locationWindow()->isVisible() && place->mapView();
-    }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            place = controller.mapPlace();
+            return place && place->locationWindow() && place->locationWindow()->isVisible() && place->mapView();
+        },
+        30000));
     MyLocationWindow& window = *place->locationWindow();
     EXPECT_TRUE(window.mapSlot()->isAncestorOf(place->mapView()));
     EXPECT_EQ(window.size(), frame.size());
@@ -418,7 +426,8 @@ TEST(MapPlace, TheDateViewHoldsTheMapWindowsToolbarAndGivesBackTheRadius) {
     ASSERT_NE(place, nullptr);
     MyLocationWindow* window = place->locationWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return window->isVisible() && place->isMapActive() && place->locationController().isEnabled(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return window->isVisible() && place->isMapActive() && place->locationController().isEnabled(); }));
     MapSelectionController& selection = place->selectionController();
     selection.segmentedSelectionClicked(0);
     ASSERT_TRUE(selection.isRadiusSelectionEnabled());
@@ -428,7 +437,8 @@ TEST(MapPlace, TheDateViewHoldsTheMapWindowsToolbarAndGivesBackTheRadius) {
     EXPECT_TRUE(radius->isEnabled() && radius->isChecked());
 
     controller.perform(QStringLiteral("changeDates:"));
-    ASSERT_TRUE(waitUntil([&] { return controller.thumbDateView() && controller.thumbDateView()->isVisible(); }, 10000));
+    ASSERT_TRUE(
+        waitUntil([&] { return controller.thumbDateView() && controller.thumbDateView()->isVisible(); }, 10000));
     EXPECT_FALSE(selection.isRadiusSelectionEnabled());
     for (const auto control : {MapSubToolbarView::Control::Zoom, MapSubToolbarView::Control::SelectRadius,
                                MapSubToolbarView::Control::SelectRect, MapSubToolbarView::Control::Filter,

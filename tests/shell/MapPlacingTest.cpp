@@ -58,7 +58,8 @@ namespace {
 // Presses the head of the item's pin and lets it go `by` points further, with two moves on the way.
 void dragPinOf(MapView& view, MyLocationController& map, const MySinglePic& pic, QPointF by) {
     const uint64_t id = map.pinFor(pic)->id();
-    const auto drawing = std::find_if(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) { return d.id == id; });
+    const auto drawing =
+        std::find_if(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) { return d.id == id; });
     ASSERT_NE(drawing, view.pins().end());
     const QPointF head = drawing->frameIn(view.projection()).topLeft() + QPointF(8.5, 8.5);
     sendMapMouse(view, QEvent::MouseButtonPress, head, Qt::LeftButton, Qt::LeftButton);
@@ -75,7 +76,8 @@ void openPlacingFolder(AppController& controller, const QString& path, size_t it
     ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == items; }, 60000));
     controller.selectFolder(controller.theDataSource().droppedFolders().front(), false);
     ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return controller.lotController() && controller.lotController()->allTracks().size() == 8; }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return controller.lotController() && controller.lotController()->allTracks().size() == 8; }, 30000));
     controller.changeEditMode(2);
 }
 
@@ -83,13 +85,16 @@ void openPlacingFolder(AppController& controller, const QString& path, size_t it
 MapPlaceController* showPlacingMap(AppController& controller, const std::vector<const MySinglePic*>& pics) {
     controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
     MapPlaceController* place = controller.mapPlace();
-    const bool shown = waitUntil([&] { return place->mapView() && place->mapView()->isVisible() && place->isMapActive(); }) &&
-                       waitUntil([&] {
-                           return place->mapView()->width() >= 400 &&
-                                  std::all_of(pics.begin(), pics.end(), [&](const MySinglePic* pic) {
-                                      return place->locationController().pinFor(*pic) != nullptr;
-                                  });
-                       }, 10000);
+    const bool shown =
+        waitUntil([&] { return place->mapView() && place->mapView()->isVisible() && place->isMapActive(); }) &&
+        waitUntil(
+            [&] {
+                return place->mapView()->width() >= 400 &&
+                       std::all_of(pics.begin(), pics.end(), [&](const MySinglePic* pic) {
+                           return place->locationController().pinFor(*pic) != nullptr;
+                       });
+            },
+            10000);
     return shown ? place : nullptr;
 }
 
@@ -130,7 +135,7 @@ void expectAt(const MySinglePic& pic, const GeoCoordinate& c, double tolerance) 
     EXPECT_NEAR(pic.position()->longitude, c.longitude, tolerance) << pic.spName().toStdString();
 }
 
-} // namespace
+}   // namespace
 
 TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
@@ -181,8 +186,10 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     const GeoCoordinate dragged = view.coordinateAt(view.pointFor(googleRead) + QPointF(100, 0));
     dragPinOf(view, map, *google, {100, 0});
     expectAt(*google, dragged, 1e-6);
-    expectAt(*apple, {appleRead.latitude + dragged.latitude - googleRead.latitude,
-                      appleRead.longitude + dragged.longitude - googleRead.longitude}, 1e-6);
+    expectAt(*apple,
+             {appleRead.latitude + dragged.latitude - googleRead.latitude,
+              appleRead.longitude + dragged.longitude - googleRead.longitude},
+             1e-6);
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Move Locations"));
     controller.perform(QStringLiteral("undo:"));
     expectAt(*google, googleRead, 1e-9);
@@ -202,8 +209,10 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     ASSERT_TRUE(controller.validateMenuItem({QStringLiteral("paste:"), 0}).enabled);
     controller.perform(QStringLiteral("paste:"));
     expectAt(*google, {48.1374, 11.5755}, 1e-9);
-    expectAt(*apple, {appleBefore.latitude + 48.1374 - googleBefore.latitude,
-                      appleBefore.longitude + 11.5755 - googleBefore.longitude}, 1e-9);
+    expectAt(*apple,
+             {appleBefore.latitude + 48.1374 - googleBefore.latitude,
+              appleBefore.longitude + 11.5755 - googleBefore.longitude},
+             1e-9);
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Paste Location"));
     controller.perform(QStringLiteral("undo:"));
     expectAt(*google, googleBefore, 1e-9);
@@ -291,7 +300,8 @@ TEST(MapPlacing, APinPlacedByATrackPansTheMapAndSaysWhy) {
     view.setRegion(mapgeo::regionMakeWithDistance(onTrack, 3000, 3000), false);
     const auto drawingOf = [&](const MySinglePic& pic) {
         const uint64_t id = map.pinFor(pic)->id();
-        return *std::find_if(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) { return d.id == id; });
+        return *std::find_if(view.pins().begin(), view.pins().end(),
+                             [&](const MapPinDrawing& d) { return d.id == id; });
     };
     EXPECT_FALSE(drawingOf(placed).draggable);
     EXPECT_EQ(drawingOf(placed).toolTip, platform::localized(QStringLiteral("locationMoveRefusedTip_track")));
@@ -367,7 +377,8 @@ TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
     ASSERT_TRUE(view.rect().contains(pinPoint.toPoint()));
     double distanceKm = 0.0;
     double timeSeconds = 0.0;
-    const GeoCoordinate nearest = track->nearestCoordinateToCoordinate(view.coordinateAt(beside), &distanceKm, &timeSeconds);
+    const GeoCoordinate nearest =
+        track->nearestCoordinateToCoordinate(view.coordinateAt(beside), &distanceKm, &timeSeconds);
     ASSERT_LT(distanceKm, 0.05);
     const QString rowDatesRead = folderRowDates(controller);
     ASSERT_FALSE(rowDatesRead.isEmpty());
@@ -389,7 +400,8 @@ TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
     controller.perform(QStringLiteral("undo:"));
     EXPECT_TRUE(waitUntil([&] { return google->spDateTimeModified() == dateRead; }));
     // The folder's row shows its dates as read again.
-    EXPECT_TRUE(waitUntil([&] { return folderRowDates(controller) == rowDatesRead; })) << folderRowDates(controller).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return folderRowDates(controller) == rowDatesRead; }))
+        << folderRowDates(controller).toStdString();
     expectAt(*google, nearest, 1e-9);
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Move Location"));
     controller.perform(QStringLiteral("undo:"));
@@ -474,7 +486,8 @@ TEST(MapPlacing, AGridThumbnailLetGoOverTheMapTakesTheLocationAndShowsItsPin) {
     EXPECT_FALSE(session.isRunning());
     const MapPin* pin = map.pinFor(*canon);
     ASSERT_NE(pin, nullptr);
-    EXPECT_TRUE(std::any_of(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) { return d.id == pin->id(); }));
+    EXPECT_TRUE(
+        std::any_of(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) { return d.id == pin->id(); }));
     EXPECT_EQ(controller.uManager()->undoActionName(), platform::localized(QStringLiteral("addLocationByDnD_s")));
     controller.perform(QStringLiteral("undo:"));
     EXPECT_FALSE(canon->position().has_value());

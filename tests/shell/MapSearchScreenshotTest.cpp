@@ -45,7 +45,7 @@ size_t searchShotItemPins(const MapView& view) {
     }));
 }
 
-} // namespace
+}   // namespace
 
 // Copies of the real JPEG folder on the map: the sidebar's map filter tab comes with the map; its neighbours row
 // with the slider at 0 leaves the main item's pin alone, the title row shows every pin again. Typing "ber" in the

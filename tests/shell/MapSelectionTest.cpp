@@ -49,7 +49,8 @@ using namespace shell_testing;
 
 namespace {
 
-void selTestMouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+void selTestMouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButtons buttons,
+                  Qt::KeyboardModifiers modifiers) {
     QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, buttons, modifiers);
     QApplication::sendEvent(&widget, &event);
 }
@@ -64,7 +65,7 @@ void selTestKey(QWidget& widget, QEvent::Type type, int key, Qt::KeyboardModifie
     QApplication::sendEvent(&widget, &event);
 }
 
-} // namespace
+}   // namespace
 
 class MapSelectionShell : public ::testing::Test {
 protected:
@@ -91,11 +92,15 @@ protected:
         for (MySinglePic* pic : timeline().source_filtered()) {
             m_items[pic->spName()] = pic;
         }
-        ASSERT_TRUE(waitUntil([&] { return item("Google.jpg")->hasBundleLocation() && item("Apple.jpg")->hasBundleLocation(); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return item("Google.jpg")->hasBundleLocation() && item("Apple.jpg")->hasBundleLocation(); }));
         timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
-        controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
-        ASSERT_TRUE(waitUntil([&] { return place().mapView() && place().mapView()->isVisible() && place().isMapActive(); }));
-        ASSERT_TRUE(waitUntil([&] { return view().pins().size() == 3 && view().width() >= 600 && view().height() >= 400; }, 10000));
+        controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap,
+                                                                      MainNavigator::Source::Control);
+        ASSERT_TRUE(
+            waitUntil([&] { return place().mapView() && place().mapView()->isVisible() && place().isMapActive(); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return view().pins().size() == 3 && view().width() >= 600 && view().height() >= 400; }, 10000));
         // Western Europe, all three pins well apart on screen.
         view().setRegion({{47.0, 4.0}, 22.0, 30.0}, false);
     }
@@ -107,10 +112,13 @@ protected:
     MySinglePic* item(const char* name) { return m_items.at(QLatin1String(name)); }
     QPointF headOf(const char* name) {
         const MapPin* pin = place().locationController().pinFor(*item(name));
-        const auto d = std::find_if(view().pins().begin(), view().pins().end(), [&](const MapPinDrawing& p) { return p.id == pin->id(); });
+        const auto d = std::find_if(view().pins().begin(), view().pins().end(),
+                                    [&](const MapPinDrawing& p) { return p.id == pin->id(); });
         return d->frameIn(view().projection()).topLeft() + QPointF(8.5, 7.5);
     }
-    QPointF tipOf(const char* name) { return view().pointFor(place().locationController().pinFor(*item(name))->coordinate()); }
+    QPointF tipOf(const char* name) {
+        return view().pointFor(place().locationController().pinFor(*item(name))->coordinate());
+    }
     // The selection as names: the main item first, then the others in name order.
     std::vector<std::string> selectionNames() {
         std::vector<std::string> names;
@@ -146,12 +154,16 @@ TEST_F(MapSelectionShell, ClicksShiftClicksAndCtrlClicksOnPinsSelectAsTheTimelin
     };
     const Step steps[] = {
         {"a plain click makes the item the main one", "Apple.jpg", Qt::NoModifier, {"Apple.jpg"}},
-        {"Shift extends from the main item over the located items between", "Google.jpg", Qt::ShiftModifier,
+        {"Shift extends from the main item over the located items between",
+         "Google.jpg",
+         Qt::ShiftModifier,
          {"Google.jpg", "Apple.jpg"}},
         {"Ctrl on a selected pin takes its item out", "Apple.jpg", Qt::ControlModifier, {"Google.jpg"}},
         {"Ctrl on an unselected pin adds its item", "Ricoh2.jpg", Qt::ControlModifier, {"Ricoh2.jpg", "Google.jpg"}},
         {"a plain click on the main pin changes nothing", "Ricoh2.jpg", Qt::NoModifier, {"Ricoh2.jpg", "Google.jpg"}},
-        {"Ctrl on the main pin hands the main role to its selected neighbour", "Ricoh2.jpg", Qt::ControlModifier,
+        {"Ctrl on the main pin hands the main role to its selected neighbour",
+         "Ricoh2.jpg",
+         Qt::ControlModifier,
          {"Google.jpg"}},
         {"a click beside the pins changes nothing", nullptr, Qt::NoModifier, {"Google.jpg"}},
     };
@@ -174,7 +186,8 @@ TEST_F(MapSelectionShell, ClicksShiftClicksAndCtrlClicksOnPinsSelectAsTheTimelin
     EXPECT_EQ(statusText(), QStringLiteral("3 of 3 locations selected"));
     // One pin selected: the map has nothing to say, the status line shows the folders' summary again.
     timeline().selectThumbRemovingMultiSelection_redrawing(item("Google.jpg"));
-    EXPECT_TRUE(waitUntil([&] { return !statusText().contains(QStringLiteral("selected")); })) << statusText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !statusText().contains(QStringLiteral("selected")); }))
+        << statusText().toStdString();
 }
 
 TEST_F(MapSelectionShell, ArrowKeysWalkTheLocatedItemsInDateOrder) {
@@ -184,8 +197,11 @@ TEST_F(MapSelectionShell, ArrowKeysWalkTheLocatedItemsInDateOrder) {
         const char* main;
     };
     // Canon.jpg (no location, before Ricoh2.jpg) is skipped; no wrapping at either end; Up and Down act as Left and Right.
-    const Step steps[] = {{Qt::Key_Left, "Ricoh2.jpg"}, {Qt::Key_Right, "Apple.jpg"}, {Qt::Key_Down, "Google.jpg"},
-                          {Qt::Key_Right, "Google.jpg"}, {Qt::Key_Up, "Apple.jpg"}};
+    const Step steps[] = {{Qt::Key_Left, "Ricoh2.jpg"},
+                          {Qt::Key_Right, "Apple.jpg"},
+                          {Qt::Key_Down, "Google.jpg"},
+                          {Qt::Key_Right, "Google.jpg"},
+                          {Qt::Key_Up, "Apple.jpg"}};
     for (const Step& step : steps) {
         selTestKey(view(), QEvent::KeyPress, step.key);
         ASSERT_NE(timeline().picSelection(), nullptr);
@@ -220,7 +236,8 @@ TEST_F(MapSelectionShell, ARectangleDraggedOverPinsSelectsThemAndShiftAddsToTheS
     // During the drag the pins and the status change, the timeline's selection waits for the release.
     EXPECT_TRUE(place().locationController().pinFor(*item("Apple.jpg"))->isMultiSelected);
     EXPECT_EQ(timeline().picSelection(), nullptr);
-    const QString shot = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-map-selection.png"));
+    const QString shot =
+        QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-map-selection.png"));
     ASSERT_TRUE(view().grab().save(shot));
     EXPECT_GT(QFileInfo(shot).size(), 0);
     selTestMouse(layer, QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::NoModifier);
@@ -251,9 +268,11 @@ TEST_F(MapSelectionShell, ARectangleDraggedOverPinsSelectsThemAndShiftAddsToTheS
     selTestKey(view(), QEvent::KeyPress, Qt::Key_Alt, Qt::MetaModifier);
     ASSERT_TRUE(select.isRectSelectionEnabled());
     EXPECT_TRUE(select.wasRectSelectionEnabledHere());
-    selTestMouse(layer, QEvent::MouseButtonPress, r + QPointF(-15, -15), Qt::LeftButton, Qt::MetaModifier | Qt::AltModifier);
+    selTestMouse(layer, QEvent::MouseButtonPress, r + QPointF(-15, -15), Qt::LeftButton,
+                 Qt::MetaModifier | Qt::AltModifier);
     selTestMouse(layer, QEvent::MouseMove, r + QPointF(15, 15), Qt::LeftButton, Qt::MetaModifier | Qt::AltModifier);
-    selTestMouse(layer, QEvent::MouseButtonRelease, r + QPointF(15, 15), Qt::NoButton, Qt::MetaModifier | Qt::AltModifier);
+    selTestMouse(layer, QEvent::MouseButtonRelease, r + QPointF(15, 15), Qt::NoButton,
+                 Qt::MetaModifier | Qt::AltModifier);
     EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Ricoh2.jpg"}));
     EXPECT_TRUE(select.isRectSelectionEnabled());
     selTestKey(view(), QEvent::KeyRelease, Qt::Key_Alt, Qt::MetaModifier | Qt::AltModifier);
@@ -264,10 +283,12 @@ TEST_F(MapSelectionShell, ARectangleDraggedOverPinsSelectsThemAndShiftAddsToTheS
 // the grid shows the pins taken as they are taken; a pin left again leaves the selection during the same drag.
 TEST_F(MapSelectionShell, ASplitGridFollowsTheRectangleWhileItIsDragged) {
     m_controller->perform(CommandId::ToggleSplits, MainNavigation::kSplitGridMap);
-    ASSERT_TRUE(waitUntil([&] {
-        return m_controller->mainWindowController()->navigationViews().splitType() == 3 && view().isVisible() &&
-               place().isMapActive() && view().width() >= 300;
-    }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return m_controller->mainWindowController()->navigationViews().splitType() == 3 && view().isVisible() &&
+                   place().isMapActive() && view().width() >= 300;
+        },
+        10000));
     view().setRegion({{47.0, 4.0}, 22.0, 30.0}, false);
     ASSERT_TRUE(waitUntil([&] { return view().pins().size() == 3; }));
     timeline().selectThumbRemovingMultiSelection_redrawing(item("Canon.jpg"));
@@ -369,7 +390,8 @@ TEST_F(MapSelectionShell, TheRadiusSelectsThePinsAroundTheMainPinAndSelectAllTak
     ASSERT_NE(selectAll, nullptr);
     m_controller->menus()->validate();
     EXPECT_EQ(selectAll->text(), platform::localized(QStringLiteral("menu_selectAll_locations")));
-    m_controller->mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    m_controller->mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
+                                                                     MainNavigator::Source::Control);
     ASSERT_TRUE(waitUntil([&] { return !place().isMapActive(); }));
     m_controller->menus()->validate();
     EXPECT_EQ(selectAll->text(), platform::localized(QStringLiteral("default_selectAll")));
@@ -386,7 +408,8 @@ TEST(MapSelectionRuns, TheNextItemAfterATrashRunIsTheMapsNextLocatedOne) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // In date order: located, without, located, without, located.
-    for (const char* name : {"jpeg/Ricoh2.jpg", "jpeg/Pentax.jpg", "jpeg/DSCN0010.jpg", "jpeg/Motorola.jpg", "jpeg/Apple.jpg"}) {
+    for (const char* name :
+         {"jpeg/Ricoh2.jpg", "jpeg/Pentax.jpg", "jpeg/DSCN0010.jpg", "jpeg/Motorola.jpg", "jpeg/Apple.jpg"}) {
         ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), dir.path()).isEmpty()) << name;
     }
     AppController controller;

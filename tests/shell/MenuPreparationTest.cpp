@@ -77,7 +77,7 @@ QString alignEntryTitle(const QMenu& menu, int index) {
     return {};
 }
 
-} // namespace
+}   // namespace
 
 // Two selected neighbours of the same second: the warning comes once however often the menu opens, the entry that
 // separates them is retitled and the two that keep them together are marked; a selection without such neighbours
@@ -128,22 +128,23 @@ TEST(StripMenuPreparation, AmbiguitySubmenuCountsAndChoosesForTheSelection) {
         return sub ? sub->findChild<QAction*>(QStringLiteral("useAmbiguityAlternative1")) : nullptr;
     };
 
-    std::unique_ptr<QMenu> menu(strip_menu_presenter::menuFor(stills.controller.stripMenus(), stills.origin(), ambiguous, false,
-                                                               nullptr));
+    std::unique_ptr<QMenu> menu(
+        strip_menu_presenter::menuFor(stills.controller.stripMenus(), stills.origin(), ambiguous, false, nullptr));
     ASSERT_NE(menu, nullptr);
     QMenu* sub = submenuTitled(*menu, title);
     ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(menuTitles(sub).value(0), QStringLiteral("%1 (1 %2):")
-                                            .arg(platform::localized(QStringLiteral("ambiguityCorrection_subMenu_all")),
-                                                 platform::localized(QStringLiteral("ambiguityCorrection_subMenu_file"))));
+    EXPECT_EQ(menuTitles(sub).value(0),
+              QStringLiteral("%1 (1 %2):")
+                  .arg(platform::localized(QStringLiteral("ambiguityCorrection_subMenu_all")),
+                       platform::localized(QStringLiteral("ambiguityCorrection_subMenu_file"))));
     QAction* option = optionOf(*menu);
     ASSERT_NE(option, nullptr);
     EXPECT_FALSE(option->isChecked());
     option->trigger();
     EXPECT_NE(ambiguous->usesAltTimeAtAmbiguityReason(), 0);
 
-    std::unique_ptr<QMenu> again(strip_menu_presenter::menuFor(stills.controller.stripMenus(), stills.origin(), ambiguous, false,
-                                                                nullptr));
+    std::unique_ptr<QMenu> again(
+        strip_menu_presenter::menuFor(stills.controller.stripMenus(), stills.origin(), ambiguous, false, nullptr));
     ASSERT_NE(again, nullptr);
     QAction* checked = optionOf(*again);
     ASSERT_NE(checked, nullptr);
@@ -154,7 +155,8 @@ namespace {
 
 // The enabled state of the strip item menu's entry titled by the key, or nothing without such an entry.
 std::optional<bool> stripEntryEnabled(ThreeStills& stills, MySinglePic* pic, const char* titleKey) {
-    std::unique_ptr<QMenu> menu(strip_menu_presenter::menuFor(stills.controller.stripMenus(), stills.origin(), pic, false, nullptr));
+    std::unique_ptr<QMenu> menu(
+        strip_menu_presenter::menuFor(stills.controller.stripMenus(), stills.origin(), pic, false, nullptr));
     if (!menu) {
         return std::nullopt;
     }
@@ -167,7 +169,7 @@ std::optional<bool> stripEntryEnabled(ThreeStills& stills, MySinglePic* pic, con
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 // A selection in a strip can go to the Trash from the item's menu as long as one of its files is still on disk.
 TEST(StripMenuPreparation, MoveToTrashStaysOfferedUntilEverySelectedFileIsMissing) {
@@ -233,7 +235,7 @@ QAction* entryTitled(const QMenu& menu, const char* titleKey) {
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 // The date items of the strip's item menu act on the selection as the Edit menu's do: the align submenu reverses the
 // dates of the selection's ends, Reset Date Changes gives the item its date back, Add Missing Date Tags marks the
@@ -248,7 +250,8 @@ TEST(StripMenuPreparation, DateItemsRunTheirCommands) {
     const platform::Date last = *shown[2]->spDateTimeModified_sort();
     ASSERT_NE(first, last);
     const auto menuOf = [&](MySinglePic* pic) {
-        return std::unique_ptr<QMenu>(strip_menu_presenter::menuFor(controller.stripMenus(), stills.origin(), pic, false, nullptr));
+        return std::unique_ptr<QMenu>(
+            strip_menu_presenter::menuFor(controller.stripMenus(), stills.origin(), pic, false, nullptr));
     };
 
     stills.select(shown[0], shown[2]);

@@ -37,8 +37,10 @@ namespace {
 // The mean difference of two pictures' grey values at a common small size (0 to 255).
 double meanDifference(const QImage& a, const QImage& b) {
     const QSize size(48, 27);
-    const QImage x = a.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
-    const QImage y = b.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
+    const QImage x =
+        a.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
+    const QImage y =
+        b.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
     double sum = 0;
     for (int row = 0; row < size.height(); ++row) {
         for (int column = 0; column < size.width(); ++column) {
@@ -48,7 +50,7 @@ double meanDifference(const QImage& a, const QImage& b) {
     return sum / (size.width() * size.height());
 }
 
-} // namespace
+}   // namespace
 
 // Two positions saved on the real iPhone movie: the tile's menu lists both with the frames MovieAsset::frameAt gives
 // as thumbnails (made while it is open and kept with the movie); choosing the second moves the movie's current time
@@ -110,10 +112,12 @@ TEST(MoviePositionMenusShell, PositionsWithTheirFrames) {
     menu->popup(window->mapToGlobal(QPoint(200, 200)));
     // A refresh of the bar while the menu is open (a thumbnail arriving late) leaves the menu's frames coming.
     bar->controller().refreshJustImages();
-    ASSERT_TRUE(waitUntil([&] {
-        const MySinglePic::MovPositionThumbs thumbs = movie->movPositionThumbs();
-        return thumbs.contains(firstKey) && thumbs.contains(secondKey);
-    }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const MySinglePic::MovPositionThumbs thumbs = movie->movPositionThumbs();
+            return thumbs.contains(firstKey) && thumbs.contains(secondKey);
+        },
+        30000));
     const auto asset = MovieAsset::open(movie->spPath());
     ASSERT_TRUE(asset);
     for (const auto& [key, time] : {std::pair{firstKey, first}, std::pair{secondKey, second}}) {

@@ -47,8 +47,8 @@ TEST(MovieStillExportSheet, FollowsTheFormatQualityAndLivePhotoSettings) {
     sheet.steppedQuality(true, false);
     EXPECT_EQ(defaults.integerForKey(MovieStillRules::kQualityJpeg), 80);
     EXPECT_EQ(sheet.qualityPopup()->count(), 5);
-    EXPECT_EQ(sheet.qualityPopup()->currentText(), platform::localized(QStringLiteral("movie_stills_quality_2")) +
-                                                       QStringLiteral(" +"));
+    EXPECT_EQ(sheet.qualityPopup()->currentText(),
+              platform::localized(QStringLiteral("movie_stills_quality_2")) + QStringLiteral(" +"));
 
     sheet.livePhotosCheckbox()->click();
     EXPECT_TRUE(defaults.boolForKey(MovieStillRules::kExportAsLivePhotos));
@@ -87,9 +87,10 @@ TEST(MovieStillExport, ViewMenuCommandExportsStillsBesideTheMovie) {
     MySinglePic* pic = timeline.source_filtered().front();
     QVariantMap positions;
     for (const double seconds : {0.5, 2.0}) {
-        positions.insert(MySinglePic::movPositionKey(seconds),
-                         QVariantMap{{QStringLiteral("timeArray"), QVariantList{qint64(seconds * 600), qint64(600), 1u, qint64(0)}},
-                                     {QStringLiteral("seconds"), seconds}});
+        positions.insert(
+            MySinglePic::movPositionKey(seconds),
+            QVariantMap{{QStringLiteral("timeArray"), QVariantList{qint64(seconds * 600), qint64(600), 1u, qint64(0)}},
+                        {QStringLiteral("seconds"), seconds}});
     }
     pic->setMovPositions(positions);
     timeline.setPicSelection(pic);
@@ -121,4 +122,4 @@ TEST(MovieStillExport, ViewMenuCommandExportsStillsBesideTheMovie) {
     EXPECT_EQ(pic->movPositionThumbs().size(), 2);
 }
 
-} // namespace
+}   // namespace

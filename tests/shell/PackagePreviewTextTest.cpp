@@ -35,7 +35,7 @@ PreviewSummary namedSummary(qint64 folders, std::optional<QString> alt, QString 
     return s;
 }
 
-} // namespace
+}   // namespace
 
 // The title and the folders line, as the name was given and the folders counted.
 TEST(PackagePreviewText, TitleAndFolders) {
@@ -46,10 +46,14 @@ TEST(PackagePreviewText, TitleAndFolders) {
     };
     const Case cases[] = {
         {"one folder", namedSummary(1, std::nullopt), QStringLiteral("Holiday")},
-        {"two, named", namedSummary(2, QStringLiteral("Trip")), QStringLiteral("Trip") + previewKey("trayDetail_folders").arg(2)},
-        {"two, unnamed", namedSummary(2, std::nullopt), QStringLiteral("Holiday") + previewKey("trayDetail_moreFolder")},
-        {"five, unnamed", namedSummary(5, std::nullopt), QStringLiteral("Holiday") + previewKey("trayDetail_moreFolders").arg(4)},
-        {"five, named", namedSummary(5, QStringLiteral("Trip")), QStringLiteral("Trip") + previewKey("trayDetail_folders").arg(5)},
+        {"two, named", namedSummary(2, QStringLiteral("Trip")),
+         QStringLiteral("Trip") + previewKey("trayDetail_folders").arg(2)},
+        {"two, unnamed", namedSummary(2, std::nullopt),
+         QStringLiteral("Holiday") + previewKey("trayDetail_moreFolder")},
+        {"five, unnamed", namedSummary(5, std::nullopt),
+         QStringLiteral("Holiday") + previewKey("trayDetail_moreFolders").arg(4)},
+        {"five, named", namedSummary(5, QStringLiteral("Trip")),
+         QStringLiteral("Trip") + previewKey("trayDetail_folders").arg(5)},
     };
     for (const Case& c : cases) {
         const PackagePreviewText::Text text = previewOf(c.summary);
@@ -68,9 +72,10 @@ TEST(PackagePreviewText, MediaLine) {
     mixed.images = 1;
     mixed.movies = 3;
     mixed.keepers = 2;
-    EXPECT_EQ(previewOf(mixed).plainText(), QStringLiteral("\n") + previewKey("trayDetail_photo") + QStringLiteral(",  ") +
-                                                previewKey("trayDetail_movies").arg(3) + QStringLiteral("  (") +
-                                                previewKey("trayDetail_keepers").arg(2) + QStringLiteral(")"));
+    EXPECT_EQ(previewOf(mixed).plainText(), QStringLiteral("\n") + previewKey("trayDetail_photo") +
+                                                QStringLiteral(",  ") + previewKey("trayDetail_movies").arg(3) +
+                                                QStringLiteral("  (") + previewKey("trayDetail_keepers").arg(2) +
+                                                QStringLiteral(")"));
     EXPECT_EQ(previewOf(mixed).spans.back().style, PreviewStyle::Italic);
 
     PreviewSummary ratingsOnly;
@@ -81,7 +86,8 @@ TEST(PackagePreviewText, MediaLine) {
     PreviewSummary many;
     many.images = 1234;
     many.unsavedChanges = 1234;
-    EXPECT_EQ(previewOf(many).plainText(), QStringLiteral("\n") + previewKey("trayDetail_photos").arg(QStringLiteral("1,234")) +
+    EXPECT_EQ(previewOf(many).plainText(), QStringLiteral("\n") +
+                                               previewKey("trayDetail_photos").arg(QStringLiteral("1,234")) +
                                                previewKey("trayDetail_unsavedChanges").arg(QStringLiteral("1234")));
 }
 
@@ -93,7 +99,8 @@ TEST(PackagePreviewText, DatesInTheHostZoneWhateverTheLocale) {
     s.fromDate = testing_support::utcDate(2023, 7, 14, 16, 5, 9);
     s.toDate = testing_support::utcDate(2023, 12, 24, 23, 30, 0);
     EXPECT_EQ(previewOf(s, "de_DE").plainText(),
-              previewKey("trayDetail_fromTill").arg(QStringLiteral("2023:07:14 18:05:09"), QStringLiteral("2023:12:25 00:30:00")));
+              previewKey("trayDetail_fromTill")
+                  .arg(QStringLiteral("2023:07:14 18:05:09"), QStringLiteral("2023:12:25 00:30:00")));
     platform::TimeZone::resetSystem();
 }
 
@@ -181,14 +188,19 @@ TEST(PackagePreviewText, LinesAreCutInTheMiddle) {
     const Case cases[] = {
         {"fits", plain, 10, plain},
         {"halves", plain, 7, {{QStringLiteral("abc") + ellipsis + QStringLiteral("hij"), PreviewStyle::Plain}}},
-        {"odd room: the right side takes the rest", plain, 8,
+        {"odd room: the right side takes the rest",
+         plain,
+         8,
          {{QStringLiteral("abc") + ellipsis + QStringLiteral("ghij"), PreviewStyle::Plain}}},
         {"two styles",
-         {{QStringLiteral("abcde"), PreviewStyle::Italic}, {QStringLiteral("(fghij)"), PreviewStyle::Secondary}}, 8,
+         {{QStringLiteral("abcde"), PreviewStyle::Italic}, {QStringLiteral("(fghij)"), PreviewStyle::Secondary}},
+         8,
          {{QStringLiteral("abc") + ellipsis, PreviewStyle::Italic}, {QStringLiteral("hij)"), PreviewStyle::Secondary}}},
         {"no room but for the ellipsis", plain, 1, {{ellipsis, PreviewStyle::Plain}}},
         // A face outside the basic plane is two code units: neither half of it is kept alone.
-        {"surrogate pair", {{QStringLiteral("ab\U0001F600cd\U0001F600ef"), PreviewStyle::Plain}}, 7,
+        {"surrogate pair",
+         {{QStringLiteral("ab\U0001F600cd\U0001F600ef"), PreviewStyle::Plain}},
+         7,
          {{QStringLiteral("ab") + ellipsis + QStringLiteral("\U0001F600ef"), PreviewStyle::Plain}}},
     };
     for (const Case& c : cases) {

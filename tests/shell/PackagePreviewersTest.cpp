@@ -48,11 +48,14 @@ int runPackageThumbnailer(const QStringList& arguments) {
 // Opens the folders and waits until they are imported and the main timeline shows their items.
 bool openedAndShown(AppController& controller, const QStringList& folders) {
     controller.openFolders(folders);
-    const bool imported = waitUntil([&] {
-        const auto open = controller.theDataSource().droppedFolders();
-        return open.size() == size_t(folders.size()) && !controller.isStandardBlocked() &&
-               std::all_of(open.begin(), open.end(), [](MySingleFolder* f) { return !f->sfPicDetails_fullArray().empty(); });
-    }, 30000);
+    const bool imported = waitUntil(
+        [&] {
+            const auto open = controller.theDataSource().droppedFolders();
+            return open.size() == size_t(folders.size()) && !controller.isStandardBlocked() &&
+                   std::all_of(open.begin(), open.end(),
+                               [](MySingleFolder* f) { return !f->sfPicDetails_fullArray().empty(); });
+        },
+        30000);
     MyTimeline& main = controller.timelinesController().theTimelineView_1();
     return imported && waitUntil([&] { return !main.source_filtered().empty(); }, 10000);
 }
@@ -65,7 +68,9 @@ QString storedThroughTray(AppController& controller) {
     }
     MyAppStateTrayController& tray = controller.stateTray()->controller();
     tray.storeCurrentState();
-    if (!waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000)) {
+    if (!waitUntil(
+            [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+            30000)) {
         return {};
     }
     const QDir root(StateLocations::trayRoot(platform::supportFolderPath()));
@@ -88,7 +93,7 @@ QString storedPackage(AppController& controller, const QStringList& folders) {
     return storedThroughTray(controller);
 }
 
-} // namespace
+}   // namespace
 
 // Thumbnails of 128, 256 and 512 pixels decode; the 256-pixel one is kept in the build folder. A package of an
 // empty state (its picture the transparent stand-in) gets none. The preview command shows the package with no
@@ -110,7 +115,8 @@ TEST(PackagePreviewers, TheThumbnailerAndThePreviewShowAStoredState) {
         const QImage thumbnail(output);
         EXPECT_EQ(thumbnail.size(), QSize(side, side)) << side;
         if (side == 256) {
-            const QString shot = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-package-thumbnail.png"));
+            const QString shot =
+                QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-package-thumbnail.png"));
             QFile::remove(shot);
             ASSERT_TRUE(QFile::copy(output, shot));
             EXPECT_GT(QFileInfo(shot).size(), 0);
@@ -137,7 +143,8 @@ TEST(PackagePreviewers, TheThumbnailerAndThePreviewShowAStoredState) {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     QProcess preview;
     preview.setProcessEnvironment(env);
-    preview.start(QStringLiteral(HORAVANE_APP), {QStringLiteral("--preview"), package, QStringLiteral("--quit-after-launch")});
+    preview.start(QStringLiteral(HORAVANE_APP),
+                  {QStringLiteral("--preview"), package, QStringLiteral("--quit-after-launch")});
     ASSERT_TRUE(preview.waitForFinished(30000));
     EXPECT_EQ(preview.exitCode(), 0);
     EXPECT_TRUE(preview.readAllStandardError().contains("window shown at"));
@@ -153,7 +160,8 @@ TEST(PackagePreviewers, TheThumbnailerAndThePreviewShowAStoredState) {
         platform::localized(QStringLiteral("trayDetail_photos")).arg(QLocale().toString(summary->images))));
     window.show();
     QCoreApplication::processEvents();
-    const QString shot = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-package-preview.png"));
+    const QString shot =
+        QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-package-preview.png"));
     ASSERT_TRUE(window.grab().save(shot));
     EXPECT_GT(QFileInfo(shot).size(), 0);
 }
@@ -171,12 +179,16 @@ TEST(PackagePreviewers, AStoredStatesPictureIsAShownThumbnailNotABlank) {
     ASSERT_TRUE(openedAndShown(controller, folders));
     MyTimeline& main = controller.timelinesController().theTimelineView_1();
     const std::vector<MySinglePic*> shown = main.source_filtered();
-    ASSERT_TRUE(waitUntil([&] {
-        return std::all_of(shown.begin(), shown.end(), [](const MySinglePic* pic) { return pic->thumbCacheEntry() != nullptr; });
-    }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::all_of(shown.begin(), shown.end(),
+                               [](const MySinglePic* pic) { return pic->thumbCacheEntry() != nullptr; });
+        },
+        30000));
     ASSERT_EQ(main.picSelection(), nullptr);
     // The fixture shows the fault: the first shown item's thumbnail is one colour.
-    ASSERT_TRUE(ThumbImageCodec::isOfOneColour(ThumbImageCodec::imageFromData(shown.front()->thumbCacheEntry()->compressedData)));
+    ASSERT_TRUE(ThumbImageCodec::isOfOneColour(
+        ThumbImageCodec::imageFromData(shown.front()->thumbCacheEntry()->compressedData)));
     const auto firstWithPicture = std::find_if(shown.begin(), shown.end(), [](const MySinglePic* pic) {
         return !ThumbImageCodec::isOfOneColour(ThumbImageCodec::imageFromData(pic->thumbCacheEntry()->compressedData));
     });

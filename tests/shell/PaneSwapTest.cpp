@@ -63,7 +63,8 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     EXPECT_EQ(window->focusWidget(), field);
     delete field;
 
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
+                                                                  MainNavigator::Source::Control);
     auto* grid1 = window->findChild<VQSView*>(QStringLiteral("grid1"));
     ASSERT_TRUE(grid1 && grid1->isVisible());
     const auto gridOf = [&](const MyTimeline& timeline) -> VQSView* {

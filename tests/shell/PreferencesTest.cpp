@@ -68,7 +68,7 @@ using PrefControllerTest = PrefsFixture;
 using PrefTablesTest = PrefsFixture;
 using PrefWindowTest = PrefsFixture;
 
-} // namespace
+}   // namespace
 
 TEST_F(PrefControllerTest, PanesOpenAtARememberedIndexInsideThePanesAndSizeTheWindowFromTheTop) {
     defaults.setValue("preViewTabIndexLastOpen", 3);

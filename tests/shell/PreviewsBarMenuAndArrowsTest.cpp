@@ -69,7 +69,7 @@ struct MenuBar {
     }
 };
 
-} // namespace
+}   // namespace
 
 // The right click's menu: a tile's menu opens with its tagged item under the pointer, 3 points above the click; a
 // tile's menu without one and the bar's own menu open at the click; no menu while the full-screen preview is in front.
@@ -140,7 +140,8 @@ TEST(PreviewsBarMenu, TheSideBarsArrowsStepTheGridAndTheGridsMenuOpensOverIt) {
     EXPECT_EQ(view->menuForPoint(QPoint(100, 100)).menu, nullptr);
 
     controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 1);
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
+                                                                  MainNavigator::Source::Control);
     auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && view->isVisible(); }));
@@ -182,7 +183,8 @@ TEST(PreviewsBarMenu, TheInformationViewIsAGuestOfTheSideBarsCentreTile) {
     PreviewsBarView* view = controller.previewsBar()->view();
     PreviewsBarController& bar = controller.previewsBar()->controller();
     controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 1);
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
+                                                                  MainNavigator::Source::Control);
     auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && view->isVisible() && bar.isVertical(); }));
@@ -261,7 +263,8 @@ TEST(PreviewsBarMenu, TheGuestInformationMarksTheMediaSearchInItsName) {
     PreviewsBarView* view = controller.previewsBar()->view();
     PreviewsBarController& bar = controller.previewsBar()->controller();
     controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 1);
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
+                                                                  MainNavigator::Source::Control);
     auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && view->isVisible() && bar.isVertical(); }));
@@ -286,7 +289,8 @@ TEST(PreviewsBarMenu, TheGuestInformationMarksTheMediaSearchInItsName) {
     EXPECT_EQ(info.view()->nameText(), QStringLiteral("IMG_04.JPG"));
     const auto* name = info.view()->findChild<QLabel*>(QStringLiteral("infoName"));
     ASSERT_NE(name, nullptr);
-    EXPECT_TRUE(name->text().contains(QStringLiteral("background-color:#ffff00\">IMG_04</span>"))) << name->text().toStdString();
+    EXPECT_TRUE(name->text().contains(QStringLiteral("background-color:#ffff00\">IMG_04</span>")))
+        << name->text().toStdString();
 
     // Closing the search takes the mark away.
     controller.perform(QStringLiteral("cancelOperation:"));
@@ -358,7 +362,8 @@ TEST(PreviewsBarMenu, LeavingTheGuestForTheGridsOwnChangeAsksNoFullRefresh) {
     PreviewsBarView* view = controller.previewsBar()->view();
     PreviewsBarController& bar = controller.previewsBar()->controller();
     controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 1);
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
+                                                                  MainNavigator::Source::Control);
     auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && view->isVisible() && bar.isVertical(); }));

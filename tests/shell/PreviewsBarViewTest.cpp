@@ -42,7 +42,7 @@ bool previewsTilesDrawn(PreviewsBarController& bar) {
     });
 }
 
-} // namespace
+}   // namespace
 
 // Copies of the real JPEG files open in the timelines: the bar under them centres on the main item, and the wheel
 // with Ctrl over the bar, or a double click on a neighbour, moves the timeline's selection.
@@ -82,9 +82,12 @@ TEST(PreviewsBarView, TheWheelAndClicksOverTheBarStepTheTimelinesMainItem) {
                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &down);
     // The step goes through the strip as an arrow key does; the bar follows its selection.
-    EXPECT_TRUE(waitUntil([&] {
-        return timeline.picSelection() == timeline.source_filtered()[2] && bar.tiles()[0].pic == timeline.source_filtered()[2];
-    }, 30000));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return timeline.picSelection() == timeline.source_filtered()[2] &&
+                   bar.tiles()[0].pic == timeline.source_filtered()[2];
+        },
+        30000));
     // Without Ctrl the wheel over the main window's bar does nothing.
     QWheelEvent plain(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);

@@ -63,7 +63,7 @@ struct TilesZoneReset {
     ~TilesZoneReset() { platform::TimeZone::resetSystem(); }
 };
 
-} // namespace
+}   // namespace
 
 // Copies of the real JPEG, HEIC and movie files in Berlin: the centre tile shows a photo's EXIF original date as
 // exiftool reads it, and the movie bars show exiftool's durations.
@@ -106,11 +106,14 @@ TEST(PreviewsTiles, TilesShowTheFilesDatesAndDurations) {
             const double seconds = tags->second.value(QStringLiteral("QuickTime:Duration")).toDouble();
             const QString expected = MySinglePic::stringFromQTTimeInterval(seconds);
             // The duration may be read after the import: the bar's next layout shows it.
-            EXPECT_TRUE(waitUntil([&] {
-                bar.repositionLayers();
-                return bar.tiles()[0].movieBarText == expected;
-            }, 30000)) << pic->spName().toStdString() << " shows " << bar.tiles()[0].movieBarText.toStdString()
-                       << ", exiftool " << expected.toStdString();
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    bar.repositionLayers();
+                    return bar.tiles()[0].movieBarText == expected;
+                },
+                30000))
+                << pic->spName().toStdString() << " shows " << bar.tiles()[0].movieBarText.toStdString()
+                << ", exiftool " << expected.toStdString();
             ++movies;
             continue;
         }
@@ -154,12 +157,14 @@ TEST(PreviewsTiles, Screenshot) {
     view.resize(1920, 540);
     bar.setBarSize(QSizeF(1920, 540));
     bar.changedPicSelectionCurrentIndex(std::nullopt);
-    EXPECT_TRUE(waitUntil([&] {
-        return bar.tiles()[0].pic == shown[shown.size() / 2] &&
-               std::all_of(bar.tiles().begin(), bar.tiles().end(), [](const PreviewTile& tile) {
-                   return tile.hidden || !tile.pic || !tile.image.isNull() || tile.isMissing;
-               });
-    }, 60000));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return bar.tiles()[0].pic == shown[shown.size() / 2] &&
+                   std::all_of(bar.tiles().begin(), bar.tiles().end(), [](const PreviewTile& tile) {
+                       return tile.hidden || !tile.pic || !tile.image.isNull() || tile.isMissing;
+                   });
+        },
+        60000));
     EXPECT_EQ(bar.tiles()[0].displaySize, 3);
     const QImage shot = view.grab().toImage();
     ASSERT_FALSE(shot.isNull());
@@ -183,7 +188,8 @@ TEST(PreviewsTiles, TheMediaSearchMarksTheNames) {
     ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 2; }, 60000));
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     const std::vector<MySinglePic*>& shown = timeline.source_filtered();
-    const auto google = std::find_if(shown.begin(), shown.end(), [](MySinglePic* p) { return p->spName() == QLatin1String("Google.jpg"); });
+    const auto google = std::find_if(shown.begin(), shown.end(),
+                                     [](MySinglePic* p) { return p->spName() == QLatin1String("Google.jpg"); });
     ASSERT_NE(google, shown.end());
     timeline.simpleSelectThumbWithIndex(google - shown.begin(), false);
     PreviewsBarController& bar = controller.previewsBar()->controller();

@@ -72,7 +72,8 @@ TEST(QuickSelectionsTab, CameraRowsFilterAndScreenshot) {
         byItemCamera[pic->pivMakeModel()].insert(pic->spName());
     }
     if (testing_support::exiftoolAvailable()) {
-        const auto tags = testing_support::exiftoolJsonForFiles(files, {QStringLiteral("-Make"), QStringLiteral("-Model")});
+        const auto tags =
+            testing_support::exiftoolJsonForFiles(files, {QStringLiteral("-Make"), QStringLiteral("-Model")});
         ASSERT_TRUE(tags.has_value());
         std::map<QString, std::set<QString>> byExiftool;   // "make|model" → file names
         for (const auto& [path, values] : *tags) {
@@ -185,7 +186,8 @@ TEST(QuickSelectionsTab, EditMenuSelectsByCriteria) {
     auto* quick = folderMenu->findChild<QMenu*>(QStringLiteral("folderQuickSelectionsMenu"));
     ASSERT_NE(quick, nullptr);
     Q_EMIT quick->aboutToShow();
-    auto* keepers = quick->findChild<QAction*>(QStringLiteral("quickSelectionsSelectKeepers104"), Qt::FindDirectChildrenOnly);
+    auto* keepers =
+        quick->findChild<QAction*>(QStringLiteral("quickSelectionsSelectKeepers104"), Qt::FindDirectChildrenOnly);
     ASSERT_NE(keepers, nullptr);
     EXPECT_TRUE(keepers->isEnabled());
     keepers->trigger();
@@ -256,7 +258,8 @@ TEST(QuickSelectionsTab, EditMenuValueSubmenusRedrawWhileOpen) {
 TEST(QuickSelectionsTab, EditMenuSelectsAroundTheMainItemOnTheMap) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
-    platform::UserDefaults::standard().setValue(QStringLiteral("useMeasurementOverride"), QVariant::fromValue<qint64>(1));
+    platform::UserDefaults::standard().setValue(QStringLiteral("useMeasurementOverride"),
+                                                QVariant::fromValue<qint64>(1));
     AppController controller;
     ASSERT_TRUE(launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
     controller.mainWindow()->resize(1400, 900);
@@ -267,7 +270,7 @@ TEST(QuickSelectionsTab, EditMenuSelectsAroundTheMainItemOnTheMap) {
         items[pic->spName()] = pic;
     }
     MySinglePic* google = items.at(QStringLiteral("Google.jpg"));   // Madrid
-    MySinglePic* canon = items.at(QStringLiteral("Canon.jpg"));     // no location
+    MySinglePic* canon = items.at(QStringLiteral("Canon.jpg"));   // no location
     ASSERT_TRUE(waitUntil([&] { return google->hasBundleLocation(); }));
     origin.selectThumbRemovingMultiSelection_redrawing(google);
     ASSERT_EQ(controller.selectedFolder()->sfEditMode(), 1);
@@ -296,8 +299,8 @@ TEST(QuickSelectionsTab, EditMenuSelectsAroundTheMainItemOnTheMap) {
     locationEntry(QStringLiteral("(*) 100 km"))->trigger();
     EXPECT_EQ(controller.selectedFolder()->sfEditMode(), 2);
     MapPlaceController& place = *controller.mapPlace();
-    ASSERT_TRUE(waitUntil([&] { return controller.isMapVisible() && place.selectionController().isRadiusSelectionEnabled(); },
-                          10000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return controller.isMapVisible() && place.selectionController().isRadiusSelectionEnabled(); }, 10000));
     EXPECT_DOUBLE_EQ(place.selectionRadius(), 100000.0);
     // The map shows Madrid's surroundings, three radii across; the nearest other located photo is 290 km away.
     const GeoRegion shown = place.mapView()->region();
@@ -348,7 +351,8 @@ TEST(QuickSelectionsTab, TheStatusBarCountsWhatTheViewsShow) {
     MyTimelinesController& timelines = controller.timelinesController();
     MyTimeline& origin = timelines.timeline_previewOrigin();
     const size_t all = QDir(folders[0]).entryList(QDir::Files).size() + QDir(folders[1]).entryList(QDir::Files).size();
-    ASSERT_TRUE(waitUntil([&] { return timelines.source_full().size() == all && !controller.isStandardBlocked(); }, 120000));
+    ASSERT_TRUE(
+        waitUntil([&] { return timelines.source_full().size() == all && !controller.isStandardBlocked(); }, 120000));
     QuickSelections& qs = controller.sidebarController()->quickSelections();
     ASSERT_TRUE(waitUntil([&] { return qs.valueSets().allAddedMedia().size() == all; }));
     const auto status = [&] { return controller.mainWindow()->statusStrip()->statusText()->text(); };

@@ -21,15 +21,24 @@ TEST(QuitDecision, ShouldTerminateInItsOrder) {
     };
     const Case cases[] = {
         {"ForcedQuit", {.forceQuitAllowed = true, .isStandardBlocked = true}, Reply::Now, false, false},
-        {"Blocked", {.customQuitState = kWithState, .isStandardBlocked = true, .openFoldersCount = 2}, Reply::Cancel,
-         false, false},
+        {"Blocked",
+         {.customQuitState = kWithState, .isStandardBlocked = true, .openFoldersCount = 2},
+         Reply::Cancel,
+         false,
+         false},
         {"SaveWithoutFolders", {.customQuitState = kWithState}, Reply::Now, false, false},
         {"SaveWithFolders", {.customQuitState = kWithState, .openFoldersCount = 1}, Reply::Later, true, false},
         {"SettingSaves", {.savingStateIsDefault = true, .openFoldersCount = 1}, Reply::Later, true, false},
-        {"WithoutState", {.customQuitState = kWithoutState, .savingStateIsDefault = true, .openFoldersCount = 1},
-         Reply::Now, false, true},
+        {"WithoutState",
+         {.customQuitState = kWithoutState, .savingStateIsDefault = true, .openFoldersCount = 1},
+         Reply::Now,
+         false,
+         true},
         {"FailedSaveTakesNormalPath",
-         {.customQuitState = kWithState, .hasStateSavingFailed = true, .openFoldersCount = 1}, Reply::Now, false, true},
+         {.customQuitState = kWithState, .hasStateSavingFailed = true, .openFoldersCount = 1},
+         Reply::Now,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,9 +92,10 @@ TEST(QuitDecision, RatingsWarningAndNavigationRecord) {
         bool list, map;
         int64_t expected;
     };
-    for (const UiCase& c : {UiCase{false, 1, true, true, 1}, UiCase{true, 0, true, true, 3}, UiCase{true, 0, false, true, 4},
-                            UiCase{true, 0, false, false, 2}, UiCase{true, 1, true, false, 5}, UiCase{true, 3, false, false, 6},
-                            UiCase{true, 5, true, true, 7}}) {
+    for (const UiCase& c :
+         {UiCase{false, 1, true, true, 1}, UiCase{true, 0, true, true, 3}, UiCase{true, 0, false, true, 4},
+          UiCase{true, 0, false, false, 2}, UiCase{true, 1, true, false, 5}, UiCase{true, 3, false, false, 6},
+          UiCase{true, 5, true, true, 7}}) {
         EXPECT_EQ(uiStateType(c.open, c.split, c.list, c.map), c.expected) << c.open << " " << c.split;
     }
 }

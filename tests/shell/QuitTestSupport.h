@@ -48,13 +48,15 @@ inline bool savedAndQuit(const AppController& controller) {
         return false;
     }
     sheet->mainButton()->click();
-    return waitUntil([&] {
-        if (QDialog* open = controller.sheetManager()->currentSheet();
-            open && open != sheet && open->objectName() != QLatin1String("progressSheet")) {
-            open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
-        }
-        return controller.isTerminating();
-    }, 60000);
+    return waitUntil(
+        [&] {
+            if (QDialog* open = controller.sheetManager()->currentSheet();
+                open && open != sheet && open->objectName() != QLatin1String("progressSheet")) {
+                open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
+            }
+            return controller.isTerminating();
+        },
+        60000);
 }
 
-} // namespace shell_testing
+}   // namespace shell_testing

@@ -65,7 +65,7 @@ bool shiftedAnHour(AppController& controller, const QString& folderPath) {
     return folder->isUnsavedFolder() && controller.mainWindow()->isWindowModified();
 }
 
-} // namespace
+}   // namespace
 
 TEST(Quitting, UnsavedCorrectionsAreKeptSavedOrDroppedAsTheAnswerSays) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
@@ -126,7 +126,8 @@ TEST(Quitting, UnsavedCorrectionsAreKeptSavedOrDroppedAsTheAnswerSays) {
     const QByteArray saved = digest(copies);
     EXPECT_NE(saved, original);
     if (testing_support::exiftoolAvailable()) {
-        for (const auto& [path, expected] : {std::pair{copies[0], "2003:12:04 07:46:52"}, std::pair{copies[1], "2003:12:18 14:51:33"}}) {
+        for (const auto& [path, expected] :
+             {std::pair{copies[0], "2003:12:04 07:46:52"}, std::pair{copies[1], "2003:12:18 14:51:33"}}) {
             const std::optional<QVariantMap> tags = testing_support::exiftoolJson(path);
             ASSERT_TRUE(tags) << path.toStdString();
             EXPECT_EQ(tags->value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(), QLatin1String(expected))
@@ -168,12 +169,15 @@ TEST(Quitting, CtrlWClosesTheKeyWindowAndTheMainWindowOnlyOutOfFullScreen) {
 
     // Another window in front closes by itself; the main window stays and nothing asks.
     const std::vector<std::pair<const char*, std::function<QWidget*()>>> others = {
-        {"error log", [&]() -> QWidget* {
+        {"error log",
+         [&]() -> QWidget* {
              controller.perform(QStringLiteral("showErrorLog:"));
              return controller.logController();
          }},
-        {"map window", [&]() -> QWidget* {
-             controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+        {"map window",
+         [&]() -> QWidget* {
+             controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap,
+                                                                           MainNavigator::Source::Control);
              MapPlaceController* place = controller.mapPlace();
              if (!place || !waitUntil([&] { return place->isMapActive(); })) {
                  return nullptr;

@@ -52,7 +52,7 @@ Bytes blankPreviewHoldingThumbnail() {
     return jpeg.left(2) + JpegBuilder().exif(tiff.build()).build().mid(2) + jpeg.mid(2);
 }
 
-} // namespace
+}   // namespace
 
 TEST(RawPreviewThumbnail, ABlankPreviewGivesWayToTheLargerThumbnail) {
     ShellEnvironment environment;

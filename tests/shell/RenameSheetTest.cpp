@@ -94,7 +94,7 @@ QWidget* nextTabStop(QWidget* from) {
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 // Rename All from the menu: the sheet lists every item with the name the run then gives its file; the picture of the
 // sheet is kept in the build folder.
@@ -143,23 +143,27 @@ TEST(RenameSheetOnScreen, ListedNamesAreTheNamesTheRunWrites) {
     EXPECT_TRUE(editor->findChild<QLabel*>(QStringLiteral("sampleNamesSheet"))->text().isEmpty() ||
                 !editor->saveButton()->isEnabled());
     editor->findChild<QToolButton*>(QStringLiteral("paletteToken7"))->click();
-    EXPECT_TRUE(editor->findChild<QLabel*>(QStringLiteral("sampleNamesSheet"))->text().contains(QStringLiteral("0001")));
+    EXPECT_TRUE(
+        editor->findChild<QLabel*>(QStringLiteral("sampleNamesSheet"))->text().contains(QStringLiteral("0001")));
     editor->reject();
     QCoreApplication::processEvents();
 
     sheet->resize(760, 560);
     QCoreApplication::processEvents();
-    const QString path = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-rename-sheet.png"));
+    const QString path =
+        QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-rename-sheet.png"));
     ASSERT_TRUE(sheet->grab().save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
 
     sheet->mainButton()->click();
-    ASSERT_TRUE(waitUntil([&] {
-        return !controller.sheetManager()->hasSheet() &&
-               std::all_of(listed.begin(), listed.end(), [](const auto& entry) {
-                   return QFileInfo(entry.first->spPath()).fileName() == entry.second;
-               });
-    }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !controller.sheetManager()->hasSheet() &&
+                   std::all_of(listed.begin(), listed.end(), [](const auto& entry) {
+                       return QFileInfo(entry.first->spPath()).fileName() == entry.second;
+                   });
+        },
+        30000));
     for (const auto& [pic, name] : listed) {
         EXPECT_TRUE(QFileInfo::exists(pic->spPath())) << name.toStdString();
         EXPECT_EQ(QFileInfo(pic->spPath()).fileName(), name);
@@ -193,9 +197,12 @@ TEST(RenameSheetOnScreen, CounterOfOneFolderNumbersItsOwnItemsWithoutGaps) {
     controller.applicationDidFinishLaunching();
     controller.openFolders(folders);
     MyTimelinesController& timelines = controller.timelinesController();
-    ASSERT_TRUE(waitUntil([&] {
-        return timelines.source_full().size() == static_cast<size_t>(names.size()) && !controller.importBookkeeping().isImporting();
-    }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return timelines.source_full().size() == static_cast<size_t>(names.size()) &&
+                   !controller.importBookkeeping().isImporting();
+        },
+        30000));
     MySingleFolder* renamedFolder = nullptr;
     for (MySingleFolder* open : controller.theDataSource().droppedFolders()) {
         if (open->sfFolderPath() == folders[1]) {
@@ -229,11 +236,13 @@ TEST(RenameSheetOnScreen, CounterOfOneFolderNumbersItsOwnItemsWithoutGaps) {
         listed[listedNames.itemAt(row)] = listedNames.newFileName(row);
     }
     sheet->mainButton()->click();
-    ASSERT_TRUE(waitUntil([&] {
-        return !controller.sheetManager()->hasSheet() && std::all_of(renamed.begin(), renamed.end(), [&](MySinglePic* pic) {
-                   return QFileInfo(pic->spPath()).fileName() == listed[pic];
-               });
-    }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !controller.sheetManager()->hasSheet() &&
+                   std::all_of(renamed.begin(), renamed.end(),
+                               [&](MySinglePic* pic) { return QFileInfo(pic->spPath()).fileName() == listed[pic]; });
+        },
+        30000));
     for (size_t k = 0; k < renamed.size(); ++k) {
         const QString name = QFileInfo(renamed[k]->spPath()).fileName();
         EXPECT_TRUE(QFileInfo::exists(renamed[k]->spPath())) << name.toStdString();
@@ -261,7 +270,8 @@ TEST(TemplateEditorOnScreen, PaletteTypingAndReturnSave) {
     counter->click();
     EXPECT_TRUE(editor.saveButton()->isEnabled());
     EXPECT_TRUE(editor.statusLabel()->text().isEmpty());
-    EXPECT_EQ(editor.findChild<QToolButton*>(QStringLiteral("paletteToken7")), nullptr);   // used: gone from the palette
+    EXPECT_EQ(editor.findChild<QToolButton*>(QStringLiteral("paletteToken7")),
+              nullptr);   // used: gone from the palette
 
     TemplateTextEdit* view = editor.templateView();
     const auto type = [view](Qt::Key key, const QString& text) {
@@ -289,7 +299,8 @@ TEST(SaveSheetOnScreen, SaveAllWritesAShiftedFolder) {
     AppController& controller = app.controller;
     controller.openFolders({app.folders.front()});
     MyTimelinesController& timelines = controller.timelinesController();
-    ASSERT_TRUE(waitUntil([&] { return !timelines.source_full().empty() && !controller.folderImporter()->isImporting(); }, 20000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !timelines.source_full().empty() && !controller.folderImporter()->isImporting(); }, 20000));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     folder->setSfDateModificationsFromTimeInterval(3600, false);
     ASSERT_TRUE(folder->isUnsavedFolder());
@@ -315,13 +326,15 @@ TEST(SaveSheetOnScreen, SaveAllWritesAShiftedFolder) {
     QCoreApplication::processEvents();
     sheet->mainButton()->click();
     // A file the save cannot write in place shows the pre-save alert or the error alert; either is answered.
-    ASSERT_TRUE(waitUntil([&] {
-        if (QDialog* open = controller.sheetManager()->currentSheet(); open && open != sheet &&
-                                                                    open->objectName() != QLatin1String("progressSheet")) {
-            open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
-        }
-        return !controller.sheetManager()->hasSheet() && !folder->isUnsavedFolder();
-    }, 60000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (QDialog* open = controller.sheetManager()->currentSheet();
+                open && open != sheet && open->objectName() != QLatin1String("progressSheet")) {
+                open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
+            }
+            return !controller.sheetManager()->hasSheet() && !folder->isUnsavedFolder();
+        },
+        60000));
     EXPECT_FALSE(controller.isAppBlocked());
 }
 
@@ -376,8 +389,9 @@ TEST(PreSaveAlertOnScreen, LivePreviewMenuHelpAndSize) {
         errors[QStringLiteral("error_05_notFound")].insert(pic);
     }
     PreSaveAlertModel alert(errors, 1);
-    auto* sheet = new PreSaveAlertSheet(alert, {controller.userDefaults(), controller.thumbsController(), controller.helpController()},
-                                        controller.mainWindow());
+    auto* sheet = new PreSaveAlertSheet(
+        alert, {controller.userDefaults(), controller.thumbsController(), controller.helpController()},
+        controller.mainWindow());
     controller.sheetManager()->beginSheet(sheet);
     ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
     const QString firstRow = sheet->details()->toPlainText();
@@ -393,15 +407,15 @@ TEST(PreSaveAlertOnScreen, LivePreviewMenuHelpAndSize) {
 
     sheet->helpButton()->click();
     EXPECT_TRUE(controller.helpController().isShown());
-    EXPECT_EQ(controller.helpController().shownText(), PreSaveAlertModel::alertText(alert.detailsForPic(*items[0]).explanations));
+    EXPECT_EQ(controller.helpController().shownText(),
+              PreSaveAlertModel::alertText(alert.detailsForPic(*items[0]).explanations));
     controller.helpController().closeHelpPopover();
 
     EXPECT_FALSE(sheet->showsContextMenuFor(0));
     EXPECT_TRUE(sheet->showsContextMenuFor(1));
     sheet->addRowToSelection(1);
-    EXPECT_TRUE(sheet->details()->toPlainText().startsWith(
-        SelectionSummary::summaryStringFor(std::vector<const MySinglePic*>{items[0], items[1]},
-                                           QStringLiteral("tzc_ui_infoTextMulti"))));
+    EXPECT_TRUE(sheet->details()->toPlainText().startsWith(SelectionSummary::summaryStringFor(
+        std::vector<const MySinglePic*>{items[0], items[1]}, QStringLiteral("tzc_ui_infoTextMulti"))));
     EXPECT_TRUE(sheet->helpButton()->isHidden());
 
     sheet->resize(700, 610);

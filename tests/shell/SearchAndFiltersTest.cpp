@@ -46,11 +46,14 @@ struct OpenFolders {
         folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg", "raw", "heic"});
         controller.applicationDidFinishLaunching();
         controller.openFolders(folders);
-        return folders.size() == 3 && waitUntil([&] {
-                   return controller.theDataSource().count() == 3 && controller.folderImporter() &&
-                          !controller.folderImporter()->isImporting() &&
-                          !controller.timelinesController().source_full().empty();
-               }, 120000);
+        return folders.size() == 3 && waitUntil(
+                                          [&] {
+                                              return controller.theDataSource().count() == 3 &&
+                                                     controller.folderImporter() &&
+                                                     !controller.folderImporter()->isImporting() &&
+                                                     !controller.timelinesController().source_full().empty();
+                                          },
+                                          120000);
     }
     QTemporaryDir copies;
     QStringList folders;
@@ -62,7 +65,7 @@ void type(AppController& controller, const QString& text) {
     Q_EMIT controller.sidebarController()->searchBox()->textEdited(text);
 }
 
-} // namespace
+}   // namespace
 
 TEST(SearchBar, StepsThroughFoldersAndMediaAndClosesWithEsc) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
@@ -128,7 +131,8 @@ TEST(SearchBar, StepsThroughFoldersAndMediaAndClosesWithEsc) {
     const bool offlinePlaces = geosearch::OfflineGeocoder::applicationPlaces()->size() > 0;
     type(controller, offlinePlaces ? QStringLiteral("ber") : QStringLiteral("48.8534, 2.3488"));
     ASSERT_TRUE(waitUntil([&] { return map->searchPanel() && !map->searchPanel()->search().rows().empty(); }));
-    EXPECT_EQ(map->searchPanel()->field()->text(), offlinePlaces ? QStringLiteral("ber") : QStringLiteral("48.8534, 2.3488"));
+    EXPECT_EQ(map->searchPanel()->field()->text(),
+              offlinePlaces ? QStringLiteral("ber") : QStringLiteral("48.8534, 2.3488"));
     EXPECT_FALSE(map->locationController().searchResultCoordinate().has_value());
     QTest::keyClick(controller.sidebarController()->searchBox()->field(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return map->locationController().searchResultCoordinate().has_value(); }));
@@ -151,7 +155,8 @@ TEST(SearchBar, StepsThroughFoldersAndMediaAndClosesWithEsc) {
 TEST(FilterTemplates, TemplateNarrowsTheShownMediaWithQuickSelections) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
-    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                                    true);
     OpenFolders open;   // the copies outlive the application's work on them
     AppController controller;
     ASSERT_TRUE(open.open(controller, fixtures));
@@ -168,7 +173,9 @@ TEST(FilterTemplates, TemplateNarrowsTheShownMediaWithQuickSelections) {
     filters->clearFilter();
     controller.perform(QStringLiteral("generalFilterSelectTemplate:"), tag);
     MyTimeline& origin = timelines.timeline_previewOrigin();
-    const auto isJpeg = [](const MySinglePic* pic) { return pic->spDisplayName().endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive); };
+    const auto isJpeg = [](const MySinglePic* pic) {
+        return pic->spDisplayName().endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive);
+    };
     ASSERT_TRUE(waitUntil([&] {
         const auto& shown = timelines.source_filtered();
         return !shown.empty() && shown.size() < all && std::all_of(shown.begin(), shown.end(), isJpeg);
@@ -244,10 +251,10 @@ TEST(FilterButton, CtrlAltClickSwitchesTheGeneralFilterWhileTheExtendedFilterIsA
         bool switches;
     };
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
-    for (const Case& c : {Case{"extended, Ctrl+Alt", true, ctrlAlt, true},
-                          Case{"extended, Alt only", true, Qt::AltModifier, false},
-                          Case{"extended, plain", true, Qt::NoModifier, false},
-                          Case{"no extended filter, Ctrl+Alt", false, ctrlAlt, false}}) {
+    for (const Case& c :
+         {Case{"extended, Ctrl+Alt", true, ctrlAlt, true}, Case{"extended, Alt only", true, Qt::AltModifier, false},
+          Case{"extended, plain", true, Qt::NoModifier, false},
+          Case{"no extended filter, Ctrl+Alt", false, ctrlAlt, false}}) {
         SCOPED_TRACE(c.name);
         ShellEnvironment environment;
         environment.defaults().setValue(

@@ -80,9 +80,11 @@ TEST(SelectionCommands, TheGridSelectionSelectsItsFolder) {
     for (const QString& path : {a, b}) {
         QDir().mkpath(path);
         for (int i = 0; i < 2; ++i) {
-            const std::string stamp = QStringLiteral("2024:06:0%1 12:0%2:00").arg(path == a ? 1 : 2).arg(i).toStdString();
-            ASSERT_FALSE(still_testing::writeFile(path, QStringLiteral("IMG_%1.JPG").arg(i), still_testing::jpegTaken(stamp))
-                             .isEmpty());
+            const std::string stamp =
+                QStringLiteral("2024:06:0%1 12:0%2:00").arg(path == a ? 1 : 2).arg(i).toStdString();
+            ASSERT_FALSE(
+                still_testing::writeFile(path, QStringLiteral("IMG_%1.JPG").arg(i), still_testing::jpegTaken(stamp))
+                    .isEmpty());
         }
     }
     AppController controller;
@@ -91,10 +93,11 @@ TEST(SelectionCommands, TheGridSelectionSelectsItsFolder) {
     ASSERT_TRUE(shell_testing::openedOnStrip(controller, a, 2));
     MediaFolder* folderA = controller.selectedFolder();
     controller.openFolders({b});
-    ASSERT_TRUE(shell_testing::waitUntil([&] {
-        return controller.timelinesController().source_full().size() == 4 && !controller.isAppBlocked();
-    }, 20000));
-    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    ASSERT_TRUE(shell_testing::waitUntil(
+        [&] { return controller.timelinesController().source_full().size() == 4 && !controller.isAppBlocked(); },
+        20000));
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
+                                                                  MainNavigator::Source::Control);
     auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
     ASSERT_TRUE(grid && grid->isVisible());
     MyTimeline& timeline = grid->theTimelineView();

@@ -46,7 +46,7 @@ double firstPositive(const QVariantMap& tags, std::initializer_list<const char*>
     return 0.0;
 }
 
-} // namespace
+}   // namespace
 
 // Copies of the real JPEG, HEIC, MOV and MP4 folders, all selected: the list button shows one row per medium whose
 // camera, lens, exposure time, aperture, ISO, pixel size and duration cells say what exiftool reads; selecting a row selects its item on the
@@ -79,10 +79,10 @@ TEST(SelectionListScreenshot, ListShowsTheFoldersMediaWithExiftoolsValues) {
     ASSERT_TRUE(place->isOpenInMainWindow());
     MySelectionListController& list = place->controller();
     // Every column the comparison reads is shown (a hidden column's values are not computed).
-    for (const list_columns::Col col : {list_columns::Col::Model, list_columns::Col::LensModel,
-                                        list_columns::Col::FNumber, list_columns::Col::ExposureTime,
-                                        list_columns::Col::Iso, list_columns::Col::MediaSize,
-                                        list_columns::Col::Duration}) {
+    for (const list_columns::Col col :
+         {list_columns::Col::Model, list_columns::Col::LensModel, list_columns::Col::FNumber,
+          list_columns::Col::ExposureTime, list_columns::Col::Iso, list_columns::Col::MediaSize,
+          list_columns::Col::Duration}) {
         list.toggleColumnVisibility(list.columns().positionOf(col), true);
     }
     ASSERT_TRUE(waitUntil([&] { return static_cast<size_t>(list.rowCount()) == files; }, 60000));
@@ -172,8 +172,7 @@ TEST(SelectionListScreenshot, ListShowsTheFoldersMediaWithExiftoolsValues) {
     QWidget* const view = controller.mainWindow()->view(MainWindow::Place::List);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(waitUntil([&] { return view->isVisible() && !view->size().isEmpty(); }, 10000))
-        << "the list's view is " << view->width() << "x" << view->height()
-        << (view->isVisible() ? "" : ", hidden");
+        << "the list's view is " << view->width() << "x" << view->height() << (view->isVisible() ? "" : ", hidden");
     const QImage shot = view->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-selection-list.png");

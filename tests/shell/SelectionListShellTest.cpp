@@ -86,8 +86,7 @@ struct ListOfJpegs {
         controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kList,
                                                                       MainNavigator::Source::Control);
         place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
-        return place &&
-               waitUntil([&] { return static_cast<size_t>(place->controller().rowCount()) == files; }, 60000);
+        return place && waitUntil([&] { return static_cast<size_t>(place->controller().rowCount()) == files; }, 60000);
     }
     // The metadata loading that follows the import no longer holds the application (its keys and menus work).
     static bool unblocked(const AppController& controller) {
@@ -98,7 +97,7 @@ struct ListOfJpegs {
     SelectionListPlace* place = nullptr;
 };
 
-} // namespace
+}   // namespace
 
 // A saved state keeps the list's settings under "selectionListPrefs": those kept for a list not shown yet, else the
 // table's own. Restoring gives them back to the shown list; empty settings drop the kept ones.
@@ -173,10 +172,11 @@ TEST(SelectionListShell, ThumbDateViewPointsAtTheListAndGivesTheFocusBack) {
         const QRect frame = view->geometry();
         // Kept on its screen: the point it aims at, as far as the screen reaches.
         const QRect screen = view->screen()->geometry();
-        const int x = std::clamp(thumb.center().x(), screen.left() + frame.width() / 2,
-                                 screen.right() - frame.width() / 2);
+        const int x =
+            std::clamp(thumb.center().x(), screen.left() + frame.width() / 2, screen.right() - frame.width() / 2);
         return frame.left() <= x && frame.right() >= x && frame.bottom() <= thumb.bottom();
-    })) << "view " << view->geometry().x() << "," << view->geometry().y() << " " << view->geometry().width() << "x"
+    })) << "view "
+        << view->geometry().x() << "," << view->geometry().y() << " " << view->geometry().width() << "x"
         << view->geometry().height() << ", thumbnail " << thumb.x() << "," << thumb.y() << " " << thumb.width() << "x"
         << thumb.height();
     view->tdvAbortDateChange();
@@ -233,7 +233,9 @@ TEST(SelectionListShell, NamesMarkTheMediaSearch) {
     const auto marked = [&] {
         int count = 0;
         for (int r = 0; r < model->rowCount(); ++r) {
-            count += model->data(model->index(r, nameColumn), SelectionListModel::SearchMatchRole).toString().isEmpty() ? 0 : 1;
+            count += model->data(model->index(r, nameColumn), SelectionListModel::SearchMatchRole).toString().isEmpty()
+                         ? 0
+                         : 1;
         }
         return count;
     };
@@ -299,10 +301,12 @@ TEST(SelectionListShell, ThumbnailRightClickOffersTheMoviePositions) {
     MySinglePic* second = list.rowAt(1)->pic;
     ASSERT_NE(origin.picSelection(), second);
     QVariantMap positions;
-    positions.insert(MySinglePic::movPositionKey(1.5), MoviePositions::entryFor(platform::MediaTime::fromSeconds(1.5, 600)));
+    positions.insert(MySinglePic::movPositionKey(1.5),
+                     MoviePositions::entryFor(platform::MediaTime::fromSeconds(1.5, 600)));
     second->setMovPositions(positions);
 
-    const QPoint cell = table->visualRect(table->listModel()->index(1, static_cast<int>(list_columns::Col::Thumb))).center();
+    const QPoint cell =
+        table->visualRect(table->listModel()->index(1, static_cast<int>(list_columns::Col::Thumb))).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, cell, table->viewport()->mapToGlobal(cell));
     QApplication::sendEvent(table->viewport(), &event);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -329,17 +333,21 @@ TEST(SelectionListShell, LivePreviewKeysAnnounceTheRowUnderThePointer) {
     std::vector<int64_t> announced;
     int ended = 0;
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    const platform::ObserverToken seen = center.observe(notifications::kChangedPicViewAtCurrentIndex,
-        [&](const platform::Notification& n) { announced.push_back(n.userInfo.value(QStringLiteral("index")).toLongLong()); });
-    const platform::ObserverToken gone = center.observe(notifications::kEndedPicViewAtCurrentIndex,
-                                                        [&](const platform::Notification&) { ++ended; });
+    const platform::ObserverToken seen =
+        center.observe(notifications::kChangedPicViewAtCurrentIndex, [&](const platform::Notification& n) {
+            announced.push_back(n.userInfo.value(QStringLiteral("index")).toLongLong());
+        });
+    const platform::ObserverToken gone =
+        center.observe(notifications::kEndedPicViewAtCurrentIndex, [&](const platform::Notification&) { ++ended; });
     MySinglePic* main = controller.timelinesController().timeline_previewOrigin().picSelection();
     const auto rowCentre = [&](int row) {
         return table->viewport()->mapToGlobal(
             table->visualRect(table->listModel()->index(row, static_cast<int>(list_columns::Col::Name))).center());
     };
     // The list has just come to the front: its table takes the window's width once the layout has run.
-    const auto inSight = [&](int row) { return table->viewport()->rect().contains(table->viewport()->mapFromGlobal(rowCentre(row))); };
+    const auto inSight = [&](int row) {
+        return table->viewport()->rect().contains(table->viewport()->mapFromGlobal(rowCentre(row)));
+    };
     ASSERT_TRUE(waitUntil([&] { return inSight(0) && inSight(1); }, 5000)) << table->viewport()->width();
     QCursor::setPos(rowCentre(1));
     QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
@@ -416,7 +424,9 @@ TEST(SelectionListShell, AFolderShiftedAsAWholeSelectsOneRowAtATime) {
             QApplication::sendEvent(table->viewport(), &event);
         }
     };
-    const auto selectedCount = [&] { return controller.timelinesController().timeline_previewOrigin().allSelectedThumbs().value_or(PicSet()).size(); };
+    const auto selectedCount = [&] {
+        return controller.timelinesController().timeline_previewOrigin().allSelectedThumbs().value_or(PicSet()).size();
+    };
     struct Case {
         int mode;
         size_t afterShiftClick;
@@ -429,8 +439,10 @@ TEST(SelectionListShell, AFolderShiftedAsAWholeSelectsOneRowAtATime) {
         ASSERT_TRUE(waitUntil([&] { return selectedCount() == 1; }));
         waitUntil([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         press(2, Qt::ShiftModifier);
-        EXPECT_TRUE(waitUntil([&] { return table->selectedRows().size() == c.afterShiftClick && selectedCount() == c.afterShiftClick; }))
-            << table->selectedRows().size() << " rows, " << selectedCount() << " selected";
+        EXPECT_TRUE(waitUntil([&] {
+            return table->selectedRows().size() == c.afterShiftClick && selectedCount() == c.afterShiftClick;
+        })) << table->selectedRows().size()
+            << " rows, " << selectedCount() << " selected";
         QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
         EXPECT_EQ(table->selectedRows().size(), c.mode == 1 ? 1u : c.afterShiftClick + 1);
         waitUntil([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
@@ -496,7 +508,8 @@ TEST(SelectionListShell, UnderTheLivePreviewAClickOpensTheRowMenuAndAShiftWheelS
     ASSERT_TRUE(ListOfJpegs::unblocked(controller));
     controller.mainWindow()->resize(1400, 520);
     SelectionListTableView* table = shown.place->table();
-    ASSERT_TRUE(waitUntil([&] { return table->verticalScrollBar()->maximum() > table->verticalScrollBar()->pageStep(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return table->verticalScrollBar()->maximum() > table->verticalScrollBar()->pageStep(); }));
     MyTimeline& origin = controller.timelinesController().timeline_previewOrigin();
     MySinglePic* main = origin.picSelection();
     const Qt::KeyboardModifiers preview = Qt::ShiftModifier | Qt::AltModifier;
@@ -574,16 +587,41 @@ TEST(SelectionListShell, ThePreviewClosesIntoTheViewsChosenWhileItWasInFront) {
         int64_t split;
     };
     const std::vector<Case> cases = {
-        {"list, then the grid", kList, [&] { navigator.toggleMainNavi(kGrid, MainNavigator::Source::Control); },
-         true, false, {1}, 0},
-        {"list, then the timelines", kList,
-         [&] { navigator.toggleMainNavi(kTimelines, MainNavigator::Source::Control); }, false, false, {0}, 0},
-        {"timelines, then the list", kTimelines,
-         [&] { navigator.toggleMainNavi(kList, MainNavigator::Source::Control); }, false, true, {2}, 0},
-        {"timelines, then the split of grid and list", kTimelines,
-         [&] { navigator.toggleSplits(MainNavigation::kSplitGridList); }, true, true, {1, 2}, 1},
-        {"grid, then the list", kGrid, [&] { navigator.toggleMainNavi(kList, MainNavigator::Source::Control); },
-         false, true, {2}, 0},
+        {"list, then the grid",
+         kList,
+         [&] { navigator.toggleMainNavi(kGrid, MainNavigator::Source::Control); },
+         true,
+         false,
+         {1},
+         0},
+        {"list, then the timelines",
+         kList,
+         [&] { navigator.toggleMainNavi(kTimelines, MainNavigator::Source::Control); },
+         false,
+         false,
+         {0},
+         0},
+        {"timelines, then the list",
+         kTimelines,
+         [&] { navigator.toggleMainNavi(kList, MainNavigator::Source::Control); },
+         false,
+         true,
+         {2},
+         0},
+        {"timelines, then the split of grid and list",
+         kTimelines,
+         [&] { navigator.toggleSplits(MainNavigation::kSplitGridList); },
+         true,
+         true,
+         {1, 2},
+         1},
+        {"grid, then the list",
+         kGrid,
+         [&] { navigator.toggleMainNavi(kList, MainNavigator::Source::Control); },
+         false,
+         true,
+         {2},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -682,7 +720,8 @@ TEST(SelectionListShell, ARectangleOverTheGridShowsInTheListWhileItIsDrawn) {
     ASSERT_TRUE(controller.vqsController() && controller.vqsController()->theView());
     VQSView* grid = controller.vqsController()->theView();
     SelectionListTableView* table = shown.place->table();
-    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && table->isVisible() && grid->gridModel().rowCount() >= 3; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return grid->isVisible() && table->isVisible() && grid->gridModel().rowCount() >= 3; }));
     MySelectionListController& list = shown.place->controller();
     MyTimeline& timeline = grid->theTimelineView();
     const auto listSelection = [&] {
@@ -733,7 +772,7 @@ TEST(SelectionListShell, TheGridShowsWhatTheListShowedAndBack) {
     MainNavigator& navigator = controller.mainWindowController()->navigator();
     ASSERT_TRUE(controller.vqsController());
     controller.vqsController()->setThumbSize(222);   // a few rows of the grid at a time
-    list.setSizeValue(120);                           // a few rows of the list at a time
+    list.setSizeValue(120);   // a few rows of the list at a time
     timeline.selectThumb(list.rowAt(0)->pic);
     QScrollBar* rows = table->verticalScrollBar();
     ASSERT_TRUE(waitUntil([&] { return rows->maximum() > 0; }));

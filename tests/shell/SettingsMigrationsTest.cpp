@@ -56,10 +56,11 @@ QVariant bookmarks(QVariantList entries) {
     return QVariant(platform::ArchivedPropertyTree::archivedData(entries).value());
 }
 
-} // namespace
+}   // namespace
 
 TEST(SettingsMigrations, FirstLaunchSetsDefaultsAndRunsNothingElse) {
-    for (const auto& [height, large] : {std::pair{std::optional<double>(1000), true}, {std::optional<double>(999), false},
+    for (const auto& [height, large] : {std::pair{std::optional<double>(1000), true},
+                                        {std::optional<double>(999), false},
                                         {std::optional<double>(), false}}) {
         auto defaults = defaultsAtVersion(std::nullopt);
         defaults->setValue("timelineViewHeight", 150.0);
@@ -78,14 +79,14 @@ TEST(SettingsMigrations, FirstLaunchSetsDefaultsAndRunsNothingElse) {
 TEST(SettingsMigrations, EachVersionRunsItsRangesOnce) {
     struct Case {
         int version;
-        bool archived;       // step 1
-        bool mirrored;       // step 2
-        bool frame;          // step 3
-        bool sheetSizes;     // step 4
-        bool rename;         // step 6
-        bool bookmarks;      // step 7
-        bool olderSizes;     // step 8
-        bool fixDate;        // step 9
+        bool archived;   // step 1
+        bool mirrored;   // step 2
+        bool frame;   // step 3
+        bool sheetSizes;   // step 4
+        bool rename;   // step 6
+        bool bookmarks;   // step 7
+        bool olderSizes;   // step 8
+        bool fixDate;   // step 9
     };
     const Case cases[] = {
         {20, true, true, true, true, true, true, true, true},
@@ -111,8 +112,9 @@ TEST(SettingsMigrations, EachVersionRunsItsRangesOnce) {
 
         EXPECT_EQ(defaults->hasStoredValue("renameTemplates_7"), c.archived);
         if (c.archived) {
-            EXPECT_EQ(platform::ArchivedPropertyTree::valueFromArchive(defaults->value("renameTemplates_7").toByteArray()),
-                      QVariant("templates"));
+            EXPECT_EQ(
+                platform::ArchivedPropertyTree::valueFromArchive(defaults->value("renameTemplates_7").toByteArray()),
+                QVariant("templates"));
         }
         EXPECT_EQ(defaults->hasStoredValue("timelinesSelectionsMode_mirrored"), c.mirrored);
         EXPECT_EQ(defaults->hasStoredValue("NSWindow Frame horaVane7"), c.frame);

@@ -49,9 +49,12 @@ enum class Way { CancelButton, Escape, CloseButton };
 
 const char* nameOf(Way way) {
     switch (way) {
-    case Way::CancelButton: return "its Cancel button";
-    case Way::Escape: return "Escape";
-    case Way::CloseButton: return "its close button";
+    case Way::CancelButton:
+        return "its Cancel button";
+    case Way::Escape:
+        return "Escape";
+    case Way::CloseButton:
+        return "its close button";
     }
     return "";
 }
@@ -118,7 +121,7 @@ struct Case {
     bool overMainWindow = true;   // a sheet; the preferences window keeps a place of its own
 };
 
-} // namespace
+}   // namespace
 
 TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
     ShellEnvironment environment;
@@ -135,7 +138,9 @@ TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
     ASSERT_TRUE(shownAndActive(controller.mainWindow()));
     MyDroppedFolders& folders = controller.theDataSource();
     MySingleFolder* folder = folders.droppedFolders().front();
-    const auto button = [](QDialog* dialog, const char* name) { return dialog->findChild<QAbstractButton*>(QLatin1String(name)); };
+    const auto button = [](QDialog* dialog, const char* name) {
+        return dialog->findChild<QAbstractButton*>(QLatin1String(name));
+    };
 
     std::unique_ptr<PreSaveAlertModel> alert;   // the pre-save alert's rows, kept while its sheet is up
     std::vector<Case> cases;
@@ -152,8 +157,7 @@ TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
                          EXPECT_FALSE(folders.isDropWaiting());
                          EXPECT_EQ(folders.count(), 1);
                      }});
-    cases.push_back({"time-zone sheet",
-                     [&] {
+    cases.push_back({"time-zone sheet", [&] {
                          controller.perform(QStringLiteral("openFolderTimezonePicker:"));
                          TimeZoneSheetDialog* sheet = shown<TimeZoneSheetDialog>([&]() -> TimeZoneSheetDialog* {
                              auto* picker = dynamic_cast<TimeZoneSheetController*>(folders.folderTimeZonePicker());
@@ -161,25 +165,23 @@ TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
                          });
                          return sheet ? Opened{sheet, button(sheet, "sheetCancelButton")} : Opened{};
                      }});
-    cases.push_back({"rename sheet",
-                     [&] {
+    cases.push_back({"rename sheet", [&] {
                          controller.perform(QStringLiteral("renameAll:"));
                          RenameSheet* sheet = controller.savingController()->renameSheet();
                          return sheet ? Opened{sheet, button(sheet, "renameSheetCancel")} : Opened{};
                      }});
-    cases.push_back({"pre-save alert",
-                     [&, folder] {
+    cases.push_back({"pre-save alert", [&, folder] {
                          PreSaveAlertModel::Errors errors;
                          errors[QStringLiteral("error_05_notFound")].insert(folder->sfPicDetails_fullArray().front());
                          alert = std::make_unique<PreSaveAlertModel>(errors, 1);
                          auto* sheet = new PreSaveAlertSheet(
-                             *alert, {controller.userDefaults(), controller.thumbsController(), controller.helpController()},
+                             *alert,
+                             {controller.userDefaults(), controller.thumbsController(), controller.helpController()},
                              controller.mainWindow());
                          controller.sheetManager()->beginSheet(sheet);
                          return Opened{sheet, button(sheet, "preSaveCancel")};
                      }});
-    cases.push_back({"alert",
-                     [&] {
+    cases.push_back({"alert", [&] {
                          controller.perform(QStringLiteral("noSuchCommand:"));
                          QMessageBox* box = controller.openAlert();
                          // Its one button is its cancel.
@@ -213,9 +215,10 @@ TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
     const auto openZeroDateMovieFolder = [&] {
         const QString path = QDir(dir.path()).filePath(QStringLiteral("movies%1").arg(++importedFolders));
         QDir().mkpath(path);
-        const QByteArray movie = box_testing::fileOf(
-            {box_testing::Box("ftyp").text("qt  ").u32(0).text("qt  "),
-             box_testing::Box("moov").add(box_testing::Box("mvhd").fullBox(0).u32(0).u32(0).u32(600).u32(2401).zeros(80))});
+        const QByteArray movie =
+            box_testing::fileOf({box_testing::Box("ftyp").text("qt  ").u32(0).text("qt  "),
+                                 box_testing::Box("moov").add(
+                                     box_testing::Box("mvhd").fullBox(0).u32(0).u32(0).u32(600).u32(2401).zeros(80))});
         QFile file(QDir(path).filePath(QStringLiteral("ZERO.MOV")));
         if (!file.open(QIODevice::WriteOnly) || file.write(movie) != movie.size()) {
             return QString();
@@ -234,42 +237,44 @@ TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
                          if (openZeroDateMovieFolder().isEmpty()) {
                              return Opened{};
                          }
-                         MovieImportSheet* sheet = shown<MovieImportSheet>([&] { return controller.importUi()->movieSheet(); });
+                         MovieImportSheet* sheet =
+                             shown<MovieImportSheet>([&] { return controller.importUi()->movieSheet(); });
                          return sheet ? Opened{sheet, sheet->commitButton()} : Opened{};
                      },
                      [&] {
                          // The first-date sheet follows; answered, the folder's import ends.
-                         FirstDateSheet* next = shown<FirstDateSheet>([&] { return controller.importUi()->firstDateSheet(); });
+                         FirstDateSheet* next =
+                             shown<FirstDateSheet>([&] { return controller.importUi()->firstDateSheet(); });
                          ASSERT_NE(next, nullptr);
                          next->commitButton()->click();
                          askedAgainAfterwards();
                          EXPECT_TRUE(waitUntil([&] { return folders.count() == int64_t(1 + importedFolders); }));
                          EXPECT_TRUE(waitUntil([&] { return !controller.importBookkeeping().isImporting(); }));
                      }});
-    cases.push_back({"first-date sheet",
-                     [&] {
-                         if (openZeroDateMovieFolder().isEmpty()) {
-                             return Opened{};
-                         }
-                         MovieImportSheet* movies = shown<MovieImportSheet>([&] { return controller.importUi()->movieSheet(); });
-                         if (!movies) {
-                             return Opened{};
-                         }
-                         movies->commitButton()->click();
-                         FirstDateSheet* sheet = shown<FirstDateSheet>([&] { return controller.importUi()->firstDateSheet(); });
-                         return sheet ? Opened{sheet, sheet->commitButton()} : Opened{};
-                     },
-                     [&] {
-                         askedAgainAfterwards();
-                         ASSERT_TRUE(waitUntil([&] {
-                             return folders.count() == int64_t(1 + importedFolders) &&
-                                    !controller.importBookkeeping().isImporting() &&
-                                    folders.droppedFolders().back()->sfPics() == 1;
-                         }));
-                         // Dated as the sheet showed it: by the movie file's date.
-                         const MySingleFolder* added = folders.droppedFolders().back();
-                         EXPECT_EQ(added->sfPicDetails_fullArray().front()->spType(), DateSource::EmptyMovieHeaderFileDate);
-                     }});
+    cases.push_back(
+        {"first-date sheet",
+         [&] {
+             if (openZeroDateMovieFolder().isEmpty()) {
+                 return Opened{};
+             }
+             MovieImportSheet* movies = shown<MovieImportSheet>([&] { return controller.importUi()->movieSheet(); });
+             if (!movies) {
+                 return Opened{};
+             }
+             movies->commitButton()->click();
+             FirstDateSheet* sheet = shown<FirstDateSheet>([&] { return controller.importUi()->firstDateSheet(); });
+             return sheet ? Opened{sheet, sheet->commitButton()} : Opened{};
+         },
+         [&] {
+             askedAgainAfterwards();
+             ASSERT_TRUE(waitUntil([&] {
+                 return folders.count() == int64_t(1 + importedFolders) &&
+                        !controller.importBookkeeping().isImporting() && folders.droppedFolders().back()->sfPics() == 1;
+             }));
+             // Dated as the sheet showed it: by the movie file's date.
+             const MySingleFolder* added = folders.droppedFolders().back();
+             EXPECT_EQ(added->sfPicDetails_fullArray().front()->spType(), DateSource::EmptyMovieHeaderFileDate);
+         }});
     cases.push_back({"import alert",
                      [&] {
                          environment.defaults().setValue(QStringLiteral("isAdvanced"), false);

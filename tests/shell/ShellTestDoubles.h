@@ -52,13 +52,15 @@ inline bool saveThroughTheSheet(AppController& controller, const std::function<b
         return false;
     }
     sheet->mainButton()->click();
-    return testing_support::waitUntil([&] {
-        if (QDialog* open = controller.sheetManager()->currentSheet(); open && open != sheet &&
-                                                                    open->objectName() != QLatin1String("progressSheet")) {
-            open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
-        }
-        return !controller.sheetManager()->hasSheet() && done();
-    }, 60000);
+    return testing_support::waitUntil(
+        [&] {
+            if (QDialog* open = controller.sheetManager()->currentSheet();
+                open && open != sheet && open->objectName() != QLatin1String("progressSheet")) {
+                open->objectName() == QLatin1String("preSaveAlert") ? open->accept() : open->done(0);
+            }
+            return !controller.sheetManager()->hasSheet() && done();
+        },
+        60000);
 }
 
 // File ▸ Save All through the rename sheet; true once every sheet has closed and `folder` has nothing left unsaved.
@@ -97,7 +99,7 @@ private:
     void importOne(const QString& path) {
         const QStringList files = QDir(path).entryList(
             {"*.jpg", "*.JPG", "*.jpeg", "*.heic", "*.HEIC", "*.mov", "*.MOV", "*.mp4", "*.cr2", "*.CR2", "*.cr3",
-             "*.CR3", "*.nef", "*.NEF", "*.arw", "*.ARW", "*.dng", "*.DNG", "*.png", "*.tif", "*.avi"},
+             "*.CR3", "*.nef", "*.NEF",  "*.arw",  "*.ARW",  "*.dng", "*.DNG", "*.png", "*.tif", "*.avi"},
             QDir::Files);
         for (qsizetype i = 0; i < files.size(); ++i) {
             if (m_observer.progress) {
@@ -171,7 +173,8 @@ private:
 class ShellEnvironment {
 public:
     ShellEnvironment()
-        : m_dataHome(), m_xdg("XDG_DATA_HOME", m_dataHome.path().toUtf8()), m_defaults(std::make_unique<platform::UserDefaults>()) {
+        : m_dataHome(), m_xdg("XDG_DATA_HOME", m_dataHome.path().toUtf8()),
+          m_defaults(std::make_unique<platform::UserDefaults>()) {
         platform::UserDefaults::setStandardForTesting(m_defaults.get());
         // Folders open without waiting for the import options sheet, nor for the first-date and movie sheets (as
         // after the user's "do not ask again"); their own tests switch them back on.
@@ -230,7 +233,8 @@ inline bool openedOneFolderWithMedia(AppController& controller, const QString& p
     controller.openFolders({path});
     return testing_support::waitUntil([&] {
         return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
-               controller.theDataSource().count() == 1 && controller.theDataSource().droppedFolders().front()->sfPics() > 0;
+               controller.theDataSource().count() == 1 &&
+               controller.theDataSource().droppedFolders().front()->sfPics() > 0;
     });
 }
 
@@ -362,4 +366,4 @@ inline QStringList menuTitles(const QMenu* menu) {
     return titles;
 }
 
-} // namespace shell_testing
+}   // namespace shell_testing

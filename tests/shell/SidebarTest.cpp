@@ -81,17 +81,20 @@ TEST(Sidebar, Screenshot) {
     controller.mainWindow()->resize(1200, 800);
     const QStringList paths = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg", "heic", "png"});
     controller.openFolders(paths);
-    ASSERT_TRUE(waitUntil([&] {
-        if (!controller.folderImporter() || controller.folderImporter()->isImporting() || controller.theDataSource().count() != 3) {
-            return false;
-        }
-        for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
-            if (folder->sfPics() <= 0) {
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (!controller.folderImporter() || controller.folderImporter()->isImporting() ||
+                controller.theDataSource().count() != 3) {
                 return false;
             }
-        }
-        return true;
-    }, 30000));
+            for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
+                if (folder->sfPics() <= 0) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        30000));
     const std::vector<MySingleFolder*> folders = controller.theDataSource().droppedFolders();
     ASSERT_TRUE(controller.selectFoldersIfPossible({folders[0], folders[1]}));
     ASSERT_NE(controller.folderSelectionControl(), nullptr);
@@ -178,10 +181,13 @@ TEST(Sidebar, ADoubleClickOnItsEdgeFitsTheSidebarToItsContent) {
     controller.mainWindow()->show();
     const QStringList paths = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
     controller.openFolders(paths);
-    ASSERT_TRUE(waitUntil([&] {
-        return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
-               controller.theDataSource().count() == 1 && controller.theDataSource().droppedFolders()[0]->sfPics() > 0;
-    }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+                   controller.theDataSource().count() == 1 &&
+                   controller.theDataSource().droppedFolders()[0]->sfPics() > 0;
+        },
+        30000));
     QSplitter* split = controller.mainWindow()->mainSplit();
     QWidget* sidebar = split->widget(0);
     QList<int> sizes = split->sizes();

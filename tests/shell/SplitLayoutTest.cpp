@@ -14,7 +14,7 @@ TEST(SplitLayout, CustomAnimationOnlyWhenTheMainContentKeepsItsMinimum) {
     widths.previewsCollapsed = false;
     widths.previewsWidth = 300;
     widths.rememberedSidebarWidth = 300;
-    EXPECT_TRUE(canUseCustomAnimation(1, widths));    // 1200 - 300 - 300 = 600
+    EXPECT_TRUE(canUseCustomAnimation(1, widths));   // 1200 - 300 - 300 = 600
     widths.rememberedSidebarWidth = 520;
     EXPECT_FALSE(canUseCustomAnimation(1, widths));   // 380 < 390
     EXPECT_EQ(animKindForToggle(1, true, false), AnimKind::None);
@@ -73,7 +73,8 @@ TEST(MySplitViewAnimation, CompletionRunsOnceWhenStoppedOrEndingShort) {
     std::vector<int> sizes;
     int completions = 0;
     {
-        MySplitViewAnimation animation(100, 300, [&sizes](int v) { sizes.push_back(v); }, [&completions] { ++completions; });
+        MySplitViewAnimation animation(
+            100, 300, [&sizes](int v) { sizes.push_back(v); }, [&completions] { ++completions; });
         animation.setCurrentProgress(0.5);
         animation.setCurrentProgress(0.99999);
         EXPECT_EQ(completions, 0);
@@ -93,7 +94,8 @@ TEST(MySplitViewAnimation, CompletionRunsOnceWhenStoppedOrEndingShort) {
     // A real run ends with its completion, once.
     completions = 0;
     int last = -1;
-    MySplitViewAnimation run(0, 50, [&last](int v) { last = v; }, [&completions] { ++completions; });
+    MySplitViewAnimation run(
+        0, 50, [&last](int v) { last = v; }, [&completions] { ++completions; });
     run.start();
     QElapsedTimer timer;
     timer.start();

@@ -45,7 +45,7 @@ bool showsTheRowsWhole(const MyAppStateTrayController& tray, const MyTrayTableMo
     return true;
 }
 
-} // namespace
+}   // namespace
 
 // A deleted state fades out of its gap while the rows below close it; a second delete during the fade ends the first
 // animation at once, and when all is done the table holds exactly the controller's rows at their full heights.

@@ -41,7 +41,8 @@ QMap<QString, double> datesOf(AppController& controller) {
     QMap<QString, double> dates;
     for (const MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
         for (const MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            dates.insert(pic->spPath(), pic->spDateTimeModified_sort() ? pic->spDateTimeModified_sort()->secondsSince1970() : -1.0);
+            dates.insert(pic->spPath(),
+                         pic->spDateTimeModified_sort() ? pic->spDateTimeModified_sort()->secondsSince1970() : -1.0);
         }
     }
     return dates;
@@ -51,7 +52,8 @@ QMap<QString, double> datesOf(AppController& controller) {
 bool foldersImported(AppController& controller, size_t count) {
     const auto open = controller.theDataSource().droppedFolders();
     return open.size() == count && !controller.isStandardBlocked() &&
-           std::all_of(open.begin(), open.end(), [](MySingleFolder* f) { return !f->sfPicDetails_fullArray().empty(); });
+           std::all_of(open.begin(), open.end(),
+                       [](MySingleFolder* f) { return !f->sfPicDetails_fullArray().empty(); });
 }
 
 // The screen and a launched application, with a folder of its own for the copies of the fixtures it opens.
@@ -62,7 +64,7 @@ struct LaunchedApp {
     AppController controller;
 };
 
-} // namespace
+}   // namespace
 
 // Through the tray's window and buttons, as a user would: copies of the JPEG and HEIC folders are opened and
 // shifted, stored into the tray (which empties the workspace), and resumed with the same dates; a second state
@@ -103,7 +105,9 @@ TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(store->isEnabled());
     store->click();
-    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
     const QString root = StateLocations::trayRoot(platform::supportFolderPath());
     const QStringList packages = QDir(root).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs);
     ASSERT_EQ(packages.size(), 1);
@@ -127,11 +131,17 @@ TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
 
     // Two states in the tray for the picture: the resumed one stored again, and one of the JPEG folder alone.
     tray.storeCurrentState();
-    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
     controller.openFolders({folders.front()});
-    ASSERT_TRUE(waitUntil([&] { return controller.theDataSource().droppedFolders().size() == 1 && !controller.isStandardBlocked(); }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return controller.theDataSource().droppedFolders().size() == 1 && !controller.isStandardBlocked(); },
+        30000));
     tray.storeCurrentState();
-    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
     EXPECT_EQ(QDir(root).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs).size(), 2);
     ASSERT_EQ(window->model().rowCount(), 3);   // the root's row and two states
 
@@ -161,7 +171,9 @@ TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
     controller.perform(QStringLiteral("showAppStateTray:"));
     MyAppStateTrayController& tray = controller.stateTray()->controller();
     tray.storeCurrentState();
-    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
 
     const QString moved = app.photos.filePath(QStringLiteral("jpeg moved"));
     ASSERT_TRUE(QDir().rename(folders.front(), moved));
@@ -205,7 +217,8 @@ TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
     QStringList titles;
     for (QAction* action : menu->actions()) {
         titles.append(action->text());
-        reconnectItem = action->text() == platform::localized("disconnectedFolder_optionReconnect") ? action : reconnectItem;
+        reconnectItem =
+            action->text() == platform::localized("disconnectedFolder_optionReconnect") ? action : reconnectItem;
     }
     EXPECT_EQ(titles.front(), platform::localized("disconnectedFolder_status_single"));
     EXPECT_FALSE(titles.contains(platform::localized("menu_revealFolder")));
@@ -223,7 +236,9 @@ TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
     }
     EXPECT_EQ(row->text(0), QStringLiteral("jpeg"));
     EXPECT_EQ(sheet->reconnect(row, moved), 1);
-    EXPECT_TRUE(waitUntil([&] { return !folder->isDisconnected() && QDir::cleanPath(folder->sfFolderPath()) == QDir::cleanPath(moved); }, 10000))
+    EXPECT_TRUE(waitUntil(
+        [&] { return !folder->isDisconnected() && QDir::cleanPath(folder->sfFolderPath()) == QDir::cleanPath(moved); },
+        10000))
         << folder->sfFolderPath().toStdString() << " disconnected " << folder->isDisconnected();
 
     // Connected again: the folder is shown in the file manager, and Reconnect… is its Alt alternate, with nothing
@@ -272,12 +287,15 @@ TEST(StateTrayWindow, AResumedStateScrollsTheStripBackAndKeepsTheRandomOrder) {
     controller.perform(QStringLiteral("showAppStateTray:"));
     MyAppStateTrayController& tray = controller.stateTray()->controller();
     tray.storeCurrentState();
-    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
     controller.userDefaults().setValue(QStringLiteral("cachedThumbSizeMode"), 1);
     timelines.clearRandomSource();
     tray.resumeSelectedState();
     ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
-    EXPECT_TRUE(waitUntil([&] { return timelines.theTimelineView_1().source_filtered().size() == 60; }, 5000)) << timelines.theTimelineView_1().source_filtered().size();
+    EXPECT_TRUE(waitUntil([&] { return timelines.theTimelineView_1().source_filtered().size() == 60; }, 5000))
+        << timelines.theTimelineView_1().source_filtered().size();
     EXPECT_TRUE(waitUntil([&] { return bar->value() == scrolled; }, 5000)) << bar->value() << " " << scrolled;
     ASSERT_TRUE(timelines.source_full_random());
     QStringList randomAfter;
@@ -370,11 +388,18 @@ TEST(StateTrayWindow, AResumedStateSelectsItsFoldersAgain) {
     controller.perform(QStringLiteral("showAppStateTray:"));
     MyAppStateTrayController& tray = controller.stateTray()->controller();
     tray.storeCurrentState();
-    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
     EXPECT_TRUE(names().isEmpty());
     tray.resumeSelectedState();
     ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 3); }, 30000));
-    EXPECT_TRUE(waitUntil([&] { return names() == QStringList({"A", "C"}); }, 5000)) << names().join(u',').toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return names() == QStringList({"A", "C"});
+        },
+        5000))
+        << names().join(u',').toStdString();
 }
 
 // A shelf beside the main timeline comes back with a resumed state: the same items on it, its own selection, and
@@ -418,7 +443,9 @@ TEST(StateTrayWindow, AResumedStateBringsBackTheShelfWithItsItemsAndSelection) {
     controller.perform(QStringLiteral("showAppStateTray:"));
     MyAppStateTrayController& tray = controller.stateTray()->controller();
     tray.storeCurrentState();
-    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
     tray.resumeSelectedState();
     ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
     ASSERT_TRUE(waitUntil([&] { return timelines.isShelfed(); }, 5000));

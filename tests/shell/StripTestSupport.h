@@ -56,10 +56,12 @@ inline MyTimelineView* openedOnStrip(AppController& controller, const QString& f
             choose(index);
         }
     };
-    if (!waitUntil([&] {
-            choose({});
-            return controller.selectedFolder() != nullptr;
-        }, 20000) ||
+    if (!waitUntil(
+            [&] {
+                choose({});
+                return controller.selectedFolder() != nullptr;
+            },
+            20000) ||
         !waitUntil(shown, 20000)) {
         return nullptr;
     }
@@ -75,4 +77,4 @@ inline MyTimelineView* openedOnStrip(AppController& controller, const QString& f
     return strip;
 }
 
-} // namespace shell_testing
+}   // namespace shell_testing

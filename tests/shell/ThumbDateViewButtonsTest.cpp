@@ -23,7 +23,7 @@ int accentPixels(const QImage& image, const QColor& accent) {
     return count;
 }
 
-} // namespace
+}   // namespace
 
 // OK images are tinted in both states, Cancel only when pressed; the sizes follow the backing scale; an unknown type
 // gives an empty image of the right size.
@@ -35,7 +35,7 @@ TEST(ThumbDateViewButtons, TintAndSizes) {
         Kind kind;
         int type;
         double scale;
-        int pixels;      // the side in pixels
+        int pixels;   // the side in pixels
         bool tinted;
     };
     const Case cases[] = {
@@ -55,7 +55,8 @@ TEST(ThumbDateViewButtons, TintAndSizes) {
         }
     }
     // The dark and light faces of the plain Cancel image differ.
-    EXPECT_NE(tdvbuttons::buttonImage(Kind::Cancel, 1, 1, accent, 1.0), tdvbuttons::buttonImage(Kind::Cancel, 1, 2, accent, 1.0));
+    EXPECT_NE(tdvbuttons::buttonImage(Kind::Cancel, 1, 1, accent, 1.0),
+              tdvbuttons::buttonImage(Kind::Cancel, 1, 2, accent, 1.0));
     const QImage none = tdvbuttons::buttonImage(Kind::Ok, 3, 1, accent, 2.0);
     EXPECT_EQ(none.size(), QSize(48, 48));
     EXPECT_EQ(accentPixels(none, accent), 0);

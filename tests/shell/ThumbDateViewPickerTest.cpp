@@ -35,7 +35,7 @@ platform::Date shownDate(const QDateTimeEdit& field) {
     return platform::Date::fromSecondsSince1970(static_cast<double>(field.dateTime().toMSecsSinceEpoch()) / 1000.0);
 }
 
-} // namespace
+}   // namespace
 
 // The view fades in standing on the thumbnail. A change of "preventCustomDatePicker" while it is open puts the
 // other kind of field in place with the date being edited (the preview in the folder bar stays), only resizing the

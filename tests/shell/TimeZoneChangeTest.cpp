@@ -50,7 +50,7 @@ bool write(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-} // namespace
+}   // namespace
 
 TEST(SystemTimeZoneWatcher, NoticesAReplacedZoneFileAndTZ) {
     QTemporaryDir dir;

@@ -61,7 +61,7 @@ QString localStampsFolder(const QTemporaryDir& dir, std::initializer_list<std::p
     return path;
 }
 
-} // namespace
+}   // namespace
 
 // The time-zone sheet over a real folder: rows with thumbnails, a zone chosen from the folder's source pop-up changes
 // the rows and is undone inside the sheet; OK applies it to the folder as one step of the application's undo; the
@@ -84,7 +84,9 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
     const auto withThumbnail = [&] {
         int count = 0;
         for (int row = 0; row < rows; ++row) {
-            if (!sheet->tableModel().data(sheet->tableModel().index(row, TimeZoneTableModel::Thumb), Qt::DecorationRole).isNull()) {
+            if (!sheet->tableModel()
+                     .data(sheet->tableModel().index(row, TimeZoneTableModel::Thumb), Qt::DecorationRole)
+                     .isNull()) {
                 ++count;
             }
         }
@@ -93,15 +95,21 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
     EXPECT_TRUE(shell_testing::waitUntil([&] { return withThumbnail() > 0; }, 20000));
 
     // A source zone for the folder: the dates after change, and the sheet's own undo takes it back.
-    const QString before = sheet->tableModel().data(sheet->tableModel().index(0, TimeZoneTableModel::After), Qt::DisplayRole).toString();
-    picker->model().completeSelectZone(QStringLiteral("Pacific/Kiritimati"), TimeZoneSheetModel::Selector::SourceFolder);
+    const QString before =
+        sheet->tableModel().data(sheet->tableModel().index(0, TimeZoneTableModel::After), Qt::DisplayRole).toString();
+    picker->model().completeSelectZone(QStringLiteral("Pacific/Kiritimati"),
+                                       TimeZoneSheetModel::Selector::SourceFolder);
     sheet->reload();
-    EXPECT_EQ(sheet->zoneButton(TimeZoneSheetModel::Selector::SourceFolder)->text(), QStringLiteral("Pacific / Kiritimati"));
-    const QString shifted = sheet->tableModel().data(sheet->tableModel().index(0, TimeZoneTableModel::After), Qt::DisplayRole).toString();
+    EXPECT_EQ(sheet->zoneButton(TimeZoneSheetModel::Selector::SourceFolder)->text(),
+              QStringLiteral("Pacific / Kiritimati"));
+    const QString shifted =
+        sheet->tableModel().data(sheet->tableModel().index(0, TimeZoneTableModel::After), Qt::DisplayRole).toString();
     EXPECT_NE(shifted, before);
     // The details of one selected row (with its picture) are built once; a reload builds them again.
     int pictured = 0;
-    while (sheet->tableModel().data(sheet->tableModel().index(pictured, TimeZoneTableModel::Thumb), Qt::DecorationRole).isNull()) {
+    while (sheet->tableModel()
+               .data(sheet->tableModel().index(pictured, TimeZoneTableModel::Thumb), Qt::DecorationRole)
+               .isNull()) {
         ++pictured;
     }
     sheet->table()->selectRow(pictured);
@@ -116,8 +124,8 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
     sheet->table()->selectRow(0);
     sheet->setSizeMode(20);
     // The size keys reach the sheet from its table: five steps, never past 29 or below 0.
-    for (const auto& [key, mode] : {std::pair{Qt::Key_Plus, 25}, std::pair{Qt::Key_Plus, 29}, std::pair{Qt::Key_Plus, 29},
-                                    std::pair{Qt::Key_Minus, 24}}) {
+    for (const auto& [key, mode] : {std::pair{Qt::Key_Plus, 25}, std::pair{Qt::Key_Plus, 29},
+                                    std::pair{Qt::Key_Plus, 29}, std::pair{Qt::Key_Minus, 24}}) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
         QApplication::sendEvent(sheet->table(), &event);
         EXPECT_EQ(sheet->sizeMode(), mode);
@@ -138,7 +146,8 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
     EXPECT_TRUE(sheet->findChild<QLabel*>(QStringLiteral("folderName"))->text().contains(folder->sfFolder()));
     sheet->setSizeMode(20);
 
-    const QString path = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-timezone-sheet.png"));
+    const QString path =
+        QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-timezone-sheet.png"));
     ASSERT_TRUE(sheet->grab().save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
 
@@ -175,7 +184,9 @@ TEST(TimeZoneSheet, LocalStampsFollowTheSourceZoneAndTheDetailsNameThem) {
 
     // A new system zone while the sheet is open: the rows are read again at once.
     const auto systemText = [&] {
-        return sheet->tableModel().data(sheet->tableModel().index(0, TimeZoneTableModel::System), Qt::DisplayRole).toString();
+        return sheet->tableModel()
+            .data(sheet->tableModel().index(0, TimeZoneTableModel::System), Qt::DisplayRole)
+            .toString();
     };
     const QString inSystemZone = systemText();
     {
@@ -230,9 +241,9 @@ TEST(TimeZoneSheet, TheStripShowsTheDatesInTheChosenZone) {
     auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->saveTogetherButton()->isEnabled());
-    EXPECT_TRUE(shell_testing::waitUntil(
-        [&] { return timeLabels().contains(formatters.dateFormatter(4).format(taken, tokyo)); }))
-        << timeLabels().join(u',').toStdString();
+    EXPECT_TRUE(shell_testing::waitUntil([&] {
+        return timeLabels().contains(formatters.dateFormatter(4).format(taken, tokyo));
+    })) << timeLabels().join(u',').toStdString();
     platform::TimeZone::resetSystem();
 }
 
@@ -341,8 +352,8 @@ TEST(TimeZoneSheet, LivePreviewClicksAndSortingFromTheContextMenu) {
 
     // A click on row 2 opens the menu; the selection stays.
     QCursor::setPos(table->viewport()->mapToGlobal(rowCentre(2)));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(rowCentre(2)), table->viewport()->mapToGlobal(QPointF(rowCentre(2))),
-                      Qt::LeftButton, Qt::LeftButton, held);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(rowCentre(2)),
+                      table->viewport()->mapToGlobal(QPointF(rowCentre(2))), Qt::LeftButton, Qt::LeftButton, held);
     QApplication::sendEvent(table->viewport(), &press);
     ASSERT_NE(sheet->contextMenu(), nullptr);
     EXPECT_TRUE(sheet->contextMenu()->isVisible());

@@ -73,7 +73,7 @@ public:
     MyTimelineView* strip = nullptr;
 };
 
-} // namespace
+}   // namespace
 
 // The dragged pictures are drawn over the whole window: they gather under the pointer and follow it off the strips,
 // over the sidebar, the main one with the count of the selection; after the release nothing is drawn and the cursor
@@ -168,7 +168,8 @@ TEST(TimelineStripDrag, ADropOneSecondAfterAnItemChangesTheDateAndUndoRestoresIt
         return std::find(preview.items.cbegin(), preview.items.cend(), pic) - preview.items.cbegin();
     };
     EXPECT_EQ(at(moved), at(target) + 1);
-    const QString shot = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-timeline-drag.png"));
+    const QString shot =
+        QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-timeline-drag.png"));
     ASSERT_TRUE(f.controller.mainWindow()->grab().save(shot));
     EXPECT_GT(QFileInfo(shot).size(), 0);
 
@@ -383,8 +384,8 @@ namespace {
 // with A selected and shifted as a whole; none when that did not come about.
 MySingleFolder* openFoldersWithAShiftedAsAWhole(const QTemporaryDir& dir, AppController& controller) {
     QStringList paths;
-    const std::pair<const char*, std::vector<const char*>> folders[] = {
-        {"A", {"12:00:00", "12:00:02", "12:00:04"}}, {"B", {"12:10:00", "12:20:00"}}};
+    const std::pair<const char*, std::vector<const char*>> folders[] = {{"A", {"12:00:00", "12:00:02", "12:00:04"}},
+                                                                        {"B", {"12:10:00", "12:20:00"}}};
     for (const auto& [name, times] : folders) {
         const QString folder = QDir(dir.path()).filePath(QLatin1String(name));
         if (!QDir().mkpath(folder)) {
@@ -404,7 +405,9 @@ MySingleFolder* openFoldersWithAShiftedAsAWhole(const QTemporaryDir& dir, AppCon
     controller.applicationDidFinishLaunching();
     controller.mainWindow()->resize(1400, 800);
     controller.openFolders(paths);
-    if (!waitUntil([&] { return controller.timelinesController().source_full().size() == 5 && !controller.isAppBlocked(); }, 30000)) {
+    if (!waitUntil(
+            [&] { return controller.timelinesController().source_full().size() == 5 && !controller.isAppBlocked(); },
+            30000)) {
         ADD_FAILURE() << "the folders were not imported";
         return nullptr;
     }
@@ -426,7 +429,7 @@ MySingleFolder* openFoldersWithAShiftedAsAWhole(const QTemporaryDir& dir, AppCon
     return a;
 }
 
-} // namespace
+}   // namespace
 
 // A folder shifted as a whole, dragged by one of its items onto the right half of another folder's item, takes the
 // folder-wide shift that puts the dragged item one second after that item; every item of the folder moves by it,
@@ -446,7 +449,7 @@ TEST(TimelineStripDrag, AWholeFolderDroppedOntoAnotherFoldersMediaTakesANewShift
     const std::vector<MySinglePic*> items = timeline.source_filtered();
     ASSERT_EQ(items.size(), 5u);
     MySinglePic* dragged = items[2];   // A's last item, 12:00:04
-    MySinglePic* target = items[3];    // B's first item, 12:10:00
+    MySinglePic* target = items[3];   // B's first item, 12:10:00
     const double targetDate = secondsOf(target);
     const double otherFolder = secondsOf(items[4]);
     const double firstOfA = secondsOf(items[0]);

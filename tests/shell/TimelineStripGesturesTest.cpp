@@ -225,11 +225,12 @@ TEST_F(StripGestures, HeldKeysPreviewTheItemUnderThePointer) {
     std::vector<qlonglong> previewed;
     int ended = 0;
     auto& center = platform::NotificationCenter::main();
-    const platform::ObserverToken changed = center.observe(
-        notifications::kChangedPicViewAtCurrentIndex,
-        [&](const platform::Notification& n) { previewed.push_back(n.userInfo.value(QStringLiteral("index")).toLongLong()); });
-    const platform::ObserverToken end = center.observe(notifications::kEndedPicViewAtCurrentIndex,
-                                                       [&](const platform::Notification&) { ++ended; });
+    const platform::ObserverToken changed =
+        center.observe(notifications::kChangedPicViewAtCurrentIndex, [&](const platform::Notification& n) {
+            previewed.push_back(n.userInfo.value(QStringLiteral("index")).toLongLong());
+        });
+    const platform::ObserverToken end =
+        center.observe(notifications::kEndedPicViewAtCurrentIndex, [&](const platform::Notification&) { ++ended; });
     const auto moveTo = [&](const QPointF& point, Qt::KeyboardModifiers mods) {
         send(QEvent::MouseMove, point, Qt::NoButton, Qt::NoButton, mods);
     };
@@ -279,7 +280,7 @@ TEST_F(StripGestures, TheStripsOwnJumpsWaitForRestBeforeThumbnails) {
     EXPECT_FALSE(strip->isQuickScrolling());
 }
 
-} // namespace
+}   // namespace
 
 // While a rubber band is drawn, End and Home scroll the strip (the band goes on); without a drag the keys are the
 // strip's own.

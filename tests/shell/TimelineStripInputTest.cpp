@@ -44,7 +44,7 @@ void key(QWidget& widget, int code, Qt::KeyboardModifiers mods = {}) {
     QApplication::sendEvent(&widget, &press);
 }
 
-} // namespace
+}   // namespace
 
 // With the folder chosen in the sidebar, a click on a thumbnail makes it the selected item, Right moves the
 // selection on, Ctrl+click takes the main item away, a click on empty strip deselects and the wheel

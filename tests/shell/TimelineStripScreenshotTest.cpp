@@ -34,7 +34,8 @@ bool hasPicture(MySinglePic* pic, int64_t slot) {
         return false;
     }
     const auto& layer = pic->thumbLayerCache(static_cast<std::size_t>(slot)).cacheLayer();
-    return layer && !layer->upcomingContents().isNull() && !pic->thumbLayerCache(static_cast<std::size_t>(slot)).showsCachePrev();
+    return layer && !layer->upcomingContents().isNull() &&
+           !pic->thumbLayerCache(static_cast<std::size_t>(slot)).showsCachePrev();
 }
 
 // Writes `count` JPEG pictures of one colour into `dir`, named IMG_ with the index zero-padded to the width of the
@@ -52,7 +53,7 @@ bool writePictures(const QTemporaryDir& dir, int count, QSize size, const QColor
     return true;
 }
 
-} // namespace
+}   // namespace
 
 // A folder of four red pictures opens as a strip: each thumbnail is built, rendered into its layer and painted in
 // its cell, and the gaps between the cells stay free of it.
@@ -70,9 +71,9 @@ TEST(TimelineStripScreenshot, ByteBuiltFolderShowsAsAStripOfPictures) {
     ASSERT_NE(strip, nullptr);
     const std::vector<MySinglePic*> source = strip->timeline().source_filtered();
     ASSERT_EQ(source.size(), 4u);
-    ASSERT_TRUE(waitUntil([&] {
-        return std::all_of(source.begin(), source.end(), [&](MySinglePic* pic) { return hasPicture(pic, 0); });
-    }, 20000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::all_of(source.begin(), source.end(), [&](MySinglePic* pic) { return hasPicture(pic, 0); }); },
+        20000));
     QCoreApplication::processEvents();
 
     const QImage shot = strip->grab().toImage();
@@ -164,14 +165,17 @@ TEST(TimelineStripScreenshot, RealFilesInTwoTimelines) {
     auto* main = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
     ASSERT_NE(main, nullptr);
     // Wait a while for the visible thumbnails; the picture is for the eye, the test asks only that it was written.
-    waitUntil([&] {
-        const std::vector<MySinglePic*>& shown = main->timeline().source_filtered();
-        const size_t n = std::min<size_t>(shown.size(), 5);
-        return std::all_of(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(n),
-                           [](MySinglePic* pic) { return hasPicture(pic, 0); });
-    }, 30000);
+    waitUntil(
+        [&] {
+            const std::vector<MySinglePic*>& shown = main->timeline().source_filtered();
+            const size_t n = std::min<size_t>(shown.size(), 5);
+            return std::all_of(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(n),
+                               [](MySinglePic* pic) { return hasPicture(pic, 0); });
+        },
+        30000);
     QCoreApplication::processEvents();
-    const QString path = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-timeline-strip.png"));
+    const QString path =
+        QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-timeline-strip.png"));
     ASSERT_TRUE(controller.mainWindow()->grab().save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
 }

@@ -59,7 +59,8 @@ TEST(TimelinesScreenshot, MainWindowWithAShelfOfThreeItems) {
     EXPECT_EQ(shelfView->timeline().source_filtered().size(), 3u);
 
     QCoreApplication::processEvents();
-    const QString path = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-timelines-shelf.png"));
+    const QString path =
+        QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-timelines-shelf.png"));
     ASSERT_TRUE(controller.mainWindow()->grab().save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
     EXPECT_FALSE(QImage(path).isNull());

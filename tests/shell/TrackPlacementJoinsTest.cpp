@@ -74,7 +74,9 @@ protected:
         lot().updateStateLink(2, m_pics, m_pics.front());
         const double start = m_track->startTime()->secondsSince1970();
         const double taken = m_pics.front()->spDateTimeModified_sort()->secondsSince1970();
-        lot().trackDateValuesModify({m_track}, {.direction = taken - 120.0 < start ? -1 : 1, .days = 0, .hours = 0,
+        lot().trackDateValuesModify({m_track}, {.direction = taken - 120.0 < start ? -1 : 1,
+                                                .days = 0,
+                                                .hours = 0,
                                                 .minutes = 0,
                                                 .seconds = static_cast<int64_t>(std::abs(taken - 120.0 - start))});
         QCoreApplication::processEvents();
@@ -104,7 +106,7 @@ protected:
     double m_ownLatitude = 0.0;
 };
 
-} // namespace
+}   // namespace
 
 // Linked, the pictures stand on the track and their pins with them; a minute added to the track's start moves them
 // live (the tracks bar greyed, showing the live correction) and for good, the pins following each time.
@@ -129,7 +131,8 @@ TEST_F(TrackPlacementJoins, PinsFollowTheTrackThroughLinkAndTimeEdit) {
     ASSERT_TRUE(waitUntil([&] { return latitude(pic) != onTrack; }));
     EXPECT_TRUE(pinFollows(pic));
     const shiftdisplay::ShiftSplit live = shiftdisplay::splitShift(correction + 60.0);
-    for (QWidget* control : std::initializer_list<QWidget*>{bar.direction(), bar.days(), bar.hours(), bar.minutes(), bar.seconds()}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{bar.direction(), bar.days(), bar.hours(), bar.minutes(), bar.seconds()}) {
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     }
     EXPECT_EQ(bar.minutes()->shownTitle(), QString::number(live.minutes));
@@ -167,18 +170,19 @@ TEST_F(TrackPlacementJoins, MediaMovedToAnotherFolderLeaveTheirTrackPositions) {
     MySinglePic* pic = m_pics.front();
     ASSERT_GT(std::abs(latitude(pic) - m_ownLatitude), 0.01);
     m_controller->openFolders({m_other});
-    ASSERT_TRUE(waitUntil([&] { return m_controller->theDataSource().count() == 2 && !m_controller->isAppBlocked(); }, 20000));
+    ASSERT_TRUE(
+        waitUntil([&] { return m_controller->theDataSource().count() == 2 && !m_controller->isAppBlocked(); }, 20000));
     const std::vector<MySingleFolder*> open = m_controller->theDataSource().droppedFolders();
-    const auto target = std::find_if(open.begin(), open.end(), [&](const MySingleFolder* f) {
-        return f->sfFolderPath() == m_other;
-    });
+    const auto target =
+        std::find_if(open.begin(), open.end(), [&](const MySingleFolder* f) { return f->sfFolderPath() == m_other; });
     ASSERT_NE(target, open.end());
     MyTimeline& timeline = m_controller->timelinesController().timeline_previewOrigin();
     timeline.setPicSelection(pic);
     ASSERT_EQ(m_controller->timelinesController().timeline_previewOrigin().picSelection(), pic);
     m_environment.defaults().setValue(QStringLiteral("movingPicAlertSuppressed"), true);
     m_controller->perform(QStringLiteral("moveFiles:"), target - open.begin());
-    ASSERT_TRUE(waitUntil([&] { return pic->spSingleRealFolder() == *target && !m_controller->isAppBlocked(); }, 20000));
+    ASSERT_TRUE(
+        waitUntil([&] { return pic->spSingleRealFolder() == *target && !m_controller->isAppBlocked(); }, 20000));
     EXPECT_TRUE(QFile::exists(QDir(m_other).filePath(QStringLiteral("Apple.jpg"))) ||
                 QFile::exists(QDir(m_other).filePath(QStringLiteral("Apple2.jpg"))));
     EXPECT_NEAR(latitude(pic), m_ownLatitude, 1e-6);

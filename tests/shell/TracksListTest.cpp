@@ -107,7 +107,7 @@ void stepPickerMinutes(HoraVaneDatePicker& picker) {
     QTest::keyClick(&picker, Qt::Key_Up);
 }
 
-} // namespace
+}   // namespace
 
 // The tab lists the group row and both tracks: the valid one numbered first, the file written newest first after it.
 TEST_F(TracksListApp, TheTabListsTheImportedTracks) {
@@ -203,7 +203,8 @@ TEST_F(TracksListApp, TheMapFollowsAnEditedStartAndKeepsItsZoom) {
     };
     ASSERT_TRUE(waitUntil(pinFollows));
     // Close in on the picture, as a user looking at the track would be.
-    view.setRegion(mapgeo::regionMakeWithDistance({pic.position()->latitude, pic.position()->longitude}, 3000, 3000), false);
+    view.setRegion(mapgeo::regionMakeWithDistance({pic.position()->latitude, pic.position()->longitude}, 3000, 3000),
+                   false);
     ASSERT_TRUE(waitUntil([&] { return !view.isAnimating(); }));
     const double scale = view.projection().scale();
     const double onTrack = listItemLatitude(&pic);
@@ -241,8 +242,8 @@ TEST_F(TracksListApp, MenuItemsActOnTheirTrackAfterTheRowsChanged) {
     list().refreshUI();
     ASSERT_EQ(list().model().rowCount(), 2);
     list().perform(unlink->action, unlink->represented);
-    const std::optional<QSet<QString>> links = dynamic_cast<MySingleFolder*>(m_controller->selectedFolder())
-                                                   ->linkedTracksKeys();
+    const std::optional<QSet<QString>> links =
+        dynamic_cast<MySingleFolder*>(m_controller->selectedFolder())->linkedTracksKeys();
     EXPECT_TRUE(!links || !links->contains(track->key()));
     // A key whose track is gone names nothing.
     list().perform(QStringLiteral("removeTracks:"), QStringList{QStringLiteral("no such key")});
@@ -265,7 +266,8 @@ TEST_F(TracksListApp, UndoAndRedoBringTheTrackRowsBack) {
     }
     MySinglePic* pic = items().front();
     const auto pinFollows = [&] {
-        const MapPin* pin = m_controller->mapPlace() ? m_controller->mapPlace()->locationController().pinFor(*pic) : nullptr;
+        const MapPin* pin =
+            m_controller->mapPlace() ? m_controller->mapPlace()->locationController().pinFor(*pic) : nullptr;
         return pin && std::abs(pin->coordinate().latitude - listItemLatitude(pic)) < 1e-9;
     };
     const auto settled = [&] { return !lot().isInUndoRedo() && lot().undoRedoRelevantTrackKeys().isEmpty(); };
@@ -442,7 +444,7 @@ public:
     std::vector<std::function<void(std::optional<Snapshot>)>> pending;
 };
 
-} // namespace
+}   // namespace
 
 // With the live preview on, the row under the pointer shows the map picture of its track beside it: busy while it is
 // made, then the picture, stored in the track; a row that is no track hides it and ends the preview.
@@ -459,8 +461,8 @@ TEST_F(TracksListApp, LivePreviewShowsTheTrackPictureBesideItsRow) {
         notifications::kTrackLivePreviewStateChanged,
         [&](const platform::Notification& n) { states.push_back(n.userInfo.value(QStringLiteral("live")).toBool()); });
     const auto pointAt = [&](int row) {
-        QCursor::setPos(list().table()->viewport()->mapToGlobal(
-            list().table()->visualRect(list().model().index(row, 0)).center()));
+        QCursor::setPos(
+            list().table()->viewport()->mapToGlobal(list().table()->visualRect(list().model().index(row, 0)).center()));
         list().updateUnderCursorLivePreview();
     };
     const std::shared_ptr<MyGpxTrack> track = validTrack();
@@ -493,12 +495,13 @@ TEST_F(TracksListApp, DroppedPointsWithoutPositionAreReported) {
     {
         QFile file(crafted);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><trkseg>"
-                   "<trkpt lat=\"45\" lon=\"14\"><time>2030-06-01T09:00:00Z</time></trkpt>"
-                   "<trkpt lat=\"NaN\" lon=\"14\"><time>2030-06-01T09:10:00Z</time></trkpt>"
-                   "<trkpt lon=\"14\"><time>2030-06-01T09:20:00Z</time></trkpt>"
-                   "<trkpt lat=\"46\" lon=\"14\"><time>2030-06-01T09:30:00Z</time></trkpt>"
-                   "</trkseg></trk></gpx>");
+        file.write(
+            "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><trkseg>"
+            "<trkpt lat=\"45\" lon=\"14\"><time>2030-06-01T09:00:00Z</time></trkpt>"
+            "<trkpt lat=\"NaN\" lon=\"14\"><time>2030-06-01T09:10:00Z</time></trkpt>"
+            "<trkpt lon=\"14\"><time>2030-06-01T09:20:00Z</time></trkpt>"
+            "<trkpt lat=\"46\" lon=\"14\"><time>2030-06-01T09:30:00Z</time></trkpt>"
+            "</trkseg></trk></gpx>");
     }
     lot().processSingleImportedGpxs({crafted});
     ASSERT_TRUE(waitUntil([&] { return m_controller->openAlert() != nullptr; }, 30000));
@@ -507,6 +510,7 @@ TEST_F(TracksListApp, DroppedPointsWithoutPositionAreReported) {
         << m_controller->openAlert()->informativeText().toStdString();
     EXPECT_EQ(lot().allTracks().size(), 3u);
     // The status bar has its own text back once the reading ended.
-    EXPECT_FALSE(m_controller->mainWindow()->statusStrip()->statusText()->text().contains(QStringLiteral("GPS tracks")));
+    EXPECT_FALSE(
+        m_controller->mainWindow()->statusStrip()->statusText()->text().contains(QStringLiteral("GPS tracks")));
     m_controller->openAlert()->close();
 }

@@ -45,7 +45,8 @@ bool onTwoScreens() {
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
     EXPECT_TRUE(child.waitForFinished(120000));
     const QByteArray output = child.readAll();
     EXPECT_EQ(child.exitCode(), 0) << output.constData();
@@ -70,7 +71,7 @@ void toggleFullScreen(AppController& controller) {
     QCoreApplication::processEvents();
 }
 
-} // namespace
+}   // namespace
 
 // Leaving full screen on the screen it was entered on keeps the window up and saves its frame; leaving it after
 // full screen was taken to the other screen brings the frame back to the first one, where the window is shown

@@ -17,7 +17,8 @@ TEST(UserDateFormatter, NormalisedPatternsPerLocale) {
         {"ja_JP", "yyyy/MM/dd - HH:mm:ss"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(UserDateFormatter::patternsForLocale(QLatin1String(c.locale)).full(), QString::fromUtf8(c.full)) << c.locale;
+        EXPECT_EQ(UserDateFormatter::patternsForLocale(QLatin1String(c.locale)).full(), QString::fromUtf8(c.full))
+            << c.locale;
     }
 }
 

@@ -64,13 +64,15 @@ ImportOptionsSheet* optionsSheet(const AppController& controller) {
 }
 
 bool importedFolders(const AppController& controller, size_t count) {
-    return waitUntil([&] {
-        return !controller.folderImporter()->isImporting() && controller.theDataSource().count() == count &&
-               controller.theDataSource().droppedFolders().back()->sfPics() > 0;
-    }, 20000);
+    return waitUntil(
+        [&] {
+            return !controller.folderImporter()->isImporting() && controller.theDataSource().count() == count &&
+                   controller.theDataSource().droppedFolders().back()->sfPics() > 0;
+        },
+        20000);
 }
 
-} // namespace
+}   // namespace
 
 TEST(UserDay, OpenShiftUndoRedoZoneAndQuitWithSave) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
@@ -222,9 +224,10 @@ TEST(UserDay, OpenShiftUndoRedoZoneAndQuitWithSave) {
     // The trip an hour later in Tokyo time (UTC+9), one photo of the walk two hours later, the other unchanged.
     const auto dates = testing_support::exiftoolJsonForFiles(trip + walk, {});
     ASSERT_TRUE(dates);
-    const std::map<QString, const char*> expected = {
-        {trip[0], "2003:12:04 16:46:52"}, {trip[1], "2003:12:18 23:51:33"},
-        {walk[0], "2008:03:02 12:01:23"}, {walk[1], "2001:05:19 20:36:41"}};
+    const std::map<QString, const char*> expected = {{trip[0], "2003:12:04 16:46:52"},
+                                                     {trip[1], "2003:12:18 23:51:33"},
+                                                     {walk[0], "2008:03:02 12:01:23"},
+                                                     {walk[1], "2001:05:19 20:36:41"}};
     for (const auto& [path, date] : expected) {
         EXPECT_EQ(dates->at(path).value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(), QLatin1String(date))
             << path.toStdString();

@@ -64,7 +64,7 @@ bool droppedOn(QWidget& target, const QPoint& point, const QString& folder) {
     return drop.isAccepted();
 }
 
-} // namespace
+}   // namespace
 
 // The Help menu's first item (F1) opens the guide's window over the main window; closed, it opens again with F1 and
 // it stays one window.
@@ -152,7 +152,8 @@ TEST(UserGuide, TheEmptyWindowHintShowsUntilAFolderIsOpen) {
     EXPECT_NE(beneath, hint);
     EXPECT_FALSE(hint->isAncestorOf(beneath));
     ASSERT_TRUE(droppedOn(*beneath, beneath->mapFrom(window, middle), dir.path()));
-    ASSERT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 1 && !controller.isAppBlocked(); }, 20000));
+    ASSERT_TRUE(
+        waitUntil([&] { return controller.theDataSource().count() == 1 && !controller.isAppBlocked(); }, 20000));
     EXPECT_TRUE(waitUntil([&] { return !hint->isVisible(); }));
 
     controller.perform(CommandId::RemoveCurrentFolder, 22);

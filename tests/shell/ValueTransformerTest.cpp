@@ -14,7 +14,7 @@ QVariant transform(const char* name, const QVariant& value) {
     return transformer ? transformer->transformedValue(value) : QVariant();
 }
 
-} // namespace
+}   // namespace
 
 TEST(ValueTransformer, TransformsBoundValues) {
     struct Case {
@@ -57,8 +57,8 @@ TEST(ValueTransformer, TransformsBoundValues) {
 // 1 to 3, and the hundreds follow the same rule.
 TEST(ValueTransformer, EnglishOrdinalsForEveryNumber) {
     const std::pair<int, const char*> cases[] = {
-        {-1, "Each"}, {0, "Each"},   {1, "1st"},   {2, "2nd"},   {3, "3rd"},     {4, "4th"},     {9, "9th"},
-        {10, "10th"}, {11, "11th"},  {12, "12th"}, {13, "13th"}, {21, "21st"},   {22, "22nd"},   {23, "23rd"},
+        {-1, "Each"},   {0, "Each"},    {1, "1st"},     {2, "2nd"},     {3, "3rd"},       {4, "4th"},   {9, "9th"},
+        {10, "10th"},   {11, "11th"},   {12, "12th"},   {13, "13th"},   {21, "21st"},     {22, "22nd"}, {23, "23rd"},
         {101, "101st"}, {102, "102nd"}, {111, "111th"}, {112, "112th"}, {1013, "1013th"},
     };
     for (const auto& [n, text] : cases) {
@@ -68,8 +68,8 @@ TEST(ValueTransformer, EnglishOrdinalsForEveryNumber) {
 
 TEST(MyIntsOnlyFormatter, AcceptsDigitsWithLeadingZerosAndNoSign) {
     const std::pair<const char*, bool> typing[] = {
-        {"", true},   {"0", true},  {"07", true},   {"123", true},        {"-", false},
-        {"-4", false}, {"+4", false}, {" 4", false}, {"4a", false},       {"9999999999", false},
+        {"", true},    {"0", true},   {"07", true},  {"123", true}, {"-", false},
+        {"-4", false}, {"+4", false}, {" 4", false}, {"4a", false}, {"9999999999", false},
     };
     for (const auto& [text, accepted] : typing) {
         EXPECT_EQ(MyIntsOnlyFormatter::isPartialStringValid(QLatin1String(text)), accepted) << text;
@@ -86,8 +86,8 @@ TEST(MyIntsOnlyFormatter, AcceptsDigitsWithLeadingZerosAndNoSign) {
 TEST(MyDigitsOnlyFormatter, RefusesSignsLeadingZerosAndValuesAboveTheMaximum) {
     const MyDigitsOnlyFormatter formatter(99);
     const std::pair<const char*, bool> typing[] = {
-        {"", true},     {"0", true},    {"7", true},  {"99", true}, {"100", false},
-        {"099", false}, {"-3", false},  {"-", false}, {"+3", false}, {"3x", false},
+        {"", true},     {"0", true},   {"7", true},  {"99", true},  {"100", false},
+        {"099", false}, {"-3", false}, {"-", false}, {"+3", false}, {"3x", false},
     };
     for (const auto& [text, accepted] : typing) {
         EXPECT_EQ(formatter.isPartialStringValid(QLatin1String(text)), accepted) << text;

@@ -14,7 +14,7 @@ struct Item {
     void setMarker(int64_t m) { value = m; }
 };
 
-} // namespace
+}   // namespace
 
 // A marker moves from its holder to the marked item, the item's own other marker goes, and marking an item with the
 // marker it carries clears it; the changed items are answered, the former holder first.
@@ -94,19 +94,23 @@ TEST(ViewMenuCommands, PopoverSizeAndNonKeepersFollowTheShownViews) {
     struct Case {
         const char* name;
         bool prevs, fullScreen, fspFront, vqsFspFront, biv, blocked;
-        const char* key;        // the setting the size items check
+        const char* key;   // the setting the size items check
         bool sizeEnabled, dimEnabled;
         const char* titleKey;   // the size menu's first item, previews bar shown at the side
     };
     const Case cases[] = {
-        {"timelines", false, false, false, false, true, false, "usePopoverAltSize", true, false, "infos_size_timeline_STD"},
+        {"timelines", false, false, false, false, true, false, "usePopoverAltSize", true, false,
+         "infos_size_timeline_STD"},
         {"full screen", false, true, false, false, true, false, "usePopoverAltSizeFullscreen", true, false,
          "infos_size_timeline_FUS"},
-        {"grid", true, false, false, false, true, false, "usePopoverAltSizeVQS_STD", true, false, "infos_size_prevs_STD"},
-        {"no popover", false, false, false, false, false, false, "usePopoverAltSize", false, false, "infos_size_timeline_STD"},
+        {"grid", true, false, false, false, true, false, "usePopoverAltSizeVQS_STD", true, false,
+         "infos_size_prevs_STD"},
+        {"no popover", false, false, false, false, false, false, "usePopoverAltSize", false, false,
+         "infos_size_timeline_STD"},
         {"full-screen grid", true, true, true, true, true, false, "usePopoverAltSizeVQS_STD", false, true,
          "infos_size_prevs_FUS"},
-        {"blocked", true, true, true, true, true, true, "usePopoverAltSizeVQS_STD", false, false, "infos_size_prevs_FUS"},
+        {"blocked", true, true, true, true, true, true, "usePopoverAltSizeVQS_STD", false, false,
+         "infos_size_prevs_FUS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -132,7 +132,7 @@ struct ZonesApp {
     }
 };
 
-} // namespace
+}   // namespace
 
 // The time-zone sheet names Asia/Tokyo as the folder's zone (the computer's zone is Berlin), then the folder is
 // shifted by an hour: every view shows the new dates in Tokyo, the old ones on the clock they were read on (Berlin,
@@ -183,7 +183,8 @@ TEST(ViewsDateZones, EveryViewShowsTheNewDatesInTheChosenZone) {
             if (!info.isBivVisible()) {
                 controller.perform(QStringLiteral("showPicInfos:"));
             }
-            ASSERT_TRUE(waitUntil([&] { return info.isBivVisible() && info.view()->nameText() == name; }, 5000)) << what;
+            ASSERT_TRUE(waitUntil([&] { return info.isBivVisible() && info.view()->nameText() == name; }, 5000))
+                << what;
             ASSERT_TRUE(waitUntil([&] { return app.tile(pic) != nullptr; }, 10000)) << what;
             const PreviewTile& tile = *app.tile(pic);
             const FspInfoText::Inputs fullScreen = FspInfoCopy::inputsFor(*pic, &formatter);

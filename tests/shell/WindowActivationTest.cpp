@@ -29,7 +29,7 @@ MyTimelineView* addedMirrorWithFolderColours(AppController& controller) {
     return controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip2"));
 }
 
-} // namespace
+}   // namespace
 
 // When another window becomes active, what runs only while the main window has the keyboard ends: the keyboard
 // move of the selection, the folders window over the strip; with two strips (and a colour per folder) their focus

@@ -11,13 +11,11 @@
 namespace {
 
 // Frames in the stored coordinates: origin at the main screen's bottom left, y upwards.
-ScreenFrames screen(double x, double y, double w, double h) {
-    return {QRectF(x, y, w, h), QRectF(x, y, w, h - 23)};
-}
+ScreenFrames screen(double x, double y, double w, double h) { return {QRectF(x, y, w, h), QRectF(x, y, w, h - 23)}; }
 
 const ScreenFrames kMain = screen(0, 0, 1440, 900);
 
-} // namespace
+}   // namespace
 
 // The screen a stored frame goes to: intersection among the screens in the stored direction, then a screen of
 // the stored size there (its height may differ by the menu bar), then intersection among the others.
@@ -36,8 +34,10 @@ TEST(WindowFrames, StoredFrameFindsItsScreenInOrder) {
         {"IntersectsInDirection", {kMain, leftA}, "-1800 100 800 600 -1920 0 1920 1080 ", QRectF(-1800, 100, 800, 600)},
         // The left screen is now smaller and does not meet the frame: a left screen of the stored width whose
         // height differs by the menu bar takes it, at the same offsets.
-        {"SameSizeInDirection", {kMain, leftSmall, screen(-5000, 0, 1920, 1057)},
-         "-1800 100 800 600 -1920 0 1920 1080 ", QRectF(-4880, 100, 800, 600)},
+        {"SameSizeInDirection",
+         {kMain, leftSmall, screen(-5000, 0, 1920, 1057)},
+         "-1800 100 800 600 -1920 0 1920 1080 ",
+         QRectF(-4880, 100, 800, 600)},
         // Nothing to the left: any other screen that meets the frame (the main screen), at the stored offsets.
         {"IntersectsElsewhere", {kMain, right}, "-100 100 800 600 -1920 0 1920 1080 ", QRectF(1820, 100, 800, 600)},
         // Stored on the main screen: only intersection counts.
@@ -66,11 +66,14 @@ TEST(WindowFrames, FinishedFrameKeepsTheDistanceFromTopOrBottom) {
 }
 
 TEST(WindowFrames, DirectionCountsZeroForBothSides) {
-    EXPECT_TRUE(WindowFrames::isDisplayFrameKindOfScreenFrame(QRectF(-1440, 0, 1440, 900), QRectF(-1920, 0, 1920, 1080)));
+    EXPECT_TRUE(
+        WindowFrames::isDisplayFrameKindOfScreenFrame(QRectF(-1440, 0, 1440, 900), QRectF(-1920, 0, 1920, 1080)));
     EXPECT_TRUE(WindowFrames::isDisplayFrameKindOfScreenFrame(QRectF(-100, -100, 200, 200), QRectF(500, 500, 10, 10)));
-    EXPECT_FALSE(WindowFrames::isDisplayFrameKindOfScreenFrame(QRectF(-1440, 0, 1440, 900), QRectF(1440, -900, 1440, 800)));
+    EXPECT_FALSE(
+        WindowFrames::isDisplayFrameKindOfScreenFrame(QRectF(-1440, 0, 1440, 900), QRectF(1440, -900, 1440, 800)));
     EXPECT_FALSE(WindowFrames::optimizedScreens(QRectF(-1920, 0, 1920, 1080), std::vector{kMain}));
-    EXPECT_FALSE(WindowFrames::optimizedScreens(QRectF(0, 0, 1440, 900), std::vector{kMain, screen(1440, 0, 800, 600)}));
+    EXPECT_FALSE(
+        WindowFrames::optimizedScreens(QRectF(0, 0, 1440, 900), std::vector{kMain, screen(1440, 0, 800, 600)}));
     EXPECT_EQ(WindowFrames::optimizedScreens(QRectF(-1920, 0, 1920, 1080),
                                              std::vector{kMain, screen(1440, 0, 800, 600), screen(-800, 0, 800, 600)}),
               std::vector<size_t>{2});
@@ -116,7 +119,7 @@ public:
     [[nodiscard]] bool screensHaveSeparateSpaces() const override { return separateSpaces; }
 };
 
-} // namespace
+}   // namespace
 
 // A window saved on the screen to the left of the main screen: back there while it exists; when it was replaced
 // by a smaller one in the same place, the window keeps its distance from the screen's top.

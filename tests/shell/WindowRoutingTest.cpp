@@ -35,7 +35,7 @@ void clickThroughWindow(QWidget& widget, const QPointF& point) {
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
 }
 
-} // namespace
+}   // namespace
 
 // Keys and clicks that come through the main window reach the view with the focus: the strip moves its selection
 // on Right, the folder outline gets the key when it has the focus, and under the dimming overlay the strip gets no

@@ -19,16 +19,22 @@ TEST(WindowStateSteps, FocusRingsFollowTheKeyWindow) {
     // context: mono, timelines, grid split, may show, preview open, grid selection visible.
     // steps: dim strips, dim grids, undim focused strip, undim focused grid, look again later.
     const Case cases[] = {
-        {"two strips, another window key", {false, 2, false, false, false, false}, {true, false, false, false, false},
+        {"two strips, another window key",
+         {false, 2, false, false, false, false},
+         {true, false, false, false, false},
          {false, false, false, false, true}},
-        {"two strips, the main window key", {false, 2, false, true, false, false}, {},
+        {"two strips, the main window key",
+         {false, 2, false, true, false, false},
+         {},
          {false, false, true, false, false}},
         {"one colour for all folders", {true, 2, true, false, false, true}, {}, {}},
         {"one strip", {false, 1, false, false, false, false}, {}, {}},
         {"one strip, split grid", {false, 1, true, false, true, true}, {false, true, false, false, false}, {}},
         {"two strips, grid in front", {false, 2, false, true, true, true}, {}, {false, false, false, true, false}},
-        {"two strips, grid in front, another window key", {false, 2, false, false, true, true},
-         {false, true, false, false, false}, {false, false, false, false, true}},
+        {"two strips, grid in front, another window key",
+         {false, 2, false, false, true, true},
+         {false, true, false, false, false},
+         {false, false, false, false, true}},
     };
     const auto same = [](const RingSteps& a, const RingSteps& b) {
         return a.dimTimelines == b.dimTimelines && a.dimGrids == b.dimGrids &&
@@ -42,7 +48,6 @@ TEST(WindowStateSteps, FocusRingsFollowTheKeyWindow) {
     }
 }
 
-
 TEST(WindowStateSteps, TheTrayFollowsTheMainWindow) {
     struct Case {
         const char* name;
@@ -52,19 +57,25 @@ TEST(WindowStateSteps, TheTrayFollowsTheMainWindow) {
     // context: key window, key seen last time, tray visible, tray hidden by us, full-screen preview in front, tray
     // key when hidden, last key window visible. steps: hide, mark hidden, show, as key, remember the key window.
     const Case cases[] = {
-        {"another window of ours", {TrayKey::OtherOwn, false, true, false, false, false, true},
+        {"another window of ours",
+         {TrayKey::OtherOwn, false, true, false, false, false, true},
          {true, true, false, false, true}},
-        {"another window over a full-screen preview", {TrayKey::OtherOwn, false, true, false, true, false, true},
+        {"another window over a full-screen preview",
+         {TrayKey::OtherOwn, false, true, false, true, false, true},
          {true, false, false, false, true}},
         {"the same key window again", {TrayKey::OtherOwn, true, true, false, false, false, true}, {}},
         {"a window not of ours", {TrayKey::NotOwn, false, true, false, false, false, true}, {}},
-        {"the main window, tray shown", {TrayKey::Main, false, true, false, false, false, true},
+        {"the main window, tray shown",
+         {TrayKey::Main, false, true, false, false, false, true},
          {false, false, false, false, true}},
-        {"back to the main window", {TrayKey::Main, false, false, true, false, true, true},
+        {"back to the main window",
+         {TrayKey::Main, false, false, true, false, true, true},
          {false, false, true, false, true}},
-        {"back, the other window gone, the tray was key", {TrayKey::Main, false, false, true, false, true, false},
+        {"back, the other window gone, the tray was key",
+         {TrayKey::Main, false, false, true, false, true, false},
          {false, false, true, true, true}},
-        {"the main window, tray closed by the user", {TrayKey::Main, false, false, false, false, false, true},
+        {"the main window, tray closed by the user",
+         {TrayKey::Main, false, false, false, false, false, true},
          {false, false, false, false, true}},
     };
     for (const Case& c : cases) {
@@ -105,8 +116,11 @@ TEST(WindowStateSteps, FloatersOverTheFullScreenPreview) {
          FloaterStep::ClosePreferences},
         {"no tray shown: the preferences go", over([](FloaterContext& c) { c.trayShown = false; }),
          FloaterStep::ClosePreferences},
-        {"the preferences themselves, no tray",
-         over([](FloaterContext& c) { c.trayShown = false; c.prefsIsWindow = true; }), FloaterStep::None},
+        {"the preferences themselves, no tray", over([](FloaterContext& c) {
+             c.trayShown = false;
+             c.prefsIsWindow = true;
+         }),
+         FloaterStep::None},
         {"a sheet is up", over([](FloaterContext& c) { c.hasTempSheetParent = true; }), FloaterStep::None},
         {"a window not of ours", over([](FloaterContext& c) { c.isOwnWindow = false; }), FloaterStep::None},
         {"the main window", over([](FloaterContext& c) { c.isMainWindow = true; }), FloaterStep::None},

@@ -38,12 +38,12 @@ TEST(FolderIcons, ShapesShowTheModeAndTheImportedPart) {
     const auto alphaAt = [](const QImage& img, int x, int y) { return qAlpha(img.pixel(x, 14 - y)); };
     const QImage whole = image(1, false);
     EXPECT_EQ(whole.size(), QSize(30, 15));
-    EXPECT_GT(alphaAt(whole, 2, 7), 200);    // the bar through a folder shifted as a whole
+    EXPECT_GT(alphaAt(whole, 2, 7), 200);   // the bar through a folder shifted as a whole
     EXPECT_GT(alphaAt(whole, 22, 7), 200);
     EXPECT_EQ(alphaAt(image(2, false), 2, 7), 0);   // media one by one: no bars
     const QImage chosen = image(1, true);
     EXPECT_GT(alphaAt(chosen, 2, 7), 200);   // the left bar stays
-    EXPECT_GT(alphaAt(chosen, 21, 7), 200);  // the right one is dotted
+    EXPECT_GT(alphaAt(chosen, 21, 7), 200);   // the right one is dotted
     EXPECT_EQ(alphaAt(chosen, 22, 7), 0);
     EXPECT_EQ(qRed(chosen.pixel(19, 14 - 3)), 0);   // dots in the dot colour
     EXPECT_EQ(image(2, false, 2.0).size(), QSize(60, 30));
@@ -55,6 +55,7 @@ TEST(FolderIcons, ShapesShowTheModeAndTheImportedPart) {
     EXPECT_GT(qAlpha(centre), 200);
     EXPECT_GT(qRed(centre), qBlue(centre));   // orange
 
-    const QIcon icon = sidebar::folderIcon(FolderIconFacts{}, red, Qt::black, {1.0, 2.0, 2.0}, FolderIconType::Light, false);
+    const QIcon icon =
+        sidebar::folderIcon(FolderIconFacts{}, red, Qt::black, {1.0, 2.0, 2.0}, FolderIconType::Light, false);
     EXPECT_EQ(icon.availableSizes().size(), 2);
 }

@@ -66,7 +66,8 @@ TEST(FolderMenuCatalog, MoveTargetsShareTheSourcesFileSystemAndCanTakeTheFiles) 
         candidate.path = path;
         return candidate;
     };
-    std::vector<sidebar::MoveCandidate> open = {folder(0, a), folder(1, b), folder(2, c), folder(3, QStringLiteral("/proc"))};
+    std::vector<sidebar::MoveCandidate> open = {folder(0, a), folder(1, b), folder(2, c),
+                                                folder(3, QStringLiteral("/proc"))};
     open[0].isSource = true;
     open[2].isWritable = false;
     const sidebar::MoveSource source{a, false};

@@ -15,18 +15,17 @@ using sidebar::MenuModel;
 
 namespace {
 
-MenuModel masterFolderMenu()
-{
+MenuModel masterFolderMenu() {
     MenuModel menu;
     for (int tag : {2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 18, 19, 80, 81, 99, 200, 222, 653, 655, 666})
-        menu.items.push_back(MenuItemModel::item(tag, QStringLiteral("item %1").arg(tag), QStringLiteral("act%1:").arg(tag)));
+        menu.items.push_back(
+            MenuItemModel::item(tag, QStringLiteral("item %1").arg(tag), QStringLiteral("act%1:").arg(tag)));
     menu.items.push_back(MenuItemModel::separatorItem());
     menu.items.push_back(MenuItemModel::item(0, QStringLiteral("Close"), QStringLiteral("removeCurrentFolder:")));
     return menu;
 }
 
-std::set<int> tagsOf(const MenuModel& menu)
-{
+std::set<int> tagsOf(const MenuModel& menu) {
     std::set<int> tags;
     for (const auto& item : menu.items)
         if (item.tag != 0)
@@ -34,8 +33,7 @@ std::set<int> tagsOf(const MenuModel& menu)
     return tags;
 }
 
-std::set<int> removedTags(const MenuModel& master, const MenuModel& menu)
-{
+std::set<int> removedTags(const MenuModel& master, const MenuModel& menu) {
     std::set<int> removed;
     const auto kept = tagsOf(menu);
     for (int tag : tagsOf(master))
@@ -44,10 +42,9 @@ std::set<int> removedTags(const MenuModel& master, const MenuModel& menu)
     return removed;
 }
 
-} // namespace
+}   // namespace
 
-TEST(FolderMenus, TrimmingByFolderFacts)
-{
+TEST(FolderMenus, TrimmingByFolderFacts) {
     const MenuModel master = masterFolderMenu();
     ASSERT_TRUE(sidebar::validateMenuModel(master).isEmpty());
     using Facts = sidebar::FolderMenuFacts;
@@ -62,8 +59,8 @@ TEST(FolderMenus, TrimmingByFolderFacts)
         {"mode 1 with pairs", Facts{false, 1, false, false, true}, 2, {9, 10, 13, 99}},
         {"no type-specific options", Facts{false, 2, false, false, false}, 2, {222}},
         {"one folder open", Facts{false, 2, true, false, false}, 1, {15, 17}},
-        {"empty area", std::nullopt, 1,
-         {2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 80, 81, 99, 222, 653, 655, 666}},
+        {"empty area", std::nullopt, 1, {2,  3,  4,  5,  6,  7,  8,   9,   10,  13, 14,
+                                         15, 16, 17, 80, 81, 99, 222, 653, 655, 666}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,8 +72,7 @@ TEST(FolderMenus, TrimmingByFolderFacts)
     EXPECT_FALSE(sidebar::folderMenuFor(master, std::nullopt, 0).has_value());
 }
 
-TEST(FolderMenus, DisconnectedMenuIsHandedOutUntrimmed)
-{
+TEST(FolderMenus, DisconnectedMenuIsHandedOutUntrimmed) {
     const MenuModel one = sidebar::disconnectedFoldersMenu(1);
     EXPECT_TRUE(sidebar::validateMenuModel(one).isEmpty());
     const auto menu = sidebar::folderMenuFor(one, sidebar::FolderMenuFacts{true, 1}, 1);
@@ -87,8 +83,7 @@ TEST(FolderMenus, DisconnectedMenuIsHandedOutUntrimmed)
     EXPECT_TRUE(one.items.back().alternate);
 }
 
-TEST(FolderMenus, ExternalChangeItemsSitAboveCloseAndAreNeverDoubled)
-{
+TEST(FolderMenus, ExternalChangeItemsSitAboveCloseAndAreNeverDoubled) {
     MenuModel menu = masterFolderMenu();
     sidebar::ExternalChanges changes;
     changes.missing = {2, true, false};
@@ -113,8 +108,7 @@ TEST(FolderMenus, ExternalChangeItemsSitAboveCloseAndAreNeverDoubled)
     EXPECT_EQ(tagsOf(menu), tagsOf(masterFolderMenu()));
 }
 
-TEST(FolderMenus, UnselectedFolderMenuCarriesTheFolderIdentityIntoSubmenus)
-{
+TEST(FolderMenus, UnselectedFolderMenuCarriesTheFolderIdentityIntoSubmenus) {
     MenuModel inactive;
     inactive.items.push_back(MenuItemModel::item(1, QStringLiteral("Select"), QStringLiteral("selectFolder:")));
     inactive.items.push_back(MenuItemModel::item(2, QStringLiteral("Header")));
@@ -130,11 +124,12 @@ TEST(FolderMenus, UnselectedFolderMenuCarriesTheFolderIdentityIntoSubmenus)
 
 // The select-all item of an unselected folder comes only for a folder that could join the selection, right after
 // "select folder", and names the folder by its identity.
-TEST(FolderMenus, SelectAllItemsFollowTheSelectionsKind)
-{
+TEST(FolderMenus, SelectAllItemsFollowTheSelectionsKind) {
     MenuModel inactive;
-    inactive.items.push_back(MenuItemModel::item(0, QStringLiteral("menu_selectFolder"), QStringLiteral("selectFolder:")));
-    inactive.items.push_back(MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")));
+    inactive.items.push_back(
+        MenuItemModel::item(0, QStringLiteral("menu_selectFolder"), QStringLiteral("selectFolder:")));
+    inactive.items.push_back(
+        MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")));
     sidebar::FolderMenuFacts mode1;
     sidebar::FolderMenuFacts mode2;
     mode2.editMode = 2;
@@ -162,7 +157,8 @@ TEST(FolderMenus, SelectAllItemsFollowTheSelectionsKind)
         }
     }
     MenuModel noSelectItem;
-    noSelectItem.items.push_back(MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")));
+    noSelectItem.items.push_back(
+        MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")));
     sidebar::addSelectAllToInactive(noSelectItem, mode1, mode1, QStringLiteral("/photos/b"));
     EXPECT_EQ(noSelectItem.items.size(), 1U);
 
@@ -172,8 +168,7 @@ TEST(FolderMenus, SelectAllItemsFollowTheSelectionsKind)
     EXPECT_EQ(active.items[0].title, QStringLiteral("menu_selectAll_media"));
 }
 
-TEST(FolderMenus, ValidationFindsBrokenDescriptions)
-{
+TEST(FolderMenus, ValidationFindsBrokenDescriptions) {
     MenuModel menu;
     menu.items.push_back(MenuItemModel::item(5, QStringLiteral("a"), QStringLiteral("a:")));
     menu.items.push_back(MenuItemModel::item(5, QStringLiteral("b"), QStringLiteral("b:")));
@@ -188,8 +183,7 @@ TEST(FolderMenus, ValidationFindsBrokenDescriptions)
     EXPECT_EQ(sidebar::validateMenuModel(menu).size(), qsizetype(3));
 }
 
-TEST(FolderMenus, MoveTargetsMustShareTheDevice)
-{
+TEST(FolderMenus, MoveTargetsMustShareTheDevice) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("a/b")));
@@ -199,8 +193,7 @@ TEST(FolderMenus, MoveTargetsMustShareTheDevice)
     EXPECT_FALSE(sidebar::sameDevice(dir.path(), QStringLiteral("/proc")));
 }
 
-TEST(FolderTooltips, TextsByCountAndCorrections)
-{
+TEST(FolderTooltips, TextsByCountAndCorrections) {
     sidebar::FolderTooltipFacts facts;
     facts.mediaWord = QStringLiteral("photos");
     facts.first = QStringLiteral("1 May");

@@ -10,8 +10,7 @@ using sidebar::FolderTree;
 
 namespace {
 
-FolderRow outlineFolder(int idx, int editMode, int64_t pics, double fromSeconds)
-{
+FolderRow outlineFolder(int idx, int editMode, int64_t pics, double fromSeconds) {
     FolderRow row;
     row.title = QStringLiteral("F%1").arg(idx);
     row.idx = idx;
@@ -21,10 +20,9 @@ FolderRow outlineFolder(int idx, int editMode, int64_t pics, double fromSeconds)
     return row;
 }
 
-} // namespace
+}   // namespace
 
-TEST(FolderOutlineModel, GroupsOverFoldersWithCountsAgesAndSelectableLoadedFolders)
-{
+TEST(FolderOutlineModel, GroupsOverFoldersWithCountsAgesAndSelectableLoadedFolders) {
     constexpr double kNow = 1781517600.0;   // 2026-06-15 12:00 in Berlin
     FolderOutlineModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -65,8 +63,7 @@ TEST(FolderOutlineModel, GroupsOverFoldersWithCountsAgesAndSelectableLoadedFolde
 
 // A folder with unsaved work carries the mark before its icon; corrections behind its dates end the date line in " *"
 // and explain themselves on it; the count of a loading folder is fainter than a loaded one's.
-TEST(FolderOutlineModel, UnsavedMarkCorrectedDatesAndTheLoadingCountsTone)
-{
+TEST(FolderOutlineModel, UnsavedMarkCorrectedDatesAndTheLoadingCountsTone) {
     constexpr double kNow = 1781517600.0;
     FolderOutlineModel model;
     model.setClock([] { return platform::Date::fromSecondsSince1970(kNow); },

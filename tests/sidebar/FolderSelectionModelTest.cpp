@@ -37,7 +37,7 @@ QItemSelection rowsSelection(const FolderOutlineModel& model, std::initializer_l
     return selection;
 }
 
-} // namespace
+}   // namespace
 
 // Whatever the view proposes, several selected rows are always loaded folders of one kind; the signal reports the
 // narrowed change only, and a refusal is reported.
@@ -61,7 +61,8 @@ TEST(FolderSelectionModel, EveryChangeIsNarrowedToFoldersThatGoTogether) {
     EXPECT_EQ(refusals.back(), true);
 
     // A range over everything from a mode-2 start is judged against the folders selected now.
-    selection.select(rowsSelection(model, {0, 1, 2, 3, 4, 5, 6}), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection.select(rowsSelection(model, {0, 1, 2, 3, 4, 5, 6}),
+                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_EQ(selection.selectedFlatRows(), (std::vector<int>{1, 2}));
 
     // One unlike folder alone replaces the selection; a loading one alone keeps it.
@@ -121,5 +122,5 @@ TEST(FolderOutlineClicks, PressesDragsAndDoubleClicks) {
     EXPECT_EQ(sidebar::rowsUpToNextGroup(tree, 0), (std::vector<int>{1, 2, 3}));   // a group title: its folders
     EXPECT_EQ(sidebar::rowsUpToNextGroup(tree, 4), (std::vector<int>{5, 6}));
     EXPECT_EQ(sidebar::rowsUpToNextGroup(tree, 6), std::vector<int>{});
-    EXPECT_EQ(sidebar::rowsUpToNextGroup(tree, -1), std::vector<int>{});           // below the last row: none
+    EXPECT_EQ(sidebar::rowsUpToNextGroup(tree, -1), std::vector<int>{});   // below the last row: none
 }

@@ -13,8 +13,7 @@ using sidebar::FolderTree;
 
 namespace {
 
-FolderRow folder(int idx, int editMode, bool exifIgnored, int64_t pics = 10)
-{
+FolderRow folder(int idx, int editMode, bool exifIgnored, int64_t pics = 10) {
     FolderRow row;
     row.title = QStringLiteral("F%1").arg(idx);
     row.idx = idx;
@@ -24,21 +23,19 @@ FolderRow folder(int idx, int editMode, bool exifIgnored, int64_t pics = 10)
     return row;
 }
 
-std::vector<int> kindsOf(const FolderTree& tree)
-{
+std::vector<int> kindsOf(const FolderTree& tree) {
     std::vector<int> kinds;
     for (const auto& group : tree.groups())
         kinds.push_back(group.kind);
     return kinds;
 }
 
-} // namespace
+}   // namespace
 
-TEST(FolderTree, GroupsKindsInOrderOneThreeTwoFourKeepingListOrderInside)
-{
+TEST(FolderTree, GroupsKindsInOrderOneThreeTwoFourKeepingListOrderInside) {
     // kinds: 0 -> 4, 1 -> 2, 2 -> 1, 3 -> 3, 4 -> 1, 5 -> 3
-    const FolderTree tree(std::vector<FolderRow>{folder(0, 2, true), folder(1, 1, true), folder(2, 1, false), folder(3, 2, false),
-                           folder(4, 1, false), folder(5, 2, false)});
+    const FolderTree tree(std::vector<FolderRow>{folder(0, 2, true), folder(1, 1, true), folder(2, 1, false),
+                                                 folder(3, 2, false), folder(4, 1, false), folder(5, 2, false)});
     EXPECT_EQ(kindsOf(tree), (std::vector<int>{1, 3, 2, 4}));
     ASSERT_EQ(tree.groups()[0].children.size(), 2u);
     EXPECT_EQ(tree.groups()[0].children[0].idx, 2);
@@ -55,24 +52,24 @@ TEST(FolderTree, GroupsKindsInOrderOneThreeTwoFourKeepingListOrderInside)
     EXPECT_EQ(tree.rowOfFolderIndex(42), -1);
 }
 
-TEST(FolderTree, OnlyNonEmptyGroupsAppear)
-{
-    EXPECT_EQ(kindsOf(FolderTree(std::vector<FolderRow>{folder(0, 1, true), folder(1, 2, false)})), (std::vector<int>{3, 2}));
+TEST(FolderTree, OnlyNonEmptyGroupsAppear) {
+    EXPECT_EQ(kindsOf(FolderTree(std::vector<FolderRow>{folder(0, 1, true), folder(1, 2, false)})),
+              (std::vector<int>{3, 2}));
     const FolderTree empty(std::vector<FolderRow>{});
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_TRUE(empty.flatRows().empty());
 }
 
-TEST(FolderTree, CountColumnFitsTheWidestCountOfTheSameDigits)
-{
+TEST(FolderTree, CountColumnFitsTheWidestCountOfTheSameDigits) {
     EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{})), 9);
     EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{folder(0, 1, false, -1)})), 9);
-    EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{folder(0, 1, false, 1234), folder(1, 2, false, 7)})), 9999);
+    EXPECT_EQ(sidebar::countColumnSample(
+                  FolderTree(std::vector<FolderRow>{folder(0, 1, false, 1234), folder(1, 2, false, 7)})),
+              9999);
     EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{folder(0, 1, false, 10)})), 99);
 }
 
-TEST(FolderTree, RowHeightIsTwoLinesOnlyForLoadedFoldersWithMetadata)
-{
+TEST(FolderTree, RowHeightIsTwoLinesOnlyForLoadedFoldersWithMetadata) {
     const FolderRow withMedia = folder(0, 1, false, 3);
     const FolderRow noMetadata = folder(1, 1, true, 3);
     const FolderRow loading = folder(2, 1, false, -1);
@@ -83,11 +80,10 @@ TEST(FolderTree, RowHeightIsTwoLinesOnlyForLoadedFoldersWithMetadata)
     EXPECT_EQ(sidebar::rowHeight(nullptr, 3), 24.0);
 }
 
-TEST(FolderTree, AllowedSelectionKeepsOnlyLoadedFoldersOfOneKind)
-{
+TEST(FolderTree, AllowedSelectionKeepsOnlyLoadedFoldersOfOneKind) {
     // Flat rows: 0 group(1), 1 A(1), 2 B(1), 3 L(1, loading), 4 group(3), 5 C(3), 6 group(2), 7 D(2)
-    const FolderTree tree(std::vector<FolderRow>{folder(0, 1, false), folder(1, 1, false), folder(2, 1, false, -1), folder(3, 2, false),
-                           folder(4, 1, true)});
+    const FolderTree tree(std::vector<FolderRow>{folder(0, 1, false), folder(1, 1, false), folder(2, 1, false, -1),
+                                                 folder(3, 2, false), folder(4, 1, true)});
     ASSERT_EQ(tree.flatRows().size(), 8u);
     const FolderRow* kindThree = tree.folderAtRow(5);
 
@@ -120,8 +116,7 @@ TEST(FolderTree, AllowedSelectionKeepsOnlyLoadedFoldersOfOneKind)
     }
 }
 
-TEST(FolderTree, RowCopiesTheFolderFacts)
-{
+TEST(FolderTree, RowCopiesTheFolderFacts) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     MySingleFolder folder(dir.path(), false);
@@ -139,8 +134,7 @@ TEST(FolderTree, RowCopiesTheFolderFacts)
 }
 
 // The unsaved state and the corrections that change how a loaded folder's dates read come with its row.
-TEST(FolderTree, RowCarriesTheUnsavedStateAndTheCorrections)
-{
+TEST(FolderTree, RowCarriesTheUnsavedStateAndTheCorrections) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     MySingleFolder folder(dir.path(), false);
@@ -157,4 +151,3 @@ TEST(FolderTree, RowCarriesTheUnsavedStateAndTheCorrections)
     EXPECT_TRUE(row.isUnsaved);
     EXPECT_EQ(row.correctionsTooltip, platform::localized(QStringLiteral("formatType_correction_tzc_description")));
 }
-

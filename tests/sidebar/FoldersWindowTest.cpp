@@ -56,7 +56,10 @@ public:
         return true;
     }
     void selectAll() override { log.push_back("selectAll"); }
-    void deselectAll() override { selected.clear(); log.push_back("deselectAll"); }
+    void deselectAll() override {
+        selected.clear();
+        log.push_back("deselectAll");
+    }
     void focusFirstMediumOfHighlightedFolder() override { log.push_back("focus"); }
     void usedOption(int option) override { log.push_back("used " + std::to_string(option)); }
 
@@ -89,7 +92,7 @@ FoldersWindowEvent key(FoldersWindowEvent::Key k, bool command = false, bool opt
     return e;
 }
 
-} // namespace
+}   // namespace
 
 TEST(FoldersWindowLayout, FrameUnderThePullDownKeptOnTheScreen) {
     // 19 points a row + 21; 74 points left of the pull-down, 4 below it.
@@ -134,7 +137,8 @@ TEST(FoldersWindowLayout, TooltipPullDownWidthAndTitles) {
     // 4 points right of the row; its bottom half its height + 10 below the row's top.
     EXPECT_EQ(sidebar::foldersTooltipFrame(row, QSizeF(85.0, 30.0), bounds), QRectF(504.0, 190.0, 100.0, 40.0));
     // No room on the right: 4 points left of the row.
-    EXPECT_EQ(sidebar::foldersTooltipFrame(QRectF(800.0, 200.0, 150.0, 19.0), QSizeF(85.0, 30.0), bounds).left(), 696.0);
+    EXPECT_EQ(sidebar::foldersTooltipFrame(QRectF(800.0, 200.0, 150.0, 19.0), QSizeF(85.0, 30.0), bounds).left(),
+              696.0);
     // Above the bounds: pushed down.
     EXPECT_EQ(sidebar::foldersTooltipFrame(QRectF(300.0, 2.0, 200.0, 19.0), QSizeF(85.0, 30.0), bounds).top(), 5.0);
 
@@ -264,7 +268,7 @@ TEST(FoldersHelpTexts, HintsWhileUsefulAndUntilLearnt) {
     help.clearPreventFlags();
     EXPECT_FALSE(help.usedOption(1));
     help.clearPreventFlags();
-    EXPECT_TRUE(help.usedOption(1));    // the third use: the hint goes at once
+    EXPECT_TRUE(help.usedOption(1));   // the third use: the hint goes at once
     EXPECT_FALSE(help.canUseMultiSelection());
     EXPECT_TRUE(help.applies());
     for (int i = 0; i < 2; ++i) {

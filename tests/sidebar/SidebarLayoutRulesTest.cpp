@@ -53,7 +53,7 @@ TEST(SidebarTabs, FirstSwitchGpxSegmentAndWrapping) {
     using sidebar::SidebarTabs;
     SidebarTabs tabs;
     EXPECT_EQ(tabs.switchCurrentTab(), SidebarTabs::kQuickSelections);   // tab bar closed: quick selections
-    EXPECT_EQ(tabs.selectedIndex(), 1);                                  // ... but the map tab waits, once
+    EXPECT_EQ(tabs.selectedIndex(), 1);   // ... but the map tab waits, once
     tabs.select(0);
     tabs.setTabBarOpen(true);
     EXPECT_EQ(tabs.switchCurrentTab(), SidebarTabs::kQuickSelections);   // visited: the user's choice stays
@@ -62,7 +62,7 @@ TEST(SidebarTabs, FirstSwitchGpxSegmentAndWrapping) {
     withTracks.setTabBarOpen(true);
     withTracks.setGpxVisible(true, true, false);
     EXPECT_EQ(withTracks.switchCurrentTab(), SidebarTabs::kGpxTracks);
-    EXPECT_EQ(withTracks.nextTab(), SidebarTabs::kQuickSelections);      // wraps
+    EXPECT_EQ(withTracks.nextTab(), SidebarTabs::kQuickSelections);   // wraps
     EXPECT_EQ(withTracks.nextTab(), SidebarTabs::kMapFilters);
 
     // Hiding the tracks list while its tab is shown: the map tab when the map shows, else quick selections; during a

@@ -11,9 +11,9 @@ TEST(SidebarSettings, DisplayTypeChangesReloadOrRebuildTheRows) {
         int64_t stored, chosen;
         OutlineRefresh refresh;
     };
-    for (const Case& c : {Case{3, 5, OutlineRefresh::Reload}, Case{5, 3, OutlineRefresh::Reload},
-                          Case{0, 3, OutlineRefresh::Rebuild}, Case{3, 0, OutlineRefresh::Rebuild},
-                          Case{5, 5, OutlineRefresh::None}, Case{0, 0, OutlineRefresh::None}}) {
+    for (const Case& c :
+         {Case{3, 5, OutlineRefresh::Reload}, Case{5, 3, OutlineRefresh::Reload}, Case{0, 3, OutlineRefresh::Rebuild},
+          Case{3, 0, OutlineRefresh::Rebuild}, Case{5, 5, OutlineRefresh::None}, Case{0, 0, OutlineRefresh::None}}) {
         EXPECT_EQ(folderDisplayTypeChange(c.stored, c.chosen), c.refresh) << c.stored << " -> " << c.chosen;
     }
 }
@@ -27,7 +27,8 @@ TEST(SidebarSettings, ScrollPositionsRestoreOnlyWhatWasKept) {
     EXPECT_EQ(positions.toRestore(SidebarScrollPositions::Tracks), 0.0);
     EXPECT_FALSE(positions.toRestore(SidebarScrollPositions::QuickSelections));
     positions.clear();
-    for (auto list : {SidebarScrollPositions::Folders, SidebarScrollPositions::QuickSelections, SidebarScrollPositions::Tracks}) {
+    for (auto list :
+         {SidebarScrollPositions::Folders, SidebarScrollPositions::QuickSelections, SidebarScrollPositions::Tracks}) {
         EXPECT_FALSE(positions.toRestore(list));
     }
 }
@@ -40,9 +41,10 @@ TEST(SidebarSettings, SettingsMenuShowsTheActiveTabsItems) {
         int tag;
         bool hidden;
     };
-    for (const Case& c : {Case{"gpx3", true, gpx, false}, Case{"gpx3", true, map, true}, Case{"gpx3", false, gpx, true},
-                          Case{"gpx1", true, gpx, true}, Case{"meta1", false, gpx, false}, Case{"meta1", true, quick, false},
-                          Case{"meta2", true, map, true}, Case{"folders1", true, map, false}}) {
+    for (const Case& c :
+         {Case{"gpx3", true, gpx, false}, Case{"gpx3", true, map, true}, Case{"gpx3", false, gpx, true},
+          Case{"gpx1", true, gpx, true}, Case{"meta1", false, gpx, false}, Case{"meta1", true, quick, false},
+          Case{"meta2", true, map, true}, Case{"folders1", true, map, false}}) {
         EXPECT_EQ(isSettingsItemHidden(QLatin1String(c.identifier), c.tabBarOpen, c.tag), c.hidden)
             << c.identifier << ' ' << c.tabBarOpen << ' ' << c.tag;
     }
@@ -86,7 +88,8 @@ TEST(SidebarSettings, ValidationOfChecksTitlesAndEnabling) {
 }
 
 TEST(FolderSelectionTitles, SearchMarkAndShiftPopUps) {
-    EXPECT_EQ(searchMarkRange(QStringLiteral("Holiday 2024"), QStringLiteral("DAY")), std::make_pair(qsizetype(4), qsizetype(3)));
+    EXPECT_EQ(searchMarkRange(QStringLiteral("Holiday 2024"), QStringLiteral("DAY")),
+              std::make_pair(qsizetype(4), qsizetype(3)));
     EXPECT_FALSE(searchMarkRange(QStringLiteral("Holiday"), QString()));
     EXPECT_FALSE(searchMarkRange(QStringLiteral("Holiday"), QStringLiteral("x")));
 

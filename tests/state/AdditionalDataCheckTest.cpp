@@ -56,7 +56,8 @@ TEST(AdditionalDataCheckTest, IndexesAndKindsAreChecked) {
     for (const auto& c : cases) {
         const QVariantMap data{{QLatin1StringView(c.key), c.value}};
         const AdditionalDataCheck::Checked checked = AdditionalDataCheck::checked(data, 10, 3);
-        EXPECT_EQ(checked.data.contains(QLatin1StringView(c.key)), c.kept) << c.key << " " << c.value.toString().toStdString();
+        EXPECT_EQ(checked.data.contains(QLatin1StringView(c.key)), c.kept)
+            << c.key << " " << c.value.toString().toStdString();
         EXPECT_EQ(checked.dropped.isEmpty(), c.kept) << c.key;
     }
     // A bad entry of the second timeline goes, the rest of it stays.
@@ -68,12 +69,12 @@ TEST(AdditionalDataCheckTest, IndexesAndKindsAreChecked) {
 
 TEST(AdditionalDataCheckTest, StoredFiltersKeepKnownKeysAndOperatorsOnly) {
     auto filter = [](QVariantList parts) {
-        return QVariant(QVariantMap{{QStringLiteral("compound"), QStringLiteral("AND")},
-                                    {QStringLiteral("subpredicates"), parts}});
+        return QVariant(
+            QVariantMap{{QStringLiteral("compound"), QStringLiteral("AND")}, {QStringLiteral("subpredicates"), parts}});
     };
-    const auto good = StoredFilter::checked(filter({QStringLiteral("spName CONTAINS[cd] \"IMG\""),
-                                                    QStringLiteral("filter_miscState_1 ==[cd] 1"),
-                                                    QStringLiteral("filter_dateTimeModified >= CAST(471398400, \"NSDate\")")}));
+    const auto good = StoredFilter::checked(
+        filter({QStringLiteral("spName CONTAINS[cd] \"IMG\""), QStringLiteral("filter_miscState_1 ==[cd] 1"),
+                QStringLiteral("filter_dateTimeModified >= CAST(471398400, \"NSDate\")")}));
     ASSERT_TRUE(good);
     EXPECT_EQ(good->toMap().value(QStringLiteral("subpredicates")).toList().value(2).toString(),
               QStringLiteral("filter_dateTimeModified >= CAST(471398400.000000, \"NSDate\")"));
@@ -92,8 +93,8 @@ TEST(AdditionalDataCheckTest, StoredFiltersKeepKnownKeysAndOperatorsOnly) {
     EXPECT_FALSE(StoredFilter::checked(QVariantMap{{QStringLiteral("compound"), QStringLiteral("XOR")},
                                                    {QStringLiteral("subpredicates"), QVariantList{}}}));
     // The additional data drops a filter it cannot rebuild.
-    EXPECT_TRUE(AdditionalDataCheck::checked({{QStringLiteral("filterPredicate"),
-                                               filter({QStringLiteral("spPath == \"x\"")})}}, 1, 1)
+    EXPECT_TRUE(AdditionalDataCheck::checked(
+                    {{QStringLiteral("filterPredicate"), filter({QStringLiteral("spPath == \"x\"")})}}, 1, 1)
                     .data.isEmpty());
 }
 
@@ -109,4 +110,4 @@ TEST(AdditionalDataCheckTest, ZoneChangeIsSeenByIdentifier) {
     EXPECT_TRUE(AdditionalDataCheck::systemZoneDiffers(old, QStringLiteral("Europe/London"), 0));
 }
 
-} // namespace
+}   // namespace

@@ -24,8 +24,8 @@ TEST(PropertyListTest, EveryKindSurvivesARoundTrip) {
         {QStringLiteral("ratio"), 0.75},
         {QStringLiteral("fromDate"), QVariant::fromValue(platform::Date::fromSecondsSince1970(1451703845.0))},
         {QStringLiteral("image"), Bytes("\x00\x01\xff", 3)},
-        {QStringLiteral("lists"), QVariantList{QVariantList{QVariant::fromValue<qint64>(27)}, QStringLiteral("0"),
-                                               QVariantMap{}}},
+        {QStringLiteral("lists"),
+         QVariantList{QVariantList{QVariant::fromValue<qint64>(27)}, QStringLiteral("0"), QVariantMap{}}},
     };
     const auto xml = PropertyList::xmlData(root);
     ASSERT_TRUE(xml) << xml.error().toStdString();
@@ -77,4 +77,4 @@ TEST(PropertyListTest, DamagedListsAreRefused) {
     }
 }
 
-} // namespace
+}   // namespace

@@ -42,17 +42,26 @@ TEST(RestoreCompletionTest, FoldersOfOlderVersionsJoinTheFullLoadByTheirItems) {
         bool located;   // the item has a location afterwards
     };
     const Case cases[] = {
-        {"CR3 without location at 81", 81, false, "IMG_1.CR3", Format::kRaw, DateSource::ExifOriginal, false, false, true, false},
-        {"CR3 with stored GPS at 81", 81, false, "IMG_1.cr3", Format::kRaw, DateSource::ExifOriginal, true, false, false, true},
-        {"CR2 without location at 81", 81, false, "IMG_1.CR2", Format::kRaw, DateSource::ExifOriginal, false, false, false, false},
-        {"photo with a sidecar at 81", 81, false, "IMG_1.CR2", Format::kRaw, DateSource::ExifOriginal, false, true, true, false},
-        {"JPEG dated by its file at 81", 81, false, "IMG_1.JPG", Format::kJpeg, DateSource::StillFileDate, true, false, true, true},
-        {"PNG dated by EXIF at 81", 81, false, "IMG_1.PNG", Format::kPng, DateSource::ExifOriginal, true, false, false, true},
-        {"movie dated by its file at 81", 81, false, "MVI_1.MOV", Format::kQuickTimeMovie, DateSource::MovieFileDate, false, false, true, false},
-        {"movie dated by its header at 81", 81, false, "MVI_1.MP4", Format::kMpeg4Movie, DateSource::MovieHeaderCreation, false, false, false, false},
+        {"CR3 without location at 81", 81, false, "IMG_1.CR3", Format::kRaw, DateSource::ExifOriginal, false, false,
+         true, false},
+        {"CR3 with stored GPS at 81", 81, false, "IMG_1.cr3", Format::kRaw, DateSource::ExifOriginal, true, false,
+         false, true},
+        {"CR2 without location at 81", 81, false, "IMG_1.CR2", Format::kRaw, DateSource::ExifOriginal, false, false,
+         false, false},
+        {"photo with a sidecar at 81", 81, false, "IMG_1.CR2", Format::kRaw, DateSource::ExifOriginal, false, true,
+         true, false},
+        {"JPEG dated by its file at 81", 81, false, "IMG_1.JPG", Format::kJpeg, DateSource::StillFileDate, true, false,
+         true, true},
+        {"PNG dated by EXIF at 81", 81, false, "IMG_1.PNG", Format::kPng, DateSource::ExifOriginal, true, false, false,
+         true},
+        {"movie dated by its file at 81", 81, false, "MVI_1.MOV", Format::kQuickTimeMovie, DateSource::MovieFileDate,
+         false, false, true, false},
+        {"movie dated by its header at 81", 81, false, "MVI_1.MP4", Format::kMpeg4Movie,
+         DateSource::MovieHeaderCreation, false, false, false, false},
         {"any folder at 80", 80, false, "IMG_1.CR2", Format::kRaw, DateSource::ExifOriginal, true, false, true, true},
         {"CR3 at 82", 82, false, "IMG_1.CR3", Format::kRaw, DateSource::ExifOriginal, true, false, false, false},
-        {"disconnected at 80", 80, true, "IMG_1.CR3", Format::kRaw, DateSource::ExifOriginal, true, false, false, false},
+        {"disconnected at 80", 80, true, "IMG_1.CR3", Format::kRaw, DateSource::ExifOriginal, true, false, false,
+         false},
     };
     for (const Case& c : cases) {
         MySingleFolder folder(dir.path(), false);
@@ -147,7 +156,8 @@ TEST(RestoreCompletionTest, TheAlertTellsWhatWasFixedAndOffersTheReimport) {
     auto alert = RestoreCompletion::betterImportAlert(oneFixed, 1, false);
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message, text("betterImport_messageText_single"));
-    EXPECT_EQ(alert->informative, text("betterImport_summary_benefit2", 1) + "\n" + text("betterImport_auto_fixed_all_single"));
+    EXPECT_EQ(alert->informative,
+              text("betterImport_summary_benefit2", 1) + "\n" + text("betterImport_auto_fixed_all_single"));
     EXPECT_EQ(alert->buttons, QStringList{text("trayAlert_buttonConfirm")});
     EXPECT_EQ(alert->suppressionTitle, text("betterImport_auto_fixed_suppressionTitle"));
     EXPECT_FALSE(alert->offersReimport);
@@ -173,11 +183,10 @@ TEST(RestoreCompletionTest, TheAlertTellsWhatWasFixedAndOffersTheReimport) {
     alert = RestoreCompletion::betterImportAlert(mixed, 1, false);
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message, text("betterImport_messageText_multi", 3));
-    EXPECT_EQ(alert->informative, text("betterImport_summary_benefit3", 3) + "\n" +
-                                      text("betterImport_auto_fixed_some_multi", 2) + "\n" +
-                                      text("betterImport_reimport_some_single") + "\n" +
-                                      text("betterImport_reimport_help_single"));
+    EXPECT_EQ(alert->informative,
+              text("betterImport_summary_benefit3", 3) + "\n" + text("betterImport_auto_fixed_some_multi", 2) + "\n" +
+                  text("betterImport_reimport_some_single") + "\n" + text("betterImport_reimport_help_single"));
     EXPECT_EQ(alert->buttons.last(), text("betterImport_reimport_button_now_single"));
 }
 
-} // namespace
+}   // namespace

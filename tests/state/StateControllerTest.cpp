@@ -39,12 +39,15 @@ using state_testing::viewOf;
 class RecordingViews : public StateViews {
 public:
     QVariantMap interfaceData(int popoverType) override {
-        return {{QStringLiteral("picSelectionCurrentIndex"), qint64(3)}, {QStringLiteral("isThumbDateViewActive"), popoverType == 2}};
+        return {{QStringLiteral("picSelectionCurrentIndex"), qint64(3)},
+                {QStringLiteral("isThumbDateViewActive"), popoverType == 2}};
     }
     int popoverTypeAtSave() override { return popoverAtSave; }
     int popoverAtSave = 0;
     void applyInterfaceData(const QVariantMap& data) override { appliedInterface.push_back(data); }
-    QVariantMap windowData() override { return {{QStringLiteral("mainWindowFrame"), QStringLiteral("{{0, 0}, {1200, 800}}")}}; }
+    QVariantMap windowData() override {
+        return {{QStringLiteral("mainWindowFrame"), QStringLiteral("{{0, 0}, {1200, 800}}")}};
+    }
     void applyWindowData(const QVariantMap& data) override { appliedWindow.push_back(data); }
     MySinglePic* previewItem() override { return preview; }
     MySinglePic* preview = nullptr;
@@ -65,11 +68,16 @@ protected:
     StateController::Peers peers() {
         StateController::Peers peers;
         peers.openFolders = [this] { return pointers(m_folders); };
-        peers.installFolders = [this](std::vector<std::shared_ptr<MySingleFolder>> folders) { m_installed = std::move(folders); };
+        peers.installFolders = [this](std::vector<std::shared_ptr<MySingleFolder>> folders) {
+            m_installed = std::move(folders);
+        };
         peers.views = &m_views;
         peers.defaults = &m_hub.defaults;
         peers.verifyFiles = false;   // the items have no files
-        peers.alert = [this](const QString& key, const QStringList& details) { m_alerts.append(key); m_alertDetails += details; };
+        peers.alert = [this](const QString& key, const QStringList& details) {
+            m_alerts.append(key);
+            m_alertDetails += details;
+        };
         return peers;
     }
 
@@ -145,8 +153,8 @@ TEST_F(StateControllerTest, PackagePictureIsTheChosenItemsThumbnail) {
         QFile preview(members.trayPreviewData);
         EXPECT_TRUE(picture.open(QIODevice::ReadOnly) && preview.open(QIODevice::ReadOnly));
         const auto data = PropertyList::fromXmlData(preview.readAll());
-        return std::pair{picture.readAll(), data ? data->toMap().value(QStringLiteral("activeFolderName")).toString()
-                                                 : QString()};
+        return std::pair{picture.readAll(),
+                         data ? data->toMap().value(QStringLiteral("activeFolderName")).toString() : QString()};
     };
     m_views.preview = chosen;
     EXPECT_EQ(store(QStringLiteral("a.vaneing")), std::pair(QByteArray("chosen"), QStringLiteral("Home")));
@@ -169,7 +177,8 @@ TEST_F(StateControllerTest, LaunchRestoreKeepsAStateItCouldNotRestoreWhole) {
     // The second folder's record damaged.
     QFile file(members.folders);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    auto root = platform::KeyedUnarchiver::unarchivedObject<SavedFolders>(file.readAll(), SavedFolders::archiveClasses());
+    auto root =
+        platform::KeyedUnarchiver::unarchivedObject<SavedFolders>(file.readAll(), SavedFolders::archiveClasses());
     file.close();
     ASSERT_TRUE(root);
     (*root)->folders[1] = (*root)->folders[1].left(64);
@@ -205,7 +214,6 @@ TEST_F(StateControllerTest, LaunchRestoreKeepsAStateItCouldNotRestoreWhole) {
     EXPECT_FALSE(QFile::exists(members.additionalData));
     EXPECT_FALSE(QFile::exists(StateLocations::tempStateFolder(m_support)));
 }
-
 
 // A state saved before version 5 is converted folder by folder on the restoring thread; the restore's progress says
 // which folder of how many is being converted.
@@ -272,8 +280,9 @@ TEST_F(StateControllerTest, TheVerificationSaysWhichFolderItChecks) {
 TEST_F(StateControllerTest, OlderThumbnailsCountAsAConvertedState) {
     std::vector<int64_t> kinds;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        notifications::kExpertRelevantChangeWasMade,
-        [&kinds](const platform::Notification& n) { kinds.push_back(n.userInfo.value(QStringLiteral("changeType")).toLongLong()); });
+        notifications::kExpertRelevantChangeWasMade, [&kinds](const platform::Notification& n) {
+            kinds.push_back(n.userInfo.value(QStringLiteral("changeType")).toLongLong());
+        });
     for (const int64_t version : {int64_t{3}, int64_t{4}, int64_t{0}}) {
         SCOPED_TRACE(version);
         kinds.clear();
@@ -298,7 +307,8 @@ TEST_F(StateControllerTest, OlderThumbnailsCountAsAConvertedState) {
             members.thumbs.clear();
         }
         std::optional<StateController::Outcome> restored;
-        ASSERT_TRUE(controller.restore(members, false, [&restored](const StateController::Outcome& o) { restored = o; }));
+        ASSERT_TRUE(
+            controller.restore(members, false, [&restored](const StateController::Outcome& o) { restored = o; }));
         ASSERT_TRUE(waitFor(restored).ok);
         EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 34), version == 3 ? 1 : 0);
     }
@@ -348,9 +358,12 @@ TEST_F(StateControllerTest, DamagedPackageRestoresWhatItCanAndSaysWhatWasLeftOut
         return bytes + tail;
     };
     QByteArray cutShort = thumbs(QByteArray());
-    cutShort.append(QByteArray::fromHex("6400000000000000" "0100000000000000") + QByteArray(10, 'x'));
-    const QByteArray forged = thumbs(QByteArray::fromHex("0500000000000000" "0f27000000000000") + "abcde" +
-                                     QByteArray(8, '\0'));   // index 9999: no such item
+    cutShort.append(QByteArray::fromHex("6400000000000000"
+                                        "0100000000000000") +
+                    QByteArray(10, 'x'));
+    const QByteArray forged = thumbs(QByteArray::fromHex("0500000000000000"
+                                                         "0f27000000000000") +
+                                     "abcde" + QByteArray(8, '\0'));   // index 9999: no such item
 
     using Members = StateLocations::Members;
     const struct {
@@ -367,7 +380,8 @@ TEST_F(StateControllerTest, DamagedPackageRestoresWhatItCanAndSaysWhatWasLeftOut
              write(m.folders, bytes);
          },
          true, 1, m_dir.filePath(QStringLiteral("Home"))},
-        {"the window data a FIFO", [&](const Members& m) { fifoAt(m.windowsData); }, true, 2, QStringLiteral("is a FIFO")},
+        {"the window data a FIFO", [&](const Members& m) { fifoAt(m.windowsData); }, true, 2,
+         QStringLiteral("is a FIFO")},
         {"the additional data a folder",
          [&](const Members& m) {
              QFile::remove(m.additionalData);
@@ -376,7 +390,8 @@ TEST_F(StateControllerTest, DamagedPackageRestoresWhatItCanAndSaysWhatWasLeftOut
          true, 2, QStringLiteral("is a folder")},
         {"the thumbnails cut short", [&](const Members& m) { write(m.thumbs, cutShort); }, true, 2,
          QStringLiteral("is cut short")},
-        {"the thumbnails forged", [&](const Members& m) { write(m.thumbs, forged); }, true, 2, QStringLiteral("is damaged")},
+        {"the thumbnails forged", [&](const Members& m) { write(m.thumbs, forged); }, true, 2,
+         QStringLiteral("is damaged")},
         {"the thumbnails a FIFO", [&](const Members& m) { fifoAt(m.thumbs); }, true, 2, QStringLiteral("is a FIFO")},
         {"the folders a FIFO", [&](const Members& m) { fifoAt(m.folders); }, false, 0, QStringLiteral("is a FIFO")},
     };
@@ -394,7 +409,8 @@ TEST_F(StateControllerTest, DamagedPackageRestoresWhatItCanAndSaysWhatWasLeftOut
         m_alerts.clear();
         m_alertDetails.clear();
         std::optional<StateController::Outcome> restored;
-        ASSERT_TRUE(controller.restorePackage(package, [&restored](const StateController::Outcome& o) { restored = o; }));
+        ASSERT_TRUE(
+            controller.restorePackage(package, [&restored](const StateController::Outcome& o) { restored = o; }));
         const StateController::Outcome outcome = waitFor(restored);
         EXPECT_EQ(outcome.ok, c.ok) << outcome.error.toStdString();
         EXPECT_EQ(m_installed.size(), c.folders);
@@ -419,4 +435,4 @@ TEST_F(StateControllerTest, EndingWhileASaveRunsNeitherHangsNorCallsBack) {
     EXPECT_FALSE(called);
 }
 
-} // namespace
+}   // namespace

@@ -74,4 +74,4 @@ TEST(StateConversionTest, MoviesDatedFromTheirHeaderMayFormGroups) {
               (std::vector<MySingleFolder*>{&folder, &plain}));
 }
 
-} // namespace
+}   // namespace

@@ -86,9 +86,8 @@ TEST(StateKillDuringSave, SavingProcess) {
         StateController::removeStateFiles(support, StateLocations::quitTimeMembers(support));
         const auto quitTime = StateSaver::save(request(folders, StateSaver::Kind::QuitTime, support));
         ASSERT_TRUE(quitTime) << quitTime.error().toStdString();
-        const QString package = QDir(tray).filePath(QStringLiteral("state %1 %2.vaneing")
-                                                        .arg(QCoreApplication::applicationPid())
-                                                        .arg(i));
+        const QString package =
+            QDir(tray).filePath(QStringLiteral("state %1 %2.vaneing").arg(QCoreApplication::applicationPid()).arg(i));
         const auto saved = StateSaver::save(request(folders, StateSaver::Kind::Package, package));
         ASSERT_TRUE(saved) << saved.error().toStdString();
     }
@@ -125,8 +124,8 @@ TEST(StateKillDuringSave, KilledSaveLeavesOldOrNewState) {
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(StateSaver::save(request(folders, StateSaver::Kind::QuitTime, timing.path())));
-    ASSERT_TRUE(StateSaver::save(
-        request(folders, StateSaver::Kind::Package, timing.filePath(QStringLiteral("x.vaneing")))));
+    ASSERT_TRUE(
+        StateSaver::save(request(folders, StateSaver::Kind::Package, timing.filePath(QStringLiteral("x.vaneing")))));
     const int roundTime = int(clock.elapsed());
     std::vector<FolderView> expected;   // after writing, which marks what the items' readers expect
     for (const auto& folder : folders) {
@@ -191,4 +190,4 @@ TEST(StateKillDuringSave, KilledSaveLeavesOldOrNewState) {
     EXPECT_EQ(QDir(tray).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs), packages);
 }
 
-} // namespace
+}   // namespace

@@ -37,7 +37,8 @@ TEST(StateLocationsTest, PackagesOutsideTheTrayRootAreNeverTaken) {
         {"inside", inside, QStringLiteral("sub/a.vaneing")},
         {"sibling with the root as prefix", sibling, std::nullopt},
         {"through dot-dot", QDir(root).filePath(QStringLiteral("../projectsTray-old/b.vaneing")), std::nullopt},
-        {"dot-dot back inside", QDir(root).filePath(QStringLiteral("sub/../sub/a.vaneing")), QStringLiteral("sub/a.vaneing")},
+        {"dot-dot back inside", QDir(root).filePath(QStringLiteral("sub/../sub/a.vaneing")),
+         QStringLiteral("sub/a.vaneing")},
         {"through a link", link + QStringLiteral("/a.vaneing"), QStringLiteral("sub/a.vaneing")},
         {"the root itself", root, std::nullopt},
         {"missing", QDir(root).filePath(QStringLiteral("none.vaneing")), std::nullopt},
@@ -95,7 +96,8 @@ TEST(StateLocationsTest, StartSweepsWhatKilledSavesLeftAndNothingElse) {
     const QString alive = QString::number(::getpid());
     const QStringList kept{QStringLiteral("a.vaneing/savedFolders"), QStringLiteral("a.vaneing/.hidden"),
                            QStringLiteral("sub/b.vaneing/savedTrayPreviewData"),
-                           QStringLiteral(".c.vaneing.staged-%1-k2/savedFolders").arg(alive), QStringLiteral("notes.staged-1-x")};
+                           QStringLiteral(".c.vaneing.staged-%1-k2/savedFolders").arg(alive),
+                           QStringLiteral("notes.staged-1-x")};
     const QStringList swept{QStringLiteral(".d.vaneing.staged-%1-zz9/savedFolders").arg(dead),
                             QStringLiteral("sub/.e.vaneing.staged-q7/savedThumbs"),
                             QStringLiteral("sub/b.vaneing/.savedTrayPreviewData.staged-%1-a1").arg(dead)};
@@ -116,4 +118,4 @@ TEST(StateLocationsTest, StartSweepsWhatKilledSavesLeftAndNothingElse) {
     EXPECT_FALSE(QFileInfo::exists(QDir(tray).filePath(QStringLiteral("sub/.e.vaneing.staged-q7"))));
 }
 
-} // namespace
+}   // namespace

@@ -21,8 +21,8 @@
 namespace {
 
 using state_testing::FolderView;
-using testing_support::copyFixtureFolders;
 using state_testing::viewOf;
+using testing_support::copyFixtureFolders;
 
 // Everything a user sees of the state: every stored value of every folder and item, and each item's report.
 struct StateView {
@@ -75,10 +75,12 @@ TEST_F(StateRealFilesTest, ImportedShiftedAndPinnedFoldersComeBackAfterAQuit) {
             items.push_back(*MyDroppedFolders::pathAndBookmarkFromAccessable(path));
         }
         collection.processDroppedFolders(items);
-        ASSERT_TRUE(import_testing::runUntil([&] {
-            return !collection.analyseThreadIsRunning() && !m_bookkeeping.isImportInProgress() &&
-                   !m_bookkeeping.isImporting() && collection.count() == paths.size();
-        }, 120000));
+        ASSERT_TRUE(import_testing::runUntil(
+            [&] {
+                return !collection.analyseThreadIsRunning() && !m_bookkeeping.isImportInProgress() &&
+                       !m_bookkeeping.isImporting() && collection.count() == paths.size();
+            },
+            120000));
         const std::vector<MySingleFolder*> folders = collection.droppedFolders();
         ASSERT_EQ(folders.size(), size_t(paths.size()));
         // The first folder shifted by five hours; an item of the second placed on the map.
@@ -137,7 +139,6 @@ TEST_F(StateRealFilesTest, ImportedShiftedAndPinnedFoldersComeBackAfterAQuit) {
     EXPECT_TRUE(*archiveAfter == archiveBefore);
 }
 
-
 // Files changed outside while the state waited are seen at the restore: their items are verified again.
 TEST_F(StateRealFilesTest, FilesChangedWhileTheStateWaitedAreVerifiedAgain) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
@@ -147,10 +148,12 @@ TEST_F(StateRealFilesTest, FilesChangedWhileTheStateWaitedAreVerifiedAgain) {
     {
         MyDroppedFolders collection(m_hub, m_bookkeeping);
         collection.processDroppedFolders({*MyDroppedFolders::pathAndBookmarkFromAccessable(paths[0])});
-        ASSERT_TRUE(import_testing::runUntil([&] {
-            return !collection.analyseThreadIsRunning() && !m_bookkeeping.isImportInProgress() &&
-                   !m_bookkeeping.isImporting() && collection.count() == 1;
-        }, 120000));
+        ASSERT_TRUE(import_testing::runUntil(
+            [&] {
+                return !collection.analyseThreadIsRunning() && !m_bookkeeping.isImportInProgress() &&
+                       !m_bookkeeping.isImporting() && collection.count() == 1;
+            },
+            120000));
         StateSaver::Request request;
         request.kind = StateSaver::Kind::Package;
         request.destination = package;
@@ -176,4 +179,4 @@ TEST_F(StateRealFilesTest, FilesChangedWhileTheStateWaitedAreVerifiedAgain) {
     EXPECT_EQ(restored->changedFiles, 1);
 }
 
-} // namespace
+}   // namespace

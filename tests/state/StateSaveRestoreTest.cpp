@@ -167,8 +167,8 @@ TEST_F(StateSaveRestoreTest, PackageIsWholeOrAbsent) {
     const auto saved = StateSaver::save(request);
     ASSERT_TRUE(saved) << saved.error().toStdString();
     const StateLocations::Members members = StateLocations::packageMembers(package);
-    for (const QString& member : {members.folders, members.additionalData, members.windowsData,
-                                  members.trayPreviewData, members.previewImage}) {
+    for (const QString& member : {members.folders, members.additionalData, members.windowsData, members.trayPreviewData,
+                                  members.previewImage}) {
         EXPECT_TRUE(QFile::exists(member)) << member.toStdString();
     }
     // Only the package: no staging folder beside it, no quit-time names in the support folder.
@@ -262,7 +262,8 @@ TEST_F(StateSaveRestoreTest, DamagedFoldersFilesAreRefusedClearly) {
         file.close();
         const auto tooLarge = StateRestorer::restoreFolders(path);
         ASSERT_FALSE(tooLarge);
-        EXPECT_TRUE(tooLarge.error().contains(QStringLiteral("bytes, more than it may"))) << tooLarge.error().toStdString();
+        EXPECT_TRUE(tooLarge.error().contains(QStringLiteral("bytes, more than it may")))
+            << tooLarge.error().toStdString();
     }
     // Whatever stands in the file's place is named for what it is, and a FIFO is not waited for.
     ASSERT_TRUE(QFile::remove(path));
@@ -339,7 +340,8 @@ TEST_F(StateSaveRestoreTest, EveryDamagedByteOfTheFoldersFileCostsAtMostItsOwnFo
     EXPECT_EQ(viewOf(*restored->folders[1]), viewOf(*folders[2]));
     ASSERT_EQ(restored->failedFolders.size(), 1);
     EXPECT_TRUE(restored->failedFolders[0].startsWith(QStringLiteral("folder 1: ")));
-    EXPECT_TRUE(restored->failedFolders[0].contains(folders[1]->sfFolderPath())) << restored->failedFolders[0].toStdString();
+    EXPECT_TRUE(restored->failedFolders[0].contains(folders[1]->sfFolderPath()))
+        << restored->failedFolders[0].toStdString();
 }
 
 // A thumbnails file cut where a record ends, or after its head, holds nothing damaged: the count it was written for
@@ -458,7 +460,8 @@ TEST_F(StateSaveRestoreTest, ADamagedFolderRecordKeepsWhatIsUndamaged) {
         {QStringLiteral("searchString"), QStringLiteral("lake")},
         {QStringLiteral("selectedFolderIndex"), index(2)},
         {QStringLiteral("picSelectionCurrentIndex"), index(a + b + 2)},
-        {QStringLiteral("selectedThumbsIndexSet"), QVariant::fromValue(IndexSet{1, uint64_t(a + 1), uint64_t(a + b + 1)})},
+        {QStringLiteral("selectedThumbsIndexSet"),
+         QVariant::fromValue(IndexSet{1, uint64_t(a + 1), uint64_t(a + b + 1)})},
         {QStringLiteral("markedPhotosToSave"), QVariantList{index(0), index(a), index(a + b), QVariant(), QVariant()}},
         {QStringLiteral("randomIndexes"), reversed},
     };
@@ -481,7 +484,8 @@ TEST_F(StateSaveRestoreTest, ADamagedFolderRecordKeepsWhatIsUndamaged) {
          b + c},
     };
     for (const Case& k : cases) {
-        auto saved = platform::KeyedUnarchiver::unarchivedObject<SavedFolders>(foldersFile, SavedFolders::archiveClasses());
+        auto saved =
+            platform::KeyedUnarchiver::unarchivedObject<SavedFolders>(foldersFile, SavedFolders::archiveClasses());
         ASSERT_TRUE(saved);
         SavedFolders damaged = **saved;
         ASSERT_EQ(damaged.itemCounts.size(), 3U) << k.name;
@@ -527,9 +531,10 @@ TEST_F(StateSaveRestoreTest, ADamagedFolderRecordKeepsWhatIsUndamaged) {
         }
         EXPECT_EQ(withThumb, a + b + c - k.thumbsLeftOut) << k.name;
         EXPECT_EQ(restored->thumbsLeftOut, k.thumbsLeftOut) << k.name;
-        EXPECT_TRUE(restored->problems.join(u'\n').contains(QStringLiteral("thumbnails of items that did not come back")))
+        EXPECT_TRUE(
+            restored->problems.join(u'\n').contains(QStringLiteral("thumbnails of items that did not come back")))
             << k.name;
     }
 }
 
-} // namespace
+}   // namespace

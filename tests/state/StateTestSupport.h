@@ -17,8 +17,8 @@
 
 namespace state_testing {
 
-using folder_testing::FolderView;
 using folder_testing::fieldsOf;
+using folder_testing::FolderView;
 using folder_testing::viewOf;
 
 // A folder at the path with `count` stills a day apart, every fifth a RAW with its JPEG, an own shift, a zone map
@@ -30,8 +30,8 @@ inline std::unique_ptr<MySingleFolder> makeFolder(const QString& path, int count
     for (int i = 0; i < count; ++i) {
         const bool raw = i % 5 == 4;
         const QString name = QStringLiteral("IMG_%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(raw ? "CR2" : "JPG");
-        MySinglePic* pic = folder_testing::addItem(*folder, name,
-                                                   testing_support::utcDate(2021, 1 + i % 12, 1 + i % 28, i % 24));
+        MySinglePic* pic =
+            folder_testing::addItem(*folder, name, testing_support::utcDate(2021, 1 + i % 12, 1 + i % 28, i % 24));
         if (raw) {
             folder_testing::addDependent(*folder, *pic, QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')));
         }
@@ -56,4 +56,4 @@ inline std::vector<MySingleFolder*> pointers(const std::vector<std::unique_ptr<M
     return list;
 }
 
-} // namespace state_testing
+}   // namespace state_testing

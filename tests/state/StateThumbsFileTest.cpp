@@ -109,4 +109,4 @@ TEST(StateThumbsFileTest, VersionOneTakesItsCountFromTheAdditionalData) {
     EXPECT_EQ(readBack(file, 3, 3)[2].seconds, 0.0);
 }
 
-} // namespace
+}   // namespace

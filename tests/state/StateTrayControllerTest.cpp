@@ -229,9 +229,9 @@ TEST_F(StateTrayControllerTest, MovingUpSelectsTheFolderTheUserCameFromAndKeysNa
     EXPECT_TRUE(m_tray->keyDown(Controller::Key::Right));   // enters A
     EXPECT_EQ(m_tray->subfolderPath(), "/A");
     m_tray->selectRow(rowOf(at(QStringLiteral("A/B"))));
-    EXPECT_TRUE(m_tray->keyDown(Controller::Key::Left));    // below the root: the folder's own row
+    EXPECT_TRUE(m_tray->keyDown(Controller::Key::Left));   // below the root: the folder's own row
     EXPECT_EQ(m_tray->selectedRow(), 0);
-    EXPECT_TRUE(m_tray->keyDown(Controller::Key::Left));    // on the folder's own row: up
+    EXPECT_TRUE(m_tray->keyDown(Controller::Key::Left));   // on the folder's own row: up
     EXPECT_EQ(m_tray->subfolderPath(), "/");
 
     writePreview(at(QStringLiteral("s.vaneing")), {});
@@ -432,7 +432,7 @@ TEST_F(StateTrayControllerTest, AResumeWaitsForTheApplicationsClosingToEnd) {
     m_openFolders = 2;
     m_tray->resumeSelectedState();
     EXPECT_TRUE(m_restoredPaths.isEmpty());
-    m_openFolders = 0;                 // "Don't Save", or the save the question started has ended
+    m_openFolders = 0;   // "Don't Save", or the save the question started has ended
     m_tray->removeAllFoldersEnded();
     EXPECT_EQ(m_restoredPaths, QStringList{at(QStringLiteral("s.vaneing"))});
 }
@@ -455,7 +455,7 @@ TEST_F(StateTrayControllerTest, ManualStoreAgainReplacesTheLoadedPackageUnderIts
     EXPECT_EQ(preview.value("activeFolderName"), "DCIM");   // the new version
     EXPECT_EQ(preview.value("altFolderName"), "My trip");
     EXPECT_EQ(preview.value("additionalInfos"), "keep");
-    EXPECT_EQ(m_tray->appClearState(), 1);                  // stored: no changes left
+    EXPECT_EQ(m_tray->appClearState(), 1);   // stored: no changes left
     EXPECT_EQ(m_tray->selectedStatePath(), at(QStringLiteral("Trip.vaneing")));
 }
 
@@ -477,7 +477,8 @@ TEST_F(StateTrayControllerTest, ChangesAlertAnswers) {
     m_tray->expertRelevantChangeWasMade(54);
     m_answerKey = QStringLiteral("trayAlert_buttonSave");
     EXPECT_FALSE(m_tray->shouldProceed(Context::Quitting));
-    EXPECT_EQ(m_askedButtons, (QStringList{"trayAlert_buttonSave", "trayAlert_buttonDelete", "trayAlert_buttonCancel"}));
+    EXPECT_EQ(m_askedButtons,
+              (QStringList{"trayAlert_buttonSave", "trayAlert_buttonDelete", "trayAlert_buttonCancel"}));
     EXPECT_EQ(m_quitReplies, (QList<bool>{false, true}));   // saved, then the quit goes on
     EXPECT_EQ(packagesIn(m_root), QStringList{"Trip.vaneing"});
 
@@ -619,7 +620,7 @@ TEST_F(StateTrayControllerTest, StoredResumedDeletedAndRenamedStatesNameTheirRow
     EXPECT_EQ(rowOf(loaded), m_tray->selectedRow());
 }
 
-} // namespace
+}   // namespace
 
 #include "state/StateTrayGeometry.h"
 
@@ -632,10 +633,11 @@ TEST(StateTrayGeometryTest, PictureAreasScaleFromTheOutline) {
     EXPECT_EQ(StateTrayGeometry::imageViewSize(120), QSize(104, 100));
     // Drawn from the top: the picture sits below the folder's tab, inside the outline.
     EXPECT_EQ(StateTrayGeometry::pictureRect(244, 234), QRect(5, 21, 236, 208));
-    EXPECT_TRUE(StateTrayGeometry::folderOutline(244, 234).contains(QRectF(StateTrayGeometry::pictureRect(244, 234)).center()));
+    EXPECT_TRUE(
+        StateTrayGeometry::folderOutline(244, 234).contains(QRectF(StateTrayGeometry::pictureRect(244, 234)).center()));
 }
 
-} // namespace
+}   // namespace
 
 #include "state/StateTraySkimming.h"
 
@@ -655,15 +657,17 @@ TEST(StateTrayGeometryTest, PagesAreTheVisibleHeightLessAFolderRowWithinTheTable
         bool down;
         int target;
     };
-    for (const Case& c : {Case{0, 500, 2000, true, 466}, Case{466, 500, 2000, false, 0}, Case{1900, 500, 2000, true, 2000},
-                          Case{100, 500, 2000, false, 0}, Case{0, 20, 2000, true, 1}, Case{0, 500, 0, true, 0}}) {
+    for (const Case& c :
+         {Case{0, 500, 2000, true, 466}, Case{466, 500, 2000, false, 0}, Case{1900, 500, 2000, true, 2000},
+          Case{100, 500, 2000, false, 0}, Case{0, 20, 2000, true, 1}, Case{0, 500, 0, true, 0}}) {
         EXPECT_EQ(StateTrayGeometry::pageScrollTarget(c.offset, c.visible, c.maximum, c.down), c.target)
             << c.offset << ' ' << c.visible << ' ' << c.maximum << ' ' << c.down;
     }
 }
 
 TEST(StateTraySkimmingTest, PointerPositionPicksTheThumbnail) {
-    const std::pair<double, qsizetype> cases[] = {{0.0, 0}, {0.05, 0}, {0.1, 0}, {0.11, 1}, {0.5, 4}, {1.0, 9}, {1.5, 9}, {-0.2, 0}};
+    const std::pair<double, qsizetype> cases[] = {{0.0, 0}, {0.05, 0}, {0.1, 0}, {0.11, 1},
+                                                  {0.5, 4}, {1.0, 9},  {1.5, 9}, {-0.2, 0}};
     for (const auto& [fraction, expected] : cases) {
         EXPECT_EQ(StateTraySkimming::index(10, fraction), expected) << fraction;
     }
@@ -710,15 +714,16 @@ TEST(StateTraySkimmingTest, RecordsAreReadOnlyWithinTheFile) {
     EXPECT_FALSE(StateTraySkimming::open(package));
 }
 
-} // namespace
+}   // namespace
 
 #include "state/StateErrorTree.h"
 
 namespace {
 
 TEST(StateErrorTreeTest, MissingFoldersShareOneCompactedPathRowAndReconnectUnderANewParent) {
-    const auto tree = StateErrorTree::build({QStringLiteral("/Users/me/Pictures/A"), QStringLiteral("/Users/me/Pictures/B"),
-                                             QStringLiteral("/media/me/Disk/X")});
+    const auto tree =
+        StateErrorTree::build({QStringLiteral("/Users/me/Pictures/A"), QStringLiteral("/Users/me/Pictures/B"),
+                               QStringLiteral("/media/me/Disk/X")});
     ASSERT_EQ(tree.size(), 2u);
     EXPECT_EQ(tree[0].key, "Users/me/Pictures/");
     EXPECT_EQ(StateErrorTree::pathRowText(tree[0].key), QStringLiteral("Users \uFE65 me \uFE65 Pictures \uFE65"));
@@ -742,11 +747,12 @@ TEST(StateErrorTreeTest, MissingFoldersShareOneCompactedPathRowAndReconnectUnder
     QFile file(pictures + QStringLiteral("/B"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    matched = StateErrorTree::match(tree[0], pictures, [&](const QString& path) { return path.endsWith(QStringLiteral("/A")); });
+    matched = StateErrorTree::match(tree[0], pictures,
+                                    [&](const QString& path) { return path.endsWith(QStringLiteral("/A")); });
     EXPECT_TRUE(matched.empty());
 }
 
-} // namespace
+}   // namespace
 
 #include "state/MyThumbStoreResultsController.h"
 
@@ -781,7 +787,7 @@ TEST(MyThumbStoreResultsControllerTest, EveryFilledSlotIsWrittenInSlotOrder) {
     EXPECT_FALSE(results.results());
 }
 
-} // namespace
+}   // namespace
 
 #include "platform/IndexSet.h"
 #include "state/StateInterfaceRestore.h"
@@ -827,7 +833,10 @@ struct RecordedInterface : RestoredInterface {
         for (const int64_t item : items) {
             numbers.append(QString::number(item));
         }
-        second.append(QStringLiteral("select %1 main %2%3").arg(numbers.join(u',')).arg(c.value_or(-1)).arg(focused ? " focused" : ""));
+        second.append(QStringLiteral("select %1 main %2%3")
+                          .arg(numbers.join(u','))
+                          .arg(c.value_or(-1))
+                          .arg(focused ? " focused" : ""));
     }
     void setMainSelection(const std::vector<int64_t>& items, std::optional<int64_t> c) override {
         selection = items;
@@ -862,11 +871,14 @@ TEST(StateInterfaceRestoreTest, TheSecondTimelineComesBackAsShelfOrMirrorWithIts
         {"altThumbToCenterIndex", i(-1)},
         {"selectedThumbsIndexSet", QVariant::fromValue(platform::IndexSet{1, 3})},
     };
-    QVariantMap data{{"tlvViewWidth", 500.0}, {"subTLs", QVariantList{shelf}}, {"indexOfFirstResponderedTL", i(1)},
+    QVariantMap data{{"tlvViewWidth", 500.0},
+                     {"subTLs", QVariantList{shelf}},
+                     {"indexOfFirstResponderedTL", i(1)},
                      {"stateAtQuitType", i(1)}};
     RecordedInterface views;
     StateInterfaceRestore::apply(data, {5, true}, views);
-    EXPECT_EQ(views.second, (QStringList{"shelf 1,3", "scroll 40 of 900 in 500 centre -1", "select 1,3 main 3 focused"}));
+    EXPECT_EQ(views.second,
+              (QStringList{"shelf 1,3", "scroll 40 of 900 in 500 centre -1", "select 1,3 main 3 focused"}));
 
     // A shelf whose items are gone comes back as a mirror; an unfocused timeline's item beyond the source clears
     // its selection; a resume from the tray outside the timelines starts at the beginning.
@@ -905,21 +917,26 @@ TEST(StateInterfaceRestoreTest, TheDateViewTheMapAndTheStatesNameComeBackAsTheSt
          {{"isThumbDateViewActive", true}, {"tdvDate", date}, {"tdvRememberedElementCalUnit", i(32)}},
          false,
          {"name ", "date view 1000 unit 32"}},
-        {"date view without a date", {{"isThumbDateViewActive", true}, {"tdvDate", QVariant()}}, true,
+        {"date view without a date",
+         {{"isThumbDateViewActive", true}, {"tdvDate", QVariant()}},
+         true,
          {"date view none unit 0"}},
         {"information popover instead", {{"isThumbDateViewActive", true}, {"isPicInfoPopoverShown", true}}, true, {}},
         {"map shown",
-         {{"locationWindowVisibilityState_8", i(1)}, {"isFilterUIVisible", true}, {"selectionRadius", 250.0},
+         {{"locationWindowVisibilityState_8", i(1)},
+          {"isFilterUIVisible", true},
+          {"selectionRadius", 250.0},
           {"userDataCurrentState", name}},
          false,
          {"name Trip", "map filter 1 radius 250"}},
-        {"map shown, older key", {{"locationWindowVisibilityState", i(1)}}, false,
-         {"name ", "map filter 0 radius -1"}},
+        {"map shown, older key", {{"locationWindowVisibilityState", i(1)}}, false, {"name ", "map filter 0 radius -1"}},
         {"map never shown", {{"locationWindowVisibilityState_8", i(0)}, {"selectionRadius", 250.0}}, false, {"name "}},
-        {"newer key wins", {{"locationWindowVisibilityState_8", i(0)}, {"locationWindowVisibilityState", i(1)}},
+        {"newer key wins",
+         {{"locationWindowVisibilityState_8", i(0)}, {"locationWindowVisibilityState", i(1)}},
          false,
          {"name "}},
-        {"map shown, resumed from the tray", {{"locationWindowVisibilityState_8", i(1)}, {"userDataCurrentState", name}},
+        {"map shown, resumed from the tray",
+         {{"locationWindowVisibilityState_8", i(1)}, {"userDataCurrentState", name}},
          true,
          {}},
     };
@@ -973,7 +990,7 @@ TEST(StateInterfaceRestoreTest, PositionsThatDoNotExistAreLeftOutOneByOne) {
     EXPECT_FALSE(repeated.random);
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(StateTrayControllerTest, SearchReachesSubfoldersOrTheWholeTrayAndEndsInTheResultsFolder) {
     const QString a1 = at(QStringLiteral("A/a1.vaneing"));
@@ -1034,16 +1051,16 @@ TEST(StateInterfaceRestoreTest, TheStoredScrollIsTakenOnlyWhileTheWidthsAreWhatT
         double storedExtra, extra, strip, view;
         std::optional<double> expected;
     } cases[] = {
-        {0, 0, 3000, 800, 500.0},
-        {0, 0, 3000, 900, std::nullopt},     // the window is wider now: centre instead
-        {0, 0, 3100, 800, std::nullopt},     // more items
-        {0, 40, 3080, 800, 540.0},           // an extra area came: it shifts the strip
-        {40, 0, 2920, 800, 460.0},           // and went
+        {0, 0, 3000, 800, 500.0},        {0, 0, 3000, 900, std::nullopt},   // the window is wider now: centre instead
+        {0, 0, 3100, 800, std::nullopt},   // more items
+        {0, 40, 3080, 800, 540.0},   // an extra area came: it shifts the strip
+        {40, 0, 2920, 800, 460.0},   // and went
     };
     for (const Case& c : cases) {
         StoredTimelineScroll s = stored;
         s.extraAreaWidth = c.storedExtra;
-        EXPECT_EQ(StateInterfaceRestore::scrollPosition(s, c.extra, c.strip, c.view), c.expected) << c.strip << ' ' << c.view;
+        EXPECT_EQ(StateInterfaceRestore::scrollPosition(s, c.extra, c.strip, c.view), c.expected)
+            << c.strip << ' ' << c.view;
     }
     // A position beyond the end is held at the end, a negative one at the start; a strip that fitted its view
     // still fits whatever its width.

@@ -32,13 +32,18 @@ TEST(StateTrayStoreTest, UserDataCarriedIntoANewVersion) {
     };
     const Case cases[] = {
         {"nothing", {}, {}, std::nullopt},
-        {"old name and note win", {{"altFolderName", "Trip"}, {"additionalInfos", "n1"}},
+        {"old name and note win",
+         {{"altFolderName", "Trip"}, {"additionalInfos", "n1"}},
          {{"altFolderName", "Other"}, {"additionalInfos", "n2"}},
          QVariantMap{{"altFolderName", "Trip"}, {"additionalInfos", "n1"}}},
-        {"current fills what the old lacks", {{"altFolderName", ""}}, {{"altFolderName", "Now"}, {"additionalInfos", "n"}},
+        {"current fills what the old lacks",
+         {{"altFolderName", ""}},
+         {{"altFolderName", "Now"}, {"additionalInfos", "n"}},
          QVariantMap{{"altFolderName", "Now"}, {"additionalInfos", "n"}}},
         {"the default title is no name", {{"altFolderName", "DCIM"}}, {}, std::nullopt},
-        {"the default title dropped, the note kept", {{"altFolderName", "DCIM"}, {"additionalInfos", "n"}}, {},
+        {"the default title dropped, the note kept",
+         {{"altFolderName", "DCIM"}, {"additionalInfos", "n"}},
+         {},
          QVariantMap{{"additionalInfos", "n"}}},
     };
     for (const Case& c : cases) {
@@ -64,4 +69,4 @@ TEST(StateTrayStoreTest, TrayPathTakesWholeComponentsOfTheRoot) {
     }
 }
 
-} // namespace
+}   // namespace

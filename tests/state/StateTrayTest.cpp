@@ -78,10 +78,10 @@ TEST_F(StateTrayTest, StoredSubfolderPathResolvesToTheDeepestExistingFolderInsid
         {"/", "", "/"},
         {"", "", "/"},
         {"/A/B", "A/B", "/A/B"},
-        {"/A/Gone", "A", "/A"},         // the lower folder was deleted
-        {"/Gone/Deeper", "", "/"},      // neither exists
-        {"/A/../../outside", "", "/"},  // ".." never leaves the root
-        {"/escape", "", "/"},           // nor does a link that points outside
+        {"/A/Gone", "A", "/A"},   // the lower folder was deleted
+        {"/Gone/Deeper", "", "/"},   // neither exists
+        {"/A/../../outside", "", "/"},   // ".." never leaves the root
+        {"/escape", "", "/"},   // nor does a link that points outside
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -151,13 +151,13 @@ TEST_F(StateTrayTest, SortOrdersOfStatesAndSearchResults) {
     };
     using K = StateTrayListing::SortKind;
     const Case cases[] = {
-        {K::States, {4, 1}, {"/t/3", "/t/2", "/t/0", "/t/1"}},  // the default: newest first, name breaks ties
+        {K::States, {4, 1}, {"/t/3", "/t/2", "/t/0", "/t/1"}},   // the default: newest first, name breaks ties
         {K::States, {4, 0}, {"/t/1", "/t/0", "/t/2", "/t/3"}},
-        {K::States, {1, 0}, {"/t/0", "/t/2", "/t/1", "/t/3"}},  // name, then creation
-        {K::States, {2, 0}, {"/t/2", "/t/0", "/t/1", "/t/3"}},  // first capture date, then name (stable)
+        {K::States, {1, 0}, {"/t/0", "/t/2", "/t/1", "/t/3"}},   // name, then creation
+        {K::States, {2, 0}, {"/t/2", "/t/0", "/t/1", "/t/3"}},   // first capture date, then name (stable)
         {K::States, {3, 1}, {"/t/3", "/t/1", "/t/2", "/t/0"}},
         {K::Search, {1, 0}, {"/t/0", "/t/2", "/t/1", "/t/3"}},
-        {K::Search, {2, 0}, {"/t/0", "/t/2", "/t/1", "/t/3"}},  // the path settles equal rows
+        {K::Search, {2, 0}, {"/t/0", "/t/2", "/t/1", "/t/3"}},   // the path settles equal rows
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.kind) << ' ' << c.order.type << '/' << c.order.direction);
@@ -190,7 +190,8 @@ TEST_F(StateTrayTest, EmptyFolderOfRescuedStatesIsRemovedUnlessItHoldsMore) {
 
     // Any other empty folder stays.
     ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("Empty"))));
-    EXPECT_FALSE(StateTrayListing::list(at(QStringLiteral("Empty")), m_root, {4, 1}, {1, 0}).removedEmptyStatesToVerify);
+    EXPECT_FALSE(
+        StateTrayListing::list(at(QStringLiteral("Empty")), m_root, {4, 1}, {1, 0}).removedEmptyStatesToVerify);
     EXPECT_TRUE(QFileInfo::exists(at(QStringLiteral("Empty"))));
 }
 
@@ -210,7 +211,9 @@ TEST_F(StateTrayTest, FolderSettingsFileOverridesTheSortOrderOnlyWithBothStateKe
     EXPECT_EQ(settings.folders.type, 2);   // the defaults' folder order
     EXPECT_EQ(settings.folders.direction, 1);
 
-    write({{"stateTraySortType", 3}, {"stateTraySortDirection", 1}, {"subfolderTraySortType", 3},
+    write({{"stateTraySortType", 3},
+           {"stateTraySortDirection", 1},
+           {"subfolderTraySortType", 3},
            {"subfolderTraySortDirection", 0}});
     settings = StateTrayListing::folderSortSettings(m_root, defaults);
     EXPECT_EQ(settings.states.type, 3);
@@ -264,9 +267,11 @@ TEST(StateSummaryTextTest, LinesOfTheSummary) {
     };
     const Case cases[] = {
         {"empty", {}, " "},
-        {"photos and a movie", {{"activeFolderName", "DCIM"}, {"folderCount", 1}, {"images", 3}, {"movies", 1}},
+        {"photos and a movie",
+         {{"activeFolderName", "DCIM"}, {"folderCount", 1}, {"images", 3}, {"movies", 1}},
          "DCIM\n3 photos,  1 movie"},
-        {"keepers alone", {{"activeFolderName", "D"}, {"folderCount", 1}, {"images", 4}, {"keepers", 2}},
+        {"keepers alone",
+         {{"activeFolderName", "D"}, {"folderCount", 1}, {"images", 4}, {"keepers", 2}},
          "D\n4 photos  (2 keepers)"},
         {"a keeper and a reject",
          {{"activeFolderName", "D"}, {"folderCount", 1}, {"rawPlusJpgs", 1}, {"keepers", 1}, {"rejects", 1}},
@@ -274,22 +279,37 @@ TEST(StateSummaryTextTest, LinesOfTheSummary) {
         {"grouped count", {{"activeFolderName", "D"}, {"folderCount", 1}, {"images", 1500}}, "D\n1,500 photos"},
         {"two unnamed folders", {{"activeFolderName", "D"}, {"folderCount", 2}}, "D\nand one more folder\nno media"},
         {"five unnamed folders", {{"activeFolderName", "D"}, {"folderCount", 5}}, "D\nand 4 more folders\nno media"},
-        {"named, three folders", {{"altFolderName", "Trip"}, {"activeFolderName", "D"}, {"folderCount", 3}}, 
+        {"named, three folders",
+         {{"altFolderName", "Trip"}, {"activeFolderName", "D"}, {"folderCount", 3}},
          "Trip\n3 folders\nno media"},
         {"dates, changes, slideshow",
-         {{"activeFolderName", "D"}, {"folderCount", 2}, {"slideshowFolderCount", 2}, {"livePhotos", 2},
+         {{"activeFolderName", "D"},
+          {"folderCount", 2},
+          {"slideshowFolderCount", 2},
+          {"livePhotos", 2},
           {"fromDate", QVariant::fromValue(Date::fromSecondsSince1970(10))},
-          {"toDate", QVariant::fromValue(Date::fromSecondsSince1970(20))}, {"unsavedChanges", 1}},
+          {"toDate", QVariant::fromValue(Date::fromSecondsSince1970(20))},
+          {"unsavedChanges", 1}},
          "D\nand one more folder\n2 Live Photos\n10 – 20\n1 unsaved change\nshown as a slideshow"},
-        {"partly slideshow", {{"activeFolderName", "D"}, {"folderCount", 3}, {"slideshowFolderCount", 1},
-                              {"images", 2}, {"unsavedChanges", 7}},
+        {"partly slideshow",
+         {{"activeFolderName", "D"},
+          {"folderCount", 3},
+          {"slideshowFolderCount", 1},
+          {"images", 2},
+          {"unsavedChanges", 7}},
          "D\nand 2 more folders\n2 photos\n7 unsaved changes\npartly shown as a slideshow"},
-        {"rescued state", {{"activeFolderName", "D"}, {"folderCount", 1}, {"slideshowFolderCount", 1},
-                           {"images", 2}, {"isUndeletedState", true}},
+        {"rescued state",
+         {{"activeFolderName", "D"},
+          {"folderCount", 1},
+          {"slideshowFolderCount", 1},
+          {"images", 2},
+          {"isUndeletedState", true}},
          "D\n2 photos\nKept from a working state an interrupted run left behind."},
-        {"rescued with its own text", {{"activeFolderName", "D"}, {"isUndeletedState", true}, {"additionalText", "\nX"}},
+        {"rescued with its own text",
+         {{"activeFolderName", "D"}, {"isUndeletedState", true}, {"additionalText", "\nX"}},
          "D\nX"},
-        {"note", {{"altFolderName", "Jour d'automne"}, {"additionalInfos", "O'Brien's"}},
+        {"note",
+         {{"altFolderName", "Jour d'automne"}, {"additionalInfos", "O'Brien's"}},
          "Jour d'automne\n( O'Brien's )"},
     };
     for (const Case& c : cases) {
@@ -310,8 +330,8 @@ TEST(StateSummaryTextTest, ModesStylesAndLineSpacing) {
     const auto whole = StateSummaryText::build(data, options);
     EXPECT_EQ(whole.spans, (std::vector<StateSummaryText::Span>{
                                {"Trip", S::Title}, {"\n2 photos", S::Italic}, {"\n( note )", S::Note}}));
-    EXPECT_EQ(whole.paragraphs, (std::vector<P>{{0, 4, 11, true, false, 0}, {5, 8, 11, false, false, 0},
-                                                {13, 9, 6, false, true, 5}}));
+    EXPECT_EQ(whole.paragraphs,
+              (std::vector<P>{{0, 4, 11, true, false, 0}, {5, 8, 11, false, false, 0}, {13, 9, 6, false, true, 5}}));
 
     options.mode = StateSummaryText::Mode::WithoutTitle;
     EXPECT_EQ(StateSummaryText::build(data, options).plainText(), QStringLiteral(" \n2 photos\n( note )"));
@@ -319,7 +339,8 @@ TEST(StateSummaryTextTest, ModesStylesAndLineSpacing) {
     EXPECT_EQ(StateSummaryText::build(data, options).plainText(), QStringLiteral("Trip\n2 photos"));
 
     // Only the title: its own paragraph covers it without truncation.
-    EXPECT_EQ(StateSummaryText::build({}, summaryOptions(150)).paragraphs, (std::vector<P>{{0, 1, 6, false, false, 0}}));
+    EXPECT_EQ(StateSummaryText::build({}, summaryOptions(150)).paragraphs,
+              (std::vector<P>{{0, 1, 6, false, false, 0}}));
     // No media in the shown empty folder's own row.
     options = summaryOptions();
     options.isShownFolderEmpty = true;
@@ -442,12 +463,13 @@ TEST_F(StateTrayScanTest, EndedSearchSendsNothingMore) {
     std::atomic<int> batches{0};
     std::atomic<bool> ended{false};
     // The first batch ends the search; the scan stops before the next folder.
-    search.begin(m_root, m_root, StateTraySearch::Scope::WholeTray,
-                 [&](quint64, std::vector<Row>) {
-                     ++batches;
-                     search.end();
-                 },
-                 [&](quint64) { ended = true; });
+    search.begin(
+        m_root, m_root, StateTraySearch::Scope::WholeTray,
+        [&](quint64, std::vector<Row>) {
+            ++batches;
+            search.end();
+        },
+        [&](quint64) { ended = true; });
     search.waitUntilIdle();
     EXPECT_EQ(batches.load(), 1);
     EXPECT_TRUE(ended.load());
@@ -459,4 +481,4 @@ TEST_F(StateTrayScanTest, EndedSearchSendsNothingMore) {
     EXPECT_EQ(search.currentSearchId(), second);
 }
 
-} // namespace
+}   // namespace

@@ -35,16 +35,26 @@ TEST_F(WindowDataSettingsTest, CaptureKeepsTheSettingsWithValuesAndTheSheetSizes
 
 TEST_F(WindowDataSettingsTest, NumberedSettingsTravelWithThePackageAndOnlySheetSizesComeBack) {
     m_defaults.setValue(QStringLiteral("stateTrayUISizeMode"), i(250));   // kept as stored, not clamped
-    const QVariantMap extended = WindowDataSettings::capture(m_defaults, 2).value(QStringLiteral("extendedSettings")).toMap();
+    const QVariantMap extended =
+        WindowDataSettings::capture(m_defaults, 2).value(QStringLiteral("extendedSettings")).toMap();
     EXPECT_EQ(extended.value(QStringLiteral("36")).toLongLong(), 250);
-    EXPECT_TRUE(extended.contains(QStringLiteral("16")));                  // registered: "loupeSize"
-    EXPECT_FALSE(extended.contains(QStringLiteral("29")));                 // never set, not registered
+    EXPECT_TRUE(extended.contains(QStringLiteral("16")));   // registered: "loupeSize"
+    EXPECT_FALSE(extended.contains(QStringLiteral("29")));   // never set, not registered
     EXPECT_EQ(extended.value(QStringLiteral("118")).toLongLong(), 2);
-    EXPECT_EQ(WindowDataSettings::capture(m_defaults).value(QStringLiteral("extendedSettings")).toMap().value(QStringLiteral("118")).toLongLong(), 0);
+    EXPECT_EQ(WindowDataSettings::capture(m_defaults)
+                  .value(QStringLiteral("extendedSettings"))
+                  .toMap()
+                  .value(QStringLiteral("118"))
+                  .toLongLong(),
+              0);
     // The chosen rename template travels as its archive, and only when one is chosen.
     EXPECT_FALSE(extended.contains(QStringLiteral("117")));
     const QByteArray archive("bplist-or-ours");
-    EXPECT_EQ(WindowDataSettings::capture(m_defaults, 0, archive).value(QStringLiteral("extendedSettings")).toMap().value(QStringLiteral("117")).toByteArray(),
+    EXPECT_EQ(WindowDataSettings::capture(m_defaults, 0, archive)
+                  .value(QStringLiteral("extendedSettings"))
+                  .toMap()
+                  .value(QStringLiteral("117"))
+                  .toByteArray(),
               archive);
 
     m_defaults.setValue(QStringLiteral("stateTrayUISizeMode"), i(120));
@@ -58,15 +68,16 @@ TEST_F(WindowDataSettingsTest, NumberedSettingsTravelWithThePackageAndOnlySheetS
 
 TEST_F(WindowDataSettingsTest, OlderPackagesAreConverted) {
     // Version 3: heights 10 lower, at least 82; the divider positions derived from the saved frame.
-    WindowDataSettings::apply({{QStringLiteral("uiDataStateFileVersion"), i(3)},
-                               {QStringLiteral("timelineHeight_STD"), decimal(150)},
-                               {QStringLiteral("timelineHeight_FUS"), decimal(85)},
-                               {QStringLiteral("mainWindowStringWithSavedFrame"), QStringLiteral("0 0 1200 800 0 0 1440 877")},
-                               {QStringLiteral("mainWindowDividerPos_STD"), decimal(300)},
-                               {QStringLiteral("mainWindowDividerPos_FUS"), decimal(350)},
-                               {QStringLiteral("vqsSelectionPreviewsWidth"), decimal(200)},
-                               {QStringLiteral("vqsSelectionPreviewsHeight"), decimal(0)}},
-                              m_defaults);
+    WindowDataSettings::apply(
+        {{QStringLiteral("uiDataStateFileVersion"), i(3)},
+         {QStringLiteral("timelineHeight_STD"), decimal(150)},
+         {QStringLiteral("timelineHeight_FUS"), decimal(85)},
+         {QStringLiteral("mainWindowStringWithSavedFrame"), QStringLiteral("0 0 1200 800 0 0 1440 877")},
+         {QStringLiteral("mainWindowDividerPos_STD"), decimal(300)},
+         {QStringLiteral("mainWindowDividerPos_FUS"), decimal(350)},
+         {QStringLiteral("vqsSelectionPreviewsWidth"), decimal(200)},
+         {QStringLiteral("vqsSelectionPreviewsHeight"), decimal(0)}},
+        m_defaults);
     EXPECT_EQ(m_defaults.doubleForKey(QStringLiteral("timelineHeight_STD")), 140.0);
     EXPECT_EQ(m_defaults.doubleForKey(QStringLiteral("timelineHeight_FUS")), 82.0);
     EXPECT_EQ(m_defaults.doubleForKey(QStringLiteral("mainWindowDividerPos9_STD")), 500.0);
@@ -124,4 +135,4 @@ TEST_F(WindowDataSettingsTest, IgnoredWindowDataTakesOnlyTheMapFilter) {
     EXPECT_EQ(m_defaults.doubleForKey(QStringLiteral("timelineHeight_STD")), 150.0);
 }
 
-} // namespace
+}   // namespace

@@ -31,7 +31,7 @@ QByteArray readWholeBytes(QCborStreamReader& reader) {
     return bytes;
 }
 
-} // namespace
+}   // namespace
 
 int64_t ArchiveLayout::entryAt(qsizetype at) const {
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -151,4 +151,4 @@ QVariant archivedSample(platform::ArchivedKind kind, int row) {
     return {};
 }
 
-} // namespace testing_support
+}   // namespace testing_support

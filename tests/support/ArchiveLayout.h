@@ -21,9 +21,9 @@ struct ArchiveLayout {
         qsizetype end = 0;
         [[nodiscard]] bool contains(qsizetype at) const { return at >= begin && at < end; }
     };
-    Range offsetTable;             // the bytes of "$offsets" (its head belongs to the archive's head)
-    std::vector<Range> entries;    // each object's entry, by id
-    std::vector<Range> objects;    // each object's map within its entry, by id
+    Range offsetTable;   // the bytes of "$offsets" (its head belongs to the archive's head)
+    std::vector<Range> entries;   // each object's entry, by id
+    std::vector<Range> objects;   // each object's map within its entry, by id
 
     // The entry that holds the byte, or -1.
     [[nodiscard]] int64_t entryAt(qsizetype at) const;
@@ -42,4 +42,4 @@ std::vector<QSet<QString>> storedKeys(const platform::Bytes& archive);
 // A value of the kind that no new object holds, different for every row of a key table.
 QVariant archivedSample(platform::ArchivedKind kind, int row);
 
-} // namespace testing_support
+}   // namespace testing_support

@@ -45,7 +45,7 @@ int depthOf(const QString& line, int* textStart) {
     return depth;
 }
 
-} // namespace
+}   // namespace
 
 bool exiftoolAvailable() { return !requiredProgram(QStringLiteral("exiftool")).isEmpty(); }
 
@@ -65,7 +65,7 @@ std::optional<std::vector<OracleTag>> exiftoolVerboseTags(const QString& path) {
     static const QRegularExpression documentEnd(QStringLiteral(R"(^-{20,}$)"));
 
     std::vector<OracleTag> tags;
-    QStringList directories;       // by depth
+    QStringList directories;   // by depth
     // Embedded documents interrupt the walk of their parent, which resumes after the document's end line.
     std::vector<std::pair<QString, QStringList>> documents;
     std::optional<OracleTag> pending;
@@ -231,4 +231,4 @@ QStringList realFixtureFiles(const QString& folder) {
     return out;
 }
 
-} // namespace testing_support
+}   // namespace testing_support

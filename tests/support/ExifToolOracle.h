@@ -26,7 +26,7 @@ struct OracleTag {
     QString printedValue;
     QString tagId;
     qint64 byteCount = -1;
-    QString format;                     // "string[20]", "rational64u[3]", ...
+    QString format;   // "string[20]", "rational64u[3]", ...
     std::optional<qint64> address;
     QByteArray dumped;
     // The embedded document the tag belongs to ("DOC1" for a RAW file's JpgFromRaw, whose addresses exiftool
@@ -63,4 +63,4 @@ QString copyRealFixture(const QString& relativePath, const QString& dir);
 // Relative paths ("jpeg/Canon.jpg") of the real fixtures in one folder, sorted.
 QStringList realFixtureFiles(const QString& folder);
 
-} // namespace testing_support
+}   // namespace testing_support

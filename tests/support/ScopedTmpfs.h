@@ -35,4 +35,4 @@ private:
     bool m_mounted = false;
 };
 
-} // namespace testing_support
+}   // namespace testing_support

@@ -28,11 +28,25 @@ inline bool writeSyntheticDng(QIODevice& out, int width, int height, uint16_t or
     const QByteArray make("horaVane\0", 9);
     const QByteArray model("horaVane Test\0", 14);
     std::vector<Entry> entries = {
-        {256, 4, 1, u32(width)}, {257, 4, 1, u32(height)}, {258, 3, 1, u16(16)}, {259, 3, 1, u16(1)},
-        {262, 3, 1, u16(32803)}, {271, 2, 9, make}, {273, 4, 1, {}}, {274, 3, 1, u16(orientation)},
-        {277, 3, 1, u16(1)}, {278, 4, 1, u32(height)}, {279, 4, 1, u32(pixelBytes)}, {284, 3, 1, u16(1)},
-        {33421, 3, 2, u16(2) + u16(2)}, {33422, 1, 4, QByteArray("\0\1\1\2", 4)}, {50706, 1, 4, QByteArray("\1\4\0\0", 4)},
-        {50708, 2, 14, model}, {50717, 4, 1, u32(65535)}, {50721, 10, 9, identity}, {50778, 3, 1, u16(21)},
+        {256, 4, 1, u32(width)},
+        {257, 4, 1, u32(height)},
+        {258, 3, 1, u16(16)},
+        {259, 3, 1, u16(1)},
+        {262, 3, 1, u16(32803)},
+        {271, 2, 9, make},
+        {273, 4, 1, {}},
+        {274, 3, 1, u16(orientation)},
+        {277, 3, 1, u16(1)},
+        {278, 4, 1, u32(height)},
+        {279, 4, 1, u32(pixelBytes)},
+        {284, 3, 1, u16(1)},
+        {33421, 3, 2, u16(2) + u16(2)},
+        {33422, 1, 4, QByteArray("\0\1\1\2", 4)},
+        {50706, 1, 4, QByteArray("\1\4\0\0", 4)},
+        {50708, 2, 14, model},
+        {50717, 4, 1, u32(65535)},
+        {50721, 10, 9, identity},
+        {50778, 3, 1, u16(21)},
     };
     const uint32_t directory = 8;
     uint32_t after = directory + 2 + 12 * static_cast<uint32_t>(entries.size()) + 4;
@@ -62,8 +76,8 @@ inline bool writeSyntheticDng(QIODevice& out, int width, int height, uint16_t or
     std::vector<uint16_t> row(static_cast<size_t>(width));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            row[static_cast<size_t>(x)] = static_cast<uint16_t>(
-                (x + y) % 2 == 0 ? 65535LL * x / width : 65535LL * y / height);
+            row[static_cast<size_t>(x)] =
+                static_cast<uint16_t>((x + y) % 2 == 0 ? 65535LL * x / width : 65535LL * y / height);
         }
         const auto bytes = static_cast<qint64>(row.size() * 2);
         if (out.write(reinterpret_cast<const char*>(row.data()), bytes) != bytes) {
@@ -81,4 +95,4 @@ inline QByteArray syntheticDng(int width, int height, uint16_t orientation) {
     return bytes;
 }
 
-} // namespace testing_support
+}   // namespace testing_support

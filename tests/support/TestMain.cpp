@@ -21,13 +21,14 @@ namespace {
 // with the keys let go.
 class ModifiersLetGo : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override {
-        if (QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier) return;
+        if (QGuiApplication::queryKeyboardModifiers() == Qt::NoModifier)
+            return;
         QWidget receiver;
         QTest::keyRelease(&receiver, Qt::Key_Alt, Qt::NoModifier);
     }
 };
 
-}  // namespace
+}   // namespace
 
 // Every test program runs as the application does: process default zone GMT, an application object
 // on the main thread (offscreen), then the tests. The XDG data, settings and cache folders point into a

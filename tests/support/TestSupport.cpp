@@ -22,8 +22,8 @@
 namespace testing_support {
 
 platform::Date utcDate(int year, int month, int day, int hour, int minute, int second) {
-    return platform::Date::fromSecondsSince1970(static_cast<double>(
-        platform::civil::secondsFromCivil({year, month, day, hour, minute, second})));
+    return platform::Date::fromSecondsSince1970(
+        static_cast<double>(platform::civil::secondsFromCivil({year, month, day, hour, minute, second})));
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
@@ -51,7 +51,7 @@ void reportMissing(const std::string& what) {
     }
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QString> realFixturesDir() {
     const QFileInfo info(realFixturesDirAsConfigured());
@@ -92,18 +92,18 @@ QStringList copyFixtureFolders(const QString& fixtures, const QString& into, con
     return folders;
 }
 
-} // namespace testing_support
+}   // namespace testing_support
 
 namespace platform {
 void PrintTo(const Date& d, std::ostream* os) {
     const double s = d.secondsSince1970();
     const auto c = civil::civilFromSeconds(static_cast<int64_t>(std::floor(s)));
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ (%.3f)", c.year, c.month, c.day, c.hour,
-                  c.minute, c.second, s);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ (%.3f)", c.year, c.month, c.day, c.hour, c.minute,
+                  c.second, s);
     *os << text;
 }
-} // namespace platform
+}   // namespace platform
 
 namespace testing_support {
 
@@ -123,4 +123,4 @@ ScopedFifo::~ScopedFifo() {
     QFile::remove(m_path);
 }
 
-} // namespace testing_support
+}   // namespace testing_support

@@ -67,15 +67,15 @@ private:
     bool m_made = false;
 };
 
-} // namespace testing_support
+}   // namespace testing_support
 
 // Skips the current test with a clear message when the real fixtures are missing (under CI=true it has failed by
 // then); else binds `var`.
-#define HV_REQUIRE_REAL_FIXTURES(var)                                                                   \
-    const auto var##_opt = testing_support::realFixturesDir();                                         \
-    if (!var##_opt) {                                                                                  \
+#define HV_REQUIRE_REAL_FIXTURES(var)                                                                                  \
+    const auto var##_opt = testing_support::realFixturesDir();                                                         \
+    if (!var##_opt) {                                                                                                  \
         GTEST_SKIP() << "real fixtures not found at " << testing_support::realFixturesDirAsConfigured().toStdString(); \
-    }                                                                                                  \
+    }                                                                                                                  \
     const QString var = *var##_opt
 
 #include <QtCore/QByteArray>

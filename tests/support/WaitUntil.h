@@ -8,4 +8,4 @@ namespace testing_support {
 // for what they expect this way, never for a fixed time: a loaded machine only makes them slower.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
-} // namespace testing_support
+}   // namespace testing_support

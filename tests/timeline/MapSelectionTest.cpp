@@ -68,4 +68,4 @@ TEST_F(MapSelectionTest, ItemsWithoutLocationBetweenLocatedMembers) {
     EXPECT_EQ(main.multiSelectedBefore(a(5)), a(2));
 }
 
-} // namespace
+}   // namespace

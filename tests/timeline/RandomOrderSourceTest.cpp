@@ -17,7 +17,8 @@ protected:
     std::vector<MySinglePic*> items(MySingleFolder& folder, int count) {
         std::vector<MySinglePic*> made;
         for (int i = 0; i < count; ++i) {
-            made.push_back(addItem(folder, QStringLiteral("IMG_%1.JPG").arg(i), testing_support::utcDate(2024, 1, 1, 0, 0, i)));
+            made.push_back(
+                addItem(folder, QStringLiteral("IMG_%1.JPG").arg(i), testing_support::utcDate(2024, 1, 1, 0, 0, i)));
         }
         return made;
     }
@@ -68,4 +69,4 @@ TEST_F(RandomOrderSourceTest, RotationKeepsTheCyclicOrderAndFolderRemoval) {
     EXPECT_TRUE(std::is_permutation(order.begin(), order.end(), before.begin()));
 }
 
-} // namespace
+}   // namespace

@@ -304,7 +304,7 @@ TEST(FullScreenNavigation, SearchesAndKeeperStep) {
     EXPECT_TRUE(main.isMultiSelectionConsistent());
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -335,4 +335,4 @@ TEST(FullScreenNavigationRandom, AddedFolderKeepsTheFirstItemFirst) {
     EXPECT_EQ(f.controller->source_full_random()->size(), 16u);
 }
 
-} // namespace
+}   // namespace

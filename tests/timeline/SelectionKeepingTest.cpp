@@ -196,4 +196,4 @@ TEST_F(SelectionKeepingTest, ItemChosenByTheEndOfADrag) {
     }
 }
 
-} // namespace
+}   // namespace

@@ -40,33 +40,79 @@ TEST(SelectionProperty, RandomOperationsKeepTheMultiSelectionRule) {
             const size_t op = pick(24);
             trail.push_back(std::to_string(op));
             switch (op) {
-            case 0: t.selectThumb(anyItem()); break;
-            case 1: t.selectThumbOrTarget(anyItem()); break;
-            case 2: t.selectThumbPossiblyKeepingMultiSelection(anyItem(), pick(2) == 0); break;
-            case 3: t.selectThumbRemovingMultiSelection_redrawing(anyItem()); break;
-            case 4: t.selectThumbWithAddingToMultiSelection(anyItem(), pick(2) == 0); break;
-            case 5: c.selectThumbRemovingOldMainWithAddingToMultiSelection(anyItem(), t); break;
-            case 6: c.multiSelectionAdd(anyItem(), t, true); break;
-            case 7: c.multiSelectionRemove(anyItem(), t, true); break;
-            case 8: c.multiSelectionAddFromSet(someItems(), t); break;
-            case 9: c.multiSelectionRemoveFromSet(someItems(), t); break;
-            case 10: c.multiSelectionRemoveAll(t, pick(2) == 0); break;
-            case 11: t.deselectAll_redrawing(); break;
-            case 12: t.clearSelection(); break;
-            case 13: t.invertSelection(); break;
-            case 14: t.selectNextIsKeeper(pick(2) == 0); break;
-            case 15: t.selectNextThumbBeforeRemovingFromMultiSelection(); break;
-            case 16: t.multiSelectAllFrom(nullptr, t.picSelection() ? t.picSelection() : anyItem(), anyItem(), true); break;
-            case 17: t.changeSelectionToJustTarget_redrawing(anyItem()); break;
-            case 18: c.toggleTimelinesSelectionsMode(static_cast<int64_t>(1 + pick(3))); break;
-            case 19: t.toggleKeeper(anyItem()); break;
-            case 20: t.setKeeperSelection(); break;
-            case 21: t.selectNextFspKeeper(); break;
+            case 0:
+                t.selectThumb(anyItem());
+                break;
+            case 1:
+                t.selectThumbOrTarget(anyItem());
+                break;
+            case 2:
+                t.selectThumbPossiblyKeepingMultiSelection(anyItem(), pick(2) == 0);
+                break;
+            case 3:
+                t.selectThumbRemovingMultiSelection_redrawing(anyItem());
+                break;
+            case 4:
+                t.selectThumbWithAddingToMultiSelection(anyItem(), pick(2) == 0);
+                break;
+            case 5:
+                c.selectThumbRemovingOldMainWithAddingToMultiSelection(anyItem(), t);
+                break;
+            case 6:
+                c.multiSelectionAdd(anyItem(), t, true);
+                break;
+            case 7:
+                c.multiSelectionRemove(anyItem(), t, true);
+                break;
+            case 8:
+                c.multiSelectionAddFromSet(someItems(), t);
+                break;
+            case 9:
+                c.multiSelectionRemoveFromSet(someItems(), t);
+                break;
+            case 10:
+                c.multiSelectionRemoveAll(t, pick(2) == 0);
+                break;
+            case 11:
+                t.deselectAll_redrawing();
+                break;
+            case 12:
+                t.clearSelection();
+                break;
+            case 13:
+                t.invertSelection();
+                break;
+            case 14:
+                t.selectNextIsKeeper(pick(2) == 0);
+                break;
+            case 15:
+                t.selectNextThumbBeforeRemovingFromMultiSelection();
+                break;
+            case 16:
+                t.multiSelectAllFrom(nullptr, t.picSelection() ? t.picSelection() : anyItem(), anyItem(), true);
+                break;
+            case 17:
+                t.changeSelectionToJustTarget_redrawing(anyItem());
+                break;
+            case 18:
+                c.toggleTimelinesSelectionsMode(static_cast<int64_t>(1 + pick(3)));
+                break;
+            case 19:
+                t.toggleKeeper(anyItem());
+                break;
+            case 20:
+                t.setKeeperSelection();
+                break;
+            case 21:
+                t.selectNextFspKeeper();
+                break;
             case 22:
                 c.redrawDraggedPics(t.sortedAllSelectedThumbsArray(), t);
                 c.dragEnded();
                 break;
-            case 23: t.simpleSelectThumbWithIndex(static_cast<int64_t>(pick(t.source_filtered().size() + 1)) - 1); break;
+            case 23:
+                t.simpleSelectThumbWithIndex(static_cast<int64_t>(pick(t.source_filtered().size() + 1)) - 1);
+                break;
             }
             for (MyTimeline* timeline : c.visibleTimelines()) {
                 ASSERT_TRUE(timeline->isMultiSelectionConsistent())
@@ -78,4 +124,4 @@ TEST(SelectionProperty, RandomOperationsKeepTheMultiSelectionRule) {
     }
 }
 
-} // namespace
+}   // namespace

@@ -33,7 +33,8 @@ TEST(TimelinesShelfList, FullSourceOrderNumberedPerFolderAndFiltered) {
     shelf->setView(&f.view2);
     shelf->source_shelf_full()->insert({f.itemsB[2], f.itemsA[7], f.itemsA[1], f.itemsB[0]});
     f.rebuild();
-    EXPECT_EQ(shelf->source_filtered(), (std::vector<MySinglePic*>{f.itemsA[1], f.itemsA[7], f.itemsB[0], f.itemsB[2]}));
+    EXPECT_EQ(shelf->source_filtered(),
+              (std::vector<MySinglePic*>{f.itemsA[1], f.itemsA[7], f.itemsB[0], f.itemsB[2]}));
     for (size_t i = 0; i < shelf->source_filtered().size(); ++i) {
         EXPECT_EQ(shelf->source_filtered()[i]->indexInSource_filtered(), static_cast<int64_t>(i));
     }
@@ -222,4 +223,4 @@ TEST(TimelinesGestures, ModesAndAutoScroll) {
     EXPECT_EQ(MyTimelinesController::autoScrollTargetX(10.0, 0.0), 60.0);
 }
 
-} // namespace
+}   // namespace

@@ -42,18 +42,12 @@ const platform::Date kNoon = utcDate(2024, 5, 1, 12);
 const SortCase kSortCases[] = {
     {"DigitRunsCompareAsNumbers", {{0, "IMG_10.JPG", kNoon}, {0, "IMG_9.JPG", kNoon}}, {"IMG_9.JPG", "IMG_10.JPG"}},
     {"CaseIsIgnored", {{0, "img_2.jpg", kNoon}, {0, "IMG_1.JPG", kNoon}}, {"IMG_1.JPG", "img_2.jpg"}},
-    {"DateBeforeName",
-     {{0, "A.JPG", kNoon.addingTimeInterval(1)}, {0, "Z.JPG", kNoon}},
-     {"Z.JPG", "A.JPG"}},
+    {"DateBeforeName", {{0, "A.JPG", kNoon.addingTimeInterval(1)}, {0, "Z.JPG", kNoon}}, {"Z.JPG", "A.JPG"}},
     {"SameDateAndNameFollowTheFolderOrder",
      {{0, "IMG_1.JPG", kNoon}, {1, "IMG_1.JPG", kNoon}},
      {"IMG_1.JPG@1", "IMG_1.JPG@0"}},
-    {"NameBeforeFolderOrder",
-     {{1, "B.JPG", kNoon}, {0, "A.JPG", kNoon}},
-     {"A.JPG", "B.JPG"}},
-    {"ItemsWithoutDateFirst",
-     {{0, "A.JPG", kNoon}, {1, "B.JPG", std::nullopt}},
-     {"B.JPG", "A.JPG"}},
+    {"NameBeforeFolderOrder", {{1, "B.JPG", kNoon}, {0, "A.JPG", kNoon}}, {"A.JPG", "B.JPG"}},
+    {"ItemsWithoutDateFirst", {{0, "A.JPG", kNoon}, {1, "B.JPG", std::nullopt}}, {"B.JPG", "A.JPG"}},
 };
 
 class ShownSourceSort : public testing::TestWithParam<SortCase> {};
@@ -73,7 +67,8 @@ TEST_P(ShownSourceSort, OrdersByDateThenNaturalNameThenFolderOrder) {
     const ShownSource source = ShownSourceBuilder::build(in);
     std::vector<QString> got;
     for (MySinglePic* pic : source.full) {
-        const bool qualified = std::ranges::any_of(GetParam().expected, [](const QString& n) { return n.contains('@'); });
+        const bool qualified =
+            std::ranges::any_of(GetParam().expected, [](const QString& n) { return n.contains('@'); });
         got.push_back(qualified ? QStringLiteral("%1@%2").arg(pic->spName()).arg(folderOf[pic]) : pic->spName());
     }
     EXPECT_EQ(got, GetParam().expected);
@@ -124,7 +119,8 @@ TEST(ShownSourceLargeFilter, KeptItemsStayInOrderAndTheOthersAreHidden) {
     for (int i = 0; i < kItems; ++i) {
         addItem(folder, QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')), kNoon.addingTimeInterval(i));
     }
-    const FunctionFilter hidesEveryThird([](const MySinglePic& pic) { return pic.spName().mid(4, 5).toInt() % 3 != 0; });
+    const FunctionFilter hidesEveryThird(
+        [](const MySinglePic& pic) { return pic.spName().mid(4, 5).toInt() % 3 != 0; });
     ShownSourceBuilder::Inputs in;
     in.folders = folders.all();
     in.filter = &hidesEveryThird;
@@ -259,4 +255,4 @@ TEST(SourceRebuildGate, ExpressImportsPauseTheirRequestsUntilAtMostOneRuns) {
     }
 }
 
-} // namespace
+}   // namespace

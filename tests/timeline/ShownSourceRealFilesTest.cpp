@@ -65,4 +65,4 @@ TEST(ShownSourceRealFiles, TwoFoldersMergeInCaptureDateOrder) {
     }
 }
 
-} // namespace
+}   // namespace

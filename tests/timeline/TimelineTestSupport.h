@@ -44,4 +44,4 @@ inline std::vector<QString> names(const std::vector<MySinglePic*>& pics) {
     return result;
 }
 
-} // namespace timeline_testing
+}   // namespace timeline_testing

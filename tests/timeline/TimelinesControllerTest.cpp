@@ -282,14 +282,12 @@ TEST(TimelinesControllerTrash, LostMainItemComesBackFromTheRememberedMultiSelect
     struct Case {
         const char* name;
         std::vector<int> trashed;   // of A2, A4 (main), A6, A8
-        bool mainCleared;           // the run let go of the main item (else it is only marked trashed)
-        int expectedMain;           // -1: none
+        bool mainCleared;   // the run let go of the main item (else it is only marked trashed)
+        int expectedMain;   // -1: none
     };
     const Case cases[] = {
-        {"NextAfterTheMainItem", {4}, true, 6},
-        {"TrashedMainItemCountsAsGone", {4}, false, 6},
-        {"BackwardWhenAllLaterWent", {4, 6, 8}, true, 2},
-        {"AllTrashedLeavesNoMainItem", {2, 4, 6, 8}, true, -1},
+        {"NextAfterTheMainItem", {4}, true, 6},           {"TrashedMainItemCountsAsGone", {4}, false, 6},
+        {"BackwardWhenAllLaterWent", {4, 6, 8}, true, 2}, {"AllTrashedLeavesNoMainItem", {2, 4, 6, 8}, true, -1},
         {"MainItemStillThereStays", {6}, false, 4},
     };
     for (const Case& c : cases) {
@@ -376,4 +374,4 @@ TEST(TimelinesShelf, FolderShiftedAsAWholeMovesWhole) {
     EXPECT_TRUE(main.multiSelectionNEW().empty());
 }
 
-} // namespace
+}   // namespace

@@ -108,11 +108,12 @@ public:
         b = &folders.add(QStringLiteral("B"), 2, bSingleMode);
         const platform::Date start = testing_support::utcDate(2024, 6, 1, 12);
         for (int i = 0; i < countA; ++i) {
-            itemsA.push_back(folder_testing::addItem(*a, QStringLiteral("A%1.JPG").arg(i), start.addingTimeInterval(i)));
+            itemsA.push_back(
+                folder_testing::addItem(*a, QStringLiteral("A%1.JPG").arg(i), start.addingTimeInterval(i)));
         }
         for (int i = 0; i < countB; ++i) {
-            itemsB.push_back(folder_testing::addItem(*b, QStringLiteral("B%1.JPG").arg(i),
-                                                     start.addingTimeInterval(countA + i)));
+            itemsB.push_back(
+                folder_testing::addItem(*b, QStringLiteral("B%1.JPG").arg(i), start.addingTimeInterval(countA + i)));
         }
         hub.selected = a;
         MyTimelinesController::Peers peers;
@@ -123,8 +124,8 @@ public:
         hub.rebuild = [this] { rebuild(); };
         controller->theTimelineView_1().setView(&view1);
         rebuild();
-        m_token = platform::NotificationCenter::main().observe(
-            MyTimelinesController::kChangedPicSelectionCurrentIndex, [this](const platform::Notification&) { ++posts; });
+        m_token = platform::NotificationCenter::main().observe(MyTimelinesController::kChangedPicSelectionCurrentIndex,
+                                                               [this](const platform::Notification&) { ++posts; });
     }
 
     void rebuild() {
@@ -159,4 +160,4 @@ inline constexpr InputModifiers kCommand{.command = true};
 inline PicSet setOf(std::initializer_list<MySinglePic*> pics) { return PicSet(pics.begin(), pics.end()); }
 inline int64_t idx(const MySinglePic* pic) { return pic->indexInSource_filtered(); }
 
-} // namespace timeline_testing
+}   // namespace timeline_testing

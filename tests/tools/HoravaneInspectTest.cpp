@@ -35,10 +35,10 @@ using Bytes = platform::Bytes;
 
 TEST(MediaInspector, FormatComesFromTheExtension) {
     const std::vector<std::pair<const char*, int64_t>> cases{
-        {"a/IMG_1.JPG", 1}, {"b.jpeg", 1},  {"c.HEIC", 2},  {"d.hif", 2},  {"e.CR3", 3}, {"f.nef", 3},
-        {"g.dng", 3},       {"h.tif", 4},   {"i.webp", 5},  {"j.pct", 6},  {"k.gif", 7}, {"l.png", 8},
-        {"m.avif", 9},      {"n.MOV", 20},  {"o.mp4", 21},  {"p.m4v", 21}, {"q.AVI", 50}, {"r.3gp", 50},
-        {"s.xmp", 0},       {"t.gpx", 0},   {"no-extension", 0}, {"u.jpg.txt", 0},
+        {"a/IMG_1.JPG", 1}, {"b.jpeg", 1}, {"c.HEIC", 2},       {"d.hif", 2},     {"e.CR3", 3},  {"f.nef", 3},
+        {"g.dng", 3},       {"h.tif", 4},  {"i.webp", 5},       {"j.pct", 6},     {"k.gif", 7},  {"l.png", 8},
+        {"m.avif", 9},      {"n.MOV", 20}, {"o.mp4", 21},       {"p.m4v", 21},    {"q.AVI", 50}, {"r.3gp", 50},
+        {"s.xmp", 0},       {"t.gpx", 0},  {"no-extension", 0}, {"u.jpg.txt", 0},
     };
     for (const auto& [path, format] : cases) {
         SCOPED_TRACE(path);
@@ -77,8 +77,9 @@ TEST(MediaInspector, ReportsTheReadersOfTheFormatOrWhyTheFileCannotBeRead) {
 
     const QVariantMap movieReport = MediaInspector::inspect(aviPath);
     EXPECT_EQ(movieReport.value(QStringLiteral("format")).toLongLong(), 50);
-    EXPECT_EQ(movieReport.value(QStringLiteral("riff")).toMap().value(QStringLiteral("creaDateDataOffset")).toULongLong(),
-              32u);
+    EXPECT_EQ(
+        movieReport.value(QStringLiteral("riff")).toMap().value(QStringLiteral("creaDateDataOffset")).toULongLong(),
+        32u);
     EXPECT_FALSE(movieReport.contains(QStringLiteral("still")));
 
     const QVariantMap otherReport = MediaInspector::inspect(otherPath);
@@ -234,9 +235,9 @@ TEST(MediaInspector, ItemJsonIsTheTextOfTheItemReport) {
     tiff.ascii(exif, 0x9003, still_testing::text(std::string_view("2021:07:04 10:30:00\0", 20)));
     tiff.ascii(gps, 1, still_testing::text(std::string_view("N\0", 2))).rationals(gps, 2, {{48, 1}, {8, 1}, {0, 1}});
     tiff.ascii(gps, 3, still_testing::text(std::string_view("E\0", 2))).rationals(gps, 4, {{11, 1}, {34, 1}, {0, 1}});
-    const QString built = writeFile(dir, QStringLiteral("munich.jpg"),
-                                    still_testing::JpegBuilder().exif(tiff.build())
-                                        .append(platform::bytesOf({0xFF, 0xD9})).build());
+    const QString built =
+        writeFile(dir, QStringLiteral("munich.jpg"),
+                  still_testing::JpegBuilder().exif(tiff.build()).append(platform::bytesOf({0xFF, 0xD9})).build());
     ASSERT_FALSE(built.isEmpty());
     QStringList paths{built};
     if (const auto root = testing_support::realFixturesDir()) {
@@ -323,11 +324,11 @@ TEST(HoravaneInspect, FileNamesThatLookLikeOptionsChangeNothing) {
         int exitCode;
         qsizetype lines;
     } cases[] = {
-        {{save, a, b}, 2, 0},                                   // the glob's order in the C locale
-        {{a, save, b}, 0, 3},                                   // sorted among the names: a file
-        {{QStringLiteral("--"), save, a, b}, 0, 3},             // "--" ends the options
+        {{save, a, b}, 2, 0},   // the glob's order in the C locale
+        {{a, save, b}, 0, 3},   // sorted among the names: a file
+        {{QStringLiteral("--"), save, a, b}, 0, 3},   // "--" ends the options
         {{QStringLiteral("--readers-only"), QStringLiteral("--"), save}, 0, 1},
-        {{QStringLiteral("--readers-only"), save, a}, 2, 0},    // an option after --readers-only is read, not a file
+        {{QStringLiteral("--readers-only"), save, a}, 2, 0},   // an option after --readers-only is read, not a file
     };
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
@@ -356,8 +357,8 @@ TEST(HoravaneInspect, SaveWritesTheShiftIntoTheFile) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
 
-    const ToolRun save = runTool({QStringLiteral("--shift"), QStringLiteral("3600"), QStringLiteral("--save"), path},
-                                 environment);
+    const ToolRun save =
+        runTool({QStringLiteral("--shift"), QStringLiteral("3600"), QStringLiteral("--save"), path}, environment);
     EXPECT_EQ(save.exitCode, 0);
     ASSERT_TRUE(save.allLinesAreJson);
     ASSERT_EQ(save.lines.size(), 1);
@@ -380,7 +381,7 @@ TEST(HoravaneInspect, SaveWritesTheShiftIntoTheFile) {
               QString::fromLatin1(QByteArray("2021:07:04 11:30:00\0", 20).toHex()));
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -435,7 +436,8 @@ TEST(HoravaneInspect, StatePrintsTheFoldersAndItemsOfASavedState) {
     const QString photos = dir.filePath(QStringLiteral("Trip"));
     ASSERT_TRUE(QDir().mkpath(photos));
     MySingleFolder folder(photos, false);
-    MySinglePic* raw = folder_testing::addItem(folder, QStringLiteral("IMG_1.CR2"), testing_support::utcDate(2021, 7, 4, 10, 30));
+    MySinglePic* raw =
+        folder_testing::addItem(folder, QStringLiteral("IMG_1.CR2"), testing_support::utcDate(2021, 7, 4, 10, 30));
     folder_testing::addDependent(folder, *raw, QStringLiteral("IMG_1.JPG"));
     folder_testing::addItem(folder, QStringLiteral("IMG_2.JPG"), testing_support::utcDate(2021, 7, 4, 11));
     folder.sfUpdatePicsFromAndTill();
@@ -501,8 +503,8 @@ TEST(HoravaneInspect, MovieIsDatedAndSavedByItsMetadataDateUnderTheRegisteredSet
     EXPECT_EQ(item.value(QStringLiteral("spType")).toInteger(), 21);
     EXPECT_EQ(item.value(QStringLiteral("spDateTimeOriginal")).toString(), QStringLiteral("2019-02-12T07:27:12Z"));
 
-    const ToolRun saved = runTool({QStringLiteral("--shift"), QStringLiteral("3600"), QStringLiteral("--save"), path},
-                                  environment);
+    const ToolRun saved =
+        runTool({QStringLiteral("--shift"), QStringLiteral("3600"), QStringLiteral("--save"), path}, environment);
     EXPECT_EQ(saved.exitCode, 0);
     ASSERT_EQ(saved.lines.size(), 1);
     EXPECT_TRUE(saved.lines[0].value(QStringLiteral("saveErrors")).toArray().isEmpty());
@@ -515,4 +517,4 @@ TEST(HoravaneInspect, MovieIsDatedAndSavedByItsMetadataDateUnderTheRegisteredSet
     EXPECT_EQ(metadataDate->secondsSince1970(), 1549960032.0) << stamp.toStdString();   // 2019-02-12 08:27:12 Z
 }
 
-} // namespace
+}   // namespace

@@ -24,8 +24,9 @@ std::vector<JsonCase> jsonCases() {
         {"LongerBytesAsLength", QByteArray(65, 'x'), R"({"length":65})"},
         {"NullBytes", QByteArray(), R"("")"},
         {"Flags", QVariantList{true, false}, "[true,false]"},
-        {"Offsets", QVariantList{QVariant::fromValue<quint32>(0xFFFFFFFF), QVariant::fromValue<qint64>(-15),
-                                 QVariant::fromValue<quint64>(std::numeric_limits<quint64>::max())},
+        {"Offsets",
+         QVariantList{QVariant::fromValue<quint32>(0xFFFFFFFF), QVariant::fromValue<qint64>(-15),
+                      QVariant::fromValue<quint64>(std::numeric_limits<quint64>::max())},
          "[4294967295,-15,18446744073709551615]"},
         {"Doubles", QVariantList{1.5, std::numeric_limits<double>::quiet_NaN()}, "[1.5,null]"},
         {"TextEscaped", QStringLiteral("Mon \"Mar\" 10\\\n\t\x01 \u00e9"), R"("Mon \"Mar\" 10\\\n\t\u0001 é")"},
@@ -33,7 +34,8 @@ std::vector<JsonCase> jsonCases() {
         {"LongPlainText", QStringLiteral("0123456789abcdef~\x7f XYZ"), "\"0123456789abcdef~\x7f XYZ\""},
         {"EscapedAfterTheFirstEight", QStringLiteral("abcdefgh\"ijklmnopq\\rstuvwx\n"),
          R"("abcdefgh\"ijklmnopq\\rstuvwx\n")"},
-        {"WideAfterTheFirstEight", QStringLiteral("abcdefgh\u9999ijklmnop\u00e9\u0080"), "\"abcdefgh香ijklmnopé\u0080\""},
+        {"WideAfterTheFirstEight", QStringLiteral("abcdefgh\u9999ijklmnop\u00e9\u0080"),
+         "\"abcdefgh香ijklmnopé\u0080\""},
         {"Size", QSize(6000, 4000), R"({"height":4000,"width":6000})"},
         {"NestedMapKeysSorted",
          QVariantMap{{"b", QVariantMap{{"z", 1}, {"a", QByteArray("\x01", 1)}}}, {"A", QString()}},
@@ -66,9 +68,8 @@ TEST(InspectJson, WritesEveryValueForm) {
 
 TEST(InspectJson, WritesAReaderResultOnOneLine) {
     const QVariantMap still{
-        {"ExifDateTimeOriginal",
-         QVariantMap{{"dateData", QByteArray("2021:07:04 10:30:00\0", 20)},
-                     {"dateOffset", QVariant::fromValue<quint32>(188)}}},
+        {"ExifDateTimeOriginal", QVariantMap{{"dateData", QByteArray("2021:07:04 10:30:00\0", 20)},
+                                             {"dateOffset", QVariant::fromValue<quint32>(188)}}},
         {"isHeaderIntel", true},
         {"tiffHeaderStartOffset", QVariant::fromValue<quint32>(12)},
     };
@@ -117,4 +118,4 @@ TEST(InspectJson, LongLinesAndObjectsWrittenMemberByMember) {
     EXPECT_EQ(empty, "{}");
 }
 
-} // namespace
+}   // namespace

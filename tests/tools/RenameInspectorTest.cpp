@@ -211,4 +211,4 @@ TEST(RenameInspector, KilledInTheMiddleEveryFileIsUnderItsOldOrNewNameWithItsCom
     EXPECT_LT(renamed, kFiles) << "the run was not stopped in the middle";
 }
 
-} // namespace
+}   // namespace

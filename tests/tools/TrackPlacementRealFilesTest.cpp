@@ -27,7 +27,8 @@ struct Sample {
 };
 
 QString exifDate(double seconds) {
-    return QDateTime::fromSecsSinceEpoch(qint64(seconds), QTimeZone::utc()).toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    return QDateTime::fromSecsSinceEpoch(qint64(seconds), QTimeZone::utc())
+        .toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"));
 }
 
 bool runExiftool(const QStringList& arguments) {
@@ -36,7 +37,7 @@ bool runExiftool(const QStringList& arguments) {
     return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-} // namespace
+}   // namespace
 
 TEST(TrackPlacementRealFiles, SavedPositionsMatchExiftoolGeotag) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);

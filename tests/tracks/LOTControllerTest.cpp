@@ -90,7 +90,7 @@ protected:
     std::unique_ptr<LOTController> m_lot;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(LOTControllerTest, OverlappingTracksAndALiveCorrectionWithOneUndoStep) {
     // Track A 09:00-10:00 along latitude 10..11, track B 09:30-10:30 along latitude 20..21 (times from at(0) = 10:00).
@@ -145,12 +145,12 @@ TEST_F(LOTControllerTest, OverlappingTracksAndALiveCorrectionWithOneUndoStep) {
 }
 
 TEST_F(LOTControllerTest, FirstLinkProtectsOwnLocationsAndFollowsCorrections) {
-    const auto t = track({{{0.0, 10.0, 0.0, 100.0, 5.0}, {60.0, 11.0, 0.0, 200.0, 5.0}},
-                          {{600.0, 12.0, 0.0}, {660.0, 13.0, 0.0}}});
+    const auto t = track(
+        {{{0.0, 10.0, 0.0, 100.0, 5.0}, {60.0, 11.0, 0.0, 200.0, 5.0}}, {{600.0, 12.0, 0.0}, {660.0, 13.0, 0.0}}});
     MySinglePic* own = item("own.jpg", 30.0);
     own->setGpsLat(48.0);
     own->setGpsLong(11.0);
-    MySinglePic* gap = item("gap.jpg", 300.0);     // between the two segments
+    MySinglePic* gap = item("gap.jpg", 300.0);   // between the two segments
     MySinglePic* placed = item("placed.jpg", 30.0);
     const QString key = import(t);
 
@@ -263,8 +263,9 @@ TEST_F(LOTControllerTest, ImportOfFolderFiles) {
     MySinglePic* pic = item("a.jpg", 0.0);   // 10:00
     std::vector<int64_t> changes;
     platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        notifications::kExpertRelevantChangeWasMade,
-        [&changes](const platform::Notification& n) { changes.push_back(n.userInfo.value("changeType").toLongLong()); });
+        notifications::kExpertRelevantChangeWasMade, [&changes](const platform::Notification& n) {
+            changes.push_back(n.userInfo.value("changeType").toLongLong());
+        });
 
     folder().setGpxAddedPaths({two});
     m_lot->processImportedGpxs(&folder());
@@ -299,17 +300,19 @@ TEST_F(LOTControllerTest, PointsWithoutAValidPositionPlaceNothingAndAreReported)
     QTemporaryDir gpxDir;
     // 09:00 at 45°, then points with no usable position at 09:30 and 09:45, then 10:30 at 46°: an item at 09:30 lies
     // on the way between the two good points, never at (0°, 0°) or off the globe.
-    const QByteArray trk = "<trk><trkseg>"
-                           "<trkpt lat=\"45\" lon=\"14\"><time>2021-06-01T09:00:00Z</time></trkpt>"
-                           "<trkpt lat=\"nan\" lon=\"0\"><time>2021-06-01T09:30:00Z</time></trkpt>"
-                           "<trkpt lon=\"14\"><time>2021-06-01T09:40:00Z</time></trkpt>"
-                           "<trkpt lat=\"95\" lon=\"400\"><time>2021-06-01T09:45:00Z</time></trkpt>"
-                           "<trkpt lat=\"46\" lon=\"14\"><time>2021-06-01T10:30:00Z</time></trkpt>"
-                           "</trkseg></trk>";
-    const QByteArray bad = "<trk><trkseg>"
-                           "<trkpt lat=\"inf\" lon=\"14\"><time>2021-06-01T08:00:00Z</time></trkpt>"
-                           "<trkpt lat=\"0\" lon=\"-inf\"><time>2021-06-01T08:10:00Z</time></trkpt>"
-                           "</trkseg></trk>";
+    const QByteArray trk =
+        "<trk><trkseg>"
+        "<trkpt lat=\"45\" lon=\"14\"><time>2021-06-01T09:00:00Z</time></trkpt>"
+        "<trkpt lat=\"nan\" lon=\"0\"><time>2021-06-01T09:30:00Z</time></trkpt>"
+        "<trkpt lon=\"14\"><time>2021-06-01T09:40:00Z</time></trkpt>"
+        "<trkpt lat=\"95\" lon=\"400\"><time>2021-06-01T09:45:00Z</time></trkpt>"
+        "<trkpt lat=\"46\" lon=\"14\"><time>2021-06-01T10:30:00Z</time></trkpt>"
+        "</trkseg></trk>";
+    const QByteArray bad =
+        "<trk><trkseg>"
+        "<trkpt lat=\"inf\" lon=\"14\"><time>2021-06-01T08:00:00Z</time></trkpt>"
+        "<trkpt lat=\"0\" lon=\"-inf\"><time>2021-06-01T08:10:00Z</time></trkpt>"
+        "</trkseg></trk>";
     const QString file = writeFile(gpxDir, "crafted.gpx", gpx(trk + bad));
     const QString clean = writeFile(gpxDir, "clean.gpx", gpx(""));
     MySinglePic* middle = item("middle.jpg", -1800.0);   // 09:30
@@ -340,8 +343,8 @@ TEST_F(LOTControllerTest, PointsWithoutAValidPositionPlaceNothingAndAreReported)
     EXPECT_FALSE(m_progress.back().has_value());
 
     // A file without such points reports nothing.
-    m_lot->processSingleImportedGpxs({writeFile(gpxDir, "good.gpx", gpx(trk.left(trk.indexOf("<trkpt lat=\"nan")) +
-                                                                       "</trkseg></trk>"))});
+    m_lot->processSingleImportedGpxs(
+        {writeFile(gpxDir, "good.gpx", gpx(trk.left(trk.indexOf("<trkpt lat=\"nan")) + "</trkseg></trk>"))});
     ASSERT_TRUE(testing_support::waitUntil([&] { return !m_lot->isTrackParsing(); }));
     EXPECT_EQ(m_droppedReports.size(), 1u);
 }
@@ -389,8 +392,9 @@ TEST_F(LOTControllerTest, FileOfThousandsOfTracksKeepsTheMainThreadTurning) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return !m_lot->isTrackParsing(); }, 600000));
     const qint64 took = clock.elapsed();
     ticker.stop();
-    GTEST_LOG_(INFO) << count << " tracks of " << kPoints << " points, " << placed.size() + 1 << " items: linked and placed in "
-                     << took << " ms, the main thread's longest stall " << longestStall << " ms";
+    GTEST_LOG_(INFO) << count << " tracks of " << kPoints << " points, " << placed.size() + 1
+                     << " items: linked and placed in " << took << " ms, the main thread's longest stall "
+                     << longestStall << " ms";
 
     EXPECT_EQ(m_lot->allTracks().size(), std::size_t(count));
     EXPECT_EQ(folder().linkedTracksKeys()->size(), count);

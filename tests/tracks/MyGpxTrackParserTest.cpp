@@ -49,7 +49,7 @@ double utc(int y, int mo, int d, int h, int mi, double s) {
     return testing_support::utcDate(y, mo, d, h, mi, 0).secondsSince1970() + s;
 }
 
-} // namespace
+}   // namespace
 
 TEST(MyGpxTrackParser, TimeTexts) {
     struct Case {
@@ -87,7 +87,8 @@ TEST(MyGpxTrackParser, TimeTexts) {
 
 TEST(MyGpxTrackParser, ResultSequences) {
     QTemporaryDir dir;
-    const QByteArray trk = "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2021-06-01T08:15:30Z</time></trkpt></trkseg></trk>";
+    const QByteArray trk =
+        "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2021-06-01T08:15:30Z</time></trkpt></trkseg></trk>";
     struct Case {
         const char* what;
         QByteArray text;   // empty: no file
@@ -102,8 +103,8 @@ TEST(MyGpxTrackParser, ResultSequences) {
     };
     int n = 0;
     for (const Case& c : cases) {
-        const QString path = c.text.isEmpty() ? dir.filePath("missing.gpx")
-                                              : writeFile(dir, QString::number(n++) + ".gpx", c.text);
+        const QString path =
+            c.text.isEmpty() ? dir.filePath("missing.gpx") : writeFile(dir, QString::number(n++) + ".gpx", c.text);
         const std::vector<Result> results = readAll(path);
         EXPECT_EQ(shape(results), c.shape) << c.what;
         for (const Result& r : results) {
@@ -181,13 +182,14 @@ TEST(MyGpxTrackParser, LargeFileIsReadInChunks) {
     QByteArray body = "<trk><trkseg>";
     const int count = 20000;
     for (int i = 0; i < count; ++i) {
-        body += QStringLiteral("<trkpt lat=\"%1\" lon=\"14.25\"><ele>%2</ele><time>2021-06-01T%3:%4:%5Z</time></trkpt>\n")
-                    .arg(45.0 + i * 1e-5, 0, 'f', 5)
-                    .arg(i)
-                    .arg(i / 3600 + 8, 2, 10, QLatin1Char('0'))
-                    .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
-                    .arg(i % 60, 2, 10, QLatin1Char('0'))
-                    .toUtf8();
+        body +=
+            QStringLiteral("<trkpt lat=\"%1\" lon=\"14.25\"><ele>%2</ele><time>2021-06-01T%3:%4:%5Z</time></trkpt>\n")
+                .arg(45.0 + i * 1e-5, 0, 'f', 5)
+                .arg(i)
+                .arg(i / 3600 + 8, 2, 10, QLatin1Char('0'))
+                .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                .arg(i % 60, 2, 10, QLatin1Char('0'))
+                .toUtf8();
     }
     body += "</trkseg></trk>";
     const QByteArray text = gpx(body);
@@ -197,13 +199,14 @@ TEST(MyGpxTrackParser, LargeFileIsReadInChunks) {
     const auto& points = results[0].tracks->front()->trackSegments().at(0)->trackPoints();
     ASSERT_EQ(points.size(), size_t(count));
     EXPECT_EQ(points.back()->elevation(), count - 1);
-    EXPECT_EQ(*points.back()->originalTime(), testing_support::utcDate(2021, 6, 1, 8 + (count - 1) / 3600,
-                                                                        (count - 1) / 60 % 60, (count - 1) % 60));
+    EXPECT_EQ(*points.back()->originalTime(),
+              testing_support::utcDate(2021, 6, 1, 8 + (count - 1) / 3600, (count - 1) / 60 % 60, (count - 1) % 60));
 }
 
 TEST(MyGpxTrackParser, ResultsArriveOnTheMainThreadInOrder) {
     QTemporaryDir dir;
-    const QByteArray trk = "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2021-06-01T08:15:30Z</time></trkpt></trkseg></trk>";
+    const QByteArray trk =
+        "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>2021-06-01T08:15:30Z</time></trkpt></trkseg></trk>";
     const QString path = writeFile(dir, "two.gpx", gpx(trk + trk));
     std::vector<Result> results;
     bool onMain = true;
@@ -228,7 +231,8 @@ TEST(MyGpxTrackParser, ManyTracksComeValidatedInFewBatchesWithProgress) {
     std::vector<std::pair<int64_t, int64_t>> progress;
     MyGpxTrackParser parser;
     parser.parse(
-        path, [&](bool ok, int64_t id, std::optional<MyGpxTrackParser::Tracks> tracks) {
+        path,
+        [&](bool ok, int64_t id, std::optional<MyGpxTrackParser::Tracks> tracks) {
             results.push_back({ok, id, std::move(tracks)});
         },
         [&](int64_t read, int64_t size) { progress.emplace_back(read, size); });
@@ -280,9 +284,11 @@ TEST(MyGpxTrackParser, PointsWithoutAValidPositionAreDroppedAndCounted) {
     };
     int n = 0;
     for (const Case& c : cases) {
-        const QByteArray body = QByteArray("<trk><trkseg>"
-                                           "<trkpt lat=\"45\" lon=\"14\"><time>2021-06-01T08:00:00Z</time></trkpt>"
-                                           "<trkpt ") + c.attributes +
+        const QByteArray body = QByteArray(
+                                    "<trk><trkseg>"
+                                    "<trkpt lat=\"45\" lon=\"14\"><time>2021-06-01T08:00:00Z</time></trkpt>"
+                                    "<trkpt ") +
+                                c.attributes +
                                 "><time>2021-06-01T08:01:00Z</time></trkpt>"
                                 "<trkpt lat=\"46\" lon=\"15\"><time>2021-06-01T08:02:00Z</time></trkpt>"
                                 "</trkseg></trk>";

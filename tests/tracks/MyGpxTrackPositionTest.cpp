@@ -17,7 +17,7 @@ bool isInvalid(const GPXPointInfos& infos) { return !GeoCoordinate{infos.latitud
 // Fraction of the way from the first to the second point along the meridian used below.
 double fractionOnMeridian(const GPXPointInfos& infos) { return (infos.latitude - 10.0) / 1.0; }
 
-} // namespace
+}   // namespace
 
 TEST(MyGpxTrackPosition, SnapsWithinFiveSecondsAndInterpolatesBetweenPoints) {
     // Three points a minute apart along a meridian: latitudes 10, 11 and 12, elevations 100, 200, 300.
@@ -75,7 +75,8 @@ TEST(MyGpxTrackPosition, AccuracyAndElevationBetweenPoints) {
         double hAcc1, hAcc2, seconds, expected;
     };
     const double none = MyGpxTrackPoint::kNone;
-    const Case cases[] = {{4.0, 8.0, 25.0, 5.0}, {none, 8.0, 25.0, 8.0}, {4.0, none, 80.0, 4.0}, {none, none, 50.0, none}};
+    const Case cases[] = {
+        {4.0, 8.0, 25.0, 5.0}, {none, 8.0, 25.0, 8.0}, {4.0, none, 80.0, 4.0}, {none, none, 50.0, none}};
     for (const Case& c : cases) {
         const auto t = track({{{0.0, 10.0, 0.0, 5.0, c.hAcc1}, {100.0, 11.0, 0.0, none, c.hAcc2}}});
         const GPXPointInfos infos = t->infosAtTime(at(c.seconds));

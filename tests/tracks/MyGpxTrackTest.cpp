@@ -14,9 +14,7 @@ using namespace track_test;
 
 TEST(MyGpxTrack, FixTrackIssuesKeepsTimedRunsOfPartlyTimedSegments) {
     const std::nullopt_t none = std::nullopt;
-    const auto t = track({{{0.0}, {10.0}},
-                          {{20.0}, {30.0}, {none}, {50.0}, {none}, {none}, {80.0}, {90.0}},
-                          {}});
+    const auto t = track({{{0.0}, {10.0}}, {{20.0}, {30.0}, {none}, {50.0}, {none}, {none}, {80.0}, {90.0}}, {}});
     ASSERT_EQ(t->trackState(), MyGpxTrack::kStateValid);
     EXPECT_EQ(t->trackSegments()[1]->segmentState(), MyGpxTrackSegment::kStatePartlyTimed);
     EXPECT_EQ(t->trackSegments()[2]->segmentState(), MyGpxTrackSegment::kStateNoPoints);

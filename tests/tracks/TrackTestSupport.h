@@ -88,4 +88,4 @@ inline QByteArray manyTracksGpx(int tracks, int points) {
     return gpx(body);
 }
 
-} // namespace track_test
+}   // namespace track_test

@@ -38,7 +38,7 @@ TracksListRows::Inputs rowsInputsOf(std::vector<std::shared_ptr<MyGpxTrack>> tra
     return in;
 }
 
-} // namespace
+}   // namespace
 
 TEST(TracksListRows, SortsValidTracksByStartThenInvalidByFileNameNaturally) {
     std::vector<std::shared_ptr<MyGpxTrack>> tracks{invalidRowsTrack("c", "walk10.gpx"), timedRowsTrack("b", 3600.0),
@@ -124,7 +124,8 @@ TEST(TracksListRows, RowsKindsAndSelectability) {
 // at 0. The visible track carries the marker.
 TEST(TracksListRows, ShowAllTonesCountsAndMarker) {
     using Tone = TracksListRows::Tone;
-    const auto tracks = std::vector{timedRowsTrack("a", 0.0), timedRowsTrack("b", 7200.0), timedRowsTrack("c", 14400.0)};
+    const auto tracks =
+        std::vector{timedRowsTrack("a", 0.0), timedRowsTrack("b", 7200.0), timedRowsTrack("c", 14400.0)};
     TracksListRows::Inputs in = rowsInputsOf(tracks);
     in.memberLinks = {QSet<QString>{"b"}};
     in.usage = {{"b", 5}};
@@ -163,14 +164,15 @@ TEST(TracksListRows, CompoundFoldersCountTheirLinkingMembers) {
     EXPECT_EQ(rows.baseText(*rows.track(0), dateOfRowsTest), QStringLiteral("02/03   01   0,  1h 30m"));
     EXPECT_EQ(rows.stateInfoText(*rows.track(10)), QStringLiteral("02/03   \u26A0\uFE0E walk9.gpx"));
     const TracksListRows::Cell invalidCell = rows.cell(10, 0, dateOfRowsTest, {});
-    EXPECT_EQ(invalidCell.toolTip, platform::localized(QStringLiteral("invalidTrack_noTimes")) +
-                                       QStringLiteral(":\nwalk9.gpx"));
+    EXPECT_EQ(invalidCell.toolTip,
+              platform::localized(QStringLiteral("invalidTrack_noTimes")) + QStringLiteral(":\nwalk9.gpx"));
 }
 
 // While one of three selected tracks has its start edited by a day, the edited row shows its marker and number
 // only, the others their changing date part in orange.
 TEST(TracksListRows, StartEditShowsThePrefixAndTheChangingPartInOrange) {
-    const auto tracks = std::vector{timedRowsTrack("a", 0.0), timedRowsTrack("b", 7200.0), timedRowsTrack("c", 14400.0)};
+    const auto tracks =
+        std::vector{timedRowsTrack("a", 0.0), timedRowsTrack("b", 7200.0), timedRowsTrack("c", 14400.0)};
     TracksListRows rows;
     rows.rebuild(rowsInputsOf(tracks));
     for (const auto& t : tracks) {

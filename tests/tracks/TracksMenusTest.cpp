@@ -17,7 +17,7 @@ QString menuTitleOf(const sidebar::MenuModel& menu, int tag) {
 
 QString menuText(const char* name) { return platform::localized(QLatin1String(name)); }
 
-} // namespace
+}   // namespace
 
 TEST(TracksMenus, LinkTitlesByTracksFoldersAndRows) {
     struct Case {
@@ -122,19 +122,19 @@ TEST(TracksMenus, NothingAffected) {
 // location of their own; one link item with its state while no medium keeps its own location apart; the submenu of
 // the two ways to link otherwise; the unlink item's state beside them; no action to link without linked tracks.
 TEST(TracksMenus, MediaLinkSubmenuBySelection) {
-    const MediumLink plain{false, 0, false};         // takes part
-    const MediumLink prevented{false, 0, true};      // no own location, kept out
-    const MediumLink ownApart{true, 0, false};       // own location, not linked
-    const MediumLink ownLinked{true, 2, false};      // own location, replaced by the tracks
+    const MediumLink plain{false, 0, false};   // takes part
+    const MediumLink prevented{false, 0, true};   // no own location, kept out
+    const MediumLink ownApart{true, 0, false};   // own location, not linked
+    const MediumLink ownLinked{true, 2, false};   // own location, replaced by the tracks
     struct Case {
         const char* name;
         std::vector<MediumLink> selection;
         int linkedTracks;
-        std::vector<int> tags;        // the shown items
-        int linkState;                // item 1's state, or item 2's
+        std::vector<int> tags;   // the shown items
+        int linkState;   // item 1's state, or item 2's
         int unlinkState;
-        bool linkAction;              // item 1 (or 2.1) acts
-        bool ignoringAction;          // item 2.0 acts
+        bool linkAction;   // item 1 (or 2.1) acts
+        bool ignoringAction;   // item 2.0 acts
     };
     const std::vector<Case> cases = {
         {"no tracks, no own locations", {plain, prevented}, 0, {0}, 0, 0, false, false},

@@ -58,7 +58,7 @@ std::shared_ptr<MyGpxTrack> keyedPanelTrack(const QString& key, std::initializer
     return made;
 }
 
-} // namespace
+}   // namespace
 
 TEST(TracksPanel, OneRowForm) {
     tracks_panel::OneRowInput in;
@@ -157,7 +157,7 @@ TEST(TrackPreviews, RequestsAndStoredPictures) {
     EXPECT_GT(line.red(), 150);
     EXPECT_LT(line.green(), 100);
     EXPECT_FALSE(previews.request(tracks[0], false, {}));   // kept
-    EXPECT_TRUE(previews.request(tracks[0], true, {}));     // the other appearance is asked for
+    EXPECT_TRUE(previews.request(tracks[0], true, {}));   // the other appearance is asked for
 
     snapshotter.answer(false);
     EXPECT_TRUE(previews.hadError());

@@ -12,11 +12,11 @@ class MySinglePic;
 struct DropDateChange {
     enum class Kind {
         None,
-        MoveItems,        // single-item mode: every item moves by `seconds` ("dragChangedSinglePicModeDate")
-        Spread,           // the items (in source order) are spread evenly between `from` and `to`
-                          // ("dragChangedSinglePicAltModeDates")
-        FolderShift,      // the selected folder's whole shift becomes `seconds`
-        FolderShiftBy,    // every folder of `folders` (a compound folder's members) shifts by `seconds` more
+        MoveItems,   // single-item mode: every item moves by `seconds` ("dragChangedSinglePicModeDate")
+        Spread,   // the items (in source order) are spread evenly between `from` and `to`
+        // ("dragChangedSinglePicAltModeDates")
+        FolderShift,   // the selected folder's whole shift becomes `seconds`
+        FolderShiftBy,   // every folder of `folders` (a compound folder's members) shifts by `seconds` more
     };
     Kind kind = Kind::None;
     std::vector<MySinglePic*> items;

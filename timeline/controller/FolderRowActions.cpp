@@ -19,7 +19,8 @@ bool FolderRowActions::focusFirstItem(MyTimeline& timeline, const MediaFolder* f
     return true;
 }
 
-bool FolderRowActions::doubleClickedRow(MyTimeline& timeline, const MediaFolder* folder, bool hasMedia, bool shiftHeld) {
+bool FolderRowActions::doubleClickedRow(MyTimeline& timeline, const MediaFolder* folder, bool hasMedia,
+                                        bool shiftHeld) {
     if (!folder || !hasMedia || shiftHeld) {
         return false;
     }

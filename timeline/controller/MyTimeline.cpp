@@ -13,7 +13,7 @@ namespace {
 
 std::vector<MySinglePic*> toVector(const PicSet& pics) { return {pics.begin(), pics.end()}; }
 
-} // namespace
+}   // namespace
 
 MyTimeline::MyTimeline(MyTimelinesController& controller, int slot) : m_controller(controller), m_slot(slot) {}
 MyTimeline::~MyTimeline() = default;
@@ -451,9 +451,7 @@ void MyTimeline::selectNextThumbFromSortedTargetArray(const std::vector<MySingle
         return;
     }
     const PicSet inCandidates(candidates.begin(), candidates.end());
-    const auto select = [this](MySinglePic* pic) {
-        m_controller.simpleSelectThumb(pic, *this, false, true);
-    };
+    const auto select = [this](MySinglePic* pic) { m_controller.simpleSelectThumb(pic, *this, false, true); };
     const int64_t c = picSelectionCurrentIndex();
     const int64_t n = static_cast<int64_t>(m_source.size());
     const auto itemAt = [this](int64_t i) { return m_source[static_cast<size_t>(i)]; };

@@ -67,7 +67,9 @@ public:
     [[nodiscard]] int64_t theSelectionTargetOldIndex() const { return m_targetOldIndex; }
     [[nodiscard]] const PicSet& multiSelectionNEW() const { return *m_multi; }
     [[nodiscard]] const std::shared_ptr<PicSet>& multiSelectionSet() const { return m_multi; }
-    void setMultiSelectionNEW(std::shared_ptr<PicSet> set) { m_multi = set ? std::move(set) : std::make_shared<PicSet>(); }
+    void setMultiSelectionNEW(std::shared_ptr<PicSet> set) {
+        m_multi = set ? std::move(set) : std::make_shared<PicSet>();
+    }
     [[nodiscard]] std::vector<MySinglePic*> sortedSelectedThumbsArray() const;
     // The multi-selection with the main item; none without a main item.
     [[nodiscard]] std::optional<PicSet> allSelectedThumbs() const;
@@ -97,7 +99,8 @@ public:
     void multiSelectionReplaceAll(const PicSet& pics);
     void setSelectedThumbs(const std::vector<MySinglePic*>& pics);
     // Takes the set whole (or empties the selection for fewer than two unless allowed); answers what changed.
-    PicSet multiSelectionReplaceAllVerified(const PicSet& pics, bool allowSingleMulti = false, bool returnChanges = false);
+    PicSet multiSelectionReplaceAllVerified(const PicSet& pics, bool allowSingleMulti = false,
+                                            bool returnChanges = false);
 
     // --- Composite selection operations.
     void refreshPic(MySinglePic* pic) const;
@@ -237,8 +240,11 @@ public:
     void selectPreviousThumbWithAltOption(bool alt);
     [[nodiscard]] MySinglePic* nextAfter(MySinglePic* pic, bool loop, bool onlyVisibles,
                                          const std::vector<MySinglePic*>* list) const;
-    [[nodiscard]] MySinglePic* nextVisibleAfter(MySinglePic* pic, bool loop) const { return nextAfter(pic, loop, true, nullptr); }
-    [[nodiscard]] MySinglePic* previousVisibleBefore(MySinglePic* pic, bool loop, const std::vector<MySinglePic*>* list) const;
+    [[nodiscard]] MySinglePic* nextVisibleAfter(MySinglePic* pic, bool loop) const {
+        return nextAfter(pic, loop, true, nullptr);
+    }
+    [[nodiscard]] MySinglePic* previousVisibleBefore(MySinglePic* pic, bool loop,
+                                                     const std::vector<MySinglePic*>* list) const;
     // The member of the set nearest to the item among the shown items (the later one on a tie).
     [[nodiscard]] MySinglePic* nearestVisibleTo(MySinglePic* pic, const PicSet& members) const;
     void selectNextThumbAfterTrashingInFsp();
@@ -254,7 +260,7 @@ public:
     // The shown items of the first member's folder between the first and the last member, without the members;
     // with `linkedOnly` only runs without a location between two located members. None for no members.
     [[nodiscard]] std::optional<PicSet> unselectedMediaWithoutLocationBetweenSelection(const PicSet& members,
-                                                                                      bool linkedOnly) const;
+                                                                                       bool linkedOnly) const;
     // A click on the item's pin: modifier 0 none, 1 Command (toggle), 2 Shift (range: the located items between, or
     // with `withoutLocationToo` every item of the folder between).
     void toggleSelectionStateFor(MySinglePic* pic, int modifier, bool withoutLocationToo);

@@ -17,7 +17,7 @@ int64_t placeIn(const std::vector<MySinglePic*>& list, const MySinglePic* pic) {
     return found == list.end() ? -1 : static_cast<int64_t>(found - list.begin());
 }
 
-} // namespace
+}   // namespace
 
 const std::vector<MySinglePic*>& MyTimeline::source_currentFsp() const {
     return m_randomMode != 0 ? m_sourceFspRandom : m_sourceFsp;
@@ -69,7 +69,8 @@ void MyTimeline::updateFspRandomSource() {
         return;
     }
     m_sourceFspRandom.clear();
-    const std::optional<std::vector<MySinglePic*>>& order = m_randomMode == 2 ? m_fspListOrder : m_controller.source_full_random();
+    const std::optional<std::vector<MySinglePic*>>& order =
+        m_randomMode == 2 ? m_fspListOrder : m_controller.source_full_random();
     if (!order) {
         return;
     }
@@ -210,13 +211,14 @@ MySinglePic* MyTimeline::nextAfter(MySinglePic* pic, bool loop, bool onlyVisible
         if (loop) {
             return nullptr;
         }
-        const std::vector<MySinglePic*> sorted = MyTimelinesController::sortedThumbsArray({allowed.begin(), allowed.end()});
+        const std::vector<MySinglePic*> sorted =
+            MyTimelinesController::sortedThumbsArray({allowed.begin(), allowed.end()});
         return sorted.empty() ? nullptr : sorted.front();
     }
     const std::vector<MySinglePic*>& order =
         list ? *list
              : (m_randomMode == 0 || !m_controller.source_full_random() ? m_controller.source_full()
-                                                                      : *m_controller.source_full_random());
+                                                                        : *m_controller.source_full_random());
     const int64_t place = placeIn(order, pic);
     if (place < 0) {
         return nullptr;
@@ -242,14 +244,15 @@ MySinglePic* MyTimeline::nextAfter(MySinglePic* pic, bool loop, bool onlyVisible
     return nullptr;
 }
 
-MySinglePic* MyTimeline::previousVisibleBefore(MySinglePic* pic, bool loop, const std::vector<MySinglePic*>* list) const {
+MySinglePic* MyTimeline::previousVisibleBefore(MySinglePic* pic, bool loop,
+                                               const std::vector<MySinglePic*>* list) const {
     if (!pic) {
         return nullptr;
     }
     const std::vector<MySinglePic*>& order =
         list ? *list
              : (m_randomMode != 0 && m_controller.source_full_random() ? *m_controller.source_full_random()
-                                                                      : m_controller.source_full());
+                                                                       : m_controller.source_full());
     const PicSet allowed = source_currentVisibleSet();
     const int64_t place = placeIn(order, pic);
     if (place < 0) {
@@ -313,7 +316,8 @@ MySinglePic* MyTimeline::nearestVisibleTo(MySinglePic* pic, const PicSet& member
     if (!left && !right) {
         return nullptr;
     }
-    const std::vector<MySinglePic*> ordered = MyTimelinesController::sortedThumbsArray({visible.begin(), visible.end()});
+    const std::vector<MySinglePic*> ordered =
+        MyTimelinesController::sortedThumbsArray({visible.begin(), visible.end()});
     const int64_t count = static_cast<int64_t>(ordered.size());
     const int64_t centre = left ? placeIn(ordered, left) + 1 : placeIn(ordered, right);
     for (int64_t k = 1; centre + k < count || centre - k >= 0; ++k) {

@@ -31,14 +31,15 @@ MySinglePic* MyTimeline::multiSelectedBefore(const MySinglePic* pic) const {
 }
 
 std::optional<PicSet> MyTimeline::unselectedMediaWithoutLocationBetweenSelection(const PicSet& members,
-                                                                                bool linkedOnly) const {
+                                                                                 bool linkedOnly) const {
     if (members.empty()) {
         return std::nullopt;
     }
     const std::vector<MySinglePic*> sorted = MyTimelinesController::sortedThumbsArray({members.begin(), members.end()});
     const MediaFolder* folder = sorted.front()->spSingleFolder();
     const int64_t lo = std::max<int64_t>(sorted.front()->indexInSource_filtered(), 0);
-    const int64_t hi = std::min<int64_t>(sorted.back()->indexInSource_filtered(), static_cast<int64_t>(m_source.size()) - 1);
+    const int64_t hi =
+        std::min<int64_t>(sorted.back()->indexInSource_filtered(), static_cast<int64_t>(m_source.size()) - 1);
     PicSet result;
     std::vector<MySinglePic*> pending;
     bool stretchOpen = false;
@@ -105,7 +106,8 @@ void MyTimeline::toggleSelectionStateFor(MySinglePic* pic, int modifier, bool wi
             if (const std::optional<PicSet> between = unselectedMediaWithoutLocationBetweenSelection(ends, false)) {
                 range.insert(between->begin(), between->end());
             }
-            const std::vector<MySinglePic*> added = MyTimelinesController::sortedThumbsArray({range.begin(), range.end()});
+            const std::vector<MySinglePic*> added =
+                MyTimelinesController::sortedThumbsArray({range.begin(), range.end()});
             m_controller.multiSelectionAddFromSet(added, *this);
             for (MySinglePic* item : added) {
                 refreshPic(item);
@@ -141,6 +143,8 @@ void MyTimeline::toggleSelectionStateFor(MySinglePic* pic, int modifier, bool wi
         }
         m_controller.changeMainSelectionTo(pic, true, *this);
         return;
-    default: selectThumbRemovingMultiSelection_redrawing(pic); return;
+    default:
+        selectThumbRemovingMultiSelection_redrawing(pic);
+        return;
     }
 }

@@ -20,7 +20,7 @@ void addToCounters(const MySinglePic* pic, int32_t keepers, int32_t rejects) {
     }
 }
 
-} // namespace
+}   // namespace
 
 bool MyTimeline::toggleRating(MySinglePic* pic, Rating rating) {
     if (!pic) {
@@ -83,9 +83,15 @@ bool MyTimeline::setNeutral(MySinglePic* pic) {
 void MyTimeline::setRatingSelection(Rating rating) {
     if (m_multi->size() < 2) {
         switch (rating) {
-        case Rating::Keeper: setKeeper(m_main); break;
-        case Rating::Rejected: setRejected(m_main); break;
-        case Rating::Neutral: setNeutral(m_main); break;
+        case Rating::Keeper:
+            setKeeper(m_main);
+            break;
+        case Rating::Rejected:
+            setRejected(m_main);
+            break;
+        case Rating::Neutral:
+            setNeutral(m_main);
+            break;
         }
         return;
     }

@@ -24,7 +24,7 @@ public:
     std::optional<MapDragPin> mapDragPinAt(double, double, const MySinglePic&) override { return std::nullopt; }
 };
 
-} // namespace
+}   // namespace
 
 MyTimelinesController::MyTimelinesController() : MyTimelinesController(Peers{}) {}
 
@@ -40,7 +40,8 @@ MyTimelinesController::MyTimelinesController(Peers peers)
     m_slots[0] = std::make_unique<MyTimeline>(*this, 1);
     if (m_undoManager) {
         // After an undo or redo step the shelf moves it collected are made in one go.
-        for (const QLatin1StringView name : {platform::UndoManager::kDidUndoChange, platform::UndoManager::kDidRedoChange}) {
+        for (const QLatin1StringView name :
+             {platform::UndoManager::kDidUndoChange, platform::UndoManager::kDidRedoChange}) {
             m_tokens.push_back(m_center->observe(name, [this](const platform::Notification& n) {
                 if (n.object == m_undoManager) {
                     undoRedoShelfedState();
@@ -231,7 +232,8 @@ void MyTimelinesController::removeLastTimeline() {
 // --- Selections mode ----------------------------------------------------------------------------------------------------
 
 QString MyTimelinesController::selectionsModeKey() const {
-    return isMirrored() ? QStringLiteral("timelinesSelectionsMode_mirrored") : QStringLiteral("timelinesSelectionsMode");
+    return isMirrored() ? QStringLiteral("timelinesSelectionsMode_mirrored")
+                        : QStringLiteral("timelinesSelectionsMode");
 }
 
 int64_t MyTimelinesController::selectionsMode() const {
@@ -243,7 +245,9 @@ int64_t MyTimelinesController::selectionsMode() const {
     return stored.isValid() ? stored.toLongLong() : 1;
 }
 
-void MyTimelinesController::setSelectionsMode(int64_t mode) { defaults().setValue(selectionsModeKey(), QString::number(mode)); }
+void MyTimelinesController::setSelectionsMode(int64_t mode) {
+    defaults().setValue(selectionsModeKey(), QString::number(mode));
+}
 
 void MyTimelinesController::toggleTimelinesSelectionsMode(int64_t mode) {
     const int64_t old = selectionsMode();
@@ -368,7 +372,8 @@ void MyTimelinesController::forgetPics(const PicSet& pics, const std::vector<MyS
         removeShelfUndosForFolder(folder);
     }
     for (const auto& timeline : m_slots) {
-        if (timeline && timeline->isShelf() && timeline->source_shelf_full() && timeline->source_shelf_full()->empty()) {
+        if (timeline && timeline->isShelf() && timeline->source_shelf_full() &&
+            timeline->source_shelf_full()->empty()) {
             timeline->setSource_filtered({});
         }
     }
@@ -572,8 +577,9 @@ void MyTimelinesController::multiSelectionRemove(MySinglePic* pic, MyTimeline& t
 
 void MyTimelinesController::multiSelectionAddFromSet(const std::vector<MySinglePic*>& pics, MyTimeline& timeline) {
     MySinglePic* main = timeline.picSelection();
-    if (pics.empty() || (pics.size() == 1 && ((pics.front() == main && timeline.multiSelectionNEW().contains(main)) ||
-                                               !main || (pics.front() == main && timeline.multiSelectionNEW().empty())))) {
+    if (pics.empty() ||
+        (pics.size() == 1 && ((pics.front() == main && timeline.multiSelectionNEW().contains(main)) || !main ||
+                              (pics.front() == main && timeline.multiSelectionNEW().empty())))) {
         return;
     }
     std::vector<MySinglePic*> added;
@@ -598,7 +604,7 @@ void MyTimelinesController::multiSelectionAddFromSet(const std::vector<MySingleP
 }
 
 MySinglePic* MyTimelinesController::multiSelectionRemoveFromSet(const std::vector<MySinglePic*>& pics,
-                                                               MyTimeline& timeline) {
+                                                                MyTimeline& timeline) {
     PicSet remaining = timeline.multiSelectionNEW();
     std::vector<MySinglePic*> changed;
     for (MySinglePic* pic : pics) {
@@ -623,7 +629,7 @@ MySinglePic* MyTimelinesController::multiSelectionRemoveFromSet(const std::vecto
 }
 
 void MyTimelinesController::selectThumbWithAddingToMultiSelection(MySinglePic* pic, MyTimeline& timeline,
-                                                                 bool optimizedRedraw) {
+                                                                  bool optimizedRedraw) {
     MySinglePic* old = timeline.picSelection();
     if (pic && pic != old) {
         if (timeline.multiSelectionNEW().empty() && old) {
@@ -649,7 +655,8 @@ void MyTimelinesController::selectThumbWithAddingToMultiSelection(MySinglePic* p
     }
 }
 
-void MyTimelinesController::selectThumbRemovingOldMainWithAddingToMultiSelection(MySinglePic* pic, MyTimeline& timeline) {
+void MyTimelinesController::selectThumbRemovingOldMainWithAddingToMultiSelection(MySinglePic* pic,
+                                                                                 MyTimeline& timeline) {
     MySinglePic* old = timeline.picSelection();
     selectThumbWithAddingToMultiSelection(pic, timeline, true);
     if (old && old != pic) {
@@ -675,8 +682,10 @@ void MyTimelinesController::postNotification(QLatin1StringView name, const QVari
 void MyTimelinesController::announceRatingChange(const std::vector<MySinglePic*>& pics) {
     m_hub->setCurrentActionAffected(&pics, 1);
     m_center->post(notifications::kUpdatedThumbMarker, &pics);
-    m_center->post(notifications::kExpertRelevantChangeWasMade, {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(5)}});
-    m_center->post(notifications::kFilterRelevantChangeWasMade, {{QStringLiteral("object"), QStringLiteral("filter_rating")}});
+    m_center->post(notifications::kExpertRelevantChangeWasMade,
+                   {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(5)}});
+    m_center->post(notifications::kFilterRelevantChangeWasMade,
+                   {{QStringLiteral("object"), QStringLiteral("filter_rating")}});
     m_hub->setCurrentActionAffected(nullptr, 0);
 }
 

@@ -26,7 +26,7 @@ class TimelinesHub;
 namespace platform {
 class UndoManager;
 class UserDefaults;
-} // namespace platform
+}   // namespace platform
 
 // Knows every timeline and the shown source they browse: the full source, the hidden set and the filtered
 // source of the last build, the random-order source of random play, the main timeline and a second one that
@@ -38,13 +38,14 @@ class MyTimelinesController : public FolderTimelines {
 public:
     // Sets of this many items or more redraw the whole strip instead of item by item.
     static constexpr size_t kRedrawAllFrom = 250;
-    static constexpr QLatin1StringView kChangedPicSelectionCurrentIndex = notifications::kChangedPicSelectionCurrentIndex;
+    static constexpr QLatin1StringView kChangedPicSelectionCurrentIndex =
+        notifications::kChangedPicSelectionCurrentIndex;
 
     struct Peers {
-        TimelinesHub* hub = nullptr;                    // none: a neutral hub
+        TimelinesHub* hub = nullptr;   // none: a neutral hub
         platform::UndoManager* undoManager = nullptr;   // none: moves are not undoable
-        platform::UserDefaults* defaults = nullptr;     // none: the standard defaults
-        platform::NotificationCenter* center = nullptr; // none: the main centre
+        platform::UserDefaults* defaults = nullptr;   // none: the standard defaults
+        platform::NotificationCenter* center = nullptr;   // none: the main centre
     };
 
     MyTimelinesController();
@@ -172,10 +173,10 @@ public:
     // A move drag of the origin's selection let go, from the strip or the grid alike.
     struct MoveDrop {
         MyTimeline* target = nullptr;   // the timeline under the pointer (the origin or the other one); none off them
-        MySinglePic* main = nullptr;    // the drag's main item
-        timeline_drop::Committed drop;  // the committed drop position over the target
-        int selectionMoveType = 0;      // 1: only to or from the shelf (no position needed over the other timeline)
-        double outerGap = 5.0;          // seconds before the first or after the last item
+        MySinglePic* main = nullptr;   // the drag's main item
+        timeline_drop::Committed drop;   // the committed drop position over the target
+        int selectionMoveType = 0;   // 1: only to or from the shelf (no position needed over the other timeline)
+        double outerGap = 5.0;   // seconds before the first or after the last item
     };
     // Turns the release into its date change; a drop on the other timeline first hands the selection (and the
     // items, between shelf and timeline) over; then `endDrag` ends the view's drag, told whether something was

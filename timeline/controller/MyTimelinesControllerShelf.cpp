@@ -40,7 +40,7 @@ std::vector<MySingleFolder*> singleFolders(MediaFolder* folder) {
     return singles;
 }
 
-} // namespace
+}   // namespace
 
 void MyShelfUndoTarget::toggleShelfedStateIsMain(int64_t mainMarker) {
     m_controller.toggleShelfedState(pic(), m_folder, mainMarker);
@@ -109,8 +109,9 @@ void MyTimelinesController::addSelectionFrom(MyTimeline& from, MyTimeline& to) {
                 }
             }
             m_undoManager->endUndoGrouping();
-            m_undoManager->setActionName(platform::localized(
-                origin->isShelf() ? QStringLiteral("gridsSplit_removeFromShelf_CM") : QStringLiteral("gridsSplit_moveToShelf_CM")));
+            m_undoManager->setActionName(platform::localized(origin->isShelf()
+                                                                 ? QStringLiteral("gridsSplit_removeFromShelf_CM")
+                                                                 : QStringLiteral("gridsSplit_moveToShelf_CM")));
         }
         if (to.isShelf()) {
             to.source_shelf_full()->insert(moved.begin(), moved.end());
@@ -281,8 +282,7 @@ void MyTimelinesController::undoRedoShelfedState() {
     m_lastFirstResp = &target;
     m_hub->buildNewSource();
     const bool wholeFolder = main->spSingleRealFolder() && main->spSingleRealFolder()->sfEditMode() == 1;
-    target.setMultiSelectionNEW(std::make_shared<PicSet>(
-        !wholeFolder && collected.size() >= 2 ? collected : PicSet{}));
+    target.setMultiSelectionNEW(std::make_shared<PicSet>(!wholeFolder && collected.size() >= 2 ? collected : PicSet{}));
     target.setPicSelectionSilentExtreme(main);
     origin.redrawAll();
     target.redrawAll();

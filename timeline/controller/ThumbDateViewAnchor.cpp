@@ -9,7 +9,8 @@ ThumbDateViewAnchor::Placement ThumbDateViewAnchor::fullRefresh(const State& s) 
         return p;
     }
     const bool mapOrListOnMain = s.isMapOpenOnMain || s.isListOpenOnMain;
-    if (!(s.isVqsSelectionModeVisible && !s.shouldBePrevTdv) && ((mapOrListOnMain && !s.isSplitTypeVqs) || s.shouldBePrevTdv)) {
+    if (!(s.isVqsSelectionModeVisible && !s.shouldBePrevTdv) &&
+        ((mapOrListOnMain && !s.isSplitTypeVqs) || s.shouldBePrevTdv)) {
         if (!s.isSplitTypeVqs) {
             if (s.splitType == 5) {
                 p.firstRespAtSplitPrevTdv = s.firstResponder;

@@ -19,7 +19,7 @@ QFont badgeFont() {
     return font;
 }
 
-} // namespace
+}   // namespace
 
 QString CountBadge::text(int64_t count, const QLocale& locale) {
     QLocale grouped = locale;

@@ -1,6 +1,5 @@
 #include "timeline/drawing/DragOverlay.h"
 
-
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayer.h"
@@ -41,7 +40,8 @@ QImage dragImage(MySinglePic& pic, int64_t slot, QSizeF size, bool isMain, const
 }
 
 int64_t draggedCount(const MySinglePic& main, size_t multiSelectionCount) {
-    if (const auto* folder = dynamic_cast<const MySingleFolder*>(main.spSingleFolder()); folder && folder->sfEditMode() == 1) {
+    if (const auto* folder = dynamic_cast<const MySingleFolder*>(main.spSingleFolder());
+        folder && folder->sfEditMode() == 1) {
         return folder->sfPics();
     }
     return static_cast<int64_t>(multiSelectionCount);
@@ -64,8 +64,8 @@ void paintPreviewRow(QPainter& painter, double centreX, double top, double side,
         } else {
             painter.drawImage(frame, picture);
         }
-        const bool moved = preview.items[i]->tempMoveDateByDuringLiveMod() != 0.0 ||
-                           static_cast<int64_t>(i) == preview.mainPosition;
+        const bool moved =
+            preview.items[i]->tempMoveDateByDuringLiveMod() != 0.0 || static_cast<int64_t>(i) == preview.mainPosition;
         painter.setPen(QPen(moved ? accent : QColor(Qt::gray), moved ? 2.0 : 1.0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(frame);
@@ -73,4 +73,4 @@ void paintPreviewRow(QPainter& painter, double centreX, double top, double side,
     painter.restore();
 }
 
-} // namespace drag_overlay
+}   // namespace drag_overlay

@@ -36,4 +36,4 @@ namespace drag_overlay {
 void paintPreviewRow(QPainter& painter, double centreX, double top, double side, const drag_preview::Record& preview,
                      int64_t slot, const QColor& accent);
 
-} // namespace drag_overlay
+}   // namespace drag_overlay

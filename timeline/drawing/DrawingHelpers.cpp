@@ -15,11 +15,23 @@ QPolygonF dropBracketOfTypeWithSize(int type, double size, QRectF rect) {
     const double top = rect.y() + rect.height();
     switch (type) {
     case 0:
-        return QPolygonF({{x, y - 2}, {x, top + 2}, {x, top + 2 + a}, {right + a, top + 2 + a}, {right, top + 2},
-                          {right, y - 2}, {right + a, y - 2 - a}, {x, y - 2 - a}});
+        return QPolygonF({{x, y - 2},
+                          {x, top + 2},
+                          {x, top + 2 + a},
+                          {right + a, top + 2 + a},
+                          {right, top + 2},
+                          {right, y - 2},
+                          {right + a, y - 2 - a},
+                          {x, y - 2 - a}});
     case 1:
-        return QPolygonF({{x, y - 2}, {x, top + 2}, {x - a, top + 2 + a}, {right, top + 2 + a}, {right, top + 2},
-                          {right, y - 2}, {right, y - 2 - a}, {x - a, y - 2 - a}});
+        return QPolygonF({{x, y - 2},
+                          {x, top + 2},
+                          {x - a, top + 2 + a},
+                          {right, top + 2 + a},
+                          {right, top + 2},
+                          {right, y - 2},
+                          {right, y - 2 - a},
+                          {x - a, y - 2 - a}});
     case 2:
         return QPolygonF({{x, y - b}, {x, top + b}, {x + b, top}, {right, top}, {right, y}, {x + b, y}});
     case 3:
@@ -29,4 +41,4 @@ QPolygonF dropBracketOfTypeWithSize(int type, double size, QRectF rect) {
     }
 }
 
-} // namespace DrawingHelpers
+}   // namespace DrawingHelpers

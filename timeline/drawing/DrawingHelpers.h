@@ -31,4 +31,4 @@ inline BracketSize bracketSizeFor(double size) {
 // rectangle of upward y; empty for other types.
 QPolygonF dropBracketOfTypeWithSize(int type, double size, QRectF rect);
 
-} // namespace DrawingHelpers
+}   // namespace DrawingHelpers

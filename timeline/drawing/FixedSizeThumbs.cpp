@@ -35,7 +35,7 @@ ScaledThumbImage perScale(QSizeF size, const std::vector<double>& scales, const 
     return image;
 }
 
-} // namespace
+}   // namespace
 
 const QImage* ScaledThumbImage::forScale(double scale) const {
     // The nearest scale at or above the asked one shrinks cleanly; without one the largest comes closest.

@@ -26,14 +26,14 @@ struct ScaledThumbImage {
 class FixedSizeThumbs {
 public:
     struct Inputs {
-        StripGeometry geometry;                // border widths of the selection looks
+        StripGeometry geometry;   // border widths of the selection looks
         const TimelineColors* colors = nullptr;
-        bool isDark = false;                   // the window's appearance
+        bool isDark = false;   // the window's appearance
         bool monoFolderColors = true;
-        bool activeHighlighting = false;       // the view has the keyboard focus (mono halo in the accent colour)
+        bool activeHighlighting = false;   // the view has the keyboard focus (mono halo in the accent colour)
         QColor accentColor = QColor(0, 122, 255);
         bool showLocationIcons = false;
-        std::vector<double> scales{1.0};       // the screens' scales (distinct)
+        std::vector<double> scales{1.0};   // the screens' scales (distinct)
     };
 
     // Side of the grid animation's picture (points).

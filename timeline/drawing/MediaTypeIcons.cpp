@@ -36,7 +36,7 @@ Pen penFor(QPainter& painter, const QColor& color, const QRectF& rect) {
     return Pen{painter, QPointF(std::floor(rect.x()), std::floor(rect.y()))};
 }
 
-} // namespace
+}   // namespace
 
 void drawTypeIconShape(QPainter& painter, bool doubleResolution, const QColor& color, const QRectF& rect) {
     const double e = doubleResolution ? 0.5 : 0.0;
@@ -88,4 +88,4 @@ void drawListTypeIconMark(QPainter& painter, bool doubleResolution, const QColor
     painter.restore();
 }
 
-} // namespace media_type_icons
+}   // namespace media_type_icons

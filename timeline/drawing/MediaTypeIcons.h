@@ -22,4 +22,4 @@ void drawTimelineTypeIconFrame(QPainter& painter, bool doubleResolution, const Q
 // One file.
 void drawListTypeIconMark(QPainter& painter, bool doubleResolution, const QColor& color, const QRectF& rect);
 
-} // namespace media_type_icons
+}   // namespace media_type_icons

@@ -9,12 +9,12 @@ struct StripItemLook {
     struct Inputs {
         bool isImporting = false;
         DateView dateView = DateView::Closed;
-        bool inDrawerSelection = false;    // the item belongs to the folder selected in the sidebar
-        bool isFolderMode = false;         // the item's folder is shifted as a whole
+        bool inDrawerSelection = false;   // the item belongs to the folder selected in the sidebar
+        bool isFolderMode = false;   // the item's folder is shifted as a whole
         bool isMain = false;
         bool inMultiSelection = false;
         int64_t multiSelectionCount = 0;
-        bool isMoving = false;             // part of a selection being dragged or moved
+        bool isMoving = false;   // part of a selection being dragged or moved
         bool isDark = false;
         bool monoFolderColors = false;
     };
@@ -22,11 +22,11 @@ struct StripItemLook {
     static constexpr int64_t kDimmedSelectionType = 10;
     static constexpr double kMovingAlpha = 0.15;
 
-    bool active = true;         // drawn without silhouette
-    bool hidden = false;        // the layer record has no frame
+    bool active = true;   // drawn without silhouette
+    bool hidden = false;   // the layer record has no frame
     bool marksHidden = false;   // a moving item shows no marks
     double alpha = 1.0;
-    int64_t selectionBits = 0;  // 1 main, 2 multi-selection member
+    int64_t selectionBits = 0;   // 1 main, 2 multi-selection member
     int64_t recordSelectionType = 0;
 
     static StripItemLook of(const Inputs& in) {

@@ -124,7 +124,7 @@ double labelWidth(const QFontMetricsF& metrics, const TimelineLabelPlanner::Labe
     return width;
 }
 
-} // namespace
+}   // namespace
 
 QFont StripPainter::labelFont(double thumbSize) {
     QFont font;
@@ -158,8 +158,8 @@ int64_t StripPainter::picAt(const StripScene& scene, const QPointF& point) {
         [&](int64_t i) { return inDrawer(scene, *item(i)) ? scene.rows.activeMoveTop : scene.rows.activeMoveBot; },
         [&](int64_t i) {
             MySinglePic* pic = item(i);
-            return scene.geometry.extraSelectionMargin(
-                pic == scene.picSelection, scene.multiSelection && scene.multiSelection->contains(pic));
+            return scene.geometry.extraSelectionMargin(pic == scene.picSelection,
+                                                       scene.multiSelection && scene.multiSelection->contains(pic));
         });
     return hit.value_or(-1);
 }
@@ -197,9 +197,11 @@ QRectF innerSquare(const StripGeometry& g, QRectF frame) {
 }
 
 // The y of the Live Photo composition bar under a cell's picture.
-double compositionBarY(const StripGeometry& g, const QRectF& inner) { return inner.center().y() + g.thumbSize / 2.0 + 25.0; }
+double compositionBarY(const StripGeometry& g, const QRectF& inner) {
+    return inner.center().y() + g.thumbSize / 2.0 + 25.0;
+}
 
-} // namespace
+}   // namespace
 
 int64_t StripPainter::livePhotoCompositionAt(const StripScene& scene, const QPointF& point) {
     if (!scene.source || scene.source->empty()) {
@@ -263,16 +265,14 @@ const StripPainter::CachedCell& StripPainter::cellImage(const StripScene& scene,
                                                         MySinglePic& pic, const QColor& frameColor, bool silhouette,
                                                         bool hidePicture, bool xtraStrongLine) {
     const bool folderMode = isFolderMode(pic);
-    const bool selectedFolder = scene.colors && pic.spSingleRealFolder() &&
-                                scene.colors->selectedFolder() &&
+    const bool selectedFolder = scene.colors && pic.spSingleRealFolder() && scene.colors->selectedFolder() &&
                                 scene.colors->selectedFolder()->isOrContains(pic.spSingleRealFolder());
-    const std::string key = std::to_string(placement.selection) + '_' + std::to_string(placement.cell.canvas.width()) +
-                            '_' + std::to_string(scene.scale) + '_' + std::to_string(frameColor.rgba()) + '_' +
-                            std::to_string(scene.isDark) + std::to_string(scene.monoFolderColors) +
-                            std::to_string(folderMode) + std::to_string(selectedFolder) + std::to_string(silhouette) +
-                            std::to_string(hidePicture) + std::to_string(xtraStrongLine) +
-                            '_' + std::to_string(placement.cell.layerRect.width()) + 'x' +
-                            std::to_string(placement.cell.layerRect.height());
+    const std::string key =
+        std::to_string(placement.selection) + '_' + std::to_string(placement.cell.canvas.width()) + '_' +
+        std::to_string(scene.scale) + '_' + std::to_string(frameColor.rgba()) + '_' + std::to_string(scene.isDark) +
+        std::to_string(scene.monoFolderColors) + std::to_string(folderMode) + std::to_string(selectedFolder) +
+        std::to_string(silhouette) + std::to_string(hidePicture) + std::to_string(xtraStrongLine) + '_' +
+        std::to_string(placement.cell.layerRect.width()) + 'x' + std::to_string(placement.cell.layerRect.height());
     if (const auto found = m_cells.find(key); found != m_cells.end()) {
         return found->second;
     }
@@ -282,8 +282,8 @@ const StripPainter::CachedCell& StripPainter::cellImage(const StripScene& scene,
     in.selection = placement.selection;
     in.frameColor = TimelineColors::blended(frameColor, Qt::black, ui.UI8);
     if (placement.selection >= 2 && scene.colors) {
-        in.haloColor = scene.colors->complementaryColorFor(in.frameColor, ui.UI4 + 0.2, scene.isDark, true,
-                                                           scene.accentColor);
+        in.haloColor =
+            scene.colors->complementaryColorFor(in.frameColor, ui.UI4 + 0.2, scene.isDark, true, scene.accentColor);
     }
     in.ui = ui;
     in.mono = scene.monoFolderColors;
@@ -318,8 +318,8 @@ const QImage& StripPainter::typeIcon(const StripScene& scene, MySinglePic& pic, 
     const bool location = scene.showLocationIcons && pic.hasBundleLocation();
     const int track = pic.isLinkedToFolderTracks() ? 2 : 0;
     // Keyed by scale and appearance too, so a new screen or a switch to dark mode never shows stale icons.
-    const std::string key = std::to_string(kind + (location ? 10 : 0)) + '_' + std::to_string(colorIndexOf(pic)) +
-                            '_' + std::to_string(track) + '_' + std::to_string(scene.scale) + '_' +
+    const std::string key = std::to_string(kind + (location ? 10 : 0)) + '_' + std::to_string(colorIndexOf(pic)) + '_' +
+                            std::to_string(track) + '_' + std::to_string(scene.scale) + '_' +
                             std::to_string(scene.isDark);
     if (const auto found = m_icons.find(key); found != m_icons.end()) {
         return found->second;
@@ -418,9 +418,9 @@ void StripPainter::paintGap(QPainter& painter, const StripScene& scene, MySingle
     const platform::OptionalDate b = next.spDateTimeModified_sort();
     if (scene.displayGaps && scene.displayLabels && a && b && scene.calendar) {
         // The boundaries where the labels find them: each date on the clock its item is shown on.
-        if (const auto percent = GapBands::gapPercent(scene.calendar->components(*a, pic.targetTimeZone()),
-                                                      scene.calendar->components(*b, next.targetTimeZone()),
-                                                      scene.dateDisplayMode)) {
+        if (const auto percent =
+                GapBands::gapPercent(scene.calendar->components(*a, pic.targetTimeZone()),
+                                     scene.calendar->components(*b, next.targetTimeZone()), scene.dateDisplayMode)) {
             const int width = GapBands::bandWidth(t, s, *percent);
             painter.fillRect(QRectF(gapX - (width / 2.0 - 1.0), 0.0, width, h),
                              TimelineColors::white(0.5, scene.isDark ? 0.07 : 0.1));
@@ -463,8 +463,8 @@ void StripPainter::paintLabels(QPainter& painter, const StripScene& scene) {
         double y = (label.isDate ? dateY : timeY) - lineHeight * static_cast<double>(lines.size() - 1);
         for (const QString& line : lines) {
             const QString text = metrics.elidedText(line, Qt::ElideRight, std::max(1.0, width));
-            painter.drawText(QRectF(label.x - 2.0, y, std::max(width, 1.0), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                             text);
+            painter.drawText(QRectF(label.x - 2.0, y, std::max(width, 1.0), lineHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter, text);
             y += lineHeight;
         }
     }
@@ -477,10 +477,10 @@ void StripPainter::paintBackground(QPainter& painter, const QRectF& bounds, cons
     const double e = scene.overlayScrollers ? -2.0 : 4.0;
     const double bandHeight = h - std::round(h / 2.0) + e;
     const QRectF band(bounds.x(), h - bandHeight, bounds.width(), bandHeight);
-    const QColor tint = scene.monoFolderColors || !scene.colors
-                            ? QColor::fromRgbF(scene.accentColor.redF(), scene.accentColor.greenF(),
-                                               scene.accentColor.blueF(), 0.07)
-                            : TimelineColors::backgroundTint(scene.colors->colorForCurrentFolder());
+    const QColor tint =
+        scene.monoFolderColors || !scene.colors
+            ? QColor::fromRgbF(scene.accentColor.redF(), scene.accentColor.greenF(), scene.accentColor.blueF(), 0.07)
+            : TimelineColors::backgroundTint(scene.colors->colorForCurrentFolder());
     if (scene.isDark) {
         painter.fillRect(band, TimelineColors::white(0.5, 0.1));
         if (scene.isHighlighted && scene.hasActiveHighlighting) {
@@ -524,9 +524,9 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
         }
         const StripItemLook look = lookOf(scene, pic);
         const CellPlacement place = placeCell(scene, pic, i);
-        const QColor folderColor = scene.colors ? (scene.isDark ? scene.colors->lightColorForPic(pic)
-                                                                : scene.colors->colorForPic(pic))
-                                                : QColor(Qt::gray);
+        const QColor folderColor =
+            scene.colors ? (scene.isDark ? scene.colors->lightColorForPic(pic) : scene.colors->colorForPic(pic))
+                         : QColor(Qt::gray);
         // A folder shifted as a whole keeps its items visibly tied while the date view or an import dims them.
         const bool xtraStrongLine = !look.active && isFolderMode(pic) &&
                                     (scene.isImporting || scene.dateView != StripItemLook::DateView::Closed);
@@ -552,13 +552,14 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
         }
         painter.setOpacity(1.0);
         // g. Type icon.
-        if (!look.marksHidden && (pic.isMovie() || pic.bundleDependentImage() ||
-                                  (scene.showLocationIcons && pic.hasBundleLocation()))) {
+        if (!look.marksHidden &&
+            (pic.isMovie() || pic.bundleDependentImage() || (scene.showLocationIcons && pic.hasBundleLocation()))) {
             painter.setOpacity(look.alpha);
             // The icon sits at the picture's lower left corner (its origin in upward coordinates).
             const QImage& icon = typeIcon(scene, pic, folderColor);
-            painter.drawImage(QPointF(place.layerRect.left(), place.layerRect.bottom() - icon.deviceIndependentSize().height()),
-                              icon);
+            painter.drawImage(
+                QPointF(place.layerRect.left(), place.layerRect.bottom() - icon.deviceIndependentSize().height()),
+                icon);
             painter.setOpacity(1.0);
         }
         // h. The item's colour for its marks.
@@ -580,11 +581,10 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
             }
         }
         if (scene.badgeCount > 0 && &pic == scene.picSelection) {
-            const QImage badge = CountBadge::image(scene.badgeCount,
-                                                   scene.monoFolderColors ? QColor(Qt::red) : itemColor, scene.scale);
+            const QImage badge =
+                CountBadge::image(scene.badgeCount, scene.monoFolderColors ? QColor(Qt::red) : itemColor, scene.scale);
             painter.setOpacity(look.alpha);
-            painter.drawImage(QPointF(place.frame.x() + 3.0, place.frame.y() + 1.0),
-                              badge);
+            painter.drawImage(QPointF(place.frame.x() + 3.0, place.frame.y() + 1.0), badge);
             painter.setOpacity(1.0);
         }
         // i. The reference frame: a selected frame's inner square.
@@ -687,8 +687,9 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
                 check.lineTo(mark.right(), mark.top());
                 painter.strokePath(check, QPen(itemColor, 1.5));
             } else {
-                const QColor rejected = scene.monoFolderColors ? (scene.isDark ? QColor(Qt::gray) : QColor(Qt::lightGray))
-                                                               : (scene.isDark ? QColor(Qt::lightGray) : QColor(Qt::darkGray));
+                const QColor rejected = scene.monoFolderColors
+                                            ? (scene.isDark ? QColor(Qt::gray) : QColor(Qt::lightGray))
+                                            : (scene.isDark ? QColor(Qt::lightGray) : QColor(Qt::darkGray));
                 painter.setPen(QPen(rejected, 1.5));
                 painter.drawLine(mark.topLeft() + QPointF(1, 0), mark.bottomRight() - QPointF(1, 0));
                 painter.drawLine(mark.bottomLeft() + QPointF(1, 0), mark.topRight() - QPointF(1, 0));

@@ -29,10 +29,10 @@ struct StripScene {
     const std::vector<MySinglePic*>* source = nullptr;
     StripGeometry geometry;
     StripGeometry::Rows rows;
-    double height = 0.0;              // the view's height (its visible height: it never scrolls vertically)
-    QRectF visible;                   // the visible stretch
-    int64_t thumbCacheIndex = 0;      // the view's slot in the items' layer records
-    int64_t drawerSelection = -1;     // spCategory of the folder selected in the sidebar
+    double height = 0.0;   // the view's height (its visible height: it never scrolls vertically)
+    QRectF visible;   // the visible stretch
+    int64_t thumbCacheIndex = 0;   // the view's slot in the items' layer records
+    int64_t drawerSelection = -1;   // spCategory of the folder selected in the sidebar
     MySinglePic* picSelection = nullptr;
     const PicSet* multiSelection = nullptr;
     MySinglePic* selectionTarget = nullptr;
@@ -54,7 +54,7 @@ struct StripScene {
     int dateDisplayMode = 1;
     const StripCalendar* calendar = nullptr;
     const TimelineColors* colors = nullptr;
-    double scale = 1.0;               // device pixels per point
+    double scale = 1.0;   // device pixels per point
     QColor accentColor = QColor(0, 122, 255);
     QColor lineColorEmptyTl = QColor::fromRgbF(0.5, 0.5, 0.5, 0.5);
     std::vector<TimelineLabelPlanner::Label> labels;
@@ -111,11 +111,15 @@ public:
     static bool hasTypeIcon(const MySinglePic& pic, bool showLocationIcons);
     [[nodiscard]] std::size_t cachedCellCount() const { return m_cells.size(); }
     [[nodiscard]] std::size_t cachedIconCount() const { return m_icons.size(); }
-    void clearCaches() { m_cells.clear(); m_order.clear(); m_icons.clear(); }
+    void clearCaches() {
+        m_cells.clear();
+        m_order.clear();
+        m_icons.clear();
+    }
 
 private:
     const CachedCell& cellImage(const StripScene& scene, const CellPlacement& placement, MySinglePic& pic,
-                            const QColor& frameColor, bool silhouette, bool hidePicture, bool xtraStrongLine);
+                                const QColor& frameColor, bool silhouette, bool hidePicture, bool xtraStrongLine);
     const QImage& typeIcon(const StripScene& scene, MySinglePic& pic, const QColor& color);
     void paintPlaceholders(QPainter& painter, const QRectF& dirty, const StripScene& scene);
     void paintGap(QPainter& painter, const StripScene& scene, MySinglePic& pic, MySinglePic& next, int64_t index);

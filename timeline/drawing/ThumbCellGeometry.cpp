@@ -40,7 +40,7 @@ SelectionBorder selectionBorder(const StripGeometry& g, int64_t selection, bool 
     }
 }
 
-} // namespace
+}   // namespace
 
 QRectF ThumbCellGeometry::modRect(QRectF rect, int64_t selection, int mod) {
     if (selection <= 0 && (mod == kNarrowRight || mod == kNarrowLeft)) {
@@ -100,8 +100,8 @@ ThumbCellGeometry ThumbCellGeometry::forStripCell(const StripGeometry& g, int64_
         pictureSize = QSizeF(1.0, 1.0);   // no size known: a square shrunk to 90 %
     }
     const double longer = std::floor(std::max(pictureSize.width(), pictureSize.height()));
-    const double k = StripGeometry::correctedFactor(matSide / longer, pictureSize.width(), pictureSize.height(),
-                                                    isSuppressed);
+    const double k =
+        StripGeometry::correctedFactor(matSide / longer, pictureSize.width(), pictureSize.height(), isSuppressed);
     cell.layerRect = fitted(cell.matRect, matSide, k, pictureSize).toAlignedRect();
     return cell;
 }
@@ -142,8 +142,8 @@ ThumbCellGeometry ThumbCellGeometry::forImage(const StripGeometry& g, int64_t se
         pictureSize = QSizeF(1.0, 1.0);
     }
     const double longer = std::floor(std::max(pictureSize.width(), pictureSize.height()));
-    const double k = StripGeometry::correctedFactor(matSide / longer, pictureSize.width(), pictureSize.height(),
-                                                    isSuppressed);
+    const double k =
+        StripGeometry::correctedFactor(matSide / longer, pictureSize.width(), pictureSize.height(), isSuppressed);
     cell.layerRect = fitted(cell.matRect, matSide, k, pictureSize).toAlignedRect();
     return cell;
 }

@@ -18,14 +18,14 @@ struct ThumbCellGeometry {
     enum Mod : int { kNone = 0, kNarrowRight = 1, kNarrowLeft = 2, kDarkened = 4 };
 
     QSizeF canvas;
-    QRectF resultRect;      // the frame (for selected types the full square)
-    QRectF frameRect;       // Rf: where the frame is filled
-    QRectF squareRect;      // Rs: the frame's full square, the halo's base
-    QRectF matRect;         // Q before fitting
-    QRectF layerRect;       // Q fitted to the picture, integral
-    double border = 0.0;    // B
-    double inset = 0.0;     // N
-    double width = 0.0;     // W
+    QRectF resultRect;   // the frame (for selected types the full square)
+    QRectF frameRect;   // Rf: where the frame is filled
+    QRectF squareRect;   // Rs: the frame's full square, the halo's base
+    QRectF matRect;   // Q before fitting
+    QRectF layerRect;   // Q fitted to the picture, integral
+    double border = 0.0;   // B
+    double inset = 0.0;   // N
+    double width = 0.0;   // W
 
     // Picture size: the item's pixel size when known, else its thumbnail's.
     static ThumbCellGeometry forStripCell(const StripGeometry& g, int64_t selection, int mod, QSizeF pictureSize,

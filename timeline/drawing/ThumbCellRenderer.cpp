@@ -47,15 +47,20 @@ void boxBlurPass(std::vector<float>& a, int w, int h, int r) {
 
 ThumbCellRenderer::Shadow shadowFor(int64_t selection, bool mono) {
     switch (selection) {
-    case 0: return ThumbCellRenderer::kSmallShadow;
-    case 1: return ThumbCellRenderer::kMediumShadow;
-    case 2: return ThumbCellRenderer::kFullShadow;
-    case 3: return mono ? ThumbCellRenderer::kFullShadowXtra : ThumbCellRenderer::kFullShadow;
-    default: return {};
+    case 0:
+        return ThumbCellRenderer::kSmallShadow;
+    case 1:
+        return ThumbCellRenderer::kMediumShadow;
+    case 2:
+        return ThumbCellRenderer::kFullShadow;
+    case 3:
+        return mono ? ThumbCellRenderer::kFullShadowXtra : ThumbCellRenderer::kFullShadow;
+    default:
+        return {};
     }
 }
 
-} // namespace
+}   // namespace
 
 QRectF ThumbCellRenderer::toImage(const QRectF& rect, const QSizeF& canvas) {
     return {rect.x(), canvas.height() - rect.y() - rect.height(), rect.width(), rect.height()};
@@ -122,9 +127,9 @@ QImage ThumbCellRenderer::render(const Inputs& in) {
             QPainter m(&mask);
             m.setRenderHint(QPainter::Antialiasing);
             m.scale(k, k);
-            m.fillPath(roundedRect(frame.adjusted(b - n, b - n, n - b, n - b).translated(shadow.dx, -shadow.dy),
-                                   r + b - n),
-                       Qt::black);
+            m.fillPath(
+                roundedRect(frame.adjusted(b - n, b - n, n - b, n - b).translated(shadow.dx, -shadow.dy), r + b - n),
+                Qt::black);
         }
         blurAlpha(mask, static_cast<int>(std::lround(shadow.blur * k / 2.0)));
         mask.setDevicePixelRatio(k);
@@ -143,7 +148,8 @@ QImage ThumbCellRenderer::render(const Inputs& in) {
                 p.fillPath(halo, *in.haloColor);
             }
         } else if (in.haloColor) {
-            p.fillPath(halo, in.ui.UI10 && !in.mono ? QColor::fromRgbF(0.5, 0.5, 0.5) : QColor::fromRgbF(0, 0, 0, 0.25));
+            p.fillPath(halo,
+                       in.ui.UI10 && !in.mono ? QColor::fromRgbF(0.5, 0.5, 0.5) : QColor::fromRgbF(0, 0, 0, 0.25));
             p.fillPath(halo, *in.haloColor);
         } else {
             p.fillPath(halo, QColor::fromRgbF(0, 0, 0, 0.25));

@@ -14,8 +14,8 @@
 class ThumbCellRenderer {
 public:
     struct Shadow {
-        double dx = 0.0;       // to the right
-        double dy = 0.0;       // upwards (negative: below the frame)
+        double dx = 0.0;   // to the right
+        double dy = 0.0;   // upwards (negative: below the frame)
         double blur = 0.0;
         double alpha = 0.0;
     };
@@ -27,25 +27,25 @@ public:
 
     struct Inputs {
         ThumbCellGeometry cell;
-        int64_t selection = 0;                 // S' after the mono-colour promotion
+        int64_t selection = 0;   // S' after the mono-colour promotion
         int mod = 0;
-        QColor frameColor;                     // Fc: the folder colour blended towards black by UI8
-        std::optional<QColor> haloColor;       // Hc
+        QColor frameColor;   // Fc: the folder colour blended towards black by UI8
+        std::optional<QColor> haloColor;   // Hc
         UIValues ui;
         bool mono = false;
-        bool plainColors = true;               // L: light appearance
-        bool folderMode = false;               // the item's folder is shifted as a whole
+        bool plainColors = true;   // L: light appearance
+        bool folderMode = false;   // the item's folder is shifted as a whole
         bool isSelectedFolder = false;
         bool xtraStrongTogetherLine = false;
-        double cornerRadius = 3.0;             // r
-        double spacing = 26.0;                 // G
-        double scale = 1.0;                    // K
+        double cornerRadius = 3.0;   // r
+        double spacing = 26.0;   // G
+        double scale = 1.0;   // K
         bool hidePicture = true;
-        bool hasShadow = true;                 // only strip cells have shadows
-        int imageType = 1;                     // ThumbCellGeometry::ImageType
-        QImage picture;                        // drawn into the layer rectangle unless hidePicture
+        bool hasShadow = true;   // only strip cells have shadows
+        int imageType = 1;   // ThumbCellGeometry::ImageType
+        QImage picture;   // drawn into the layer rectangle unless hidePicture
         double pictureOpacity = 1.0;
-        QImage typeIcon;                       // drag and fixed-size images: drawn at the picture's lower left corner
+        QImage typeIcon;   // drag and fixed-size images: drawn at the picture's lower left corner
     };
 
     static QImage render(const Inputs& in);

@@ -10,11 +10,9 @@ namespace {
 
 const QColor kOutsidePalette = TimelineColors::white(0.1);
 
-double brightness(const QColor& c) {
-    return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF();
-}
+double brightness(const QColor& c) { return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF(); }
 
-} // namespace
+}   // namespace
 
 TimelineColors::TimelineColors(std::vector<QColor> folderColors, bool monoFolderColors, MediaFolder* selectedFolder)
     : m_colors(std::move(folderColors)), m_mono(monoFolderColors), m_selectedFolder(selectedFolder) {
@@ -27,12 +25,12 @@ TimelineColors::TimelineColors(std::vector<QColor> folderColors, bool monoFolder
 
 QColor TimelineColors::colorAtIndex(int64_t index) const {
     return index >= 0 && static_cast<uint64_t>(index) < m_colors.size() ? m_colors[static_cast<size_t>(index)]
-                                                                          : kOutsidePalette;
+                                                                        : kOutsidePalette;
 }
 
 QColor TimelineColors::lightColorAtIndex(int64_t index) const {
     return index >= 0 && static_cast<uint64_t>(index) < m_lightColors.size() ? m_lightColors[static_cast<size_t>(index)]
-                                                                               : m_lightColors.back();
+                                                                             : m_lightColors.back();
 }
 
 QColor TimelineColors::lightColorFromColor(const QColor& color) {

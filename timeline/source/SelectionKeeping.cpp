@@ -62,8 +62,8 @@ void keepInFullScreenPreview(MyTimelinesController& timelines, MyTimeline& t, in
     if (!prev && hub.isFspAllFilteredCountdownRunning()) {
         prev = t.preFilter_selection_fsp();
     }
-    const bool keep = (prev && prev->indexInSource_filtered() >= 0) || t.preFilter_selection() ||
-                      t.preFilter_selection_fsp();
+    const bool keep =
+        (prev && prev->indexInSource_filtered() >= 0) || t.preFilter_selection() || t.preFilter_selection_fsp();
     if (option == 0) {
         t.clearPreFilterValues();
     }
@@ -118,7 +118,7 @@ void keepInFullScreenPreview(MyTimelinesController& timelines, MyTimeline& t, in
     }
 }
 
-} // namespace
+}   // namespace
 
 void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, const std::function<void()>& build) {
     if (MyTimeline* shown = timelines.hub().fullScreenPreviewTimeline()) {
@@ -305,8 +305,8 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
                 // The grid puts its anchor (or the new main item) back at the same height.
                 if (capture.grid && !timelines.hub().isRestoreInProgress()) {
                     MySinglePic* gridItem = next && (isOrigin || !capture.gridAnchor) ? next
-                                            : capture.gridAnchor                     ? capture.gridAnchor
-                                                                                     : t.preFilter_justFocus();
+                                            : capture.gridAnchor                      ? capture.gridAnchor
+                                                                                      : t.preFilter_justFocus();
                     if (gridItem) {
                         capture.grid->focusPic(gridItem, capture.gridY, true);
                     }

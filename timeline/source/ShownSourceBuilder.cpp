@@ -76,7 +76,7 @@ void renumberFiltered(const ShownSourceBuilder::Inputs& in, const std::vector<My
     counters.handOver();
 }
 
-} // namespace
+}   // namespace
 
 std::vector<MySinglePic*> ShownSourceBuilder::sortedFullSource(const std::vector<MySingleFolder*>& folders) {
     // Dates are compared for every pair; names and folder orders only among items of the same date, so the
@@ -92,8 +92,9 @@ std::vector<MySinglePic*> ShownSourceBuilder::sortedFullSource(const std::vector
             entries.push_back({sortSeconds(*pic), static_cast<uint32_t>(entries.size()), pic});
         }
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.date < b.date || (a.date == b.date && a.order < b.order); });
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.date < b.date || (a.date == b.date && a.order < b.order);
+    });
 
     struct Tied {
         std::string nameKey;
@@ -121,8 +122,8 @@ std::vector<MySinglePic*> ShownSourceBuilder::sortedFullSource(const std::vector
             tied.clear();
             for (size_t i = begin; i < end; ++i) {
                 MySinglePic* pic = entries[i].pic;
-                tied.push_back({platform::localizedStandardSortKey(pic->spSortNameCachedErrorOrReal()), pic->spCategory(),
-                                entries[i].order, pic});
+                tied.push_back({platform::localizedStandardSortKey(pic->spSortNameCachedErrorOrReal()),
+                                pic->spCategory(), entries[i].order, pic});
             }
             std::sort(tied.begin(), tied.end(), [](const Tied& a, const Tied& b) {
                 if (const int names = a.nameKey.compare(b.nameKey); names != 0) {

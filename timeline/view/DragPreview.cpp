@@ -27,11 +27,12 @@ bool tempOrder(const MySinglePic* a, const MySinglePic* b) {
 }
 
 void setTempDate(MySinglePic* pic, double seconds, double move) {
-    pic->setTempTimeDuringLiveMod(MySinglePic::DateInfo(platform::OptionalDate(platform::Date::fromSecondsSince1970(seconds))));
+    pic->setTempTimeDuringLiveMod(
+        MySinglePic::DateInfo(platform::OptionalDate(platform::Date::fromSecondsSince1970(seconds))));
     pic->setTempMoveDateByDuringLiveMod(move);
 }
 
-} // namespace
+}   // namespace
 
 void clearTempDate(MySinglePic* pic) {
     pic->setTempTimeDuringLiveMod(std::nullopt);
@@ -99,8 +100,9 @@ Record forDrop(const DropInput& in) {
         }
     } else {
         const auto dateAt = [&](int64_t i) -> std::optional<double> {
-            return i >= 0 && i < count ? drop_dates::wholeSeconds(items[static_cast<size_t>(i)]->spDateTimeModified_sort())
-                                       : std::nullopt;
+            return i >= 0 && i < count
+                       ? drop_dates::wholeSeconds(items[static_cast<size_t>(i)]->spDateTimeModified_sort())
+                       : std::nullopt;
         };
         const std::optional<double> t = dateAt(k);
         const std::optional<double> m = drop_dates::wholeSeconds(in.main->spDateTimeModified_sort());
@@ -213,4 +215,4 @@ void Schedule::reset() {
     m_scrollX = 0.0;
 }
 
-} // namespace drag_preview
+}   // namespace drag_preview

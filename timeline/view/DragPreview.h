@@ -23,12 +23,12 @@ struct Record {
 };
 
 struct DropInput {
-    const std::vector<MySinglePic*>* source = nullptr;     // the strip's list
-    const std::vector<MySinglePic*>* fullSource = nullptr; // every item, for the order with the list or map open
+    const std::vector<MySinglePic*>* source = nullptr;   // the strip's list
+    const std::vector<MySinglePic*>* fullSource = nullptr;   // every item, for the order with the list or map open
     timeline_drop::Committed drop;
     MySinglePic* main = nullptr;
-    std::vector<MySinglePic*> multiSelection;              // the dragged multi-selection in source order
-    std::vector<MySinglePic*> folderItems;                 // folder mode: the strip's items of the selected folder
+    std::vector<MySinglePic*> multiSelection;   // the dragged multi-selection in source order
+    std::vector<MySinglePic*> folderItems;   // folder mode: the strip's items of the selected folder
     int64_t selectedFolderMode = 0;
     double outerGap = 5.0;
     int64_t visiblePreviewsCount = 0;
@@ -72,4 +72,4 @@ private:
     double m_scrollX = 0.0;
 };
 
-} // namespace drag_preview
+}   // namespace drag_preview

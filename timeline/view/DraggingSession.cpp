@@ -12,7 +12,7 @@ namespace {
 // Half of a length, rounded in single precision with halves away from zero.
 double roundedHalf(double length) { return std::round(static_cast<float>(length * 0.5)); }
 
-} // namespace
+}   // namespace
 
 void DraggingSession::begin(Start start) {
     m_start = std::move(start);
@@ -81,21 +81,26 @@ QPointF DraggingSession::collapseTarget() const {
         return start;
     }
     const QSizeF size = m_start.items.front().frame.size();
-    return {start.x() + (roundedHalf(size.width()) + 10.0), start.y() + (roundedHalf(size.height()) + 10.0) - xTraPadding()};
+    return {start.x() + (roundedHalf(size.width()) + 10.0),
+            start.y() + (roundedHalf(size.height()) + 10.0) - xTraPadding()};
 }
 
 double DraggingSession::collapseDuration() const { return m_start.items.size() == 1 ? 0.21 : 0.18; }
 
-bool DraggingSession::isCollapsing(double time) const {
-    return m_running && time - m_start.time < collapseDuration();
-}
+bool DraggingSession::isCollapsing(double time) const { return m_running && time - m_start.time < collapseDuration(); }
 
 QPointF DraggingSession::badgeOrigin(Type type, QSizeF badge, QSizeF image, double xTraPadding) {
     QPointF origin;
     switch (type) {
-    case Type::Other: origin = {14.0, image.height() - 9.0 - badge.height()}; break;
-    case Type::Timeline: origin = {0.0, -1.0}; break;   // its top one point above the picture's top edge
-    case Type::Grid: origin = {3.0, 34.0 + xTraPadding - badge.height()}; break;
+    case Type::Other:
+        origin = {14.0, image.height() - 9.0 - badge.height()};
+        break;
+    case Type::Timeline:
+        origin = {0.0, -1.0};
+        break;   // its top one point above the picture's top edge
+    case Type::Grid:
+        origin = {3.0, 34.0 + xTraPadding - badge.height()};
+        break;
     }
     if (image.width() > image.height()) {
         origin.rx() += std::round(static_cast<float>((image.width() - image.height()) * 0.5));
@@ -171,8 +176,8 @@ QRectF DraggingSession::dragImageLayerFrame() const {
     if (!m_running || m_start.items.empty()) {
         return {};
     }
-    const QSizeF size = m_singleImage.isNull() ? m_start.items.front().frame.size()
-                                               : m_singleImage.deviceIndependentSize();
+    const QSizeF size =
+        m_singleImage.isNull() ? m_start.items.front().frame.size() : m_singleImage.deviceIndependentSize();
     const double w = size.width();
     const double h = size.height();
     const QPointF m = m_pointer;

@@ -29,17 +29,17 @@ public:
     };
     struct Start {
         Type type = Type::Other;
-        std::vector<Item> items;            // the main item first
+        std::vector<Item> items;   // the main item first
         QPointF pointer;
-        int64_t selectionCount = 0;         // the folder's media in folder mode, else the multi-selection (0 alone)
-        double gridRowBottomPadding = 0.0;  // the padding below the main grid's last row
-        double pinShadowExtension = 0.0;    // pin drags beside a split grid whose pins cast shadows: 10 points
-        double time = 0.0;                  // seconds (the hooks' clock replaces it)
+        int64_t selectionCount = 0;   // the folder's media in folder mode, else the multi-selection (0 alone)
+        double gridRowBottomPadding = 0.0;   // the padding below the main grid's last row
+        double pinShadowExtension = 0.0;   // pin drags beside a split grid whose pins cast shadows: 10 points
+        double time = 0.0;   // seconds (the hooks' clock replaces it)
     };
     struct Hooks {
-        std::function<void()> changed;                 // the picture needs drawing again
-        std::function<void(bool copy)> setCopyCursor;  // the copy cursor, or the arrow again
-        std::function<double()> now;                   // seconds; when given, it times the start
+        std::function<void()> changed;   // the picture needs drawing again
+        std::function<void(bool copy)> setCopyCursor;   // the copy cursor, or the arrow again
+        std::function<double()> now;   // seconds; when given, it times the start
     };
 
     explicit DraggingSession(Hooks hooks = {}) : m_hooks(std::move(hooks)) {}
@@ -103,7 +103,7 @@ public:
         const QImage* image = nullptr;
         double opacity = 1.0;
         bool isMain = false;   // the top picture: the badge goes on it
-        bool isPin = false;    // the active mode's pin
+        bool isPin = false;   // the active mode's pin
     };
     // What is drawn at `time`, back to front: the other items (later items below earlier ones), then the main item;
     // in the active mode, once gathered, the single picture and its pin.

@@ -17,7 +17,7 @@ std::optional<double> dateOf(const MySinglePic* pic) {
     return pic ? wholeSeconds(pic->spDateTimeModified_sort()) : std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 int outerEdgeGapIndex(const QVariant& stored) {
     bool ok = false;
@@ -43,13 +43,15 @@ QString outerEdgeGapText(double seconds) {
         return text(v, "edit_ui_seconds");
     }
     if (v == 60) {
-        return QStringLiteral("%1: 1 %2").arg(gap, platform::localized(QStringLiteral("specialUndoRedo_tdv_element_6")));
+        return QStringLiteral("%1: 1 %2")
+            .arg(gap, platform::localized(QStringLiteral("specialUndoRedo_tdv_element_6")));
     }
     if (v < 3600) {
         return text(v / 60, "edit_ui_minutes");
     }
     if (v == 3600) {
-        return QStringLiteral("%1: 1 %2").arg(gap, platform::localized(QStringLiteral("specialUndoRedo_tdv_element_5")));
+        return QStringLiteral("%1: 1 %2")
+            .arg(gap, platform::localized(QStringLiteral("specialUndoRedo_tdv_element_5")));
     }
     return text(v / 3600, "edit_ui_hours");
 }
@@ -126,8 +128,8 @@ DropDateChange commitDrop(const CommitInput& in) {
     const double d = moveFor(in.drop.type, *t, *reference, dateOf(previous), dateOf(next), in.outerGap);
     if (in.selectedFolderMode == 2) {
         change.kind = DropDateChange::Kind::MoveItems;
-        change.items = in.sortedMultiSelection.size() >= 2 ? in.sortedMultiSelection
-                                                           : std::vector<MySinglePic*>{in.main};
+        change.items =
+            in.sortedMultiSelection.size() >= 2 ? in.sortedMultiSelection : std::vector<MySinglePic*>{in.main};
         change.seconds = d;
         return change;
     }
@@ -150,4 +152,4 @@ DropDateChange commitDrop(const CommitInput& in) {
     return change;
 }
 
-} // namespace drop_dates
+}   // namespace drop_dates

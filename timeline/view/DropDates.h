@@ -47,9 +47,9 @@ std::vector<double> spreadSeconds(double a, double b, int64_t n);
 struct CommitInput {
     timeline_drop::Committed drop;
     const std::vector<MySinglePic*>* source = nullptr;   // the list the target index points into
-    MySinglePic* main = nullptr;                         // the drag's main item
-    std::vector<MySinglePic*> sortedMultiSelection;      // the drag origin's multi-selection in source order
-    int64_t selectedFolderMode = 0;                      // 1 folder mode, 2 single-item mode
+    MySinglePic* main = nullptr;   // the drag's main item
+    std::vector<MySinglePic*> sortedMultiSelection;   // the drag origin's multi-selection in source order
+    int64_t selectedFolderMode = 0;   // 1 folder mode, 2 single-item mode
     double outerGap = 5.0;
     // The keyboard move's neighbours of the target place, standing in for the list's.
     bool keyboard = false;
@@ -60,4 +60,4 @@ struct CommitInput {
 // spread in folder mode).
 DropDateChange commitDrop(const CommitInput& in);
 
-} // namespace drop_dates
+}   // namespace drop_dates

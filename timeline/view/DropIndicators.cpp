@@ -17,7 +17,9 @@ std::vector<Arrow> plan(const Input& in) {
     if (t < 0 || k < 0 || t >= n || !in.frameOf) {
         return arrows;
     }
-    const auto dateAt = [&](int64_t i) { return drop_dates::wholeSeconds(items[static_cast<size_t>(i)]->spDateTimeModified_sort()); };
+    const auto dateAt = [&](int64_t i) {
+        return drop_dates::wholeSeconds(items[static_cast<size_t>(i)]->spDateTimeModified_sort());
+    };
     // The neighbour on one side is within `within` seconds of the item.
     const auto close = [&](int64_t j, int64_t other, double within) {
         if (other < 0 || other >= n) {
@@ -95,4 +97,4 @@ std::vector<Arrow> plan(const Input& in) {
     return arrows;
 }
 
-} // namespace drop_indicators
+}   // namespace drop_indicators

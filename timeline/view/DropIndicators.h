@@ -23,17 +23,17 @@ struct Arrow {
 };
 
 struct Input {
-    int64_t target = -1;                 // the hovering target's index
-    int type = -1;                       // the hovering type 1 to 6
+    int64_t target = -1;   // the hovering target's index
+    int type = -1;   // the hovering type 1 to 6
     const std::vector<MySinglePic*>* source = nullptr;
-    int64_t multiSelectionCount = 0;     // of the drag's origin (0 for a single item)
+    int64_t multiSelectionCount = 0;   // of the drag's origin (0 for a single item)
     bool isDragAdjacentInMulti = false;
     bool isArrowsLiveMoveEnabled = false;
-    double spacing = 16.0;               // the gap between thumbs
+    double spacing = 16.0;   // the gap between thumbs
     std::function<QRectF(int64_t)> frameOf;   // the item's drop indicator frame
 };
 
 // The arrows of the items t − 1, t and t + 1; none without a drop position.
 std::vector<Arrow> plan(const Input& in);
 
-} // namespace drop_indicators
+}   // namespace drop_indicators

@@ -23,7 +23,7 @@ bool ignoresMetadata(const MySinglePic* pic) {
 
 bool inFolder(MediaFolder* folder, const MySinglePic* pic) { return folder && pic && folder->holdsPic(pic); }
 
-} // namespace
+}   // namespace
 
 Committed commit(int64_t index, int hoveringType) {
     switch (hoveringType) {
@@ -138,7 +138,8 @@ NeighbourResult applyNeighbourRules(const NeighbourInput& in) {
     } else {
         return refuse();
     }
-    r.adjacentInMulti = (r.type == kSecondBefore && dragged(in.previous)) || (r.type == kSecondAfter && dragged(in.next));
+    r.adjacentInMulti =
+        (r.type == kSecondBefore && dragged(in.previous)) || (r.type == kSecondAfter && dragged(in.next));
     return r;
 }
 
@@ -403,4 +404,4 @@ StripDropTarget::Result StripDropTarget::compute(const Input& in, int& shelfedAl
     return r;
 }
 
-} // namespace timeline_drop
+}   // namespace timeline_drop

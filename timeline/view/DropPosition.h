@@ -23,12 +23,12 @@ namespace timeline_drop {
 // Hovering drop types; a committed drop uses 1 to 5 (5: between the target and the item after it).
 enum DropType : int {
     kNoDrop = -1,
-    kBefore = 1,          // halfway into the gap before the target
-    kSecondBefore = 2,    // one second before the target
-    kSecondAfter = 3,     // one second after the target
-    kAfter = 4,           // halfway into the gap after the target
-    kBetweenPrevious = 5, // spread between the item before the target and the target
-    kBetweenNext = 6,     // spread between the target and the item after it
+    kBefore = 1,   // halfway into the gap before the target
+    kSecondBefore = 2,   // one second before the target
+    kSecondAfter = 3,   // one second after the target
+    kAfter = 4,   // halfway into the gap after the target
+    kBetweenPrevious = 5,   // spread between the item before the target and the target
+    kBetweenNext = 6,   // spread between the target and the item after it
 };
 
 // The committed pair a drop applies: the target's index and a type 1 to 5; index -2 and type 0 for none.
@@ -52,18 +52,18 @@ struct NeighbourInput {
     int type = kNoDrop;
     MySinglePic* target = nullptr;
     MySinglePic* previous = nullptr;   // none for the first item
-    MySinglePic* next = nullptr;       // none for the last item
+    MySinglePic* next = nullptr;   // none for the last item
     std::function<bool(const MySinglePic*)> isDragged;
     MediaFolder* selectedFolder = nullptr;
-    bool folderMode = false;           // the selected folder is shifted as a whole
+    bool folderMode = false;   // the selected folder is shifted as a whole
 };
 struct NeighbourResult {
     int type = kNoDrop;
-    bool outerEdge = false;            // before the first or after the last item: the outer-edge gap applies
-    bool adjacentInMulti = false;      // a one-second drop next to a dragged item
+    bool outerEdge = false;   // before the first or after the last item: the outer-edge gap applies
+    bool adjacentInMulti = false;   // a one-second drop next to a dragged item
     bool doubleHeightArrows = false;   // at the boundary of the selected folder's row: the tall indicator
-    bool leftOneUp = true;             // at such a boundary the item on the left is in the raised row
-    bool boundary = false;             // a one-second drop at such a boundary
+    bool leftOneUp = true;   // at such a boundary the item on the left is in the raised row
+    bool boundary = false;   // a one-second drop at such a boundary
 };
 NeighbourResult applyNeighbourRules(const NeighbourInput& in);
 
@@ -71,14 +71,14 @@ NeighbourResult applyNeighbourRules(const NeighbourInput& in);
 // shelf is shown (the keys count from the third).
 struct BetweenInput {
     InputModifiers modifiers;
-    bool altDragOverridden = false;    // the stand-in for a force click toggled it
+    bool altDragOverridden = false;   // the stand-in for a force click toggled it
     bool singleItemMode = false;
     int64_t draggedCount = 0;
     bool secondIsShelf = false;
 };
 struct BetweenResult {
     bool on = false;
-    bool clearsOverride = false;       // the keys took over from the toggle
+    bool clearsOverride = false;   // the keys took over from the toggle
 };
 BetweenResult betweenBehaviour(const BetweenInput& in, int& shelfedAltDragDelay);
 
@@ -95,8 +95,8 @@ std::vector<MySinglePic*> presentedItems(const std::vector<MySinglePic*>& dragge
 
 // The drop position of one tick under the pointer, the strip's and the grid's (whose cells have no double height).
 struct DropResult {
-    int64_t index = -1;              // the hovering target; -1 none
-    int type = kNoDrop;              // hovering type 1 to 6
+    int64_t index = -1;   // the hovering target; -1 none
+    int type = kNoDrop;   // hovering type 1 to 6
     Committed committed;
     bool isMultiAltDragging = false;
     bool isDragAdjacentInMulti = false;
@@ -115,12 +115,12 @@ int selectionMoveType(bool fromOtherTimeline, bool targetIsEmpty, const InputMod
 // What a drop target of the strip or the grid knows of the drag besides the pointer, and the rules that read it.
 struct DragState {
     MediaFolder* selectedFolder = nullptr;
-    int64_t selectedFolderMode = 0;  // 1 folder mode, 2 single-item mode
-    const PicSet* dragged = nullptr; // every item of the drag
+    int64_t selectedFolderMode = 0;   // 1 folder mode, 2 single-item mode
+    const PicSet* dragged = nullptr;   // every item of the drag
     InputModifiers modifiers;
-    bool altDragOverridden = false;  // Space toggled "between"
+    bool altDragOverridden = false;   // Space toggled "between"
     bool secondIsShelf = false;
-    int selectionMoveType = 0;       // 1: the drop only moves items to or from the shelf
+    int selectionMoveType = 0;   // 1: the drop only moves items to or from the shelf
 
     [[nodiscard]] bool isDragged(const MySinglePic* pic) const;
     // Whether `target` may take the drop: in folder mode only another folder's items, item by item only undragged
@@ -141,12 +141,12 @@ struct DragState {
 class StripDropTarget {
 public:
     struct Input : DragState {
-        QPointF point;                   // the pointer in the strip's upward-y coordinates
-        QRectF visible;                  // the visible stretch (upward y)
+        QPointF point;   // the pointer in the strip's upward-y coordinates
+        QRectF visible;   // the visible stretch (upward y)
         StripGeometry geometry;
         StripGeometry::Rows rows;
         const std::vector<MySinglePic*>* source = nullptr;
-        int64_t drawerSelection = -1;    // the folder row chosen in the sidebar (spCategory)
+        int64_t drawerSelection = -1;   // the folder row chosen in the sidebar (spCategory)
         bool multiSelectionOfTwoOrMore = false;   // this strip's multi-selection (the slots grow for its frames)
     };
     using Result = DropResult;
@@ -175,4 +175,4 @@ private:
     [[nodiscard]] static bool inSelectedRow(const Input& in, const MySinglePic* pic);
 };
 
-} // namespace timeline_drop
+}   // namespace timeline_drop

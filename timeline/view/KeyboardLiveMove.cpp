@@ -20,7 +20,7 @@ double liveMoveDateOf(const MySinglePic* pic) {
     return drop_dates::wholeSeconds(pic->spDateTimeModified_sort()).value_or(0.0);
 }
 
-} // namespace
+}   // namespace
 
 bool KeyboardLiveMove::isEligible() const {
     MySinglePic* main = m_timeline.picSelection();
@@ -101,7 +101,8 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
     if (command) {
         k = std::max<int64_t>(k - 1, 0);
     }
-    const std::vector<MySinglePic*> sorted = m >= 2 ? m_timeline.sortedSelectedThumbsArray() : std::vector<MySinglePic*>{};
+    const std::vector<MySinglePic*> sorted =
+        m >= 2 ? m_timeline.sortedSelectedThumbsArray() : std::vector<MySinglePic*>{};
     if (k != 0 && m >= 2) {
         const auto at = std::find(sorted.cbegin(), sorted.cend(), main) - sorted.cbegin();
         k += right ? static_cast<int64_t>(sorted.size()) - at - 1 : at;
@@ -177,8 +178,10 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
     m_timeline.scrollIfNecessaryThenRedraw();
     hub.updateFolderUIDuringKeyboardDragging();
     // A grid presenting the list marks the same place, at the target item where the step's re-sorting put it.
-    if (TimelineView* grid = m_timeline.shouldSendMultiSelectionChangeNotifications() ? m_timeline.gridView() : nullptr) {
-        grid->setTimelineDragTargetIndex(targetPic ? targetPic->indexInSource_filtered() : -1, m_dragType, right ? 2 : 1);
+    if (TimelineView* grid =
+            m_timeline.shouldSendMultiSelectionChangeNotifications() ? m_timeline.gridView() : nullptr) {
+        grid->setTimelineDragTargetIndex(targetPic ? targetPic->indexInSource_filtered() : -1, m_dragType,
+                                         right ? 2 : 1);
     }
     return true;
 }
@@ -191,7 +194,8 @@ void KeyboardLiveMove::end() {
     if (m_inProgress && m_main && liveMoveDateOf(m_main) == m_startDate) {
         takeBackOwnStep();
     }
-    if (TimelineView* grid = m_timeline.shouldSendMultiSelectionChangeNotifications() ? m_timeline.gridView() : nullptr) {
+    if (TimelineView* grid =
+            m_timeline.shouldSendMultiSelectionChangeNotifications() ? m_timeline.gridView() : nullptr) {
         grid->setTimelineDragTargetIndex(-1, -1, -1);
         grid->sourceChanged();
         grid->redrawAll();

@@ -39,7 +39,8 @@ std::vector<Mark> marksFor(const Cell& c, int dragType, bool isA, bool isB) {
         return marks;
     }
     if (dragType == 3 && isB) {
-        marks.push_back({Mark::Kind::Bracket, 2, QRectF(x0 + w - s / 2.0 - 1.0, y0 + t / 2.0, 2.0, t + 2.0), {}, false});
+        marks.push_back(
+            {Mark::Kind::Bracket, 2, QRectF(x0 + w - s / 2.0 - 1.0, y0 + t / 2.0, 2.0, t + 2.0), {}, false});
         return marks;
     }
     if ((dragType != 1 && dragType != 4 && dragType != 5) || (!isA && !isB)) {
@@ -62,4 +63,4 @@ std::vector<Mark> marksFor(const Cell& c, int dragType, bool isA, bool isB) {
     return marks;
 }
 
-} // namespace live_move_marks
+}   // namespace live_move_marks

@@ -20,20 +20,20 @@ inline constexpr int kBlinkHalfPeriodMs = 500;
                                     double addBorderMultiSelection);
 
 struct Cell {
-    int64_t index = 0;          // the item's place in the strip
-    double thumbSize = 0.0;     // T
-    double spacing = 0.0;       // S
+    int64_t index = 0;   // the item's place in the strip
+    double thumbSize = 0.0;   // T
+    double spacing = 0.0;   // S
     double borderHorizontal = 0.0;
     double borderVertical = 0.0;
-    double raise = 0.0;         // the item's row above the strip's bottom
+    double raise = 0.0;   // the item's row above the strip's bottom
 };
 struct Mark {
     enum class Kind { Bracket, Pointer };
     Kind kind = Kind::Bracket;
-    int type = 0;               // bracket 2 or 3; pointer 1 (towards larger x) or 2 (towards smaller x)
-    QRectF frame;               // a bracket's rectangle
-    QPointF tip;                // a pointer's tip
-    bool inner = false;         // the inner (second) set of pointers
+    int type = 0;   // bracket 2 or 3; pointer 1 (towards larger x) or 2 (towards smaller x)
+    QRectF frame;   // a bracket's rectangle
+    QPointF tip;   // a pointer's tip
+    bool inner = false;   // the inner (second) set of pointers
     bool operator==(const Mark&) const = default;
 };
 // The marks of one item: `isA` the item before the place the step chose, `isB` the one after it; `dragType` the
@@ -41,4 +41,4 @@ struct Mark {
 // 4 after, 5 between). Outer pointers come first. None for other types or items.
 [[nodiscard]] std::vector<Mark> marksFor(const Cell& cell, int dragType, bool isA, bool isB);
 
-} // namespace live_move_marks
+}   // namespace live_move_marks

@@ -14,7 +14,7 @@ double dateAt(const std::vector<Item>& items, int64_t i) { return items[static_c
 
 Place none(Pair pair = {}) { return Place{-1, 0, pair}; }
 
-} // namespace
+}   // namespace
 
 Place nextThumb(const std::vector<Item>& items, int64_t f, int64_t k, int lastType, Pair last) {
     const int64_t n = countOf(items);
@@ -183,4 +183,4 @@ Place previousGap(const std::vector<Item>& items, int64_t f, int64_t k, int64_t 
     return none(last.a >= 0 && last.b >= 0 ? last : Pair{});
 }
 
-} // namespace live_move
+}   // namespace live_move

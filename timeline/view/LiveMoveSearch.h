@@ -39,4 +39,4 @@ Place previousThumb(const std::vector<Item>& items, int64_t f, int64_t k, int la
 Place nextGap(const std::vector<Item>& items, int64_t f, int64_t k, int64_t n, int lastType, Pair last);
 Place previousGap(const std::vector<Item>& items, int64_t f, int64_t k, int64_t n, int lastType, Pair last);
 
-} // namespace live_move
+}   // namespace live_move

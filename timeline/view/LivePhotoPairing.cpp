@@ -27,7 +27,7 @@ bool isAt(const std::vector<MySinglePic*>& source, int64_t index, const MySingle
     return index >= 0 && static_cast<uint64_t>(index) < source.size() && source[static_cast<size_t>(index)] == pic;
 }
 
-} // namespace
+}   // namespace
 
 bool LivePhotoPairing::datesDriftApart(MySinglePic& pic, MySinglePic& partner) {
     const MediaFolder* folder = pic.spSingleRealFolder();

@@ -12,9 +12,9 @@ class LiveResizeTracking {
 public:
     struct Inputs {
         bool hasSelection = false;
-        QRectF selectedWidened;       // the selected item's widened frame in the current geometry
-        QRectF visible;               // the visible stretch before any correction
-        double frameWidth = 0.0;      // the strip's width
+        QRectF selectedWidened;   // the selected item's widened frame in the current geometry
+        QRectF visible;   // the visible stretch before any correction
+        double frameWidth = 0.0;   // the strip's width
         double xtraScrollAreaWidth = 0.0;
         bool isThumbSizing = false;
     };
@@ -35,8 +35,8 @@ public:
     [[nodiscard]] double visibleCenterFactor() const { return m_visibleCenterFactor; }
 
 private:
-    QRectF m_trackRect;           // stored without the extra scroll area
-    QRectF m_selectedBefore;      // ditto
+    QRectF m_trackRect;   // stored without the extra scroll area
+    QRectF m_selectedBefore;   // ditto
     float m_visibleCenterFactor = 0.0f;
     float m_factorAtStart = 1.0f;
     bool m_isThumbSizing = false;

@@ -17,10 +17,10 @@ public:
     struct Components {
         int era = 1;
         int year = 1;
-        int month = 1;       // 1 to 12
+        int month = 1;   // 1 to 12
         int day = 1;
         int weekOfYear = 1;
-        int yearForWeek = 1; // the year the week belongs to (a week may straddle New Year)
+        int yearForWeek = 1;   // the year the week belongs to (a week may straddle New Year)
         int hour = 0;
         int minute = 0;
         [[nodiscard]] bool sameDay(const Components& o) const {

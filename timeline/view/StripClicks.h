@@ -15,18 +15,18 @@ class MySinglePic;
 class StripClicks {
 public:
     struct Press {
-        int64_t index = -1;     // the item under the pointer in the shown list, -1 for none
+        int64_t index = -1;   // the item under the pointer in the shown list, -1 for none
         InputModifiers modifiers;
         int clickCount = 1;
-        int dateLabel = 0;      // 2 the leftmost date label, 1 another date label, 0 none (or a time label)
+        int dateLabel = 0;   // 2 the leftmost date label, 1 another date label, 0 none (or a time label)
         bool labelsShown = true;
     };
     struct PressResult {
-        bool armDeselectTimer = false;     // deselect everything after the double-click interval
+        bool armDeselectTimer = false;   // deselect everything after the double-click interval
         bool cancelDeselectTimer = false;
-        bool canBeginDrag = false;         // the press may start a drag (not while the application is blocked)
-        bool startsRectSelection = false;  // a drag from here draws a rectangle
-        bool isRemoveDrag = false;         // a Command drag from here removes items
+        bool canBeginDrag = false;   // the press may start a drag (not while the application is blocked)
+        bool startsRectSelection = false;   // a drag from here draws a rectangle
+        bool isRemoveDrag = false;   // a Command drag from here removes items
         bool deselectedMainByCommand = false;
     };
     struct Release {
@@ -37,10 +37,10 @@ public:
     };
     enum class ReleaseAction {
         None,
-        SelectFolderAndItem,        // the item's folder is selected, then the item
-        AddFolderToFolderSelection, // the sidebar adds the item's folder to its selection
-        ChangeDates,                // the date view opens for the selection
-        ScrollLabelItemToFront,     // the item whose date label was double-clicked goes to the front
+        SelectFolderAndItem,   // the item's folder is selected, then the item
+        AddFolderToFolderSelection,   // the sidebar adds the item's folder to its selection
+        ChangeDates,   // the date view opens for the selection
+        ScrollLabelItemToFront,   // the item whose date label was double-clicked goes to the front
         ChapterPrevious,
         ChapterNext,
     };

@@ -21,7 +21,7 @@ double bandLength(double delta) {
     return down == 0.0 ? std::ceil(delta) : down;
 }
 
-} // namespace
+}   // namespace
 
 bool StripDragSelection::inSelectedFolder(const MySinglePic* pic) const {
     MediaFolder* selected = m_timeline.controller().hub().selectedFolder();
@@ -46,13 +46,14 @@ StripDragSelection::DragDecision StripDragSelection::decideDrag(const DragStart&
         // A drag on the second press of a double click: only a plain one from an item of the selected folder in
         // single-item mode.
         MySinglePic* pressed = itemAt(in.shiftDragStart);
-        const bool allowed = pressed && !in.modifiersNow.shift && !in.modifiersNow.option &&
-                             !in.modifiersNow.command && inSelectedFolder(pressed) && singleItemMode();
+        const bool allowed = pressed && !in.modifiersNow.shift && !in.modifiersNow.option && !in.modifiersNow.command &&
+                             inSelectedFolder(pressed) && singleItemMode();
         if (!allowed) {
             return out;
         }
     }
-    if (std::abs(in.pointer.x() - in.start.x()) < kDragDistance && std::abs(in.pointer.y() - in.start.y()) < kDragDistance) {
+    if (std::abs(in.pointer.x() - in.start.x()) < kDragDistance &&
+        std::abs(in.pointer.y() - in.start.y()) < kDragDistance) {
         return out;
     }
     bool rect = false;
@@ -420,7 +421,7 @@ void StripDragSelection::commandDrag(MySinglePic* x) {
             m_order.push_back(x);
         }
     } else if (m_order[n - 2] == x && isAdjacent(x, m_order[n - 1])) {
-        m_order.pop_back();    // one item back
+        m_order.pop_back();   // one item back
     } else {
         m_order.push_back(x);
     }

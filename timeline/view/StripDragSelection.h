@@ -27,16 +27,16 @@ public:
 
     // What a drag from the press needs to decide its kind.
     struct DragStart {
-        QPointF start;                 // where the button went down
-        QPointF pointer;               // where it is now
+        QPointF start;   // where the button went down
+        QPointF pointer;   // where it is now
         int clickCount = 1;
         int clicksForDoubleAction = 2;
-        InputModifiers pressModifiers; // held at the press
+        InputModifiers pressModifiers;   // held at the press
         InputModifiers modifiersNow;
-        bool otherDragRunning = false; // a drag of another strip (or a move of this one) runs
+        bool otherDragRunning = false;   // a drag of another strip (or a move of this one) runs
         bool isPotentialFileDropTarget = false;
-        bool blocked = false;          // a sheet, the date view or the full-screen preview is in front
-        bool canBeginNewDrag = false;  // the press was taken (the application was not blocked)
+        bool blocked = false;   // a sheet, the date view or the full-screen preview is in front
+        bool canBeginNewDrag = false;   // the press was taken (the application was not blocked)
         bool wasDeselectOnNextClickPrevented = false;
         bool shouldStartRectSelection = false;
         bool isRemoveDrag = false;
@@ -80,7 +80,7 @@ public:
         QPointF start;
         QPointF pointer;
         QRectF visible;
-        bool boxed = false;          // two strips shown in colour: the band stays inside the strip's box
+        bool boxed = false;   // two strips shown in colour: the band stays inside the strip's box
         bool firstTimeline = true;
     };
     // The band's frame for the pointer, as drawn (normalized: the rectangle between the two corners).

@@ -10,7 +10,7 @@ constexpr double kFullInsetHiDpi = 3.5;
 constexpr double kFullInset = 4.0;
 constexpr double kExternalOpacity = 0.5;
 
-} // namespace
+}   // namespace
 
 Ring ring(const Inputs& in) {
     Ring r;
@@ -83,4 +83,4 @@ QPainterPath Ring::path() const {
     return p;
 }
 
-} // namespace strip_focus_ring
+}   // namespace strip_focus_ring

@@ -7,12 +7,12 @@ namespace {
 
 struct SpacingStep {
     float belowT;   // T below this value
-    float spacing;  // s
+    float spacing;   // s
     float corner;   // r
 };
 constexpr SpacingStep kSpacingSteps[] = {
     // T below   s     r
-    {41.0f, 18.0f, 1.0f}, {68.0f, 18.0f, 2.0f}, {78.0f, 20.0f, 2.0f}, {88.0f, 22.0f, 3.0f},
+    {41.0f, 18.0f, 1.0f}, {68.0f, 18.0f, 2.0f},  {78.0f, 20.0f, 2.0f},    {88.0f, 22.0f, 3.0f},
     {98.0f, 24.0f, 3.0f}, {108.0f, 26.0f, 4.0f}, {INFINITY, 28.0f, 4.0f},
 };
 
@@ -20,7 +20,7 @@ constexpr SpacingStep kSpacingSteps[] = {
 constexpr float kMinRaiseOverlay = 2.0f;
 constexpr float kMinRaiseLegacy = 5.0f;
 
-} // namespace
+}   // namespace
 
 float StripGeometry::heightCap(double mainStripHeight, bool twoTimelines) {
     const double b = mainStripHeight;
@@ -115,8 +115,8 @@ StripGeometry::Rows StripGeometry::rows(double visibleHeight, bool labels, bool 
     const float base = half - thumbSize / 2.0f;
     const float c = correctedThumbMoveFromCenter(visibleHeight, labels, overlayScrollers);
     Rows r;
-    r.activeMoveTop = thumbMovementFromCenter > c ? std::ceil(base) + std::ceil(c) + 3.0f
-                                                  : std::floor(base) + std::floor(c) + 3.0f;
+    r.activeMoveTop =
+        thumbMovementFromCenter > c ? std::ceil(base) + std::ceil(c) + 3.0f : std::floor(base) + std::floor(c) + 3.0f;
     r.activeMoveBot = std::floor(base) - std::floor(c) + 3.0f;
     return r;
 }

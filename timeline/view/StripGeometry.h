@@ -29,23 +29,23 @@ struct StripGeometry {
     static constexpr float kThumbMarginAddition = 8.0f;
 
     // --- Values of a height computation (the initial ones are those before the first).
-    float height = 0.0f;                       // the strip height H the sizes were computed from
-    float baseSize = 0.0f;                     // T: thumbSize + 2
-    float thumbSize = 0.0f;                    // side of the square slot image
-    float theThumbMargin = 16.0f;              // gap between neighbouring slot images
+    float height = 0.0f;   // the strip height H the sizes were computed from
+    float baseSize = 0.0f;   // T: thumbSize + 2
+    float thumbSize = 0.0f;   // side of the square slot image
+    float theThumbMargin = 16.0f;   // gap between neighbouring slot images
     float borderMarginHorizontalMinimum = 20.0f;
-    float borderMarginHorizontal_orig = 40.0f; // left and right margin without extra scroll area
-    float borderMarginHorizontal = 40.0f;      // margin in use
+    float borderMarginHorizontal_orig = 40.0f;   // left and right margin without extra scroll area
+    float borderMarginHorizontal = 40.0f;   // margin in use
     float borderMarginVertical = 0.0f;
-    float theThumbExtention = 2.0f;            // how far a frame reaches beyond its image on each side
+    float theThumbExtention = 2.0f;   // how far a frame reaches beyond its image on each side
     float addBorderSelection = 5.0f;
     float addBorderMultiSelection = 4.0f;
-    float markerWidth = 4.0f;                  // diameter of the highlight dot
-    float markerBorder = 10.0f;                // its distance below the image
-    float roundValue = 2.0f;                   // corner radius
+    float markerWidth = 4.0f;   // diameter of the highlight dot
+    float markerBorder = 10.0f;   // its distance below the image
+    float roundValue = 2.0f;   // corner radius
     float dropBracketCapSize = 4.0f;
     float dropBracketArmLength = 7.0f;
-    float thumbMovementFromCenter = 0.0f;      // raise of the selected folder's items before correction
+    float thumbMovementFromCenter = 0.0f;   // raise of the selected folder's items before correction
     // The main window's size tracking should start: the stored height did not fit during a live resize.
     bool heightWasCapped = false;
 
@@ -81,7 +81,9 @@ struct StripGeometry {
     [[nodiscard]] QRectF thumbRectCalculatedAtIndex(int64_t index, int64_t count, float raise) const;
     // The image square of item i.
     [[nodiscard]] QRectF imageRectAtIndex(int64_t index, float raise) const;
-    [[nodiscard]] float imageXAtIndex(int64_t index) const { return borderMarginHorizontal + static_cast<float>(index) * pitch(); }
+    [[nodiscard]] float imageXAtIndex(int64_t index) const {
+        return borderMarginHorizontal + static_cast<float>(index) * pitch();
+    }
     // A rectangle of upward y in a strip of the given height, in widget coordinates (downward y).
     static QRectF flipped(const QRectF& rect, double stripHeight);
 

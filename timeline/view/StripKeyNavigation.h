@@ -16,11 +16,11 @@ public:
     enum class Key { Left, Right, Up, Down, Home, End, PageUp, PageDown, Return, Other };
     enum class Request { None, ChangeDates, SelectFolderOfItem, AddFolderToFolderSelection };
     struct Result {
-        bool passOn = false;          // the key goes on to the widget's parent handling
-        int animatedScroll = 0;       // 1 to the start, 2 to the end, 3 one page back, 4 one page forward
+        bool passOn = false;   // the key goes on to the widget's parent handling
+        int animatedScroll = 0;   // 1 to the start, 2 to the end, 3 one page back, 4 one page forward
         bool ignoringExtraScrollArea = false;
-        int chapter = 0;              // -1 one date chapter back, 1 forward
-        int fastRedraw = -1;          // -1 unchanged, 0 off, 1 on (an auto-repeated step)
+        int chapter = 0;   // -1 one date chapter back, 1 forward
+        int fastRedraw = -1;   // -1 unchanged, 0 off, 1 on (an auto-repeated step)
         Request request = Request::None;
         MySinglePic* pic = nullptr;   // the item whose folder a request names
     };

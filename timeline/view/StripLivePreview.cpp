@@ -47,7 +47,8 @@ StripLivePreview::Answer StripLivePreview::keysChanged(bool wanted, bool allowed
     return answer;
 }
 
-StripLivePreview::Answer StripLivePreview::pointerMoved(bool wanted, const Pointer& pointer, const StripGeometry& geometry) {
+StripLivePreview::Answer StripLivePreview::pointerMoved(bool wanted, const Pointer& pointer,
+                                                        const StripGeometry& geometry) {
     if (!m_enabled) {
         return {};
     }

@@ -19,17 +19,17 @@ public:
     static constexpr int kCheckIntervalMs = 500;
 
     struct Pointer {
-        QPointF point;            // in the strip's widget coordinates
-        QRectF visible;           // the visible stretch, same coordinates
-        int64_t count = 0;        // items in the strip
+        QPointF point;   // in the strip's widget coordinates
+        QRectF visible;   // the visible stretch, same coordinates
+        int64_t count = 0;   // items in the strip
         bool twoTimelines = false;
         bool isSecondTimeline = false;
     };
     // What the widget does after a call.
     struct Answer {
         std::optional<int64_t> post;   // "changedPicViewAtCurrentIndex" with this position
-        bool ended = false;            // "endedPicViewAtCurrentIndex"; stop the check and mouse tracking
-        bool started = false;          // start the check and mouse tracking
+        bool ended = false;   // "endedPicViewAtCurrentIndex"; stop the check and mouse tracking
+        bool started = false;   // start the check and mouse tracking
     };
 
     [[nodiscard]] bool isEnabled() const { return m_enabled; }

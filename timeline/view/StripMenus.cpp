@@ -28,7 +28,8 @@ Item Item::line() {
 }
 
 const Item* Menu::itemWithTag(int tag) const {
-    const auto it = std::find_if(items.begin(), items.end(), [tag](const Item& i) { return !i.separator && i.tag == tag; });
+    const auto it =
+        std::find_if(items.begin(), items.end(), [tag](const Item& i) { return !i.separator && i.tag == tag; });
     return it == items.end() ? nullptr : &*it;
 }
 
@@ -98,11 +99,16 @@ Menu inactiveTemplate() {
 std::vector<Item> highlightingSubmenu() {
     return {
         Item::command(0, QStringLiteral("menu_highlight_noMetas"), QStringLiteral("toggleNoMetasHighlighting:")),
-        Item::command(0, QStringLiteral("menu_highlight_fileDate"), QStringLiteral("toggleJustMetaModificationHighlighting:")),
-        Item::command(0, QStringLiteral("menu_highlight_altogether"), QStringLiteral("toggleAltogetherChangesHighlighting:")),
-        Item::command(0, QStringLiteral("menu_highlight_minorDiff"), QStringLiteral("toggleMinorDateDiffHighlighting:")),
-        Item::command(0, QStringLiteral("menu_highlight_emptyTags"), QStringLiteral("toggleEmptyMetaTagsHighlighting:")),
-        Item::command(0, QStringLiteral("menu_highlight_livePhotos"), QStringLiteral("toggleLivePhotoCompHighlighting:")),
+        Item::command(0, QStringLiteral("menu_highlight_fileDate"),
+                      QStringLiteral("toggleJustMetaModificationHighlighting:")),
+        Item::command(0, QStringLiteral("menu_highlight_altogether"),
+                      QStringLiteral("toggleAltogetherChangesHighlighting:")),
+        Item::command(0, QStringLiteral("menu_highlight_minorDiff"),
+                      QStringLiteral("toggleMinorDateDiffHighlighting:")),
+        Item::command(0, QStringLiteral("menu_highlight_emptyTags"),
+                      QStringLiteral("toggleEmptyMetaTagsHighlighting:")),
+        Item::command(0, QStringLiteral("menu_highlight_livePhotos"),
+                      QStringLiteral("toggleLivePhotoCompHighlighting:")),
         Item::command(0, QStringLiteral("menu_highlight_groups"), QStringLiteral("toggleGroupDivergenceHighlighting:")),
     };
 }
@@ -182,8 +188,8 @@ void appendStateGroup(Menu& menu, const StateGroup& group, const char* number, c
     Item item;
     if (group.count == 1) {
         kind = group.hasPairs ? QStringLiteral("bundle") : QStringLiteral("file");
-        item = Item::command(tag, QStringLiteral("menuItem_error_changed_%1_%2_single").arg(QLatin1String(number), kind),
-                             action);
+        item = Item::command(
+            tag, QStringLiteral("menuItem_error_changed_%1_%2_single").arg(QLatin1String(number), kind), action);
         item.countOfOne = !group.holdsMain;
     } else {
         kind = group.hasPairs && group.hasFiles ? QStringLiteral("mix")
@@ -286,7 +292,7 @@ Menu activeMenu(const ItemMenuInput& in) {
     StateGroup changed;
     StateGroup missing;
     for (const PicFacts& pic : in.selected) {
-        StateGroup* group = pic.unchangedState == 5                                ? &restored
+        StateGroup* group = pic.unchangedState == 5                              ? &restored
                             : pic.unchangedState >= 2 && pic.unchangedState <= 4 ? &changed
                             : pic.unchangedState == 1                            ? &missing
                                                                                  : nullptr;
@@ -312,8 +318,9 @@ Menu inactiveMenu(const ItemMenuInput& in) {
     Menu menu = inactiveTemplate();
     const Target target = Target::Timeline;
     if (Item* select = itemWithTag(menu, 1)) {
-        select->titleKey = in.inSelectedRow || in.origin == 2 || in.origin == 4 ? QStringLiteral("loaction_previewMenu_select")
-                                                                                : QStringLiteral("loaction_previewMenu_selectBoth");
+        select->titleKey = in.inSelectedRow || in.origin == 2 || in.origin == 4
+                               ? QStringLiteral("loaction_previewMenu_select")
+                               : QStringLiteral("loaction_previewMenu_selectBoth");
         select->addsMediaType = true;
         select->action = QStringLiteral("contextMenuThumbSelection:");
         select->target = target;
@@ -345,7 +352,7 @@ Menu inactiveMenu(const ItemMenuInput& in) {
     return menu;
 }
 
-} // namespace
+}   // namespace
 
 Menu itemMenu(const ItemMenuInput& in) { return in.active ? activeMenu(in) : inactiveMenu(in); }
 
@@ -377,7 +384,8 @@ std::array<int, 6> ratingStates(const std::optional<RatingFacts>& main, const st
 }
 
 bool isCommandEnabled(const QString& action, const CommandContext& context) {
-    if (action == QLatin1String("contextMenuThumbSelection:") || action == QLatin1String("contextMenuExtendThumbSelection:")) {
+    if (action == QLatin1String("contextMenuThumbSelection:") ||
+        action == QLatin1String("contextMenuExtendThumbSelection:")) {
         return !context.fullScreenFront && !context.appBlocked;
     }
     if (action == QLatin1String("increaseSize:")) {
@@ -462,4 +470,4 @@ bool makeMainForMenu(MyTimeline& timeline, MySinglePic& pic) {
     return true;
 }
 
-} // namespace strip_menus
+}   // namespace strip_menus

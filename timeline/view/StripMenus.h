@@ -20,18 +20,18 @@ enum class Target { Hub, Timeline };
 
 struct Item {
     int tag = 0;
-    QString titleKey;             // a string-table key; empty: the validation of the command gives the title
-    QString action;               // the command; empty for headers and submenus
+    QString titleKey;   // a string-table key; empty: the validation of the command gives the title
+    QString action;   // the command; empty for headers and submenus
     Target target = Target::Hub;
     bool separator = false;
     bool enabled = true;
-    bool alternate = false;       // replaces the item before it while Alt is held
+    bool alternate = false;   // replaces the item before it while Alt is held
     int indentation = 0;
     bool addsMediaType = false;   // the title names the clicked item's kind of media
-    std::optional<int64_t> count; // the title is a format of the count
-    bool countOfOne = false;      // the title is followed by " (1)"
-    QString submenuName;          // "rating", "highlighting", "trackLink", "alignByCopying", "ambiguity": filled by
-                                  // the shell
+    std::optional<int64_t> count;   // the title is a format of the count
+    bool countOfOne = false;   // the title is followed by " (1)"
+    QString submenuName;   // "rating", "highlighting", "trackLink", "alignByCopying", "ambiguity": filled by
+        // the shell
     std::vector<Item> submenu;
 
     static Item command(int tag, QString titleKey, QString action, Target target = Target::Hub);
@@ -62,24 +62,24 @@ struct PicFacts {
     bool hasGroupLocationChange = false;   // excluding a link to tracks
     bool exifTagsAddable = false;
     bool shouldAddExifTags = false;
-    bool ambiguous = false;                // the main date was ambiguous at import
+    bool ambiguous = false;   // the main date was ambiguous at import
     bool dependentAmbiguous = false;
     bool linkedToTracksWithLocation = false;
-    int64_t unchangedState = 0;            // 0 unchanged, 1 missing, 2 to 4 changed on disk, 5 from an older state
-    bool isPair = false;                   // has a dependent item
+    int64_t unchangedState = 0;   // 0 unchanged, 1 missing, 2 to 4 changed on disk, 5 from an older state
+    bool isPair = false;   // has a dependent item
     bool isMain = false;
 };
 
 // Where the menu was asked for: 1 the strip, 2 a map pin, 3 the grid, 4 the selection list.
 struct ItemMenuInput {
     int origin = 1;
-    bool active = false;              // the item is the main item or in the multi-selection
-    bool inSelectedRow = false;       // the item is of the folder row the sidebar selects
-    bool folderIgnored = false;       // the clicked item's folder ignores its metadata
-    bool folderMode = false;          // the clicked item's folder is shifted as a whole
+    bool active = false;   // the item is the main item or in the multi-selection
+    bool inSelectedRow = false;   // the item is of the folder row the sidebar selects
+    bool folderIgnored = false;   // the clicked item's folder ignores its metadata
+    bool folderMode = false;   // the clicked item's folder is shifted as a whole
     bool mainFolderSingleMode = false;
     bool multiEmpty = true;
-    bool mainInSameRow = false;       // a main item exists in the clicked item's row
+    bool mainInSameRow = false;   // a main item exists in the clicked item's row
     PicFacts clicked;
     std::vector<PicFacts> selected;   // the main item and the multi-selection
     bool mapVisible = false;
@@ -90,7 +90,7 @@ struct ItemMenuInput {
     bool livePreviewOn = false;
     bool changeDatesAllowed = true;   // the application's validation of the date change
     bool alignByCopyingAllowed = true;
-    bool repositionPossible = false;  // the map can reposition or realign the selection
+    bool repositionPossible = false;   // the map can reposition or realign the selection
 };
 
 // The item menu. For the strip an inactive menu ends with the view options (unless the live preview runs).
@@ -131,4 +131,4 @@ void extendFromMenu(MyTimeline& timeline, MySinglePic& pic);
 // the main item changed.
 bool makeMainForMenu(MyTimeline& timeline, MySinglePic& pic);
 
-} // namespace strip_menus
+}   // namespace strip_menus

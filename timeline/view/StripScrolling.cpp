@@ -11,7 +11,7 @@ double clampOrigin(double x, double stripWidth, double visibleWidth) {
     return std::clamp(x, 0.0, std::max(0.0, stripWidth - visibleWidth));
 }
 
-} // namespace
+}   // namespace
 
 std::optional<WheelStep> wheelStep(const WheelInput& in) {
     if (in.visibleWidth >= in.stripWidth) {
@@ -88,8 +88,8 @@ FollowPlan followSelection(const FollowInput& in) {
     return plan;
 }
 
-double centreOnItemX(int64_t index, float thumbSize, float spacing, float border,
-                     double visibleWidth, double stripWidth, std::optional<double> pointerX) {
+double centreOnItemX(int64_t index, float thumbSize, float spacing, float border, double visibleWidth,
+                     double stripWidth, std::optional<double> pointerX) {
     const float slotX = static_cast<float>(index) * (thumbSize + spacing) + border;
     const double centre = static_cast<double>(slotX) + thumbSize / 2.0;
     double target = centre - visibleWidth / 2.0;
@@ -101,4 +101,4 @@ double centreOnItemX(int64_t index, float thumbSize, float spacing, float border
     return std::trunc(std::clamp(target, 0.0, std::max(0.0, stripWidth - visibleWidth)));
 }
 
-} // namespace strip_scrolling
+}   // namespace strip_scrolling

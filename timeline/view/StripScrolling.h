@@ -13,35 +13,35 @@ inline constexpr double kLineScroll = 10.0;
 inline constexpr double kPageScroll = 10.0;
 
 struct WheelInput {
-    double deltaX = 0.0;       // in lines for a plain wheel, in points for precise devices (trackpads)
+    double deltaX = 0.0;   // in lines for a plain wheel, in points for precise devices (trackpads)
     double deltaY = 0.0;
     bool precise = false;
     bool option = false;
     double stripWidth = 0.0;   // W
-    double visibleX = 0.0;     // x0
-    double visibleWidth = 0.0; // w
+    double visibleX = 0.0;   // x0
+    double visibleWidth = 0.0;   // w
 };
 struct WheelStep {
-    double x = 0.0;                 // the new x origin: whole points, 0 .. W - w
-    bool primesQuickScroll = false; // a step of more than 20 points
+    double x = 0.0;   // the new x origin: whole points, 0 .. W - w
+    bool primesQuickScroll = false;   // a step of more than 20 points
 };
 // The vertical wheel scrolls sideways; none when the strip fits its visible stretch.
 [[nodiscard]] std::optional<WheelStep> wheelStep(const WheelInput& in);
 
 struct FollowInput {
-    int64_t index = -1;        // the focused item (target, else main item); -1 for none
-    int64_t oldIndex = -1;     // its position before the step; -1 for none
-    float thumbSize = 0.0f;    // T
-    float spacing = 0.0f;      // S
-    float border = 0.0f;       // B
+    int64_t index = -1;   // the focused item (target, else main item); -1 for none
+    int64_t oldIndex = -1;   // its position before the step; -1 for none
+    float thumbSize = 0.0f;   // T
+    float spacing = 0.0f;   // S
+    float border = 0.0f;   // B
     double visibleX = 0.0;
     double visibleWidth = 0.0;
     double stripWidth = 0.0;
-    bool altKeyNavigation = false; // reveal only (useAltKeyNav_TL) instead of turning a page
+    bool altKeyNavigation = false;   // reveal only (useAltKeyNav_TL) instead of turning a page
 };
 struct FollowPlan {
     enum class Kind { None, Edge, Centre } kind = Kind::None;
-    double x = 0.0; // the new x origin (whole points, clamped) for Edge and Centre
+    double x = 0.0;   // the new x origin (whole points, clamped) for Edge and Centre
 };
 // A fully visible item needs no scroll; one step over an edge turns a page (or reveals with the alternative key
 // navigation); anything further is centred.
@@ -53,7 +53,7 @@ struct FollowPlan {
 // The x origin that centres an item: its slot's middle in the middle of the visible stretch, or, while a drag holds
 // the pointer at `pointerX` (visible-stretch coordinates), under the pointer, which is kept half a slot inside the
 // stretch. Whole points, 0 .. W - w.
-[[nodiscard]] double centreOnItemX(int64_t index, float thumbSize, float spacing, float border,
-                                   double visibleWidth, double stripWidth, std::optional<double> pointerX);
+[[nodiscard]] double centreOnItemX(int64_t index, float thumbSize, float spacing, float border, double visibleWidth,
+                                   double stripWidth, std::optional<double> pointerX);
 
-} // namespace strip_scrolling
+}   // namespace strip_scrolling

@@ -38,8 +38,8 @@ namespace strip_view_input {
 
 // The application's side of a view's requests.
 struct Requests {
-    std::function<void(MySinglePic*)> changeDates;              // the date view opens for the item
-    std::function<void(MySinglePic*, bool)> selectFolderOf;     // the item's folder is selected (and the item)
+    std::function<void(MySinglePic*)> changeDates;   // the date view opens for the item
+    std::function<void(MySinglePic*, bool)> selectFolderOf;   // the item's folder is selected (and the item)
     // A double click on the item's Live Photo composition bar: the composition is selected (with Shift added).
     std::function<void(MySinglePic*, bool)> selectLivePhotoComposition;
 };
@@ -62,4 +62,4 @@ bool perform(StripClicks::ReleaseAction action, MySinglePic* pic, const Requests
 // Returns `taken`.
 bool answerFileDrag(QDropEvent& event, bool taken);
 
-} // namespace strip_view_input
+}   // namespace strip_view_input

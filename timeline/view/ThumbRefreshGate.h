@@ -36,9 +36,9 @@ public:
 
     // --- The layout pass.
     enum class Pass {
-        Refresh,         // render what the visible range needs
+        Refresh,   // render what the visible range needs
         DropAllLayers,   // sizing: the layers no longer fit; nothing is rendered
-        Keep,            // sizing or moving: the layers stay as they are, nothing is rendered
+        Keep,   // sizing or moving: the layers stay as they are, nothing is rendered
     };
     [[nodiscard]] Pass layout(double frameHeight, float thumbSize, bool quickScroll);
     // The layout rendered: a forced or knob refresh is used up.

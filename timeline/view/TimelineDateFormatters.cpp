@@ -33,7 +33,7 @@ QString bestPatternOf(const QString& skeleton, icu::DateTimePatternGenerator* ge
     return result;
 }
 
-} // namespace
+}   // namespace
 
 QString TimelineDateFormatters::bestPattern(const QString& skeleton, const char* locale) {
     return bestPatternOf(skeleton, generatorFor(locale).get());
@@ -46,7 +46,7 @@ QString TimelineDateFormatters::stringWithNewLinedA(const QString& pattern) {
     QString f = pattern;
     if (f.startsWith(QLatin1Char('a'))) {
         return f.at(1) == QLatin1Char(' ') ? f.replace(QStringLiteral("a "), QStringLiteral("a\n"))
-                                            : f.replace(QStringLiteral("a"), QStringLiteral("a\n"));
+                                           : f.replace(QStringLiteral("a"), QStringLiteral("a\n"));
     }
     if (f.endsWith(QStringLiteral(" a"))) {
         return f.replace(QStringLiteral(" a"), QStringLiteral("\na"));
@@ -82,7 +82,7 @@ TimelineDateFormatters::TimelineDateFormatters(const char* locale)
 
 const platform::DateFormatter* TimelineDateFormatters::shortDateFormatterForMode(int mode) const {
     return mode >= 1 && static_cast<size_t>(mode) <= m_short.size() ? m_short[static_cast<size_t>(mode - 1)].get()
-                                                                     : nullptr;
+                                                                    : nullptr;
 }
 
 const platform::DateFormatter* TimelineDateFormatters::shortTimeFormatterForMode(int mode) const {

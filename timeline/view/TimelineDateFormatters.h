@@ -20,7 +20,9 @@ public:
 
     [[nodiscard]] const QStringList& patterns() const { return m_patterns; }
     [[nodiscard]] const QStringList& shortPatterns() const { return m_shortPatterns; }
-    [[nodiscard]] const platform::DateFormatter& dateFormatter(int index) const { return *m_long.at(static_cast<size_t>(index)); }
+    [[nodiscard]] const platform::DateFormatter& dateFormatter(int index) const {
+        return *m_long.at(static_cast<size_t>(index));
+    }
     // The short date format of a mode (1 to 6) and the short time format; none where the list is too short.
     [[nodiscard]] const platform::DateFormatter* shortDateFormatterForMode(int mode) const;
     [[nodiscard]] const platform::DateFormatter* shortTimeFormatterForMode(int mode) const;

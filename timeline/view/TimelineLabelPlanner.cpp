@@ -24,7 +24,7 @@ bool isBoundary(const StripCalendar::Components& c, const StripCalendar::Compone
     return mode >= 6 && c.minute != p.minute;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<TimelineLabelPlanner::Label> TimelineLabelPlanner::plan(const Inputs& in) const {
     std::vector<Label> labels;
@@ -40,12 +40,17 @@ std::vector<TimelineLabelPlanner::Label> TimelineLabelPlanner::plan(const Inputs
     const auto zoneOf = [this](const Item& item) -> const platform::TimeZone& {
         return item.zone ? *item.zone : m_calendar.zone();
     };
-    const auto componentsOf = [this, &zoneOf](const Item& item) { return m_calendar.components(*item.date, zoneOf(item)); };
+    const auto componentsOf = [this, &zoneOf](const Item& item) {
+        return m_calendar.components(*item.date, zoneOf(item));
+    };
     const auto width = [&in](const QString& text, bool date) { return in.textWidth ? in.textWidth(text, date) : 0.0; };
 
     // Relative day names: today, yesterday, tomorrow and, where the language has them, the two beyond.
     const platform::Date today = m_calendar.startOfDay(in.now);
-    struct Named { StripCalendar::Components day; const char* key; };
+    struct Named {
+        StripCalendar::Components day;
+        const char* key;
+    };
     std::vector<Named> named = {{m_calendar.components(today), "timeLabels_today"},
                                 {m_calendar.components(today.addingTimeInterval(-43200)), "timeLabels_1Ago"},
                                 {m_calendar.components(today.addingTimeInterval(129600)), "timeLabels_in1"}};
@@ -76,9 +81,9 @@ std::vector<TimelineLabelPlanner::Label> TimelineLabelPlanner::plan(const Inputs
             const platform::TimeZone& zone = zoneOf(item);
             own = componentsOf(item);
             const Item* previous = i > 0 ? &in.items[static_cast<size_t>(i - 1)] : nullptr;
-            const StripCalendar::Components before =
-                previous && previous->date ? componentsOf(*previous)
-                                           : m_calendar.components(platform::Date::distantPast());
+            const StripCalendar::Components before = previous && previous->date
+                                                         ? componentsOf(*previous)
+                                                         : m_calendar.components(platform::Date::distantPast());
             const bool boundary = isBoundary(*own, before, mode);
             if (boundary || leftmost) {
                 dateText = dateFormat.format(*item.date, zone);

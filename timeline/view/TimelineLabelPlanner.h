@@ -28,17 +28,17 @@ public:
         std::optional<platform::TimeZone> zone;
     };
     struct Inputs {
-        std::vector<Item> items;          // the drawn list
-        int64_t first = 0;                // the leftmost item's index in it
-        int64_t end = 0;                  // one past the last item to label
-        int mode = 1;                     // date display mode
+        std::vector<Item> items;   // the drawn list
+        int64_t first = 0;   // the leftmost item's index in it
+        int64_t end = 0;   // one past the last item to label
+        int mode = 1;   // date display mode
         platform::Date now;
-        bool twoDayNames = true;          // day before yesterday / after tomorrow have names
-        double thumbSize = 0.0;           // T
-        double spacing = 0.0;             // S
-        double borderMargin = 0.0;        // borderMarginHorizontal
-        double leftMargin = 0.0;          // L: the visible part of the strip's left margin
-        double visibleX = 0.0;            // vx
+        bool twoDayNames = true;   // day before yesterday / after tomorrow have names
+        double thumbSize = 0.0;   // T
+        double spacing = 0.0;   // S
+        double borderMargin = 0.0;   // borderMarginHorizontal
+        double leftMargin = 0.0;   // L: the visible part of the strip's left margin
+        double visibleX = 0.0;   // vx
         double stripWidth = 0.0;
         QLocale locale;
         // The width of a text in the date (true) or time font.
@@ -48,11 +48,11 @@ public:
         int64_t index = 0;
         QString text;
         double x = 0.0;
-        double maxWidth = 0.0;            // date labels are cut to this width
+        double maxWidth = 0.0;   // date labels are cut to this width
         bool isDate = true;
-        bool isFirst = false;             // a label of the leftmost item
-        bool isSticky = false;            // stays at the visible left edge while the strip scrolls
-        bool isSecondary = false;         // drawn in the secondary colour
+        bool isFirst = false;   // a label of the leftmost item
+        bool isSticky = false;   // stays at the visible left edge while the strip scrolls
+        bool isSecondary = false;   // drawn in the secondary colour
         bool isRelative = false;
     };
 

@@ -96,7 +96,8 @@ TEST_F(ImageSourceTest, EmbeddedAndFullImagesTurnedUpright) {
 }
 
 TEST_F(ImageSourceTest, WithoutEmbeddedImageOnlyTheFullImageAnswers) {
-    const auto source = ImageSource::open(write("plain.jpg", withExif(markedJpeg(40, 30), exifWith(1))), FileFormat::kJpeg);
+    const auto source =
+        ImageSource::open(write("plain.jpg", withExif(markedJpeg(40, 30), exifWith(1))), FileFormat::kJpeg);
     ASSERT_TRUE(source);
     EXPECT_TRUE(source->embeddedSize().isEmpty());
     EXPECT_TRUE(source->image(0, Origin::EmbeddedOnly).isNull());
@@ -113,11 +114,8 @@ TEST(ImageSourceThumbnail, OneLineOffTheShorterSide) {
         QSize out;
         QPoint firstKept;   // where the original pixel (0, 0) went; (-1, -1) when it was cut
     } cases[] = {
-        {{160, 120}, {160, 119}, {-1, -1}},
-        {{120, 160}, {119, 160}, {0, 0}},
-        {{120, 120}, {120, 120}, {0, 0}},
-        {{5, 1}, {5, 1}, {0, 0}},
-        {{1, 5}, {1, 5}, {0, 0}},
+        {{160, 120}, {160, 119}, {-1, -1}}, {{120, 160}, {119, 160}, {0, 0}}, {{120, 120}, {120, 120}, {0, 0}},
+        {{5, 1}, {5, 1}, {0, 0}},           {{1, 5}, {1, 5}, {0, 0}},
     };
     for (const auto& c : cases) {
         QImage image(c.in, QImage::Format_RGB32);
@@ -200,7 +198,8 @@ TEST_F(ImageSourceTest, RafPreviewNeverSmallerThanItsThumbnail) {
 }
 
 TEST_F(ImageSourceTest, NotAnImage) {
-    const auto text = ImageSource::open(write("notes.txt", still_testing::text("just text, no picture")), FileFormat::kUnsupported);
+    const auto text =
+        ImageSource::open(write("notes.txt", still_testing::text("just text, no picture")), FileFormat::kUnsupported);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->format(), FileFormat::kUnsupported);
     EXPECT_TRUE(text->image(0, Origin::EmbeddedElseFull).isNull());
@@ -213,29 +212,32 @@ TEST(ImageSourceRealFiles, ImagesAtSide252KeepTheAspectRatio) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     // Fixtures whose main image cannot be decoded, and why.
     const QStringList noFullImage = {
-        "heic/exiv2_Sony_ILCE-1.HIF",                  // pruned: the image data was cut from the file
-        "heic/mei_Issue_437_SamsungGalaxyS24FE.heic",  // truncated
-        "pict/PICT.pict", "pict/tm_food.pct",           // ImageMagick 6's PICT reader refuses these files
-        "pict/tm_mire32.pict", "pict/tm_qt_jpeg.pict",
+        "heic/exiv2_Sony_ILCE-1.HIF",   // pruned: the image data was cut from the file
+        "heic/mei_Issue_437_SamsungGalaxyS24FE.heic",   // truncated
+        "pict/PICT.pict",
+        "pict/tm_food.pct",   // ImageMagick 6's PICT reader refuses these files
+        "pict/tm_mire32.pict",
+        "pict/tm_qt_jpeg.pict",
     };
     int checked = 0;
     for (const char* folder : {"jpeg", "heic", "avif", "png", "gif", "webp", "tiff", "pict"}) {
         for (const QString& relative : testing_support::realFixtureFiles(QLatin1String(folder))) {
             SCOPED_TRACE(relative.toStdString());
-            const auto source = ImageSource::open(QDir(fixtures).filePath(relative),
-                                                  QLatin1String(folder) == QLatin1String("pict") ? FileFormat::kPict
-                                                                                               : FileFormat::kUnsupported);
+            const auto source = ImageSource::open(
+                QDir(fixtures).filePath(relative),
+                QLatin1String(folder) == QLatin1String("pict") ? FileFormat::kPict : FileFormat::kUnsupported);
             ASSERT_TRUE(source);
             const bool decodes = !noFullImage.contains(relative);
             const QSize upright = decodes ? source->properties().orientedPixelSize() : source->embeddedSize();
-            const QImage image = decodes ? source->image(252, Origin::FullImage) : source->image(252, Origin::EmbeddedOnly);
+            const QImage image =
+                decodes ? source->image(252, Origin::FullImage) : source->image(252, Origin::EmbeddedOnly);
             if (!decodes && image.isNull()) {
                 continue;   // nothing embedded either
             }
             ASSERT_FALSE(image.isNull());
-            const QSize expected = upright.scaled(std::min(252, std::max(upright.width(), upright.height())),
-                                                  std::min(252, std::max(upright.width(), upright.height())),
-                                                  Qt::KeepAspectRatio);
+            const QSize expected =
+                upright.scaled(std::min(252, std::max(upright.width(), upright.height())),
+                               std::min(252, std::max(upright.width(), upright.height())), Qt::KeepAspectRatio);
             EXPECT_EQ(std::max(image.width(), image.height()), std::max(expected.width(), expected.height()));
             // A thumbnail's shape may differ a little from what its size says (the Sony file's crops 1616 x 1080
             // to 1616 x 1052), so only the main images' sizes are held to the pixel.
@@ -248,4 +250,4 @@ TEST(ImageSourceRealFiles, ImagesAtSide252KeepTheAspectRatio) {
     EXPECT_GT(checked, 40);
 }
 
-} // namespace
+}   // namespace

@@ -33,11 +33,11 @@ TEST(MovieAsset, ISO6709Texts) {
         {"+32.0929+034.8620", MovieAsset::Location{32.0929, 34.862, std::nullopt}},
         {"+32.0929+034.8620+028.516/CRSWGS_84/", MovieAsset::Location{32.0929, 34.862, 28.516}},
         {"", std::nullopt},
-        {"+47.3000", std::nullopt},                      // no longitude
-        {"47.3000+008.5000/", std::nullopt},             // text before the first sign
-        {"+4730.000+00830.000/", std::nullopt},          // degrees and minutes: out of range as degrees
-        {"+47.3x00+008.5000/", std::nullopt},            // not a number
-        {"+47.3000+008.5000+400.000+1/", std::nullopt},  // a fourth part
+        {"+47.3000", std::nullopt},   // no longitude
+        {"47.3000+008.5000/", std::nullopt},   // text before the first sign
+        {"+4730.000+00830.000/", std::nullopt},   // degrees and minutes: out of range as degrees
+        {"+47.3x00+008.5000/", std::nullopt},   // not a number
+        {"+47.3000+008.5000+400.000+1/", std::nullopt},   // a fourth part
         {"+91.0000+008.5000/", std::nullopt},
         {"+47.3000-180.5000/", std::nullopt},
     };
@@ -79,11 +79,11 @@ TEST_F(MovieFiles, ChaptersMetadataAndAMovieWithoutVideo) {
     recipe.audioSeconds = 20;
     recipe.chapters = {{0, "Start"}, {123456, "Later"}, {150000, QByteArray(240, 'x')}};
     recipe.metadata = {{"com.apple.quicktime.location.ISO6709", "+47.3000+008.5000+400.000/"},
-                     {"com.apple.quicktime.make", "Apple"},
-                     {"com.apple.quicktime.model", "iPhone 12"},
-                     {"com.apple.quicktime.content.identifier", "4E5B1C2D-0000-4000-8000-00000000ABCD"},
-                     {"com.apple.quicktime.software", QByteArray(2000, '1')},
-                     {"title", "Lake"}};
+                       {"com.apple.quicktime.make", "Apple"},
+                       {"com.apple.quicktime.model", "iPhone 12"},
+                       {"com.apple.quicktime.content.identifier", "4E5B1C2D-0000-4000-8000-00000000ABCD"},
+                       {"com.apple.quicktime.software", QByteArray(2000, '1')},
+                       {"title", "Lake"}};
     const auto asset = MovieAsset::open(write("audio.mov", recipe));
     ASSERT_TRUE(asset);
     EXPECT_FALSE(asset->hasVideoTrack());
@@ -233,4 +233,4 @@ TEST(MovieAssetRealFiles, FramesHaveTheDisplaySize) {
     }
 }
 
-} // namespace
+}   // namespace

@@ -251,4 +251,4 @@ TEST(MovieSegments, StretchesOfTwoMoviesPlayAsOne) {
     }
 }
 
-} // namespace
+}   // namespace

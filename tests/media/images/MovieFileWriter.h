@@ -106,7 +106,8 @@ inline bool writeMovie(const QString& path, const MovieRecipe& recipe) {
             av_new_packet(packet, static_cast<int>(pixels.size()));
             std::memcpy(packet->data, pixels.constData(), static_cast<size_t>(pixels.size()));
             packet->stream_index = video->index;
-            packet->pts = packet->dts = av_rescale_q(static_cast<int64_t>(i) * frameMs, AVRational{1, 1000}, video->time_base);
+            packet->pts = packet->dts =
+                av_rescale_q(static_cast<int64_t>(i) * frameMs, AVRational{1, 1000}, video->time_base);
             packet->duration = av_rescale_q(frameMs, AVRational{1, 1000}, video->time_base);
             packet->flags |= AV_PKT_FLAG_KEY;
             ok = av_interleaved_write_frame(out, packet) >= 0;
@@ -131,4 +132,4 @@ inline bool writeMovie(const QString& path, const MovieRecipe& recipe) {
     return ok;
 }
 
-} // namespace movie_testing
+}   // namespace movie_testing

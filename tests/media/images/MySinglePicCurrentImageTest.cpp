@@ -159,7 +159,7 @@ TEST_F(CurrentImage, RawPreviewIsReadOnlyWithinBounds) {
     const Case cases[] = {
         {"recorded", soi, eoi, true},
         {"none", 0, 0, false},
-        {"endBeforeStart", eoi, soi, false},          // would wrap to a read of about 4 GiB
+        {"endBeforeStart", eoi, soi, false},   // would wrap to a read of about 4 GiB
         {"pastTheEnd", soi, static_cast<uint32_t>(raw.size()) + 1, false},
         {"longerThanAnyPreview", soi, soi + static_cast<uint32_t>(MySinglePic::kMaxInternalPreviewLength) + 1, false},
         {"notAnImage", 0x10, soi, false},
@@ -207,7 +207,8 @@ TEST_F(CurrentImage, MovieFrameOrPlaceholder) {
 
     write("broken.mov", text("not a movie at all"));
     const auto broken = item("broken.mov", FileFormat::kQuickTimeMovie, DateSource::MovieHeaderCreation);
-    EXPECT_TRUE(broken->newCurrentImageWithTargetSide(64, nullptr, Open::kHeldOpenWithoutIcon, Forced::kNone, 1.0).isNull());
+    EXPECT_TRUE(
+        broken->newCurrentImageWithTargetSide(64, nullptr, Open::kHeldOpenWithoutIcon, Forced::kNone, 1.0).isNull());
     const QImage icon = broken->newCurrentImageWithTargetSide(64, nullptr, Open::kHeldOpen, Forced::kNone, 1.0);
     EXPECT_EQ(std::max(icon.width(), icon.height()), 64);
     EXPECT_TRUE(icon.hasAlphaChannel());
@@ -217,4 +218,4 @@ TEST_F(CurrentImage, MovieFrameOrPlaceholder) {
     EXPECT_TRUE(gone->isMoved());
 }
 
-} // namespace
+}   // namespace

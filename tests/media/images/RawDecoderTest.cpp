@@ -88,7 +88,8 @@ TEST(RawDecoderTest, CameraSizedRawFilesDecode) {
         EXPECT_EQ(image.size(), c.size) << c.name;
         // The ramp across the sensor is in the picture: darker on the left than on the right.
         const int row = image.height() / 2;
-        EXPECT_LT(qGray(image.pixel(image.width() / 10, row)), qGray(image.pixel(image.width() * 9 / 10, row))) << c.name;
+        EXPECT_LT(qGray(image.pixel(image.width() / 10, row)), qGray(image.pixel(image.width() * 9 / 10, row)))
+            << c.name;
     }
     // Cancelled, it ends at once and gives nothing.
     QElapsedTimer clock;
@@ -120,4 +121,4 @@ TEST(RawDecoderTest, AFileThatLoopsWhileOpeningIsGivenUpSoon) {
     EXPECT_LT(clock.elapsed(), raw_decoder::kTimeLimitMs / 2);
 }
 
-} // namespace
+}   // namespace

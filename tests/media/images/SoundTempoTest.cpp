@@ -17,7 +17,8 @@ QByteArray tone(double hertz, double seconds) {
     QByteArray samples(qsizetype(frames) * MovieDecoder::kBytesPerFrame, Qt::Uninitialized);
     auto* out = reinterpret_cast<int16_t*>(samples.data());
     for (int i = 0; i < frames; ++i) {
-        const auto value = int16_t(std::lround(12000 * std::sin(2 * std::numbers::pi * hertz * i / MovieDecoder::kSampleRate)));
+        const auto value =
+            int16_t(std::lround(12000 * std::sin(2 * std::numbers::pi * hertz * i / MovieDecoder::kSampleRate)));
         out[2 * i] = value;
         out[2 * i + 1] = value;
     }
@@ -67,4 +68,4 @@ TEST(SoundTempo, KeepsThePitchAtTheSpeedsWithSound) {
     }
 }
 
-} // namespace
+}   // namespace

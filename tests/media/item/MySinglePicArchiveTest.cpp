@@ -17,8 +17,8 @@ namespace {
 
 using media_testing::FakeFolder;
 using media_testing::FakeHub;
-using platform::ArchiveClasses;
 using platform::Archivable;
+using platform::ArchiveClasses;
 using platform::Bytes;
 using platform::Date;
 using platform::FailedElements;
@@ -107,9 +107,9 @@ protected:
 // outside 1 to 22 pass unchanged both ways.
 TEST_F(MySinglePicArchiveTest, DateSourceTypesHaveFixedStoredCodes) {
     const std::pair<int32_t, int32_t> kCodes[] = {
-        {1, 1},   {2, 2},   {3, 3},   {4, 21},  {5, 4},   {6, 5},   {7, 6},   {8, 7},   {9, 8},   {10, 9},  {11, 10},
-        {12, 11}, {13, 12}, {14, 13}, {15, 14}, {16, 15}, {17, 16}, {18, 22}, {19, 19}, {20, 20}, {21, 17}, {22, 18},
-        {0, 0},   {23, 23}, {-1, -1},
+        {1, 1},   {2, 2},   {3, 3},   {4, 21},  {5, 4},   {6, 5},   {7, 6},   {8, 7},   {9, 8},
+        {10, 9},  {11, 10}, {12, 11}, {13, 12}, {14, 13}, {15, 14}, {16, 15}, {17, 16}, {18, 22},
+        {19, 19}, {20, 20}, {21, 17}, {22, 18}, {0, 0},   {23, 23}, {-1, -1},
     };
     for (const auto& [type, code] : kCodes) {
         SCOPED_TRACE(type);
@@ -122,7 +122,8 @@ TEST_F(MySinglePicArchiveTest, DateSourceTypesHaveFixedStoredCodes) {
 // importedState is written as 9 (and becomes 9 in the item), and a master names its dependent's position.
 TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     ArchivedFolder folder(QStringLiteral("/photos"));
-    MySinglePic pic(QStringLiteral("IMG_1.CR2"), &folder, DateSource::TiffPreferringFileDate, utcDate(2021, 7, 4, 10, 30));
+    MySinglePic pic(QStringLiteral("IMG_1.CR2"), &folder, DateSource::TiffPreferringFileDate,
+                    utcDate(2021, 7, 4, 10, 30));
     MySinglePic dependent(QStringLiteral("IMG_1.JPG"), &folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
     pic.setBundleDependentImage(&dependent);
     dependent.setBundleMasterImage(&pic);
@@ -451,7 +452,7 @@ TEST_F(MySinglePicArchiveTest, OldMoviePositionThumbnailsMoveApart) {
         out.encodeString(QStringLiteral("clip.mov"), "spName");
         out.encodeInt64(MySinglePic::savedValueForActualValue(DateSource::MovieHeaderCreation), "spType");
         out.encodeValue(QVariantMap{{QStringLiteral("2.0"), QVariantMap{{QStringLiteral("isSaved"), true},
-                                                                         {QStringLiteral("thumb"), QByteArray("jpg")}}},
+                                                                        {QStringLiteral("thumb"), QByteArray("jpg")}}},
                                     {QStringLiteral("4.0"), QVariantMap{{QStringLiteral("isSaved"), false}}}},
                         "movPositions");
     };
@@ -545,15 +546,15 @@ TEST_F(MySinglePicArchiveTest, MoveOptionsCarryTheEarlierItemOver) {
     EXPECT_EQ(pic.reimportId(), 8);
     // The modified date is carried only into a folder that changes items one by one (edit mode 2).
     EXPECT_EQ(pic.tempDataAtReimport(), (QVariantMap{{QStringLiteral("gpsLat"), 1.5},
-                                                    {QStringLiteral("gpsLong"), 2.5},
-                                                    {QStringLiteral("hasAddedLocation"), 1}}));
+                                                     {QStringLiteral("gpsLong"), 2.5},
+                                                     {QStringLiteral("hasAddedLocation"), 1}}));
 }
 
 TEST_F(MySinglePicArchiveTest, SlideshowModeKeepsOnlyFileSystemAttributes) {
     FakeFolder folder(QStringLiteral("/photos"));
     MySinglePic pic(QStringLiteral("a.jpg"), &folder, DateSource::ExifOriginal, utcDate(2021, 1, 1));
-    pic.setSinglePicAttributes({{QStringLiteral("ExifDateTimeOriginalOffset"), 10},
-                                {QStringLiteral("TIFFDateTimeOffset"), 20}});
+    pic.setSinglePicAttributes(
+        {{QStringLiteral("ExifDateTimeOriginalOffset"), 10}, {QStringLiteral("TIFFDateTimeOffset"), 20}});
     pic.cleanInternalAttributesWhenChangingToSlideshowMode();
     EXPECT_TRUE(pic.singlePicAttributes().isEmpty());
     pic.setSinglePicAttributes({{QStringLiteral("NSFileSize"), 99}, {QStringLiteral("TIFFDateTimeOffset"), 20}});
@@ -565,11 +566,11 @@ TEST_F(MySinglePicArchiveTest, SlideshowModeKeepsOnlyFileSystemAttributes) {
 TEST_F(MySinglePicArchiveTest, FormatFourItemsAreConverted) {
     FakeFolder folder(QStringLiteral("/photos"));
     MySinglePic movie(QStringLiteral("clip.mov"), &folder, DateSource::MovieHeaderCreation, utcDate(2015, 5, 5));
-    movie.setSinglePicAttributes({{QStringLiteral("ExifDateTimeOriginalOffset"), 44},
-                                  {QStringLiteral("ExifDateTimeOriginalData"), QByteArray("abcd")},
-                                  {QStringLiteral("singlePicModeDate"), QVariant::fromValue(utcDate(2015, 5, 6))},
-                                  {QStringLiteral("NSFileModificationDate"),
-                                   QVariant::fromValue(utcDate(2016, 1, 1))}});
+    movie.setSinglePicAttributes(
+        {{QStringLiteral("ExifDateTimeOriginalOffset"), 44},
+         {QStringLiteral("ExifDateTimeOriginalData"), QByteArray("abcd")},
+         {QStringLiteral("singlePicModeDate"), QVariant::fromValue(utcDate(2015, 5, 6))},
+         {QStringLiteral("NSFileModificationDate"), QVariant::fromValue(utcDate(2016, 1, 1))}});
     movie.convertPre5stateInfos();
     const QVariantMap attributes = movie.singlePicAttributes();
     EXPECT_EQ(movie.singlePicModification(), 86400.0);
@@ -580,4 +581,4 @@ TEST_F(MySinglePicArchiveTest, FormatFourItemsAreConverted) {
     EXPECT_FALSE(attributes.contains(QStringLiteral("singlePicModeDate")));
 }
 
-} // namespace
+}   // namespace

@@ -41,7 +41,8 @@ public:
 
 class MySinglePicChangeStatesTest : public testing::Test {
 protected:
-    std::unique_ptr<MySinglePic> pic(DateSource type = DateSource::ExifOriginal, platform::OptionalDate date = utcDate(2021, 7, 4, 10, 30)) {
+    std::unique_ptr<MySinglePic> pic(DateSource type = DateSource::ExifOriginal,
+                                     platform::OptionalDate date = utcDate(2021, 7, 4, 10, 30)) {
         return std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), &m_folder, type, date);
     }
     static void group(MySinglePic& master, MySinglePic& dependent) {
@@ -65,10 +66,10 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
     using Error = MySinglePic::SaveError;
     const UnsavedCase cases[] = {
         {"Clean", [](MySinglePic&, EditableFolder&) {}, false, false, false, false},
-        {"DateSaveError", [](MySinglePic& p, EditableFolder&) { p.setSaveErrorType(Error::kDateTime); },
-         true, false, true, false},
-        {"LocationSaveError", [](MySinglePic& p, EditableFolder&) { p.setSaveErrorType(Error::kLocation); },
-         true, false, true, false},
+        {"DateSaveError", [](MySinglePic& p, EditableFolder&) { p.setSaveErrorType(Error::kDateTime); }, true, false,
+         true, false},
+        {"LocationSaveError", [](MySinglePic& p, EditableFolder&) { p.setSaveErrorType(Error::kLocation); }, true,
+         false, true, false},
         // A zone change answers even when errors are ignored.
         {"SaveErrorAndZoneChange",
          [](MySinglePic& p, EditableFolder&) {
@@ -76,7 +77,8 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
              p.setIsUnsavedDueToTZC(true);
          },
          true, true, true, true},
-        {"ImportOptionDate", [](MySinglePic& p, EditableFolder&) { p.setSpType(DateSource::EmptyOriginalFileDate); }, true, true, false, false},
+        {"ImportOptionDate", [](MySinglePic& p, EditableFolder&) { p.setSpType(DateSource::EmptyOriginalFileDate); },
+         true, true, false, false},
         {"SaveErrorAndImportOptionDate",
          [](MySinglePic& p, EditableFolder&) {
              p.setSpType(DateSource::EmptyModifyFileDate);
@@ -84,8 +86,8 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
          },
          true, true, true, false},
         // An own shift counts only in single-item mode, the folder's only in folder mode.
-        {"OwnShiftInFolderMode", [](MySinglePic& p, EditableFolder&) { p.setSinglePicModification(60); },
-         false, false, false, false},
+        {"OwnShiftInFolderMode", [](MySinglePic& p, EditableFolder&) { p.setSinglePicModification(60); }, false, false,
+         false, false},
         {"OwnShiftInSingleItemMode",
          [](MySinglePic& p, EditableFolder& f) {
              f.editMode = 2;
@@ -100,10 +102,10 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
          },
          false, false, false, false},
         {"MovedLocation", [](MySinglePic& p, EditableFolder&) { p.setGpsLatOld(48.0); }, true, true, true, true},
-        {"NewAccuracyAlone", [](MySinglePic& p, EditableFolder&) { p.setNewLocationHAccuracy(5.0); },
-         true, true, true, true},
-        {"LocationToWriteAgain", [](MySinglePic& p, EditableFolder&) { p.setShouldReSaveLoc(true); },
-         true, true, true, true},
+        {"NewAccuracyAlone", [](MySinglePic& p, EditableFolder&) { p.setNewLocationHAccuracy(5.0); }, true, true, true,
+         true},
+        {"LocationToWriteAgain", [](MySinglePic& p, EditableFolder&) { p.setShouldReSaveLoc(true); }, true, true, true,
+         true},
         {"ImportOptionDateWithTagsToAdd",
          [](MySinglePic& p, EditableFolder&) {
              p.setSpType(DateSource::StillImportOption);
@@ -191,10 +193,8 @@ struct TrackChangeCase {
 // A saved track position stays where the save wrote it unless the track, its correction or the item's time moved.
 TEST_F(MySinglePicChangeStatesTest, TrackPositionChangesOnlyWithTrackCorrectionOrTime) {
     const TrackChangeCase cases[] = {
-        {"SavedAndUnchanged", "track-1", 30, 30, 0, false},
-        {"SavedButTimeUnsaved", "track-1", 30, 30, 120, true},
-        {"CorrectionChanged", "track-1", 30, 45, 0, true},
-        {"OtherTrackSaved", "track-2", 30, 30, 0, true},
+        {"SavedAndUnchanged", "track-1", 30, 30, 0, false}, {"SavedButTimeUnsaved", "track-1", 30, 30, 120, true},
+        {"CorrectionChanged", "track-1", 30, 45, 0, true},  {"OtherTrackSaved", "track-2", 30, 30, 0, true},
         {"NeverSaved", QString(), 0, 0, 0, true},
     };
     m_folder.editMode = 2;
@@ -248,8 +248,9 @@ TEST_F(MySinglePicChangeStatesTest, ThumbnailShape) {
         int64_t expected;
     };
     const ShapeCase cases[] = {
-        {"AlmostSquare", 100, 105, 3}, {"Portrait", 100, 111, 2}, {"Landscape", 111, 100, 1},
-        {"Square", 50, 50, 3},         {"JustUnderTenPercent", 109, 100, 3},
+        {"AlmostSquare", 100, 105, 3},        {"Portrait", 100, 111, 2},
+        {"Landscape", 111, 100, 1},           {"Square", 50, 50, 3},
+        {"JustUnderTenPercent", 109, 100, 3},
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,12 +272,24 @@ struct DataSourceCase {
 
 TEST_F(MySinglePicChangeStatesTest, DataSourceFilterValue) {
     const DataSourceCase cases[] = {
-        {"ExifOriginal", 1, false, 0}, {"ExifOriginalFromXmp", 1, true, 8}, {"ExifDigitized", 2, false, 0},
-        {"DigitizedFromXmp", 2, true, 8}, {"Tiff", 3, false, 1},            {"TiffFromXmp", 3, true, 8},
-        {"PrefersFileDate", 4, true, 7},  {"EmptyTags", 5, false, 7},       {"NoMetadataDate", 11, false, 5},
-        {"ImportOption", 12, false, 7},   {"Ignored", 13, false, 6},        {"MovieFileDate", 14, false, 7},
-        {"Avi", 15, false, 4},            {"MovieHeader", 16, false, 2},    {"MovieHeaderModified", 17, false, 2},
-        {"MoviePrefersFileDate", 18, false, 7}, {"ZeroHeader", 19, false, 7}, {"QuickTimeMetadata", 21, false, 3},
+        {"ExifOriginal", 1, false, 0},
+        {"ExifOriginalFromXmp", 1, true, 8},
+        {"ExifDigitized", 2, false, 0},
+        {"DigitizedFromXmp", 2, true, 8},
+        {"Tiff", 3, false, 1},
+        {"TiffFromXmp", 3, true, 8},
+        {"PrefersFileDate", 4, true, 7},
+        {"EmptyTags", 5, false, 7},
+        {"NoMetadataDate", 11, false, 5},
+        {"ImportOption", 12, false, 7},
+        {"Ignored", 13, false, 6},
+        {"MovieFileDate", 14, false, 7},
+        {"Avi", 15, false, 4},
+        {"MovieHeader", 16, false, 2},
+        {"MovieHeaderModified", 17, false, 2},
+        {"MoviePrefersFileDate", 18, false, 7},
+        {"ZeroHeader", 19, false, 7},
+        {"QuickTimeMetadata", 21, false, 3},
         {"MovieIgnored", 22, false, 6},
     };
     for (const DataSourceCase& c : cases) {
@@ -369,8 +382,14 @@ TEST_F(MySinglePicChangeStatesTest, StoredFieldBytesBySourceType) {
     const struct {
         int32_t type;
         QByteArray exif, mvhd;
-    } cases[] = {{1, original, {}}, {2, {}, {}}, {4, tiff, {}}, {5, {}, {}}, {16, {}, "header-created"},
-                 {17, {}, "header-modified"}, {18, {}, "header-modified"}, {21, {}, {}}};
+    } cases[] = {{1, original, {}},
+                 {2, {}, {}},
+                 {4, tiff, {}},
+                 {5, {}, {}},
+                 {16, {}, "header-created"},
+                 {17, {}, "header-modified"},
+                 {18, {}, "header-modified"},
+                 {21, {}, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         item->setSpType(dateSource::fromNumber(c.type));
@@ -399,4 +418,4 @@ TEST_F(MySinglePicChangeStatesTest, DaylightSavingOffsetStateAgainstTheNextItem)
     EXPECT_EQ(summer->validatedDSTOffsetStateWithNext(*laterSummer), -1);
 }
 
-} // namespace
+}   // namespace

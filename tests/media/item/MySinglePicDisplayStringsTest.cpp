@@ -38,9 +38,10 @@ TEST_F(DisplayStrings, MovieTimes) {
         double seconds;
         const char* text;
     };
-    const Case cases[] = {{59.5, "01:00"},      {3599.4, "59:59"},       {3600, "01:00:00"}, {0, "00:00"},
-                          {0.49, "00:00"},      {3725.5, "01:02:06"},    {36000, "10:00:00"},
-                          {std::numeric_limits<double>::quiet_NaN(), "??:??"}};
+    const Case cases[] = {{59.5, "01:00"},     {3599.4, "59:59"},
+                          {3600, "01:00:00"},  {0, "00:00"},
+                          {0.49, "00:00"},     {3725.5, "01:02:06"},
+                          {36000, "10:00:00"}, {std::numeric_limits<double>::quiet_NaN(), "??:??"}};
     for (const Case& c : cases) {
         EXPECT_EQ(MySinglePic::stringFromQTTimeInterval(c.seconds), QLatin1String(c.text)) << c.seconds;
     }
@@ -151,4 +152,4 @@ TEST_F(DisplayStrings, SizeLine) {
     }
 }
 
-} // namespace
+}   // namespace

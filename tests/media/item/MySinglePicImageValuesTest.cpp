@@ -42,7 +42,8 @@ class ImageValues : public testing::Test {
 protected:
     QString write(const QString& name, const Bytes& bytes) { return writeFile(m_dir.path(), name, bytes); }
     std::unique_ptr<MySinglePic> still(const QString& name, FileFormat format) {
-        auto pic = std::make_unique<MySinglePic>(name, &m_folder, DateSource::ExifOriginal, testing_support::utcDate(2021, 7, 4));
+        auto pic = std::make_unique<MySinglePic>(name, &m_folder, DateSource::ExifOriginal,
+                                                 testing_support::utcDate(2021, 7, 4));
         pic->setFileFormatType(format);
         return pic;
     }
@@ -64,10 +65,14 @@ TEST_F(ImageValues, PortraitPhoneJpegIsCompletedOnce) {
         .rationals(exif, 0x829D, {{18, 10}});
     Bytes iptc = platform::bytesOf({0x1C, 2, 5, 0, 4});
     iptc.append("Lake");
-    Bytes photoshop = text(std::string_view("Photoshop 3.0\0" "8BIM\x04\x04\0\0", 22));
+    Bytes photoshop =
+        text(std::string_view("Photoshop 3.0\0"
+                              "8BIM\x04\x04\0\0",
+                              22));
     appendU32(photoshop, static_cast<uint32_t>(iptc.size()), ByteOrder::Big);
     photoshop.append(iptc);
-    write("IMG_1.JPG", JpegBuilder().exif(tiff.build()).segment(0xED, photoshop).segment(0xC0, jpegFrameHeader(4032, 3024)).build());
+    write("IMG_1.JPG",
+          JpegBuilder().exif(tiff.build()).segment(0xED, photoshop).segment(0xC0, jpegFrameHeader(4032, 3024)).build());
 
     const auto pic = still("IMG_1.JPG", FileFormat::kJpeg);
     pic->completeImageValuesDuringImport();
@@ -173,12 +178,12 @@ TEST_F(ImageValues, GpsFromImageProperties) {
 }
 
 TEST_F(ImageValues, PngLocationFromItsXmpPacket) {
-    const Bytes packet =
-        text("<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
-             "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
-             "<rdf:Description rdf:about=\"\" xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" "
-             "exif:GPSLatitude=\"52,31.0N\" exif:GPSLongitude=\"13,24.5E\"/></rdf:RDF></x:xmpmeta>"
-             "<?xpacket end=\"w\"?>");
+    const Bytes packet = text(
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" "
+        "exif:GPSLatitude=\"52,31.0N\" exif:GPSLongitude=\"13,24.5E\"/></rdf:RDF></x:xmpmeta>"
+        "<?xpacket end=\"w\"?>");
     write("map.png", PngBuilder().ihdr().xmp(packet).idat().iend().build());
     const auto pic = still("map.png", FileFormat::kPng);
     pic->completeImageValuesDuringImport();
@@ -192,8 +197,8 @@ TEST_F(ImageValues, LivePhotoIdentifiers) {
         const char* name;
         QByteArray still;   // empty: none in the file
         QByteArray movie;
-        bool validated;     // isLivePhotoUUIDValidated after the late check
-        bool late;          // lateValidateLivePhoto
+        bool validated;   // isLivePhotoUUIDValidated after the late check
+        bool late;   // lateValidateLivePhoto
     };
     const Case cases[] = {
         {"NeitherHasOne", {}, {}, false, true},
@@ -235,8 +240,8 @@ TEST_F(ImageValues, SubSecondsAreADecimalFraction) {
         const char* digits;
         double seconds;
     };
-    const Case cases[] = {{"5", 0.5},   {"05", 0.05},   {"123", 0.123}, {"724", 0.724}, {"500", 0.5},
-                          {" 42 ", 0.42}, {"", 0.0},     {"1a", 0.0},    {"-5", 0.0},    {"1234567891234", 0.123456789}};
+    const Case cases[] = {{"5", 0.5},     {"05", 0.05}, {"123", 0.123}, {"724", 0.724}, {"500", 0.5},
+                          {" 42 ", 0.42}, {"", 0.0},    {"1a", 0.0},    {"-5", 0.0},    {"1234567891234", 0.123456789}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.digits);
         const auto pic = still("a.jpg", FileFormat::kJpeg);
@@ -245,4 +250,4 @@ TEST_F(ImageValues, SubSecondsAreADecimalFraction) {
     }
 }
 
-} // namespace
+}   // namespace

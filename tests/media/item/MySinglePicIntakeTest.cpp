@@ -20,8 +20,8 @@ namespace {
 using Key = MySinglePic::AttributeKey;
 using media_testing::FakeFolder;
 using media_testing::FakeHub;
-using platform::Bytes;
 using platform::ByteOrder;
+using platform::Bytes;
 using platform::Date;
 using platform::OptionalDate;
 using platform::TimeZone;
@@ -68,7 +68,7 @@ protected:
 
 struct GpsCase {
     const char* name;
-    std::optional<Bytes> time;        // the 24 bytes of the GPS time record
+    std::optional<Bytes> time;   // the 24 bytes of the GPS time record
     bool bigEndian;
     std::optional<std::string_view> date;   // the GPS date stamp
     OptionalDate itemDate;
@@ -169,8 +169,8 @@ TEST_F(IntakeTest, ExifAndTiffStampsBecomeTheOldDates) {
         {"ZeroTiffOfAnEmptyTagTypeIsTheEmptyMarker", 5, "TIFFDateTime", "0000:00:00 00:00:00",
          std::pair{"ExifOffsetTIFFTime", std::string_view("-05:00")}, Date::distantPast(),
          &MySinglePic::tiffDateTimeOLD},
-        {"UnreadableStampDatesNothing", 2, "ExifDateTimeDigitized", "2021:13:45 10:30:00", std::nullopt,
-         std::nullopt, &MySinglePic::exifDateTimeDigitizedOLD},
+        {"UnreadableStampDatesNothing", 2, "ExifDateTimeDigitized", "2021:13:45 10:30:00", std::nullopt, std::nullopt,
+         &MySinglePic::exifDateTimeDigitizedOLD},
     };
     for (const ExifCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,10 +242,10 @@ TEST_F(IntakeTest, XmpDatesStandInForMissingExifDates) {
 
 TEST_F(IntakeTest, RefreshForgetsTheStillFieldsAndXmpFlags) {
     const auto item = pic(DateSource::ExifOriginal);
-    item->setImageAttributesFromTheDatesData({{"ExifDateTimeOriginal", dateRecord("2021:07:04 10:30:00", 100)},
-                                              {Key::kXmpDateInfos, QVariantMap{{"XmpModifyDate",
-                                                                               xmpRecord("2021-07-05T09:00:00Z", 1)}}},
-                                              {Key::kGPSDateStamp, dateRecord("2021:07:04", 40)}});
+    item->setImageAttributesFromTheDatesData(
+        {{"ExifDateTimeOriginal", dateRecord("2021:07:04 10:30:00", 100)},
+         {Key::kXmpDateInfos, QVariantMap{{"XmpModifyDate", xmpRecord("2021-07-05T09:00:00Z", 1)}}},
+         {Key::kGPSDateStamp, dateRecord("2021:07:04", 40)}});
     item->setPicAttribute(QVariant::fromValue<quint64>(1234), Key::kFileSize);
     ASSERT_TRUE(item->isModiXmp());
     item->cleanupBeforeRefreshInternalData();
@@ -572,4 +572,4 @@ TEST(LocationCodecsTest, CoordinateAndAccuracyBytes) {
     EXPECT_TRUE(LocationCodecs::gpsTimeDataFromTimeStamp(QStringLiteral("2019:05:12"), false).isNull());
 }
 
-} // namespace
+}   // namespace

@@ -169,11 +169,19 @@ TEST_F(MySinglePicLocationTest, LocationAddableByFormatOrGroup) {
     const struct {
         FileFormat format;
         bool addable;
-    } cases[] = {{FileFormat::kUnsupported, false}, {FileFormat::kJpeg, true},  {FileFormat::kHeif, true},
-                 {FileFormat::kRaw, true},          {FileFormat::kTiff, true},  {FileFormat::kWebP, true},
-                 {FileFormat::kPict, false},        {FileFormat::kGif, false},  {FileFormat::kPng, true},
-                 {FileFormat::kAvif, true},         {FileFormat::kQuickTimeMovie, false},
-                 {FileFormat::kMpeg4Movie, false},  {FileFormat::kOtherMovie, false}};
+    } cases[] = {{FileFormat::kUnsupported, false},
+                 {FileFormat::kJpeg, true},
+                 {FileFormat::kHeif, true},
+                 {FileFormat::kRaw, true},
+                 {FileFormat::kTiff, true},
+                 {FileFormat::kWebP, true},
+                 {FileFormat::kPict, false},
+                 {FileFormat::kGif, false},
+                 {FileFormat::kPng, true},
+                 {FileFormat::kAvif, true},
+                 {FileFormat::kQuickTimeMovie, false},
+                 {FileFormat::kMpeg4Movie, false},
+                 {FileFormat::kOtherMovie, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(fileFormat::number(c.format));
         const auto item = pic();
@@ -249,21 +257,29 @@ struct ExifFormCase {
     const char* name;
     QVariantMap recorded;   // "GPSLocation"
     double newAccuracy;
-    QByteArray accuracy;    // the fifth value; null for none
+    QByteArray accuracy;   // the fifth value; null for none
 };
 
 TEST_F(MySinglePicLocationTest, ExifFormsOfANewPosition) {
     const QByteArray zeroAccuracy = LocationCodecs::accuracyDataFrom(0.0, false);
     const ExifFormCase cases[] = {
         {"NoAccuracyField", {{"latitude_Data", QByteArray(24, '\0')}}, 3.5, {}},
-        {"NewAccuracy", {{"hPositioningError_Data", rational(6500, 100, false)}}, 3.5,
+        {"NewAccuracy",
+         {{"hPositioningError_Data", rational(6500, 100, false)}},
+         3.5,
          LocationCodecs::accuracyDataFrom(3.5, false)},
         // A moved position keeps no stale accuracy: the file's gives way to 0.
-        {"FilesAccuracyResetToZero", {{"hPositioningError_Data", rational(6500, 100, false)}},
-         MySinglePic::kNoAccuracy, zeroAccuracy},
-        {"FileWithoutAccuracyKeepsIt", {{"hPositioningError_Data", rational(0, 1, false)}}, MySinglePic::kNoAccuracy,
+        {"FilesAccuracyResetToZero",
+         {{"hPositioningError_Data", rational(6500, 100, false)}},
+         MySinglePic::kNoAccuracy,
+         zeroAccuracy},
+        {"FileWithoutAccuracyKeepsIt",
+         {{"hPositioningError_Data", rational(0, 1, false)}},
+         MySinglePic::kNoAccuracy,
          {}},
-        {"BigEndian", {{"hPositioningError_Data", rational(1, 1, true)}, {"needsConv", true}}, 2.0,
+        {"BigEndian",
+         {{"hPositioningError_Data", rational(1, 1, true)}, {"needsConv", true}},
+         2.0,
          LocationCodecs::accuracyDataFrom(2.0, true)},
     };
     for (const ExifFormCase& c : cases) {
@@ -336,8 +352,8 @@ TEST_F(MySinglePicLocationTest, ALocationIsReadWholeAsItWasSet) {
         const MySinglePic::Location location = item->location();
         if (const std::optional<Coordinate> position = location.position.coordinate()) {
             ++reads;
-            const bool whole = position->longitude == -2.0 * position->latitude &&
-                               location.newHAccuracy == 100.0 + position->latitude;
+            const bool whole =
+                position->longitude == -2.0 * position->latitude && location.newHAccuracy == 100.0 + position->latitude;
             torn += whole ? 0 : 1;
         }
     }
@@ -426,4 +442,4 @@ TEST_F(MySinglePicLocationTest, BackedUpMarkerIsNoCoordinate) {
     EXPECT_EQ(item->backupedLocationDuringLinking(), (Coordinate{1.0, 2.0}));
 }
 
-} // namespace
+}   // namespace

@@ -43,18 +43,18 @@ struct TypeCase {
 TEST_F(MySinglePicTest, DateSourceTypePredicates) {
     const TypeCase kCases[] = {
         // type movie  qt     nuller importOpt prefersFile ignored
-        {0, false, false, false, false, false, false},  {1, false, false, false, false, false, false},
-        {2, false, false, false, false, false, false},  {3, false, false, false, false, false, false},
-        {4, false, false, false, false, true, false},   {5, false, false, true, true, false, false},
-        {6, false, false, true, true, false, false},     {7, false, false, true, true, false, false},
-        {8, false, false, true, true, false, false},     {9, false, false, true, true, false, false},
-        {10, false, false, true, true, false, false},    {11, false, false, false, false, false, false},
-        {12, false, false, false, true, false, false},   {13, false, false, false, false, false, true},
-        {14, true, false, false, false, false, false},   {15, true, false, false, false, false, false},
-        {16, true, true, false, false, false, false},    {17, true, true, false, false, false, false},
-        {18, true, true, false, false, true, false},     {19, true, true, true, true, false, false},
-        {20, true, true, true, true, false, false},      {21, true, true, false, false, false, false},
-        {22, true, false, false, false, false, true},    {23, false, false, false, false, false, false},
+        {0, false, false, false, false, false, false}, {1, false, false, false, false, false, false},
+        {2, false, false, false, false, false, false}, {3, false, false, false, false, false, false},
+        {4, false, false, false, false, true, false},  {5, false, false, true, true, false, false},
+        {6, false, false, true, true, false, false},   {7, false, false, true, true, false, false},
+        {8, false, false, true, true, false, false},   {9, false, false, true, true, false, false},
+        {10, false, false, true, true, false, false},  {11, false, false, false, false, false, false},
+        {12, false, false, false, true, false, false}, {13, false, false, false, false, false, true},
+        {14, true, false, false, false, false, false}, {15, true, false, false, false, false, false},
+        {16, true, true, false, false, false, false},  {17, true, true, false, false, false, false},
+        {18, true, true, false, false, true, false},   {19, true, true, true, true, false, false},
+        {20, true, true, true, true, false, false},    {21, true, true, false, false, false, false},
+        {22, true, false, false, false, false, true},  {23, false, false, false, false, false, false},
     };
     for (const TypeCase& c : kCases) {
         SCOPED_TRACE(c.type);
@@ -255,8 +255,7 @@ TEST_F(MySinglePicTest, SidecarExtensionsStaySortedWithoutDuplicatesOfAnyCase) {
     EXPECT_EQ(item->spSidecarExtensions(), QStringList({"aae", "JPG", "xmp"}));
     EXPECT_EQ(item->filesCount(), 4);
     EXPECT_EQ(item->spXMPPath(), "/photos/IMG_10.xmp");
-    EXPECT_EQ(item->spSidecarPaths(),
-              QStringList({"/photos/IMG_10.aae", "/photos/IMG_10.JPG", "/photos/IMG_10.xmp"}));
+    EXPECT_EQ(item->spSidecarPaths(), QStringList({"/photos/IMG_10.aae", "/photos/IMG_10.JPG", "/photos/IMG_10.xmp"}));
     EXPECT_EQ(item->spSidecarFiles(), QStringList({"IMG_10.aae", "IMG_10.JPG", "IMG_10.xmp"}));
 
     item->setSpSidecarExtensions({"Xmp", "aae", "xmp"});
@@ -500,4 +499,4 @@ TEST_F(MySinglePicTest, ItemsNumberThemselvesWithTheFoldersCounter) {
     EXPECT_EQ(m_folder.counter, 7);
 }
 
-} // namespace
+}   // namespace

@@ -28,14 +28,14 @@ using FileState = MySinglePic::FileState;
 using Key = MySinglePic::AttributeKey;
 using media_testing::FakeFolder;
 using media_testing::FakeHub;
-using platform::Bytes;
 using platform::ByteOrder;
+using platform::Bytes;
 using platform::Date;
 using platform::FileTimes;
 using platform::OptionalDate;
 using still_testing::JpegBuilder;
-using still_testing::TiffBuilder;
 using still_testing::text;
+using still_testing::TiffBuilder;
 using testing_support::utcDate;
 
 Bytes stampData(std::string_view stamp) { return text(stamp) + Bytes(1, '\0'); }
@@ -98,7 +98,8 @@ protected:
     std::unique_ptr<MySinglePic> importedJpeg(const QString& name = QStringLiteral("a.jpg")) {
         const QString path = write(name, sampleJpeg());
         auto pic = std::make_unique<MySinglePic>(name, &m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 8, 30));
-        pic->setImageAttributesFromTheDatesData(MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
+        pic->setImageAttributesFromTheDatesData(
+            MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
         pic->setImageAttributesFromFileAttributes();
         return pic;
     }
@@ -171,7 +172,8 @@ TEST_F(VerificationTest, EveryFieldTheSaveMayWriteIsRecordedAndVerifiedToItsLast
     const auto imported = [&](const QString& name) {
         const QString path = write(name, jpeg);
         auto pic = std::make_unique<MySinglePic>(name, &m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 8, 30));
-        pic->setImageAttributesFromTheDatesData(MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
+        pic->setImageAttributesFromTheDatesData(
+            MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
         pic->setImageAttributesFromFileAttributes();
         return pic;
     };
@@ -208,9 +210,10 @@ TEST_F(VerificationTest, EveryFieldTheSaveMayWriteIsRecordedAndVerifiedToItsLast
 }
 
 TEST_F(VerificationTest, ModificationDateMovedByOneSecondIsAChange) {
-    const std::vector<std::pair<double, int64_t>> moves = {
-        {1.0, FileState::kSizeOrFileDatesChanged}, {-1.0, FileState::kSizeOrFileDatesChanged},
-        {0.5, FileState::kUnchanged},              {-0.999, FileState::kUnchanged}};
+    const std::vector<std::pair<double, int64_t>> moves = {{1.0, FileState::kSizeOrFileDatesChanged},
+                                                           {-1.0, FileState::kSizeOrFileDatesChanged},
+                                                           {0.5, FileState::kUnchanged},
+                                                           {-0.999, FileState::kUnchanged}};
     for (const auto& [seconds, expected] : moves) {
         SCOPED_TRACE(seconds);
         const auto pic = importedJpeg();
@@ -237,9 +240,15 @@ TEST_F(VerificationTest, FileAttributeComparison) {
         {"Same", created, modified, {100, modified, created}, true},
         {"CreationMovedExactlyOneSecond", created, modified, {100, modified, created.addingTimeInterval(1.0)}, false},
         {"CreationMovedHalfASecond", created, modified, {100, modified, created.addingTimeInterval(0.5)}, true},
-        {"CreationMovedBackAlmostOneSecond", created, modified, {100, modified, created.addingTimeInterval(-0.999)},
+        {"CreationMovedBackAlmostOneSecond",
+         created,
+         modified,
+         {100, modified, created.addingTimeInterval(-0.999)},
          true},
-        {"ModificationMovedExactlyOneSecond", created, modified, {100, modified.addingTimeInterval(-1.0), created},
+        {"ModificationMovedExactlyOneSecond",
+         created,
+         modified,
+         {100, modified.addingTimeInterval(-1.0), created},
          false},
         {"SizeDiffers", created, modified, {101, modified, created}, false},
         {"CreationNowUnknownIsNotCompared", created, modified, {100, modified, std::nullopt}, true},
@@ -327,32 +336,42 @@ TEST_F(VerificationTest, RecordedFieldsByDateSourceType) {
         {"MetaDate25", 21, {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 25)}}, 0},
         // A stamp of another length is compared against 24 bytes, which it cannot equal.
         {"MetaDate22", 21, {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 22)}}, 4},
-        {"MvhdTimes", 16,
-         {{Key::kQTMvhdCreaDateOffset, u64(40)}, {Key::kQTMvhdCreaDateData, at(40, 4)},
-          {Key::kQTMvhdModDateOffset, u64(44)}, {Key::kQTMvhdModDateData, at(45, 4)}},
+        {"MvhdTimes",
+         16,
+         {{Key::kQTMvhdCreaDateOffset, u64(40)},
+          {Key::kQTMvhdCreaDateData, at(40, 4)},
+          {Key::kQTMvhdModDateOffset, u64(44)},
+          {Key::kQTMvhdModDateData, at(45, 4)}},
          4},
         {"RiffDate", 15, {{Key::kRiffCreaDateOffset, u64(100)}, {Key::kRiffCreaDateData, at(100, 26)}}, 0},
-        {"LocationAndAccuracy", 16,
+        {"LocationAndAccuracy",
+         16,
          {{Key::kQtLocations, QVariantList{QVariantMap{{"offset", u64(60)},
                                                        {"data", at(60, 18)},
                                                        {"HAccuracyOffset", u64(80)},
                                                        {"HAccuracyData", at(81, 9)}}}}},
          4},
         {"LocationRecordWithoutData", 17, {{Key::kQtLocations, QVariantList{QVariantMap{{"offset", u64(60)}}}}}, 4},
-        {"MovieDatedByItsFileDate", 14, {{Key::kQTMvhdCreaDateOffset, u64(40)}, {Key::kQTMvhdCreaDateData, at(1, 4)}},
+        {"MovieDatedByItsFileDate",
+         14,
+         {{Key::kQTMvhdCreaDateOffset, u64(40)}, {Key::kQTMvhdCreaDateData, at(1, 4)}},
          0},
-        {"StillOffsetTimeWithoutItsDate", 1,
-         {{Key::kTIFFDateTimeOffset, u64(0)}, {Key::kTIFFOffsetTimeOffset, u64(30)},
+        {"StillOffsetTimeWithoutItsDate",
+         1,
+         {{Key::kTIFFDateTimeOffset, u64(0)},
+          {Key::kTIFFOffsetTimeOffset, u64(30)},
           {Key::kTIFFOffsetTimeData, Bytes(7, 'x')}},
          0},
         {"StillDateWithoutRecordedData", 3, {{Key::kTIFFDateTimeOffset, u64(30)}}, 4},
-        {"XmpRecordChanged", 11,
-         {{Key::kXmpDateInfos, QVariantMap{{"XmpModifyDate", QVariantMap{{"offset", u64(200)},
-                                                                         {"data", at(201, 20)}}}}}},
+        {"XmpRecordChanged",
+         11,
+         {{Key::kXmpDateInfos,
+           QVariantMap{{"XmpModifyDate", QVariantMap{{"offset", u64(200)}, {"data", at(201, 20)}}}}}},
          4},
-        {"XmpRecordKept", 11,
-         {{Key::kXmpDateInfos, QVariantMap{{"XmpModifyDate", QVariantMap{{"offset", u64(200)},
-                                                                         {"data", at(200, 20)}}}}}},
+        {"XmpRecordKept",
+         11,
+         {{Key::kXmpDateInfos,
+           QVariantMap{{"XmpModifyDate", QVariantMap{{"offset", u64(200)}, {"data", at(200, 20)}}}}}},
          0},
     };
     const QString path = write(QStringLiteral("fields.bin"), content);
@@ -400,9 +419,12 @@ TEST_F(VerificationTest, GroupStateAndPreSaveKeys) {
                   c.key.isNull() ? QSet<QString>() : QSet<QString>{c.key});
         EXPECT_EQ(master.bundleUnchangedStateDescription().isNull(), c.state == 0);
     }
-    const std::vector<std::pair<int64_t, QString>> singles = {
-        {0, {}}, {1, "error_05_notFound"}, {2, "error_06_modifiedAfterImport"}, {3, "error_06_modifiedAfterImport"},
-        {4, "error_06_modifiedAfterImport"}, {5, "error_11_oldVersion_file"}};
+    const std::vector<std::pair<int64_t, QString>> singles = {{0, {}},
+                                                              {1, "error_05_notFound"},
+                                                              {2, "error_06_modifiedAfterImport"},
+                                                              {3, "error_06_modifiedAfterImport"},
+                                                              {4, "error_06_modifiedAfterImport"},
+                                                              {5, "error_11_oldVersion_file"}};
     for (const auto& [state, key] : singles) {
         SCOPED_TRACE(state);
         MySinglePic pic(QStringLiteral("a.jpg"), &m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
@@ -444,4 +466,4 @@ TEST_F(VerificationTest, DescriptionsNameTheMembersThatChanged) {
               platform::localized(QStringLiteral("errorString_filename")) + QStringLiteral(" : 2021-07-04 Paris.JPG"));
 }
 
-} // namespace
+}   // namespace

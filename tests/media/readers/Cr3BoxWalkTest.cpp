@@ -41,19 +41,24 @@ TEST(Cr3BoxWalk, FindsTiffHeadersAndXmpPacket) {
     struct Cr3Case {
         const char* name;
         QByteArray file;
-        QStringList keys;  // besides "isHeaderIntel"
+        QStringList keys;   // besides "isHeaderIntel"
         bool isIntel;
     };
     const std::vector<Cr3Case> cases = {
         {"BothHeadersAndXmp",
          fileOf({ftyp(), moov({{"CMT1", kIntelHeader}, {"CMT2", kIntelHeader}}), xmpBox(), Box("mdat").zeros(8)}),
-         {"CMT1Offset", "CMT2Offset", "xmpOffset"}, true},
+         {"CMT1Offset", "CMT2Offset", "xmpOffset"},
+         true},
         // The first header found decides the byte order, also when it is CMT2.
         {"OnlyCmt2", fileOf({ftyp(), moov({{"CMT2", kMotorolaHeader}}), Box("mdat").zeros(8)}), {"CMT2Offset"}, false},
-        {"Cmt1DecidesOrder", fileOf({ftyp(), moov({{"CMT1", kMotorolaHeader}, {"CMT2", kIntelHeader}})}),
-         {"CMT1Offset", "CMT2Offset"}, false},
+        {"Cmt1DecidesOrder",
+         fileOf({ftyp(), moov({{"CMT1", kMotorolaHeader}, {"CMT2", kIntelHeader}})}),
+         {"CMT1Offset", "CMT2Offset"},
+         false},
         {"XmpOnly", fileOf({ftyp(), xmpBox()}), {"xmpOffset"}, true},
-        {"XmpWith64BitSize", fileOf({ftyp(), moov({{"CMT1", kIntelHeader}}), bigXmp}), {"CMT1Offset", "xmpOffset"},
+        {"XmpWith64BitSize",
+         fileOf({ftyp(), moov({{"CMT1", kIntelHeader}}), bigXmp}),
+         {"CMT1Offset", "xmpOffset"},
          true},
         {"MoovWithoutContainer", fileOf({ftyp(), Box("moov").add(Box("trak").zeros(16))}), {}, true},
         // A container that claims more than moov is not entered.
@@ -61,7 +66,8 @@ TEST(Cr3BoxWalk, FindsTiffHeadersAndXmpPacket) {
          fileOf({ftyp(),
                  Box("moov").add(Box("uuid").withSizeField(900).text(kCr3Uuid).add(Box("CMT1").text(kIntelHeader))),
                  xmpBox()}),
-         {"xmpOffset"}, true},
+         {"xmpOffset"},
+         true},
     };
     for (const Cr3Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,4 +98,4 @@ TEST(Cr3BoxWalk, AnswersNothingWithoutFtypOrBeforeMediaData) {
     EXPECT_FALSE(readCr3(QByteArray()));
 }
 
-} // namespace
+}   // namespace

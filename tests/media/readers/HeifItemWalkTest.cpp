@@ -73,7 +73,7 @@ struct IlocLayout {
 struct Located {
     uint32_t id = 0;
     uint64_t base = 0;
-    std::vector<std::pair<uint64_t, uint64_t>> extents;  // offset, length
+    std::vector<std::pair<uint64_t, uint64_t>> extents;   // offset, length
     uint16_t method = 0;
 };
 
@@ -124,13 +124,11 @@ std::optional<QVariantMap> readHeif(const QByteArray& file) {
 TEST(HeifItemWalk, FindsExifAndXmpItemsInEveryBoxVersion) {
     const std::vector<Box> typicalEntries = {infe(2, 1, "hvc1"), infe(2, 2, "Exif"),
                                              infe(2, 3, "mime", {}, "application/rdf+xml")};
-    const std::vector<Located> absolute = {
-        {1, 0, {{kMediaData + 200, 10}}},
-        {2, 0, {{kMediaData + kExifItem, 48}}},
-        {3, 0, {{kMediaData + kXmpItem, 60}}}};
-    const std::vector<Located> relative = {{1, kMediaData, {{200, 10}}},
-                                           {2, kMediaData, {{kExifItem, 48}}},
-                                           {3, kMediaData, {{kXmpItem, 60}}}};
+    const std::vector<Located> absolute = {{1, 0, {{kMediaData + 200, 10}}},
+                                           {2, 0, {{kMediaData + kExifItem, 48}}},
+                                           {3, 0, {{kMediaData + kXmpItem, 60}}}};
+    const std::vector<Located> relative = {
+        {1, kMediaData, {{200, 10}}}, {2, kMediaData, {{kExifItem, 48}}}, {3, kMediaData, {{kXmpItem, 60}}}};
     struct HeifCase {
         const char* name;
         Box metaBox;
@@ -139,9 +137,9 @@ TEST(HeifItemWalk, FindsExifAndXmpItemsInEveryBoxVersion) {
         {"IlocVersion0", meta({iinf(0, typicalEntries), iloc({0, 4, 4, 0, 0}, absolute)})},
         {"IlocVersion0BaseOffsets", meta({iinf(0, typicalEntries), iloc({0, 4, 4, 4, 0}, relative)})},
         {"IlocVersion1EightByteFields", meta({iinf(0, typicalEntries), iloc({1, 8, 8, 8, 0}, relative)})},
-        {"IlocVersion1NoOffsetField", meta({iinf(0, typicalEntries),
-                                            iloc({1, 0, 4, 8, 0}, {{2, kMediaData + kExifItem, {{0, 48}}},
-                                                                   {3, kMediaData + kXmpItem, {{0, 60}}}})})},
+        {"IlocVersion1NoOffsetField",
+         meta({iinf(0, typicalEntries), iloc({1, 0, 4, 8, 0}, {{2, kMediaData + kExifItem, {{0, 48}}},
+                                                               {3, kMediaData + kXmpItem, {{0, 60}}}})})},
         {"IlocVersion2IndexedExtents32BitIds",
          meta({iinf(1, {infe(3, 70000, "Exif"), infe(3, 70001, "mime", "XMP", "application/rdf+xml")}),
                iloc({2, 8, 4, 4, 4}, {{70001, kMediaData, {{kXmpItem, 60}, {500, 4}}},
@@ -167,9 +165,8 @@ TEST(HeifItemWalk, FindsExifAndXmpItemsInEveryBoxVersion) {
 TEST(HeifItemWalk, ExifItemTellsWhereItsTiffHeaderIs) {
     // Without the "Exif" prefix the distance is 0 and the header follows the number directly.
     QByteArray data = exifItem(0);
-    const QByteArray file = heifFile(meta({iinf(0, {infe(2, 7, "Exif")}), iloc({0, 4, 4, 0, 0},
-                                                                              {{7, 0, {{kMediaData, 40}}}})}),
-                                     data);
+    const QByteArray file =
+        heifFile(meta({iinf(0, {infe(2, 7, "Exif")}), iloc({0, 4, 4, 0, 0}, {{7, 0, {{kMediaData, 40}}}})}), data);
     const auto result = readHeif(file);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->value("exif").toULongLong(), kMediaData + 4);
@@ -195,29 +192,36 @@ TEST(HeifItemWalk, DamagedOrIncompleteStructuresGiveNothingOrLess) {
     struct DamageCase {
         const char* name;
         QByteArray file;
-        QStringList keys;  // empty: no result
+        QStringList keys;   // empty: no result
     };
     const std::vector<DamageCase> cases = {
         {"NotFtypFirst", fileOf({Box("meta").zeros(8)}), {}},
         {"MediaDataBeforeMeta",
-         fileOf({Box("ftyp").text("heic").u32(0), Box("mdat").zeros(8), meta({iinf(0, entries), goodIloc})}), {}},
+         fileOf({Box("ftyp").text("heic").u32(0), Box("mdat").zeros(8), meta({iinf(0, entries), goodIloc})}),
+         {}},
         {"NoItems", heifFile(meta({iinf(0, {}), goodIloc})), {}},
         {"NoIloc", heifFile(meta({iinf(0, entries)})), {}},
         {"OtherMimeType", heifFile(meta({iinf(0, {infe(2, 3, "mime", {}, "image/jpeg")}), goodIloc})), {}},
-        {"ItemsNotLocated", heifFile(meta({iinf(0, entries), iloc({0, 4, 4, 0, 0}, {{9, 0, {{kMediaData, 4}}}})})),
-         {}},
+        {"ItemsNotLocated", heifFile(meta({iinf(0, entries), iloc({0, 4, 4, 0, 0}, {{9, 0, {{kMediaData, 4}}}})})), {}},
         {"IlocBeyondMeta", heifFile(meta({iinf(0, entries), Box(goodIloc).withSizeField(5000)})), {}},
         {"IinfBeyondMeta", heifFile(meta({goodIloc, iinf(0, entries).withSizeField(5000)})), {}},
         // More items than the box holds: the walk stops at the box end with what it has read.
         {"IlocCountBeyondBox",
-         heifFile(meta({iinf(0, entries),
-                        Box("iloc").fullBox(0).u8(0x44).u8(0).u16(60000).u16(2).u16(0).u16(1)
-                            .u32(kMediaData + kExifItem).u32(48)})),
+         heifFile(meta({iinf(0, entries), Box("iloc")
+                                              .fullBox(0)
+                                              .u8(0x44)
+                                              .u8(0)
+                                              .u16(60000)
+                                              .u16(2)
+                                              .u16(0)
+                                              .u16(1)
+                                              .u32(kMediaData + kExifItem)
+                                              .u32(48)})),
          {"exif"}},
         {"UnknownIlocVersion", heifFile(meta({iinf(0, entries), iloc({3, 4, 4, 0, 0}, located)})), {}},
         {"FieldWiderThan8Bytes",
-         heifFile(meta({iinf(0, entries), Box("iloc").fullBox(1).u8(0xC4).u8(0).u16(1).u16(2).u16(0).u16(0).u16(1)
-                                              .zeros(12).u32(48)})),
+         heifFile(meta({iinf(0, entries),
+                        Box("iloc").fullBox(1).u8(0xC4).u8(0).u16(1).u16(2).u16(0).u16(0).u16(1).zeros(12).u32(48)})),
          {}},
         {"ExifHeaderBeyondFile", heifFile(meta({iinf(0, entries), goodIloc}), mediaData(0x7FFFFFF0)), {"xmp"}},
     };
@@ -231,4 +235,4 @@ TEST(HeifItemWalk, DamagedOrIncompleteStructuresGiveNothingOrLess) {
     }
 }
 
-} // namespace
+}   // namespace

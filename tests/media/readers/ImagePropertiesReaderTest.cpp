@@ -111,11 +111,11 @@ TEST(ImagePropertiesReader, DamagedValuesAreLeftOut) {
 // IPTC object name in a Photoshop APP13 segment.
 TEST(ImagePropertiesReader, AppleMakerNoteAndIptcTitle) {
     Bytes note = text(std::string_view("Apple iOS\0\0\x01MM", 14));
-    appendU16(note, 1, ByteOrder::Big);                 // one entry
+    appendU16(note, 1, ByteOrder::Big);   // one entry
     appendU16(note, 0x0011, ByteOrder::Big);
     appendU16(note, kAscii, ByteOrder::Big);
     appendU32(note, 37, ByteOrder::Big);
-    appendU32(note, 32, ByteOrder::Big);                // the value lies at 32 from the note's start
+    appendU32(note, 32, ByteOrder::Big);   // the value lies at 32 from the note's start
     appendU32(note, 0, ByteOrder::Big);
     note.append(text(std::string_view("4E5B1C2D-0000-4000-8000-00000000ABCD\0", 37)));
     TiffBuilder tiff(ByteOrder::Big);
@@ -124,12 +124,15 @@ TEST(ImagePropertiesReader, AppleMakerNoteAndIptcTitle) {
 
     Bytes iptc = platform::bytesOf({0x1C, 2, 5, 0, 8});
     iptc.append("Sunrise!");
-    Bytes photoshop = text(std::string_view("Photoshop 3.0\0" "8BIM\x04\x04\0\0", 22));
+    Bytes photoshop =
+        text(std::string_view("Photoshop 3.0\0"
+                              "8BIM\x04\x04\0\0",
+                              22));
     appendU32(photoshop, static_cast<uint32_t>(iptc.size()), ByteOrder::Big);
     photoshop.append(iptc);
 
-    const ImageProperties p =
-        readBytes(JpegBuilder().exif(tiff.build()).segment(0xED, photoshop).segment(0xC0, jpegFrameHeader(4, 3)).build());
+    const ImageProperties p = readBytes(
+        JpegBuilder().exif(tiff.build()).segment(0xED, photoshop).segment(0xC0, jpegFrameHeader(4, 3)).build());
     EXPECT_EQ(p.makerApple.value(QStringLiteral("17")).toString(),
               QStringLiteral("4E5B1C2D-0000-4000-8000-00000000ABCD"));
     EXPECT_EQ(p.iptc.value(QStringLiteral("ObjectName")).toString(), QStringLiteral("Sunrise!"));
@@ -144,9 +147,15 @@ TEST(ImagePropertiesReader, HeifPrimaryItemExtentAndRotation) {
     Box ipco("ipco");
     ipco.add(ispe).add(irot);
     Box ipma("ipma");
-    ipma.fullBox(0).number(2, 4)                                                   // two items
-        .number(7, 2).number(1, 1).number(1, 1)                         // item 7: ispe only
-        .number(1, 2).number(2, 1).number(0x81, 1).number(2, 1);        // item 1 (primary): ispe, irot
+    ipma.fullBox(0)
+        .number(2, 4)   // two items
+        .number(7, 2)
+        .number(1, 1)
+        .number(1, 1)   // item 7: ispe only
+        .number(1, 2)
+        .number(2, 1)
+        .number(0x81, 1)
+        .number(2, 1);   // item 1 (primary): ispe, irot
     Box iprp("iprp");
     iprp.add(ipco).add(ipma);
     Box pitm("pitm");
@@ -168,7 +177,7 @@ TEST(ImagePropertiesReader, HeifTransformsAsExifOrientations) {
         int orientation;
     };
     const Case cases[] = {{0, {}, 1}, {1, {}, 8}, {2, {}, 3}, {3, {}, 6}, {0, 0, 2}, {0, 1, 4},
-                          {1, 0, 7},  {3, 0, 5},  {2, 0, 4},  {1, 1, 5}, {3, 1, 7}};
+                          {1, 0, 7},  {3, 0, 5},  {2, 0, 4},  {1, 1, 5},  {3, 1, 7}};
     for (const Case& c : cases) {
         EXPECT_EQ(ImagePropertiesReader::orientationOfHeifTransform(c.turns, c.mirror), c.orientation)
             << c.turns << " turns, mirror " << c.mirror.value_or(-1);
@@ -177,9 +186,8 @@ TEST(ImagePropertiesReader, HeifTransformsAsExifOrientations) {
 
 // Pixel sizes of the other containers' headers, including a PICT file with and without its 512-byte header.
 TEST(ImagePropertiesReader, ContainerHeaderSizes) {
-    const Bytes png = PngBuilder().chunk("IHDR", platform::bytesOf({0, 0, 1, 0x2C, 0, 0, 0, 0x64, 8, 2, 0, 0, 0}))
-                          .iend()
-                          .build();
+    const Bytes png =
+        PngBuilder().chunk("IHDR", platform::bytesOf({0, 0, 1, 0x2C, 0, 0, 0, 0x64, 8, 2, 0, 0, 0})).iend().build();
     const Bytes gif = text(std::string_view("GIF89a\x30\x00\x16\x00\x80\x00\x00", 13));
     Bytes webp = text("RIFF");
     appendU32(webp, 30, ByteOrder::Little);
@@ -277,4 +285,4 @@ TEST(ImagePropertiesReaderRealFiles, AgreesWithExiftool) {
     }
 }
 
-} // namespace
+}   // namespace

@@ -34,7 +34,8 @@ std::optional<QSize> libjpegSize(const QByteArray& bytes) {
         return std::nullopt;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
     const int header = jpeg_read_header(&info, TRUE);
     const QSize size(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
     jpeg_destroy_decompress(&info);
@@ -49,7 +50,8 @@ QByteArray segment(uint8_t code, const QByteArray& body) {
 QByteArray u16(int value) { return QByteArray(1, char(value >> 8)) + char(value & 0xFF); }
 
 // A frame header: precision, height, width, then (id, sampling) per component, all on quantisation table 0.
-QByteArray frame(uint8_t code, int precision, int height, int width, const std::vector<std::pair<int, int>>& components) {
+QByteArray frame(uint8_t code, int precision, int height, int width,
+                 const std::vector<std::pair<int, int>>& components) {
     QByteArray body = QByteArray(1, char(precision)) + u16(height) + u16(width) + char(components.size());
     for (const auto& [id, sampling] : components) {
         body += char(id);
@@ -95,15 +97,21 @@ TEST(JpegFrameSizeTest, AnswersAsLibjpegDoesForEveryHeader) {
         {"baseline colour", base, colour},
         {"extended", image(frame(0xC1, 8, 240, 320, {{1, 0x22}, {2, 0x11}, {3, 0x11}})), colour},
         {"progressive", image(frame(0xC2, 8, 240, 320, {{1, 0x22}, {2, 0x11}, {3, 0x11}})), colour},
-        {"arithmetic with conditioning", image(frame(0xC9, 8, 240, 320, {{1, 0x11}}), scan({1}),
-                                               kQuant + segment(0xCC, QByteArray("\x00\x10\x10\x05", 4))), QSize(320, 240)},
+        {"arithmetic with conditioning",
+         image(frame(0xC9, 8, 240, 320, {{1, 0x11}}), scan({1}),
+               kQuant + segment(0xCC, QByteArray("\x00\x10\x10\x05", 4))),
+         QSize(320, 240)},
         {"grey, no tables at all", kStart + frame(0xC0, 8, 1, 65500, {{7, 0x11}}) + scan({7}) + kEnd, QSize(65500, 1)},
         {"garbage, fill bytes, restart and comment before the frame",
          kStart + kJfif + QByteArray("junk", 4) + QByteArray("\xFF\xFF", 2) + marker(0xD3) +
-             segment(0xFE, "a comment") + segment(0xDD, u16(4)) + kColour + scan({1, 2, 3}) + kEnd, colour},
-        {"long APP1 and APP14", kStart + segment(0xE1, QByteArray(3000, 'x')) +
-                                    segment(0xEE, QByteArray("Adobe\0\x64\0\0\0\0\x01", 12)) + kColour + scan({1}) + kEnd, colour},
-        {"twelve-bit quantisation table", image(kColour, scan({1, 2, 3}), segment(0xDB, QByteArray(1, '\x10') + QByteArray(128, '\x01'))), colour},
+             segment(0xFE, "a comment") + segment(0xDD, u16(4)) + kColour + scan({1, 2, 3}) + kEnd,
+         colour},
+        {"long APP1 and APP14",
+         kStart + segment(0xE1, QByteArray(3000, 'x')) + segment(0xEE, QByteArray("Adobe\0\x64\0\0\0\0\x01", 12)) +
+             kColour + scan({1}) + kEnd,
+         colour},
+        {"twelve-bit quantisation table",
+         image(kColour, scan({1, 2, 3}), segment(0xDB, QByteArray(1, '\x10') + QByteArray(128, '\x01'))), colour},
         {"lossless", image(frame(0xC3, 8, 240, 320, {{1, 0x11}})), std::nullopt},
         {"hierarchical", image(frame(0xC5, 8, 240, 320, {{1, 0x11}})), std::nullopt},
         {"lossless arithmetic", image(frame(0xCB, 8, 240, 320, {{1, 0x11}})), std::nullopt},
@@ -118,21 +126,34 @@ TEST(JpegFrameSizeTest, AnswersAsLibjpegDoesForEveryHeader) {
         {"width over 65500", image(frame(0xC0, 8, 10, 65501, {{1, 0x11}})), std::nullopt},
         {"sampling factor 5", image(frame(0xC0, 8, 10, 10, {{1, 0x51}})), std::nullopt},
         {"sampling factor 0", image(frame(0xC0, 8, 10, 10, {{1, 0x10}})), std::nullopt},
-        {"eleven components", image(frame(0xC0, 8, 10, 10, std::vector<std::pair<int, int>>(11, {1, 0x11})), scan({1})), std::nullopt},
+        {"eleven components", image(frame(0xC0, 8, 10, 10, std::vector<std::pair<int, int>>(11, {1, 0x11})), scan({1})),
+         std::nullopt},
         {"frame length off", image(segment(0xC0, kColour.mid(4) + '\0')), std::nullopt},
         {"two frames", kStart + kColour + kColour + scan({1}) + kEnd, std::nullopt},
         {"scan names a component the frame lacks", image(kColour, scan({4})), std::nullopt},
         {"scan names a component twice", image(kColour, scan({1, 1})), std::nullopt},
-        {"scan names a fifth component", image(frame(0xC0, 8, 10, 10, {{1, 0x11}, {2, 0x11}, {3, 0x11}, {4, 0x11}, {5, 0x11}}),
-                                              scan({5})), std::nullopt},
+        {"scan names a fifth component",
+         image(frame(0xC0, 8, 10, 10, {{1, 0x11}, {2, 0x11}, {3, 0x11}, {4, 0x11}, {5, 0x11}}), scan({5})),
+         std::nullopt},
         {"scan of five components", image(kColour, scan({1, 2, 3, 1, 2})), std::nullopt},
-        {"quantisation table 4", image(kColour, scan({1, 2, 3}), segment(0xDB, QByteArray(1, '\x04') + QByteArray(64, '\x01'))), std::nullopt},
-        {"short quantisation table", image(kColour, scan({1, 2, 3}), segment(0xDB, QByteArray(1, '\0') + QByteArray(32, '\x01'))), std::nullopt},
-        {"Huffman table 4", image(kColour, scan({1, 2, 3}), segment(0xC4, QByteArray(1, '\x14') + QByteArray(1, '\x01') + QByteArray(15, '\0') + '\0')), std::nullopt},
-        {"Huffman codes past the segment", image(kColour, scan({1, 2, 3}), segment(0xC4, QByteArray(1, '\0') + QByteArray(1, '\x05') + QByteArray(15, '\0') + '\0')), std::nullopt},
-        {"restart interval of 3 bytes", image(kColour, scan({1, 2, 3}), segment(0xDD, QByteArray(1, '\0'))), std::nullopt},
-        {"conditioning lower bound over upper", image(kColour, scan({1, 2, 3}), segment(0xCC, QByteArray("\x00\x1F", 2))), std::nullopt},
-        {"conditioning table 32", image(kColour, scan({1, 2, 3}), segment(0xCC, QByteArray("\x20\x10", 2))), std::nullopt},
+        {"quantisation table 4",
+         image(kColour, scan({1, 2, 3}), segment(0xDB, QByteArray(1, '\x04') + QByteArray(64, '\x01'))), std::nullopt},
+        {"short quantisation table",
+         image(kColour, scan({1, 2, 3}), segment(0xDB, QByteArray(1, '\0') + QByteArray(32, '\x01'))), std::nullopt},
+        {"Huffman table 4",
+         image(kColour, scan({1, 2, 3}),
+               segment(0xC4, QByteArray(1, '\x14') + QByteArray(1, '\x01') + QByteArray(15, '\0') + '\0')),
+         std::nullopt},
+        {"Huffman codes past the segment",
+         image(kColour, scan({1, 2, 3}),
+               segment(0xC4, QByteArray(1, '\0') + QByteArray(1, '\x05') + QByteArray(15, '\0') + '\0')),
+         std::nullopt},
+        {"restart interval of 3 bytes", image(kColour, scan({1, 2, 3}), segment(0xDD, QByteArray(1, '\0'))),
+         std::nullopt},
+        {"conditioning lower bound over upper",
+         image(kColour, scan({1, 2, 3}), segment(0xCC, QByteArray("\x00\x1F", 2))), std::nullopt},
+        {"conditioning table 32", image(kColour, scan({1, 2, 3}), segment(0xCC, QByteArray("\x20\x10", 2))),
+         std::nullopt},
         {"hierarchical progression marker", image(kColour, scan({1, 2, 3}), segment(0xDE, u16(1))), std::nullopt},
         {"reserved marker", image(kColour, scan({1, 2, 3}), segment(0x02, u16(1))), std::nullopt},
         {"APP segment past the end", kStart + marker(0xE1) + u16(60000) + kColour, std::nullopt},
@@ -156,4 +177,4 @@ TEST(JpegFrameSizeTest, ReadsOnlyTheRangeItIsGiven) {
     EXPECT_EQ(jpegFramePixelSize(reader, 100, 100), std::nullopt);
 }
 
-} // namespace
+}   // namespace

@@ -37,25 +37,25 @@ TEST(JpegSegmentWalk, FindsExifAndTheXmpBeforeIt) {
     struct Case {
         const char* name;
         JpegBuilder jpeg;
-        int exifSegment;    // -1: none
-        int xmpSegment;     // -1: none
+        int exifSegment;   // -1: none
+        int xmpSegment;   // -1: none
         bool isIntel;
         int frameSegment;   // the start-of-frame segment the walk stops at; -1: none (end mark 1)
     };
     const Bytes frame(15, '\0');
     std::vector<Case> cases;
-    cases.push_back({"XmpThenExif", JpegBuilder().segment(0xE0, text("JFIF")).xmp(kPacket).exif(littleTiff()),
-                     2, 1, true, -1});
+    cases.push_back(
+        {"XmpThenExif", JpegBuilder().segment(0xE0, text("JFIF")).xmp(kPacket).exif(littleTiff()), 2, 1, true, -1});
     cases.push_back({"ExifThenXmp", JpegBuilder().exif(bigTiff()).xmp(kPacket), 0, -1, false, -1});
     cases.push_back({"MetaElementWithoutPacketHeader", JpegBuilder().xmp(kMetaOnly).exif(bigTiff()), 1, 0, false, -1});
-    cases.push_back({"LaterXmpReplacesEarlier", JpegBuilder().xmp(kPacket).xmp(kMetaOnly).segment(0xC2, frame),
-                     -1, 1, false, 2});
+    cases.push_back(
+        {"LaterXmpReplacesEarlier", JpegBuilder().xmp(kPacket).xmp(kMetaOnly).segment(0xC2, frame), -1, 1, false, 2});
     cases.push_back({"NoExifStopsAtBaselineFrame",
-                     JpegBuilder().segment(0xDB, Bytes(65, '\0')).segment(0xC0, frame).exif(bigTiff()),
-                     -1, -1, false, 1});
+                     JpegBuilder().segment(0xDB, Bytes(65, '\0')).segment(0xC0, frame).exif(bigTiff()), -1, -1, false,
+                     1});
     // A frame header of another kind is walked past by its length; the image data then ends the walk.
-    cases.push_back({"ExtendedFrameIsWalkedPast", JpegBuilder().segment(0xC1, frame).append(Bytes(20, '\x11')),
-                     -1, -1, false, -1});
+    cases.push_back(
+        {"ExtendedFrameIsWalkedPast", JpegBuilder().segment(0xC1, frame).append(Bytes(20, '\x11')), -1, -1, false, -1});
     cases.push_back({"ApplicationSegmentWithoutExifOrXmp",
                      JpegBuilder().segment(0xE1, text("Other")).exif(littleTiff()), 1, -1, true, -1});
     for (const Case& c : cases) {
@@ -201,4 +201,4 @@ TEST_F(PngChecksum, PathLookupAnswersZeroWithoutXmp) {
     EXPECT_EQ(Reader::xmpStartOffsetFromPNG(m_dir.filePath(QStringLiteral("missing.png"))), 0u);
 }
 
-} // namespace
+}   // namespace

@@ -26,7 +26,7 @@ const QByteArray kLocationKey = "com.apple.quicktime.location.ISO6709";
 const QByteArray kAccuracyKey = "com.apple.quicktime.location.accuracy.horizontal";
 const QByteArray kStamp = "2019-07-24T11:25:40+0300";
 const QByteArray kLocation = "+32.0929+034.8620+028.516/";
-constexpr uint32_t kCreation = 3646801557;  // 2019-07-24 08:25:57 UTC
+constexpr uint32_t kCreation = 3646801557;   // 2019-07-24 08:25:57 UTC
 constexpr uint32_t kModification = 3646801558;
 
 std::optional<QVariantMap> readMovie(const QByteArray& file, bool unverifiedType = false) {
@@ -62,9 +62,12 @@ Box metadata(const std::vector<QByteArray>& keys, const std::vector<std::pair<ui
 // Every pair of "...Data" and "...Offset" keys: the file holds the data at the offset, recorded as quint64.
 void expectDataAtOffsets(const QByteArray& file, const QVariantMap& result) {
     const std::pair<const char*, const char*> pairs[] = {
-        {"creaDateData", "creaDateDataOffset"},       {"modDateData", "modDateDataOffset"},
-        {"QtCreationdateData", "QtCreationdateOffset"}, {"locationISO6709Data", "locationISO6709Offset"},
-        {"locationHAccuracyData", "locationHAccuracyOffset"}, {"locationISO6709Data_2", "locationISO6709Offset_2"},
+        {"creaDateData", "creaDateDataOffset"},
+        {"modDateData", "modDateDataOffset"},
+        {"QtCreationdateData", "QtCreationdateOffset"},
+        {"locationISO6709Data", "locationISO6709Offset"},
+        {"locationHAccuracyData", "locationHAccuracyOffset"},
+        {"locationISO6709Data_2", "locationISO6709Offset_2"},
         {"locationISO6709Data_3", "locationISO6709Offset_3"},
     };
     for (const auto& [dataKey, offsetKey] : pairs) {
@@ -89,11 +92,11 @@ const QStringList kLocationKeys = {"locationISO6709Data", "locationISO6709Offset
 
 struct CombinationCase {
     const char* name;
-    std::optional<std::pair<uint32_t, uint32_t>> times;  // mvhd creation and modification; none: no mvhd
+    std::optional<std::pair<uint32_t, uint32_t>> times;   // mvhd creation and modification; none: no mvhd
     bool metadataDate;
     bool metadataLocation;
-    std::optional<qint64> movieType;                     // none: no result
-    QStringList keys;                                    // without "movieType"
+    std::optional<qint64> movieType;   // none: no result
+    QStringList keys;   // without "movieType"
 };
 
 TEST(MovieHeaderReader, CombinesHeaderTimesAndMetadataByTheTable) {
@@ -150,7 +153,8 @@ TEST(MovieHeaderReader, CombinesHeaderTimesAndMetadataByTheTable) {
 TEST(MovieHeaderReader, ReportsValuesAtTheirAbsoluteOffsets) {
     const QByteArray file =
         fileOf({ftyp(), Box("wide"), Box("mdat").zeros(32),
-                Box("moov").add(mvhd(kCreation, kModification))
+                Box("moov")
+                    .add(mvhd(kCreation, kModification))
                     .add(metadata({kLocationKey, "com.apple.quicktime.make", kCreationKey, kAccuracyKey},
                                   {{1, kLocation}, {2, "Apple"}, {3, kStamp}, {4, "4.7"}}))});
     const auto result = readMovie(file);
@@ -167,9 +171,10 @@ TEST(MovieHeaderReader, ReportsValuesAtTheirAbsoluteOffsets) {
 }
 
 TEST(MovieHeaderReader, TakesNoMetadataUnlessEveryKeyHasAValue) {
-    const QByteArray file = fileOf(
-        {ftyp(), Box("moov").add(mvhd(kCreation, kModification))
-                     .add(metadata({kLocationKey, kCreationKey, kAccuracyKey}, {{1, kLocation}, {2, kStamp}}))});
+    const QByteArray file =
+        fileOf({ftyp(), Box("moov")
+                            .add(mvhd(kCreation, kModification))
+                            .add(metadata({kLocationKey, kCreationKey, kAccuracyKey}, {{1, kLocation}, {2, kStamp}}))});
     const auto result = readMovie(file);
     ASSERT_TRUE(result);
     QStringList expected = kHeaderKeys + QStringList{"movieType"};
@@ -198,11 +203,14 @@ TEST(MovieHeaderReader, ChecksLocationAndDateTexts) {
         const Box userData =
             Box("udta")
                 .add(Box(kXyz).u16(static_cast<uint16_t>(c.location.size())).u16(0x15c7).text(c.location))
-                .add(Box("meta").fullBox(0).add(Box("hdlr").fullBox(0).u32(0).text("mdir").zeros(13))
+                .add(Box("meta")
+                         .fullBox(0)
+                         .add(Box("hdlr").fullBox(0).u32(0).text("mdir").zeros(13))
                          .add(Box("ilst").add(Box(kXyz).add(dataAtom(c.location)))));
-        const QByteArray file = fileOf({ftyp(), Box("moov").add(mvhd(kCreation, kModification))
-                                                     .add(metadata({kLocationKey}, {{1, c.location}}))
-                                                     .add(userData)});
+        const QByteArray file = fileOf({ftyp(), Box("moov")
+                                                    .add(mvhd(kCreation, kModification))
+                                                    .add(metadata({kLocationKey}, {{1, c.location}}))
+                                                    .add(userData)});
         const auto result = readMovie(file);
         ASSERT_TRUE(result);
         for (const char* dataKey : {"locationISO6709Data", "locationISO6709Data_2", "locationISO6709Data_3"}) {
@@ -212,9 +220,8 @@ TEST(MovieHeaderReader, ChecksLocationAndDateTexts) {
     }
 
     const std::vector<std::pair<QByteArray, bool>> stamps = {
-        {"2019-07-24T11:25:40Z", true},          {"2019-07-24T11:25:40+0300", true},
-        {"2019-07-24T11:25:40+03:00", true},     {"2019-07-24T11:25:40", false},
-        {"2019-07-24 11:25:40+0300", false},     {"2019-07-24T11:25:40+03.00", false},
+        {"2019-07-24T11:25:40Z", true}, {"2019-07-24T11:25:40+0300", true},  {"2019-07-24T11:25:40+03:00", true},
+        {"2019-07-24T11:25:40", false}, {"2019-07-24 11:25:40+0300", false}, {"2019-07-24T11:25:40+03.00", false},
     };
     for (const auto& [stamp, valid] : stamps) {
         SCOPED_TRACE(stamp.toStdString());
@@ -263,8 +270,9 @@ TEST(MovieHeaderReader, ReadsVersionOneTimesAndRecordsOnlyWhatFourBytesCanRewrit
     EXPECT_EQ(reread->value("creaDateData"), result->value("creaDateData"));
 
     // A time that needs the high half cannot be written back in 4 bytes: it is not recorded at all.
-    const QByteArray farFuture = fileOf({ftyp(), Box("moov").add(Box("mvhd").fullBox(1).u64(uint64_t{1} << 32 | 5)
-                                                                     .u64(modified).u32(600).u64(0).zeros(80))});
+    const QByteArray farFuture = fileOf(
+        {ftyp(),
+         Box("moov").add(Box("mvhd").fullBox(1).u64(uint64_t{1} << 32 | 5).u64(modified).u32(600).u64(0).zeros(80))});
     const auto partial = readMovie(farFuture);
     ASSERT_TRUE(partial);
     QStringList expected = kModificationKeys + QStringList{"movieType", "mvhdVersion"};
@@ -278,7 +286,9 @@ TEST(MovieHeaderReader, ReadsVersionOneTimesAndRecordsOnlyWhatFourBytesCanRewrit
 
 TEST(MovieHeaderReader, TakesContentSixteenBytesInAfterA64BitSize) {
     const QByteArray file = fileOf({ftyp(), Box("mdat").withLargeSize().zeros(8),
-                                    Box("moov").withLargeSize().add(mvhd(kCreation, kModification).withLargeSize())
+                                    Box("moov")
+                                        .withLargeSize()
+                                        .add(mvhd(kCreation, kModification).withLargeSize())
                                         .add(metadata({kCreationKey}, {{1, kStamp}}).withLargeSize())});
     const auto result = readMovie(file);
     ASSERT_TRUE(result);
@@ -293,8 +303,9 @@ TEST(MovieHeaderReader, SizeZeroMeansToTheEndOfTheParent) {
     // A moov after a top-level box of size 0 lies inside that box: there is no movie header.
     EXPECT_FALSE(readMovie(fileOf({ftyp(), Box("free").withSizeField(0).zeros(40), moov})));
     // The last box may run to the end of the file; so may the last child inside it.
-    const auto lastMoov = readMovie(fileOf({ftyp(), Box("moov").withSizeField(0).add(Box("trak").zeros(8))
-                                                        .add(mvhd(kCreation, kModification).withSizeField(0))}));
+    const auto lastMoov = readMovie(fileOf(
+        {ftyp(),
+         Box("moov").withSizeField(0).add(Box("trak").zeros(8)).add(mvhd(kCreation, kModification).withSizeField(0))}));
     ASSERT_TRUE(lastMoov);
     EXPECT_EQ(lastMoov->value("movieType").toLongLong(), 16);
 }
@@ -308,7 +319,7 @@ TEST(MovieHeaderReader, SizeZeroTopLevelBoxEndsTheWalkInALargeFile) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(fileOf({ftyp(), Box("mdat").withSizeField(0)}));
-        ASSERT_TRUE(file.resize(qint64{3} << 30));  // sparse: no disk space is used
+        ASSERT_TRUE(file.resize(qint64{3} << 30));   // sparse: no disk space is used
     }
     QElapsedTimer timer;
     timer.start();
@@ -336,13 +347,16 @@ TEST(MovieHeaderReader, BoxesThatClaimMoreThanTheirParentEndTheirWalk) {
         {"HeaderBeyondMoov",
          fileOf({ftyp(), Box("moov").add(goodMetadata).add(mvhd(kCreation, kModification).withSizeField(4000))}), 16,
          kMetadataDateKeys},
-        {"MoovBeyondFile", fileOf({ftyp(), Box("moov").withSizeField(4000).add(mvhd(kCreation, kModification))}),
-         std::nullopt, {}},
+        {"MoovBeyondFile",
+         fileOf({ftyp(), Box("moov").withSizeField(4000).add(mvhd(kCreation, kModification))}),
+         std::nullopt,
+         {}},
         {"KeyBeyondKeys", fileOf({ftyp(), Box("moov").add(mvhd(kCreation, 0)).add(brokenKeys)}), 16, kCreationKeys},
-        {"ValueBeyondItem", fileOf({ftyp(), Box("moov").add(mvhd(kCreation, 0)).add(brokenValue)}), 16,
-         kCreationKeys},
-        {"BoxShorterThanItsHeader", fileOf({ftyp(), Box("moov").add(Box("free").withSizeField(4))
-                                                       .add(mvhd(kCreation, kModification))}), std::nullopt, {}},
+        {"ValueBeyondItem", fileOf({ftyp(), Box("moov").add(mvhd(kCreation, 0)).add(brokenValue)}), 16, kCreationKeys},
+        {"BoxShorterThanItsHeader",
+         fileOf({ftyp(), Box("moov").add(Box("free").withSizeField(4)).add(mvhd(kCreation, kModification))}),
+         std::nullopt,
+         {}},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,11 +376,14 @@ TEST(MovieHeaderReader, ReadsMetaWithOrWithoutVersionAndFlags) {
     // moov/meta of QuickTime has no version and flags; MPEG-4 writers may add them.
     Box keysBox("keys");
     keysBox.fullBox(0).u32(1).u32(static_cast<uint32_t>(8 + kCreationKey.size())).text("mdta").text(kCreationKey);
-    const Box fullMeta = Box("meta").fullBox(0).add(Box("hdlr").fullBox(0).u32(0).text("mdta").zeros(13))
-                             .add(keysBox).add(Box("ilst").add(Box(uint32_t{1}).add(dataAtom(kStamp))));
+    const Box fullMeta = Box("meta")
+                             .fullBox(0)
+                             .add(Box("hdlr").fullBox(0).u32(0).text("mdta").zeros(13))
+                             .add(keysBox)
+                             .add(Box("ilst").add(Box(uint32_t{1}).add(dataAtom(kStamp))));
     const auto result = readMovie(fileOf({ftyp(), Box("moov").add(fullMeta)}));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->value("QtCreationdateData").toByteArray(), kStamp);
 }
 
-} // namespace
+}   // namespace

@@ -103,7 +103,7 @@ const std::map<QString, MovieExpectation> kMovies = {
     {"mov/QuickTime.mov", {16, kHeaderDates}},
     {"mov/mei_with-gps_iPhone6.mov", {16, kHeaderDates + QStringList{"QtCreationdateData", "locationISO6709Data"}}},
     {"mov/xmp480qt.mov", {16, kHeaderDates}},
-    {"mp4/exiv2_small_video.mp4", {19, kHeaderDates}},  // both header times are zero, no metadata date
+    {"mp4/exiv2_small_video.mp4", {19, kHeaderDates}},   // both header times are zero, no metadata date
     {"mp4/mei_Issue_515.mp4", {16, kHeaderDates}},
     {"mp4/mei_with-gps_Android.mp4", {16, kHeaderDates + QStringList{"locationISO6709Data_2"}}},
     {"mp4/sample_mpeg4.mp4", {16, kHeaderDates}},
@@ -198,7 +198,7 @@ void expectIfdMatchesExiftool(const PositionedReader& file, uint64_t header, con
     const auto ifd = file.u32At(header + 4, order);
     const auto count = ifd ? file.u16At(header + *ifd, order) : std::nullopt;
     ASSERT_TRUE(count);
-    std::map<uint16_t, uint64_t> valueAt;  // tag → absolute value position
+    std::map<uint16_t, uint64_t> valueAt;   // tag → absolute value position
     for (uint16_t i = 0; i < *count; ++i) {
         const uint64_t entry = header + *ifd + 2 + 12u * i;
         const auto tag = file.u16At(entry, order);
@@ -206,12 +206,12 @@ void expectIfdMatchesExiftool(const PositionedReader& file, uint64_t header, con
         const auto items = file.u32At(entry + 4, order);
         const auto value = file.u32At(entry + 8, order);
         ASSERT_TRUE(tag && type && items && value);
-        static const std::map<uint16_t, uint64_t> kTypeSizes = {{1, 1}, {2, 1}, {3, 2}, {4, 4}, {5, 8}, {6, 1},
-                                                                 {7, 1}, {8, 2}, {9, 4}, {10, 8}, {11, 4}, {12, 8}};
+        static const std::map<uint16_t, uint64_t> kTypeSizes = {{1, 1}, {2, 1}, {3, 2}, {4, 4},  {5, 8},  {6, 1},
+                                                                {7, 1}, {8, 2}, {9, 4}, {10, 8}, {11, 4}, {12, 8}};
         const uint64_t size = kTypeSizes.contains(*type) ? kTypeSizes.at(*type) * *items : 0;
         valueAt[*tag] = size <= 4 ? entry + 8 : header + *value;
     }
-    std::optional<QStringList> group;  // the directories of exiftool's first IFD of that name
+    std::optional<QStringList> group;   // the directories of exiftool's first IFD of that name
     int checked = 0;
     for (const OracleTag& tag : tags) {
         if (tag.directory() != directory || !tag.address) {
@@ -304,4 +304,4 @@ TEST(MovieReaderRealFiles, Cr3BoxesAreWhereExiftoolFindsTiffHeadersAndXmp) {
     }
 }
 
-} // namespace
+}   // namespace

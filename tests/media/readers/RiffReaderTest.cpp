@@ -172,22 +172,22 @@ std::vector<AviCase> aviCases() {
         // The ISFT size claims more bytes than its list holds: no text is taken from beyond the list.
         {"SoftwareLongerThanList",
          avi({headerList(idit),
-              RiffBuilder::listBytes("INFO", RiffBuilder::chunkBytesWithSize("ISFT", 200, Bytes("Canon\0", 6))),
-              movies, index}),
+              RiffBuilder::listBytes("INFO", RiffBuilder::chunkBytesWithSize("ISFT", 200, Bytes("Canon\0", 6))), movies,
+              index}),
          QString()},
-        {"IditOf24Bytes",
-         avi({headerList(RiffBuilder::chunkBytes("IDIT", kIditText.first(24))), movies, index}), std::nullopt},
-        {"NoIditButInfo", avi({headerList({}), RiffBuilder::listBytes("INFO", software), movies, index}),
+        {"IditOf24Bytes", avi({headerList(RiffBuilder::chunkBytes("IDIT", kIditText.first(24))), movies, index}),
          std::nullopt},
-        {"FormTypeNotAvi", [&] {
+        {"NoIditButInfo", avi({headerList({}), RiffBuilder::listBytes("INFO", software), movies, index}), std::nullopt},
+        {"FormTypeNotAvi",
+         [&] {
              RiffBuilder b("WAVE");
              b.raw(headerList(idit)).raw(movies);
              return b.build();
          }(),
          std::nullopt},
         // The movie list claims more bytes than the file holds.
-        {"ListRunsPastEnd",
-         avi({headerList(idit), RiffBuilder::chunkBytesWithSize("LIST", 5000, Bytes("movi", 4))}), std::nullopt},
+        {"ListRunsPastEnd", avi({headerList(idit), RiffBuilder::chunkBytesWithSize("LIST", 5000, Bytes("movi", 4))}),
+         std::nullopt},
         {"TooShortForHeader", Bytes("RIFF\0\0\0\0AVI LIST", 16), std::nullopt},
     };
 }
@@ -240,8 +240,8 @@ TEST(RiffMovieReader, StepsOverAHugeMovieListWithoutReadingIt) {
     const Bytes index = RiffBuilder::chunkBytes("idx1", Bytes(16, '\0'));
     const uint64_t movieListAt = 12 + static_cast<uint64_t>(headers.size());
     const uint64_t indexAt = movieListAt + 8 + kMovieListSize;
-    const Bytes head = Bytes("RIFF") + RiffBuilder::le32(static_cast<uint32_t>(indexAt + index.size() - 8)) + "AVI "
-                       + headers + "LIST" + RiffBuilder::le32(kMovieListSize) + "movi";
+    const Bytes head = Bytes("RIFF") + RiffBuilder::le32(static_cast<uint32_t>(indexAt + index.size() - 8)) + "AVI " +
+                       headers + "LIST" + RiffBuilder::le32(kMovieListSize) + "movi";
 
     QFile file(dir.filePath(QStringLiteral("long.avi")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -294,9 +294,9 @@ TEST(RiffMovieReader, RealAviDatesAreTheBytesExiftoolReads) {
         EXPECT_EQ(result->value(QStringLiteral("creaDateDataOffset")).toULongLong(), quint64(*idit->address));
         EXPECT_EQ(result->value(QStringLiteral("creaDateData")).toByteArray(), idit->dumped);
         // exiftool prints the stamp with its line feed shown as a full stop.
-        EXPECT_EQ(result->value(QStringLiteral("creaDateDataString")).toString().trimmed() + u'.',
-                  idit->printedValue);
-        const auto software = std::find_if(tags->begin(), tags->end(), [](const auto& t) { return t.tagId == "'ISFT'"; });
+        EXPECT_EQ(result->value(QStringLiteral("creaDateDataString")).toString().trimmed() + u'.', idit->printedValue);
+        const auto software =
+            std::find_if(tags->begin(), tags->end(), [](const auto& t) { return t.tagId == "'ISFT'"; });
         if (software != tags->end()) {
             EXPECT_EQ(result->value(QStringLiteral("infoString")).toString(), software->printedValue);
         }
@@ -363,4 +363,4 @@ TEST(RiffWebPReader, RealWebPChunksLieWhereExiftoolFindsThem) {
     EXPECT_GT(found, 0);
 }
 
-} // namespace
+}   // namespace

@@ -88,12 +88,12 @@ std::optional<qint64> reportedOffset(const QVariantMap& result, const Target& t)
 
 // Where the reader deliberately differs from exiftool.
 enum class Difference {
-    NotReported,    // the reader reports no value for this tag
+    NotReported,   // the reader reports no value for this tag
     DocumentBase,   // the tags of an embedded document: exiftool's addresses are relative to `base`
 };
 struct Expectation {
     const char* file;   // relative to the real fixtures folder
-    const char* tag;    // targetName(), or the document ("DOC1") for DocumentBase
+    const char* tag;   // targetName(), or the document ("DOC1") for DocumentBase
     Difference kind;
     qint64 base;
     const char* why;
@@ -103,14 +103,14 @@ const Expectation kExpectations[] = {
     {"raw/Panasonic.rw2", "DOC1", Difference::DocumentBase, 0x600,
      "IFD0 has no DateTime: it comes from the JpgFromRaw preview (tag 0x002E) at 0x600, whose EXIF exiftool dumps "
      "relative to that JPEG's start"},
-    {"jpeg/DSCN0010.jpg", "GPSLocation.altitudeRef", Difference::NotReported,
-     0, "altitude reference without altitude: the pair is reported only whole"},
-    {"jpeg/exifr_IMG_5910.jpg", "GPSLocation.altitude", Difference::NotReported,
-     0, "altitude without altitude reference: the pair is reported only whole"},
-    {"avif/exiv2_avif_exif_xmp.avif", "GPSLocation.altitudeRef", Difference::NotReported,
-     0, "altitude without latitude and longitude: GPSLocation needs the full position"},
-    {"avif/exiv2_avif_exif_xmp.avif", "GPSLocation.altitude", Difference::NotReported,
-     0, "altitude without latitude and longitude: GPSLocation needs the full position"},
+    {"jpeg/DSCN0010.jpg", "GPSLocation.altitudeRef", Difference::NotReported, 0,
+     "altitude reference without altitude: the pair is reported only whole"},
+    {"jpeg/exifr_IMG_5910.jpg", "GPSLocation.altitude", Difference::NotReported, 0,
+     "altitude without altitude reference: the pair is reported only whole"},
+    {"avif/exiv2_avif_exif_xmp.avif", "GPSLocation.altitudeRef", Difference::NotReported, 0,
+     "altitude without latitude and longitude: GPSLocation needs the full position"},
+    {"avif/exiv2_avif_exif_xmp.avif", "GPSLocation.altitude", Difference::NotReported, 0,
+     "altitude without latitude and longitude: GPSLocation needs the full position"},
     // EXIF kept as hex text in a compressed zTXt "Raw profile type exif" chunk cannot be written in place; the
     // reader looks for eXIf chunks (and TIFF signatures in the raw bytes) only.
     {"png/exiv2_ReaganSmallPng.png", "TIFFDateTime", Difference::NotReported, 0, "EXIF in a compressed zTXt chunk"},
@@ -135,7 +135,9 @@ struct Folder {
     FileFormat format;
 };
 void PrintTo(const Folder& folder, std::ostream* os) { *os << folder.name; }
-constexpr Folder kFolders[] = {{"jpeg", FileFormat::kJpeg}, {"tiff", FileFormat::kTiff}, {"raw", FileFormat::kRaw}, {"png", FileFormat::kPng}, {"heic", FileFormat::kHeif}, {"avif", FileFormat::kAvif}, {"cr3", FileFormat::kRaw}};
+constexpr Folder kFolders[] = {{"jpeg", FileFormat::kJpeg}, {"tiff", FileFormat::kTiff}, {"raw", FileFormat::kRaw},
+                               {"png", FileFormat::kPng},   {"heic", FileFormat::kHeif}, {"avif", FileFormat::kAvif},
+                               {"cr3", FileFormat::kRaw}};
 
 class StillReaderRealFiles : public testing::TestWithParam<Folder> {};
 
@@ -175,9 +177,9 @@ TEST_P(StillReaderRealFiles, ReportsWhatExiftoolFindsAtTheSameOffsets) {
                 const auto e = std::find_if(expectations.begin(), expectations.end(), [&](const Expectation* x) {
                     return x->kind == Difference::DocumentBase && tag.document == QLatin1String(x->tag);
                 });
-                ASSERT_NE(e, expectations.end()) << relative.toStdString() << ": tag " << tag.name.toStdString()
-                                                 << " of embedded " << tag.document.toStdString()
-                                                 << " has no document base in the expectation table";
+                ASSERT_NE(e, expectations.end())
+                    << relative.toStdString() << ": tag " << tag.name.toStdString() << " of embedded "
+                    << tag.document.toStdString() << " has no document base in the expectation table";
                 base = (*e)->base;
             }
             found[targetName(*target)].emplace_back(base + *tag.address, &tag);
@@ -232,4 +234,4 @@ TEST_P(StillReaderRealFiles, ReportsWhatExiftoolFindsAtTheSameOffsets) {
 INSTANTIATE_TEST_SUITE_P(Folders, StillReaderRealFiles, testing::ValuesIn(kFolders),
                          [](const testing::TestParamInfo<Folder>& info) { return std::string(info.param.name); });
 
-} // namespace
+}   // namespace

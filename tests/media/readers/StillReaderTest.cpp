@@ -85,7 +85,7 @@ struct SearchCase {
     uint32_t start;
     uint32_t header;   // where the TIFF header must be found
     bool isIntel;
-    uint32_t date;     // the absolute offset of its DateTime
+    uint32_t date;   // the absolute offset of its DateTime
 };
 
 std::vector<SearchCase> searchCases() {
@@ -110,8 +110,8 @@ std::vector<SearchCase> searchCases() {
         TiffBuilder tiff(ByteOrder::Big);
         tiff.ascii(0, kDateTime, kDate);
         const auto at = static_cast<uint32_t>(PositionedReader::kHeadLength - distance);
-        cases.push_back({"NearTheHeadEnd", Bytes(at, '\x01') + tiff.build(), 0, at, false,
-                         at + tiff.valueOffset(0, kDateTime)});
+        cases.push_back(
+            {"NearTheHeadEnd", Bytes(at, '\x01') + tiff.build(), 0, at, false, at + tiff.valueOffset(0, kDateTime)});
     }
     {
         // A search from a start offset (a WebP EXIF chunk) ignores signatures before it.
@@ -133,8 +133,9 @@ TEST(StillHeaderSearch, FindsTheHeaderAndReadsItsDate) {
     for (const SearchCase& c : searchCases()) {
         SCOPED_TRACE(c.name);
         // In memory, and as a file whose head the search scans before it reads on.
-        for (const QVariantMap& result : {readStill(c.file, FileFormat::kRaw, c.start),
-                                          Reader::savereadDates(openedAsFile(dir, c.file), FileFormat::kRaw, c.start, false)}) {
+        for (const QVariantMap& result :
+             {readStill(c.file, FileFormat::kRaw, c.start),
+              Reader::savereadDates(openedAsFile(dir, c.file), FileFormat::kRaw, c.start, false)}) {
             EXPECT_EQ(result.value("tiffHeaderStartOffset").typeId(), QMetaType::UInt);
             EXPECT_EQ(result.value("tiffHeaderStartOffset").toUInt(), c.header);
             EXPECT_EQ(result.value("isHeaderIntel").toBool(), c.isIntel);
@@ -253,7 +254,8 @@ std::vector<WalkCase> walkCases() {
         tiff.ascii(exif, kDateTimeDigitized, kDate);
         tiff.ascii(exif, kOffsetTime, text(std::string_view("+0200\0\0", 7)));
         tiff.ascii(exif, kOffsetTimeOriginal, text(std::string_view("+02:00\0", 7)));
-        cases.push_back({"ValueChecks", tiff.build(),
+        cases.push_back({"ValueChecks",
+                         tiff.build(),
                          {"TIFFDateTime", "ExifDateTimeDigitized", "ExifOffsetTimeOriginal"},
                          {"ExifDateTimeOriginal", "ExifOffsetTIFFTime"}});
     }
@@ -323,28 +325,47 @@ TEST(StillWalk, TakesGpsFieldsOnlyInTheFormTheyAreWrittenIn) {
         const char* name;
         uint16_t tag;
         std::function<void(TiffBuilder&, int)> other;   // adds the field in another form
-        std::vector<const char*> absent;                 // results, or "GPSLocation" parts, that must be missing
+        std::vector<const char*> absent;   // results, or "GPSLocation" parts, that must be missing
     } cases[] = {
-        {"LatitudeAsText", 2, [](TiffBuilder& t, int g) { t.ascii(g, 2, text(std::string_view("52,0,50\0", 8))); },
+        {"LatitudeAsText",
+         2,
+         [](TiffBuilder& t, int g) { t.ascii(g, 2, text(std::string_view("52,0,50\0", 8))); },
          {"GPSLocation"}},
-        {"LongitudeAsText", 4, [](TiffBuilder& t, int g) { t.ascii(g, 4, text(std::string_view("11,0,10\0", 8))); },
+        {"LongitudeAsText",
+         4,
+         [](TiffBuilder& t, int g) { t.ascii(g, 4, text(std::string_view("11,0,10\0", 8))); },
          {"GPSLocation"}},
-        {"LatitudeWithTwoRationals", 2, [](TiffBuilder& t, int g) { t.rationals(g, 2, {{52, 1}, {30, 1}}); },
+        {"LatitudeWithTwoRationals",
+         2,
+         [](TiffBuilder& t, int g) {
+             t.rationals(g, 2, {{52, 1}, {30, 1}});
+         },
          {"GPSLocation"}},
         {"LatitudeRefOfOneByte", 1, [](TiffBuilder& t, int g) { t.raw(g, 1, kAscii, 1, 'N'); }, {"GPSLocation"}},
-        {"TimeStampAsText", 7,
+        {"TimeStampAsText",
+         7,
          [](TiffBuilder& t, int g) { t.ascii(g, 7, text(std::string_view("17,00000,8,00000,29,00000\0", 25))); },
          {"GPSTimeStamp"}},
         // Ten bytes followed by a zero byte: the eleven bytes read as a valid stamp.
-        {"DateStampOfTenBytes", 29, [](TiffBuilder& t, int g) { t.ascii(g, 29, text("2021:07:04")); },
+        {"DateStampOfTenBytes",
+         29,
+         [](TiffBuilder& t, int g) { t.ascii(g, 29, text("2021:07:04")); },
          {"GPSDateStamp"}},
-        {"AltitudeRefAsShort", 5, [](TiffBuilder& t, int g) { t.raw(g, 5, kShort, 1, 0); },
+        {"AltitudeRefAsShort",
+         5,
+         [](TiffBuilder& t, int g) { t.raw(g, 5, kShort, 1, 0); },
          {"altitudeRef_Offset", "altitude_Offset"}},
-        {"AltitudeAsText", 6, [](TiffBuilder& t, int g) { t.ascii(g, 6, text(std::string_view("34 m\0", 5))); },
+        {"AltitudeAsText",
+         6,
+         [](TiffBuilder& t, int g) { t.ascii(g, 6, text(std::string_view("34 m\0", 5))); },
          {"altitudeRef_Offset", "altitude_Offset"}},
-        {"AccuracyAsShort", 31, [](TiffBuilder& t, int g) { t.raw(g, 31, kShort, 1, 5); }, {"hPositioningError_Offset"}},
+        {"AccuracyAsShort",
+         31,
+         [](TiffBuilder& t, int g) { t.raw(g, 31, kShort, 1, 5); },
+         {"hPositioningError_Offset"}},
         // Signed rationals have the same bytes: taken.
-        {"LatitudeAsSignedRationals", 2,
+        {"LatitudeAsSignedRationals",
+         2,
          [&](TiffBuilder& t, int g) { t.entry(g, 2, kSRational, 3, signedRational + signedRational + signedRational); },
          {}},
     };
@@ -407,8 +428,8 @@ TEST(StillWalk, RecordsNoFieldEndingBeyondFourGiB) {
     const uint64_t fourGiB = uint64_t(1) << 32;
     const struct {
         const char* name;
-        uint32_t header;      // found by the search; junk before it
-        uint32_t dateAt;      // the DateTime value offset, relative to the header
+        uint32_t header;   // found by the search; junk before it
+        uint32_t dateAt;   // the DateTime value offset, relative to the header
         uint64_t writtenAt;   // where a valid date lies in the file
         bool recorded;
     } cases[] = {
@@ -616,4 +637,4 @@ TEST(StillValueChecks, FirstStringEndsAtTheFirstZeroByte) {
     EXPECT_TRUE(Reader::firstStringSubDataFrom(Bytes()).isNull());
 }
 
-} // namespace
+}   // namespace

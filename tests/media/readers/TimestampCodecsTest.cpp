@@ -40,7 +40,7 @@ struct ExifDataCase {
     OptionalDate expected;   // read in +02:00
 };
 
-} // namespace
+}   // namespace
 
 TEST(TimestampCodecs, ExifStampBytesDecode) {
     const Date tenThirty = utcDate(2021, 7, 4, 8, 30);
@@ -95,7 +95,8 @@ TEST(TimestampCodecs, ExifEncoders) {
     EXPECT_EQ(pair->first, raw("2021:07:04 10:30:00\0", 20));
     EXPECT_EQ(pair->second, raw("+02:00\0", 7));
     EXPECT_EQ(Codecs::exifWithOffsetDatasFromDate(instant, TimeZone::gmt())->second, raw("+00:00\0", 7));
-    EXPECT_EQ(*Codecs::exifWithOffsetTimeStampFromDate(instant, berlin()), QStringLiteral("2021:07:04 10:30:00 +02:00"));
+    EXPECT_EQ(*Codecs::exifWithOffsetTimeStampFromDate(instant, berlin()),
+              QStringLiteral("2021:07:04 10:30:00 +02:00"));
     // Round trip through the decoder, including a fractional second (written truncated).
     EXPECT_EQ(Codecs::dateFromExifData(*Codecs::exifDataFromDate(instant.addingTimeInterval(0.9), berlin()), berlin()),
               instant);
@@ -106,7 +107,8 @@ TEST(TimestampCodecs, EncodersSayWhyTheyCannotWrite) {
     EXPECT_EQ(Codecs::exifDataFromDate(utcDate(999, 12, 31), TimeZone::gmt()).error(), EncodeError::OutOfRange);
     EXPECT_EQ(Codecs::exifDataFromDate(utcDate(10000, 1, 1), TimeZone::gmt()).error(), EncodeError::OutOfRange);
     EXPECT_EQ(Codecs::exifDataFromDate(Date::distantPast(), TimeZone::gmt()).error(), EncodeError::OutOfRange);
-    EXPECT_EQ(Codecs::exifWithOffsetDatasFromDate(utcDate(999, 1, 1), TimeZone::gmt()).error(), EncodeError::OutOfRange);
+    EXPECT_EQ(Codecs::exifWithOffsetDatasFromDate(utcDate(999, 1, 1), TimeZone::gmt()).error(),
+              EncodeError::OutOfRange);
     EXPECT_EQ(Codecs::mvhdDataFromDate(utcDate(2040, 2, 6, 6, 28, 16)).error(), EncodeError::OutOfRange);
     EXPECT_EQ(Codecs::mdtaDataOfLength(17, utcDate(2021, 7, 4), plus2()).error(), EncodeError::FormMismatch);
     EXPECT_EQ(Codecs::mdtaDataOfLength(18, utcDate(2021, 7, 4), plus2()).error(), EncodeError::FormMismatch);
@@ -143,19 +145,19 @@ TEST(TimestampCodecs, MdtaAndXmpStampsByLength) {
         OptionalDate expected;   // read in +02:00 where the form has no offset
     };
     const Case cases[] = {
-        {"2021-07-04T10:30", instant},                         // 16
-        {"2021-07-04T08:30Z", instant},                        // 17
-        {"2021-07-04T10:30:0", std::nullopt},                  // 18: no form
-        {"2021-07-04T10:30:00", instant},                      // 19
-        {"2021-07-04T08:30:00Z", instant},                     // 20
-        {"2021-07-04T10:30+0200", instant},                    // 21
-        {"2021-07-04T10:30+02:00", instant},                   // 22
-        {"2021-07-04T10:30:00+020", std::nullopt},             // 23: no form
-        {"2021-07-04T10:30:00+0200", instant},                 // 24
-        {"2021-07-04T10:30:00+02:00", instant},                // 25
-        {"2021-07-04T13:30:00+05:00", instant},                // 25, another offset
-        {"2021-07-04 10:30:00+02:00", std::nullopt},           // 25 with a space instead of T
-        {"2021-07-04T10:30:00+0200 ", std::nullopt},           // 25 but the 24 form and a space
+        {"2021-07-04T10:30", instant},   // 16
+        {"2021-07-04T08:30Z", instant},   // 17
+        {"2021-07-04T10:30:0", std::nullopt},   // 18: no form
+        {"2021-07-04T10:30:00", instant},   // 19
+        {"2021-07-04T08:30:00Z", instant},   // 20
+        {"2021-07-04T10:30+0200", instant},   // 21
+        {"2021-07-04T10:30+02:00", instant},   // 22
+        {"2021-07-04T10:30:00+020", std::nullopt},   // 23: no form
+        {"2021-07-04T10:30:00+0200", instant},   // 24
+        {"2021-07-04T10:30:00+02:00", instant},   // 25
+        {"2021-07-04T13:30:00+05:00", instant},   // 25, another offset
+        {"2021-07-04 10:30:00+02:00", std::nullopt},   // 25 with a space instead of T
+        {"2021-07-04T10:30:00+0200 ", std::nullopt},   // 25 but the 24 form and a space
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -202,7 +204,8 @@ TEST(TimestampCodecs, RiffDate) {
     // The month is matched without regard to case; the weekday plays no part.
     EXPECT_EQ(Codecs::dateFromRIFFTimeStamp(QStringLiteral("xxx jan 04 10:30:00 2021\n"), TimeZone::gmt()),
               utcDate(2021, 1, 4, 10, 30));
-    EXPECT_EQ(Codecs::dateFromRIFFTimeStamp(QStringLiteral("Sun Foo 04 10:30:00 2021\n"), TimeZone::gmt()), std::nullopt);
+    EXPECT_EQ(Codecs::dateFromRIFFTimeStamp(QStringLiteral("Sun Foo 04 10:30:00 2021\n"), TimeZone::gmt()),
+              std::nullopt);
     EXPECT_EQ(Codecs::dateFromRIFFTimeStamp(QStringLiteral("Sun Jul 04"), TimeZone::gmt()), std::nullopt);
 }
 

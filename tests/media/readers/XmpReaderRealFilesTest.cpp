@@ -24,10 +24,14 @@ using Reader = MySingleFolderDataReader;
 
 // exiftool's tags that the reader reads, by our result key.
 const std::map<QString, QString> kDateKeys = {
-    {"XMP-exif:DateTimeOriginal", "ExifDateTimeOriginal"}, {"XMP-exif:DateTimeDigitized", "ExifDateTimeDigitized"},
-    {"XMP-xmp:CreateDate", "XmpCreateDate"},               {"XMP-xmp:ModifyDate", "XmpModifyDate"},
-    {"XMP-xmp:MetadataDate", "XmpMetadataDate"},           {"XMP-tiff:DateTime", "TiffDateTime"},
-    {"XMP-photoshop:DateCreated", "PhotoshopDateCreated"}, {"XMP-exif:GPSDateTime", "GPSTimeStamp"},
+    {"XMP-exif:DateTimeOriginal", "ExifDateTimeOriginal"},
+    {"XMP-exif:DateTimeDigitized", "ExifDateTimeDigitized"},
+    {"XMP-xmp:CreateDate", "XmpCreateDate"},
+    {"XMP-xmp:ModifyDate", "XmpModifyDate"},
+    {"XMP-xmp:MetadataDate", "XmpMetadataDate"},
+    {"XMP-tiff:DateTime", "TiffDateTime"},
+    {"XMP-photoshop:DateCreated", "PhotoshopDateCreated"},
+    {"XMP-exif:GPSDateTime", "GPSTimeStamp"},
 };
 const std::map<QString, QString> kLocationKeys = {
     {"XMP-exif:GPSLatitude", "gpsLat"},
@@ -119,7 +123,8 @@ Source sourceFor(const QString& folder, const QString& path) {
     if (folder == "webp") {
         const auto riff = Reader::riffHeaderDataForWebPFileAtPath(path);
         const bool hasXmp = riff && riff->contains("xmpOffset");
-        return {FileFormat::kWebP, hasXmp ? static_cast<uint32_t>(riff->value("xmpOffset").toULongLong()) : Reader::kNotFound};
+        return {FileFormat::kWebP,
+                hasXmp ? static_cast<uint32_t>(riff->value("xmpOffset").toULongLong()) : Reader::kNotFound};
     }
     if (folder == "cr3") {
         const auto file = platform::PositionedReader::open(path);
@@ -142,7 +147,7 @@ Bytes fileBytes(const QString& path) {
 
 const QStringList kFolders = {"xmp", "jpeg", "png", "webp", "heic", "avif", "cr3", "tiff", "raw"};
 
-} // namespace
+}   // namespace
 
 TEST(XmpReaderRealFiles, EveryXmpDateAndPositionThatExiftoolReportsIsFoundAtItsOffset) {
     HV_REQUIRE_REAL_FIXTURES(root);
@@ -166,12 +171,12 @@ TEST(XmpReaderRealFiles, EveryXmpDateAndPositionThatExiftoolReportsIsFoundAtItsO
             ASSERT_EQ(oracles->count(path), 1U);
             const QVariantMap* const oracle = &oracles->at(path);
             const Source source = sourceFor(folder, path);
-            const QVariantMap dates
-                = Reader::savereadXMPDatesAtPath(path, source.format, source.start, nullptr, source.how)
-                      .value_or(QVariantMap());
-            const QVariantMap location = (folder == "xmp" ? Reader::metadataFromXMPSidecarAtPath(path)
-                                                          : Reader::metadataFromXMPAtPath(path, 0))
-                                             .value_or(QVariantMap());
+            const QVariantMap dates =
+                Reader::savereadXMPDatesAtPath(path, source.format, source.start, nullptr, source.how)
+                    .value_or(QVariantMap());
+            const QVariantMap location =
+                (folder == "xmp" ? Reader::metadataFromXMPSidecarAtPath(path) : Reader::metadataFromXMPAtPath(path, 0))
+                    .value_or(QVariantMap());
             for (auto it = oracle->begin(); it != oracle->end(); ++it) {
                 const QString& tag = it.key();
                 if (!isDateOrGpsTag(tag) || kNotRead.count(tag) != 0) {

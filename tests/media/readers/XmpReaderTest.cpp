@@ -34,17 +34,18 @@ const char* const kNamespaces = R"( xmlns:exif="http://ns.adobe.com/exif/1.0/")"
 // The text before a packet's attributes: the packet header, the meta and RDF elements and the opening of
 // one rdf:Description with the usual namespaces.
 Bytes packetHead() {
-    return bytes("<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
-                 "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-                 " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-                 "  <rdf:Description rdf:about=\"\"")
-           + kNamespaces;
+    return bytes(
+               "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+               " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+               "  <rdf:Description rdf:about=\"\"") +
+           kNamespaces;
 }
 
 // A whole packet: `attributes` go into the rdf:Description start tag, `elements` inside it.
 Bytes packet(std::string_view attributes, std::string_view elements = {}) {
-    return packetHead() + " " + bytes(attributes) + ">\n" + bytes(elements)
-           + "\n  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    return packetHead() + " " + bytes(attributes) + ">\n" + bytes(elements) +
+           "\n  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
 }
 
 std::optional<QVariantMap> datesOf(const Bytes& file, FileFormat format = FileFormat::kUnsupported, uint32_t start = 0,
@@ -96,7 +97,7 @@ QString writeFile(const QTemporaryDir& dir, const char* name, const Bytes& conte
     return path;
 }
 
-} // namespace
+}   // namespace
 
 TEST(XmpReader, DateFormsAreTypedOrLeftOut) {
     struct Case {
@@ -130,8 +131,8 @@ TEST(XmpReader, DateFormsAreTypedOrLeftOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes file
-            = packet(std::string("exif:DateTimeOriginal=\"") + c.value + "\" tiff:DateTime=\"2020-01-02T03:04:05\"");
+        const Bytes file =
+            packet(std::string("exif:DateTimeOriginal=\"") + c.value + "\" tiff:DateTime=\"2020-01-02T03:04:05\"");
         const auto records = datesOf(file);
         ASSERT_TRUE(records);   // the TIFF date is always there
         if (c.type == 0) {
@@ -165,8 +166,8 @@ TEST(XmpReader, AttributeAndElementValuesBothRecordTheirFirstByte) {
 }
 
 TEST(XmpReader, NamesAfterThePacketEndAreNotReported) {
-    const std::string inside
-        = R"(<?xpacket begin=""?><x:xmpmeta><exif:DateTimeOriginal>2021-07-04T10:30:00</exif:DateTimeOriginal>)";
+    const std::string inside =
+        R"(<?xpacket begin=""?><x:xmpmeta><exif:DateTimeOriginal>2021-07-04T10:30:00</exif:DateTimeOriginal>)";
     const std::string late = "<tiff:DateTime>2021-07-04T10:30:00Z</tiff:DateTime>";
     const std::string latePosition = R"(<exif:GPSLatitude>52,31.0N</exif:GPSLatitude>)";
     struct Case {
@@ -212,7 +213,8 @@ TEST(XmpReader, PacketStartIsFoundInEveryContainer) {
         const Bytes frame(9, '\0');
         const Bytes jpegXmpAfterExif = JpegBuilder().exif(tiff).xmp(xmp).segment(0xC0, frame).build();
         cases.push_back({"JpegXmpAfterExif", jpegXmpAfterExif, FileFormat::kJpeg, 0, true});
-        cases.push_back({"JpegXmpAfterFrame", JpegBuilder().segment(0xC2, frame).xmp(xmp).build(), FileFormat::kJpeg, 0, false});
+        cases.push_back(
+            {"JpegXmpAfterFrame", JpegBuilder().segment(0xC2, frame).xmp(xmp).build(), FileFormat::kJpeg, 0, false});
         const Bytes otherApp1 = JpegBuilder().segment(0xE1, bytes("http://example/") + xmp).build();
         cases.push_back({"JpegNotXmpAtSegmentStart", otherApp1, FileFormat::kJpeg, 0, false});
         const Bytes jpeg = JpegBuilder().xmp(xmp).build();
@@ -231,7 +233,8 @@ TEST(XmpReader, PacketStartIsFoundInEveryContainer) {
     cases.push_back({"TiffTag700", tiff, FileFormat::kTiff, 0, true});
     // The value offset counts from the TIFF header, which need not be at the start of the file.
     cases.push_back({"TiffHeaderInside", Bytes(20, 'x') + tiffWithXmp, FileFormat::kRaw, 20, true});
-    cases.push_back({"TiffWithoutTag700", TiffBuilder().ascii(0, 0x0110, bytes("Model\0")).build() + xmp, FileFormat::kTiff, 0, false});
+    cases.push_back({"TiffWithoutTag700", TiffBuilder().ascii(0, 0x0110, bytes("Model\0")).build() + xmp,
+                     FileFormat::kTiff, 0, false});
     cases.push_back({"NoTiffHeader", tiffWithXmp, FileFormat::kRaw, Reader::kNotFound, false});
     cases.push_back({"KnownStart", Bytes(7, 'x') + xmp, FileFormat::kRaw, 7, true, Reader::XmpStart::KnownPacket});
     for (const Case& c : cases) {
@@ -255,8 +258,9 @@ TEST(XmpReader, LocationValuesAreCheckedBeforeTheyAreReported) {
         {"DegreesAndMinutes", packet(R"(exif:GPSLatitude="52,31.0N" exif:GPSLongitude="13,24,30.5E")"),
          Values{{"gpsLat", "52,31.0N"}, {"gpsLon", "13,24,30.5E"}}},
         {"DecimalWithReferences",
-         packet("", "<exif:GPSLatitudeRef>N</exif:GPSLatitudeRef><exif:GPSLatitude>52.5163</exif:GPSLatitude>"
-                    "<exif:GPSLongitude>13.3777</exif:GPSLongitude><exif:GPSLongitudeRef>E</exif:GPSLongitudeRef>"),
+         packet("",
+                "<exif:GPSLatitudeRef>N</exif:GPSLatitudeRef><exif:GPSLatitude>52.5163</exif:GPSLatitude>"
+                "<exif:GPSLongitude>13.3777</exif:GPSLongitude><exif:GPSLongitudeRef>E</exif:GPSLongitudeRef>"),
          Values{{"gpsLatRef", "N"}, {"gpsLat", "52.5163"}, {"gpsLonRef", "E"}, {"gpsLon", "13.3777"}}},
         {"DecimalWithoutReference", packet(R"(exif:GPSLatitude="52.5163" exif:GPSLongitude="13,24.5E")"),
          Values{{"gpsLon", "13,24.5E"}}},
@@ -296,13 +300,13 @@ TEST(XmpReader, LargeSidecarsAreScannedAcrossChunksAndParsed) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // A 70 KB description: such a sidecar would overflow a 16-bit JPEG segment length.
-    const Bytes description = "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + Bytes(70000, 'a')
-                              + "</rdf:li></rdf:Alt></dc:description><dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">"
-                                "Late title</rdf:li></rdf:Alt></dc:title>";
+    const Bytes description = "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + Bytes(70000, 'a') +
+                              "</rdf:li></rdf:Alt></dc:description><dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">"
+                              "Late title</rdf:li></rdf:Alt></dc:title>";
     const Bytes head = packetHead() + " ";
     const auto fileWithAttributeAt = [&](qsizetype at, const char* attribute, const Bytes& elements = {}) {
-        return head + Bytes(at - head.size(), ' ') + attribute + ">\n" + elements
-               + "</rdf:Description></rdf:RDF></x:xmpmeta>";
+        return head + Bytes(at - head.size(), ' ') + attribute + ">\n" + elements +
+               "</rdf:Description></rdf:RDF></x:xmpmeta>";
     };
     // Both scans begin at the meta element; names that begin just before, across and just after the end of
     // the first chunk they read must still be found.
@@ -406,8 +410,9 @@ TEST(XmpReader, SidecarsThatAreNotPlainXmpGiveNoProperties) {
     };
     const Case cases[] = {
         {"NotWellFormed", packet(R"(tiff:Make="Canon")").replace("</rdf:RDF>", "</rdf:RDX>")},
-        {"EntityExpansion", R"(<?xml version="1.0"?><!DOCTYPE x [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;">]>)"
-                            + packet(R"(tiff:Make="&b;")").mid(packet("").indexOf("<x:xmpmeta"))},
+        {"EntityExpansion",
+         R"(<?xml version="1.0"?><!DOCTYPE x [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;">]>)" +
+             packet(R"(tiff:Make="&b;")").mid(packet("").indexOf("<x:xmpmeta"))},
         {"NoMappedProperty", packet(R"(crs:Exposure2012="+0.12")")},
         {"Empty", Bytes()},
     };
@@ -426,7 +431,9 @@ TEST(XmpReader, PngTextChunksAreReadToTheEndOfTheFile) {
     const Bytes png = PngBuilder()
                           .ihdr()
                           .chunk("tEXt", bytes(std::string_view("Comment\0first", 13)))
-                          .chunk("tEXt", bytes(std::string_view("Title\0Gr\xC3\xBC\xC3\x9F" "e", 13)))
+                          .chunk("tEXt", bytes(std::string_view("Title\0Gr\xC3\xBC\xC3\x9F"
+                                                                "e",
+                                                                13)))
                           .idat()
                           .chunk("tEXt", bytes(std::string_view("Comment\0second", 14)))
                           .chunk("tEXt", bytes(std::string_view("Empty\0", 6)))
@@ -435,7 +442,8 @@ TEST(XmpReader, PngTextChunksAreReadToTheEndOfTheFile) {
                           .build();
     const auto texts = Reader::tEXtDataFromPNGAtPath(writeFile(dir, "text.png", png));
     ASSERT_TRUE(texts);
-    EXPECT_EQ(*texts, (QVariantMap{{"Comment", "second"}, {"Title", QString::fromUtf8("Grüße")},
+    EXPECT_EQ(*texts, (QVariantMap{{"Comment", "second"},
+                                   {"Title", QString::fromUtf8("Grüße")},
                                    {"Author", QString::fromUtf8("Jürgen")}}));
     EXPECT_FALSE(Reader::tEXtDataFromPNGAtPath(writeFile(dir, "plain.png", PngBuilder().ihdr().iend().build())));
 }
@@ -449,6 +457,7 @@ TEST(XmpReader, OpeningFailureIsReportedOnlyForTheDateReader) {
     const QString path = writeFile(dir, "a.xmp", packet(R"(exif:DateTimeOriginal="2021-07-04T10:30:00")"));
     EXPECT_TRUE(Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0, &cannotOpen));
     EXPECT_FALSE(cannotOpen);
-    EXPECT_FALSE(Reader::savereadXMPDatesAtPath(writeFile(dir, "b.xmp", "<x:xmpmeta/>"), FileFormat::kUnsupported, 0, &cannotOpen));
+    EXPECT_FALSE(Reader::savereadXMPDatesAtPath(writeFile(dir, "b.xmp", "<x:xmpmeta/>"), FileFormat::kUnsupported, 0,
+                                                &cannotOpen));
     EXPECT_FALSE(cannotOpen);
 }

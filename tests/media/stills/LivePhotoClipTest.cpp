@@ -48,4 +48,4 @@ TEST(LivePhotoClip, RangeRateAndFrames) {
     EXPECT_TRUE(keepsFrame(3, frameStep(60), false));
 }
 
-} // namespace
+}   // namespace

@@ -22,7 +22,9 @@ LivePhotoMovieWriter::Request requestFor(const QString& source, const QString& o
     r.make = QStringLiteral("Apple");
     r.model = QStringLiteral("iPhone 6");
     r.location = QStringLiteral("+48.1374+011.5755+520.000/");
-    r.movieDates = [](double) { return std::pair<uint32_t, QString>{3706935600u, QStringLiteral("2021-06-01T10:00:00+0200")}; };
+    r.movieDates = [](double) {
+        return std::pair<uint32_t, QString>{3706935600u, QStringLiteral("2021-06-01T10:00:00+0200")};
+    };
     return r;
 }
 
@@ -66,9 +68,9 @@ TEST(LivePhotoMovieWriter, WritesAClipWithItsIdentifierAndStillTime) {
         if (!ffprobe.isEmpty()) {
             QProcess probe;
             probe.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
-                                  QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-                                  QStringLiteral("stream=nb_read_frames,codec_name"), QStringLiteral("-of"),
-                                  QStringLiteral("csv=p=0"), output});
+                                  QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+                                  QStringLiteral("-show_entries"), QStringLiteral("stream=nb_read_frames,codec_name"),
+                                  QStringLiteral("-of"), QStringLiteral("csv=p=0"), output});
             ASSERT_TRUE(probe.waitForFinished(60'000));
             EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
             const QString out = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
@@ -94,4 +96,4 @@ TEST(LivePhotoMovieWriter, RefusesASourceWithoutVideo) {
     EXPECT_FALSE(LivePhotoMovieWriter::stillImageTime(text).has_value());
 }
 
-} // namespace
+}   // namespace

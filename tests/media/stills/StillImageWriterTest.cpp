@@ -62,7 +62,8 @@ TEST(StillImageWriter, ExiftoolReadsEveryFieldOfJpegAndTiffStills) {
         const auto tags = testing_support::exiftoolJson(path);
         ASSERT_TRUE(tags.has_value());
         const QVariantMap& t = *tags;
-        EXPECT_EQ(t.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(), QStringLiteral("2021:06:01 10:00:12"));
+        EXPECT_EQ(t.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(),
+                  QStringLiteral("2021:06:01 10:00:12"));
         EXPECT_EQ(t.value(QStringLiteral("ExifIFD:CreateDate")).toString(), QStringLiteral("2021:06:01 10:00:12"));
         EXPECT_EQ(t.value(QStringLiteral("ExifIFD:SubSecTimeOriginal")).toString(), QStringLiteral("345"));
         EXPECT_EQ(t.value(QStringLiteral("ExifIFD:SubSecTimeDigitized")).toString(), QStringLiteral("345"));
@@ -79,7 +80,8 @@ TEST(StillImageWriter, ExiftoolReadsEveryFieldOfJpegAndTiffStills) {
         EXPECT_EQ(t.value(QStringLiteral("GPS:GPSAltitudeRef")).toInt(), 1);
         EXPECT_EQ(t.value(QStringLiteral("GPS:GPSDateStamp")).toString(), QStringLiteral("2021:06:01"));
         // exiftool 12 names the tag MediaGroupUUID, later versions ContentIdentifier.
-        EXPECT_EQ(t.value(QStringLiteral("Apple:MediaGroupUUID"), t.value(QStringLiteral("Apple:ContentIdentifier"))).toString(),
+        EXPECT_EQ(t.value(QStringLiteral("Apple:MediaGroupUUID"), t.value(QStringLiteral("Apple:ContentIdentifier")))
+                      .toString(),
                   QStringLiteral("2F1E3D4C-5B6A-4978-8695-A4B3C2D1E0F9"));
         EXPECT_EQ(t.value(QStringLiteral("File:ImageWidth"), t.value(QStringLiteral("IFD0:ImageWidth"))).toInt(), 96);
 
@@ -113,4 +115,4 @@ TEST(StillExif, GpsWithoutAltitudeAndDegreesMinutesSeconds) {
     EXPECT_FALSE(block.contains(QByteArray("\x05\x00\x01\x00", 4)));
 }
 
-} // namespace
+}   // namespace

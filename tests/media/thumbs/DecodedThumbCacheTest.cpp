@@ -117,4 +117,4 @@ TEST(DecodedThumbCache, ThreadsShareItWithinTheBudget) {
     EXPECT_LE(cache.bytes(), 8 * kPrevBytes);
 }
 
-} // namespace
+}   // namespace

@@ -256,7 +256,8 @@ protected:
             file = full.left(2) + JpegBuilder().exif(tiff.build()).build().mid(2) + full.mid(2);
         }
         EXPECT_FALSE(writeFile(dir.path(), name, file).isEmpty());
-        auto pic = std::make_shared<MySinglePic>(name, &fileFolder, DateSource::ExifOriginal, testing_support::utcDate(2021, 7, 4, 10, 30));
+        auto pic = std::make_shared<MySinglePic>(name, &fileFolder, DateSource::ExifOriginal,
+                                                 testing_support::utcDate(2021, 7, 4, 10, 30));
         pic->setFileFormatType(FileFormat::kJpeg);
         pic->setPivImageWidth(600);
         pic->setPivImageHeight(400);
@@ -323,4 +324,4 @@ TEST_F(MySinglePicBuildThumbTest, AFileThatCannotBeReadFailsTheBuildForGood) {
     EXPECT_FALSE(pic->thumbCacheEntry());
 }
 
-} // namespace
+}   // namespace

@@ -20,16 +20,14 @@ TEST(MyTimelineThumbsOperation, RendersIntoTheLayersPixelSize) {
         bool alpha;
         QSize expected;   // empty: nothing rendered
     } cases[] = {
-        {"Retina", {100, 60}, 2.0, false, {200, 120}},
-        {"FractionsTruncate", {33.3, 20.9}, 1.5, false, {49, 31}},
-        {"WithAlpha", {80, 80}, 1.0, true, {80, 80}},
-        {"ZeroHeight", {80, 0}, 2.0, false, {}},
-        {"ZeroScale", {80, 80}, 0.0, false, {}},
-        {"BelowOnePixel", {0.4, 10}, 2.0, false, {}},
+        {"Retina", {100, 60}, 2.0, false, {200, 120}}, {"FractionsTruncate", {33.3, 20.9}, 1.5, false, {49, 31}},
+        {"WithAlpha", {80, 80}, 1.0, true, {80, 80}},  {"ZeroHeight", {80, 0}, 2.0, false, {}},
+        {"ZeroScale", {80, 80}, 0.0, false, {}},       {"BelowOnePixel", {0.4, 10}, 2.0, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage rendered = MyTimelineThumbsOperation::renderedImage(filledImage(252, 189, c.alpha), c.frame, c.scale);
+        const QImage rendered =
+            MyTimelineThumbsOperation::renderedImage(filledImage(252, 189, c.alpha), c.frame, c.scale);
         if (c.expected.isEmpty()) {
             EXPECT_TRUE(rendered.isNull());
             continue;
@@ -45,9 +43,7 @@ TEST(MyTimelineThumbsOperation, RendersIntoTheLayersPixelSize) {
 }
 
 TEST(MyThumbSublayer, OpacityCodes) {
-    const struct {
-        double set, expected;
-    } cases[] = {{2.0, 0.6}, {3.0, 0.4}, {2.5, 0.4}, {0.5, 0.5}, {1.0, 1.0}};
+    const struct { double set, expected; } cases[] = {{2.0, 0.6}, {3.0, 0.4}, {2.5, 0.4}, {0.5, 0.5}, {1.0, 1.0}};
     for (const auto& c : cases) {
         MyThumbSublayer badge;
         badge.setOpacity(c.set);
@@ -143,4 +139,4 @@ TEST_F(ThumbLayerRenderQueueTest, ALayerRecordThatGoesTakesItsLayersOutOfTheView
     EXPECT_EQ(removed, 1);
 }
 
-} // namespace
+}   // namespace

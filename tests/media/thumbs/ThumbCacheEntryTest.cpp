@@ -68,8 +68,8 @@ TEST(ThumbCacheEntry, MadeFromAnImage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const MadeThumbCacheEntry made = ThumbCacheEntry::fromImage(
-            filledImage(c.image.width(), c.image.height()), c.downSizing, c.cachedSide, c.keepsMaxi);
+        const MadeThumbCacheEntry made = ThumbCacheEntry::fromImage(filledImage(c.image.width(), c.image.height()),
+                                                                    c.downSizing, c.cachedSide, c.keepsMaxi);
         ASSERT_TRUE(made.entry);
         EXPECT_EQ(made.largestThumbSize, QSizeF(c.image));
         EXPECT_TRUE(isJpeg(made.entry->compressedData));
@@ -140,7 +140,8 @@ TEST(ThumbCacheEntry, MadeFromStoredData) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray data = ThumbImageCodec::compressedDataFromImage(filledImage(c.stored.width(), c.stored.height()));
+        const QByteArray data =
+            ThumbImageCodec::compressedDataFromImage(filledImage(c.stored.width(), c.stored.height()));
         const MadeThumbCacheEntry made = ThumbCacheEntry::fromCompressedData(data, c.keepsMaxi);
         ASSERT_TRUE(made.entry);
         EXPECT_EQ(made.entry->compressedData, data);   // the data handed in, unchanged
@@ -151,4 +152,4 @@ TEST(ThumbCacheEntry, MadeFromStoredData) {
     EXPECT_FALSE(ThumbCacheEntry::fromCompressedData(QByteArray(), true).entry);
 }
 
-} // namespace
+}   // namespace

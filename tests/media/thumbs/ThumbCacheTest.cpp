@@ -18,7 +18,8 @@ ThumbCache::Entry entryOfSize(int size) {
 struct Evictions {
     std::vector<qsizetype> sizes;
     void attach(ThumbCache& cache) {
-        cache.setEvictionHandler([this](const ThumbCacheEntry& entry) { sizes.push_back(entry.compressedData.size()); });
+        cache.setEvictionHandler(
+            [this](const ThumbCacheEntry& entry) { sizes.push_back(entry.compressedData.size()); });
     }
 };
 
@@ -31,10 +32,10 @@ TEST(ThumbCache, EveryEntryThatLeavesReachesTheHandler) {
     cache.setObject(entryOfSize(3), 3);
 
     cache.setObject(entryOfSize(10), 1);   // replaced
-    cache.removeObjectForKey(2);           // removed
+    cache.removeObjectForKey(2);   // removed
     EXPECT_TRUE(cache.evictObjectForKey(3));   // dropped unasked, as memory pressure would
     EXPECT_FALSE(cache.evictObjectForKey(3));
-    cache.removeObjectForKey(99);          // nothing there: nothing reported
+    cache.removeObjectForKey(99);   // nothing there: nothing reported
     EXPECT_EQ(seen.sizes, (std::vector<qsizetype>{1, 2, 3}));
 
     cache.setObject(entryOfSize(4), 4);
@@ -90,4 +91,4 @@ TEST(ThumbCache, TheHandlerMayUseTheCacheFromAnyThread) {
     EXPECT_EQ(reported.load(), 4 * 200 - 8);
 }
 
-} // namespace
+}   // namespace

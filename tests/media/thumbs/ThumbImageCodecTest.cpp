@@ -113,7 +113,7 @@ TEST(ThumbImageCodec, ScalingFitsTheSquareKeepingProportions) {
     EXPECT_TRUE(ThumbImageCodec::scaledProportionally(QImage(), 50).isNull());
 }
 
-} // namespace
+}   // namespace
 
 // A picture of one colour shows nothing: the white square of a file whose image was stripped (as it comes back from
 // the compressed thumbnail), a transparent stand-in. One pixel off by more than JPEG's rounding makes a picture.

@@ -140,4 +140,4 @@ TEST(ThumbRunOrder, ListRuns) {
     EXPECT_EQ(visits, 151);
 }
 
-} // namespace
+}   // namespace

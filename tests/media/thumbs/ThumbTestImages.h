@@ -29,4 +29,4 @@ inline std::optional<int> firstQuantizationValue(const QByteArray& jpeg) {
 inline bool isJpeg(const QByteArray& data) { return data.startsWith("\xFF\xD8"); }
 inline bool isTiff(const QByteArray& data) { return data.startsWith("II*") || data.startsWith("MM"); }
 
-} // namespace thumbs_testing
+}   // namespace thumbs_testing

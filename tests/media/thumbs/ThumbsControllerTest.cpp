@@ -141,7 +141,8 @@ TEST_F(ThumbsControllerTest, EmptyingTheCachesKeepsBackgroundBuildingOnAndPostsT
     hub.host.fullSource = rawPointers(pics);
     QVariantMap posted;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
-        notifications::kExpertRelevantChangeWasMade, [&posted](const platform::Notification& n) { posted = n.userInfo; });
+        notifications::kExpertRelevantChangeWasMade,
+        [&posted](const platform::Notification& n) { posted = n.userInfo; });
 
     controller().emptyAllCaches();
     EXPECT_EQ(controller().thumbCache().count(), 0u);
@@ -242,7 +243,7 @@ TEST_F(ThumbsControllerTest, ImportsPauseBackgroundBuildingUntilTheLastBlockGoes
     EXPECT_FALSE(controller().isAutoBGThumbsPaused());
 }
 
-} // namespace
+}   // namespace
 
 // A folder that closes takes its builds with it: the queued ones never start and the running ones end before
 // the call returns (the builds hold the items, and the items reach back into the folder); other folders' builds

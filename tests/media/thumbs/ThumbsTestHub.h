@@ -73,7 +73,7 @@ public:
 
 // Items owned as the folders own them (background work holds them weakly), each with its place in the full source.
 inline std::vector<std::shared_ptr<MySinglePic>> makePics(int count, MediaFolder* folder,
-                                                             DateSource type = DateSource::ExifOriginal) {
+                                                          DateSource type = DateSource::ExifOriginal) {
     std::vector<std::shared_ptr<MySinglePic>> pics;
     for (int i = 0; i < count; ++i) {
         auto pic = std::make_shared<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), folder, type,
@@ -93,4 +93,4 @@ inline std::vector<MySinglePic*> rawPointers(const std::vector<std::shared_ptr<M
     return raw;
 }
 
-} // namespace thumbs_testing
+}   // namespace thumbs_testing

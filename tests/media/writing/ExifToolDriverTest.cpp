@@ -158,8 +158,8 @@ TEST_F(ExifToolDriverTest, DateTagAndLocationCommandsWriteTheirArgumentsAndExifT
     auto pic = picNamed(QStringLiteral("Canon.jpg"));
     pic->setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal | MySinglePic::TagAdd::kCreateDate);
     pic->setExifDateTimeOriginalNEW(utcDate(2021, 5, 3, 12, 22, 10));   // summer time in Berlin
-    pic->setExifDateTimeDigitizedNEW(utcDate(2021, 1, 2, 9, 0, 0));     // winter time
-    pic->setTiffDateTimeNEW(utcDate(2000, 1, 1));                       // not requested: not written
+    pic->setExifDateTimeDigitizedNEW(utcDate(2021, 1, 2, 9, 0, 0));   // winter time
+    pic->setTiffDateTimeNEW(utcDate(2000, 1, 1));   // not requested: not written
     // A southern position placed by a track that knows elevation (below sea level) and accuracy.
     pic->setGpsLat(-33.5);
     pic->setGpsLong(151.25);
@@ -175,19 +175,20 @@ TEST_F(ExifToolDriverTest, DateTagAndLocationCommandsWriteTheirArgumentsAndExifT
     EXPECT_EQ(driver.errorCollectorCount(), 0);
 
     const QStringList ending{QStringLiteral("-overwrite_original"), QStringLiteral("-F"), QStringLiteral("-m"), path};
-    const QStringList expected = QStringList{
-        QStringLiteral("-ExifIFD:DateTimeOriginal=\"2021:05:03 14:22:10\""),
-        QStringLiteral("-ExifIFD:OffsetTimeOriginal=+02:00"),
-        QStringLiteral("-ExifIFD:CreateDate=\"2021:01:02 10:00:00\""),
-        QStringLiteral("-ExifIFD:OffsetTimeDigitized=+01:00")} + ending + QStringList{
-        QStringLiteral("-execute1"),
-        QStringLiteral("-GPSLatitude=33.50000000000000"),
-        QStringLiteral("-GPSLatitudeRef=S"),
-        QStringLiteral("-GPSLongitude=151.25000000000000"),
-        QStringLiteral("-GPSLongitudeRef=E"),
-        QStringLiteral("-GPSAltitude=-12.500000"),
-        QStringLiteral("-GPSAltitudeRef=-12.500000"),
-        QStringLiteral("-GPSHPositioningError=4.236000")} + ending + QStringList{QStringLiteral("-execute2")};
+    const QStringList expected = QStringList{QStringLiteral("-ExifIFD:DateTimeOriginal=\"2021:05:03 14:22:10\""),
+                                             QStringLiteral("-ExifIFD:OffsetTimeOriginal=+02:00"),
+                                             QStringLiteral("-ExifIFD:CreateDate=\"2021:01:02 10:00:00\""),
+                                             QStringLiteral("-ExifIFD:OffsetTimeDigitized=+01:00")} +
+                                 ending +
+                                 QStringList{QStringLiteral("-execute1"),
+                                             QStringLiteral("-GPSLatitude=33.50000000000000"),
+                                             QStringLiteral("-GPSLatitudeRef=S"),
+                                             QStringLiteral("-GPSLongitude=151.25000000000000"),
+                                             QStringLiteral("-GPSLongitudeRef=E"),
+                                             QStringLiteral("-GPSAltitude=-12.500000"),
+                                             QStringLiteral("-GPSAltitudeRef=-12.500000"),
+                                             QStringLiteral("-GPSHPositioningError=4.236000")} +
+                                 ending + QStringList{QStringLiteral("-execute2")};
     EXPECT_EQ(readText(driver.argsPath()), expected.join(u'\n') + u'\n');
 
     const auto tags = testing_support::exiftoolJson(path);
@@ -224,10 +225,9 @@ TEST_F(ExifToolDriverTest, LocationCommandsWriteTheLinesOfTheirType) {
         bool png;
         bool separateAccuracyRun;
     };
-    const QStringList exifPosition{QStringLiteral("-EXIF:GPSLatitude=33.50000000000000"),
-                                   QStringLiteral("-EXIF:GPSLatitudeRef=S"),
-                                   QStringLiteral("-EXIF:GPSLongitude=70.25000000000000"),
-                                   QStringLiteral("-EXIF:GPSLongitudeRef=W")};
+    const QStringList exifPosition{
+        QStringLiteral("-EXIF:GPSLatitude=33.50000000000000"), QStringLiteral("-EXIF:GPSLatitudeRef=S"),
+        QStringLiteral("-EXIF:GPSLongitude=70.25000000000000"), QStringLiteral("-EXIF:GPSLongitudeRef=W")};
     const QStringList exifAltitude{QStringLiteral("-EXIF:GPSAltitude=8.500000"),
                                    QStringLiteral("-EXIF:GPSAltitudeRef=8.500000")};
     const QStringList xmpAltitude{QStringLiteral("-XMP:GPSAltitude=8.500000"),
@@ -236,20 +236,17 @@ TEST_F(ExifToolDriverTest, LocationCommandsWriteTheLinesOfTheirType) {
         return [&pic, locationType](XtController& driver) { driver.updateLocationType(locationType, *pic, nullptr); };
     };
     const std::vector<Case> cases = {
-        {"ExistingExif",
-         type(LocationType::kUpdateExif),
+        {"ExistingExif", type(LocationType::kUpdateExif),
          QStringList{QStringLiteral("-if"),
                      QStringLiteral("(defined $EXIF:GPSLatitude and defined $EXIF:GPSLongitude)")} +
              exifPosition + exifAltitude,
          false, true},
-        {"ExistingXmpSignedDecimal",
-         type(LocationType::kUpdateXmp),
+        {"ExistingXmpSignedDecimal", type(LocationType::kUpdateXmp),
          QStringList{QStringLiteral("-if"), QStringLiteral("(defined $XMP:GPSLatitude and defined $XMP:GPSLongitude)"),
                      QStringLiteral("-XMP:GPSLatitude=-33.5"), QStringLiteral("-XMP:GPSLongitude=-70.25")} +
              xmpAltitude,
          false, true},
-        {"WhicheverExistsNegativeXmp",
-         type(LocationType::kUpdateExisting),
+        {"WhicheverExistsNegativeXmp", type(LocationType::kUpdateExisting),
          QStringList{QStringLiteral("-wm"), QStringLiteral("w")} + exifPosition +
              QStringList{QStringLiteral("-XMP:GPSLatitude=-33.50000000000000"),
                          QStringLiteral("-XMP:GPSLongitude=-70.25000000000000")} +
@@ -260,14 +257,16 @@ TEST_F(ExifToolDriverTest, LocationCommandsWriteTheLinesOfTheirType) {
          type(LocationType::kXmpAccuracy),
          {QStringLiteral("-if"), QStringLiteral("(defined $XMP:GPSHPositioningError)"),
           QStringLiteral("-XMP:GPSHPositioningError=0")},
-         true, false},
+         true,
+         false},
         {"ExifAccuracy",
          type(LocationType::kExifAccuracy),
          {QStringLiteral("-if"), QStringLiteral("(defined $EXIF:GPSHPositioningError)"),
           QStringLiteral("-EXIF:GPSHPositioningError=0")},
-         false, false},
-        {"AltitudeExtension", [&pic](XtController& driver) { driver.extendExifLocationFor(*pic); }, exifAltitude,
-         false, false},
+         false,
+         false},
+        {"AltitudeExtension", [&pic](XtController& driver) { driver.extendExifLocationFor(*pic); }, exifAltitude, false,
+         false},
     };
 
     XtController driver;
@@ -620,8 +619,7 @@ TEST_F(ExifToolDriverTest, CommandThatMustWriteFailsWithAnErrorWhenNothingWasWri
     EXPECT_FALSE(driver.didChangeOnLastAction());
     EXPECT_TRUE(driver.error().isEmpty());
 
-    const QString nothingWritten =
-        platform::localized(QStringLiteral("xTErrorNothingWritten")).arg(pic->spPath());
+    const QString nothingWritten = platform::localized(QStringLiteral("xTErrorNothingWritten")).arg(pic->spPath());
     const std::vector<std::pair<std::function<void()>, int64_t>> mustWrite = {
         {[&] { driver.completeFullExifDateTagsFor(*pic); }, ErrorType::kDateTags},
         {[&] { driver.extendShortXmpDateTagsFor(*pic); }, ErrorType::kShortXmpDates},
@@ -679,4 +677,4 @@ TEST(ExifToolDriverDates, OnlyStampsOfFullLengthAreSplit) {
     EXPECT_EQ(XtController::stringsForDate(utcDate(10000, 1, 1), formatter, berlin), Parts{});   // five-digit year
 }
 
-} // namespace
+}   // namespace

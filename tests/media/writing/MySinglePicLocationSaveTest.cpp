@@ -33,8 +33,8 @@ using platform::ByteOrder;
 using platform::Bytes;
 using platform::PositionedWriter;
 using still_testing::JpegBuilder;
-using still_testing::TiffBuilder;
 using still_testing::text;
+using still_testing::TiffBuilder;
 using testing_support::utcDate;
 
 Bytes words(std::initializer_list<uint32_t> values, ByteOrder order) {
@@ -52,9 +52,9 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const QStringList kGpsFields = {QStringLiteral("latitudeRef"), QStringLiteral("latitude"),
-                                QStringLiteral("longitudeRef"), QStringLiteral("longitude"),
-                                QStringLiteral("altitudeRef"), QStringLiteral("altitude"),
+const QStringList kGpsFields = {QStringLiteral("latitudeRef"),      QStringLiteral("latitude"),
+                                QStringLiteral("longitudeRef"),     QStringLiteral("longitude"),
+                                QStringLiteral("altitudeRef"),      QStringLiteral("altitude"),
                                 QStringLiteral("hPositioningError")};
 
 // A JPEG with an EXIF date and a GPS IFD at 48.8584 N 2.2945 E: references, coordinates, altitude and, when
@@ -72,7 +72,8 @@ Bytes jpegWithGps(ByteOrder order, bool gps = true, bool accuracy = true, bool a
         if (asText) {
             tiff.ascii(ifd, 2, zeroTerminated("48,51,30")).ascii(ifd, 4, zeroTerminated("2,17,40"));
         } else {
-            tiff.rationals(ifd, 2, {{48, 1}, {51, 1}, {30240, 1000}}).rationals(ifd, 4, {{2, 1}, {17, 1}, {40200, 1000}});
+            tiff.rationals(ifd, 2, {{48, 1}, {51, 1}, {30240, 1000}})
+                .rationals(ifd, 4, {{2, 1}, {17, 1}, {40200, 1000}});
         }
         tiff.entry(ifd, 5, still_testing::kByte, 1, Bytes(1, '\0')).rationals(ifd, 6, {{3500, 100}});
         if (accuracy) {
@@ -122,9 +123,11 @@ protected:
     // The JPEG taken in as the import takes it.
     std::unique_ptr<MySinglePic> importedJpeg(const Bytes& bytes, const QString& name = QStringLiteral("a.jpg")) {
         const QString path = write(name, bytes);
-        auto pic = std::make_unique<MySinglePic>(name, &m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
+        auto pic =
+            std::make_unique<MySinglePic>(name, &m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
         pic->setFileFormatType(FileFormat::kJpeg);
-        pic->setImageAttributesFromTheDatesData(MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
+        pic->setImageAttributesFromTheDatesData(
+            MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
         pic->setLocationFromData();
         pic->setImageAttributesFromFileAttributes();
         return pic;
@@ -189,14 +192,26 @@ TEST(LocationSaveByteForms, GpsFieldsOfANewPosition) {
     const ByteOrder le = ByteOrder::Little;
     const ByteOrder be = ByteOrder::Big;
     const std::vector<GpsFormCase> cases = {
-        {"SouthernLatitudeZeroAccuracy", -33.5, 151.25, le, 0.0,
+        {"SouthernLatitudeZeroAccuracy",
+         -33.5,
+         151.25,
+         le,
+         0.0,
          {Bytes("S", 2), words({33, 1, 30, 1, 0, 1000}, le), Bytes("E", 2), words({151, 1, 15, 1, 0, 1000}, le),
           words({0, 1}, le)}},
-        {"ParisBigEndian", 48.8584, 2.2945, be, 4.236,
+        {"ParisBigEndian",
+         48.8584,
+         2.2945,
+         be,
+         4.236,
          {Bytes("N", 2), words({48, 1, 51, 1, 30240, 1000}, be), Bytes("E", 2), words({2, 1, 17, 1, 40200, 1000}, be),
           words({424, 100}, be)}},
         // No new accuracy and the file's is 0: the file keeps its accuracy field as it is.
-        {"EquatorWestNoAccuracy", 0.0, -0.5, le, MySinglePic::kNoAccuracy,
+        {"EquatorWestNoAccuracy",
+         0.0,
+         -0.5,
+         le,
+         MySinglePic::kNoAccuracy,
          {Bytes("N", 2), words({0, 1, 0, 1, 0, 1000}, le), Bytes("W", 2), words({0, 1, 30, 1, 0, 1000}, le)}},
     };
     for (const GpsFormCase& c : cases) {
@@ -453,10 +468,15 @@ TEST_F(LocationSaveTest, FailedWritesKeepTheRecordsAndThePendingChange) {
     const std::vector<FailureCase> cases = {
         // The save found the file changed or an earlier step failed: it reports that itself.
         {"NotAllowed", false, false, {}, {}},
-        {"WriterFailsAtOnce", true, false, [](const PositionedWriter&, uint64_t, platform::ByteView) { return false; },
+        {"WriterFailsAtOnce",
+         true,
+         false,
+         [](const PositionedWriter&, uint64_t, platform::ByteView) { return false; },
          {2}},
         // The reference is written; the latitude stops after 10 of its 24 bytes.
-        {"ShortWriteOfLatitude", true, false,
+        {"ShortWriteOfLatitude",
+         true,
+         false,
          [calls](const PositionedWriter& file, uint64_t offset, platform::ByteView bytes) {
              if (++*calls == 1) {
                  return file.writeAt(offset, bytes);
@@ -551,10 +571,10 @@ using testing_support::ScopedEnv;
 struct ExifToolCase {
     const char* name;
     bool gpsInFile;
-    bool sidecar;         // the item has an XMP sidecar
-    bool adding;          // the location is new to the file (else it came from the file's XMP)
-    bool sync;            // "syncXMPDataOnSave"
-    bool zeroAccuracy;    // "setPositioningErrorsToZeroOnChange"
+    bool sidecar;   // the item has an XMP sidecar
+    bool adding;   // the location is new to the file (else it came from the file's XMP)
+    bool sync;   // "syncXMPDataOnSave"
+    bool zeroAccuracy;   // "setPositioningErrorsToZeroOnChange"
     const char* answers;
     std::vector<const char*> commands;   // a text each command holds, in order
     bool ok;
@@ -580,12 +600,26 @@ TEST_F(LocationSaveTest, ExifToolCommandsThatFailOrTimeOutAreNotWritten) {
         // An item with a sidecar gets its location there only, even where its file has GPS fields.
         {"WithSidecar", true, true, false, false, false, "updated", {"WithSidecar.xmp"}, true},
         // The XMP copy of a position written in place: its time-out falls back to the sidecar, which times out.
-        {"XmpSyncTimesOut", true, false, false, true, false, "hang",
-         {"defined $XMP:GPSLatitude", "XMP:GPSLatitude=-33.5"}, false},
+        {"XmpSyncTimesOut",
+         true,
+         false,
+         false,
+         true,
+         false,
+         "hang",
+         {"defined $XMP:GPSLatitude", "XMP:GPSLatitude=-33.5"},
+         false},
         {"AddedGpsAndSidecarFail", false, false, true, false, false, "error", {"|-GPSLatitude=", ".xmp"}, false},
         // The position was updated but its separate accuracy command failed.
-        {"AccuracyCommandFails", false, false, false, false, true, "updated,error",
-         {"defined $EXIF:GPSLatitude", "defined $EXIF:GPSHPositioningError"}, false},
+        {"AccuracyCommandFails",
+         false,
+         false,
+         false,
+         false,
+         true,
+         "updated,error",
+         {"defined $EXIF:GPSLatitude", "defined $EXIF:GPSHPositioningError"},
+         false},
     };
     for (const ExifToolCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -637,4 +671,4 @@ TEST_F(LocationSaveTest, ExifToolCommandsThatFailOrTimeOutAreNotWritten) {
     }
 }
 
-} // namespace
+}   // namespace

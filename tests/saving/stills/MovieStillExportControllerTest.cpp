@@ -34,9 +34,10 @@ public:
 QVariantMap positionsAtSeconds(std::initializer_list<double> seconds) {
     QVariantMap positions;
     for (double s : seconds) {
-        positions.insert(MySinglePic::movPositionKey(s),
-                         QVariantMap{{QStringLiteral("timeArray"), QVariantList{qint64(s * 600), qint64(600), 1u, qint64(0)}},
-                                     {QStringLiteral("seconds"), s}});
+        positions.insert(
+            MySinglePic::movPositionKey(s),
+            QVariantMap{{QStringLiteral("timeArray"), QVariantList{qint64(s * 600), qint64(600), 1u, qint64(0)}},
+                        {QStringLiteral("seconds"), s}});
     }
     return positions;
 }
@@ -81,8 +82,10 @@ TEST_F(MovieStillExportControllerTest, ExportsEachRealFolderBehindOneProgressPan
     EXPECT_EQ(m_ui.panel.value(), 3.0);
     ASSERT_EQ(m_controller.lastResults().size(), 2u);   // one run per real folder
     const QString suffix = MovieStillRules::folderSuffix(false);
-    EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("a/one ") + suffix + QStringLiteral("/00_00_01.000.jpg"))));
-    EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("b/two ") + suffix + QStringLiteral("/00_00_02.000.jpg"))));
+    EXPECT_TRUE(
+        QFileInfo::exists(m_dir.filePath(QStringLiteral("a/one ") + suffix + QStringLiteral("/00_00_01.000.jpg"))));
+    EXPECT_TRUE(
+        QFileInfo::exists(m_dir.filePath(QStringLiteral("b/two ") + suffix + QStringLiteral("/00_00_02.000.jpg"))));
     EXPECT_TRUE(m_host.reports.isEmpty());
     // The position thumbnails reached the movies.
     EXPECT_EQ(a->movPositionThumbs().size(), 2);
@@ -156,4 +159,4 @@ TEST_F(MovieStillExportControllerTest, WhatTheWorkerQueuedReachesNothingOnceTheC
     EXPECT_EQ(ui.ended, 0);
 }
 
-} // namespace
+}   // namespace

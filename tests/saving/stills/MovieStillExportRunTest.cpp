@@ -50,8 +50,7 @@ protected:
         m_folder = std::make_unique<StillsTestFolder>(m_dir.path());
     }
     std::unique_ptr<MySinglePic> movie(const QString& name, std::initializer_list<double> seconds) {
-        auto pic = std::make_unique<MySinglePic>(name, m_folder.get(), DateSource::MovieHeaderCreation,
-                                                 m_base);
+        auto pic = std::make_unique<MySinglePic>(name, m_folder.get(), DateSource::MovieHeaderCreation, m_base);
         pic->setMovPositions(positionsAt(seconds));
         return pic;
     }
@@ -80,9 +79,9 @@ TEST_F(MovieStillExportRunTest, WritesDatedStillsWithTheMoviesMetadataAndNeverTw
     if (!testing_support::exiftoolAvailable()) {
         GTEST_SKIP() << "exiftool is not installed";
     }
-    const QString name = QFileInfo(testing_support::copyRealFixture(QStringLiteral("mov/mei_with-gps_iPhone6.mov"),
-                                                                    m_dir.path()))
-                             .fileName();
+    const QString name =
+        QFileInfo(testing_support::copyRealFixture(QStringLiteral("mov/mei_with-gps_iPhone6.mov"), m_dir.path()))
+            .fileName();
     if (name.isEmpty()) {
         GTEST_SKIP() << "real fixtures not found";
     }
@@ -93,8 +92,8 @@ TEST_F(MovieStillExportRunTest, WritesDatedStillsWithTheMoviesMetadataAndNeverTw
         const MovieStillRunRecord record = run.run({pic.get()});
         ASSERT_EQ(record.movies.size(), 1u);
         const MovieStillResult& r = record.movies.front();
-        const QString folder = m_dir.path() + QStringLiteral("/mei_with-gps_iPhone6 ") +
-                               MovieStillRules::folderSuffix(false);
+        const QString folder =
+            m_dir.path() + QStringLiteral("/mei_with-gps_iPhone6 ") + MovieStillRules::folderSuffix(false);
         const QString ext = format == 1 ? QStringLiteral(".jpg") : QStringLiteral(".tif");
         EXPECT_EQ(r.coverFolderPath, folder);
         EXPECT_EQ(r.successes, QStringList({folder + QStringLiteral("/00_00_00.345") + ext,
@@ -104,7 +103,8 @@ TEST_F(MovieStillExportRunTest, WritesDatedStillsWithTheMoviesMetadataAndNeverTw
         const auto tags = testing_support::exiftoolJson(r.successes.front());
         ASSERT_TRUE(tags.has_value());
         const QVariantMap& t = *tags;
-        EXPECT_EQ(t.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(), QStringLiteral("2021:06:01 10:00:12"));
+        EXPECT_EQ(t.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(),
+                  QStringLiteral("2021:06:01 10:00:12"));
         EXPECT_EQ(t.value(QStringLiteral("ExifIFD:CreateDate")).toString(), QStringLiteral("2021:06:01 10:00:12"));
         EXPECT_EQ(t.value(QStringLiteral("ExifIFD:SubSecTimeOriginal")).toString(), QStringLiteral("345"));
         EXPECT_EQ(t.value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).toString(), QStringLiteral("+02:00"));
@@ -130,7 +130,9 @@ TEST_F(MovieStillExportRunTest, WritesDatedStillsWithTheMoviesMetadataAndNeverTw
 TEST_F(MovieStillExportRunTest, RecordsFailuresAndGoesOn) {
     MovieStillExportRun::Hooks hooks;
     // No frame at 1 s.
-    hooks.frame = [](MySinglePic&, platform::MediaTime time, bool) { return time.seconds() == 1.0 ? QImage() : grey(); };
+    hooks.frame = [](MySinglePic&, platform::MediaTime time, bool) {
+        return time.seconds() == 1.0 ? QImage() : grey();
+    };
     std::vector<int64_t> progress;
     hooks.progress = [&progress](int64_t n) { progress.push_back(n); };
     auto unreadable = movie(QStringLiteral("a.mov"), {1.0});
@@ -152,8 +154,8 @@ TEST_F(MovieStillExportRunTest, RecordsFailuresAndGoesOn) {
     record = MovieStillExportRun(chosen, hooks).run({three.get()});
     ::chmod(QFile::encodeName(readOnly).constData(), 0700);
     if (::geteuid() != 0) {
-        EXPECT_EQ(record.movies.front().failures[2], QStringList({readOnly + QStringLiteral("/b ") +
-                                                                  MovieStillRules::folderSuffix(false)}));
+        EXPECT_EQ(record.movies.front().failures[2],
+                  QStringList({readOnly + QStringLiteral("/b ") + MovieStillRules::folderSuffix(false)}));
         EXPECT_EQ(progress, (std::vector<int64_t>{1}));
     }
 
@@ -190,7 +192,6 @@ TEST_F(MovieStillExportRunTest, SameNamedMoviesIntoOneChosenFolderGetFoldersOfTh
     EXPECT_EQ(record.movies[1].successes.size(), 1);
 }
 
-
 // While pairs are written, an iPhone's or iPad's movie with a still-image time has its frames read as a Live Photo
 // movie's; the file is asked for that time only for those makers, and never for stills alone.
 TEST_F(MovieStillExportRunTest, FramesOfAnAppleLivePhotoMovieAreReadAsSuch) {
@@ -202,10 +203,8 @@ TEST_F(MovieStillExportRunTest, FramesOfAnAppleLivePhotoMovieAreReadAsSuch) {
         bool fileAsked;
     };
     const Case cases[] = {
-        {"Apple iPhone 12", true, true, true, true},
-        {"Apple iPad Pro", true, true, true, true},
-        {"Apple iPhone 12", false, true, false, true},
-        {"Canon EOS R5", true, true, false, false},
+        {"Apple iPhone 12", true, true, true, true},    {"Apple iPad Pro", true, true, true, true},
+        {"Apple iPhone 12", false, true, false, true},  {"Canon EOS R5", true, true, false, false},
         {"Apple iPhone 12", true, false, false, false},
     };
     int n = 0;
@@ -238,9 +237,9 @@ TEST_F(MovieStillExportRunTest, LivePhotoPairsShareOneIdentifierBetweenStillAndC
     if (!testing_support::exiftoolAvailable()) {
         GTEST_SKIP() << "exiftool is not installed";
     }
-    const QString name = QFileInfo(testing_support::copyRealFixture(QStringLiteral("mov/mei_with-gps_iPhone6.mov"),
-                                                                    m_dir.path()))
-                             .fileName();
+    const QString name =
+        QFileInfo(testing_support::copyRealFixture(QStringLiteral("mov/mei_with-gps_iPhone6.mov"), m_dir.path()))
+            .fileName();
     if (name.isEmpty()) {
         GTEST_SKIP() << "real fixtures not found";
     }
@@ -251,7 +250,8 @@ TEST_F(MovieStillExportRunTest, LivePhotoPairsShareOneIdentifierBetweenStillAndC
     hooks.writePair = MovieStillExportController::livePhotoPairWriter(m_hub.defaults);
     const MovieStillRunRecord record = MovieStillExportRun(s, hooks).run({pic.get()});
     const MovieStillResult& r = record.movies.front();
-    const QString folder = m_dir.path() + QStringLiteral("/mei_with-gps_iPhone6 ") + MovieStillRules::folderSuffix(true);
+    const QString folder =
+        m_dir.path() + QStringLiteral("/mei_with-gps_iPhone6 ") + MovieStillRules::folderSuffix(true);
     const QString still = folder + QStringLiteral("/00_00_02.000.jpg");
     const QString clip = folder + QStringLiteral("/00_00_02.000.mov");
     ASSERT_EQ(r.successes, QStringList({still, clip})) << r.failures[0].join(u' ').toStdString();
@@ -259,9 +259,10 @@ TEST_F(MovieStillExportRunTest, LivePhotoPairsShareOneIdentifierBetweenStillAndC
     const auto stillTags = testing_support::exiftoolJson(still);
     const auto clipTags = testing_support::exiftoolJson(clip);
     ASSERT_TRUE(stillTags && clipTags);
-    const QString identifier = stillTags->value(QStringLiteral("Apple:MediaGroupUUID"),
-                                                stillTags->value(QStringLiteral("Apple:ContentIdentifier")))
-                                   .toString();
+    const QString identifier =
+        stillTags
+            ->value(QStringLiteral("Apple:MediaGroupUUID"), stillTags->value(QStringLiteral("Apple:ContentIdentifier")))
+            .toString();
     EXPECT_EQ(identifier.size(), 36);
     EXPECT_EQ(clipTags->value(QStringLiteral("Keys:ContentIdentifier")).toString(), identifier);
     EXPECT_EQ(clipTags->value(QStringLiteral("Keys:Make")).toString(), QStringLiteral("Apple"));
@@ -270,7 +271,8 @@ TEST_F(MovieStillExportRunTest, LivePhotoPairsShareOneIdentifierBetweenStillAndC
     ASSERT_TRUE(stillTime.has_value());
     EXPECT_NEAR(*stillTime, 1.5, 1.0 / 600);
     // The clip's header date is the still's capture date minus that time (whole seconds): 10:00:14 - 1.5 s.
-    EXPECT_EQ(clipTags->value(QStringLiteral("Keys:CreationDate")).toString(), QStringLiteral("2021:06:01 10:00:12+02:00"));
+    EXPECT_EQ(clipTags->value(QStringLiteral("Keys:CreationDate")).toString(),
+              QStringLiteral("2021:06:01 10:00:12+02:00"));
 }
 
-} // namespace
+}   // namespace

@@ -35,13 +35,23 @@ TEST(MovieStillReport, CountsEachMovieInItsFirstGroup) {
     const Row rows[] = {
         {"written and duplicates only", {{{clean}, std::nullopt}}, 0, 0},
         {"three not created, one clean movie",
-         {{{movieResult(QStringLiteral("/m/A.mov"), 3, 0, false), clean}, std::nullopt}}, 3, 1},
-        {"not created wins over not saved", {{{movieResult(QStringLiteral("/m/A.mov"), 2, 1, false)}, std::nullopt}}, 2, 1},
-        {"a folder that could not be made", {{{movieResult(QStringLiteral("/m/A.mov"), 0, 0, true)}, std::nullopt}}, 1, 1},
+         {{{movieResult(QStringLiteral("/m/A.mov"), 3, 0, false), clean}, std::nullopt}},
+         3,
+         1},
+        {"not created wins over not saved",
+         {{{movieResult(QStringLiteral("/m/A.mov"), 2, 1, false)}, std::nullopt}},
+         2,
+         1},
+        {"a folder that could not be made",
+         {{{movieResult(QStringLiteral("/m/A.mov"), 0, 0, true)}, std::nullopt}},
+         1,
+         1},
         {"a single folder gone", {{{}, QStringLiteral("/gone")}}, 1, 0},
         // Listed among other records too, so that its movies are not silently missing.
         {"a folder gone among others",
-         {{{movieResult(QStringLiteral("/m/A.mov"), 1, 0, false)}, std::nullopt}, {{}, QStringLiteral("/gone")}}, 2, 1},
+         {{{movieResult(QStringLiteral("/m/A.mov"), 1, 0, false)}, std::nullopt}, {{}, QStringLiteral("/gone")}},
+         2,
+         1},
     };
     for (const Row& row : rows) {
         const MovieStillReport::Tallies t = MovieStillReport::tallies(row.records);
@@ -64,14 +74,15 @@ TEST(MovieStillReport, TextListsPathsUnderTheirHeadings) {
                               QStringLiteral("\t/m/A.mov\n\n")))
         << text.toStdString();
 
-    const std::vector<MovieStillRunRecord> folder = {{{movieResult(QStringLiteral("/m/A.mov"), 0, 0, true)}, std::nullopt}};
+    const std::vector<MovieStillRunRecord> folder = {
+        {{movieResult(QStringLiteral("/m/A.mov"), 0, 0, true)}, std::nullopt}};
     const QString folderText = *MovieStillReport::errorString(folder, QStringLiteral("today"), true);
     EXPECT_TRUE(folderText.contains(QStringLiteral("\t/m/A Stills/\n"))) << folderText.toStdString();
-    EXPECT_TRUE(folderText.contains(
-        platform::localized(QStringLiteral("movie_stills_folder"))
-            .arg(platform::localized(QStringLiteral("movie_liveStills_folderSuffix")))));
+    EXPECT_TRUE(folderText.contains(platform::localized(QStringLiteral("movie_stills_folder"))
+                                        .arg(platform::localized(QStringLiteral("movie_liveStills_folderSuffix")))));
 
-    const std::vector<MovieStillRunRecord> saved = {{{movieResult(QStringLiteral("/m/A.mov"), 0, 1, false)}, std::nullopt}};
+    const std::vector<MovieStillRunRecord> saved = {
+        {{movieResult(QStringLiteral("/m/A.mov"), 0, 1, false)}, std::nullopt}};
     const QString savedText = *MovieStillReport::errorString(saved, QStringLiteral("today"), false);
     EXPECT_TRUE(savedText.contains(platform::localized(QStringLiteral("movie_stills_saveSingle")) +
                                    QStringLiteral("\t/m/\n\n")))
@@ -83,4 +94,4 @@ TEST(MovieStillReport, TextListsPathsUnderTheirHeadings) {
                                QStringLiteral("\t/gone/\n\n")));
 }
 
-} // namespace
+}   // namespace

@@ -15,9 +15,9 @@ TEST(MovieStillRules, StepsQualityByFivesAndByOneWithOption) {
         int expected;
     };
     const Row rows[] = {
-        {75, true, false, 80}, {77, false, false, 75}, {5, false, false, 1},  // below 5 the minimum is 1
-        {1, false, false, 1},  {1, true, false, 5},    {100, true, false, 100},
-        {75, true, true, 76},  {75, false, true, 74},  {1, false, true, 1},    {100, true, true, 100},
+        {75, true, false, 80}, {77, false, false, 75}, {5, false, false, 1},   // below 5 the minimum is 1
+        {1, false, false, 1},  {1, true, false, 5},    {100, true, false, 100}, {75, true, true, 76},
+        {75, false, true, 74}, {1, false, true, 1},    {100, true, true, 100},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(steppedQuality(row.value, row.up, row.option, jpeg), row.expected)
@@ -69,4 +69,4 @@ TEST(MovieStillRules, NamesStillsByTheirTimeToTheMillisecond) {
     EXPECT_EQ(sheetHeight(true, true), 432);
 }
 
-} // namespace
+}   // namespace

@@ -67,15 +67,38 @@ TEST(ThumbDateViewPlacing, TakesTheFirstPlaceTheWindowShowsForItsAnchor) {
     const QPoint stripPoint(70, 80);
     const QRectF square(100, 200, 40, 30);
     const Case cases[] = {
-        {"the list's thumbnail before the bar", mapInFront(true), listPoint, square, mapPoint, {}, stripPoint,
+        {"the list's thumbnail before the bar",
+         mapInFront(true),
+         listPoint,
+         square,
+         mapPoint,
+         {},
+         stripPoint,
          {listPoint, false}},
-        {"the bar's centre tile, top middle", mapInFront(true), {}, square, mapPoint, {}, stripPoint,
+        {"the bar's centre tile, top middle",
+         mapInFront(true),
+         {},
+         square,
+         mapPoint,
+         {},
+         stripPoint,
          {QPoint(120, 200), false}},
-        {"a hidden bar falls back to the strip", mapInFront(true), {}, {}, mapPoint, {}, stripPoint,
+        {"a hidden bar falls back to the strip",
+         mapInFront(true),
+         {},
+         {},
+         mapPoint,
+         {},
+         stripPoint,
          {stripPoint, false}},
-        {"the map's strip without the bar", mapInFront(false), {}, square, mapPoint, {}, stripPoint,
-         {mapPoint, false}},
-        {"the grid's cell, opening below", gridShown(), listPoint, square, mapPoint, gridPoint, stripPoint,
+        {"the map's strip without the bar", mapInFront(false), {}, square, mapPoint, {}, stripPoint, {mapPoint, false}},
+        {"the grid's cell, opening below",
+         gridShown(),
+         listPoint,
+         square,
+         mapPoint,
+         gridPoint,
+         stripPoint,
          {gridPoint, true}},
         {"a grid without the item: the strip", gridShown(), {}, {}, {}, {}, stripPoint, {stripPoint, false}},
         {"nothing shows the item: the window's middle", gridShown(), {}, {}, {}, {}, {}, {QPoint(500, 400), false}},
@@ -134,4 +157,4 @@ TEST(ThumbDateViewPlacing, RefreshMovesOnlyAnOpenView) {
     EXPECT_EQ(*window.placed, std::make_pair(QPoint(5, 6), true));
 }
 
-} // namespace
+}   // namespace

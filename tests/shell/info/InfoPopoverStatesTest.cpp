@@ -8,44 +8,84 @@ namespace {
 
 // The ten queries in a fixed order, for comparing rows.
 std::vector<bool> flags(const info_popover::States& s) {
-    return {s.isBivGuest,     s.willBivBeGuest,     s.isBivActivated, s.isBivVisible,        s.isBivActivatedButHidden,
-            s.isTdvActivated, s.isTdvVisible, s.isTdvActivatedButNotVisible, s.isBivOrTdvActivated, s.isBivOrTdvVisible};
+    return {s.isBivGuest,
+            s.willBivBeGuest,
+            s.isBivActivated,
+            s.isBivVisible,
+            s.isBivActivatedButHidden,
+            s.isTdvActivated,
+            s.isTdvVisible,
+            s.isTdvActivatedButNotVisible,
+            s.isBivOrTdvActivated,
+            s.isBivOrTdvVisible};
 }
 
-} // namespace
+}   // namespace
 
 TEST(InfoPopoverStatesTest, Queries) {
     using info_popover::Facts;
     struct Row {
         const char* name;
         std::function<void(Facts&)> set;
-        std::vector<bool> expected;   // guest, will be guest, activated, visible, hidden, tdv act., tdv vis., tdv not vis., any act., any vis.
+        std::vector<bool>
+            expected;   // guest, will be guest, activated, visible, hidden, tdv act., tdv vis., tdv not vis., any act., any vis.
     };
     const Row rows[] = {
         {"nothing", [](Facts&) {}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         // Without a controller only the guest counts.
         {"no controller, stale flags",
-         [](Facts& f) { f.infoActive = true; f.reallyActivated = true; f.infoPopoverShown = true; f.thumbDateActive = true; },
+         [](Facts& f) {
+             f.infoActive = true;
+             f.reallyActivated = true;
+             f.infoPopoverShown = true;
+             f.thumbDateActive = true;
+         },
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"no controller, a guest", [](Facts& f) { f.centreTileHasGuest = true; }, {1, 0, 1, 1, 0, 0, 0, 0, 0, 0}},
-        {"grid with its side bar", [](Facts& f) { f.vqsSelectionModeFront = true; f.sidePrevsBarVisible = true; },
+        {"grid with its side bar",
+         [](Facts& f) {
+             f.vqsSelectionModeFront = true;
+             f.sidePrevsBarVisible = true;
+         },
          {0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"information shown",
          [](Facts& f) {
-             f.hasController = true; f.infoActive = true; f.reallyActivated = true; f.infoPopoverShown = true;
+             f.hasController = true;
+             f.infoActive = true;
+             f.reallyActivated = true;
+             f.infoPopoverShown = true;
              f.controllerPopoverShown = true;
          },
          {0, 0, 1, 1, 0, 0, 0, 0, 1, 1}},
         {"information paused (refreshes off)",
-         [](Facts& f) { f.hasController = true; f.infoActive = true; f.infoPopoverShown = true; f.controllerPopoverShown = true; },
+         [](Facts& f) {
+             f.hasController = true;
+             f.infoActive = true;
+             f.infoPopoverShown = true;
+             f.controllerPopoverShown = true;
+         },
          {0, 0, 0, 1, 0, 0, 0, 0, 1, 1}},
         {"information hidden",
-         [](Facts& f) { f.hasController = true; f.infoActive = true; f.reallyActivated = true; f.isHidden = true; },
+         [](Facts& f) {
+             f.hasController = true;
+             f.infoActive = true;
+             f.reallyActivated = true;
+             f.isHidden = true;
+         },
          {0, 0, 1, 0, 1, 0, 0, 0, 1, 0}},
         {"thumb date view opening",
-         [](Facts& f) { f.hasController = true; f.thumbDateActive = true; }, {0, 0, 0, 0, 0, 1, 0, 1, 1, 0}},
+         [](Facts& f) {
+             f.hasController = true;
+             f.thumbDateActive = true;
+         },
+         {0, 0, 0, 0, 0, 1, 0, 1, 1, 0}},
         {"thumb date view shown",
-         [](Facts& f) { f.hasController = true; f.thumbDateActive = true; f.thumbDatePopoverShown = true; f.controllerPopoverShown = true; },
+         [](Facts& f) {
+             f.hasController = true;
+             f.thumbDateActive = true;
+             f.thumbDatePopoverShown = true;
+             f.controllerPopoverShown = true;
+         },
          {0, 0, 0, 0, 0, 1, 1, 0, 1, 1}},
     };
     for (const Row& row : rows) {
@@ -74,12 +114,12 @@ TEST(InfoPopoverStatesTest, ListRowAttachment) {
         bool gridSelectionVisible;
         AttachTo expected;
     };
-    for (const Case& c : {Case{true, 0, false, false, AttachTo::ListRow}, Case{false, 5, false, false, AttachTo::ListRow},
-                          Case{true, 0, true, false, AttachTo::ListRow}, Case{false, 5, true, false, AttachTo::ListRow},
-                          Case{false, 1, false, false, AttachTo::PreviewOrigin},
-                          Case{false, 0, false, false, AttachTo::PreviewOrigin},
-                          Case{false, 0, true, false, AttachTo::MapPreview}, Case{false, 2, true, false, AttachTo::MapPreview},
-                          Case{false, 2, true, true, AttachTo::PreviewOrigin}}) {
+    for (const Case& c :
+         {Case{true, 0, false, false, AttachTo::ListRow}, Case{false, 5, false, false, AttachTo::ListRow},
+          Case{true, 0, true, false, AttachTo::ListRow}, Case{false, 5, true, false, AttachTo::ListRow},
+          Case{false, 1, false, false, AttachTo::PreviewOrigin}, Case{false, 0, false, false, AttachTo::PreviewOrigin},
+          Case{false, 0, true, false, AttachTo::MapPreview}, Case{false, 2, true, false, AttachTo::MapPreview},
+          Case{false, 2, true, true, AttachTo::PreviewOrigin}}) {
         EXPECT_EQ(info_popover::attachTargetFor(c.listActive, c.split, c.mapActive, c.gridSelectionVisible), c.expected)
             << c.listActive << " split " << c.split << " map " << c.mapActive << " grid " << c.gridSelectionVisible;
     }

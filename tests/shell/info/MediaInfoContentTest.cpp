@@ -52,7 +52,7 @@ DateRowFacts infoUtcFacts() {
     return facts;
 }
 
-} // namespace
+}   // namespace
 
 // The warning list: one warning as it stands, several as bullets; a save error names the link to the log without a
 // file-state text and introduces that text with a colon when there is one; a major difference with neither zone
@@ -361,7 +361,7 @@ TEST(MediaInfoContent, FollowingTheSelection) {
         {true, 36, true, false, true, false, Follow::Reopen},
         {false, 0, false, true, false, false, Follow::Hide},
         {false, 0, false, true, false, true, Follow::Nothing},   // the strip's height is being dragged
-        {false, 0, false, false, true, false, Follow::Nothing},  // hidden already
+        {false, 0, false, false, true, false, Follow::Nothing},   // hidden already
     };
     for (const Case& c : cases) {
         FollowFacts f{c.selection, c.width, c.fullscreen, c.shown, c.hidden, c.sizing};
@@ -431,7 +431,8 @@ TEST(MediaInfoContent, PalettesOfTheDisplayModes) {
     EXPECT_EQ(light.std, QColor(Qt::black));
     EXPECT_LT(light.alert.lightnessF(), dark.alert.lightnessF());
     EXPECT_EQ(light.color(Tone::Live), light.std);   // no live move: the live colour is the standard one
-    EXPECT_EQ(lensText(QStringLiteral("Canon EOS 5D"), QStringLiteral("Canon EOS 5D 24-105mm")), QStringLiteral("24-105mm"));
+    EXPECT_EQ(lensText(QStringLiteral("Canon EOS 5D"), QStringLiteral("Canon EOS 5D 24-105mm")),
+              QStringLiteral("24-105mm"));
     EXPECT_EQ(lensText(QStringLiteral("-"), QString()), QStringLiteral("-"));
 }
 
@@ -448,13 +449,13 @@ TEST(MediaInfoContent, TheGuestViewMarksTheImageSearchInTheName) {
     };
     const Case cases[] = {
         {"IMG_0042.JPG", "IMG_0042.JPG", "0042", true, 4, 4},
-        {"IMG_0042.JPG", "IMG_0042.JPG", "img", true, 0, 3},         // case ignored
-        {"a_b_a_b.jpg", "a_b_a_b.jpg", "A_B", true, 0, 3},           // the first match only
-        {"IMG_0042.JPG", "IMG_0042.JPG", "0042", false, -1, 0},      // in its popover: none
+        {"IMG_0042.JPG", "IMG_0042.JPG", "img", true, 0, 3},   // case ignored
+        {"a_b_a_b.jpg", "a_b_a_b.jpg", "A_B", true, 0, 3},   // the first match only
+        {"IMG_0042.JPG", "IMG_0042.JPG", "0042", false, -1, 0},   // in its popover: none
         {"IMG_0042.JPG", "IMG_0042.JPG", "", true, -1, 0},
         {"IMG_0042.JPG", "IMG_0042.JPG", "0043", true, -1, 0},
-        {"IMG_0042.MOV", "IMG_0042.JPG", "JPG", true, -1, 0},       // the display name holds it, the name not
-        {"IMG_0042.JPG", "Holiday", "0042", true, -1, 0},           // the name holds it, the display name not
+        {"IMG_0042.MOV", "IMG_0042.JPG", "JPG", true, -1, 0},   // the display name holds it, the name not
+        {"IMG_0042.JPG", "Holiday", "0042", true, -1, 0},   // the name holds it, the display name not
     };
     for (const Case& c : cases) {
         const std::optional<NameMatch> match = nameSearchMatch(QString::fromUtf8(c.name), QString::fromUtf8(c.display),
@@ -470,4 +471,4 @@ TEST(MediaInfoContent, TheGuestViewMarksTheImageSearchInTheName) {
     }
 }
 
-} // namespace media_info
+}   // namespace media_info

@@ -57,11 +57,12 @@ struct InfoPopoverFixture {
             const int seconds = (offset.mid(1, 2).toInt() * 60 + offset.mid(4, 2).toInt()) * 60;
             local = QDateTime(local.date(), local.time(), QTimeZone(offset.startsWith(u'-') ? -seconds : seconds));
         }
-        return controller.userDateFormatter()->stringFromDate(platform::Date::fromSecondsSince1970(double(local.toSecsSinceEpoch())));
+        return controller.userDateFormatter()->stringFromDate(
+            platform::Date::fromSecondsSince1970(double(local.toSecsSinceEpoch())));
     }
 };
 
-} // namespace
+}   // namespace
 
 // The information button over copies of real stills: the popover stands by the selected thumbnail with what
 // exiftool reads of the file (camera, capture dates, where the date came from), follows a step of the selection,
@@ -87,14 +88,15 @@ TEST(MediaInfoPopover, ShowsTheSelectionAsExiftoolReadsIt) {
     EXPECT_TRUE(f.controller.viewMenuViews().isBivVisible);   // the Information Size items are on now
     // Over the window's content, by the thumbnail it points at.
     EXPECT_EQ(info.popover()->parentWidget(), f.controller.mainWindow());
-    EXPECT_TRUE(info.popover()->geometry().intersects(info.popover()->anchor().toAlignedRect().adjusted(-12, -12, 12, 12)));
+    EXPECT_TRUE(
+        info.popover()->geometry().intersects(info.popover()->anchor().toAlignedRect().adjusted(-12, -12, 12, 12)));
 
     for (const QString& copy : copies) {
         const QString name = QFileInfo(copy).fileName();
         f.select(f.pic(name));
         ASSERT_TRUE(waitUntil([&] { return info.view()->nameText() == name && info.isBivVisible(); }, 5000))
-            << name.toStdString() << " shows " << info.view()->nameText().toStdString() << " visible " << info.isBivVisible()
-            << " hidden " << info.isHidden();
+            << name.toStdString() << " shows " << info.view()->nameText().toStdString() << " visible "
+            << info.isBivVisible() << " hidden " << info.isHidden();
         const QVariantMap tags = oracle->at(copy);
         EXPECT_TRUE(info.view()->cameraText().contains(tags.value(QStringLiteral("IFD0:Model")).toString()))
             << info.view()->cameraText().toStdString();
@@ -105,8 +107,9 @@ TEST(MediaInfoPopover, ShowsTheSelectionAsExiftoolReadsIt) {
                   f.formatted(original, tags.value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).toString()))
             << name.toStdString();
         EXPECT_EQ(info.view()->rowTexts(2).first,
-                  digitized.isEmpty() ? QStringLiteral("-")
-                                      : f.formatted(digitized, tags.value(QStringLiteral("ExifIFD:OffsetTimeDigitized")).toString()));
+                  digitized.isEmpty()
+                      ? QStringLiteral("-")
+                      : f.formatted(digitized, tags.value(QStringLiteral("ExifIFD:OffsetTimeDigitized")).toString()));
         EXPECT_EQ(info.view()->rowTexts(1).second, platform::localized(QStringLiteral("unchangedString")));
         EXPECT_EQ(info.view()->typeText(), platform::localized(modified.isEmpty() ? QStringLiteral("formatType_exif")
                                                                                   : QStringLiteral("formatType_std")));
@@ -148,10 +151,14 @@ TEST(MediaInfoPopover, ShowsTheSelectionAsExiftoolReadsIt) {
     const auto barInWindow = [&] {
         return QRect(f.controller.mainWindow()->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size());
     };
-    EXPECT_TRUE(waitUntil([&] {
-        return info.isBivVisible() && bar->isVisible() && info.popover()->preferredSide() == media_info::Side::Above &&
-               barInWindow().contains(info.popover()->anchor().toAlignedRect());
-    }, 5000)) << "visible " << info.isBivVisible() << " bar " << bar->isVisible();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return info.isBivVisible() && bar->isVisible() &&
+                   info.popover()->preferredSide() == media_info::Side::Above &&
+                   barInWindow().contains(info.popover()->anchor().toAlignedRect());
+        },
+        5000))
+        << "visible " << info.isBivVisible() << " bar " << bar->isVisible();
     EXPECT_TRUE(info.isBivActivated());
 }
 
@@ -181,11 +188,13 @@ TEST(MediaInfoPopover, MovieDurationArrivesLate) {
     movie->setMovDuration(-1);
     MyPicInfoController& info = *f.controller.picInfoController();
     bool appliedOnMainThread = false;
-    QObject::connect(&info, &MyPicInfoController::movieValuesApplied, &info,
-                     [&] { appliedOnMainThread = QThread::currentThread() == qApp->thread(); }, Qt::DirectConnection);
+    QObject::connect(
+        &info, &MyPicInfoController::movieValuesApplied, &info,
+        [&] { appliedOnMainThread = QThread::currentThread() == qApp->thread(); }, Qt::DirectConnection);
     f.controller.perform(QStringLiteral("showPicInfos:"));
     EXPECT_NE(info.view()->miscText(), MySinglePic::stringFromQTTimeInterval(seconds));   // not read yet
-    ASSERT_TRUE(waitUntil([&] { return info.view()->miscText() == MySinglePic::stringFromQTTimeInterval(seconds); }, 10000))
+    ASSERT_TRUE(
+        waitUntil([&] { return info.view()->miscText() == MySinglePic::stringFromQTTimeInterval(seconds); }, 10000))
         << info.view()->miscText().toStdString();
     EXPECT_TRUE(appliedOnMainThread);
     EXPECT_EQ(info.view()->typeText(), platform::localized(QStringLiteral("formatType_mov_qt_mvhd")));
@@ -291,7 +300,8 @@ TEST(MediaInfoPopover, AlertTextOpensOncePerPass) {
     icon->setGeometry(10, 10, 16, 16);
     window.show();
     bool active = true;
-    MyAlertTextController alerts(&window, {[&] { return active; }, [] { return QStringLiteral("\u2022\tOne\n\n\u2022\tTwo"); }});
+    MyAlertTextController alerts(&window,
+                                 {[&] { return active; }, [] { return QStringLiteral("\u2022\tOne\n\n\u2022\tTwo"); }});
     alerts.showHelpPopover(icon);
     alerts.showHelpPopover(icon);
     EXPECT_TRUE(alerts.isShowScheduled());

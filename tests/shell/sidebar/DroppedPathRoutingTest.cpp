@@ -64,7 +64,14 @@ TEST(DroppedPathRouting, TracksAloneGoToTheTracksListEverythingElseToTheFolders)
         {"a track and a photo", {photo, track}, false, true, true, {photo, track}, {}, 0},
         {"a track without open folders", {track}, false, false, true, {}, {}, 1},
         {"a track while imports are refused", {track}, true, true, true, {}, {}, 1},
-        {"a track and what cannot be opened", {QStringLiteral("/missing.jpg"), track}, false, true, true, {}, {track}, 0},
+        {"a track and what cannot be opened",
+         {QStringLiteral("/missing.jpg"), track},
+         false,
+         true,
+         true,
+         {},
+         {track},
+         0},
         {"nothing that can be opened", {QStringLiteral("/missing.gpx")}, false, true, false, {}, {}, 0},
     };
     for (const Case& c : cases) {
@@ -102,4 +109,4 @@ TEST(DroppedPathRouting, TheContextRefusesOpenFoldersAndPackagesAndFollowsTheBlo
     EXPECT_FALSE(context.isPackage(QStringLiteral("/photos/trip")));
 }
 
-} // namespace
+}   // namespace

@@ -9,7 +9,9 @@ namespace {
 // A window that changes only when the test says the window manager made the change; records the steps.
 class FakeWindow : public MainWindowFullScreen::Host {
 public:
-    std::optional<bool> isWindowFullScreen() const override { return hasWindow ? std::optional(fullScreen) : std::nullopt; }
+    std::optional<bool> isWindowFullScreen() const override {
+        return hasWindow ? std::optional(fullScreen) : std::nullopt;
+    }
     void showWindowFullScreen(bool on) override { steps << (on ? "show full" : "show normal"); }
     bool closePopoverFirst(std::function<void()> then) override {
         if (!popoverUp) {
@@ -52,9 +54,9 @@ TEST(MainWindowFullScreen, EnteringAndLeavingRunWillThenDidAndPutTheFrameBack) {
     fullScreen.setFullScreen(false);
     window.fullScreen = false;
     fullScreen.didChange(false);
-    EXPECT_EQ(window.steps, (QStringList{"will enter", "show full", "did enter", "reopen", "leaving", "will leave",
-                                         "show normal", "restore 40,30 in 1600", "did leave", "verify 1 40",
-                                         "reopen"}));
+    EXPECT_EQ(window.steps,
+              (QStringList{"will enter", "show full", "did enter", "reopen", "leaving", "will leave", "show normal",
+                           "restore 40,30 in 1600", "did leave", "verify 1 40", "reopen"}));
 }
 
 TEST(MainWindowFullScreen, AChangeTheWindowManagerMadeGetsItsWillStepFirst) {
@@ -111,4 +113,4 @@ TEST(MainWindowFullScreen, ACloseAskedForInFullScreenWaitsUntilTheWindowLeftIt) 
     EXPECT_FALSE(window.steps.contains("close"));
 }
 
-} // namespace
+}   // namespace

@@ -107,4 +107,4 @@ TEST(StatusTexts, FoldersWindowGetsOnlyTexts) {
     EXPECT_EQ(host.foldersWindow, QStringList{QStringLiteral("pick two folders")});
 }
 
-} // namespace
+}   // namespace

@@ -36,20 +36,52 @@ TEST(StripItemLook, AlphaTable) {
     const std::vector<Case> cases = {
         {"SelectedFolder", with([](auto& in) { in.inDrawerSelection = true; }), true, 1.0},
         {"OtherFolder", with([](auto&) {}), false, 0.5},
-        {"Importing", with([](auto& in) { in.inDrawerSelection = true; in.isImporting = true; }), false, 0.25},
-        {"DateViewElsewhere", with([](auto& in) { in.inDrawerSelection = true; in.dateView = DateView::OpenElsewhere; }),
+        {"Importing", with([](auto& in) {
+             in.inDrawerSelection = true;
+             in.isImporting = true;
+         }),
+         false, 0.25},
+        {"DateViewElsewhere", with([](auto& in) {
+             in.inDrawerSelection = true;
+             in.dateView = DateView::OpenElsewhere;
+         }),
          false, 0.25},
         {"DateViewHereSelected", with([](auto& in) {
-             in.dateView = DateView::OpenHere; in.inMultiSelection = true; in.multiSelectionCount = 2; }), true, 1.0},
+             in.dateView = DateView::OpenHere;
+             in.inMultiSelection = true;
+             in.multiSelectionCount = 2;
+         }),
+         true, 1.0},
         {"DateViewHereNotSelected", with([](auto& in) {
-             in.dateView = DateView::OpenHere; in.inDrawerSelection = true; in.multiSelectionCount = 2; }), false, 0.25},
-        {"DateViewHereSingleMain", with([](auto& in) { in.dateView = DateView::OpenHere; in.isMain = true; }), true, 1.0},
-        {"Moving", with([](auto& in) { in.inDrawerSelection = true; in.isMoving = true; }), true, 0.15},
+             in.dateView = DateView::OpenHere;
+             in.inDrawerSelection = true;
+             in.multiSelectionCount = 2;
+         }),
+         false, 0.25},
+        {"DateViewHereSingleMain", with([](auto& in) {
+             in.dateView = DateView::OpenHere;
+             in.isMain = true;
+         }),
+         true, 1.0},
+        {"Moving", with([](auto& in) {
+             in.inDrawerSelection = true;
+             in.isMoving = true;
+         }),
+         true, 0.15},
         {"MovingFolderMonoDark", with([](auto& in) {
-             in.inDrawerSelection = true; in.isMoving = true; in.isFolderMode = true; in.monoFolderColors = true;
-             in.isDark = true; }), true, 0.35},
+             in.inDrawerSelection = true;
+             in.isMoving = true;
+             in.isFolderMode = true;
+             in.monoFolderColors = true;
+             in.isDark = true;
+         }),
+         true, 0.35},
         {"MovingFolderMonoLight", with([](auto& in) {
-             in.inDrawerSelection = true; in.isMoving = true; in.isFolderMode = true; in.monoFolderColors = true; }),
+             in.inDrawerSelection = true;
+             in.isMoving = true;
+             in.isFolderMode = true;
+             in.monoFolderColors = true;
+         }),
          true, 0.2},
     };
     for (const Case& c : cases) {
@@ -93,7 +125,7 @@ StripScene emptyScene(const StripGeometry& g, double width, double height) {
     return scene;
 }
 
-} // namespace
+}   // namespace
 
 TEST(StripPainter, DirtyGateAndPlaceholdersOfAnEmptyStrip) {
     const StripGeometry g = StripGeometry::forStoredHeight(128.0, 400.0, false);
@@ -170,7 +202,8 @@ TEST(StripPainter, ItemsOfOtherFoldersAreDimmedOverASilhouette) {
     // The thumb date view: open for this strip it leaves the selected folder's items (a folder shifted as a whole)
     // as they are; open for the other strip it dims them too. A dimmed mat shows the grey silhouette through.
     using DateView = StripItemLook::DateView;
-    for (const auto& [dateView, dimmedToo] : {std::pair{DateView::OpenHere, false}, std::pair{DateView::OpenElsewhere, true}}) {
+    for (const auto& [dateView, dimmedToo] :
+         {std::pair{DateView::OpenHere, false}, std::pair{DateView::OpenElsewhere, true}}) {
         SCOPED_TRACE(static_cast<int>(dateView));
         scene.dateView = dateView;
         QImage shown = transparentCanvas(400, 220);
@@ -190,7 +223,8 @@ TEST(StripPainter, CachesAreKeptPerScaleAndAppearance) {
     folder_testing::RecordingHub hub;
     timeline_testing::Folders folders;
     MySingleFolder& a = folders.add(QStringLiteral("A"), 1);
-    std::vector<MySinglePic*> source = {folder_testing::addItem(a, QStringLiteral("M.MOV"), utcDate(2024, 6, 1), DateSource::MovieHeaderCreation)};
+    std::vector<MySinglePic*> source = {
+        folder_testing::addItem(a, QStringLiteral("M.MOV"), utcDate(2024, 6, 1), DateSource::MovieHeaderCreation)};
     ASSERT_TRUE(source[0]->isMovie());
     const StripGeometry g = StripGeometry::forStoredHeight(150.0, 400.0, false);
     StripScene scene = emptyScene(g, 300, 220);
@@ -222,7 +256,8 @@ TEST(StripPainter, TypeIconSitsAtThePicturesLowerLeft) {
     folder_testing::RecordingHub hub;
     timeline_testing::Folders folders;
     MySingleFolder& a = folders.add(QStringLiteral("A"), 1);
-    std::vector<MySinglePic*> movie = {folder_testing::addItem(a, QStringLiteral("M.MOV"), utcDate(2024, 6, 1), DateSource::MovieHeaderCreation)};
+    std::vector<MySinglePic*> movie = {
+        folder_testing::addItem(a, QStringLiteral("M.MOV"), utcDate(2024, 6, 1), DateSource::MovieHeaderCreation)};
     std::vector<MySinglePic*> still = {folder_testing::addItem(a, QStringLiteral("S.JPG"), utcDate(2024, 6, 1))};
     const StripGeometry g = StripGeometry::forStoredHeight(150.0, 400.0, false);
     StripScene scene = emptyScene(g, 300, 220);
@@ -339,7 +374,8 @@ TEST(MediaTypeIcons, ShapesStrokeTheirLines) {
             EXPECT_EQ(image.pixelColor(at + QPoint(3, 2)).alpha(), 0) << at.x() << "," << at.y();
         }
     }
-    const QImage twice = drawn([&](QPainter& p, bool d) { media_type_icons::drawTypeIconShape(p, d, red, rect); }, true);
+    const QImage twice =
+        drawn([&](QPainter& p, bool d) { media_type_icons::drawTypeIconShape(p, d, red, rect); }, true);
     EXPECT_EQ(twice.pixelColor(QPoint(2, 1) + QPoint(3, 2)), red);
     const QImage white =
         drawn([&](QPainter& p, bool d) { media_type_icons::drawTypeIconShapeWhite(p, d, rect); }, false);

@@ -19,7 +19,7 @@ namespace {
 
 StripGeometry geometryFor(double height) { return StripGeometry::forStoredHeight(height, 1000.0, false); }
 
-} // namespace
+}   // namespace
 
 TEST(ThumbCellGeometry, CanvasFrameAndFittedPicture) {
     const StripGeometry g = geometryFor(128.0);   // thumbSize 55, spacing 26: C = floor(55 + 52) = 107
@@ -124,17 +124,17 @@ TEST(CountBadge, LocaleGroupingCircleOrCapsuleAndScale) {
 TEST(ThumbCellGeometry, DragAndFixedSizeImages) {
     const StripGeometry g = geometryFor(128.0);   // thumbSize 55, spacing 26
     // A drag image outside folder mode has no margin; in folder mode it is wider by half the spacing, made even.
-    const ThumbCellGeometry plain = ThumbCellGeometry::forImage(g, 1, ThumbCellGeometry::kDragImage, 0, QSizeF(40, 30),
-                                                                false);
+    const ThumbCellGeometry plain =
+        ThumbCellGeometry::forImage(g, 1, ThumbCellGeometry::kDragImage, 0, QSizeF(40, 30), false);
     EXPECT_EQ(plain.canvas.width(), plain.width);
     EXPECT_EQ(static_cast<int>(plain.width) % 2, 0);
-    const ThumbCellGeometry folder = ThumbCellGeometry::forImage(g, 1, ThumbCellGeometry::kDragImage, 0,
-                                                                 QSizeF(40, 30), true);
+    const ThumbCellGeometry folder =
+        ThumbCellGeometry::forImage(g, 1, ThumbCellGeometry::kDragImage, 0, QSizeF(40, 30), true);
     EXPECT_EQ(folder.canvas.width() - folder.width, 14.0);
     EXPECT_EQ(folder.frameRect.x(), 7.0);
     // A fixed-size image is as wide and high as asked.
-    const ThumbCellGeometry fixed = ThumbCellGeometry::forImage(g, 0, ThumbCellGeometry::kFixedSize, 50, QSizeF(40, 30),
-                                                                false);
+    const ThumbCellGeometry fixed =
+        ThumbCellGeometry::forImage(g, 0, ThumbCellGeometry::kFixedSize, 50, QSizeF(40, 30), false);
     EXPECT_EQ(fixed.canvas, QSizeF(50, 50));
 
     // The connecting line of a folder-mode drag image runs through the full width, margins included.
@@ -161,7 +161,8 @@ TEST(FixedSizeThumbs, OneBitmapPerScaleWithPictureDimmingAndIcon) {
     folder_testing::RecordingHub hub;
     timeline_testing::Folders folders;
     MySingleFolder& folder = folders.add(QStringLiteral("A"), 1);
-    MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("A.JPG"), testing_support::utcDate(2024, 6, 1, 10));
+    MySinglePic* pic =
+        folder_testing::addItem(folder, QStringLiteral("A.JPG"), testing_support::utcDate(2024, 6, 1, 10));
     pic->setSpThumb(thumbs_testing::filledImage(400, 300, false, QColor(0, 200, 0)));
     const TimelineColors colors({QColor(Qt::red)}, false);
     FixedSizeThumbs::Inputs in;
@@ -197,7 +198,8 @@ TEST(FixedSizeThumbs, OneBitmapPerScaleWithPictureDimmingAndIcon) {
     EXPECT_NEAR(qGreen(dark), qGreen(bright) * 0.4, 3.0);
 
     // A movie: the icon's dark plate sits at the picture's lower left corner, none at its upper left.
-    MySinglePic* clip = folder_testing::addItem(folder, QStringLiteral("M.MOV"), testing_support::utcDate(2024, 6, 1), DateSource::MovieHeaderCreation);
+    MySinglePic* clip = folder_testing::addItem(folder, QStringLiteral("M.MOV"), testing_support::utcDate(2024, 6, 1),
+                                                DateSource::MovieHeaderCreation);
     clip->setSpThumb(thumbs_testing::filledImage(400, 300, false, QColor(0, 200, 0)));
     ASSERT_TRUE(clip->isMovie());
     pic = clip;

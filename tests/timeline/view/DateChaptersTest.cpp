@@ -12,7 +12,7 @@ namespace {
 
 platform::TimeZone berlinZone() { return *platform::TimeZone::named(QStringLiteral("Europe/Berlin")); }
 
-} // namespace
+}   // namespace
 
 TEST(DateChapters, NumberedChaptersInAFolderImportedWithoutMetadata) {
     const StripCalendar calendar(berlinZone(), "de_DE");
@@ -31,10 +31,8 @@ TEST(DateChapters, DaysWeeksAndHoursByDisplayMode) {
     const StripCalendar calendar(berlinZone(), "de_DE");
     const std::vector<DateChapters::Item> items = {
         {utcDate(2024, 6, 7, 8), false},   // Friday
-        {utcDate(2024, 6, 7, 9), false},
-        {utcDate(2024, 6, 10, 8), false},  // Monday: a new week and day
-        {utcDate(2024, 6, 10, 8, 30), false},
-        {utcDate(2024, 6, 10, 10), false}, // a new hour
+        {utcDate(2024, 6, 7, 9), false},      {utcDate(2024, 6, 10, 8), false},   // Monday: a new week and day
+        {utcDate(2024, 6, 10, 8, 30), false}, {utcDate(2024, 6, 10, 10), false},   // a new hour
     };
     EXPECT_EQ(DateChapters(items, 3, calendar).nextChapterFrom(0), 2);
     EXPECT_EQ(DateChapters(items, 4, calendar).nextChapterFrom(2), 4);   // no hour chapters below mode 5: the end

@@ -20,7 +20,7 @@ platform::TimeZone berlin() { return *platform::TimeZone::named(QStringLiteral("
 // Wednesday 2024-06-12 12:00 in Berlin (10:00 UTC); weeks start on Monday in de_DE.
 const platform::Date kNow = utcDate(2024, 6, 12, 10);
 
-} // namespace
+}   // namespace
 
 TEST(DateDisplayMode, FromTheFirstAndLastDateAgainstToday) {
     const StripCalendar calendar(berlin(), "de_DE");
@@ -145,7 +145,7 @@ std::vector<QString> textsOf(const std::vector<TimelineLabelPlanner::Label>& lab
     return texts;
 }
 
-} // namespace
+}   // namespace
 
 TEST(TimelineLabelPlanner, NumbersInAFolderImportedWithoutMetadata) {
     PlannerFixture f;
@@ -163,8 +163,8 @@ TEST(TimelineLabelPlanner, NumbersInAFolderImportedWithoutMetadata) {
 TEST(TimelineLabelPlanner, NewDaysRelativeNamesAndTheLeftmostLabel) {
     PlannerFixture f;
     const std::vector<TimelineLabelPlanner::Item> items = {
-        {utcDate(2024, 6, 1, 8), 0, false},  {utcDate(2024, 6, 1, 9), 1, false},
-        {utcDate(2024, 6, 11, 8), 2, false}, {utcDate(2024, 6, 12, 8), 3, false},
+        {utcDate(2024, 6, 1, 8), 0, false},      {utcDate(2024, 6, 1, 9), 1, false},
+        {utcDate(2024, 6, 11, 8), 2, false},     {utcDate(2024, 6, 12, 8), 3, false},
         {utcDate(2024, 6, 12, 8, 30), 4, false},
     };
     const auto labels = f.planner.plan(f.inputs(items, 0, 5, 3));

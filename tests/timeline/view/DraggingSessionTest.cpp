@@ -20,7 +20,7 @@ DraggingSession::Start start(Type type, size_t items, int64_t count, double padd
     return s;
 }
 
-} // namespace
+}   // namespace
 
 // Where the pictures gather and how fast: strip drags under the pointer, grid drags with the main picture's upper
 // left corner 10 points right of and below it, raised by the grid's bottom padding less 6 (none without padding);
@@ -138,7 +138,7 @@ QImage pictureOf(QSizeF points) {
     return image;
 }
 
-} // namespace
+}   // namespace
 
 // The active mode of location drags: once gathered, the single picture stands by the drag's kind (grid: 10 points
 // right of and below the pointer, raised by the padding; strip: centred; pin: centred, a point right and four up,
@@ -162,8 +162,14 @@ TEST(DraggingSession, TheActivePinFollowsThePointer) {
         {"grid", Type::Grid, 16.0, 0.0, {}, false, {610.0, 500.0, 126.0, 84.0}, {618.5, 601.0}},
         {"strip", Type::Timeline, 0.0, 0.0, {}, false, {537.0, 458.0, 126.0, 84.0}, {545.5, 559.0}},
         {"pin", Type::Other, 0.0, 0.0, {}, false, {538.0, 454.0, 126.0, 84.0}, {546.5, 555.0}},
-        {"pin beside the shadowed grid, snapped", Type::Other, 0.0, 10.0, {3.0, -2.0}, false,
-         {546.0, 457.0, 126.0, 84.0}, {554.5, 548.0}},
+        {"pin beside the shadowed grid, snapped",
+         Type::Other,
+         0.0,
+         10.0,
+         {3.0, -2.0},
+         false,
+         {546.0, 457.0, 126.0, 84.0},
+         {554.5, 548.0}},
         {"grid over the map", Type::Grid, 16.0, 0.0, {}, true, {591.5, 465.0, 20.0, 18.0}, {600.0, 500.0}},
     };
     for (const Case& c : cases) {

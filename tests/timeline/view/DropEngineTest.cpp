@@ -47,7 +47,7 @@ QPointF at(const StripDropTarget::Input& in, int64_t i, double dx) {
     return {in.geometry.borderMarginHorizontal + 116.0 * static_cast<double>(i) + dx, slot.center().y()};
 }
 
-} // namespace
+}   // namespace
 
 // The four zones of a slot, the ends that reach a thumb further out and the Option halves.
 TEST(DropPosition, ZonesGiveTheFourTypesAndTheOptionHalves) {
@@ -58,10 +58,10 @@ TEST(DropPosition, ZonesGiveTheFourTypesAndTheOptionHalves) {
         int type;
     };
     const Case cases[] = {
-        {-4, false, false, false, kBefore},   {20, false, false, false, kSecondBefore},
-        {60, false, false, false, kSecondAfter}, {104, false, false, false, kAfter},
-        {-50, false, false, false, kNoDrop},  {-50, true, false, false, kBefore},
-        {150, false, false, false, kNoDrop},  {150, false, true, false, kAfter},
+        {-4, false, false, false, kBefore},         {20, false, false, false, kSecondBefore},
+        {60, false, false, false, kSecondAfter},    {104, false, false, false, kAfter},
+        {-50, false, false, false, kNoDrop},        {-50, true, false, false, kBefore},
+        {150, false, false, false, kNoDrop},        {150, false, true, false, kAfter},
         {-4, false, false, true, kBetweenPrevious}, {20, false, false, true, kBetweenPrevious},
         {60, false, false, true, kBetweenNext},     {104, false, false, true, kBetweenNext},
     };
@@ -173,14 +173,14 @@ TEST(DropPosition, AShelfMoveOrAPlaceInTime) {
         int expected;
     };
     const Case cases[] = {
-        {true, true, {}, false, 1},                  // an empty mirror
-        {true, true, {}, true, 1},                   // the empty shelf
+        {true, true, {}, false, 1},   // an empty mirror
+        {true, true, {}, true, 1},   // the empty shelf
         {true, false, kOptionCommand, true, 1},
-        {true, false, kOptionCommand, false, 0},     // no shelf shown
+        {true, false, kOptionCommand, false, 0},   // no shelf shown
         {true, false, {.shift = true, .option = true, .command = true}, true, 0},
         {true, false, kOption, true, 0},
         {true, false, {}, true, 0},
-        {false, true, {}, true, 0},                  // the drag's own timeline
+        {false, true, {}, true, 0},   // the drag's own timeline
         {false, false, kOptionCommand, true, 0},
     };
     for (const Case& c : cases) {
@@ -218,7 +218,7 @@ TEST(DropDates, TheMoveOfEachType) {
         {kAfter, std::nullopt, seconds(12, 0, 5), seconds(12, 0, 3)},
         {kSecondBefore, seconds(11, 0, 0), seconds(13, 0, 0), seconds(11, 59, 59)},
         {kSecondAfter, seconds(11, 0, 0), seconds(13, 0, 0), seconds(12, 0, 1)},
-        {kBefore, std::nullopt, std::nullopt, seconds(11, 59, 55)},           // outer edge, 5 s
+        {kBefore, std::nullopt, std::nullopt, seconds(11, 59, 55)},   // outer edge, 5 s
         {kAfter, std::nullopt, std::nullopt, seconds(12, 0, 5)},
     };
     for (const Case& c : cases) {
@@ -267,8 +267,10 @@ TEST(DropDates, TheCommittedChange) {
     timeline_testing::Folders folders;
     MySingleFolder& shifted = folders.add(QStringLiteral("S"), 1);
     MySingleFolder& other = folders.add(QStringLiteral("O"), 2);
-    MySinglePic* moved = folder_testing::addItem(shifted, QStringLiteral("M.JPG"), testing_support::utcDate(2024, 6, 1, 8));
-    MySinglePic* target = folder_testing::addItem(other, QStringLiteral("T.JPG"), testing_support::utcDate(2024, 6, 1, 9, 30));
+    MySinglePic* moved =
+        folder_testing::addItem(shifted, QStringLiteral("M.JPG"), testing_support::utcDate(2024, 6, 1, 8));
+    MySinglePic* target =
+        folder_testing::addItem(other, QStringLiteral("T.JPG"), testing_support::utcDate(2024, 6, 1, 9, 30));
     const std::vector<MySinglePic*> list{moved, target};
     drop_dates::CommitInput folderDrop;
     folderDrop.source = &list;
@@ -283,7 +285,8 @@ TEST(DropDates, TheCommittedChange) {
     shifted.setSfDateModificationsFromTimeInterval(60.0, false);
     MyCompoundFolder compound({&shifted, &second});
     f.appHub.selected = &compound;
-    const MySinglePic* placed = folder_testing::addItem(other, QStringLiteral("P.JPG"), testing_support::utcDate(2024, 6, 1, 9, 0, 1));
+    const MySinglePic* placed =
+        folder_testing::addItem(other, QStringLiteral("P.JPG"), testing_support::utcDate(2024, 6, 1, 9, 0, 1));
     const std::vector<MySinglePic*> list2{moved, const_cast<MySinglePic*>(placed)};
     folderDrop.source = &list2;
     folderDrop.drop = {1, kSecondBefore};   // 09:00:00 = 08:00:00 + 3600
@@ -340,14 +343,26 @@ TEST(DragPreview, TheDateViewsOrder) {
         int64_t mainPosition;
     };
     const Case cases[] = {
-        {"folder mode: the whole folder after B", {f.itemsA[0], f.itemsA[1], f.itemsA[2], f.itemsA[3]}, 10,
-         {"B0.JPG", "B1.JPG", "A0.JPG", "A1.JPG", "A2.JPG", "A3.JPG"}, 3},
-        {"the main item alone past two others", {f.itemsA[1]}, 2.5,
-         {"A0.JPG", "A2.JPG", "A3.JPG", "A1.JPG", "B0.JPG", "B1.JPG"}, 3},
-        {"a multi-selection before everything", {f.itemsA[1], f.itemsB[1]}, -60,
-         {"A1.JPG", "B1.JPG", "A0.JPG", "A2.JPG", "A3.JPG", "B0.JPG"}, 0},
-        {"the date it has: the order stays", {f.itemsA[1]}, 0,
-         {"A0.JPG", "A1.JPG", "A2.JPG", "A3.JPG", "B0.JPG", "B1.JPG"}, 1},
+        {"folder mode: the whole folder after B",
+         {f.itemsA[0], f.itemsA[1], f.itemsA[2], f.itemsA[3]},
+         10,
+         {"B0.JPG", "B1.JPG", "A0.JPG", "A1.JPG", "A2.JPG", "A3.JPG"},
+         3},
+        {"the main item alone past two others",
+         {f.itemsA[1]},
+         2.5,
+         {"A0.JPG", "A2.JPG", "A3.JPG", "A1.JPG", "B0.JPG", "B1.JPG"},
+         3},
+        {"a multi-selection before everything",
+         {f.itemsA[1], f.itemsB[1]},
+         -60,
+         {"A1.JPG", "B1.JPG", "A0.JPG", "A2.JPG", "A3.JPG", "B0.JPG"},
+         0},
+        {"the date it has: the order stays",
+         {f.itemsA[1]},
+         0,
+         {"A0.JPG", "A1.JPG", "A2.JPG", "A3.JPG", "B0.JPG", "B1.JPG"},
+         1},
     };
     for (const Case& c : cases) {
         // A date left from an earlier preview on an item this edit does not move.

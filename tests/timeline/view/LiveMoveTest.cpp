@@ -70,7 +70,7 @@ public:
 
 double seconds(const MySinglePic* pic) { return pic->spDateTimeModified_sort()->secondsSince1970(); }
 
-} // namespace
+}   // namespace
 
 // The thumb searches: beside the next item at least 2 s away, then after it when the gap beyond is wide enough;
 // items 1 s apart are never split; after the last item the next step finds nothing.
@@ -141,7 +141,8 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
     const platform::Date start = testing_support::utcDate(2024, 6, 1, 12);
     std::vector<MySinglePic*> pics;
     for (const double at : {0.0, 9.0, 10.0, 30.0, 40.0}) {
-        pics.push_back(folder_testing::addItem(folder, QStringLiteral("P%1.JPG").arg(at), start.addingTimeInterval(at)));
+        pics.push_back(
+            folder_testing::addItem(folder, QStringLiteral("P%1.JPG").arg(at), start.addingTimeInterval(at)));
     }
     LiveMoveTimelines t(folders, folder);
     ApplyingHub& hub = t.hub;
@@ -193,7 +194,7 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
     const std::size_t before = undo.undoStepCount();
     ASSERT_TRUE(move.arm());
     ASSERT_TRUE(move.step(true, false));   // 12:00:29
-    ASSERT_TRUE(move.step(false, false));  // one second after 12:00:09: where it started
+    ASSERT_TRUE(move.step(false, false));   // one second after 12:00:09: where it started
     EXPECT_EQ(seconds(pics[2]), start.secondsSince1970() + 10.0);
     move.end();
     EXPECT_EQ(undo.undoStepCount(), before);
@@ -222,7 +223,8 @@ TEST(KeyboardLiveMove, ARefusedStepNeverUndoesAnEarlierAction) {
     const platform::Date start = testing_support::utcDate(2024, 6, 1, 12);
     std::vector<MySinglePic*> pics;
     for (int i = 0; i < 5; ++i) {
-        pics.push_back(folder_testing::addItem(folder, QStringLiteral("P%1.JPG").arg(i), start.addingTimeInterval(10.0 * i)));
+        pics.push_back(
+            folder_testing::addItem(folder, QStringLiteral("P%1.JPG").arg(i), start.addingTimeInterval(10.0 * i)));
     }
     LiveMoveTimelines t(folders, folder);
     ApplyingHub& hub = t.hub;

@@ -17,7 +17,8 @@ struct Pair {
     explicit Pair(bool singleMode) {
         folder = &folders.add(QStringLiteral("LP"), 1, singleMode);
         still = folder_testing::addItem(*folder, QStringLiteral("IMG_1.HEIC"), utcDate(2024, 6, 1, 10));
-        movie = folder_testing::addItem(*folder, QStringLiteral("IMG_1.MOV"), utcDate(2024, 6, 1, 10), DateSource::MovieHeaderCreation);
+        movie = folder_testing::addItem(*folder, QStringLiteral("IMG_1.MOV"), utcDate(2024, 6, 1, 10),
+                                        DateSource::MovieHeaderCreation);
         other = folder_testing::addItem(*folder, QStringLiteral("IMG_2.JPG"), utcDate(2024, 6, 1, 10));
         still->setCompoundLivePhotoNext(movie);
         movie->setCompoundLivePhotoPrev(still);
@@ -37,7 +38,7 @@ struct Pair {
     std::vector<MySinglePic*> source;
 };
 
-} // namespace
+}   // namespace
 
 TEST(LivePhotoPairing, NeighboursSeparatedAndDriftingApart) {
     Pair pair(true);

@@ -9,12 +9,12 @@
 
 namespace {
 
-using timeline_testing::TimelinesFixture;
 using timeline_testing::idx;
 using timeline_testing::kCommand;
 using timeline_testing::kNone;
 using timeline_testing::kShift;
 using timeline_testing::setOf;
+using timeline_testing::TimelinesFixture;
 using Kind = StripDragSelection::Kind;
 
 // A strip of 128-point thumbs; the raised row's images sit from y 30 upwards.
@@ -134,7 +134,8 @@ TEST(StripDragSelection, RubberBandFrames) {
         {"limited at the bottom", {{120.0, 80.0}, {130.0, -40.0}, v}, {120.0, 0.0, 10.0, 80.0}},
         {"boxed, first strip", {{120.0, 80.0}, {130.0, 400.0}, v, true, true}, {120.0, 80.0, 10.0, 68.0}},
         {"boxed, second strip", {{120.0, 80.0}, {130.0, 400.0}, v, true, false}, {120.0, 80.0, 10.0, 65.0}},
-        {"boxed, kept off the left and bottom edge", {{50.0, 80.0}, {1.0, 0.5}, QRectF(0, 0, 500, 150), true, true},
+        {"boxed, kept off the left and bottom edge",
+         {{50.0, 80.0}, {1.0, 0.5}, QRectF(0, 0, 500, 150), true, true},
          {4.0, 2.0, 46.0, 78.0}},
     };
     for (const Case& c : cases) {
@@ -153,9 +154,7 @@ TEST(StripDragSelection, ARectangleSelectsTheSelectedFoldersItemsInTheRaisedRow)
         sel.beginRectangle(r.topLeft());
         sel.applyRectangle(r, s.geometry, s.top);
     };
-    const auto finish = [&](const QPointF& pointer) {
-        sel.end(pointer, [&](int64_t i) { return s.centre(i); });
-    };
+    const auto finish = [&](const QPointF& pointer) { sel.end(pointer, [&](int64_t i) { return s.centre(i); }); };
 
     // From the gap right of A1 to the gap before A5: A2, A3, A4.
     drag(s.across(s.right(1) + 2.0, s.left(5) - 2.0));
@@ -188,7 +187,8 @@ TEST(StripDragSelection, ARectangleSelectsTheSelectedFoldersItemsInTheRaisedRow)
         const char* name;
         QRectF r;
     } empties[] = {
-        {"above the row", QRectF(s.left(1), s.rowMid() + s.geometry.thumbSize / 2.0 + 5.0, s.right(4) - s.left(1), 20.0)},
+        {"above the row",
+         QRectF(s.left(1), s.rowMid() + s.geometry.thumbSize / 2.0 + 5.0, s.right(4) - s.left(1), 20.0)},
         {"below the row", QRectF(s.left(1), 2.0, s.right(4) - s.left(1), s.top - 5.0)},
         {"in one gap", s.across(s.right(2) + 1.0, s.left(3) - 1.0)},
         {"beyond the last slot", s.across(s.right(13) + 20.0, s.right(13) + 200.0)},
@@ -354,4 +354,4 @@ TEST(StripDragSelection, StartRangesAndNeighbourRules) {
     EXPECT_TRUE(sel.isAdjacent(f.itemsA[1], f.itemsA[8]));
 }
 
-} // namespace
+}   // namespace

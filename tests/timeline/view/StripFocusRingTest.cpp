@@ -54,7 +54,7 @@ bool sameColor(const QColor& a, const QColor& b) {
            std::abs(x.blueF() - y.blueF()) < 1e-3 && std::abs(x.alphaF() - y.alphaF()) < 1e-3;
 }
 
-} // namespace
+}   // namespace
 
 TEST(StripFocusRing, OutlineInsetAndColoursByCase) {
     for (const RingCase& c : kCases) {
@@ -98,7 +98,7 @@ TEST(StripFocusRing, FillComposesThreeRingFillsAndTheTint) {
     r.tint = QColor::fromRgbF(1.0, 1.0, 1.0, 0.1);
     const double ringAlpha = 1.0 - std::pow(0.75, 3.0);   // 0.578125
     const double alpha = 0.1 + ringAlpha * 0.9;
-    const double white = 0.1 / alpha;                     // only the tint brings light
+    const double white = 0.1 / alpha;   // only the tint brings light
     EXPECT_TRUE(sameColor(r.fill(), QColor::fromRgbF(white, white, white, alpha)))
         << r.fill().name(QColor::HexArgb).toStdString();
 }

@@ -23,7 +23,7 @@ const std::vector<HeightCase> kHeights = {
     {222, 119, 117, 36, 56, 5, 8, 6, 6, 9, 39.667f},
 };
 
-} // namespace
+}   // namespace
 
 TEST(StripGeometry, HeightTableFromTheFloat32Formula) {
     for (const HeightCase& c : kHeights) {
@@ -64,8 +64,8 @@ TEST(StripGeometry, HeightIsClampedAndCappedByTheRoomOfTheMainStrip) {
 
 TEST(StripGeometry, WidthMarginsAndFrames) {
     StripGeometry g = StripGeometry::forStoredHeight(128.0, 400.0, false);   // thumbSize 55, margin 26
-    EXPECT_EQ(g.updateWidth(100.0, 3, false), 3 * 81 - 26 + 72);              // 289
-    EXPECT_EQ(g.updateWidth(1000.0, 3, false), 998.0f);                       // the reference width less 2
+    EXPECT_EQ(g.updateWidth(100.0, 3, false), 3 * 81 - 26 + 72);   // 289
+    EXPECT_EQ(g.updateWidth(1000.0, 3, false), 998.0f);   // the reference width less 2
     EXPECT_EQ(g.updateWidth(1000.0, 3, true), 3 * 81 - 26 + 2 * 472);
     EXPECT_EQ(g.borderMarginHorizontal, 472.0f);
     EXPECT_EQ(g.xtraScrollAreaWidth(), 436.0f);

@@ -11,12 +11,12 @@
 
 namespace {
 
-using timeline_testing::TimelinesFixture;
 using timeline_testing::idx;
 using timeline_testing::kCommand;
 using timeline_testing::kNone;
 using timeline_testing::kShift;
 using timeline_testing::setOf;
+using timeline_testing::TimelinesFixture;
 using Key = StripKeyNavigation::Key;
 using Action = StripClicks::ReleaseAction;
 
@@ -291,7 +291,7 @@ TEST(StripKeyNavigation, ScrollKeysAndAnEmptyStrip) {
         int scroll;
         int chapter;
     };
-    const Row rows[] = {{Key::Home, kNone, 1, 0},     {Key::End, kShift, 2, 0},     {Key::PageUp, kNone, 3, 0},
+    const Row rows[] = {{Key::Home, kNone, 1, 0},       {Key::End, kShift, 2, 0},     {Key::PageUp, kNone, 3, 0},
                         {Key::PageUp, kCommand, 0, -1}, {Key::PageDown, kNone, 4, 0}, {Key::PageDown, kCommand, 0, 1}};
     for (const Row& row : rows) {
         const StripKeyNavigation::Result r = keys.keyDown(row.key, row.mods, false);
@@ -315,21 +315,26 @@ TEST(StripScrolling, WheelStepsSideways) {
         bool primes;
     };
     const auto at = [](double dx, double dy, bool precise, bool option, double x0 = 500.0) {
-        return WheelInput{.deltaX = dx, .deltaY = dy, .precise = precise, .option = option, .stripWidth = 3000.0,
-                          .visibleX = x0, .visibleWidth = 800.0};
+        return WheelInput{.deltaX = dx,
+                          .deltaY = dy,
+                          .precise = precise,
+                          .option = option,
+                          .stripWidth = 3000.0,
+                          .visibleX = x0,
+                          .visibleWidth = 800.0};
     };
     const Row rows[] = {
-        {at(0, 1, false, false), 460.0, false},    // one line: 4 x 10 points
-        {at(0, -3, false, false), 620.0, true},    // 30 points of magnitude prime quick scrolling
-        {at(0, 1, false, true), 400.0, false},     // Option: 10 x the page unit
-        {at(0, 15, true, false), 485.0, false},    // precise deltas as they are
+        {at(0, 1, false, false), 460.0, false},   // one line: 4 x 10 points
+        {at(0, -3, false, false), 620.0, true},   // 30 points of magnitude prime quick scrolling
+        {at(0, 1, false, true), 400.0, false},   // Option: 10 x the page unit
+        {at(0, 15, true, false), 485.0, false},   // precise deltas as they are
         {at(0, 25, true, false), 475.0, true},
-        {at(-30, 5, true, false), 530.0, true},    // the larger delta wins
-        {at(5, -5, true, false), 505.0, false},    // a tie takes the vertical one
-        {at(0, 0.5, true, false, 100.7), 100.0, false}, // whole points
+        {at(-30, 5, true, false), 530.0, true},   // the larger delta wins
+        {at(5, -5, true, false), 505.0, false},   // a tie takes the vertical one
+        {at(0, 0.5, true, false, 100.7), 100.0, false},   // whole points
         {at(0, 9, false, false), 140.0, true},
         {at(0, 5, false, false, 100.0), 0.0, true},   // never below 0 ...
-        {at(0, -100, false, false), 2200.0, true}, // ... nor beyond W - w
+        {at(0, -100, false, false), 2200.0, true},   // ... nor beyond W - w
     };
     for (const Row& row : rows) {
         const auto step = strip_scrolling::wheelStep(row.in);
@@ -347,8 +352,15 @@ TEST(StripScrolling, FollowingASelectionStep) {
     using Kind = strip_scrolling::FollowPlan::Kind;
     // T 100, S 24, B 40: slot x of i is 124 i + 40; h = 62.
     const auto in = [](int64_t index, int64_t old, double vx, bool alt = false) {
-        return FollowInput{.index = index, .oldIndex = old, .thumbSize = 100.0f, .spacing = 24.0f, .border = 40.0f,
-                           .visibleX = vx, .visibleWidth = 500.0, .stripWidth = 5000.0, .altKeyNavigation = alt};
+        return FollowInput{.index = index,
+                           .oldIndex = old,
+                           .thumbSize = 100.0f,
+                           .spacing = 24.0f,
+                           .border = 40.0f,
+                           .visibleX = vx,
+                           .visibleWidth = 500.0,
+                           .stripWidth = 5000.0,
+                           .altKeyNavigation = alt};
     };
     struct Row {
         FollowInput in;
@@ -356,14 +368,14 @@ TEST(StripScrolling, FollowingASelectionStep) {
         double x;
     };
     const Row rows[] = {
-        {in(2, 1, 0.0), Kind::None, 0.0},          // fully visible
-        {in(3, 2, 0.0), Kind::Edge, 327.0},        // cut at the right: xi - S + 1 - h (page turn)
+        {in(2, 1, 0.0), Kind::None, 0.0},   // fully visible
+        {in(3, 2, 0.0), Kind::Edge, 327.0},   // cut at the right: xi - S + 1 - h (page turn)
         {in(3, 2, 0.0, true), Kind::Edge, 35.0},   // reveal: xi + S + T - vw - 1
-        {in(4, 5, 600.0), Kind::Edge, 221.0},      // cut at the left: xi + S + T + h - vw - 1
-        {in(4, 5, 600.0, true), Kind::Edge, 513.0},// reveal: xi - S + 1
-        {in(5, 3, 0.0), Kind::Centre, 460.0},      // a jump of two: centred
-        {in(3, -1, 0.0), Kind::Centre, 212.0},     // no old position: centred
-        {in(0, 8, 900.0), Kind::Centre, 0.0},      // never below 0
+        {in(4, 5, 600.0), Kind::Edge, 221.0},   // cut at the left: xi + S + T + h - vw - 1
+        {in(4, 5, 600.0, true), Kind::Edge, 513.0},   // reveal: xi - S + 1
+        {in(5, 3, 0.0), Kind::Centre, 460.0},   // a jump of two: centred
+        {in(3, -1, 0.0), Kind::Centre, 212.0},   // no old position: centred
+        {in(0, 8, 900.0), Kind::Centre, 0.0},   // never below 0
         {in(39, 37, 0.0), Kind::Centre, 4500.0},   // never beyond W - vw
     };
     for (const Row& row : rows) {
@@ -373,7 +385,7 @@ TEST(StripScrolling, FollowingASelectionStep) {
     }
 }
 
-} // namespace
+}   // namespace
 
 // Centring on an item (T 100, S 24, B 40: item 10's middle at 1330): in the middle of an 800-point stretch, or under
 // a drag's pointer kept 62 points inside the stretch; never before the start or past the end.
@@ -385,11 +397,11 @@ TEST(StripScrolling, CentringOnAnItem) {
     };
     const Row rows[] = {
         {10, std::nullopt, 930.0},   // 1330 - 400
-        {10, 300.0, 1030.0},         // under the pointer
-        {10, 10.0, 1268.0},          // the pointer held 62 points in from the left ...
-        {10, 790.0, 592.0},          // ... and from the right
-        {0, std::nullopt, 0.0},      // never before the start
-        {39, std::nullopt, 4200.0},  // nor past W - w
+        {10, 300.0, 1030.0},   // under the pointer
+        {10, 10.0, 1268.0},   // the pointer held 62 points in from the left ...
+        {10, 790.0, 592.0},   // ... and from the right
+        {0, std::nullopt, 0.0},   // never before the start
+        {39, std::nullopt, 4200.0},   // nor past W - w
     };
     for (const Row& row : rows) {
         EXPECT_EQ(strip_scrolling::centreOnItemX(row.index, 100.0f, 24.0f, 40.0f, 800.0, 5000.0, row.pointer), row.x)

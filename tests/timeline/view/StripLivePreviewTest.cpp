@@ -105,4 +105,4 @@ TEST(StripQuickScroll, LayersComeBackWhenTheStripIsAtRest) {
     EXPECT_EQ(quick.tick(0.5, false), StripQuickScroll::Tick::RestLayout);
 }
 
-} // namespace
+}   // namespace

@@ -55,11 +55,17 @@ TEST(StripMenus, TheActiveMenuKeepsRemovesAndTitlesByTag) {
         {"ignored metadata", [](ItemMenuInput& in) { in.folderIgnored = true; }, {}},
         {"ignored metadata, map visible", [](ItemMenuInput& in) { in.folderIgnored = in.mapVisible = true; }, {116}},
         {"folder mode", [](ItemMenuInput& in) { in.folderMode = true; }, {1, 3, 6, 21, 30, 33, 40}},
-        {"map visible, grid not split", [](ItemMenuInput& in) { in.mapVisible = true; },
+        {"map visible, grid not split",
+         [](ItemMenuInput& in) { in.mapVisible = true; },
          {1, 3, 5, 6, 21, 23, 24, 25, 30, 33, 40, 116}},
-        {"map visible, grid split", [](ItemMenuInput& in) { in.mapVisible = true; in.gridSplitTypeZero = false; },
+        {"map visible, grid split",
+         [](ItemMenuInput& in) {
+             in.mapVisible = true;
+             in.gridSplitTypeZero = false;
+         },
          {1, 3, 5, 6, 15, 21, 23, 24, 25, 30, 33, 40, 116, 151}},
-        {"map visible with the date view open", [](ItemMenuInput& in) { in.mapVisible = in.tdvVisible = true; },
+        {"map visible with the date view open",
+         [](ItemMenuInput& in) { in.mapVisible = in.tdvVisible = true; },
          {1, 3, 5, 6, 21, 23, 24, 30, 33, 40, 116}},
         {"nothing to reset, relocate, tag, link or correct",
          [](ItemMenuInput& in) {
@@ -271,4 +277,4 @@ TEST(StripMenus, OpeningAMenuAndItsSelectionCommands) {
     EXPECT_TRUE(tl.isMultiSelectionConsistent());
 }
 
-} // namespace
+}   // namespace

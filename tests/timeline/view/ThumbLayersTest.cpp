@@ -29,8 +29,9 @@ public:
         QImage thumb(126, 84, QImage::Format_RGB32);
         thumb.fill(Qt::darkGreen);
         for (int i = 0; i < 20; ++i) {
-            source.push_back(folder.addPic(std::make_unique<MySinglePic>(
-                QStringLiteral("IMG_%1.JPG").arg(i), &folder, DateSource::ExifOriginal, utcDate(2024, 6, 1, 10, i), thumb)));
+            source.push_back(folder.addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), &folder,
+                                                                         DateSource::ExifOriginal,
+                                                                         utcDate(2024, 6, 1, 10, i), thumb)));
             source.back()->setIndexInSource_filtered(i);
         }
         geometry = StripGeometry::forStoredHeight(128.0, 400.0, false);
@@ -43,7 +44,8 @@ public:
         return {QRectF(geometry.imageXAtIndex(i), 10.0, 55.0, 40.0), 1.0, 0};
     }
     int pass(TimelineThumbLayers& layers, double x) {
-        return layers.updateThumbs(source, rangeAt(x), [this](MySinglePic&, int64_t i) { return lookAt(i); }, 1.0);
+        return layers.updateThumbs(
+            source, rangeAt(x), [this](MySinglePic&, int64_t i) { return lookAt(i); }, 1.0);
     }
     // Renders finish on the queue and arrive through the main thread's event loop, where one may queue another.
     static void settle(TimelineThumbLayers& layers) {
@@ -61,7 +63,7 @@ public:
     StripGeometry geometry;
 };
 
-} // namespace
+}   // namespace
 
 TEST(TimelineThumbLayers, RangeFollowsTheVisibleItemsWithTwoBeforeAndFourMore) {
     EXPECT_EQ(TimelineThumbLayers::layerRange({0, 7}, 20), (StripGeometry::Range{0, 11}));
@@ -127,7 +129,7 @@ TEST(LiveResizeTracking, KeepsTheVisibleSideOfTheSelectedItem) {
     LiveResizeTracking::Inputs in;
     in.hasSelection = true;
     in.selectedWidened = QRectF(900, 0, 100, 100);
-    in.visible = QRectF(0, 0, 950, 100);          // the item's left half is visible
+    in.visible = QRectF(0, 0, 950, 100);   // the item's left half is visible
     in.frameWidth = 5000;
     tracking.setLiveResizeTrackingValues(in);
     EXPECT_DOUBLE_EQ(tracking.factorAtStart(), 0.5);

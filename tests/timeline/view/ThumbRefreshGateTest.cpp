@@ -15,9 +15,9 @@ using Knob = ThumbRefreshGate::Knob;
 TEST(ThumbRefreshGate, SizingRendersOnceTheSizeStandsStill) {
     struct Step {
         const char* name;
-        float thumbSize;        // the size at this tick
+        float thumbSize;   // the size at this tick
         SizingTick tick;
-        Pass layoutAfter;       // a layout right after the tick (height 200)
+        Pass layoutAfter;   // a layout right after the tick (height 200)
     };
     const Step steps[] = {
         {"StillAtTheStartForcesOne", 57, SizingTick::ForceRefresh, Pass::Refresh},
@@ -60,7 +60,7 @@ TEST(ThumbRefreshGate, SizingWithoutTheControl) {
     EXPECT_EQ(gate.layout(200.0, 70, false), Pass::Refresh);
 
     ASSERT_TRUE(gate.startThumbSizing(70));
-    gate.clearThumbSizing();                    // the tracking ended; its tick has not run yet
+    gate.clearThumbSizing();   // the tracking ended; its tick has not run yet
     EXPECT_FALSE(gate.startThumbSizing(70));
     EXPECT_EQ(gate.validateThumbSizing(70), SizingTick::StopTimer);
     EXPECT_TRUE(gate.startThumbSizing(70));
@@ -106,4 +106,4 @@ TEST(ThumbRefreshGate, KnobRendersOnSlowStretchesOnly) {
     EXPECT_EQ(gate.layout(200.0, 50, true), Pass::Keep);
 }
 
-} // namespace
+}   // namespace
