@@ -1,50 +1,7 @@
 #pragma once
 
-#include "previews/PreviewsBarController.h"
+#include "tests/previews/PreviewsHostDouble.h"
 
-#include <algorithm>
-
-// The previews bar's host of the benches: a window of its own at one pixel per point, no list, map, grid or live
-// move; each bench gives the source and selection it measures.
-class BenchPreviewsHostBase : public PreviewsBarHost {
-public:
-    bool isInMultiSelection(const MySinglePic&) const override { return false; }
-    bool isMultiSelectionEmpty() const override { return true; }
-    bool prevUsesFastRedraw() const override { return false; }
-    bool isFspOrVqsFspInFront() const override { return false; }
-    bool isListRepeatingKeys() const override { return false; }
-    bool isAppBlocked() const override { return false; }
-    double scaleFactor() const override { return 1.0; }
-    void openFullScreenPreview(MySinglePic&) override {}
-    void changeDatesFromPreviews() override {}
-    void stepSelection(bool) override {}
-    void arrowStep(bool forward) override { stepSelection(forward); }
-    void clearPreFilterSelection(const void*) override {}
-    void selectionIndexChanged() override {}
-    bool isGridSelectionModeFront() const override { return false; }
-    bool isDarkIn(int) const override { return false; }
-    tile_texts::Context textContext() const override { return {}; }
-    bool isLiveMoveEnabled() const override { return false; }
-    bool isLiveMoveInProgress() const override { return false; }
-    bool liveMoveAffects(const MySinglePic&) const override { return false; }
-    double dateWidthLarge() const override { return 120; }
-    double dateWidthHuge() const override { return 132; }
-    double captionWidth() const override { return 40; }
-    QColor folderColor(const MySinglePic&, bool) const override { return QColor(128, 128, 128); }
-    double darkFolderBlend() const override { return 0; }
-    UIValues tileValues() const override { return UIValues::forAppearance(false, true); }
-    bool shouldShowLocationIcons() const override { return true; }
-    bool showsDragPins() const override { return false; }
-    bool showsDragPinFor(const MySinglePic&) const override { return false; }
-    QSizeF pinHeadSize() const override { return {20, 18}; }
-    bool isVqsSelectionModeVisible() const override { return false; }
-    int barPosition() const override { return 0; }
-    MySinglePic* locationMainSelection() const override { return const_cast<MySinglePic*>(mainItem()); }
-    int64_t indexInShownSource(const MySinglePic& pic) const override {
-        const std::vector<MySinglePic*> source = shownSource();
-        const auto at = std::find(source.begin(), source.end(), &pic);
-        return at == source.end() ? -1 : static_cast<int64_t>(at - source.begin());
-    }
-    int mapPreviewState() const override { return 0; }
-    void checkThumbsFromPreview() override {}
-};
+// The previews bar's host of the benches: the tests' host of an application without views (a window of its own at
+// one pixel per point, no list, map, grid or live move); each bench gives the source and selection it measures.
+using BenchPreviewsHostBase = PreviewsHostDouble;
