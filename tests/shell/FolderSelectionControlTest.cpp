@@ -2,6 +2,7 @@
 #include "shell/AppController.h"
 #include <QtWidgets/QProgressBar>
 #include "folders/MyDroppedFolders.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "folders/MySingleFolder.h"
 #include "platform/Localized.h"
 #include "shell/sidebar/FolderSelectionControl.h"
@@ -52,7 +53,9 @@ struct FiveFolderApp {
                         return false;
                     }
                 }
-                return true;
+                // The last folder's completion (and its clearing of the progress) is delivered to the main thread
+                // after its media are counted: the import has ended once nothing is left to import.
+                return controller.importBookkeeping().foldersLeftToImport() == 0;
             },
             20000);
     }
