@@ -80,7 +80,7 @@ std::vector<QVariantMap> MediaInspector::saveWithShift(const QStringList& paths,
         for (const int64_t id : outcome.errorIds) {
             errorIds.append(QVariant::fromValue<qint64>(id));
         }
-        reports[i].insert(QStringLiteral("item"), itemReport(*pics[i]));
+        reports[i].insert(QStringLiteral("item"), QVariant::fromValue(InspectJson::Written{itemJson(*pics[i])}));
         reports[i].insert(QStringLiteral("saveErrors"), errorIds);
     }
     return reports;

@@ -40,7 +40,8 @@ public:
     MySinglePic* takeIn(const QString& path);
     // Each file taken into an item as inspectWithItem() takes it, given an own shift of `seconds` and saved in place by
     // the run (the items of all the files are told to the run's undo journal first): per file, in order,
-    // {"path", "item" (itemReport after the save), "saveErrors" (the error ids reported for the item)};
+    // {"path", "item" (itemReport after the save, as its JSON text), "saveErrors" (the error ids reported for the
+    // item)};
     // {"path", "error"} for a file that cannot be read or that the import would not take.
     std::vector<QVariantMap> saveWithShift(const QStringList& paths, double seconds, SingleItemSaveRun& run);
     // The item after the intake: "spType", "fileFormatType", "tiffHeaderStartOffset", "pivMakeModel", every
