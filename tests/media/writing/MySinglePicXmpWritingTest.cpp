@@ -161,8 +161,8 @@ TEST(XmpStampWrite, RewritesOnlyTheCharactersTheFormFixes) {
     ASSERT_TRUE(dir.isValid());
     for (const StampCase& c : kStampCases) {
         SCOPED_TRACE(c.name);
-        const QString path =
-            writeBytes(dir.filePath(QStringLiteral("a.xmp")), packet("xmp:ModifyDate=\"" + std::string(c.stamp) + "\""));
+        const QString path = writeBytes(dir.filePath(QStringLiteral("a.xmp")),
+                                        packet("xmp:ModifyDate=\"" + std::string(c.stamp) + "\""));
         const auto records = Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0);
         ASSERT_TRUE(records && records->contains(QStringLiteral("XmpModifyDate")));
         const QVariantMap record = records->value(QStringLiteral("XmpModifyDate")).toMap();
@@ -235,7 +235,7 @@ TEST_F(MySinglePicXmpWritingTest, ShortStampsQueueSupportStamps) {
     for (const SupportCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = writeBytes(filePath(QStringLiteral("a.xmp")),
-                                       packet("photoshop:DateCreated=\"" + std::string(c.stamp) + "\""));
+                                        packet("photoshop:DateCreated=\"" + std::string(c.stamp) + "\""));
         const auto records = Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0);
         ASSERT_TRUE(records);
         MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20));
@@ -267,7 +267,7 @@ TEST_F(MySinglePicXmpWritingTest, SupportStampsGoThroughTheExifToolDriver) {
     }
     const Bytes xmp = packet("photoshop:DateCreated=\"2021-06-01T10:20\"");
     const QString path = writeBytes(filePath(QStringLiteral("a.jpg")),
-                                   JpegBuilder().xmp(xmp).append(still_testing::realJpeg(8, 8).mid(2)).build());
+                                    JpegBuilder().xmp(xmp).append(still_testing::realJpeg(8, 8).mid(2)).build());
     MySingleFolder folder(m_dir.path(), false);
     MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20));
     pic->setFileFormatType(FileFormat::kJpeg);
