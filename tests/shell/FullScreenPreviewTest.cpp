@@ -43,6 +43,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QMessageBox>
@@ -680,6 +681,23 @@ TEST(FullScreenPreviewShell, TheTrayStaysBesideAWindowedPreviewAndIsLightOnDarkO
         }
     }
     EXPECT_GT(lightest, dark.lightness() + 50);
+    // The search field's ground is dark as well, its text and its empty field's hint light on it.
+    QLineEdit* search = tray->searchField();
+    for (const QString& typed : {QString(), QStringLiteral("WWW")}) {
+        SCOPED_TRACE(typed.toStdString());
+        search->setText(typed);
+        const QImage field = search->grab().toImage();
+        const QRect inside = field.rect().adjusted(4, 4, -4, -4);
+        const QColor ground = field.pixelColor(inside.right() - 30, inside.center().y());
+        EXPECT_LT(ground.lightness(), 100) << ground.name().toStdString();
+        int brightest = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x < inside.left() + inside.width() / 2; ++x) {
+                brightest = std::max(brightest, field.pixelColor(x, y).lightness());
+            }
+        }
+        EXPECT_GT(brightest, ground.lightness() + 60);
+    }
 }
 
 // A state stored while the preview plays in random order keeps that order's mode and its first item on their own;
