@@ -76,7 +76,7 @@
 #include "shell/window/MainWindowController.h"
 #include "shell/sidebar/OpenFoldersInfo.h"
 #include "shell/preferences/SettingsMigrations.h"
-#include "shell/sidebar/FolderRemoval.h"
+#include "shell/window/QuitDecision.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/window/DimmProgress.h"
 #include "shell/sidebar/ImportProgressDisplay.h"
@@ -95,6 +95,8 @@
 #include "shell/window/MainWindowFullScreen.h"
 #include "shell/tracks/TracksUndoRestoring.h"
 #include "shell/sidebar/DroppedPathRouting.h"
+#include "shell/sidebar/FolderClosing.h"
+#include "shell/window/ApplicationQuit.h"
 #include "shell/window/PlaceholderNavigationViews.h"
 #include "shell/list/SelectionListPlace.h"
 #include "lists/MySelectionListController.h"
@@ -232,6 +234,10 @@ AppController::AppController(QObject* parent)
     setUpTracksUndo();
     m_dropHost = std::make_unique<AppDropHost>(*this);
     m_dropRouting = std::make_unique<DroppedPathRouting>(*m_dropHost);
+    m_folderClosingHost = std::make_unique<AppFolderClosingHost>(*this);
+    m_folderClosing = std::make_unique<FolderClosing>(*m_folderClosingHost);
+    m_quitHost = std::make_unique<AppQuitHost>(*this);
+    m_quit = std::make_unique<ApplicationQuit>(*m_quitHost);
     platform::UserDefaults& defaults = userDefaults();
     platform::RegisteredDefaults::registerAll(defaults);
 
@@ -1857,11 +1863,6 @@ void AppController::prefsChanged() {
     m_dataSource->refreshFolderSelectionUI();
 }
 
-void AppController::requestTerminationWithQuitState(int64_t customQuitState) {
-    m_customQuitState = customQuitState;
-    requestTermination();
-}
-
 int64_t AppController::folderColorsCount() const {
     int64_t count = m_folderColorsCount.load();
     if (count < 0) {
@@ -1869,189 +1870,6 @@ int64_t AppController::folderColorsCount() const {
         m_folderColorsCount = count;
     }
     return count;
-}
-
-void AppController::removeCurrentFolder(qint64 tag) {
-    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
-    if (tag == 22 || open.size() == 1 || selectedFolders().size() == open.size()) {
-        removeAllOrAllEmptyFolders();
-        return;
-    }
-    FolderRemoval::Hooks hooks = folderRemovalHooks();
-    hooks.close = [this](const std::vector<MySingleFolder*>& targets) { m_dataSource->deleteFolders(targets, true); };
-    const std::vector<MySingleFolder*> closing = selectedFolders();
-    hooks.save = [this, closing](bool) {
-        m_foldersWaitingForSave = closing;
-        m_savingController->run().setIsFolderRemoveInProgress(true);
-        perform(CommandId::DateValuesSave, 0);
-    };
-    std::make_shared<FolderRemoval>(std::move(hooks))->start(removalFacts(closing), false);
-}
-
-void AppController::removeAllFolders() {
-    if (isFspOrVqsFspInFront() && m_fullScreenPreview) {
-        m_fullScreenPreview->controller().stopAllWithoutStateLayer();
-    }
-    closeAllFolders();
-}
-
-void AppController::removeAllOrAllEmptyFolders() {
-    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
-    std::optional<int64_t> selectedMedia;   // -1 while a member still loads
-    if (MediaFolder* selected = selectedFolder()) {
-        selectedMedia = 0;
-        for (MediaFolder* member : selected->folders()) {
-            if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
-                selectedMedia = single->sfPics() < 0 || *selectedMedia < 0 ? -1 : *selectedMedia + single->sfPics();
-            }
-        }
-    }
-    const bool anyMedia =
-        std::any_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->sfPics() > 0; });
-    if (FolderRemoval::closesEmptyFoldersOnly(selectedMedia, anyMedia)) {
-        m_importBookkeeping->silenceImports();
-        m_dataSource->deleteAllEmptyRows();   // resumes the imports
-        return;
-    }
-    closeAllFolders();
-}
-
-void AppController::closeAllFolders() {
-    // A loaded tray state with changes asks first; its answer closes the workspace itself. Unchanged, it holds all
-    // that closing would lose.
-    const int64_t clearState = m_stateTray ? m_stateTray->controller().appClearState() : 0;
-    if (clearState > 1 && !m_dataSource->droppedFolders().empty() &&
-        !m_stateTray->controller().shouldProceed(StateTrayChanges::Context::ClosingWorkspace)) {
-        return;
-    }
-    FolderRemoval::Hooks hooks = folderRemovalHooks();
-    hooks.close = [this](const std::vector<MySingleFolder*>&) { m_dataSource->deleteAllRows(); };
-    hooks.save = [this](bool) {
-        m_savingController->run().setIsFolderRemoveAllInProgress(true);
-        perform(CommandId::DateValuesSaveAll, 0);
-    };
-    hooks.allEnded = [this] { removeAllFoldersEnded(); };
-    std::make_shared<FolderRemoval>(std::move(hooks))
-        ->startClosingAll(removalFacts(m_dataSource->droppedFolders()), clearState == 1);
-}
-
-void AppController::verifiedFinishRemoveAllFolders() {
-    // A save that left changes behind (a folder it could not reach) asks again rather than dropping them.
-    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
-    if (std::any_of(open.begin(), open.end(), [](MySingleFolder* f) { return f->isUnsavedFolder(); })) {
-        closeAllFolders();
-        return;
-    }
-    m_dataSource->deleteAllRows();
-    if (m_importBookkeeping->areImportsSilenced()) {
-        m_importBookkeeping->resumeImports();
-    }
-    removeAllFoldersEnded();
-}
-
-void AppController::removeAllFoldersEnded() {
-    if (m_sidebarController) {
-        m_sidebarController->forgetVisits();
-    }
-    if (m_mapPlace) {
-        m_mapPlace->forgetProjectCamera();
-    }
-    if (m_stateTray) {
-        m_stateTray->controller().removeAllFoldersEnded();
-    }
-    // The grids forget the rows whose height a cancelled question left waiting for validation.
-    for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
-        if (grid) {
-            grid->rowsWithNewHeight().clear();
-            if (VQSView* view = grid->theView()) {
-                view->setIsMissingRowHeightValidation(false);
-            }
-        }
-    }
-    // The full-screen layers show what is left; an emptied full-screen preview announces that nothing is selected.
-    if (AppFullScreenPreview* preview = existingFullScreenPreview(); preview && isFspOrVqsFspInFront()) {
-        preview->controller().markers().updateLayerHiddenStates();
-        if (HubModeQueries::isFSPFront(previewState()) &&
-            m_timelinesController->timeline_previewOrigin().source_fsp().empty() &&
-            m_timelinesController->source_full().empty()) {
-            platform::NotificationCenter::main().post(notifications::kChangedPicSelectionCurrentIndex);
-        }
-    }
-    // The map's place search starts empty for the next folders.
-    if (LocationSearchPanel* search = m_mapPlace ? m_mapPlace->searchPanel() : nullptr) {
-        search->field()->clear();
-        search->search().textChanged(QString());
-    }
-}
-
-void AppController::finishFolderRemovalAfterSave() {
-    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
-    std::vector<MySingleFolder*> closing;
-    for (MySingleFolder* folder : std::exchange(m_foldersWaitingForSave, {})) {
-        if (std::find(open.begin(), open.end(), folder) != open.end()) {
-            closing.push_back(folder);
-        }
-    }
-    // Only what the save left without changes closes; a folder it could not save stays open with its changes.
-    std::erase_if(closing, [](MySingleFolder* f) { return f->isUnsavedFolder(); });
-    if (!closing.empty()) {
-        m_importBookkeeping->silenceImports();
-        m_dataSource->deleteFolders(closing, false);   // resumes the imports
-    }
-}
-
-std::vector<FolderRemoval::Folder> AppController::removalFacts(const std::vector<MySingleFolder*>& closing) {
-    std::vector<FolderRemoval::Folder> folders;
-    for (MySingleFolder* folder : closing) {
-        FolderRemoval::Folder f;
-        f.folder = folder;
-        f.name = folder->sfFolder();
-        f.isUnsaved = folder->isUnsavedFolder();
-        f.isDisconnected = folder->isDisconnected();
-        for (const MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            ++f.ratings.media;
-            f.ratings.keepers += pic->isKeeper() ? 1 : 0;
-            f.ratings.rejects += pic->isRejected() ? 1 : 0;
-            f.hasUnsavedChapter = f.hasUnsavedChapter || pic->hasUnsavedMovieChapter();
-        }
-        folders.push_back(std::move(f));
-    }
-    return folders;
-}
-
-FolderRemoval::Hooks AppController::folderRemovalHooks() {
-    FolderRemoval::Hooks hooks;
-    hooks.isSuppressed = [this](const QString& name) { return userDefaults().boolForKey(name); };
-    hooks.suppress = [this](const QString& name) { userDefaults().setValue(name, true); };
-    hooks.ask = [this](const FolderRemoval::Question& question, std::function<void(int, bool)> answered) {
-        const auto text = [](const QString& textKey, const QString& argument) {
-            const QString localized = platform::localized(textKey);
-            return localized.contains(QLatin1String("%1")) ? localized.arg(argument) : localized;
-        };
-        QString informative;
-        for (const QString& part : question.informativeKeys) {
-            informative += text(part, question.informativeArgument);
-        }
-        QStringList titles;
-        for (const QString& buttonKey : question.buttonKeys) {
-            titles << platform::localized(buttonKey);
-        }
-        // The second button is the Escape key's; a third (destructive) one answers Ctrl+D.
-        QMessageBox* box = alertbox::make(
-            mainWindow(), text(question.messageKey, question.messageArgument), informative, titles,
-            question.suppressionKey.isEmpty() ? QString() : platform::localized(key("alertSuppressionCheckbox")));
-        box->setWindowTitle(platform::localized(key("appName")));
-        if (QAbstractButton* first = alertbox::button(*box, alertbox::kFirstButton)) {
-            first->setEnabled(question.firstButtonEnabled);
-        }
-        if (QAbstractButton* third = alertbox::button(*box, alertbox::kThirdButton)) {
-            third->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-        }
-        box->setObjectName(QStringLiteral("folderRemovalAlert"));
-        m_sheetManager->beginSheet(
-            box, [box, answered](int) { answered(alertbox::returnCode(*box), alertbox::isSuppressed(*box)); });
-    };
-    return hooks;
 }
 
 bool AppController::isEmptyCachesOptionVisible() const {
@@ -2562,154 +2380,21 @@ void AppController::refreshToolbarItems() {
 
 // --- Quitting --------------------------------------------------------------------------------------------------------
 
-void AppController::requestTermination() {
-    if (m_isTerminating || m_terminationPending) {
-        return;
-    }
-    // A "later" may be answered before the request returns (a chain with nothing to ask, a synchronous store).
-    m_terminationPending = true;
-    const QuitDecision::Reply reply = applicationShouldTerminate();
-    if (!m_terminationPending) {
-        return;   // answered already
-    }
-    switch (reply) {
-    case QuitDecision::Reply::Now:
-        replyToApplicationShouldTerminate(true);
-        break;
-    case QuitDecision::Reply::Later:
-        break;
-    case QuitDecision::Reply::Cancel:
-        m_terminationPending = false;
-        break;
-    }
+void AppController::requestTermination() { m_quit->request(); }
+
+void AppController::requestTerminationWithQuitState(int64_t customQuitState) {
+    m_quit->requestWithQuitState(customQuitState);
 }
 
-QuitDecision::Reply AppController::applicationShouldTerminate() {
-    QuitDecision::Request request;
-    request.forceQuitAllowed = m_forceQuitAllowed;
-    request.customQuitState = std::exchange(m_customQuitState, QuitDecision::kFollowSetting);
-    request.isStandardBlocked = m_isStandardBlocked;
-    request.savingStateIsDefault = userDefaults().boolForKey(key("savingStateIsDefaultOption"));
-    request.hasStateSavingFailed = m_hasStateSavingFailed;
-    request.openFoldersCount = openFolderCount();
-    const QuitDecision::Decision decision = QuitDecision::shouldTerminate(request);
-    if (decision.beep) {
-        QApplication::beep();
-        if (mainWindow()) {
-            mainWindow()->activateWindow();
-        }
-        return decision.reply;
-    }
-    if (decision.startStateSave) {
-        if (!m_stateStore) {
-            // Nothing can keep the state: the user is told, and the quit takes the normal path afterwards.
-            m_hasStateSavingFailed = true;
-            showAlert(key("notAvailable_saveState"), [this] { continueNormalQuitPath(); });
-            return QuitDecision::Reply::Later;
-        }
-        setIsStandardBlocked(true);
-        m_stateStore->saveAtQuit([this](bool ok) {
-            setIsStandardBlocked(false);
-            if (ok) {
-                m_forceQuitAllowed = true;
-                replyToApplicationShouldTerminate(true);
-            } else {
-                m_hasStateSavingFailed = true;
-                continueNormalQuitPath();
-            }
-        });
-        return decision.reply;
-    }
-    return decision.normalPath ? quitAlongNormalPath() : decision.reply;
-}
+void AppController::replyToApplicationShouldTerminate(bool quit) { m_quit->reply(quit); }
 
-QuitDecision::Reply AppController::quitAlongNormalPath() {
-    // Nothing new is imported while the questions are up; every cancelling answer resumes the imports.
-    m_importBookkeeping->silenceImports();
-    m_quitSilencedImports = true;
-    if (m_thumbDateView && m_thumbDateView->isVisible()) {
-        m_thumbDateView->tdvAbortDateChange();
-    }
-    // A loaded tray state: unchanged, it keeps everything (quit now); changed, the tray asks and answers the quit.
-    if (m_stateTray) {
-        const int64_t trayState = m_stateTray->controller().appClearState();
-        if (trayState == 1) {
-            return QuitDecision::Reply::Now;
-        }
-        if (trayState > 1 && !m_stateTray->controller().shouldProceed(StateTrayChanges::Context::Quitting)) {
-            return QuitDecision::Reply::Later;
-        }
-    }
-    // Ratings, movie chapters, unsaved changes: each question only when the one before showed nothing. The chain's
-    // end answers the quit (at once when nothing needs asking); a save first answers it when the save ends.
-    FolderRemoval::Hooks hooks = folderRemovalHooks();
-    hooks.close = [this](const std::vector<MySingleFolder*>&) { replyToApplicationShouldTerminate(true); };
-    hooks.cancelled = [this] { replyToApplicationShouldTerminate(false); };
-    hooks.save = [this](bool) {
-        m_savingController->run().setIsQuitInProgress(true);
-        perform(CommandId::DateValuesSaveAll, 0);
-    };
-    std::make_shared<FolderRemoval>(std::move(hooks))
-        ->start(removalFacts(m_dataSource->droppedFolders()), true, FolderRemoval::Purpose::Quitting);
-    return QuitDecision::Reply::Later;
-}
+void AppController::applicationWillTerminate() { m_quit->applicationWillTerminate(); }
 
-void AppController::continueNormalQuitPath() {
-    m_terminationPending = false;
-    m_customQuitState = QuitDecision::kFollowSetting;
-    requestTermination();
-}
+bool AppController::isTerminating() const { return m_quit->isTerminating(); }
 
-void AppController::replyToApplicationShouldTerminate(bool quit) {
-    const bool wasPending = std::exchange(m_terminationPending, false);
-    if (quit) {
-        terminateNow();
-        return;
-    }
-    // A cancelled quit gives back the imports it held.
-    if (wasPending && std::exchange(m_quitSilencedImports, false) && m_importBookkeeping->areImportsSilenced()) {
-        m_importBookkeeping->resumeImports();
-    }
-}
+void AppController::removeCurrentFolder(qint64 tag) { m_folderClosing->closeSelected(tag); }
 
-void AppController::terminateNow() {
-    if (m_isTerminating) {
-        return;
-    }
-    m_isTerminating = true;
-    if (m_sheetManager) {
-        m_sheetManager->endAllSheets();
-    }
-    applicationWillTerminate();
-    if (MainWindow* window = mainWindow()) {
-        window->setAllowClose(true);
-        window->close();
-    }
-    QCoreApplication::quit();
-}
-
-void AppController::applicationWillTerminate() {
-    platform::UserDefaults& defaults = userDefaults();
-    if (m_mainWindowController) {
-        const MainNavigator& navigator = m_mainWindowController->navigator();
-        const HubModeQueries::PreviewState state = previewState();
-        defaults.setValue(key("stateAtQuitType"), QVariant::fromValue<qint64>(QuitDecision::stateAtQuitType(
-                                                      navigator.selectedSegmentTag(), HubModeQueries::isFSPFront(state),
-                                                      HubModeQueries::isVqsFspModeFront(state))));
-        defaults.setValue(key("splitAtQuitType"), QVariant::fromValue<qint64>(navigator.lastSplitType()));
-        defaults.setValue(key("wasFullScreenOnQuit"), isFullscreen());
-        m_mainWindowController->saveFrame();
-    }
-    // The tray is reopened at the next launch when it was open at quit (shown, or hidden for a moment while another
-    // window had the keyboard), whether the state was kept or not: the desktops this runs on have no setting that
-    // closes an application's windows for good at quit, so its windows come back as they were.
-    defaults.setValue(key("wasStateTrayOpen"), m_stateTray && (m_stateTray->isVisible() || m_isAppStateTrayHidden));
-    const QString tempFolder = QDir(platform::supportFolderPath()).filePath(InterruptedRunRescue::kTempStateFolderName);
-    if (QFileInfo(tempFolder).isDir() && !QDir(tempFolder).removeRecursively()) {
-        qCWarning(lcShell) << "could not delete the temporary state folder" << tempFolder;
-    }
-    defaults.sync();
-}
+void AppController::removeAllFolders() { m_folderClosing->closeAllStoppingPreview(); }
 
 // --- Settings toggles and helpers ------------------------------------------------------------------------------------
 

@@ -18,11 +18,9 @@
 #include "shell/commands/WindowCommands.h"
 #include "shell/window/ControlDimming.h"
 #include "shell/sidebar/FolderImporter.h"
-#include "shell/sidebar/FolderRemoval.h"
 #include "shell/window/HubModeQueries.h"
 #include "shell/map/MapPaneController.h"
 #include "shell/menus/MenuItemValidation.h"
-#include "shell/window/QuitDecision.h"
 #include "shell/menus/ViewMenuCommands.h"
 #include "shell/state/WorkingStateStore.h"
 
@@ -87,7 +85,9 @@ class ThumbDateView;
 class ThumbDateViewPlacing;
 class MainWindowFullScreen;
 class TracksUndoRestoring;
+class ApplicationQuit;
 class DroppedPathRouting;
+class FolderClosing;
 class MySingleFolder;
 class MyCompoundFolder;
 class QTreeView;
@@ -506,23 +506,17 @@ public:
     // What the status strip says and when (the open folders' summary, a selection's count, a moment's text).
     [[nodiscard]] StatusTexts& statusTexts() const { return *m_statusTexts; }
 
-    // --- Quitting.
+    // --- Quitting (shell/window/ApplicationQuit).
     // A quit request (the quit commands set the state beforehand; the window's close button does not).
     void requestTermination();
     // The quit items: quit with their choice of keeping or discarding the working state.
     void requestTerminationWithQuitState(int64_t customQuitState) override;
-    [[nodiscard]] QuitDecision::Reply applicationShouldTerminate();
     // Answers a request that was answered "later" (the state save, an alert): true quits.
     void replyToApplicationShouldTerminate(bool quit);
-    // Every folder closes without further questions; imports resume and the project's leftovers are reset.
-    void verifiedFinishRemoveAllFolders();
-    // After every end of closing all folders (closed, cancelled, or the save first ended): the next project starts
-    // without the last one's visited tabs and map camera, and a state resume waiting in the tray goes on.
-    void removeAllFoldersEnded();
-    // The save the removal question started ended without errors: the folders it waited for close.
-    void finishFolderRemovalAfterSave();
     void applicationWillTerminate();
-    [[nodiscard]] bool isTerminating() const { return m_isTerminating; }
+    [[nodiscard]] bool isTerminating() const;
+    // Closing open folders, also before a quit (shell/sidebar/FolderClosing).
+    [[nodiscard]] FolderClosing& folderClosing() const { return *m_folderClosing; }
 
     // --- Settings toggles and helpers.
     void changePrefFixDateDateToNow();
@@ -662,11 +656,6 @@ private:
     void closeFullScreenPreviewInFront();
     void importerProgress(const FolderImporter::Progress& progress);
     void importerFinished(const QString& folderPath, bool ok, const QString& error);
-    void terminateNow();
-    void continueNormalQuitPath();
-    // A quit that keeps no state: the imports are held, the thumb date view is cancelled, then the tray's check and
-    // the questions about ratings, movie chapters and unsaved changes.
-    QuitDecision::Reply quitAlongNormalPath();
     void toggleHighlightingWithKey(const QString& key) override;
     void invertSetting(const QString& key) override;
     void showPrefPanel() override;
@@ -694,14 +683,6 @@ private:
     void removeAllFolders() override;
     // The state-error sheet, where the missing folders are reconnected.
     void reconnectSelectedFolder() override;
-    // The remove-all item: only the empty folders when the selected one is empty and another has media, else all.
-    void removeAllOrAllEmptyFolders();
-    // What the questions before closing folders (or quitting) know of the folders; the hooks they share: the
-    // suppression settings and the questions as sheets of the main window.
-    [[nodiscard]] static std::vector<FolderRemoval::Folder> removalFacts(const std::vector<MySingleFolder*>& closing);
-    [[nodiscard]] FolderRemoval::Hooks folderRemovalHooks();
-    // The questions for closing all folders, after the loaded tray state's own alert when it has changes.
-    void closeAllFolders();
     // The facts the menu validation reads; the clipboard is read only for the paste items (or when no action is named).
     [[nodiscard]] MenuValidationContext menuValidationContext(const QString& forAction = {}) const;
     // Select All and Invert Selection: the selected folder changes item by item and has media, nothing blocks, the
@@ -967,6 +948,12 @@ private:
     struct AppDropHost;   // the open folders and the tracks list, where dropped paths go
     std::unique_ptr<AppDropHost> m_dropHost;
     std::unique_ptr<DroppedPathRouting> m_dropRouting;
+    struct AppFolderClosingHost;   // the collection, the save and the views that follow the folders' closing
+    std::unique_ptr<AppFolderClosingHost> m_folderClosingHost;
+    std::unique_ptr<FolderClosing> m_folderClosing;
+    struct AppQuitHost;   // the window, the state store, the tray and the folders' questions for the quit
+    std::unique_ptr<AppQuitHost> m_quitHost;
+    std::unique_ptr<ApplicationQuit> m_quit;
     struct AppImportUiHost;   // the window, its sheets and the error log for the import's screen
     std::unique_ptr<AppImportUiHost> m_importUiHost;
     std::unique_ptr<ShellImportUi> m_importUi;
@@ -1096,16 +1083,6 @@ private:
     QString m_lastFilterPredicate;
     SourceRebuildGate m_sourceRebuildGate;
     int64_t m_isBlockedThroughExpress = 0;
-
-    // Quitting.
-    int64_t m_customQuitState = QuitDecision::kFollowSetting;
-    bool m_hasStateSavingFailed = false;
-    bool m_forceQuitAllowed = false;
-    bool m_terminationPending = false;
-    bool m_quitSilencedImports = false;   // the pending quit holds the imports
-    // The folders the save started by the removal question waits to close (compared with the open ones at its end).
-    std::vector<MySingleFolder*> m_foldersWaitingForSave;
-    bool m_isTerminating = false;
 
     // Goes first: it covers the window and follows the timelines.
     std::unique_ptr<AppFullScreenPreview> m_fullScreenPreview;

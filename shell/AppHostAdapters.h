@@ -24,6 +24,7 @@
 #include "shell/tracks/TracksListController.h"
 #include "shell/window/AppEventFilter.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/ApplicationQuit.h"
 #include "shell/window/MainWindowFullScreen.h"
 
 #include "datetime/FolderDateShift.h"
@@ -41,6 +42,7 @@
 #include "shell/sheets/ShellImportUi.h"
 #include "shell/sheets/TimeZoneSheet.h"
 #include "shell/sidebar/DroppedPathRouting.h"
+#include "shell/sidebar/FolderClosing.h"
 #include "shell/sidebar/FolderOutlineSidebar.h"
 #include "shell/sidebar/OpenFoldersInfo.h"
 #include "shell/state/CollectionStateStore.h"
@@ -193,9 +195,9 @@ struct AppController::AppSavingHost final : SavingController::Host {
     void replyToApplicationShouldTerminate(bool terminate) override {
         m_app.replyToApplicationShouldTerminate(terminate);
     }
-    void finishFolderRemovalAfterSave() override { m_app.finishFolderRemovalAfterSave(); }
-    void verifiedFinishRemoveAllFolders() override { m_app.verifiedFinishRemoveAllFolders(); }
-    void removeAllFoldersEnded() override { m_app.removeAllFoldersEnded(); }
+    void finishFolderRemovalAfterSave() override { m_app.folderClosing().finishAfterSave(); }
+    void verifiedFinishRemoveAllFolders() override { m_app.folderClosing().verifiedFinishClosingAll(); }
+    void removeAllFoldersEnded() override { m_app.folderClosing().closingAllEnded(); }
     void setMarkersNeedUpdate(bool needsUpdate) override { m_app.setMarkersNeedUpdate(needsUpdate); }
     void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) override {
         m_app.removeFixedValuesFor(pics, refresh);
@@ -848,6 +850,63 @@ struct AppController::AppDropHost : DroppedPathRouting::Host {
         }
     }
     void openTracks(const QStringList& paths) override { m_app.m_lotController->processSingleImportedGpxs(paths); }
+    void beep() override { QApplication::beep(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppFolderClosingHost final : FolderClosing::Host {
+    explicit AppFolderClosingHost(AppController& app) : m_app(app) {}
+    MyDroppedFolders& collection() const override { return m_app.theDataSource(); }
+    std::vector<MySingleFolder*> selectedFolders() const override { return m_app.selectedFolders(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    ImportBookkeeping& importBookkeeping() const override { return m_app.importBookkeeping(); }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    QWidget* mainWindow() const override { return m_app.mainWindow(); }
+    SheetManager& sheetManager() const override { return *m_app.m_sheetManager; }
+    MyAppStateTrayController* stateTray() const override {
+        return m_app.m_stateTray ? &m_app.m_stateTray->controller() : nullptr;
+    }
+    SaveRenameRun& savingRun() const override { return m_app.m_savingController->run(); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
+    AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+    MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    std::array<VQSController*, 2> grids() const override {
+        return {m_app.m_vqsController.get(), m_app.m_vqsController2.get()};
+    }
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppQuitHost final : ApplicationQuit::Host {
+    explicit AppQuitHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    bool isStandardBlocked() const override { return m_app.isStandardBlocked(); }
+    void setIsStandardBlocked(bool blocked) override { m_app.setIsStandardBlocked(blocked); }
+    int64_t openFolderCount() const override { return m_app.openFolderCount(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
+    WorkingStateStore* stateStore() const override { return m_app.stateStore(); }
+    void showAlert(const QString& textKey, std::function<void()> afterwards) override {
+        m_app.showAlert(textKey, std::move(afterwards));
+    }
+    ImportBookkeeping& importBookkeeping() const override { return m_app.importBookkeeping(); }
+    ThumbDateView* thumbDateView() const override { return m_app.thumbDateView(); }
+    MyAppStateTrayController* stateTray() const override {
+        return m_app.m_stateTray ? &m_app.m_stateTray->controller() : nullptr;
+    }
+    bool isStateTrayOpen() const override {
+        return m_app.m_stateTray && (m_app.m_stateTray->isVisible() || m_app.m_isAppStateTrayHidden);
+    }
+    FolderClosing& folderClosing() override { return m_app.folderClosing(); }
+    HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
+    bool isFullscreen() const override { return m_app.isFullscreen(); }
     void beep() override { QApplication::beep(); }
 
 private:
