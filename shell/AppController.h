@@ -88,6 +88,10 @@ class TracksUndoRestoring;
 class ApplicationQuit;
 class DroppedPathRouting;
 class FolderClosing;
+class MenuValidation;
+class AppActivation;
+class LaunchStateRestore;
+class SystemZoneFollowing;
 class MySingleFolder;
 class MyCompoundFolder;
 class QTreeView;
@@ -136,7 +140,7 @@ class OpenFoldersInfo;
 class SystemTimeZoneWatcher;
 class TimeZoneChangeHandler;
 class UserDateFormatter;
-struct MenuValidationContext;
+
 namespace strip_menu_presenter {
 class Host;
 }
@@ -179,7 +183,7 @@ public:
     void applicationDidFinishLaunching();
     void completeDidFinishLaunching();
     // Folders named on the command line: opened once launching (and a restore) has finished.
-    void setFoldersToOpenAtLaunch(const QStringList& folders) { m_foldersToOpenAtLaunch = folders; }
+    void setFoldersToOpenAtLaunch(const QStringList& folders);
     [[nodiscard]] bool isLaunched() const { return m_isLaunched; }
 
     // --- Subsystems installed by their owners.
@@ -200,7 +204,7 @@ public:
     [[nodiscard]] MainWindow* mainWindow() const override;
     [[nodiscard]] MainWindowController* mainWindowController() const override { return m_mainWindowController.get(); }
     // Built before launching finishes (none before).
-    [[nodiscard]] UserDateFormatter* userDateFormatter() const { return m_userDateFormatter.get(); }
+    [[nodiscard]] UserDateFormatter* userDateFormatter() const;
     [[nodiscard]] MainMenus* menus() const { return m_menus.get(); }
     // The sheets of the main window (none before launching).
     [[nodiscard]] SheetManager* sheetManager() const { return m_sheetManager.get(); }
@@ -289,9 +293,6 @@ public:
     [[nodiscard]] bool isAppBlocked() const override { return m_isStandardBlocked; }
     [[nodiscard]] bool iaAppUnblockedOrHasTdv() const { return !m_isStandardBlocked; }
     [[nodiscard]] HubModeQueries::PreviewState previewState() const override;
-    // The main window is not active, or the keyboard focus is not where the application's selection is: the
-    // preview-origin strip (or nothing in particular) outside the previews, a grid while they open.
-    [[nodiscard]] bool isWindowOrKeyBlocked() const;
     [[nodiscard]] bool isAnyPrevOpening() const override;
     [[nodiscard]] bool isFspOrVqsFspInFront() const;
     // The map is open in the main window (not in its own window).
@@ -392,18 +393,8 @@ public:
     [[nodiscard]] strip_menu_presenter::Host& stripMenus() const;
     // What the map's pane asks of the application.
     [[nodiscard]] MapPaneController::Host& mapPaneHost() const;
-    // While a pass lives, the items of a menu are validated against one reading of the application's state.
-    class MenuValidationPass {
-    public:
-        explicit MenuValidationPass(const AppController& app);
-        ~MenuValidationPass();
-        MenuValidationPass(const MenuValidationPass&) = delete;
-        MenuValidationPass& operator=(const MenuValidationPass&) = delete;
-
-    private:
-        const AppController& m_app;
-        bool m_outermost;
-    };
+    // How menu items are validated (shell/menus/MenuValidation).
+    [[nodiscard]] MenuValidation& menuValidation() const { return *m_menuValidation; }
     // The picture of a drag of thumbnails over the whole main window: a new one for each drag, the last one kept
     // until the next (none without a window).
     DraggingSession* newDraggingSession();
@@ -412,8 +403,6 @@ public:
     // What the View menu's display settings read and write.
     [[nodiscard]] view_menu::Settings viewMenuSettings() const override;
     [[nodiscard]] view_menu::Views viewMenuViews() const;
-    // The key of the information-size menu's first item, which names what the size applies to.
-    [[nodiscard]] QString infoSizeMenuTitleKey() const;
     // The selected folder's count of compound members (0 for a single folder or none) and whether it is compound:
     // the titles that name the folders count them.
     [[nodiscard]] std::pair<int64_t, bool> selectedFolderCount() const;
@@ -537,17 +526,11 @@ public:
     void clearFirstRespWhenStartingExternalDrag();
     void restoreFirstRespWhenStartingExternalDrag();
 
-    // The application became active: the first activation after launch does nothing more; a later one brings the
-    // main window back when it is hidden, unless a preview is open in full screen or launching has not finished.
-    // The flag `WA_didHandleActivationAndOrReopen` keeps an activation that arrives twice at once from being
-    // handled twice; it is set at construction and for a short moment after each handled activation.
+    // The application came to the front or went to the back (shell/window/AppActivation).
     void applicationDidBecomeActive();
     void applicationDidResignActive();
-    void handleActivationAndOrReopen();
-    [[nodiscard]] bool isAppInactive() const { return m_isAppInactive; }
-    [[nodiscard]] bool didHandleActivationAndOrReopen() const { return m_didHandleActivationAndOrReopen; }
-    // How long a handled activation keeps the flag set.
-    static constexpr int kActivationSettleMs = 10;
+    [[nodiscard]] bool isAppInactive() const;
+    [[nodiscard]] bool didHandleActivationAndOrReopen() const;
 
     // The system's time zone changed (the watcher reports it; tests call it).
     void systemTimeZoneDidChangeNotification();
@@ -648,8 +631,6 @@ private:
     void registerCommands();
     // An observer the command groups set up, kept for the controller's life.
     void keepObserver(platform::ObserverToken token) override;
-    void lookForStateToRestoreAtLaunch(const QString& supportFolder);
-    void checkForUncleanedTempFiles(const QString& supportFolder);
     void restoreNavigationAtQuit();
     // A window that opens over the application (the error log, the user guide) does not open behind the full-screen
     // preview of the full-screen window: the preview closes first.
@@ -683,11 +664,6 @@ private:
     void removeAllFolders() override;
     // The state-error sheet, where the missing folders are reconnected.
     void reconnectSelectedFolder() override;
-    // The facts the menu validation reads; the clipboard is read only for the paste items (or when no action is named).
-    [[nodiscard]] MenuValidationContext menuValidationContext(const QString& forAction = {}) const;
-    // Select All and Invert Selection: the selected folder changes item by item and has media, nothing blocks, the
-    // main window is active without a full-screen preview, and the keys go to a strip, a grid, the map or the list.
-    [[nodiscard]] bool isSelectAllThumbsPossible(const MenuValidationContext& gathered) const;
     [[nodiscard]] int64_t openFolderCount() const;
 
     friend class FolderSelectionControl;   // the folder pull-down reads the outline's selection helpers
@@ -954,6 +930,9 @@ private:
     struct AppQuitHost;   // the window, the state store, the tray and the folders' questions for the quit
     std::unique_ptr<AppQuitHost> m_quitHost;
     std::unique_ptr<ApplicationQuit> m_quit;
+    struct AppMenuValidationHost;   // the window, the views and the facts the menu items are validated by
+    std::unique_ptr<AppMenuValidationHost> m_menuValidationHost;
+    std::unique_ptr<MenuValidation> m_menuValidation;
     struct AppImportUiHost;   // the window, its sheets and the error log for the import's screen
     std::unique_ptr<AppImportUiHost> m_importUiHost;
     std::unique_ptr<ShellImportUi> m_importUi;
@@ -980,9 +959,15 @@ private:
     std::unique_ptr<LOTController> m_lotController;   // ends before the collection whose folders it links
     std::unique_ptr<TracksListController> m_tracksList;   // ends before the model it shows
     std::unique_ptr<ThumbDragTrackPlacement> m_thumbDragTracks;   // ends before the model it places by
-    std::unique_ptr<UserDateFormatter> m_userDateFormatter;
-    std::unique_ptr<SystemTimeZoneWatcher> m_timeZoneWatcher;
-    std::unique_ptr<TimeZoneChangeHandler> m_timeZoneChangeHandler;
+    struct AppZoneFollowingHost;   // the folders, the views and the sheets that follow the system's zone
+    std::unique_ptr<AppZoneFollowingHost> m_zoneFollowingHost;
+    std::unique_ptr<SystemZoneFollowing> m_zoneFollowing;
+    struct AppActivationHost;   // the window, the full-screen preview and the folder watching for the activation
+    std::unique_ptr<AppActivationHost> m_activationHost;
+    std::unique_ptr<AppActivation> m_activation;
+    struct AppLaunchStateHost;   // the state store, the tray and the folders for the state at launch
+    std::unique_ptr<AppLaunchStateHost> m_launchStateHost;
+    std::unique_ptr<LaunchStateRestore> m_launchState;
     std::unique_ptr<MainWindowController> m_mainWindowController;
     std::unique_ptr<MainMenus> m_menus;
     QPointer<DragSessionOverlay> m_dragOverlay;   // a child of the main window
@@ -1012,8 +997,6 @@ private:
     CommandTable m_commands;
     std::vector<platform::ObserverToken> m_tokens;
     QPointer<QMessageBox> m_openAlert;
-    QStringList m_foldersToOpenAtLaunch;
-    std::optional<WorkingStateStore::StatePaths> m_statePaths;
     platform::ValueChangeGate m_userPrefsObservingWA;
 
     QPointer<QWidget> m_firstRespAtExternalDrag;
@@ -1057,16 +1040,11 @@ private:
     bool m_hasFirstRespAtExternalDrag = false;
     bool m_prevUsesFastRedraw = false;
     bool m_isVirtualArrow = false;
-    bool m_didHandleActivationAndOrReopen = true;
-    bool m_isAppInactive = false;
     bool m_isLaunched = false;
     bool m_isStandardBlocked = false;
     bool m_isRestoreInProgress = false;
-    mutable std::unique_ptr<MenuValidationContext> m_validationPassContext;   // set while a validation pass lives
-    mutable bool m_inValidationPass = false;
     mutable std::atomic<int64_t> m_folderColorsCount{-1};   // -1: read again (after a palette change)
     bool m_sortLPsByMovCached = false;
-    bool m_didMoveTempState = false;
     int64_t m_activeSidebarAnimType = 0;
     ControlDimming m_controlDimming;
     bool m_isAppStateTrayHidden = false;   // the tray was hidden because another window became key
