@@ -782,6 +782,8 @@ void AppController::buildNewSourceWithNewSelectionOption(int option, bool optimi
     m_shownSource->rebuildKeepingSelection(option, optimizedRefilterOnly);
 }
 
+bool AppController::isRefilterRunning() const { return m_shownSource->isRefilterRunning(); }
+
 MediaFolder* AppController::selectedFolder() const { return m_selectedFolder; }
 
 void AppController::setUpSidebarPlace(MainWindow& window) {

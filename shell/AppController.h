@@ -234,6 +234,8 @@ public:
     void buildNewSourceWithNewSelectionOption(int option, bool optimizedRefilterOnly);
     // How the shown source is rebuilt (shell/strips/ShownSourceRebuilding).
     [[nodiscard]] ShownSourceRebuilding& shownSource() const { return *m_shownSource; }
+    // A re-filter's predicate is tested in slices before its build; true while one is on its way.
+    [[nodiscard]] bool isRefilterRunning() const;
 
     // --- AppHub.
     [[nodiscard]] platform::UndoManager* uManager() const override { return m_undoManager.get(); }

@@ -15,7 +15,30 @@
 
 #include <QtCore/QScopeGuard>
 
+#include <chrono>
+
+namespace {
+
+// A re-filter's slice: long enough to test thousands of items, short enough not to be felt while typing.
+constexpr std::chrono::microseconds kRefilterSliceBudget{4000};
+
+}   // namespace
+
+ShownSourceRebuilding::ShownSourceRebuilding(Host& host) : m_host(host) {}
+
+ShownSourceRebuilding::~ShownSourceRebuilding() = default;
+
+const SourceFilter* ShownSourceRebuilding::shownSourceFilter() const {
+    // The filter editor's final predicate while there is one; else a predicate set from outside (tests).
+    const SourceFilter* editorFilter = m_host.editorFilter();
+    return editorFilter ? editorFilter : m_filterPredicate;
+}
+
 void ShownSourceRebuilding::request(const MediaFolder* fromFolder) {
+    // The full source changes: a re-filter's answers on its way are for items that may be gone.
+    if (m_refilter) {
+        m_refilter->cancel();
+    }
     if (!m_gate.shouldRebuild(m_expressImports, fromFolder && fromFolder->isEXIFIgnored())) {
         return;
     }
@@ -23,8 +46,24 @@ void ShownSourceRebuilding::request(const MediaFolder* fromFolder) {
 }
 
 void ShownSourceRebuilding::rebuildKeepingSelection(int option, bool optimizedRefilterOnly) {
-    SelectionKeeping::rebuild(m_host.timelinesController(), option,
-                              [this, optimizedRefilterOnly] { rebuild(optimizedRefilterOnly); });
+    // A newer request replaces a pass on its way.
+    MyTimelinesController& timelines = m_host.timelinesController();
+    const SourceFilter* filter = shownSourceFilter();
+    if (optimizedRefilterOnly && filter && !timelines.source_full().empty()) {
+        if (!m_refilter) {
+            m_refilter = std::make_unique<SlicedRefilter>(kRefilterSliceBudget);
+        }
+        m_refilter->start(timelines.source_full(), *filter, [this, option](const auto& answers) {
+            m_refilterAnswers = &answers;
+            const auto done = qScopeGuard([this] { m_refilterAnswers = nullptr; });
+            SelectionKeeping::rebuild(m_host.timelinesController(), option, [this] { rebuild(true); });
+        });
+        return;
+    }
+    if (m_refilter) {
+        m_refilter->cancel();
+    }
+    SelectionKeeping::rebuild(timelines, option, [this, optimizedRefilterOnly] { rebuild(optimizedRefilterOnly); });
 }
 
 void ShownSourceRebuilding::rebuild(bool optimized) {
@@ -36,9 +75,7 @@ void ShownSourceRebuilding::rebuild(bool optimized) {
     inputs.folders = m_host.openFolders();
     MediaFolder* selected = m_host.selectedFolder();
     inputs.compoundFolder = dynamic_cast<MyCompoundFolder*>(selected);
-    // The filter editor's final predicate while there is one; else a predicate set from outside (tests).
-    const SourceFilter* editorFilter = m_host.editorFilter();
-    inputs.filter = editorFilter ? editorFilter : m_filterPredicate;
+    inputs.filter = shownSourceFilter();
     inputs.foldersFilterActive = m_host.userDefaults().boolForKey(QStringLiteral("isFoldersFilterActive"));
     if (inputs.foldersFilterActive && selected) {
         for (MediaFolder* member : selected->folders()) {
@@ -66,6 +103,12 @@ void ShownSourceRebuilding::rebuild(bool optimized) {
     };
     const int64_t hiddenBefore = hiddenCount();
     m_lastFilterPredicate = inputs.filter ? inputs.filter->predicateFormat() : QString();
+    // Answers tested before count only for this filter as it was then, over this full source.
+    if (optimized && m_refilterAnswers && m_refilterAnswers->filter == inputs.filter &&
+        m_refilterAnswers->predicateFormat == m_lastFilterPredicate &&
+        m_refilterAnswers->items == *inputs.previousFull) {
+        inputs.filterAnswers = &m_refilterAnswers->passed;
+    }
     timelines.setShownSource(ShownSourceBuilder::build(inputs));
     // The full-screen preview tells what the filters now leave to show.
     if (AppFullScreenPreview* preview = m_host.existingFullScreenPreview()) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "timeline/source/SlicedRefilter.h"
 #include "timeline/source/SourceRebuildGate.h"
 
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class AppFullScreenPreview;
@@ -44,14 +46,18 @@ public:
         ~Host() = default;
     };
 
-    explicit ShownSourceRebuilding(Host& host) : m_host(host) {}
+    explicit ShownSourceRebuilding(Host& host);
+    ~ShownSourceRebuilding();
     ShownSourceRebuilding(const ShownSourceRebuilding&) = delete;
     ShownSourceRebuilding& operator=(const ShownSourceRebuilding&) = delete;
 
     // A rebuild request; `fromFolder`: the end of that folder's import (none: any other request).
     void request(const MediaFolder* fromFolder);
-    // The rebuild; `option` says how the timelines keep their selection across it.
+    // The rebuild; `option` says how the timelines keep their selection across it. A re-filter tests its predicate
+    // first, in slices that hand the event loop back; the build takes the answers once all are in.
     void rebuildKeepingSelection(int option, bool optimizedRefilterOnly);
+    // A re-filter's slices are on their way.
+    [[nodiscard]] bool isRefilterRunning() const { return m_refilter && m_refilter->isRunning(); }
     // The build itself; `optimized`: a re-filter that keeps the full source's order and numbering.
     void rebuild(bool optimized);
     // A predicate set from outside (not owned), used while the filter editor has none; none: no filter.
@@ -66,7 +72,13 @@ public:
     [[nodiscard]] bool pauseBuildingSource() const { return m_gate.pauseBuildingSource(); }
 
 private:
+    // The predicate the source is filtered with: the filter editor's while it has one, else the one set from outside.
+    [[nodiscard]] const SourceFilter* shownSourceFilter() const;
+
     Host& m_host;
+    std::unique_ptr<SlicedRefilter> m_refilter;
+    // The answers of the re-filter being built; none outside that build.
+    const SlicedRefilter::Result* m_refilterAnswers = nullptr;
     const SourceFilter* m_filterPredicate = nullptr;
     QString m_lastFilterPredicate;
     SourceRebuildGate m_gate;
