@@ -631,7 +631,7 @@ public:
             return std::nullopt;
         }
         MyLocationController& location = map->locationController();
-        return MapDragPin{location.pinHeadImageForPic(main, false), location.pinFootImage(), mappins::kPinFootTip};
+        return MapDragPin{location.dragPinHeadImageForPic(main), location.pinFootImage(), mappins::kPinFootTip};
     }
     QPointF snapCorrectionForMouseLocation(double globalX, double globalY) override {
         MapPlaceController* map = m_app.mapPlace();
@@ -797,6 +797,11 @@ struct AppController::AppStateTrayHost : AppStateTray::Host {
     }
     void showStateProgress(bool saving, bool package) override { m_app.showStateProgress(saving, package); }
     void endStateProgress() override { m_app.endStateProgress(); }
+    void stateSaveEnded() override {
+        if (MapPlaceController* map = m_app.mapPlace()) {
+            map->stateSaveEnded();
+        }
+    }
     void closeAllFolders() override { m_app.perform(CommandId::RemoveAllFolders, 0); }
     void replyToApplicationShouldTerminate(bool quit) override { m_app.replyToApplicationShouldTerminate(quit); }
     void finishRestoredState(std::function<void()> then) override { m_app.finishRestoredState(std::move(then)); }
