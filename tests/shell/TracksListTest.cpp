@@ -20,6 +20,7 @@
 #include "shell/window/StatusStrip.h"
 
 #include "folders/MySingleFolder.h"
+#include "map/MapGeometry.h"
 #include "map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -414,6 +415,16 @@ TEST_F(TracksListApp, PanelOverTheMapWhileTheSidebarIsCollapsed) {
     const std::shared_ptr<MyGpxTrack> track = validTrack();
     list().perform(QStringLiteral("selectPicForTrack:"), QStringList{track->key()});
     EXPECT_EQ(panel->oneRowText()->text(), list().model().rows().summary(*track, list().model().dateText(), false));
+    // A double click on the row brings the map back to the track from far away.
+    MapView* view = m_controller->mapPlace()->mapView();
+    ASSERT_NE(view, nullptr);
+    const std::vector<const std::vector<GeoCoordinate>*> paths = track->paths();
+    ASSERT_FALSE(paths.empty() || paths.front()->empty());
+    const MapPoint start = mapgeo::mapPointForCoordinate(paths.front()->front());
+    view->setCenterCoordinate({-33.9, 151.2}, false);
+    ASSERT_FALSE(view->visibleMapRect().contains(start));
+    QTest::mouseDClick(panel->oneRowText(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_TRUE(waitUntil([&] { return view->visibleMapRect().contains(start); }, 10000));
     list().toggleMinimizeUi();
     EXPECT_FALSE(panel->isMinimised());
     EXPECT_TRUE(list().table()->isVisible());
