@@ -68,6 +68,7 @@ public:
     void setMainSelectionSilently(MySinglePic*) override {}
     void mainMarkChangedLive(MySinglePic*) override {}
     void refreshWithoutSelectionChange() override {}
+    void locationAccuracyChanged() override {}
     void selectOnly(MySinglePic&) override {}
     void selectFolderWithCurrentImage() override {}
     PicSet unselectedMediaWithoutLocationBetween(const PicSet&) const override { return {}; }

@@ -951,6 +951,11 @@ void MapPlaceController::showStatusText(const QString& text, const QString& tool
     m_hub.statusTexts().setMapStatusText(text, toolTip);
 }
 
+void MapPlaceController::locationAccuracyChanged() {
+    updateOverlays();
+    refreshAfterLocationChange();
+}
+
 void MapPlaceController::refreshAfterLocationChange() {
     for (MySingleFolder* folder : date_engines::realFolders(m_hub.selectedFolder())) {
         folder->refreshLocationMovedImages();
@@ -1293,8 +1298,9 @@ void MapPlaceController::updateOverlays() {
             m_overlayIds.push_back(m_view->addPolyline(std::move(line)));
         }
     }
+    // While the accuracy is edited, the edit's circle stands for it.
     const double accuracy = main->backedLocationHAccuracyDuringLinking();
-    if (mapoverlays::showsAccuracyCircle(accuracy)) {
+    if (mapoverlays::showsAccuracyCircle(accuracy) && !m_selection->shouldUseAltRadius()) {
         GeoCoordinate center = current;
         if (old) {
             center = *old;

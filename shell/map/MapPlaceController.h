@@ -273,6 +273,7 @@ private:
     void setMainSelectionSilently(MySinglePic* pic) override;
     void mainMarkChangedLive(MySinglePic* pic) override;
     void refreshWithoutSelectionChange() override;
+    void locationAccuracyChanged() override;
     void selectOnly(MySinglePic& pic) override;
     void selectFolderWithCurrentImage() override;
     [[nodiscard]] PicSet unselectedMediaWithoutLocationBetween(const PicSet& members) const override;
