@@ -260,6 +260,12 @@ struct AppController::AppMainMenusHost final : MainMenus::Host {
     QString infoSizeMenuTitleKey() const override { return m_app.infoSizeMenuTitleKey(); }
     MoviePositionMenus& moviePositionMenus() override { return m_app.moviePositionMenus(); }
     void fillQuickSelectionMenu(QMenu& menu) override { m_app.fillQuickSelectionMenu(menu); }
+    void fillMediaLinkMenu(QMenu& menu) override {
+        menu.clear();
+        if (TracksListController* tracks = m_app.tracksList()) {
+            tracks->fillMediaLinkMenu(menu);
+        }
+    }
     void fillRatingFilterMenu(QMenu& menu) override { m_app.fillRatingFilterMenu(menu); }
     void fillFilterMenu(QMenu& menu) override { m_app.fillFilterMenu(menu); }
     void updateMarkerMenuImages(QMenu& menu) const override { m_app.updateMarkerMenuImages(menu); }
