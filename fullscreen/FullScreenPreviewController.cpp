@@ -1688,6 +1688,13 @@ void FullScreenPreviewController::showVQSPreviewFspOnly() {
         m_host.closeGridInsidePreview();
         return;
     }
+    // What moves or plays stops under the grid: swipes end, a Live Photo ends, the slideshow pauses.
+    m_view.endSwipeAnims();
+    if (m_livePhoto && m_livePhoto->isLivePhotoPlaying()) {
+        m_livePhoto->endLifePhotoPlayback();
+    }
+    m_swipeAnimDirection = 0;
+    pauseSlideShow();
     m_isVqsFspShowing = true;
     MySinglePic* pic = m_timeline->picSelection();
     if (pic) {
@@ -1707,8 +1714,13 @@ void FullScreenPreviewController::vqsDidEnd() {
     m_host.previewStateChanged();
     // The grid may have moved the selection: the preview shows where it stands now.
     changedPicSelectionCurrentIndex();
+    // A movie stopped for the grid stays stopped: nothing resumes it unless a slideshow was running.
+    const bool movieStaysStopped =
+        m_slidePauseState == 2 && !m_isSlideShowActive && showsMovie() && m_playback && !m_playback->isActivated();
     if ((m_timeline->source_fsp().empty() && m_toggle.isPrevOpening()) || m_goingTo != 0) {
         later(0, &FullScreenPreviewController::fspCloseAll);
+    } else if (!movieStaysStopped) {
+        resumeSlideShow();
     }
 }
 

@@ -23,6 +23,8 @@
 #include "folders/FreedesktopTrash.h"
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
+#include "grid/GridListModel.h"
+#include "tests/shell/DragTestSupport.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
@@ -41,10 +43,13 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QStyleHints>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
@@ -189,6 +194,62 @@ TEST(FullScreenPreviewShell, TheGridOpensInsideThePreview) {
     EXPECT_TRUE(waitUntil([&] { return shell.controller.fullScreenPreview()->gridInside() == nullptr; }, 10000));
     EXPECT_TRUE(shell.isOpen());
     EXPECT_FALSE(shell.preview().view().photoLayer()->hidden);
+}
+
+// In the grid inside the preview a picture dragged onto the right half of another takes the date one second after
+// it (the picture is changed item by item); the preview, once the grid closes, shows the moved picture. A drag given
+// up with Escape changes no date.
+TEST(FullScreenPreviewShell, ADragInTheGridInsideThePreviewMovesThePicture) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    shell.controller.changeEditMode(2);
+    MyTimeline& timeline = shell.strip->timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    ASSERT_GE(items.size(), 8u);
+    timeline.selectThumb(items.front());
+    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    shell.preview().showVQSPreviewFspOnly();
+    VQSController* grid = shell.controller.fullScreenPreview()->gridInside();
+    ASSERT_NE(grid, nullptr);
+    VQSView& view = *grid->theView();
+    ASSERT_TRUE(waitUntil([&] { return view.isVisible() && view.gridModel().rowCount() == int(items.size()); }));
+    QWidget& viewport = *view.viewport();
+    const auto at = [&](int index, double fraction) {
+        const QRectF thumb = view.geometry().thumbFrame(index, view.columns());
+        const QRectF cell = view.geometry().cellFrame(index, view.columns());
+        return QPointF(cell.left() + cell.width() * fraction, thumb.center().y() - view.verticalScrollBar()->value());
+    };
+    MySinglePic* moved = view.gridModel().picAt(1);
+    MySinglePic* target = view.gridModel().picAt(5);
+    const double before = secondsOf(moved);
+    const auto dragFrom1To5 = [&] {
+        const QPointF from = at(1, 0.5);
+        mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(viewport, QEvent::MouseButtonRelease, from, Qt::NoButton);
+        wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);   // the next press is no double click
+        mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(viewport, QEvent::MouseMove, from + QPointF(6, 0), Qt::LeftButton);
+        mouse(viewport, QEvent::MouseMove, at(5, 0.7), Qt::LeftButton);
+        return view.isMovingSelection();
+    };
+
+    ASSERT_TRUE(dragFrom1To5());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&view, &escape);
+    mouse(viewport, QEvent::MouseButtonRelease, at(5, 0.7), Qt::NoButton);
+    EXPECT_FALSE(view.isMovingSelection());
+    EXPECT_EQ(secondsOf(moved), before);
+
+    ASSERT_TRUE(dragFrom1To5());
+    mouse(viewport, QEvent::MouseButtonRelease, at(5, 0.7), Qt::NoButton);
+    ASSERT_TRUE(waitUntil([&] { return secondsOf(moved) == secondsOf(target) + 1.0; }, 5000));
+    EXPECT_EQ(timeline.picSelection(), moved);
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shell.controller.fullScreenPreview()->gridInside() == nullptr; }, 10000));
+    EXPECT_TRUE(shell.isOpen());
+    EXPECT_EQ(shell.preview().oldSelection(), moved);
 }
 
 namespace {
