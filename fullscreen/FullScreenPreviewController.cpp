@@ -691,7 +691,10 @@ void FullScreenPreviewController::endedZoom(bool closed) {
         updateRatingAndTypeImages();
         m_center.post(notifications::kFspDidOpen);
         const FspToggle::Outcome replay = m_toggle.openingEnded();
-        m_filterStatus.showSelectionAndOrFilterStatus();
+        if (!m_filterStatus.showSelectionAndOrFilterStatus() && std::exchange(m_isJustRandomAfterRestore, false)) {
+            m_markers.displayStatusOfType(2);
+        }
+        m_isJustRandomAfterRestore = false;
         m_host.previewStateChanged();
         if (std::exchange(m_quickFsEnterPending, false)) {
             m_host.setMainWindowFullScreen(true);
@@ -789,6 +792,7 @@ void FullScreenPreviewController::startTimelineFsp() {
     const std::optional<std::vector<MySinglePic*>> limited = limitedSource();
     m_timeline->setFspListOrder(m_needsSpecialListViewOrder ? limited : std::nullopt);
     m_timeline->fspStarted(m_isLimitedFromListView && limited ? &*limited : nullptr);
+    applyRestoredRandomPlay();
 }
 
 // --- Closing.
@@ -1747,6 +1751,31 @@ void FullScreenPreviewController::applyRestoreSettings(const FspSettingsRecord& 
     m_preventMovieAutostart = record.tempHiddenPicInfosAtIndex >= 0;
     m_didSlideshowToggleFullscreen = record.didSlideshowToggleFullscreen;
     m_didQuickFspFSToggleFullscreen = record.didQuickFspFSToggleFullscreen;
+    m_restoredRandomPlay = record.randomPlay;
+    m_restoredRandomPeekStartIndex = record.randomPeekStartIndex;
+    // A preview open already has its order: it takes the random play now.
+    if (m_timeline && m_timeline->hasFspBetweenAnimClearance()) {
+        applyRestoredRandomPlay();
+    }
+}
+
+void FullScreenPreviewController::applyRestoredRandomPlay() {
+    const int64_t mode = std::exchange(m_restoredRandomPlay, 0);
+    const std::optional<int64_t> peek = std::exchange(m_restoredRandomPeekStartIndex, std::nullopt);
+    if (mode == 0) {
+        return;
+    }
+    // The restored random order stays as it was: no new shuffle around the current item.
+    if (m_timeline->isRandomModeEnabled() != mode) {
+        m_timeline->enableRandomPlay(false);
+        m_timeline->setIsRandomModeEnabled(static_cast<int>(mode));
+    }
+    m_timeline->updateFspRandomSource();
+    const std::vector<MySinglePic*>& full = m_timelines.source_full();
+    if (peek && *peek >= 0 && *peek < static_cast<int64_t>(full.size())) {
+        m_timeline->setFspRandomPeekStart(full[static_cast<size_t>(*peek)]);
+    }
+    m_isJustRandomAfterRestore = m_timeline->isRandomModeEnabled() != 0;
 }
 
 // --- The loupe.

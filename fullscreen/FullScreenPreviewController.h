@@ -329,6 +329,7 @@ public:
 
     // The record saved with the working state; the settings applied after a restore.
     [[nodiscard]] FspSettingsRecord restoreSettings() const;
+    // Random play ("randomPlay", "randomPeekStartIndex") waits for the next opening.
     void applyRestoreSettings(const FspSettingsRecord& record);
 
     // The place the opening zooms out of, or the closing shrinks into.
@@ -354,6 +355,7 @@ private:
     void adaptListWindowKey();
     // The timeline's full-screen sources, limited to the list's items and in its order when the list asks.
     void startTimelineFsp();
+    void applyRestoredRandomPlay();
     // Opening and closing animate, except around the preview's own change to or from full screen.
     [[nodiscard]] bool showFspAnim() const;
     void didEnterQuickFspFs();
@@ -485,6 +487,10 @@ private:
     bool m_didCollapseSidebar = false;
     bool m_isVqsFspShowing = false;
     bool m_preventMovieAutostart = false;   // the opening under way does not start a movie
+    // Random play a restored state had, applied once the next opening has built the preview's order.
+    int64_t m_restoredRandomPlay = 0;
+    std::optional<int64_t> m_restoredRandomPeekStartIndex;
+    bool m_isJustRandomAfterRestore = false;   // the next status says the order is random
     int64_t m_compensationType = 0;   // the compensation the shown still wears (0 none)
     QRectF m_compensationFullFrame;   // the still's own frame under it
     bool m_showsGridWhenOpened = false;

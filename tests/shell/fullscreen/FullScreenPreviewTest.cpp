@@ -47,6 +47,7 @@
 #include <QtGui/QStyleHints>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
@@ -741,6 +742,23 @@ TEST(FullScreenPreviewShell, TheTrayStaysBesideAWindowedPreviewAndIsLightOnDarkO
         }
     }
     EXPECT_GT(lightest, dark.lightness() + 50);
+    // The search field's ground is dark as well, its text and its empty field's hint light on it.
+    QLineEdit* search = tray->searchField();
+    for (const QString& typed : {QString(), QStringLiteral("WWW")}) {
+        SCOPED_TRACE(typed.toStdString());
+        search->setText(typed);
+        const QImage field = search->grab().toImage();
+        const QRect inside = field.rect().adjusted(4, 4, -4, -4);
+        const QColor ground = field.pixelColor(inside.right() - 30, inside.center().y());
+        EXPECT_LT(ground.lightness(), 100) << ground.name().toStdString();
+        int brightest = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x < inside.left() + inside.width() / 2; ++x) {
+                brightest = std::max(brightest, field.pixelColor(x, y).lightness());
+            }
+        }
+        EXPECT_GT(brightest, ground.lightness() + 60);
+    }
 }
 
 // A state stored while the preview plays in random order keeps that order's mode and its first item on their own;
@@ -770,4 +788,50 @@ TEST(FullScreenPreviewShell, AStateStoredDuringRandomPlayKeepsItsModeAndFirstIte
     controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
     EXPECT_TRUE(views.interfaceData(0).value(QStringLiteral("fspLocalRestoreSettings")).isNull());
+}
+
+// A state stored during random play, with an ordered peek open, opens the preview again in random play and resumes
+// at the item the peek began on; a state that kept the random play only on its own ("fspLocalRestoreSettings")
+// brings it back as well.
+TEST(FullScreenPreviewShell, ARestoredStateResumesRandomPlayAtThePeekStart) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    for (const bool onlyLocal : {false, true}) {
+        SCOPED_TRACE(onlyLocal ? "only the local settings" : "both settings");
+        JpegFolderWindow shell;
+        ASSERT_TRUE(shell.open(fixtures));
+        AppController& controller = shell.controller;
+        StateViews& views = controller.stateViews();
+        shell.strip->setFocus();
+        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+        controller.perform(QStringLiteral("toggleRandomPlay:"));
+        MyTimeline* timeline = shell.preview().theTimelineView();
+        ASSERT_TRUE(timeline && timeline->isRandomModeEnabled() == 1);
+        // An ordered step opens a peek; the random order goes on from its start.
+        timeline->selectNextThumbDisablingRandom();
+        MySinglePic* peekStart = timeline->fspRandomPeekStart();
+        ASSERT_NE(peekStart, nullptr);
+        const std::vector<MySinglePic*> randomOrder = timeline->source_currentFsp();
+        QVariantMap data = views.interfaceData(0);
+        if (onlyLocal) {
+            data.insert(QStringLiteral("fspRestoreSettings"), QVariant());
+        }
+        ASSERT_FALSE(data.value(QStringLiteral("fspLocalRestoreSettings")).isNull());
+
+        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+        ASSERT_EQ(timeline->isRandomModeEnabled(), 0);
+        views.applyInterfaceData(data);
+        ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+        timeline = shell.preview().theTimelineView();
+        EXPECT_EQ(timeline->isRandomModeEnabled(), 1);
+        EXPECT_EQ(timeline->source_currentFsp(), randomOrder);
+        EXPECT_EQ(timeline->fspRandomPeekStart(), peekStart);
+        // The next plain step goes on in random order from the peek's start.
+        const auto at = std::find(randomOrder.begin(), randomOrder.end(), peekStart);
+        ASSERT_NE(at, randomOrder.end());
+        timeline->selectNextThumb();
+        const auto next = std::next(at) == randomOrder.end() ? randomOrder.begin() : std::next(at);
+        EXPECT_EQ(timeline->picSelection(), *next);
+    }
 }
