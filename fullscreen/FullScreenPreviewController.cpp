@@ -1699,6 +1699,7 @@ void FullScreenPreviewController::showVQSPreviewFspOnly() {
     }
     m_swipeAnimDirection = 0;
     pauseSlideShow();
+    updateMovieThumbBeforeVqs();
     m_isVqsFspShowing = true;
     MySinglePic* pic = m_timeline->picSelection();
     if (pic) {
@@ -1707,6 +1708,25 @@ void FullScreenPreviewController::showVQSPreviewFspOnly() {
     m_host.showGridInsidePreview(*m_timeline);
     m_view.setPhotoLayerHidden(true);
     m_host.previewStateChanged();
+}
+
+void FullScreenPreviewController::updateMovieThumbBeforeVqs() {
+    if (!m_playback || !m_playback->isActivatedAndPlayable() || !m_playback->didChangeMainMoviePosition()) {
+        return;
+    }
+    if (MySinglePic* pic = m_timeline->picSelection()) {
+        const platform::MediaTime now = m_playback->currentTime();
+        const bool chapter = !pic->chapterMovPosKey().isEmpty();
+        platform::MediaTime actual = chapter ? pic->movChapterTime() : now;
+        const QImage frame = m_playback->movieImageAtTime(actual, &actual);
+        pic->setMovCurrentTime(chapter ? now : actual);
+        if (!frame.isNull()) {
+            pic->updateThumb(frame);
+        }
+        pic->setDidMoviePositionChange(true);
+        m_host.itemThumbChanged(*pic);
+    }
+    m_playback->clearDidChangeMainMoviePosition();
 }
 
 void FullScreenPreviewController::vqsDidEnd() {

@@ -223,6 +223,9 @@ public:
     void showVQSPreviewFspOnly();
     // The grid closed: the preview shows its main item again, or closes when nothing is left to show.
     void vqsDidEnd();
+    // A playable movie whose position the user changed takes the frame there as its thumbnail (the chapter's frame
+    // when it has a chapter), so that the grid and the previews bar show the movie where it was left.
+    void updateMovieThumbBeforeVqs();
     [[nodiscard]] bool isVqsFspShowing() const { return m_isVqsFspShowing; }
     // The next opening ends with the grid inside (a restored state had it in front).
     void setShowsGridWhenOpened(bool show) { m_showsGridWhenOpened = show; }

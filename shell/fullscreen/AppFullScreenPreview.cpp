@@ -624,6 +624,12 @@ void AppFullScreenPreview::showDestination(const std::vector<FspDestination::Ste
     }
 }
 
+void AppFullScreenPreview::itemThumbChanged(const MySinglePic& pic) {
+    if (AppPreviewsBar* bar = m_hub.previewsBar()) {
+        bar->controller().clearCachesForImage(pic);
+    }
+}
+
 bool AppFullScreenPreview::guestViewShown() const {
     MainWindowController* main = m_hub.mainWindowController();
     return main && main->navigationViews().isListOpenOnMain();

@@ -22,6 +22,8 @@ namespace {
 // Records what the preview asks of the application; later work waits until the test runs it.
 class RecordingFspHost : public FspHost {
 public:
+    void itemThumbChanged(const MySinglePic& pic) override { thumbsChanged.push_back(&pic); }
+    std::vector<const MySinglePic*> thumbsChanged;
     QSizeF contentSize() const override { return size; }
     QRectF thumbRectForOrigin(int64_t origin, const MyTimeline&, MySinglePic*) const override {
         return origin == 1 ? QRectF(100, 500, 80, 80) : QRectF();
