@@ -996,6 +996,7 @@ void AppController::attachTimelineViews() {
             return m_previewsBar && m_previewsBar->controller().isPicInPreviews(pic);
         };
         hooks.filteredImagesCount = [this] { return m_timelinesController->filteredImagesCount(); };
+        hooks.isTrackParsing = [this] { return m_lotController && m_lotController->isTrackParsing(); };
         hooks.fullRefreshWithoutSelectionChange = [this] {
             if (m_previewsBar) {
                 m_previewsBar->controller().fullRefreshWithoutSelectionChange();

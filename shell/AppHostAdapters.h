@@ -270,6 +270,12 @@ struct AppController::AppMainMenusHost final : MainMenus::Host {
     QString infoSizeMenuTitleKey() const override { return m_app.menuValidation().infoSizeMenuTitleKey(); }
     MoviePositionMenus& moviePositionMenus() override { return m_app.moviePositionMenus(); }
     void fillQuickSelectionMenu(QMenu& menu) override { m_app.fillQuickSelectionMenu(menu); }
+    void fillMediaLinkMenu(QMenu& menu) override {
+        menu.clear();
+        if (TracksListController* tracks = m_app.tracksList()) {
+            tracks->fillMediaLinkMenu(menu);
+        }
+    }
     void fillRatingFilterMenu(QMenu& menu) override { m_app.fillRatingFilterMenu(menu); }
     void fillFilterMenu(QMenu& menu) override { m_app.fillFilterMenu(menu); }
     void updateMarkerMenuImages(QMenu& menu) const override { m_app.updateMarkerMenuImages(menu); }
@@ -645,7 +651,7 @@ public:
             return std::nullopt;
         }
         MyLocationController& location = map->locationController();
-        return MapDragPin{location.pinHeadImageForPic(main, false), location.pinFootImage(), mappins::kPinFootTip};
+        return MapDragPin{location.dragPinHeadImageForPic(main), location.pinFootImage(), mappins::kPinFootTip};
     }
     QPointF snapCorrectionForMouseLocation(double globalX, double globalY) override {
         MapPlaceController* map = m_app.mapPlace();
@@ -811,6 +817,11 @@ struct AppController::AppStateTrayHost : AppStateTray::Host {
     }
     void showStateProgress(bool saving, bool package) override { m_app.showStateProgress(saving, package); }
     void endStateProgress() override { m_app.endStateProgress(); }
+    void stateSaveEnded() override {
+        if (MapPlaceController* map = m_app.mapPlace()) {
+            map->stateSaveEnded();
+        }
+    }
     void closeAllFolders() override { m_app.perform(CommandId::RemoveAllFolders, 0); }
     void replyToApplicationShouldTerminate(bool quit) override { m_app.replyToApplicationShouldTerminate(quit); }
     void finishRestoredState(std::function<void()> then) override { m_app.finishRestoredState(std::move(then)); }
