@@ -204,6 +204,7 @@ struct AppController::AppSavingHost final : SavingController::Host {
     platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
     MyHelpController& helpController() override { return m_app.helpController(); }
     const SaveContext& saveContext() const override { return m_app; }
+    AppHub& appHub() const override { return m_app; }
     FolderImporter* folderImporter() const override { return m_app.folderImporter(); }
     FolderSelectionControl* folderSelectionControl() const override { return m_app.folderSelectionControl(); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
