@@ -110,6 +110,8 @@ public:
     // the preview through vqsDidEnd).
     virtual void showGridInsidePreview(MyTimeline& timeline) {}
     virtual void closeGridInsidePreview() {}
+    // The item took a new thumbnail (a movie's frame where the user left it): the previews bar's pictures of it go.
+    virtual void itemThumbChanged(const MySinglePic& pic) = 0;
 
     // A picture as the request describes it, made on the image queue (two at a time) and delivered on the main
     // thread later; a cancelled request that has not started delivers nothing.

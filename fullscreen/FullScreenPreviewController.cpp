@@ -691,7 +691,10 @@ void FullScreenPreviewController::endedZoom(bool closed) {
         updateRatingAndTypeImages();
         m_center.post(notifications::kFspDidOpen);
         const FspToggle::Outcome replay = m_toggle.openingEnded();
-        m_filterStatus.showSelectionAndOrFilterStatus();
+        if (!m_filterStatus.showSelectionAndOrFilterStatus() && std::exchange(m_isJustRandomAfterRestore, false)) {
+            m_markers.displayStatusOfType(2);
+        }
+        m_isJustRandomAfterRestore = false;
         m_host.previewStateChanged();
         if (std::exchange(m_quickFsEnterPending, false)) {
             m_host.setMainWindowFullScreen(true);
@@ -789,6 +792,7 @@ void FullScreenPreviewController::startTimelineFsp() {
     const std::optional<std::vector<MySinglePic*>> limited = limitedSource();
     m_timeline->setFspListOrder(m_needsSpecialListViewOrder ? limited : std::nullopt);
     m_timeline->fspStarted(m_isLimitedFromListView && limited ? &*limited : nullptr);
+    applyRestoredRandomPlay();
 }
 
 // --- Closing.
@@ -1688,6 +1692,14 @@ void FullScreenPreviewController::showVQSPreviewFspOnly() {
         m_host.closeGridInsidePreview();
         return;
     }
+    // What moves or plays stops under the grid: swipes end, a Live Photo ends, the slideshow pauses.
+    m_view.endSwipeAnims();
+    if (m_livePhoto && m_livePhoto->isLivePhotoPlaying()) {
+        m_livePhoto->endLifePhotoPlayback();
+    }
+    m_swipeAnimDirection = 0;
+    pauseSlideShow();
+    updateMovieThumbBeforeVqs();
     m_isVqsFspShowing = true;
     MySinglePic* pic = m_timeline->picSelection();
     if (pic) {
@@ -1696,6 +1708,25 @@ void FullScreenPreviewController::showVQSPreviewFspOnly() {
     m_host.showGridInsidePreview(*m_timeline);
     m_view.setPhotoLayerHidden(true);
     m_host.previewStateChanged();
+}
+
+void FullScreenPreviewController::updateMovieThumbBeforeVqs() {
+    if (!m_playback || !m_playback->isActivatedAndPlayable() || !m_playback->didChangeMainMoviePosition()) {
+        return;
+    }
+    if (MySinglePic* pic = m_timeline->picSelection()) {
+        const platform::MediaTime now = m_playback->currentTime();
+        const bool chapter = !pic->chapterMovPosKey().isEmpty();
+        platform::MediaTime actual = chapter ? pic->movChapterTime() : now;
+        const QImage frame = m_playback->movieImageAtTime(actual, &actual);
+        pic->setMovCurrentTime(chapter ? now : actual);
+        if (!frame.isNull()) {
+            pic->updateThumb(frame);
+        }
+        pic->setDidMoviePositionChange(true);
+        m_host.itemThumbChanged(*pic);
+    }
+    m_playback->clearDidChangeMainMoviePosition();
 }
 
 void FullScreenPreviewController::vqsDidEnd() {
@@ -1707,8 +1738,13 @@ void FullScreenPreviewController::vqsDidEnd() {
     m_host.previewStateChanged();
     // The grid may have moved the selection: the preview shows where it stands now.
     changedPicSelectionCurrentIndex();
+    // A movie stopped for the grid stays stopped: nothing resumes it unless a slideshow was running.
+    const bool movieStaysStopped =
+        m_slidePauseState == 2 && !m_isSlideShowActive && showsMovie() && m_playback && !m_playback->isActivated();
     if ((m_timeline->source_fsp().empty() && m_toggle.isPrevOpening()) || m_goingTo != 0) {
         later(0, &FullScreenPreviewController::fspCloseAll);
+    } else if (!movieStaysStopped) {
+        resumeSlideShow();
     }
 }
 
@@ -1735,6 +1771,31 @@ void FullScreenPreviewController::applyRestoreSettings(const FspSettingsRecord& 
     m_preventMovieAutostart = record.tempHiddenPicInfosAtIndex >= 0;
     m_didSlideshowToggleFullscreen = record.didSlideshowToggleFullscreen;
     m_didQuickFspFSToggleFullscreen = record.didQuickFspFSToggleFullscreen;
+    m_restoredRandomPlay = record.randomPlay;
+    m_restoredRandomPeekStartIndex = record.randomPeekStartIndex;
+    // A preview open already has its order: it takes the random play now.
+    if (m_timeline && m_timeline->hasFspBetweenAnimClearance()) {
+        applyRestoredRandomPlay();
+    }
+}
+
+void FullScreenPreviewController::applyRestoredRandomPlay() {
+    const int64_t mode = std::exchange(m_restoredRandomPlay, 0);
+    const std::optional<int64_t> peek = std::exchange(m_restoredRandomPeekStartIndex, std::nullopt);
+    if (mode == 0) {
+        return;
+    }
+    // The restored random order stays as it was: no new shuffle around the current item.
+    if (m_timeline->isRandomModeEnabled() != mode) {
+        m_timeline->enableRandomPlay(false);
+        m_timeline->setIsRandomModeEnabled(static_cast<int>(mode));
+    }
+    m_timeline->updateFspRandomSource();
+    const std::vector<MySinglePic*>& full = m_timelines.source_full();
+    if (peek && *peek >= 0 && *peek < static_cast<int64_t>(full.size())) {
+        m_timeline->setFspRandomPeekStart(full[static_cast<size_t>(*peek)]);
+    }
+    m_isJustRandomAfterRestore = m_timeline->isRandomModeEnabled() != 0;
 }
 
 // --- The loupe.

@@ -223,6 +223,9 @@ public:
     void showVQSPreviewFspOnly();
     // The grid closed: the preview shows its main item again, or closes when nothing is left to show.
     void vqsDidEnd();
+    // A playable movie whose position the user changed takes the frame there as its thumbnail (the chapter's frame
+    // when it has a chapter), so that the grid and the previews bar show the movie where it was left.
+    void updateMovieThumbBeforeVqs();
     [[nodiscard]] bool isVqsFspShowing() const { return m_isVqsFspShowing; }
     // The next opening ends with the grid inside (a restored state had it in front).
     void setShowsGridWhenOpened(bool show) { m_showsGridWhenOpened = show; }
@@ -329,6 +332,7 @@ public:
 
     // The record saved with the working state; the settings applied after a restore.
     [[nodiscard]] FspSettingsRecord restoreSettings() const;
+    // Random play ("randomPlay", "randomPeekStartIndex") waits for the next opening.
     void applyRestoreSettings(const FspSettingsRecord& record);
 
     // The place the opening zooms out of, or the closing shrinks into.
@@ -354,6 +358,7 @@ private:
     void adaptListWindowKey();
     // The timeline's full-screen sources, limited to the list's items and in its order when the list asks.
     void startTimelineFsp();
+    void applyRestoredRandomPlay();
     // Opening and closing animate, except around the preview's own change to or from full screen.
     [[nodiscard]] bool showFspAnim() const;
     void didEnterQuickFspFs();
@@ -485,6 +490,10 @@ private:
     bool m_didCollapseSidebar = false;
     bool m_isVqsFspShowing = false;
     bool m_preventMovieAutostart = false;   // the opening under way does not start a movie
+    // Random play a restored state had, applied once the next opening has built the preview's order.
+    int64_t m_restoredRandomPlay = 0;
+    std::optional<int64_t> m_restoredRandomPeekStartIndex;
+    bool m_isJustRandomAfterRestore = false;   // the next status says the order is random
     int64_t m_compensationType = 0;   // the compensation the shown still wears (0 none)
     QRectF m_compensationFullFrame;   // the still's own frame under it
     bool m_showsGridWhenOpened = false;

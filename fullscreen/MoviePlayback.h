@@ -83,6 +83,7 @@ public:
     [[nodiscard]] int wasMovieStoppedCount() const { return m_wasMovieStoppedCount; }
     [[nodiscard]] bool didIndependentMoviePlayToTheEnd() const { return m_didIndependentMoviePlayToTheEnd; }
     [[nodiscard]] bool didChangeMainMoviePosition() const { return m_didChangeMainMoviePosition; }
+    void clearDidChangeMainMoviePosition() { m_didChangeMainMoviePosition = false; }
     [[nodiscard]] bool isValidAnimation() const { return m_host.isValidAnimation(); }
     // The movie's own play control may start it.
     [[nodiscard]] bool isIndependentMoviePlaybackPossible() const;

@@ -871,6 +871,7 @@ void VQSView::beginMove() {
     m_altOverridden = false;
     m_shelfedAltDragDelay = 0;
     m_published = 0;
+    m_endAnnounced = false;
     m_position = {};
     m_schedule.reset();
     m_preview = {};
@@ -1152,7 +1153,7 @@ bool VQSView::moveKeyPressed(QKeyEvent* event) {
 void VQSView::dropSelection() {
     MyTimelinesController& controller = m_timeline->controller();
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    center.post(notifications::kThumbDragWillEnd, QVariantMap{{QStringLiteral("dropped"), false}});
+    announceDragEnd();
     QPointer<VQSView> target = m_dragOver;
     // Let go over the map: the dates stay, the items take the location under the pointer.
     if (!target && controller.hub().dropSelectionOnMap(m_global.x(), m_global.y())) {
@@ -1174,6 +1175,15 @@ void VQSView::dropSelection() {
         target->scrollIfNecessary();
     }
     center.post(notifications::kSelectionListIgnoreNextRefresh);
+}
+
+void VQSView::announceDragEnd() {
+    if (m_endAnnounced) {
+        return;
+    }
+    m_endAnnounced = true;
+    platform::NotificationCenter::main().post(notifications::kThumbDragWillEnd,
+                                              QVariantMap{{QStringLiteral("dropped"), false}});
 }
 
 void VQSView::endMove(bool dropped) {
@@ -1205,6 +1215,9 @@ void VQSView::endMove(bool dropped) {
     m_lastGrid = nullptr;
     m_selectionMoveType = 0;
     if (wasMoving) {
+        // Given up (Escape, Ctrl+"."): the bar, the list and the map drop the order the drag previewed.
+        announceDragEnd();
+        m_endAnnounced = false;
         if (!dropped) {
             platform::NotificationCenter::main().post(notifications::kThumbDragDidEndWithoutChange);
         }

@@ -256,6 +256,8 @@ private:
     void endLiveMove();
     void dropSelection();
     void endMove(bool dropped = false);
+    // "thumbDragWillEnd", once per drag: at the drop, or at the end of a drag given up.
+    void announceDragEnd();
     [[nodiscard]] double outerGap() const;
     // The status text names the outer-edge gap while a drop would use it.
     void updateDragStatusText();
@@ -319,6 +321,7 @@ private:
     bool m_altOverridden = false;   // Space stands in for the force click that toggles "between"
     int m_shelfedAltDragDelay = 0;
     int m_published = 0;
+    bool m_endAnnounced = false;   // "thumbDragWillEnd" went out for the running drag
     MySinglePic* m_moveMain = nullptr;
     PicSet m_moveDragged;
     bool m_droppedOnMap = false;   // the drag ended over the map, which places the items

@@ -1272,8 +1272,9 @@ void AppController::setUpGridPlace(MainWindow& window) {
                 list->controller().fixScrollPosition(fixed);
             }
         });
-    // Across a change of the main navigation the views keep in view what the one in front showed: the list's item
-    // while the list stands in the window, else the grid's; from the timelines nothing is carried over.
+    // Across a change of the main navigation the views keep in view what the one in front showed: the preview's item
+    // while it is in front, the list's while the list stands in the window, else the grid's; from the timelines
+    // nothing is carried over.
     m_mainWindowController->navigationViews().setNavigationFocusHandlers(
         [this](bool on) {
             if (m_vqsController) {
@@ -1283,7 +1284,9 @@ void AppController::setUpGridPlace(MainWindow& window) {
         [this, list = QPointer<SelectionListPlace>(list)] {
             MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
             VQSView* grid = m_vqsController ? m_vqsController->theView() : nullptr;
-            if (list && list->isOpenInMainWindow() && list->isListVisible()) {
+            if (isFspOrVqsFspInFront()) {   // leaving the preview: its item
+                origin.setMainNaviScrollFocus(origin.picSelection());
+            } else if (list && list->isOpenInMainWindow() && list->isListVisible()) {
                 origin.setMainNaviScrollFocus(list->controller().picToKeepFocusedDuringMainNavi());
             } else if (grid && grid->isVisible()) {
                 const std::optional<TimelineView::Anchor> kept = grid->itemToKeepInPlace(true);

@@ -612,6 +612,8 @@ public:
     void rotateSplit() override;
     // The split's halves laid out as the setting says, and the toolbar's mode button drawn to match.
     void applySplitOrientation();
+    // Beside the list or the map one grid shows, the one of the timeline that leads; otherwise both.
+    void showOneGridBesideGuest();
     // "isSplitRotated": the split's halves lie one above the other.
     [[nodiscard]] bool doesSplitHorizontal() const;
 

@@ -380,6 +380,10 @@ struct AppController::AppPicInfoHost final : MyPicInfoController::Host {
     bool isListActive() const override { return m_app.isListActive(); }
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
     bool isEnsureMainBlocked() const override { return m_app.isEnsureMainBlocked(); }
+    int64_t fspOriginatingFrom() const override {
+        const AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
+        return preview ? preview->controller().originatingFrom() : 0;
+    }
     QString activeSearchStringImages() const override { return m_app.activeSearchStringImages(); }
     HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
     std::vector<MyTimelineView*> timelineStrips() const override { return m_app.timelineStrips(); }

@@ -32,14 +32,19 @@ void AppController::swapMultiView(bool keepFocus) {
     QWidget* originPane = nullptr;
     QWidget* otherPane = nullptr;
     const HubModeQueries::PreviewState state = previewState();
+    const bool gridBesideGuest = HubModeQueries::isSplitTypeVqs(state.splitType);
     if (!isAnyPrevOpening()) {
         originPane = dynamic_cast<QWidget*>(origin.view());
         otherPane = other ? dynamic_cast<QWidget*>(other->view()) : nullptr;
-    } else if (m_vqsController && ((state.splitType == 0 && HubModeQueries::isVqsSelectionModeVisible(state)) ||
-                                   HubModeQueries::isSplitTypeVqs(state.splitType))) {
-        // The grids alone, or the grids beside the list or the map: the other grid takes the previews and the keys.
-        for (VQSController* grid : m_vqsController->controllersOfVisibleGrids()) {
-            VQSView* view = grid->theView();
+    } else if (m_vqsController &&
+               ((state.splitType == 0 && HubModeQueries::isVqsSelectionModeVisible(state)) || gridBesideGuest)) {
+        // The grids alone, or the grid beside the list or the map (the other one waits hidden there): the other
+        // grid takes the previews and the keys.
+        for (VQSController* grid : {m_vqsController.get(), m_vqsController->splitDependentController()}) {
+            VQSView* view = grid ? grid->theView() : nullptr;
+            if (!view) {
+                continue;
+            }
             if (&view->theTimelineView() == &origin) {
                 originPane = view;
             } else if (&view->theTimelineView() == other) {
@@ -52,8 +57,12 @@ void AppController::swapMultiView(bool keepFocus) {
         return;
     }
     timelines.setLastFirstResp(other);
-    otherPane->setFocus(Qt::OtherFocusReason);
     const bool besideGuest = isAnyPrevOpening() && state.splitType != 0;
+    if (besideGuest && gridBesideGuest) {
+        // The grid that leads now takes the place of the one that led.
+        showOneGridBesideGuest();
+    }
+    otherPane->setFocus(Qt::OtherFocusReason);
     if (before && before != originPane && before != otherPane && before != window) {
         before->setFocus(Qt::OtherFocusReason);
         if (!besideGuest) {
@@ -126,9 +135,34 @@ void AppController::applySplitOrientation() {
     if (m_gridSplit) {
         m_gridSplit->setOrientation(orientation);
     }
+    showOneGridBesideGuest();
     if (m_mainWindowController && m_mainWindowController->toolbarController()) {
         m_mainWindowController->toolbarController()->refreshMultiModeButtonImage(
             window->currentPage() == MainWindow::Page::GridArea, stacked,
             m_timelinesController ? static_cast<qint64>(m_timelinesController->visibleTimelines().size()) : 1);
+    }
+}
+
+void AppController::showOneGridBesideGuest() {
+    VQSController* dependent = m_vqsController ? m_vqsController->splitDependentController() : nullptr;
+    if (!dependent || !m_vqsController->theView() || !dependent->theView() || !m_timelinesController) {
+        return;
+    }
+    VQSView* first = m_vqsController->theView();
+    VQSView* second = dependent->theView();
+    if (!HubModeQueries::isSplitTypeVqs(previewState().splitType)) {
+        first->setVisible(true);
+        second->setVisible(true);
+        return;
+    }
+    const MyTimeline& leading = m_timelinesController->timeline_previewOrigin();
+    const bool secondLeads = &second->theTimelineView() == &leading;
+    VQSView* shown = secondLeads ? second : first;
+    VQSView* hidden = secondLeads ? first : second;
+    const bool hadFocus = hidden->hasFocus();
+    hidden->setVisible(false);
+    shown->setVisible(true);
+    if (hadFocus) {
+        shown->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -576,6 +576,11 @@ void AppFullScreenPreview::showDestination(const std::vector<FspDestination::Ste
     PlaceholderNavigationViews& views = main->navigationViews();
     qCDebug(lcFullScreenPreview) << "closing into" << steps.size() << "view steps, segment" << navigationTag;
     using Step = FspDestination::Step;
+    // The views the preview closes into keep its item in view (the list centres its row, the grid its cell), not
+    // what they kept at an earlier change.
+    if (MyTimeline* timeline = m_controller ? m_controller->theTimelineView() : nullptr) {
+        timeline->setMainNaviScrollFocus(timeline->picSelection());
+    }
     views.gridSetJustTempState(true);
     for (const Step step : steps) {
         switch (step) {
@@ -616,6 +621,12 @@ void AppFullScreenPreview::showDestination(const std::vector<FspDestination::Ste
     }
     if (!steps.empty()) {
         views.didChangeMode();
+    }
+}
+
+void AppFullScreenPreview::itemThumbChanged(const MySinglePic& pic) {
+    if (AppPreviewsBar* bar = m_hub.previewsBar()) {
+        bar->controller().clearCachesForImage(pic);
     }
 }
 

@@ -144,6 +144,7 @@ public:
     void showFsp() override { handleFsp(false); }
     void showGridInsidePreview(MyTimeline& timeline) override;
     void closeGridInsidePreview() override;
+    void itemThumbChanged(const MySinglePic& pic) override;
     void requestImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) override;
     void cancelImageRequests() override;
     void requestLoupeImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) override;

@@ -382,6 +382,15 @@ void MyPicInfoController::revealTarget() {
         return;
     }
     MyTimeline& origin = m_hub.timelinesController().timeline_previewOrigin();
+    // The list in front (or beside the map without a grid): its main row comes to the middle unless it shows whole.
+    const int64_t split = m_hub.mainWindowController() ? m_hub.mainWindowController()->navigator().lastSplitType() : 0;
+    if (m_hub.isListActive() || split == 5) {
+        if (SelectionListPlace* list = m_hub.selectionListPlace();
+            list && list->table() && list->table()->isVisible()) {
+            list->controller().centerMainIfNeeded();
+        }
+        return;
+    }
     if (m_hub.isAnyPrevOpening()) {
         VQSController* grid = m_hub.vqsController();
         if (VQSView* view = grid ? grid->theView() : nullptr; view && view->isVisible()) {
@@ -521,8 +530,15 @@ media_info::FollowFacts MyPicInfoController::followFacts(const std::optional<Tar
 
 void MyPicInfoController::refreshBivPosition(bool fromNotification) {
     if (m_guest) {
-        // In place: only the content follows.
-        pivUpdateSelectionForcingUpdate(fromNotification);
+        // In place: only the content follows, not while the grid passes through a change of the preview's views.
+        const VQSController* grid = m_hub.vqsController();
+        if (grid && grid->flags().isJustTempState && m_hub.fspOriginatingFrom() != 0) {
+            return;
+        }
+        pivUpdateSelectionForcingUpdate(true);
+        if (bivSizeNeedsChange()) {
+            changePopoverSizeAndUpdate();
+        }
         return;
     }
     if (!m_active) {
@@ -781,6 +797,8 @@ int MyPicInfoController::bivTargetSize() const {
     return media_info::controlSizeForSetting(m_hub.userDefaults().integerForKey(view_menu::popoverSizeKey(views)));
 }
 
+bool MyPicInfoController::bivSizeNeedsChange() const { return m_view->controlSize() != bivTargetSize(); }
+
 void MyPicInfoController::changePopoverSize() {
     const int size = bivTargetSize();
     double dateWidth = 0;
@@ -824,6 +842,15 @@ QMenu* MyPicInfoController::infoSizeContextMenu() {
                                          [this, tag] { m_hub.perform(CommandId::TogglePopoverSize, tag); });
         item->setCheckable(true);
         item->setChecked(tag == current);
+    }
+    // In the grid's previews bar the guest's menu also carries the grid's own items for the selection.
+    const VQSController* grid = m_hub.vqsController();
+    VQSView* gridView = grid ? grid->theView() : nullptr;
+    if (m_guest && gridView && HubModeQueries::isVqsSelectionModeFront(m_hub.previewState())) {
+        if (QMenu* items = gridView->selectionMenu(menu)) {   // kept as the menu's child: its actions live in it
+            menu->addSeparator();
+            menu->addActions(items->actions());
+        }
     }
     return menu;
 }

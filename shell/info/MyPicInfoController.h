@@ -47,6 +47,8 @@ public:
         [[nodiscard]] virtual bool isListActive() const = 0;
         [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
         [[nodiscard]] virtual bool isEnsureMainBlocked() const = 0;
+        // Where the full-screen preview last opened from (0 before it ever opened).
+        [[nodiscard]] virtual int64_t fspOriginatingFrom() const = 0;
         // The media search's text the names mark.
         [[nodiscard]] virtual QString activeSearchStringImages() const = 0;
         [[nodiscard]] virtual HubModeQueries::PreviewState previewState() const = 0;
@@ -122,6 +124,8 @@ public:
 
     // The size: the setting in force as a control size (2 mini, 1 small, 0 regular), and its change.
     [[nodiscard]] int bivTargetSize() const;
+    // The fields' size is not the one the setting in force asks for (the key in force changed behind the view).
+    [[nodiscard]] bool bivSizeNeedsChange() const;
     void changePopoverSizeAndUpdate();
     // The popover's context menu: the group partner, open or close, and the sizes.
     [[nodiscard]] QMenu* infoSizeContextMenu();

@@ -613,8 +613,16 @@ void ShellStateViews::restoreNavigation(const QVariantMap& data) {
     const QuitDecision::QuitNavigation navigation = QuitDecision::decodeStateAtQuit(stateAtQuit.toLongLong());
     if (navigation.fullScreenPreviewFront || navigation.gridFullScreenFront) {
         if (AppFullScreenPreview* preview = m_hub.fullScreenPreview()) {
-            preview->reopenAfterRestore(data.value(QStringLiteral("fspRestoreSettings")).toMap(),
-                                        navigation.gridFullScreenFront);
+            // The random play the preview had when the state was stored comes back with it, also from a state
+            // that kept it on its own.
+            QVariantMap settings = data.value(QStringLiteral("fspRestoreSettings")).toMap();
+            const QVariantMap local = data.value(QStringLiteral("fspLocalRestoreSettings")).toMap();
+            for (const QString& key : {QStringLiteral("randomPlay"), QStringLiteral("randomPeekStartIndex")}) {
+                if (local.contains(key)) {
+                    settings.insert(key, local.value(key));
+                }
+            }
+            preview->reopenAfterRestore(settings, navigation.gridFullScreenFront);
         }
     }
 }

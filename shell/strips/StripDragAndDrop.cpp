@@ -569,15 +569,20 @@ bool StripDragAndDrop::keyPressed(QKeyEvent* event) {
     const bool alt = event->modifiers().testFlag(Qt::AltModifier);
     // The paging keys scroll the strip the drag is over.
     MyTimelineView& strip = m_target ? *m_target : m_view;
+    // Given up: the bar, the list and the map drop the order the drag previewed.
+    const auto giveUp = [this] {
+        m_cancelled = true;
+        platform::NotificationCenter::main().post(notifications::kThumbDragWillEnd,
+                                                  QVariantMap{{QStringLiteral("dropped"), false}});
+        end(false);
+    };
     switch (event->key()) {
     case Qt::Key_Escape:
-        m_cancelled = true;
-        end(false);
+        giveUp();
         return true;
     case Qt::Key_Period:
         if (event->modifiers().testFlag(Qt::ControlModifier)) {
-            m_cancelled = true;
-            end(false);
+            giveUp();
         }
         return true;
     case Qt::Key_Space:

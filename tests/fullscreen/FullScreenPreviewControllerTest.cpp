@@ -22,6 +22,8 @@ namespace {
 // Records what the preview asks of the application; later work waits until the test runs it.
 class RecordingFspHost : public FspHost {
 public:
+    void itemThumbChanged(const MySinglePic& pic) override { thumbsChanged.push_back(&pic); }
+    std::vector<const MySinglePic*> thumbsChanged;
     QSizeF contentSize() const override { return size; }
     QRectF thumbRectForOrigin(int64_t origin, const MyTimeline&, MySinglePic*) const override {
         return origin == 1 ? QRectF(100, 500, 80, 80) : QRectF();
@@ -729,6 +731,27 @@ TEST_F(FspPlaybackTest, ALoupeLoadThatBringsNothingEndsTheWaitAndResumesTheSlide
     EXPECT_EQ(preview->loupe().image(), stretched);
     EXPECT_EQ(preview->slidePauseState(), 0);
     EXPECT_TRUE(preview->isSlideTimerRunning());
+}
+
+// The grid opened inside the preview pauses a running slideshow (the slides do not step behind it) and closing the
+// grid lets it go on; without a slideshow nothing starts.
+TEST_F(FspPlaybackTest, TheGridInsidePausesTheSlideshowUntilItCloses) {
+    open();
+    preview->showVQSPreviewFspOnly();
+    preview->vqsDidEnd();
+    EXPECT_FALSE(preview->isSlideTimerRunning()) << "no slideshow, none starts";
+    preview->toggleSlideshow();
+    ASSERT_TRUE(preview->isSlideTimerRunning());
+    preview->showVQSPreviewFspOnly();
+    ASSERT_TRUE(preview->isVqsFspShowing());
+    EXPECT_EQ(preview->slidePauseState(), 1);
+    EXPECT_FALSE(preview->isSlideTimerRunning());
+    host.runTimer(5000);
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[2]) << "no step behind the grid";
+    preview->vqsDidEnd();
+    EXPECT_EQ(preview->slidePauseState(), 0);
+    EXPECT_TRUE(preview->isSlideTimerRunning());
+    EXPECT_TRUE(preview->isSlideShowActive());
 }
 
 // A slideshow steps at its duration, keeps the display awake while it runs and lets it sleep when paused or

@@ -230,6 +230,8 @@ public:
     // Between fspStarted and fspEnded: the full-screen order is in force.
     [[nodiscard]] bool hasFspBetweenAnimClearance() const { return m_hasFspClearance; }
     [[nodiscard]] MySinglePic* fspRandomPeekStart() const { return m_fspRandomPeekStart; }
+    // A restored peek: taken only during random play and for an item of the random order; false otherwise.
+    bool setFspRandomPeekStart(MySinglePic* pic);
     // Next and previous in full screen: an alt step walks the ordered source and opens a peek; the next plain step
     // resumes random play where the peek began. "fspLooped" when the end wraps to the start.
     void selectNextThumb() { selectNextThumbWithAltOption(false, true); }

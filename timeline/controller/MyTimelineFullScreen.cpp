@@ -134,6 +134,14 @@ void MyTimeline::disableRandomPlay() {
     m_fspRandomPeekStart = nullptr;
 }
 
+bool MyTimeline::setFspRandomPeekStart(MySinglePic* pic) {
+    if (m_randomMode == 0 || !pic || placeIn(m_sourceFspRandom, pic) < 0) {
+        return false;
+    }
+    m_fspRandomPeekStart = pic;
+    return true;
+}
+
 std::optional<MyTimeline::FspStep> MyTimeline::fspStepStart(bool alt) {
     MySinglePic* current = m_main;
     const std::vector<MySinglePic*>* list = &source_currentFsp();

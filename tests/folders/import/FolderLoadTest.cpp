@@ -47,7 +47,7 @@ Bytes jpegWithDates(const std::vector<std::pair<uint16_t, std::string_view>>& da
     return still_testing::JpegBuilder().exif(tiff.build()).append(platform::bytesOf({0xFF, 0xD9})).build();
 }
 
-Bytes jpegTaken(std::string_view stamp) { return jpegWithDates({{0x9003, stamp}}); }
+Bytes jpegTakenAt(std::string_view stamp) { return jpegWithDates({{0x9003, stamp}}); }
 
 // A camera RAW file (a TIFF structure) taken at the stamp.
 Bytes rawTaken(std::string_view stamp) {
@@ -229,8 +229,8 @@ TEST_F(FolderLoadTest, OnlyAnAnsweredFirstDateSheetDatesByAnImportOption) {
 // ambiguous; an hour later nothing is ambiguous.
 TEST_F(FolderLoadTest, RepeatedLocalTimeTakesTheLaterInstantAndIsMarkedAmbiguous) {
     media_testing::ScopedSystemZone berlin("Europe/Berlin");
-    put("repeated.jpg", jpegTaken("2021:10:31 02:30:00"));
-    put("later.jpg", jpegTaken("2021:10:31 04:30:00"));
+    put("repeated.jpg", jpegTakenAt("2021:10:31 02:30:00"));
+    put("later.jpg", jpegTakenAt("2021:10:31 04:30:00"));
     loadFolder(folder(), m_bookkeeping);
     ASSERT_NE(item("repeated.jpg"), nullptr);
     ASSERT_NE(item("later.jpg"), nullptr);
@@ -249,7 +249,7 @@ TEST_F(FolderLoadTest, ProgressEndsExactlyAtItsMaximum) {
     put("notes.txt", "no medium");
     put("looks.jpg", "no image inside");
     put("lonely.xmp", sidecarNaming("jpg"));
-    put("IMG_1.JPG", jpegTaken("2021:07:04 10:30:00"));
+    put("IMG_1.JPG", jpegTakenAt("2021:07:04 10:30:00"));
     put("IMG_1.AAE", "<plist/>");
     put("CLIP.MOV", quickTimeMovie(3700000000u, 3700000000u));
     QDir(m_dir.path()).mkdir("sub");
@@ -260,7 +260,7 @@ TEST_F(FolderLoadTest, ProgressEndsExactlyAtItsMaximum) {
     EXPECT_EQ(progress.clears, 1);
 
     // A prepared list of one file whose sidecar lies beside it unlisted.
-    put("IMG_2.JPG", jpegTaken("2021:07:04 11:30:00"));
+    put("IMG_2.JPG", jpegTakenAt("2021:07:04 11:30:00"));
     put("IMG_2.xmp", sidecarNaming("jpg"));
     folder().addImagesToImport({"IMG_2.JPG"}, QString(), 0);
     import_testing::ProgressRecorder second(folder());
@@ -275,9 +275,9 @@ TEST_F(FolderLoadTest, ProgressEndsExactlyAtItsMaximum) {
 // given to none (error 16); a sidecar without medium matches none (error 17).
 TEST_F(FolderLoadTest, SidecarsGoToTheirMediaOrAreReported) {
     put("IMG_1.CR2", rawTaken("2021:07:04 10:30:00"));
-    put("IMG_1.JPG", jpegTaken("2021:07:04 10:30:00"));
+    put("IMG_1.JPG", jpegTakenAt("2021:07:04 10:30:00"));
     put("IMG_1.xmp", sidecarNaming(std::nullopt));
-    put("IMG_2.JPG", jpegTaken("2021:07:04 11:30:00"));
+    put("IMG_2.JPG", jpegTakenAt("2021:07:04 11:30:00"));
     put("IMG_2.xmp", sidecarNaming("cr2"));
     put("orphan.AAE", "<plist/>");
     loadFolder(folder(), m_bookkeeping);
@@ -316,7 +316,7 @@ TEST_F(FolderLoadTest, MoviesWithoutAUsableHeaderDateTakeTheFileCreationDate) {
 // each with what happened, never dating it by its file-system dates.
 TEST_F(FolderLoadTest, NamesThatAreNotUtf8AreImportedAndUnreadableFilesReported) {
     const QByteArray folderBytes = QFile::encodeName(m_dir.path());
-    const QByteArray jpeg = jpegTaken("2021:07:04 10:30:00");
+    const QByteArray jpeg = jpegTakenAt("2021:07:04 10:30:00");
     const QByteArray latin1 = folderBytes + "/caf\xE9.jpg";
     const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);

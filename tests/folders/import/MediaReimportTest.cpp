@@ -39,7 +39,7 @@ QVariantMap recordOf(const MySingleFolder::ImportBatch& batch, const QString& na
     return {};
 }
 
-struct RecordingHub : MediaReimport::Hub {
+struct ReimportRecordingHub : MediaReimport::Hub {
     void reimportMovedFiles(MySingleFolder& folder) override { queued.push_back(&folder); }
     void setIsReImporting(bool on) override { reimporting = on; }
     bool isOnShelf(const MySinglePic& pic) const override { return shelf.count(&pic) != 0; }
@@ -65,7 +65,7 @@ protected:
     QTemporaryDir m_dir;
     MySingleFolder m_a{m_appHub, m_dir.filePath(QStringLiteral("a")), false};
     MySingleFolder m_b{m_appHub, m_dir.filePath(QStringLiteral("b")), false};
-    RecordingHub m_hub;
+    ReimportRecordingHub m_hub;
     MediaReimport m_reimport{&m_hub};
     std::vector<int64_t> changes;
     platform::ObserverToken m_changes;

@@ -10,6 +10,7 @@
 
 #include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/MoviePlayback.h"
+#include "grid/VQSController.h"
 #include "media/item/MySinglePic.h"
 #include "timeline/controller/MyTimeline.h"
 
@@ -134,6 +135,35 @@ TEST(FullScreenMovieShell, PausedAtAnExactTimeWithTheScrubber) {
     const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-fullscreen-movie.png");
     ASSERT_TRUE(shot.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+// A movie moved to another time in the preview keeps that frame as its thumbnail when the grid opens inside the
+// preview, and the item remembers the time, so that the grid shows the movie where it was left.
+TEST(FullScreenMovieShell, TheGridInsideShowsTheMovieWhereItWasLeft) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    MovieFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MySinglePic* movie = shell.item("mei_Issue_515.mp4");
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(shell.openOn(movie));
+    ASSERT_TRUE(waitUntil([&] { return !movie->spThumb().isNull(); }, 20000));
+    const QImage before = movie->spThumb();
+    shell.playback().jumpDirection(1, MovieRules::JumpType::Jump);   // the user's jump forwards
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return shell.playback().isActivatedAndPlayable() && !shell.playback().isSeekingInProgress() &&
+                   shell.playback().currentTime().seconds() > 0.5;
+        },
+        20000));
+    ASSERT_TRUE(shell.playback().didChangeMainMoviePosition());
+    const double shown = shell.playback().currentTime().seconds();
+
+    shell.preview().showVQSPreviewFspOnly();
+    ASSERT_NE(shell.controller.fullScreenPreview()->gridInside(), nullptr);
+    EXPECT_NEAR(movie->movCurrentTime().seconds(), shown, 0.1);
+    EXPECT_TRUE(movie->didMoviePositionChange());
+    EXPECT_NE(movie->spThumb(), before);
+    EXPECT_FALSE(shell.playback().didChangeMainMoviePosition());
 }
 
 // Played fast to its end, the movie stops there and stays the shown item; stepping on takes its picture away and

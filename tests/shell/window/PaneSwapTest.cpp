@@ -87,20 +87,30 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     EXPECT_EQ(&timelines.timeline_previewOrigin(), &first);
     EXPECT_EQ(window->focusWidget(), gridOf(first));
 
-    // Beside the list or the map the grids still take turns.
+    // Beside the list or the map one grid shows, the leading one; the swap puts the other in its place and back.
+    // Without the split both show again.
     for (const int64_t split : {1, 3}) {
+        SCOPED_TRACE(split);
         controller.mainWindowController()->navigator().toggleSplits(MainNavigation::splitTagForSplitType(split));
         ASSERT_EQ(controller.previewState().splitType, split);
-        ASSERT_NE(gridOf(first), nullptr) << split;
-        ASSERT_NE(gridOf(second), nullptr) << split;
+        ASSERT_NE(gridOf(first), nullptr);
+        EXPECT_EQ(gridOf(second), nullptr);
         controller.perform(QStringLiteral("swapMultiView:"));
-        EXPECT_EQ(&timelines.timeline_previewOrigin(), &second) << split;
-        EXPECT_EQ(window->focusWidget(), gridOf(second)) << split;
+        EXPECT_EQ(&timelines.timeline_previewOrigin(), &second);
+        EXPECT_EQ(gridOf(first), nullptr);
+        ASSERT_NE(gridOf(second), nullptr);
+        EXPECT_EQ(window->focusWidget(), gridOf(second));
         controller.perform(QStringLiteral("swapMultiView:"));
-        EXPECT_EQ(&timelines.timeline_previewOrigin(), &first) << split;
-        EXPECT_EQ(window->focusWidget(), gridOf(first)) << split;
-        controller.mainWindowController()->navigator().toggleSplits(MainNavigation::splitTagForSplitType(split));
+        EXPECT_EQ(&timelines.timeline_previewOrigin(), &first);
+        EXPECT_EQ(gridOf(second), nullptr);
+        ASSERT_NE(gridOf(first), nullptr);
+        EXPECT_EQ(window->focusWidget(), gridOf(first));
     }
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
+                                                                  MainNavigator::Source::Control);
+    ASSERT_EQ(controller.previewState().splitType, 0);
+    EXPECT_NE(gridOf(first), nullptr);
+    EXPECT_NE(gridOf(second), nullptr);
 }
 
 // Each strip fills its own viewport as the second timeline comes and goes (the strips' height follows the

@@ -23,6 +23,8 @@
 #include "folders/FreedesktopTrash.h"
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
+#include "grid/GridListModel.h"
+#include "tests/shell/DragTestSupport.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayer.h"
 #include "media/thumbs/MyThumbLayerCache.h"
@@ -41,10 +43,14 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QStyleHints>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
@@ -189,6 +195,62 @@ TEST(FullScreenPreviewShell, TheGridOpensInsideThePreview) {
     EXPECT_TRUE(waitUntil([&] { return shell.controller.fullScreenPreview()->gridInside() == nullptr; }, 10000));
     EXPECT_TRUE(shell.isOpen());
     EXPECT_FALSE(shell.preview().view().photoLayer()->hidden);
+}
+
+// In the grid inside the preview a picture dragged onto the right half of another takes the date one second after
+// it (the picture is changed item by item); the preview, once the grid closes, shows the moved picture. A drag given
+// up with Escape changes no date.
+TEST(FullScreenPreviewShell, ADragInTheGridInsideThePreviewMovesThePicture) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    shell.controller.changeEditMode(2);
+    MyTimeline& timeline = shell.strip->timeline();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    ASSERT_GE(items.size(), 8u);
+    timeline.selectThumb(items.front());
+    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    shell.preview().showVQSPreviewFspOnly();
+    VQSController* grid = shell.controller.fullScreenPreview()->gridInside();
+    ASSERT_NE(grid, nullptr);
+    VQSView& view = *grid->theView();
+    ASSERT_TRUE(waitUntil([&] { return view.isVisible() && view.gridModel().rowCount() == int(items.size()); }));
+    QWidget& viewport = *view.viewport();
+    const auto at = [&](int index, double fraction) {
+        const QRectF thumb = view.geometry().thumbFrame(index, view.columns());
+        const QRectF cell = view.geometry().cellFrame(index, view.columns());
+        return QPointF(cell.left() + cell.width() * fraction, thumb.center().y() - view.verticalScrollBar()->value());
+    };
+    MySinglePic* moved = view.gridModel().picAt(1);
+    MySinglePic* target = view.gridModel().picAt(5);
+    const double before = secondsOf(moved);
+    const auto dragFrom1To5 = [&] {
+        const QPointF from = at(1, 0.5);
+        mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(viewport, QEvent::MouseButtonRelease, from, Qt::NoButton);
+        wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);   // the next press is no double click
+        mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(viewport, QEvent::MouseMove, from + QPointF(6, 0), Qt::LeftButton);
+        mouse(viewport, QEvent::MouseMove, at(5, 0.7), Qt::LeftButton);
+        return view.isMovingSelection();
+    };
+
+    ASSERT_TRUE(dragFrom1To5());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&view, &escape);
+    mouse(viewport, QEvent::MouseButtonRelease, at(5, 0.7), Qt::NoButton);
+    EXPECT_FALSE(view.isMovingSelection());
+    EXPECT_EQ(secondsOf(moved), before);
+
+    ASSERT_TRUE(dragFrom1To5());
+    mouse(viewport, QEvent::MouseButtonRelease, at(5, 0.7), Qt::NoButton);
+    ASSERT_TRUE(waitUntil([&] { return secondsOf(moved) == secondsOf(target) + 1.0; }, 5000));
+    EXPECT_EQ(timeline.picSelection(), moved);
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shell.controller.fullScreenPreview()->gridInside() == nullptr; }, 10000));
+    EXPECT_TRUE(shell.isOpen());
+    EXPECT_EQ(shell.preview().oldSelection(), moved);
 }
 
 namespace {
@@ -680,6 +742,23 @@ TEST(FullScreenPreviewShell, TheTrayStaysBesideAWindowedPreviewAndIsLightOnDarkO
         }
     }
     EXPECT_GT(lightest, dark.lightness() + 50);
+    // The search field's ground is dark as well, its text and its empty field's hint light on it.
+    QLineEdit* search = tray->searchField();
+    for (const QString& typed : {QString(), QStringLiteral("WWW")}) {
+        SCOPED_TRACE(typed.toStdString());
+        search->setText(typed);
+        const QImage field = search->grab().toImage();
+        const QRect inside = field.rect().adjusted(4, 4, -4, -4);
+        const QColor ground = field.pixelColor(inside.right() - 30, inside.center().y());
+        EXPECT_LT(ground.lightness(), 100) << ground.name().toStdString();
+        int brightest = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x < inside.left() + inside.width() / 2; ++x) {
+                brightest = std::max(brightest, field.pixelColor(x, y).lightness());
+            }
+        }
+        EXPECT_GT(brightest, ground.lightness() + 60);
+    }
 }
 
 // A state stored while the preview plays in random order keeps that order's mode and its first item on their own;
@@ -709,4 +788,50 @@ TEST(FullScreenPreviewShell, AStateStoredDuringRandomPlayKeepsItsModeAndFirstIte
     controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
     EXPECT_TRUE(views.interfaceData(0).value(QStringLiteral("fspLocalRestoreSettings")).isNull());
+}
+
+// A state stored during random play, with an ordered peek open, opens the preview again in random play and resumes
+// at the item the peek began on; a state that kept the random play only on its own ("fspLocalRestoreSettings")
+// brings it back as well.
+TEST(FullScreenPreviewShell, ARestoredStateResumesRandomPlayAtThePeekStart) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    for (const bool onlyLocal : {false, true}) {
+        SCOPED_TRACE(onlyLocal ? "only the local settings" : "both settings");
+        JpegFolderWindow shell;
+        ASSERT_TRUE(shell.open(fixtures));
+        AppController& controller = shell.controller;
+        StateViews& views = controller.stateViews();
+        shell.strip->setFocus();
+        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+        controller.perform(QStringLiteral("toggleRandomPlay:"));
+        MyTimeline* timeline = shell.preview().theTimelineView();
+        ASSERT_TRUE(timeline && timeline->isRandomModeEnabled() == 1);
+        // An ordered step opens a peek; the random order goes on from its start.
+        timeline->selectNextThumbDisablingRandom();
+        MySinglePic* peekStart = timeline->fspRandomPeekStart();
+        ASSERT_NE(peekStart, nullptr);
+        const std::vector<MySinglePic*> randomOrder = timeline->source_currentFsp();
+        QVariantMap data = views.interfaceData(0);
+        if (onlyLocal) {
+            data.insert(QStringLiteral("fspRestoreSettings"), QVariant());
+        }
+        ASSERT_FALSE(data.value(QStringLiteral("fspLocalRestoreSettings")).isNull());
+
+        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+        ASSERT_EQ(timeline->isRandomModeEnabled(), 0);
+        views.applyInterfaceData(data);
+        ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+        timeline = shell.preview().theTimelineView();
+        EXPECT_EQ(timeline->isRandomModeEnabled(), 1);
+        EXPECT_EQ(timeline->source_currentFsp(), randomOrder);
+        EXPECT_EQ(timeline->fspRandomPeekStart(), peekStart);
+        // The next plain step goes on in random order from the peek's start.
+        const auto at = std::find(randomOrder.begin(), randomOrder.end(), peekStart);
+        ASSERT_NE(at, randomOrder.end());
+        timeline->selectNextThumb();
+        const auto next = std::next(at) == randomOrder.end() ? randomOrder.begin() : std::next(at);
+        EXPECT_EQ(timeline->picSelection(), *next);
+    }
 }

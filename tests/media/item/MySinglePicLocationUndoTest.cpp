@@ -17,8 +17,8 @@ using folder_testing::addItem;
 using Coordinate = MySinglePic::Coordinate;
 using testing_support::utcDate;
 
-constexpr double kMarker = MySinglePic::kNoLocationBeforeChange;
-const platform::Date kTaken = utcDate(2021, 7, 4, 10, 30);
+constexpr double kUndoMarker = MySinglePic::kNoLocationBeforeChange;
+const platform::Date kUndoTaken = utcDate(2021, 7, 4, 10, 30);
 
 // The folder hub, recording as well what location steps tell the application.
 class LocationUndoHub : public folder_testing::RecordingHub {
@@ -46,8 +46,8 @@ protected:
     // prepared with the marker, records it as its old position, and the drag becomes one undo step.
     static void placeFirstLocation(MySinglePic& item, const Coordinate& c,
                                    const std::optional<QSet<MySinglePic*>>& multi) {
-        item.setGpsLat(kMarker);
-        item.setGpsLong(kMarker);
+        item.setGpsLat(kUndoMarker);
+        item.setGpsLong(kUndoMarker);
         item.setHasAddedLocation(1);
         if (MySinglePic* dependent = item.bundleDependentImage()) {
             dependent->setHasAddedLocation(1);
@@ -84,9 +84,9 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
         if (c.folderHasTracks) {
             folder->setLinkedTracksKeys(QSet<QString>{QStringLiteral("track-1")});
         }
-        MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
+        MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kUndoTaken);
         MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
-        MySinglePic* other = addItem(*folder, QStringLiteral("b.jpg"), kTaken);
+        MySinglePic* other = addItem(*folder, QStringLiteral("b.jpg"), kUndoTaken);
         raw->setIsTrackLinkingPrevented(c.linkingPrevented);
         raw->setLinkedToFolderTracksType(c.linkedBefore);
         const QSet<MySinglePic*> multi{raw, other};
@@ -94,7 +94,7 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
 
         placeFirstLocation(*raw, placed, multi);
         EXPECT_EQ(raw->coordinate(), placed);
-        EXPECT_EQ(raw->gpsLatOld(), kMarker);
+        EXPECT_EQ(raw->gpsLatOld(), kUndoMarker);
         EXPECT_TRUE(raw->hasLocationChange());
         EXPECT_TRUE(raw->willAddNewLocation());
 
@@ -116,8 +116,8 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
         m_hub.mapActions = 0;
         m_hub.undo.redo();
         EXPECT_EQ(raw->coordinate(), placed);
-        EXPECT_EQ(raw->gpsLatOld(), kMarker);
-        EXPECT_EQ(raw->gpsLongOld(), kMarker);
+        EXPECT_EQ(raw->gpsLatOld(), kUndoMarker);
+        EXPECT_EQ(raw->gpsLongOld(), kUndoMarker);
         EXPECT_EQ(raw->hasAddedLocation(), 1);
         EXPECT_EQ(jpeg->hasAddedLocation(), 1);
         EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo - 1);
@@ -142,7 +142,7 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
 
 TEST_F(MySinglePicLocationUndoTest, MovesOfAnOwnLocation) {
     auto folder = makeFolder();
-    MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
+    MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kUndoTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
     jpeg->setGpsLat(10.0);   // only the dependent has a location: moves go to it
     jpeg->setGpsLong(20.0);
@@ -178,7 +178,7 @@ TEST_F(MySinglePicLocationUndoTest, MovesOfAnOwnLocation) {
 
 TEST_F(MySinglePicLocationUndoTest, RemovingALocationChangeAndItsUndo) {
     auto folder = makeFolder();
-    MySinglePic* moved = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
+    MySinglePic* moved = addItem(*folder, QStringLiteral("a.jpg"), kUndoTaken);
     moved->setGpsLat(11.0);
     moved->setGpsLong(21.0);
     moved->setGpsLatOld(10.0);
@@ -198,7 +198,7 @@ TEST_F(MySinglePicLocationUndoTest, RemovingALocationChangeAndItsUndo) {
 
     // An added location goes, and the item is handed back to the folder's tracks.
     folder->setLinkedTracksKeys(QSet<QString>{QStringLiteral("track-1")});
-    MySinglePic* added = addItem(*folder, QStringLiteral("b.jpg"), kTaken);
+    MySinglePic* added = addItem(*folder, QStringLiteral("b.jpg"), kUndoTaken);
     placeFirstLocation(*added, Coordinate{1.0, 2.0}, std::nullopt);
     added->removeLocationChange(std::nullopt, false);
     EXPECT_EQ(added->gpsLat(), std::nullopt);
@@ -206,7 +206,7 @@ TEST_F(MySinglePicLocationUndoTest, RemovingALocationChangeAndItsUndo) {
     EXPECT_EQ(added->linkedToFolderTracksType(), 1);
     m_hub.undo.undo();
     EXPECT_EQ(added->coordinate(), (Coordinate{1.0, 2.0}));
-    EXPECT_EQ(added->gpsLatOld(), kMarker);
+    EXPECT_EQ(added->gpsLatOld(), kUndoMarker);
     EXPECT_EQ(added->hasAddedLocation(), 1);
     EXPECT_EQ(added->linkedToFolderTracksType(), 0);
 }
@@ -214,7 +214,7 @@ TEST_F(MySinglePicLocationUndoTest, RemovingALocationChangeAndItsUndo) {
 // A new accuracy alone is a location change without an old position: removing it must not take the location.
 TEST_F(MySinglePicLocationUndoTest, RemovalWithoutAnOldPositionKeepsTheLocation) {
     auto folder = makeFolder();
-    MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
+    MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kUndoTaken);
     pic->setGpsLat(10.0);
     pic->setGpsLong(20.0);
     pic->setNewLocationHAccuracy(5.0);
@@ -227,17 +227,17 @@ TEST_F(MySinglePicLocationUndoTest, RemovalWithoutAnOldPositionKeepsTheLocation)
 TEST_F(MySinglePicLocationUndoTest, FolderCountsMovedLocationsAndChangedItems) {
     auto folder = makeFolder();
     // A master placed by a track whose dependent has the change: counted as added by the track.
-    MySinglePic* tracked = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
+    MySinglePic* tracked = addItem(*folder, QStringLiteral("a.cr2"), kUndoTaken);
     MySinglePic* tracksDependent = addDependent(*folder, *tracked, QStringLiteral("a.jpg"));
     tracked->setGpsLat(1.0);
     tracked->setLocAddedByTrackKey(QStringLiteral("track-1"));
     tracksDependent->setGpsLat(2.0);
-    tracksDependent->setGpsLatOld(kMarker);
+    tracksDependent->setGpsLatOld(kUndoMarker);
     // A location moved by hand, and an unchanged item.
-    MySinglePic* moved = addItem(*folder, QStringLiteral("b.jpg"), kTaken);
+    MySinglePic* moved = addItem(*folder, QStringLiteral("b.jpg"), kUndoTaken);
     moved->setGpsLat(3.0);
     moved->setGpsLatOld(4.0);
-    MySinglePic* unchanged = addItem(*folder, QStringLiteral("c.jpg"), kTaken);
+    MySinglePic* unchanged = addItem(*folder, QStringLiteral("c.jpg"), kUndoTaken);
 
     folder->refreshLocationMovedImages();
     EXPECT_EQ(folder->locationMovedImages(), 2);

@@ -42,7 +42,7 @@ TEST(QuitDecision, ShouldTerminateInItsOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Decision decision = shouldTerminate(c.request);
+        const QuitDecision::Decision decision = shouldTerminate(c.request);
         EXPECT_EQ(decision.reply, c.reply);
         EXPECT_EQ(decision.startStateSave, c.startStateSave);
         EXPECT_EQ(decision.normalPath, c.normalPath);

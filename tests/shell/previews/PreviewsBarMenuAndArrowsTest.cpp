@@ -1,6 +1,8 @@
 #include "shell/AppController.h"
 #include "shell/info/MediaInfoPopover.h"
 #include "shell/info/MediaInfoView.h"
+#include "shell/info/MediaInfoContent.h"
+#include "platform/Localized.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "tests/previews/PreviewsHostDouble.h"
@@ -448,4 +450,72 @@ TEST(PreviewsBarMenu, TheGridBottomBarsBandResizesItWithACursorByItsHeight) {
     QApplication::sendEvent(&view, &release);
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back(), 340);
+}
+
+// The guest under the side bar's centre tile: a size stored under the key in force behind its back is taken at the
+// next selection change; its menu carries the grid's items for the selection; and while the grid passes through a
+// change of the preview's views it is not refreshed.
+TEST(PreviewsBarMenu, TheGuestTakesTheSizeInForceAndItsMenuCarriesTheGridsItems) {
+    TwelvePicturesApp app;
+    ASSERT_NE(app.openChangingItemByItem(), nullptr);
+    AppController& controller = app.controller;
+    PreviewsBarView* view = controller.previewsBar()->view();
+    PreviewsBarController& bar = controller.previewsBar()->controller();
+    controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 1);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
+                                                                  MainNavigator::Source::Control);
+    auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && view->isVisible() && bar.isVertical(); }));
+    MyTimeline& timeline = grid->theTimelineView();
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    const auto select = [&](size_t i) {
+        timeline.selectThumb(items[i]);
+        timeline.controller().postSelectionChanged();
+    };
+    select(1);
+    controller.perform(QStringLiteral("showPicInfos:"));
+    MyPicInfoController& info = *controller.picInfoController();
+    ASSERT_TRUE(info.isGuest());
+    const auto nameOf = [](MySinglePic* pic) { return QFileInfo(pic->spPath()).fileName(); };
+    ASSERT_TRUE(waitUntil([&] { return info.view()->nameText() == nameOf(items[1]); }));
+
+    VQSController& gridController = *controller.vqsController();
+    for (const int64_t setting : {int64_t{0}, int64_t{2}, int64_t{1}}) {
+        SCOPED_TRACE(setting);
+        controller.userDefaults().setValue(gridController.infoSizeKey(), QVariant::fromValue<qint64>(setting));
+        select(static_cast<size_t>(2 + setting));
+        EXPECT_TRUE(
+            waitUntil([&] { return info.view()->controlSize() == media_info::controlSizeForSetting(setting); }));
+    }
+
+    QMenu* menu = info.infoSizeContextMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList titles;
+    for (const QAction* action : menu->actions()) {
+        titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    const QString keeper = platform::localized(QStringLiteral("menu_rateKeeper"));
+    ASSERT_TRUE(titles.contains(keeper)) << titles.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(titles.at(titles.indexOf(keeper) - 1), QStringLiteral("-"));
+    EXPECT_EQ(titles.mid(titles.indexOf(keeper)),
+              QStringList({keeper, platform::localized(QStringLiteral("menu_rateNeutral")),
+                           platform::localized(QStringLiteral("menu_rateRejected"))}));
+    delete menu;
+
+    // Once the preview has opened, a change of its views holds the guest back until the grid has passed through it.
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return controller.isFspOrVqsFspInFront(); }, 10000));
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return !controller.isAnyPrevOpening() || grid->isVisible(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return info.isGuest() && !controller.isFspOrVqsFspInFront(); }, 10000));
+    select(8);
+    ASSERT_TRUE(waitUntil([&] { return info.view()->nameText() == nameOf(items[8]); }));
+    gridController.flags().isJustTempState = true;
+    select(9);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(info.view()->nameText(), nameOf(items[8]));
+    gridController.flags().isJustTempState = false;
+    select(10);
+    EXPECT_TRUE(waitUntil([&] { return info.view()->nameText() == nameOf(items[10]); }));
 }

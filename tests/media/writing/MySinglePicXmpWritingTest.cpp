@@ -48,19 +48,19 @@ using still_testing::TiffBuilder;
 using testing_support::utcDate;
 
 // A hub that also collects the error ids reported for items.
-class ErrorHub : public folder_testing::RecordingHub {
+class XmpErrorHub : public folder_testing::RecordingHub {
 public:
-    ErrorHub() { SaveOptions::registerDefaults(defaults); }
+    XmpErrorHub() { SaveOptions::registerDefaults(defaults); }
     void addErrorID(int64_t errorId, MySinglePic&) override { errorIds.push_back(errorId); }
     std::vector<int64_t> errorIds;
 };
 
-QString writeFile(const QString& path, const Bytes& bytes) {
+QString writeBytes(const QString& path, const Bytes& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
 }
 
-Bytes readAll(const QString& path) {
+Bytes readXmpFileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : Bytes();
 }
@@ -161,12 +161,12 @@ TEST(XmpStampWrite, RewritesOnlyTheCharactersTheFormFixes) {
     ASSERT_TRUE(dir.isValid());
     for (const StampCase& c : kStampCases) {
         SCOPED_TRACE(c.name);
-        const QString path =
-            writeFile(dir.filePath(QStringLiteral("a.xmp")), packet("xmp:ModifyDate=\"" + std::string(c.stamp) + "\""));
+        const QString path = writeBytes(dir.filePath(QStringLiteral("a.xmp")),
+                                        packet("xmp:ModifyDate=\"" + std::string(c.stamp) + "\""));
         const auto records = Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0);
         ASSERT_TRUE(records && records->contains(QStringLiteral("XmpModifyDate")));
         const QVariantMap record = records->value(QStringLiteral("XmpModifyDate")).toMap();
-        const Bytes before = readAll(path);
+        const Bytes before = readXmpFileBytes(path);
         {
             const auto file = PositionedWriter::open(path);
             ASSERT_TRUE(file);
@@ -174,7 +174,7 @@ TEST(XmpStampWrite, RewritesOnlyTheCharactersTheFormFixes) {
                       c.expected ? 1 : 0);
         }
         const Bytes expected = c.expected ? withStamp(before, record, QLatin1String(*c.expected)) : before;
-        EXPECT_EQ(readAll(path), expected);
+        EXPECT_EQ(readXmpFileBytes(path), expected);
     }
 }
 
@@ -182,17 +182,17 @@ TEST(XmpStampWrite, RewritesOnlyTheCharactersTheFormFixes) {
 TEST(XmpStampWrite, FieldShorterThanItsFormIsLeftAlone) {
     QTemporaryDir dir;
     const QString path =
-        writeFile(dir.filePath(QStringLiteral("a.xmp")), packet("xmp:ModifyDate=\"2021-06-01T08:20:30Z\""));
+        writeBytes(dir.filePath(QStringLiteral("a.xmp")), packet("xmp:ModifyDate=\"2021-06-01T08:20:30Z\""));
     auto record = Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0)
                       ->value(QStringLiteral("XmpModifyDate"))
                       .toMap();
     record.insert(QStringLiteral("type"), 2);   // 20 characters cannot hold a 19-character date and an offset
-    const Bytes before = readAll(path);
+    const Bytes before = readXmpFileBytes(path);
     const auto file = PositionedWriter::open(path);
     ASSERT_TRUE(file);
     EXPECT_EQ(MySinglePic::modifyXmpDateAtHandle(*file, record, kOneHourLater, offsetZone(7200)), 0);
     EXPECT_EQ(MySinglePic::modifyXmpDateAtHandle(*file, {}, kOneHourLater, offsetZone(7200)), 0);
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(readXmpFileBytes(path), before);
 }
 
 TEST(XmpStampWrite, ShapeTest) {
@@ -208,7 +208,7 @@ TEST(XmpStampWrite, ShapeTest) {
 
 class MySinglePicXmpWritingTest : public testing::Test {
 protected:
-    ErrorHub m_hub;
+    XmpErrorHub m_hub;
     folder_testing::ScopedSystemZone m_zone{"Europe/Berlin"};   // +02:00 in June
     QTemporaryDir m_dir;
 
@@ -234,8 +234,8 @@ TEST_F(MySinglePicXmpWritingTest, ShortStampsQueueSupportStamps) {
     MySingleFolder folder(m_hub, m_dir.path(), false);
     for (const SupportCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = writeFile(filePath(QStringLiteral("a.xmp")),
-                                       packet("photoshop:DateCreated=\"" + std::string(c.stamp) + "\""));
+        const QString path = writeBytes(filePath(QStringLiteral("a.xmp")),
+                                        packet("photoshop:DateCreated=\"" + std::string(c.stamp) + "\""));
         const auto records = Reader::savereadXMPDatesAtPath(path, FileFormat::kUnsupported, 0);
         ASSERT_TRUE(records);
         MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20));
@@ -266,8 +266,8 @@ TEST_F(MySinglePicXmpWritingTest, SupportStampsGoThroughTheExifToolDriver) {
         GTEST_SKIP() << "exiftool not found";
     }
     const Bytes xmp = packet("photoshop:DateCreated=\"2021-06-01T10:20\"");
-    const QString path = writeFile(filePath(QStringLiteral("a.jpg")),
-                                   JpegBuilder().xmp(xmp).append(still_testing::realJpeg(8, 8).mid(2)).build());
+    const QString path = writeBytes(filePath(QStringLiteral("a.jpg")),
+                                    JpegBuilder().xmp(xmp).append(still_testing::realJpeg(8, 8).mid(2)).build());
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20));
     pic->setFileFormatType(FileFormat::kJpeg);
@@ -300,7 +300,7 @@ XmpItemFile jpegWithXmpDates(const QString& path) {
         "xmp:CreateDate=\"2021-06-01T08:20:31Z\" xmp:ModifyDate=\"2021-06-01T10:20:32\" "
         "xmp:MetadataDate=\"2021-06-01T10:20:33\" exif:GPSTimeStamp=\"2021-06-01T08:20:29Z\"");
     const Bytes bytes = JpegBuilder().xmp(xmp).append(still_testing::realJpeg(8, 8).mid(2)).build();
-    return {writeFile(path, bytes), bytes};
+    return {writeBytes(path, bytes), bytes};
 }
 
 TEST_F(MySinglePicXmpWritingTest, SaveWritesXmpSourcedDatesAndRecordsFollowTheFile) {
@@ -342,7 +342,7 @@ TEST_F(MySinglePicXmpWritingTest, SaveWritesXmpSourcedDatesAndRecordsFollowTheFi
         if (writesCopies) {
             expect("ExifDateTimeOriginal", "2021-06-01T11:20:30+02:00");
         }
-        EXPECT_EQ(readAll(file.path), expected);
+        EXPECT_EQ(readXmpFileBytes(file.path), expected);
         EXPECT_EQ(pic->exifDateTimeOriginalOLD(), original);
         EXPECT_EQ(pic->exifDateTimeDigitizedOLD(), digitized);
         EXPECT_EQ(pic->tiffDateTimeOLD(), modified);
@@ -381,7 +381,7 @@ TEST_F(MySinglePicXmpWritingTest, UnwritableDateKeepsItsOldValue) {
 TEST_F(MySinglePicXmpWritingTest, PngXmpChunkChecksumIsRenewed) {
     const Bytes xmp = packet("xmp:CreateDate=\"2021-06-01T08:20:31Z\"");
     const QString path =
-        writeFile(filePath(QStringLiteral("a.png")), PngBuilder().ihdr().xmp(xmp).idat().iend().build());
+        writeBytes(filePath(QStringLiteral("a.png")), PngBuilder().ihdr().xmp(xmp).idat().iend().build());
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = MediaFileImport::importFile(folder, QStringLiteral("a.png"));
     ASSERT_TRUE(pic);
@@ -392,7 +392,7 @@ TEST_F(MySinglePicXmpWritingTest, PngXmpChunkChecksumIsRenewed) {
         ASSERT_TRUE(writer);
         EXPECT_TRUE(pic->writeXmpNewDatesAtHandle(*writer, TimeZone::system()));
     }
-    const Bytes after = readAll(path);
+    const Bytes after = readXmpFileBytes(path);
     EXPECT_TRUE(pngChecksumsValid(after));
     EXPECT_TRUE(after.contains("xmp:CreateDate=\"2022-07-08T09:10:11Z\""));
     if (testing_support::exiftoolAvailable()) {
@@ -494,7 +494,7 @@ TEST_F(MySinglePicXmpWritingTest, RealPacketsTakeNewDatesInPlace) {
         ASSERT_TRUE(records && !records->isEmpty());
         paths << path;
         recordsOfFile.push_back(*records);
-        bytesBefore.push_back(readAll(path));
+        bytesBefore.push_back(readXmpFileBytes(path));
         pics.push_back(pic);
     }
     const auto before = testing_support::exiftoolJsonForFiles(paths, {});
@@ -545,7 +545,7 @@ TEST_F(MySinglePicXmpWritingTest, RealPacketsTakeNewDatesInPlace) {
         EXPECT_EQ(newTags.size(), oldTags.size());
 
         // Byte by byte: the size is kept and only stamp bytes (and PNG checksums) differ.
-        const Bytes now = readAll(paths[i]);
+        const Bytes now = readXmpFileBytes(paths[i]);
         ASSERT_EQ(now.size(), bytesBefore[f].size());
         Bytes expected = bytesBefore[f];
         for (auto it = recordsOfFile[f].cbegin(); it != recordsOfFile[f].cend(); ++it) {
@@ -619,7 +619,7 @@ TEST_F(MySinglePicXmpWritingTest, SyncCopiesSavedDatesIntoXmp) {
         const std::optional<QVariantMap> found = pic->xmpDataDictForSync();
         ASSERT_TRUE(found);
         const QVariantMap records = *found;
-        const Bytes mediaBefore = readAll(media);
+        const Bytes mediaBefore = readXmpFileBytes(media);
         const auto timesBefore = platform::FileTimes::atPath(media);
         ASSERT_TRUE(timesBefore);
 
@@ -653,9 +653,9 @@ TEST_F(MySinglePicXmpWritingTest, SyncCopiesSavedDatesIntoXmp) {
         EXPECT_EQ(timesAfter->modification, timesBefore->modification);
         EXPECT_EQ(timesAfter->size, timesBefore->size);
         if (c.sidecar) {
-            EXPECT_TRUE(readAll(media) == mediaBefore);
+            EXPECT_TRUE(readXmpFileBytes(media) == mediaBefore);
         } else if (pic->fileFormatType() == FileFormat::kPng) {
-            EXPECT_TRUE(pngChecksumsValid(readAll(media)));
+            EXPECT_TRUE(pngChecksumsValid(readXmpFileBytes(media)));
         }
         pic->setLastCheckedAt(std::nullopt);
         EXPECT_EQ(pic->updatedUnchangedFileState(), MySinglePic::FileState::kUnchanged);
@@ -667,7 +667,7 @@ TEST_F(MySinglePicXmpWritingTest, SyncCopiesSavedDatesIntoXmp) {
 // (here: the item is treated as EXIF-dated) its recorded records still match the file.
 TEST_F(MySinglePicXmpWritingTest, SyncKeepsRecordedRecordsOfTheWrittenPacket) {
     const Bytes xmp = packet("xmp:CreateDate=\"2021-06-01T08:20:31Z\" xmp:ModifyDate=\"2021-06-01T10:20:32\"");
-    writeFile(filePath(QStringLiteral("a.png")), PngBuilder().ihdr().xmp(xmp).idat().iend().build());
+    writeBytes(filePath(QStringLiteral("a.png")), PngBuilder().ihdr().xmp(xmp).idat().iend().build());
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = MediaFileImport::importFile(folder, QStringLiteral("a.png"));
     ASSERT_TRUE(pic);
@@ -675,7 +675,7 @@ TEST_F(MySinglePicXmpWritingTest, SyncKeepsRecordedRecordsOfTheWrittenPacket) {
     pic->setTiffHeaderStartOffset(0);   // any start: a PNG's packet is found through its chunk
     pic->setTiffDateTimeOLD(utcDate(2022, 1, 2, 3, 4, 5));
     pic->syncXMPDates();
-    EXPECT_TRUE(readAll(filePath(QStringLiteral("a.png"))).contains("xmp:ModifyDate=\"2022-01-02T04:04:05\""));
+    EXPECT_TRUE(readXmpFileBytes(filePath(QStringLiteral("a.png"))).contains("xmp:ModifyDate=\"2022-01-02T04:04:05\""));
     pic->setLastCheckedAt(std::nullopt);
     EXPECT_EQ(pic->updatedUnchangedFileState(), MySinglePic::FileState::kUnchanged);
 }

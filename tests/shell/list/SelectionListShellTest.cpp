@@ -2,6 +2,9 @@
 #include "shell/dates/ThumbDateView.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/list/SelectionListModel.h"
+#include "shell/info/MyPicInfoController.h"
+#include "shell/previews/AppPreviewsBar.h"
+#include "previews/PreviewsBarController.h"
 #include "shell/list/SelectionListPlace.h"
 #include "shell/list/SelectionListTableView.h"
 #include "shell/sidebar/MySearchBox.h"
@@ -802,4 +805,152 @@ TEST(SelectionListShell, TheGridShowsWhatTheListShowedAndBack) {
     EXPECT_TRUE(waitUntil([&] { return table->rowSpan(row).within(table->visibleSpan()); }));
     EXPECT_GT(rows->value(), rows->minimum());
     EXPECT_EQ(timeline.picSelection(), list.rowAt(0)->pic);   // the selection stays
+}
+
+// A picture dragged in the grid shows the order it would make in the previews bar beside it (the dragged picture in
+// its centre tile); given up with Escape, the bar leaves that order and follows the selection again.
+TEST(SelectionListShell, TheBarLeavesAGridDragsOrderWhenTheDragIsGivenUp) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 8u);
+    controller.userDefaults().setValue(QStringLiteral("vqsSelectionArePreviewsVisible"), true);
+    controller.changeEditMode(2);
+    controller.mainWindowController()->navigator().toggleSplits(MainNavigation::kSplitGridList);
+    ASSERT_TRUE(controller.vqsController() && controller.vqsController()->theView());
+    VQSView& grid = *controller.vqsController()->theView();
+    ASSERT_TRUE(waitUntil([&] { return grid.isVisible() && grid.gridModel().rowCount() >= 8; }));
+    ASSERT_NE(controller.previewsBar(), nullptr);
+    PreviewsBarController& bar = controller.previewsBar()->controller();
+    MyTimeline& timeline = grid.theTimelineView();
+    QWidget& viewport = *grid.viewport();
+    const auto at = [&](int index, double fraction) {
+        const QRectF thumb = grid.geometry().thumbFrame(index, grid.columns());
+        const QRectF cell = grid.geometry().cellFrame(index, grid.columns());
+        return QPointF(cell.left() + cell.width() * fraction, thumb.center().y() - grid.verticalScrollBar()->value());
+    };
+    const auto mouse = [&](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, point, viewport.mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&viewport, &event);
+    };
+    MySinglePic* moved = grid.gridModel().picAt(1);
+    const QPointF from = at(1, 0.5);
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, from, Qt::NoButton);
+    ASSERT_EQ(timeline.picSelection(), moved);
+    ASSERT_TRUE(waitUntil([&] { return bar.picInActivePreview() == moved; }));
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);   // no double click
+
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseMove, from + QPointF(6, 0), Qt::LeftButton);
+    ASSERT_TRUE(grid.isMovingSelection());
+    mouse(QEvent::MouseMove, at(5, 0.7), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return grid.previewsPublished() >= 1; }));
+    EXPECT_TRUE(bar.isTempDragging());
+    EXPECT_EQ(bar.picInActivePreview(), moved);
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &escape);
+    mouse(QEvent::MouseButtonRelease, at(5, 0.7), Qt::NoButton);
+    EXPECT_FALSE(grid.isMovingSelection());
+    EXPECT_FALSE(bar.isTempDragging());
+    MySinglePic* next = grid.gridModel().picAt(6);
+    timeline.selectThumb(next);
+    EXPECT_TRUE(waitUntil([&] { return bar.picInActivePreview() == next; }));
+}
+
+// Asked for the information with the list in front, the list brings its main row into view first when it is out of
+// sight, so that the popover has a row to point at; a main row in view stays where it is.
+TEST(SelectionListShell, TheInformationBringsTheListsMainRowIntoView) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 12u);
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    list.setSizeValue(120);   // a few rows at a time
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    timeline.selectThumb(list.rowAt(0)->pic);
+    QScrollBar* rows = table->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return rows->maximum() > 0; }));
+    const auto mainRowShows = [&] { return table->rowSpan(list.mainIdx()).within(table->visibleSpan()); };
+    ASSERT_TRUE(waitUntil(mainRowShows));
+    QApplication::setActiveWindow(controller.mainWindow());
+    table->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return controller.isListActive(); }));
+    rows->setValue(rows->maximum());
+    ASSERT_FALSE(mainRowShows());
+
+    controller.perform(QStringLiteral("showPicInfos:"));
+    ASSERT_NE(controller.picInfoController(), nullptr);
+    EXPECT_TRUE(waitUntil(mainRowShows));
+    const int kept = rows->value();
+    controller.perform(QStringLiteral("showPicInfos:"));   // closed
+    controller.perform(QStringLiteral("showPicInfos:"));
+    EXPECT_EQ(rows->value(), kept);
+}
+
+// The views the preview closes into show the preview's item, also when an earlier change of views left them another
+// item to keep: the list keeps its row in view, the grid its cell.
+TEST(SelectionListShell, ThePreviewClosesOntoItsLastItem) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 16u);
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
+    const auto isOpen = [&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    const auto isClosed = [&] { return !preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    ASSERT_TRUE(controller.vqsController());
+    controller.vqsController()->setThumbSize(222);   // a few rows of the grid at a time
+    list.setSizeValue(120);   // a few rows of the list at a time
+    const auto rowShows = [&](MySinglePic* pic) {
+        const int row = list.rowIndexOf(pic);
+        return table->isVisible() && row >= 0 && table->rowSpan(row).within(table->visibleSpan());
+    };
+    const auto cellShows = [&](MySinglePic* pic) {
+        VQSView* grid = controller.vqsController()->theView();
+        const QRectF frame = grid ? grid->frameForPic(pic) : QRectF();
+        return grid && grid->isVisible() && !frame.isEmpty() && grid->trueVisibleRect().contains(frame);
+    };
+    struct Case {
+        const char* name;
+        int64_t view;
+        std::function<bool(MySinglePic*)> shows;
+    };
+    const std::vector<Case> cases = {
+        {"into the list", MainNavigation::kList, rowShows},
+        {"into the grid", MainNavigation::kGrid, cellShows},
+    };
+    MySinglePic* first = list.rowAt(0)->pic;
+    MySinglePic* last = list.rowAt(static_cast<int>(shown.files) - 1)->pic;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A change of views keeps the first item in view.
+        timeline.selectThumb(first);
+        navigator.toggleMainNavi(c.view == MainNavigation::kList ? MainNavigation::kGrid : MainNavigation::kList,
+                                 MainNavigator::Source::Control);
+        navigator.toggleMainNavi(c.view, MainNavigator::Source::Control);
+        ASSERT_TRUE(waitUntil([&] { return c.shows(first); }));
+        timeline.selectThumb(last);
+        timeline.controller().postSelectionChanged();
+        ASSERT_TRUE(waitUntil([&] { return c.shows(last); }));
+        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        ASSERT_TRUE(waitUntil(isOpen, 10000));
+        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        ASSERT_TRUE(waitUntil(isClosed, 10000));
+        EXPECT_TRUE(waitUntil([&] { return c.shows(last); }));
+    }
 }
