@@ -76,7 +76,7 @@
 #include "shell/window/MainWindowController.h"
 #include "shell/sidebar/OpenFoldersInfo.h"
 #include "shell/preferences/SettingsMigrations.h"
-#include "shell/sidebar/FolderRemoval.h"
+#include "shell/window/QuitDecision.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/window/DimmProgress.h"
 #include "shell/sidebar/ImportProgressDisplay.h"
@@ -95,6 +95,12 @@
 #include "shell/window/MainWindowFullScreen.h"
 #include "shell/tracks/TracksUndoRestoring.h"
 #include "shell/sidebar/DroppedPathRouting.h"
+#include "shell/sidebar/FolderClosing.h"
+#include "shell/window/ApplicationQuit.h"
+#include "shell/menus/MenuValidation.h"
+#include "shell/dates/SystemZoneFollowing.h"
+#include "shell/window/AppActivation.h"
+#include "shell/state/LaunchStateRestore.h"
 #include "shell/window/PlaceholderNavigationViews.h"
 #include "shell/list/SelectionListPlace.h"
 #include "lists/MySelectionListController.h"
@@ -164,46 +170,9 @@
 
 namespace {
 
-// The system's zone changed: every item of the folders (those that read their metadata) reads its local dates again
-// in its source zone; the unsaved-by-zone flags and the folders' first and last dates follow. Dates recorded without
-// an offset stand for other instants now; those with one keep theirs. The number of items whose date (or whose
-// partner's) moved.
-int64_t updateEveryFileDate(const std::vector<MySingleFolder*>& folders) {
-    int64_t moved = 0;
-    for (MySingleFolder* folder : folders) {
-        if (folder->isEXIFIgnored()) {
-            continue;
-        }
-        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            MySinglePic* dependent = pic->bundleDependentImage();
-            const platform::OptionalDate before = pic->spDateTimeOriginal();
-            const platform::OptionalDate dependentBefore = dependent ? dependent->spDateTimeOriginal() : std::nullopt;
-            pic->updateAllDatesAfterUpdatingTimezone();   // with its dependent
-            if (pic->spDateTimeOriginal() != before ||
-                (dependent && dependent->spDateTimeOriginal() != dependentBefore)) {
-                ++moved;
-            }
-        }
-        folder->validateTZCUnsaved();
-        folder->sfUpdatePicsFromAndTill();
-    }
-    return moved;
-}
-
-}   // namespace
-
-namespace {
-
 Q_LOGGING_CATEGORY(lcShell, "horavane.shell")
 
 QString key(const char* name) { return QString::fromLatin1(name); }
-
-// The quit-time files of a working state by version, newest first: folders, additional data, thumbnails.
-constexpr std::array<std::array<const char*, 3>, 3> kQuitTimeFiles = {{
-    {"savedFolders_v6", "savedAdditionalData_v6", "savedThumbs_v6"},
-    {"savedFolders_v5", "savedAdditionalData_v5", "savedThumbs_v5"},
-    {"savedFolders", "savedAdditionalData", "savedThumbs"},
-}};
 
 }   // namespace
 
@@ -232,6 +201,18 @@ AppController::AppController(QObject* parent)
     setUpTracksUndo();
     m_dropHost = std::make_unique<AppDropHost>(*this);
     m_dropRouting = std::make_unique<DroppedPathRouting>(*m_dropHost);
+    m_folderClosingHost = std::make_unique<AppFolderClosingHost>(*this);
+    m_folderClosing = std::make_unique<FolderClosing>(*m_folderClosingHost);
+    m_quitHost = std::make_unique<AppQuitHost>(*this);
+    m_quit = std::make_unique<ApplicationQuit>(*m_quitHost);
+    m_menuValidationHost = std::make_unique<AppMenuValidationHost>(*this);
+    m_menuValidation = std::make_unique<MenuValidation>(*m_menuValidationHost);
+    m_zoneFollowingHost = std::make_unique<AppZoneFollowingHost>(*this);
+    m_zoneFollowing = std::make_unique<SystemZoneFollowing>(*m_zoneFollowingHost);
+    m_activationHost = std::make_unique<AppActivationHost>(*this);
+    m_activation = std::make_unique<AppActivation>(*m_activationHost);
+    m_launchStateHost = std::make_unique<AppLaunchStateHost>(*this);
+    m_launchState = std::make_unique<LaunchStateRestore>(*m_launchStateHost);
     platform::UserDefaults& defaults = userDefaults();
     platform::RegisteredDefaults::registerAll(defaults);
 
@@ -438,56 +419,12 @@ void AppController::applicationWillFinishLaunching() {
     });
 
     // Locale and zone: the user date formatter follows them; a zone change is watched for.
-    m_userDateFormatter = std::make_unique<UserDateFormatter>();
-    TimeZoneChangeHandler::Hooks hooks;
-    hooks.abortThumbDateChange = [this] {
-        if (m_thumbDateView && m_thumbDateView->isVisible()) {
-            m_thumbDateView->tdvAbortDateChange();
-        }
-    };
-    hooks.rebuildForNewZone = [this] {
-        platform::TimeZone::resetSystem();
-        m_userDateFormatter->update();
-        for (MyTimeline* timeline :
-             {&m_timelinesController->theTimelineView_1(), m_timelinesController->theTimelineView_2()}) {
-            for (TimelineView* view :
-                 {timeline ? timeline->view() : nullptr, timeline ? timeline->gridView() : nullptr}) {
-                if (view) {
-                    view->updateDateFormatters();
-                }
-            }
-        }
-        platform::NotificationCenter::main().post(notifications::kUserDateFormatterUpdated);
-    };
-    hooks.updateEveryFileDate = [this] { return updateEveryFileDate(m_dataSource->droppedFolders()); };
-    hooks.refreshAfterDateChange = [this] {
-        platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation);
-        m_dateEngines->singleChanges().updateSeveralThings_like_AfterDragInSingleMode();
-        rebuildAllFolders();   // the outline's rows show the folders' first and last dates anew
-    };
-    hooks.showMajorChangesAlert = [this] {
-        if (!mainWindow() || !mainWindow()->isVisible()) {
-            return;
-        }
-        auto* box = new QMessageBox(QMessageBox::Information, platform::localized(key("appName")),
-                                    platform::localized(key("alertString_TZC_majorChangesWarning_messageText")),
-                                    QMessageBox::NoButton, mainWindow());
-        box->setInformativeText(platform::localized(key("alertString_TZC_majorChangesWarning_infoText")));
-        box->addButton(platform::localized(key("alertString_TZC_majorChangesWarning_defButton")),
-                       QMessageBox::AcceptRole);
-        box->setObjectName(QStringLiteral("timeZoneChangeAlert"));
-        m_sheetManager->beginSheet(box);
-    };
-    hooks.announceChange = [] { date_engines::postExpertChange(3); };
-    m_timeZoneChangeHandler = std::make_unique<TimeZoneChangeHandler>(hooks);
-    m_timeZoneWatcher = std::make_unique<SystemTimeZoneWatcher>();
-    connect(m_timeZoneWatcher.get(), &SystemTimeZoneWatcher::systemTimeZoneDidChange, this,
-            &AppController::systemTimeZoneDidChangeNotification);
+    m_zoneFollowing->start();
 
     const QString support = platform::supportFolderPath();
-    checkForUncleanedTempFiles(support);
+    m_launchState->sweepInterruptedRuns(support);
     m_savingController->cleanUpAfterInterruptedRuns();   // before anything reads the files
-    lookForStateToRestoreAtLaunch(support);
+    m_launchState->lookForStateToRestore(support);
     m_statusTexts->refreshStatusBar();
 }
 
@@ -575,100 +512,10 @@ void AppController::restoreNavigation(int64_t stateAtQuitType, int64_t split) {
 }
 
 void AppController::completeDidFinishLaunching() {
-    bool restored = false;
-    if (m_statePaths) {
-        if (m_stateStore) {
-            m_isRestoreInProgress = true;
-            restored = m_stateStore->restoreAppState(*m_statePaths);
-            m_isRestoreInProgress = false;
-        } else {
-            qCInfo(lcShell) << "a working state waits in" << m_statePaths->folders << "but no state store is installed";
-            showAlert(key("notAvailable_restoreState"));
-        }
-    }
-    // The tray comes back when it was open at the last quit (or a rescued state waits in it); folders of the
-    // restored state that cannot be found open the state-error sheet.
-    const bool reopenTray = userDefaults().boolForKey(key("wasStateTrayOpen"));
-    if (!restored && reopenTray) {
-        showAppStateTray();
-    }
-    if (restored && m_stateStore) {
-        m_stateStore->whenRestored([this, reopenTray] {
-            const auto open = m_dataSource->droppedFolders();
-            if (std::any_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->isDisconnected(); })) {
-                appStateTray().showStateErrorSheetIfNeeded();
-            }
-            if (reopenTray) {
-                showAppStateTray();
-            }
-        });
-    }
-    if (!m_foldersToOpenAtLaunch.isEmpty()) {
-        // Folders named on the command line join the restored ones once the restore has ended.
-        const QStringList folders = std::exchange(m_foldersToOpenAtLaunch, {});
-        if (restored && m_stateStore) {
-            m_stateStore->whenRestored([this, folders] { openFolders(folders); });
-        } else {
-            openFolders(folders);
-        }
-    }
+    m_launchState->complete();
     m_statusTexts->refreshStatusBar();
     revalidateMenus();
     Q_EMIT launchCompleted();
-}
-
-void AppController::lookForStateToRestoreAtLaunch(const QString& supportFolder) {
-    m_statePaths.reset();
-    if (supportFolder.isEmpty()) {
-        return;
-    }
-    const QDir support(supportFolder);
-    for (const auto& names : kQuitTimeFiles) {
-        if (!QFileInfo::exists(support.filePath(QLatin1String(names[0])))) {
-            continue;
-        }
-        WorkingStateStore::StatePaths paths;
-        paths.folders = support.filePath(QLatin1String(names[0]));
-        if (QFileInfo::exists(support.filePath(QLatin1String(names[1])))) {
-            paths.additionalData = support.filePath(QLatin1String(names[1]));
-        }
-        if (QFileInfo::exists(support.filePath(QLatin1String(names[2])))) {
-            paths.thumbs = support.filePath(QLatin1String(names[2]));
-        }
-        m_statePaths = paths;
-        return;
-    }
-}
-
-void AppController::checkForUncleanedTempFiles(const QString& supportFolder) {
-    // What a save or a store killed part-way left while it assembled its files: hidden temporary files beside the
-    // quit-time files, hidden half-built packages (and members) in the tray.
-    if (!supportFolder.isEmpty()) {
-        const int swept = StagedFile::sweepLeftovers(supportFolder, false) +
-                          StagedFile::sweepLeftovers(StateLocations::trayRoot(supportFolder), true);
-        if (swept > 0) {
-            qCInfo(lcShell) << "removed" << swept << "temporary files and folders of interrupted saves";
-        }
-    }
-    // The package is named by the local time of the system's zone.
-    const InterruptedRunRescue::Outcome outcome =
-        InterruptedRunRescue::run(supportFolder, QDateTime::currentDateTime());
-    if (outcome.rescued) {
-        platform::UserDefaults& defaults = userDefaults();
-        defaults.setValue(key("wasFullScreenOnQuit"), false);
-        defaults.setValue(key("wasStateTrayOpen"), true);
-        defaults.setValue(key("stateTraySubfolderPath"), InterruptedRunRescue::kStatesToVerifyName);
-        m_didMoveTempState = true;
-        qCInfo(lcShell) << "rescued the state of an interrupted run into" << outcome.packagePath;
-    }
-    if (outcome.temporaryFolderLeft && !outcome.failedPaths.isEmpty()) {
-        const QStringList paths = outcome.failedPaths;
-        QTimer::singleShot(1000, this, [this, paths] {
-            showAlert(paths.size() == 1 ? key("alert_deletingImpossible_single_message")
-                                        : key("alert_deletingImpossible_multi_message"));
-            qCWarning(lcShell) << "could not delete" << paths;
-        });
-    }
 }
 
 // --- Subsystems ------------------------------------------------------------------------------------------------------
@@ -721,11 +568,7 @@ void AppController::setUpOpenFolders() {
     peers.checkThumbs = [this] { thumbsController().checkThumbs(); };
     peers.addImageWithoutThumb = [this](MySinglePic& pic) { thumbsController().addImageWithoutThumb(pic); };
     peers.isThumbCachePurged = [this] { return thumbsController().isThumbCachePurged(); };
-    peers.systemTimeZoneDidChange = [this] {
-        if (m_timeZoneChangeHandler) {
-            m_timeZoneChangeHandler->systemTimeZoneDidChange();
-        }
-    };
+    peers.systemTimeZoneDidChange = [this] { m_zoneFollowing->handleChangeAfterImports(); };
     peers.setIsThumbCachePurged = [this](bool purged) { thumbsController().setIsThumbCachePurged(purged); };
     // GPX files dropped with media or found in a folder go to the tracks list; no map exists yet to open.
     peers.processSingleImportedGpxs = [this](const std::vector<DroppedItem>& items) {
@@ -1860,11 +1703,6 @@ void AppController::prefsChanged() {
     m_dataSource->refreshFolderSelectionUI();
 }
 
-void AppController::requestTerminationWithQuitState(int64_t customQuitState) {
-    m_customQuitState = customQuitState;
-    requestTermination();
-}
-
 int64_t AppController::folderColorsCount() const {
     int64_t count = m_folderColorsCount.load();
     if (count < 0) {
@@ -1872,189 +1710,6 @@ int64_t AppController::folderColorsCount() const {
         m_folderColorsCount = count;
     }
     return count;
-}
-
-void AppController::removeCurrentFolder(qint64 tag) {
-    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
-    if (tag == 22 || open.size() == 1 || selectedFolders().size() == open.size()) {
-        removeAllOrAllEmptyFolders();
-        return;
-    }
-    FolderRemoval::Hooks hooks = folderRemovalHooks();
-    hooks.close = [this](const std::vector<MySingleFolder*>& targets) { m_dataSource->deleteFolders(targets, true); };
-    const std::vector<MySingleFolder*> closing = selectedFolders();
-    hooks.save = [this, closing](bool) {
-        m_foldersWaitingForSave = closing;
-        m_savingController->run().setIsFolderRemoveInProgress(true);
-        perform(CommandId::DateValuesSave, 0);
-    };
-    std::make_shared<FolderRemoval>(std::move(hooks))->start(removalFacts(closing), false);
-}
-
-void AppController::removeAllFolders() {
-    if (isFspOrVqsFspInFront() && m_fullScreenPreview) {
-        m_fullScreenPreview->controller().stopAllWithoutStateLayer();
-    }
-    closeAllFolders();
-}
-
-void AppController::removeAllOrAllEmptyFolders() {
-    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
-    std::optional<int64_t> selectedMedia;   // -1 while a member still loads
-    if (MediaFolder* selected = selectedFolder()) {
-        selectedMedia = 0;
-        for (MediaFolder* member : selected->folders()) {
-            if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
-                selectedMedia = single->sfPics() < 0 || *selectedMedia < 0 ? -1 : *selectedMedia + single->sfPics();
-            }
-        }
-    }
-    const bool anyMedia =
-        std::any_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->sfPics() > 0; });
-    if (FolderRemoval::closesEmptyFoldersOnly(selectedMedia, anyMedia)) {
-        m_importBookkeeping->silenceImports();
-        m_dataSource->deleteAllEmptyRows();   // resumes the imports
-        return;
-    }
-    closeAllFolders();
-}
-
-void AppController::closeAllFolders() {
-    // A loaded tray state with changes asks first; its answer closes the workspace itself. Unchanged, it holds all
-    // that closing would lose.
-    const int64_t clearState = m_stateTray ? m_stateTray->controller().appClearState() : 0;
-    if (clearState > 1 && !m_dataSource->droppedFolders().empty() &&
-        !m_stateTray->controller().shouldProceed(StateTrayChanges::Context::ClosingWorkspace)) {
-        return;
-    }
-    FolderRemoval::Hooks hooks = folderRemovalHooks();
-    hooks.close = [this](const std::vector<MySingleFolder*>&) { m_dataSource->deleteAllRows(); };
-    hooks.save = [this](bool) {
-        m_savingController->run().setIsFolderRemoveAllInProgress(true);
-        perform(CommandId::DateValuesSaveAll, 0);
-    };
-    hooks.allEnded = [this] { removeAllFoldersEnded(); };
-    std::make_shared<FolderRemoval>(std::move(hooks))
-        ->startClosingAll(removalFacts(m_dataSource->droppedFolders()), clearState == 1);
-}
-
-void AppController::verifiedFinishRemoveAllFolders() {
-    // A save that left changes behind (a folder it could not reach) asks again rather than dropping them.
-    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
-    if (std::any_of(open.begin(), open.end(), [](MySingleFolder* f) { return f->isUnsavedFolder(); })) {
-        closeAllFolders();
-        return;
-    }
-    m_dataSource->deleteAllRows();
-    if (m_importBookkeeping->areImportsSilenced()) {
-        m_importBookkeeping->resumeImports();
-    }
-    removeAllFoldersEnded();
-}
-
-void AppController::removeAllFoldersEnded() {
-    if (m_sidebarController) {
-        m_sidebarController->forgetVisits();
-    }
-    if (m_mapPlace) {
-        m_mapPlace->forgetProjectCamera();
-    }
-    if (m_stateTray) {
-        m_stateTray->controller().removeAllFoldersEnded();
-    }
-    // The grids forget the rows whose height a cancelled question left waiting for validation.
-    for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
-        if (grid) {
-            grid->rowsWithNewHeight().clear();
-            if (VQSView* view = grid->theView()) {
-                view->setIsMissingRowHeightValidation(false);
-            }
-        }
-    }
-    // The full-screen layers show what is left; an emptied full-screen preview announces that nothing is selected.
-    if (AppFullScreenPreview* preview = existingFullScreenPreview(); preview && isFspOrVqsFspInFront()) {
-        preview->controller().markers().updateLayerHiddenStates();
-        if (HubModeQueries::isFSPFront(previewState()) &&
-            m_timelinesController->timeline_previewOrigin().source_fsp().empty() &&
-            m_timelinesController->source_full().empty()) {
-            platform::NotificationCenter::main().post(notifications::kChangedPicSelectionCurrentIndex);
-        }
-    }
-    // The map's place search starts empty for the next folders.
-    if (LocationSearchPanel* search = m_mapPlace ? m_mapPlace->searchPanel() : nullptr) {
-        search->field()->clear();
-        search->search().textChanged(QString());
-    }
-}
-
-void AppController::finishFolderRemovalAfterSave() {
-    const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
-    std::vector<MySingleFolder*> closing;
-    for (MySingleFolder* folder : std::exchange(m_foldersWaitingForSave, {})) {
-        if (std::find(open.begin(), open.end(), folder) != open.end()) {
-            closing.push_back(folder);
-        }
-    }
-    // Only what the save left without changes closes; a folder it could not save stays open with its changes.
-    std::erase_if(closing, [](MySingleFolder* f) { return f->isUnsavedFolder(); });
-    if (!closing.empty()) {
-        m_importBookkeeping->silenceImports();
-        m_dataSource->deleteFolders(closing, false);   // resumes the imports
-    }
-}
-
-std::vector<FolderRemoval::Folder> AppController::removalFacts(const std::vector<MySingleFolder*>& closing) {
-    std::vector<FolderRemoval::Folder> folders;
-    for (MySingleFolder* folder : closing) {
-        FolderRemoval::Folder f;
-        f.folder = folder;
-        f.name = folder->sfFolder();
-        f.isUnsaved = folder->isUnsavedFolder();
-        f.isDisconnected = folder->isDisconnected();
-        for (const MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            ++f.ratings.media;
-            f.ratings.keepers += pic->isKeeper() ? 1 : 0;
-            f.ratings.rejects += pic->isRejected() ? 1 : 0;
-            f.hasUnsavedChapter = f.hasUnsavedChapter || pic->hasUnsavedMovieChapter();
-        }
-        folders.push_back(std::move(f));
-    }
-    return folders;
-}
-
-FolderRemoval::Hooks AppController::folderRemovalHooks() {
-    FolderRemoval::Hooks hooks;
-    hooks.isSuppressed = [this](const QString& name) { return userDefaults().boolForKey(name); };
-    hooks.suppress = [this](const QString& name) { userDefaults().setValue(name, true); };
-    hooks.ask = [this](const FolderRemoval::Question& question, std::function<void(int, bool)> answered) {
-        const auto text = [](const QString& textKey, const QString& argument) {
-            const QString localized = platform::localized(textKey);
-            return localized.contains(QLatin1String("%1")) ? localized.arg(argument) : localized;
-        };
-        QString informative;
-        for (const QString& part : question.informativeKeys) {
-            informative += text(part, question.informativeArgument);
-        }
-        QStringList titles;
-        for (const QString& buttonKey : question.buttonKeys) {
-            titles << platform::localized(buttonKey);
-        }
-        // The second button is the Escape key's; a third (destructive) one answers Ctrl+D.
-        QMessageBox* box = alertbox::make(
-            mainWindow(), text(question.messageKey, question.messageArgument), informative, titles,
-            question.suppressionKey.isEmpty() ? QString() : platform::localized(key("alertSuppressionCheckbox")));
-        box->setWindowTitle(platform::localized(key("appName")));
-        if (QAbstractButton* first = alertbox::button(*box, alertbox::kFirstButton)) {
-            first->setEnabled(question.firstButtonEnabled);
-        }
-        if (QAbstractButton* third = alertbox::button(*box, alertbox::kThirdButton)) {
-            third->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-        }
-        box->setObjectName(QStringLiteral("folderRemovalAlert"));
-        m_sheetManager->beginSheet(
-            box, [box, answered](int) { answered(alertbox::returnCode(*box), alertbox::isSuppressed(*box)); });
-    };
-    return hooks;
 }
 
 bool AppController::isEmptyCachesOptionVisible() const {
@@ -2186,94 +1841,12 @@ bool AppController::canPerform(const QString& action) const {
 }
 
 MenuItemValidation AppController::validateMenuItem(const MenuItemInfo& item) const {
-    if (m_mainWindowController) {
-        if (auto own = m_mainWindowController->validateMenuItem(item)) {
-            return *own;
-        }
-        MainNavigation::NavigationMenuState navigation;
-        navigation.selectedSegmentTag = m_mainWindowController->navigator().selectedSegmentTag();
-        navigation.splitType = m_mainWindowController->navigator().lastSplitType();
-        navigation.isAppBlocked = isAppBlocked();
-        navigation.isAnyPrevOpening = isAnyPrevOpening();
-        navigation.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(previewState());
-        navigation.timelinesCount = static_cast<int64_t>(m_timelinesController->visibleTimelines().size());
-        navigation.isFspOrVqsFspInFront = isFspOrVqsFspInFront();
-        navigation.splitsHorizontally = doesSplitHorizontal();
-        navigation.isMainContentGridSuperview =
-            mainWindow() && mainWindow()->currentPage() == MainWindow::Page::GridArea;
-        if (auto result = MainNavigation::validateNavigationItem(item, navigation)) {
-            return *result;
-        }
-    }
-    if (m_thumbDateView) {
-        if (auto own = m_thumbDateView->validateMenuItem(item)) {
-            return *own;
-        }
-    }
-    if (auto own = AppFullScreenPreview::validateMenuItem(m_fullScreenPreview.get(), item)) {
-        return *own;
-    }
-    if (m_mapPlace) {
-        if (auto own = m_mapPlace->validateMenuItem(item)) {
-            return *own;
-        }
-    }
-    const std::optional<CommandId> command = item.command();
-    // The File menu's folder items follow the folder menus' rules.
-    if (command == CommandId::RevealFolder || command == CommandId::ReconnectSelectedFolder) {
-        if (const auto state = sidebar::validateFolderItem(
-                sidebar::MenuItemModel::item(static_cast<int>(item.tag), QString(), item.action),
-                folderItemContext())) {
-            MenuItemValidation result;
-            result.enabled = state->enabled;
-            return result;
-        }
-    }
-    if (command == CommandId::Undo) {
-        return {!isAppBlocked() && m_undoManager->canUndo(), {}, QStringLiteral("menu_undo"), {}, {}};
-    }
-    if (command == CommandId::Redo) {
-        return {!isAppBlocked() && m_undoManager->canRedo(), {}, QStringLiteral("menu_redo"), {}, {}};
-    }
-    if (command == CommandId::ToggleFullScreen) {
-        return {m_activeSidebarAnimType == 0, {}, {}, {}, {}};
-    }
-    if (command == CommandId::PerformMiniaturize || command == CommandId::PerformClose ||
-        command == CommandId::OrderFrontStandardAboutPanel) {
-        return {};
-    }
-    if (auto viewItem = view_menu::validate(item, viewMenuViews(), viewMenuSettings())) {
-        return *viewItem;
-    }
-    if (m_inValidationPass && !m_validationPassContext) {
-        m_validationPassContext = std::make_unique<MenuValidationContext>(menuValidationContext());
-    }
-    MenuItemValidation result = m_validationPassContext
-                                    ? AppMenuValidator::validate(item, *m_validationPassContext)
-                                    : AppMenuValidator::validate(item, menuValidationContext(item.action));
-    // The marker items name their marker.
-    if (command == CommandId::MarkPhoto && result.titleKey) {
-        result.titleText = platform::localized(*result.titleKey) + QLatin1Char(' ') + QString::number(item.tag);
-        result.titleKey.reset();
-    }
-    // Commands of subsystems that are not part of this build stay off.
-    if (!command || !m_commands.contains(*command)) {
-        result.enabled = false;
-    }
-    return result;
+    return m_menuValidation->validate(item);
 }
 
-AppController::MenuValidationPass::MenuValidationPass(const AppController& app)
-    : m_app(app), m_outermost(!app.m_inValidationPass) {
-    m_app.m_inValidationPass = true;
-}
+view_menu::Settings AppController::viewMenuSettings() const { return m_menuValidation->viewMenuSettings(); }
 
-AppController::MenuValidationPass::~MenuValidationPass() {
-    if (m_outermost) {
-        m_app.m_inValidationPass = false;
-        m_app.m_validationPassContext.reset();
-    }
-}
+view_menu::Views AppController::viewMenuViews() const { return m_menuValidation->viewMenuViews(); }
 
 DraggingSession* AppController::newDraggingSession() {
     MainWindow* window = mainWindow();
@@ -2292,249 +1865,10 @@ DraggingSession* AppController::draggingSessionController() const {
     return m_dragOverlay ? m_dragOverlay->session() : nullptr;
 }
 
-view_menu::Settings AppController::viewMenuSettings() const {
-    view_menu::Settings settings;
-    platform::UserDefaults& defaults = userDefaults();
-    settings.integerForKey = [&defaults](const QString& name) { return defaults.integerForKey(name); };
-    settings.store = [&defaults](const QString& name, qint64 value) { defaults.setValue(name, value); };
-    settings.storeBool = [&defaults](const QString& name, bool value) { defaults.setValue(name, value); };
-    return settings;
-}
-
-view_menu::Views AppController::viewMenuViews() const {
-    const HubModeQueries::PreviewState state = previewState();
-    view_menu::Views views;
-    views.isAppBlocked = isAppBlocked();
-    views.isAnyPrevOpening = HubModeQueries::isAnyPrevOpening(state);
-    views.isFullscreen = isFullscreen();
-    views.isFspOrVqsFspInFront = HubModeQueries::isFspOrVqsFspInFront(state);
-    views.isVqsFspModeFront = HubModeQueries::isVqsFspModeFront(state);
-    views.isBivVisible = m_picInfoController && m_picInfoController->isBivVisible();
-    if (m_vqsController) {
-        views.gridInfoSizeKey = m_vqsController->infoSizeKey();
-    }
-    return views;
-}
-
-QString AppController::infoSizeMenuTitleKey() const {
-    platform::UserDefaults& defaults = userDefaults();
-    return view_menu::infoSizeMenuTitleKey(viewMenuViews(), defaults.boolForKey(key("vqsSelectionArePreviewsVisible")),
-                                           defaults.integerForKey(key("vqsPreviewBarPosition")));
-}
-
 std::pair<int64_t, bool> AppController::selectedFolderCount() const {
     const MediaFolder* folder = selectedFolder();
     return folder ? std::pair<int64_t, bool>{folder->compoundFoldersCount(), folder->isCompound()}
                   : std::pair<int64_t, bool>{0, false};
-}
-
-MenuValidationContext AppController::menuValidationContext(const QString& forAction) const {
-    MenuValidationContext c;
-    c.isAppBlocked = isAppBlocked();
-    c.isStandardBlocked = m_isStandardBlocked;
-    c.currentSearchStringNN = m_currentSearchString;
-    const HubModeQueries::PreviewState state = previewState();
-    c.isAnyPrevOpening = HubModeQueries::isAnyPrevOpening(state);
-    c.isVqsSelectionModeFront = HubModeQueries::isVqsSelectionModeFront(state);
-    c.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(state);
-    c.isFspOrVqsFspInFront = HubModeQueries::isFspOrVqsFspInFront(state);
-    c.isVqsFspModeFront = HubModeQueries::isVqsFspModeFront(state);
-    c.isFSPFront = HubModeQueries::isFSPFront(state);
-    c.fspShouldReOpenOrReClose = m_fullScreenPreview && (m_fullScreenPreview->controller().toggle().shouldReOpen() ||
-                                                         m_fullScreenPreview->controller().toggle().shouldReClose());
-    c.splitType = state.splitType;
-    // The map's commands (zoom, spreading the selection) work wherever the map shows, in its own window too.
-    c.isMapVisible = isMapShown();
-    c.isMapOpenOnMain = isMapVisible();
-    if (auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly)) {
-        c.isListOpenOnMain = list->isOpenInMainWindow();
-        c.isListActive = isListActive();
-        c.listIsShowFspPossible = list->controller().isShowFspPossible();
-    }
-    if (m_mapPlace) {
-        const MyLocationController& map = m_mapPlace->locationController();
-        c.isMapActive = m_mapPlace->isMapActive();
-        c.mapHasImagesWithGPSOrSearchResult = map.hasImagesWithGPSOrSearchResult();
-        c.mapActiveFolderAnnotationsNotEmpty = map.activeFolderPinCount() > 0;
-        // The filtered active-folder pins and the selected ones the filter keeps.
-        const std::optional<std::vector<const MapPin*>> filtered = map.filteredAnnotations();
-        c.mapFilteredAnnotationsNotEmpty =
-            filtered ? std::any_of(filtered->begin(), filtered->end(),
-                                   [&map](const MapPin* pin) { return map.isActiveFolderPin(pin); })
-                     : c.mapActiveFolderAnnotationsNotEmpty;
-        c.mapTopViewIsMovingPossible = map.isMovingPossible();
-        c.mapIsRealignSelectionPossible = map.isRealignSelectionPossible();
-        c.mapIsRepositionSelectionBatchesPossible = map.isRepositionSelectionBatchesPossible();
-        c.isPastingLocationPossible =
-            c.isMapActive && map.isMovingPossible() && !(m_thumbDateView && m_thumbDateView->isVisible());
-    }
-    c.tracksPickerSet = m_lotController && m_lotController->isPickerSet();
-    // A date field in focus, and the thumb date view in front: copy and paste work on them.
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-        if (qobject_cast<HoraVaneDatePicker*>(w) || qobject_cast<QDateTimeEdit*>(w)) {
-            c.isDateControlFirstResponder = true;
-            break;
-        }
-    }
-    c.isTdvVisibleAndOnTheKeyWindow =
-        m_thumbDateView && m_thumbDateView->isVisible() && m_thumbDateView->isActiveWindow();
-    if (forAction.isEmpty() || forAction.startsWith(QLatin1String("paste"))) {
-        if (const QMimeData* pasted = QGuiApplication::clipboard()->mimeData()) {
-            c.hasPasteDate = DateClipboard::decodeDate(pasted->data(DateClipboard::kDateType)).has_value();
-            c.hasPasteLocation =
-                DateClipboard::decodeLocation(pasted->data(DateClipboard::kLocationType)).has_value() ||
-                mapplacing::seemsCoordinates(pasted->text());
-        }
-    }
-    c.isMainWindowVisible = mainWindow() && mainWindow()->isVisible();
-    c.isWindowBlocked = !(mainWindow() && mainWindow()->isActiveWindow());
-    c.isWindowOrKeyBlocked = isWindowOrKeyBlocked();
-    c.isAddingImportPossible = m_importer != nullptr;
-    c.foldersInImportCount = m_importer && m_importer->isImporting() ? 1 : 0;
-    c.sortLPsByMov = m_sortLPsByMovCached;
-    c.tempHiddenPicInfosAtIndex = m_tempHiddenPicInfosAtIndex;
-    const info_popover::States popovers = popoverStates();
-    c.isBivActivated = popovers.isBivActivated;
-    c.isBivVisible = popovers.isBivVisible;
-    c.isBivGuest = popovers.isBivGuest;
-    c.willBivBeGuest = popovers.willBivBeGuest;
-    c.isTdvActivated = popovers.isTdvActivated;
-    c.isTdvVisible = popovers.isTdvVisible;
-    if (m_openFolders) {
-        const std::vector<OpenFoldersInfo::Folder> folders = m_openFolders->openFolders();
-        c.openFoldersCount = static_cast<int64_t>(folders.size());
-        for (const OpenFoldersInfo::Folder& folder : folders) {
-            c.anyFolderUnsavedAndConnected =
-                c.anyFolderUnsavedAndConnected || (folder.isUnsaved && !folder.isDisconnected);
-            c.anyFolderWithMediaConnected =
-                c.anyFolderWithMediaConnected || (folder.mediaCount > 0 && !folder.isDisconnected);
-            c.anyFolderSaveableEvenWithout = c.anyFolderWithMediaConnected;
-        }
-    }
-    const platform::UserDefaults* defaults = &userDefaults();
-    c.integerDefault = [defaults](const QString& name) { return defaults->integerForKey(name); };
-    // The timelines and the preview origin's selection.
-    const MyTimelinesController& timelines = *m_timelinesController;
-    c.secondTimeline = timelines.isShelfed()    ? MenuValidationContext::SecondTimeline::Shelf
-                       : timelines.isMirrored() ? MenuValidationContext::SecondTimeline::Mirror
-                                                : MenuValidationContext::SecondTimeline::None;
-    const MyTimeline& origin = timelines.timeline_previewOrigin();
-    c.previewOriginIsShelf = origin.isShelf();
-    c.timelinesCount = timelines.isSplit() ? 2 : 1;
-    c.selectionsMode = timelines.selectionsMode();
-    c.sourceFilteredNotEmpty = !origin.source_filtered().empty();
-    if (MySinglePic* pic = origin.picSelection()) {
-        c.hasPic = true;
-        c.picIndex = pic->indexInSource_filtered();
-        c.multiCount = static_cast<int64_t>(origin.multiSelectionNEW().size());
-        c.selCount = std::max<int64_t>(1, c.multiCount);
-        c.picFolderIsSelected = pic->spSingleFolder() == selectedFolder();
-        // The date view opens for the main item unless its folder ignores the files' metadata, and not while a
-        // table other than the selection list's has the keys.
-        const auto* table = qobject_cast<const QAbstractItemView*>(QApplication::focusWidget());
-        const auto* listPlace = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
-        c.isTdvPossible = !(pic->spSingleFolder() && pic->spSingleFolder()->isEXIFIgnored()) &&
-                          (!table || (listPlace && table == listPlace->table()));
-        c.picFolderEditMode = pic->spSingleFolder() ? pic->spSingleFolder()->sfEditMode() : 0;
-        c.picRealFolderEditMode = pic->spSingleRealFolder() ? pic->spSingleRealFolder()->sfEditMode() : 0;
-        c.picIsKeeper = pic->isKeeper();
-        c.picIsRejected = pic->isRejected();
-        c.picHasBundleDependent = pic->bundleDependentImage() != nullptr;
-        c.picHasSinglePicModeDate = pic->singlePicModeDate().has_value();
-        c.picHasGroupLocationChange = pic->hasGroupLocationChangeExcludingTrackLink();
-        c.picIsBundleLocationEditable = pic->isBundleLocationEditable();
-        // A movie whose chapters were not read yet may have positions: the export reads them first.
-        const auto mayHavePositions = [](const MySinglePic& p) {
-            return !p.movPositions().isEmpty() || (p.isMovie() && !p.didTryToLoadChapters());
-        };
-        c.picHasMovPositions = mayHavePositions(*pic);
-        for (MySinglePic* selected : origin.sortedAllSelectedThumbsArray()) {
-            c.anySelLocationEditable = c.anySelLocationEditable || selected->isBundleLocationEditable();
-            c.anySelHasBundleDependent = c.anySelHasBundleDependent || selected->bundleDependentImage() != nullptr;
-            c.anySelHasMovPositions = c.anySelHasMovPositions || mayHavePositions(*selected);
-            c.anySelUnsaved = c.anySelUnsaved || selected->isUnsavedOrGroupHarmonized();
-            c.anySelHasSinglePicModeDate = c.anySelHasSinglePicModeDate || selected->singlePicModeDate().has_value();
-            c.anySelHasGroupLocationChange =
-                c.anySelHasGroupLocationChange || selected->hasGroupLocationChangeExcludingTrackLink();
-            c.anySelShouldAddExifDateTimeTags =
-                c.anySelShouldAddExifDateTimeTags || selected->shouldBundleAddExifDateTimeTags();
-            c.anySelExifDateTimeTagsAddable =
-                c.anySelExifDateTimeTagsAddable || selected->areBundleExifDateTimeTagsAddable();
-        }
-        c.anyMultiHasBundleDependent = c.anySelHasBundleDependent;
-        // Nothing to trash or move when the item's folder is gone, or every file of the selection is missing.
-        const auto missing = [](const MySinglePic* item) {
-            return item->bundleUnchangedState() == MySinglePic::FileState::kMissing;
-        };
-        const auto& multi = origin.multiSelectionNEW();
-        if (pic->spSingleFolder() && pic->spSingleFolder()->isDisconnected()) {
-            c.areCurrentSelectionFilesFullyMissing = true;
-        } else if (multi.empty()) {
-            c.areCurrentSelectionFilesFullyMissing = missing(pic);
-        } else {
-            c.areCurrentSelectionFilesFullyMissing = std::all_of(multi.begin(), multi.end(), missing);
-        }
-    }
-    if (m_dataSource) {
-        c.markerSlotState = jump_markers::slotStates(openMediaOfFolders(), origin.picSelection());
-    }
-    c.isMarkedPhotoSelectable = [this](int64_t n) { return isMarkedPhotoSelectable(n); };
-    c.isTrashingInProgress = m_savingController && m_savingController->isTrashingInProgress();
-    c.hasSelectedFolderRow = m_folderOutlineView && m_folderOutlineView->selectionModel() &&
-                             m_folderOutlineView->selectionModel()->hasSelection();
-    if (MediaFolder* folder = selectedFolder()) {
-        c.hasSelectedFolder = true;
-        c.folderIsCompound = folder->isCompound();
-        c.folderCompoundCount = folder->compoundFoldersCount();
-        c.folderIsDisconnected = folder->isDisconnected();
-        c.folderIsEXIFIgnored = folder->isEXIFIgnored();
-        c.folderEditMode = folder->sfEditMode();
-        for (MediaFolder* member : folder->folders()) {
-            if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
-                c.folderIsUnsaved = c.folderIsUnsaved || single->isUnsavedFolder();
-                c.folderSfPics += std::max<int64_t>(single->sfPics(), 0);
-                c.folderCount += static_cast<int64_t>(single->count());
-                c.folderIsDateModified = c.folderIsDateModified || single->isDateModified();
-                c.folderIsTogetherDateUIModified =
-                    c.folderIsTogetherDateUIModified || single->isTogetherDateUIModified();
-                c.folderLocationChangedCount += single->locationManuallyChangedImages();
-                c.folderExifDateTimeAddedCount += single->exifDateTimeAddedImages();
-            }
-        }
-    }
-    c.isSelectAllThumbsPossible = isSelectAllThumbsPossible(c);
-    return c;
-}
-
-bool AppController::isSelectAllThumbsPossible(const MenuValidationContext& c) const {
-    MainWindow* window = mainWindow();
-    if (c.isAppBlocked || !c.hasSelectedFolder || c.folderEditMode != 2 || c.folderSfPics == 0 || !window ||
-        !window->isActiveWindow() || c.isFspOrVqsFspInFront) {
-        return false;
-    }
-    if (c.isMapActive || c.isListActive) {
-        return true;
-    }
-    QWidget* focus = window->focusWidget();
-    return qobject_cast<MyTimelineView*>(focus) != nullptr || qobject_cast<VQSView*>(focus) != nullptr;
-}
-
-bool AppController::isWindowOrKeyBlocked() const {
-    QWidget* window = mainWindow();
-    if (!window || !window->isActiveWindow()) {
-        return true;
-    }
-    QWidget* focus = window->focusWidget();
-    const MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
-    if (!isAnyPrevOpening()) {
-        // No focus in the window counts as the preview origin's strip, which takes keys that reach nobody else.
-        if (!focus || focus == window) {
-            return false;
-        }
-        const auto* strip = qobject_cast<const MyTimelineView*>(focus);
-        return !strip || &strip->timeline() != &origin;
-    }
-    return !qobject_cast<const VQSView*>(focus);
 }
 
 void AppController::revalidateMenus() {
@@ -2565,154 +1899,21 @@ void AppController::refreshToolbarItems() {
 
 // --- Quitting --------------------------------------------------------------------------------------------------------
 
-void AppController::requestTermination() {
-    if (m_isTerminating || m_terminationPending) {
-        return;
-    }
-    // A "later" may be answered before the request returns (a chain with nothing to ask, a synchronous store).
-    m_terminationPending = true;
-    const QuitDecision::Reply reply = applicationShouldTerminate();
-    if (!m_terminationPending) {
-        return;   // answered already
-    }
-    switch (reply) {
-    case QuitDecision::Reply::Now:
-        replyToApplicationShouldTerminate(true);
-        break;
-    case QuitDecision::Reply::Later:
-        break;
-    case QuitDecision::Reply::Cancel:
-        m_terminationPending = false;
-        break;
-    }
+void AppController::requestTermination() { m_quit->request(); }
+
+void AppController::requestTerminationWithQuitState(int64_t customQuitState) {
+    m_quit->requestWithQuitState(customQuitState);
 }
 
-QuitDecision::Reply AppController::applicationShouldTerminate() {
-    QuitDecision::Request request;
-    request.forceQuitAllowed = m_forceQuitAllowed;
-    request.customQuitState = std::exchange(m_customQuitState, QuitDecision::kFollowSetting);
-    request.isStandardBlocked = m_isStandardBlocked;
-    request.savingStateIsDefault = userDefaults().boolForKey(key("savingStateIsDefaultOption"));
-    request.hasStateSavingFailed = m_hasStateSavingFailed;
-    request.openFoldersCount = openFolderCount();
-    const QuitDecision::Decision decision = QuitDecision::shouldTerminate(request);
-    if (decision.beep) {
-        QApplication::beep();
-        if (mainWindow()) {
-            mainWindow()->activateWindow();
-        }
-        return decision.reply;
-    }
-    if (decision.startStateSave) {
-        if (!m_stateStore) {
-            // Nothing can keep the state: the user is told, and the quit takes the normal path afterwards.
-            m_hasStateSavingFailed = true;
-            showAlert(key("notAvailable_saveState"), [this] { continueNormalQuitPath(); });
-            return QuitDecision::Reply::Later;
-        }
-        setIsStandardBlocked(true);
-        m_stateStore->saveAtQuit([this](bool ok) {
-            setIsStandardBlocked(false);
-            if (ok) {
-                m_forceQuitAllowed = true;
-                replyToApplicationShouldTerminate(true);
-            } else {
-                m_hasStateSavingFailed = true;
-                continueNormalQuitPath();
-            }
-        });
-        return decision.reply;
-    }
-    return decision.normalPath ? quitAlongNormalPath() : decision.reply;
-}
+void AppController::replyToApplicationShouldTerminate(bool quit) { m_quit->reply(quit); }
 
-QuitDecision::Reply AppController::quitAlongNormalPath() {
-    // Nothing new is imported while the questions are up; every cancelling answer resumes the imports.
-    m_importBookkeeping->silenceImports();
-    m_quitSilencedImports = true;
-    if (m_thumbDateView && m_thumbDateView->isVisible()) {
-        m_thumbDateView->tdvAbortDateChange();
-    }
-    // A loaded tray state: unchanged, it keeps everything (quit now); changed, the tray asks and answers the quit.
-    if (m_stateTray) {
-        const int64_t trayState = m_stateTray->controller().appClearState();
-        if (trayState == 1) {
-            return QuitDecision::Reply::Now;
-        }
-        if (trayState > 1 && !m_stateTray->controller().shouldProceed(StateTrayChanges::Context::Quitting)) {
-            return QuitDecision::Reply::Later;
-        }
-    }
-    // Ratings, movie chapters, unsaved changes: each question only when the one before showed nothing. The chain's
-    // end answers the quit (at once when nothing needs asking); a save first answers it when the save ends.
-    FolderRemoval::Hooks hooks = folderRemovalHooks();
-    hooks.close = [this](const std::vector<MySingleFolder*>&) { replyToApplicationShouldTerminate(true); };
-    hooks.cancelled = [this] { replyToApplicationShouldTerminate(false); };
-    hooks.save = [this](bool) {
-        m_savingController->run().setIsQuitInProgress(true);
-        perform(CommandId::DateValuesSaveAll, 0);
-    };
-    std::make_shared<FolderRemoval>(std::move(hooks))
-        ->start(removalFacts(m_dataSource->droppedFolders()), true, FolderRemoval::Purpose::Quitting);
-    return QuitDecision::Reply::Later;
-}
+void AppController::applicationWillTerminate() { m_quit->applicationWillTerminate(); }
 
-void AppController::continueNormalQuitPath() {
-    m_terminationPending = false;
-    m_customQuitState = QuitDecision::kFollowSetting;
-    requestTermination();
-}
+bool AppController::isTerminating() const { return m_quit->isTerminating(); }
 
-void AppController::replyToApplicationShouldTerminate(bool quit) {
-    const bool wasPending = std::exchange(m_terminationPending, false);
-    if (quit) {
-        terminateNow();
-        return;
-    }
-    // A cancelled quit gives back the imports it held.
-    if (wasPending && std::exchange(m_quitSilencedImports, false) && m_importBookkeeping->areImportsSilenced()) {
-        m_importBookkeeping->resumeImports();
-    }
-}
+void AppController::removeCurrentFolder(qint64 tag) { m_folderClosing->closeSelected(tag); }
 
-void AppController::terminateNow() {
-    if (m_isTerminating) {
-        return;
-    }
-    m_isTerminating = true;
-    if (m_sheetManager) {
-        m_sheetManager->endAllSheets();
-    }
-    applicationWillTerminate();
-    if (MainWindow* window = mainWindow()) {
-        window->setAllowClose(true);
-        window->close();
-    }
-    QCoreApplication::quit();
-}
-
-void AppController::applicationWillTerminate() {
-    platform::UserDefaults& defaults = userDefaults();
-    if (m_mainWindowController) {
-        const MainNavigator& navigator = m_mainWindowController->navigator();
-        const HubModeQueries::PreviewState state = previewState();
-        defaults.setValue(key("stateAtQuitType"), QVariant::fromValue<qint64>(QuitDecision::stateAtQuitType(
-                                                      navigator.selectedSegmentTag(), HubModeQueries::isFSPFront(state),
-                                                      HubModeQueries::isVqsFspModeFront(state))));
-        defaults.setValue(key("splitAtQuitType"), QVariant::fromValue<qint64>(navigator.lastSplitType()));
-        defaults.setValue(key("wasFullScreenOnQuit"), isFullscreen());
-        m_mainWindowController->saveFrame();
-    }
-    // The tray is reopened at the next launch when it was open at quit (shown, or hidden for a moment while another
-    // window had the keyboard), whether the state was kept or not: the desktops this runs on have no setting that
-    // closes an application's windows for good at quit, so its windows come back as they were.
-    defaults.setValue(key("wasStateTrayOpen"), m_stateTray && (m_stateTray->isVisible() || m_isAppStateTrayHidden));
-    const QString tempFolder = QDir(platform::supportFolderPath()).filePath(InterruptedRunRescue::kTempStateFolderName);
-    if (QFileInfo(tempFolder).isDir() && !QDir(tempFolder).removeRecursively()) {
-        qCWarning(lcShell) << "could not delete the temporary state folder" << tempFolder;
-    }
-    defaults.sync();
-}
+void AppController::removeAllFolders() { m_folderClosing->closeAllStoppingPreview(); }
 
 // --- Settings toggles and helpers ------------------------------------------------------------------------------------
 
@@ -2773,88 +1974,25 @@ void AppController::restoreFirstRespWhenStartingExternalDrag() {
     }
 }
 
-void AppController::systemTimeZoneDidChangeNotification() {
-    if (m_sidebarController) {
-        m_sidebarController->systemTimeZoneDidChange();   // the date rows are days in the host's zone
-    }
-    // An open time-zone sheet reads its rows again at once (the imports it silences hold the rest back).
-    if (auto* sheet =
-            dynamic_cast<TimeZoneSheetController*>(m_dataSource ? m_dataSource->folderTimeZonePicker() : nullptr)) {
-        sheet->tzcTimeZoneDidChange();
-    }
-    // While imports are silenced the rest waits until they resume.
-    if (m_importBookkeeping) {
-        m_importBookkeeping->systemTimeZoneDidChange();
-    } else if (m_timeZoneChangeHandler) {
-        m_timeZoneChangeHandler->systemTimeZoneDidChange();
-    }
-}
+void AppController::systemTimeZoneDidChangeNotification() { m_zoneFollowing->systemTimeZoneDidChange(); }
 
-bool AppController::isTimezoneRefreshPaused() const {
-    return m_importBookkeeping && m_importBookkeeping->isTimezoneRefreshPaused();
-}
+bool AppController::isTimezoneRefreshPaused() const { return m_zoneFollowing->isRefreshPaused(); }
 
-void AppController::setIsTimezoneRefreshPaused(bool paused) {
-    if (m_importBookkeeping) {
-        m_importBookkeeping->setIsTimezoneRefreshPaused(paused);
-    }
-}
+void AppController::setIsTimezoneRefreshPaused(bool paused) { m_zoneFollowing->setRefreshPaused(paused); }
 
-void AppController::applicationDidBecomeActive() {
-    if (m_fullScreenPreview) {
-        m_fullScreenPreview->controller().appDidBecomeActive();
-    }
-    // Content changes seen while the application was in the background are verified now.
-    if (m_folderWatch) {
-        m_folderWatch->verifyNextFolder();
-    }
-    if (m_didHandleActivationAndOrReopen) {
-        m_didHandleActivationAndOrReopen = false;
-        return;
-    }
-    handleActivationAndOrReopen();
-    m_didHandleActivationAndOrReopen = true;
-    m_isAppInactive = false;
-    QTimer::singleShot(kActivationSettleMs, this, [this] { m_didHandleActivationAndOrReopen = false; });
-}
+void AppController::applicationActiveChanged(bool active) { m_zoneFollowing->applicationActiveChanged(active); }
 
-void AppController::applicationDidResignActive() {
-    m_isAppInactive = true;
-    if (m_fullScreenPreview) {
-        m_fullScreenPreview->controller().appDidResignActive();
-    }
-    if (m_folderWatch) {
-        m_folderWatch->stopVerification();
-    }
-}
+UserDateFormatter* AppController::userDateFormatter() const { return m_zoneFollowing->formatter(); }
 
-void AppController::handleActivationAndOrReopen() {
-    MainWindow* window = mainWindow();
-    if (!m_isLaunched || !window || isFspOrVqsFspInFront() || window->isVisible()) {
-        return;
-    }
-    bool otherWindowVisible = false;
-    for (QWidget* topLevel : QApplication::topLevelWidgets()) {
-        otherWindowVisible =
-            otherWindowVisible || (topLevel != window && topLevel->isVisible() && topLevel->isWindow());
-    }
-    if (!otherWindowVisible) {
-        window->show();
-        window->raise();
-        window->activateWindow();
-    } else if (!window->isMinimized()) {
-        // Behind the application's other windows: it comes back without covering what the user looks at.
-        window->show();
-        window->lower();
-    }
-}
+void AppController::setFoldersToOpenAtLaunch(const QStringList& folders) { m_launchState->setFoldersToOpen(folders); }
 
-void AppController::applicationActiveChanged(bool active) {
-    // No process is told when TZ changes; coming back to the application is the moment to look.
-    if (active && m_timeZoneWatcher) {
-        m_timeZoneWatcher->check();
-    }
-}
+void AppController::applicationDidBecomeActive() { m_activation->didBecomeActive(); }
+
+void AppController::applicationDidResignActive() { m_activation->didResignActive(); }
+
+bool AppController::isAppInactive() const { return m_activation->isInactive(); }
+
+bool AppController::didHandleActivationAndOrReopen() const { return m_activation->didHandleActivationAndOrReopen(); }
 
 void AppController::showAlert(const QString& textKey, std::function<void()> afterwards, const QString& informative) {
     qCInfo(lcShell) << "not available:" << textKey;

@@ -18,11 +18,9 @@
 #include "shell/commands/WindowCommands.h"
 #include "shell/window/ControlDimming.h"
 #include "shell/sidebar/FolderImporter.h"
-#include "shell/sidebar/FolderRemoval.h"
 #include "shell/window/HubModeQueries.h"
 #include "shell/map/MapPaneController.h"
 #include "shell/menus/MenuItemValidation.h"
-#include "shell/window/QuitDecision.h"
 #include "shell/menus/ViewMenuCommands.h"
 #include "shell/state/WorkingStateStore.h"
 
@@ -87,7 +85,13 @@ class ThumbDateView;
 class ThumbDateViewPlacing;
 class MainWindowFullScreen;
 class TracksUndoRestoring;
+class ApplicationQuit;
 class DroppedPathRouting;
+class FolderClosing;
+class MenuValidation;
+class AppActivation;
+class LaunchStateRestore;
+class SystemZoneFollowing;
 class MySingleFolder;
 class MyCompoundFolder;
 class QTreeView;
@@ -136,7 +140,7 @@ class OpenFoldersInfo;
 class SystemTimeZoneWatcher;
 class TimeZoneChangeHandler;
 class UserDateFormatter;
-struct MenuValidationContext;
+
 namespace strip_menu_presenter {
 class Host;
 }
@@ -179,7 +183,7 @@ public:
     void applicationDidFinishLaunching();
     void completeDidFinishLaunching();
     // Folders named on the command line: opened once launching (and a restore) has finished.
-    void setFoldersToOpenAtLaunch(const QStringList& folders) { m_foldersToOpenAtLaunch = folders; }
+    void setFoldersToOpenAtLaunch(const QStringList& folders);
     [[nodiscard]] bool isLaunched() const { return m_isLaunched; }
 
     // --- Subsystems installed by their owners.
@@ -200,7 +204,7 @@ public:
     [[nodiscard]] MainWindow* mainWindow() const override;
     [[nodiscard]] MainWindowController* mainWindowController() const override { return m_mainWindowController.get(); }
     // Built before launching finishes (none before).
-    [[nodiscard]] UserDateFormatter* userDateFormatter() const { return m_userDateFormatter.get(); }
+    [[nodiscard]] UserDateFormatter* userDateFormatter() const;
     [[nodiscard]] MainMenus* menus() const { return m_menus.get(); }
     // The sheets of the main window (none before launching).
     [[nodiscard]] SheetManager* sheetManager() const { return m_sheetManager.get(); }
@@ -289,9 +293,6 @@ public:
     [[nodiscard]] bool isAppBlocked() const override { return m_isStandardBlocked; }
     [[nodiscard]] bool iaAppUnblockedOrHasTdv() const { return !m_isStandardBlocked; }
     [[nodiscard]] HubModeQueries::PreviewState previewState() const override;
-    // The main window is not active, or the keyboard focus is not where the application's selection is: the
-    // preview-origin strip (or nothing in particular) outside the previews, a grid while they open.
-    [[nodiscard]] bool isWindowOrKeyBlocked() const;
     [[nodiscard]] bool isAnyPrevOpening() const override;
     [[nodiscard]] bool isFspOrVqsFspInFront() const;
     // The map is open in the main window (not in its own window).
@@ -392,18 +393,8 @@ public:
     [[nodiscard]] strip_menu_presenter::Host& stripMenus() const;
     // What the map's pane asks of the application.
     [[nodiscard]] MapPaneController::Host& mapPaneHost() const;
-    // While a pass lives, the items of a menu are validated against one reading of the application's state.
-    class MenuValidationPass {
-    public:
-        explicit MenuValidationPass(const AppController& app);
-        ~MenuValidationPass();
-        MenuValidationPass(const MenuValidationPass&) = delete;
-        MenuValidationPass& operator=(const MenuValidationPass&) = delete;
-
-    private:
-        const AppController& m_app;
-        bool m_outermost;
-    };
+    // How menu items are validated (shell/menus/MenuValidation).
+    [[nodiscard]] MenuValidation& menuValidation() const { return *m_menuValidation; }
     // The picture of a drag of thumbnails over the whole main window: a new one for each drag, the last one kept
     // until the next (none without a window).
     DraggingSession* newDraggingSession();
@@ -412,8 +403,6 @@ public:
     // What the View menu's display settings read and write.
     [[nodiscard]] view_menu::Settings viewMenuSettings() const override;
     [[nodiscard]] view_menu::Views viewMenuViews() const;
-    // The key of the information-size menu's first item, which names what the size applies to.
-    [[nodiscard]] QString infoSizeMenuTitleKey() const;
     // The selected folder's count of compound members (0 for a single folder or none) and whether it is compound:
     // the titles that name the folders count them.
     [[nodiscard]] std::pair<int64_t, bool> selectedFolderCount() const;
@@ -506,23 +495,17 @@ public:
     // What the status strip says and when (the open folders' summary, a selection's count, a moment's text).
     [[nodiscard]] StatusTexts& statusTexts() const { return *m_statusTexts; }
 
-    // --- Quitting.
+    // --- Quitting (shell/window/ApplicationQuit).
     // A quit request (the quit commands set the state beforehand; the window's close button does not).
     void requestTermination();
     // The quit items: quit with their choice of keeping or discarding the working state.
     void requestTerminationWithQuitState(int64_t customQuitState) override;
-    [[nodiscard]] QuitDecision::Reply applicationShouldTerminate();
     // Answers a request that was answered "later" (the state save, an alert): true quits.
     void replyToApplicationShouldTerminate(bool quit);
-    // Every folder closes without further questions; imports resume and the project's leftovers are reset.
-    void verifiedFinishRemoveAllFolders();
-    // After every end of closing all folders (closed, cancelled, or the save first ended): the next project starts
-    // without the last one's visited tabs and map camera, and a state resume waiting in the tray goes on.
-    void removeAllFoldersEnded();
-    // The save the removal question started ended without errors: the folders it waited for close.
-    void finishFolderRemovalAfterSave();
     void applicationWillTerminate();
-    [[nodiscard]] bool isTerminating() const { return m_isTerminating; }
+    [[nodiscard]] bool isTerminating() const;
+    // Closing open folders, also before a quit (shell/sidebar/FolderClosing).
+    [[nodiscard]] FolderClosing& folderClosing() const { return *m_folderClosing; }
 
     // --- Settings toggles and helpers.
     void changePrefFixDateDateToNow();
@@ -543,17 +526,11 @@ public:
     void clearFirstRespWhenStartingExternalDrag();
     void restoreFirstRespWhenStartingExternalDrag();
 
-    // The application became active: the first activation after launch does nothing more; a later one brings the
-    // main window back when it is hidden, unless a preview is open in full screen or launching has not finished.
-    // The flag `WA_didHandleActivationAndOrReopen` keeps an activation that arrives twice at once from being
-    // handled twice; it is set at construction and for a short moment after each handled activation.
+    // The application came to the front or went to the back (shell/window/AppActivation).
     void applicationDidBecomeActive();
     void applicationDidResignActive();
-    void handleActivationAndOrReopen();
-    [[nodiscard]] bool isAppInactive() const { return m_isAppInactive; }
-    [[nodiscard]] bool didHandleActivationAndOrReopen() const { return m_didHandleActivationAndOrReopen; }
-    // How long a handled activation keeps the flag set.
-    static constexpr int kActivationSettleMs = 10;
+    [[nodiscard]] bool isAppInactive() const;
+    [[nodiscard]] bool didHandleActivationAndOrReopen() const;
 
     // The system's time zone changed (the watcher reports it; tests call it).
     void systemTimeZoneDidChangeNotification();
@@ -656,19 +633,12 @@ private:
     void registerCommands();
     // An observer the command groups set up, kept for the controller's life.
     void keepObserver(platform::ObserverToken token) override;
-    void lookForStateToRestoreAtLaunch(const QString& supportFolder);
-    void checkForUncleanedTempFiles(const QString& supportFolder);
     void restoreNavigationAtQuit();
     // A window that opens over the application (the error log, the user guide) does not open behind the full-screen
     // preview of the full-screen window: the preview closes first.
     void closeFullScreenPreviewInFront();
     void importerProgress(const FolderImporter::Progress& progress);
     void importerFinished(const QString& folderPath, bool ok, const QString& error);
-    void terminateNow();
-    void continueNormalQuitPath();
-    // A quit that keeps no state: the imports are held, the thumb date view is cancelled, then the tray's check and
-    // the questions about ratings, movie chapters and unsaved changes.
-    QuitDecision::Reply quitAlongNormalPath();
     void toggleHighlightingWithKey(const QString& key) override;
     void invertSetting(const QString& key) override;
     void showPrefPanel() override;
@@ -696,19 +666,6 @@ private:
     void removeAllFolders() override;
     // The state-error sheet, where the missing folders are reconnected.
     void reconnectSelectedFolder() override;
-    // The remove-all item: only the empty folders when the selected one is empty and another has media, else all.
-    void removeAllOrAllEmptyFolders();
-    // What the questions before closing folders (or quitting) know of the folders; the hooks they share: the
-    // suppression settings and the questions as sheets of the main window.
-    [[nodiscard]] static std::vector<FolderRemoval::Folder> removalFacts(const std::vector<MySingleFolder*>& closing);
-    [[nodiscard]] FolderRemoval::Hooks folderRemovalHooks();
-    // The questions for closing all folders, after the loaded tray state's own alert when it has changes.
-    void closeAllFolders();
-    // The facts the menu validation reads; the clipboard is read only for the paste items (or when no action is named).
-    [[nodiscard]] MenuValidationContext menuValidationContext(const QString& forAction = {}) const;
-    // Select All and Invert Selection: the selected folder changes item by item and has media, nothing blocks, the
-    // main window is active without a full-screen preview, and the keys go to a strip, a grid, the map or the list.
-    [[nodiscard]] bool isSelectAllThumbsPossible(const MenuValidationContext& gathered) const;
     [[nodiscard]] int64_t openFolderCount() const;
 
     friend class FolderSelectionControl;   // the folder pull-down reads the outline's selection helpers
@@ -969,6 +926,15 @@ private:
     struct AppDropHost;   // the open folders and the tracks list, where dropped paths go
     std::unique_ptr<AppDropHost> m_dropHost;
     std::unique_ptr<DroppedPathRouting> m_dropRouting;
+    struct AppFolderClosingHost;   // the collection, the save and the views that follow the folders' closing
+    std::unique_ptr<AppFolderClosingHost> m_folderClosingHost;
+    std::unique_ptr<FolderClosing> m_folderClosing;
+    struct AppQuitHost;   // the window, the state store, the tray and the folders' questions for the quit
+    std::unique_ptr<AppQuitHost> m_quitHost;
+    std::unique_ptr<ApplicationQuit> m_quit;
+    struct AppMenuValidationHost;   // the window, the views and the facts the menu items are validated by
+    std::unique_ptr<AppMenuValidationHost> m_menuValidationHost;
+    std::unique_ptr<MenuValidation> m_menuValidation;
     struct AppImportUiHost;   // the window, its sheets and the error log for the import's screen
     std::unique_ptr<AppImportUiHost> m_importUiHost;
     std::unique_ptr<ShellImportUi> m_importUi;
@@ -995,9 +961,15 @@ private:
     std::unique_ptr<LOTController> m_lotController;   // ends before the collection whose folders it links
     std::unique_ptr<TracksListController> m_tracksList;   // ends before the model it shows
     std::unique_ptr<ThumbDragTrackPlacement> m_thumbDragTracks;   // ends before the model it places by
-    std::unique_ptr<UserDateFormatter> m_userDateFormatter;
-    std::unique_ptr<SystemTimeZoneWatcher> m_timeZoneWatcher;
-    std::unique_ptr<TimeZoneChangeHandler> m_timeZoneChangeHandler;
+    struct AppZoneFollowingHost;   // the folders, the views and the sheets that follow the system's zone
+    std::unique_ptr<AppZoneFollowingHost> m_zoneFollowingHost;
+    std::unique_ptr<SystemZoneFollowing> m_zoneFollowing;
+    struct AppActivationHost;   // the window, the full-screen preview and the folder watching for the activation
+    std::unique_ptr<AppActivationHost> m_activationHost;
+    std::unique_ptr<AppActivation> m_activation;
+    struct AppLaunchStateHost;   // the state store, the tray and the folders for the state at launch
+    std::unique_ptr<AppLaunchStateHost> m_launchStateHost;
+    std::unique_ptr<LaunchStateRestore> m_launchState;
     std::unique_ptr<MainWindowController> m_mainWindowController;
     std::unique_ptr<MainMenus> m_menus;
     QPointer<DragSessionOverlay> m_dragOverlay;   // a child of the main window
@@ -1027,8 +999,6 @@ private:
     CommandTable m_commands;
     std::vector<platform::ObserverToken> m_tokens;
     QPointer<QMessageBox> m_openAlert;
-    QStringList m_foldersToOpenAtLaunch;
-    std::optional<WorkingStateStore::StatePaths> m_statePaths;
     platform::ValueChangeGate m_userPrefsObservingWA;
 
     QPointer<QWidget> m_firstRespAtExternalDrag;
@@ -1072,16 +1042,11 @@ private:
     bool m_hasFirstRespAtExternalDrag = false;
     bool m_prevUsesFastRedraw = false;
     bool m_isVirtualArrow = false;
-    bool m_didHandleActivationAndOrReopen = true;
-    bool m_isAppInactive = false;
     bool m_isLaunched = false;
     bool m_isStandardBlocked = false;
     bool m_isRestoreInProgress = false;
-    mutable std::unique_ptr<MenuValidationContext> m_validationPassContext;   // set while a validation pass lives
-    mutable bool m_inValidationPass = false;
     mutable std::atomic<int64_t> m_folderColorsCount{-1};   // -1: read again (after a palette change)
     bool m_sortLPsByMovCached = false;
-    bool m_didMoveTempState = false;
     int64_t m_activeSidebarAnimType = 0;
     ControlDimming m_controlDimming;
     bool m_isAppStateTrayHidden = false;   // the tray was hidden because another window became key
@@ -1098,16 +1063,6 @@ private:
     QString m_lastFilterPredicate;
     SourceRebuildGate m_sourceRebuildGate;
     int64_t m_isBlockedThroughExpress = 0;
-
-    // Quitting.
-    int64_t m_customQuitState = QuitDecision::kFollowSetting;
-    bool m_hasStateSavingFailed = false;
-    bool m_forceQuitAllowed = false;
-    bool m_terminationPending = false;
-    bool m_quitSilencedImports = false;   // the pending quit holds the imports
-    // The folders the save started by the removal question waits to close (compared with the open ones at its end).
-    std::vector<MySingleFolder*> m_foldersWaitingForSave;
-    bool m_isTerminating = false;
 
     // Goes first: it covers the window and follows the timelines.
     std::unique_ptr<AppFullScreenPreview> m_fullScreenPreview;

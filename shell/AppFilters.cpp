@@ -157,7 +157,7 @@ constexpr qint64 kFilterMenuDirectTag = 100;
 }   // namespace
 
 QString AppController::userDateFormatPattern() const {
-    return m_userDateFormatter ? m_userDateFormatter->patterns().full() : QString();
+    return userDateFormatter() ? userDateFormatter()->patterns().full() : QString();
 }
 
 QMenu* AppController::filterMenuAsContextMenu(QWidget* parent) {

@@ -5,6 +5,7 @@
 #include "folders/FolderPalette.h"
 #include "platform/Localized.h"
 #include "shell/menus/AppMenuValidator.h"
+#include "shell/menus/MenuValidation.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -81,7 +82,7 @@ void trimTypeSpecifics(sidebar::MenuModel& menu, const sidebar::TypeSpecificFact
 
 sidebar::FolderItemContext AppController::folderItemContext() const {
     sidebar::FolderItemContext c;
-    const MenuValidationContext menu = menuValidationContext();
+    const MenuValidationContext menu = m_menuValidation->context();
     c.isAppBlocked = menu.isAppBlocked;
     c.isFullScreenFront = menu.isFspOrVqsFspInFront;
     c.hasMainSelectedItem = menu.hasPic;
@@ -322,7 +323,7 @@ void AppController::changeEditMode(int mode, MySingleFolder* represented) {
 }
 
 void AppController::showFolderMenu(const QPoint& at) {
-    if (!m_folderOutlineView || !m_folderOutline || isAppBlocked() || menuValidationContext().isFSPFront) {
+    if (!m_folderOutlineView || !m_folderOutline || isAppBlocked() || m_menuValidation->context().isFSPFront) {
         return;
     }
     const QModelIndex index = m_folderOutlineView->indexAt(at);
@@ -532,7 +533,7 @@ std::optional<QString> AppController::folderMenuItemTitle(int tag) const {
     }
     // The main item alone in front of a full-screen view, else the whole selection of the preview-origin timeline.
     const MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
-    const bool mainOnly = menuValidationContext().isFspOrVqsFspInFront;
+    const bool mainOnly = m_menuValidation->context().isFspOrVqsFspInFront;
     std::vector<const MySinglePic*> pics;
     if (mainOnly) {
         if (const MySinglePic* main = origin.picSelection()) {

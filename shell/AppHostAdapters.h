@@ -5,6 +5,7 @@
 
 #include "shell/AppController.h"
 #include "shell/dates/AppDateEngines.h"
+#include "shell/dates/SystemZoneFollowing.h"
 #include "shell/dates/ThumbDateView.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/fullscreen/FspKeyActions.h"
@@ -13,6 +14,8 @@
 #include "shell/map/MapPaneController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/menus/MainMenus.h"
+#include "shell/menus/JumpMarkers.h"
+#include "shell/menus/MenuValidation.h"
 #include "shell/menus/MenuCommandHost.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/runs/SavingController.h"
@@ -24,6 +27,8 @@
 #include "shell/tracks/TracksListController.h"
 #include "shell/window/AppEventFilter.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/AppActivation.h"
+#include "shell/window/ApplicationQuit.h"
 #include "shell/window/MainWindowFullScreen.h"
 
 #include "datetime/FolderDateShift.h"
@@ -41,9 +46,11 @@
 #include "shell/sheets/ShellImportUi.h"
 #include "shell/sheets/TimeZoneSheet.h"
 #include "shell/sidebar/DroppedPathRouting.h"
+#include "shell/sidebar/FolderClosing.h"
 #include "shell/sidebar/FolderOutlineSidebar.h"
 #include "shell/sidebar/OpenFoldersInfo.h"
 #include "shell/state/CollectionStateStore.h"
+#include "shell/state/LaunchStateRestore.h"
 #include "shell/tray/AppStateTray.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/StatusStrip.h"
@@ -58,6 +65,8 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QTreeView>
+#include <QtCore/QItemSelectionModel>
 
 #include <functional>
 
@@ -193,9 +202,9 @@ struct AppController::AppSavingHost final : SavingController::Host {
     void replyToApplicationShouldTerminate(bool terminate) override {
         m_app.replyToApplicationShouldTerminate(terminate);
     }
-    void finishFolderRemovalAfterSave() override { m_app.finishFolderRemovalAfterSave(); }
-    void verifiedFinishRemoveAllFolders() override { m_app.verifiedFinishRemoveAllFolders(); }
-    void removeAllFoldersEnded() override { m_app.removeAllFoldersEnded(); }
+    void finishFolderRemovalAfterSave() override { m_app.folderClosing().finishAfterSave(); }
+    void verifiedFinishRemoveAllFolders() override { m_app.folderClosing().verifiedFinishClosingAll(); }
+    void removeAllFoldersEnded() override { m_app.folderClosing().closingAllEnded(); }
     void setMarkersNeedUpdate(bool needsUpdate) override { m_app.setMarkersNeedUpdate(needsUpdate); }
     void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) override {
         m_app.removeFixedValuesFor(pics, refresh);
@@ -248,8 +257,7 @@ struct AppController::AppMainMenusHost final : MainMenus::Host {
     void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     void inOneValidationPass(const std::function<void()>& validate) const override {
-        const MenuValidationPass pass(m_app);
-        validate();
+        m_app.menuValidation().inOnePass(validate);
     }
     bool isAppBlocked() const override { return m_app.isAppBlocked(); }
     MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
@@ -257,7 +265,7 @@ struct AppController::AppMainMenusHost final : MainMenus::Host {
     MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
     std::pair<int64_t, bool> selectedFolderCount() const override { return m_app.selectedFolderCount(); }
     MySinglePic* currentSelectionOrFspTarget() const override { return m_app.currentSelectionOrFspTarget(); }
-    QString infoSizeMenuTitleKey() const override { return m_app.infoSizeMenuTitleKey(); }
+    QString infoSizeMenuTitleKey() const override { return m_app.menuValidation().infoSizeMenuTitleKey(); }
     MoviePositionMenus& moviePositionMenus() override { return m_app.moviePositionMenus(); }
     void fillQuickSelectionMenu(QMenu& menu) override { m_app.fillQuickSelectionMenu(menu); }
     void fillRatingFilterMenu(QMenu& menu) override { m_app.fillRatingFilterMenu(menu); }
@@ -854,6 +862,159 @@ struct AppController::AppDropHost : DroppedPathRouting::Host {
     }
     void openTracks(const QStringList& paths) override { m_app.m_lotController->processSingleImportedGpxs(paths); }
     void beep() override { QApplication::beep(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppFolderClosingHost final : FolderClosing::Host {
+    explicit AppFolderClosingHost(AppController& app) : m_app(app) {}
+    MyDroppedFolders& collection() const override { return m_app.theDataSource(); }
+    std::vector<MySingleFolder*> selectedFolders() const override { return m_app.selectedFolders(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    ImportBookkeeping& importBookkeeping() const override { return m_app.importBookkeeping(); }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    QWidget* mainWindow() const override { return m_app.mainWindow(); }
+    SheetManager& sheetManager() const override { return *m_app.m_sheetManager; }
+    MyAppStateTrayController* stateTray() const override {
+        return m_app.m_stateTray ? &m_app.m_stateTray->controller() : nullptr;
+    }
+    SaveRenameRun& savingRun() const override { return m_app.m_savingController->run(); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
+    AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+    MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    std::array<VQSController*, 2> grids() const override {
+        return {m_app.m_vqsController.get(), m_app.m_vqsController2.get()};
+    }
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppQuitHost final : ApplicationQuit::Host {
+    explicit AppQuitHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    bool isStandardBlocked() const override { return m_app.isStandardBlocked(); }
+    void setIsStandardBlocked(bool blocked) override { m_app.setIsStandardBlocked(blocked); }
+    int64_t openFolderCount() const override { return m_app.openFolderCount(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
+    WorkingStateStore* stateStore() const override { return m_app.stateStore(); }
+    void showAlert(const QString& textKey, std::function<void()> afterwards) override {
+        m_app.showAlert(textKey, std::move(afterwards));
+    }
+    ImportBookkeeping& importBookkeeping() const override { return m_app.importBookkeeping(); }
+    ThumbDateView* thumbDateView() const override { return m_app.thumbDateView(); }
+    MyAppStateTrayController* stateTray() const override {
+        return m_app.m_stateTray ? &m_app.m_stateTray->controller() : nullptr;
+    }
+    bool isStateTrayOpen() const override {
+        return m_app.m_stateTray && (m_app.m_stateTray->isVisible() || m_app.m_isAppStateTrayHidden);
+    }
+    FolderClosing& folderClosing() override { return m_app.folderClosing(); }
+    HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
+    bool isFullscreen() const override { return m_app.isFullscreen(); }
+    void beep() override { QApplication::beep(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppMenuValidationHost final : MenuValidation::Host {
+    explicit AppMenuValidationHost(AppController& app) : m_app(app) {}
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    ThumbDateView* thumbDateView() const override { return m_app.thumbDateView(); }
+    AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
+    VQSController* grid() const override { return m_app.m_vqsController.get(); }
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    platform::UndoManager& undoManager() const override { return *m_app.m_undoManager; }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    bool hasCommand(CommandId command) const override { return m_app.canPerform(command); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    bool isStandardBlocked() const override { return m_app.isStandardBlocked(); }
+    HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
+    bool doesSplitHorizontal() const override { return m_app.doesSplitHorizontal(); }
+    int64_t activeSidebarAnimType() const override { return m_app.activeSidebarAnimType(); }
+    QString currentSearchString() const override { return m_app.m_currentSearchString; }
+    bool isMapShown() const override { return m_app.isMapShown(); }
+    bool isMapVisible() const override { return m_app.isMapVisible(); }
+    bool isListActive() const override { return m_app.isListActive(); }
+    bool isTracksPickerSet() const override { return m_app.m_lotController && m_app.m_lotController->isPickerSet(); }
+    FolderImporter* folderImporter() const override { return m_app.folderImporter(); }
+    bool sortLPsByMov() const override { return m_app.m_sortLPsByMovCached; }
+    int64_t tempHiddenPicInfosAtIndex() const override { return m_app.m_tempHiddenPicInfosAtIndex; }
+    info_popover::States popoverStates() const override { return m_app.popoverStates(); }
+    bool isBivVisible() const override {
+        return m_app.m_picInfoController && m_app.m_picInfoController->isBivVisible();
+    }
+    OpenFoldersInfo* openFolders() const override { return m_app.m_openFolders; }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    sidebar::FolderItemContext folderItemContext() const override { return m_app.folderItemContext(); }
+    std::vector<int64_t> markerSlotStates(const MySinglePic* current) const override {
+        return m_app.m_dataSource ? jump_markers::slotStates(m_app.openMediaOfFolders(), current)
+                                  : std::vector<int64_t>{};
+    }
+    bool isMarkedPhotoSelectable(int64_t n) const override { return m_app.isMarkedPhotoSelectable(n); }
+    bool isTrashingInProgress() const override {
+        return m_app.m_savingController && m_app.m_savingController->isTrashingInProgress();
+    }
+    bool hasSelectedFolderRow() const override {
+        return m_app.m_folderOutlineView && m_app.m_folderOutlineView->selectionModel() &&
+               m_app.m_folderOutlineView->selectionModel()->hasSelection();
+    }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppZoneFollowingHost final : SystemZoneFollowing::Host {
+    explicit AppZoneFollowingHost(AppController& app) : m_app(app) {}
+    MyDroppedFolders& collection() const override { return m_app.theDataSource(); }
+    ImportBookkeeping& importBookkeeping() const override { return m_app.importBookkeeping(); }
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    SingleDateChanges& singleChanges() const override { return m_app.dateEngines().singleChanges(); }
+    ThumbDateView* thumbDateView() const override { return m_app.thumbDateView(); }
+    MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
+    void rebuildAllFolders() override { m_app.rebuildAllFolders(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppActivationHost final : AppActivation::Host {
+    explicit AppActivationHost(AppController& app) : m_app(app) {}
+    AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+    FolderWatchController* folderWatch() const override { return m_app.m_folderWatch.get(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    bool isLaunched() const override { return m_app.isLaunched(); }
+    bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppLaunchStateHost final : LaunchStateRestore::Host {
+    explicit AppLaunchStateHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    WorkingStateStore* stateStore() const override { return m_app.stateStore(); }
+    void showAlert(const QString& textKey) override { m_app.showAlert(textKey); }
+    void setIsRestoreInProgress(bool inProgress) override { m_app.m_isRestoreInProgress = inProgress; }
+    void showAppStateTray() override { m_app.showAppStateTray(); }
+    void showStateErrorSheet() override { m_app.appStateTray().showStateErrorSheetIfNeeded(); }
+    bool isAnyOpenFolderDisconnected() const override {
+        const std::vector<MySingleFolder*> open = m_app.theDataSource().droppedFolders();
+        return std::any_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->isDisconnected(); });
+    }
+    void openFolders(const QStringList& paths) override { m_app.openFolders(paths); }
 
 private:
     AppController& m_app;

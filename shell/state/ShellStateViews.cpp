@@ -622,7 +622,18 @@ void ShellStateViews::restoreNavigation(const QVariantMap& data) {
                     settings.insert(key, local.value(key));
                 }
             }
-            preview->reopenAfterRestore(settings, navigation.gridFullScreenFront);
+            // The preview opens once the restore no longer blocks the interface.
+            const bool withGrid = navigation.gridFullScreenFront;
+            const auto reopen = [preview = QPointer<AppFullScreenPreview>(preview), settings, withGrid] {
+                if (preview) {
+                    preview->reopenAfterRestore(settings, withGrid);
+                }
+            };
+            if (WorkingStateStore* store = m_hub.stateStore()) {
+                store->whenRestored(reopen);
+            } else {
+                reopen();
+            }
         }
     }
 }

@@ -794,6 +794,40 @@ TEST(FullScreenPreviewShell, AStateStoredDuringRandomPlayKeepsItsModeAndFirstIte
     EXPECT_TRUE(views.interfaceData(0).value(QStringLiteral("fspLocalRestoreSettings")).isNull());
 }
 
+// Quitting with the state kept while the preview plays in random order: the next start restores the folder and,
+// once the restore no longer blocks the interface, opens the preview again in random order.
+TEST(FullScreenPreviewShell, AStartAfterAQuitDuringRandomPlayOpensThePreviewInRandomOrder) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    ASSERT_EQ(folders.size(), 1);
+    const auto fileCount = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
+    {
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        controller.mainWindow()->resize(1300, 850);
+        ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+        MyTimelineView* strip = openedOnStrip(controller, folders.front(), fileCount);
+        ASSERT_NE(strip, nullptr);
+        strip->setFocus();
+        FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
+        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        ASSERT_TRUE(waitUntil([&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); }, 10000));
+        controller.perform(QStringLiteral("toggleRandomPlay:"));
+        ASSERT_EQ(preview.theTimelineView()->isRandomModeEnabled(), 1);
+        controller.perform(QStringLiteral("terminateCustom:"), 1);   // quit and keep the state
+        ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 10000));
+    }
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
+    ASSERT_TRUE(waitUntil([&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); }, 15000));
+    EXPECT_EQ(controller.timelinesController().source_full().size(), fileCount);
+    ASSERT_NE(preview.theTimelineView(), nullptr);
+    EXPECT_EQ(preview.theTimelineView()->isRandomModeEnabled(), 1);
+}
+
 // A state stored during random play, with an ordered peek open, opens the preview again in random play and resumes
 // at the item the peek began on; a state that kept the random play only on its own ("fspLocalRestoreSettings")
 // brings it back as well.
