@@ -51,6 +51,8 @@
 #include "shell/sidebar/OpenFoldersInfo.h"
 #include "shell/state/CollectionStateStore.h"
 #include "shell/state/LaunchStateRestore.h"
+#include "shell/strips/ShownSourceRebuilding.h"
+#include "filters/FilterSourceController.h"
 #include "shell/tray/AppStateTray.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/StatusStrip.h"
@@ -268,6 +270,12 @@ struct AppController::AppMainMenusHost final : MainMenus::Host {
     QString infoSizeMenuTitleKey() const override { return m_app.menuValidation().infoSizeMenuTitleKey(); }
     MoviePositionMenus& moviePositionMenus() override { return m_app.moviePositionMenus(); }
     void fillQuickSelectionMenu(QMenu& menu) override { m_app.fillQuickSelectionMenu(menu); }
+    void fillMediaLinkMenu(QMenu& menu) override {
+        menu.clear();
+        if (TracksListController* tracks = m_app.tracksList()) {
+            tracks->fillMediaLinkMenu(menu);
+        }
+    }
     void fillRatingFilterMenu(QMenu& menu) override { m_app.fillRatingFilterMenu(menu); }
     void fillFilterMenu(QMenu& menu) override { m_app.fillFilterMenu(menu); }
     void updateMarkerMenuImages(QMenu& menu) const override { m_app.updateMarkerMenuImages(menu); }
@@ -547,7 +555,7 @@ struct AppController::AppFullScreenPreviewHost final : AppFullScreenPreview::Hos
     bool isTrashingInProgress() const override {
         return m_app.savingController() && m_app.savingController()->isTrashingInProgress();
     }
-    bool hasFilterPredicate() const override { return m_app.filterPredicate() != nullptr; }
+    bool hasFilterPredicate() const override { return m_app.shownSource().filterPredicate() != nullptr; }
     const UserDateFormatter* userDateFormatter() const override { return m_app.userDateFormatter(); }
     MainWindow* mainWindow() const override { return m_app.mainWindow(); }
     MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
@@ -644,7 +652,7 @@ public:
             return std::nullopt;
         }
         MyLocationController& location = map->locationController();
-        return MapDragPin{location.pinHeadImageForPic(main, false), location.pinFootImage(), mappins::kPinFootTip};
+        return MapDragPin{location.dragPinHeadImageForPic(main), location.pinFootImage(), mappins::kPinFootTip};
     }
     QPointF snapCorrectionForMouseLocation(double globalX, double globalY) override {
         MapPlaceController* map = m_app.mapPlace();
@@ -655,7 +663,7 @@ public:
             map->locationController().abortTrackSnap();
         }
     }
-    int64_t expressImportsRunning() const override { return m_app.isBlockedThroughExpress(); }
+    int64_t expressImportsRunning() const override { return m_app.shownSource().expressImports(); }
     void buildNewSource() override { m_app.buildNewSource(); }
     // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
     int64_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
@@ -810,6 +818,11 @@ struct AppController::AppStateTrayHost : AppStateTray::Host {
     }
     void showStateProgress(bool saving, bool package) override { m_app.showStateProgress(saving, package); }
     void endStateProgress() override { m_app.endStateProgress(); }
+    void stateSaveEnded() override {
+        if (MapPlaceController* map = m_app.mapPlace()) {
+            map->stateSaveEnded();
+        }
+    }
     void closeAllFolders() override { m_app.perform(CommandId::RemoveAllFolders, 0); }
     void replyToApplicationShouldTerminate(bool quit) override { m_app.replyToApplicationShouldTerminate(quit); }
     void finishRestoredState(std::function<void()> then) override { m_app.finishRestoredState(std::move(then)); }
@@ -1015,6 +1028,29 @@ struct AppController::AppLaunchStateHost final : LaunchStateRestore::Host {
         return std::any_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->isDisconnected(); });
     }
     void openFolders(const QStringList& paths) override { m_app.openFolders(paths); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppShownSourceHost final : ShownSourceRebuilding::Host {
+    explicit AppShownSourceHost(AppController& app) : m_app(app) {}
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    std::vector<MySingleFolder*> openFolders() const override { return m_app.theDataSource().droppedFolders(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    const SourceFilter* editorFilter() const override {
+        const FilterSourceController* filters = m_app.m_filterSourceController.get();
+        return filters && filters->filter_finalPredicate() ? filters : nullptr;
+    }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
+    AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+    void pauseInfoRefresh() override { m_app.pausePicInfosRefresh(); }
+    void resumeInfoRefresh() override { m_app.resumePicInfosRefresh(); }
+    void sourceRebuilt() override {
+        m_app.refreshCurrentlyFilteredString();
+        m_app.statusTexts().refreshStatusBar();
+    }
 
 private:
     AppController& m_app;

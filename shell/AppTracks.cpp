@@ -23,6 +23,7 @@
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainSplitController.h"
 #include "shell/window/MainWindowController.h"
+#include "media/thumbs/ThumbsController.h"
 #include "tracks/LOTController.h"
 
 #include <QtCore/QFileInfo>
@@ -36,6 +37,9 @@ void AppController::setUpTracks() {
     };
     peers.isImporting = [this] { return m_importBookkeeping && m_importBookkeeping->isImporting(); };
     peers.addedNewLocations = [this] { addedNewLocations(); };
+    // The status bar's background indicator turns while tracks are read.
+    peers.startSpinner = [this] { thumbsController().startSpinner(); };
+    peers.endSpinner = [this] { thumbsController().endSpinner(); };
     // New tracks show on the map, and with it in the sidebar's tracks tab, unless a full-screen view is in front.
     peers.openMap = [this] {
         if (!isFspOrVqsFspInFront()) {

@@ -24,6 +24,8 @@ public:
         std::function<void()> fullRefreshWithoutSelectionChange;
         // The number of items the filters and quick selections hide.
         std::function<int64_t()> filteredImagesCount;
+        // GPS tracks are being read: the status indicator turns for them too.
+        std::function<bool()> isTrackParsing;
     };
     explicit TimelineThumbsHost(Hooks hooks) : m_hooks(std::move(hooks)) {}
 
@@ -40,6 +42,7 @@ public:
     [[nodiscard]] bool isPicVisibleInPreviews(const MySinglePic& pic) const override {
         return m_hooks.isPicVisibleInPreviews && m_hooks.isPicVisibleInPreviews(pic);
     }
+    [[nodiscard]] bool isTrackParsing() const override { return m_hooks.isTrackParsing && m_hooks.isTrackParsing(); }
     [[nodiscard]] int64_t filteredImagesCount() const override {
         return m_hooks.filteredImagesCount ? m_hooks.filteredImagesCount() : 0;
     }

@@ -44,6 +44,7 @@ AppStateTray::AppStateTray(Host& hub) : m_hub(hub) {
         const bool started = states->saveToPackage(path, [this, done](const StateController::Outcome& outcome) {
             m_hub.endStateProgress();
             m_hub.setIsStandardBlocked(false);
+            m_hub.stateSaveEnded();
             if (!outcome.ok) {
                 qCWarning(lcStateTray).noquote() << "the state was not stored:" << outcome.error;
             }

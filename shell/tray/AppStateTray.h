@@ -43,6 +43,8 @@ public:
         // The overlay while a state is written (`saving`) or restored, and its end.
         virtual void showStateProgress(bool saving, bool package) = 0;
         virtual void endStateProgress() = 0;
+        // A state was written and the interface is free again (the map takes back a radius selection the save ended).
+        virtual void stateSaveEnded() = 0;
         // Every open folder closes ("removeAllFolders:").
         virtual void closeAllFolders() = 0;
         // The pending quit goes on or is cancelled.
