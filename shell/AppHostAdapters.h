@@ -574,6 +574,7 @@ struct AppController::AppFullScreenPreviewHost final : AppFullScreenPreview::Hos
     void setMainWindowFullScreen(bool on) override { m_app.setMainWindowFullScreen(on); }
     void updateTimelineVisibility() override { m_app.updateTimelineVisibility(); }
     void revalidateMenus() override { m_app.revalidateMenus(); }
+    void setPrevUsesFastRedraw(bool on) override { m_app.setPrevUsesFastRedraw(on); }
     std::unique_ptr<VQSController> newGridController(MyTimeline& timeline, int64_t type, int64_t slot, QWidget* parent,
                                                      std::function<void()> closeGrid) override {
         return m_app.newGridController(timeline, type, slot, parent, std::move(closeGrid));
