@@ -215,7 +215,7 @@ void AppController::selectionChanged() {
         }
     }
     if (rows.size() >= 2) {
-        applyFolderSelection(std::make_unique<MyCompoundFolder>(rows), nullptr);
+        applyFolderSelection(std::make_unique<MyCompoundFolder>(m_dataSource->appHub(), rows), nullptr);
     } else {
         applyFolderSelection(nullptr, rows.empty() ? nullptr : rows.front());
     }

@@ -215,6 +215,7 @@ struct AppController::AppSavingHost final : SavingController::Host {
     platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
     MyHelpController& helpController() override { return m_app.helpController(); }
     const SaveContext& saveContext() const override { return m_app; }
+    AppHub& appHub() const override { return m_app; }
     FolderImporter* folderImporter() const override { return m_app.folderImporter(); }
     FolderSelectionControl* folderSelectionControl() const override { return m_app.folderSelectionControl(); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
@@ -573,6 +574,7 @@ struct AppController::AppFullScreenPreviewHost final : AppFullScreenPreview::Hos
     void setMainWindowFullScreen(bool on) override { m_app.setMainWindowFullScreen(on); }
     void updateTimelineVisibility() override { m_app.updateTimelineVisibility(); }
     void revalidateMenus() override { m_app.revalidateMenus(); }
+    void setPrevUsesFastRedraw(bool on) override { m_app.setPrevUsesFastRedraw(on); }
     std::unique_ptr<VQSController> newGridController(MyTimeline& timeline, int64_t type, int64_t slot, QWidget* parent,
                                                      std::function<void()> closeGrid) override {
         return m_app.newGridController(timeline, type, slot, parent, std::move(closeGrid));

@@ -100,7 +100,7 @@ MySingleFolder& MediaInspector::folderFor(const QString& absoluteFilePath) {
     const QString folderPath = QFileInfo(absoluteFilePath).path();
     std::unique_ptr<MySingleFolder>& folder = m_folders[folderPath];
     if (!folder) {
-        folder = std::make_unique<MySingleFolder>(folderPath, true);
+        folder = std::make_unique<MySingleFolder>(m_settings, folderPath, true);
     }
     return *folder;
 }

@@ -51,7 +51,7 @@ SavingController::SavingController(Host& app, QWidget& window, SheetManager& she
     m_hub = std::make_unique<ShellSavingHub>(app);
     m_textMods = std::make_unique<TextModifications>(defaults);
     m_textMods->loadTemplates();
-    m_templates = std::make_unique<TemplateMenu>();
+    m_templates = std::make_unique<TemplateMenu>(app.appHub());
     m_run = std::make_unique<SaveRenameRun>(SaveRenameRun::Context{*m_screen, *m_hub, m_errors, defaults, *m_itemSave});
     m_trash = std::make_unique<TrashRun>(TrashRun::Context{*m_screen, *m_hub, m_errors, defaults});
     m_move = std::make_unique<MoveToFolder>(MoveToFolder::Context{*m_screen, *m_hub, m_errors, defaults});

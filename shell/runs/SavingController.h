@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class AppHub;
 class CommandTable;
 
 class FolderImporter;
@@ -50,6 +51,8 @@ public:
         [[nodiscard]] virtual MyHelpController& helpController() = 0;
         // The tracks and time zones the written files take.
         [[nodiscard]] virtual const SaveContext& saveContext() const = 0;
+        // The application as the sample folder of the template menu sees it.
+        [[nodiscard]] virtual AppHub& appHub() const = 0;
         // None while nothing is imported yet.
         [[nodiscard]] virtual FolderImporter* folderImporter() const = 0;
         // None before the toolbar is made.

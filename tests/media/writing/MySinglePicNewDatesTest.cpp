@@ -65,7 +65,9 @@ protected:
     MySinglePicNewDatesTest() { SaveOptions::registerDefaults(m_hub.defaults); }
 
     // A folder of edit mode 1, whose folder-wide shift moves every item.
-    std::unique_ptr<MySingleFolder> makeFolder() { return std::make_unique<MySingleFolder>(m_dir.path(), false); }
+    std::unique_ptr<MySingleFolder> makeFolder() {
+        return std::make_unique<MySingleFolder>(m_hub, m_dir.path(), false);
+    }
     // After the items were added: a folder that has no items drops its shift.
     static void shiftFolder(MySingleFolder& folder, double shift) {
         folder.setSfDateModificationsFromTimeInterval(shift, shift < 0);

@@ -191,10 +191,14 @@ TEST(FullScreenPreviewShell, TheGridOpensInsideThePreview) {
     ASSERT_TRUE(shot.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
 
+    // The previews bar redraws from its cache after the grid, until a step key (Ctrl+arrow) is let go.
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return shell.controller.fullScreenPreview()->gridInside() == nullptr; }, 10000));
     EXPECT_TRUE(shell.isOpen());
     EXPECT_FALSE(shell.preview().view().photoLayer()->hidden);
+    EXPECT_TRUE(shell.controller.prevUsesFastRedraw());
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return !shell.controller.prevUsesFastRedraw(); }, 10000));
 }
 
 // In the grid inside the preview a picture dragged onto the right half of another takes the date one second after

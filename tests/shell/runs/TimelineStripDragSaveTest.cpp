@@ -3,6 +3,7 @@
 // reads every other tag as before.
 
 #include "shell/AppController.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "shell/window/MainWindow.h"
 #include "shell/strips/MyTimelineView.h"
 #include "shell/sheets/SheetManager.h"
@@ -97,7 +98,7 @@ TEST(TimelineStripDragSave, ADroppedRealPictureIsSavedInItsDateBytesOnly) {
     EXPECT_EQ(save_testing::maskedWith(after, before, ranges), before);
 
     // Our readers read the dropped date back from a fresh import of the saved file.
-    MySingleFolder reread(dir.path(), true);
+    MySingleFolder reread(media_testing::neutralHub(), dir.path(), true);
     MySinglePic* again = MediaFileImport::importFile(reread, QStringLiteral("Kodak.jpg"));
     ASSERT_NE(again, nullptr);
     ASSERT_TRUE(again->spDateTimeOriginal().has_value());
