@@ -3,6 +3,7 @@
 // What the benchmarks share: the real fixtures' media copied into a temporary folder, the files under a folder, and
 // the resident memory of the process.
 
+#include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "platform/TimeZone.h"
 
