@@ -7,7 +7,7 @@
 // Cameras: 40 models over the items, one in ten without one. Run: SelectionListBench --benchmark_min_time=1s
 
 #include "lists/MySelectionListController.h"
-#include "shell/list/SelectionListTableView.h"
+#include "shell/lists/SelectionListTableView.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"

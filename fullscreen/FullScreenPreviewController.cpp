@@ -2,11 +2,11 @@
 
 #include "fullscreen/FspGeometry.h"
 #include "fullscreen/FspSlideshow.h"
-#include "fullscreen/LivePhotoPlayback.h"
-#include "fullscreen/LivePhotoTiming.h"
-#include "fullscreen/MovieHandOver.h"
-#include "fullscreen/MoviePlayback.h"
-#include "fullscreen/MoviePlayer.h"
+#include "fullscreen/movie/LivePhotoPlayback.h"
+#include "fullscreen/movie/LivePhotoTiming.h"
+#include "fullscreen/movie/MovieHandOver.h"
+#include "fullscreen/movie/MoviePlayback.h"
+#include "fullscreen/movie/MoviePlayer.h"
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"

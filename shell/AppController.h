@@ -232,7 +232,7 @@ public:
     void buildNewSource(const platform::Notification* notification = nullptr) override;
     // The rebuild; `option` says how the timelines keep their selection across it.
     void buildNewSourceWithNewSelectionOption(int option, bool optimizedRefilterOnly);
-    // How the shown source is rebuilt (shell/strips/ShownSourceRebuilding).
+    // How the shown source is rebuilt (shell/timeline/ShownSourceRebuilding).
     [[nodiscard]] ShownSourceRebuilding& shownSource() const { return *m_shownSource; }
     // A re-filter's predicate is tested in slices before its build; true while one is on its way.
     [[nodiscard]] bool isRefilterRunning() const;

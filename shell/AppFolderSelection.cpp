@@ -14,7 +14,7 @@
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "sidebar/FolderSelectionModel.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 #include "timeline/controller/FolderRowActions.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"

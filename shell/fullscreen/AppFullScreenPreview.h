@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fullscreen/FspHost.h"
-#include "fullscreen/FspLayers.h"
+#include "fullscreen/layers/FspLayers.h"
 #include "fullscreen/FullScreenPreviewController.h"
 
 #include "shell/menus/MenuCommandHost.h"

@@ -14,7 +14,7 @@
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/LocationTileView.h"
 #include "shell/previews/MoviePositionMenus.h"
-#include "shell/strips/StripMenuPresenter.h"
+#include "shell/timeline/StripMenuPresenter.h"
 #include "shell/tracks/TracksListController.h"
 #include "shell/tracks/TracksMapPanel.h"
 

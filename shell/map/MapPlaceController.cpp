@@ -8,7 +8,7 @@
 #include "shell/window/Appearance.h"
 #include "shell/window/StatusTexts.h"
 #include "shell/window/StatusTexts.h"
-#include "shell/dates/ThumbDateView.h"
+#include "shell/datetime/ThumbDateView.h"
 #include "shell/map/LocationSearchPanel.h"
 #include "shell/map/MapPreviewStrip.h"
 #include "shell/map/MyLocationWindow.h"
@@ -36,7 +36,7 @@
 #include "datetime/DateEngineSupport.h"
 #include "datetime/SingleDateChanges.h"
 #include "folders/MyDroppedFolders.h"
-#include "shell/dates/AppDateEngines.h"
+#include "shell/datetime/AppDateEngines.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/drawing/TimelineColors.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -49,8 +49,8 @@
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "lists/MySelectionListController.h"
-#include "shell/list/SelectionListPlace.h"
-#include "shell/list/SelectionListTableView.h"
+#include "shell/lists/SelectionListPlace.h"
+#include "shell/lists/SelectionListTableView.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>

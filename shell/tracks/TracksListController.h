@@ -3,7 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "shell/commands/CommandHost.h"
 #include "platform/UserDefaults.h"
-#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/tracks/LOTTableView.h"
 #include "sidebar/FolderMenus.h"
 #include "tracks/TracksListRows.h"

@@ -1,8 +1,8 @@
 #include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/FspSlideshow.h"
-#include "fullscreen/LivePhotoPlayback.h"
+#include "fullscreen/movie/LivePhotoPlayback.h"
 
-#include "tests/fullscreen/ScriptedMovieEngine.h"
+#include "tests/fullscreen/movie/ScriptedMovieEngine.h"
 #include "tests/timeline/TimelinesTestDoubles.h"
 
 #include "timeline/controller/MyTimeline.h"

@@ -135,7 +135,7 @@ TEST_F(MySinglePicNewDatesTest, ExifRoadWithDefaultsMovesTheDatesThatWentWithThe
         pic->calculateNewDatesWithCachedPrefSettings(&options);
 
         EXPECT_TRUE(pic->isAffectedBySave());
-        EXPECT_EQ(pic->spDateTimeModified_tempFIX(), at(c.shift));
+        EXPECT_EQ(pic->spDateTimeNewMain(), at(c.shift));
         EXPECT_EQ(pic->exifDateTimeOriginalNEW(), at(c.shift));
         EXPECT_EQ(pic->exifDateTimeDigitizedNEW(), at(c.expectedDigitized));
         EXPECT_EQ(pic->tiffDateTimeNEW(), at(c.expectedTiff));   // follows the digitized date it matched

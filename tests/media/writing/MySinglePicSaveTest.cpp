@@ -123,7 +123,7 @@ protected:
     // The options of the run calculated, then the save with every field write going through `writer`.
     bool saveThrough(MySinglePic& pic, const MySinglePic::LocationFieldWriter& writer) {
         pic.calculateNewDatesWithCachedPrefSettings(&m_run->options());
-        return pic.validatePicWithSavingChanges(true, MySinglePic::SaveFilesOfType::kItemAndDependent, true, writer);
+        return pic.verifyFileAndSaveChanges(true, MySinglePic::SaveFilesOfType::kItemAndDependent, true, writer);
     }
 };
 
@@ -246,7 +246,7 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
         EXPECT_EQ(saved->saveErrorType(), SaveError::kDateTime);
         EXPECT_NE(saved->singlePicModification(), 0.0);   // still pending
 
-        EXPECT_FALSE(verified->validatePicWithSavingChanges(false));
+        EXPECT_FALSE(verified->verifyFileAndSaveChanges(false));
         EXPECT_EQ(errorIdsOf(*verified), std::vector<int64_t>{c.savingId + 8});
         EXPECT_EQ(verified->fileUnchangedState(), c.stateAfterVerifying);
         EXPECT_EQ(readAll(saved->spPath()), damaged);   // nothing was written

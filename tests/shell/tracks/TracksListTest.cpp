@@ -5,7 +5,7 @@
 // pointer, and a screenshot of the tab.
 
 #include "shell/AppController.h"
-#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/map/MapPin.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
