@@ -138,8 +138,8 @@ TEST_F(MainWindowTest, EveryMenuItemHasItsCommand) {
         [&](const std::vector<strip_menus::Item>& items) {
             for (const strip_menus::Item& item : items) {
                 walkItems(item.submenu);
-                if (item.target == strip_menus::Target::Hub && !item.action.isEmpty()) {
-                    actions.insert(item.action);
+                if (item.target == strip_menus::Target::Hub && item.command) {
+                    actions.insert(commandName(*item.command));
                 }
             }
         };
