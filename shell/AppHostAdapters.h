@@ -75,6 +75,7 @@
 struct AppController::AppMenuCommandsHost final : MenuCommandHost {
     explicit AppMenuCommandsHost(AppController& app) : m_app(app) {}
     bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
+    bool canPerform(CommandId command) const override { return m_app.canPerform(command); }
     MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
         return m_app.validateMenuItem(item);
     }
@@ -88,6 +89,7 @@ private:
 struct AppController::AppStripMenuHost final : strip_menu_presenter::Host {
     explicit AppStripMenuHost(AppController& app) : m_app(app) {}
     bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
+    bool canPerform(CommandId command) const override { return m_app.canPerform(command); }
     MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
         return m_app.validateMenuItem(item);
     }
@@ -254,6 +256,7 @@ private:
 struct AppController::AppMainMenusHost final : MainMenus::Host {
     explicit AppMainMenusHost(AppController& app) : m_app(app) {}
     bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
+    bool canPerform(CommandId command) const override { return m_app.canPerform(command); }
     MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
         return m_app.validateMenuItem(item);
     }
@@ -339,7 +342,6 @@ struct AppController::AppMapPaneHost final : MapPaneController::Host {
     void restoreFirstRespWhenStartingExternalDrag() override { m_app.restoreFirstRespWhenStartingExternalDrag(); }
     void refreshPreviewsBarPlace() override { m_app.refreshPreviewsBarPlace(); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
-    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
 
 private:
     AppController& m_app;
@@ -377,7 +379,7 @@ struct AppController::AppSidebarHost final : MySidebarController::Host {
         m_app.buildNewSourceWithNewSelectionOption(option, optimizedRefilterOnly);
     }
     void refreshCurrentlyFilteredString() override { m_app.refreshCurrentlyFilteredString(); }
-    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
 
 private:
     AppController& m_app;
@@ -537,6 +539,7 @@ private:
 struct AppController::AppFullScreenPreviewHost final : AppFullScreenPreview::Host {
     explicit AppFullScreenPreviewHost(AppController& app) : m_app(app) {}
     bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
+    bool canPerform(CommandId command) const override { return m_app.canPerform(command); }
     MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
         return m_app.validateMenuItem(item);
     }
