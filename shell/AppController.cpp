@@ -1083,21 +1083,14 @@ void AppController::selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bo
 }
 
 void AppController::setUpGridPlace(MainWindow& window) {
-    // The grids above the place of the previews bar at the bottom (shown while the bar sits there).
-    auto* column = new QSplitter(Qt::Vertical);
-    column->setChildrenCollapsible(false);
+    // The grids, and under the whole grid area (both halves of a split) the place of the previews bar at the bottom
+    // (shown while the bar sits there).
     auto* split = new QSplitter;
-    split->setObjectName(key("gridSplit"));
     split->setChildrenCollapsible(false);
-    column->addWidget(split);
+    window.setView(MainWindow::Place::Grid, split);
     auto* previews = new QWidget;
-    previews->setObjectName(key("gridPreviewsBar"));
+    window.setView(MainWindow::Place::GridPreviewsBar, previews);
     previews->setMinimumHeight(static_cast<int>(GridRules::kPrevsMinHeight));
-    previews->hide();
-    column->addWidget(previews);
-    column->setStretchFactor(0, 1);
-    column->setStretchFactor(1, 0);
-    window.setView(MainWindow::Place::Grid, column);
     m_gridSplit = split;
     m_gridPreviewsPlace = previews;
     m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { gridShown(shown); });
