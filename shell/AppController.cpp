@@ -768,6 +768,10 @@ int64_t AppController::openFolderCount() const {
 // --- The shown source ------------------------------------------------------------------------------------------------
 
 void AppController::buildNewSource(const platform::Notification* notification) {
+    // The full source changes: a re-filter's answers on its way are for items that may be gone.
+    if (m_refilter) {
+        m_refilter->cancel();
+    }
     const MediaFolder* folder = notification ? notification->objectAs<MediaFolder>() : nullptr;
     if (!m_sourceRebuildGate.shouldRebuild(m_isBlockedThroughExpress, folder && folder->isEXIFIgnored())) {
         return;
@@ -775,7 +779,39 @@ void AppController::buildNewSource(const platform::Notification* notification) {
     buildNewSourceWithNewSelectionOption(0, false);
 }
 
+namespace {
+
+// A re-filter's slice: long enough to test thousands of items, short enough not to be felt while typing.
+constexpr std::chrono::microseconds kRefilterSliceBudget{4000};
+
+}   // namespace
+
+const SourceFilter* AppController::shownSourceFilter() const {
+    // The filter controller's final predicate while there is one; else a predicate set from outside (tests).
+    return m_filterSourceController && m_filterSourceController->filter_finalPredicate()
+               ? m_filterSourceController.get()
+               : m_filterPredicate;
+}
+
 void AppController::buildNewSourceWithNewSelectionOption(int option, bool optimizedRefilterOnly) {
+    // A re-filter tests its predicate first, in slices that hand the event loop back; the build (and with it every
+    // view) takes the answers once all are in. A newer request replaces a pass on its way.
+    const SourceFilter* filter = shownSourceFilter();
+    if (optimizedRefilterOnly && filter && !m_timelinesController->source_full().empty()) {
+        if (!m_refilter) {
+            m_refilter = std::make_unique<SlicedRefilter>(kRefilterSliceBudget);
+        }
+        m_refilter->start(m_timelinesController->source_full(), *filter, [this, option](const auto& answers) {
+            m_refilterAnswers = &answers;
+            const auto done = qScopeGuard([this] { m_refilterAnswers = nullptr; });
+            SelectionKeeping::rebuild(*m_timelinesController, option,
+                                      [this] { buildNewSourceUsingOptimizedRefilterOnly(true); });
+        });
+        return;
+    }
+    if (m_refilter) {
+        m_refilter->cancel();
+    }
     SelectionKeeping::rebuild(*m_timelinesController, option, [this, optimizedRefilterOnly] {
         buildNewSourceUsingOptimizedRefilterOnly(optimizedRefilterOnly);
     });
@@ -789,10 +825,7 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
     ShownSourceBuilder::Inputs inputs;
     inputs.folders = m_dataSource->droppedFolders();
     inputs.compoundFolder = dynamic_cast<MyCompoundFolder*>(selectedFolder());
-    // The filter controller's final predicate while there is one; else a predicate set from outside (tests).
-    inputs.filter = m_filterSourceController && m_filterSourceController->filter_finalPredicate()
-                        ? m_filterSourceController.get()
-                        : m_filterPredicate;
+    inputs.filter = shownSourceFilter();
     inputs.foldersFilterActive = userDefaults().boolForKey(key("isFoldersFilterActive"));
     if (inputs.foldersFilterActive) {
         if (MediaFolder* selected = selectedFolder()) {
@@ -822,6 +855,12 @@ void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
     };
     const int64_t hiddenBefore = hiddenCount();
     m_lastFilterPredicate = inputs.filter ? inputs.filter->predicateFormat() : QString();
+    // Answers tested before count only for this filter as it was then, over this full source.
+    if (optimized && m_refilterAnswers && m_refilterAnswers->filter == inputs.filter &&
+        m_refilterAnswers->predicateFormat == m_lastFilterPredicate &&
+        m_refilterAnswers->items == *inputs.previousFull) {
+        inputs.filterAnswers = &m_refilterAnswers->passed;
+    }
     timelines.setShownSource(ShownSourceBuilder::build(inputs));
     // The full-screen preview tells what the filters now leave to show.
     if (m_fullScreenPreview) {

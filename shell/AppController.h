@@ -25,6 +25,7 @@
 #include "shell/state/WorkingStateStore.h"
 
 #include "timeline/controller/ThumbDateViewAnchor.h"
+#include "timeline/source/SlicedRefilter.h"
 #include "timeline/source/SourceRebuildGate.h"
 
 #include "folders/import/MediaReimport.h"
@@ -234,6 +235,12 @@ public:
     void buildNewSourceWithNewSelectionOption(int option, bool optimizedRefilterOnly);
     // The build itself: the open folders merged, sorted, filtered and handed to the timelines.
     void buildNewSourceUsingOptimizedRefilterOnly(bool optimized);
+    // A re-filter's predicate is tested in slices (SlicedRefilter) before its build; true while one is on its way.
+    [[nodiscard]] bool isRefilterRunning() const { return m_refilter && m_refilter->isRunning(); }
+    [[nodiscard]] SlicedRefilter* refilter() const { return m_refilter.get(); }
+    // The predicate the shown source is filtered with: the filter controller's final one while there is one, else
+    // one set from outside (tests); none without either.
+    [[nodiscard]] const SourceFilter* shownSourceFilter() const;
     // The filter editor's predicate (not owned); none: no filter. The text form of the last build's predicate.
     void setFilterPredicate(const SourceFilter* filter) { m_filterPredicate = filter; }
     [[nodiscard]] const SourceFilter* filterPredicate() const { return m_filterPredicate; }
@@ -1062,6 +1069,9 @@ private:
     const SourceFilter* m_filterPredicate = nullptr;
     QString m_lastFilterPredicate;
     SourceRebuildGate m_sourceRebuildGate;
+    std::unique_ptr<SlicedRefilter> m_refilter;
+    // The answers of the re-filter being built; none outside that build.
+    const SlicedRefilter::Result* m_refilterAnswers = nullptr;
     int64_t m_isBlockedThroughExpress = 0;
 
     // Goes first: it covers the window and follows the timelines.

@@ -225,7 +225,13 @@ ShownSource ShownSourceBuilder::build(const Inputs& in) {
     // The tests of the filter run on every processor: they only read the items, and the main thread waits a
     // fraction of what a filter over a hundred thousand items costs.
     std::vector<uint8_t> passed;
-    if (!liveMovePass) {
+    const bool answered = in.filter && in.filterAnswers && in.filterAnswers->size() == source.full.size();
+    if (!liveMovePass && answered) {
+        passed.resize(source.full.size());
+        for (size_t i = 0; i < source.full.size(); ++i) {
+            passed[i] = (*in.filterAnswers)[i] != 0 && (!quickSelection || quickSelection->contains(source.full[i]));
+        }
+    } else if (!liveMovePass) {
         passed.resize(source.full.size());
         platform::forEachRangeInParallel(source.full.size(), kItemsPerRange, [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i) {

@@ -44,6 +44,9 @@ public:
         bool optimized = false;
         const std::vector<MySinglePic*>* previousFull = nullptr;
         const std::optional<PicSet>* previousHidden = nullptr;
+        // The filter's answers for the items of the full source, in its order (1: passes), tested before the build
+        // (SlicedRefilter): the filter is not evaluated again. Only for a re-filter of the same full source.
+        const std::vector<uint8_t>* filterAnswers = nullptr;
     };
 
     [[nodiscard]] static ShownSource build(const Inputs& inputs);

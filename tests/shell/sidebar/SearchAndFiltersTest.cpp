@@ -27,7 +27,9 @@
 #include "tests/shell/ShellTestDoubles.h"
 #include "platform/NotificationNames.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
@@ -238,6 +240,95 @@ TEST(FilterTemplates, TemplateNarrowsTheShownMediaWithQuickSelections) {
     EXPECT_GE(afterOff, 1);
     controller.refreshCurrentlyFilteredString();
     EXPECT_EQ(announced, afterOff);
+}
+
+// Typing into the filter editor with a long text value, over the real folders and many media added to one of them:
+// each edit re-filters the shown source in slices, so the main thread keeps turning (a timer fires while a pass
+// runs), and what the views show in the end is what the last edit's filter leaves, the same as testing every item at
+// once. HORAVANE_LARGE_FILTER_ITEMS sets the number of added media (20,000 unless set); the main thread's longest
+// stall while typing is logged.
+TEST(FilterTemplates, TypingALongValueOverManyMediaKeepsTheWindowTurningAndTheLastEditWins) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    const int count = qEnvironmentVariableIsSet("HORAVANE_LARGE_FILTER_ITEMS")
+                          ? qEnvironmentVariableIntValue("HORAVANE_LARGE_FILTER_ITEMS")
+                          : 20'000;
+    ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                                    true);
+    OpenFolders open;
+    AppController controller;
+    ASSERT_TRUE(open.open(controller, fixtures));
+    MyTimelinesController& timelines = controller.timelinesController();
+    const size_t real = timelines.source_full().size();
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    const platform::Date start = testing_support::utcDate(2030, 1, 1);
+    for (int i = 0; i < count; ++i) {
+        folder->addPic(std::make_unique<MySinglePic>(QStringLiteral("HV_%1.JPG").arg(i, 6, 10, QLatin1Char('0')),
+                                                     folder, DateSource::ExifOriginal, start.addingTimeInterval(i)));
+    }
+    controller.buildNewSource();
+    ASSERT_EQ(timelines.source_full().size(), real + size_t(count));
+    FilterSourceController* filters = controller.filterSourceController();
+    ASSERT_NE(filters, nullptr);
+    filters->toggleGeneralFilter();
+    ASSERT_TRUE(filters->isFilterActive());
+
+    // Each edit types one more character of a 10,000-character value compared without case and diacritics, and
+    // keeps another tenth of the added media by the start of their names.
+    QString longValue;
+    for (int i = 0; longValue.size() < 10'000; ++i) {
+        longValue += QStringLiteral("Ünïcödé %1 ").arg(i);
+    }
+    constexpr int kEdits = 8;
+    const auto editorValue = [&](int edit) {
+        const auto text = [](PredicateOperator op, const QString& value) {
+            return Predicate::comparison(PredicateKey::SpName, op, PredicateValue::ofText(value), true, true);
+        };
+        return Predicate::andOf({Predicate::compound(
+            Predicate::Type::Or, {text(PredicateOperator::BeginsWith, QStringLiteral("hv_00%1").arg(edit)),
+                                  text(PredicateOperator::Contains, longValue.left(10'000 - kEdits + edit))})});
+    };
+    QElapsedTimer clock;
+    qint64 longestStall = 0;
+    qint64 lastTick = 0;
+    int ticksWhileFiltering = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestStall = std::max(longestStall, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+        ticksWhileFiltering += controller.isRefilterRunning() ? 1 : 0;
+    });
+    int edits = 0;
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        filters->editorDidChange(editorValue(edits));
+        if (++edits == kEdits) {
+            typist.stop();
+        }
+    });
+    clock.start();
+    ticker.start(5);
+    typist.start(40);
+    ASSERT_TRUE(waitUntil([&] { return edits == kEdits && !controller.isRefilterRunning(); }, 600000));
+    const qint64 took = clock.elapsed();
+    // The tick after the hand-over tells how long the hand-over held the main thread.
+    const qint64 handedOver = clock.elapsed();
+    ASSERT_TRUE(waitUntil([&] { return lastTick >= handedOver; }));
+    ticker.stop();
+    GTEST_LOG_(INFO) << kEdits << " edits of a 10,000-character value over " << count << " added media: filtered in "
+                     << took << " ms, the main thread's longest stall " << longestStall << " ms";
+
+    EXPECT_GT(ticksWhileFiltering, 0);
+    std::vector<MySinglePic*> expected;
+    for (MySinglePic* pic : timelines.source_full()) {
+        if (filters->evaluate(*pic)) {
+            expected.push_back(pic);
+        }
+    }
+    EXPECT_EQ(expected.size(), size_t(std::min(count, 1000 * kEdits) - 1000 * (kEdits - 1)));
+    EXPECT_EQ(timelines.source_filtered(), expected);
+    ASSERT_TRUE(timelines.allFilteredImages());
+    EXPECT_EQ(timelines.allFilteredImages()->size(), timelines.source_full().size() - expected.size());
 }
 
 // A click on the status bar's filter button with Ctrl and Alt held switches the general filter (the filter menu's
