@@ -1234,7 +1234,10 @@ void AppController::showGridPreviewsPlace(bool gridShown) {
         mapBottom->setVisible(mapShown && place.kind == Kind::Bottom);
     }
     QWidget* bottom = mapShown ? mapBottom : m_gridPreviewsPlace.data();
-    if (auto* column = qobject_cast<QSplitter*>(bottom->parentWidget()); column && place.kind == Kind::Bottom) {
+    // Sized only once the column has a height: sizes given to a column not laid out yet would leave the views above
+    // the bar (the list beside a hidden grid among them) with none.
+    if (auto* column = qobject_cast<QSplitter*>(bottom->parentWidget());
+        column && place.kind == Kind::Bottom && bottom->isVisibleTo(column) && column->height() > 0) {
         const int total = column->height();
         const int bar = std::min(static_cast<int>(place.extent), std::max(0, total - column->handleWidth()));
         column->setSizes({std::max(0, total - bar), bar});

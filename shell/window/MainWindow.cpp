@@ -100,7 +100,13 @@ MainWindow::MainWindow(QWidget* parent)
     // The grid's bottom previews bar spans the whole area, under both halves of a split.
     m_gridColumn->setObjectName(QStringLiteral("gridColumn"));
     m_gridColumn->setChildrenCollapsible(false);
-    m_gridColumn->addWidget(m_gridArea);
+    // The area sits in a plain box: a splitter nested straight in another takes a maximum size of 0 while none of its
+    // views shows (between a view hidden and the next shown), and the outer one keeps that limit.
+    auto* areaBox = new QWidget;
+    auto* areaLayout = new QVBoxLayout(areaBox);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    areaLayout->addWidget(m_gridArea);
+    m_gridColumn->addWidget(areaBox);
     m_views[Place::GridPreviewsBar] = makePlaceholder(Place::GridPreviewsBar);
     m_gridColumn->addWidget(m_views[Place::GridPreviewsBar]);
     m_views[Place::GridPreviewsBar]->hide();
