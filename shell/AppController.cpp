@@ -1278,13 +1278,18 @@ void AppController::gridShown(bool shown) {
         m_mainWindowController->setSizeSliderTaken(true);
         m_vqsController->grabMainWindowSizeSlider(slider);
         m_vqsController->theView()->setFocus(Qt::OtherFocusReason);
-        // Shown by a change of the main navigation: the item it keeps in view, once the grid is laid out.
+        // Shown by a change of the main navigation: the item it keeps in view, once the grid is laid out, unless a
+        // selection made meanwhile has already brought its own item into view.
         if (m_vqsController->flags().isJustTempState) {
-            QTimer::singleShot(0, m_vqsController->theView(), [grid = QPointer<VQSView>(m_vqsController->theView())] {
-                if (grid) {
-                    grid->centerPicIfNotFullyVisible(grid->theTimelineView().mainNaviScrollFocus());
-                }
-            });
+            VQSView* view = m_vqsController->theView();
+            MySinglePic* selected = view->theTimelineView().picSelection();
+            QTimer::singleShot(
+                0, view, [view, selectedThen = selected ? selected->weak_from_this() : std::weak_ptr<MySinglePic>()] {
+                    MyTimeline& timeline = view->theTimelineView();
+                    if (selectedThen.lock().get() == timeline.picSelection()) {
+                        view->centerPicIfNotFullyVisible(timeline.mainNaviScrollFocus());
+                    }
+                });
         }
         showGridPreviewsPlace(true);
         thumbsController().checkThumbs();
