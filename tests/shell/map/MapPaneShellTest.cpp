@@ -27,6 +27,8 @@
 #include "map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "fullscreen/MoviePositions.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -309,6 +311,45 @@ TEST_F(MapPane, AFolderImportedWithoutItsMetadataHasItsLocationsLoadedWhileTheMa
     EXPECT_TRUE(waitUntil([&] { return view().pins().size() == 4; }, 10000)) << view().pins().size();
     // The loading's sheet has ended and the application takes commands again.
     EXPECT_TRUE(waitUntil([&] { return !m_controller->lateLoading().isRunning() && !m_controller->isAppBlocked(); }));
+}
+
+// The map's check for a folder imported without its metadata can come before the shown source takes the folder's
+// items in (the end-of-import rebuild of an express folder waits while many express imports run). The check must
+// count the items the source has not taken in yet: before, it found the folder without shown items, loaded nothing
+// and never asked again. The order is made here: the source as it was before the folder came is put back between
+// the end of the import and the map's check.
+TEST_F(MapPane, DISABLED_AnExpressFolderCheckedBeforeTheSourceTakesItsItemsInHasItsLocationsLoaded) {
+    QTemporaryDir more;
+    ASSERT_TRUE(more.isValid());
+    ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/Apple.jpg"), more.path()).isEmpty());
+    platform::UserDefaults& defaults = m_controller->userDefaults();
+    defaults.setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(2));
+    defaults.setValue(QStringLiteral("locationFoldersFilterSelection"), QVariant::fromValue<qint64>(10));
+    ASSERT_TRUE(waitUntil([&] { return !m_controller->lateLoading().isRunning() && !m_controller->isAppBlocked(); }));
+    MyTimelinesController& timelines = m_controller->timelinesController();
+    ShownSource before;
+    before.full = timelines.source_full();
+    before.filtered = timelines.source_filtered();
+    before.hidden = timelines.allFilteredImages();
+
+    // An express folder whose item has none of its values read yet.
+    auto folder = std::make_shared<MySingleFolder>(more.path(), false);
+    folder->setIsEXIFIgnored(true);
+    MySinglePic* pic = folder->addPic(std::make_unique<MySinglePic>(
+        QStringLiteral("Apple.jpg"), folder.get(), DateSource::ExifOriginal, testing_support::utcDate(2024, 5, 1, 12)));
+    ASSERT_TRUE(pic->isDataMissingAndCanBeLoaded());
+    folder->sfUpdatePicsFromAndTillMain();   // the import's count of the folder's items
+    MySingleFolder* added = m_controller->theDataSource().appendFolder(folder);
+    platform::NotificationCenter::main().post(notifications::kClearProgressBar, static_cast<MediaFolder*>(added));
+    // The end of the import rebuilt the source at once; the map's check comes in the next pass. Until then the source
+    // is the one that does not hold the folder's item yet.
+    timelines.setShownSource(before);
+    ASSERT_TRUE(std::find(timelines.source_full().begin(), timelines.source_full().end(), pic) ==
+                timelines.source_full().end());
+    // The check loads the item's values: nothing is missing afterwards.
+    EXPECT_TRUE(waitUntil([&] { return !pic->isDataMissingAndCanBeLoaded(); }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return !m_controller->lateLoading().isRunning() && !m_controller->isAppBlocked(); }));
+    m_controller->buildNewSource();
 }
 
 TEST_F(MapPane, TheLoadErrorPanelShowsAfterThePauseAndGoesWithTheNextLoad) {
