@@ -3,6 +3,7 @@
 // What the benchmarks share: the real fixtures' media copied into a temporary folder, the files under a folder, and
 // the resident memory of the process.
 
+#include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "platform/TimeZone.h"
 
@@ -74,6 +75,7 @@ int runWithOffscreenApplication(int argc, char** argv) {
 class PathFolder final : public MediaFolder {
 public:
     explicit PathFolder(QString path, int32_t editMode = 1) : m_path(std::move(path)), m_editMode(editMode) {}
+    AppHub& appHub() const override { return m_hub; }
     QString sfFolderPath() const override { return m_path; }
     int32_t sfEditMode() const override { return m_editMode; }
     QString sfFolder() const override { return QFileInfo(m_path).fileName(); }
@@ -87,6 +89,7 @@ public:
     void setImageCounter(int64_t counter) override { m_counter = counter; }
 
 private:
+    mutable AppHub m_hub;   // nothing these items ask needs an answer
     QString m_path;
     int32_t m_editMode;
     int64_t m_counter = 0;

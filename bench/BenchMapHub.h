@@ -53,6 +53,7 @@ public:
     void setPinDraggingEnabled(bool) override {}
     void setVeiled(bool) override {}
     bool isThumbDateViewVisible() const override { return false; }
+    int64_t gridSplitType() const override { return 0; }
     bool isFullScreenInFront() const override { return false; }
     void mapControlsChanged() override {}
     QSet<QString> previewTrackKeys() const override { return {}; }
@@ -67,6 +68,7 @@ public:
     void setMainSelectionSilently(MySinglePic*) override {}
     void mainMarkChangedLive(MySinglePic*) override {}
     void refreshWithoutSelectionChange() override {}
+    void locationAccuracyChanged() override {}
     void selectOnly(MySinglePic&) override {}
     void selectFolderWithCurrentImage() override {}
     PicSet unselectedMediaWithoutLocationBetween(const PicSet&) const override { return {}; }

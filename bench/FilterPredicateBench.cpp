@@ -36,7 +36,7 @@ struct Items {
     Items() {
         const QString path = QDir(dir.path()).filePath(QStringLiteral("Folder"));
         QDir().mkpath(path);
-        folder = std::make_unique<MySingleFolder>(path, false);
+        folder = std::make_unique<MySingleFolder>(hub, path, false);
         std::mt19937_64 random(7);
         std::uniform_int_distribution<int> step(1, 9);
         double seconds = 1'600'000'000.0;

@@ -1,6 +1,6 @@
 #include "fullscreen/FspInfoText.h"
-#include "fullscreen/FspLoupe.h"
-#include "fullscreen/FspPainting.h"
+#include "fullscreen/loupe/FspLoupe.h"
+#include "fullscreen/layers/FspPainting.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>

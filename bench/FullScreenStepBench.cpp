@@ -1,8 +1,8 @@
 #include "fullscreen/FspGeometry.h"
 #include "fullscreen/FspImageJob.h"
-#include "fullscreen/FspLayerCache.h"
-#include "fullscreen/FspLayers.h"
-#include "fullscreen/FspPainting.h"
+#include "fullscreen/layers/FspLayerCache.h"
+#include "fullscreen/layers/FspLayers.h"
+#include "fullscreen/layers/FspPainting.h"
 #include "fullscreen/FspPreView.h"
 
 #include "folders/MySingleFolder.h"

@@ -38,7 +38,7 @@ constexpr int kScrolledRows = 100;
 
 struct Library {
     Library() {
-        folder = std::make_unique<MySingleFolder>(dir.path(), false);
+        folder = std::make_unique<MySingleFolder>(hub, dir.path(), false);
         folder->setFolderSortGeneral(1);
         items = bench_timelines::fillFolder(*folder, kItems, true, 2000);
         timelinesHub.folder = folder.get();

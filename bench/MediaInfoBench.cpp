@@ -1,4 +1,4 @@
-#include "shell/dates/UserDateFormatter.h"
+#include "shell/datetime/UserDateFormatter.h"
 #include "shell/info/MediaInfoContent.h"
 #include "shell/info/MediaInfoPopover.h"
 #include "shell/info/MediaInfoView.h"

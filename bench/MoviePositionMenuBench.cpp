@@ -2,7 +2,7 @@
 #include "shell/previews/MoviePositionMenus.h"
 
 #include "codecs/ThumbImageCodec.h"
-#include "fullscreen/MoviePositions.h"
+#include "fullscreen/movie/MoviePositions.h"
 #include "media/images/CachedThumbSize.h"
 #include "media/images/MovieAsset.h"
 #include "media/item/MySinglePic.h"

@@ -35,7 +35,7 @@ struct QuickLibrary {
     QuickLibrary() {
         const QString path = QDir(dir.path()).filePath(QStringLiteral("Folder"));
         QDir().mkpath(path);
-        folder = std::make_unique<MySingleFolder>(path, false);
+        folder = std::make_unique<MySingleFolder>(settings, path, false);
         std::mt19937_64 random(7);
         std::uniform_int_distribution<int> camera(0, 43);
         std::uniform_int_distribution<int> lens(0, 19);

@@ -2,6 +2,7 @@
 // view asks for its visible rows) beside building every row's name, and the pre-save alert of 5,000 rows opening
 // (its rows and the visible rows' problem texts) beside a QStandardItemModel filled with every row.
 #include "folders/MySingleFolder.h"
+#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
@@ -26,7 +27,9 @@ constexpr int kAlertRows = 5000;
 constexpr int kVisibleRows = 40;
 
 struct Items {
-    std::unique_ptr<MySingleFolder> folder = std::make_unique<MySingleFolder>(QStringLiteral("/bench/folder"), true);
+    AppHub appHub;
+    std::unique_ptr<MySingleFolder> folder =
+        std::make_unique<MySingleFolder>(appHub, QStringLiteral("/bench/folder"), true);
     std::vector<std::unique_ptr<MySinglePic>> owned;
     std::vector<MySinglePic*> pics;
     Items() {

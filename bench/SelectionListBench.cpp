@@ -7,7 +7,7 @@
 // Cameras: 40 models over the items, one in ten without one. Run: SelectionListBench --benchmark_min_time=1s
 
 #include "lists/MySelectionListController.h"
-#include "shell/list/SelectionListTableView.h"
+#include "shell/lists/SelectionListTableView.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -87,7 +87,7 @@ struct ListLibrary {
     ListLibrary() {
         const QString path = QDir(dir.path()).filePath(QStringLiteral("Folder"));
         QDir().mkpath(path);
-        folder = std::make_unique<MySingleFolder>(path, false);
+        folder = std::make_unique<MySingleFolder>(settings, path, false);
         std::mt19937_64 random(42);
         std::uniform_int_distribution<int> camera(0, 43);
         for (int i = 0; i < kListItems; ++i) {

@@ -40,7 +40,7 @@ struct Library {
         for (int f = 0; f < kFolders; ++f) {
             const QString path = QDir(dir.path()).filePath(QStringLiteral("Folder %1").arg(f));
             QDir().mkpath(path);
-            folders.push_back(std::make_unique<MySingleFolder>(path, false));
+            folders.push_back(std::make_unique<MySingleFolder>(hub, path, false));
             folders.back()->setFolderSortGeneral(f);
         }
         std::vector<int> counters(kFolders, 0);

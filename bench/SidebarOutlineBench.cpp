@@ -35,7 +35,7 @@ struct Library {
         std::vector<std::shared_ptr<MySingleFolder>> folders;
         for (int i = 0; i < kFolders; ++i) {
             const QString path = dir.filePath(QStringLiteral("Folder %1").arg(i));
-            auto folder = std::make_shared<MySingleFolder>(path, i % 3 != 0);
+            auto folder = std::make_shared<MySingleFolder>(settings, path, i % 3 != 0);
             for (int item = 0; item < 3; ++item) {   // loaded folders with a few media each
                 folder->addPic(std::make_unique<MySinglePic>(
                     QStringLiteral("IMG_%1.JPG").arg(item), folder.get(), DateSource::ExifOriginal,

@@ -50,14 +50,14 @@ struct BenchState {
     std::vector<MySingleFolder*> pointers;
 };
 
-std::unique_ptr<BenchState> buildState(int items, bool thumbs) {
+std::unique_ptr<BenchState> buildState(AppHub& hub, int items, bool thumbs) {
     auto state = std::make_unique<BenchState>();
     constexpr int kFolders = 10;
     const platform::Date start = platform::Date::fromSecondsSince1970(1609459200.0);   // 2021-01-01
     for (int f = 0; f < kFolders; ++f) {
         const QString path = state->dir.filePath(QStringLiteral("folder %1").arg(f));
         QDir().mkpath(path);
-        auto folder = std::make_unique<MySingleFolder>(path, false);
+        auto folder = std::make_unique<MySingleFolder>(hub, path, false);
         FolderZoneMap zones(QStringLiteral("Europe/Berlin"));
         for (int i = 0; i < items / kFolders; ++i) {
             const bool raw = i % 5 == 4;
@@ -105,7 +105,7 @@ StateSaver::Request quitTimeRequest(const BenchState& state, const QString& supp
 void BM_SaveState(benchmark::State& bench) {
     SettingsHub hub;
     const int items = itemCount();
-    const auto state = buildState(items, bench.range(0) != 0);
+    const auto state = buildState(hub, items, bench.range(0) != 0);
     int64_t foldersBytes = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
@@ -130,7 +130,7 @@ void BM_RestoreState(benchmark::State& bench) {
     const int items = itemCount();
     QTemporaryDir support;
     // The folders stay on disk while they are restored: a restore reaches them.
-    const auto state = buildState(items, bench.range(0) != 0);
+    const auto state = buildState(hub, items, bench.range(0) != 0);
     const auto saved = StateSaver::save(quitTimeRequest(*state, support.path()));
     if (!saved) {
         bench.SkipWithError(saved.error().toStdString().c_str());
@@ -140,7 +140,7 @@ void BM_RestoreState(benchmark::State& bench) {
     int64_t heldBytes = 0;
     for (auto _ : bench) {
         const int64_t before = bench_fixtures::residentBytes();
-        auto restored = StateRestorer::restore(members, {});
+        auto restored = StateRestorer::restore(hub, members, {});
         if (!restored) {
             bench.SkipWithError(restored.error().toStdString().c_str());
             return;
@@ -167,7 +167,7 @@ void BM_MemoryPerItem(benchmark::State& bench) {
     const int items = itemCount();
     for (auto _ : bench) {
         const int64_t before = bench_fixtures::residentBytes();
-        auto state = buildState(items, false);
+        auto state = buildState(hub, items, false);
         bench.counters["residentBytesPerItem"] = double(bench_fixtures::residentBytes() - before) / items;
         bench.PauseTiming();
         state.reset();

@@ -11,6 +11,7 @@
 #include "datetime/TimeZoneMenus.h"
 #include "datetime/TimeZoneSheetModel.h"
 #include "folders/MySingleFolder.h"
+#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -52,12 +53,13 @@ struct Fixture {
     SingleDateChanges single{app, timeline, views};
     TimeZoneSheetPeers peers;
     ThumbsController thumbs{&platform::UserDefaults::standard()};
+    AppHub hub;
     std::unique_ptr<MySingleFolder> folder;
     TimeZoneSheetModel model{app, peers, timeline, single};
     MyHelpController help{platform::UserDefaults::standard()};
 
     Fixture() {
-        folder = std::make_unique<MySingleFolder>(QStringLiteral("/tmp/bench-tz"), false);
+        folder = std::make_unique<MySingleFolder>(hub, QStringLiteral("/tmp/bench-tz"), false);
         const double start = 1.6e9;
         for (int i = 0; i < kRows; ++i) {
             folder->addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), folder.get(),

@@ -55,7 +55,7 @@ inline std::vector<MySinglePic*> fillFolder(MySingleFolder& folder, int count, b
 // One folder of `count` items a minute apart, changed item by item and selected, shown by a timelines controller.
 struct ShownFolder {
     explicit ShownFolder(int count) {
-        folder = std::make_unique<MySingleFolder>(dir.path(), true);
+        folder = std::make_unique<MySingleFolder>(settings, dir.path(), true);
         folder->setFolderSortGeneral(1);
         fillFolder(*folder, count);
         hub.folder = folder.get();

@@ -37,7 +37,7 @@ constexpr double kStripHeight = 220.0;
 
 struct Library {
     Library() {
-        folder = std::make_unique<MySingleFolder>(dir.path(), false);
+        folder = std::make_unique<MySingleFolder>(hub, dir.path(), false);
         folder->setFolderSortGeneral(1);
         items = bench_timelines::fillFolder(*folder, kItems, true, 2000);
         geometry = StripGeometry::forStoredHeight(150.0, kStripHeight, true);

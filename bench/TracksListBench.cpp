@@ -113,7 +113,7 @@ struct TracksBenchWorld {
 
     QTemporaryDir dir;
     BenchTracksHub hub;
-    std::unique_ptr<MySingleFolder> folder = std::make_unique<MySingleFolder>(dir.path(), false);
+    std::unique_ptr<MySingleFolder> folder = std::make_unique<MySingleFolder>(hub, dir.path(), false);
     std::unique_ptr<LOTController> lot;
     std::vector<QString> keys;
     TracksListRows::Inputs inputs;

@@ -116,7 +116,7 @@ void FolderDateShift::dragChangedDates(double total, MySingleFolder* folder, Sen
         return;
     }
     if (!folder) {
-        updateSeveralThings_like_AfterDragInFolderMode();
+        refreshAfterFolderDateChange();
         return;
     }
     refreshByResult(shiftFolder(total, *folder, sender));
@@ -197,7 +197,7 @@ void FolderDateShift::refreshByResult(Result result) {
     if (result == Result::Changed) {
         updateSeveralThingsAfterDragInFolderMode();
     } else if (result == Result::NoChange) {
-        updateSeveralThings_like_AfterDragInFolderMode();
+        refreshAfterFolderDateChange();
     }
 }
 

@@ -57,7 +57,7 @@ public:
 
     // The refresh after a folder-mode change; only a real change announces change kind 2.
     void updateSeveralThingsAfterDragInFolderMode() { updateSeveralThingsWasRealDragInFolderMode(true); }
-    void updateSeveralThings_like_AfterDragInFolderMode() { updateSeveralThingsWasRealDragInFolderMode(false); }
+    void refreshAfterFolderDateChange() { updateSeveralThingsWasRealDragInFolderMode(false); }
     void updateSeveralThingsWasRealDragInFolderMode(bool wasReal);
 
 private:

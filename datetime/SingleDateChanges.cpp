@@ -108,7 +108,7 @@ void SingleDateChanges::dragChangedSinglePicModeDate(const std::vector<MySingleP
                                                      double moveDateToTarget) {
     const bool liveMove = m_timeline.isArrowsLiveMoveInProgress();
     if (moveDateToTarget == 0.0 && !liveMove) {
-        updateSeveralThings_like_AfterDragInSingleMode();
+        refreshAfterSingleDateChange();
         return;
     }
     const std::vector<MySinglePic*> sorted = m_timeline.sortedThumbsArray(selectedThumbs);
@@ -124,7 +124,7 @@ void SingleDateChanges::dragChangedSinglePicModeDate(const std::vector<MySingleP
         const platform::OptionalDate latest = shifted(sorted.back());
         if ((earliest && *earliest < date_engines::minDate()) || (latest && *latest > date_engines::maxDate())) {
             m_views.beep();
-            updateSeveralThings_like_AfterDragInSingleMode();
+            refreshAfterSingleDateChange();
             return;
         }
     }
@@ -151,7 +151,7 @@ void SingleDateChanges::dragChangedSinglePicAltModeDates(const std::vector<MySin
     }
     const bool liveMove = m_timeline.isArrowsLiveMoveInProgress();
     if (records.empty() && !liveMove) {
-        updateSeveralThings_like_AfterDragInSingleMode();
+        refreshAfterSingleDateChange();
         return;
     }
     if (liveMove && m_timeline.sortedSelectedThumbsArray().size() > 1) {

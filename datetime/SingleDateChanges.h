@@ -43,7 +43,7 @@ public:
 
     // The refresh after a single-item change; only a real change announces change kind 1.
     void updateSeveralThingsAfterDragInSingleMode() { updateSeveralThingsWasRealDragInSingleMode(true); }
-    void updateSeveralThings_like_AfterDragInSingleMode() { updateSeveralThingsWasRealDragInSingleMode(false); }
+    void refreshAfterSingleDateChange() { updateSeveralThingsWasRealDragInSingleMode(false); }
     void updateSeveralThingsWasRealDragInSingleMode(bool wasReal);
 
     // Rounds to a whole second, halves away from zero.

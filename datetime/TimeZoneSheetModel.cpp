@@ -376,7 +376,7 @@ std::optional<QSet<MySinglePic*>> TimeZoneSheetModel::confirmPicker() {
         m_peers.validateStaticAlertsForFolder(*folder);
         folder->sfUpdatePicsFromAndTill();
     }
-    m_singleChanges.updateSeveralThings_like_AfterDragInSingleMode();
+    m_singleChanges.refreshAfterSingleDateChange();
     abortPicker();
     if (!changed.empty()) {
         m_peers.validateFolderName();

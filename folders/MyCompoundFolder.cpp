@@ -28,7 +28,8 @@ bool hasMedia(const MySingleFolder& member) { return member.sfPics() != 0; }
 
 }   // namespace
 
-MyCompoundFolder::MyCompoundFolder(std::vector<MySingleFolder*> members) : m_members(std::move(members)) {}
+MyCompoundFolder::MyCompoundFolder(AppHub& hub, std::vector<MySingleFolder*> members)
+    : m_hub(hub), m_members(std::move(members)) {}
 
 template <typename Predicate>
 bool MyCompoundFolder::anyMember(Predicate&& predicate) const {
@@ -54,7 +55,7 @@ QString MyCompoundFolder::sfFolder() const {
 }
 
 int64_t MyCompoundFolder::cacheableColorIndex() const {
-    return kColorIndex < AppHub::shared().folderColorsCount() ? kColorIndex : std::numeric_limits<int64_t>::max();
+    return kColorIndex < m_hub.folderColorsCount() ? kColorIndex : std::numeric_limits<int64_t>::max();
 }
 
 std::vector<MySinglePic*> MyCompoundFolder::sfPicDetails_fullArray() {

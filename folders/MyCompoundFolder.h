@@ -33,13 +33,14 @@ public:
     static constexpr uint16_t kColorIndex = 16960;
     using DateModifications = MySingleFolder::DateModifications;
 
-    // The members in the order of the selected rows.
-    explicit MyCompoundFolder(std::vector<MySingleFolder*> members);
+    // The members in the order of the selected rows; the hub is the application's (the members').
+    MyCompoundFolder(AppHub& hub, std::vector<MySingleFolder*> members);
     MyCompoundFolder(const MyCompoundFolder&) = delete;
     MyCompoundFolder& operator=(const MyCompoundFolder&) = delete;
 
     // --- Identity and caches ---------------------------------------------------------------------------------
 
+    [[nodiscard]] AppHub& appHub() const override { return m_hub; }
     [[nodiscard]] bool isCompound() const override { return true; }
     [[nodiscard]] int64_t compoundFoldersCount() const override { return static_cast<int64_t>(m_members.size()); }
     [[nodiscard]] std::vector<MediaFolder*> folders() override;
@@ -204,6 +205,7 @@ private:
     template <typename Value>
     auto sumOver(Value&& value) const;
 
+    AppHub& m_hub;
     const std::vector<MySingleFolder*> m_members;
 
     mutable std::mutex m_cacheMutex;

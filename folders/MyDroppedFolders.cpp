@@ -182,7 +182,7 @@ std::vector<MySingleFolder*> MyDroppedFolders::unsavedFolders() const {
 // --- Opening ----------------------------------------------------------------------------------------------------
 
 std::shared_ptr<MySingleFolder> MyDroppedFolders::newFolderRecord(const QString& path, bool singleMode) {
-    auto folder = std::make_shared<MySingleFolder>(path, singleMode);
+    auto folder = std::make_shared<MySingleFolder>(m_app, path, singleMode);
     folder->setFolderSortGeneral(m_folderOrderCounter++);
     folder->setColorIndex(indexOfNextColor());
     return folder;
@@ -237,7 +237,7 @@ void MyDroppedFolders::setDroppedFolders(std::vector<std::shared_ptr<MySingleFol
         m_availableColorIndexes->erase(folder->colorIndex());
         folder->setFolderSortGeneral(m_folderOrderCounter++);
     }
-    platform::runOnMainThreadLater([old = std::move(old)] {});
+    releaseInNextPass(std::move(old));
     NotificationCenter::main().post(kAddedFolder);
 }
 
@@ -270,7 +270,21 @@ void MyDroppedFolders::removeFromList(const std::vector<MySingleFolder*>& folder
         }
     }
     // The views learn of the closing by notification in this pass and may still point at the folders meanwhile.
-    platform::runOnMainThreadLater([removed = std::move(removed)] {});
+    releaseInNextPass(std::move(removed));
+}
+
+void MyDroppedFolders::releaseInNextPass(std::vector<std::shared_ptr<MySingleFolder>> folders) {
+    if (folders.empty()) {
+        return;
+    }
+    // Kept by the collection, not by the queued work: a collection that ends first takes the folders along while the
+    // hub they ask is still there.
+    const auto batch = m_releasing.insert(m_releasing.end(), std::move(folders));
+    platform::runOnMainThreadLater([this, batch, alive = std::weak_ptr<bool>(m_alive)] {
+        if (alive.lock()) {
+            m_releasing.erase(batch);
+        }
+    });
 }
 
 void MyDroppedFolders::willModifyFolders(const std::vector<MySingleFolder*>& folders) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -108,6 +109,8 @@ public:
     // The application's hub (the selected folder, the settings, the thumbnail service) and the import's hub, which
     // answers the drops and loads the collection runs; both outlive the collection.
     MyDroppedFolders(AppHub& app, ImportHub& imports);
+    // The hub the collection gives to the folders it makes.
+    [[nodiscard]] AppHub& appHub() const { return m_app; }
     MyDroppedFolders(AppHub& app, ImportHub& imports, Peers peers);
     [[nodiscard]] ImportHub& importHub() const { return m_imports; }
     ~MyDroppedFolders();
@@ -407,6 +410,8 @@ private:
 
     // Takes the folders out of the list; they are destroyed in a later pass of the event loop.
     void removeFromList(const std::vector<MySingleFolder*>& folders);
+    // The folders go in the next pass of the event loop, or with the collection when it ends first.
+    void releaseInNextPass(std::vector<std::shared_ptr<MySingleFolder>> folders);
     void stopWatching(MySingleFolder& folder);
     void postDeletedFolders(const std::vector<MySingleFolder*>& folders);
     void postFoldersClosedChange();
@@ -479,6 +484,8 @@ private:
     EmptyTagImportOptions m_emptyTagImportOptions;
 
     std::vector<platform::ObserverToken> m_observers;
+    // Closed or replaced folders, each batch released in the pass after its closing (releaseInNextPass).
+    std::list<std::vector<std::shared_ptr<MySingleFolder>>> m_releasing;
     // Expires with the collection: work queued for a later pass checks it first.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -278,21 +278,24 @@ QString nameOrSystem(const QString& name) { return name.isNull() ? FolderZoneMap
 
 // --- Construction ---------------------------------------------------------------------------------------
 
-MySingleFolder::MySingleFolder(const QString& path, bool singleMode)
-    : m_lastKnownFolderPath(path), m_sfFolder(displayNameOfPath(path)), m_dateModifications(noDateModifications()),
-      m_sfEditMode(singleMode ? 2 : 1) {
+MySingleFolder::MySingleFolder(AppHub& hub, const QString& path, bool singleMode)
+    : m_hub(hub), m_hubLifetime(hub.lifetime()), m_lastKnownFolderPath(path), m_sfFolder(displayNameOfPath(path)),
+      m_dateModifications(noDateModifications()), m_sfEditMode(singleMode ? 2 : 1) {
     setSfFolderPath(path);
 }
 
 MySingleFolder::~MySingleFolder() {
     m_lifetime.end();   // work queued on the main thread no longer reaches the folder
     // Undo steps capture the folder and its items; none may run once they are gone.
-    if (platform::UndoManager* undo = AppHub::shared().uManager()) {
-        undo->removeAllActions(this);
-        for (const auto& pic : m_store) {
-            undo->removeAllActions(pic.get());
+    // A hub already gone took its undo manager along.
+    m_hubLifetime.runIfAlive([this] {
+        if (platform::UndoManager* undo = m_hub.uManager()) {
+            undo->removeAllActions(this);
+            for (const auto& pic : m_store) {
+                undo->removeAllActions(pic.get());
+            }
         }
-    }
+    });
 }
 
 // --- Where the folder is ----------------------------------------------------------------------------------
@@ -588,7 +591,7 @@ int64_t MySingleFolder::recountPicsFromAndTill() {
 }
 
 bool MySingleFolder::wasEmptied(int64_t oldCount) const {
-    return count() == 0 && oldCount != 0 && !AppHub::shared().isReImporting();
+    return count() == 0 && oldCount != 0 && !m_hub.isReImporting();
 }
 
 void MySingleFolder::resetShiftOfEmptiedFolder() {
@@ -601,7 +604,7 @@ void MySingleFolder::resetShiftOfEmptiedFolder() {
 }
 
 void MySingleFolder::sfUpdatePicsFromAndTillMain() {
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = m_hub;
     const OptionalDate oldFrom = m_sfFrom.load();
     const OptionalDate oldTill = m_sfTill.load();
     const int64_t oldCount = recountPicsFromAndTill();
@@ -651,7 +654,7 @@ void MySingleFolder::setDirection(const QString& direction, const QString& days,
     m_tempHasChangedDirection.store(backwards);
     m_timeInterval.store(total);
 
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = m_hub;
     const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
     for (MySinglePic* pic : pics) {
         hub.requestTrackLocationRefresh(*pic);
@@ -665,7 +668,7 @@ void MySingleFolder::setDirection(const QString& direction, const QString& days,
 void MySingleFolder::setSfDateModificationsFromTimeInterval(double seconds, bool backwards) {
     applySfDateModificationsFromTimeInterval(seconds, backwards);
     sfUpdatePicsFromAndTill();
-    if (!AppHub::shared().isRestoreInProgress()) {
+    if (!m_hub.isRestoreInProgress()) {
         announceActiveChangeType();
     }
 }
@@ -673,7 +676,7 @@ void MySingleFolder::setSfDateModificationsFromTimeInterval(double seconds, bool
 void MySingleFolder::applySfDateModificationsFromTimeInterval(double requestedSeconds, bool backwards) {
     const double seconds = storableShift(requestedSeconds);
     m_timeInterval.store(seconds);
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = m_hub;
     const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
     for (MySinglePic* pic : pics) {
         hub.requestTrackLocationRefresh(*pic);
@@ -714,7 +717,7 @@ void MySingleFolder::undoRedoUpdateFolderModeDateModifications(double seconds, M
     const double oldSeconds = sfDateModificationsTimeInterval();
     const bool oldDirection = hasChangedDirection();
     setSfDateModificationsFromTimeInterval(seconds, direction);
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = m_hub;
     hub.setUndoRedoLastAffectedObject(this);
     hub.setUndoRedoSelection(selection);
     hub.setUndoRedoFirstRespState(firstRespState);
@@ -729,7 +732,7 @@ bool MySingleFolder::isTogetherDateUIModified() const {
     return sfDateModificationsTimeInterval() != 0.0 || hasChangedDirection();
 }
 
-void MySingleFolder::posDidChangeActiveChangeType() { AppHub::shared().markForUnsavedStateRefresh(); }
+void MySingleFolder::posDidChangeActiveChangeType() { m_hub.markForUnsavedStateRefresh(); }
 
 void MySingleFolder::announceActiveChangeType() {
     platform::runOnMainThread(
@@ -739,7 +742,7 @@ void MySingleFolder::announceActiveChangeType() {
 // --- Import options and group options ---------------------------------------------------------------------
 
 void MySingleFolder::cachePerFolderImportOptions() {
-    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    const platform::UserDefaults& defaults = m_hub.userDefaults();
     QVariantMap options;
     for (const char* key :
          {"withEmptyExifFixDate", "prefFixDateDate", "prefFixDateStepValue", "prefFixDateStepperKind"}) {
@@ -753,7 +756,7 @@ void MySingleFolder::cachePerFolderImportOptions() {
 }
 
 void MySingleFolder::cachePerImportImportOptions() {
-    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    const platform::UserDefaults& defaults = m_hub.userDefaults();
     const QString fixFinderDate = QStringLiteral("fixFinderDateOnImport");
     QVariantMap options;
     if (const QVariantMap states = keyStatesAtImport(); states.contains(fixFinderDate)) {
@@ -782,7 +785,7 @@ int64_t MySingleFolder::decidedGroupOption(std::atomic<int64_t>& option, bool ha
     if (!hasPairs) {
         return 0;
     }
-    const int64_t decided = AppHub::shared().userDefaults().integerForKey(defaultKey);
+    const int64_t decided = m_hub.userDefaults().integerForKey(defaultKey);
     // Another thread may decide at the same moment; the first decision stands.
     return option.compare_exchange_strong(stored, decided) ? decided : stored;
 }
@@ -804,14 +807,14 @@ int64_t MySingleFolder::rawJpgDisplayType() {
 
 bool MySingleFolder::sortFolderLPsByMov() {
     const int64_t modifier = sortLPsByMovModifier();
-    return modifier == 0 ? AppHub::shared().sortLPsByMov() : modifier - 1 != 0;
+    return modifier == 0 ? m_hub.sortLPsByMov() : modifier - 1 != 0;
 }
 
 // --- Colour and names -------------------------------------------------------------------------------------
 
 int64_t MySingleFolder::cacheableColorIndex() const {
     const int64_t index = colorIndex();
-    return index < AppHub::shared().folderColorsCount() ? index : std::numeric_limits<int64_t>::max();
+    return index < m_hub.folderColorsCount() ? index : std::numeric_limits<int64_t>::max();
 }
 
 QString MySingleFolder::adaptedTargetName(const QString& targetName, const MySinglePic& pic, bool hasCounter) const {
@@ -965,7 +968,7 @@ void MySingleFolder::countPic(const MySinglePic& pic, int direction) {
 }
 
 void MySingleFolder::dropUndoActionsOf(MySinglePic& pic) {
-    platform::UndoManager* undo = AppHub::shared().uManager();
+    platform::UndoManager* undo = m_hub.uManager();
     if (undo) {
         undo->removeAllActions(&pic);
     }
@@ -1006,13 +1009,13 @@ MySinglePic* MySingleFolder::addMovedThumb(std::shared_ptr<MySinglePic> pic, std
     } else if (!moved.gpsLat() && !moved.isLinkedToFolderTracks() && moved.isBundleLocationAddable() &&
                !moved.isTrackLinkingPrevented()) {
         moved.setLinkedToFolderTracksType(1);
-        AppHub::shared().requestTrackLocationRefresh(moved);
+        m_hub.requestTrackLocationRefresh(moved);
     }
     return &moved;
 }
 
 void MySingleFolder::removeMovedThumb(MySinglePic& pic) {
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = m_hub;
     countPic(pic, -1);
     // Uncounted exactly when counted (its own-shift bit), whatever the edit mode: an item counted when it
     // moved into a folder-mode folder must not stay counted after it left.
@@ -1031,7 +1034,7 @@ void MySingleFolder::removeMovedThumb(MySinglePic& pic) {
 }
 
 void MySingleFolder::markThumbAsDeleted(MySinglePic& pic) {
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = m_hub;
     countPic(pic, -1);
     if ((pic.activeChangeType() & MySinglePic::ActiveChange::kOwnShift) != 0) {
         removeSinglePicModeImage(pic);
@@ -1072,7 +1075,7 @@ void MySingleFolder::markThumbAsDeleted(MySinglePic& pic) {
 }
 
 void MySingleFolder::emptyFolderWithRefresh(bool refresh) {
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = m_hub;
     const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
     hub.removeFixedValuesFor(pics, refresh);
     for (MySinglePic* pic : pics) {

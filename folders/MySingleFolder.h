@@ -74,8 +74,9 @@ public:
         std::shared_ptr<MySinglePic> dependent;
     };
 
-    // A new record for the folder at the path; singleMode: items are changed one by one (edit mode 2).
-    MySingleFolder(const QString& path, bool singleMode);
+    // A new record for the folder at the path; singleMode: items are changed one by one (edit mode 2). The hub is
+    // the application the folder and its items ask; it outlives the folder.
+    MySingleFolder(AppHub& hub, const QString& path, bool singleMode);
     ~MySingleFolder() override;
     MySingleFolder(const MySingleFolder&) = delete;
     MySingleFolder& operator=(const MySingleFolder&) = delete;
@@ -86,6 +87,7 @@ public:
     // known path, else the empty string. A folder renamed on disk is not followed: its last known path is
     // answered, and the record counts as unreachable until the folder is given a path again.
     [[nodiscard]] QString sfFolderPath() const override;
+    [[nodiscard]] AppHub& appHub() const override { return m_hub; }
     // A null path changes nothing. Otherwise the reference is made anew (none when nothing exists there) and
     // a non-empty path becomes the last known path.
     void setSfFolderPath(const QString& path);
@@ -678,7 +680,7 @@ public:
     void refreshCompoundLivePhotosStatesFor(MySinglePic& pic);
     // The views redraw the items' compound Live Photo marks: "refreshVQS" while a preview window is opening (only
     // while the grid shows its selection), else "refreshTimelineView"; each item as object, {"type": "lpComp"}.
-    static void noteLPCompStateChangedFor(const std::vector<MySinglePic*>& pics);
+    static void noteLPCompStateChangedFor(const AppHub& hub, const std::vector<MySinglePic*>& pics);
     // Links a to the later b (a's compoundLivePhotoNext, b's compoundLivePhotoPrev) when both movies carry a still
     // time and both stills sub-seconds, b's movie starts within a's and does not end more than 0.5 s before it, and
     // the two come from one camera with the same sizes. Another rendering (an HDR of the same moment) sets
@@ -707,9 +709,9 @@ public:
     // A record of any version. Items that fail to decode are left out, and so are the positions that named them
     // (groups, zone maps, quick selection); a position that names no item is dropped. A folder that cannot be
     // reached reads as disconnected, its items marked missing.
-    static std::shared_ptr<MySingleFolder> decode(platform::KeyedUnarchiver& unarchiver);
-    // The classes a folder's archive admits: the folder record and its media items.
-    [[nodiscard]] static platform::ArchiveClasses archiveClasses();
+    static std::shared_ptr<MySingleFolder> decode(platform::KeyedUnarchiver& unarchiver, AppHub& hub);
+    // The classes a folder's archive admits: the folder record and its media items, made for the hub.
+    [[nodiscard]] static platform::ArchiveClasses archiveClasses(AppHub& hub);
     // Every key the record stores: encode() and decode() work from this table.
     [[nodiscard]] static std::span<const platform::ArchivedField<MySingleFolder>> archivedFields();
 
@@ -756,6 +758,8 @@ private:
     MySinglePic* ownedPicLocked(const MySinglePic* pic) const;
     std::vector<MySinglePic*>& dependentsLocked(DependentKind kind);
 
+    AppHub& m_hub;
+    platform::LifetimeGuard::Watcher m_hubLifetime;   // the folder may be let go after the hub
     // Where the folder is.
     mutable std::mutex m_pathMutex;
     mutable std::mutex m_unlockMutex;   // one opening decision at a time; never held while waiting for the main thread

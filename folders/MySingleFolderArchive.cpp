@@ -541,15 +541,16 @@ std::optional<FolderZoneMap> MySingleFolder::timeZonesFromSavedData(const QVaria
     return map;
 }
 
-platform::ArchiveClasses MySingleFolder::archiveClasses() {
+platform::ArchiveClasses MySingleFolder::archiveClasses(AppHub& hub) {
     platform::ArchiveClasses classes;
-    classes.allow<MySingleFolder>(QStringLiteral("MySingleFolder"));
+    classes.allow(QStringLiteral("MySingleFolder"),
+                  [&hub](KeyedUnarchiver& in) -> std::shared_ptr<platform::Archivable> { return decode(in, hub); });
     classes.allow<MySinglePic>(QStringLiteral("MySinglePic"));
     return classes;
 }
 
-std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in) {
-    auto folder = std::make_shared<MySingleFolder>(QString(), false);
+std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in, AppHub& hub) {
+    auto folder = std::make_shared<MySingleFolder>(hub, QString(), false);
     in.publishDecodedObject(folder);   // its items refer back to it while they are read
     const int64_t version = in.decodeInt64ForKey("stateVersion");
 

@@ -33,7 +33,7 @@ bool canOpenForUpdating(const QString& path) {
 }   // namespace
 
 void MySingleFolder::movedFilesOutOfFolderAndDeletingThem(const std::vector<MySinglePic*>& pics) {
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = m_hub;
     hub.removeFixedValuesFor(pics, true);
     std::optional<QSet<MySinglePic*>> selection = quickSelection();
     for (MySinglePic* pic : pics) {
@@ -59,7 +59,7 @@ void MySingleFolder::movedFilesOutOfFolderAndDeletingThem(const std::vector<MySi
 }
 
 void MySingleFolder::deletePossibleDependentForMaster(MySinglePic& pic) {
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = m_hub;
     MySinglePic* master = pic.bundleMasterImage();
     if (!master) {
         if (MySinglePic* dependent = pic.bundleDependentImage()) {

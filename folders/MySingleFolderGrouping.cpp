@@ -216,7 +216,7 @@ void MySingleFolder::changeDAndM(MySinglePic& dependent, MySinglePic& master) {
 }
 
 void MySingleFolder::moveInfosFromDependentToMaster(MySinglePic& dependent, MySinglePic& master) {
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = m_hub;
     hub.removeFixedValuesFor({&dependent, &master}, false);
     if (dependent.isMovie() && !isEXIFIgnored()) {
         dependent.transformToLivePhotoMovie();

@@ -115,7 +115,7 @@ std::vector<MySinglePic*> MySingleFolder::sfPicDetails_full_sortedByLivePhotoExa
 }
 
 void MySingleFolder::refreshCompoundLivePhotosStates(bool visualiseOverlaps) {
-    if (!visualiseOverlaps && !AppHub::shared().userDefaults().boolForKey(kHighlightLivePhotoComps)) {
+    if (!visualiseOverlaps && !m_hub.userDefaults().boolForKey(kHighlightLivePhotoComps)) {
         return;
     }
     const std::vector<MySinglePic*> sorted = sfPicDetails_full_sortedByLivePhotoExactTime();
@@ -146,7 +146,7 @@ void MySingleFolder::refreshCompoundLivePhotosStates(const platform::UserDefault
 
 void MySingleFolder::refreshCompoundLivePhotosStatesFor(MySinglePic& pic) {
     const MySinglePic* dependent = pic.bundleDependentImage();
-    if (!dependent || !dependent->isMovie() || !AppHub::shared().userDefaults().boolForKey(kHighlightLivePhotoComps)) {
+    if (!dependent || !dependent->isMovie() || !m_hub.userDefaults().boolForKey(kHighlightLivePhotoComps)) {
         return;
     }
     const std::vector<MySinglePic*> sorted = sfPicDetails_full_sortedByLivePhotoExactTime();
@@ -182,12 +182,11 @@ void MySingleFolder::refreshCompoundLivePhotosStatesFor(MySinglePic& pic) {
     }
     if (!changed.empty()) {
         changed.push_back(&pic);
-        platform::runOnMainThreadLater([changed] { noteLPCompStateChangedFor(changed); });
+        platform::runOnMainThreadLater([&hub = m_hub, changed] { noteLPCompStateChangedFor(hub, changed); });
     }
 }
 
-void MySingleFolder::noteLPCompStateChangedFor(const std::vector<MySinglePic*>& pics) {
-    const AppHub& hub = AppHub::shared();
+void MySingleFolder::noteLPCompStateChangedFor(const AppHub& hub, const std::vector<MySinglePic*>& pics) {
     const bool previewOpening = hub.isAnyPrevOpening();
     if (previewOpening && !hub.isGridShowingSelection()) {
         return;

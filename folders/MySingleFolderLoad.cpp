@@ -189,7 +189,7 @@ bool MySingleFolder::isSubfolderImportEnabledEvenTemp() const {
     if (request.value(ImportRequest::kIsLKeyDown).toBool()) {
         return true;
     }
-    return AppHub::shared().userDefaults().boolForKey(ImportRequest::kIsSubFolderAutoImportEnabled);
+    return m_hub.userDefaults().boolForKey(ImportRequest::kIsSubFolderAutoImportEnabled);
 }
 
 void MySingleFolder::addErrorID(int64_t errorId, const QString& path) {

@@ -59,7 +59,7 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, I
                 // The movie options, decided once per folder: the settings as they stand, unless the sheet asks.
                 // Where no sheet can be waited for (on the main thread, in a single file's import, in a tool) the
                 // settings decide alone.
-                platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+                platform::UserDefaults& defaults = m_hub.userDefaults();
                 bool metadataDate = defaults.boolForKey(QStringLiteral("isMDTADateEnabled"));
                 bool zoneCorrection = defaults.boolForKey(QStringLiteral("isMVHDTimezoneCorrectionEnabled"));
                 bool decided = true;

@@ -54,7 +54,7 @@ bool MySingleFolder::isInconsistent() const {
 
 bool MySingleFolder::isFolderAffectedByLPSortModifier() {
     const int64_t modifier = sortLPsByMovModifier();
-    return modifier != 0 && hasLivePhotos() && (modifier - 1 != 0) != AppHub::shared().sortLPsByMov();
+    return modifier != 0 && hasLivePhotos() && (modifier - 1 != 0) != m_hub.sortLPsByMov();
 }
 
 int64_t MySingleFolder::metasLoadedStateCheckMissings(bool checkMissings) const {
@@ -110,6 +110,4 @@ std::optional<MySingleFolder::PicsByFileState> MySingleFolder::picsUnchangedFile
     return changed.empty() ? std::nullopt : std::optional(std::move(changed));
 }
 
-void MySingleFolder::undoRedoFullSettings(const ZoneProvider& record) {
-    AppHub::shared().undoRedoFullSettings(*this, record);
-}
+void MySingleFolder::undoRedoFullSettings(const ZoneProvider& record) { m_hub.undoRedoFullSettings(*this, record); }

@@ -71,8 +71,8 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
                                !pic.isUnsavedIgnoringSaveError() && !pic.hasSaveError();
     {
         const platform::WriteGuard::Scope journaled(m_journal);
-        outcome.saved = onlyDependent ? dependent->validatePicWithSavingChanges(true, FilesOfType::kDependentAlone)
-                                      : pic.validatePicWithSavingChanges(true);
+        outcome.saved = onlyDependent ? dependent->verifyFileAndSaveChanges(true, FilesOfType::kDependentAlone)
+                                      : pic.verifyFileAndSaveChanges(true);
     }
     m_journal.markDone(SaveUndoRecords::filesOf(onlyDependent ? *dependent : pic));
     m_written.add(pic);

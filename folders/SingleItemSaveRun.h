@@ -22,7 +22,7 @@ class UserDefaults;
 
 // Saves media items one at a time the way a save run saves each of its items: the pre-save verification of the item
 // and its dependent, the new dates calculated with the options frozen when the run began and their pre-save check,
-// the save in place (MySinglePic::validatePicWithSavingChanges), and the error ids reported meanwhile.
+// the save in place (MySinglePic::verifyFileAndSaveChanges), and the error ids reported meanwhile.
 //
 // The run is the items' save context (bound to the calling thread for each call; the process-wide hub stays as it
 // is): the items report their errors to it, it answers the run's settings and findings, and its one ExifTool driver

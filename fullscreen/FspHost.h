@@ -110,6 +110,8 @@ public:
     // the preview through vqsDidEnd).
     virtual void showGridInsidePreview(MyTimeline& timeline) {}
     virtual void closeGridInsidePreview() {}
+    // The previews bar redraws quickly (cached pictures first) until a key is let go again.
+    virtual void setPrevUsesFastRedraw(bool on) = 0;
     // The item took a new thumbnail (a movie's frame where the user left it): the previews bar's pictures of it go.
     virtual void itemThumbChanged(const MySinglePic& pic) = 0;
 

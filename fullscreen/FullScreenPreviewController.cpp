@@ -2,11 +2,11 @@
 
 #include "fullscreen/FspGeometry.h"
 #include "fullscreen/FspSlideshow.h"
-#include "fullscreen/LivePhotoPlayback.h"
-#include "fullscreen/LivePhotoTiming.h"
-#include "fullscreen/MovieHandOver.h"
-#include "fullscreen/MoviePlayback.h"
-#include "fullscreen/MoviePlayer.h"
+#include "fullscreen/movie/LivePhotoPlayback.h"
+#include "fullscreen/movie/LivePhotoTiming.h"
+#include "fullscreen/movie/MovieHandOver.h"
+#include "fullscreen/movie/MoviePlayback.h"
+#include "fullscreen/movie/MoviePlayer.h"
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
@@ -1736,6 +1736,11 @@ void FullScreenPreviewController::vqsDidEnd() {
     m_isVqsFspShowing = false;
     m_view.setPhotoLayerHidden(false);
     m_host.previewStateChanged();
+    m_host.setPrevUsesFastRedraw(true);
+    // A countdown that ran behind the grid shows its seconds left again (its one-second timer keeps going).
+    if (m_filterStatus.isCountdownRunning()) {
+        m_filterStatus.fixAllAreFiltered();
+    }
     // The grid may have moved the selection: the preview shows where it stands now.
     changedPicSelectionCurrentIndex();
     // A movie stopped for the grid stays stopped: nothing resumes it unless a slideshow was running.

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "fullscreen/FspChrome.h"
+#include "fullscreen/layers/FspChrome.h"
 #include "fullscreen/FspFilterStatus.h"
 #include "fullscreen/FspHost.h"
-#include "fullscreen/FspLayerCache.h"
-#include "fullscreen/FspLayers.h"
-#include "fullscreen/FspLoupe.h"
-#include "fullscreen/FspMarkers.h"
+#include "fullscreen/layers/FspLayerCache.h"
+#include "fullscreen/layers/FspLayers.h"
+#include "fullscreen/loupe/FspLoupe.h"
+#include "fullscreen/layers/FspMarkers.h"
 #include "fullscreen/FspPreView.h"
 #include "fullscreen/FspSafetyRule.h"
 #include "fullscreen/FspSettingsRecord.h"

@@ -98,6 +98,13 @@ ShapeColors selectionShapeColors(bool satellite) {
     return {withAlpha(Qt::black, 0.2), QColor::fromRgbF(1.0f / 3, 1.0f / 3, 1.0f / 3)};
 }
 
+ShapeColors accuracyShapeColors(bool satellite, const QColor& focus) {
+    if (satellite) {
+        return {withAlpha(focus, 0.2), Qt::white};
+    }
+    return {withAlpha(focus, 0.05), focus};
+}
+
 TwoColourPath createPath(int64_t n, int64_t a, int64_t b) {
     TwoColourPath path;
     if (n <= 0) {

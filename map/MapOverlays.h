@@ -76,6 +76,9 @@ struct ShapeColors {
     QColor stroke;
 };
 ShapeColors selectionShapeColors(bool satellite);
+// The circle of the accuracy edit: edged white over imagery and filled with the timelines' focus colour at 0.2, else
+// edged with that colour and filled with it at 0.05.
+ShapeColors accuracyShapeColors(bool satellite, const QColor& focus);
 
 // The two parts of the path through n points with the main pin at a and the reference pin at b (−1: none), as
 // inclusive index ranges: part 1 (second colour) p[0..a] and p[b..n−1]; part 2 (main colour) p[a..b], or

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/SaveContext.h"
+#include "platform/LifetimeGuard.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
@@ -203,7 +204,12 @@ public:
     // (media/thumbs/ThumbsController.h). The built-in hub's serves the whole process, with the standard settings.
     [[nodiscard]] virtual ThumbsController& thumbsController() const;
 
+    // Watches the hub's life: what may outlive the hub (a closed folder let go in a later pass of the event loop)
+    // asks it only through this.
+    [[nodiscard]] platform::LifetimeGuard::Watcher lifetime() const { return m_lifetime.watcher(); }
+
 private:
+    platform::LifetimeGuard m_lifetime;
     std::atomic<bool> m_isSavingInProgress{false};
     std::atomic<bool> m_isAltSaveButtonEnabled{false};
     std::atomic<bool> m_hasPreviewsTempSource{false};

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class AppHub;
 class MySinglePic;
 struct ZoneProvider;
 
@@ -26,6 +27,9 @@ struct ZoneProvider;
 class MediaFolder {
 public:
     virtual ~MediaFolder() = default;
+
+    // The application as the folder and its items see it, given to the folder when it was made.
+    [[nodiscard]] virtual AppHub& appHub() const = 0;
 
     // The folder's current path; the empty string when none is known.
     [[nodiscard]] virtual QString sfFolderPath() const = 0;

@@ -1,6 +1,6 @@
 // The sound of a playing movie through Qt Multimedia's audio sink, fed by the player ("push" mode).
 
-#include "fullscreen/MovieSoundOutput.h"
+#include "fullscreen/movie/MovieSoundOutput.h"
 
 #include <QtCore/QIODevice>
 #include <QtMultimedia/QAudioDevice>

@@ -100,10 +100,21 @@ QString decodeFileName(QByteArrayView bytes) {
 }
 
 QByteArray encodeFileName(const QString& path) {
-    QByteArray bytes;
-    bytes.reserve(path.size());
     const qsizetype size = path.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    // Nearly every path is plain ASCII: its bytes are its code units, copied in one pass.
+    QByteArray bytes(size, Qt::Uninitialized);
+    const char16_t* units = reinterpret_cast<const char16_t*>(path.constData());
+    char* to = bytes.data();
+    qsizetype plain = 0;
+    while (plain < size && units[plain] < 0x80) {
+        to[plain] = static_cast<char>(units[plain]);
+        ++plain;
+    }
+    if (plain == size) {
+        return bytes;
+    }
+    bytes.truncate(plain);
+    for (qsizetype i = plain; i < size; ++i) {
         const char16_t unit = path.at(i).unicode();
         if (unit < 0x80) {
             bytes.append(char(unit));

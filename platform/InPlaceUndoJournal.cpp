@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -327,14 +329,51 @@ bool InPlaceUndoJournal::append(const QByteArray& text, bool flush) {
     return true;
 }
 
+namespace {
+
+// The lines of a record go straight into the journal's text, without a string of their own for each part.
+void appendNumber(QByteArray& text, uint64_t number) {
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), number);
+    text.append(digits, end.ptr - digits);
+}
+
+// Lowercase hexadecimal digits, as QByteArray::toHex() writes them (the reading side takes them with fromHex()).
+void appendHex(QByteArray& text, QByteArrayView bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const qsizetype at = text.size();
+    text.resize(at + 2 * bytes.size());
+    char* to = text.data() + at;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        *to++ = kDigits[value >> 4];
+        *to++ = kDigits[value & 0xF];
+    }
+}
+
+}   // namespace
+
 void InPlaceUndoJournal::appendRecord(QByteArray& text, uint64_t id, const QString& path, uint64_t size,
                                       const std::vector<Entry>& entries) {
-    const QByteArray number = QByteArray::number(id);
-    text += "R " + number + ' ' + QByteArray::number(size) + ' ' + QFile::encodeName(path).toHex() + '\n';
+    // The start of a line: "<kind> <id> <number>".
+    const auto begin = [&text, id](char kind, uint64_t number) {
+        text.append(kind).append(' ');
+        appendNumber(text, id);
+        text.append(' ');
+        appendNumber(text, number);
+    };
+    begin('R', size);
+    text.append(' ');
+    appendHex(text, QFile::encodeName(path));
+    text.append('\n');
     for (const Entry& entry : entries) {
-        text += "E " + number + ' ' + QByteArray::number(entry.offset) + ' ' + entry.old.toHex() + '\n';
+        begin('E', entry.offset);
+        text.append(' ');
+        appendHex(text, entry.old);
+        text.append('\n');
     }
-    text += "C " + number + ' ' + QByteArray::number(static_cast<qulonglong>(entries.size())) + '\n';
+    begin('C', entries.size());
+    text.append('\n');
 }
 
 bool InPlaceUndoJournal::prepare(const std::vector<FileRecord>& records) {

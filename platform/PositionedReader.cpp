@@ -377,6 +377,32 @@ std::optional<PositionedWriter> PositionedWriter::open(const QString& path, Posi
     return PositionedWriter(PositionedReader::withHead(opened->fd, opened->times, opened->identity, span), path);
 }
 
+PositionedWriter::~PositionedWriter() { startWriteBack(); }
+
+PositionedWriter::PositionedWriter(PositionedWriter&& other) noexcept
+    : m_reader(std::move(other.m_reader)), m_path(std::move(other.m_path)),
+      m_writtenFrom(std::exchange(other.m_writtenFrom, 0)), m_writtenTo(std::exchange(other.m_writtenTo, 0)) {}
+
+PositionedWriter& PositionedWriter::operator=(PositionedWriter&& other) noexcept {
+    if (this != &other) {
+        startWriteBack();
+        m_reader = std::move(other.m_reader);
+        m_path = std::move(other.m_path);
+        m_writtenFrom = std::exchange(other.m_writtenFrom, 0);
+        m_writtenTo = std::exchange(other.m_writtenTo, 0);
+    }
+    return *this;
+}
+
+void PositionedWriter::startWriteBack() noexcept {
+    if (m_writtenFrom < m_writtenTo) {
+        // A hint only: the run's sync is what waits for the disk, and a failure here shows there.
+        ::sync_file_range(m_reader.descriptor(), static_cast<off_t>(m_writtenFrom),
+                          static_cast<off_t>(m_writtenTo - m_writtenFrom), SYNC_FILE_RANGE_WRITE);
+    }
+    m_writtenFrom = m_writtenTo = 0;
+}
+
 void PositionedWriter::setBeforeEveryWriteForTesting(void (*observer)()) { g_beforeEveryWrite.store(observer); }
 
 bool PositionedWriter::writeAt(uint64_t offset, ByteView bytes) const {
@@ -424,6 +450,10 @@ bool PositionedWriter::writeAt(uint64_t offset, ByteView bytes) const {
             }
         }
         done += static_cast<size_t>(n);
+    }
+    if (length > 0) {
+        m_writtenFrom = m_writtenFrom < m_writtenTo ? std::min(m_writtenFrom, offset) : offset;
+        m_writtenTo = std::max(m_writtenTo, offset + length);
     }
     return true;
 }

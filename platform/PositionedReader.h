@@ -170,10 +170,24 @@ public:
     // For tests that stop a process part-way: called before every write, guarded or not, on any thread.
     static void setBeforeEveryWriteForTesting(void (*observer)());
 
+    // A writer that wrote starts the write-back of what it wrote to the device as it closes, without waiting for
+    // it: the sync at the end of a run then finds those pages on their way.
+    ~PositionedWriter();
+    PositionedWriter(PositionedWriter&& other) noexcept;
+    PositionedWriter& operator=(PositionedWriter&& other) noexcept;
+    PositionedWriter(const PositionedWriter&) = delete;
+    PositionedWriter& operator=(const PositionedWriter&) = delete;
+
 private:
     PositionedWriter(PositionedReader reader, QString path) : m_reader(std::move(reader)), m_path(std::move(path)) {}
+    // Starts the write-back of the written range, once.
+    void startWriteBack() noexcept;
+
     PositionedReader m_reader;
     QString m_path;
+    // The range written so far (first byte, one past the last); empty while nothing was written.
+    mutable uint64_t m_writtenFrom = 0;
+    mutable uint64_t m_writtenTo = 0;
 };
 
 }   // namespace platform

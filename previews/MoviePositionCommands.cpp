@@ -1,6 +1,6 @@
 #include "previews/MoviePositionCommands.h"
 
-#include "fullscreen/MoviePositions.h"
+#include "fullscreen/movie/MoviePositions.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/NotificationNames.h"

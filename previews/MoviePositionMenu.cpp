@@ -1,7 +1,7 @@
 #include "previews/MoviePositionMenu.h"
 
 #include "fullscreen/FspTexts.h"
-#include "fullscreen/MoviePositions.h"
+#include "fullscreen/movie/MoviePositions.h"
 #include "media/item/MySinglePic.h"
 
 #include <algorithm>

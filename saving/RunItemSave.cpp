@@ -78,7 +78,7 @@ bool RunItemSave::save(MySinglePic& pic, int64_t filesOfType) {
     bool saved = false;
     {
         const platform::WriteGuard::Scope journaled(m_journal);
-        saved = pic.validatePicWithSavingChanges(true, filesOfType);
+        saved = pic.verifyFileAndSaveChanges(true, filesOfType);
     }
     m_journal.markDone(SaveUndoRecords::filesOf(pic));
     m_written.add(pic);
@@ -87,7 +87,7 @@ bool RunItemSave::save(MySinglePic& pic, int64_t filesOfType) {
 
 bool RunItemSave::verify(MySinglePic& pic) {
     const SaveContext::Scope scope(context());
-    return pic.validatePicWithSavingChanges(false);
+    return pic.verifyFileAndSaveChanges(false);
 }
 
 void RunItemSave::syncXMPDates(MySinglePic& pic) {

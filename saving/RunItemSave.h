@@ -43,9 +43,9 @@ public:
     // Tells the undo journal what the saves of these items may overwrite, with one flush to the disk for all.
     virtual void prepare(const std::vector<MySinglePic*>& pics);
     virtual void calculateNewDates(MySinglePic& pic, const SaveOptions& options);
-    // validatePicWithSavingChanges(YES) with the save's type (MySinglePic::SaveFilesOfType); true when written.
+    // verifyFileAndSaveChanges(YES) with the save's type (MySinglePic::SaveFilesOfType); true when written.
     virtual bool save(MySinglePic& pic, int64_t filesOfType);
-    // validatePicWithSavingChanges(NO): the file (and its partner) unchanged since it was read; the item reports
+    // verifyFileAndSaveChanges(NO): the file (and its partner) unchanged since it was read; the item reports
     // its own error when not.
     virtual bool verify(MySinglePic& pic);
     virtual void syncXMPDates(MySinglePic& pic);

@@ -220,7 +220,7 @@ void SaveRenameRun::processPics(bool currentFolderOnly, int32_t processType) {
             arguments.folder = dynamic_cast<MySingleFolder*>(selected);
         }
     }
-    hub.startSaveRenameWithProecssType(processType);
+    hub.startSaveRenameOfType(processType);
     m_context.itemSave.setSavingPhotosWithoutDateChanges(m_isSavingPhotosWithoutDateChanges);
 
     m_paused = false;

@@ -11,7 +11,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 
-void SavingHub::startSaveRenameWithProecssType(int64_t processType) {
+void SavingHub::startSaveRenameOfType(int64_t processType) {
     if (m_collection) {
         m_collection->startSaveRename(processType);
     }

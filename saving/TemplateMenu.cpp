@@ -27,9 +27,9 @@ QString withoutBrackets(QString label) {
 
 }   // namespace
 
-TemplateMenu::TemplateMenu() {
+TemplateMenu::TemplateMenu(AppHub& hub) {
     const QString folderName = platform::localized(QStringLiteral("templateName_foldername"));
-    m_sampleFolder = std::make_unique<MySingleFolder>(QDir::rootPath() + folderName, true);
+    m_sampleFolder = std::make_unique<MySingleFolder>(hub, QDir::rootPath() + folderName, true);
     // 2013-10-02 01:12:43 UTC.
     const platform::Date date = platform::Date::fromSecondsSince1970(1380676363.0);
     m_samplePic = std::make_unique<MySinglePic>(

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class AppHub;
 class MySingleFolder;
 class MySinglePic;
 
@@ -28,7 +29,8 @@ public:
     };
 
     // The sample file the menu names stand for: "<file name>.jpg" in "<folder name>", dated 2013-10-02 01:12:43 UTC.
-    TemplateMenu();
+    // The sample folder and item are made for the hub.
+    explicit TemplateMenu(AppHub& hub);
     ~TemplateMenu();
 
     // The sample name of one template: counter 1, add-ons shown as their labels, the suffix settings of the defaults.

@@ -4,19 +4,19 @@
 #include "tracks/LOTController.h"
 #include "shell/menus/ViewMenuCommands.h"
 #include "shell/window/DragSessionOverlay.h"
-#include "shell/dates/FolderDateShiftBar.h"
-#include "shell/dates/FolderShiftBarController.h"
+#include "shell/datetime/FolderDateShiftBar.h"
+#include "shell/datetime/FolderShiftBarController.h"
 #include "shell/help/MyHelpController.h"
 #include "shell/help/UserGuideWindow.h"
 #include "shell/info/InfoPopoverStates.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/sidebar/FolderOutlineView.h"
-#include "shell/strips/StripMenuPresenter.h"
+#include "shell/timeline/StripMenuPresenter.h"
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/tracks/ThumbDragTrackPlacement.h"
 #include "shell/tracks/TracksListController.h"
-#include "shell/dates/ThumbDateView.h"
+#include "shell/datetime/ThumbDateView.h"
 #include "shell/window/ViewPlaceholder.h"
 #include "datetime/NavigationCommands.h"
 #include <QtWidgets/QLabel>
@@ -30,7 +30,7 @@
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/window/HubModeQueries.h"
-#include "fullscreen/FspMarkers.h"
+#include "fullscreen/layers/FspMarkers.h"
 #include "fullscreen/FullScreenPreviewController.h"
 
 #include "folders/FolderPalette.h"
@@ -48,14 +48,14 @@
 #include "timeline/source/SourceFilter.h"
 #include "filters/FilterSourceController.h"
 #include "timeline/controller/TimelinesHub.h"
-#include "shell/strips/MyTimelineView.h"
-#include "shell/strips/TimelineThumbsHost.h"
+#include "shell/timeline/MyTimelineView.h"
+#include "shell/timeline/TimelineThumbsHost.h"
 
 #include "datetime/DateAligner.h"
 #include "datetime/DateClipboard.h"
 #include "map/placing/LocationPlacing.h"
-#include "shell/dates/HoraVaneDatePicker.h"
-#include "shell/dates/AppDateEngines.h"
+#include "shell/datetime/HoraVaneDatePicker.h"
+#include "shell/datetime/AppDateEngines.h"
 #include "shell/window/AppEventFilter.h"
 #include "datetime/FolderDateShift.h"
 #include "datetime/SingleDateChanges.h"
@@ -84,30 +84,31 @@
 #include "shell/AppPrefHub.h"
 #include "shell/window/Appearance.h"
 #include "shell/preferences/PrefWindow.h"
-#include "shell/runs/LogController.h"
-#include "shell/runs/SavingController.h"
+#include "shell/saving/LogController.h"
+#include "shell/saving/SavingController.h"
 #include "saving/SaveRenameRun.h"
-#include "shell/tray/AppStateTray.h"
-#include "shell/tray/MyTrayWindow.h"
+#include "shell/state/AppStateTray.h"
+#include "shell/state/MyTrayWindow.h"
 #include "shell/window/StatusStrip.h"
 #include "shell/window/StatusTexts.h"
-#include "shell/dates/ThumbDateViewPlacing.h"
+#include "shell/datetime/ThumbDateViewPlacing.h"
 #include "shell/window/MainWindowFullScreen.h"
 #include "shell/tracks/TracksUndoRestoring.h"
 #include "shell/sidebar/DroppedPathRouting.h"
 #include "shell/sidebar/FolderClosing.h"
 #include "shell/window/ApplicationQuit.h"
 #include "shell/menus/MenuValidation.h"
-#include "shell/dates/SystemZoneFollowing.h"
+#include "shell/datetime/SystemZoneFollowing.h"
 #include "shell/window/AppActivation.h"
 #include "shell/state/LaunchStateRestore.h"
+#include "shell/timeline/ShownSourceRebuilding.h"
 #include "shell/window/PlaceholderNavigationViews.h"
-#include "shell/list/SelectionListPlace.h"
+#include "shell/lists/SelectionListPlace.h"
 #include "lists/MySelectionListController.h"
-#include "shell/list/SelectionListTableView.h"
-#include "shell/dates/SystemTimeZoneWatcher.h"
-#include "shell/dates/TimeZoneChangeHandler.h"
-#include "shell/dates/UserDateFormatter.h"
+#include "shell/lists/SelectionListTableView.h"
+#include "shell/datetime/SystemTimeZoneWatcher.h"
+#include "shell/datetime/TimeZoneChangeHandler.h"
+#include "shell/datetime/UserDateFormatter.h"
 #include "shell/controls/ValueTransformer.h"
 
 #include "datetime/UndoRestoration.h"
@@ -213,6 +214,8 @@ AppController::AppController(QObject* parent)
     m_activation = std::make_unique<AppActivation>(*m_activationHost);
     m_launchStateHost = std::make_unique<AppLaunchStateHost>(*this);
     m_launchState = std::make_unique<LaunchStateRestore>(*m_launchStateHost);
+    m_shownSourceHost = std::make_unique<AppShownSourceHost>(*this);
+    m_shownSource = std::make_unique<ShownSourceRebuilding>(*m_shownSourceHost);
     platform::UserDefaults& defaults = userDefaults();
     platform::RegisteredDefaults::registerAll(defaults);
 
@@ -558,11 +561,15 @@ void AppController::setUpOpenFolders() {
     peers.processProjects = [this](const QStringList& paths, int64_t type) { processProjects(paths, type == 1); };
     // The import hands its items to the thumbnail service and holds its automatic building back while it runs.
     peers.increaseLiveThumbBlock = [this](bool express) {
-        m_isBlockedThroughExpress += express ? 1 : 0;
+        if (express) {
+            m_shownSource->expressImportStarted();
+        }
         thumbsController().increaseLiveThumbBlock(express);
     };
     peers.decreaseLiveThumbBlock = [this](bool express) {
-        m_isBlockedThroughExpress = std::max<int64_t>(0, m_isBlockedThroughExpress - (express ? 1 : 0));
+        if (express) {
+            m_shownSource->expressImportEnded();
+        }
         thumbsController().decreaseLiveThumbBlock(express);
     };
     peers.checkThumbs = [this] { thumbsController().checkThumbs(); };
@@ -768,110 +775,14 @@ int64_t AppController::openFolderCount() const {
 // --- The shown source ------------------------------------------------------------------------------------------------
 
 void AppController::buildNewSource(const platform::Notification* notification) {
-    // The full source changes: a re-filter's answers on its way are for items that may be gone.
-    if (m_refilter) {
-        m_refilter->cancel();
-    }
-    const MediaFolder* folder = notification ? notification->objectAs<MediaFolder>() : nullptr;
-    if (!m_sourceRebuildGate.shouldRebuild(m_isBlockedThroughExpress, folder && folder->isEXIFIgnored())) {
-        return;
-    }
-    buildNewSourceWithNewSelectionOption(0, false);
-}
-
-namespace {
-
-// A re-filter's slice: long enough to test thousands of items, short enough not to be felt while typing.
-constexpr std::chrono::microseconds kRefilterSliceBudget{4000};
-
-}   // namespace
-
-const SourceFilter* AppController::shownSourceFilter() const {
-    // The filter controller's final predicate while there is one; else a predicate set from outside (tests).
-    return m_filterSourceController && m_filterSourceController->filter_finalPredicate()
-               ? m_filterSourceController.get()
-               : m_filterPredicate;
+    m_shownSource->request(notification ? notification->objectAs<MediaFolder>() : nullptr);
 }
 
 void AppController::buildNewSourceWithNewSelectionOption(int option, bool optimizedRefilterOnly) {
-    // A re-filter tests its predicate first, in slices that hand the event loop back; the build (and with it every
-    // view) takes the answers once all are in. A newer request replaces a pass on its way.
-    const SourceFilter* filter = shownSourceFilter();
-    if (optimizedRefilterOnly && filter && !m_timelinesController->source_full().empty()) {
-        if (!m_refilter) {
-            m_refilter = std::make_unique<SlicedRefilter>(kRefilterSliceBudget);
-        }
-        m_refilter->start(m_timelinesController->source_full(), *filter, [this, option](const auto& answers) {
-            m_refilterAnswers = &answers;
-            const auto done = qScopeGuard([this] { m_refilterAnswers = nullptr; });
-            SelectionKeeping::rebuild(*m_timelinesController, option,
-                                      [this] { buildNewSourceUsingOptimizedRefilterOnly(true); });
-        });
-        return;
-    }
-    if (m_refilter) {
-        m_refilter->cancel();
-    }
-    SelectionKeeping::rebuild(*m_timelinesController, option, [this, optimizedRefilterOnly] {
-        buildNewSourceUsingOptimizedRefilterOnly(optimizedRefilterOnly);
-    });
+    m_shownSource->rebuildKeepingSelection(option, optimizedRefilterOnly);
 }
 
-void AppController::buildNewSourceUsingOptimizedRefilterOnly(bool optimized) {
-    // The information popover catches up once the new source stands.
-    pausePicInfosRefresh();
-    const auto resume = qScopeGuard([this] { resumePicInfosRefresh(); });
-    MyTimelinesController& timelines = *m_timelinesController;
-    ShownSourceBuilder::Inputs inputs;
-    inputs.folders = m_dataSource->droppedFolders();
-    inputs.compoundFolder = dynamic_cast<MyCompoundFolder*>(selectedFolder());
-    inputs.filter = shownSourceFilter();
-    inputs.foldersFilterActive = userDefaults().boolForKey(key("isFoldersFilterActive"));
-    if (inputs.foldersFilterActive) {
-        if (MediaFolder* selected = selectedFolder()) {
-            for (MediaFolder* member : selected->folders()) {
-                if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
-                    const std::vector<MySinglePic*> items = single->sfPicDetails_fullArray();
-                    inputs.selectedFolderItems.insert(inputs.selectedFolderItems.end(), items.begin(), items.end());
-                }
-            }
-        }
-    }
-    // The sidebar's quick selections: new media join their value sets first, then their filter set applies.
-    if (m_sidebarController) {
-        m_sidebarController->registerMediaOf(inputs.folders);
-        const QuickSelections& quick = m_sidebarController->quickSelections();
-        inputs.quickSelection = quick.selectedPicsToFilter();
-        inputs.allAddedMedia = quick.valueSets().allAddedMedia().toPicSet();
-    }
-    inputs.shelf = timelines.source_allShelfs();
-    inputs.optimized = optimized;
-    inputs.previousFull = &timelines.source_full();
-    inputs.previousHidden = &timelines.allFilteredImages();
-    const QString predicateBefore = m_lastFilterPredicate;
-    const auto hiddenCount = [&timelines]() -> int64_t {
-        const std::optional<PicSet>& hidden = timelines.allFilteredImages();
-        return hidden ? static_cast<int64_t>(hidden->size()) : -1;
-    };
-    const int64_t hiddenBefore = hiddenCount();
-    m_lastFilterPredicate = inputs.filter ? inputs.filter->predicateFormat() : QString();
-    // Answers tested before count only for this filter as it was then, over this full source.
-    if (optimized && m_refilterAnswers && m_refilterAnswers->filter == inputs.filter &&
-        m_refilterAnswers->predicateFormat == m_lastFilterPredicate &&
-        m_refilterAnswers->items == *inputs.previousFull) {
-        inputs.filterAnswers = &m_refilterAnswers->passed;
-    }
-    timelines.setShownSource(ShownSourceBuilder::build(inputs));
-    // The full-screen preview tells what the filters now leave to show.
-    if (m_fullScreenPreview) {
-        m_fullScreenPreview->controller().shownSourceRebuilt(hiddenCount() != hiddenBefore ||
-                                                             m_lastFilterPredicate != predicateBefore);
-    }
-    // The status counts the open media again (items moved to the Trash or removed from the view left them), or
-    // what the filters now hide.
-    refreshCurrentlyFilteredString();
-    m_statusTexts->refreshStatusBar();
-}
+bool AppController::isRefilterRunning() const { return m_shownSource->isRefilterRunning(); }
 
 MediaFolder* AppController::selectedFolder() const { return m_selectedFolder; }
 
@@ -1085,6 +996,7 @@ void AppController::attachTimelineViews() {
             return m_previewsBar && m_previewsBar->controller().isPicInPreviews(pic);
         };
         hooks.filteredImagesCount = [this] { return m_timelinesController->filteredImagesCount(); };
+        hooks.isTrackParsing = [this] { return m_lotController && m_lotController->isTrackParsing(); };
         hooks.fullRefreshWithoutSelectionChange = [this] {
             if (m_previewsBar) {
                 m_previewsBar->controller().fullRefreshWithoutSelectionChange();

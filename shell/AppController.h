@@ -25,8 +25,6 @@
 #include "shell/state/WorkingStateStore.h"
 
 #include "timeline/controller/ThumbDateViewAnchor.h"
-#include "timeline/source/SlicedRefilter.h"
-#include "timeline/source/SourceRebuildGate.h"
 
 #include "folders/import/MediaReimport.h"
 #include "saving/stills/MovieStillExportController.h"
@@ -92,6 +90,7 @@ class FolderClosing;
 class MenuValidation;
 class AppActivation;
 class LaunchStateRestore;
+class ShownSourceRebuilding;
 class SystemZoneFollowing;
 class MySingleFolder;
 class MyCompoundFolder;
@@ -233,21 +232,10 @@ public:
     void buildNewSource(const platform::Notification* notification = nullptr) override;
     // The rebuild; `option` says how the timelines keep their selection across it.
     void buildNewSourceWithNewSelectionOption(int option, bool optimizedRefilterOnly);
-    // The build itself: the open folders merged, sorted, filtered and handed to the timelines.
-    void buildNewSourceUsingOptimizedRefilterOnly(bool optimized);
-    // A re-filter's predicate is tested in slices (SlicedRefilter) before its build; true while one is on its way.
-    [[nodiscard]] bool isRefilterRunning() const { return m_refilter && m_refilter->isRunning(); }
-    [[nodiscard]] SlicedRefilter* refilter() const { return m_refilter.get(); }
-    // The predicate the shown source is filtered with: the filter controller's final one while there is one, else
-    // one set from outside (tests); none without either.
-    [[nodiscard]] const SourceFilter* shownSourceFilter() const;
-    // The filter editor's predicate (not owned); none: no filter. The text form of the last build's predicate.
-    void setFilterPredicate(const SourceFilter* filter) { m_filterPredicate = filter; }
-    [[nodiscard]] const SourceFilter* filterPredicate() const { return m_filterPredicate; }
-    [[nodiscard]] const QString& lastFilterPredicate() const { return m_lastFilterPredicate; }
-    // Express imports (folders taken in without their metadata) in progress.
-    [[nodiscard]] int64_t isBlockedThroughExpress() const { return m_isBlockedThroughExpress; }
-    [[nodiscard]] bool pauseBuildingSource() const { return m_sourceRebuildGate.pauseBuildingSource(); }
+    // How the shown source is rebuilt (shell/timeline/ShownSourceRebuilding).
+    [[nodiscard]] ShownSourceRebuilding& shownSource() const { return *m_shownSource; }
+    // A re-filter's predicate is tested in slices before its build; true while one is on its way.
+    [[nodiscard]] bool isRefilterRunning() const;
 
     // --- AppHub.
     [[nodiscard]] platform::UndoManager* uManager() const override { return m_undoManager.get(); }
@@ -977,6 +965,9 @@ private:
     struct AppLaunchStateHost;   // the state store, the tray and the folders for the state at launch
     std::unique_ptr<AppLaunchStateHost> m_launchStateHost;
     std::unique_ptr<LaunchStateRestore> m_launchState;
+    struct AppShownSourceHost;   // the folders, the filters and the views the shown source is built from
+    std::unique_ptr<AppShownSourceHost> m_shownSourceHost;
+    std::unique_ptr<ShownSourceRebuilding> m_shownSource;
     std::unique_ptr<MainWindowController> m_mainWindowController;
     std::unique_ptr<MainMenus> m_menus;
     QPointer<DragSessionOverlay> m_dragOverlay;   // a child of the main window
@@ -1066,13 +1057,6 @@ private:
     // A full-screen opening waiting for the information popover to close.
     QPointer<QTimer> m_fspWithBivOpenTimer;
     std::chrono::milliseconds m_fspWithBivOpenLimit{kFspWithBivOpenMilliseconds};
-    const SourceFilter* m_filterPredicate = nullptr;
-    QString m_lastFilterPredicate;
-    SourceRebuildGate m_sourceRebuildGate;
-    std::unique_ptr<SlicedRefilter> m_refilter;
-    // The answers of the re-filter being built; none outside that build.
-    const SlicedRefilter::Result* m_refilterAnswers = nullptr;
-    int64_t m_isBlockedThroughExpress = 0;
 
     // Goes first: it covers the window and follows the timelines.
     std::unique_ptr<AppFullScreenPreview> m_fullScreenPreview;

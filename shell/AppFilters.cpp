@@ -12,7 +12,7 @@
 #include "platform/Localized.h"
 #include "platform/TimeZone.h"
 #include "shell/AppLateLoading.h"
-#include "shell/dates/UserDateFormatter.h"
+#include "shell/datetime/UserDateFormatter.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/StatusStrip.h"

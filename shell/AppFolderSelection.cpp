@@ -14,7 +14,7 @@
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "sidebar/FolderSelectionModel.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 #include "timeline/controller/FolderRowActions.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -215,7 +215,7 @@ void AppController::selectionChanged() {
         }
     }
     if (rows.size() >= 2) {
-        applyFolderSelection(std::make_unique<MyCompoundFolder>(rows), nullptr);
+        applyFolderSelection(std::make_unique<MyCompoundFolder>(m_dataSource->appHub(), rows), nullptr);
     } else {
         applyFolderSelection(nullptr, rows.empty() ? nullptr : rows.front());
     }

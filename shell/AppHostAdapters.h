@@ -4,13 +4,13 @@
 // the controller. Only the controller's own files include this one (it owns the adapters and makes them first).
 
 #include "shell/AppController.h"
-#include "shell/dates/AppDateEngines.h"
-#include "shell/dates/SystemZoneFollowing.h"
-#include "shell/dates/ThumbDateView.h"
+#include "shell/datetime/AppDateEngines.h"
+#include "shell/datetime/SystemZoneFollowing.h"
+#include "shell/datetime/ThumbDateView.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/fullscreen/FspKeyActions.h"
 #include "shell/info/MyPicInfoController.h"
-#include "shell/list/SelectionListPlace.h"
+#include "shell/lists/SelectionListPlace.h"
 #include "shell/map/MapPaneController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/menus/MainMenus.h"
@@ -18,12 +18,12 @@
 #include "shell/menus/MenuValidation.h"
 #include "shell/menus/MenuCommandHost.h"
 #include "shell/previews/AppPreviewsBar.h"
-#include "shell/runs/SavingController.h"
+#include "shell/saving/SavingController.h"
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/state/ShellStateViews.h"
-#include "shell/strips/StripMenuPresenter.h"
+#include "shell/timeline/StripMenuPresenter.h"
 #include "shell/tracks/TracksListController.h"
 #include "shell/window/AppEventFilter.h"
 #include "shell/window/MainWindowController.h"
@@ -41,7 +41,7 @@
 #include "fullscreen/FullScreenPreviewController.h"
 #include "platform/Localized.h"
 #include "shell/help/MyHelpController.h"
-#include "shell/dates/FolderShiftBarController.h"
+#include "shell/datetime/FolderShiftBarController.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/sheets/ShellImportUi.h"
 #include "shell/sheets/TimeZoneSheet.h"
@@ -51,7 +51,9 @@
 #include "shell/sidebar/OpenFoldersInfo.h"
 #include "shell/state/CollectionStateStore.h"
 #include "shell/state/LaunchStateRestore.h"
-#include "shell/tray/AppStateTray.h"
+#include "shell/timeline/ShownSourceRebuilding.h"
+#include "filters/FilterSourceController.h"
+#include "shell/state/AppStateTray.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/StatusStrip.h"
 #include "shell/window/StatusTexts.h"
@@ -213,6 +215,7 @@ struct AppController::AppSavingHost final : SavingController::Host {
     platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
     MyHelpController& helpController() override { return m_app.helpController(); }
     const SaveContext& saveContext() const override { return m_app; }
+    AppHub& appHub() const override { return m_app; }
     FolderImporter* folderImporter() const override { return m_app.folderImporter(); }
     FolderSelectionControl* folderSelectionControl() const override { return m_app.folderSelectionControl(); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
@@ -268,6 +271,12 @@ struct AppController::AppMainMenusHost final : MainMenus::Host {
     QString infoSizeMenuTitleKey() const override { return m_app.menuValidation().infoSizeMenuTitleKey(); }
     MoviePositionMenus& moviePositionMenus() override { return m_app.moviePositionMenus(); }
     void fillQuickSelectionMenu(QMenu& menu) override { m_app.fillQuickSelectionMenu(menu); }
+    void fillMediaLinkMenu(QMenu& menu) override {
+        menu.clear();
+        if (TracksListController* tracks = m_app.tracksList()) {
+            tracks->fillMediaLinkMenu(menu);
+        }
+    }
     void fillRatingFilterMenu(QMenu& menu) override { m_app.fillRatingFilterMenu(menu); }
     void fillFilterMenu(QMenu& menu) override { m_app.fillFilterMenu(menu); }
     void updateMarkerMenuImages(QMenu& menu) const override { m_app.updateMarkerMenuImages(menu); }
@@ -547,7 +556,7 @@ struct AppController::AppFullScreenPreviewHost final : AppFullScreenPreview::Hos
     bool isTrashingInProgress() const override {
         return m_app.savingController() && m_app.savingController()->isTrashingInProgress();
     }
-    bool hasFilterPredicate() const override { return m_app.filterPredicate() != nullptr; }
+    bool hasFilterPredicate() const override { return m_app.shownSource().filterPredicate() != nullptr; }
     const UserDateFormatter* userDateFormatter() const override { return m_app.userDateFormatter(); }
     MainWindow* mainWindow() const override { return m_app.mainWindow(); }
     MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
@@ -565,6 +574,7 @@ struct AppController::AppFullScreenPreviewHost final : AppFullScreenPreview::Hos
     void setMainWindowFullScreen(bool on) override { m_app.setMainWindowFullScreen(on); }
     void updateTimelineVisibility() override { m_app.updateTimelineVisibility(); }
     void revalidateMenus() override { m_app.revalidateMenus(); }
+    void setPrevUsesFastRedraw(bool on) override { m_app.setPrevUsesFastRedraw(on); }
     std::unique_ptr<VQSController> newGridController(MyTimeline& timeline, int64_t type, int64_t slot, QWidget* parent,
                                                      std::function<void()> closeGrid) override {
         return m_app.newGridController(timeline, type, slot, parent, std::move(closeGrid));
@@ -643,7 +653,7 @@ public:
             return std::nullopt;
         }
         MyLocationController& location = map->locationController();
-        return MapDragPin{location.pinHeadImageForPic(main, false), location.pinFootImage(), mappins::kPinFootTip};
+        return MapDragPin{location.dragPinHeadImageForPic(main), location.pinFootImage(), mappins::kPinFootTip};
     }
     QPointF snapCorrectionForMouseLocation(double globalX, double globalY) override {
         MapPlaceController* map = m_app.mapPlace();
@@ -654,7 +664,7 @@ public:
             map->locationController().abortTrackSnap();
         }
     }
-    int64_t expressImportsRunning() const override { return m_app.isBlockedThroughExpress(); }
+    int64_t expressImportsRunning() const override { return m_app.shownSource().expressImports(); }
     void buildNewSource() override { m_app.buildNewSource(); }
     // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
     int64_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
@@ -809,6 +819,11 @@ struct AppController::AppStateTrayHost : AppStateTray::Host {
     }
     void showStateProgress(bool saving, bool package) override { m_app.showStateProgress(saving, package); }
     void endStateProgress() override { m_app.endStateProgress(); }
+    void stateSaveEnded() override {
+        if (MapPlaceController* map = m_app.mapPlace()) {
+            map->stateSaveEnded();
+        }
+    }
     void closeAllFolders() override { m_app.perform(CommandId::RemoveAllFolders, 0); }
     void replyToApplicationShouldTerminate(bool quit) override { m_app.replyToApplicationShouldTerminate(quit); }
     void finishRestoredState(std::function<void()> then) override { m_app.finishRestoredState(std::move(then)); }
@@ -1014,6 +1029,29 @@ struct AppController::AppLaunchStateHost final : LaunchStateRestore::Host {
         return std::any_of(open.begin(), open.end(), [](const MySingleFolder* f) { return f->isDisconnected(); });
     }
     void openFolders(const QStringList& paths) override { m_app.openFolders(paths); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppShownSourceHost final : ShownSourceRebuilding::Host {
+    explicit AppShownSourceHost(AppController& app) : m_app(app) {}
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    std::vector<MySingleFolder*> openFolders() const override { return m_app.theDataSource().droppedFolders(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    const SourceFilter* editorFilter() const override {
+        const FilterSourceController* filters = m_app.m_filterSourceController.get();
+        return filters && filters->filter_finalPredicate() ? filters : nullptr;
+    }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
+    AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+    void pauseInfoRefresh() override { m_app.pausePicInfosRefresh(); }
+    void resumeInfoRefresh() override { m_app.resumePicInfosRefresh(); }
+    void sourceRebuilt() override {
+        m_app.refreshCurrentlyFilteredString();
+        m_app.statusTexts().refreshStatusBar();
+    }
 
 private:
     AppController& m_app;

@@ -14,7 +14,7 @@
 #include "shell/window/HubModeQueries.h"
 #include "shell/menus/JumpMarkers.h"
 #include "shell/menus/MenuItemValidation.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 

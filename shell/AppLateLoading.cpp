@@ -1,7 +1,7 @@
 #include "shell/AppLateLoading.h"
 
 #include "shell/AppController.h"
-#include "shell/runs/ProgressSheet.h"
+#include "shell/saving/ProgressSheet.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/window/MainWindow.h"
 

@@ -6,7 +6,7 @@
 #include "folders/MySingleFolder.h"
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
-#include "shell/dates/FolderShiftBarController.h"
+#include "shell/datetime/FolderShiftBarController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/sidebar/MySidebarController.h"

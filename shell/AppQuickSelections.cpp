@@ -18,7 +18,7 @@
 #include "shell/map/MapPlaceController.h"
 #include "shell/AppLateLoading.h"
 #include "shell/sidebar/MySidebarController.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 #include "shell/window/HubModeQueries.h"
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"

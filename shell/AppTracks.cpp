@@ -11,11 +11,11 @@
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 #include "shell/map/MapPlaceController.h"
-#include "shell/list/SelectionListPlace.h"
-#include "shell/list/SelectionListTableView.h"
+#include "shell/lists/SelectionListPlace.h"
+#include "shell/lists/SelectionListTableView.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/sidebar/MySidebarController.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 #include "shell/tracks/ThumbDragTrackPlacement.h"
 #include "shell/tracks/TracksListController.h"
 #include "shell/tracks/TracksUndoRestoring.h"
@@ -23,6 +23,7 @@
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainSplitController.h"
 #include "shell/window/MainWindowController.h"
+#include "media/thumbs/ThumbsController.h"
 #include "tracks/LOTController.h"
 
 #include <QtCore/QFileInfo>
@@ -36,6 +37,9 @@ void AppController::setUpTracks() {
     };
     peers.isImporting = [this] { return m_importBookkeeping && m_importBookkeeping->isImporting(); };
     peers.addedNewLocations = [this] { addedNewLocations(); };
+    // The status bar's background indicator turns while tracks are read.
+    peers.startSpinner = [this] { thumbsController().startSpinner(); };
+    peers.endSpinner = [this] { thumbsController().endSpinner(); };
     // New tracks show on the map, and with it in the sidebar's tracks tab, unless a full-screen view is in front.
     peers.openMap = [this] {
         if (!isFspOrVqsFspInFront()) {

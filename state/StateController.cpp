@@ -45,8 +45,8 @@ constexpr std::pair<const char*, const char*> kSettingsInAdditionalData[] = {
 
 }   // namespace
 
-StateController::StateController(QString supportFolder, Peers peers)
-    : m_supportFolder(std::move(supportFolder)), m_peers(std::move(peers)) {}
+StateController::StateController(AppHub& hub, QString supportFolder, Peers peers)
+    : m_hub(hub), m_supportFolder(std::move(supportFolder)), m_peers(std::move(peers)) {}
 
 StateController::~StateController() {
     m_alive->store(false);
@@ -210,7 +210,7 @@ void StateController::startRestore(const StateLocations::Members& members, bool 
     };
     run([this, alive, members, fromPackage, options, leftOutBefore, done = std::move(done)] {
         auto restored = std::make_shared<platform::Result<StateRestorer::Restored, QString>>(
-            StateRestorer::restore(members, options));
+            StateRestorer::restore(m_hub, members, options));
         // A state saved before version 5 is converted while its folders are still this thread's alone.
         if (*restored && StateConversion::needsConversion((*restored)->additionalData)) {
             std::vector<MySingleFolder*> folders;

@@ -24,6 +24,8 @@ class UserDefaults;
 // thread; each save or restore runs on a thread of its own, which never waits for the main thread: it hands its
 // outcome over with one call that does not wait, and the callbacks run on the main thread. One save or restore at
 // a time.
+class AppHub;
+
 class StateController {
 public:
     // What the controller needs of the rest of the application; main thread.
@@ -52,7 +54,8 @@ public:
     };
     using Done = std::function<void(const Outcome&)>;
 
-    StateController(QString supportFolder, Peers peers);
+    // The restored folders are made for the hub.
+    StateController(AppHub& hub, QString supportFolder, Peers peers);
     // Waits for a save or restore still running (the thread never waits for the main thread).
     ~StateController();
     StateController(const StateController&) = delete;
@@ -100,6 +103,7 @@ private:
     void runSave(StateSaver::Request request, Done done);
     void finish(const Done& done, const Outcome& outcome);
 
+    AppHub& m_hub;
     QString m_supportFolder;
     Peers m_peers;
     std::atomic<bool> m_cancelled{false};

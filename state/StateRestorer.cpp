@@ -78,15 +78,16 @@ AdditionalDataCheck::SavedPositions savedPositionsOf(const SavedFolders& saved,
 
 }   // namespace
 
-Result<StateRestorer::Restored, QString> StateRestorer::restoreFolders(const QString& foldersPath) {
+Result<StateRestorer::Restored, QString> StateRestorer::restoreFolders(AppHub& hub, const QString& foldersPath) {
     auto bytes = readBounded(foldersPath, kMaxFoldersFileBytes);
     if (!bytes) {
         return bytes.error();
     }
-    return foldersFromData(std::move(*bytes), foldersPath);
+    return foldersFromData(hub, std::move(*bytes), foldersPath);
 }
 
-Result<StateRestorer::Restored, QString> StateRestorer::foldersFromData(Bytes data, const QString& foldersPath) {
+Result<StateRestorer::Restored, QString> StateRestorer::foldersFromData(AppHub& hub, Bytes data,
+                                                                        const QString& foldersPath) {
     platform::ArchiveFailure rootFailure;
     const std::shared_ptr<SavedFolders> saved = SavedFolders::read(std::move(data), rootFailure);
     if (!saved) {
@@ -112,8 +113,8 @@ Result<StateRestorer::Restored, QString> StateRestorer::foldersFromData(Bytes da
         platform::OperationQueue queue(platform::OperationQueue::activeProcessorCount(),
                                        QStringLiteral("state.folderRestore"));
         for (size_t i = 0; i < records.size(); ++i) {
-            queue.addOperation([&records, &decoded, i] {
-                platform::KeyedUnarchiver unarchiver(*records[i].second, MySingleFolder::archiveClasses());
+            queue.addOperation([&records, &decoded, &hub, i] {
+                platform::KeyedUnarchiver unarchiver(*records[i].second, MySingleFolder::archiveClasses(hub));
                 decoded[i].folder = unarchiver.decodeRootObject<MySingleFolder>();
                 decoded[i].failures = unarchiver.failures();
             });
@@ -301,9 +302,9 @@ void StateRestorer::readThumbs(const QString& path, const Options& options, Rest
     }
 }
 
-Result<StateRestorer::Restored, QString> StateRestorer::restore(const StateLocations::Members& members,
+Result<StateRestorer::Restored, QString> StateRestorer::restore(AppHub& hub, const StateLocations::Members& members,
                                                                 const Options& options) {
-    auto restored = restoreFolders(members.folders);
+    auto restored = restoreFolders(hub, members.folders);
     if (!restored) {
         return restored;
     }

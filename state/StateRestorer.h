@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class AppHub;
 class MySingleFolder;
 
 // Reads a saved working state back: the folders (each record decoded on a queue as wide as the processors, put
@@ -62,12 +63,14 @@ public:
         int64_t thumbsLeftOut = 0;   // thumbnails of items that did not come back
     };
 
-    [[nodiscard]] static platform::Result<Restored, QString> restore(const StateLocations::Members& members,
+    // The restored folders are made for the hub.
+    [[nodiscard]] static platform::Result<Restored, QString> restore(AppHub& hub,
+                                                                     const StateLocations::Members& members,
                                                                      const Options& options);
     // The folders file alone: the folder records in order, with the records left out and the damage noted.
-    [[nodiscard]] static platform::Result<Restored, QString> restoreFolders(const QString& foldersPath);
+    [[nodiscard]] static platform::Result<Restored, QString> restoreFolders(AppHub& hub, const QString& foldersPath);
     // The same from the file's bytes; `foldersPath` names it in the texts.
-    [[nodiscard]] static platform::Result<Restored, QString> foldersFromData(platform::Bytes data,
+    [[nodiscard]] static platform::Result<Restored, QString> foldersFromData(AppHub& hub, platform::Bytes data,
                                                                              const QString& foldersPath);
     // Verifies the files of the reachable folders again, as the end of a restore does: a folder is checked unless
     // it was connected and its directory's modification date is the one remembered (no full check yet) or not

@@ -80,7 +80,7 @@ std::vector<QVariantMap> MediaInspector::saveWithShift(const QStringList& paths,
         for (const int64_t id : outcome.errorIds) {
             errorIds.append(QVariant::fromValue<qint64>(id));
         }
-        reports[i].insert(QStringLiteral("item"), itemReport(*pics[i]));
+        reports[i].insert(QStringLiteral("item"), QVariant::fromValue(InspectJson::Written{itemJson(*pics[i])}));
         reports[i].insert(QStringLiteral("saveErrors"), errorIds);
     }
     return reports;
@@ -100,7 +100,7 @@ MySingleFolder& MediaInspector::folderFor(const QString& absoluteFilePath) {
     const QString folderPath = QFileInfo(absoluteFilePath).path();
     std::unique_ptr<MySingleFolder>& folder = m_folders[folderPath];
     if (!folder) {
-        folder = std::make_unique<MySingleFolder>(folderPath, true);
+        folder = std::make_unique<MySingleFolder>(m_settings, folderPath, true);
     }
     return *folder;
 }

@@ -33,6 +33,8 @@ public:
 
     // The registered settings the items are taken in and saved with.
     [[nodiscard]] platform::UserDefaults& userDefaults() const { return m_settings.userDefaults(); }
+    // The hub the inspector's folders are made for.
+    [[nodiscard]] AppHub& appHub() const { return m_settings; }
 
     QVariantMap inspectWithItem(const QString& path);
     // The item the import makes of the file, in its folder's record (kept while the inspector lives); none for a file
@@ -40,7 +42,8 @@ public:
     MySinglePic* takeIn(const QString& path);
     // Each file taken into an item as inspectWithItem() takes it, given an own shift of `seconds` and saved in place by
     // the run (the items of all the files are told to the run's undo journal first): per file, in order,
-    // {"path", "item" (itemReport after the save), "saveErrors" (the error ids reported for the item)};
+    // {"path", "item" (itemReport after the save, as its JSON text), "saveErrors" (the error ids reported for the
+    // item)};
     // {"path", "error"} for a file that cannot be read or that the import would not take.
     std::vector<QVariantMap> saveWithShift(const QStringList& paths, double seconds, SingleItemSaveRun& run);
     // The item after the intake: "spType", "fileFormatType", "tiffHeaderStartOffset", "pivMakeModel", every
@@ -57,7 +60,7 @@ private:
     // The path made absolute as QFileInfo makes it, against the current folder asked once (the tool never changes it).
     QString absolutePathOf(const QString& path);
 
-    RegisteredSettingsHub m_settings;
+    mutable RegisteredSettingsHub m_settings;
     std::map<QString, std::unique_ptr<MySingleFolder>> m_folders;
     QString m_currentFolder;
     // A folder is looked for once a run: every file of it after the first finds it answered.

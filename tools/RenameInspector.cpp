@@ -2,6 +2,7 @@
 
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
+#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
@@ -103,7 +104,8 @@ std::vector<QVariantMap> RenameInspector::rename(const RenameTemplate& renameTem
     defaults.setValue(QStringLiteral("templateSelectedIndex"), 0);
     ActionErrors errors;
 
-    // Files by folder and base name.
+    // Files by folder and base name; the folders ask a hub with the process's settings.
+    AppHub appHub;
     std::map<QString, std::unique_ptr<MySingleFolder>> folders;
     std::map<QString, std::map<QString, QStringList>> byBase;
     QHash<QString, GivenFile> given;
@@ -116,7 +118,7 @@ std::vector<QVariantMap> RenameInspector::rename(const RenameTemplate& renameTem
     }
     for (auto& [folderPath, bases] : byBase) {
         auto& folder = folders[folderPath];
-        folder = std::make_unique<MySingleFolder>(folderPath, true);
+        folder = std::make_unique<MySingleFolder>(appHub, folderPath, true);
         for (auto& [base, names] : bases) {
             std::vector<MySinglePic*> media;
             QStringList companions;

@@ -45,7 +45,7 @@ QVariantMap itemLine(int64_t number, const MySinglePic& pic) {
 
 std::vector<QVariantMap> StateInspector::inspect(const QString& path) {
     RegisteredSettingsHub settings;
-    const auto restored = StateRestorer::restoreFolders(foldersFileOf(path));
+    const auto restored = StateRestorer::restoreFolders(settings, foldersFileOf(path));
     if (!restored) {
         return {{{QStringLiteral("path"), path}, {QStringLiteral("error"), restored.error()}}};
     }

@@ -206,7 +206,7 @@ void FolderLoad::run() {
     m_ignoresMetadata = ImportRequest::isExpress(m_folder.modifyImportBecauseOfCommand());
     m_folder.setIsEXIFIgnored(m_ignoresMetadata);
     m_commandImport = m_folder.modifyImportBecauseOfCommand() != 0;
-    const platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    const platform::UserDefaults& defaults = m_folder.appHub().userDefaults();
     m_groupsFiles = request.contains(ImportRequest::kCreateFileGroups)
                         ? request.value(ImportRequest::kCreateFileGroups).toBool()
                         : defaults.boolForKey(QStringLiteral("createFileGroups"));
@@ -288,7 +288,7 @@ void FolderLoad::handleEntry(const Entry& entry) {
         const bool ignored = (m_folder.isAdvanced() && !m_folder.isAdvancedOver()) ||
                              (!m_importsSubfolders && m_folder.importDepth() == 0);
         const int64_t maxDepth =
-            AppHub::shared().userDefaults().integerForKey(QStringLiteral("subFolderAutoImportMaxDepth"));
+            m_folder.appHub().userDefaults().integerForKey(QStringLiteral("subFolderAutoImportMaxDepth"));
         if (!ignored && m_folder.importDepth() < maxDepth && !MySingleFolder::isFilePackage(path)) {
             if (std::optional<FolderReference> reference = FolderReference::forPath(path)) {
                 m_subfolders.push_back(DroppedItem{path, std::move(reference), std::nullopt, false});
@@ -635,7 +635,7 @@ void FolderLoad::decideEmptyTagMode() {
         }
         return;
     }
-    platform::UserDefaults& defaults = AppHub::shared().userDefaults();
+    platform::UserDefaults& defaults = m_folder.appHub().userDefaults();
     if (defaults.boolForKey(QStringLiteral("skipEmptyTagImportOptions"))) {
         defaults.setValue(QStringLiteral("withEmptyExifFixDate"), 2);
     } else {
@@ -714,7 +714,7 @@ void FolderLoad::afterLastEntry() {
             }
         }
         m_folder.checkForPossibleBundles(m_namesInThisLoad, true, m_imports);
-        if (AppHub::shared().userDefaults().boolForKey(QStringLiteral("createFileGroupsOnMovingFilesToo"))) {
+        if (m_folder.appHub().userDefaults().boolForKey(QStringLiteral("createFileGroupsOnMovingFilesToo"))) {
             m_folder.checkForPossibleBundles(m_namesInThisLoad, false, m_imports);
         }
     } else if (m_groupsFiles) {

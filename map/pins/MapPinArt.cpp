@@ -337,6 +337,38 @@ QImage drawPinFootImage(double scale) {
     return image;
 }
 
+QColor searchMarkerTint(bool dark) { return dark ? QColor(255, 159, 10) : QColor(255, 149, 0); }
+
+QImage drawSearchMarkerImage(bool dark, double scale) {
+    QImage image = pinArtCanvas(kSearchMarkerSize, scale);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A balloon: a circle narrowing to the tip at the bottom centre, with a thin dark rim.
+    const double w = kSearchMarkerSize.width();
+    const double r = w / 2.0 - 1.0;
+    const QPointF centre(w / 2.0, r + 1.0);
+    const QPointF tip(w / 2.0, kSearchMarkerSize.height() - 0.5);
+    QPainterPath balloon;
+    balloon.moveTo(tip);
+    balloon.cubicTo(QPointF(centre.x() - r * 0.35, tip.y() - 6.0), QPointF(centre.x() - r, centre.y() + r * 0.9),
+                    QPointF(centre.x() - r, centre.y()));
+    balloon.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 180.0, -180.0);
+    balloon.cubicTo(QPointF(centre.x() + r, centre.y() + r * 0.9), QPointF(centre.x() + r * 0.35, tip.y() - 6.0), tip);
+    balloon.closeSubpath();
+    p.setPen(QPen(QColor(0, 0, 0, 60), 0.8));
+    p.setBrush(searchMarkerTint(dark));
+    p.drawPath(balloon);
+    // The loupe glyph in white: a ring and its handle down to the right.
+    const double g = r * 0.42;
+    const QPointF lens = centre + QPointF(-g * 0.25, -g * 0.25);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawEllipse(lens, g, g);
+    const double d = g / std::sqrt(2.0);
+    p.drawLine(lens + QPointF(d, d), lens + QPointF(d + g * 0.8, d + g * 0.8));
+    return image;
+}
+
 QSizeF menuPinHeadSize(int64_t imageType) {
     if (imageType == 0) {
         return kPinHeadSize;

@@ -84,6 +84,13 @@ inline constexpr QSizeF kPinFootSize{20.0, 24.0};
 inline constexpr QPointF kPinFootTip{8.5, 19.0};
 QImage drawPinFootImage(double scale);
 
+// The pin of a place found by the location search: an orange balloon with a white loupe, its tip at the middle of
+// its lower edge (an image centred at the place plus kSearchMarkerCenterOffset stands on its tip).
+inline constexpr QSizeF kSearchMarkerSize{28.0, 40.0};
+inline constexpr QPointF kSearchMarkerCenterOffset{0.0, -kSearchMarkerSize.height() / 2.0};
+QColor searchMarkerTint(bool dark);
+QImage drawSearchMarkerImage(bool dark, double scale);
+
 // The badge over a pin: the rating symbol (none, keeper or rejected) tinted with `tint` and the jump-marker squares
 // (0 to 5) with centres in `base`. None when the pin has neither.
 enum class PinRating { None, Keeper, Rejected };

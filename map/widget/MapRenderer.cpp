@@ -301,6 +301,15 @@ bool MapRenderer::render(QPainter& painter, const MapProjection& projection, con
             }
         }
     }
+    if (!in.selectionShape.isEmpty()) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(in.selectionShape, in.selectionFill);
+        painter.setPen(QPen(in.selectionStroke, 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(in.selectionShape);
+        painter.restore();
+    }
     if (in.pins) {
         drawRendererPins(painter, projection, *in.pins);
     }

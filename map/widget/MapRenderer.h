@@ -44,6 +44,10 @@ public:
         const LandShapes* land = nullptr;
         std::vector<const MapPolyline*> polylines;
         std::vector<const MapCircle*> circles;
+        // The selection rectangle (view coordinates), filled and edged one point wide, between overlays and pins.
+        QRectF selectionShape;
+        QColor selectionFill;
+        QColor selectionStroke;
         const std::vector<MapPinDrawing>* pins = nullptr;   // lowest first
         bool dark = false;
         int maxTileZoom = 19;

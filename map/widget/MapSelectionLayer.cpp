@@ -1,5 +1,7 @@
 #include "map/widget/MapSelectionLayer.h"
 
+#include "map/widget/MapView.h"
+
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
@@ -29,17 +31,24 @@ bool MapSelectionLayer::eventFilter(QObject* watched, QEvent* event) {
 
 void MapSelectionLayer::clearSelectionRect() {
     m_rect = QRectF();
-    update();
+    showShape();
 }
 
-void MapSelectionLayer::paintEvent(QPaintEvent*) {
-    if (m_rect.isEmpty()) {
-        return;
+// The rectangle is drawn by the map under its pins; this layer only takes the mouse.
+void MapSelectionLayer::showShape() {
+    if (auto* map = qobject_cast<MapView*>(parentWidget())) {
+        map->setSelectionShape(isVisible() ? m_rect : QRectF(), m_fill, m_stroke);
     }
-    QPainter painter(this);
-    painter.fillRect(m_rect, m_fill);
-    painter.setPen(QPen(m_stroke, 1.0));
-    painter.drawRect(m_rect);
+}
+
+void MapSelectionLayer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    showShape();
+}
+
+void MapSelectionLayer::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    showShape();
 }
 
 void MapSelectionLayer::setShapeColors(const QColor& fill, const QColor& stroke) {
@@ -48,7 +57,7 @@ void MapSelectionLayer::setShapeColors(const QColor& fill, const QColor& stroke)
     }
     m_fill = fill;
     m_stroke = stroke;
-    update();
+    showShape();
 }
 
 void MapSelectionLayer::mousePressEvent(QMouseEvent* event) {
@@ -79,7 +88,7 @@ void MapSelectionLayer::mouseMoveEvent(QMouseEvent* event) {
     const QRect whole(QPoint(static_cast<int>(std::floor(exact.left())), static_cast<int>(std::floor(exact.top()))),
                       QPoint(static_cast<int>(std::ceil(exact.right())), static_cast<int>(std::ceil(exact.bottom()))));
     m_rect = QRectF(whole.x(), whole.y(), whole.width() - 1, whole.height() - 1).translated(0.5, 0.5);
-    update();
+    showShape();
     Q_EMIT dragMoved(m_rect, at, event->modifiers());
 }
 

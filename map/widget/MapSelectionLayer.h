@@ -4,8 +4,8 @@
 #include <QtWidgets/QWidget>
 
 // The transparent layer over the map while the rectangle selection is on: it takes the mouse, turns a drag into a
-// rectangle (whole points, moved by half a point so that its edges fall on pixels) and draws it; a press released
-// without moving is a click. Wheel events go on to the map below.
+// rectangle (whole points, moved by half a point so that its edges fall on pixels) and has the map draw it under the
+// pins while the layer shows; a press released without moving is a click. Wheel events go on to the map below.
 class MapSelectionLayer : public QWidget {
     Q_OBJECT
 public:
@@ -25,12 +25,15 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void showShape();
+
     QRectF m_rect;
     QColor m_fill = QColor::fromRgbF(0, 0, 0, 0.2F);
     QColor m_stroke = QColor::fromRgbF(1.0F / 3, 1.0F / 3, 1.0F / 3);

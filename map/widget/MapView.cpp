@@ -429,6 +429,9 @@ MapRenderer::Inputs MapView::renderInputs(bool dark) const {
     for (const auto& [id, circle] : m_circles) {
         in.circles.push_back(&circle);
     }
+    in.selectionShape = m_selectionShape;
+    in.selectionFill = m_selectionFill;
+    in.selectionStroke = m_selectionStroke;
     in.pins = &m_pins;
     in.dark = dark;
     in.maxTileZoom = maxTileZoom();
@@ -447,6 +450,16 @@ QImage MapView::renderNow() const {
     MapRenderer::render(painter, m_projection, renderInputs(m_dark));
     paintVeil(painter);
     return image;
+}
+
+void MapView::setSelectionShape(const QRectF& rect, const QColor& fill, const QColor& stroke) {
+    if (rect == m_selectionShape && fill == m_selectionFill && stroke == m_selectionStroke) {
+        return;
+    }
+    m_selectionShape = rect;
+    m_selectionFill = fill;
+    m_selectionStroke = stroke;
+    update();
 }
 
 void MapView::setVeiled(bool veiled) {

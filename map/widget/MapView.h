@@ -87,6 +87,9 @@ public:
     void setPinDraggingEnabled(bool enabled) { m_pinDragging = enabled; }
     // The inactive map: white (light) or black (dark) at half opacity over everything it draws.
     void setVeiled(bool veiled);
+    // The rectangle of a rectangle selection (empty: none), drawn under the pins.
+    void setSelectionShape(const QRectF& rect, const QColor& fill, const QColor& stroke);
+    [[nodiscard]] QRectF selectionShape() const { return m_selectionShape; }
     [[nodiscard]] bool isVeiled() const { return m_veiled; }
 
     // --- The map's own controls stay below the previews bar (its height in points).
@@ -165,6 +168,9 @@ private:
     std::map<int, MapCircle> m_circles;
     int m_nextOverlayId = 1;
     std::vector<MapPinDrawing> m_pins;
+    QRectF m_selectionShape;
+    QColor m_selectionFill;
+    QColor m_selectionStroke;
     bool m_veiled = false;
     bool m_pinDragging = false;
     std::optional<uint64_t> m_draggedPin;

@@ -1157,7 +1157,7 @@ public:
         static constexpr uint64_t kXmpGpsDate = 2048;
     };
 
-    // Sets the NEW values, spDateTimeModified_tempFIX and, with options, isAffectedBySave (set for an item the save
+    // Sets the NEW values, spDateTimeNewMain and, with options, isAffectedBySave (set for an item the save
     // will write, cleared for an unchanged one); with options it calculates the dependent as well. Null options: a
     // live calculation with the options read from the user defaults, which does nothing while a save is in progress.
     void calculateNewDatesWithCachedPrefSettings(const SaveOptions* options);
@@ -1323,8 +1323,8 @@ public:
     // Saves (saving true) or only verifies (false) the item and, by type, its dependent; true when the item ended
     // without error. With isWithoutError false nothing is opened or written, a missing file and outdated data are still
     // reported, and the answer is false. Every field write goes through `writer` when one is given (tests).
-    bool validatePicWithSavingChanges(bool saving, int64_t type = SaveFilesOfType::kItemAndDependent,
-                                      bool isWithoutError = true, const LocationFieldWriter& writer = {});
+    bool verifyFileAndSaveChanges(bool saving, int64_t type = SaveFilesOfType::kItemAndDependent,
+                                  bool isWithoutError = true, const LocationFieldWriter& writer = {});
     // "riffCreaDateString" of singlePicAttributes; null without it.
     [[nodiscard]] QString riffDateString() const;
 
@@ -1340,7 +1340,7 @@ public:
     void completeExifDateTimeTags(bool add, bool isMain);
     // The requested tags through the driver; true when none was requested or the file changed. After a change
     // isFileChanged is set, the request goes, and the records are read again from the rewritten file.
-    bool addExifDateTimeTagsisFileChanged(bool& isFileChanged);
+    bool addExifDateTimeTags(bool& isFileChanged);
     // The prepared full stamps of short XMP dates through the driver; true when the file changed (then as above).
     bool extendShortXmpDateTagsisFileChanged(bool& isFileChanged);
     // TagAdd bits of the EXIF and TIFF date fields the save is to write that cannot take their bytes in place: not an
@@ -1652,7 +1652,7 @@ public:
     HV_PIC_DATE(spGpsUTCDate, setSpGpsUTCDate);
     HV_PIC_ATOMIC(double, singlePicModification, setSinglePicModification, 0.0);
     HV_PIC_ATOMIC(double, singlePicModification_backup, setSinglePicModification_backup, 0.0);
-    HV_PIC_DATE(spDateTimeModified_tempFIX, setSpDateTimeModified_tempFIX);
+    HV_PIC_DATE(spDateTimeNewMain, setSpDateTimeNewMain);
     HV_PIC_VALUE(DateInfo, tempTimeDuringLiveMod, setTempTimeDuringLiveMod);
     HV_PIC_ATOMIC(double, tempMoveDateByDuringLiveMod, setTempMoveDateByDuringLiveMod, 0.0);
     HV_PIC_ATOMIC(int64_t, tempIdxFullDuringLiveMod, setTempIdxFullDuringLiveMod);

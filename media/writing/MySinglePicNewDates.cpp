@@ -90,7 +90,7 @@ Calculation calculationFor(const MySinglePic& pic, const SaveOptions* frozen) {
     c.threshold = static_cast<double>(SaveOptions::dateComparisonThreshold(defaults));
     // A live calculation does not know the moment of the save: the distant future stands for it.
     c.saveTime = c.options.nowDate.value_or(Date::distantFuture());
-    c.newMain = pic.spDateTimeModified_tempFIX();
+    c.newMain = pic.spDateTimeNewMain();
     c.oldMain = pic.spDateTimeOriginal();
     const bool modificationBeforeCreation =
         (pic.normalizationType() & MySinglePic::Normalization::kFileModificationBeforeCreation) != 0;
@@ -415,7 +415,7 @@ bool xmpRecordCanHold(const QVariantMap& record, OptionalDate date, const TimeZo
 // The GPS date the save writes: the old one moved by the shift, or the new main date.
 OptionalDate newGpsDate(const MySinglePic& pic, const platform::UserDefaults& defaults) {
     if (!SaveOptions::syncGPSDataOnSaveType(defaults)) {
-        return pic.spDateTimeModified_tempFIX();
+        return pic.spDateTimeNewMain();
     }
     const MediaFolder* folder = pic.spSingleRealFolder();
     const double shift =
@@ -527,10 +527,10 @@ void MySinglePic::calculateNewDatesWithCachedPrefSettings(const SaveOptions* opt
             type = DateSource::ExifOriginal;
         }
     }
-    setSpDateTimeModified_tempFIX(spDateTimeModified());
+    setSpDateTimeNewMain(spDateTimeModified());
     if (hub.hasPreviewsTempSource()) {
         if (const OptionalDate live = liveModificationDate(*this)) {
-            setSpDateTimeModified_tempFIX(live);
+            setSpDateTimeNewMain(live);
             forced = true;
         }
     }

@@ -335,7 +335,7 @@ bool SaveRoad::stillRoad() {
             return m_ok;
         }
         const bool dependentOk =
-            dependent->validatePicWithSavingChanges(m_saving, FilesOfType::kItemAndDependent, m_ok, m_writer);
+            dependent->verifyFileAndSaveChanges(m_saving, FilesOfType::kItemAndDependent, m_ok, m_writer);
         return m_ok && dependentOk;
     }
     saveDependentFirst();
@@ -407,7 +407,7 @@ bool SaveRoad::fileDateRoad() {
     if (!m_locationWork) {
         if (m_ok && m_pic.shouldAddExifDateTimeTags()) {
             m_file.close();
-            m_ok = m_pic.addExifDateTimeTagsisFileChanged(fileChanged);
+            m_ok = m_pic.addExifDateTimeTags(fileChanged);
             reportExifToolFailure();
         }
         if (m_ok) {
@@ -453,7 +453,7 @@ bool SaveRoad::tail() {
         m_wroteDates = true;
         return fail();
     }
-    m_pic.setSpDateTimeOriginal(m_pic.spDateTimeModified_tempFIX());
+    m_pic.setSpDateTimeOriginal(m_pic.spDateTimeNewMain());
     fetchZones();
     if (m_type == FilesOfType::kDependentAlone) {
         if (MySinglePic* master = m_pic.bundleMasterImage()) {
@@ -472,7 +472,7 @@ void SaveRoad::saveDependentFirst() {
     if (m_type == FilesOfType::kItemOnly || !dependent) {
         return;
     }
-    if (!dependent->validatePicWithSavingChanges(true, FilesOfType::kItemAndDependent, true, m_writer)) {
+    if (!dependent->verifyFileAndSaveChanges(true, FilesOfType::kItemAndDependent, true, m_writer)) {
         m_file.close();
         m_ok = false;   // the item is not written, but its location step still runs to keep its records
     }
@@ -497,7 +497,7 @@ void SaveRoad::runLocationStep(bool& fileChanged) {
 void SaveRoad::runExifToolSteps(bool& fileChanged) {
     m_file.close();
     if (m_pic.shouldAddExifDateTimeTags()) {
-        m_ok = m_pic.addExifDateTimeTagsisFileChanged(fileChanged);
+        m_ok = m_pic.addExifDateTimeTags(fileChanged);
     }
     if (m_ok && m_pic.needsXmpSaveSupport()) {
         m_ok = m_pic.extendShortXmpDateTagsisFileChanged(fileChanged);
@@ -893,8 +893,8 @@ bool SaveRoad::writeMovieDates() {
 
 // --- The save -------------------------------------------------------------------------------------------------
 
-bool MySinglePic::validatePicWithSavingChanges(bool saving, int64_t type, bool isWithoutError,
-                                               const LocationFieldWriter& writer) {
+bool MySinglePic::verifyFileAndSaveChanges(bool saving, int64_t type, bool isWithoutError,
+                                           const LocationFieldWriter& writer) {
     if (!saving) {
         return realValidatePicWithSavingChanges(false, type, isWithoutError, writer);
     }
@@ -1017,7 +1017,7 @@ void MySinglePic::completeExifDateTimeTags(bool add, bool isMain) {
     }
 }
 
-bool MySinglePic::addExifDateTimeTagsisFileChanged(bool& isFileChanged) {
+bool MySinglePic::addExifDateTimeTags(bool& isFileChanged) {
     if (!shouldAddExifDateTimeTags()) {
         return true;
     }

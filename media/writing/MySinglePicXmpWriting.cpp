@@ -403,7 +403,7 @@ bool MySinglePic::fixPngOfType(PngChunk type, const PositionedWriter& file, cons
 
 OptionalDate MySinglePic::newGpsDateForSave(const platform::UserDefaults& defaults) const {
     if (!SaveOptions::syncGPSDataOnSaveType(defaults)) {
-        return spDateTimeModified_tempFIX();
+        return spDateTimeNewMain();
     }
     const OptionalDate old = spGpsUTCDate();
     const MediaFolder* folder = spSingleRealFolder();

@@ -1,9 +1,9 @@
 #include "shell/commands/EditCommands.h"
 
 #include "shell/commands/CommandTable.h"
-#include "shell/dates/AppDateEngines.h"
-#include "shell/dates/FolderShiftBarController.h"
-#include "shell/dates/ThumbDateView.h"
+#include "shell/datetime/AppDateEngines.h"
+#include "shell/datetime/FolderShiftBarController.h"
+#include "shell/datetime/ThumbDateView.h"
 #include "shell/map/MapPlaceController.h"
 
 #include "datetime/FolderDateShift.h"

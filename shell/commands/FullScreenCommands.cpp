@@ -2,12 +2,12 @@
 
 #include "shell/commands/CommandTable.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
-#include "shell/list/SelectionListPlace.h"
-#include "shell/list/SelectionListTableView.h"
+#include "shell/lists/SelectionListPlace.h"
+#include "shell/lists/SelectionListTableView.h"
 #include "shell/window/HubModeQueries.h"
 
 #include "fullscreen/FspMenuValidation.h"
-#include "fullscreen/MoviePlayback.h"
+#include "fullscreen/movie/MoviePlayback.h"
 #include "grid/VQSController.h"
 #include "lists/MySelectionListController.h"
 

@@ -4,8 +4,8 @@
 #include "shell/commands/SourceOptionCommands.h"
 
 #include "shell/commands/CommandTable.h"
-#include "shell/dates/AppDateEngines.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/datetime/AppDateEngines.h"
+#include "shell/timeline/MyTimelineView.h"
 
 #include "datetime/SingleDateChanges.h"
 #include "folders/MyDroppedFolders.h"
@@ -149,7 +149,7 @@ void toggleQtMvhdTimezoneCorrection(SourceOptionHost& host, qint64 tag) {
             changed = true;
         }
     }
-    host.dateEngines().singleChanges().updateSeveralThings_like_AfterDragInSingleMode();
+    host.dateEngines().singleChanges().refreshAfterSingleDateChange();
     if (changed) {
         postSourceOptionChange(kSourceOptionChangeMovieOption);
     }
@@ -193,7 +193,7 @@ void toggleGroupHarmonizationRawJpg(SourceOptionHost& host, qint64 tag) {
     for (MySingleFolder* folder : folders) {
         folder->sfUpdatePicsFromAndTill();
     }
-    host.dateEngines().singleChanges().updateSeveralThings_like_AfterDragInSingleMode();
+    host.dateEngines().singleChanges().refreshAfterSingleDateChange();
     if (changed) {
         postSourceOptionChange(kSourceOptionChangeGroupOption);
     }

@@ -6,7 +6,7 @@
 #include "shell/info/MyPicInfoController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/menus/ViewMenuCommands.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 #include "shell/window/HubModeQueries.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fullscreen/FspHost.h"
-#include "fullscreen/FspLayers.h"
+#include "fullscreen/layers/FspLayers.h"
 #include "fullscreen/FullScreenPreviewController.h"
 
 #include "shell/menus/MenuCommandHost.h"
@@ -79,6 +79,7 @@ public:
         virtual void setMainWindowFullScreen(bool on) = 0;
         virtual void updateTimelineVisibility() = 0;
         virtual void revalidateMenus() = 0;
+        virtual void setPrevUsesFastRedraw(bool on) = 0;
         // A grid of the timeline inside the preview (type 2), drawing in the layer slot.
         [[nodiscard]] virtual std::unique_ptr<VQSController> newGridController(MyTimeline& timeline, int64_t type,
                                                                                int64_t slot, QWidget* parent,
@@ -144,6 +145,7 @@ public:
     void showFsp() override { handleFsp(false); }
     void showGridInsidePreview(MyTimeline& timeline) override;
     void closeGridInsidePreview() override;
+    void setPrevUsesFastRedraw(bool on) override { m_hub.setPrevUsesFastRedraw(on); }
     void itemThumbChanged(const MySinglePic& pic) override;
     void requestImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) override;
     void cancelImageRequests() override;

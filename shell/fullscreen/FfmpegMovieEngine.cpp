@@ -2,7 +2,7 @@
 
 #include "shell/fullscreen/MovieSoundLibrary.h"
 
-#include "fullscreen/MovieSoundOutput.h"
+#include "fullscreen/movie/MovieSoundOutput.h"
 #include "media/images/MovieDecoder.h"
 #include "media/images/MovieSegments.h"
 #include "media/images/SoundTempo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fullscreen/MovieEngine.h"
+#include "fullscreen/movie/MovieEngine.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QTimer>

@@ -1,6 +1,6 @@
 #include "shell/fullscreen/FspInfoCopy.h"
 
-#include "shell/dates/UserDateFormatter.h"
+#include "shell/datetime/UserDateFormatter.h"
 #include "shell/preferences/CameraNames.h"
 
 #include "media/MediaFolder.h"

@@ -1,12 +1,12 @@
 #include "shell/fullscreen/FspKeyActions.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
-#include "shell/list/SelectionListPlace.h"
-#include "shell/list/SelectionListTableView.h"
+#include "shell/lists/SelectionListPlace.h"
+#include "shell/lists/SelectionListTableView.h"
 
 #include "lists/MySelectionListController.h"
 
-#include "fullscreen/MoviePlayback.h"
+#include "fullscreen/movie/MoviePlayback.h"
 
 namespace FspKeyActions {
 

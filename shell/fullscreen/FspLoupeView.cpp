@@ -1,6 +1,6 @@
 #include "shell/fullscreen/FspLoupeView.h"
 
-#include "fullscreen/FspPainting.h"
+#include "fullscreen/layers/FspPainting.h"
 #include "fullscreen/FullScreenPreviewController.h"
 
 #include "platform/Localized.h"

@@ -1,12 +1,12 @@
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
 
-#include "fullscreen/FspPainting.h"
+#include "fullscreen/layers/FspPainting.h"
 #include "fullscreen/FspPreView.h"
 #include "fullscreen/FspTexts.h"
 #include "fullscreen/FullScreenPreviewController.h"
-#include "fullscreen/LivePhotoPlayback.h"
-#include "fullscreen/MoviePlayback.h"
-#include "fullscreen/MoviePositions.h"
+#include "fullscreen/movie/LivePhotoPlayback.h"
+#include "fullscreen/movie/MoviePlayback.h"
+#include "fullscreen/movie/MoviePositions.h"
 #include "shell/fullscreen/FspInfoView.h"
 #include "shell/fullscreen/FspLoupeView.h"
 

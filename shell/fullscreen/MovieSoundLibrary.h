@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fullscreen/MovieSoundOutput.h"
+#include "fullscreen/movie/MovieSoundOutput.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "saving/PreSaveAlertModel.h"
-#include "shell/dates/UserDateFormatter.h"
+#include "shell/datetime/UserDateFormatter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/LocationTileView.h"
 #include "shell/previews/MoviePositionMenus.h"
-#include "shell/strips/StripMenuPresenter.h"
+#include "shell/timeline/StripMenuPresenter.h"
 #include "shell/tracks/TracksListController.h"
 #include "shell/tracks/TracksMapPanel.h"
 
@@ -340,7 +340,7 @@ mapmenus::OverlapPin MapPaneController::overlapPinOf(uint64_t id) const {
 
 QIcon MapPaneController::pinIcon(uint64_t id, int64_t imageType) const {
     const MapPin* pin = m_location.pinWithId(id);
-    return pin ? QIcon(QPixmap::fromImage(m_location.pinHeadImageForPin(*pin, imageType))) : QIcon();
+    return pin ? QIcon(QPixmap::fromImage(m_location.pinHeadImageForAnotation(*pin, imageType))) : QIcon();
 }
 
 void MapPaneController::previewPinOf(const QAction* action) {

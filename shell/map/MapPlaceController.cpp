@@ -8,7 +8,7 @@
 #include "shell/window/Appearance.h"
 #include "shell/window/StatusTexts.h"
 #include "shell/window/StatusTexts.h"
-#include "shell/dates/ThumbDateView.h"
+#include "shell/datetime/ThumbDateView.h"
 #include "shell/map/LocationSearchPanel.h"
 #include "shell/map/MapPreviewStrip.h"
 #include "shell/map/MyLocationWindow.h"
@@ -36,7 +36,7 @@
 #include "datetime/DateEngineSupport.h"
 #include "datetime/SingleDateChanges.h"
 #include "folders/MyDroppedFolders.h"
-#include "shell/dates/AppDateEngines.h"
+#include "shell/datetime/AppDateEngines.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/drawing/TimelineColors.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -49,8 +49,8 @@
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"
 #include "lists/MySelectionListController.h"
-#include "shell/list/SelectionListPlace.h"
-#include "shell/list/SelectionListTableView.h"
+#include "shell/lists/SelectionListPlace.h"
+#include "shell/lists/SelectionListTableView.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
@@ -165,9 +165,10 @@ MapPlaceController::MapPlaceController(Host& hub, QObject* parent)
     platform::UserDefaults& defaults = m_hub.userDefaults();
     for (const QString& key : {mapdisplay::kMapTypeKey, mapdisplay::kLabelsKey, mapdisplay::kTileTemplateKey,
                                mapdisplay::kImageryTemplateKey}) {
-        m_tokens.push_back(defaults.observe(key, [this](const QVariant&) {
-            // The group partner's pin and the badges look different on imagery: every image is drawn again.
-            m_location->backingPropsChanged();
+        m_tokens.push_back(defaults.observe(key, [this, key](const QVariant&) {
+            if (key == mapdisplay::kMapTypeKey) {
+                m_location->mapTypeChanged();   // the group partner's pin looks different on imagery
+            }
             applyTileSource();
             updateOverlays();
         }));
@@ -181,6 +182,9 @@ MapPlaceController::MapPlaceController(Host& hub, QObject* parent)
 
 void MapPlaceController::appBlockedChanged(bool blocked) {
     if (blocked) {
+        // A block of the application (not the thumb date view, which holds only the map's controls) remembers the
+        // radius selection; a state save gives it back at its end, other blocks do not.
+        m_wasRadiusOnBeforeDisabling = m_selection->isRadiusSelectionEnabled();
         controlsBlockChanged();
         m_location->disableMap();
     } else {
@@ -485,9 +489,15 @@ void MapPlaceController::openWindow() {
     }
     m_window->setDark(appearance::isDarkMode());
     m_location->updateSelectionStatus();
+    // A drag in the timelines or the grid keeps the window behind: it shows without coming forward or taking the keys.
+    const VQSController* grid = m_hub.vqsController();
+    const bool dragging = m_hub.timelinesController().hasAnyDrag() || (grid && grid->hasAnyDrag());
+    m_window->setAttribute(Qt::WA_ShowWithoutActivating, dragging);
     m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    if (!dragging) {
+        m_window->raise();
+        m_window->activateWindow();
+    }
     setActive(true);
     refreshSubToolbar();
     m_hub.revalidateMenus();
@@ -570,16 +580,18 @@ void MapPlaceController::controlsBlockChanged() {
     }
     m_controlsBlocked = blocked;
     if (blocked) {
-        // The radius selection ends with the block and comes back after it.
-        m_wasRadiusOnBeforeDisabling = m_wasRadiusOnBeforeDisabling || m_selection->isRadiusSelectionEnabled();
-        m_selection->endModes();
-    } else if (m_wasRadiusOnBeforeDisabling) {
-        m_wasRadiusOnBeforeDisabling = false;
-        if (m_active && m_location->isEnabled() && !m_selection->isRadiusSelectionEnabled()) {
-            m_selection->segmentedSelectionClicked(0);
-        }
+        m_selection->endModes();   // the selection modes end with their controls
     }
     refreshSubToolbar();
+}
+
+void MapPlaceController::stateSaveEnded() {
+    if (!std::exchange(m_wasRadiusOnBeforeDisabling, false) || m_controlsBlocked) {
+        return;
+    }
+    if (m_active && m_location->isEnabled() && !m_selection->isRadiusSelectionEnabled()) {
+        m_selection->segmentedSelectionClicked(0);
+    }
 }
 
 mapsub::State MapPlaceController::subToolbarState() const {
@@ -643,6 +655,11 @@ void MapPlaceController::setVeiled(bool veiled) {
 bool MapPlaceController::isThumbDateViewVisible() const {
     const ThumbDateView* view = m_hub.thumbDateView();
     return view && view->isVisible();
+}
+
+int64_t MapPlaceController::gridSplitType() const {
+    const MainWindowController* window = m_hub.mainWindowController();
+    return window ? window->navigationViews().splitType() : 0;
 }
 
 bool MapPlaceController::isFullScreenInFront() const { return m_hub.isFspOrVqsFspInFront(); }
@@ -932,6 +949,11 @@ void MapPlaceController::showStatusText(const QString& text, const QString& tool
         return;
     }
     m_hub.statusTexts().setMapStatusText(text, toolTip);
+}
+
+void MapPlaceController::locationAccuracyChanged() {
+    updateOverlays();
+    refreshAfterLocationChange();
 }
 
 void MapPlaceController::refreshAfterLocationChange() {
@@ -1276,8 +1298,9 @@ void MapPlaceController::updateOverlays() {
             m_overlayIds.push_back(m_view->addPolyline(std::move(line)));
         }
     }
+    // While the accuracy is edited, the edit's circle stands for it.
     const double accuracy = main->backedLocationHAccuracyDuringLinking();
-    if (mapoverlays::showsAccuracyCircle(accuracy)) {
+    if (mapoverlays::showsAccuracyCircle(accuracy) && !m_selection->shouldUseAltRadius()) {
         GeoCoordinate center = current;
         if (old) {
             center = *old;
@@ -1352,6 +1375,23 @@ void MapPlaceController::frameAll(bool animated) {
     }
     m_framer->showAnnotations(framing, animated);
     m_framedOnce = true;
+}
+
+void MapPlaceController::showGpxOverlaysForTrack(const MyGpxTrack& track) {
+    if (!m_view || !m_framer || !m_active) {
+        return;
+    }
+    updateOverlays();
+    std::vector<MapRect> rects;
+    for (const std::vector<GeoCoordinate>* path : track.paths()) {
+        MapRect r = MapRect::null();
+        for (const GeoCoordinate& c : *path) {
+            const MapPoint p = mapgeo::mapPointForCoordinate(c);
+            r = r.united({p.x, p.y, 0, 0});
+        }
+        rects.push_back(r);
+    }
+    m_framer->zoomToTracks(rects, padding());
 }
 
 void MapPlaceController::zoomOut() {

@@ -109,6 +109,8 @@ public:
     void appBlockedChanged(bool blocked);
     // The thumb date view opened or closed: its edit holds the map's controls as a block does.
     void thumbDateViewShownChanged(bool shown);
+    // A state save ended: a radius selection that its block ended comes back.
+    void stateSaveEnded();
     ~MapPlaceController() override;
 
     // The map's place in the main window started or stopped showing. While the map is in its own window the place
@@ -165,6 +167,8 @@ public:
     void refresh();
     // The zoom command: the first press frames everything, later ones climb the ladder.
     void zoomOut();
+    // The track shows on the map and the map zooms to it.
+    void showGpxOverlaysForTrack(const MyGpxTrack& track);
 
     // A pasted location: placed by the paste's rule, or given to every selected item; the step is named `name`. The
     // main item is brought into view.
@@ -252,6 +256,7 @@ private:
     void setPinDraggingEnabled(bool enabled) override;
     void setVeiled(bool veiled) override;
     [[nodiscard]] bool isThumbDateViewVisible() const override;
+    [[nodiscard]] int64_t gridSplitType() const override;
     [[nodiscard]] bool isFullScreenInFront() const override;
     [[nodiscard]] QSet<QString> previewTrackKeys() const override;
     void mapControlsChanged() override { refreshSubToolbar(); }
@@ -268,6 +273,7 @@ private:
     void setMainSelectionSilently(MySinglePic* pic) override;
     void mainMarkChangedLive(MySinglePic* pic) override;
     void refreshWithoutSelectionChange() override;
+    void locationAccuracyChanged() override;
     void selectOnly(MySinglePic& pic) override;
     void selectFolderWithCurrentImage() override;
     [[nodiscard]] PicSet unselectedMediaWithoutLocationBetween(const PicSet& members) const override;

@@ -26,6 +26,7 @@ const QString kSelWithoutLocationTooKey = QStringLiteral("mapSelectMediaWithoutL
 const QString kSelCursorKeysPanKey = QStringLiteral("mapCursorKeysNavigateInsteadOfSelect");
 const QString kSelFoldersFilterSelectionKey = QStringLiteral("locationFoldersFilterSelection");
 constexpr int kSelRectKeyCheckMs = 500;
+constexpr double kAccuracyEditMaximum = 100000.0;   // metres
 
 // Meta and Alt stand for Control and Option, as on the strip.
 bool selRectKeysHeld(Qt::KeyboardModifiers modifiers) {
@@ -415,7 +416,12 @@ void MapSelectionController::segmentedSelectionClicked(int64_t tag) {
         m_rectByKeys = false;
         setRectSelectionEnabled(!m_rectEnabled);
     } else if (tag == 0) {
-        setRadiusSelectionEnabled(!m_radiusEnabled);
+        // With Alt the circle edits the main item's accuracy instead of selecting.
+        if (!m_radiusEnabled && (QGuiApplication::keyboardModifiers() & Qt::AltModifier)) {
+            startAccuracyEdit();
+        } else {
+            setRadiusSelectionEnabled(!m_radiusEnabled);
+        }
     }
 }
 
@@ -729,6 +735,16 @@ void MapSelectionController::setRadiusSelectionEnabled(bool on) {
     Q_EMIT modesChanged();
 }
 
+void MapSelectionController::startAccuracyEdit() {
+    const MySinglePic* main = m_pins.validMainSelection();
+    if (m_radiusEnabled || !main || !main->isBundleLocationEditable()) {
+        return;
+    }
+    m_altRadius = true;
+    setRadiusSelectionEnabled(true);
+    m_altRadius = m_radiusEnabled;
+}
+
 void MapSelectionController::startMultiSelectionWithRadius(double meters) {
     if (m_radiusEnabled) {
         setRadiusSelectionEnabled(false);
@@ -748,7 +764,13 @@ void MapSelectionController::startMultiSelectionWithRadius(double meters) {
 void MapSelectionController::enableRadiusSelection() {
     m_radiusChangingSelection = true;
     updateRadiusRegion();
-    m_radius = mapselection::startRadius(m_radius, m_radiusMaximum);
+    if (m_altRadius) {
+        const MySinglePic* main = m_pins.validMainSelection();
+        m_radius = main ? std::max(0.0, main->locationHAccuracy()) : 0.0;
+        m_hub.locationAccuracyChanged();   // the item's own accuracy circle gives way to the edited one
+    } else {
+        m_radius = mapselection::startRadius(m_radius, m_radiusMaximum);
+    }
     if (m_panel) {
         m_panel->setMaximum(m_radiusMaximum);
         m_panel->setValue(m_radius);
@@ -758,7 +780,7 @@ void MapSelectionController::enableRadiusSelection() {
     refreshRadiusText();
     // The item to start from becomes the only selection: the main item's, else the pin nearest the map's centre.
     MySinglePic* start = m_pins.validMainSelection();
-    if (!start && m_view) {
+    if (!start && m_view && !m_altRadius) {
         const MapRect visible = m_view->visibleMapRect();
         const MapPoint centre = mapgeo::mapPointForCoordinate(m_view->centerCoordinate());
         std::vector<MapPin*> pins;
@@ -778,7 +800,7 @@ void MapSelectionController::enableRadiusSelection() {
             start = pins[*nearest]->relatedPic();
         }
     }
-    if (start) {
+    if (start && !m_altRadius) {
         m_hub.selectOnly(*start);
     }
     // A selection change the map did not make ends the mode.
@@ -804,6 +826,12 @@ void MapSelectionController::disableRadiusSelection() {
         m_panel->hide();
     }
     removeCircle();
+    if (std::exchange(m_altRadius, false)) {
+        if (MySinglePic* main = m_pins.validMainSelection()) {
+            main->setNewLocationHAccuracy(m_radius);
+        }
+        m_hub.locationAccuracyChanged();
+    }
 }
 
 void MapSelectionController::removeCircle() {
@@ -835,7 +863,9 @@ void MapSelectionController::setSelectionRadius(double meters) {
 
 bool MapSelectionController::updateRadiusRegion() {
     double maximum = 0.0;
-    if (m_view && m_view->width() > 0 && m_view->height() > 0) {
+    if (m_altRadius) {
+        maximum = kAccuracyEditMaximum;
+    } else if (m_view && m_view->width() > 0 && m_view->height() > 0) {
         const QPointF from(0, 0);
         const QPointF to =
             m_view->width() > m_view->height() ? QPointF(0, m_view->height()) : QPointF(m_view->width(), 0);
@@ -894,12 +924,17 @@ void MapSelectionController::updateRadiusSelection() {
     MapCircle circle;
     circle.center = *centre;
     circle.radiusMeters = m_radius;
-    const mapoverlays::ShapeColors colors = mapoverlays::selectionShapeColors(isSatelliteMap());
+    const mapoverlays::ShapeColors colors =
+        m_altRadius ? mapoverlays::accuracyShapeColors(isSatelliteMap(), m_hub.dragFocusColor())
+                    : mapoverlays::selectionShapeColors(isSatelliteMap());
     circle.stroke = colors.stroke;
     circle.fill = colors.fill;
     circle.lineWidth = 1.0;
     circle.level = 1;
     m_circleId = m_view->addCircle(circle);
+    if (m_altRadius) {
+        return;   // the accuracy edit selects nothing
+    }
     // The circle's square on screen: its bounding rectangle's height around the centre's point.
     const double half = circle.boundingMapRect().height / m_view->projection().scale() / 2.0;
     const QPointF c = m_view->pointFor(*centre);

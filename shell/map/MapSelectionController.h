@@ -64,6 +64,10 @@ public:
     virtual void setMainSelectionSilently(MySinglePic* pic) = 0;
     virtual void mainMarkChangedLive(MySinglePic* pic) = 0;
     virtual void refreshWithoutSelectionChange() = 0;
+    // The timelines' focus colour (the accuracy edit's circle).
+    [[nodiscard]] virtual QColor dragFocusColor() const = 0;
+    // The main item's horizontal accuracy was set anew: its circle and the views follow.
+    virtual void locationAccuracyChanged() = 0;
     // The paddings of the part of the map the panels leave free.
     [[nodiscard]] virtual MapEdgeInsets optimizedEdgePadding() const { return {}; }
 };
@@ -124,6 +128,13 @@ public:
     // radii across, centred in the free part) and the circle selects the pins within the radius, or within the
     // largest radius the view allows.
     void startMultiSelectionWithRadius(double meters);
+    // The accuracy variant of the radius: the circle around the main pin edits the main item's horizontal accuracy
+    // (up to 100 km, starting at its accuracy) and selects nothing; switching it off stores the radius as the item's
+    // new accuracy. Offered by the radius control clicked with Alt.
+    void startAccuracyEdit();
+    [[nodiscard]] bool shouldUseAltRadius() const { return m_radiusEnabled && m_altRadius; }
+    // The circle shown on the map (0: none).
+    [[nodiscard]] int radiusCircleId() const { return m_circleId; }
     [[nodiscard]] double selectionRadius() const { return m_radius; }
     void setSelectionRadius(double meters);
     [[nodiscard]] double radiusMaximum() const { return m_radiusMaximum; }
@@ -197,6 +208,7 @@ private:
 
     // Radius selection.
     bool m_radiusEnabled = false;
+    bool m_altRadius = false;
     bool m_radiusChangingSelection = false;
     double m_radius = 0.0;
     double m_radiusMaximum = 0.0;

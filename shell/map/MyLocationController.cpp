@@ -704,26 +704,43 @@ QImage MyLocationController::pinImageFor(const MapPin& pin) {
     return image;
 }
 
-QImage MyLocationController::pinHeadImageForPic(const MySinglePic& pic, bool shadow) {
-    const MySinglePic* main = m_hub.mainSelection();
-    const int64_t type = &pic == main ? 10 : m_hub.multiSelection().contains(const_cast<MySinglePic*>(&pic)) ? 2 : 0;
-    const MediaFolder* real = pic.spSingleRealFolder();
-    const int64_t index = real ? real->cacheableColorIndex() : mappins::kNoColorIndex;
-    const QString key = mappins::pinHeadImageKey(true, type, index);
-    if (!shadow) {
+QImage MyLocationController::pinHeadImageForPicWithoutAdditions(const MySinglePic* pic, const MapPin* pin,
+                                                                int64_t selectionType, bool isActive,
+                                                                bool /*forcedCompound*/, bool needsShadow) {
+    if (pin && pin->looksDeactivated(m_movingPossible)) {
+        isActive = false;
+    }
+    const MediaFolder* real = pic ? pic->spSingleRealFolder() : nullptr;
+    const QString key =
+        mappins::pinHeadImageKey(isActive, selectionType, real ? real->cacheableColorIndex() : mappins::kNoColorIndex);
+    if (!needsShadow) {
         if (std::optional<QImage> cached = m_images.find(key)) {
             return *cached;
         }
     }
     const bool dark = m_hub.isDark();
-    const mappins::PinColors colors = mappins::pinColorsFor(m_hub.folderColorFor(pic, dark),
+    const mappins::PinColors colors = mappins::pinColorsFor(pic ? m_hub.folderColorFor(*pic, dark) : QColor(Qt::gray),
                                                             m_hub.defaults().boolForKey(kLocationMonoColorsKey), dark);
-    const QImage image =
-        mappins::drawPinHeadImage(true, type, colors, shadow, m_surface ? m_surface->backingScale() : 1.0);
-    if (!shadow) {
+    const QImage image = mappins::drawPinHeadImage(isActive, selectionType, colors, needsShadow,
+                                                   m_surface ? m_surface->backingScale() : 1.0);
+    if (!needsShadow) {
         m_images.insert(key, image);
     }
     return image;
+}
+
+int64_t MyLocationController::thumbnailPinType(const MySinglePic& pic) const {
+    // The main item's head always carries the move handle on thumbnails.
+    return &pic == m_hub.mainSelection() ? 10 : m_hub.multiSelection().contains(const_cast<MySinglePic*>(&pic)) ? 2 : 0;
+}
+
+QImage MyLocationController::pinHeadImageForPic(const MySinglePic& pic) {
+    return pinHeadImageForPicWithoutAdditions(&pic, nullptr, thumbnailPinType(pic), true, true,
+                                              m_hub.gridSplitType() == 3);
+}
+
+QImage MyLocationController::dragPinHeadImageForPic(const MySinglePic& pic) {
+    return pinHeadImageForPicWithoutAdditions(&pic, nullptr, thumbnailPinType(pic), true, true, false);
 }
 
 QImage MyLocationController::pinFootImage() {
@@ -736,35 +753,27 @@ QImage MyLocationController::pinFootImage() {
     return image;
 }
 
-QImage MyLocationController::pinHeadImageForPin(const MapPin& pin, int64_t imageType) {
-    const MySinglePic* pic = pin.relatedPic();
-    const bool dark = m_hub.isDark();
+QImage MyLocationController::pinHeadImageForAnotationWithoutAdditions(const MapPin& pin) {
     const int64_t type = pin.isMainSelection ? (m_movingPossible ? 10 : 1) : pin.isMultiSelected ? 2 : 0;
-    const bool active = !pin.isDeactivatedByFolder && !pin.looksDeactivated(m_movingPossible);
-    const MediaFolder* real = pic ? pic->spSingleRealFolder() : nullptr;
-    const QString key =
-        mappins::pinHeadImageKey(active, type, real ? real->cacheableColorIndex() : mappins::kNoColorIndex);
-    const double scale = m_surface ? m_surface->backingScale() : 1.0;
-    const bool mono = m_hub.defaults().boolForKey(kLocationMonoColorsKey);
-    QImage head;
-    if (std::optional<QImage> cached = m_images.find(key)) {
-        head = *cached;
-    } else {
-        const mappins::PinColors colors =
-            mappins::pinColorsFor(pic ? m_hub.folderColorFor(*pic, dark) : QColor(Qt::gray), mono, dark);
-        head = mappins::drawPinHeadImage(active, type, colors, false, scale);
-        m_images.insert(key, head);
-    }
+    return pinHeadImageForPicWithoutAdditions(pin.relatedPic(), &pin, type, !pin.isDeactivatedByFolder, false, false);
+}
+
+QImage MyLocationController::pinHeadImageForAnotation(const MapPin& pin, int64_t imageType) {
+    const QImage head = pinHeadImageForAnotationWithoutAdditions(pin);
+    const MySinglePic* pic = pin.relatedPic();
     if (imageType == 0 || !pic) {
         return head;
     }
+    const bool dark = m_hub.isDark();
     const bool rejected = pic->isRejected();
     const mappins::PinRating rating = !(pic->isKeeper() || rejected) ? mappins::PinRating::None
                                       : rejected                     ? mappins::PinRating::Rejected
                                                                      : mappins::PinRating::Keeper;
     const mappins::PinBadgeColors badge =
-        mappins::pinBadgeColorsFor(pin.isDeactivatedByFolder, mono, rejected, m_hub.folderColorFor(*pic, dark), dark);
-    return mappins::drawMenuPinHead(head, imageType, rating, pic->marker(), badge, dark, scale);
+        mappins::pinBadgeColorsFor(pin.isDeactivatedByFolder, m_hub.defaults().boolForKey(kLocationMonoColorsKey),
+                                   rejected, m_hub.folderColorFor(*pic, dark), dark);
+    return mappins::drawMenuPinHead(head, imageType, rating, pic->marker(), badge, dark,
+                                    m_surface ? m_surface->backingScale() : 1.0);
 }
 
 void MyLocationController::backingPropsChanged() {
@@ -800,6 +809,16 @@ std::optional<QImage> MyLocationController::badgeFor(const MapPin& pin) {
         m_images.insert(key, *badge);
     }
     return badge;
+}
+
+void MyLocationController::mapTypeChanged() {
+    for (const mappins::PinState& group : {mappins::PinState{mappins::PinStyle::MainGroup, false, false, false},
+                                           mappins::PinState{mappins::PinStyle::MainGroup, false, false, true}}) {
+        m_images.remove(mappins::pinImageKey(group));
+    }
+    if (m_mainGroupShown) {
+        pushPins();
+    }
 }
 
 void MyLocationController::clearPinImages() {
@@ -868,18 +887,14 @@ std::vector<MapPinDrawing> MyLocationController::pinDrawings(const std::vector<M
     if (m_searchPin) {
         const double scale = m_surface ? m_surface->backingScale() : 1.0;
         if (m_searchPinImage.isNull() || !qFuzzyCompare(m_searchPinImage.devicePixelRatio(), scale)) {
-            mappins::PinColors colors;
-            colors.fill = QColor(224, 48, 40);
-            colors.ring = Qt::white;
-            colors.dark = m_hub.isDark();
-            m_searchPinImage = mappins::drawPinImage(mappins::PinState{}, colors, scale);
+            m_searchPinImage = mappins::drawSearchMarkerImage(m_hub.isDark(), scale);
         }
         MapPinDrawing search;
         search.id = kSearchPinId;
         search.coordinate = *m_searchPin;
         search.image = m_searchPinImage;
-        search.centerOffset = mappins::kPinCenterOffset;
-        search.zPriority = 2000.0;
+        search.centerOffset = mappins::kSearchMarkerCenterOffset;
+        search.zPriority = 2000.0;   // always on top, above the group partner's pin
         search.hittable = false;
         drawings.push_back(std::move(search));
     }

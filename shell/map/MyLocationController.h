@@ -66,6 +66,8 @@ public:
     [[nodiscard]] virtual bool isAppBlocked() const = 0;
     [[nodiscard]] virtual bool isThumbDateViewVisible() const = 0;
     [[nodiscard]] virtual bool isFullScreenInFront() const = 0;
+    // How the grid shares its place with the map (3: the grid split beside it, where thumbnails' pins cast a shadow).
+    [[nodiscard]] virtual int64_t gridSplitType() const = 0;
     // A track's time is being edited in the tracks list: the tracks the edit previews (the pins then show no move
     // handle, and those of the selected folder that the edit leaves out are greyed); none otherwise.
     [[nodiscard]] virtual QSet<QString> previewTrackKeys() const = 0;
@@ -225,16 +227,28 @@ public:
 
     // --- Images
     [[nodiscard]] QImage pinImageFor(const MapPin& pin);
+    // A head without needle for an item (and its pin, when it has one: a greyed pin gives a grey head). Selection
+    // type: 0 plain, 1 main, 2 multi-selected, 10 main with the move handle. Shadowed heads are drawn at every call;
+    // `forcedCompound` changes nothing in the picture.
+    [[nodiscard]] QImage pinHeadImageForPicWithoutAdditions(const MySinglePic* pic, const MapPin* pin,
+                                                            int64_t selectionType, bool isActive, bool forcedCompound,
+                                                            bool needsShadow);
     // The head that stands for an item's pin on thumbnails (the grid, the previews bar and their pin drags): in the
-    // folder's colour, the main item's with the move handle; with `shadow` (the grid split beside the map) a cast
-    // shadow, not shared.
-    [[nodiscard]] QImage pinHeadImageForPic(const MySinglePic& pic, bool shadow);
+    // folder's colour, the main item's always with the move handle; with the grid split beside the map it casts a
+    // shadow (30 by 28 points instead of 20 by 18).
+    [[nodiscard]] QImage pinHeadImageForPic(const MySinglePic& pic);
+    // The same head never shadowed: the one a thumbnail drag carries over the map on its needle.
+    [[nodiscard]] QImage dragPinHeadImageForPic(const MySinglePic& pic);
     // The needle hung below a dragged head (pin drags, thumbnails over the map); its tip at mappins::kPinFootTip.
     [[nodiscard]] QImage pinFootImage();
+    // A pin's plain head, as its state on the map gives it.
+    [[nodiscard]] QImage pinHeadImageForAnotationWithoutAdditions(const MapPin& pin);
     // A pin's head for the menu of overlapping pins, with room for its badge by image type (0 to 3).
-    [[nodiscard]] QImage pinHeadImageForPin(const MapPin& pin, int64_t imageType);
-    // The screen scale, the appearance or the map type changed: every image is drawn again.
+    [[nodiscard]] QImage pinHeadImageForAnotation(const MapPin& pin, int64_t imageType);
+    // The screen scale or the appearance changed: every image is drawn again.
     void backingPropsChanged();
+    // Standard and satellite maps differ only in the group partner's pin: its images alone are drawn again.
+    void mapTypeChanged();
     void clearPinImages();
     void colorsChanged();
     [[nodiscard]] size_t cachedImageCount() const { return m_images.size(); }
@@ -393,6 +407,7 @@ private:
     [[nodiscard]] bool moveHandleShown() const;
     [[nodiscard]] std::vector<MySinglePic*> candidates(MediaFolder* active, int64_t scope) const;
     [[nodiscard]] mappins::PinState stateOf(const MapPin& pin) const;
+    [[nodiscard]] int64_t thumbnailPinType(const MySinglePic& pic) const;
     [[nodiscard]] static int64_t mediaTypesStateOf(const MediaFolder* folder);
     [[nodiscard]] std::optional<QImage> badgeFor(const MapPin& pin);
     [[nodiscard]] static uint32_t keyOf(const MySinglePic& pic);

@@ -343,6 +343,17 @@ MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
     add(snap, CommandId::ChangeSnapToTrackType, 1, "menu_snapToTrack_1");
     add(snap, CommandId::ChangeSnapToTrackType, 2, "menu_snapToTrack_2");
     add(snap, CommandId::NextSnapToTrackType, 0, "menu_snapToTrack_next", ctrl(Qt::Key_K, Qt::AltModifier));
+    // The selected media's link to the tracks, the same submenu as in their context menu; titled for one item or
+    // several as the Map menu opens, filled as it opens.
+    QMenu* trackLink = map->addMenu(platform::localized(QStringLiteral("thumbCM_setTrackLinkState_single")));
+    trackLink->setObjectName(QStringLiteral("mediaTrackLinkMenu"));
+    connect(map, &QMenu::aboutToShow, this, [this, trackLink] {
+        const bool several = !m_hub.timelinesController().timeline_previewOrigin().multiSelectionNEW().empty();
+        trackLink->menuAction()->setText(platform::localized(several
+                                                                 ? QStringLiteral("thumbCM_setTrackLinkState_multi")
+                                                                 : QStringLiteral("thumbCM_setTrackLinkState_single")));
+    });
+    connect(trackLink, &QMenu::aboutToShow, this, [this, trackLink] { m_hub.fillMediaLinkMenu(*trackLink); });
     map->addSeparator();
     add(map, CommandId::SegmentedSelectionClicked, 0, "menu_mapSelectRadius");
     add(map, CommandId::SegmentedSelectionClicked, 1, "menu_mapSelectRect");

@@ -47,6 +47,8 @@ public:
         [[nodiscard]] virtual MoviePositionMenus& moviePositionMenus() = 0;
         // The menus filled as they open.
         virtual void fillQuickSelectionMenu(QMenu& menu) = 0;
+        // The selected media's link to the tracks, as their context menu has it (the tracks list made when needed).
+        virtual void fillMediaLinkMenu(QMenu& menu) = 0;
         virtual void fillRatingFilterMenu(QMenu& menu) = 0;
         virtual void fillFilterMenu(QMenu& menu) = 0;
         virtual void updateMarkerMenuImages(QMenu& menu) const = 0;

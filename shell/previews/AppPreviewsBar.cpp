@@ -6,16 +6,16 @@
 #include "shell/map/MapPaneController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/previews/PreviewsBarView.h"
-#include "shell/strips/MyTimelineView.h"
-#include "shell/strips/StripDragAndDrop.h"
-#include "shell/dates/UserDateFormatter.h"
+#include "shell/timeline/MyTimelineView.h"
+#include "shell/timeline/StripDragAndDrop.h"
+#include "shell/datetime/UserDateFormatter.h"
 #include "shell/window/HubModeQueries.h"
 #include "shell/window/DragSessionOverlay.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/window/PlaceholderNavigationViews.h"
-#include "shell/list/SelectionListPlace.h"
-#include "shell/list/SelectionListTableView.h"
+#include "shell/lists/SelectionListPlace.h"
+#include "shell/lists/SelectionListTableView.h"
 #include "lists/MySelectionListController.h"
 
 #include "folders/FolderPalette.h"
@@ -133,7 +133,7 @@ AppPreviewsBar::AppPreviewsBar(Host& app, QWidget* mainPlace, QWidget* gridBotto
     // The tiles' pins and their drags show the map's own heads, in the items' folder colours.
     hooks.pinImage = [this](const MySinglePic& pic) {
         MapPlaceController* map = m_app.mapPlace();
-        return map ? map->locationController().pinHeadImageForPic(pic, false) : QImage();
+        return map ? map->locationController().pinHeadImageForPic(pic) : QImage();
     };
     m_view = new PreviewsBarView(*m_controller, std::move(hooks));
     if (m_mainPlace) {
@@ -542,7 +542,11 @@ bool AppPreviewsBar::isListRepeatingKeys() const {
     return list && list->controller().isRepeatingKeys();
 }
 
-QSizeF AppPreviewsBar::pinHeadSize() const { return mappins::kPinHeadSize; }
+// Beside a split grid the thumbnails' pins cast shadows, and their heads take the room of the shadow.
+QSizeF AppPreviewsBar::pinHeadSize() const {
+    const MainWindowController* window = m_app.mainWindowController();
+    return window && window->navigationViews().splitType() == 3 ? mappins::kPinHeadShadowSize : mappins::kPinHeadSize;
+}
 
 void AppPreviewsBar::setLocationPreviewedItem(MySinglePic* pic) {
     const std::shared_ptr<MySinglePic> before = m_locationPreviewed.lock();

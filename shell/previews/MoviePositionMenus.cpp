@@ -5,10 +5,10 @@
 #include "shell/window/MainWindow.h"
 
 #include "codecs/ThumbImageCodec.h"
-#include "fullscreen/MoviePlayback.h"
+#include "fullscreen/movie/MoviePlayback.h"
 #include "previews/PreviewsBarController.h"
 #include "saving/stills/MovieStillExportController.h"
-#include "fullscreen/MoviePositions.h"
+#include "fullscreen/movie/MoviePositions.h"
 #include "media/images/CachedThumbSize.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"

@@ -1,6 +1,6 @@
 #include "shell/previews/PreviewsBarView.h"
 
-#include "fullscreen/FspMarkerImages.h"
+#include "fullscreen/layers/FspMarkerImages.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"

@@ -5,7 +5,7 @@
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "shell/controls/LocalizedText.h"
-#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/datetime/HoraVaneDatePicker.h"
 
 #include <QtCore/QDateTime>
 #include <QtWidgets/QApplication>

@@ -4,7 +4,7 @@
 #include "folders/import/ImportOptions.h"
 #include "platform/UserDefaults.h"
 #include "shell/controls/LocalizedText.h"
-#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/sheets/DateSequenceFields.h"
 
 #include <QtWidgets/QButtonGroup>

@@ -10,7 +10,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "folders/import/ImportBookkeeping.h"
-#include "fullscreen/FspMarkers.h"
+#include "fullscreen/layers/FspMarkers.h"
 #include "fullscreen/FullScreenPreviewController.h"
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"

@@ -4,7 +4,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "platform/UserDefaults.h"
-#include "shell/dates/DateShiftWidgets.h"
+#include "shell/datetime/DateShiftWidgets.h"
 #include "datetime/FolderDateShift.h"
 #include "folders/MyCompoundFolder.h"
 #include "platform/Localized.h"

@@ -25,7 +25,7 @@ CollectionStateStore::CollectionStateStore(MyDroppedFolders& collection, platfor
     peers.views = m_hooks.views;
     peers.currentRenameTemplateData = m_hooks.currentRenameTemplateData;
     peers.restrictRenameType = m_hooks.restrictRenameType;
-    m_controller = std::make_unique<StateController>(std::move(supportFolder), std::move(peers));
+    m_controller = std::make_unique<StateController>(m_collection.appHub(), std::move(supportFolder), std::move(peers));
 }
 
 void CollectionStateStore::saveAtQuit(std::function<void(bool ok)> done) {

@@ -4,8 +4,8 @@
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
-#include "shell/dates/HoraVaneDatePicker.h"
-#include "shell/dates/UserDateFormatter.h"
+#include "shell/datetime/HoraVaneDatePicker.h"
+#include "shell/datetime/UserDateFormatter.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapPaneController.h"
 #include "shell/sidebar/MySidebarController.h"
@@ -401,6 +401,7 @@ void TracksListController::placeTable(QWidget* map) {
             });
         connect(m_panel, &TracksMapPanel::disclosureClicked, this, [this] { toggleMinimizeUi(); });
         connect(m_panel, &TracksMapPanel::menuAsked, this, [this](const QPoint& at) { showContextMenu(at, -1); });
+        connect(m_panel, &TracksMapPanel::oneRowDoubleClicked, this, [this] { focusVisibleTrack(); });
         map->installEventFilter(this);
     }
     const bool over = map != nullptr;
@@ -1105,6 +1106,14 @@ void TracksListController::doubleClickedRow(int row) {
     }
     changeVisibleGpxTrackTo(track);
     selectPicForTrack(track);
+}
+
+void TracksListController::focusVisibleTrack() {
+    const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(m_lot.visibleTrackKey());
+    MapPlaceController* map = m_hub.mapPlace();
+    if (track && map) {
+        map->showGpxOverlaysForTrack(*track);
+    }
 }
 
 void TracksListController::changeVisibleGpxTrackTo(const std::shared_ptr<MyGpxTrack>& track) {

@@ -3,7 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "shell/commands/CommandHost.h"
 #include "platform/UserDefaults.h"
-#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/tracks/LOTTableView.h"
 #include "sidebar/FolderMenus.h"
 #include "tracks/TracksListRows.h"
@@ -152,6 +152,8 @@ public:
 
     // --- The visible track.
     void doubleClickedRow(int row);
+    // The map shows the visible track again and zooms to it (the one-row form's double click).
+    void focusVisibleTrack();
     void changeVisibleGpxTrackTo(const std::shared_ptr<MyGpxTrack>& track);
     void selectPicForTrack(const std::shared_ptr<MyGpxTrack>& track);
 

@@ -62,6 +62,7 @@ TracksMapPanel::TracksMapPanel(QWidget* parent) : QFrame(parent) {
     m_oneRowDocument->setAutoFillBackground(false);
     m_oneRowText = new QLabel(m_oneRowDocument);
     m_oneRowText->setObjectName(QStringLiteral("tracksOneRowText"));
+    m_oneRowText->installEventFilter(this);
     m_oneRowLinks = new QLabel(m_oneRowDocument);
     m_oneRowLinks->setObjectName(QStringLiteral("tracksOneRowLinks"));
     m_oneRowScroll->setWidget(m_oneRowDocument);
@@ -124,6 +125,14 @@ void TracksMapPanel::setMinimised(bool minimised) {
 void TracksMapPanel::setStatusText(const QString& text) {
     m_status->setText(text);
     m_status->setVisible(!m_minimised && !text.isEmpty());
+}
+
+bool TracksMapPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_oneRowText && event->type() == QEvent::MouseButtonDblClick) {
+        Q_EMIT oneRowDoubleClicked();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void TracksMapPanel::setOneRow(const QString& text, const QString& toolTip, bool textTertiary, const QString& links,

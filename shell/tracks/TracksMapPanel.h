@@ -49,6 +49,11 @@ Q_SIGNALS:
     void disclosureClicked();
     // The menu button was pressed: the list's menu opens under it.
     void menuAsked(const QPoint& globalPos);
+    // The one-row form's text was double-clicked.
+    void oneRowDoubleClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QToolButton* m_disclosure = nullptr;

@@ -3,7 +3,7 @@
 #include "datetime/DateShiftDisplay.h"
 #include "platform/Localized.h"
 #include "platform/UserDefaults.h"
-#include "shell/dates/DateShiftWidgets.h"
+#include "shell/datetime/DateShiftWidgets.h"
 #include "tracks/TracksListRows.h"
 
 #include <QtWidgets/QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/dates/DateShiftWidgets.h"
+#include "shell/datetime/DateShiftWidgets.h"
 
 #include "tracks/LOTController.h"
 

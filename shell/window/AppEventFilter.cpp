@@ -11,7 +11,7 @@
 #include "shell/menus/MainMenus.h"
 #include "shell/window/HubModeQueries.h"
 #include "shell/window/MainWindow.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 #include "grid/VQSView.h"
 #include "timeline/controller/MyTimelinesController.h"
 

@@ -1,6 +1,6 @@
 #include "shell/window/ApplicationQuit.h"
 
-#include "shell/dates/ThumbDateView.h"
+#include "shell/datetime/ThumbDateView.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/sidebar/FolderClosing.h"
 #include "shell/state/InterruptedRunRescue.h"

@@ -4,7 +4,7 @@
 #include "filters/Predicate.h"
 #include "filters/PredicateForms.h"
 #include "platform/Localized.h"
-#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/window/FrameAutosaveWatcher.h"
 
 #include <QtCore/QDateTime>

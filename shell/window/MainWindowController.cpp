@@ -9,7 +9,7 @@
 #include "shell/window/MainSplitController.h"
 #include "shell/window/MainToolbarController.h"
 #include "shell/window/MainWindow.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 #include "shell/window/NavigationControl.h"
 #include "shell/window/PlaceholderNavigationViews.h"
 #include "shell/window/ScreenProvider.h"

@@ -1,4 +1,5 @@
 #include "tests/datetime/DateTestDoubles.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include "datetime/DateAligner.h"
 #include "platform/Localized.h"
@@ -17,7 +18,7 @@ struct AlignerFixture {
 
     // A single-item folder of the times (10:mm:ss on one day), all of them multi-selected, the given one main.
     void select(const std::vector<platform::Date>& dates, size_t main = 0) {
-        folder = folderWith(QStringLiteral("/tmp/align"), dates, true);
+        folder = folderWith(engines.hub, QStringLiteral("/tmp/align"), dates, true);
         engines.hub.selected = folder.get();
         pics = folder->sfPicDetails_fullArray();
         engines.timeline.multi = pics;
@@ -63,7 +64,7 @@ TEST(DateAligner, MinimizingGapsPacksAroundTheMainItem) {
 
 TEST(DateAligner, ByFileNameHandsTheDatesOutInNaturalNameOrder) {
     AlignerFixture f;
-    f.folder = std::make_unique<MySingleFolder>(QStringLiteral("/tmp/align"), true);
+    f.folder = std::make_unique<MySingleFolder>(f.engines.hub, QStringLiteral("/tmp/align"), true);
     MySinglePic* ten = folder_testing::addItem(*f.folder, QStringLiteral("IMG_10.JPG"), utc(2021, 7, 4, 10));
     MySinglePic* nine = folder_testing::addItem(*f.folder, QStringLiteral("IMG_9.JPG"), utc(2021, 7, 4, 11));
     f.pics = {ten, nine};

@@ -128,7 +128,7 @@ TEST(DateClipboard, DecodesOnlyFiniteDatesAndCoordinatesWithinRange) {
 
 TEST(DateClipboard, CopyTakesThePickerDateOrTheSelectedItem) {
     ClipboardFixture f;
-    auto folder = folderWith(QStringLiteral("/tmp/c"), {utc(2021, 7, 4, 10)}, true);
+    auto folder = folderWith(f.engines.hub, QStringLiteral("/tmp/c"), {utc(2021, 7, 4, 10)}, true);
     MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
     pic->setGpsLat(48.1);
     pic->setGpsLong(11.5);
@@ -192,7 +192,8 @@ TEST(DateClipboard, PasteGoesToThePickerTheThumbDateViewOrTheMap) {
 // redone back to the same dates.
 TEST(DateClipboard, CopiedDatePastedOntoAnotherItemUndoesAndRedoes) {
     ClipboardFixture f;
-    auto folder = folderWith(QStringLiteral("/tmp/c"), {utc(2021, 7, 4, 10), utc(2021, 7, 4, 12, 30)}, true);
+    auto folder =
+        folderWith(f.engines.hub, QStringLiteral("/tmp/c"), {utc(2021, 7, 4, 10), utc(2021, 7, 4, 12, 30)}, true);
     MySinglePic* source = folder->sfPicDetailsAtIndex(0);
     MySinglePic* target = folder->sfPicDetailsAtIndex(1);
     f.engines.timeline.selection = source;
@@ -213,8 +214,8 @@ TEST(DateClipboard, CopiedDatePastedOntoAnotherItemUndoesAndRedoes) {
 
 TEST(DateClipboard, RemovingTheMainDateBringsTheOthersBackIntoTheSelectionOnUndo) {
     ClipboardFixture f;
-    auto folder =
-        folderWith(QStringLiteral("/tmp/c"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10), utc(2021, 7, 4, 11)}, true);
+    auto folder = folderWith(f.engines.hub, QStringLiteral("/tmp/c"),
+                             {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10), utc(2021, 7, 4, 11)}, true);
     const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
     f.engines.timeline.selection = pics[1];
     f.engines.timeline.multi = pics;
@@ -247,7 +248,8 @@ TEST(DateClipboard, RemovingAllDatesFollowsTheEditMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClipboardFixture f;
-        auto folder = folderWith(QStringLiteral("/tmp/c"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10)}, c.singleMode);
+        auto folder = folderWith(f.engines.hub, QStringLiteral("/tmp/c"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10)},
+                                 c.singleMode);
         f.engines.hub.selected = folder.get();
         MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
         if (c.singleMode) {
@@ -268,7 +270,7 @@ TEST(DateClipboard, RemovingAllDatesFollowsTheEditMode) {
 
 TEST(DateClipboard, RemovingAMovedLocationUndoesAndRedoes) {
     ClipboardFixture f;
-    auto folder = folderWith(QStringLiteral("/tmp/c"), {utc(2021, 7, 4, 9)}, true);
+    auto folder = folderWith(f.engines.hub, QStringLiteral("/tmp/c"), {utc(2021, 7, 4, 9)}, true);
     f.engines.hub.selected = folder.get();
     MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
     pic->setGpsLat(48.0);

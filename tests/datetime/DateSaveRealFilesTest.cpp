@@ -2,6 +2,7 @@
 // change undone and redone, then saved in place: exiftool reads the new dates.
 
 #include "tests/datetime/DateTestDoubles.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include "datetime/DateAligner.h"
 #include "folders/import/MediaFileImport.h"
@@ -59,8 +60,8 @@ TEST(DateSaveRealFiles, ShiftedAndAlignedCopiesAreSavedWithTheirNewDates) {
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("shift")) && QDir(dir.path()).mkpath(QStringLiteral("align")));
 
     DateEngines engines;
-    MySingleFolder shifted(dir.filePath(QStringLiteral("shift")), false);
-    MySingleFolder aligned(dir.filePath(QStringLiteral("align")), true);
+    MySingleFolder shifted(engines.hub, dir.filePath(QStringLiteral("shift")), false);
+    MySingleFolder aligned(engines.hub, dir.filePath(QStringLiteral("align")), true);
     const std::vector<MySinglePic*> shiftedPics = importCopies(shifted, kFilesPerFolder);
     const std::vector<MySinglePic*> alignedPics = importCopies(aligned, kFilesPerFolder);
     ASSERT_EQ(shiftedPics.size(), static_cast<size_t>(kFilesPerFolder)) << "too few dated JPEG files in the fixtures";

@@ -1,4 +1,5 @@
 #include "tests/datetime/DateTestDoubles.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "datetime/DateShiftControls.h"
 #include "datetime/DateShiftDisplay.h"
 #include "datetime/NavigationCommands.h"
@@ -317,7 +318,7 @@ TEST(DateShiftDisplay, AlternativeSaveAndTheSingleModeResetMenu) {
 // A Live Photo sorted by its movie: the date picked for it is the movie's, moved to the still by their distance;
 // sorted by the still, or a pair of two stills, the date stays.
 TEST(ThumbDateViewRange, APickedDateOfALivePhotoSortedByItsMovieCountsAsTheMovies) {
-    MySingleFolder folder(QStringLiteral("/tmp/lp"), false);
+    MySingleFolder folder(media_testing::neutralHub(), QStringLiteral("/tmp/lp"), false);
     const platform::Date taken = platform::Date::fromSecondsSince1970(1.7e9);
     MySinglePic* still = folder_testing::addItem(folder, QStringLiteral("IMG_1.HEIC"), taken);
     MySinglePic* movie =

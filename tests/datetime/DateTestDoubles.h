@@ -246,9 +246,9 @@ inline std::vector<platform::OptionalDate> newDates(const std::vector<MySinglePi
 }
 
 // A folder of items at the given UTC dates, counted as the import leaves it.
-inline std::unique_ptr<MySingleFolder> folderWith(const QString& path, const std::vector<platform::Date>& dates,
-                                                  bool singleMode) {
-    auto folder = std::make_unique<MySingleFolder>(path, singleMode);
+inline std::unique_ptr<MySingleFolder> folderWith(AppHub& hub, const QString& path,
+                                                  const std::vector<platform::Date>& dates, bool singleMode) {
+    auto folder = std::make_unique<MySingleFolder>(hub, path, singleMode);
     int index = 0;
     for (const platform::Date date : dates) {
         MySinglePic* pic = folder_testing::addItem(*folder, QStringLiteral("IMG_%1.JPG").arg(++index), date);

@@ -1,4 +1,5 @@
 #include "tests/datetime/DateTestDoubles.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include "folders/MyCompoundFolder.h"
 #include "platform/Localized.h"
@@ -11,8 +12,8 @@ using Sender = FolderDateShift::Sender;
 namespace {
 
 // A folder whose first item lies 30 s after the lower limit and whose last lies 59 s before the upper one.
-std::unique_ptr<MySingleFolder> edgeFolder() {
-    return folderWith(QStringLiteral("/tmp/edge"), {utc(1, 1, 2, 0, 0, 30), utc(4999, 12, 31, 23, 59, 0)}, false);
+std::unique_ptr<MySingleFolder> edgeFolder(AppHub& hub) {
+    return folderWith(hub, QStringLiteral("/tmp/edge"), {utc(1, 1, 2, 0, 0, 30), utc(4999, 12, 31, 23, 59, 0)}, false);
 }
 
 }   // namespace
@@ -30,7 +31,7 @@ TEST(FolderDateShift, RangeCheckAcceptsTheLimitsAndRefusesBeyondWithABeep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DateEngines engines;
-        auto folder = edgeFolder();
+        auto folder = edgeFolder(engines.hub);
         engines.folderShift.dragChangedDates(c.total, folder.get(), Sender::None);
         engines.endPass();
         EXPECT_EQ(folder->sfDateModificationsTimeInterval(), c.accepted ? c.total : 0.0);
@@ -44,7 +45,7 @@ TEST(FolderDateShift, RangeCheckAcceptsTheLimitsAndRefusesBeyondWithABeep) {
 
 TEST(FolderDateShift, ShiftUndoneAndRedoneGivesTheSameDatesAndRestoresTheSelection) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10), utc(2021, 7, 4, 11)}, false);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10), utc(2021, 7, 4, 11)}, false);
     engines.hub.selected = folder.get();
     MySinglePic* first = folder->sfPicDetailsAtIndex(0);
     engines.timeline.selection = first;
@@ -72,7 +73,7 @@ TEST(FolderDateShift, ShiftUndoneAndRedoneGivesTheSameDatesAndRestoresTheSelecti
 
 TEST(FolderDateShift, UndoOfAShiftMadeWithoutSelectionClearsIt) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
     engines.hub.selected = folder.get();
     engines.folderShift.dragChangedDates(60.0, Sender::None);
     engines.endPass();
@@ -84,7 +85,7 @@ TEST(FolderDateShift, UndoOfAShiftMadeWithoutSelectionClearsIt) {
 
 TEST(FolderDateShift, UndoWithATrashedSelectionSelectsTheFolderFirstShownItem) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10), utc(2021, 7, 4, 11)}, false);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10), utc(2021, 7, 4, 11)}, false);
     engines.hub.selected = folder.get();
     MySinglePic* first = folder->sfPicDetailsAtIndex(0);
     MySinglePic* second = folder->sfPicDetailsAtIndex(1);
@@ -98,7 +99,7 @@ TEST(FolderDateShift, UndoWithATrashedSelectionSelectsTheFolderFirstShownItem) {
 
 TEST(FolderDateShift, FieldsChangeOnlyWhenTheTotalOrTheDirectionChanges) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
     engines.hub.selected = folder.get();
 
     engines.folderShift.dateValuesModify({QStringLiteral("+"), 0.0, 0, 0, 0, std::nullopt});
@@ -123,7 +124,7 @@ TEST(FolderDateShift, FieldsChangeOnlyWhenTheTotalOrTheDirectionChanges) {
 
 TEST(FolderDateShift, ADropBackToZeroClearsAPendingMinusDirection) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
     folder->setSfDateModificationsFromTimeInterval(-60.0, true);
     folder->setTempHasChangedDirection(true);
     engines.folderShift.dragChangedDates(0.0, folder.get(), Sender::None);
@@ -133,7 +134,7 @@ TEST(FolderDateShift, ADropBackToZeroClearsAPendingMinusDirection) {
 
 TEST(FolderDateShift, ActionNameFollowsTheSender) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
     folder->setSfDateModificationsFromTimeInterval(60.0, false);
     engines.folderShift.dragChangedDates(0.0, folder.get(), Sender::Reset);
     engines.endPass();
@@ -145,7 +146,7 @@ TEST(FolderDateShift, ActionNameFollowsTheSender) {
 
 TEST(FolderDateShift, KeyboardLiveMoveRegistersAnUnchangedTotal) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
     engines.timeline.liveMove = true;
     EXPECT_EQ(engines.folderShift.dragChangedDatesForSubfolder(0.0, *folder, Sender::None),
               FolderDateShift::Result::Changed);
@@ -159,10 +160,10 @@ TEST(FolderDateShift, KeyboardLiveMoveRegistersAnUnchangedTotal) {
 
 TEST(FolderDateShift, CompoundMembersPassTheRangeCheckEachAndUndoInOneStep) {
     DateEngines engines;
-    auto a = folderWith(QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
-    auto b = folderWith(QStringLiteral("/tmp/b"), {utc(4999, 12, 31, 23, 0, 0)}, false);
-    auto c = folderWith(QStringLiteral("/tmp/c"), {utc(2020, 1, 1)}, false);
-    MyCompoundFolder compound({a.get(), b.get(), c.get()});
+    auto a = folderWith(engines.hub, QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
+    auto b = folderWith(engines.hub, QStringLiteral("/tmp/b"), {utc(4999, 12, 31, 23, 0, 0)}, false);
+    auto c = folderWith(engines.hub, QStringLiteral("/tmp/c"), {utc(2020, 1, 1)}, false);
+    MyCompoundFolder compound(engines.hub, {a.get(), b.get(), c.get()});
     engines.hub.selected = &compound;
 
     engines.folderShift.dateValuesModify({QStringLiteral("+"), 0.0, 2, 0, 0, std::nullopt});
@@ -182,11 +183,11 @@ TEST(FolderDateShift, CompoundMembersPassTheRangeCheckEachAndUndoInOneStep) {
 
 TEST(FolderDateShift, CompoundFieldsLeftEmptyKeepEachMemberOwnValue) {
     DateEngines engines;
-    auto a = folderWith(QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
-    auto b = folderWith(QStringLiteral("/tmp/b"), {utc(2021, 7, 4, 10)}, false);
+    auto a = folderWith(engines.hub, QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
+    auto b = folderWith(engines.hub, QStringLiteral("/tmp/b"), {utc(2021, 7, 4, 10)}, false);
     a->setSfDateModificationsFromTimeInterval(-(3600.0 + 60), true);   // "-" 0 1 1 0
     b->setSfDateModificationsFromTimeInterval(7200.0 + 5, false);   // "+" 0 2 0 5
-    MyCompoundFolder compound({a.get(), b.get()});
+    MyCompoundFolder compound(engines.hub, {a.get(), b.get()});
     engines.hub.selected = &compound;
     // Only the minutes are set: each member keeps its direction, hours and seconds.
     engines.folderShift.dateValuesModify({std::nullopt, std::nullopt, std::nullopt, 30, std::nullopt, std::nullopt});
@@ -196,8 +197,8 @@ TEST(FolderDateShift, CompoundFieldsLeftEmptyKeepEachMemberOwnValue) {
 
 TEST(FolderDateShift, IncrementFormKeepsTheMembersApart) {
     DateEngines engines;
-    auto a = folderWith(QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
-    auto b = folderWith(QStringLiteral("/tmp/b"), {utc(2021, 7, 4, 10)}, false);
+    auto a = folderWith(engines.hub, QStringLiteral("/tmp/a"), {utc(2021, 7, 4, 10)}, false);
+    auto b = folderWith(engines.hub, QStringLiteral("/tmp/b"), {utc(2021, 7, 4, 10)}, false);
     b->setSfDateModificationsFromTimeInterval(-60.0, true);
     b->setTempHasChangedDirection(false);
     engines.folderShift.dragChangedDatesWithDiff(3600.0, {a.get(), b.get()}, Sender::None);

@@ -8,7 +8,7 @@ using namespace date_testing;
 
 TEST(SingleDateChanges, SpreadingBetweenNeighboursRoundsHalvesAwayFromZeroAndUndoes) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/s"),
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/s"),
                              {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10, 0, 5), utc(2021, 7, 4, 11)}, true);
     engines.hub.selected = folder.get();
     const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
@@ -34,7 +34,7 @@ TEST(SingleDateChanges, SpreadingBetweenNeighboursRoundsHalvesAwayFromZeroAndUnd
 
 TEST(SingleDateChanges, OneItemBetweenTwoSecondsGoesToTheLaterSecond) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/s"), {utc(2021, 7, 4, 9)}, true);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/s"), {utc(2021, 7, 4, 9)}, true);
     MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
     engines.singleChanges.dragChangedSinglePicAltModeDates({pic}, utc(2021, 7, 4, 10), utc(2021, 7, 4, 10, 0, 1));
     EXPECT_EQ(pic->spDateTimeModified(), utc(2021, 7, 4, 10, 0, 1));
@@ -42,7 +42,7 @@ TEST(SingleDateChanges, OneItemBetweenTwoSecondsGoesToTheLaterSecond) {
 
 TEST(SingleDateChanges, MoveSkipsTrashedItemsAndIsOneNamedStep) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/s"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10)}, true);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/s"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10)}, true);
     MySinglePic* kept = folder->sfPicDetailsAtIndex(0);
     MySinglePic* trashed = folder->sfPicDetailsAtIndex(1);
     trashed->setIsMovedToTrash(true);
@@ -61,7 +61,7 @@ TEST(SingleDateChanges, MoveSkipsTrashedItemsAndIsOneNamedStep) {
 
 TEST(SingleDateChanges, MoveOfZeroRefreshesWithoutAChangeAndOutOfRangeIsRefused) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/s"), {utc(4999, 12, 31, 23, 59, 0)}, true);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/s"), {utc(4999, 12, 31, 23, 59, 0)}, true);
     MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
     engines.singleChanges.dragChangedSinglePicModeDate({pic}, 0.0);
     EXPECT_EQ(engines.views.sourceRebuilds, 1);
@@ -77,8 +77,8 @@ TEST(SingleDateChanges, MoveOfZeroRefreshesWithoutAChangeAndOutOfRangeIsRefused)
 
 TEST(SingleDateChanges, ZeroRecordsComeBackIntoTheSelectionOnUndo) {
     DateEngines engines;
-    auto folder =
-        folderWith(QStringLiteral("/tmp/s"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10), utc(2021, 7, 4, 11)}, true);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/s"),
+                             {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10), utc(2021, 7, 4, 11)}, true);
     const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
     engines.singleChanges.updateThumbValues({{pics[1], 30.0}, {pics[0], 0.0}, {pics[2], 0.0}}, pics[1]);
     engines.endPass();
@@ -92,7 +92,7 @@ TEST(SingleDateChanges, ZeroRecordsComeBackIntoTheSelectionOnUndo) {
 
 TEST(SingleDateChanges, ResetGivesEveryChangedItemItsDateAsRead) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/s"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10)}, true);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/s"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10)}, true);
     engines.hub.selected = folder.get();
     const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
     pics[0]->updateSinglePicModificationBy(120.0);

@@ -1,4 +1,5 @@
 #include "tests/datetime/DateTestDoubles.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include "datetime/TimeZoneSheetModel.h"
 #include "folders/MyCompoundFolder.h"
@@ -70,7 +71,7 @@ struct SheetFixture {
 TEST(TimeZoneSheetModel, SourceZoneChangeMovesLocalStampsByTheZoneDifferenceAndUndoes) {
     SheetFixture f;
     const TimeZone berlin = zoneNamed("Europe/Berlin");
-    MySingleFolder folder(QStringLiteral("/tmp/tz"), false);
+    MySingleFolder folder(f.engines.hub, QStringLiteral("/tmp/tz"), false);
     folder.setTimeZonesDefaultName(false, QStringLiteral("Europe/Berlin"));
     MySinglePic* a = addStamped(folder, QStringLiteral("a.jpg"), "2021:07:04 10:30:00", berlin);
     MySinglePic* b = addStamped(folder, QStringLiteral("b.jpg"), "2021:07:04 12:00:00", berlin);
@@ -107,7 +108,7 @@ TEST(TimeZoneSheetModel, SourceZoneChangeMovesLocalStampsByTheZoneDifferenceAndU
 
 TEST(TimeZoneSheetModel, ConfirmingWithoutChangesRegistersAndPostsNothing) {
     SheetFixture f;
-    MySingleFolder folder(QStringLiteral("/tmp/tz"), false);
+    MySingleFolder folder(f.engines.hub, QStringLiteral("/tmp/tz"), false);
     addStamped(folder, QStringLiteral("a.jpg"), "2021:07:04 10:30:00", TimeZone::system());
     f.sheet.openPickerForFolder(&folder);
     EXPECT_FALSE(f.sheet.sourceTimeZones());
@@ -118,7 +119,7 @@ TEST(TimeZoneSheetModel, ConfirmingWithoutChangesRegistersAndPostsNothing) {
 
 TEST(TimeZoneSheetModel, WritersOfTheWorkingMapsAndTheSheetUndo) {
     SheetFixture f;
-    MySingleFolder folder(QStringLiteral("/tmp/tz"), false);
+    MySingleFolder folder(f.engines.hub, QStringLiteral("/tmp/tz"), false);
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
         addStamped(folder, QString::fromLatin1(name), "2021:07:04 10:30:00", TimeZone::system());
     }
@@ -184,7 +185,7 @@ TEST(TimeZoneSheetModel, CleanComponentsAndBack) {
 // offers the alternative (the earlier instant), the choice is undone in the sheet and reaches the item on OK.
 TEST(TimeZoneSheetModel, AmbiguousRowOffersTheAlternativeReading) {
     SheetFixture f;
-    MySingleFolder folder(QStringLiteral("/tmp/tz"), false);
+    MySingleFolder folder(f.engines.hub, QStringLiteral("/tmp/tz"), false);
     MySinglePic* pic = addStamped(folder, QStringLiteral("a.jpg"), "2021:10:31 02:30:00", TimeZone::system());
     f.sheet.openPickerForFolder(&folder);
     EXPECT_FALSE(f.sheet.prepareContextMenu(0).ambiguityItemVisible);
@@ -230,7 +231,7 @@ TEST(TimeZoneSheetModel, AmbiguousRowOffersTheAlternativeReading) {
 // stored Tokyo maps, not the UTC maps the folder had before.
 TEST(TimeZoneSheetModel, DateDifferencesAreCheckedInTheZonesStoredByTheConfirmation) {
     SheetFixture f;
-    MySingleFolder folder(QStringLiteral("/tmp/tz"), false);
+    MySingleFolder folder(f.engines.hub, QStringLiteral("/tmp/tz"), false);
     addStamped(folder, QStringLiteral("a.jpg"), "2021:07:04 09:00:00", TimeZone::system());
     MySinglePic* offsetItem =
         addStamped(folder, QStringLiteral("b.jpg"), "2021:07:04 18:00:00", TimeZone::system(), "+09:00");
@@ -246,7 +247,7 @@ TEST(TimeZoneSheetModel, DateDifferencesAreCheckedInTheZonesStoredByTheConfirmat
 
 TEST(TimeZoneSheetModel, CancelHandsTheSelectionBackWhereTheTimelineShowsIt) {
     SheetFixture f;
-    MySingleFolder folder(QStringLiteral("/tmp/tz"), false);
+    MySingleFolder folder(f.engines.hub, QStringLiteral("/tmp/tz"), false);
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
         addStamped(folder, QString::fromLatin1(name), "2021:07:04 10:30:00", TimeZone::system());
     }
@@ -268,7 +269,7 @@ TEST(TimeZoneSheetModel, CancelHandsTheSelectionBackWhereTheTimelineShowsIt) {
 // stood.
 TEST(TimeZoneSheetModel, SortingKeepsTheSelectionAndTheUndoStepsOnTheirItems) {
     SheetFixture f;
-    MySingleFolder folder(QStringLiteral("/tmp/tz"), false);
+    MySingleFolder folder(f.engines.hub, QStringLiteral("/tmp/tz"), false);
     MySinglePic* a = addStamped(folder, QStringLiteral("a.jpg"), "2021:07:04 12:00:00", TimeZone::system());
     MySinglePic* b = addStamped(folder, QStringLiteral("b.jpg"), "2021:07:04 09:00:00", TimeZone::system());
     MySinglePic* c = addStamped(folder, QStringLiteral("c.jpg"), "2021:07:04 15:00:00", TimeZone::system());
@@ -317,7 +318,7 @@ TEST(TimeZoneSheetModel, SortingKeepsTheSelectionAndTheUndoStepsOnTheirItems) {
 // OK.
 TEST(TimeZoneSheetModel, AmbiguityChoicesForMastersDependentsAndWholeGroups) {
     SheetFixture f;
-    MySingleFolder folder(QStringLiteral("/tmp/tz"), false);
+    MySingleFolder folder(f.engines.hub, QStringLiteral("/tmp/tz"), false);
     MySinglePic* raw = addStamped(folder, QStringLiteral("a.cr2"), "2021:10:31 02:30:00", TimeZone::system());
     MySinglePic* jpeg = stamped(folder_testing::addDependent(folder, *raw, QStringLiteral("a.jpg")),
                                 "2021:10:31 02:40:00", TimeZone::system());
@@ -386,13 +387,13 @@ TEST(TimeZoneSheetModel, AmbiguityChoicesForMastersDependentsAndWholeGroups) {
 // member its own maps back.
 TEST(TimeZoneSheetModel, CompoundFolderIsOneStepWithARecordPerMember) {
     SheetFixture f;
-    MySingleFolder berlin(QStringLiteral("/tmp/tz-a"), false);
-    MySingleFolder newYork(QStringLiteral("/tmp/tz-b"), false);
+    MySingleFolder berlin(f.engines.hub, QStringLiteral("/tmp/tz-a"), false);
+    MySingleFolder newYork(f.engines.hub, QStringLiteral("/tmp/tz-b"), false);
     berlin.setTimeZonesDefaultName(false, QStringLiteral("Europe/Berlin"));
     newYork.setTimeZonesDefaultName(false, QStringLiteral("America/New_York"));
     addStamped(berlin, QStringLiteral("a.jpg"), "2021:07:04 10:30:00", zoneNamed("Europe/Berlin"));
     addStamped(newYork, QStringLiteral("b.jpg"), "2021:07:04 10:30:00", zoneNamed("America/New_York"));
-    MyCompoundFolder both({&berlin, &newYork});
+    MyCompoundFolder both(f.engines.hub, {&berlin, &newYork});
 
     f.sheet.openPickerForFolder(&both);
     ASSERT_EQ(f.sheet.rows().size(), 2u);
@@ -415,8 +416,8 @@ TEST(TimeZoneSheetModel, CompoundFolderIsOneStepWithARecordPerMember) {
 // that item alone; every other item stays without a zone change to save.
 TEST(TimeZoneSheetModel, TargetLeftToEachFoldersSourceChangesOnlyTheChosenItem) {
     SheetFixture f;
-    MySingleFolder berlin(QStringLiteral("/tmp/tz-a"), false);
-    MySingleFolder newYork(QStringLiteral("/tmp/tz-b"), false);
+    MySingleFolder berlin(f.engines.hub, QStringLiteral("/tmp/tz-a"), false);
+    MySingleFolder newYork(f.engines.hub, QStringLiteral("/tmp/tz-b"), false);
     std::vector<MySinglePic*> pics;
     for (auto* folder : {&berlin, &newYork}) {
         const char* zone = folder == &berlin ? "Europe/Berlin" : "America/New_York";
@@ -426,7 +427,7 @@ TEST(TimeZoneSheetModel, TargetLeftToEachFoldersSourceChangesOnlyTheChosenItem) 
             pics.push_back(addStamped(*folder, QString::fromLatin1(name), "2021:07:04 10:30:00", zoneNamed(zone)));
         }
     }
-    MyCompoundFolder both({&berlin, &newYork});
+    MyCompoundFolder both(f.engines.hub, {&berlin, &newYork});
     f.sheet.openPickerForFolder(&both);
     ASSERT_EQ(f.sheet.rows().size(), 4u);
     f.sheet.setSelectedRows(f.sheet.rowsOf({pics[2]}));
@@ -443,7 +444,7 @@ TEST(TimeZoneSheetModel, TargetLeftToEachFoldersSourceChangesOnlyTheChosenItem) 
 // disagrees a little; the texts above the pop-ups speak of one folder or of several, and name the folder's zones.
 TEST(TimeZoneSheetModel, OpeningCentresADisagreeingGroupAndNamesTheFolderAndItsZones) {
     SheetFixture f;
-    MySingleFolder folder(QStringLiteral("/tmp/tz-trip"), false);
+    MySingleFolder folder(f.engines.hub, QStringLiteral("/tmp/tz-trip"), false);
     std::vector<MySinglePic*> pics;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) {
         pics.push_back(addStamped(folder, QString::fromLatin1(name), "2021:07:04 10:30:00", TimeZone::system()));
@@ -474,9 +475,9 @@ TEST(TimeZoneSheetModel, OpeningCentresADisagreeingGroupAndNamesTheFolderAndItsZ
     EXPECT_EQ(f.sheet.rowToCentreAtOpening(), std::optional<size_t>(4));   // the preselection comes first
     f.sheet.reallyAbort();
 
-    MySingleFolder other(QStringLiteral("/tmp/tz-other"), false);
+    MySingleFolder other(f.engines.hub, QStringLiteral("/tmp/tz-other"), false);
     addStamped(other, QStringLiteral("z.jpg"), "2021:07:04 10:30:00", TimeZone::system());
-    MyCompoundFolder both({&folder, &other});
+    MyCompoundFolder both(f.engines.hub, {&folder, &other});
     f.engines.timeline.selection = nullptr;
     f.sheet.openPickerForFolder(&both);
     EXPECT_EQ(f.sheet.folderTexts().prefix, platform::localized(QStringLiteral("tzc_ui_folder_compound")));

@@ -8,7 +8,7 @@ using Which = DateTimeline::Which;
 
 TEST(UndoRestoration, SingleItemUndoSwitchesTheFolderBackToSingleItemMode) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9)}, true);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9)}, true);
     MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
     engines.singleChanges.updateThumbValues({{pic, 60.0}}, pic);
     engines.endPass();
@@ -28,7 +28,7 @@ TEST(UndoRestoration, FocusReturnsToTheTimelineTheChangeCameFrom) {
     DateEngines engines;
     engines.timeline.secondTimeline = true;
     engines.timeline.state = 3;
-    auto folder = folderWith(QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9)}, true);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9)}, true);
     MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
     engines.singleChanges.updateThumbValues({{pic, 60.0}}, pic);
     engines.endPass();
@@ -48,7 +48,7 @@ TEST(UndoRestoration, TheGridScrollsOnceTheSelectionIsBackAndTheShelfGridComesFo
     using Events = std::vector<std::string>;
     DateEngines engines;
     engines.views.gridSelectionMode = true;
-    auto folder = folderWith(QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10)}, true);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10)}, true);
     MySinglePic* shelved = folder->sfPicDetailsAtIndex(0);
     MySinglePic* shown = folder->sfPicDetailsAtIndex(1);
     engines.singleChanges.updateThumbValues({{shelved, 60.0}}, shelved);
@@ -86,8 +86,8 @@ TEST(UndoRestoration, TheGridScrollsOnceTheSelectionIsBackAndTheShelfGridComesFo
 // the mode changed) must go with the folder: the undo manager does not keep its targets alive.
 TEST(UndoRestoration, ClosingAFolderRemovesItsItemStepsWhateverItsModeAndKeepsOthers) {
     DateEngines engines;
-    auto closing = folderWith(QStringLiteral("/tmp/closing"), {utc(2021, 7, 4, 9)}, true);
-    auto staying = folderWith(QStringLiteral("/tmp/staying"), {utc(2021, 7, 4, 9)}, true);
+    auto closing = folderWith(engines.hub, QStringLiteral("/tmp/closing"), {utc(2021, 7, 4, 9)}, true);
+    auto staying = folderWith(engines.hub, QStringLiteral("/tmp/staying"), {utc(2021, 7, 4, 9)}, true);
     MySinglePic* other = staying->sfPicDetailsAtIndex(0);
     engines.singleChanges.updateThumbValues({{other, 60.0}}, other);
     engines.endPass();
@@ -107,7 +107,7 @@ TEST(UndoRestoration, ClosingAFolderRemovesItsItemStepsWhateverItsModeAndKeepsOt
 
 TEST(UndoRestoration, ClearingEverythingEmptiesTheUndoManager) {
     DateEngines engines;
-    auto folder = folderWith(QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9)}, false);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9)}, false);
     engines.folderShift.dragChangedDates(60.0, folder.get(), FolderDateShift::Sender::None);
     engines.endPass();
     engines.restoration.clearAllFromAllFolders();
@@ -130,7 +130,7 @@ TEST(UndoRestoration, AStepOfTracksIsRestoredThroughTheTracksList) {
     EXPECT_TRUE(engines.changes.kinds.empty());
     EXPECT_GE(engines.tracks.keyClears, 2);   // before the step and after the restoration
 
-    auto folder = folderWith(QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10)}, true);
+    auto folder = folderWith(engines.hub, QStringLiteral("/tmp/u"), {utc(2021, 7, 4, 9), utc(2021, 7, 4, 10)}, true);
     MySinglePic* linked = folder->sfPicDetailsAtIndex(1);
     engines.tracks.calls.clear();
     engines.hub.undo.registerUndo(&target, [&] {

@@ -31,7 +31,7 @@ protected:
     RecordingHub m_hub;
     ScopedSystemZone m_system{"Asia/Tokyo"};
     QTemporaryDir m_dir;
-    MySingleFolder m_folder{m_dir.path(), false};
+    MySingleFolder m_folder{m_hub, m_dir.path(), false};
 };
 
 // A map, or none when nothing is given.
@@ -153,7 +153,7 @@ TEST_F(FolderZoneMapTest, JoiningADependentKeepsTheMasterInExactlyOneSet) {
                 continue;
             }
             SCOPED_TRACE((masterZone + u' ' + dependentZone).toStdString());
-            MySingleFolder folder(m_dir.path(), false);
+            MySingleFolder folder(m_hub, m_dir.path(), false);
             MySinglePic* master = addItem(folder, QStringLiteral("a.cr2"), utcDate(2021, 7, 4));
             MySinglePic* dependent = addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
             FolderZoneMap source(kBerlin);
@@ -291,19 +291,19 @@ TEST_F(FolderZoneMapTest, SaveWithoutTargetDefaultLeavesEverythingInTheSystemZon
     m_folder.validateTZCUnsavedForPic(*pic);
     EXPECT_FALSE(pic->isUnsavedDueToTZC());
 
-    MySingleFolder alt(m_dir.path(), false);
+    MySingleFolder alt(m_hub, m_dir.path(), false);
     alt.setTZDefaultsSource(kBerlin, true);
     EXPECT_EQ(alt.changedTargetTimeZoneNameForAllPics(), FolderZoneMap::kUnchangedLeftFolder);
 }
 
 TEST_F(FolderZoneMapTest, MovingAnItemCarriesItsEntriesUnlessTheDestinationDefaultsGiveThem) {
-    MySingleFolder destination(m_dir.path(), false);
+    MySingleFolder destination(m_hub, m_dir.path(), false);
     destination.setZoneMaps({FolderZoneMap(kNewYork), FolderZoneMap(FolderZoneMap::kUnchangedLeftFolder)});
     MySinglePic* followsSystem = addItem(m_folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
     MySinglePic* inNewYork = addItem(m_folder, QStringLiteral("b.jpg"), utcDate(2021, 7, 4));
 
     // Nothing here and nothing there: nothing to carry.
-    MySingleFolder bare(m_dir.path(), false);
+    MySingleFolder bare(m_hub, m_dir.path(), false);
     EXPECT_FALSE(m_folder.moveTimeZoneInfosForPic(*followsSystem, bare));
 
     // An item that followed the system zone is pinned there, not handed to the destination's defaults.

@@ -23,7 +23,7 @@ TEST(GroupMarker, TheDependentsMarkerMovesToTheMainMember) {
         SCOPED_TRACE(c.dependentMarker);
         folder_testing::RecordingHub hub;
         QTemporaryDir dir;
-        MySingleFolder folder(dir.path(), false);
+        MySingleFolder folder(hub, dir.path(), false);
         const platform::Date when = testing_support::utcDate(2022, 5, 1, 12, 0, 0);
         MySinglePic* master = folder_testing::addItem(folder, QStringLiteral("IMG_1.JPG"), when);
         MySinglePic* dependent = folder_testing::addItem(folder, QStringLiteral("IMG_1.CR2"), when);

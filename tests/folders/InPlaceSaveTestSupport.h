@@ -49,7 +49,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        m_folder = std::make_unique<MySingleFolder>(m_dir.path(), true);
+        m_folder = std::make_unique<MySingleFolder>(media_testing::neutralHub(), m_dir.path(), true);
     }
 
     QString writeFile(const QString& name, const platform::Bytes& bytes) const {

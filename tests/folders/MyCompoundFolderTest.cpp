@@ -25,7 +25,7 @@ protected:
     MySingleFolder& member(const QString& name) {
         const QString path = m_dir.filePath(name);
         EXPECT_TRUE(QDir().mkpath(path));
-        m_members.push_back(std::make_unique<MySingleFolder>(path, false));
+        m_members.push_back(std::make_unique<MySingleFolder>(m_hub, path, false));
         return *m_members.back();
     }
 
@@ -49,7 +49,7 @@ TEST_F(MyCompoundFolderTest, ShiftFieldsThatDifferShowABar) {
                        QStringLiteral("9"));
     ASSERT_EQ(empty.sfPics(), 0);
 
-    MyCompoundFolder compound({&empty, &one, &two});
+    MyCompoundFolder compound(m_hub, {&empty, &one, &two});
     const auto shift = compound.sfDateModifications();
     ASSERT_TRUE(shift);
     EXPECT_EQ(*shift, (MySingleFolder::DateModifications{{MySingleFolder::kDmDirection, QStringLiteral("+")},
@@ -57,7 +57,7 @@ TEST_F(MyCompoundFolderTest, ShiftFieldsThatDifferShowABar) {
                                                          {MySingleFolder::kDmHours, QStringLiteral("0")},
                                                          {MySingleFolder::kDmMinutes, QStringLiteral("0")},
                                                          {MySingleFolder::kDmSeconds, QStringLiteral("0")}}));
-    EXPECT_FALSE(MyCompoundFolder({&empty}).sfDateModifications());
+    EXPECT_FALSE(MyCompoundFolder(m_hub, {&empty}).sfDateModifications());
 
     // A keyboard drag of the date fields asks which fields changed since it began.
     compound.cacheOldDateModifications();
@@ -84,7 +84,7 @@ TEST_F(MyCompoundFolderTest, ShiftTextsStayInStepWithEveryMembersSeconds) {
     MySingleFolder& two = member(QStringLiteral("two"));
     addItem(one, QStringLiteral("a.jpg"), utcDate(2021, 7, 1));
     addItem(two, QStringLiteral("b.jpg"), utcDate(2021, 7, 2));
-    MyCompoundFolder compound({&one, &two});
+    MyCompoundFolder compound(m_hub, {&one, &two});
 
     const double kShifts[] = {0.0,      1.0,          -1.0,        59.999,       -3600.5,         86399.999,
                               -86400.0, 90061.0,      864000000.0, -864000061.0, 1e7 * 86400 + 1, 1.5e11,
@@ -135,7 +135,7 @@ TEST_F(MyCompoundFolderTest, ZoneMapsMergeAndSplitBackIntoTheMembers) {
     one.setSourceTimeZones(first);
     two.setSourceTimeZones(second);
 
-    MyCompoundFolder compound({&one, &two});
+    MyCompoundFolder compound(m_hub, {&one, &two});
     FolderZoneMap merged = compound.sourceTimeZones();
     EXPECT_EQ(merged.defaultName(), FolderZoneMap::kMultiple);
     Members tokyo = merged.picsWithZoneName(QStringLiteral("Asia/Tokyo"));
@@ -146,7 +146,7 @@ TEST_F(MyCompoundFolderTest, ZoneMapsMergeAndSplitBackIntoTheMembers) {
     EXPECT_EQ(one.sourceTimeZones()->picsWithZoneName(QStringLiteral("Asia/Tokyo")), Members{a});
 
     // Members without a default count as "_SYSTEM"; two such members agree.
-    MyCompoundFolder plain({&one, &two});
+    MyCompoundFolder plain(m_hub, {&one, &two});
     EXPECT_EQ(plain.targetTimeZones().defaultName(), FolderZoneMap::kSystem);
 
     merged.addPic(*b, QStringLiteral("Europe/Paris"));
@@ -182,7 +182,7 @@ TEST_F(MyCompoundFolderTest, CombinedStatesFollowTheirRules) {
             folder.setHasDSTJumperType(state);   // 0 not computed: the compound is not computed either
             members.push_back(&folder);
         }
-        const MyCompoundFolder compound(members);
+        const MyCompoundFolder compound(m_hub, members);
         EXPECT_EQ(compound.mediaTypesState(), c.mediaTypes);
         EXPECT_EQ(compound.hasDSTJumperType(), c.dstJumper);
     }
@@ -200,7 +200,7 @@ TEST_F(MyCompoundFolderTest, MediaTypesAfterAMoveAreAnnouncedOncePerFolder) {
         notifications::kFolderMediaTypesStateChanged,
         [&announced](const platform::Notification& notification) { announced.push_back(notification.object); });
 
-    MyCompoundFolder compound({&stills, &movies});
+    MyCompoundFolder compound(m_hub, {&stills, &movies});
     compound.updateFolderValuesOnPicMove();
     EXPECT_EQ(stills.mediaTypesState(), 1);
     EXPECT_EQ(movies.mediaTypesState(), 2);
@@ -232,7 +232,7 @@ TEST_F(MyCompoundFolderTest, AnswersCombineOrComeFromTheFirstMember) {
     two.setIsDisconnected(true);
     two.setQuickSelection(QSet<MySinglePic*>{b});
 
-    MyCompoundFolder compound({&one, &two});
+    MyCompoundFolder compound(m_hub, {&one, &two});
     EXPECT_EQ(compound.sfFolder(), QStringLiteral("Compound folder with 2 \"subfolders\""));
     EXPECT_EQ(compound.sfFolderPath(), one.sfFolderPath());
     EXPECT_EQ(compound.colorIndex(), 16960);

@@ -211,7 +211,7 @@ TEST_F(MyDroppedFoldersTest, NeighbourSelectedOnCloseStaysInTheSidebarGroup) {
         std::vector<std::unique_ptr<MySingleFolder>> owned;
         std::vector<MySingleFolder*> folders;
         for (const int mode : c.sortModes) {
-            owned.push_back(std::make_unique<MySingleFolder>(m_dir.path(), mode % 2 == 0));
+            owned.push_back(std::make_unique<MySingleFolder>(m_hub, m_dir.path(), mode % 2 == 0));
             owned.back()->setIsEXIFIgnored(mode > 2);
             ASSERT_EQ(owned.back()->folderSortMode(), mode);
             folders.push_back(owned.back().get());
@@ -350,7 +350,7 @@ TEST_F(MyDroppedFoldersTest, PaletteChangesRedistributionAndRestore) {
     MyDroppedFolders restored(m_hub, m_imports);
     std::vector<std::shared_ptr<MySingleFolder>> list;
     for (const uint16_t colour : {uint16_t(3), none, uint16_t(1)}) {
-        list.push_back(std::make_shared<MySingleFolder>(m_dir.path(), false));
+        list.push_back(std::make_shared<MySingleFolder>(m_hub, m_dir.path(), false));
         list.back()->setColorIndex(colour);
         list.back()->setFolderSortGeneral(40);
     }
@@ -372,7 +372,7 @@ TEST_F(MyDroppedFoldersTest, SortingRenumbersTheOpeningOrder) {
         }
         folder->sfUpdatePicsFromAndTillMain();
     }
-    MyCompoundFolder compound({&few, &some});
+    MyCompoundFolder compound(m_hub, {&few, &some});
     m_hub.selected = &compound;
     m_log.clear();
 
@@ -455,7 +455,7 @@ TEST_F(MyDroppedFoldersTest, SeveralFoldersAndTheCompoundsMembersCloseTogether) 
     MySingleFolder& a = open(QStringLiteral("a"));
     MySingleFolder& b = open(QStringLiteral("b"));
     open(QStringLiteral("c"));
-    MyCompoundFolder compound({&a, &b});
+    MyCompoundFolder compound(m_hub, {&a, &b});
     m_hub.selected = &compound;
     PostedNotifications posted;
     m_log.clear();
@@ -480,7 +480,7 @@ TEST_F(MyDroppedFoldersTest, SaveRunsWorkOnFrozenListsThatOutliveClosing) {
     MySingleFolder& a = open(QStringLiteral("a"));
     MySingleFolder& b = open(QStringLiteral("b"));
     MySingleFolder& c = open(QStringLiteral("c"));
-    MyCompoundFolder compound({&a, &c});
+    MyCompoundFolder compound(m_hub, {&a, &c});
     m_hub.selected = &compound;
     m_openHub.limitedToCompound = true;
 
@@ -535,7 +535,7 @@ TEST_F(MyDroppedFoldersTest, KindsOfMediaOpenAndTheirNames) {
 TEST_F(MyDroppedFoldersTest, RevealingShowsFoldersAndFilesInTheFileBrowser) {
     MySingleFolder& a = open(QStringLiteral("a"));
     MySingleFolder& b = open(QStringLiteral("b"));
-    MyCompoundFolder compound({&a, &b});
+    MyCompoundFolder compound(m_hub, {&a, &b});
     m_hub.selected = &compound;
     m_folders.revealFolder(nullptr);
     EXPECT_EQ(m_browser.revealed,

@@ -87,8 +87,8 @@ struct Restored {
     std::vector<platform::ArchiveFailure> failures;
 };
 
-Restored restored(const Bytes& data) {
-    KeyedUnarchiver unarchiver(data, MySingleFolder::archiveClasses());
+Restored restored(AppHub& hub, const Bytes& data) {
+    KeyedUnarchiver unarchiver(data, MySingleFolder::archiveClasses(hub));
     Restored result{unarchiver.decodeRootObject<MySingleFolder>(), unarchiver.failures()};
     return result;
 }
@@ -172,7 +172,7 @@ protected:
 // A folder with single items, pairs of both kinds, zone maps and a quick selection. The trashed item is left
 // out and every position after it is renumbered; the item not yet placed in the shown source (index -1) is kept.
 TEST_F(MySingleFolderArchiveTest, FolderSurvivesARoundTrip) {
-    MySingleFolder folder(m_path, false);
+    MySingleFolder folder(m_hub, m_path, false);
     MySinglePic* a = addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 1));
     MySinglePic* trashed = addItem(folder, QStringLiteral("b.jpg"), utcDate(2021, 7, 2));
     MySinglePic* unplaced = addItem(folder, QStringLiteral("c.jpg"), utcDate(2021, 7, 3));
@@ -207,7 +207,7 @@ TEST_F(MySingleFolderArchiveTest, FolderSurvivesARoundTrip) {
 
     const Bytes data = archived(folder);
     keepAsSeed(data, QStringLiteral("round-trip.archive"));
-    const Restored copy = restored(data);
+    const Restored copy = restored(m_hub, data);
     ASSERT_TRUE(copy.folder);
     ASSERT_TRUE(copy.failures.empty());
     MySingleFolder& back = *copy.folder;
@@ -301,7 +301,7 @@ TEST_F(MySingleFolderArchiveTest, StoredPositionsAreCheckedAndDropped) {
     });
     const Bytes data = archived(folder);
     keepAsSeed(data, QStringLiteral("damaged-positions.archive"));
-    const Restored copy = restored(data);
+    const Restored copy = restored(m_hub, data);
     ASSERT_TRUE(copy.folder);
     // The broken item, the repeated reference, a position past its list and one already taken: each reported.
     QStringList reported;
@@ -354,7 +354,7 @@ TEST_F(MySingleFolderArchiveTest, ClaimThatFailsItsCheckNeverPairs) {
         out.encodeObjectArray(std::vector<const Archivable*>{wrong.get(), right.get(), lone.get()}, "sfPicDetails");
         out.encodeObjectArray(std::vector<const Archivable*>{jpeg.get(), other.get()}, "bundleDependentsRawAndJPG");
     });
-    const Restored copy = restored(archived(folder));
+    const Restored copy = restored(m_hub, archived(folder));
     ASSERT_TRUE(copy.folder);
     QStringList reported;
     for (const platform::ArchiveFailure& failure : copy.failures) {
@@ -391,7 +391,7 @@ TEST_F(MySingleFolderArchiveTest, ValueOfAnotherKindFailsOnlyItsObject) {
                 out.encodeString(QStringLiteral("2"), "sfEditMode");
             }
         });
-        const Restored copy = restored(archived(folder));
+        const Restored copy = restored(m_hub, archived(folder));
         ASSERT_FALSE(copy.failures.empty());
         if (folderSwapped) {
             EXPECT_FALSE(copy.folder);
@@ -408,7 +408,7 @@ TEST_F(MySingleFolderArchiveTest, ValueOfAnotherKindFailsOnlyItsObject) {
 // A cut anywhere never crashes; a cut inside the last object loses that object alone (the Live Photo movie,
 // written last), and its master is left single.
 TEST_F(MySingleFolderArchiveTest, TruncatedArchiveLosesOnlyTheObjectsCut) {
-    MySingleFolder folder(m_path, false);
+    MySingleFolder folder(m_hub, m_path, false);
     addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 1));
     MySinglePic* raw = addItem(folder, QStringLiteral("m.CR2"), utcDate(2021, 7, 4));
     addDependent(folder, *raw, QStringLiteral("m.JPG"));
@@ -417,7 +417,7 @@ TEST_F(MySingleFolderArchiveTest, TruncatedArchiveLosesOnlyTheObjectsCut) {
     const Bytes data = archived(folder);
     keepAsSeed(data, QStringLiteral("pairs.archive"));
 
-    const Restored cut = restored(data.left(data.size() - 1));
+    const Restored cut = restored(m_hub, data.left(data.size() - 1));
     ASSERT_TRUE(cut.folder);
     EXPECT_FALSE(cut.failures.empty());
     EXPECT_EQ(namesOf(cut.folder->sfPicDetails_fullArray()),
@@ -428,7 +428,7 @@ TEST_F(MySingleFolderArchiveTest, TruncatedArchiveLosesOnlyTheObjectsCut) {
 
     for (qsizetype length = 0; length < data.size(); length += 5) {
         SCOPED_TRACE(length);
-        const Restored shorter = restored(data.left(length));
+        const Restored shorter = restored(m_hub, data.left(length));
         if (shorter.folder) {
             EXPECT_LE(shorter.folder->fullMediaCount(), 5);
         }
@@ -438,7 +438,7 @@ TEST_F(MySingleFolderArchiveTest, TruncatedArchiveLosesOnlyTheObjectsCut) {
 // A folder removed from disk restores disconnected: the name it had, its last known path, every file missing;
 // its modification date is not written again while it cannot be reached.
 TEST_F(MySingleFolderArchiveTest, UnreachableFolderRestoresDisconnected) {
-    MySingleFolder folder(m_path, false);
+    MySingleFolder folder(m_hub, m_path, false);
     folder.setSfFolder(QStringLiteral("Trip to Kyoto"));
     folder.setLastKnownModDateTime(utcDate(2021, 8, 1));
     MySinglePic* raw = addItem(folder, QStringLiteral("m.CR2"), utcDate(2021, 7, 4));
@@ -446,7 +446,7 @@ TEST_F(MySingleFolderArchiveTest, UnreachableFolderRestoresDisconnected) {
     const Bytes data = archived(folder);
     ASSERT_TRUE(QDir(m_path).removeRecursively());
 
-    const Restored first = restored(data);
+    const Restored first = restored(m_hub, data);
     ASSERT_TRUE(first.folder);
     const MySingleFolder& back = *first.folder;
     EXPECT_TRUE(back.isDisconnected());
@@ -460,7 +460,7 @@ TEST_F(MySingleFolderArchiveTest, UnreachableFolderRestoresDisconnected) {
     EXPECT_EQ(backRaw->bundleDependentImage()->fileUnchangedState(), MySinglePic::FileState::kMissing);
     EXPECT_EQ(back.lastKnownModDateTime(), utcDate(2021, 8, 1));
 
-    const Restored second = restored(archived(back));
+    const Restored second = restored(m_hub, archived(back));
     ASSERT_TRUE(second.folder);
     EXPECT_TRUE(second.folder->isDisconnected());
     EXPECT_FALSE(second.folder->lastKnownModDateTime());
@@ -519,7 +519,7 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsAreUpgradedWhileRead) {
         });
         const Bytes data = archived(folder);
         keepAsSeed(data, QStringLiteral("%1.archive").arg(QLatin1StringView(c.name)));
-        const Restored copy = restored(data);
+        const Restored copy = restored(m_hub, data);
         ASSERT_TRUE(copy.folder);
         ASSERT_EQ(copy.folder->count(), 1);
         c.check(*copy.folder);
@@ -551,7 +551,7 @@ TEST_F(MySingleFolderArchiveTest, RecordsBeforeVersion64DropMasterlessDependents
         });
     const Bytes data = archived(folder);
     keepAsSeed(data, QStringLiteral("version-63.archive"));
-    const Restored copy = restored(data);
+    const Restored copy = restored(m_hub, data);
     ASSERT_TRUE(copy.folder);
     EXPECT_TRUE(copy.folder->bundleDependentsRawAndJPG().empty());
     EXPECT_EQ(copy.folder->fullMediaCount(), 2);
@@ -696,7 +696,7 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
         });
         const Bytes data = archived(folder);
         keepAsSeed(data, QStringLiteral("%1.archive").arg(QLatin1StringView(c.name)));
-        const Restored copy = restored(data);
+        const Restored copy = restored(m_hub, data);
         ASSERT_TRUE(copy.folder);
         EXPECT_TRUE(copy.failures.empty());
         if (c.convertFormatFour) {
@@ -712,11 +712,11 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsComputeTheirDatesAnew) {
 // record writes itself (its media, groups, zone maps, selection and where the folder is) are checked one by one,
 // the last of them once more with the folder gone. The keys written are exactly the table's.
 TEST_F(MySingleFolderArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
-    MySingleFolder folder(m_path, false);
+    MySingleFolder folder(m_hub, m_path, false);
     fillWithPairs(folder);
     folder.setSfFolder(QStringLiteral("Trip to Kyoto"));
     const auto fields = MySingleFolder::archivedFields();
-    const MySingleFolder fresh(m_path, false);
+    const MySingleFolder fresh(m_hub, m_path, false);
     QSet<QString> customKeys;
     for (int row = 0; row < int(fields.size()); ++row) {
         const auto& field = fields[size_t(row)];
@@ -739,7 +739,7 @@ TEST_F(MySingleFolderArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
                                          QStringLiteral("targetTimeZones"), QStringLiteral("quickSelectionIndexSet")}));
 
     const Bytes data = archived(folder);
-    const Restored copy = restored(data);
+    const Restored copy = restored(m_hub, data);
     ASSERT_TRUE(copy.folder);
     EXPECT_TRUE(copy.failures.empty());
     for (const auto& field : fields) {
@@ -760,7 +760,7 @@ TEST_F(MySingleFolderArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
     EXPECT_EQ(viewOf(*copy.folder), expected);
     EXPECT_EQ(copy.folder->sfFolderReference(), folder.sfFolderReference());
     ASSERT_TRUE(QDir(m_path).removeRecursively());
-    const Restored gone = restored(data);
+    const Restored gone = restored(m_hub, data);
     ASSERT_TRUE(gone.folder);
     EXPECT_TRUE(gone.folder->isDisconnected());
     EXPECT_EQ(gone.folder->sfFolder(), QStringLiteral("Trip to Kyoto"));
@@ -770,13 +770,13 @@ TEST_F(MySingleFolderArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
 // A restore decodes folders on workers while the main thread waits for them: decoding never waits for the main
 // thread in turn (the folder counts its items on the worker).
 TEST_F(MySingleFolderArchiveTest, DecodingOnAWorkerNeverWaitsForTheMainThread) {
-    MySingleFolder folder(m_path, false);
+    MySingleFolder folder(m_hub, m_path, false);
     fillWithPairs(folder);
     const Bytes data = archived(folder);
     std::promise<int64_t> counted;
     std::future<int64_t> count = counted.get_future();
     std::thread worker([&] {
-        const Restored copy = restored(data);
+        const Restored copy = restored(m_hub, data);
         counted.set_value(copy.folder ? copy.folder->sfPics() : -2);
     });
     // The main thread is busy waiting, its events not served, as while a restore waits for its queue.
@@ -791,11 +791,11 @@ TEST_F(MySingleFolderArchiveTest, DecodingOnAWorkerNeverWaitsForTheMainThread) {
 
 // Records written in format 1 (no checksums, no offset table) read as before.
 TEST_F(MySingleFolderArchiveTest, FormatOneRecordsStillRead) {
-    MySingleFolder folder(m_path, false);
+    MySingleFolder folder(m_hub, m_path, false);
     fillWithPairs(folder);
     const Bytes data = archived(folder);
-    const Restored current = restored(data);
-    const Restored old = restored(testing_support::formatOneArchive(data));
+    const Restored current = restored(m_hub, data);
+    const Restored old = restored(m_hub, testing_support::formatOneArchive(data));
     ASSERT_TRUE(current.folder && old.folder);
     EXPECT_TRUE(old.failures.empty());
     EXPECT_EQ(viewOf(*old.folder), viewOf(*current.folder));
@@ -806,7 +806,7 @@ TEST_F(MySingleFolderArchiveTest, FormatOneRecordsStillRead) {
 // stays with its still, the RAW stays single, and the JPEG that nothing reaches any more stays as a single item.
 // Before, such an archive read without a failure, the RAW paired with the movie and the JPEG gone.
 TEST_F(MySingleFolderArchiveTest, AReferenceToAnItemOfAnotherKindIsReportedNotFollowed) {
-    MySingleFolder folder(m_path, false);
+    MySingleFolder folder(m_hub, m_path, false);
     fillWithPairs(folder);
     const Bytes data = archived(folder);
     const std::vector<QString> names = storedNames(data);
@@ -823,13 +823,13 @@ TEST_F(MySingleFolderArchiveTest, AReferenceToAnItemOfAnotherKindIsReportedNotFo
         return archive;
     };
 
-    const Restored guarded = restored(pointedAtMovie(data));
+    const Restored guarded = restored(m_hub, pointedAtMovie(data));
     EXPECT_FALSE(guarded.folder);
     ASSERT_FALSE(guarded.failures.empty());
     EXPECT_EQ(guarded.failures[0].error, ArchiveError::ChecksumMismatch);
     EXPECT_EQ(guarded.failures[0].objectId, 0);
 
-    const Restored unguarded = restored(pointedAtMovie(testing_support::formatOneArchive(data)));
+    const Restored unguarded = restored(m_hub, pointedAtMovie(testing_support::formatOneArchive(data)));
     ASSERT_TRUE(unguarded.folder);
     EXPECT_TRUE(std::any_of(unguarded.failures.cbegin(), unguarded.failures.cend(), [](const auto& failure) {
         return failure.error == ArchiveError::InconsistentGraph &&
@@ -853,13 +853,13 @@ TEST_F(MySingleFolderArchiveTest, AReferenceToAnItemOfAnotherKindIsReportedNotFo
 // item's damage loses that item (its partner stays, single), the folder's own damage or the archive's head
 // loses the folder, damage to the offset table loses nothing.
 TEST_F(MySingleFolderArchiveTest, EveryDamagedByteIsDetectedAndCostsOnlyItsObject) {
-    MySingleFolder folder(m_path, false);
+    MySingleFolder folder(m_hub, m_path, false);
     fillWithPairs(folder);
     const Bytes data = archived(folder);
     const auto layout = testing_support::archiveLayout(data);
     ASSERT_TRUE(layout);
     const std::vector<QString> names = storedNames(data);
-    const Restored clean = restored(data);
+    const Restored clean = restored(m_hub, data);
     ASSERT_TRUE(clean.folder);
     const GraphView reference = viewOf(*clean.folder);
     // The fields of an item that its group decides.
@@ -871,7 +871,7 @@ TEST_F(MySingleFolderArchiveTest, EveryDamagedByteIsDetectedAndCostsOnlyItsObjec
         for (const uint8_t mask : {0x01, 0x80, 0xFF}) {
             Bytes damaged = data;
             damaged[at] = static_cast<char>(damaged[at] ^ mask);
-            const Restored copy = restored(damaged);
+            const Restored copy = restored(m_hub, damaged);
             const std::string where = "byte " + std::to_string(at) + " xor " + std::to_string(mask) + ": ";
             if (copy.failures.empty()) {
                 if (!copy.folder || viewOf(*copy.folder) != reference) {
@@ -915,7 +915,7 @@ TEST_F(MySingleFolderArchiveTest, EveryDamagedByteIsDetectedAndCostsOnlyItsObjec
 
 // Taking over a moved file's options: the folder counts the rating and keeps the item in its quick selection.
 TEST_F(MySingleFolderArchiveTest, MoveOptionsReachTheFolder) {
-    MySingleFolder folder(m_path, false);
+    MySingleFolder folder(m_hub, m_path, false);
     MySinglePic* earlier = addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 1));
     folder.setQuickSelection(QSet<MySinglePic*>{earlier});
     MySinglePic* pic = addItem(folder, QStringLiteral("b.jpg"), utcDate(2021, 7, 1));

@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(MySingleFolderLivePhotosTest, ExactTimeIsTheRecordedStampWithItsSubSeconds) {
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* still = addLivePhoto(folder, {"a", 0});
     EXPECT_EQ(still->livePhotoExactTime(), kFirst.addingTimeInterval(0.5));   // no field: the item date
     EXPECT_EQ(still->livePhotoStartTime(), kFirst.addingTimeInterval(-1.0));
@@ -97,7 +97,7 @@ TEST_F(MySingleFolderLivePhotosTest, ConsecutiveMoviesThatOverlapAreLinked) {
     };
     for (const OverlapCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MySingleFolder folder(m_dir.path(), false);
+        MySingleFolder folder(m_hub, m_dir.path(), false);
         MySinglePic* first = addLivePhoto(folder, {"a", 0});
         MySinglePic* second = addLivePhoto(folder, c.second);
         folder.refreshCompoundLivePhotosStates();
@@ -108,7 +108,7 @@ TEST_F(MySingleFolderLivePhotosTest, ConsecutiveMoviesThatOverlapAreLinked) {
 
 // An HDR rendering of the first moment stands between two overlapping Live Photos: the first is linked past it.
 TEST_F(MySingleFolderLivePhotosTest, HdrRenderingIsSteppedOver) {
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* first = addLivePhoto(folder, {"a", 0});
     MySinglePic* hdr = addLivePhoto(folder, {"b", 0.5, 1.5, 3.0, 3});
     MySinglePic* third = addLivePhoto(folder, {"c", 1.0});
@@ -126,7 +126,7 @@ TEST_F(MySingleFolderLivePhotosTest, HdrRenderingIsSteppedOver) {
 // setting as the user chose it.
 TEST_F(MySingleFolderLivePhotosTest, NothingIsLinkedWhileOverlapsAreNotShownUnlessThePreviewAsks) {
     m_hub.defaults.setValue(QStringLiteral("highlightLivePhotoComps"), false);
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* first = addLivePhoto(folder, {"a", 0});
     MySinglePic* second = addLivePhoto(folder, {"b", 1.0});
     folder.refreshCompoundLivePhotosStates();
@@ -154,7 +154,7 @@ TEST_F(MySingleFolderLivePhotosTest, OneItemIsLinkedToBothNeighboursAndTheViewsA
         SCOPED_TRACE(c.name);
         m_hub.previewOpening = c.previewOpening;
         m_hub.gridShowsSelection = c.gridShowsSelection;
-        MySingleFolder folder(m_dir.path(), false);
+        MySingleFolder folder(m_hub, m_dir.path(), false);
         MySinglePic* first = addLivePhoto(folder, {"a", 0});
         MySinglePic* middle = addLivePhoto(folder, {"b", 1.0});
         MySinglePic* last = addLivePhoto(folder, {"c", 2.0});
@@ -191,13 +191,13 @@ TEST_F(MySingleFolderLivePhotosTest, OneItemIsLinkedToBothNeighboursAndTheViewsA
 
 // The links are not stored: a restored folder makes them again.
 TEST_F(MySingleFolderLivePhotosTest, RestoredFolderLinksItsLivePhotosAgain) {
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     addLivePhoto(folder, {"a", 0});
     addLivePhoto(folder, {"b", 1.0});
     const auto data = platform::KeyedArchiver::archivedData(folder);
     ASSERT_TRUE(data);
     const auto restored =
-        platform::KeyedUnarchiver::unarchivedObject<MySingleFolder>(*data, MySingleFolder::archiveClasses());
+        platform::KeyedUnarchiver::unarchivedObject<MySingleFolder>(*data, MySingleFolder::archiveClasses(m_hub));
     ASSERT_TRUE(restored);
     const std::vector<MySinglePic*> pics = (*restored)->sfPicDetails_fullArray();
     ASSERT_EQ(pics.size(), 2u);
@@ -208,7 +208,7 @@ TEST_F(MySingleFolderLivePhotosTest, RestoredFolderLinksItsLivePhotosAgain) {
 // the date the pair showed (one of the movie), and the pair's type badge leaves every view.
 TEST_F(MySingleFolderLivePhotosTest, MovieThatSortedItsStillLeavesTheStillAtTheDateShown) {
     m_hub.defaults.setValue(QStringLiteral("sortLPsByMov"), true);
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     folder.setSfEditMode(2);
     MySinglePic* still = addLivePhoto(folder, {"a", 0});
     MySinglePic* movie = still->bundleDependentImage();
@@ -227,7 +227,7 @@ TEST_F(MySingleFolderLivePhotosTest, MovieThatSortedItsStillLeavesTheStillAtTheD
     EXPECT_EQ(still->thumbLayerCache(0).cacheSubLayerType(), nullptr);
 
     // In a folder shifted as a whole the still keeps its own date.
-    MySingleFolder whole(m_dir.path(), false);
+    MySingleFolder whole(m_hub, m_dir.path(), false);
     MySinglePic* other = addLivePhoto(whole, {"b", 0});
     other->bundleDependentImage()->setSpDateTimeOriginal(kFirst.addingTimeInterval(3.0));
     whole.deletePossibleDependentForMaster(*other->bundleDependentImage());

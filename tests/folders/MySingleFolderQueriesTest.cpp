@@ -68,7 +68,7 @@ TEST_F(MySingleFolderQueriesTest, MetadataLoadedStateByItemAndDependent) {
     };
     for (const LoadedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MySingleFolder folder(m_dir.path(), false);
+        MySingleFolder folder(m_hub, m_dir.path(), false);
         const LoadedItem& i = c.item;
         MySinglePic* pic =
             addItem(folder, i.isMovie ? QStringLiteral("a.mov") : QStringLiteral("a.heic"), utcDate(2021, 7, 4),
@@ -94,7 +94,7 @@ TEST_F(MySingleFolderQueriesTest, MetadataLoadedStateByItemAndDependent) {
 }
 
 TEST_F(MySingleFolderQueriesTest, SingleChangesErrorsAndInconsistentFiles) {
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
     MySinglePic* dependent = addDependent(folder, *pic, QStringLiteral("a.cr2"));
     EXPECT_FALSE(folder.hasSingleChangesOrErrors());
@@ -121,7 +121,7 @@ TEST_F(MySingleFolderQueriesTest, SingleChangesErrorsAndInconsistentFiles) {
 }
 
 TEST_F(MySingleFolderQueriesTest, LivePhotoSortModifierMattersOnlyWhereItDiffersFromTheSetting) {
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* still = addItem(folder, QStringLiteral("a.heic"), utcDate(2021, 7, 4));
     folder.setSortLPsByMovModifier(2);   // by movie
     EXPECT_FALSE(folder.isFolderAffectedByLPSortModifier());   // no Live Photo yet
@@ -136,7 +136,7 @@ TEST_F(MySingleFolderQueriesTest, LivePhotoSortModifierMattersOnlyWhereItDiffers
 }
 
 TEST_F(MySingleFolderQueriesTest, FileStatesOfChangedItemsAreReportedAndStored) {
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* gone = addItem(folder, QStringLiteral("gone.jpg"), utcDate(2021, 7, 4));
     MySinglePic* old = addItem(folder, QStringLiteral("old.jpg"), utcDate(2021, 7, 4));
     MySinglePic* goneDependent = addDependent(folder, *old, QStringLiteral("old.cr2"));
@@ -161,7 +161,7 @@ TEST_F(MySingleFolderQueriesTest, FileStatesOfChangedItemsAreReportedAndStored) 
     EXPECT_EQ(folder.unchangedFileStateIfModifiedFor(*old), -1);
 
     // Checked after the application's own last write into the folder: the check still holds.
-    MySingleFolder other(m_dir.path(), false);
+    MySingleFolder other(m_hub, m_dir.path(), false);
     MySinglePic* fresh = addItem(other, QStringLiteral("fresh.jpg"), utcDate(2021, 7, 4));
     other.setLastLocalChange(Date::now().addingTimeInterval(-60));
     fresh->setLastCheckedAt(Date::now());
@@ -170,7 +170,7 @@ TEST_F(MySingleFolderQueriesTest, FileStatesOfChangedItemsAreReportedAndStored) 
 }
 
 TEST_F(MySingleFolderQueriesTest, UndoStepsOnTheFolderReachTheirControllers) {
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     const ZoneProvider record{FolderZoneMap(QStringLiteral("Europe/Berlin")), std::nullopt};
     folder.undoRedoFullSettings(record);
     ASSERT_EQ(m_hub.zoneUndoRecords.size(), 1u);

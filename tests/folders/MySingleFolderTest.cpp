@@ -52,7 +52,7 @@ TEST_F(MySingleFolderTest, NewRecordHasTheDefaultsOfANewFolder) {
     ASSERT_TRUE(QDir().mkpath(path));
     for (const bool singleMode : {false, true}) {
         SCOPED_TRACE(singleMode);
-        MySingleFolder folder(path, singleMode);
+        MySingleFolder folder(m_hub, path, singleMode);
         EXPECT_EQ(folder.sfEditMode(), singleMode ? 2 : 1);
         EXPECT_EQ(folder.sfPics(), -1);
         EXPECT_EQ(folder.sfDateModifications(), dm("+", "0", "0", "0", "0"));
@@ -83,7 +83,7 @@ TEST_F(MySingleFolderTest, GroupOptionIsDecidedOnFirstUseOnlyOncePairsExist) {
     m_hub.defaults.registerDefaults({{QStringLiteral("harmonizingRawJpgsTypeDefault"), 1},
                                      {QStringLiteral("groupDisplayRawJpgPreviewDefault"), 3},
                                      {QStringLiteral("sortLPsByMovModifierDefault"), 2}});
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     EXPECT_EQ(folder.harmonizingRawJpgsType(), 0);
     EXPECT_EQ(folder.rawJpgDisplayType(), 0);
     EXPECT_EQ(folder.sortLPsByMovModifier(), 0);
@@ -133,7 +133,7 @@ TEST_F(MySingleFolderTest, ShiftFromSecondsWritesNormalisedTexts) {
         {"BeyondSixtyFourBits", -1e30, false, dm("-", "106751991167300", "15", "13", "4"), true,
          -9223372036854774784.0},
     };
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));   // an emptied folder-mode folder drops its shift
     for (const IntervalCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +163,7 @@ TEST_F(MySingleFolderTest, ShiftFromTextsKeepsTheTextsAndReadsTheirLeadingNumber
         // A days text whose product is not finite is no shift, kept as text like any other.
         {"DaysBeyondADouble", dm("+", "1e400", "0", "0", "0"), 0.0, false},
     };
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
     folder.setSfDateModificationsFromTimeInterval(-5.0, false);   // the stored direction the text setter keeps
     for (const TextCase& c : kCases) {
@@ -179,7 +179,7 @@ TEST_F(MySingleFolderTest, ShiftFromTextsKeepsTheTextsAndReadsTheirLeadingNumber
 }
 
 TEST_F(MySingleFolderTest, ShiftRefreshesItemsDatesAndSidebarButNotTheUnsavedStateDuringARestore) {
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* early = addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4, 10));
     addItem(folder, QStringLiteral("b.jpg"), utcDate(2021, 7, 5, 12));
 
@@ -211,7 +211,7 @@ TEST_F(MySingleFolderTest, ShiftRefreshesItemsDatesAndSidebarButNotTheUnsavedSta
 // The first and last dates are the items' own sort dates: a Live Photo counts by its movie while the folder sorts
 // Live Photos by their movies, and an item of single-item mode by its own shift.
 TEST_F(MySingleFolderTest, FirstAndLastDatesAreTheItemsSortDates) {
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* still = addItem(folder, QStringLiteral("l.heic"), utcDate(2021, 7, 4, 10));
     MySinglePic* movie = addDependent(folder, *still, QStringLiteral("l.mov"), DateSource::MovieHeaderCreation);
     movie->setSpDateTimeOriginal(utcDate(2021, 7, 4, 9, 59, 58));
@@ -231,8 +231,8 @@ TEST_F(MySingleFolderTest, FirstAndLastDatesAreTheItemsSortDates) {
 }
 
 TEST_F(MySingleFolderTest, EmptiedFolderModeFolderDropsItsShiftAndUndoStepsUnlessReImporting) {
-    MySingleFolder folder(m_dir.path(), false);
-    MySingleFolder other(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
+    MySingleFolder other(m_hub, m_dir.path(), false);
     MySinglePic* pic = addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
     MySinglePic* otherPic = addItem(other, QStringLiteral("b.jpg"), utcDate(2021, 7, 4));
     folder.undoRedoUpdateFolderModeDateModifications(120.0, nullptr, 0, false);
@@ -273,7 +273,7 @@ TEST_F(MySingleFolderTest, WorkQueuedOnTheMainThreadRunsOnlyWhileTheFolderLives)
     for (const bool folderStays : {true, false}) {
         SCOPED_TRACE(folderStays);
         const int before = m_hub.unsavedRefreshes;
-        auto folder = std::make_unique<MySingleFolder>(m_dir.path(), false);
+        auto folder = std::make_unique<MySingleFolder>(m_hub, m_dir.path(), false);
         addItem(*folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4, 10));
         std::thread worker([&] {
             folder->setSfDateModificationsFromTimeInterval(3600.0, false);   // waits for the count, queues the refresh
@@ -294,7 +294,7 @@ TEST_F(MySingleFolderTest, WorkQueuedOnTheMainThreadRunsOnlyWhileTheFolderLives)
 }
 
 TEST_F(MySingleFolderTest, ShiftUndoAndRedoRestoreSecondsAndDirection) {
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     folder.setSfDateModificationsFromTimeInterval(0.0, true);
     folder.undoRedoUpdateFolderModeDateModifications(7200.0, nullptr, 3, false);
     EXPECT_EQ(folder.sfDateModifications(), dm("+", "0", "2", "0", "0"));
@@ -310,7 +310,7 @@ TEST_F(MySingleFolderTest, ShiftUndoAndRedoRestoreSecondsAndDirection) {
 // distinctChanges counts items with any change bit; every change-bit writer of the folder keeps it, so an item
 // whose bits come and go through different writers never drives it negative.
 TEST_F(MySingleFolderTest, CountersFollowChangeBitsAndDistinctChanges) {
-    MySingleFolder folder(m_dir.path(), true);
+    MySingleFolder folder(m_hub, m_dir.path(), true);
     MySinglePic* a = addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
     MySinglePic* b = addItem(folder, QStringLiteral("b.jpg"), utcDate(2021, 7, 4));
 
@@ -339,7 +339,7 @@ TEST_F(MySingleFolderTest, CountersFollowChangeBitsAndDistinctChanges) {
 }
 
 TEST_F(MySingleFolderTest, ExifTagAdditionsCountBothHalvesOfAPair) {
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* raw = addItem(folder, QStringLiteral("a.cr2"), utcDate(2021, 7, 4));
     MySinglePic* jpg = addDependent(folder, *raw, QStringLiteral("a.jpg"));
     raw->setShouldAddExifDateTimeTags(true);
@@ -354,7 +354,7 @@ TEST_F(MySingleFolderTest, ExifTagAdditionsCountBothHalvesOfAPair) {
 }
 
 TEST_F(MySingleFolderTest, ClearingSavedOwnShiftsKeepsThoseWhoseDateFailedToSave) {
-    MySingleFolder folder(m_dir.path(), true);
+    MySingleFolder folder(m_hub, m_dir.path(), true);
     MySinglePic* saved = addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
     MySinglePic* failed = addItem(folder, QStringLiteral("b.jpg"), utcDate(2021, 7, 4));
     MySinglePic* savedDependent = addDependent(folder, *saved, QStringLiteral("a.cr2"));
@@ -379,8 +379,8 @@ TEST_F(MySingleFolderTest, ClearingSavedOwnShiftsKeepsThoseWhoseDateFailedToSave
 // An item counted as having its own shift when it moved into a folder-mode folder must be uncounted when it
 // leaves that folder again, or the count of the folder drifts.
 TEST_F(MySingleFolderTest, ItemsMovedInAndOutLeaveTheCountersAsTheyWere) {
-    MySingleFolder source(m_dir.path(), true);
-    MySingleFolder target(m_dir.path(), false);
+    MySingleFolder source(m_hub, m_dir.path(), true);
+    MySingleFolder target(m_hub, m_dir.path(), false);
     MySinglePic* pic = addItem(source, QStringLiteral("a.cr2"), utcDate(2021, 7, 4));
     MySinglePic* dependent = addDependent(source, *pic, QStringLiteral("a.jpg"));
     pic->setSinglePicModification(30.0);
@@ -412,8 +412,8 @@ TEST_F(MySingleFolderTest, ItemsMovedInAndOutLeaveTheCountersAsTheyWere) {
 }
 
 TEST_F(MySingleFolderTest, ItemMovedIntoAFolderThatIgnoresMetadataLosesItsMetadataDates) {
-    MySingleFolder source(m_dir.path(), false);
-    MySingleFolder express(m_dir.path(), false);
+    MySingleFolder source(m_hub, m_dir.path(), false);
+    MySingleFolder express(m_hub, m_dir.path(), false);
     express.setIsEXIFIgnored(true);
     MySinglePic* still = addItem(source, QStringLiteral("a.jpg"), utcDate(2021, 7, 4));
     MySinglePic* movie = addItem(source, QStringLiteral("b.mov"), utcDate(2021, 7, 4), DateSource::MovieHeaderCreation);
@@ -437,7 +437,7 @@ TEST_F(MySingleFolderTest, ItemMovedIntoAFolderThatIgnoresMetadataLosesItsMetada
 }
 
 TEST_F(MySingleFolderTest, TrashedItemLeavesViewsAndZoneMapsWithItsDependent) {
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* still = addItem(folder, QStringLiteral("a.heic"), utcDate(2021, 7, 4));
     MySinglePic* movie = addDependent(folder, *still, QStringLiteral("a.mov"), DateSource::MovieHeaderCreation);
     MySinglePic* neighbour = addItem(folder, QStringLiteral("b.heic"), utcDate(2021, 7, 4));
@@ -471,7 +471,7 @@ TEST_F(MySingleFolderTest, PathFollowsTheSameDirectoryOnlyWhileItIsThere) {
     const QString path = m_dir.filePath(QStringLiteral("album"));
     const QString renamed = m_dir.filePath(QStringLiteral("album renamed"));
     ASSERT_TRUE(QDir().mkpath(path));
-    MySingleFolder folder(path, false);
+    MySingleFolder folder(m_hub, path, false);
     ASSERT_TRUE(folder.sfFolderReference());
     EXPECT_TRUE(folder.isWriteableCheckingTrashed(false));
 
@@ -504,7 +504,7 @@ TEST_F(MySingleFolderTest, PathFollowsTheSameDirectoryOnlyWhileItIsThere) {
     folder.setSfFolderPath(QStringLiteral(""));
     folder.setSfFolderPath(QString());
     EXPECT_EQ(folder.sfFolderPath(), elsewhere);
-    EXPECT_EQ(MySingleFolder(QString(), false).sfFolderPath(), QStringLiteral(""));
+    EXPECT_EQ(MySingleFolder(m_hub, QString(), false).sfFolderPath(), QStringLiteral(""));
 }
 
 // Inside a resolution scope the folder is looked at once and keeps that answer, renamed or not; after the scope it is
@@ -544,14 +544,14 @@ TEST_F(MySingleFolderTest, FolderInTheHomeTrashIsNotWriteableWhenTheTrashIsCheck
     ASSERT_TRUE(QDir().mkpath(kept));
     EXPECT_EQ(FreedesktopTrash::homeTrashPath(), m_dir.filePath(QStringLiteral("data/Trash")));
 
-    EXPECT_TRUE(MySingleFolder(trashed, false).isWriteableCheckingTrashed(false));
-    EXPECT_FALSE(MySingleFolder(trashed, false).isWriteableCheckingTrashed(true));
-    EXPECT_TRUE(MySingleFolder(kept, false).isWriteableCheckingTrashed(true));
+    EXPECT_TRUE(MySingleFolder(m_hub, trashed, false).isWriteableCheckingTrashed(false));
+    EXPECT_FALSE(MySingleFolder(m_hub, trashed, false).isWriteableCheckingTrashed(true));
+    EXPECT_TRUE(MySingleFolder(m_hub, kept, false).isWriteableCheckingTrashed(true));
 
     // A symbolic link into the trash is in the trash too.
     const QString link = m_dir.filePath(QStringLiteral("link"));
     ASSERT_EQ(::symlink(QFile::encodeName(trashed).constData(), QFile::encodeName(link).constData()), 0);
-    EXPECT_FALSE(MySingleFolder(link, false).isWriteableCheckingTrashed(true));
+    EXPECT_FALSE(MySingleFolder(m_hub, link, false).isWriteableCheckingTrashed(true));
 }
 
 TEST_F(MySingleFolderTest, VolumeTrashDirectoriesFollowTheLayoutRules) {
@@ -655,7 +655,7 @@ TEST_F(MySingleFolderTest, SmallServicesOfTheRecord) {
     EXPECT_TRUE(XmpDateRecords::hasXmpMod(infos));
     EXPECT_TRUE(XmpDateRecords::hasXmpDigi({{QStringLiteral("ExifDateTimeDigitized"), 1}}));
 
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* jpg = addItem(folder, QStringLiteral("IMG_1.jpg"), utcDate(2021, 7, 4));
     EXPECT_EQ(folder.adaptedTargetName(QStringLiteral("Trip 01.CR2"), *jpg, false), QStringLiteral("Trip 01.jpg"));
     EXPECT_EQ(folder.adaptedTargetName(QStringLiteral("Trip 01.CR2000002"), *jpg, true),
@@ -682,14 +682,14 @@ TEST_F(MySingleFolderTest, SmallServicesOfTheRecord) {
     EXPECT_EQ(folder.sfPicDetailsAtIndex(0), jpg);
     EXPECT_EQ(folder.sfPicDetailsAtIndex(3), nullptr);
     EXPECT_EQ(folder.sfPicDetailsAtIndex(-1), nullptr);
-    EXPECT_EQ(MySingleFolder(m_dir.path(), false).sfFromIndexInSource(), -1);
+    EXPECT_EQ(MySingleFolder(m_hub, m_dir.path(), false).sfFromIndexInSource(), -1);
 }
 
 TEST_F(MySingleFolderTest, ImportOptionCachesTakeTheSettingsThatHaveValues) {
     m_hub.defaults.registerDefaults({{QStringLiteral("withEmptyExifFixDate"), 2},
                                      {QStringLiteral("fixFinderDateOnImport"), false},
                                      {QStringLiteral("isMDTADateEnabled"), true}});
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     folder.cachePerFolderImportOptions();
     EXPECT_EQ(folder.perFolderImportOptions(),
               (QVariantMap{{QStringLiteral("withEmptyExifFixDate"), 2}, {QStringLiteral("intervalStepper"), 0.0}}));
@@ -728,7 +728,7 @@ TEST_F(MySingleFolderTest, ImportFilterKeepsOrDropsTheListedKinds) {
     }
 
     // A queued batch that lost names to the filter marks the folder.
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     folder.addImagesToImport(names, QStringLiteral("heic"), 0);
     EXPECT_TRUE(folder.wasChangedFromImportFilter());
     const auto batch = folder.takeImagesToImport();

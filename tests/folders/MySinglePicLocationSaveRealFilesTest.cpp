@@ -51,7 +51,7 @@ protected:
             GTEST_SKIP() << "exiftool not found";
         }
         ASSERT_TRUE(m_copies.isValid());
-        m_folder = std::make_unique<MySingleFolder>(m_copies.path(), true);
+        m_folder = std::make_unique<MySingleFolder>(m_hub, m_copies.path(), true);
     }
     MySinglePic* importCopy(const QString& fixture) {
         const QString copy = testing_support::copyRealFixture(fixture, m_copies.path());

@@ -280,7 +280,7 @@ Saved saveShifted(const Fixture& fixture, const Container& container, ZoneChoice
     saved.stampsBefore = stampsOf(path, container.format, start);
     EXPECT_EQ(saved.before.size(), fixture.digitized.stamp.empty() ? 2u : 3u);
 
-    MySingleFolder folder(dir.path(), true);
+    MySingleFolder folder(hub, dir.path(), true);
     MySinglePic* pic = MediaFileImport::importFile(folder, name);
     if (pic == nullptr) {
         ADD_FAILURE() << "not imported";

@@ -60,7 +60,7 @@ TEST(SaveKillDuringWrites, SavingProcess) {
     g_killAt = qEnvironmentVariableIntValue(kKillAtVariable);
     platform::PositionedWriter::setBeforeEveryWriteForTesting(&countWrite);
     import_testing::SettingsHub hub;
-    MySingleFolder folder(filesFolder(base), true);
+    MySingleFolder folder(hub, filesFolder(base), true);
     std::vector<MySinglePic*> pics;
     for (const QString& name : QDir(filesFolder(base)).entryList(QDir::Files, QDir::Name)) {
         MySinglePic* pic = MediaFileImport::importFile(folder, name);

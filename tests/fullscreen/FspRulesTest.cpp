@@ -3,7 +3,7 @@
 #include "fullscreen/FspSettingsRecord.h"
 #include "fullscreen/FspTexts.h"
 #include "fullscreen/FspToggle.h"
-#include "fullscreen/MovieHandOver.h"
+#include "fullscreen/movie/MovieHandOver.h"
 
 #include <gtest/gtest.h>
 

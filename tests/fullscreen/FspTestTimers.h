@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fullscreen/FspLayers.h"
+#include "fullscreen/layers/FspLayers.h"
 
 #include <algorithm>
 #include <functional>

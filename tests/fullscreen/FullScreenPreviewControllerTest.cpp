@@ -1,8 +1,8 @@
 #include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/FspSlideshow.h"
-#include "fullscreen/LivePhotoPlayback.h"
+#include "fullscreen/movie/LivePhotoPlayback.h"
 
-#include "tests/fullscreen/ScriptedMovieEngine.h"
+#include "tests/fullscreen/movie/ScriptedMovieEngine.h"
 #include "tests/timeline/TimelinesTestDoubles.h"
 
 #include "timeline/controller/MyTimeline.h"
@@ -45,6 +45,8 @@ public:
     void showFsp() override { ++reopenRequests; }
     void showGridInsidePreview(MyTimeline&) override { gridFront = true; }
     void closeGridInsidePreview() override { gridFront = false; }
+    void setPrevUsesFastRedraw(bool on) override { fastRedraw.push_back(on); }
+    std::vector<bool> fastRedraw;
     void requestImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) override {
         requested.push_back(request.path);
         requestSides.push_back(request.maxPixelSize);
@@ -886,6 +888,34 @@ TEST_F(FullScreenPreviewTest, EveryItemFilteredOutCountsDownThenSwitchesTheFilte
     EXPECT_EQ(items.main().picSelection(), all.front());
     EXPECT_EQ(preview.oldSelection(), all.front());
     EXPECT_FALSE(preview.markers().statusLayer());
+}
+
+// The grid inside the preview ends while the countdown runs: the seconds left show again at once, and the previews bar
+// redraws from its cache. Without a countdown no text comes up.
+TEST_F(FullScreenPreviewTest, TheGridEndingShowsARunningCountdownAgainAndAsksForTheFastRedraw) {
+    open();
+    host.runPending();
+    preview.showVQSPreviewFspOnly();
+    preview.markers().removeStatusLayers();
+    preview.showVQSPreviewFspOnly();   // the grid closes
+    preview.vqsDidEnd();
+    EXPECT_FALSE(preview.markers().statusLayer()) << "no countdown, no text";
+    EXPECT_EQ(host.fastRedraw, std::vector<bool>{true});
+
+    items.main().setSource_filtered({});
+    items.main().updateFSPSource();
+    items.controller->changeMainSelectionTo(nullptr, false, items.main());
+    ASSERT_TRUE(preview.filterStatus().isCountdownRunning());
+    host.runCurrentPending();   // one second
+    const int64_t left = preview.filterStatus().secondsLeft();
+    ASSERT_EQ(left, FspFilterStatus::kCountdownSeconds - 1);
+    preview.showVQSPreviewFspOnly();
+    preview.markers().removeStatusLayers();   // the text went out behind the grid
+    preview.showVQSPreviewFspOnly();   // the grid closes
+    preview.vqsDidEnd();
+    EXPECT_TRUE(preview.markers().statusLayer());
+    EXPECT_EQ(preview.filterStatus().secondsLeft(), left);
+    EXPECT_EQ(host.fastRedraw, (std::vector<bool>{true, true}));
 }
 
 // A RAW+JPEG pair (the RAW file its main item) shows its JPEG; the type icon's command shows its RAW file, and again

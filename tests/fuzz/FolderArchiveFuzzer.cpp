@@ -8,6 +8,7 @@
 // Seeds: archives that tests/folders/MySingleFolderArchiveTest.cpp writes to the folder named by
 // HORAVANE_FOLDER_ARCHIVE_SEEDS.
 #include "folders/MySingleFolder.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "media/item/MySinglePic.h"
 #include "platform/KeyedArchiver.h"
 #include "tests/fuzz/ArchiveResealer.h"
@@ -92,7 +93,7 @@ void checkWhole(MySingleFolder& folder) {
 }
 
 std::shared_ptr<MySingleFolder> decodedFolder(const platform::Bytes& data, bool mustBeClean) {
-    KeyedUnarchiver unarchiver(data, MySingleFolder::archiveClasses());
+    KeyedUnarchiver unarchiver(data, MySingleFolder::archiveClasses(media_testing::neutralHub()));
     std::shared_ptr<MySingleFolder> folder = unarchiver.decodeRootObject<MySingleFolder>();
     if (!folder && unarchiver.failures().empty()) {
         fault();   // no folder must come with a reason

@@ -12,6 +12,13 @@
 
 namespace media_testing {
 
+// The application as a test sees it that asks nothing of it: every answer neutral, every request ignored. Tests that
+// watch what folders or items ask give them a hub of their own instead.
+inline AppHub& neutralHub() {
+    static AppHub hub;
+    return hub;
+}
+
 // A folder with fixed answers; a compound one lists the member folders it was given.
 class FakeFolder : public MediaFolder {
 public:
@@ -19,6 +26,7 @@ public:
     FakeFolder(QString name, std::vector<MediaFolder*> members)
         : m_name(std::move(name)), m_members(std::move(members)), m_compound(true) {}
 
+    AppHub& appHub() const override { return *hub; }
     QString sfFolderPath() const override { return m_path; }
     QString sfFolder() const override { return m_name; }
     bool isCompound() const override { return m_compound; }
@@ -30,6 +38,7 @@ public:
     int64_t imageCounter() const override { return counter; }
     void setImageCounter(int64_t value) override { counter = value; }
 
+    AppHub* hub = &neutralHub();
     int32_t modifier = 0;
     int64_t sortGeneral = 0;
     bool mvhdCorrection = false;

@@ -46,6 +46,10 @@ TEST(FileSystemSync, SyncsEachFileSystemOnceAndForgetsWhatNothingWasWrittenTo) {
     EXPECT_TRUE(sync.syncAll().isEmpty());
     EXPECT_EQ(sync.fileSystemCount(), 0u);
     EXPECT_TRUE(sync.syncAll().isEmpty());   // nothing left to sync
+
+    // Named again after a sync, and given up without one: the sync started early for it is waited for.
+    sync.add(writtenFile(dir, QStringLiteral("e.jpg")));
+    EXPECT_EQ(sync.fileSystemCount(), 1u);
 }
 
 }   // namespace

@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 namespace {
 
 using platform::ByteOrder;
@@ -132,6 +134,48 @@ TEST(PositionedReader, WriterReadsItsOwnWrites) {
     const auto reader = PositionedReader::open(path);
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->bytesAt(0, uint64_t(expected.size())), expected);
+}
+
+// A writer hands on what it wrote when it is moved, and whichever writer closes a file, by going or by being
+// replaced, leaves every write in it; a moved-from writer closes nothing.
+TEST(PositionedReader, WritersMovedAndReplacedLeaveEveryWriteInTheirFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray original = patterned(3 * PositionedReader::kHeadLength);
+    const QString first = writeFile(dir, QStringLiteral("first"), original);
+    const QString second = writeFile(dir, QStringLiteral("second"), original);
+    const uint64_t far = 2 * PositionedReader::kHeadLength + 5;
+    {
+        std::optional<PositionedWriter> a = PositionedWriter::open(first);
+        std::optional<PositionedWriter> b = PositionedWriter::open(second);
+        ASSERT_TRUE(a && b);
+        ASSERT_TRUE(a->writeAt(far, "far1") && a->writeAt(3, "near"));
+        ASSERT_TRUE(b->writeAt(7, "b---"));
+        PositionedWriter moved = std::move(*a);   // `a` is moved from and goes last
+        ASSERT_TRUE(moved.writeAt(100, "more"));
+        moved = std::move(*b);   // closes the first file; writes on into the second
+        ASSERT_TRUE(moved.writeAt(far, "far2"));
+        b.reset();
+    }
+    const auto expect = [&original](std::initializer_list<std::pair<uint64_t, const char*>> writes) {
+        QByteArray bytes = original;
+        for (const auto& [at, text] : writes) {
+            bytes.replace(qsizetype(at), 4, text);
+        }
+        return bytes;
+    };
+    const struct {
+        QString path;
+        QByteArray expected;
+    } files[] = {
+        {first, expect({{far, "far1"}, {3, "near"}, {100, "more"}})},
+        {second, expect({{7, "b---"}, {far, "far2"}})},
+    };
+    for (const auto& file : files) {
+        QFile read(file.path);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly)) << qPrintable(file.path);
+        EXPECT_EQ(read.readAll(), file.expected) << qPrintable(file.path);
+    }
 }
 
 // A reader or writer opened with a span keeps only those bytes (views there and nowhere else) and reads every other

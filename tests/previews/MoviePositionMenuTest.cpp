@@ -2,7 +2,7 @@
 #include "previews/MoviePositionMenu.h"
 
 #include "codecs/ThumbImageCodec.h"
-#include "fullscreen/MoviePositions.h"
+#include "fullscreen/movie/MoviePositions.h"
 #include "media/item/MySinglePic.h"
 
 #include <gtest/gtest.h>

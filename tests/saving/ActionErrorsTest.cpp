@@ -25,7 +25,7 @@ namespace {
 
 class ActionErrorsTest : public testing::Test {
 protected:
-    MySingleFolder m_folder{u"/photos"_s, true};
+    MySingleFolder m_folder{media_testing::neutralHub(), u"/photos"_s, true};
     ActionErrors m_errors;
 };
 

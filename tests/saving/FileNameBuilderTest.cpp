@@ -35,7 +35,7 @@ protected:
     }
 
     media_testing::ScopedSystemZone m_zone{"UTC"};
-    MySingleFolder m_folder{QStringLiteral("/photos/Trip"), true};
+    MySingleFolder m_folder{media_testing::neutralHub(), QStringLiteral("/photos/Trip"), true};
 };
 
 TEST_F(NameBuilderTest, DefaultTemplatesGiveTheirNames) {

@@ -21,7 +21,7 @@ TEST(FolderAccessTest, OnlyTheFoldersOwnDirectoryIsOpenedAndRefusalsSayWhy) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("trip")));
     const QString path = dir.filePath(QStringLiteral("trip"));
-    MySingleFolder folder(path, false);
+    MySingleFolder folder(appHub, path, false);
     EXPECT_TRUE(FolderAccess::unlock(folder));
     EXPECT_EQ(FolderAccess::problemOf(folder), FolderAccess::Problem::None);
 

@@ -70,10 +70,10 @@ protected:
         return QDir(folder.sfFolderPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
-    MySingleFolder m_source{path(), false};
+    MySingleFolder m_source{media_testing::neutralHub(), path(), false};
     // The target's directory is there before its record is made, as for a folder the user opens.
     bool m_targetMade = QDir().mkpath(tempPath(u"target"_s));
-    MySingleFolder m_target{tempPath(u"target"_s), false};
+    MySingleFolder m_target{media_testing::neutralHub(), tempPath(u"target"_s), false};
     FakeSavingHub m_hub;
     FakeRunUi m_ui;
     int64_t m_nextIndex = 0;
@@ -134,7 +134,7 @@ TEST_F(MoveToFolderTest, ACompanionNameTakenInTheTargetNumbersTheWholeItem) {
 }
 
 TEST_F(MoveToFolderTest, ANameTakenInTheTargetOrSharedBySelectedItemsRefusesTheMove) {
-    MySingleFolder other{tempPath(u"other"_s), false};
+    MySingleFolder other{media_testing::neutralHub(), tempPath(u"other"_s), false};
     QDir().mkpath(other.sfFolderPath());
     MySinglePic* here = item(m_source, u"x.jpg"_s);
     MySinglePic* there = item(other, u"x.jpg"_s);
@@ -163,7 +163,7 @@ TEST_F(MoveToFolderTest, ANameTakenInTheTargetOrSharedBySelectedItemsRefusesTheM
 
 // A folder that cannot be reached moves nothing and says so for every item, instead of ending as if it had moved.
 TEST_F(MoveToFolderTest, AFolderThatCannotBeWrittenReportsEveryItem) {
-    MySingleFolder gone{tempPath(u"gone"_s), false};
+    MySingleFolder gone{media_testing::neutralHub(), tempPath(u"gone"_s), false};
     MySinglePic* first = item(m_source, u"a.jpg"_s);
     MySinglePic* second = item(m_source, u"b.jpg"_s);
     select({first, second});
@@ -200,7 +200,7 @@ TEST_F(MoveToFolderTest, QuickTimeZoneSettingsAskAndAreTakenOver) {
 
     // A target without one: no alert, and it adopts the source's setting.
     QDir().mkpath(tempPath(u"plain"_s));
-    MySingleFolder plain{tempPath(u"plain"_s), false};
+    MySingleFolder plain{media_testing::neutralHub(), tempPath(u"plain"_s), false};
     m_ui.confirmationAnswer = RunUi::kFirstButton;
     move(plain);
     EXPECT_EQ(m_ui.confirmations.size(), 1u);
@@ -228,7 +228,7 @@ TEST_F(MoveToFolderTest, AcrossFileSystemsTheFilesAreCopiedAndThenRemoved) {
     ASSERT_EQ(::stat(encoded.constData(), &targetInfo), 0);
     ASSERT_NE(sourceInfo.st_dev, targetInfo.st_dev);
 
-    MySingleFolder disk{mountPoint, false};
+    MySingleFolder disk{media_testing::neutralHub(), mountPoint, false};
     MySinglePic* pic = item(m_source, u"a.jpg"_s, {u"xmp"_s});
     select({pic});
     move(disk);

@@ -47,7 +47,7 @@ protected:
     }
     std::vector<ActionErrors::Entry> errorsOf(int64_t id) { return errors.lists()[id]; }
 
-    MySingleFolder m_folder{path(), false};
+    MySingleFolder m_folder{media_testing::neutralHub(), path(), false};
     FakeSavingHub m_hub;
     FakeRunUi m_ui;
     FakeItemSave m_itemSave{defaults, errors};
@@ -148,7 +148,7 @@ TEST_F(RenamePhaseTest, GroupsMoveTogetherWithCorrectedExtensions) {
 TEST_F(RenamePhaseTest, CounterNumbersTheRenamedItemsWithoutGaps) {
     // The directory first: a folder record made where no directory stands yet never takes one over.
     QDir().mkpath(tempPath(u"other"_s));
-    MySingleFolder other{tempPath(u"other"_s), false};
+    MySingleFolder other{media_testing::neutralHub(), tempPath(u"other"_s), false};
     const auto otherItem = [&](const QString& name) {
         QFile(tempPath(u"other/"_s + name)).open(QIODevice::WriteOnly);
         return addFileItem(other, name, utcDate(2021, 1, 1), m_nextIndex++);

@@ -1,4 +1,5 @@
 #include "saving/PreSaveAlertModel.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "saving/RenameSheetLayout.h"
 #include "saving/RenameSheetModel.h"
 #include "saving/TemplateMenu.h"
@@ -241,7 +242,7 @@ TEST(TemplateMenuTest, EntriesAreUniqueSortedAndFollowAPlaceholder) {
 
     platform::UserDefaults defaults;
     platform::RegisteredDefaults::registerAll(defaults);
-    TemplateMenu menu;
+    TemplateMenu menu(media_testing::neutralHub());
     menu.update(defaults);
     ASSERT_EQ(menu.entries().size(), RenameTemplate::defaultTemplates().size() + 1);
     ASSERT_TRUE(menu.choose(defaults, 2));

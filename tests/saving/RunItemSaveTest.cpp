@@ -1,4 +1,5 @@
 #include "saving/RunItemSave.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
@@ -34,7 +35,7 @@ int entriesOf(const ActionErrors& errors, const MySinglePic& pic) {
 TEST(RunItemSave, EachRunCollectsItsOwnItemsFailuresWhateverHubTheProcessHas) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    MySingleFolder folder(dir.path(), true);
+    MySingleFolder folder(media_testing::neutralHub(), dir.path(), true);
     MySinglePic* pics[2] = {};
     for (int i = 0; i < 2; ++i) {
         const QString name = QStringLiteral("%1.jpg").arg(i);

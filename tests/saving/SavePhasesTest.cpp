@@ -30,7 +30,7 @@ protected:
     }
     SavePhases phases() { return SavePhases({m_ui, m_hub, errors, defaults, m_itemSave}); }
 
-    MySingleFolder m_folder{path(), false};
+    MySingleFolder m_folder{media_testing::neutralHub(), path(), false};
     FakeSavingHub m_hub;
     FakeRunUi m_ui;
     FakeItemSave m_itemSave{defaults, errors};
@@ -97,7 +97,7 @@ TEST_F(SavePhasesTest, AFolderThatCannotBeWrittenReportsEveryCandidateAndKeepsIt
 }
 
 TEST(SavePhasesRules, WhichItemsSyncTheirXmpDates) {
-    MySingleFolder folder{u"/p"_s, false};
+    MySingleFolder folder{media_testing::neutralHub(), u"/p"_s, false};
     struct Case {
         const char* name;
         int32_t type;
@@ -122,7 +122,7 @@ TEST(SavePhasesRules, WhichItemsSyncTheirXmpDates) {
 }
 
 TEST(PreSaveAlertModelTest, RowsTextsAndHeadlines) {
-    MySingleFolder folder{u"/p"_s, false};
+    MySingleFolder folder{media_testing::neutralHub(), u"/p"_s, false};
     MySinglePic* a = folder_testing::addItem(folder, u"a.CR2"_s, utcDate(2020, 1, 1));
     MySinglePic* partner = folder_testing::addDependent(folder, *a, u"a.JPG"_s);
     MySinglePic* b = folder_testing::addItem(folder, u"b.jpg"_s, utcDate(2020, 1, 2));
@@ -146,7 +146,7 @@ TEST(PreSaveAlertModelTest, RowsTextsAndHeadlines) {
 }
 
 TEST(PreSaveAlertModelTest, SelectionAfterAbort) {
-    MySingleFolder folder{u"/p"_s, true};
+    MySingleFolder folder{media_testing::neutralHub(), u"/p"_s, true};
     MySinglePic* a = folder_testing::addItem(folder, u"a.jpg"_s, utcDate(2020, 1, 1));
     MySinglePic* b = folder_testing::addItem(folder, u"b.jpg"_s, utcDate(2020, 1, 2));
     MySinglePic* c = folder_testing::addItem(folder, u"c.jpg"_s, utcDate(2020, 1, 3));

@@ -143,7 +143,7 @@ TEST_F(SaveRenameRunTest, AWaitingQuitGoesOnOnlyAfterARunWithoutErrors) {
 }
 
 TEST_F(SaveRenameRunTest, RenamingWithUnsavedChangesOffersToSaveFirst) {
-    MySingleFolder folder{path(), false};
+    MySingleFolder folder{media_testing::neutralHub(), path(), false};
     write(u"a.jpg"_s);
     addFileItem(folder, u"a.jpg"_s, utcDate(2020, 1, 1), 0);
     folder.setSfDateModificationsFromTimeInterval(60, false);
@@ -185,7 +185,7 @@ TEST_F(SaveRenameRunTest, ASavedFolderHoldsTheShiftedDates) {
     }
     const auto before = testing_support::exiftoolJsonForFiles(copies, {u"-DateTimeOriginal"_s});
     ASSERT_TRUE(before);
-    MySingleFolder folder{path(), false};
+    MySingleFolder folder{media_testing::neutralHub(), path(), false};
     int64_t index = 0;
     for (const QString& copy : copies) {
         MySinglePic* pic = MediaFileImport::importFile(folder, QFileInfo(copy).fileName());
@@ -217,7 +217,7 @@ TEST_F(SaveRenameRunTest, AnAbortedPreSaveAlertWritesNothing) {
     media_testing::ScopedSystemZone utc("UTC");
     const QString copy = testing_support::copyRealFixture(u"jpeg/Canon.jpg"_s, path());
     const QString gone = testing_support::copyRealFixture(u"jpeg/Sony.jpg"_s, path());
-    MySingleFolder folder{path(), false};
+    MySingleFolder folder{media_testing::neutralHub(), path(), false};
     MySinglePic* kept = MediaFileImport::importFile(folder, QFileInfo(copy).fileName());
     MySinglePic* missing = MediaFileImport::importFile(folder, QFileInfo(gone).fileName());
     ASSERT_TRUE(kept && missing);
@@ -287,7 +287,7 @@ TEST_F(SaveRenameRunTest, TheXmpPhaseBringsTheXmpDatesInStepWithTheSavedOnes) {
         if (c.sidecar) {
             ASSERT_TRUE(QFile::rename(testing_support::copyRealFixture(u"xmp/exifr_IMG_5910.xmp"_s, dir), sidecar));
         }
-        MySingleFolder folder{dir, false};
+        MySingleFolder folder{media_testing::neutralHub(), dir, false};
         MySinglePic* pic = MediaFileImport::importFile(folder, u"IMG_5910.jpg"_s);
         ASSERT_NE(pic, nullptr);
         if (c.sidecar) {

@@ -106,7 +106,7 @@ public:
         }
         return unsaved;
     }
-    void startSaveRenameWithProecssType(int64_t processType) override { ++snapshots; }
+    void startSaveRenameOfType(int64_t processType) override { ++snapshots; }
     void endSaveRename() override { ++snapshotsReleased; }
     void willModifyFolders(const std::vector<MySingleFolder*>& list) override { modified += int(list.size()); }
     void didModifyFolders(const std::vector<MySingleFolder*>& list) override { modified -= int(list.size()); }

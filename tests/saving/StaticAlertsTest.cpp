@@ -1,4 +1,5 @@
 #include "saving/StaticAlerts.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include "tests/saving/SavingTestDoubles.h"
 
@@ -50,7 +51,7 @@ protected:
 // Adding is incremental: a type an item no longer has stays until the full rebuild, while the views' mark follows the
 // item's conditions; a trashed item shows no mark even while it is still listed.
 TEST_F(StaticAlertsTest, TypesAreAddedIncrementallyAndDroppedByTheFullRebuild) {
-    MySingleFolder folder{path(), false};
+    MySingleFolder folder{media_testing::neutralHub(), path(), false};
     MySinglePic* both = item(folder, u"a.jpg"_s, utcDate(2020, 1, 1));
     MySinglePic* missing = item(folder, u"b.jpg"_s, utcDate(2020, 1, 2));
     MySinglePic* clean = item(folder, u"c.jpg"_s, utcDate(2020, 1, 3));
@@ -98,8 +99,8 @@ TEST_F(StaticAlertsTest, TheSpecialRecheckDecidesBefore1970PerItemsFolder) {
     // File-dated items carry these warnings too; off, type 5 is their only one.
     defaults.setValue(u"highlightMediaWithoutEmbeddedMetas"_s, false);
     defaults.setValue(u"highlightMediaPreferringFileDate"_s, false);
-    MySingleFolder recent{path(), false};
-    MySingleFolder old{tempPath(u"old"_s), false};
+    MySingleFolder recent{media_testing::neutralHub(), path(), false};
+    MySingleFolder old{media_testing::neutralHub(), tempPath(u"old"_s), false};
     MySinglePic* modern = item(recent, u"a.jpg"_s, utcDate(2001, 5, 1), DateSource::StillFileDate);
     MySinglePic* early = item(old, u"b.jpg"_s, utcDate(1965, 5, 1), DateSource::StillFileDate);
     MySinglePic* embedded = item(old, u"c.jpg"_s, utcDate(1966, 5, 1), DateSource::ExifOriginal);
@@ -127,7 +128,7 @@ TEST_F(StaticAlertsTest, TheSpecialRecheckDecidesBefore1970PerItemsFolder) {
 }
 
 TEST_F(StaticAlertsTest, JumpingSelectsTheNeighbouringWarnedItem) {
-    MySingleFolder folder{path(), false};
+    MySingleFolder folder{media_testing::neutralHub(), path(), false};
     std::vector<MySinglePic*> pics;
     for (int i = 0; i < 5; ++i) {
         pics.push_back(item(folder, u"p%1.jpg"_s.arg(i), utcDate(2020, 1, 1 + i)));

@@ -69,7 +69,7 @@ protected:
     QString homeTrash() const { return FreedesktopTrash::homeTrashPath(); }
     QStringList trashed() const { return QDir(homeTrash() + u"/files"_s).entryList(QDir::Files, QDir::Name); }
 
-    MySingleFolder m_folder{path(), false};
+    MySingleFolder m_folder{media_testing::neutralHub(), path(), false};
     FakeSavingHub m_hub;
     FakeRunUi m_ui;
     std::unique_ptr<TrashRun> m_run;
@@ -273,7 +273,7 @@ TEST_F(TrashRunTest, APartnerRunLeavesTheMainItems) {
 }
 
 TEST_F(TrashRunTest, NextItemRules) {
-    MySingleFolder other{tempPath(u"other"_s), false};
+    MySingleFolder other{media_testing::neutralHub(), tempPath(u"other"_s), false};
     QDir().mkpath(other.sfFolderPath());
     MySinglePic* a = item(u"a.jpg"_s);
     MySinglePic* b = item(u"b.jpg"_s);

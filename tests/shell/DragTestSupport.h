@@ -7,7 +7,7 @@
 #include "media/item/MySinglePic.h"
 #include "shell/AppController.h"
 #include "shell/window/MainWindow.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"

@@ -5,7 +5,7 @@
 #include "shell/window/MainWindowController.h"
 #include "shell/window/StatusStrip.h"
 #include "platform/Localized.h"
-#include "shell/dates/ThumbDateView.h"
+#include "shell/datetime/ThumbDateView.h"
 #include "timeline/view/DraggingSession.h"
 #include "shell/window/DragSessionOverlay.h"
 

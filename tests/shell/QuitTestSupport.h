@@ -4,8 +4,8 @@
 
 #include "shell/AppController.h"
 #include "shell/sheets/SheetManager.h"
-#include "shell/runs/RenameSheet.h"
-#include "shell/runs/SavingController.h"
+#include "shell/saving/RenameSheet.h"
+#include "shell/saving/SavingController.h"
 
 #include "platform/Localized.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/AppController.h"
-#include "shell/runs/RenameSheet.h"
-#include "shell/runs/SavingController.h"
+#include "shell/saving/RenameSheet.h"
+#include "shell/saving/SavingController.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/sheets/TimeZoneSheet.h"
 #include "folders/MyDroppedFolders.h"
@@ -12,7 +12,7 @@
 #include "shell/sidebar/OpenFoldersInfo.h"
 #include "shell/state/WorkingStateStore.h"
 
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"

@@ -5,7 +5,7 @@
 
 #include "shell/AppController.h"
 #include "shell/window/MainWindow.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/drawing/StripPainter.h"
 

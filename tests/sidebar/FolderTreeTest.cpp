@@ -1,4 +1,5 @@
 #include "sidebar/FolderTree.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -119,7 +120,7 @@ TEST(FolderTree, AllowedSelectionKeepsOnlyLoadedFoldersOfOneKind) {
 TEST(FolderTree, RowCopiesTheFolderFacts) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    MySingleFolder folder(dir.path(), false);
+    MySingleFolder folder(media_testing::neutralHub(), dir.path(), false);
     folder.setSfEditMode(2);
     folder.setIsEXIFIgnored(true);
     folder.setColorIndex(7);
@@ -137,7 +138,7 @@ TEST(FolderTree, RowCopiesTheFolderFacts) {
 TEST(FolderTree, RowCarriesTheUnsavedStateAndTheCorrections) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    MySingleFolder folder(dir.path(), false);
+    MySingleFolder folder(media_testing::neutralHub(), dir.path(), false);
     folder.addPic(std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), &folder, DateSource::ExifOriginal,
                                                 platform::Date::fromSecondsSince1970(1.6e9)));
     folder.sfUpdatePicsFromAndTill();

@@ -64,7 +64,7 @@ TEST(RestoreCompletionTest, FoldersOfOlderVersionsJoinTheFullLoadByTheirItems) {
          false},
     };
     for (const Case& c : cases) {
-        MySingleFolder folder(dir.path(), false);
+        MySingleFolder folder(hub, dir.path(), false);
         folder.setLastConnectedState(c.version);
         folder.setIsDisconnected(c.disconnected);
         MySinglePic* pic = addItem(folder, QString::fromLatin1(c.name), date, c.source);
@@ -86,9 +86,9 @@ TEST(RestoreCompletionTest, OnlyOlderConnectedFoldersHaveTheirFormatCodesReadAga
     folder_testing::RecordingHub hub;
     QTemporaryDir dir;
     const auto date = testing_support::utcDate(2020, 5, 1);
-    MySingleFolder older(dir.path(), false);
+    MySingleFolder older(hub, dir.path(), false);
     older.setLastConnectedState(81);
-    MySingleFolder newer(dir.path(), false);
+    MySingleFolder newer(hub, dir.path(), false);
     newer.setLastConnectedState(82);
     MySinglePic* stale = addItem(older, QStringLiteral("a.JPG"), date);
     MySinglePic* completed = addItem(older, QStringLiteral("b.JPG"), date);
@@ -107,9 +107,9 @@ TEST(RestoreCompletionTest, TheSessionsItemsAreCountedAndEveryConnectedFolderBec
     folder_testing::RecordingHub hub;
     QTemporaryDir dir;
     const auto date = testing_support::utcDate(2020, 5, 1);
-    MySingleFolder connected(dir.path(), false);
+    MySingleFolder connected(hub, dir.path(), false);
     connected.setLastConnectedState(80);
-    MySingleFolder gone(dir.path(), false);
+    MySingleFolder gone(hub, dir.path(), false);
     gone.setLastConnectedState(80);
     gone.setIsDisconnected(true);
     // wouldBenefitFromReImport, importedState, refreshed in the session.
@@ -141,7 +141,7 @@ TEST(RestoreCompletionTest, TheSessionsItemsAreCountedAndEveryConnectedFolderBec
 TEST(RestoreCompletionTest, TheAlertTellsWhatWasFixedAndOffersTheReimport) {
     folder_testing::RecordingHub hub;
     QTemporaryDir dir;
-    MySingleFolder folder(dir.path(), false);
+    MySingleFolder folder(hub, dir.path(), false);
     MySinglePic* a = addItem(folder, QStringLiteral("a.JPG"), testing_support::utcDate(2020, 5, 1));
     MySinglePic* b = addItem(folder, QStringLiteral("b.JPG"), testing_support::utcDate(2020, 5, 2));
 

@@ -100,7 +100,7 @@ protected:
 TEST_F(StateControllerTest, PackageBringsBackItsLayoutFoldersAndInterface) {
     m_hub.defaults.setValue(QStringLiteral("timelineHeight_STD"), 150.0);
     m_views.popoverAtSave = 2;   // the thumb date view is up as the state is saved
-    StateController controller(m_support, peers());
+    StateController controller(m_hub, m_support, peers());
     const QString package = QDir(StateLocations::trayRoot(m_support)).filePath(QStringLiteral("p.vaneing"));
     std::optional<StateController::Outcome> saved;
     ASSERT_TRUE(controller.saveToPackage(package, [&saved](const StateController::Outcome& o) { saved = o; }));
@@ -142,7 +142,7 @@ TEST_F(StateControllerTest, PackagePictureIsTheChosenItemsThumbnail) {
     MySinglePic* chosen = m_folders[1]->sfPicDetails_fullArray()[2];
     cacheThumb(*chosen, "chosen");
     cacheThumb(*m_folders[0]->sfPicDetails_fullArray()[4], "some other");
-    StateController controller(m_support, peers());
+    StateController controller(m_hub, m_support, peers());
     const auto store = [&](const QString& name) {
         const QString package = QDir(StateLocations::trayRoot(m_support)).filePath(name);
         std::optional<StateController::Outcome> saved;
@@ -169,7 +169,7 @@ TEST_F(StateControllerTest, PackagePictureIsTheChosenItemsThumbnail) {
 
 // At launch, a state that is not wholly restored is kept for the user to look at; a whole one is consumed.
 TEST_F(StateControllerTest, LaunchRestoreKeepsAStateItCouldNotRestoreWhole) {
-    StateController controller(m_support, peers());
+    StateController controller(m_hub, m_support, peers());
     std::optional<StateController::Outcome> saved;
     ASSERT_TRUE(controller.saveAtQuit([&saved](const StateController::Outcome& o) { saved = o; }));
     ASSERT_TRUE(waitFor(saved).ok);
@@ -221,7 +221,7 @@ TEST_F(StateControllerTest, AnOlderStateSaysWhichFolderItConverts) {
     StateController::Peers hooks = peers();
     QStringList texts;
     hooks.progressText = [&texts](const QString& text) { texts.append(text); };
-    StateController controller(m_support, std::move(hooks));
+    StateController controller(m_hub, m_support, std::move(hooks));
     std::optional<StateController::Outcome> saved;
     ASSERT_TRUE(controller.saveAtQuit([&saved](const StateController::Outcome& o) { saved = o; }));
     ASSERT_TRUE(waitFor(saved).ok);
@@ -263,7 +263,7 @@ TEST_F(StateControllerTest, TheVerificationSaysWhichFolderItChecks) {
     hooks.verifyFiles = true;
     QStringList texts;
     hooks.progressText = [&texts](const QString& text) { texts.append(text); };
-    StateController controller(m_support, std::move(hooks));
+    StateController controller(m_hub, m_support, std::move(hooks));
     std::optional<StateController::Outcome> saved;
     ASSERT_TRUE(controller.saveAtQuit([&saved](const StateController::Outcome& o) { saved = o; }));
     ASSERT_TRUE(waitFor(saved).ok);
@@ -286,7 +286,7 @@ TEST_F(StateControllerTest, OlderThumbnailsCountAsAConvertedState) {
     for (const int64_t version : {int64_t{3}, int64_t{4}, int64_t{0}}) {
         SCOPED_TRACE(version);
         kinds.clear();
-        StateController controller(m_support, peers());
+        StateController controller(m_hub, m_support, peers());
         std::optional<StateController::Outcome> saved;
         ASSERT_TRUE(controller.saveAtQuit([&saved](const StateController::Outcome& o) { saved = o; }));
         ASSERT_TRUE(waitFor(saved).ok);
@@ -317,7 +317,7 @@ TEST_F(StateControllerTest, OlderThumbnailsCountAsAConvertedState) {
 // A package whose members are damaged or replaced: what can be restored is, the user is told what was left out and
 // why, and nothing in a member's place (a FIFO above all) is waited for.
 TEST_F(StateControllerTest, DamagedPackageRestoresWhatItCanAndSaysWhatWasLeftOut) {
-    StateController controller(m_support, peers());
+    StateController controller(m_hub, m_support, peers());
     const QString tray = StateLocations::trayRoot(m_support);
     const QString clean = QDir(tray).filePath(QStringLiteral("clean.vaneing"));
     std::optional<StateController::Outcome> saved;
@@ -425,7 +425,7 @@ TEST_F(StateControllerTest, DamagedPackageRestoresWhatItCanAndSaysWhatWasLeftOut
 TEST_F(StateControllerTest, EndingWhileASaveRunsNeitherHangsNorCallsBack) {
     bool called = false;
     {
-        StateController controller(m_support, peers());
+        StateController controller(m_hub, m_support, peers());
         ASSERT_TRUE(controller.saveAtQuit([&called](const StateController::Outcome&) { called = true; }));
         EXPECT_TRUE(controller.isBusy());
         // A second save while one runs is refused.

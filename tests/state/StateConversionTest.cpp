@@ -32,7 +32,7 @@ TEST(StateConversionTest, ProgressMovesByTheFoldersStep) {
     for (const auto& [count, expected] : {std::pair{9, std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}},
                                           std::pair{30, std::vector<int64_t>{3, 6, 9, 12, 15, 18, 21, 24, 27, 30}},
                                           std::pair{1003, std::vector<int64_t>{}}}) {
-        MySingleFolder folder(dir.path(), false);
+        MySingleFolder folder(hub, dir.path(), false);
         for (int i = 0; i < count; ++i) {
             addItem(folder, QStringLiteral("IMG_%1.JPG").arg(i), testing_support::utcDate(2020, 1, 1, 0, i % 60));
         }
@@ -51,7 +51,7 @@ TEST(StateConversionTest, ProgressMovesByTheFoldersStep) {
 TEST(StateConversionTest, MoviesDatedFromTheirHeaderMayFormGroups) {
     folder_testing::RecordingHub hub;
     QTemporaryDir dir;
-    MySingleFolder folder(dir.path(), false);
+    MySingleFolder folder(hub, dir.path(), false);
     folder.setIsMovieImportSheetDone(true);
     folder.setIsQuicktimeMVHDTimezoneCorrectionEnabled(false);
     const auto date = testing_support::utcDate(2020, 1, 1);
@@ -65,10 +65,10 @@ TEST(StateConversionTest, MoviesDatedFromTheirHeaderMayFormGroups) {
     EXPECT_TRUE(folder.isQuicktimeMVHDTimezoneCorrectionEnabled());
 
     // Without the movie import options the flag stays; slideshow folders are not converted at all.
-    MySingleFolder plain(dir.path(), false);
+    MySingleFolder plain(hub, dir.path(), false);
     StateConversion::convertFolder(plain);
     EXPECT_FALSE(plain.isQuicktimeMVHDTimezoneCorrectionEnabled());
-    MySingleFolder slideshow(dir.path(), false);
+    MySingleFolder slideshow(hub, dir.path(), false);
     slideshow.setIsEXIFIgnored(true);
     EXPECT_EQ(StateConversion::foldersToConvert({&folder, &slideshow, &plain}),
               (std::vector<MySingleFolder*>{&folder, &plain}));

@@ -94,9 +94,9 @@ TEST(StateKillDuringSave, SavingProcess) {
 }
 
 // Every state the support folder shows restores whole, to exactly what was saved.
-void expectWholeState(const StateLocations::Members& members, const std::vector<FolderView>& expected,
+void expectWholeState(AppHub& hub, const StateLocations::Members& members, const std::vector<FolderView>& expected,
                       const std::string& what) {
-    const auto restored = StateRestorer::restore(members, optionsWithoutVerification());
+    const auto restored = StateRestorer::restore(hub, members, optionsWithoutVerification());
     ASSERT_TRUE(restored) << what << ": " << restored.error().toStdString();
     EXPECT_TRUE(restored->failedFolders.isEmpty() && restored->problems.isEmpty()) << what;
     std::vector<FolderView> views;
@@ -163,7 +163,7 @@ TEST(StateKillDuringSave, KilledSaveLeavesOldOrNewState) {
         const StateLocations::Members quitTime = StateLocations::quitTimeMembers(support);
         if (QFile::exists(quitTime.folders)) {
             ++quitTimeStates;
-            expectWholeState(quitTime, expected, "quit-time state, round " + std::to_string(round));
+            expectWholeState(hub, quitTime, expected, "quit-time state, round " + std::to_string(round));
         }
         // Every package in the tray is whole; a package being written is not there under a package's name.
         for (const QString& name : QDir(tray).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs)) {
@@ -171,7 +171,7 @@ TEST(StateKillDuringSave, KilledSaveLeavesOldOrNewState) {
                 continue;
             }
             checkedPackages.insert(name);
-            expectWholeState(StateLocations::packageMembers(QDir(tray).filePath(name)), expected,
+            expectWholeState(hub, StateLocations::packageMembers(QDir(tray).filePath(name)), expected,
                              name.toStdString() + ", round " + std::to_string(round));
         }
     }
@@ -181,7 +181,7 @@ TEST(StateKillDuringSave, KilledSaveLeavesOldOrNewState) {
     StateController::removeStateFiles(support, StateLocations::quitTimeMembers(support));
     const auto saved = StateSaver::save(request(folders, StateSaver::Kind::QuitTime, support));
     ASSERT_TRUE(saved) << saved.error().toStdString();
-    expectWholeState(StateLocations::quitTimeMembers(support), expected, "after the kills");
+    expectWholeState(hub, StateLocations::quitTimeMembers(support), expected, "after the kills");
     EXPECT_TRUE(QDir(support).entryList({QStringLiteral(".*staged*")}, QDir::Files | QDir::Hidden).isEmpty());
     // The next start sweeps the packages the killed stores left half-built; every whole package stays.
     const QStringList packages = QDir(tray).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs);

@@ -108,7 +108,7 @@ TEST_F(StateRealFilesTest, ImportedShiftedAndPinnedFoldersComeBackAfterAQuit) {
 
         StateController::Peers peers;
         peers.openFolders = [&collection] { return collection.droppedFolders(); };
-        StateController controller(support, peers);
+        StateController controller(m_hub, support, peers);
         std::optional<StateController::Outcome> saved;
         ASSERT_TRUE(controller.saveAtQuit([&saved](const StateController::Outcome& outcome) { saved = outcome; }));
         ASSERT_TRUE(import_testing::runUntil([&saved] { return saved.has_value(); }));
@@ -123,7 +123,7 @@ TEST_F(StateRealFilesTest, ImportedShiftedAndPinnedFoldersComeBackAfterAQuit) {
     peers.installFolders = [&collection](std::vector<std::shared_ptr<MySingleFolder>> folders) {
         collection.setDroppedFolders(std::move(folders));
     };
-    StateController controller(support, peers);
+    StateController controller(m_hub, support, peers);
     std::optional<StateController::Outcome> restored;
     ASSERT_TRUE(controller.restore(StateLocations::quitTimeMembers(support), false,
                                    [&restored](const StateController::Outcome& outcome) { restored = outcome; }));
@@ -162,7 +162,7 @@ TEST_F(StateRealFilesTest, FilesChangedWhileTheStateWaitedAreVerifiedAgain) {
         changed = collection.droppedFolders().front()->sfPicDetails_fullArray().front()->spPath();
     }
     // Unchanged: nothing to report.
-    const auto whole = StateRestorer::restore(StateLocations::packageMembers(package), {});
+    const auto whole = StateRestorer::restore(m_hub, StateLocations::packageMembers(package), {});
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->changedFiles, 0);
     // One file rewritten, and the folder's own date moved (a file came and went).
@@ -174,7 +174,7 @@ TEST_F(StateRealFilesTest, FilesChangedWhileTheStateWaitedAreVerifiedAgain) {
     ASSERT_TRUE(passing.open(QIODevice::WriteOnly));
     passing.close();
     passing.remove();
-    const auto restored = StateRestorer::restore(StateLocations::packageMembers(package), {});
+    const auto restored = StateRestorer::restore(m_hub, StateLocations::packageMembers(package), {});
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->changedFiles, 1);
 }

@@ -108,7 +108,7 @@ TEST_F(StateSaveRestoreTest, QuitTimeStateComesBackWhole) {
     // Nothing but the members: no temporary file is left.
     EXPECT_EQ(QDir(m_support).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
-    const auto restored = StateRestorer::restore(members, withoutVerification());
+    const auto restored = StateRestorer::restore(m_hub, members, withoutVerification());
     ASSERT_TRUE(restored) << restored.error().toStdString();
     EXPECT_TRUE(restored->failedFolders.isEmpty());
     EXPECT_TRUE(restored->problems.isEmpty()) << restored->problems.join(u'\n').toStdString();
@@ -142,7 +142,7 @@ TEST_F(StateSaveRestoreTest, WaitingStateIsNeverOverwritten) {
     QTemporaryDir empty;
     StateSaver::Request nothing;
     nothing.destination = empty.path();
-    MySingleFolder uncounted(m_dir.filePath(QStringLiteral("Trip")), false);
+    MySingleFolder uncounted(m_hub, m_dir.filePath(QStringLiteral("Trip")), false);
     nothing.folders = {&uncounted};
     const auto outcome = StateSaver::save(nothing);
     ASSERT_TRUE(outcome);
@@ -198,7 +198,7 @@ TEST_F(StateSaveRestoreTest, PackageIsWholeOrAbsent) {
     EXPECT_EQ(preview->toMap().value(QStringLiteral("fromDate")).value<platform::Date>(), *earliest);
     EXPECT_EQ(preview->toMap().value(QStringLiteral("toDate")).value<platform::Date>(), *latest);
 
-    const auto restored = StateRestorer::restore(members, withoutVerification());
+    const auto restored = StateRestorer::restore(m_hub, members, withoutVerification());
     ASSERT_TRUE(restored);
     EXPECT_EQ(views(*restored), views());
 
@@ -222,7 +222,7 @@ TEST_F(StateSaveRestoreTest, DamagedFolderRecordCostsOnlyThatFolder) {
     const QString path = QDir(m_support).filePath(QStringLiteral("savedFolders_v6"));
     overwrite(path, *data);
 
-    const auto restored = StateRestorer::restore({path, {}, {}, {}, {}, {}, {}}, withoutVerification());
+    const auto restored = StateRestorer::restore(m_hub, {path, {}, {}, {}, {}, {}, {}}, withoutVerification());
     ASSERT_TRUE(restored) << restored.error().toStdString();
     ASSERT_EQ(restored->folders.size(), 1U);
     EXPECT_EQ(viewOf(*restored->folders[0]), viewOf(*m_folders[1]));
@@ -250,7 +250,7 @@ TEST_F(StateSaveRestoreTest, DamagedFoldersFilesAreRefusedClearly) {
     };
     for (const auto& c : cases) {
         overwrite(path, c.data);
-        const auto restored = StateRestorer::restoreFolders(path);
+        const auto restored = StateRestorer::restoreFolders(m_hub, path);
         ASSERT_FALSE(restored) << c.name;
         EXPECT_TRUE(restored.error().contains(path)) << c.name << ": " << restored.error().toStdString();
     }
@@ -260,7 +260,7 @@ TEST_F(StateSaveRestoreTest, DamagedFoldersFilesAreRefusedClearly) {
         ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
         ASSERT_TRUE(file.resize(size));
         file.close();
-        const auto tooLarge = StateRestorer::restoreFolders(path);
+        const auto tooLarge = StateRestorer::restoreFolders(m_hub, path);
         ASSERT_FALSE(tooLarge);
         EXPECT_TRUE(tooLarge.error().contains(QStringLiteral("bytes, more than it may")))
             << tooLarge.error().toStdString();
@@ -268,12 +268,12 @@ TEST_F(StateSaveRestoreTest, DamagedFoldersFilesAreRefusedClearly) {
     // Whatever stands in the file's place is named for what it is, and a FIFO is not waited for.
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkdir(path));
-    const auto folder = StateRestorer::restoreFolders(path);
+    const auto folder = StateRestorer::restoreFolders(m_hub, path);
     ASSERT_FALSE(folder);
     EXPECT_TRUE(folder.error().contains(QStringLiteral("is a folder"))) << folder.error().toStdString();
     ASSERT_TRUE(QDir().rmdir(path));
     const testing_support::ScopedFifo fifo(path);
-    const auto fromFifo = StateRestorer::restoreFolders(path);
+    const auto fromFifo = StateRestorer::restoreFolders(m_hub, path);
     ASSERT_FALSE(fromFifo);
     EXPECT_TRUE(fromFifo.error().contains(QStringLiteral("is a FIFO"))) << fromFifo.error().toStdString();
 }
@@ -333,7 +333,7 @@ TEST_F(StateSaveRestoreTest, EveryDamagedByteOfTheFoldersFileCostsAtMostItsOwnFo
     Bytes damaged = *data;
     const auto& record = layout->entries[2];   // folder 1, "B"
     damaged[(record.begin + record.end) / 2] = char(damaged[(record.begin + record.end) / 2] ^ 0x04);
-    const auto restored = StateRestorer::foldersFromData(damaged, QStringLiteral("savedFolders"));
+    const auto restored = StateRestorer::foldersFromData(m_hub, damaged, QStringLiteral("savedFolders"));
     ASSERT_TRUE(restored) << restored.error().toStdString();
     ASSERT_EQ(restored->folders.size(), 2U);
     EXPECT_EQ(viewOf(*restored->folders[0]), viewOf(*folders[0]));
@@ -366,7 +366,7 @@ TEST_F(StateSaveRestoreTest, ThumbnailsFileCutAtARecordsEndSaysWhatWasSkipped) {
         SCOPED_TRACE(kept);
         overwrite(members.folders, folders);
         overwrite(members.thumbs, thumbs.left(ends[size_t(kept)]));
-        const auto restored = StateRestorer::restore(members, withoutVerification());
+        const auto restored = StateRestorer::restore(m_hub, members, withoutVerification());
         ASSERT_TRUE(restored);
         EXPECT_EQ(restored->thumbsApplied, kept);
         const QString said = restored->problems.join(u'\n');
@@ -395,7 +395,7 @@ TEST_F(StateSaveRestoreTest, SeriesOfDamagedStatesNeverRestoresGarbage) {
     auto check = [&](const Bytes& foldersBytes, const Bytes& thumbsBytes) {
         overwrite(members.folders, foldersBytes);
         overwrite(members.thumbs, thumbsBytes);
-        const auto restored = StateRestorer::restore(members, withoutVerification());
+        const auto restored = StateRestorer::restore(m_hub, members, withoutVerification());
         if (!restored) {
             EXPECT_FALSE(restored.error().isEmpty());
             ++refused;
@@ -497,7 +497,7 @@ TEST_F(StateSaveRestoreTest, ADamagedFolderRecordKeepsWhatIsUndamaged) {
         ASSERT_TRUE(data);
         overwrite(members.folders, *data);
 
-        const auto restored = StateRestorer::restore(members, withoutVerification());
+        const auto restored = StateRestorer::restore(m_hub, members, withoutVerification());
         ASSERT_TRUE(restored) << k.name << ": " << restored.error().toStdString();
         ASSERT_EQ(restored->folders.size(), 2U) << k.name;
         ASSERT_EQ(restored->failedFolders.size(), 1) << k.name;

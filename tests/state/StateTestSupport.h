@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folders/FolderZoneMap.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/ArchivedField.h"
@@ -25,7 +26,7 @@ using folder_testing::viewOf;
 // and a few keepers; the folder owns its items.
 inline std::unique_ptr<MySingleFolder> makeFolder(const QString& path, int count, double shiftSeconds = 3600.0) {
     QDir().mkpath(path);
-    auto folder = std::make_unique<MySingleFolder>(path, false);
+    auto folder = std::make_unique<MySingleFolder>(media_testing::neutralHub(), path, false);
     FolderZoneMap zones(QStringLiteral("Europe/Berlin"));
     for (int i = 0; i < count; ++i) {
         const bool raw = i % 5 == 4;

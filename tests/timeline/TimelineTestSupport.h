@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folders/MySingleFolder.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "media/item/MySinglePic.h"
 #include "tests/folders/FolderTestDoubles.h"
 
@@ -18,7 +19,7 @@ public:
     MySingleFolder& add(const QString& name, int64_t order, bool singleMode = false) {
         const QString path = QDir(m_dir.path()).filePath(name);
         QDir().mkpath(path);
-        auto folder = std::make_unique<MySingleFolder>(path, singleMode);
+        auto folder = std::make_unique<MySingleFolder>(media_testing::neutralHub(), path, singleMode);
         folder->setFolderSortGeneral(order);
         m_folders.push_back(std::move(folder));
         return *m_folders.back();

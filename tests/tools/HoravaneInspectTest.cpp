@@ -257,7 +257,7 @@ TEST(MediaInspector, ItemJsonIsTheTextOfTheItemReport) {
         const QFileInfo info(path);
         auto& folder = folders[info.absolutePath()];
         if (!folder) {
-            folder = std::make_unique<MySingleFolder>(info.absolutePath(), true);
+            folder = std::make_unique<MySingleFolder>(inspector.appHub(), info.absolutePath(), true);
         }
         const MySinglePic* pic = MediaFileImport::importFile(*folder, info.fileName());
         if (!pic) {
@@ -435,7 +435,7 @@ TEST(HoravaneInspect, StatePrintsTheFoldersAndItemsOfASavedState) {
     QTemporaryDir dir;
     const QString photos = dir.filePath(QStringLiteral("Trip"));
     ASSERT_TRUE(QDir().mkpath(photos));
-    MySingleFolder folder(photos, false);
+    MySingleFolder folder(hub, photos, false);
     MySinglePic* raw =
         folder_testing::addItem(folder, QStringLiteral("IMG_1.CR2"), testing_support::utcDate(2021, 7, 4, 10, 30));
     folder_testing::addDependent(folder, *raw, QStringLiteral("IMG_1.JPG"));

@@ -59,7 +59,7 @@ protected:
 
     MySingleFolder& folder() {
         if (m_folders.empty()) {
-            m_folders.push_back(std::make_unique<MySingleFolder>(m_dir.path(), false));
+            m_folders.push_back(std::make_unique<MySingleFolder>(m_hub, m_dir.path(), false));
         }
         return *m_folders.front();
     }

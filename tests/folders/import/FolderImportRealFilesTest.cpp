@@ -68,7 +68,7 @@ TEST_F(FolderImportRealFilesTest, EveryFileIsClassifiedAsExiftoolsFileTypeSays) 
         const auto oracle = testing_support::exiftoolJsonForFiles(copies, {QStringLiteral("-FileType")});
         ASSERT_TRUE(oracle);
 
-        MySingleFolder folder(copyDir.path(), false);
+        MySingleFolder folder(m_hub, copyDir.path(), false);
         loadFolder(folder, m_bookkeeping);
         const QHash<QString, MySinglePic*> items = itemsByName(folder);
         for (const QString& path : copies) {
@@ -111,7 +111,7 @@ TEST_F(FolderImportRealFilesTest, PairsAndSidecarsFormFromRealFiles) {
     work.identifiers = {{"IMG_2927.HEIC", "5B0C4F0A-3D52-4B3E-9B7A-0F0E8C1D2A11"},
                         {"IMG_2927.MOV", "5B0C4F0A-3D52-4B3E-9B7A-0F0E8C1D2A11"}};
     m_hub.defaults.setValue("skipEmptyTagImportOptions", true);
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     loadFolder(folder, m_bookkeeping);
 
     const QHash<QString, MySinglePic*> items = itemsByName(folder);

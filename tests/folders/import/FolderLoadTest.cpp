@@ -88,7 +88,7 @@ protected:
     QString put(const QString& name, const Bytes& bytes) { return writeFile(m_dir.filePath(name), bytes); }
     MySingleFolder& folder() {
         if (!m_folder) {
-            m_folder = std::make_unique<MySingleFolder>(m_dir.path(), false);
+            m_folder = std::make_unique<MySingleFolder>(m_hub, m_dir.path(), false);
         }
         return *m_folder;
     }
@@ -138,7 +138,7 @@ TEST_F(FolderLoadTest, EmptyDateTagsAreDatedAsTheFirstDateSheetDecides) {
             m_hub.defaults.setValue("prefFixDateStepValue", 10);
             m_hub.defaults.setValue("prefFixDateStepperKind", 1);
         };
-        MySingleFolder folder(dir.path(), false);
+        MySingleFolder folder(m_hub, dir.path(), false);
         loadFolder(folder, m_bookkeeping);
         EXPECT_EQ(m_bookkeeping.ui.firstDateSheets, c.option == 0 ? 0 : 1);
         const std::vector<MySinglePic*> pics = folder.sfPicDetails_fullArray();
@@ -181,7 +181,7 @@ TEST_F(FolderLoadTest, OnlyAnAnsweredFirstDateSheetDatesByAnImportOption) {
         m_hub.defaults.setValue("withEmptyExifFixDate", 2);
         m_bookkeeping.ui.holdSheets = true;
         m_bookkeeping.ui.firstDateSheets = 0;
-        MySingleFolder folder(dir.path(), false);
+        MySingleFolder folder(m_hub, dir.path(), false);
         std::atomic<bool> done{false};
         std::thread load([this, &folder, &done] {
             folder.updatePicData(m_bookkeeping);

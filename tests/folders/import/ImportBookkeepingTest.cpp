@@ -50,7 +50,7 @@ TEST(ImportBookkeeping, SheetAskedForInSilenceWaitsForTheResumeOrIsCancelled) {
     import_testing::SettingsHub hub;
     import_testing::TestBookkeeping bookkeeping(hub.defaults);
     QTemporaryDir dir;
-    MySingleFolder folder(dir.path(), false);
+    MySingleFolder folder(hub, dir.path(), false);
 
     bookkeeping.silenceImports();
     const std::shared_ptr<ImportSheetHandover> shown = bookkeeping.showImportSheet(folder);
@@ -78,7 +78,7 @@ TEST(ImportBookkeeping, HeldSilenceLastsUntilEveryHoldIsGivenBack) {
     import_testing::SettingsHub hub;
     std::optional<import_testing::TestBookkeeping> bookkeeping(std::in_place, hub.defaults);
     QTemporaryDir dir;
-    MySingleFolder folder(dir.path(), false);
+    MySingleFolder folder(hub, dir.path(), false);
 
     ImportSilenceHold first = bookkeeping->holdSilenceWithoutBlockingThumbs();
     std::optional<ImportSilenceHold> second(bookkeeping->holdSilenceWithoutBlockingThumbs());

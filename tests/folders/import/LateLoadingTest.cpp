@@ -52,7 +52,7 @@ class LateLoadingTest : public testing::Test {
 protected:
     MySingleFolder& folder(const QString& name, int items) {
         QDir(m_dir.path()).mkdir(name);
-        m_folders.push_back(std::make_unique<MySingleFolder>(m_dir.filePath(name), false));
+        m_folders.push_back(std::make_unique<MySingleFolder>(m_appHub, m_dir.filePath(name), false));
         for (int k = 0; k < items; ++k) {
             folder_testing::addItem(*m_folders.back(), QStringLiteral("%1.jpg").arg(k), utcDate(2021, 7, 4, 10, k));
         }

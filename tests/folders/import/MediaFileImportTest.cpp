@@ -110,7 +110,7 @@ TEST(MediaFileImportTest, DateSourceChosenAsTheImportChoosesIt) {
         {"NotAMedium", "j.txt", text("notes"), std::nullopt, std::nullopt},
         {"Sidecar", "k.xmp", text("<x:xmpmeta/>"), std::nullopt, std::nullopt},
     };
-    MySingleFolder folder(dir.path(), true);
+    MySingleFolder folder(hub, dir.path(), true);
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = writeFile(dir, QLatin1String(c.file), c.bytes);
@@ -137,7 +137,7 @@ TEST(MediaFileImportTest, ModifyDateYoungerThanTheFileTakesTheCreationDate) {
     if (!times->creation) {
         GTEST_SKIP() << "the file system reports no birth times";
     }
-    MySingleFolder folder(dir.path(), true);
+    MySingleFolder folder(hub, dir.path(), true);
     MySinglePic* pic = MediaFileImport::importFile(folder, QStringLiteral("late.jpg"));
     ASSERT_TRUE(pic);
     EXPECT_EQ(pic->spType(), DateSource::TiffPreferringFileDate);
@@ -293,7 +293,7 @@ TEST(MediaFileImportRealFiles, OldDatesAndLocationsAgreeWithExiftoolAndVerifyUnc
     folder_testing::RecordingHub hub;
     QTemporaryDir copies;
     ASSERT_TRUE(copies.isValid());
-    MySingleFolder copiesFolder(copies.path(), true);
+    MySingleFolder copiesFolder(hub, copies.path(), true);
     int imported = 0;
     int flipped = 0;
     for (const QString& folderName : kMediaFolders) {
@@ -304,7 +304,7 @@ TEST(MediaFileImportRealFiles, OldDatesAndLocationsAgreeWithExiftoolAndVerifyUnc
         }
         const auto oracle = testing_support::exiftoolJsonForFiles(paths, {});
         ASSERT_TRUE(oracle);
-        MySingleFolder folder(QDir(root).filePath(folderName), true);
+        MySingleFolder folder(hub, QDir(root).filePath(folderName), true);
         for (const QString& file : files) {
             SCOPED_TRACE(file.toStdString());
             const QVariantMap exif = oracle->at(QDir(root).filePath(file));

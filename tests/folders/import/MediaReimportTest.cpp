@@ -63,8 +63,8 @@ protected:
 
     folder_testing::RecordingHub m_appHub;
     QTemporaryDir m_dir;
-    MySingleFolder m_a{m_dir.filePath(QStringLiteral("a")), false};
-    MySingleFolder m_b{m_dir.filePath(QStringLiteral("b")), false};
+    MySingleFolder m_a{m_appHub, m_dir.filePath(QStringLiteral("a")), false};
+    MySingleFolder m_b{m_appHub, m_dir.filePath(QStringLiteral("b")), false};
     ReimportRecordingHub m_hub;
     MediaReimport m_reimport{&m_hub};
     std::vector<int64_t> changes;

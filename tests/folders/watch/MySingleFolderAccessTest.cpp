@@ -40,7 +40,7 @@ class MySingleFolderAccessTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("trip")));
-        m_folder = std::make_unique<MySingleFolder>(path(), false);
+        m_folder = std::make_unique<MySingleFolder>(m_appHub, path(), false);
         m_pic = folder_testing::addItem(*m_folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4, 10, 0));
         m_folder->sfUpdatePicsFromAndTillMain();   // the media list exists
         ASSERT_GE(m_folder->sfPics(), 0);
@@ -78,7 +78,7 @@ TEST_F(MySingleFolderAccessTest, AFolderLostIsReportedOnceAndRepairedWhenFoundAg
 
 // Another directory at the folder's path is taken over only when the user granted a folder covering it.
 TEST_F(MySingleFolderAccessTest, ADirectoryThatTookThePathIsAdoptedOnlyWhenGranted) {
-    auto granted = std::make_unique<MySingleFolder>(path(), false);   // a second record of the same directory
+    auto granted = std::make_unique<MySingleFolder>(m_appHub, path(), false);   // a second record of the same directory
     ASSERT_TRUE(QDir().rename(path(), away()));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("trip")));
     EXPECT_FALSE(m_folder->unlockedSecUrl());

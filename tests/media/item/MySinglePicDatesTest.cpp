@@ -55,7 +55,7 @@ OptionalDate at(double seconds) { return kTaken.addingTimeInterval(seconds); }
 class MySinglePicDatesTest : public testing::Test {
 protected:
     std::unique_ptr<MySingleFolder> makeFolder(int32_t editMode) {
-        return std::make_unique<MySingleFolder>(m_dir.path(), editMode == 2);
+        return std::make_unique<MySingleFolder>(m_hub, m_dir.path(), editMode == 2);
     }
 
     DatesHub m_hub;

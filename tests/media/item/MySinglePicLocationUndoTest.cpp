@@ -38,7 +38,9 @@ public:
 
 class MySinglePicLocationUndoTest : public testing::Test {
 protected:
-    std::unique_ptr<MySingleFolder> makeFolder() { return std::make_unique<MySingleFolder>(m_dir.path(), false); }
+    std::unique_ptr<MySingleFolder> makeFolder() {
+        return std::make_unique<MySingleFolder>(m_hub, m_dir.path(), false);
+    }
 
     // What the map does when the user drops an item without a location at c and the drag ends: the item is
     // prepared with the marker, records it as its old position, and the drag becomes one undo step.

@@ -67,7 +67,7 @@ protected:
     folder_testing::RecordingHub m_hub;
     folder_testing::ScopedSystemZone m_system{"UTC"};
     QTemporaryDir m_dir;
-    MySingleFolder m_folder{m_dir.path(), false};
+    MySingleFolder m_folder{m_hub, m_dir.path(), false};
 };
 
 TEST(XmpCoordinate, DegreesMinutesAndSecondsOrDecimalMinutes) {

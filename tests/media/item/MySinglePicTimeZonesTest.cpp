@@ -75,7 +75,7 @@ protected:
     folder_testing::RecordingHub m_hub;
     folder_testing::ScopedSystemZone m_system{"UTC"};
     QTemporaryDir m_dir;
-    MySingleFolder m_folder{m_dir.path(), false};
+    MySingleFolder m_folder{m_hub, m_dir.path(), false};
 };
 
 // One zone's daylight-saving end (a local time repeated) and start (a local time skipped), in 2021.
@@ -260,7 +260,7 @@ TEST_F(MySinglePicTimeZonesTest, GroupMembersDivergeFrom301SecondsApart) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir dir;
-        MySingleFolder folder(dir.path(), false);
+        MySingleFolder folder(m_hub, dir.path(), false);
         folder.setHarmonizingRawJpgsType(row.harmonizing);
         MySinglePic* master = addItem(folder, QStringLiteral("a.cr2"), std::nullopt, DateSource::ExifOriginal);
         recordOriginal(*master, "2021:07:04 10:30:00", row.masterHasOffset ? "+00:00" : nullptr);
@@ -369,7 +369,7 @@ TEST_F(MySinglePicTimeZonesTest, MovieMetadataDateAgainstTheSourceZone) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.stamp) + " in " + row.zone);
         QTemporaryDir dir;
-        MySingleFolder folder(dir.path(), false);
+        MySingleFolder folder(m_hub, dir.path(), false);
         folder.setTZDefaultsSource(QString::fromLatin1(row.zone), true);
         MySinglePic* movie = addItem(folder, QStringLiteral("clip.mov"), std::nullopt, DateSource::MovieMetadata);
         movie->setPicAttribute(Bytes(row.stamp), Key::kQTMetaDateData);
@@ -388,7 +388,7 @@ TEST_F(MySinglePicTimeZonesTest, MovieHeaderTimesAreLocalOnlyWithTheFoldersCorre
     for (const bool correction : {true, false}) {
         SCOPED_TRACE(correction ? "Correction" : "NoCorrection");
         QTemporaryDir dir;
-        MySingleFolder folder(dir.path(), false);
+        MySingleFolder folder(m_hub, dir.path(), false);
         folder.setIsQuicktimeMVHDTimezoneCorrectionEnabled(correction);
         MySinglePic* movie = addItem(folder, QStringLiteral("clip.mov"), std::nullopt, DateSource::MovieHeaderCreation);
         movie->setPicAttribute(header, Key::kQTMvhdCreaDateData);

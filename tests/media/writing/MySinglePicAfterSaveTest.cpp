@@ -55,7 +55,7 @@ class MySinglePicAfterSaveTest : public testing::Test {
 protected:
     ErrorHub m_hub;
     QTemporaryDir m_dir;
-    MySingleFolder m_folder{m_dir.path(), false};
+    MySingleFolder m_folder{m_hub, m_dir.path(), false};
 
     // An item of a small JPEG in the folder, with the file's dates recorded as the import records them.
     MySinglePic* addJpeg(const QString& name) {

@@ -65,7 +65,9 @@ protected:
     MySinglePicNewDatesTest() { SaveOptions::registerDefaults(m_hub.defaults); }
 
     // A folder of edit mode 1, whose folder-wide shift moves every item.
-    std::unique_ptr<MySingleFolder> makeFolder() { return std::make_unique<MySingleFolder>(m_dir.path(), false); }
+    std::unique_ptr<MySingleFolder> makeFolder() {
+        return std::make_unique<MySingleFolder>(m_hub, m_dir.path(), false);
+    }
     // After the items were added: a folder that has no items drops its shift.
     static void shiftFolder(MySingleFolder& folder, double shift) {
         folder.setSfDateModificationsFromTimeInterval(shift, shift < 0);
@@ -133,7 +135,7 @@ TEST_F(MySinglePicNewDatesTest, ExifRoadWithDefaultsMovesTheDatesThatWentWithThe
         pic->calculateNewDatesWithCachedPrefSettings(&options);
 
         EXPECT_TRUE(pic->isAffectedBySave());
-        EXPECT_EQ(pic->spDateTimeModified_tempFIX(), at(c.shift));
+        EXPECT_EQ(pic->spDateTimeNewMain(), at(c.shift));
         EXPECT_EQ(pic->exifDateTimeOriginalNEW(), at(c.shift));
         EXPECT_EQ(pic->exifDateTimeDigitizedNEW(), at(c.expectedDigitized));
         EXPECT_EQ(pic->tiffDateTimeNEW(), at(c.expectedTiff));   // follows the digitized date it matched

@@ -3,6 +3,7 @@
 // changed moved by exactly one hour as an instant, and every other tag reads as before.
 
 #include "tests/folders/InPlaceSaveTestSupport.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include "platform/FileTimes.h"
 
@@ -369,7 +370,7 @@ TEST_F(InPlaceSaveRealFiles, ShiftOfAnHourMovesTheDatesAndNothingElse) {
     }
     // The save dated the files back, before the birth time the copies got today: an order no save can repair on
     // Linux, which the next import does not hold against them.
-    MySingleFolder again(m_dir.path(), true);
+    MySingleFolder again(media_testing::neutralHub(), m_dir.path(), true);
     int bornAfterTheirModification = 0;
     for (const SavedCopy& copy : copies) {
         SCOPED_TRACE(copy.fixture.toStdString());
@@ -409,7 +410,7 @@ TEST_F(InPlaceSaveRealFiles, MovieDatedByItsMetadataStampWritesItsHeaderTimesInU
     for (const MetadataDatedCase& c : cases) {
         const QString dir = m_dir.filePath(QLatin1String(c.name));
         ASSERT_TRUE(QDir().mkpath(dir));
-        auto& folder = folders.emplace_back(std::make_unique<MySingleFolder>(dir, true));
+        auto& folder = folders.emplace_back(std::make_unique<MySingleFolder>(media_testing::neutralHub(), dir, true));
         folder->setIsMovieImportSheetDone(true);
         folder->setIsQuicktimeMDTADateEnabled(true);
         folder->setIsQuicktimeMVHDTimezoneCorrectionEnabled(c.headerCorrection);

@@ -3,6 +3,7 @@
 // a dependent's written location stays pending when a later step of its save fails.
 
 #include "folders/FolderZoneMap.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "tests/folders/InPlaceSaveTestSupport.h"
 
 #include "platform/FileTimes.h"
@@ -122,7 +123,7 @@ protected:
     // The options of the run calculated, then the save with every field write going through `writer`.
     bool saveThrough(MySinglePic& pic, const MySinglePic::LocationFieldWriter& writer) {
         pic.calculateNewDatesWithCachedPrefSettings(&m_run->options());
-        return pic.validatePicWithSavingChanges(true, MySinglePic::SaveFilesOfType::kItemAndDependent, true, writer);
+        return pic.verifyFileAndSaveChanges(true, MySinglePic::SaveFilesOfType::kItemAndDependent, true, writer);
     }
 };
 
@@ -229,7 +230,7 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
         SCOPED_TRACE(c.name);
         const QString name = QLatin1String(c.name) + QStringLiteral(".jpg");
         const Bytes bytes = stillFile(ByteOrder::Little, {});
-        MySingleFolder verifyingFolder(m_dir.path(), true);
+        MySingleFolder verifyingFolder(media_testing::neutralHub(), m_dir.path(), true);
         MySinglePic* saved = importWritten(name, bytes);
         MySinglePic* verified = importFile(name, &verifyingFolder);
         ASSERT_TRUE(saved && verified);
@@ -245,7 +246,7 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
         EXPECT_EQ(saved->saveErrorType(), SaveError::kDateTime);
         EXPECT_NE(saved->singlePicModification(), 0.0);   // still pending
 
-        EXPECT_FALSE(verified->validatePicWithSavingChanges(false));
+        EXPECT_FALSE(verified->verifyFileAndSaveChanges(false));
         EXPECT_EQ(errorIdsOf(*verified), std::vector<int64_t>{c.savingId + 8});
         EXPECT_EQ(verified->fileUnchangedState(), c.stateAfterVerifying);
         EXPECT_EQ(readAll(saved->spPath()), damaged);   // nothing was written
@@ -312,7 +313,7 @@ TEST_F(InPlaceSave, WritesAShortDateFieldOnlyThroughExifTool) {
         }
         EXPECT_TRUE(outcome.saved);
         EXPECT_TRUE(outcome.errorIds.empty());
-        MySingleFolder reading(m_dir.path(), true);
+        MySingleFolder reading(media_testing::neutralHub(), m_dir.path(), true);
         MySinglePic* reread = importFile(name, &reading);
         ASSERT_TRUE(reread);
         EXPECT_EQ(reread->picAttributeForKey(Key::fieldCountKey(Key::kExifDateTimeOriginalOffset)).toLongLong(), 20);
@@ -508,7 +509,7 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     EXPECT_TRUE(dependent->hasLocationChange());
     EXPECT_EQ(dependent->saveErrorType() & SaveError::kLocation, SaveError::kLocation);
     EXPECT_EQ(verify(*dependent), FileState::kUnchanged);
-    MySingleFolder reading(m_dir.path(), true);
+    MySingleFolder reading(media_testing::neutralHub(), m_dir.path(), true);
     MySinglePic* reread = importFile(QStringLiteral("pair.jpg"), &reading);
     ASSERT_TRUE(reread && reread->gpsLat());
     EXPECT_NEAR(*reread->gpsLat(), -33.8688, 1e-6);

@@ -231,7 +231,7 @@ TEST_F(MySinglePicXmpWritingTest, ShortStampsQueueSupportStamps) {
         {"CompactOffset", "2021-06-01T10:20+0200", utcDate(2021, 6, 1, 8, 50, 7), "2021-06-01T10:50:07+0200"},
         {"StampWithSecondsNeedsNone", "2021-06-01T10:20:00", utcDate(2021, 6, 1, 8, 50, 7), std::nullopt},
     };
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     for (const SupportCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = writeBytes(filePath(QStringLiteral("a.xmp")),
@@ -268,7 +268,7 @@ TEST_F(MySinglePicXmpWritingTest, SupportStampsGoThroughTheExifToolDriver) {
     const Bytes xmp = packet("photoshop:DateCreated=\"2021-06-01T10:20\"");
     const QString path = writeBytes(filePath(QStringLiteral("a.jpg")),
                                     JpegBuilder().xmp(xmp).append(still_testing::realJpeg(8, 8).mid(2)).build());
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20));
     pic->setFileFormatType(FileFormat::kJpeg);
     pic->setPicAttribute(*Reader::savereadXMPDatesAtPath(path, FileFormat::kJpeg, 0), Key::kXmpDateInfos);
@@ -309,7 +309,7 @@ TEST_F(MySinglePicXmpWritingTest, SaveWritesXmpSourcedDatesAndRecordsFollowTheFi
         m_hub.defaults.setValue(SaveOptions::kSyncXMPDataOnSave, writesCopies ? 1 : 0);
         const XmpItemFile file = jpegWithXmpDates(filePath(QStringLiteral("a.jpg")));
         ASSERT_FALSE(file.path.isEmpty());
-        MySingleFolder folder(m_dir.path(), false);
+        MySingleFolder folder(m_hub, m_dir.path(), false);
         MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20, 30));
         folder.setSfDateModificationsFromTimeInterval(3600, false);
         pic->setFileFormatType(FileFormat::kJpeg);
@@ -357,7 +357,7 @@ TEST_F(MySinglePicXmpWritingTest, SaveWritesXmpSourcedDatesAndRecordsFollowTheFi
 // A date its stamp cannot hold is not written and stays pending: the save must not report it as saved.
 TEST_F(MySinglePicXmpWritingTest, UnwritableDateKeepsItsOldValue) {
     const XmpItemFile file = jpegWithXmpDates(filePath(QStringLiteral("a.jpg")));
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1, 8, 20, 30));
     pic->setPicAttribute(*Reader::savereadXMPDatesAtPath(file.path, FileFormat::kJpeg, 0), Key::kXmpDateInfos);
     pic->setIsCreaXmp(true);
@@ -382,7 +382,7 @@ TEST_F(MySinglePicXmpWritingTest, PngXmpChunkChecksumIsRenewed) {
     const Bytes xmp = packet("xmp:CreateDate=\"2021-06-01T08:20:31Z\"");
     const QString path =
         writeBytes(filePath(QStringLiteral("a.png")), PngBuilder().ihdr().xmp(xmp).idat().iend().build());
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = MediaFileImport::importFile(folder, QStringLiteral("a.png"));
     ASSERT_TRUE(pic);
     ASSERT_TRUE(pic->isDigiXmp());
@@ -468,7 +468,7 @@ TEST_F(MySinglePicXmpWritingTest, RealPacketsTakeNewDatesInPlace) {
         GTEST_SKIP() << "exiftool not found";
     }
     constexpr int kZoneOffset = -12600;   // -03:30
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     QStringList paths;
     std::vector<QVariantMap> recordsOfFile;
     std::vector<Bytes> bytesBefore;
@@ -604,7 +604,7 @@ TEST_F(MySinglePicXmpWritingTest, SyncCopiesSavedDatesIntoXmp) {
             ASSERT_TRUE(QFile::copy(QDir(root).filePath(QLatin1String(c.sidecar)), sidecar));
             QFile::setPermissions(sidecar, QFile::ReadOwner | QFile::WriteOwner);
         }
-        MySingleFolder folder(dir.path(), false);
+        MySingleFolder folder(m_hub, dir.path(), false);
         MySinglePic* pic = MediaFileImport::importFile(folder, QFileInfo(media).fileName());
         ASSERT_TRUE(pic);
         if (c.sidecar) {
@@ -668,7 +668,7 @@ TEST_F(MySinglePicXmpWritingTest, SyncCopiesSavedDatesIntoXmp) {
 TEST_F(MySinglePicXmpWritingTest, SyncKeepsRecordedRecordsOfTheWrittenPacket) {
     const Bytes xmp = packet("xmp:CreateDate=\"2021-06-01T08:20:31Z\" xmp:ModifyDate=\"2021-06-01T10:20:32\"");
     writeBytes(filePath(QStringLiteral("a.png")), PngBuilder().ihdr().xmp(xmp).idat().iend().build());
-    MySingleFolder folder(m_dir.path(), false);
+    MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* pic = MediaFileImport::importFile(folder, QStringLiteral("a.png"));
     ASSERT_TRUE(pic);
     ASSERT_TRUE(pic->picAttributeForKey(Key::kXmpDateInfos).isValid());
@@ -705,7 +705,7 @@ TEST_F(MySinglePicXmpWritingTest, SyncReportsFilesItCannotRead) {
         if (c.sidecarIsFolder) {
             ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("a.xmp"))));
         }
-        MySingleFolder folder(dir.path(), false);
+        MySingleFolder folder(m_hub, dir.path(), false);
         MySinglePic* pic = folder_testing::addItem(folder, QStringLiteral("a.jpg"), utcDate(2021, 6, 1));
         pic->setFileFormatType(FileFormat::kJpeg);
         pic->setTiffHeaderStartOffset(0);

@@ -5,11 +5,11 @@
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
 #include "shell/menus/MenuItemValidation.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 #include "shell/window/MainWindow.h"
 
 #include "fullscreen/FullScreenPreviewController.h"
-#include "fullscreen/MoviePlayback.h"
+#include "fullscreen/movie/MoviePlayback.h"
 #include "grid/VQSController.h"
 #include "media/item/MySinglePic.h"
 #include "timeline/controller/MyTimeline.h"

@@ -1,6 +1,6 @@
 #include "shell/AppController.h"
-#include "shell/dates/DateShiftWidgets.h"
-#include "shell/dates/FolderDateShiftBar.h"
+#include "shell/datetime/DateShiftWidgets.h"
+#include "shell/datetime/FolderDateShiftBar.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
@@ -10,14 +10,14 @@
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
 #include "shell/state/ShellStateViews.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/FloaterStyle.h"
 #include "shell/preferences/PrefWindow.h"
-#include "shell/tray/AppStateTray.h"
-#include "shell/tray/MyTrayTableModel.h"
-#include "shell/tray/MyTrayTableView.h"
-#include "shell/tray/MyTrayWindow.h"
+#include "shell/state/AppStateTray.h"
+#include "shell/state/MyTrayTableModel.h"
+#include "shell/state/MyTrayTableView.h"
+#include "shell/state/MyTrayWindow.h"
 
 #include "fullscreen/FullScreenPreviewController.h"
 #include "folders/FreedesktopTrash.h"
@@ -191,10 +191,14 @@ TEST(FullScreenPreviewShell, TheGridOpensInsideThePreview) {
     ASSERT_TRUE(shot.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
 
+    // The previews bar redraws from its cache after the grid, until a step key (Ctrl+arrow) is let go.
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return shell.controller.fullScreenPreview()->gridInside() == nullptr; }, 10000));
     EXPECT_TRUE(shell.isOpen());
     EXPECT_FALSE(shell.preview().view().photoLayer()->hidden);
+    EXPECT_TRUE(shell.controller.prevUsesFastRedraw());
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return !shell.controller.prevUsesFastRedraw(); }, 10000));
 }
 
 // In the grid inside the preview a picture dragged onto the right half of another takes the date one second after

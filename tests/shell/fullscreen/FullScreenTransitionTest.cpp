@@ -5,8 +5,8 @@
 
 #include "platform/UserDefaults.h"
 
-#include "shell/strips/MyTimelineView.h"
-#include "shell/dates/ThumbDateView.h"
+#include "shell/timeline/MyTimelineView.h"
+#include "shell/datetime/ThumbDateView.h"
 #include "timeline/controller/MyTimeline.h"
 
 #include "tests/shell/DragTestSupport.h"

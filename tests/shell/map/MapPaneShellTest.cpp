@@ -4,7 +4,7 @@
 // a screenshot of the pane with the strip and the chooser.
 
 #include "shell/AppController.h"
-#include "shell/dates/ThumbDateViewPlacing.h"
+#include "shell/datetime/ThumbDateViewPlacing.h"
 #include "shell/info/MediaInfoPopover.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/map/MapPaneController.h"
@@ -26,7 +26,7 @@
 #include "folders/MySingleFolder.h"
 #include "map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
-#include "fullscreen/MoviePositions.h"
+#include "fullscreen/movie/MoviePositions.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"

@@ -5,6 +5,7 @@
 #include "shell/map/MyLocationController.h"
 
 #include "map/MapGeometry.h"
+#include "map/pins/MapPinArt.h"
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
@@ -82,6 +83,7 @@ public:
     bool isAppBlocked() const override { return blocked; }
     bool isThumbDateViewVisible() const override { return dateViewVisible; }
     bool isFullScreenInFront() const override { return fullScreenInFront; }
+    int64_t gridSplitType() const override { return splitType; }
     void mapControlsChanged() override { ++controlChanges; }
     QSet<QString> previewTrackKeys() const override { return trackKeys; }
 
@@ -126,6 +128,7 @@ public:
     bool blocked = false;
     bool dateViewVisible = false;
     bool fullScreenInFront = false;
+    int64_t splitType = 0;
     int controlChanges = 0;
     QSet<MySinglePic*> restoredWithMove;
     std::unique_ptr<mapplacing::TrackPointIndex> track;
@@ -769,6 +772,12 @@ TEST_F(MapPinsControllerTest, TheSearchPinStandsBesideTheItemsPins) {
     ASSERT_NE(search, m_hub.drawn.end());
     EXPECT_EQ(search->coordinate, (GeoCoordinate{48.85, 2.35}));
     EXPECT_FALSE(search->hittable);
+    // The search's own marker, not an item's pin: orange, standing on the tip at the middle of its lower edge.
+    const QImage marker = search->image;
+    EXPECT_EQ(marker.pixelColor(4, 12), mappins::searchMarkerTint(false));
+    const QPointF tip = QPointF(marker.width(), marker.height()) / 2.0 - search->centerOffset;
+    EXPECT_GT(marker.pixelColor(int(tip.x()), int(tip.y()) - 2).alpha(), 0);
+    EXPECT_NE(marker.pixelColor(int(tip.x()) - 8, int(tip.y()) - 2).rgba(), mappins::searchMarkerTint(false).rgba());
     EXPECT_EQ(m_hub.drawn.size(), 2U);
     controller().hideSearchResultAnno();
     EXPECT_EQ(m_hub.drawn.size(), 1U);
@@ -922,4 +931,75 @@ TEST_F(MapPinsControllerTest, TheMoveHandleWaitsForTheDateViewAndTheTrackTimeEdi
         controller().didChangeTrackTimeEdit();
         EXPECT_EQ(drawnPin(a)->image, c.handle ? handle : dot);
     }
+}
+
+// Thumbnails' heads follow the selection (the main item's always with the move handle) and, beside the split grid,
+// cast a shadow that is drawn anew each time; the head a drag carries over the map never does.
+TEST_F(MapPinsControllerTest, ThumbnailHeadsFollowTheSelectionAndCastAShadowOnlyBesideTheSplitGrid) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
+    MySinglePic& b = item("b.jpg", Coordinate{46.1, 14.1});
+    MySinglePic& c = item("c.jpg", Coordinate{46.2, 14.2});
+    m_hub.main = &a;
+    m_hub.multi = {&a, &b};
+    MyLocationController& map = controller();
+    map.showAnnotationsForSelectedFolder();
+    const auto head = [&map](const MySinglePic& pic, int64_t type) {
+        return map.pinHeadImageForPicWithoutAdditions(&pic, nullptr, type, true, false, false);
+    };
+    ASSERT_NE(head(a, 10), head(a, 1));
+    ASSERT_NE(head(b, 2), head(c, 0));
+    struct {
+        const MySinglePic* pic;
+        int64_t type;
+    } const rows[] = {{&a, 10}, {&b, 2}, {&c, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pic->spDisplayName().toStdString());
+        m_hub.splitType = 0;
+        const QImage plain = map.pinHeadImageForPic(*row.pic);
+        EXPECT_EQ(plain, head(*row.pic, row.type));
+        EXPECT_EQ(plain.size(), mappins::kPinHeadSize.toSize());
+        m_hub.splitType = 3;
+        const size_t cached = map.cachedImageCount();
+        const QImage shadowed = map.pinHeadImageForPic(*row.pic);
+        EXPECT_EQ(shadowed.size(), mappins::kPinHeadShadowSize.toSize());
+        EXPECT_NE(map.pinHeadImageForPic(*row.pic).cacheKey(), shadowed.cacheKey());
+        EXPECT_EQ(map.cachedImageCount(), cached);
+        EXPECT_EQ(map.dragPinHeadImageForPic(*row.pic), plain);
+    }
+    // The overlapping pins' menu: the plain head of the pin's state, grey for a greyed pin (the main one with its dot).
+    const MapPin& mainPin = *map.pinFor(a);
+    EXPECT_EQ(map.pinHeadImageForAnotation(mainPin, 0), head(a, 1));
+    EXPECT_EQ(map.pinHeadImageForAnotation(mainPin, 1).size(), mappins::menuPinHeadSize(1).toSize());
+    m_hub.trackKeys = {QStringLiteral("track-1")};   // a track time edit greys the pins it does not place
+    map.didChangeTrackTimeEdit();
+    ASSERT_TRUE(mainPin.looksDeactivated(map.isMovingPossible()));
+    EXPECT_EQ(map.pinHeadImageForAnotation(mainPin, 0),
+              map.pinHeadImageForPicWithoutAdditions(&a, nullptr, 1, false, false, false));
+}
+
+// Standard and satellite maps differ only in the group partner's pin: a change of map type draws it again and keeps
+// the other images; a change of appearance or screen scale draws them all again.
+TEST_F(MapPinsControllerTest, AMapTypeChangeDrawsOnlyTheGroupPartnersPinAgain) {
+    const GeoCoordinate at{46.0, 14.0};
+    MySinglePic& raw = item("raw.cr2", Coordinate{at.latitude, at.longitude});
+    MySinglePic& jpeg = item("raw.jpg", Coordinate{at.latitude + 0.01, at.longitude});
+    MySinglePic& other = item("other.jpg", Coordinate{46.2, 14.2});
+    pair(raw, jpeg);
+    m_hub.main = &raw;
+    controller().showAnnotationsForSelectedFolder();
+    const auto groupImage = [this] {
+        const MapPin* group = controller().shownMainGroupPin();
+        const auto it = std::find_if(m_hub.drawn.begin(), m_hub.drawn.end(),
+                                     [group](const MapPinDrawing& d) { return group && d.id == group->id(); });
+        return it == m_hub.drawn.end() ? QImage() : it->image;
+    };
+    const QImage standardGroup = groupImage();
+    ASSERT_FALSE(standardGroup.isNull());
+    const qint64 plain = drawnPin(other)->image.cacheKey();
+    m_hub.FakeHub::defaults.setValue(QStringLiteral("locationMapType"), QVariant::fromValue<qint64>(1));
+    controller().mapTypeChanged();
+    EXPECT_NE(groupImage(), standardGroup);
+    EXPECT_EQ(drawnPin(other)->image.cacheKey(), plain);
+    controller().backingPropsChanged();
+    EXPECT_NE(drawnPin(other)->image.cacheKey(), plain);
 }

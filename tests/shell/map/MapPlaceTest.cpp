@@ -1,12 +1,12 @@
 #include "shell/AppController.h"
-#include "shell/dates/ThumbDateView.h"
+#include "shell/datetime/ThumbDateView.h"
 #include "shell/map/LocationSearchPanel.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/map/MyLocationWindow.h"
-#include "shell/list/SelectionListModel.h"
-#include "shell/list/SelectionListPlace.h"
-#include "shell/list/SelectionListTableView.h"
+#include "shell/lists/SelectionListModel.h"
+#include "shell/lists/SelectionListPlace.h"
+#include "shell/lists/SelectionListTableView.h"
 #include "shell/commands/CommandId.h"
 #include "lists/ListColumns.h"
 #include "shell/state/ShellStateViews.h"
@@ -408,8 +408,9 @@ TEST(MapPlace, TheMapsOwnWindowPlacesLocationsForTheListAndComesBackAfterARestar
 }
 
 // While the thumb date view edits a date the map's own window holds its toolbar, as a block does, and the radius
-// selection pauses; closing the view gives both back.
-TEST(MapPlace, TheDateViewHoldsTheMapWindowsToolbarAndGivesBackTheRadius) {
+// selection ends with its control; closing the view gives the toolbar back, and the radius selection stays off (only
+// the end of a state save brings it back).
+TEST(MapPlace, TheDateViewHoldsTheMapWindowsToolbarAndEndsTheRadius) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
     QTemporaryDir copies;
@@ -448,7 +449,34 @@ TEST(MapPlace, TheDateViewHoldsTheMapWindowsToolbarAndGivesBackTheRadius) {
 
     controller.thumbDateView()->tdvAbortDateChange();
     ASSERT_TRUE(waitUntil([&] { return !controller.thumbDateView()->isVisible(); }));
-    EXPECT_TRUE(waitUntil([&] { return selection.isRadiusSelectionEnabled(); }));
-    EXPECT_TRUE(zoom->isEnabled());
-    EXPECT_TRUE(radius->isEnabled() && radius->isChecked());
+    EXPECT_TRUE(waitUntil([&] { return zoom->isEnabled() && radius->isEnabled(); }));
+    EXPECT_FALSE(selection.isRadiusSelectionEnabled());
+    EXPECT_FALSE(radius->isChecked());
+    place->stateSaveEnded();   // the date view's end is no state save: nothing was remembered
+    EXPECT_FALSE(selection.isRadiusSelectionEnabled());
+
+    // A block of the application ends the radius selection; its end alone does not bring it back, the end of a
+    // state save does.
+    selection.segmentedSelectionClicked(0);
+    ASSERT_TRUE(selection.isRadiusSelectionEnabled());
+    struct Step {
+        const char* what;
+        bool saveEnds;
+        bool radiusAfter;
+    };
+    for (const Step& step : {Step{"a block", false, false}, Step{"a state save", true, true}}) {
+        SCOPED_TRACE(step.what);
+        if (!selection.isRadiusSelectionEnabled()) {
+            selection.segmentedSelectionClicked(0);
+        }
+        controller.setIsStandardBlocked(true);
+        EXPECT_FALSE(selection.isRadiusSelectionEnabled());
+        controller.setIsStandardBlocked(false);
+        if (step.saveEnds) {
+            place->stateSaveEnded();
+        }
+        EXPECT_TRUE(waitUntil([&] { return radius->isEnabled(); }));
+        EXPECT_EQ(selection.isRadiusSelectionEnabled(), step.radiusAfter);
+        EXPECT_EQ(radius->isChecked(), step.radiusAfter);
+    }
 }

@@ -4,7 +4,7 @@
 // snaps onto its nearest point, and with the time snap the item takes that point's time.
 
 #include "shell/AppController.h"
-#include "shell/dates/ThumbDateView.h"
+#include "shell/datetime/ThumbDateView.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/window/MainNavigation.h"

@@ -13,6 +13,7 @@
 #include "shell/window/MainWindowController.h"
 #include "shell/window/ToolbarModel.h"
 #include "shell/window/StatusStrip.h"
+#include "shell/window/Appearance.h"
 #include "shell/menus/MainMenus.h"
 #include "shell/commands/CommandId.h"
 
@@ -27,6 +28,7 @@
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
+#include "timeline/drawing/TimelineColors.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/ExifToolOracle.h"
@@ -36,6 +38,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -236,6 +239,19 @@ TEST_F(MapSelectionShell, ARectangleDraggedOverPinsSelectsThemAndShiftAddsToTheS
     // During the drag the pins and the status change, the timeline's selection waits for the release.
     EXPECT_TRUE(place().locationController().pinFor(*item("Apple.jpg"))->isMultiSelected);
     EXPECT_EQ(timeline().picSelection(), nullptr);
+    // The rectangle lies under the pins: the head of a pin inside it shows the pin's own colours, unveiled.
+    EXPECT_EQ(view().selectionShape(), layer.selectionRect());
+    {
+        const uint64_t id = place().locationController().pinFor(*item("Apple.jpg"))->id();
+        const auto drawn = std::find_if(view().pins().begin(), view().pins().end(),
+                                        [id](const MapPinDrawing& p) { return p.id == id; });
+        ASSERT_NE(drawn, view().pins().end());
+        const QPoint head = headOf("Apple.jpg").toPoint();
+        const QPoint inImage = head - drawn->frameIn(view().projection()).topLeft().toPoint();
+        const QImage shown = view().grab().toImage();
+        ASSERT_TRUE(QRectF(from, to).normalized().contains(head));
+        EXPECT_EQ(shown.pixelColor(head), drawn->image.pixelColor(inImage));
+    }
     const QString shot =
         QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-map-selection.png"));
     ASSERT_TRUE(view().grab().save(shot));
@@ -395,6 +411,45 @@ TEST_F(MapSelectionShell, TheRadiusSelectsThePinsAroundTheMainPinAndSelectAllTak
     ASSERT_TRUE(waitUntil([&] { return !place().isMapActive(); }));
     m_controller->menus()->validate();
     EXPECT_EQ(selectAll->text(), platform::localized(QStringLiteral("default_selectAll")));
+}
+
+// The radius control clicked with Alt held edits the main item's accuracy: the circle starts at it, reaches up to
+// 100 km, is drawn in the focus colour and selects nothing; switching it off stores the radius as the new accuracy,
+// which the item's own circle then shows.
+TEST_F(MapSelectionShell, TheRadiusWithAltEditsTheMainItemsAccuracyAndSelectsNothing) {
+    MapSelectionController& select = selection();
+    MySinglePic& google = *item("Google.jpg");
+    ASSERT_EQ(timeline().picSelection(), &google);
+    const double before = std::max(0.0, google.locationHAccuracy());
+    QWindow* window = m_controller->mainWindow()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 0);
+    QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
+    ASSERT_TRUE(select.isRadiusSelectionEnabled());
+    EXPECT_TRUE(select.shouldUseAltRadius());
+    EXPECT_DOUBLE_EQ(select.selectionRadius(), before);
+    EXPECT_DOUBLE_EQ(select.radiusMaximum(), 100000.0);
+
+    // 400 km would take the Ricoh's place as a selection; here it only sizes the circle (clamped to 100 km).
+    select.radiusPanel()->slider()->setValue(400000);
+    select.setSelectionRadius(2500.0);
+    EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Google.jpg"}));
+    const MapCircle* circle = view().circle(select.radiusCircleId());
+    ASSERT_NE(circle, nullptr);
+    EXPECT_DOUBLE_EQ(circle->radiusMeters, 2500.0);
+    EXPECT_EQ(circle->stroke, TimelineColors::customKeyboardFocusIndicatorColor(
+                                  view().palette().color(QPalette::Highlight), appearance::isDarkMode()));
+
+    select.segmentedSelectionClicked(0);
+    EXPECT_FALSE(select.isRadiusSelectionEnabled());
+    EXPECT_DOUBLE_EQ(google.locationHAccuracy(), 2500.0);
+    EXPECT_EQ(select.radiusCircleId(), 0);
+    // The plain radius again selects.
+    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 0);
+    EXPECT_FALSE(select.shouldUseAltRadius());
+    select.radiusPanel()->slider()->setValue(400000);
+    EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Google.jpg", "Ricoh2.jpg"}));
 }
 
 // With the map in front, the item that follows a trashed or removed main item is the next one the map's navigation

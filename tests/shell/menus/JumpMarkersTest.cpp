@@ -1,8 +1,8 @@
 #include "shell/AppController.h"
 #include "shell/menus/MainMenus.h"
 #include "shell/window/MainWindow.h"
-#include "shell/strips/MyTimelineView.h"
-#include "shell/strips/StripDragAndDrop.h"
+#include "shell/timeline/MyTimelineView.h"
+#include "shell/timeline/StripDragAndDrop.h"
 
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"

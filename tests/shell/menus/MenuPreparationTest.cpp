@@ -3,8 +3,8 @@
 
 #include "shell/AppController.h"
 #include "shell/menus/MenuItemValidation.h"
-#include "shell/strips/MyTimelineView.h"
-#include "shell/strips/StripMenuPresenter.h"
+#include "shell/timeline/MyTimelineView.h"
+#include "shell/timeline/StripMenuPresenter.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "folders/MySingleFolder.h"

@@ -3,7 +3,7 @@
 // window on the package.
 #include "shell/AppController.h"
 #include "shell/packagepreview/PackagePreviewWindow.h"
-#include "shell/tray/AppStateTray.h"
+#include "shell/state/AppStateTray.h"
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
@@ -12,8 +12,8 @@
 #include "quicklook/PackageReader.h"
 #include "codecs/ThumbImageCodec.h"
 #include "media/thumbs/ThumbCacheEntry.h"
-#include "shell/tray/MyTrayTableModel.h"
-#include "shell/tray/MyTrayWindow.h"
+#include "shell/state/MyTrayTableModel.h"
+#include "shell/state/MyTrayWindow.h"
 #include "state/MyAppStateTrayController.h"
 #include "state/StateLocations.h"
 #include "state/StateSaver.h"

@@ -5,11 +5,11 @@
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/MoviePositionMenus.h"
 #include "shell/previews/PreviewsBarView.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 #include "shell/window/MainWindow.h"
 
 #include "codecs/ThumbImageCodec.h"
-#include "fullscreen/MoviePositions.h"
+#include "fullscreen/movie/MoviePositions.h"
 #include "media/images/MovieAsset.h"
 #include "media/item/MySinglePic.h"
 #include "timeline/controller/MyTimeline.h"

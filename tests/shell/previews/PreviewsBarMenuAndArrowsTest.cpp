@@ -9,7 +9,7 @@
 #include "shell/previews/PreviewsBarView.h"
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/MySidebarController.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 #include "shell/window/MainNavigation.h"
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"

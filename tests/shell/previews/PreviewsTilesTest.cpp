@@ -1,5 +1,5 @@
 #include "shell/AppController.h"
-#include "shell/dates/UserDateFormatter.h"
+#include "shell/datetime/UserDateFormatter.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
 #include "shell/sidebar/MySearchBox.h"

@@ -10,7 +10,7 @@
 #include "folders/MySingleFolder.h"
 #include "shell/AppController.h"
 #include "shell/sidebar/FolderImporter.h"
-#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/help/MyHelpController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/sheets/SheetManager.h"

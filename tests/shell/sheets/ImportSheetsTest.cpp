@@ -11,7 +11,7 @@
 #include "platform/FileTimes.h"
 #include "platform/Localized.h"
 #include "shell/AppController.h"
-#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/sheets/DateSequenceFields.h"
 #include "shell/sheets/FirstDateSheet.h"
 #include "shell/sheets/ImportOptionsSheet.h"

@@ -11,7 +11,7 @@
 #include "shell/menus/MainMenus.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/sidebar/QuickSelectionsView.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 #include "timeline/drawing/StripPainter.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/StatusStrip.h"

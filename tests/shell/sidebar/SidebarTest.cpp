@@ -2,7 +2,7 @@
 #include "shell/AppController.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
-#include "shell/dates/FolderDateShiftBar.h"
+#include "shell/datetime/FolderDateShiftBar.h"
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "shell/sidebar/FoldersWindow.h"
 #include "shell/window/MainWindow.h"

@@ -5,6 +5,7 @@
 #include "shell/sidebar/SidebarDropTarget.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "media/thumbs/ThumbsController.h"
 #include "tracks/LOTController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
@@ -69,10 +70,17 @@ TEST(DroppedTracksJoin, AGpxDroppedOnTheSidebarGoesToTheTracksList) {
     EXPECT_TRUE(tracks.allTracks().empty());
     EXPECT_EQ(controller.theDataSource().count(), 0);
 
-    // Step 2: with a folder open the track goes to the tracks list; no folder is added for it.
+    // Step 2: with a folder open the track goes to the tracks list; no folder is added for it. The status bar's
+    // background indicator turns while the track is read and stops once it is in.
     ASSERT_TRUE(openedOneFolderWithMedia(controller, trip));
+    ASSERT_TRUE(waitUntil([&] { return !controller.thumbsController().thumbsStatus().indicatorVisible; }, 30000));
     ASSERT_TRUE(droppedOnSidebar(*outline, {track}));
+    ASSERT_TRUE(tracks.isTrackParsing());
+    EXPECT_TRUE(controller.thumbsController().thumbsStatus().indicatorVisible);
     EXPECT_TRUE(waitUntil([&] { return tracks.allTracks().size() == 1; }, 30000));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !tracks.isTrackParsing() && !controller.thumbsController().thumbsStatus().indicatorVisible; },
+        30000));
     EXPECT_EQ(controller.theDataSource().count(), 1);
     EXPECT_FALSE(controller.folderImporter()->isImporting());
 }

@@ -4,9 +4,9 @@
 // positions their old folder's track gave them.
 
 #include "shell/AppController.h"
-#include "shell/dates/DateShiftWidgets.h"
-#include "shell/dates/HoraVaneDatePicker.h"
-#include "shell/dates/ThumbDateView.h"
+#include "shell/datetime/DateShiftWidgets.h"
+#include "shell/datetime/HoraVaneDatePicker.h"
+#include "shell/datetime/ThumbDateView.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/tracks/TracksListController.h"

@@ -5,7 +5,7 @@
 // pointer, and a screenshot of the tab.
 
 #include "shell/AppController.h"
-#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/map/MapPin.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
@@ -20,6 +20,7 @@
 #include "shell/window/StatusStrip.h"
 
 #include "folders/MySingleFolder.h"
+#include "map/MapGeometry.h"
 #include "map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -47,6 +48,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStackedWidget>
 
@@ -414,6 +416,16 @@ TEST_F(TracksListApp, PanelOverTheMapWhileTheSidebarIsCollapsed) {
     const std::shared_ptr<MyGpxTrack> track = validTrack();
     list().perform(QStringLiteral("selectPicForTrack:"), QStringList{track->key()});
     EXPECT_EQ(panel->oneRowText()->text(), list().model().rows().summary(*track, list().model().dateText(), false));
+    // A double click on the row brings the map back to the track from far away.
+    MapView* view = m_controller->mapPlace()->mapView();
+    ASSERT_NE(view, nullptr);
+    const std::vector<const std::vector<GeoCoordinate>*> paths = track->paths();
+    ASSERT_FALSE(paths.empty() || paths.front()->empty());
+    const MapPoint start = mapgeo::mapPointForCoordinate(paths.front()->front());
+    view->setCenterCoordinate({-33.9, 151.2}, false);
+    ASSERT_FALSE(view->visibleMapRect().contains(start));
+    QTest::mouseDClick(panel->oneRowText(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_TRUE(waitUntil([&] { return view->visibleMapRect().contains(start); }, 10000));
     list().toggleMinimizeUi();
     EXPECT_FALSE(panel->isMinimised());
     EXPECT_TRUE(list().table()->isVisible());
@@ -422,6 +434,44 @@ TEST_F(TracksListApp, PanelOverTheMapWhileTheSidebarIsCollapsed) {
     EXPECT_EQ(list().table()->parentWidget(), list().page());
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(list().model().rowCount(), 3);
+}
+
+// The Map menu holds the media's link to the tracks as their context menu has it: titled for one item or several as
+// the menu opens, filled anew (not added to) at every opening.
+TEST_F(TracksListApp, TheMapMenuCarriesTheMediaLinkSubmenu) {
+    QMenu* map = m_controller->mainWindow()->findChild<QMenu*>(QStringLiteral("mapMenu"));
+    QMenu* link = m_controller->mainWindow()->findChild<QMenu*>(QStringLiteral("mediaTrackLinkMenu"));
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(link, nullptr);
+    MyTimeline& timeline = m_controller->timelinesController().timeline_previewOrigin();
+    const std::vector<MySinglePic*> media = items();
+    ASSERT_GE(media.size(), 2U);
+    struct Case {
+        const char* what;
+        bool several;
+        const char* titleKey;
+    };
+    for (const Case& c : {Case{"one item", false, "thumbCM_setTrackLinkState_single"},
+                          Case{"two items", true, "thumbCM_setTrackLinkState_multi"}}) {
+        SCOPED_TRACE(c.what);
+        timeline.selectThumbRemovingMultiSelection_redrawing(media[0]);
+        if (c.several) {
+            timeline.selectThumbWithAddingToMultiSelection(media[1], true);
+        }
+        Q_EMIT map->aboutToShow();
+        EXPECT_EQ(link->menuAction()->text(), platform::localized(QLatin1String(c.titleKey)));
+        QMenu expected;
+        list().fillMediaLinkMenu(expected);
+        ASSERT_FALSE(expected.actions().isEmpty());
+        for (int opening = 0; opening < 2; ++opening) {
+            Q_EMIT link->aboutToShow();
+            ASSERT_EQ(link->actions().size(), expected.actions().size());
+            for (qsizetype i = 0; i < expected.actions().size(); ++i) {
+                EXPECT_EQ(link->actions()[i]->text(), expected.actions()[i]->text());
+                EXPECT_EQ(link->actions()[i]->isEnabled(), expected.actions()[i]->isEnabled());
+            }
+        }
+    }
 }
 
 namespace {

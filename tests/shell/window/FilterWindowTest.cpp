@@ -5,7 +5,7 @@
 #include "filters/Predicate.h"
 #include "filters/PredicateForms.h"
 #include "platform/RegisteredDefaults.h"
-#include "shell/dates/HoraVaneDatePicker.h"
+#include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/window/FilterWindow.h"
 #include "shell/window/WindowFrameAutosave.h"
 

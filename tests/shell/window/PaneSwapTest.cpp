@@ -5,7 +5,7 @@
 #include "shell/window/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 
 #include "grid/VQSController.h"
 #include "grid/VQSView.h"

@@ -2,7 +2,7 @@
 #include "shell/window/DimmOverlay.h"
 #include "shell/window/DimmProgress.h"
 #include "shell/window/MainWindow.h"
-#include "shell/strips/MyTimelineView.h"
+#include "shell/timeline/MyTimelineView.h"
 
 #include "timeline/controller/MyTimeline.h"
 

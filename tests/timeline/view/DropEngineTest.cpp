@@ -1,4 +1,5 @@
 #include "timeline/view/DragAutoScroll.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "timeline/view/DragPreview.h"
 #include "timeline/view/DropDates.h"
 #include "timeline/view/DropIndicators.h"
@@ -283,7 +284,7 @@ TEST(DropDates, TheCommittedChange) {
     // A compound folder: the main item's own folder already shifted by 60 s, the drop asks for 3600 s.
     MySingleFolder& second = folders.add(QStringLiteral("S2"), 3);
     shifted.setSfDateModificationsFromTimeInterval(60.0, false);
-    MyCompoundFolder compound({&shifted, &second});
+    MyCompoundFolder compound(media_testing::neutralHub(), {&shifted, &second});
     f.appHub.selected = &compound;
     const MySinglePic* placed =
         folder_testing::addItem(other, QStringLiteral("P.JPG"), testing_support::utcDate(2024, 6, 1, 9, 0, 1));

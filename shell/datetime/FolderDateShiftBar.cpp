@@ -1,0 +1,112 @@
+#include "shell/datetime/FolderDateShiftBar.h"
+
+#include "datetime/DateShiftControls.h"
+#include "platform/Localized.h"
+#include "shell/datetime/DateShiftWidgets.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+QString text(const char* key) { return platform::localized(QLatin1String(key)); }
+}   // namespace
+
+FolderDateShiftBar::FolderDateShiftBar(QWidget* parent)
+    : QWidget(parent), m_countLine(new QLabel(this)), m_together(new QWidget(this)), m_separate(new QWidget(this)) {
+    setObjectName(QStringLiteral("foldersStatusBar"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 4, 6, 6);
+    outer->setSpacing(2);
+    m_countLine->setAlignment(Qt::AlignCenter);
+    m_countLine->setVisible(false);
+    outer->addWidget(m_countLine);
+
+    // Folder-mode face.
+    m_togetherLayout = new QHBoxLayout(m_together);
+    m_togetherLayout->setContentsMargins(0, 0, 0, 0);
+    // Close together, so that the controls fit the sidebar at its usual widths.
+    m_togetherLayout->setSpacing(2);
+    m_fields = DateShiftFields::addTo(*m_togetherLayout, m_together, QStringLiteral("date"), text("edit_ui_days"));
+    m_saveTogether = new CompactPushButton(text("editMode_save"), m_together);
+    m_saveTogether->setObjectName(QStringLiteral("dateSave"));
+    m_saveOptionText = new QLabel(text("editMode_saveOptionText"), m_together);
+    m_saveOptionText->setObjectName(QStringLiteral("dateSaveOptionText"));
+    m_saveOptionText->setVisible(false);
+    m_togetherLayout->addStretch(1);
+    m_togetherLayout->addWidget(m_saveOptionText);
+    m_togetherLayout->addWidget(m_saveTogether);
+    outer->addWidget(m_together);
+
+    // Single-mode face.
+    auto* separate = new QHBoxLayout(m_separate);
+    separate->setContentsMargins(0, 0, 0, 0);
+    m_changesCount = new QLabel(QStringLiteral("0"), m_separate);
+    m_changesCount->setObjectName(QStringLiteral("changesCountLabel"));
+    m_changesText = new QLabel(text("editMode_change_multi"), m_separate);
+    m_prev = new QToolButton(m_separate);
+    m_prev->setArrowType(Qt::LeftArrow);
+    m_prev->setToolTip(text("editMode_prevChange"));
+    m_prev->setAutoRepeat(true);
+    m_next = new QToolButton(m_separate);
+    m_next->setArrowType(Qt::RightArrow);
+    m_next->setToolTip(text("editMode_nextChange"));
+    m_next->setAutoRepeat(true);
+    m_saveSeparate = new QPushButton(text("editMode_save"), m_separate);
+    m_saveSeparate->setObjectName(QStringLiteral("dateSave2"));
+    separate->addWidget(m_changesCount);
+    separate->addWidget(m_changesText);
+    separate->addStretch(1);
+    separate->addWidget(m_prev);
+    separate->addWidget(m_next);
+    separate->addWidget(m_saveSeparate);
+    outer->addWidget(m_separate);
+    outer->addStretch(1);
+
+    m_together->setVisible(false);
+    m_separate->setVisible(false);
+    updateHeight();
+}
+
+void FolderDateShiftBar::setUIType(int type) {
+    if (type == m_type) {
+        return;
+    }
+    m_type = (type == 1 || type == 2) ? type : 0;
+    m_separate->setVisible(m_type == 1);
+    m_together->setVisible(m_type == 2);
+    updateHeight();
+}
+
+void FolderDateShiftBar::setSelectedFoldersCountText(const QString& line) {
+    m_countLine->setText(line);
+    m_countLine->setVisible(!line.isEmpty() && m_type != 0);
+    updateHeight();
+}
+
+void FolderDateShiftBar::updateHeight() {
+    m_countLine->setVisible(!m_countLine->text().isEmpty() && m_type != 0);
+    setFixedHeight(shiftbar::containerHeight(m_type, !m_countLine->text().isEmpty()));
+}
+
+void FolderDateShiftBar::updateAllEnabled(bool enabled) {
+    for (QWidget* control : std::initializer_list<QWidget*>{m_fields.direction, m_fields.days, m_fields.daysStepper,
+                                                            m_fields.hours, m_fields.minutes, m_fields.seconds, m_prev,
+                                                            m_next, m_saveTogether, m_saveSeparate}) {
+        control->setEnabled(enabled);
+    }
+    m_fields.days->enableStepperIfPossible();
+}
+
+void FolderDateShiftBar::adaptChangeUIMargins(int style) {
+    if (style == m_marginStyle) {
+        return;
+    }
+    m_marginStyle = style;
+    const shiftbar::Margins margins = shiftbar::marginsForStyle(style);
+    // Gaps go before the day field and the three time pop-ups; the layout's spacing stands for the rest.
+    m_togetherLayout->setSpacing(std::max(1, margins.beforeMinutes));
+    m_togetherLayout->setContentsMargins(0, 0, std::max(0, -margins.secondsToSave - 4), 0);
+}

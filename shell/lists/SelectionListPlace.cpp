@@ -1,0 +1,454 @@
+#include "shell/lists/SelectionListPlace.h"
+
+#include "shell/commands/CommandTable.h"
+
+#include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/fullscreen/FullScreenPreviewWidget.h"
+#include "shell/lists/SelectionListModel.h"
+#include "shell/lists/SelectionListPanel.h"
+#include "shell/lists/SelectionListTableView.h"
+#include "shell/previews/MoviePositionMenus.h"
+#include "shell/AppLateLoading.h"
+#include "shell/timeline/StripMenuPresenter.h"
+#include "shell/window/MainNavigation.h"
+#include "shell/window/MainNavigator.h"
+#include "shell/window/MainWindowController.h"
+
+#include "grid/GridRubberBand.h"
+#include "grid/VQSController.h"
+#include "folders/MyCompoundFolder.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "timeline/view/DragPreview.h"
+
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "platform/UserDefaults.h"
+
+#include "shell/window/MainWindow.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// The collection's handle on the list: stored settings, and the list in the main window through the navigation.
+class SelectionListHandle : public FolderSelectionList {
+public:
+    SelectionListHandle(SelectionListPlace& place, SelectionListPlace::Host& hub) : m_place(place), m_hub(hub) {}
+    void changeToPrefs(const QVariant& prefs) override { m_place.applyPrefs(prefs); }
+    void refreshSettings() override { m_place.controller().refreshSettings(); }
+    [[nodiscard]] bool isVisible() const override { return m_place.isListVisible(); }
+    [[nodiscard]] bool isOpenInMainWindow() const override { return m_place.isOpenInMainWindow(); }
+    void showInMainWindow() override { m_hub.perform(CommandId::ToggleMainNavi, MainNavigation::kList); }
+    void removeFromMainWindow() override { m_hub.perform(CommandId::ToggleMainNavi, MainNavigation::kList); }
+
+private:
+    SelectionListPlace& m_place;
+    SelectionListPlace::Host& m_hub;
+};
+
+}   // namespace
+
+SelectionListPlace::SelectionListPlace(Host& host, QObject* parent)
+    : QObject(parent), m_hub(host), m_controller(*this) {
+    m_place = new QWidget;
+    m_place->setObjectName(QStringLiteral("selectionListPlace"));
+    auto* layout = new QVBoxLayout(m_place);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_table = new SelectionListTableView(m_controller, m_hub.thumbsController(), m_place);
+    m_table->listModel()->setDateFormatter(m_hub.userDateFormatter());
+    layout->addWidget(m_table);
+    m_inPanelNote = new QLabel(platform::localized(QStringLiteral("selectionList_shownInWindow")), m_place);
+    m_inPanelNote->setAlignment(Qt::AlignCenter);
+    m_inPanelNote->hide();
+    layout->addWidget(m_inPanelNote);
+    m_controller.setTable(m_table);
+    connect(m_table, &QObject::destroyed, this, [this] { m_controller.setTable(nullptr); });
+    // The navigation shows and hides the place as the mode and the split ask.
+    m_place->installEventFilter(this);
+    SelectionListTableView::Actions actions;
+    actions.openDates = [this](MySinglePic*) { m_hub.perform(CommandId::ChangeDates, 0); };
+    actions.openMap = [this] { m_hub.perform(CommandId::ToggleMainNavi, MainNavigation::kMap); };
+    actions.openFullScreen = [this] { m_hub.perform(CommandId::ShowFullScreenPreview, 0); };
+    actions.isAppBlocked = [this] { return m_hub.isAppBlocked(); };
+    actions.itemMenu = [this](MySinglePic* pic, bool livePreview, QWidget* parent) {
+        return strip_menu_presenter::menuFor(m_hub.stripMenus(), timeline(), pic, livePreview, parent);
+    };
+    // The live preview under the pointer: the previews bar shows the row's item while the keys are held.
+    actions.livePreviewWanted = [this](Qt::KeyboardModifiers modifiers) {
+        return MainWindowController::shouldUCLPreviewEnableFor(
+            modifiers, m_hub.userDefaults().integerForKey(QStringLiteral("UCLPType")));
+    };
+    actions.livePreviewAllowed = [this] { return !m_hub.isFspOrVqsFspInFront(); };
+    actions.livePreviewAt = [this](int64_t index) {
+        platform::NotificationCenter::main().post(
+            notifications::kChangedPicViewAtCurrentIndex, &timeline(),
+            QVariantMap{{QStringLiteral("index"), QVariant::fromValue<qlonglong>(index)}});
+    };
+    actions.livePreviewEnded = [] {
+        platform::NotificationCenter::main().post(notifications::kEndedPicViewAtCurrentIndex);
+    };
+    actions.positionsMenu = [this](MySinglePic* pic, QWidget* parent) -> QMenu* {
+        return pic ? m_hub.moviePositionMenus().menuForPic(*pic, parent) : nullptr;
+    };
+    actions.fillContextMenu = [this](QMenu& menu) {
+        QAction* window = menu.addAction(platform::localized(QStringLiteral("selectionList_openWindow")));
+        connect(window, &QAction::triggered, this, [this] { openWindow(); });
+    };
+    m_table->setActions(std::move(actions));
+    observe();
+}
+
+SelectionListTableView* SelectionListPlace::table() const { return m_table; }
+
+SelectionListPlace::~SelectionListPlace() {
+    m_controller.setTable(nullptr);
+    delete m_panel;
+}
+
+std::unique_ptr<FolderSelectionList> SelectionListPlace::newFolderSelectionList() {
+    return std::make_unique<SelectionListHandle>(*this, m_hub);
+}
+
+void SelectionListPlace::registerCommands(CommandTable& commands) {
+    commands.add(CommandId::OpenSelectionListWindow, [this](qint64) { openWindow(); });
+}
+
+void SelectionListPlace::observe() {
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    const auto on = [&](QLatin1StringView name, std::function<void(const platform::Notification&)> handler) {
+        m_tokens.push_back(center.observe(name, std::move(handler)));
+    };
+    on(notifications::kChangedPicSelectionCurrentIndex,
+       [this](const auto&) { m_controller.changedPicSelectionCurrentIndex(); });
+    on(notifications::kChangedPicViewAtCurrentIndex,
+       [this](const auto&) { m_controller.changedPicViewAtCurrentIndex(); });
+    on(notifications::kChangedFolderEditMode, [this](const auto&) { m_controller.changedFolderEditMode(); });
+    on(notifications::kFspVqsEndedMultiSelection, [this](const auto&) { m_controller.synchronizeSelectionToTable(); });
+    on(notifications::kSelectionListIgnoreNextRefresh, [this](const auto&) {
+        if (m_controller.isVisible()) {
+            m_controller.selectionListIgnoreNextRefresh();
+        }
+    });
+    // A rectangle drawn over the grid beside the list shows in the table while it is drawn.
+    on(notifications::kGridRectSelectionChanged, [this](const platform::Notification& n) {
+        const GridRubberBand::Preview* preview = n.objectAs<GridRubberBand::Preview>();
+        if (preview && isOpenInMainWindow() && m_controller.isVisible()) {
+            m_controller.showRectSelection(preview->nearPointer, preview->selection);
+        }
+    });
+    on(notifications::kRefreshSelectionListSourceIfVisible,
+       [this](const auto&) { m_controller.refreshSourceIfVisible(); });
+    on(notifications::kRefreshSelectionListSourceIfStateColVisible,
+       [this](const auto&) { m_controller.refreshSourceIfStateColVisible(); });
+    on(notifications::kUpdatedFolderSelection, [this](const auto&) {
+        m_controller.clearAll();
+        m_controller.refreshSourceIfVisible();
+    });
+    on(notifications::kFilterRelevantChangeWasMade, [this](const platform::Notification& n) {
+        if (n.userInfo.value(QStringLiteral("object")).toString() == QLatin1String("filter_rating")) {
+            m_controller.ratingsChanged();
+        }
+    });
+    on(notifications::kThumbDragWillStart, [this](const auto&) { m_controller.thumbDragWillStart(); });
+    on(notifications::kThumbDragUpdated, [this](const platform::Notification& n) {
+        const drag_preview::Record* record = n.objectAs<drag_preview::Record>();
+        m_controller.thumbDragUpdated(record ? record->items : std::vector<MySinglePic*>(), std::nullopt);
+    });
+    on(notifications::kThumbDragWillEnd, [this](const platform::Notification& n) {
+        m_controller.thumbDragWillEnd(n.userInfo.value(QStringLiteral("dropped"), true).toBool());
+    });
+    on(notifications::kThumbDragDidEndWithoutChange,
+       [this](const auto&) { m_controller.thumbDragDidEndWithoutChange(); });
+    on(notifications::kRefreshListView, [this](const platform::Notification& n) {
+        if (MySinglePic* pic = n.objectAs<MySinglePic>()) {
+            m_controller.ranAutoBGThumb(pic);
+        }
+    });
+    on(notifications::kFspDidOpen, [this](const auto&) { m_controller.fspDidOpen(pausesUnderOpenPreview()); });
+    on(notifications::kFspWillClose, [this](const auto&) { m_controller.fspWillClose(); });
+    on(notifications::kPrefsChangedColors,
+       [this](const auto&) { m_controller.changedColumn(list_columns::Col::Rating); });
+}
+
+// --- Showing -----------------------------------------------------------------------------------------------------
+
+void SelectionListPlace::applyUnusedPrefsOnce() {
+    if (m_prefsApplied) {
+        return;
+    }
+    m_prefsApplied = true;
+    MyDroppedFolders& folders = m_hub.theDataSource();
+    if (const QVariant prefs = folders.unusedSelectionListPrefs(); prefs.isValid()) {
+        applyPrefs(prefs);
+        folders.setUnusedSelectionListPrefs({});
+    } else {
+        m_controller.refreshSettings();
+    }
+}
+
+void SelectionListPlace::applyPrefs(const QVariant& prefs) { m_controller.changeToPrefs(prefs.toMap()); }
+
+QVariantMap SelectionListPlace::statePrefs() const {
+    if (!m_prefsApplied) {
+        if (const QVariant kept = m_hub.theDataSource().unusedSelectionListPrefs(); kept.isValid()) {
+            return kept.toMap();
+        }
+    }
+    // The name column's width counts the vertical scroller's while it alone shows.
+    double scroller = 0.0;
+    if (m_table && m_table->verticalScrollBar()->isVisible() && !m_table->horizontalScrollBar()->isVisible()) {
+        scroller = m_table->verticalScrollBar()->width();
+    }
+    return m_controller.prefsObject(scroller);
+}
+
+void SelectionListPlace::restoreStatePrefs(const QVariantMap& prefs) {
+    MyDroppedFolders& folders = m_hub.theDataSource();
+    if (prefs.isEmpty()) {
+        folders.setUnusedSelectionListPrefs({});
+        return;
+    }
+    if (!m_prefsApplied) {
+        folders.setUnusedSelectionListPrefs(prefs);
+        return;
+    }
+    folders.setUnusedSelectionListPrefs({});
+    applyPrefs(prefs);
+}
+
+void SelectionListPlace::placeShown(bool shown) {
+    m_placeShown = shown;
+    if (shown) {
+        applyUnusedPrefsOnce();
+        if (m_inPanel && m_panel) {
+            m_panel->hide();   // the guest appearance takes the table back from the panel
+        }
+        m_inPanel = false;
+        showTableIn(m_place);
+    }
+    updateVisibility();
+}
+
+void SelectionListPlace::openWindow() {
+    applyUnusedPrefsOnce();
+    if (!m_panel) {
+        m_panel =
+            new SelectionListPanel(m_hub.mainWindow(), m_hub.userDefaults(), [this] { return fullScreenInFront(); });
+        m_panel->setMinimumSize(500, 250);
+        m_panel->resize(900, 500);
+        auto* layout = new QVBoxLayout(m_panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_panel->installEventFilter(this);
+    }
+    m_panel->setWindowTitle(platform::localized(m_controller.windowTitleKey()));
+    m_inPanel = true;
+    showTableIn(m_panel);
+    m_panel->show();
+    m_panel->raise();
+    if (!fullScreenInFront()) {
+        m_panel->activateWindow();
+    }
+    updateVisibility();
+}
+
+bool SelectionListPlace::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_place && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        if (m_placeShown != (event->type() == QEvent::ShowToParent)) {
+            placeShown(event->type() == QEvent::ShowToParent);
+        }
+    }
+    if (watched == m_panel && event->type() == QEvent::Hide && m_inPanel) {
+        // The panel closed: the list shows in the main window again where its place is open, else nowhere.
+        m_inPanel = false;
+        if (m_placeShown) {
+            showTableIn(m_place);
+        }
+        updateVisibility();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SelectionListPlace::showTableIn(QWidget* host) {
+    if (!m_table || m_table->parentWidget() == host) {
+        if (m_inPanelNote) {
+            m_inPanelNote->setVisible(m_inPanel);
+        }
+        return;
+    }
+    m_table->setParent(host);
+    host->layout()->addWidget(m_table);
+    m_table->show();
+    if (m_inPanelNote) {
+        m_inPanelNote->setVisible(m_inPanel);
+    }
+}
+
+void SelectionListPlace::updateVisibility() {
+    m_hub.refreshActiveSearchStrings();   // the names mark the media search only while the list stands in the window
+    const bool visible = m_inPanel ? (m_panel && m_panel->isVisible()) : m_placeShown;
+    const bool wasVisible = m_controller.isVisible();
+    m_controller.setVisible(visible);   // a list that appears builds its rows
+    if (visible && wasVisible) {
+        m_controller.refreshSource();
+    }
+}
+
+QWidget* SelectionListPlace::fullScreenInFront() const {
+    if (!m_hub.isFspOrVqsFspInFront()) {
+        return nullptr;
+    }
+    const AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
+    QWidget* widget = preview ? preview->widget() : nullptr;
+    return widget ? widget->window() : nullptr;
+}
+
+bool SelectionListPlace::isPanelActive() const { return m_inPanel && m_panel && m_panel->isActiveWindow(); }
+
+// --- What the list reads of the application ----------------------------------------------------------------------
+
+MyTimeline& SelectionListPlace::timeline() const { return m_hub.timelinesController().timeline_previewOrigin(); }
+
+MediaFolder* SelectionListPlace::selectedFolder() const { return m_hub.selectedFolder(); }
+
+std::vector<MySinglePic*> SelectionListPlace::allItemsOfSelectedFolder() const {
+    MediaFolder* folder = m_hub.selectedFolder();
+    std::vector<MySinglePic*> all;
+    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+        all = single->sfPicDetails_fullArray();
+    } else if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+        all = compound->sfPicDetails_fullArray();
+    }
+    // A shelf shows its own items, every other timeline the items that are on no shelf.
+    if (const PicSet* shelves = m_hub.timelinesController().source_allShelfs()) {
+        const bool shelf = timeline().isShelf();
+        std::erase_if(all, [&](MySinglePic* pic) { return shelves->contains(pic) != shelf; });
+    }
+    return all;
+}
+
+PicSet SelectionListPlace::visibleItemsOfSelectedFolder() const {
+    return timeline().visibleThumbsFromFolder(m_hub.selectedFolder());
+}
+
+MySinglePic* SelectionListPlace::mainItem() const { return timeline().picSelection(); }
+
+PicSet SelectionListPlace::multiSelection() const { return timeline().multiSelectionNEW(); }
+
+bool SelectionListPlace::areAllOpenFoldersSelected() const {
+    MediaFolder* selected = m_hub.selectedFolder();
+    return selected && selected->folders().size() >= m_hub.theDataSource().droppedFolders().size();
+}
+
+void SelectionListPlace::pushSelection(const PicSet& pics, MySinglePic* main) {
+    MyTimelinesController& timelines = m_hub.timelinesController();
+    MyTimeline& t = timeline();
+    if (pics.empty() && !main) {
+        t.deselectAll_redrawing();
+        timelines.updateUIAfterSelectionChange();
+        timelines.postSelectionChanged();
+        return;
+    }
+    if (!main) {
+        main = MyTimelinesController::sortedThumbsArray({pics.begin(), pics.end()}).front();
+    }
+    t.multiSelectionReplaceAll(pics.size() >= 2 ? pics : PicSet());
+    t.setPicSelectionSilent(main);
+    t.redrawAll();
+    (void)t.scrollIfNecessaryThenRedraw();
+    timelines.updateUIAfterSelectionChange();
+    timelines.postSelectionChanged();
+}
+
+void SelectionListPlace::selectOnly(MySinglePic* pic) { pushSelection({}, pic); }
+
+std::vector<MySinglePic*> SelectionListPlace::dragAffectedItems() const {
+    return timeline().sortedAllThumbsAffectedByDateChange();
+}
+
+std::vector<MySinglePic*> SelectionListPlace::filteredSource() const { return timeline().source_filtered(); }
+
+bool SelectionListPlace::timelineHasTempSource() const { return timeline().tempSource().has_value(); }
+
+int SelectionListPlace::unsavedDot(const MySinglePic& pic) const { return pic.isUnsaved() ? 1 : 0; }
+
+bool SelectionListPlace::hasShelf() const { return m_hub.timelinesController().timeline_shelf() != nullptr; }
+
+bool SelectionListPlace::isAppBlocked() const { return m_hub.isAppBlocked(); }
+
+MySinglePic* SelectionListPlace::currentSelectionTarget() const { return timeline().currentSelectionTarget(); }
+
+MySinglePic* SelectionListPlace::mainNaviScrollFocus() const { return timeline().mainNaviScrollFocus(); }
+
+bool SelectionListPlace::isNavigationChanging() const {
+    const VQSController* grid = m_hub.vqsController();
+    return grid && grid->flags().isJustTempState;
+}
+
+bool SelectionListPlace::isFullscreenChanging() const { return m_hub.isFullscreenChanging(); }
+
+bool SelectionListPlace::isVirtualArrow() const { return m_hub.isVirtualArrow(); }
+
+std::vector<MySinglePic*> SelectionListPlace::fullSource() const { return m_hub.timelinesController().source_full(); }
+
+bool SelectionListPlace::isLateLoadRunning() const { return m_hub.lateLoading().isRunning(); }
+
+bool SelectionListPlace::isRestoreInProgress() const { return m_hub.isRestoreInProgress(); }
+
+std::vector<MySingleFolder*> SelectionListPlace::selectedFoldersMissingAtLeast(int64_t threshold) const {
+    std::vector<MySingleFolder*> folders;
+    if (MediaFolder* selected = m_hub.selectedFolder()) {
+        for (MediaFolder* member : selected->folders()) {
+            if (auto* folder = dynamic_cast<MySingleFolder*>(member);
+                folder && folder->metasLoadedState() >= threshold) {
+                folders.push_back(folder);
+            }
+        }
+    }
+    return folders;
+}
+
+void SelectionListPlace::loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) {
+    m_hub.lateLoading().loadMissingAllValues(folders, std::move(done));
+}
+
+void SelectionListPlace::loadMissingImageValuesAtMainCompleted() { m_hub.loadMissingImageValuesAtMainCompleted(); }
+
+void SelectionListPlace::showFsp(bool fromFront, bool) {
+    // The preview grows out of the list's row as its own opening decides (from the thumbnail unless the grid shows
+    // its previews bar).
+    if (AppFullScreenPreview* preview = m_hub.fullScreenPreview()) {
+        preview->handleFsp(fromFront);
+    }
+}
+
+bool SelectionListPlace::pausesUnderOpenPreview() const {
+    std::optional<QRect> panel;
+    if (m_inPanel && m_panel && m_panel->isVisible()) {
+        panel = m_panel->frameGeometry();
+    }
+    QRect preview;
+    if (const AppFullScreenPreview* fsp = m_hub.existingFullScreenPreview(); fsp && fsp->widget()) {
+        preview = fsp->widget()->window()->frameGeometry();
+    }
+    return MySelectionListController::pausesUnderPreview(static_cast<int>(QGuiApplication::screens().size()), panel,
+                                                         preview);
+}
+
+void SelectionListPlace::showGridInsteadOfList() {
+    if (MainWindowController* window = m_hub.mainWindowController()) {
+        window->navigator().toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    }
+}
+
+platform::UserDefaults& SelectionListPlace::defaults() const { return m_hub.userDefaults(); }

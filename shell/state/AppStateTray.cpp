@@ -1,0 +1,252 @@
+#include "shell/state/AppStateTray.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "platform/Localized.h"
+#include "platform/SupportFolder.h"
+#include "saving/TrashWording.h"
+#include "state/StateController.h"
+#include "shell/window/MainWindow.h"
+#include "shell/state/MyStateErrorController.h"
+#include "shell/state/MyTrayTableModel.h"
+#include "shell/state/MyTrayWindow.h"
+#include "state/StateLocations.h"
+#include "platform/NotificationNames.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+Q_LOGGING_CATEGORY(lcStateTray, "horavane.shell.tray")
+
+AppStateTray::AppStateTray(Host& hub) : m_hub(hub) {
+    const QString support = platform::supportFolderPath();
+    MyAppStateTrayController::Peers peers;
+    peers.trayRoot = StateLocations::trayRoot(support);
+    QDir().mkpath(peers.trayRoot);
+    peers.tempStateFolder = StateLocations::tempStateFolder(support);
+    peers.defaults = &hub.userDefaults();
+    peers.openFolderCount = [this] { return static_cast<int64_t>(m_hub.theDataSource().droppedFolders().size()); };
+    peers.isStandardBlocked = [this] { return m_hub.isStandardBlocked(); };
+    const auto stateController = [this] { return m_hub.stateController(); };
+    peers.saveState = [this, stateController](const QString& path, std::function<void(bool)> done) {
+        StateController* states = stateController();
+        if (!states) {
+            return false;
+        }
+        m_hub.setIsStandardBlocked(true);
+        m_hub.showStateProgress(true, true);
+        const bool started = states->saveToPackage(path, [this, done](const StateController::Outcome& outcome) {
+            m_hub.endStateProgress();
+            m_hub.setIsStandardBlocked(false);
+            m_hub.stateSaveEnded();
+            if (!outcome.ok) {
+                qCWarning(lcStateTray).noquote() << "the state was not stored:" << outcome.error;
+            }
+            done(outcome.ok);
+        });
+        if (!started) {
+            m_hub.endStateProgress();
+            m_hub.setIsStandardBlocked(false);
+        }
+        return started;
+    };
+    peers.restoreState = [this, stateController](const QString& path, std::function<void(int)> done) {
+        StateController* states = stateController();
+        if (!states) {
+            return false;
+        }
+        m_hub.setIsStandardBlocked(true);
+        m_hub.showStateProgress(false, true);
+        const bool started = states->restorePackage(path, [this, done](const StateController::Outcome& outcome) {
+            m_hub.endStateProgress();
+            m_hub.setIsStandardBlocked(false);
+            if (!outcome.ok) {
+                qCWarning(lcStateTray).noquote() << "the state was not resumed:" << outcome.error;
+            }
+            done(outcome.ok ? 2 : 0);
+            if (outcome.ok) {
+                m_hub.finishRestoredState([this] { showStateErrorSheetIfNeeded(); });
+            }
+        });
+        if (!started) {
+            m_hub.endStateProgress();
+            m_hub.setIsStandardBlocked(false);
+        }
+        return started;
+    };
+    peers.emptyWorkspace = [this] { m_hub.theDataSource().deleteAllRows(); };
+    peers.closeWorkspace = [this] { m_hub.closeAllFolders(); };
+    peers.moveToTrash = [](const QString& path) {
+        const bool moved = QFile::moveToTrash(path);
+        if (!moved) {
+            qCWarning(lcStateTray) << "the Trash did not take" << path;
+        }
+        return moved;
+    };
+    peers.alert = [this](const QString& message, const QString& informative) { alert(message, informative); };
+    peers.askChanges = [this](const StateTrayChanges::Alert& changes, std::function<void(int)> answered) {
+        askChanges(changes, std::move(answered));
+    };
+    peers.replyToQuit = [this](bool quit) { m_hub.replyToApplicationShouldTerminate(quit); };
+    peers.changed = [this] { changed(); };
+    peers.openFolderPopUp = [this](int row) {
+        if (m_window) {
+            m_window->openFolderPopUp(row);
+        }
+    };
+    peers.showExpertModeHint = [this](std::function<void(bool)> done) {
+        // A moment later, so that the switch is seen before the explanation.
+        QTimer::singleShot(100, this, [this, done = std::move(done)] { showExpertModeHint(done); });
+    };
+    // No sound file of our own: the system's alert sound marks the package's way to the Trash.
+    peers.deleteSound = [] { QApplication::beep(); };
+    m_tray = std::make_unique<MyAppStateTrayController>(std::move(peers));
+
+    for (const QLatin1StringView name : {notifications::kAddedFolder, notifications::kDeletedFolders}) {
+        m_tokens.push_back(platform::NotificationCenter::main().observe(
+            name, [this](const platform::Notification&) { m_tray->folderCountDidChange(); }));
+    }
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) {
+            m_tray->applicationDidBecomeActive();
+        } else {
+            m_tray->applicationDidResignActive();
+        }
+    });
+}
+
+AppStateTray::~AppStateTray() {
+    delete m_errorSheet.data();
+    delete m_window.data();
+}
+
+MyStateErrorController* AppStateTray::showStateErrorSheetIfNeeded() {
+    if (!m_errorSheet) {
+        m_errorSheet = new MyStateErrorController(m_hub.theDataSource(), m_hub.mainWindow());
+    }
+    if (!m_errorSheet->refresh()) {
+        return nullptr;
+    }
+    m_errorSheet->open();
+    return m_errorSheet.data();
+}
+
+MyStateErrorController* AppStateTray::stateErrorSheet() const { return m_errorSheet.data(); }
+
+void AppStateTray::show() {
+    if (!m_window) {
+        m_window = new MyTrayWindow(*m_tray, m_hub.mainWindow());
+        m_window->reveal = [this](const QString& path) { m_hub.theDataSource().revealPaths({path}); };
+        m_window->skimmed = [this](int row, double position) { skim(row, position); };
+        m_window->activated = [this] {
+            if (!m_tray->isStateChangingInProgress()) {
+                m_tray->refreshData();
+            }
+        };
+    }
+    m_tray->refreshData();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+bool AppStateTray::isVisible() const { return m_window && m_window->isVisible(); }
+
+MyTrayWindow* AppStateTray::window() const { return m_window.data(); }
+
+void AppStateTray::changed() {
+    if (m_window) {
+        m_window->refresh();
+    }
+}
+
+void AppStateTray::alert(const QString& messageKey, const QString& informativeKey) {
+    QWidget* parent = isVisible() ? static_cast<QWidget*>(m_window.data()) : m_hub.mainWindow();
+    auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("trayWindow_title")),
+                                platform::localized(messageKey), QMessageBox::NoButton, parent);
+    box->setInformativeText(platform::localized(informativeKey));
+    box->addButton(platform::localized(QStringLiteral("trayAlert_buttonConfirm")), QMessageBox::AcceptRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+void AppStateTray::showExpertModeHint(const std::function<void(bool suppress)>& done) {
+    QWidget* parent = isVisible() ? static_cast<QWidget*>(m_window.data()) : m_hub.mainWindow();
+    auto* box = new QMessageBox(QMessageBox::Information, platform::localized(QStringLiteral("trayWindow_title")),
+                                platform::localized(QStringLiteral("trayAlert_manualModeHint_message")),
+                                QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("manualModeHint"));
+    box->setInformativeText(platform::localized(QStringLiteral("trayAlert_manualModeHint_informative")));
+    box->addButton(platform::localized(QStringLiteral("trayAlert_buttonConfirm")), QMessageBox::AcceptRole);
+    box->setCheckBox(new QCheckBox(platform::localized(QStringLiteral("alertSuppressionCheckbox")), box));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, [box, done](int) { done(box->checkBox()->isChecked()); });
+    box->open();
+}
+
+void AppStateTray::askChanges(const StateTrayChanges::Alert& changes, std::function<void(int button)> answered) {
+    auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("trayWindow_title")),
+                                platform::localized(changes.messageKey), QMessageBox::NoButton, m_hub.mainWindow());
+    box->setInformativeText(platform::localized(changes.informativeKey)
+                                .arg(StateTrayChanges::summary(m_tray->expertRelevantChangesTypes(),
+                                                               &TrashWording::localizedTrashStringForKey)));
+    std::vector<QAbstractButton*> buttons;
+    for (int i = 0; i < changes.buttonKeys.size(); ++i) {
+        const bool cancel = i == changes.buttonKeys.size() - 1;
+        const auto role = cancel                           ? QMessageBox::RejectRole
+                          : i == changes.destructiveButton ? QMessageBox::DestructiveRole
+                                                           : QMessageBox::AcceptRole;
+        buttons.push_back(box->addButton(platform::localized(changes.buttonKeys.at(i)), role));
+    }
+    box->setDefaultButton(static_cast<QPushButton*>(buttons.back()));
+    box->setEscapeButton(buttons.back());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    m_hub.setIsStandardBlocked(true);
+    connect(box, &QMessageBox::finished, this, [this, box, buttons, answered = std::move(answered)](int) {
+        m_hub.setIsStandardBlocked(false);
+        const auto it = std::find(buttons.begin(), buttons.end(), box->clickedButton());
+        answered(it == buttons.end() ? static_cast<int>(buttons.size()) - 1 : static_cast<int>(it - buttons.begin()));
+    });
+    box->open();
+}
+
+void AppStateTray::skim(int row, double position) {
+    if (!m_window) {
+        return;
+    }
+    const auto& rows = m_tray->rows();
+    if (row < 0 || row >= static_cast<int>(rows.size()) || row == m_skimmingImpossibleRow) {
+        if (row < 0) {
+            m_skimming.reset();
+            m_skimmedRow = -1;
+            m_window->model().setSkimmedImage(-1, {});
+        }
+        return;
+    }
+    if (row != m_skimmedRow) {
+        m_skimming = StateTraySkimming::open(rows[static_cast<size_t>(row)].data.statePath);
+        m_skimmedRow = m_skimming ? row : -1;
+        m_skimmingImpossibleRow = m_skimming ? -1 : row;
+        if (!m_skimming) {
+            m_window->model().setSkimmedImage(-1, {});
+            return;
+        }
+    }
+    // Alt skims every thumbnail, else the preferred ones.
+    const bool all = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    if (const auto bytes = m_skimming->recordAt(all, position)) {
+        const QImage image = QImage::fromData(*bytes);
+        if (!image.isNull()) {
+            m_window->model().setSkimmedImage(row, image);
+        }
+    }
+}

@@ -1,0 +1,145 @@
+#include "shell/state/MyStateErrorController.h"
+#include "shell/controls/LocalizedText.h"
+
+#include "folders/FolderReference.h"
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+using shell_text::text;
+
+void postChange(int64_t kind) {
+    platform::NotificationCenter::main().post(notifications::kExpertRelevantChangeWasMade,
+                                              {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(kind)}});
+}
+
+}   // namespace
+
+MyStateErrorController::MyStateErrorController(MyDroppedFolders& folders, QWidget* mainWindow)
+    : QDialog(mainWindow), m_folders(folders) {
+    setObjectName(QStringLiteral("AppStateErrorWindow"));
+    setWindowTitle(text("stateErrorSheet_title"));
+    setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(this);
+    auto* message = new QLabel(text("stateErrorSheet_message"), this);
+    message->setWordWrap(true);
+    layout->addWidget(message);
+    m_tree = new QTreeWidget(this);
+    m_tree->setHeaderHidden(true);
+    layout->addWidget(m_tree, 1);
+    auto* buttons = new QDialogButtonBox(this);
+    m_reconnect = buttons->addButton(text("stateErrorSheet_reconnect"), QDialogButtonBox::ActionRole);
+    QPushButton* discard = buttons->addButton(text("stateErrorSheet_discard"), QDialogButtonBox::DestructiveRole);
+    QPushButton* done = buttons->addButton(text("stateErrorSheet_done"), QDialogButtonBox::AcceptRole);
+    done->setObjectName(QStringLiteral("stateErrorDone"));
+    layout->addWidget(buttons);
+    m_reconnect->setEnabled(false);
+    connect(m_tree, &QTreeWidget::itemSelectionChanged, this,
+            [this] { m_reconnect->setEnabled(!m_tree->selectedItems().isEmpty()); });
+    connect(m_reconnect, &QPushButton::clicked, this, &MyStateErrorController::chooseFolderForSelectedRow);
+    connect(discard, &QPushButton::clicked, this, [this] {
+        discardMissing();
+        accept();
+    });
+    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    resize(480, 360);
+}
+
+bool MyStateErrorController::refresh() {
+    m_missing.clear();
+    QStringList paths;
+    for (MySingleFolder* folder : m_folders.droppedFolders()) {
+        if (folder->isDisconnected() && !m_reconnected.count(folder)) {
+            m_missing.push_back(folder);
+            paths.append(folder->sfLastKnownFolderPath());
+        }
+    }
+    m_tree->clear();
+    m_nodeOf.clear();
+    m_nodes = StateErrorTree::build(paths);
+    addNodes(m_nodes, nullptr);
+    m_tree->expandAll();
+    m_reconnect->setEnabled(false);
+    if (m_missing.empty() && isVisible()) {
+        accept();
+    }
+    return !m_missing.empty();
+}
+
+void MyStateErrorController::addNodes(const std::vector<StateErrorTree::Node>& nodes, QTreeWidgetItem* parent) {
+    for (const StateErrorTree::Node& node : nodes) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+        QString name = node.key;
+        if (name.endsWith(u'/')) {
+            name.chop(1);
+        }
+        item->setText(0, node.folder ? name : StateErrorTree::pathRowText(node.key));
+        m_nodeOf.insert(item, &node);
+        addNodes(node.children, item);
+    }
+}
+
+void MyStateErrorController::chooseFolderForSelectedRow() {
+    const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    const QTreeWidgetItem* row = selected.front();
+    auto* dialog = new QFileDialog(this, text("stateErrorSheet_chooseFolder"));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this, row](const QString& path) { reconnect(row, path); });
+    dialog->open();
+}
+
+int MyStateErrorController::reconnect(const QTreeWidgetItem* row, const QString& chosenPath) {
+    const auto it = m_nodeOf.constFind(row);
+    if (it == m_nodeOf.constEnd()) {
+        return 0;
+    }
+    const auto matches = StateErrorTree::match(
+        **it, chosenPath, [this](const QString& path) { return m_folders.folderWithPath(path) != nullptr; });
+    std::vector<std::pair<MySingleFolder*, QString>> repairs;
+    for (const auto& [index, path] : matches) {
+        repairs.emplace_back(m_missing[size_t(index)], path);
+    }
+    int reconnected = 0;
+    for (const auto& [folder, path] : repairs) {
+        // The folder now refers to the new place; the collection renames it after it and verifies its files.
+        std::optional<FolderReference> reference = FolderReference::forPath(path);
+        if (!reference) {
+            continue;
+        }
+        folder->setSfFolderReference(std::move(reference));
+        folder->setIsReconnectionHandled(false);
+        m_reconnected.insert(folder);
+        m_folders.repairFolder(*folder, path);
+        postChange(42);
+        ++reconnected;
+    }
+    refresh();
+    return reconnected;
+}
+
+void MyStateErrorController::discardMissing() {
+    if (m_missing.empty()) {
+        return;
+    }
+    m_folders.deleteFolders(m_missing, false);
+    m_missing.clear();
+    postChange(41);
+    refresh();
+}

@@ -1,0 +1,471 @@
+#include "shell/datetime/HoraVaneDatePicker.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "platform/UndoManager.h"
+#include "shell/AppController.h"
+#include "shell/window/StatusTexts.h"
+#include "shell/datetime/AppDateEngines.h"
+#include "datetime/SingleDateChanges.h"
+#include "shell/datetime/DateShiftWidgets.h"
+#include "shell/datetime/FolderDateShiftBar.h"
+#include "shell/sidebar/FolderImporter.h"
+#include "shell/datetime/FolderShiftBarController.h"
+#include "shell/timeline/MyTimelineView.h"
+#include "shell/datetime/ThumbDateView.h"
+#include "platform/NotificationCenter.h"
+#include "timeline/view/DragPreview.h"
+#include "folders/SingleItemSaveRun.h"
+#include "media/writing/SaveOptions.h"
+#include "platform/DateFormatter.h"
+#include "platform/UserDefaults.h"
+#include "tests/support/ExifToolOracle.h"
+#include <QtCore/QTemporaryDir>
+#include "datetime/DateEngineSupport.h"
+#include "media/item/MySinglePic.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/StatusStrip.h"
+#include "sidebar/FolderOutlineModel.h"
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QDir>
+#include "platform/Localized.h"
+#include "platform/NotificationNames.h"
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeView>
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void press(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &event);
+}
+
+void click(QWidget* widget, QPointF at, QEvent::Type type = QEvent::MouseButtonPress) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+}   // namespace
+
+TEST(HoraVaneDatePickerWidget, KeysAndClicksEditTheHighlightedElement) {
+    const platform::TimeZone zone = platform::TimeZone::system();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* picker = new HoraVaneDatePicker(0);
+    auto* after = new QLineEdit;
+    layout->addWidget(picker);
+    layout->addWidget(after);
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    picker->setDateValue(zone.dateFromLocal({2024, 4, 9, 10, 59, 0}));
+    int actions = 0;
+    QObject::connect(picker, &HoraVaneDatePicker::dateAction, [&] { ++actions; });
+    picker->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(picker->hasFocus());
+    EXPECT_EQ(picker->model().highlightedIndex(), 0);
+
+    // A click on the "4" of the minutes highlights them; Alt+Up carries into the hour.
+    const QString text = picker->model().display().text;   // "2024:04:09 10:59:00"
+    QPointF minute;
+    for (double x = 0; x < picker->width(); x += 1.0) {
+        if (picker->characterIndexAt(QPointF(x, picker->height() / 2.0)) == 15) {
+            minute = QPointF(x + 1.0, picker->height() / 2.0);
+            break;
+        }
+    }
+    ASSERT_FALSE(minute.isNull());
+    click(picker, minute);
+    EXPECT_EQ(picker->model().highlightedIndex(), 4);
+    press(picker, Qt::Key_Up, {}, Qt::AltModifier);
+    EXPECT_EQ(zone.localFromDate(*picker->dateValue()), (platform::CivilDateTime{2024, 4, 9, 11, 0, 0}));
+    EXPECT_EQ(actions, 1);
+
+    // Typed digits; Ctrl+Z is the field's own undo.
+    press(picker, Qt::Key_Left);
+    press(picker, Qt::Key_1, QStringLiteral("1"));
+    press(picker, Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(zone.localFromDate(*picker->dateValue()).hour, 15);
+    press(picker, Qt::Key_Z, QStringLiteral("z"), Qt::ControlModifier);
+    EXPECT_EQ(zone.localFromDate(*picker->dateValue()).hour, 11);
+
+    // Tab on the last element leaves the field for the next one.
+    EXPECT_EQ(picker->model().highlightedIndex(), 3);
+    press(picker, Qt::Key_Right);
+    press(picker, Qt::Key_Right);
+    EXPECT_EQ(picker->model().highlightedIndex(), 5);
+    press(picker, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(picker->model().highlightedIndex(), -1);
+}
+
+// The folder date-shift bar over a real folder: the pop-ups and the day field set the folder's shift through the
+// engine in one undo step each, undo brings the fields back, and a drag's temporary display shows the would-be shift.
+TEST(FolderDateShiftBar, SetsTheSelectedFoldersShiftWithUndo) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, QDir(fixtures).filePath("jpeg")));
+    QWidget* sidebar = controller.mainWindow()->view(MainWindow::Place::Sidebar);
+    auto* bar = sidebar->findChild<FolderDateShiftBar*>();
+    ASSERT_TRUE(shell_testing::folderOutline(controller) && bar);
+    // The one imported folder is selected by itself.
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.selectedFolder() == folder; }));
+    EXPECT_EQ(bar->uiType(), 2);
+    EXPECT_EQ(bar->height(), 76);
+    EXPECT_FALSE(bar->saveTogetherButton()->isEnabled());
+
+    bar->hours()->setCurrentIndex(2);
+    Q_EMIT bar->hours()->activated(2);
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 7200.0);
+    EXPECT_TRUE(bar->saveTogetherButton()->isEnabled());
+    EXPECT_TRUE(controller.mainWindow()->isWindowModified());
+    controller.uManager()->closeEventGroup();
+    controller.uManager()->undo();
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+    EXPECT_FALSE(controller.mainWindow()->isWindowModified());
+    EXPECT_EQ(bar->hours()->selectedTag(), 0);
+
+    // Typed days are applied once after the pause.
+    bar->days()->setText(QStringLiteral("125"));
+    bar->days()->model().keyReleased(QStringLiteral("12"));
+    bar->days()->model().keyReleased(QStringLiteral("125"));
+    bar->days()->model().timerFired();
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 125 * 86400.0);
+    EXPECT_EQ(bar->days()->text(), QStringLiteral("125"));
+
+    // A drag's temporary display, then its end.
+    FolderShiftBarController* shiftBar = controller.folderShiftBar();
+    shiftBar->tempUpdateFolderUI(-90061.5, false);
+    EXPECT_EQ(bar->direction()->shownTitle(), QStringLiteral("-"));
+    EXPECT_TRUE(bar->direction()->shownChanged());
+    EXPECT_EQ(bar->days()->text(), QStringLiteral("1"));
+    EXPECT_EQ(bar->hours()->shownTitle(), QStringLiteral("1"));
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 125 * 86400.0);   // nothing applied
+    shiftBar->clearFullFolderUI();
+    EXPECT_EQ(bar->days()->text(), QStringLiteral("125"));
+    EXPECT_EQ(bar->direction()->shownTitle(), QStringLiteral("+"));
+    EXPECT_FALSE(bar->direction()->shownChanged());
+}
+
+// At the sidebar's usual width every control of the folder bar gets the room it asks for: each pop-up shows its widest
+// value in full (not "0" cut to "("), and the Save button stands whole inside the bar.
+TEST(FolderDateShiftBar, EveryControlFitsTheSidebar) {
+    shell_testing::ShellEnvironment environment;
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("shots"));
+    QDir().mkpath(path);
+    ASSERT_TRUE(shell_testing::wrotePlainPictures(path, 2, [](int i) { return QColor::fromHsv(i * 120, 200, 200); }));
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
+    ASSERT_TRUE(shell_testing::shownAndActive(controller.mainWindow()));
+    auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return bar->uiType() == 2 && bar->hours()->isVisible(); }));
+    for (MyDateTimeUIPopUpButton* popUp : {bar->direction(), bar->hours(), bar->minutes(), bar->seconds()}) {
+        SCOPED_TRACE(popUp->objectName().toStdString());
+        int widest = 0;
+        for (int i = 0; i < popUp->count(); ++i) {
+            widest = std::max(widest, popUp->fontMetrics().horizontalAdvance(popUp->itemText(i)));
+        }
+        EXPECT_GT(popUp->sizeHint().width(), widest);
+        EXPECT_GE(popUp->width(), popUp->sizeHint().width());
+    }
+    QPushButton* save = bar->saveTogetherButton();
+    EXPECT_GE(save->width(), save->sizeHint().width());
+    EXPECT_GT(save->width(), save->fontMetrics().horizontalAdvance(save->text()));
+    EXPECT_LE(save->geometry().right(), save->parentWidget()->width());
+    EXPECT_LE(bar->hours()->geometry().right(), save->geometry().left());
+}
+
+// The date command opens the thumb date view at the main item; an hour more previews in the folder bar and OK makes
+// it the folder's shift in one undo step. The picker keeps the folder's items within the supported dates.
+TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const auto shown = timeline.visibleThumbsFromFolder(folder);
+    ASSERT_FALSE(shown.empty());
+    MySinglePic* pic = *shown.begin();
+    timeline.setPicSelection(pic);
+    // The folder of the item in focus is selected by its command (here it already is: nothing changes).
+    controller.perform(QStringLiteral("selectFolderWithCurrentImage:"));
+    EXPECT_EQ(controller.selectedFolder(), folder);
+
+    controller.mainWindow()->show();
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
+    controller.perform(QStringLiteral("changeDates:"));
+    ThumbDateView* view = controller.thumbDateView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->windowFlags() & Qt::Tool);
+    // It stands over the item's thumbnail on the strip, centred on it.
+    std::optional<QRect> frame;
+    for (MyTimelineView* strip : controller.timelineStrips()) {
+        if (&strip->timeline() == &timeline) {
+            frame = strip->screenFrameOfPic(pic);
+        }
+    }
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(view->frameGeometry().bottom() + 1, frame->top());
+    EXPECT_NEAR(view->frameGeometry().center().x(), frame->center().x(), 1);
+    HoraVaneDatePickerModel& picker = view->picker()->model();
+    EXPECT_EQ(*picker.dateValue(), *pic->spDateTimeModified_sort());
+    ASSERT_TRUE(picker.dateValueInternal());
+    EXPECT_GE(*picker.dateValueInternal(), date_engines::minDate());
+
+    // While the view is the active window the application's Undo, Redo and Close are off, Undo and Redo plainly titled.
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return view->isActiveWindow(); }));
+    const auto validated = [&](const char* action) {
+        MenuItemInfo item;
+        item.action = QLatin1String(action);
+        return controller.validateMenuItem(item);
+    };
+    for (const auto& [action, title] :
+         {std::pair{"undo:", "empty_undo"}, std::pair{"redo:", "empty_redo"}, std::pair{"performClose:", ""}}) {
+        const MenuItemValidation result = validated(action);
+        EXPECT_FALSE(result.enabled) << action;
+        EXPECT_EQ(result.titleKey.value_or(QString()), QLatin1String(title)) << action;
+    }
+
+    picker.becomeFirstResponder();
+    picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(3).first);   // the hour
+    picker.keyDown(HoraVaneDatePickerModel::Key::Up, {}, /*carry*/ true);
+    EXPECT_TRUE(controller.folderShiftBar()->isShowingTemporaryValues());
+    auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    EXPECT_EQ(bar->hours()->shownTitle(), QStringLiteral("1"));
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+
+    view->tdvAcceptDateChange();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(controller.folderShiftBar()->isShowingTemporaryValues());
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
+    controller.uManager()->closeEventGroup();
+    const MenuItemValidation undo = validated("undo:");
+    EXPECT_TRUE(undo.enabled);
+    EXPECT_EQ(undo.titleKey.value_or(QString()), QStringLiteral("menu_undo"));
+    controller.uManager()->undo();
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+}
+
+// While the picked date changes the strip shows the order it would give, the view following its item there, and the
+// edit is announced like a drag: Cancel puts the strip's own order back, OK hands the change on.
+TEST(ThumbDateView, TheStripPreviewsTheOrderAndTheEditIsAnnounced) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    MySingleFolder* folder = shell_testing::launchedForDateEdits(controller, QDir(fixtures).filePath("jpeg"));
+    ASSERT_NE(folder, nullptr);
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const std::vector<MySinglePic*> before = timeline.source_filtered();
+    ASSERT_GE(before.size(), 3u);
+    MySinglePic* pic = before.back();
+    timeline.setPicSelection(pic);
+    MyTimelineView* strip = nullptr;
+    for (MyTimelineView* candidate : controller.timelineStrips()) {
+        strip = &candidate->timeline() == &timeline ? candidate : strip;
+    }
+    ASSERT_NE(strip, nullptr);
+
+    drag_preview::Record started;
+    drag_preview::Record updated;
+    int updates = 0;
+    std::vector<bool> ended;
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    const platform::ObserverToken startToken =
+        center.observe(notifications::kThumbDragWillStart,
+                       [&](const platform::Notification& n) { started = *n.objectAs<drag_preview::Record>(); });
+    const platform::ObserverToken updateToken =
+        center.observe(notifications::kThumbDragUpdated, [&](const platform::Notification& n) {
+            updated = *n.objectAs<drag_preview::Record>();
+            ++updates;
+        });
+    const platform::ObserverToken endToken =
+        center.observe(notifications::kThumbDragWillEnd, [&](const platform::Notification& n) {
+            ended.push_back(n.userInfo.value(QStringLiteral("dropped")).toBool());
+        });
+
+    controller.mainWindow()->show();
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
+    controller.perform(QStringLiteral("changeDates:"));
+    ThumbDateView* view = controller.thumbDateView();
+    ASSERT_TRUE(view && view->isVisible());
+    EXPECT_EQ(started.items, before);
+    EXPECT_EQ(started.mainPosition, static_cast<int64_t>(before.size()) - 1);
+
+    // A year earlier at a time until the item goes first.
+    HoraVaneDatePickerModel& picker = view->picker()->model();
+    picker.becomeFirstResponder();
+    picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(0).first);
+    const auto previewedFirst = [&] { return timeline.tempSource() && timeline.tempSource()->front() == pic; };
+    for (int i = 0; i < 200 && !previewedFirst(); ++i) {
+        picker.keyDown(HoraVaneDatePickerModel::Key::Down);
+    }
+    ASSERT_TRUE(previewedFirst());
+    EXPECT_GT(updates, 0);
+    EXPECT_EQ(updated.items, *timeline.tempSource());
+    EXPECT_EQ(updated.mainPosition, 0);
+    EXPECT_EQ(strip->lastScene().source->front(), pic);
+    EXPECT_EQ(timeline.source_filtered(), before);
+    // The strip brought the item into view and the view stands over it.
+    const std::optional<QRect> frame = strip->screenFrameOfPic(pic);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(view->frameGeometry().bottom() + 1, frame->top());
+    EXPECT_NEAR(view->frameGeometry().center().x(), frame->center().x(), 1);
+
+    press(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(ended, std::vector<bool>{true});
+    EXPECT_FALSE(timeline.tempSource());
+    EXPECT_EQ(*strip->lastScene().source, before);
+    EXPECT_EQ(pic->tempTimeDuringLiveModCompleted(), pic->spDateTimeModified_sort());
+
+    // OK with a change: the views stay with the new order.
+    const platform::OptionalDate date = pic->spDateTimeModified_sort();
+    controller.perform(QStringLiteral("changeDates:"));
+    picker.becomeFirstResponder();
+    picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(0).first);
+    picker.keyDown(HoraVaneDatePickerModel::Key::Down);
+    view->tdvAcceptDateChange();
+    EXPECT_EQ(ended, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(timeline.tempSource());
+    EXPECT_NE(pic->spDateTimeModified_sort(), date);
+}
+
+// A copy of a real photo with an offset time (+02:00): an hour more set in the thumb date view and saved is what
+// exiftool reads afterwards.
+TEST(ThumbDateView, APickedDateIsSavedIntoTheFile) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    if (!testing_support::exiftoolAvailable()) {
+        GTEST_SKIP() << "exiftool not found";
+    }
+    shell_testing::ShellEnvironment environment;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString copy = testing_support::copyRealFixture(QStringLiteral("jpeg/Google.jpg"), dir.path());
+    ASSERT_FALSE(copy.isEmpty());
+    const QStringList tags{QStringLiteral("-DateTimeOriginal"), QStringLiteral("-OffsetTimeOriginal")};
+    const auto before = testing_support::exiftoolJson(copy, tags);
+    ASSERT_TRUE(before);
+    const QString stamp = before->value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString();
+    ASSERT_FALSE(stamp.isEmpty());
+
+    AppController controller;
+    ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, dir.path()));
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    MySinglePic* pic = folder->sfPicDetails_fullArray().front();
+    controller.timelinesController().timeline_previewOrigin().setPicSelection(pic);
+
+    controller.perform(QStringLiteral("changeDates:"));
+    ThumbDateView* view = controller.thumbDateView();
+    ASSERT_TRUE(view && view->isVisible());
+    HoraVaneDatePickerModel& picker = view->picker()->model();
+    picker.becomeFirstResponder();
+    picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(3).first);
+    picker.keyDown(HoraVaneDatePickerModel::Key::Up, {}, /*carry*/ true);
+    view->tdvAcceptDateChange();
+    ASSERT_EQ(folder->sfDateModificationsTimeInterval(), 3600.0);
+
+    {
+        platform::UserDefaults defaults;
+        SaveOptions::registerDefaults(defaults);
+        SingleItemSaveRun run(defaults);
+        const SingleItemSaveRun::Outcome outcome = run.saveItem(*pic);
+        ASSERT_TRUE(outcome.saved) << QStringList(outcome.preSaveErrors.values()).join(u' ').toStdString();
+    }
+    const auto after = testing_support::exiftoolJson(copy, tags);
+    ASSERT_TRUE(after);
+    // The save writes the date with its offset time in the target zone (here the system zone): the instant moved
+    // by the hour.
+    const platform::DateFormatter withOffset(QStringLiteral("yyyy:MM:dd HH:mm:ssxxx"));
+    const auto instant = [&](const QVariantMap& values) {
+        return withOffset.parse(values.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString() +
+                                    values.value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).toString(),
+                                platform::TimeZone::gmt());
+    };
+    EXPECT_EQ(before->value(QStringLiteral("ExifIFD:OffsetTimeOriginal")).toString(), QStringLiteral("+02:00"));
+    const platform::OptionalDate old = instant(*before);
+    const platform::OptionalDate saved = instant(*after);
+    ASSERT_TRUE(old && saved);
+    EXPECT_EQ(saved->timeIntervalSince(*old), 3600.0);
+}
+
+// The reset command puts the folder-wide shift back in one undo step named for it; Alt+Ctrl+Shift offers the save of
+// the whole folder while nothing is changed, and the single-mode bar has the reset menu of what there is to remove.
+TEST(FolderDateShiftBar, ResetAlternativeSaveAndSingleModeMenu) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(shell_testing::openedOneFolderWithMedia(controller, QDir(fixtures).filePath("jpeg")));
+    controller.mainWindow()->show();
+    shell_testing::selectFolderRow(controller, 0);
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return bar->isVisible(); }));
+
+    bar->hours()->setCurrentIndex(3);
+    Q_EMIT bar->hours()->activated(3);
+    ASSERT_EQ(folder->sfDateModificationsTimeInterval(), 3 * 3600.0);
+    controller.uManager()->closeEventGroup();
+    controller.perform(QStringLiteral("dateValuesReset:"));
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
+    EXPECT_EQ(controller.uManager()->undoActionName(), platform::localized(QStringLiteral("resetAllInFolderMode")));
+    controller.uManager()->closeEventGroup();
+    controller.uManager()->undo();
+    EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 3 * 3600.0);
+    controller.uManager()->undo();
+    ASSERT_FALSE(bar->saveTogetherButton()->isEnabled());
+
+    FolderShiftBarController* shiftBar = controller.folderShiftBar();
+    shiftBar->isOptionButtonNeeded(true);
+    EXPECT_TRUE(shiftBar->isAltSaveButtonEnabled());
+    EXPECT_TRUE(bar->saveTogetherButton()->isEnabled());
+    EXPECT_EQ(bar->saveTogetherButton()->property("saveAction").toString(),
+              QStringLiteral("dateValuesSaveEvenWithoutDateChanges:"));
+    EXPECT_TRUE(bar->saveOptionText()->isVisible());
+    shiftBar->isOptionButtonNeeded(false);
+    EXPECT_FALSE(shiftBar->isAltSaveButtonEnabled());
+    EXPECT_FALSE(bar->saveTogetherButton()->isEnabled());
+    EXPECT_FALSE(bar->saveOptionText()->isVisible());
+
+    // A status shown for a moment gives way to the open folders' text again.
+    const auto statusText = [&] { return controller.mainWindow()->statusStrip()->statusText()->text(); };
+    const QString summary = statusText();
+    controller.statusTexts().showTempStatusObject(QStringLiteral("for a moment"), 20);
+    EXPECT_EQ(statusText(), QStringLiteral("for a moment"));
+    EXPECT_EQ(controller.statusTexts().tempStatusObject(), QStringLiteral("for a moment"));
+    EXPECT_TRUE(shell_testing::waitUntil([&] { return statusText() == summary; }));
+    EXPECT_TRUE(controller.statusTexts().tempStatusObject().isEmpty());
+
+    // Single mode with one item moved: the menu offers the removal of the date changes only.
+    folder->setSfEditMode(2);
+    MySinglePic* pic = folder->sfPicDetails_fullArray().front();
+    controller.dateEngines().singleChanges().updateThumbValues({{pic, 60.0}}, pic);
+    QMenu* menu = shiftBar->showDateValuesResetSingleModeCM({}, false);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), platform::localized(QStringLiteral("resetAllInSingleMode")));
+    delete menu;
+}

@@ -1,0 +1,956 @@
+#include "shell/AppController.h"
+#include "shell/datetime/ThumbDateView.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/lists/SelectionListModel.h"
+#include "shell/info/MyPicInfoController.h"
+#include "shell/previews/AppPreviewsBar.h"
+#include "previews/PreviewsBarController.h"
+#include "shell/lists/SelectionListPlace.h"
+#include "shell/lists/SelectionListTableView.h"
+#include "shell/sidebar/MySearchBox.h"
+#include "shell/sidebar/MySidebarController.h"
+#include "shell/state/ShellStateViews.h"
+#include "shell/window/MainNavigation.h"
+#include "shell/window/MainNavigator.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/PlaceholderNavigationViews.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "fullscreen/FullScreenPreviewController.h"
+#include "fullscreen/movie/MoviePositions.h"
+#include "grid/GridListModel.h"
+#include "grid/VQSController.h"
+#include "grid/VQSView.h"
+#include "media/item/MySinglePic.h"
+#include "lists/ListColumns.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "shell/window/MainWindow.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+#include "platform/NotificationNames.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QScreen>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QStyleHints>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+using namespace shell_testing;
+
+namespace {
+
+QString sortKeyOf(const QVariantMap& prefs) { return prefs.value(QStringLiteral("sortKey")).toString(); }
+
+bool isHiddenIn(const QVariantMap& prefs, const QString& id) {
+    for (const QVariant& entry : prefs.value(QStringLiteral("colsArray")).toList()) {
+        if (entry.toMap().value(QStringLiteral("id")).toString() == id) {
+            return entry.toMap().value(QStringLiteral("isHidden")).toBool();
+        }
+    }
+    return true;
+}
+
+// Copies of the real JPEG folder opened, selected and shown as the list of the main window.
+struct ListOfJpegs {
+    bool open(AppController& controller, const QString& fixtures) {
+        const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+        if (folders.size() != 1) {
+            return false;
+        }
+        files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
+        controller.applicationDidFinishLaunching();
+        controller.mainWindow()->resize(1400, 900);
+        controller.mainWindow()->show();
+        controller.openFolders(folders);
+        if (!waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 120000)) {
+            return false;
+        }
+        controller.selectFoldersIfPossible(controller.theDataSource().droppedFolders());
+        controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kList,
+                                                                      MainNavigator::Source::Control);
+        place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        return place && waitUntil([&] { return static_cast<size_t>(place->controller().rowCount()) == files; }, 60000);
+    }
+    // The metadata loading that follows the import no longer holds the application (its keys and menus work).
+    static bool unblocked(const AppController& controller) {
+        return waitUntil([&] { return !controller.isAppBlocked(); }, 60000);
+    }
+    QTemporaryDir copies;
+    size_t files = 0;
+    SelectionListPlace* place = nullptr;
+};
+
+}   // namespace
+
+// A saved state keeps the list's settings under "selectionListPrefs": those kept for a list not shown yet, else the
+// table's own. Restoring gives them back to the shown list; empty settings drop the kept ones.
+TEST(SelectionListShell, SettingsTravelWithTheSavedState) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    auto* place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(place, nullptr);
+    MyDroppedFolders& folders = controller.theDataSource();
+    StateViews& views = controller.stateViews();
+
+    // Not shown yet: the kept settings are what the state stores.
+    const QVariantMap kept{{QStringLiteral("sortKey"), QStringLiteral("fileSize")},
+                           {QStringLiteral("sortAscending"), false},
+                           {QStringLiteral("listView_rowHeight"), 80}};
+    folders.setUnusedSelectionListPrefs(kept);
+    EXPECT_EQ(views.interfaceData(0).value(QStringLiteral("selectionListPrefs")).toMap(), kept);
+
+    // Shown, sorted by camera downwards with the make column shown: the table's settings are stored.
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kList,
+                                                                  MainNavigator::Source::Control);
+    ASSERT_TRUE(place->isOpenInMainWindow());
+    EXPECT_FALSE(folders.unusedSelectionListPrefs().isValid());
+    MySelectionListController& list = place->controller();
+    EXPECT_EQ(list.sortDescriptors().front(), (ListSortDescriptor{QStringLiteral("fileSize"), false}));
+    list.toggleColumnVisibility(list.columns().positionOf(list_columns::Col::Make), true);
+    list.setSortDescriptors({{QStringLiteral("model"), false}});
+    const QVariantMap saved = views.interfaceData(0).value(QStringLiteral("selectionListPrefs")).toMap();
+    EXPECT_EQ(sortKeyOf(saved), QStringLiteral("model"));
+    EXPECT_FALSE(saved.value(QStringLiteral("sortAscending")).toBool());
+    EXPECT_FALSE(isHiddenIn(saved, QStringLiteral("make")));
+
+    // The user changes them; the restored state brings them back.
+    list.setSortDescriptors({{QStringLiteral("idx"), true}});
+    list.toggleColumnVisibility(list.columns().positionOf(list_columns::Col::Make), false);
+    views.applyInterfaceData({{QStringLiteral("selectionListPrefs"), saved}});
+    EXPECT_EQ(list.sortDescriptors().front(), (ListSortDescriptor{QStringLiteral("model"), false}));
+    EXPECT_TRUE(list.isShown(list_columns::Col::Make));
+
+    // Empty settings change nothing in the table and drop settings kept for later.
+    folders.setUnusedSelectionListPrefs(kept);
+    views.applyInterfaceData({{QStringLiteral("selectionListPrefs"), QVariantMap()}});
+    EXPECT_FALSE(folders.unusedSelectionListPrefs().isValid());
+    EXPECT_EQ(list.sortDescriptors().front(), (ListSortDescriptor{QStringLiteral("model"), false}));
+}
+
+// With the list in front of the strips and its table focused, the date view points at the main item's thumbnail in
+// the list, and the table has the keys again once the view closes.
+TEST(SelectionListShell, ThumbDateViewPointsAtTheListAndGivesTheFocusBack) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;   // the copies outlive the application
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    SelectionListPlace* place = shown.place;
+    MySelectionListController& list = place->controller();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    timeline.selectThumb(list.rowAt(3)->pic);
+    controller.timelinesController().postSelectionChanged();
+    SelectionListTableView* table = place->table();
+    controller.mainWindow()->activateWindow();
+    table->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return controller.mainWindow()->focusWidget() == table; }));
+
+    const QRect thumb = table->activeThumbRect();
+    ASSERT_FALSE(thumb.isEmpty());
+    controller.perform(QStringLiteral("changeDates:"));
+    ThumbDateView* view = controller.thumbDateView();
+    ASSERT_TRUE(view && view->isVisible());
+    EXPECT_TRUE(waitUntil([&] {
+        const QRect frame = view->geometry();
+        // Kept on its screen: the point it aims at, as far as the screen reaches.
+        const QRect screen = view->screen()->geometry();
+        const int x =
+            std::clamp(thumb.center().x(), screen.left() + frame.width() / 2, screen.right() - frame.width() / 2);
+        return frame.left() <= x && frame.right() >= x && frame.bottom() <= thumb.bottom();
+    })) << "view "
+        << view->geometry().x() << "," << view->geometry().y() << " " << view->geometry().width() << "x"
+        << view->geometry().height() << ", thumbnail " << thumb.x() << "," << thumb.y() << " " << thumb.width() << "x"
+        << thumb.height();
+    view->tdvAbortDateChange();
+    EXPECT_TRUE(waitUntil([&] { return !view->isVisible() && controller.mainWindow()->focusWidget() == table; }));
+}
+
+// The list's own window: it keeps its frame (with its top-left corner on its screen) once moved, and the size
+// commands change the list's rows while it has the keyboard.
+TEST(SelectionListShell, PanelKeepsItsFrameAndTakesTheSizeCommands) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->show();
+    auto* place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(place, nullptr);
+    controller.perform(QStringLiteral("openSelectionListWindow:"));
+    auto* panel = controller.mainWindow()->findChild<QWidget*>(QStringLiteral("selectionListPanel"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
+
+    panel->move(panel->x() + 40, panel->y() + 30);
+    const QString topLeft = QStringLiteral("WAScreen TopLeft SelectionListWindow");
+    EXPECT_TRUE(waitUntil([&] { return controller.userDefaults().value(topLeft).isValid(); }));
+
+    panel->activateWindow();
+    if (!waitUntil([&] { return place->isPanelActive(); }, 5000)) {
+        GTEST_SKIP() << "the platform gives the panel no keyboard";
+    }
+    MySelectionListController& list = place->controller();
+    const int before = list.sizeValue();
+    controller.perform(QStringLiteral("increaseSize:"));
+    EXPECT_GT(list.sizeValue(), before);
+    controller.perform(QStringLiteral("decreaseSize:"));
+    EXPECT_EQ(list.sizeValue(), before);
+}
+
+// The search bar's media search marks its first match in the list's names while the list is shown in the window;
+// closing the search takes the marks away.
+TEST(SelectionListShell, NamesMarkTheMediaSearch) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;   // the copies outlive the application
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    SelectionListPlace* place = shown.place;
+    SelectionListModel* model = place->table()->listModel();
+    int nameColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->data(model->index(0, c), Qt::ToolTipRole).isValid()) {
+            nameColumn = c;   // only the name cells have a tool tip
+        }
+    }
+    ASSERT_GE(nameColumn, 0);
+    const auto marked = [&] {
+        int count = 0;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            count += model->data(model->index(r, nameColumn), SelectionListModel::SearchMatchRole).toString().isEmpty()
+                         ? 0
+                         : 1;
+        }
+        return count;
+    };
+    EXPECT_EQ(marked(), 0);
+
+    environment.defaults().setValue(QStringLiteral("searchCategory"), 1);
+    controller.perform(QStringLiteral("openSearch:"));
+    QLineEdit* field = controller.sidebarController()->searchBox()->field();
+    field->setText(QStringLiteral("nikond2"));
+    Q_EMIT controller.sidebarController()->searchBox()->textEdited(field->text());
+    EXPECT_EQ(marked(), 1);
+    // The match typed with the list in front is the list's selected row too.
+    const auto selectedRows = [&] {
+        std::vector<int> rows;
+        for (const QModelIndex& index : place->table()->selectionModel()->selectedRows()) {
+            rows.push_back(index.row());
+        }
+        return rows;
+    };
+    const int matchRow = [&] {
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (!model->data(model->index(r, nameColumn), SelectionListModel::SearchMatchRole).toString().isEmpty()) {
+                return r;
+            }
+        }
+        return -1;
+    }();
+    ASSERT_GE(matchRow, 0);
+    EXPECT_EQ(selectedRows(), std::vector<int>{matchRow});
+    EXPECT_EQ(controller.timelinesController().timeline_previewOrigin().picSelection(),
+              place->controller().rowAt(matchRow)->pic);
+    // Away from the list and back: the marks follow where the list stands.
+    const auto show = [&](int64_t navigation) {
+        controller.mainWindowController()->navigator().toggleMainNavi(navigation, MainNavigator::Source::Control);
+    };
+    show(MainNavigation::kTimelines);
+    EXPECT_TRUE(waitUntil([&] { return marked() == 0; }));
+    show(MainNavigation::kList);
+    EXPECT_TRUE(waitUntil([&] { return marked() == 1; }));
+    controller.perform(QStringLiteral("cancelOperation:"));
+    EXPECT_FALSE(controller.isSearchOpen());
+    EXPECT_EQ(marked(), 0);
+}
+
+// A right click on the thumbnail of a selected item with movie positions opens its positions menu: the item becomes
+// the main one and the selection stays.
+TEST(SelectionListShell, ThumbnailRightClickOffersTheMoviePositions) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 2u);
+    controller.changeEditMode(2);
+    SelectionListTableView* table = shown.place->table();
+    MySelectionListController& list = shown.place->controller();
+    table->selectRows({0, 1});
+    list.setLastActivatedRow(0);
+    list.synchronizeTableToSelection();
+    MyTimeline& origin = controller.timelinesController().timeline_previewOrigin();
+    ASSERT_EQ(origin.multiSelectionNEW().size(), 2u);
+    MySinglePic* second = list.rowAt(1)->pic;
+    ASSERT_NE(origin.picSelection(), second);
+    QVariantMap positions;
+    positions.insert(MySinglePic::movPositionKey(1.5),
+                     MoviePositions::entryFor(platform::MediaTime::fromSeconds(1.5, 600)));
+    second->setMovPositions(positions);
+
+    const QPoint cell =
+        table->visualRect(table->listModel()->index(1, static_cast<int>(list_columns::Col::Thumb))).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, cell, table->viewport()->mapToGlobal(cell));
+    QApplication::sendEvent(table->viewport(), &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("moviePositionsMenu"));
+    EXPECT_EQ(origin.picSelection(), second);
+    EXPECT_EQ(origin.multiSelectionNEW().size(), 2u);
+    menu->close();
+}
+
+// Holding the live preview's keys over a row announces the row's item to the previews bar without selecting it;
+// another row under the pointer is announced in turn, and letting the keys go ends it.
+TEST(SelectionListShell, LivePreviewKeysAnnounceTheRowUnderThePointer) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("UCLPType"), 1);   // Shift with Alt
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 2u);
+    SelectionListTableView* table = shown.place->table();
+    MySelectionListController& list = shown.place->controller();
+    std::vector<int64_t> announced;
+    int ended = 0;
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    const platform::ObserverToken seen =
+        center.observe(notifications::kChangedPicViewAtCurrentIndex, [&](const platform::Notification& n) {
+            announced.push_back(n.userInfo.value(QStringLiteral("index")).toLongLong());
+        });
+    const platform::ObserverToken gone =
+        center.observe(notifications::kEndedPicViewAtCurrentIndex, [&](const platform::Notification&) { ++ended; });
+    MySinglePic* main = controller.timelinesController().timeline_previewOrigin().picSelection();
+    const auto rowCentre = [&](int row) {
+        return table->viewport()->mapToGlobal(
+            table->visualRect(table->listModel()->index(row, static_cast<int>(list_columns::Col::Name))).center());
+    };
+    // The list has just come to the front: its table takes the window's width once the layout has run.
+    const auto inSight = [&](int row) {
+        return table->viewport()->rect().contains(table->viewport()->mapFromGlobal(rowCentre(row)));
+    };
+    ASSERT_TRUE(waitUntil([&] { return inSight(0) && inSight(1); }, 5000)) << table->viewport()->width();
+    QCursor::setPos(rowCentre(1));
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(table, &shift);
+    EXPECT_TRUE(announced.empty());   // Shift alone asks for nothing
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::ShiftModifier);
+    QApplication::sendEvent(table, &alt);
+    ASSERT_EQ(announced, std::vector<int64_t>{list.rowAt(1)->pic->indexInSource_filtered()});
+    QCursor::setPos(rowCentre(0));
+    QMouseEvent move(QEvent::MouseMove, table->viewport()->mapFromGlobal(rowCentre(0)), rowCentre(0), Qt::NoButton,
+                     Qt::NoButton, Qt::ShiftModifier | Qt::AltModifier);
+    QApplication::sendEvent(table->viewport(), &move);
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_EQ(announced.back(), list.rowAt(0)->pic->indexInSource_filtered());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::ShiftModifier | Qt::AltModifier);
+    QApplication::sendEvent(table, &release);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(controller.timelinesController().timeline_previewOrigin().picSelection(), main);
+}
+
+// A double click acts by its column: on the name cell it hides or shows the extensions; beyond the last column it
+// does nothing, although its row is valid.
+TEST(SelectionListShell, DoubleClicksActByTheirColumnAndNotBeyondTheColumns) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    SelectionListTableView* table = shown.place->table();
+    MySelectionListController& list = shown.place->controller();
+    for (int position = list.columns().count() - 1; position >= 0; --position) {
+        if (!list_columns::isAlwaysShown(list.columns().at(position).col)) {
+            list.toggleColumnVisibility(position, false);
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return table->horizontalHeader()->length() + 20 < table->viewport()->width(); }));
+    table->selectRows({0});
+    list.setLastActivatedRow(0);
+    list.synchronizeTableToSelection();
+    const auto doubleClick = [&](const QPoint& at) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, table->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(table->viewport(), &event);
+    };
+    const int y = table->visualRect(table->listModel()->index(0, 0)).center().y();
+    const bool hidden = list.shouldHideFileExtensions();
+    const bool twoRows = list.shouldShowGroupsAsTwoRows();
+    const bool alternative = list.shouldShowMediaSizeAlternative();
+    doubleClick(QPoint(table->viewport()->width() - 5, y));
+    EXPECT_EQ(list.shouldHideFileExtensions(), hidden);
+    EXPECT_EQ(list.shouldShowGroupsAsTwoRows(), twoRows);
+    EXPECT_EQ(list.shouldShowMediaSizeAlternative(), alternative);
+    EXPECT_FALSE(controller.isFspOrVqsFspInFront());
+    doubleClick(table->visualRect(table->listModel()->index(0, static_cast<int>(list_columns::Col::Name))).center());
+    EXPECT_NE(list.shouldHideFileExtensions(), hidden);
+}
+
+// Media changed one by one (edit mode 2): Shift+click selects the rows between; the folder shifted as a whole (edit
+// mode 1): the same click selects the one row, and so does the Shift+Down key.
+TEST(SelectionListShell, AFolderShiftedAsAWholeSelectsOneRowAtATime) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    SelectionListTableView* table = shown.place->table();
+    const auto press = [&](int row, Qt::KeyboardModifiers modifiers) {
+        const QPoint at = table->visualRect(table->listModel()->index(row, 0)).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, table->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
+            QApplication::sendEvent(table->viewport(), &event);
+        }
+    };
+    const auto selectedCount = [&] {
+        return controller.timelinesController().timeline_previewOrigin().allSelectedThumbs().value_or(PicSet()).size();
+    };
+    struct Case {
+        int mode;
+        size_t afterShiftClick;
+    };
+    for (const Case& c : {Case{2, 3}, Case{1, 1}}) {
+        SCOPED_TRACE(c.mode);
+        controller.changeEditMode(c.mode);
+        ASSERT_EQ(controller.selectedFolder()->sfEditMode(), c.mode);
+        press(0, Qt::NoModifier);
+        ASSERT_TRUE(waitUntil([&] { return selectedCount() == 1; }));
+        waitUntil([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        press(2, Qt::ShiftModifier);
+        EXPECT_TRUE(waitUntil([&] {
+            return table->selectedRows().size() == c.afterShiftClick && selectedCount() == c.afterShiftClick;
+        })) << table->selectedRows().size()
+            << " rows, " << selectedCount() << " selected";
+        QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(table->selectedRows().size(), c.mode == 1 ? 1u : c.afterShiftClick + 1);
+        waitUntil([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    }
+}
+
+// The full-screen preview opened from a list sorted by index downwards steps through the list's rows in their order
+// (the timeline's list order), and closes back to the date order; from a list in index order it steps by date.
+TEST(SelectionListShell, ThePreviewFromTheListFollowsTheListsOrder) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MySelectionListController& list = shown.place->controller();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
+    QWindow* window = controller.mainWindow()->windowHandle();
+    const auto isOpen = [&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    const auto isClosed = [&] { return !preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+
+    list.setSortDescriptors({{QStringLiteral("idx"), false}});
+    const std::vector<MySinglePic*> order = list.fspSource();
+    ASSERT_GE(order.size(), 3u);
+    ASSERT_NE(order, timeline.source_filtered());
+    timeline.selectThumb(order[0]);
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil(isOpen, 10000));
+    EXPECT_EQ(preview.originatingFrom(), FullScreenPreviewController::kList);
+    EXPECT_TRUE(preview.needsSpecialListViewOrder());
+    EXPECT_EQ(timeline.isRandomModeEnabled(), 2);
+    EXPECT_EQ(timeline.source_currentFsp(), order);
+    for (size_t row = 1; row < 3; ++row) {
+        QTest::keyClick(window, Qt::Key_Right);
+        EXPECT_EQ(timeline.picSelection(), order[row]) << row;
+    }
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil(isClosed, 10000));
+    EXPECT_EQ(timeline.isRandomModeEnabled(), 0);
+
+    list.setSortDescriptors({{QStringLiteral("idx"), true}});
+    timeline.selectThumb(timeline.source_filtered().front());
+    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    ASSERT_TRUE(waitUntil(isOpen, 10000));
+    EXPECT_EQ(preview.originatingFrom(), FullScreenPreviewController::kList);
+    EXPECT_FALSE(preview.needsSpecialListViewOrder());
+    EXPECT_EQ(timeline.isRandomModeEnabled(), 0);
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(timeline.picSelection(), timeline.source_filtered()[1]);
+}
+
+// Under the live preview the list's table decides its own events (the window's routing passes them on): a plain click
+// on a row opens that row's menu and selects nothing, and a classic wheel with Shift (one of the preview's keys)
+// scrolls the rows as far as the wheel without Shift does, not a page.
+TEST(SelectionListShell, UnderTheLivePreviewAClickOpensTheRowMenuAndAShiftWheelScrollsPlainly) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("UCLPType"), 1);   // Shift with Alt
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    controller.mainWindow()->resize(1400, 520);
+    SelectionListTableView* table = shown.place->table();
+    ASSERT_TRUE(
+        waitUntil([&] { return table->verticalScrollBar()->maximum() > table->verticalScrollBar()->pageStep(); }));
+    MyTimeline& origin = controller.timelinesController().timeline_previewOrigin();
+    MySinglePic* main = origin.picSelection();
+    const Qt::KeyboardModifiers preview = Qt::ShiftModifier | Qt::AltModifier;
+    const auto cellOf = [&](int row) {
+        return table->visualRect(table->listModel()->index(row, static_cast<int>(list_columns::Col::Name))).center();
+    };
+    QCursor::setPos(table->viewport()->mapToGlobal(cellOf(1)));
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(table, &shift);
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::ShiftModifier);
+    QApplication::sendEvent(table, &alt);
+
+    // One notch: without Shift, then with it while the preview's keys are held.
+    const auto notch = [&](Qt::KeyboardModifiers modifiers) {
+        table->verticalScrollBar()->setValue(0);
+        QWheelEvent wheel(cellOf(1), table->viewport()->mapToGlobal(cellOf(1)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table->viewport(), &wheel);
+        return table->verticalScrollBar()->value();
+    };
+    const int plain = notch(Qt::NoModifier);
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(notch(preview), plain);
+
+    // The row's menu comes up (and is closed here); the selection stays.
+    table->verticalScrollBar()->setValue(0);
+    QStringList titles;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* item : menu->actions()) {
+                titles << item->text();
+            }
+            menu->close();
+        }
+    });
+    closer.start();
+    QMouseEvent press(QEvent::MouseButtonPress, cellOf(1), table->viewport()->mapToGlobal(cellOf(1)), Qt::LeftButton,
+                      Qt::LeftButton, preview);
+    QApplication::sendEvent(table->viewport(), &press);
+    closer.stop();
+    EXPECT_FALSE(titles.isEmpty());
+    EXPECT_EQ(origin.picSelection(), main);
+
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, preview);
+    QApplication::sendEvent(table, &release);
+}
+
+// A view chosen while the preview is in front is where its closing lands: the closing brings the views back step by
+// step from where the preview opened, keeps a split chosen meanwhile, and the navigation shows what is shown.
+TEST(SelectionListShell, ThePreviewClosesIntoTheViewsChosenWhileItWasInFront) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    MainWindow* window = controller.mainWindow();
+    FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
+    const auto isOpen = [&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    const auto isClosed = [&] { return !preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    const auto shows = [&](MainWindow::Place place) { return window->view(place)->isVisible(); };
+    using MainNavigation::kGrid;
+    using MainNavigation::kList;
+    using MainNavigation::kTimelines;
+    struct Case {
+        const char* name;
+        int64_t before;   // the mode the preview opens from
+        std::function<void()> inFront;
+        bool grid;
+        bool list;
+        std::set<int> segments;   // 0 timelines, 1 grid, 2 list, 3 map
+        int64_t split;
+    };
+    const std::vector<Case> cases = {
+        {"list, then the grid",
+         kList,
+         [&] { navigator.toggleMainNavi(kGrid, MainNavigator::Source::Control); },
+         true,
+         false,
+         {1},
+         0},
+        {"list, then the timelines",
+         kList,
+         [&] { navigator.toggleMainNavi(kTimelines, MainNavigator::Source::Control); },
+         false,
+         false,
+         {0},
+         0},
+        {"timelines, then the list",
+         kTimelines,
+         [&] { navigator.toggleMainNavi(kList, MainNavigator::Source::Control); },
+         false,
+         true,
+         {2},
+         0},
+        {"timelines, then the split of grid and list",
+         kTimelines,
+         [&] { navigator.toggleSplits(MainNavigation::kSplitGridList); },
+         true,
+         true,
+         {1, 2},
+         1},
+        {"grid, then the list",
+         kGrid,
+         [&] { navigator.toggleMainNavi(kList, MainNavigator::Source::Control); },
+         false,
+         true,
+         {2},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigator.toggleMainNavi(c.before, MainNavigator::Source::Control);
+        ASSERT_EQ(navigator.selectedSegmentTag(), c.before);
+        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        ASSERT_TRUE(waitUntil(isOpen, 10000));
+        c.inFront();
+        ASSERT_TRUE(waitUntil(isClosed, 10000));
+        EXPECT_EQ(shows(MainWindow::Place::Grid), c.grid);
+        EXPECT_EQ(shows(MainWindow::Place::List), c.list);
+        EXPECT_FALSE(shows(MainWindow::Place::Map));
+        EXPECT_EQ(window->currentPage() == MainWindow::Page::GridArea, c.grid || c.list);
+        EXPECT_EQ(navigator.selectedSegments(), c.segments);
+        EXPECT_EQ(navigator.lastSplitType(), c.split);
+        EXPECT_EQ(controller.mainWindowController()->navigationViews().splitType(), c.split);
+    }
+}
+
+// Space on the list's table opens the preview from the list's selection; under the open preview the list pauses (one
+// screen) and its table takes no input, both until the preview closes.
+TEST(SelectionListShell, SpaceOnTheListOpensThePreviewUnderWhichTheListPauses) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 2u);
+    SelectionListTableView* table = shown.place->table();
+    MySelectionListController& list = shown.place->controller();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
+    const auto isOpen = [&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    const auto isClosed = [&] { return !preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    QApplication::setActiveWindow(controller.mainWindow());
+    const auto focusTable = [&] {
+        table->setFocus(Qt::OtherFocusReason);
+        return waitUntil([&] { return table->hasFocus(); });
+    };
+
+    MySinglePic* second = list.rowAt(1)->pic;
+    timeline.selectThumb(second);
+    ASSERT_TRUE(focusTable());
+    QTest::keyClick(table, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil(isOpen, 10000));
+    EXPECT_EQ(preview.originatingFrom(), FullScreenPreviewController::kList);
+    EXPECT_EQ(timeline.picSelection(), second);
+    EXPECT_TRUE(list.isPaused());
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_FALSE(table->isEnabled());
+    QTest::keyClick(controller.mainWindow()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil(isClosed, 10000));
+    EXPECT_FALSE(list.isPaused());
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_TRUE(table->isEnabled());
+}
+
+// A key held on the table repeats without ending the previews bar's fast redraw; letting it go ends it, once.
+TEST(SelectionListShell, LettingAKeyGoOnTheTableEndsTheFastRedrawOnce) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    SelectionListTableView* table = shown.place->table();
+    int ended = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        notifications::kPrevFastRedrawTurnedOff, [&](const platform::Notification&) { ++ended; });
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, Qt::Key_Down, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(table, &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < 3; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    EXPECT_EQ(ended, 0);
+    send(QEvent::KeyRelease, false);
+    EXPECT_EQ(ended, 1);
+}
+
+// With the grid and the list side by side, a rectangle drawn over the grid selects its rows in the list while it is
+// still being drawn, before the grid lets the timeline announce it; letting go leaves the same rows selected.
+TEST(SelectionListShell, ARectangleOverTheGridShowsInTheListWhileItIsDrawn) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 3u);
+    controller.mainWindowController()->navigator().toggleSplits(MainNavigation::kSplitGridList);
+    ASSERT_TRUE(controller.vqsController() && controller.vqsController()->theView());
+    VQSView* grid = controller.vqsController()->theView();
+    SelectionListTableView* table = shown.place->table();
+    ASSERT_TRUE(
+        waitUntil([&] { return grid->isVisible() && table->isVisible() && grid->gridModel().rowCount() >= 3; }));
+    MySelectionListController& list = shown.place->controller();
+    MyTimeline& timeline = grid->theTimelineView();
+    const auto listSelection = [&] {
+        PicSet pics;
+        for (int row : table->selectedRows()) {
+            pics.insert(list.rowAt(row)->pic);
+        }
+        return pics;
+    };
+    int notices = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        notifications::kChangedPicSelectionCurrentIndex, [&](const platform::Notification&) { ++notices; });
+
+    // From the free corner of the first cell to the middle of the third thumb, without letting go.
+    const QPoint offset(0, grid->verticalScrollBar()->value());
+    const QPoint start = (grid->geometry().cellFrame(0, grid->columns()).topLeft() + QPointF(2, 2)).toPoint() - offset;
+    const QPoint end = grid->geometry().thumbFrame(2, grid->columns()).center().toPoint() - offset;
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, start);
+    const int before = notices;
+    QMouseEvent move(QEvent::MouseMove, QPointF(end), grid->viewport()->mapToGlobal(QPointF(end)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    const PicSet covered{grid->gridModel().picAt(0), grid->gridModel().picAt(1), grid->gridModel().picAt(2)};
+    EXPECT_EQ(notices, before);   // the timeline has not announced it yet
+    EXPECT_EQ(listSelection(), covered);
+    EXPECT_EQ(list.rowAt(list.lastActivatedRow())->pic, grid->gridModel().picAt(2));   // the corner's item
+
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, end);
+    EXPECT_EQ(notices, before + 1);
+    EXPECT_EQ(timeline.multiSelectionNEW(), covered);
+    EXPECT_EQ(listSelection(), covered);
+}
+
+// Switching from the list to the grid keeps in view what the list showed: with the main item scrolled out of the
+// list, the grid brings the item in the middle of the list's rows into view; back to the list, the grid's item in
+// view is the one the list centres.
+TEST(SelectionListShell, TheGridShowsWhatTheListShowedAndBack) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 12u);
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    ASSERT_TRUE(controller.vqsController());
+    controller.vqsController()->setThumbSize(222);   // a few rows of the grid at a time
+    list.setSizeValue(120);   // a few rows of the list at a time
+    timeline.selectThumb(list.rowAt(0)->pic);
+    QScrollBar* rows = table->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return rows->maximum() > 0; }));
+    rows->setValue(rows->maximum());
+    MySinglePic* kept = list.picToKeepFocusedDuringMainNavi();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(kept, timeline.picSelection());
+
+    navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    VQSView* grid = controller.vqsController()->theView();
+    const auto showsWhole = [&](MySinglePic* pic) {
+        const QRectF frame = grid->frameForPic(pic);
+        return grid->isVisible() && !frame.isEmpty() && grid->trueVisibleRect().contains(frame);
+    };
+    EXPECT_TRUE(waitUntil([&] { return showsWhole(kept); }));
+    EXPECT_FALSE(showsWhole(timeline.picSelection()));
+
+    // The grid scrolled to its last rows: the list centres the grid's first item wholly in view, not the main row.
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    ASSERT_FALSE(showsWhole(timeline.picSelection()));
+    const std::optional<TimelineView::Anchor> inGrid = grid->itemToKeepInPlace(true);
+    ASSERT_TRUE(inGrid && inGrid->pic);
+    navigator.toggleMainNavi(MainNavigation::kList, MainNavigator::Source::Control);
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible(); }));
+    const int row = list.rowIndexOf(inGrid->pic);
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(waitUntil([&] { return table->rowSpan(row).within(table->visibleSpan()); }));
+    EXPECT_GT(rows->value(), rows->minimum());
+    EXPECT_EQ(timeline.picSelection(), list.rowAt(0)->pic);   // the selection stays
+}
+
+// A picture dragged in the grid shows the order it would make in the previews bar beside it (the dragged picture in
+// its centre tile); given up with Escape, the bar leaves that order and follows the selection again.
+TEST(SelectionListShell, TheBarLeavesAGridDragsOrderWhenTheDragIsGivenUp) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 8u);
+    controller.userDefaults().setValue(QStringLiteral("vqsSelectionArePreviewsVisible"), true);
+    controller.changeEditMode(2);
+    controller.mainWindowController()->navigator().toggleSplits(MainNavigation::kSplitGridList);
+    ASSERT_TRUE(controller.vqsController() && controller.vqsController()->theView());
+    VQSView& grid = *controller.vqsController()->theView();
+    ASSERT_TRUE(waitUntil([&] { return grid.isVisible() && grid.gridModel().rowCount() >= 8; }));
+    ASSERT_NE(controller.previewsBar(), nullptr);
+    PreviewsBarController& bar = controller.previewsBar()->controller();
+    MyTimeline& timeline = grid.theTimelineView();
+    QWidget& viewport = *grid.viewport();
+    const auto at = [&](int index, double fraction) {
+        const QRectF thumb = grid.geometry().thumbFrame(index, grid.columns());
+        const QRectF cell = grid.geometry().cellFrame(index, grid.columns());
+        return QPointF(cell.left() + cell.width() * fraction, thumb.center().y() - grid.verticalScrollBar()->value());
+    };
+    const auto mouse = [&](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, point, viewport.mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&viewport, &event);
+    };
+    MySinglePic* moved = grid.gridModel().picAt(1);
+    const QPointF from = at(1, 0.5);
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, from, Qt::NoButton);
+    ASSERT_EQ(timeline.picSelection(), moved);
+    ASSERT_TRUE(waitUntil([&] { return bar.picInActivePreview() == moved; }));
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);   // no double click
+
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseMove, from + QPointF(6, 0), Qt::LeftButton);
+    ASSERT_TRUE(grid.isMovingSelection());
+    mouse(QEvent::MouseMove, at(5, 0.7), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return grid.previewsPublished() >= 1; }));
+    EXPECT_TRUE(bar.isTempDragging());
+    EXPECT_EQ(bar.picInActivePreview(), moved);
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &escape);
+    mouse(QEvent::MouseButtonRelease, at(5, 0.7), Qt::NoButton);
+    EXPECT_FALSE(grid.isMovingSelection());
+    EXPECT_FALSE(bar.isTempDragging());
+    MySinglePic* next = grid.gridModel().picAt(6);
+    timeline.selectThumb(next);
+    EXPECT_TRUE(waitUntil([&] { return bar.picInActivePreview() == next; }));
+}
+
+// Asked for the information with the list in front, the list brings its main row into view first when it is out of
+// sight, so that the popover has a row to point at; a main row in view stays where it is.
+TEST(SelectionListShell, TheInformationBringsTheListsMainRowIntoView) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 12u);
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    list.setSizeValue(120);   // a few rows at a time
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    timeline.selectThumb(list.rowAt(0)->pic);
+    QScrollBar* rows = table->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return rows->maximum() > 0; }));
+    const auto mainRowShows = [&] { return table->rowSpan(list.mainIdx()).within(table->visibleSpan()); };
+    ASSERT_TRUE(waitUntil(mainRowShows));
+    QApplication::setActiveWindow(controller.mainWindow());
+    table->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return controller.isListActive(); }));
+    rows->setValue(rows->maximum());
+    ASSERT_FALSE(mainRowShows());
+
+    controller.perform(QStringLiteral("showPicInfos:"));
+    ASSERT_NE(controller.picInfoController(), nullptr);
+    EXPECT_TRUE(waitUntil(mainRowShows));
+    const int kept = rows->value();
+    controller.perform(QStringLiteral("showPicInfos:"));   // closed
+    controller.perform(QStringLiteral("showPicInfos:"));
+    EXPECT_EQ(rows->value(), kept);
+}
+
+// The views the preview closes into show the preview's item, also when an earlier change of views left them another
+// item to keep: the list keeps its row in view, the grid its cell.
+TEST(SelectionListShell, ThePreviewClosesOntoItsLastItem) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 16u);
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
+    const auto isOpen = [&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    const auto isClosed = [&] { return !preview.isPrevOpening() && !preview.isOpeneningOrClosing(); };
+    ASSERT_TRUE(controller.vqsController());
+    controller.vqsController()->setThumbSize(222);   // a few rows of the grid at a time
+    list.setSizeValue(120);   // a few rows of the list at a time
+    const auto rowShows = [&](MySinglePic* pic) {
+        const int row = list.rowIndexOf(pic);
+        return table->isVisible() && row >= 0 && table->rowSpan(row).within(table->visibleSpan());
+    };
+    const auto cellShows = [&](MySinglePic* pic) {
+        VQSView* grid = controller.vqsController()->theView();
+        const QRectF frame = grid ? grid->frameForPic(pic) : QRectF();
+        return grid && grid->isVisible() && !frame.isEmpty() && grid->trueVisibleRect().contains(frame);
+    };
+    struct Case {
+        const char* name;
+        int64_t view;
+        std::function<bool(MySinglePic*)> shows;
+    };
+    const std::vector<Case> cases = {
+        {"into the list", MainNavigation::kList, rowShows},
+        {"into the grid", MainNavigation::kGrid, cellShows},
+    };
+    MySinglePic* first = list.rowAt(0)->pic;
+    MySinglePic* last = list.rowAt(static_cast<int>(shown.files) - 1)->pic;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A change of views keeps the first item in view.
+        timeline.selectThumb(first);
+        navigator.toggleMainNavi(c.view == MainNavigation::kList ? MainNavigation::kGrid : MainNavigation::kList,
+                                 MainNavigator::Source::Control);
+        navigator.toggleMainNavi(c.view, MainNavigator::Source::Control);
+        ASSERT_TRUE(waitUntil([&] { return c.shows(first); }));
+        timeline.selectThumb(last);
+        timeline.controller().postSelectionChanged();
+        ASSERT_TRUE(waitUntil([&] { return c.shows(last); }));
+        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        ASSERT_TRUE(waitUntil(isOpen, 10000));
+        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        ASSERT_TRUE(waitUntil(isClosed, 10000));
+        EXPECT_TRUE(waitUntil([&] { return c.shows(last); }));
+    }
+}

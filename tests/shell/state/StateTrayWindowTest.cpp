@@ -1,0 +1,535 @@
+#include "shell/AppController.h"
+#include "shell/menus/MainMenus.h"
+#include "shell/window/MainWindow.h"
+#include "shell/timeline/MyTimelineView.h"
+#include "shell/state/AppStateTray.h"
+#include "shell/state/MyTrayTableModel.h"
+#include "shell/state/MyTrayWindow.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+#include "platform/Localized.h"
+#include "platform/SupportFolder.h"
+#include "platform/UserDefaults.h"
+#include "state/StateLocations.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMap>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+using testing_support::copyFixtureFolders;
+
+namespace {
+
+// Every item's path with its new date.
+QMap<QString, double> datesOf(AppController& controller) {
+    QMap<QString, double> dates;
+    for (const MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
+        for (const MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            dates.insert(pic->spPath(),
+                         pic->spDateTimeModified_sort() ? pic->spDateTimeModified_sort()->secondsSince1970() : -1.0);
+        }
+    }
+    return dates;
+}
+
+// Whether exactly `count` folders are open, each with its items read, and the application is free again.
+bool foldersImported(AppController& controller, size_t count) {
+    const auto open = controller.theDataSource().droppedFolders();
+    return open.size() == count && !controller.isStandardBlocked() &&
+           std::all_of(open.begin(), open.end(),
+                       [](MySingleFolder* f) { return !f->sfPicDetails_fullArray().empty(); });
+}
+
+// The screen and a launched application, with a folder of its own for the copies of the fixtures it opens.
+struct LaunchedApp {
+    LaunchedApp() { controller.applicationDidFinishLaunching(); }
+    QTemporaryDir photos;
+    ShellEnvironment environment;
+    AppController controller;
+};
+
+}   // namespace
+
+// Through the tray's window and buttons, as a user would: copies of the JPEG and HEIC folders are opened and
+// shifted, stored into the tray (which empties the workspace), and resumed with the same dates; a second state
+// stored beside it, and the window with both kept as a picture in the build folder.
+TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    AppController& controller = app.controller;
+    const QStringList folders = copyFixtureFolders(fixtures, app.photos.path(), {"jpeg", "heic"});
+    const auto imported = [&] { return foldersImported(controller, size_t(folders.size())); };
+    controller.openFolders(folders);
+    ASSERT_TRUE(waitUntil(imported, 30000));
+    controller.theDataSource().droppedFolders().front()->setSfDateModificationsFromTimeInterval(3 * 3600.0, false);
+    const QMap<QString, double> before = datesOf(controller);
+    // A selected item with a jump marker comes back selected and marked.
+    MyTimeline& main = controller.timelinesController().theTimelineView_1();
+    ASSERT_TRUE(waitUntil([&] { return main.source_filtered().size() >= 3; }, 10000));
+    MySinglePic* chosen = main.source_filtered()[2];
+    const QString chosenPath = chosen->spPath();
+    main.selectThumb(chosen);
+    chosen->setMarker(2);
+
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    ASSERT_NE(controller.stateTray(), nullptr);
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    MyTrayWindow* window = controller.stateTray()->window();
+    ASSERT_NE(window, nullptr);
+    const auto button = [window](const QString& titleKey) {
+        for (QPushButton* b : window->findChildren<QPushButton*>()) {
+            if (b->text() == platform::localized(titleKey) && b->isVisible()) {
+                return b;
+            }
+        }
+        return static_cast<QPushButton*>(nullptr);
+    };
+    QPushButton* store = button(QStringLiteral("trayButton_store"));
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->isEnabled());
+    store->click();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
+    const QString root = StateLocations::trayRoot(platform::supportFolderPath());
+    const QStringList packages = QDir(root).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs);
+    ASSERT_EQ(packages.size(), 1);
+    EXPECT_EQ(tray.selectedStatePath(), QDir(root).filePath(packages.front()));
+
+    QPushButton* resume = button(QStringLiteral("trayButton_resume"));
+    ASSERT_NE(resume, nullptr);
+    ASSERT_TRUE(resume->isEnabled());
+    resume->click();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && imported(); }, 30000));
+    EXPECT_EQ(datesOf(controller), before);
+    ASSERT_TRUE(waitUntil([&] { return main.picSelection() != nullptr; }, 10000));
+    EXPECT_EQ(main.picSelection()->spPath(), chosenPath);
+    for (const MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
+        for (const MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            EXPECT_EQ(pic->marker(), pic->spPath() == chosenPath ? 2 : 0) << pic->spPath().toStdString();
+        }
+    }
+    // The resumed package left the tray.
+    EXPECT_TRUE(QDir(root).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs).isEmpty());
+
+    // Two states in the tray for the picture: the resumed one stored again, and one of the JPEG folder alone.
+    tray.storeCurrentState();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
+    controller.openFolders({folders.front()});
+    ASSERT_TRUE(waitUntil(
+        [&] { return controller.theDataSource().droppedFolders().size() == 1 && !controller.isStandardBlocked(); },
+        30000));
+    tray.storeCurrentState();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
+    EXPECT_EQ(QDir(root).entryList({QStringLiteral("*.vaneing")}, QDir::Dirs).size(), 2);
+    ASSERT_EQ(window->model().rowCount(), 3);   // the root's row and two states
+
+    QCoreApplication::processEvents();
+    const QString path = QDir(QStringLiteral(HORAVANE_BUILD_DIR)).filePath(QStringLiteral("screenshot-state-tray.png"));
+    ASSERT_TRUE(window->grab().save(path));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+#include "shell/state/MyStateErrorController.h"
+#include "sidebar/FolderOutlineModel.h"
+
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QTreeWidget>
+
+// A stored state whose folder was renamed on disk comes back with the folder missing: the sheet lists it under its
+// old path and reconnects it to the folder's new name. Closed, the sheet comes back through the Reconnect item of the
+// menu that stands in for the disconnected folder's menus.
+TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    AppController& controller = app.controller;
+    const QStringList folders = copyFixtureFolders(fixtures, app.photos.path(), {"jpeg"});
+    controller.openFolders(folders);
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    tray.storeCurrentState();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
+
+    const QString moved = app.photos.filePath(QStringLiteral("jpeg moved"));
+    ASSERT_TRUE(QDir().rename(folders.front(), moved));
+    tray.resumeSelectedState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress(); }, 30000));
+    ASSERT_EQ(controller.theDataSource().droppedFolders().size(), 1u);
+    MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
+    if (!folder->isDisconnected()) {
+        GTEST_SKIP() << "the restore found the folder by itself";
+    }
+    MyStateErrorController* sheet = controller.stateTray()->stateErrorSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible() && !controller.isStandardBlocked(); }));
+
+    selectFolderRow(controller, 0);
+    // The File menu: the folder cannot be shown in the file manager; Reconnect… stands in its place and opens the
+    // sheet again.
+    MainMenus& menus = *controller.menus();
+    QMenu* file = menus.menu(QStringLiteral("fileMenu"));
+    ASSERT_NE(file, nullptr);
+    QAction* revealFolder = menus.item(QStringLiteral("revealFolder:"));
+    QAction* reconnectFolder = menus.item(QStringLiteral("reconnectSelectedFolder:"));
+    ASSERT_TRUE(revealFolder && reconnectFolder);
+    Q_EMIT file->aboutToShow();
+    EXPECT_FALSE(revealFolder->isVisible());
+    EXPECT_TRUE(reconnectFolder->isVisible());
+    ASSERT_TRUE(reconnectFolder->isEnabled());
+    reconnectFolder->trigger();
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible() && controller.isStandardBlocked(); }));
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible() && !controller.isStandardBlocked(); }));
+
+    QTreeView* outline = folderOutline(controller);
+    const auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    controller.showFolderMenu(outline->visualRect(model->indexOfFolder(0)).center());
+    QMenu* menu = controller.openFolderMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* reconnectItem = nullptr;
+    QStringList titles;
+    for (QAction* action : menu->actions()) {
+        titles.append(action->text());
+        reconnectItem =
+            action->text() == platform::localized("disconnectedFolder_optionReconnect") ? action : reconnectItem;
+    }
+    EXPECT_EQ(titles.front(), platform::localized("disconnectedFolder_status_single"));
+    EXPECT_FALSE(titles.contains(platform::localized("menu_revealFolder")));
+    ASSERT_NE(reconnectItem, nullptr) << titles.join(u'|').toStdString();
+    ASSERT_TRUE(reconnectItem->isEnabled());
+    reconnectItem->trigger();
+    menu->close();
+    ASSERT_EQ(controller.stateTray()->stateErrorSheet(), sheet);
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+
+    QTreeWidgetItem* row = sheet->tree().topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    while (row->childCount() > 0) {
+        row = row->child(0);
+    }
+    EXPECT_EQ(row->text(0), QStringLiteral("jpeg"));
+    EXPECT_EQ(sheet->reconnect(row, moved), 1);
+    EXPECT_TRUE(waitUntil(
+        [&] { return !folder->isDisconnected() && QDir::cleanPath(folder->sfFolderPath()) == QDir::cleanPath(moved); },
+        10000))
+        << folder->sfFolderPath().toStdString() << " disconnected " << folder->isDisconnected();
+
+    // Connected again: the folder is shown in the file manager, and Reconnect… is its Alt alternate, with nothing
+    // left to reconnect.
+    Q_EMIT file->aboutToShow();
+    EXPECT_TRUE(revealFolder->isVisible());
+    EXPECT_TRUE(revealFolder->isEnabled());
+    EXPECT_FALSE(reconnectFolder->isVisible());
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(file, &altDown);
+    EXPECT_FALSE(revealFolder->isVisible());
+    EXPECT_TRUE(reconnectFolder->isVisible());
+    EXPECT_FALSE(reconnectFolder->isEnabled());
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(file, &altUp);
+    EXPECT_TRUE(revealFolder->isVisible());
+    EXPECT_FALSE(reconnectFolder->isVisible());
+}
+
+// A resumed state puts the main strip back where it was scrolled to, with the random order and thumbnail size
+// it had.
+TEST(StateTrayWindow, AResumedStateScrollsTheStripBackAndKeepsTheRandomOrder) {
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    ASSERT_TRUE(wrotePlainPictures(app.photos.path(), 60, [](int i) { return QColor(20, 60 + i, 20); }));
+    AppController& controller = app.controller;
+    controller.mainWindow()->resize(1000, 700);
+    controller.openFolders({app.photos.path()});
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+    MyTimelineView* strip = controller.mainTimelineStrip();
+    ASSERT_NE(strip, nullptr);
+    QScrollBar* bar = strip->scrollArea()->horizontalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 600; }, 10000));
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    MyTimelinesController& timelines = controller.timelinesController();
+    timelines.seedRandomGenerator(7);
+    timelines.randomFullReshuffle();
+    ASSERT_TRUE(timelines.source_full_random());
+    QStringList randomBefore;
+    for (const MySinglePic* pic : *timelines.source_full_random()) {
+        randomBefore.append(pic->spPath());
+    }
+    controller.userDefaults().setValue(QStringLiteral("cachedThumbSizeMode"), 2);
+
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    tray.storeCurrentState();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
+    controller.userDefaults().setValue(QStringLiteral("cachedThumbSizeMode"), 1);
+    timelines.clearRandomSource();
+    tray.resumeSelectedState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
+    EXPECT_TRUE(waitUntil([&] { return timelines.theTimelineView_1().source_filtered().size() == 60; }, 5000))
+        << timelines.theTimelineView_1().source_filtered().size();
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == scrolled; }, 5000)) << bar->value() << " " << scrolled;
+    ASSERT_TRUE(timelines.source_full_random());
+    QStringList randomAfter;
+    for (const MySinglePic* pic : *timelines.source_full_random()) {
+        randomAfter.append(pic->spPath());
+    }
+    EXPECT_EQ(randomAfter, randomBefore);
+    EXPECT_EQ(controller.userDefaults().integerForKey(QStringLiteral("cachedThumbSizeMode")), 2);
+}
+
+// In manual mode the stored package stays the loaded state; quitting with the state kept and starting again
+// brings the folders back with that package still loaded, and the tray marks its row.
+TEST(StateTrayWindow, TheLoadedStateOfManualModeSurvivesAQuitAndAStart) {
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(QColor(200, 20 + i, 20));
+        ASSERT_TRUE(picture.save(QDir(photos.path()).filePath(QStringLiteral("IMG_%1.JPG").arg(i)), "JPG"));
+    }
+    QString package;
+    {
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        controller.openFolders({photos.path()});
+        ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+        controller.perform(QStringLiteral("showAppStateTray:"));
+        MyAppStateTrayController& tray = controller.stateTray()->controller();
+        tray.toggleExpertMode();
+        ASSERT_TRUE(tray.isExpertModeEnabled());
+        tray.storeCurrentState();
+        ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress(); }, 30000));
+        ASSERT_EQ(controller.theDataSource().droppedFolders().size(), 1u);   // manual mode keeps the workspace
+        const auto loaded = tray.expertBookmarkPath();
+        ASSERT_TRUE(loaded);
+        package = *loaded;
+        controller.perform(QStringLiteral("terminateCustom:"), 1);   // quit and keep the state
+        ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
+    }
+    ASSERT_TRUE(QFileInfo(package).isDir());
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    EXPECT_EQ(tray.expertBookmarkPath(), package);
+    EXPECT_TRUE(tray.expertRelevantChangesTypes().empty());
+    tray.refreshData();
+    int loadedRows = 0;
+    for (int row = 0; row < int(tray.rows().size()); ++row) {
+        loadedRows += tray.isLoadedStateRow(row) && tray.rows()[size_t(row)].data.statePath == package ? 1 : 0;
+    }
+    EXPECT_EQ(loadedRows, 1);
+}
+
+// The sidebar's selection comes back with a resumed state: two folders selected together stay a compound folder.
+TEST(StateTrayWindow, AResumedStateSelectsItsFoldersAgain) {
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    QStringList folders;
+    for (const char* name : {"A", "B", "C"}) {
+        const QString folder = app.photos.filePath(QLatin1String(name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("IMG_1.JPG")), "JPG"));
+        folders.append(folder);
+    }
+    AppController& controller = app.controller;
+    controller.openFolders(folders);
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 3); }, 30000));
+    const auto names = [&] {
+        QStringList selected;
+        for (const MySingleFolder* folder : controller.selectedFolders()) {
+            selected.append(QFileInfo(folder->sfFolderPath()).fileName());
+        }
+        selected.sort();
+        return selected;
+    };
+    std::vector<MySingleFolder*> open = controller.theDataSource().droppedFolders();
+    std::vector<MySingleFolder*> chosen;
+    for (MySingleFolder* folder : open) {
+        if (QFileInfo(folder->sfFolderPath()).fileName() != QStringLiteral("B")) {
+            chosen.push_back(folder);
+        }
+    }
+    ASSERT_TRUE(controller.selectFoldersIfPossible(chosen));
+    ASSERT_EQ(names(), QStringList({"A", "C"}));
+
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    tray.storeCurrentState();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
+    EXPECT_TRUE(names().isEmpty());
+    tray.resumeSelectedState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 3); }, 30000));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return names() == QStringList({"A", "C"});
+        },
+        5000))
+        << names().join(u',').toStdString();
+}
+
+// A shelf beside the main timeline comes back with a resumed state: the same items on it, its own selection, and
+// the keyboard focus it had.
+TEST(StateTrayWindow, AResumedStateBringsBackTheShelfWithItsItemsAndSelection) {
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    ASSERT_TRUE(wrotePlainPictures(app.photos.path(), 12, [](int i) { return QColor(60 + i, 20, 20); }));
+    AppController& controller = app.controller;
+    controller.openFolders({app.photos.path()});
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+    // Items one by one: a move takes the selection, not the folder.
+    controller.theDataSource().droppedFolders().front()->setSfEditMode(2);
+    MyTimelinesController& timelines = controller.timelinesController();
+    MyTimeline& main = timelines.theTimelineView_1();
+    ASSERT_TRUE(waitUntil([&] { return main.source_filtered().size() == 12; }, 10000));
+    main.selectThumb(main.source_filtered()[3]);
+    main.multiSelectionReplaceAll({main.source_filtered()[3], main.source_filtered()[5], main.source_filtered()[6]});
+    timelines.shelfMoveSelection();
+    ASSERT_TRUE(timelines.isShelfed());
+    MyTimeline* shelf = timelines.theTimelineView_2();
+    ASSERT_NE(shelf, nullptr);
+    const auto shelved = [&] {
+        QStringList paths;
+        if (MyTimeline* second = timelines.theTimelineView_2(); second && second->source_shelf_full()) {
+            for (const MySinglePic* pic : *second->source_shelf_full()) {
+                paths.append(pic->spPath());
+            }
+        }
+        paths.sort();
+        return paths;
+    };
+    const QStringList before = shelved();
+    ASSERT_EQ(before.size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return shelf->source_filtered().size() == 3; }, 10000));
+    MySinglePic* chosen = shelf->source_filtered()[1];
+    const QString chosenPath = chosen->spPath();
+    shelf->selectThumb(chosen);
+    timelines.setLastFirstResp(shelf);
+
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    tray.storeCurrentState();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
+    tray.resumeSelectedState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return timelines.isShelfed(); }, 5000));
+    EXPECT_EQ(shelved(), before);
+    EXPECT_TRUE(waitUntil([&] { return main.source_filtered().size() == 9; }, 5000)) << main.source_filtered().size();
+    MyTimeline* second = timelines.theTimelineView_2();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->picSelection(), nullptr);
+    EXPECT_EQ(second->picSelection()->spPath(), chosenPath);
+    EXPECT_EQ(&timelines.timeline_previewOrigin(), second);
+}
+
+// With folder pop-ups the subfolders sit behind one row whose menu goes into the chosen one, and the shown
+// folder's own row lists its siblings.
+TEST(StateTrayWindow, FolderPopUpMenusGoIntoTheChosenFolder) {
+    LaunchedApp app;
+    AppController& controller = app.controller;
+    const QString root = StateLocations::trayRoot(platform::supportFolderPath());
+    for (const char* folder : {"A", "B", "C"}) {
+        ASSERT_TRUE(QDir().mkpath(QDir(root).filePath(QLatin1String(folder))));
+    }
+    controller.userDefaults().setValue(QStringLiteral("stateTrayUseFolderPopUps"), true);
+    controller.userDefaults().setValue(QStringLiteral("stateTraySubfolderPath"), QStringLiteral("/"));
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    MyTrayWindow* window = controller.stateTray()->window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(tray.rows().size(), 3u);   // the root's row, the pop-up row, the empty-folder row
+    const auto menuNamed = [window](const QString& name) {
+        for (QMenu* menu : window->findChildren<QMenu*>(name)) {
+            if (menu->isVisible()) {
+                return menu;
+            }
+        }
+        return static_cast<QMenu*>(nullptr);
+    };
+    window->openFolderPopUp(1);
+    QMenu* subfolders = menuNamed(QStringLiteral("subfolders"));
+    ASSERT_NE(subfolders, nullptr);
+    ASSERT_EQ(subfolders->actions().size(), 3);
+    subfolders->actions().at(2)->trigger();
+    subfolders->close();
+    EXPECT_EQ(tray.subfolderPath(), u'/' + subfolders->actions().at(2)->text());
+    const QString entered = tray.subfolderPath();
+
+    window->openFolderPopUp(0);
+    QMenu* siblings = menuNamed(QStringLiteral("superfolders"));
+    ASSERT_NE(siblings, nullptr);
+    ASSERT_EQ(siblings->actions().size(), 3);
+    QAction* other = nullptr;
+    for (QAction* item : siblings->actions()) {
+        EXPECT_EQ(item->isChecked(), u'/' + item->text() == entered) << item->text().toStdString();
+        other = item->isChecked() ? other : item;
+    }
+    ASSERT_NE(other, nullptr);
+    other->trigger();
+    siblings->close();
+    EXPECT_EQ(tray.subfolderPath(), u'/' + other->text());
+}
+
+// Escape that nothing in the main window takes reaches the tray while it stands over the main window: an active
+// search ends first, the next Escape closes the tray. Away from the main window the tray keeps it.
+TEST(StateTrayWindow, EscapeReachesTheTrayOverTheMainWindow) {
+    LaunchedApp app;
+    AppController& controller = app.controller;
+    MainWindow* main = controller.mainWindow();
+    ASSERT_NE(main, nullptr);
+    controller.perform(QStringLiteral("showAppStateTray:"));
+    MyTrayWindow* window = controller.stateTray()->window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible() && main->isVisible(); }));
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+
+    window->move(main->frameGeometry().right() + 200, main->frameGeometry().top());
+    ASSERT_FALSE(window->frameGeometry().intersects(main->frameGeometry()));
+    controller.perform(QStringLiteral("cancelOperation:"));
+    EXPECT_TRUE(window->isVisible());
+
+    window->move(main->frameGeometry().topLeft() + QPoint(60, 60));
+    tray.setSearchText(QStringLiteral("trip"));
+    ASSERT_TRUE(tray.isSearchActive());
+    controller.perform(QStringLiteral("cancelOperation:"));
+    EXPECT_FALSE(tray.isSearchActive());
+    EXPECT_TRUE(window->isVisible());
+    controller.perform(QStringLiteral("cancelOperation:"));
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+}
