@@ -14,6 +14,7 @@
 #include "shell/map/MyLocationController.h"
 #include "shell/AppLateLoading.h"
 #include "shell/state/ShellStateViews.h"
+#include "shell/timeline/ShownSourceRebuilding.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/LocationTileView.h"
 #include "shell/previews/PreviewsBarView.h"
@@ -27,8 +28,6 @@
 #include "map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "fullscreen/movie/MoviePositions.h"
-#include "platform/NotificationCenter.h"
-#include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -41,6 +40,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtCore/QMimeData>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
@@ -314,11 +314,10 @@ TEST_F(MapPane, AFolderImportedWithoutItsMetadataHasItsLocationsLoadedWhileTheMa
 }
 
 // The map's check for a folder imported without its metadata can come before the shown source takes the folder's
-// items in (the end-of-import rebuild of an express folder waits while many express imports run). The check must
-// count the items the source has not taken in yet: before, it found the folder without shown items, loaded nothing
-// and never asked again. The order is made here: the source as it was before the folder came is put back between
-// the end of the import and the map's check.
-TEST_F(MapPane, DISABLED_AnExpressFolderCheckedBeforeTheSourceTakesItsItemsInHasItsLocationsLoaded) {
+// items in: while many express imports run, their end-of-import rebuilds wait. The check counts the items the source
+// has not taken in yet; a check that looked at the shown items alone found the folder empty, loaded nothing and never
+// asked again. Here the rebuilds wait as they do under 25 express imports while one real folder is imported.
+TEST_F(MapPane, AnExpressFolderCheckedBeforeTheSourceTakesItsItemsInHasItsValuesLoaded) {
     QTemporaryDir more;
     ASSERT_TRUE(more.isValid());
     ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/Apple.jpg"), more.path()).isEmpty());
@@ -326,30 +325,40 @@ TEST_F(MapPane, DISABLED_AnExpressFolderCheckedBeforeTheSourceTakesItsItemsInHas
     defaults.setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(2));
     defaults.setValue(QStringLiteral("locationFoldersFilterSelection"), QVariant::fromValue<qint64>(10));
     ASSERT_TRUE(waitUntil([&] { return !m_controller->lateLoading().isRunning() && !m_controller->isAppBlocked(); }));
-    MyTimelinesController& timelines = m_controller->timelinesController();
-    ShownSource before;
-    before.full = timelines.source_full();
-    before.filtered = timelines.source_filtered();
-    before.hidden = timelines.allFilteredImages();
+    ShownSourceRebuilding& rebuilding = m_controller->shownSource();
+    for (int64_t i = 0; i < SourceRebuildGate::kPauseFromExpressImports; ++i) {
+        rebuilding.expressImportStarted();
+    }
+    const auto endPause = qScopeGuard([&] {
+        for (int64_t i = 0; i < SourceRebuildGate::kPauseFromExpressImports; ++i) {
+            rebuilding.expressImportEnded();
+        }
+        m_controller->buildNewSource();
+    });
+    m_controller->buildNewSource();   // a request of no express folder: it rebuilds, and the pause begins
+    ASSERT_TRUE(rebuilding.pauseBuildingSource());
+    const size_t shownBefore = m_controller->timelinesController().source_full().size();
 
-    // An express folder whose item has none of its values read yet.
-    auto folder = std::make_shared<MySingleFolder>(more.path(), false);
-    folder->setIsEXIFIgnored(true);
-    MySinglePic* pic = folder->addPic(std::make_unique<MySinglePic>(
-        QStringLiteral("Apple.jpg"), folder.get(), DateSource::ExifOriginal, testing_support::utcDate(2024, 5, 1, 12)));
-    ASSERT_TRUE(pic->isDataMissingAndCanBeLoaded());
-    folder->sfUpdatePicsFromAndTillMain();   // the import's count of the folder's items
-    MySingleFolder* added = m_controller->theDataSource().appendFolder(folder);
-    platform::NotificationCenter::main().post(notifications::kClearProgressBar, static_cast<MediaFolder*>(added));
-    // The end of the import rebuilt the source at once; the map's check comes in the next pass. Until then the source
-    // is the one that does not hold the folder's item yet.
-    timelines.setShownSource(before);
-    ASSERT_TRUE(std::find(timelines.source_full().begin(), timelines.source_full().end(), pic) ==
-                timelines.source_full().end());
-    // The check loads the item's values: nothing is missing afterwards.
-    EXPECT_TRUE(waitUntil([&] { return !pic->isDataMissingAndCanBeLoaded(); }, 20000));
+    defaults.setValue(QStringLiteral("folderType"), QVariant::fromValue<qint64>(2));   // imports ignore the metadata
+    m_controller->openFolders({more.path()});
+    MySingleFolder* added = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (MySingleFolder* folder : m_controller->theDataSource().droppedFolders()) {
+                if (QDir(folder->sfFolderPath()) == QDir(more.path())) {
+                    added = folder;
+                }
+            }
+            return added && added->sfPics() == 1;
+        },
+        60000));
+    ASSERT_TRUE(added->isEXIFIgnored());
+    MySinglePic* pic = added->sfPicDetails_fullArray().front();
+    // The values are read by the map's load (the late load of this session), and the source still waits.
+    EXPECT_TRUE(waitUntil([&] { return pic->didLateLoadThisSession() && !pic->isDataMissingAndCanBeLoaded(); }, 20000));
+    EXPECT_TRUE(pic->hasBundleLocation());
+    EXPECT_EQ(m_controller->timelinesController().source_full().size(), shownBefore);
     EXPECT_TRUE(waitUntil([&] { return !m_controller->lateLoading().isRunning() && !m_controller->isAppBlocked(); }));
-    m_controller->buildNewSource();
 }
 
 TEST_F(MapPane, TheLoadErrorPanelShowsAfterThePauseAndGoesWithTheNextLoad) {
