@@ -79,7 +79,6 @@ struct AppController::AppMenuCommandsHost final : MenuCommandHost {
     MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
         return m_app.validateMenuItem(item);
     }
-    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
 
 private:
@@ -93,7 +92,6 @@ struct AppController::AppStripMenuHost final : strip_menu_presenter::Host {
     MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
         return m_app.validateMenuItem(item);
     }
-    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     bool isAppBlocked() const override { return m_app.isAppBlocked(); }
     bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
@@ -260,7 +258,6 @@ struct AppController::AppMainMenusHost final : MainMenus::Host {
     MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
         return m_app.validateMenuItem(item);
     }
-    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     void inOneValidationPass(const std::function<void()>& validate) const override {
         m_app.menuValidation().inOnePass(validate);
@@ -543,7 +540,6 @@ struct AppController::AppFullScreenPreviewHost final : AppFullScreenPreview::Hos
     MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
         return m_app.validateMenuItem(item);
     }
-    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
     MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
@@ -838,7 +834,6 @@ private:
 struct AppController::AppFolderShiftBarHost : FolderShiftBarController::Host {
     explicit AppFolderShiftBarHost(AppController& app) : m_app(app) {}
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
-    void perform(const QString& action) override { m_app.perform(action); }
     bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
     MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
     FolderDateShift& folderShift() const override { return m_app.dateEngines().folderShift(); }
