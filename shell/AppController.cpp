@@ -1034,21 +1034,14 @@ void AppController::selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bo
 }
 
 void AppController::setUpGridPlace(MainWindow& window) {
-    // The grids above the place of the previews bar at the bottom (shown while the bar sits there).
-    auto* column = new QSplitter(Qt::Vertical);
-    column->setChildrenCollapsible(false);
+    // The grids, and under the whole grid area (both halves of a split) the place of the previews bar at the bottom
+    // (shown while the bar sits there).
     auto* split = new QSplitter;
-    split->setObjectName(key("gridSplit"));
     split->setChildrenCollapsible(false);
-    column->addWidget(split);
+    window.setView(MainWindow::Place::Grid, split);
     auto* previews = new QWidget;
-    previews->setObjectName(key("gridPreviewsBar"));
+    window.setView(MainWindow::Place::GridPreviewsBar, previews);
     previews->setMinimumHeight(static_cast<int>(GridRules::kPrevsMinHeight));
-    previews->hide();
-    column->addWidget(previews);
-    column->setStretchFactor(0, 1);
-    column->setStretchFactor(1, 0);
-    window.setView(MainWindow::Place::Grid, column);
     m_gridSplit = split;
     m_gridPreviewsPlace = previews;
     m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { gridShown(shown); });
@@ -1241,7 +1234,10 @@ void AppController::showGridPreviewsPlace(bool gridShown) {
         mapBottom->setVisible(mapShown && place.kind == Kind::Bottom);
     }
     QWidget* bottom = mapShown ? mapBottom : m_gridPreviewsPlace.data();
-    if (auto* column = qobject_cast<QSplitter*>(bottom->parentWidget()); column && place.kind == Kind::Bottom) {
+    // Sized only once the column has a height: sizes given to a column not laid out yet would leave the views above
+    // the bar (the list beside a hidden grid among them) with none.
+    if (auto* column = qobject_cast<QSplitter*>(bottom->parentWidget());
+        column && place.kind == Kind::Bottom && bottom->isVisibleTo(column) && column->height() > 0) {
         const int total = column->height();
         const int bar = std::min(static_cast<int>(place.extent), std::max(0, total - column->handleWidth()));
         column->setSizes({std::max(0, total - bar), bar});
@@ -1282,13 +1278,18 @@ void AppController::gridShown(bool shown) {
         m_mainWindowController->setSizeSliderTaken(true);
         m_vqsController->grabMainWindowSizeSlider(slider);
         m_vqsController->theView()->setFocus(Qt::OtherFocusReason);
-        // Shown by a change of the main navigation: the item it keeps in view, once the grid is laid out.
+        // Shown by a change of the main navigation: the item it keeps in view, once the grid is laid out, unless a
+        // selection made meanwhile has already brought its own item into view.
         if (m_vqsController->flags().isJustTempState) {
-            QTimer::singleShot(0, m_vqsController->theView(), [grid = QPointer<VQSView>(m_vqsController->theView())] {
-                if (grid) {
-                    grid->centerPicIfNotFullyVisible(grid->theTimelineView().mainNaviScrollFocus());
-                }
-            });
+            VQSView* view = m_vqsController->theView();
+            MySinglePic* selected = view->theTimelineView().picSelection();
+            QTimer::singleShot(
+                0, view, [view, selectedThen = selected ? selected->weak_from_this() : std::weak_ptr<MySinglePic>()] {
+                    MyTimeline& timeline = view->theTimelineView();
+                    if (selectedThen.lock().get() == timeline.picSelection()) {
+                        view->centerPicIfNotFullyVisible(timeline.mainNaviScrollFocus());
+                    }
+                });
         }
         showGridPreviewsPlace(true);
         thumbsController().checkThumbs();

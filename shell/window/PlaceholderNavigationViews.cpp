@@ -2,6 +2,8 @@
 
 #include "shell/window/MainWindow.h"
 
+#include <utility>
+
 void PlaceholderNavigationViews::setSplitType(int64_t splitType) { m_splitType = splitType; }
 
 void PlaceholderNavigationViews::showVQSPreview() {
@@ -55,15 +57,24 @@ void PlaceholderNavigationViews::update() {
         grid = !map && !list;
         break;
     }
-    m_window.view(MainWindow::Place::Grid)->setVisible(m_gridOpen && grid);
+    // All views take their final visibility, those going away first, before anyone hears of a change: a handler
+    // lays out what is shown, and must see the area as it ends.
+    const std::pair<MainWindow::Place, bool> shown[] = {{MainWindow::Place::Grid, m_gridOpen && grid},
+                                                        {MainWindow::Place::List, m_gridOpen && list},
+                                                        {MainWindow::Place::Map, m_gridOpen && map}};
+    for (const bool showing : {false, true}) {
+        for (const auto& [place, visible] : shown) {
+            if (visible == showing) {
+                m_window.view(place)->setVisible(visible);
+            }
+        }
+    }
     if (m_gridShown != (m_gridOpen && grid)) {
         m_gridShown = m_gridOpen && grid;
         if (m_gridShownHandler) {
             m_gridShownHandler(m_gridShown);
         }
     }
-    m_window.view(MainWindow::Place::List)->setVisible(m_gridOpen && list);
-    m_window.view(MainWindow::Place::Map)->setVisible(m_gridOpen && map);
     if (m_mapShown != (m_gridOpen && map)) {
         m_mapShown = m_gridOpen && map;
         if (m_mapHooks.shown) {
