@@ -27,7 +27,7 @@
 #include "shell/tracks/TracksListController.h"
 #include "shell/window/events/AppEventFilter.h"
 #include "shell/window/MainWindowController.h"
-#include "shell/window/PlaceholderNavigationViews.h"
+#include "shell/window/navigation/PlaceholderNavigationViews.h"
 #include "shell/window/AppActivation.h"
 #include "shell/window/quit/ApplicationQuit.h"
 #include "shell/window/MainWindowFullScreen.h"
