@@ -16,6 +16,7 @@
 #include "shell/window/navigation/PlaceholderNavigationViews.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/movie/MoviePositions.h"
 #include "grid/GridListModel.h"
@@ -1039,6 +1040,11 @@ TEST(SelectionListShell, AFolderDroppedOnTheListOpensAndTheListKeepsTheKeyboard)
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_FALSE(table->isShowingExternalDraggingFeedback());
     EXPECT_FALSE(grid.flags().shouldShowRightFocusRing);
-    EXPECT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 2; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return controller.theDataSource().count() == 2 && !controller.folderImporter()->isImporting() &&
+               controller.timelinesController().source_full().size() > shown.files;
+    }));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(waitUntil([&] { return table->hasFocus(); }));
+    EXPECT_FALSE(controller.vqsController()->theView()->hasFocus());
 }
