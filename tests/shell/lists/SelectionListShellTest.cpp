@@ -2,6 +2,8 @@
 #include "shell/datetime/ThumbDateView.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/lists/SelectionListModel.h"
+#include "shell/sheets/ImportOptionsSheet.h"
+#include "shell/sheets/ShellImportUi.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "previews/PreviewsBarController.h"
@@ -52,6 +54,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
@@ -1034,12 +1037,18 @@ TEST(SelectionListShell, AFolderDroppedOnTheListOpensAndTheListKeepsTheKeyboard)
     EXPECT_FALSE(table->isShowingExternalDraggingFeedback());
     EXPECT_FALSE(grid.flags().shouldShowRightFocusRing);
 
+    // The drop asks for the import's options first: the keyboard comes back to the list after them.
+    environment.defaults().setValue(QStringLiteral("isAlwaysShowOptionsDisabled"), false);
     QApplication::sendEvent(table->viewport(), &enter);
     QDropEvent drop(QPointF(nearBottom), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(table->viewport(), &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_FALSE(table->isShowingExternalDraggingFeedback());
     EXPECT_FALSE(grid.flags().shouldShowRightFocusRing);
+    ASSERT_TRUE(waitUntil([&] { return controller.importUi()->optionsSheet(); }));
+    QTest::mouseClick(
+        controller.importUi()->optionsSheet()->findChild<QPushButton*>(QStringLiteral("confirmTempOptionsButton")),
+        Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] {
         return controller.theDataSource().count() == 2 && !controller.folderImporter()->isImporting() &&
                controller.timelinesController().source_full().size() > shown.files;
