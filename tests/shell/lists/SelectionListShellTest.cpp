@@ -878,7 +878,7 @@ TEST(SelectionListShell, TheListBesideTheGridShowsTheLeadingGridsSelection) {
     const int wanted = static_cast<int>(shown.files) - 1;
     MySinglePic* top = list.rowAt(0)->pic;
     MySinglePic* bottom = list.rowAt(wanted)->pic;
-    controller.perform(QStringLiteral("addTimelineMirror:"));
+    controller.perform(CommandId::AddTimelineMirror);
     ASSERT_EQ(timelines.visibleTimelines().size(), 2u);
     navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
     const auto gridOf = [&](const MyTimeline& timeline) -> VQSView* {
@@ -896,7 +896,7 @@ TEST(SelectionListShell, TheListBesideTheGridShowsTheLeadingGridsSelection) {
     for (MyTimeline* leading : {&first, &second}) {
         SCOPED_TRACE(leading == &first ? "first grid leads" : "second grid leads");
         if (&timelines.timeline_previewOrigin() != leading) {
-            controller.perform(QStringLiteral("swapMultiView:"));
+            controller.perform(CommandId::SwapMultiView);
         }
         ASSERT_EQ(&timelines.timeline_previewOrigin(), leading);
         // The list beside the grid, on the first item, leaves it as the item to keep when the grids come back.
