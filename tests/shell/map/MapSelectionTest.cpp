@@ -3,6 +3,7 @@
 // that arm the rectangle, each read back from the timeline's selection and the status line.
 
 #include "shell/AppController.h"
+#include "shell/AppLateLoading.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapSelectionController.h"
 #include "shell/map/MyLocationController.h"
@@ -104,6 +105,17 @@ protected:
             waitUntil([&] { return place().mapView() && place().mapView()->isVisible() && place().isMapActive(); }));
         ASSERT_TRUE(waitUntil(
             [&] { return view().pins().size() == 3 && view().width() >= 600 && view().height() >= 400; }, 10000));
+        // The map's check for values the import left out may load them under a block of the application, which keeps
+        // the map and its selection modes off until it ends: the tests start once nothing is left to load.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::vector<MySinglePic*>& shown = timeline().source_filtered();
+                return std::none_of(shown.begin(), shown.end(),
+                                    [](const MySinglePic* pic) { return pic->isDataMissingAndCanBeLoaded(); }) &&
+                       !m_controller->lateLoading().isRunning() && !m_controller->isAppBlocked() &&
+                       place().locationController().isEnabled();
+            },
+            60000));
         // Western Europe, all three pins well apart on screen.
         view().setRegion({{47.0, 4.0}, 22.0, 30.0}, false);
     }
