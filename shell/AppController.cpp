@@ -1,4 +1,5 @@
 #include "shell/AppHostAdapters.h"
+#include "shell/AppPlaceAdapters.h"
 #include "shell/AppLateLoading.h"
 #include "shell/menus/JumpMarkers.h"
 #include "tracks/LOTController.h"
@@ -102,6 +103,11 @@
 #include "shell/window/AppActivation.h"
 #include "shell/state/LaunchStateRestore.h"
 #include "shell/timeline/ShownSourceRebuilding.h"
+#include "shell/timeline/TimelineStripsPlace.h"
+#include "shell/window/GridPlace.h"
+#include "shell/window/AuxiliaryWindows.h"
+#include "shell/window/ExternalDragFocus.h"
+#include "shell/sidebar/FolderOpening.h"
 #include "shell/window/PlaceholderNavigationViews.h"
 #include "shell/lists/SelectionListPlace.h"
 #include "lists/MySelectionListController.h"
@@ -251,12 +257,22 @@ AppController::AppController(QObject* parent)
     timelinePeers.undoManager = m_undoManager.get();
     timelinePeers.defaults = &defaults;
     m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
+    m_stripsHost = std::make_unique<AppStripsHost>(*this);
+    m_stripsPlace = std::make_unique<TimelineStripsPlace>(*m_stripsHost);
+    m_gridsHost = std::make_unique<AppGridsHost>(*this);
+    m_grids = std::make_unique<GridPlace>(*m_gridsHost);
+    m_auxWindowsHost = std::make_unique<AppAuxiliaryWindowsHost>(*this);
+    m_auxWindows = std::make_unique<AuxiliaryWindows>(*m_auxWindowsHost);
+    m_folderOpeningHost = std::make_unique<AppFolderOpeningHost>(*this);
+    m_folderOpening = std::make_unique<FolderOpening>(*m_folderOpeningHost);
+    m_dragFocusHost = std::make_unique<AppDragFocusHost>(*this);
+    m_dragFocus = std::make_unique<ExternalDragFocus>(*m_dragFocusHost);
     m_dateEngines = std::make_unique<AppDateEngines>(
         *this, *m_undoManager, *m_timelinesController, *m_tracksUndo,
         AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); },
                               [this] { return HubModeQueries::isVqsSelectionModeVisible(previewState()); },
                               [this] { return HubModeQueries::isVqsSelectionModeVisibleNonSplit(previewState()); },
-                              [this] { return isAnyPrevOpening(); }, [this] { return m_vqsController.get(); },
+                              [this] { return isAnyPrevOpening(); }, [this] { return m_grids->main(); },
                               [this] { return isMapVisible(); },
                               [this](const std::vector<MySinglePic*>& pics, bool reuse) {
                                   if (m_mapPlace) {
@@ -314,8 +330,7 @@ AppController::~AppController() {
     m_previewsBar.reset();
     m_picInfoController.reset();
     m_fullScreenPreview.reset();
-    m_prefWindow.reset();
-    delete m_logController.data();   // none when the main window took it along
+    m_auxWindows->end();
     m_stateTray.reset();
     // The analysis thread ends first: it reaches the controller through the import's hub.
     m_dataSource->shutDownImports();
@@ -328,7 +343,7 @@ AppController::~AppController() {
     detachSecondGrid();
     delete findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
     m_mapPlace.reset();
-    m_vqsController.reset();
+    m_grids->close();
     m_mainWindowController.reset();
     AppHub::uninstall(this);
 }
@@ -406,7 +421,9 @@ void AppController::applicationWillFinishLaunching() {
     FullScreenCommands::routeLivePhotoCompensationInto(m_commands, *this);
     ReimportCommands::registerInto(m_commands, *this);
     MovieStillCommands::registerInto(m_commands, *this);
-    setUpTimelinesPlace(*window);
+    m_stripsPlace->setUp(*window);
+    connect(this, &AppController::currentTimelineHeightTargetChanged, this,
+            [this](double) { m_stripsPlace->timelineHeightChanged(); });
     setUpGridPlace(*window);
     setUpPreviewsBar(*window);
     setUpSidebarPlace(*window);
@@ -531,7 +548,7 @@ void AppController::setUpOpenFolders() {
             m_savingController->refreshImportProgress();
         }
         // The last folder's end arrives before the count of folders in import returns to 0.
-        if (!m_importBookkeeping->isImporting() && m_importer && !m_importer->isImporting()) {
+        if (!m_importBookkeeping->isImporting() && m_folderOpening->importer() && !m_folderOpening->isImporting()) {
             if (MainWindow* window = mainWindow()) {
                 window->statusStrip()->clearProgress();
             }
@@ -594,8 +611,8 @@ void AppController::setUpOpenFolders() {
     collectionPeers.hub = m_collectionHub.get();
     collectionPeers.timelines = m_timelinesController.get();
     m_gridFolders = std::make_unique<GridFolders>([this](MySingleFolder& folder) {
-        if (m_vqsController) {
-            m_vqsController->removeFolderFromGrids(&folder);
+        if (m_grids->main()) {
+            m_grids->main()->removeFolderFromGrids(&folder);
         }
     });
     collectionPeers.grids = m_gridFolders.get();
@@ -642,17 +659,14 @@ void AppController::setUpOpenFolders() {
 }
 
 void AppController::installFolderImporter(std::unique_ptr<FolderImporter> importer) {
-    m_importer = std::move(importer);
-    if (!m_importer) {
-        return;
-    }
-    FolderImporter::Observer observer;
-    observer.progress = [this](const FolderImporter::Progress& progress) { importerProgress(progress); };
-    observer.finished = [this](const QString& path, bool ok, const QString& error) {
-        importerFinished(path, ok, error);
-    };
-    m_importer->setObserver(std::move(observer));
+    m_folderOpening->install(std::move(importer));
 }
+
+FolderImporter* AppController::folderImporter() const { return m_folderOpening->importer(); }
+
+void AppController::showOpenFolderPanel() { m_folderOpening->showOpenPanel(); }
+
+void AppController::openFolders(const QStringList& folderPaths) { m_folderOpening->open(folderPaths); }
 
 void AppController::installStateStore(std::unique_ptr<WorkingStateStore> store) {
     m_collectionStateStore = dynamic_cast<CollectionStateStore*>(store.get());
@@ -903,118 +917,17 @@ void AppController::updateFolderSearchStringHighlighting() {
     }
 }
 
-void AppController::fillViewContext(strip_view_input::ViewContext& context, MyTimeline& timeline) {
-    context.defaults = &userDefaults();
-    context.selectedFolder = [this] { return selectedFolder(); };
-    context.isImporting = [this] {
-        return m_importBookkeeping->isImporting() || (m_importer && m_importer->isImporting());
-    };
-    context.folderColors = [this] { return FolderPalette::folderColors(userDefaults()); };
-    context.requestThumbsCheck = [this] { thumbsController().checkThumbs(); };
-    // A double click on the main item, or Return: the thumb date view opens for the selection.
-    context.changeDates = [this](MySinglePic*) { perform(CommandId::ChangeDates, 0); };
-    // A double click on an item of another folder, or Return on the target: the item's folder is chosen in the
-    // sidebar (the source is rebuilt for it), then the item.
-    context.selectFolderOf = [this, &timeline](MySinglePic* pic, bool selectItem) {
-        selectFolderOfPic(timeline, pic, selectItem);
-    };
-    // Only in the selected folder, while its items are changed one by one.
-    context.selectLivePhotoComposition = [this](MySinglePic* pic, bool extending) {
-        const MediaFolder* real = pic ? pic->spSingleRealFolder() : nullptr;
-        if (real && real->sfEditMode() == 2 && pic->spSingleFolder() == selectedFolder() && !isAppBlocked()) {
-            quickSelectCommands().selectLivePhotoComposition(pic, extending);
-        }
-    };
-}
+std::vector<MyTimelineView*> AppController::timelineStrips() const { return m_stripsPlace->strips(); }
 
-void AppController::setUpTimelinesPlace(MainWindow& window) {
-    auto* place = new QWidget;
-    place->setObjectName(key("timelinesPlace"));
-    auto* layout = new QVBoxLayout(place);
-    layout->setContentsMargins(0, 0, 0, 0);
-    window.setView(MainWindow::Place::Timelines, place);
-    m_timelinesPlace = place;
-    attachTimelineViews();
-}
+MyTimelineView* AppController::mainTimelineStrip() const { return m_stripsPlace->mainStrip(); }
 
-void AppController::attachTimelineViews() {
-    if (!m_timelinesPlace) {
-        return;
-    }
-    auto* layout = static_cast<QVBoxLayout*>(m_timelinesPlace->layout());
-    const std::vector<MyTimeline*> visible = m_timelinesController->visibleTimelines();
-    for (size_t i = 0; i < m_timelineViews.size(); ++i) {
-        MyTimeline* timeline = i < visible.size() ? visible[i] : nullptr;
-        if (m_timelineViews[i] && (!timeline || timeline->view() != m_timelineViews[i])) {
-            delete m_timelineViews[i]->scrollArea();   // takes the strip with it
-            m_timelineViews[i] = nullptr;
-        }
-        if (timeline && !m_timelineViews[i]) {
-            MyTimelineView::Context context;
-            fillViewContext(context, *timeline);
-            context.isFullSourceEmpty = [this] { return m_timelinesController->source_full().empty(); };
-            context.storedHeight = [this] {
-                return m_currentTimelineHeightTarget > 0 ? m_currentTimelineHeightTarget
-                                                         : userDefaults().doubleForKey(key("timelineHeight_STD"));
-            };
-            context.mainStripHeight = [this] {
-                return m_timelineViews[0] ? static_cast<double>(m_timelineViews[0]->scrollArea()->viewport()->height())
-                                          : 0.0;
-            };
-            context.hasSecondTimeline = [this] { return m_timelinesController->visibleTimelines().size() > 1; };
-            context.dateViewTimeline = [this]() -> const MyTimeline* {
-                return m_thumbDateView && m_thumbDateView->isVisible()
-                           ? &m_timelinesController->timeline_previewOrigin()
-                           : nullptr;
-            };
-            context.fileDropContext = [this] { return m_dropRouting->dropContext(); };
-            context.openDroppedPaths = [this](const QStringList& paths, bool shelf) {
-                return m_dropRouting->openDroppedPaths(paths, shelf);
-            };
-            // A right click: the item's menu, or the view options on empty strip.
-            context.itemMenu = [this, timeline](MySinglePic* pic, bool livePreviewOn, QWidget* parent) {
-                return strip_menu_presenter::menuFor(*m_stripMenuHost, *timeline, pic, livePreviewOn, parent);
-            };
-            context.livePreviewWanted = [this](Qt::KeyboardModifiers modifiers) {
-                return MainWindowController::shouldUCLPreviewEnableFor(modifiers,
-                                                                       userDefaults().integerForKey(key("UCLPType")));
-            };
-            m_timelineViews[i] = new MyTimelineView(*timeline, std::move(context), m_timelinesPlace);
-            layout->addWidget(m_timelineViews[i]->scrollArea(), 1);
-            timeline->setView(m_timelineViews[i]);
-        }
-    }
-    if (!m_thumbsHost) {
-        TimelineThumbsHost::Hooks hooks;
-        hooks.views = [this] { return timelineStrips(); };
-        hooks.isImporting = [this] { return m_importBookkeeping->isImporting(); };
-        hooks.sourceFull = [this] { return m_timelinesController->source_full(); };
-        hooks.picsInPreview = [this] {
-            return m_previewsBar ? m_previewsBar->controller().picsInPreview() : std::vector<MySinglePic*>();
-        };
-        hooks.isPicVisibleInPreviews = [this](const MySinglePic& pic) {
-            return m_previewsBar && m_previewsBar->controller().isPicInPreviews(pic);
-        };
-        hooks.filteredImagesCount = [this] { return m_timelinesController->filteredImagesCount(); };
-        hooks.isTrackParsing = [this] { return m_lotController && m_lotController->isTrackParsing(); };
-        hooks.fullRefreshWithoutSelectionChange = [this] {
-            if (m_previewsBar) {
-                m_previewsBar->controller().fullRefreshWithoutSelectionChange();
-            }
-        };
-        m_thumbsHost = std::make_unique<TimelineThumbsHost>(std::move(hooks));
-        thumbsController().setHost(m_thumbsHost.get());
-        connect(this, &AppController::currentTimelineHeightTargetChanged, this, [this](double) {
-            for (MyTimelineView* strip : timelineStrips()) {
-                strip->changedTimelineViewHeight();
-            }
-        });
-    }
-    for (MyTimelineView* strip : timelineStrips()) {
-        strip->changedTimelineViewHeight();
-    }
-    attachGridViews();
-}
+VQSController* AppController::vqsController() const { return m_grids->main(); }
+
+void AppController::attachTimelineViews() { m_stripsPlace->attachViews(); }
+
+void AppController::addOrRemoveSecondTimeline(int mode) { m_stripsPlace->addOrRemoveSecond(mode); }
+
+void AppController::removeSecondTimeline() { m_stripsPlace->removeSecond(); }
 
 void AppController::selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem) {
     if (!pic || !m_folderOutline || !m_folderOutlineView) {
@@ -1034,24 +947,8 @@ void AppController::selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bo
 }
 
 void AppController::setUpGridPlace(MainWindow& window) {
-    // The grids above the place of the previews bar at the bottom (shown while the bar sits there).
-    auto* column = new QSplitter(Qt::Vertical);
-    column->setChildrenCollapsible(false);
-    auto* split = new QSplitter;
-    split->setObjectName(key("gridSplit"));
-    split->setChildrenCollapsible(false);
-    column->addWidget(split);
-    auto* previews = new QWidget;
-    previews->setObjectName(key("gridPreviewsBar"));
-    previews->setMinimumHeight(static_cast<int>(GridRules::kPrevsMinHeight));
-    previews->hide();
-    column->addWidget(previews);
-    column->setStretchFactor(0, 1);
-    column->setStretchFactor(1, 0);
-    window.setView(MainWindow::Place::Grid, column);
-    m_gridSplit = split;
-    m_gridPreviewsPlace = previews;
-    m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { gridShown(shown); });
+    m_grids->setUp(window);
+    m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { m_grids->shown(shown); });
     m_mainWindowController->navigationViews().setViewsChangedHandler([this] { applySplitOrientation(); });
     applySplitOrientation();   // laid out as the setting says before anything shows
     m_mainWindowController->navigationViews().setFullScreenHandlers([this] { return isFspOrVqsFspInFront(); },
@@ -1071,13 +968,13 @@ void AppController::setUpGridPlace(MainWindow& window) {
     // nothing is carried over.
     m_mainWindowController->navigationViews().setNavigationFocusHandlers(
         [this](bool on) {
-            if (m_vqsController) {
-                m_vqsController->flags().isJustTempState = on;
+            if (m_grids->main()) {
+                m_grids->main()->flags().isJustTempState = on;
             }
         },
         [this, list = QPointer<SelectionListPlace>(list)] {
             MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
-            VQSView* grid = m_vqsController ? m_vqsController->theView() : nullptr;
+            VQSView* grid = m_grids->main() ? m_grids->main()->theView() : nullptr;
             if (isFspOrVqsFspInFront()) {   // leaving the preview: its item
                 origin.setMainNaviScrollFocus(origin.picSelection());
             } else if (list && list->isOpenInMainWindow() && list->isListVisible()) {
@@ -1122,145 +1019,17 @@ void AppController::setUpMapPlace() {
 
 std::unique_ptr<VQSController> AppController::newGridController(MyTimeline& timeline, int64_t type, int64_t slot,
                                                                 QWidget* parent, std::function<void()> closeGrid) {
-    VQSView::Context context;
-    fillViewContext(context, timeline);
-    // The grid inside the full-screen preview: Escape closes it, nothing else first.
-    const bool insidePreview = static_cast<bool>(closeGrid);
-    context.escapeState = [this, insidePreview] {
-        GridKeyMap::EscapeState state;
-        state.isFullScreenGridMode = insidePreview;
-        state.isGridOpen = true;
-        state.isFullScreen = isFullscreen();
-        return state;
-    };
-    // Files dragged in from outside go to the import by the sidebar's rule, onto the shelf from its grid.
-    context.acceptsFileDrop = [this](const QStringList& paths) {
-        return sidebar::acceptsSidebarDrop(paths, m_dropRouting->dropContext());
-    };
-    context.openDroppedPaths = [this](const QStringList& paths, bool shelf) {
-        return m_dropRouting->openDroppedPaths(paths, shelf);
-    };
-    context.extendItemMenu = [this](QMenu& menu, MySinglePic& pic) {
-        strip_menu_presenter::addMarkersAndPositions(*m_stripMenuHost, menu, pic);
-    };
-    context.dateViewTimeline = [this]() -> const MyTimeline* {
-        return m_thumbDateView && m_thumbDateView->isVisible() ? &m_timelinesController->timeline_previewOrigin()
-                                                               : nullptr;
-    };
-    context.escape = [this, closeGrid](GridKeyMap::EscapeAction action) {
-        if (action == GridKeyMap::EscapeAction::CloseGrid && closeGrid) {
-            closeGrid();
-        } else if (action == GridKeyMap::EscapeAction::CloseGrid) {
-            m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kTimelines,
-                                                               MainNavigator::Source::MenuItem);
-        } else if (action == GridKeyMap::EscapeAction::LeaveFullScreen) {
-            perform(CommandId::ToggleFullScreen, 0);
-        }
-    };
-    VQSController::Hooks hooks;
-    hooks.defaults = &userDefaults();
-    hooks.fullScreenSettings = [this] { return m_mainWindowController->needsFullscreenSettings(); };
-    hooks.screenSize = [this]() -> QSizeF {
-        const QScreen* screen = mainWindow() ? mainWindow()->screen() : nullptr;
-        return screen ? QSizeF(screen->size()) : QSizeF();
-    };
-    hooks.contentInputs = [this] {
-        GridGeometry::ContentInputs in;
-        if (MainWindow* window = mainWindow()) {
-            in.contentView = QRectF(window->centralWidget()->geometry());
-            if (QWidget* sidebar = window->view(MainWindow::Place::Sidebar); sidebar && sidebar->isVisible()) {
-                in.searchFilterBarWidth = sidebar->width();
-                in.nonMainContentWidth = sidebar->width();
-            }
-        }
-        return in;
-    };
-    return std::make_unique<VQSController>(timeline, type, slot, std::move(context), hooks, parent);
+    return m_grids->newController(timeline, type, slot, parent, std::move(closeGrid));
 }
 
-void AppController::attachGridViews() {
-    if (!m_gridSplit) {
-        return;
-    }
-    const std::vector<MyTimeline*> visible = m_timelinesController->visibleTimelines();
-    if (visible.empty()) {
-        return;
-    }
-    if (!m_vqsController) {
-        m_vqsController = newGridController(*visible[0], 1, 3, m_gridSplit);
-        m_gridSplit->addWidget(m_vqsController->theView());
-    } else {
-        m_vqsController->setTheTimelineView(*visible[0]);
-    }
-    MyTimeline* second = visible.size() > 1 ? visible[1] : nullptr;
-    if (!second) {
-        detachSecondGrid();
-    } else if (!m_vqsController2) {
-        m_vqsController2 = newGridController(*second, 1, 4, m_gridSplit);
-        m_gridSplit->addWidget(m_vqsController2->theView());
-        m_vqsController->setSplitDependentController(m_vqsController2.get());
-    } else {
-        m_vqsController2->setTheTimelineView(*second);
-    }
-    applySplitOrientation();
-    if (m_thumbsHost) {
-        thumbsController().checkThumbs();
-    }
-}
+void AppController::attachGridViews() { m_grids->attachViews(); }
 
-void AppController::detachSecondGrid() {
-    if (!m_vqsController2) {
-        return;
-    }
-    if (m_vqsController) {
-        m_vqsController->setSplitDependentController(nullptr);
-    }
-    QPointer<VQSView> view = m_vqsController2->theView();
-    m_vqsController2.reset();
-    delete view.data();
-}
+void AppController::detachSecondGrid() { m_grids->detachSecond(); }
+
+VQSController* AppController::grid_previewOrigin() const { return m_grids->previewOrigin(); }
 
 void AppController::refreshPreviewsBarPlace() {
-    showGridPreviewsPlace(m_mainWindowController && m_mainWindowController->navigationViews().isGridShown());
-}
-
-void AppController::showGridPreviewsPlace(bool gridShown) {
-    MainWindow* window = mainWindow();
-    if (!window || !m_vqsController || !m_gridPreviewsPlace) {
-        return;
-    }
-    // The map standing in the grid's place keeps the grid's previews bar: at the bottom under the map, or at the side.
-    QWidget* mapBottom = m_mapPlace ? m_mapPlace->previewsPlace() : nullptr;
-    // The map's place says itself whether it is shown (the window's page may change after it).
-    const bool mapShown = !gridShown && mapBottom && m_mapPlace->isMapActive();
-    const GridRules::PreviewsBarPlace place =
-        gridShown || mapShown ? m_vqsController->previewsBarPlace() : GridRules::PreviewsBarPlace{};
-    using Kind = GridRules::PreviewsBarPlace::Kind;
-    m_gridPreviewsPlace->setVisible(gridShown && place.kind == Kind::Bottom);
-    if (mapBottom) {
-        mapBottom->setVisible(mapShown && place.kind == Kind::Bottom);
-    }
-    QWidget* bottom = mapShown ? mapBottom : m_gridPreviewsPlace.data();
-    if (auto* column = qobject_cast<QSplitter*>(bottom->parentWidget()); column && place.kind == Kind::Bottom) {
-        const int total = column->height();
-        const int bar = std::min(static_cast<int>(place.extent), std::max(0, total - column->handleWidth()));
-        column->setSizes({std::max(0, total - bar), bar});
-    }
-    if (QWidget* side = window->view(MainWindow::Place::SidePreviewsBar)) {
-        side->setVisible(place.kind == Kind::Side);
-        // The main split gives the side place its stored width, taken from the main content.
-        QList<int> sizes = window->mainSplit()->sizes();
-        if (place.kind == Kind::Side && sizes.size() == 3) {
-            const int wanted = static_cast<int>(place.extent);
-            sizes[1] = std::max(0, sizes[1] - (wanted - sizes[2]));
-            sizes[2] = wanted;
-            window->mainSplit()->setSizes(sizes);
-        }
-    }
-    if (m_previewsBar) {
-        m_previewsBar->place(gridShown, mapShown);
-    }
-    endPicInfosGuestIfNec();
+    m_grids->showPreviewsPlace(m_mainWindowController && m_mainWindowController->navigationViews().isGridShown());
 }
 
 void AppController::setUpPreviewsBar(MainWindow& window) {
@@ -1268,136 +1037,10 @@ void AppController::setUpPreviewsBar(MainWindow& window) {
     window.setView(MainWindow::Place::PreviewsBar, main);
     auto* side = new QWidget;
     window.setView(MainWindow::Place::SidePreviewsBar, side);
-    m_previewsBar = std::make_unique<AppPreviewsBar>(*m_previewsBarHost, main, m_gridPreviewsPlace, side);
-}
-
-void AppController::gridShown(bool shown) {
-    if (!m_vqsController || !mainWindow()) {
-        return;
-    }
-    QSlider* slider = mainWindow()->statusStrip()->sizeSlider();
-    if (shown) {
-        applySplitOrientation();
-        m_vqsController->setIsPrevOpening(true);
-        m_mainWindowController->setSizeSliderTaken(true);
-        m_vqsController->grabMainWindowSizeSlider(slider);
-        m_vqsController->theView()->setFocus(Qt::OtherFocusReason);
-        // Shown by a change of the main navigation: the item it keeps in view, once the grid is laid out.
-        if (m_vqsController->flags().isJustTempState) {
-            QTimer::singleShot(0, m_vqsController->theView(), [grid = QPointer<VQSView>(m_vqsController->theView())] {
-                if (grid) {
-                    grid->centerPicIfNotFullyVisible(grid->theTimelineView().mainNaviScrollFocus());
-                }
-            });
-        }
-        showGridPreviewsPlace(true);
-        thumbsController().checkThumbs();
-    } else {
-        showGridPreviewsPlace(false);
-        m_vqsController->setIsPrevOpening(false);
-        m_vqsController->freeMainWindowSizeSlider(
-            slider, currentTimelineHeightTarget(),
-            userDefaults().doubleForKey(m_mainWindowController->completedKey(key("timelineHeight"))));
-        m_mainWindowController->setSizeSliderTaken(false);
-    }
-}
-
-std::vector<MyTimelineView*> AppController::timelineStrips() const {
-    std::vector<MyTimelineView*> strips;
-    for (MyTimelineView* strip : m_timelineViews) {
-        if (strip) {
-            strips.push_back(strip);
-        }
-    }
-    return strips;
-}
-
-void AppController::addOrRemoveSecondTimeline(int mode) {
-    if (m_timelinesController->isSplit()) {
-        removeSecondTimeline();
-        return;
-    }
-    if (m_timelinesController->addTimelineForMode(mode)) {
-        attachTimelineViews();
-        platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
-    }
-}
-
-void AppController::removeSecondTimeline() {
-    // Its grid goes before the timeline it presents.
-    detachSecondGrid();
-    if (MyTimeline* second = m_timelinesController->theTimelineView_2()) {
-        second->setView(nullptr);
-    }
-    m_timelinesController->removeLastTimeline();
-    attachTimelineViews();
-    platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
+    m_previewsBar = std::make_unique<AppPreviewsBar>(*m_previewsBarHost, main, m_grids->previewsPlace(), side);
 }
 
 // --- Folders ---------------------------------------------------------------------------------------------------------
-
-void AppController::showOpenFolderPanel() {
-    if (!m_importer) {
-        showAlert(key("notAvailable_openFolders"));
-        return;
-    }
-    auto* dialog = new QFileDialog(mainWindow(), platform::localized(key("menu_openFolder")),
-                                   urlForKey(key("lastDirs_openFolders")));
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    setIsStandardBlocked(true);
-    connect(dialog, &QFileDialog::finished, this, [this, dialog](int result) {
-        setIsStandardBlocked(false);
-        const QStringList chosen = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
-        if (!chosen.isEmpty()) {
-            setURLForKey(chosen.first(), key("lastDirs_openFolders"));
-            openFolders(chosen);
-        }
-    });
-    dialog->open();
-}
-
-void AppController::openFolders(const QStringList& folderPaths) {
-    if (folderPaths.isEmpty()) {
-        return;
-    }
-    if (!m_importer) {
-        qCInfo(lcShell) << "no import installed; not opening" << folderPaths;
-        showAlert(key("notAvailable_openFolders"));
-        return;
-    }
-    platform::NotificationCenter::main().post(notifications::kChangeImportCancelMode, {{key("mode"), 1}});
-    m_importer->importFolders(folderPaths);
-    revalidateMenus();
-}
-
-void AppController::importerProgress(const FolderImporter::Progress& progress) {
-    if (MainWindow* window = mainWindow()) {
-        const QString name = QFileInfo(progress.folderPath).fileName();
-        window->statusStrip()->setProgress(
-            progress.done, progress.total,
-            platform::localized(key("importProgress_text")).arg(name).arg(progress.done).arg(progress.total));
-    }
-}
-
-void AppController::importerFinished(const QString& folderPath, bool ok, const QString& error) {
-    if (!ok) {
-        qCWarning(lcShell) << "could not open" << folderPath << error;
-    }
-    if (!m_importer || !m_importer->isImporting()) {
-        if (MainWindow* window = mainWindow()) {
-            window->statusStrip()->clearProgress();
-        }
-        platform::NotificationCenter::main().post(notifications::kChangeImportCancelMode, {{key("mode"), 5}});
-    }
-    if (m_savingController) {
-        m_savingController->refreshImportProgress();
-    }
-    m_statusTexts->refreshStatusBar();
-    revalidateMenus();
-}
 
 MediaFolder* AppController::locationActiveFolder() const {
     return m_mapPlace ? m_mapPlace->locationActiveFolder() : nullptr;
@@ -1476,18 +1119,6 @@ void AppController::selectFolder(MediaFolder* folder, bool scrollWhenSelected) {
         view.verticalScrollBar()->setValue(static_cast<int>(decision.offset));
         break;
     }
-}
-
-VQSController* AppController::grid_previewOrigin() const {
-    // The grid the previews follow: the one showing the preview-origin timeline.
-    MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
-    VQSController* grid = nullptr;
-    for (VQSController* each : {m_vqsController.get(), m_vqsController2.get()}) {
-        if (each && &each->theTimelineView() == &origin) {
-            grid = each;
-        }
-    }
-    return grid;
 }
 
 void AppController::selectFolderWithAndCurrentVqsSelection() {
@@ -1646,8 +1277,8 @@ void AppController::prefsChanged() {
     }
     m_dataSource->prefsChanged();
     m_timelinesController->setNeedsDisplayOnTimelines();
-    if (m_vqsController) {
-        m_vqsController->setNeedsDisplayOnGrids();
+    if (m_grids->main()) {
+        m_grids->main()->setNeedsDisplayOnGrids();
     }
     platform::NotificationCenter::main().post(notifications::kPrefsChangedColors);
     setMarkersNeedUpdate(true);
@@ -1663,28 +1294,6 @@ int64_t AppController::folderColorsCount() const {
     return count;
 }
 
-bool AppController::isEmptyCachesOptionVisible() const {
-    return m_prefWindow && m_prefWindow->controller().isEmptyCachesOptionVisible();
-}
-
-void AppController::setEmptyCachesOptionVisible(bool visible) {
-    if (m_prefWindow) {
-        m_prefWindow->controller().setEmptyCachesOptionVisible(visible);
-    }
-}
-
-void AppController::showPrefPanel() {
-    if (m_prefWindow) {
-        m_prefWindow->reopen();
-        updateWindowLevelFor(m_prefWindow.get());
-        return;
-    }
-    m_prefHub = std::make_unique<AppPrefHub>(*this);
-    m_prefWindow = std::make_unique<MyPrefWindow>(userDefaults(), *m_prefHub);
-    m_prefWindow->show();
-    updateWindowLevelFor(m_prefWindow.get());
-}
-
 AppStateTray& AppController::appStateTray() {
     if (!m_stateTray) {
         m_stateTrayHost = std::make_unique<AppStateTrayHost>(*this);
@@ -1695,51 +1304,27 @@ AppStateTray& AppController::appStateTray() {
     return *m_stateTray;
 }
 
-LogController* AppController::logController() const { return m_logController.data(); }
+bool AppController::isEmptyCachesOptionVisible() const { return m_auxWindows->isEmptyCachesOptionVisible(); }
+
+void AppController::setEmptyCachesOptionVisible(bool visible) { m_auxWindows->setEmptyCachesOptionVisible(visible); }
+
+void AppController::showPrefPanel() { m_auxWindows->showPreferences(); }
+
+LogController* AppController::logController() const { return m_auxWindows->errorLog(); }
+
+void AppController::showErrorLog(const QString& text) { m_auxWindows->showErrorLog(text); }
+
+void AppController::openHelpUrl() { m_auxWindows->showUserGuide(); }
+
+QMessageBox* AppController::openAlert() const { return m_auxWindows->openAlert(); }
+
+void AppController::showAlert(const QString& textKey, std::function<void()> afterwards, const QString& informative) {
+    m_auxWindows->showAlert(textKey, std::move(afterwards), informative);
+}
 
 void AppController::showErrorLog() { showErrorLog(QString()); }
 
-void AppController::closeFullScreenPreviewInFront() {
-    // The grid's full-screen mode inside the preview, then the preview itself.
-    if (isFullscreen() && isFspOrVqsFspInFront() && m_fullScreenPreview) {
-        FullScreenPreviewController& preview = m_fullScreenPreview->controller();
-        if (preview.isVqsFspShowing()) {
-            m_fullScreenPreview->closeGridInsidePreview();
-        }
-        if (preview.isPrevOpening()) {
-            preview.fspCloseAll();
-        }
-    }
-}
-
-void AppController::showErrorLog(const QString& text) {
-    // The log does not open behind the full-screen preview.
-    closeFullScreenPreviewInFront();
-    if (!m_logController) {
-        m_logController = new LogController(userDefaults(), mainWindow());
-    }
-    if (!text.isEmpty()) {
-        m_logController->setCurentError(text);
-    } else {
-        m_logController->updateTextView();
-    }
-    m_logController->show();
-    m_logController->raise();
-    m_logController->activateWindow();
-}
-
-UserGuideWindow* AppController::userGuideWindow() const { return m_userGuideWindow.data(); }
-
-void AppController::openHelpUrl() {
-    // The guide does not open behind the full-screen preview either.
-    closeFullScreenPreviewInFront();
-    if (!m_userGuideWindow) {
-        m_userGuideWindow = new UserGuideWindow(userDefaults(), mainWindow());
-    }
-    m_userGuideWindow->show();
-    m_userGuideWindow->raise();
-    m_userGuideWindow->activateWindow();
-}
+UserGuideWindow* AppController::userGuideWindow() const { return m_auxWindows->userGuide(); }
 
 void AppController::showAppStateTray() {
     appStateTray().show();
@@ -1900,30 +1485,11 @@ void AppController::setPrevUsesFastRedraw(bool on) {
     platform::NotificationCenter::main().post(notifications::kPrevFastRedrawTurnedOff);
 }
 
-void AppController::rememberFirstRespWhenStartingExternalDrag() {
-    if (m_hasFirstRespAtExternalDrag || !mainWindow()) {
-        return;
-    }
-    // The focus widget of the main window, or none (which is remembered as well).
-    m_firstRespAtExternalDrag = mainWindow()->focusWidget();
-    m_hasFirstRespAtExternalDrag = true;
-}
+void AppController::rememberFirstRespWhenStartingExternalDrag() { m_dragFocus->remember(); }
 
-void AppController::clearFirstRespWhenStartingExternalDrag() {
-    m_hasFirstRespAtExternalDrag = false;
-    m_firstRespAtExternalDrag = nullptr;
-}
+void AppController::clearFirstRespWhenStartingExternalDrag() { m_dragFocus->forget(); }
 
-void AppController::restoreFirstRespWhenStartingExternalDrag() {
-    if (!m_hasFirstRespAtExternalDrag) {
-        return;
-    }
-    QPointer<QWidget> remembered = m_firstRespAtExternalDrag;
-    clearFirstRespWhenStartingExternalDrag();
-    if (remembered) {
-        remembered->setFocus(Qt::OtherFocusReason);
-    }
-}
+void AppController::restoreFirstRespWhenStartingExternalDrag() { m_dragFocus->restore(); }
 
 void AppController::systemTimeZoneDidChangeNotification() { m_zoneFollowing->systemTimeZoneDidChange(); }
 
@@ -1945,29 +1511,4 @@ bool AppController::isAppInactive() const { return m_activation->isInactive(); }
 
 bool AppController::didHandleActivationAndOrReopen() const { return m_activation->didHandleActivationAndOrReopen(); }
 
-void AppController::showAlert(const QString& textKey, std::function<void()> afterwards, const QString& informative) {
-    qCInfo(lcShell) << "not available:" << textKey;
-    if (!mainWindow() || !mainWindow()->isVisible()) {
-        if (afterwards) {
-            QTimer::singleShot(0, this, afterwards);
-        }
-        return;
-    }
-    if (m_openAlert) {
-        m_openAlert->close();
-    }
-    auto* box = new QMessageBox(QMessageBox::Information, platform::localized(key("appName")),
-                                platform::localized(textKey), QMessageBox::Ok, mainWindow());
-    box->setObjectName(QStringLiteral("notAvailableAlert"));
-    if (!informative.isEmpty()) {
-        box->setInformativeText(informative);
-    }
-    m_openAlert = box;
-    m_sheetManager->beginSheet(box, [afterwards](int) {
-        if (afterwards) {
-            afterwards();
-        }
-    });
-}
-
-const ThumbsHost* AppController::thumbsHost() const { return m_thumbsHost.get(); }
+const ThumbsHost* AppController::thumbsHost() const { return m_stripsPlace->thumbsHost(); }

@@ -91,6 +91,11 @@ class MenuValidation;
 class AppActivation;
 class LaunchStateRestore;
 class ShownSourceRebuilding;
+class TimelineStripsPlace;
+class GridPlace;
+class AuxiliaryWindows;
+class FolderOpening;
+class ExternalDragFocus;
 class SystemZoneFollowing;
 class MySingleFolder;
 class MyCompoundFolder;
@@ -191,7 +196,7 @@ public:
     void installStateStore(std::unique_ptr<WorkingStateStore> store);
     // The open-folders collection (not owned; it outlives the controller's use of it).
     void setOpenFolders(OpenFoldersInfo* folders);
-    [[nodiscard]] FolderImporter* folderImporter() const override { return m_importer.get(); }
+    [[nodiscard]] FolderImporter* folderImporter() const override;
     // The open-folders collection (theDataSource) and the import's bookkeeping, made with the controller.
     [[nodiscard]] MyDroppedFolders& theDataSource() const override { return *m_dataSource; }
     [[nodiscard]] ImportBookkeeping& importBookkeeping() const { return *m_importBookkeeping; }
@@ -544,7 +549,7 @@ public:
     // The titles the folder menu's items for the selection take as it opens: the summary (18) and the items for the
     // selection's group partners (16, 19); none for other tags.
     [[nodiscard]] std::optional<QString> folderMenuItemTitle(int tag) const;
-    [[nodiscard]] QMessageBox* openAlert() const { return m_openAlert; }
+    [[nodiscard]] QMessageBox* openAlert() const;
     // The error log window ("showErrorLog:"): made on first use and shown; without a text it shows its view again,
     // with a dismissed error alert's text that text becomes its current error (and goes into the log file). A
     // full-screen preview in front of the full-screen window closes first.
@@ -629,11 +634,6 @@ private:
     // An observer the command groups set up, kept for the controller's life.
     void keepObserver(platform::ObserverToken token) override;
     void restoreNavigationAtQuit();
-    // A window that opens over the application (the error log, the user guide) does not open behind the full-screen
-    // preview of the full-screen window: the preview closes first.
-    void closeFullScreenPreviewInFront();
-    void importerProgress(const FolderImporter::Progress& progress);
-    void importerFinished(const QString& folderPath, bool ok, const QString& error);
     void toggleHighlightingWithKey(const QString& key) override;
     void invertSetting(const QString& key) override;
     void showPrefPanel() override;
@@ -685,7 +685,6 @@ private:
     void redrawImageSearchMarks(SelectionListPlace* list);
     void clearFoldersSearchUnverified();
     void processSingleImportedGpxs(const std::vector<DroppedItem>& items);
-    void setUpTimelinesPlace(MainWindow& window);
     // The sidebar's folder outline: the open folders by kind; a selected row is the selected folder.
     void setUpSidebarPlace(MainWindow& window);
     void refreshFolderOutline();
@@ -709,7 +708,7 @@ public:
     void refreshActiveSearchStrings();
     // The strips now shown, main timeline first.
     [[nodiscard]] std::vector<MyTimelineView*> timelineStrips() const override;
-    [[nodiscard]] MyTimelineView* mainTimelineStrip() const { return m_timelineViews[0]; }
+    [[nodiscard]] MyTimelineView* mainTimelineStrip() const;
     // The preferences' offer to empty the caches after the thumbnail size changed (kept by a saved state).
     [[nodiscard]] bool isEmptyCachesOptionVisible() const;
     void setEmptyCachesOptionVisible(bool visible);
@@ -773,10 +772,6 @@ private:
     void setUpMapPlace();
     void attachGridViews();
     void detachSecondGrid();
-    // The grid's place started or stopped showing.
-    void gridShown(bool shown);
-    // The previews bar's place under the grids or at the side, as the grid's settings put it while it is in front.
-    void showGridPreviewsPlace(bool gridShown);
 
 public:
     // The previews bar moves to the place the shown views give it (the grid's, the map's, or under the timelines).
@@ -785,12 +780,10 @@ public:
 private:
     // A double click or Return on an item of another folder: the folder is chosen in the sidebar, then the item.
     void selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem);
-    // What the strip and the grid of the timeline read of the application alike.
-    void fillViewContext(strip_view_input::ViewContext& context, MyTimeline& timeline);
 
 public:
     // The main grid's controller (none before the window exists).
-    [[nodiscard]] VQSController* vqsController() const override { return m_vqsController.get(); }
+    [[nodiscard]] VQSController* vqsController() const override;
     // A grid of the timeline (type 1 the main window's, 2 the one inside the full-screen preview) drawing in the
     // layer slot, made with what the grids read of the application. With `closeGrid`, Escape closes it through that.
     [[nodiscard]] std::unique_ptr<VQSController> newGridController(MyTimeline& timeline, int64_t type, int64_t slot,
@@ -978,9 +971,9 @@ private:
     std::unique_ptr<AppPrefHub> m_prefHub;
     std::unique_ptr<MediaReimport::Hub> m_reimportHub;
     std::unique_ptr<MediaReimport> m_mediaReimport;   // made on first use
-    std::unique_ptr<MyPrefWindow> m_prefWindow;   // made on first use, kept until the end
-    QPointer<LogController> m_logController;   // made on first use, a child of the main window (if any)
-    QPointer<UserGuideWindow> m_userGuideWindow;   // the same
+    struct AppAuxiliaryWindowsHost;   // the window, its sheets and the preferences' hub for the other windows
+    std::unique_ptr<AppAuxiliaryWindowsHost> m_auxWindowsHost;
+    std::unique_ptr<AuxiliaryWindows> m_auxWindows;
     std::unique_ptr<SavingController> m_savingController;   // ends before the sheet manager
     std::unique_ptr<MovieStillExportController::Host> m_movieStillHost;
     std::unique_ptr<MovieStillExportController>
@@ -988,7 +981,12 @@ private:
     struct AppStateTrayHost;   // the open folders, the state store and the quit for the state tray
     std::unique_ptr<AppStateTrayHost> m_stateTrayHost;
     std::unique_ptr<AppStateTray> m_stateTray;   // made on first use, kept until the end
-    std::unique_ptr<FolderImporter> m_importer;
+    struct AppFolderOpeningHost;   // the window, the alert and the views that follow an import's end
+    std::unique_ptr<AppFolderOpeningHost> m_folderOpeningHost;
+    std::unique_ptr<FolderOpening> m_folderOpening;
+    struct AppDragFocusHost;   // the main window whose focus a drag from outside keeps
+    std::unique_ptr<AppDragFocusHost> m_dragFocusHost;
+    std::unique_ptr<ExternalDragFocus> m_dragFocus;
     std::unique_ptr<WorkingStateStore> m_stateStore;
     CollectionStateStore* m_collectionStateStore = nullptr;
     std::unique_ptr<StateViews>
@@ -996,11 +994,8 @@ private:
     OpenFoldersInfo* m_openFolders = nullptr;
     CommandTable m_commands;
     std::vector<platform::ObserverToken> m_tokens;
-    QPointer<QMessageBox> m_openAlert;
     platform::ValueChangeGate m_userPrefsObservingWA;
 
-    QPointer<QWidget> m_firstRespAtExternalDrag;
-    QPointer<QWidget> m_timelinesPlace;
     QPointer<QTreeView> m_folderOutlineView;
     QString m_activeSearchStringFolders;
     QString m_currentSearchString;
@@ -1023,10 +1018,9 @@ private:
     const MediaFolder* m_selectedAtImportEnd = nullptr;   // compared only: another choice since keeps its selection
     std::unique_ptr<MyCompoundFolder> m_compoundFolder;
     std::unique_ptr<MyCompoundFolder> m_retiredCompoundFolder;   // the one before, until the next change
-    std::array<MyTimelineView*, 2> m_timelineViews{};
-    std::unique_ptr<TimelineThumbsHost> m_thumbsHost;
-    QPointer<QSplitter> m_gridSplit;
-    QPointer<QWidget> m_gridPreviewsPlace;   // the bottom previews bar's place under the grids
+    struct AppStripsHost;   // the timelines, the import and the views the strips work with
+    std::unique_ptr<AppStripsHost> m_stripsHost;
+    std::unique_ptr<TimelineStripsPlace> m_stripsPlace;
     std::unique_ptr<AppPreviewsBar> m_previewsBar;
     struct AppMoviePositionsHost;   // the previews bar, the full-screen preview and the still export for the menus
     std::shared_ptr<AppMoviePositionsHost> m_moviePositionsHost;
@@ -1034,10 +1028,10 @@ private:
     std::unique_ptr<AppLateLoading> m_lateLoading;   // made on first use
     // The grids' controllers: the main timeline's and, with two timelines, the second's (its split dependent).
     AppEventFilter* m_eventFilter = nullptr;   // a child: goes with the controller
-    std::unique_ptr<VQSController> m_vqsController;
-    std::unique_ptr<VQSController> m_vqsController2;
+    struct AppGridsHost;   // the timelines, the window and the views beside the grids
+    std::unique_ptr<AppGridsHost> m_gridsHost;
+    std::unique_ptr<GridPlace> m_grids;
     std::unique_ptr<MapPlaceController> m_mapPlace;   // its view is the window's; ends before it
-    bool m_hasFirstRespAtExternalDrag = false;
     bool m_prevUsesFastRedraw = false;
     bool m_isVirtualArrow = false;
     bool m_isLaunched = false;

@@ -4,6 +4,7 @@
 // the controller. Only the controller's own files include this one (it owns the adapters and makes them first).
 
 #include "shell/AppController.h"
+#include "shell/window/GridPlace.h"
 #include "shell/datetime/AppDateEngines.h"
 #include "shell/datetime/SystemZoneFollowing.h"
 #include "shell/datetime/ThumbDateView.h"
@@ -899,9 +900,7 @@ struct AppController::AppFolderClosingHost final : FolderClosing::Host {
     AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
     MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
     MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
-    std::array<VQSController*, 2> grids() const override {
-        return {m_app.m_vqsController.get(), m_app.m_vqsController2.get()};
-    }
+    std::array<VQSController*, 2> grids() const override { return {m_app.m_grids->main(), m_app.m_grids->second()}; }
     MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
 
 private:
@@ -946,7 +945,7 @@ struct AppController::AppMenuValidationHost final : MenuValidation::Host {
     AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
     MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
     SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
-    VQSController* grid() const override { return m_app.m_vqsController.get(); }
+    VQSController* grid() const override { return m_app.m_grids->main(); }
     MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
     platform::UndoManager& undoManager() const override { return *m_app.m_undoManager; }
     platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }

@@ -1,6 +1,7 @@
 // Swapping the active pane: with two timelines shown, the other strip (or, while the grid shows them side by side,
 // the other grid) becomes the one the previews, the menus and the keys follow. Turning the grid's split.
 #include "shell/AppController.h"
+#include "shell/window/GridPlace.h"
 
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
@@ -36,11 +37,11 @@ void AppController::swapMultiView(bool keepFocus) {
     if (!isAnyPrevOpening()) {
         originPane = dynamic_cast<QWidget*>(origin.view());
         otherPane = other ? dynamic_cast<QWidget*>(other->view()) : nullptr;
-    } else if (m_vqsController &&
+    } else if (m_grids->main() &&
                ((state.splitType == 0 && HubModeQueries::isVqsSelectionModeVisible(state)) || gridBesideGuest)) {
         // The grids alone, or the grid beside the list or the map (the other one waits hidden there): the other
         // grid takes the previews and the keys.
-        for (VQSController* grid : {m_vqsController.get(), m_vqsController->splitDependentController()}) {
+        for (VQSController* grid : {m_grids->main(), m_grids->main()->splitDependentController()}) {
             VQSView* view = grid ? grid->theView() : nullptr;
             if (!view) {
                 continue;
@@ -132,8 +133,8 @@ void AppController::applySplitOrientation() {
     if (previewState().splitType != 0) {
         window->gridArea()->setOrientation(orientation);
     }
-    if (m_gridSplit) {
-        m_gridSplit->setOrientation(orientation);
+    if (m_grids->split()) {
+        m_grids->split()->setOrientation(orientation);
     }
     showOneGridBesideGuest();
     if (m_mainWindowController && m_mainWindowController->toolbarController()) {
@@ -144,11 +145,11 @@ void AppController::applySplitOrientation() {
 }
 
 void AppController::showOneGridBesideGuest() {
-    VQSController* dependent = m_vqsController ? m_vqsController->splitDependentController() : nullptr;
-    if (!dependent || !m_vqsController->theView() || !dependent->theView() || !m_timelinesController) {
+    VQSController* dependent = m_grids->main() ? m_grids->main()->splitDependentController() : nullptr;
+    if (!dependent || !m_grids->main()->theView() || !dependent->theView() || !m_timelinesController) {
         return;
     }
-    VQSView* first = m_vqsController->theView();
+    VQSView* first = m_grids->main()->theView();
     VQSView* second = dependent->theView();
     if (!HubModeQueries::isSplitTypeVqs(previewState().splitType)) {
         first->setVisible(true);

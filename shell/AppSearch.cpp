@@ -2,6 +2,7 @@
 // its key filter while it is open, and the search texts the views mark.
 
 #include "shell/AppController.h"
+#include "shell/window/GridPlace.h"
 #include "shell/info/MyPicInfoController.h"
 
 #include "filters/SearchStepping.h"
@@ -338,8 +339,8 @@ void AppController::clearImagesSearchUnverified() {
 
 void AppController::redrawImageSearchMarks(SelectionListPlace* list) {
     // The grids while the grid shows, else the list's file names while it is open here; the timelines always.
-    if (HubModeQueries::isVqsSelectionModeVisible(previewState()) && m_vqsController) {
-        m_vqsController->setNeedsDisplayOnGrids();
+    if (HubModeQueries::isVqsSelectionModeVisible(previewState()) && m_grids->main()) {
+        m_grids->main()->setNeedsDisplayOnGrids();
     } else if (list && list->isOpenInMainWindow() && list->table()) {
         list->table()->viewport()->update();
     }

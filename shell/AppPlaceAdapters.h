@@ -1,0 +1,118 @@
+#pragma once
+
+// The adapters through which the application is the host of the views' places in the main window (the strips, the
+// grids) and of the windows beside it: each forwards to the controller. Only the controller's own files include this
+// one.
+#include "shell/AppController.h"
+#include "shell/timeline/TimelineStripsPlace.h"
+#include "shell/window/GridPlace.h"
+#include "shell/window/AuxiliaryWindows.h"
+#include "shell/AppPrefHub.h"
+#include "shell/sidebar/FolderOpening.h"
+#include "shell/window/ExternalDragFocus.h"
+#include "shell/saving/SavingController.h"
+#include "shell/window/StatusTexts.h"
+
+#include "folders/import/ImportBookkeeping.h"
+#include "media/thumbs/ThumbsController.h"
+
+struct AppController::AppStripsHost final : TimelineStripsPlace::Host {
+    explicit AppStripsHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    ImportBookkeeping& importBookkeeping() const override { return m_app.importBookkeeping(); }
+    bool isImporterRunning() const override { return m_app.m_folderOpening->isImporting(); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    void selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem) override {
+        m_app.selectFolderOfPic(timeline, pic, selectItem);
+    }
+    QuickSelectCommands& quickSelectCommands() override { return m_app.quickSelectCommands(); }
+    double currentTimelineHeightTarget() const override { return m_app.currentTimelineHeightTarget(); }
+    ThumbDateView* thumbDateView() const override { return m_app.thumbDateView(); }
+    DroppedPathRouting& dropRouting() const override { return m_app.dropRouting(); }
+    strip_menu_presenter::Host& stripMenus() const override { return m_app.stripMenus(); }
+    AppPreviewsBar* previewsBar() const override { return m_app.previewsBar(); }
+    LOTController* lotController() const override { return m_app.lotController(); }
+    void attachGridViews() override { m_app.attachGridViews(); }
+    void detachSecondGrid() override { m_app.detachSecondGrid(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppGridsHost final : GridPlace::Host {
+    explicit AppGridsHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
+    ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
+    void fillViewContext(strip_view_input::ViewContext& context, MyTimeline& timeline) override {
+        m_app.m_stripsPlace->fillViewContext(context, timeline);
+    }
+    bool areStripsPlaced() const override { return m_app.thumbsHost() != nullptr; }
+    bool isFullscreen() const override { return m_app.isFullscreen(); }
+    DroppedPathRouting& dropRouting() const override { return m_app.dropRouting(); }
+    strip_menu_presenter::Host& stripMenus() const override { return m_app.stripMenus(); }
+    ThumbDateView* thumbDateView() const override { return m_app.thumbDateView(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    AppPreviewsBar* previewsBar() const override { return m_app.previewsBar(); }
+    double currentTimelineHeightTarget() const override { return m_app.currentTimelineHeightTarget(); }
+    void applySplitOrientation() override { m_app.applySplitOrientation(); }
+    void endPicInfosGuestIfNec() override { m_app.endPicInfosGuestIfNec(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppAuxiliaryWindowsHost final : AuxiliaryWindows::Host {
+    explicit AppAuxiliaryWindowsHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
+    PrefHub& prefHub() override {
+        if (!m_app.m_prefHub) {
+            m_app.m_prefHub = std::make_unique<AppPrefHub>(m_app);
+        }
+        return *m_app.m_prefHub;
+    }
+    void updateWindowLevelFor(QWidget* window) override { m_app.updateWindowLevelFor(window); }
+    bool isFullscreen() const override { return m_app.isFullscreen(); }
+    HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
+    AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppFolderOpeningHost final : FolderOpening::Host {
+    explicit AppFolderOpeningHost(AppController& app) : m_app(app) {}
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    void setIsStandardBlocked(bool blocked) override { m_app.setIsStandardBlocked(blocked); }
+    void showAlert(const QString& textKey) override { m_app.showAlert(textKey); }
+    QString urlForKey(const QString& name) const override { return m_app.urlForKey(name); }
+    void setURLForKey(const QString& path, const QString& name) override { m_app.setURLForKey(path, name); }
+    void importEnded() override {
+        if (SavingController* saving = m_app.savingController()) {
+            saving->refreshImportProgress();
+        }
+        m_app.statusTexts().refreshStatusBar();
+        m_app.revalidateMenus();
+    }
+    void revalidateMenus() override { m_app.revalidateMenus(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppDragFocusHost final : ExternalDragFocus::Host {
+    explicit AppDragFocusHost(AppController& app) : m_app(app) {}
+    QWidget* mainWindow() const override { return m_app.mainWindow(); }
+
+private:
+    AppController& m_app;
+};
