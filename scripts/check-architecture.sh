@@ -15,6 +15,8 @@
 #  6. Tests mirror the sources: every folder with C++ sources (tests/ and bench/ aside) has its folder of tests under
 #     tests/ (tests/media/readers/ for media/readers/), except those still listed in
 #     scripts/debt-tests-not-mirrored.txt.
+#  7. Layers where a script can tell them: nothing outside shell/ (tests/ and bench/ aside) includes a header of
+#     shell/, and commands/ (below every feature) includes nothing of ours outside commands/.
 # The debt lists only shrink: every entry is a file or folder that exists and still breaks the rule (one that no
 # longer does must leave the list), and, where the history is at hand, every entry was in the list's first committed
 # version.
@@ -267,5 +269,16 @@ done <<<"$sourceFolders"
 isSourceFolder() { [ -n "${isSource[$1]:-}" ]; }
 notMirrored() { [ -z "${mirrored[$1]:-}" ]; }
 checkShrinking "$mirrorList" 'lacks its tests folder' isSourceFolder notMirrored
+
+# --- 7. Layers.
+includeOf='^[[:space:]]*#[[:space:]]*include[[:space:]]*"'
+while IFS=: read -r file line _; do
+    echo "$file:$line: includes a header of shell/, the top layer; declare an interface that shell/ implements" >&2
+    failed=1
+done < <(grep -vE '^(shell|tests|bench)/' <<<"$allSources" | xargs -r grep -nHE "${includeOf}shell/" || true)
+while IFS=: read -r file line _; do
+    echo "$file:$line: commands/ includes nothing of ours outside commands/ (Qt and the C++ library only)" >&2
+    failed=1
+done < <(grep -E '^commands/' <<<"$allSources" | xargs -r grep -nHE "${includeOf}" | grep -vE ':[0-9]+:[^"]*"commands/' || true)
 
 exit "$failed"

@@ -3,7 +3,7 @@
 #include "folders/FolderSelectionList.h"
 #include "lists/MySelectionListController.h"
 #include "shell/commands/CommandHost.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>

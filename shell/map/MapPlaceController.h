@@ -5,7 +5,7 @@
 #include "map/pane/MapSubToolbar.h"
 #include "shell/map/MyLocationWindow.h"
 #include "map/widget/MapView.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "shell/map/LocationSearchPanel.h"
 #include "shell/map/MapPaneController.h"
 #include "shell/map/MapSelectionController.h"

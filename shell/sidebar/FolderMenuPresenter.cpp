@@ -1,7 +1,7 @@
 #include "shell/sidebar/FolderMenuPresenter.h"
 
 #include "platform/Localized.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "shell/window/ShellIcons.h"
 
 #include <QtGui/QAction>

@@ -7,7 +7,7 @@
 #include "shell/lists/SelectionListModel.h"
 #include "shell/lists/SelectionListPlace.h"
 #include "shell/lists/SelectionListTableView.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "lists/ListColumns.h"
 #include "shell/state/ShellStateViews.h"
 #include "shell/window/MainNavigation.h"

@@ -21,7 +21,7 @@
 #include "platform/UndoManager.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "grid/VQSView.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "shell/window/DragSessionOverlay.h"
 #include "tests/shell/DragTestSupport.h"
 #include "timeline/view/DraggingSession.h"

@@ -15,7 +15,7 @@
 #include "shell/window/StatusStrip.h"
 #include "shell/window/Appearance.h"
 #include "shell/menus/MainMenus.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "shell/window/PlaceholderNavigationViews.h"

@@ -17,7 +17,7 @@
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyTrayWindow.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "folders/MyDroppedFolders.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/StatusStrip.h"

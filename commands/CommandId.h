@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/commands/CommandList.h"
+#include "commands/CommandList.h"
 
 #include <QtCore/QLatin1StringView>
 #include <QtCore/QStringView>

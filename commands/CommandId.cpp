@@ -1,4 +1,4 @@
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 
 #include <QtCore/QString>
 
