@@ -108,6 +108,7 @@
 #include "shell/window/AuxiliaryWindows.h"
 #include "shell/window/ExternalDragFocus.h"
 #include "shell/sidebar/FolderOpening.h"
+#include "shell/sidebar/FolderOutlinePlace.h"
 #include "shell/window/PlaceholderNavigationViews.h"
 #include "shell/lists/SelectionListPlace.h"
 #include "lists/MySelectionListController.h"
@@ -267,6 +268,8 @@ AppController::AppController(QObject* parent)
     m_folderOpening = std::make_unique<FolderOpening>(*m_folderOpeningHost);
     m_dragFocusHost = std::make_unique<AppDragFocusHost>(*this);
     m_dragFocus = std::make_unique<ExternalDragFocus>(*m_dragFocusHost);
+    m_outlinePlaceHost = std::make_unique<AppOutlinePlaceHost>(*this);
+    m_outlinePlace = std::make_unique<FolderOutlinePlace>(*m_outlinePlaceHost);
     m_dateEngines = std::make_unique<AppDateEngines>(
         *this, *m_undoManager, *m_timelinesController, *m_tracksUndo,
         AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); },
@@ -434,7 +437,7 @@ void AppController::applicationWillFinishLaunching() {
     connect(m_sheetManager.get(), &SheetManager::sheetsChanged, this, [this](bool up) {
         setIsStandardBlocked(up);
         if (!up) {
-            selectFolderAfterImport();
+            m_outlinePlace->selectPendingImport();
         }
     });
 
@@ -568,13 +571,7 @@ void AppController::setUpOpenFolders() {
     };
     peers.openFolderCount = [this] { return openFolderCount(); };
     peers.hasSelectedFolder = [this] { return m_selectedFolder != nullptr; };
-    peers.selectFolder = [this](MySingleFolder& folder) {
-        // In the next pass, once the outline shows the folder as loaded (a folder still loading takes no selection),
-        // unless another folder is chosen meanwhile.
-        m_folderToSelectAfterImport = folder.sfFolderPath();
-        m_selectedAtImportEnd = m_selectedFolder;
-        QTimer::singleShot(0, this, [this] { selectFolderAfterImport(); });
-    };
+    peers.selectFolder = [this](MySingleFolder& folder) { m_outlinePlace->selectAfterImport(folder.sfFolderPath()); };
     peers.processProjects = [this](const QStringList& paths, int64_t type) { processProjects(paths, type == 1); };
     // The import hands its items to the thumbnail service and holds its automatic building back while it runs.
     peers.increaseLiveThumbBlock = [this](bool express) {
@@ -801,30 +798,7 @@ bool AppController::isRefilterRunning() const { return m_shownSource->isRefilter
 MediaFolder* AppController::selectedFolder() const { return m_selectedFolder; }
 
 void AppController::setUpSidebarPlace(MainWindow& window) {
-    auto* view = new FolderOutlineView;
-    FolderOutlineView::Hooks outlineHooks;
-    outlineHooks.isBlocked = [this] { return isAppBlocked(); };
-    outlineHooks.doubleClickedRow = [this](int) { folderRowDoubleClicked(); };
-    outlineHooks.tripleClickedRow = [this](int) { folderRowTripleClicked(); };
-    view->setHooks(std::move(outlineHooks));
-    view->setObjectName(key("folderOutline"));
-    view->setHeaderHidden(true);
-    view->setRootIsDecorated(false);
-    view->setItemsExpandable(false);
-    view->setUniformRowHeights(false);
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_folderOutline = new sidebar::FolderOutlineModel(view);
-    setUpFolderRowLooks(*view);
-    view->setModel(m_folderOutline);
-    auto* selection = new sidebar::FolderSelectionModel(*m_folderOutline, view);
-    QItemSelectionModel* standard = view->selectionModel();
-    view->setSelectionModel(selection);
-    delete standard;
-    selection->setRefusalHandler([this](bool refused) { folderSelectionRefused(refused); });
-    view->header()->setStretchLastSection(false);
-    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    FolderOutlineView* view = &m_outlinePlace->makeView();
     // The folder date-shift bar sits under the outline, in the sidebar's bar place.
     auto* shiftBar = new FolderDateShiftBar;
     m_sidebarController = std::make_unique<MySidebarController>(*m_sidebarHost, *view, *shiftBar);
@@ -840,7 +814,6 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     m_folderShiftBar = std::make_unique<FolderShiftBarController>(*m_folderShiftBarHost, *shiftBar);
     connect(this, &AppController::isAppBlockedChanged, m_folderShiftBar.get(),
             [this](bool blocked) { m_folderShiftBar->appBlockedChanged(blocked); });
-    m_folderOutlineView = view;
     m_outlineHost = std::make_unique<AppOutlineHost>(*this);
     m_outlineSidebar = std::make_unique<FolderOutlineSidebar>(*m_outlineHost, *m_dataSource, *view);
     SidebarDropTarget::Hooks drop;
@@ -865,39 +838,7 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     refreshFolderOutline();
 }
 
-void AppController::refreshFolderOutline() {
-    if (!m_folderOutline || !m_folderOutlineView) {
-        return;
-    }
-    const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
-    const std::vector<MySingleFolder*> remembered = selectedFolders();
-    std::vector<int> rows;
-    auto* selection = static_cast<sidebar::FolderSelectionModel*>(m_folderOutlineView->selectionModel());
-    const int scroll = m_folderOutlineView->verticalScrollBar()->value();
-    {
-        const QSignalBlocker blocker(selection);
-        m_dataSource->moveFolderIconCache().removeAllObjects();   // colours follow the selection in mono mode
-        m_folderOutline->setFolderDisplayType(static_cast<int>(userDefaults().integerForKey(key("folderDisplayType"))));
-        m_folderOutline->setTree(sidebar::FolderTree::fromCollection(*m_dataSource));
-        m_folderOutlineView->expandAll();
-        for (MySingleFolder* folder : remembered) {
-            const auto it = std::find(folders.cbegin(), folders.cend(), folder);
-            if (it != folders.cend()) {
-                rows.push_back(m_folderOutline->tree().rowOfFolderIndex(static_cast<int>(it - folders.cbegin())));
-            }
-        }
-        std::sort(rows.begin(), rows.end());
-        selection->selectFlatRows(rows);
-    }
-    m_folderOutlineView->viewport()->update();
-    if (m_sidebarController) {
-        m_sidebarController->refreshOutlineViewHeights();
-    }
-    m_folderOutlineView->verticalScrollBar()->setValue(scroll);
-    if (selection->selectedFlatRows().size() != remembered.size()) {
-        selectionChanged();   // a selected folder was closed (or can no longer go with the others)
-    }
-}
+void AppController::refreshFolderOutline() { m_outlinePlace->refresh(); }
 
 void AppController::reloadAllFoldersInfos() {
     // The rows are read from the folders again (dates, unsaved marks, corrections); the selection and scroll stay.
@@ -928,23 +869,6 @@ void AppController::attachTimelineViews() { m_stripsPlace->attachViews(); }
 void AppController::addOrRemoveSecondTimeline(int mode) { m_stripsPlace->addOrRemoveSecond(mode); }
 
 void AppController::removeSecondTimeline() { m_stripsPlace->removeSecond(); }
-
-void AppController::selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem) {
-    if (!pic || !m_folderOutline || !m_folderOutlineView) {
-        return;
-    }
-    const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
-    const auto found = std::find_if(folders.cbegin(), folders.cend(), [&](const MySingleFolder* folder) {
-        return static_cast<const MediaFolder*>(folder) == pic->spSingleRealFolder();
-    });
-    if (found == folders.cend()) {
-        return;
-    }
-    m_folderOutlineView->setCurrentIndex(m_folderOutline->indexOfFolder(static_cast<int>(found - folders.cbegin())));
-    if (selectItem && pic->indexInSource_filtered() >= 0) {
-        timeline.selectThumb(pic);
-    }
-}
 
 void AppController::setUpGridPlace(MainWindow& window) {
     m_grids->setUp(window);
@@ -1046,105 +970,15 @@ MediaFolder* AppController::locationActiveFolder() const {
     return m_mapPlace ? m_mapPlace->locationActiveFolder() : nullptr;
 }
 
-void AppController::selectFolderAfterImport() {
-    // A sheet works on the folder selected when it opened: the imported folder is selected once the sheets closed.
-    if (m_folderToSelectAfterImport.isEmpty() || (m_sheetManager && m_sheetManager->hasSheet())) {
-        return;
-    }
-    const QString path = std::exchange(m_folderToSelectAfterImport, QString());
-    if (m_selectedFolder != m_selectedAtImportEnd) {
-        return;
-    }
-    for (MySingleFolder* open : m_dataSource->droppedFolders()) {
-        if (open->sfFolderPath() == path) {
-            selectFolder(open, true);
-            return;
-        }
-    }
-}
-
 void AppController::selectFolder(MediaFolder* folder, bool scrollWhenSelected) {
-    const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
-    const auto it = std::find(folders.begin(), folders.end(), dynamic_cast<MySingleFolder*>(folder));
-    if (it == folders.end() || !m_folderOutlineView || !m_folderOutline) {
-        return;
-    }
-    const QModelIndex row = m_folderOutline->indexOfFolder(static_cast<int>(it - folders.begin()));
-    const bool fullScreenInFront = isFspOrVqsFspInFront();
-    if (folder != m_selectedFolder) {
-        m_folderOutlineView->selectionModel()->setCurrentIndex(
-            row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    } else if (fullScreenInFront) {
-        // The preview in front keeps the sidebar: its bar stays out of use.
-        if (m_folderShiftBar) {
-            m_folderShiftBar->updateAllEnabled(false);
-        }
-        return;
-    } else if (!scrollWhenSelected) {
-        return;
-    }
-    // The outline under a full-screen mode stays where it is; a collapsed sidebar only scrolls the row into view.
-    if (fullScreenInFront) {
-        return;
-    }
-    QTreeView& view = *m_folderOutlineView;
-    if (m_mainWindowController && m_mainWindowController->splitController().isSidebarCollapsed()) {
-        view.scrollTo(row);
-        return;
-    }
-    const QRect rect = view.visualRect(row);
-    navigation::OutlineGeometry geometry;
-    geometry.rowCount = m_folderOutline->rowCount();
-    const int scroll = view.verticalScrollBar()->value();
-    geometry.rowTop = rect.top() + scroll;
-    geometry.rowHeight = rect.height();
-    geometry.visibleTop = scroll;
-    geometry.visibleHeight = view.viewport()->height();
-    geometry.documentHeight = view.verticalScrollBar()->maximum() + view.viewport()->height();
-    geometry.topOfRowAt = [&view, scroll](double y) {
-        const QModelIndex at = view.indexAt(QPoint(0, static_cast<int>(y) - scroll));
-        return at.isValid() ? view.visualRect(at).top() + scroll : y;
-    };
-    const navigation::ExtraSpaceScroll decision = navigation::displayWithExtraSpaceRow(geometry);
-    switch (decision.kind) {
-    case navigation::ExtraSpaceScroll::Kind::None:
-        break;
-    case navigation::ExtraSpaceScroll::Kind::RowToVisible:
-        view.scrollTo(row);
-        break;
-    case navigation::ExtraSpaceScroll::Kind::ToEnd:
-        view.scrollToBottom();
-        break;
-    case navigation::ExtraSpaceScroll::Kind::ToOffset:
-        view.verticalScrollBar()->setValue(static_cast<int>(decision.offset));
-        break;
-    }
+    m_outlinePlace->select(folder, scrollWhenSelected);
 }
 
-void AppController::selectFolderWithAndCurrentVqsSelection() {
-    VQSController* grid = grid_previewOrigin();
-    if (!grid) {
-        return;
-    }
-    // A step from the previews bar scrolled the grid already.
-    VQSView* view = m_isVirtualArrow ? grid->theView() : nullptr;
-    if (view) {
-        view->setIsScrollingCaredFor(true);
-    }
-    MyTimeline& timeline = grid->theTimelineView();
-    MySinglePic* pic = timeline.currentSelectionTarget();
-    if (pic) {
-        timeline.selectThumb(pic);   // the target of another folder becomes the main item alone
-    } else {
-        pic = timeline.picSelection();
-    }
-    if (pic && pic->spSingleFolder() != m_selectedFolder) {
-        selectFolder(pic->spSingleRealFolder(), false);
-    }
-    if (view) {
-        view->setIsScrollingCaredFor(false);
-    }
+void AppController::selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem) {
+    m_outlinePlace->selectFolderOfPic(timeline, pic, selectItem);
 }
+
+void AppController::selectFolderWithAndCurrentVqsSelection() { m_outlinePlace->selectFolderOfGridSelection(); }
 
 // --- Blocking and modes ----------------------------------------------------------------------------------------------
 

@@ -95,6 +95,7 @@ class TimelineStripsPlace;
 class GridPlace;
 class AuxiliaryWindows;
 class FolderOpening;
+class FolderOutlinePlace;
 class ExternalDragFocus;
 class SystemZoneFollowing;
 class MySingleFolder;
@@ -568,9 +569,6 @@ public:
     // The folder becomes the selected folder and its outline row comes into view with room around it (also when it
     // was selected already, with `scrollWhenSelected`).
     void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override;
-    // Selects the folder the last import opened (kept in m_folderToSelectAfterImport) unless a sheet is up or another
-    // folder was chosen since the import ended.
-    void selectFolderAfterImport();
     // From the grid the previews follow: its selection target becomes the main item alone (else the main item
     // stays), and that item's folder the selected folder. While a previews bar's arrow steps the grid, the grid
     // leaves its scrolling to that step.
@@ -996,7 +994,6 @@ private:
     std::vector<platform::ObserverToken> m_tokens;
     platform::ValueChangeGate m_userPrefsObservingWA;
 
-    QPointer<QTreeView> m_folderOutlineView;
     QString m_activeSearchStringFolders;
     QString m_currentSearchString;
     int64_t m_searchOrigin = 0;   // where the focus was when the search opened: 0 elsewhere, 2 the map, 4 the list
@@ -1009,13 +1006,13 @@ private:
     std::unique_ptr<QuickSelectCommands> m_quickSelectCommands;
     std::unique_ptr<FolderSelectionControl> m_folderSelectionControl;
     std::unique_ptr<MySidebarController> m_sidebarController;
+    struct AppOutlinePlaceHost;   // the open folders, the selection and the views the outline selects for
+    std::unique_ptr<AppOutlinePlaceHost> m_outlinePlaceHost;
+    std::unique_ptr<FolderOutlinePlace> m_outlinePlace;
     QTimer* m_refusalStatus = nullptr;   // shows the refusal once the event that caused it is handled
     std::unique_ptr<ThumbDateView> m_thumbDateView;   // made on first use   // the bar under the folder outline
     QPointer<QMenu> m_openFolderMenu;
-    sidebar::FolderOutlineModel* m_folderOutline = nullptr;   // owned by its view
     MediaFolder* m_selectedFolder = nullptr;   // a single folder or m_compoundFolder
-    QString m_folderToSelectAfterImport;   // the path of the folder an import opened, until it is selected
-    const MediaFolder* m_selectedAtImportEnd = nullptr;   // compared only: another choice since keeps its selection
     std::unique_ptr<MyCompoundFolder> m_compoundFolder;
     std::unique_ptr<MyCompoundFolder> m_retiredCompoundFolder;   // the one before, until the next change
     struct AppStripsHost;   // the timelines, the import and the views the strips work with

@@ -4,6 +4,7 @@
 // the controller. Only the controller's own files include this one (it owns the adapters and makes them first).
 
 #include "shell/AppController.h"
+#include "shell/sidebar/FolderOutlinePlace.h"
 #include "shell/window/GridPlace.h"
 #include "shell/datetime/AppDateEngines.h"
 #include "shell/datetime/SystemZoneFollowing.h"
@@ -979,8 +980,8 @@ struct AppController::AppMenuValidationHost final : MenuValidation::Host {
         return m_app.m_savingController && m_app.m_savingController->isTrashingInProgress();
     }
     bool hasSelectedFolderRow() const override {
-        return m_app.m_folderOutlineView && m_app.m_folderOutlineView->selectionModel() &&
-               m_app.m_folderOutlineView->selectionModel()->hasSelection();
+        return m_app.m_outlinePlace->view() && m_app.m_outlinePlace->view()->selectionModel() &&
+               m_app.m_outlinePlace->view()->selectionModel()->hasSelection();
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "shell/window/AuxiliaryWindows.h"
 #include "shell/AppPrefHub.h"
 #include "shell/sidebar/FolderOpening.h"
+#include "shell/sidebar/FolderOutlinePlace.h"
 #include "shell/window/ExternalDragFocus.h"
 #include "shell/saving/SavingController.h"
 #include "shell/window/StatusTexts.h"
@@ -112,6 +113,30 @@ private:
 struct AppController::AppDragFocusHost final : ExternalDragFocus::Host {
     explicit AppDragFocusHost(AppController& app) : m_app(app) {}
     QWidget* mainWindow() const override { return m_app.mainWindow(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppOutlinePlaceHost final : FolderOutlinePlace::Host {
+    explicit AppOutlinePlaceHost(AppController& app) : m_app(app) {}
+    MyDroppedFolders& collection() const override { return m_app.theDataSource(); }
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    std::vector<MySingleFolder*> selectedFolders() const override { return m_app.selectedFolders(); }
+    void selectionChanged() override { m_app.selectionChanged(); }
+    void selectionRefused(bool refused) override { m_app.folderSelectionRefused(refused); }
+    void rowDoubleClicked() override { m_app.folderRowDoubleClicked(); }
+    void rowTripleClicked() override { m_app.folderRowTripleClicked(); }
+    void setUpRowLooks(QTreeView& view) override { m_app.setUpFolderRowLooks(view); }
+    MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
+    FolderShiftBarController* folderShiftBar() const override { return m_app.folderShiftBar(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    SheetManager* sheetManager() const override { return m_app.sheetManager(); }
+    bool isFullScreenPreviewInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    VQSController* previewOriginGrid() const override { return m_app.grid_previewOrigin(); }
+    bool isVirtualArrow() const override { return m_app.isVirtualArrow(); }
 
 private:
     AppController& m_app;

@@ -2,6 +2,7 @@
 // its key filter while it is open, and the search texts the views mark.
 
 #include "shell/AppController.h"
+#include "shell/sidebar/FolderOutlinePlace.h"
 #include "shell/window/GridPlace.h"
 #include "shell/info/MyPicInfoController.h"
 
@@ -116,8 +117,8 @@ void AppController::refreshActiveSearchStrings() {
     if (folders != m_activeSearchStringFolders) {
         setActiveSearchStringFolders(folders);
     }
-    if (m_folderOutlineView) {
-        m_folderOutlineView->viewport()->update();
+    if (m_outlinePlace->view()) {
+        m_outlinePlace->view()->viewport()->update();
     }
     // The selection list marks the matches in its names (while it is shown in the window) and folders.
     auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
@@ -311,8 +312,8 @@ void AppController::searchNextFolder(SearchSender sender, bool forward) {
     }
     selectFolder(folders[*match], true);
     updateFolderSearchStringHighlighting();
-    if (m_folderOutlineView) {
-        m_folderOutlineView->viewport()->update();
+    if (m_outlinePlace->view()) {
+        m_outlinePlace->view()->viewport()->update();
     }
 }
 
@@ -349,7 +350,7 @@ void AppController::redrawImageSearchMarks(SelectionListPlace* list) {
 
 void AppController::clearFoldersSearchUnverified() {
     updateFolderSearchStringHighlighting();
-    if (m_folderOutlineView) {
-        m_folderOutlineView->viewport()->update();
+    if (m_outlinePlace->view()) {
+        m_outlinePlace->view()->viewport()->update();
     }
 }
