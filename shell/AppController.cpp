@@ -109,6 +109,12 @@
 #include "shell/window/ExternalDragFocus.h"
 #include "shell/sidebar/FolderOpening.h"
 #include "shell/sidebar/FolderOutlinePlace.h"
+#include "shell/state/StateProgress.h"
+#include "shell/window/ShownViews.h"
+#include "shell/sidebar/ImportFollowing.h"
+#include "shell/preferences/SettingsFollowing.h"
+#include "shell/window/ToolbarRefreshing.h"
+#include "shell/window/DragSessions.h"
 #include "shell/window/PlaceholderNavigationViews.h"
 #include "shell/lists/SelectionListPlace.h"
 #include "lists/MySelectionListController.h"
@@ -223,34 +229,10 @@ AppController::AppController(QObject* parent)
     m_launchState = std::make_unique<LaunchStateRestore>(*m_launchStateHost);
     m_shownSourceHost = std::make_unique<AppShownSourceHost>(*this);
     m_shownSource = std::make_unique<ShownSourceRebuilding>(*m_shownSourceHost);
+    m_settingsHost = std::make_unique<AppSettingsHost>(*this);
+    m_settings = std::make_unique<SettingsFollowing>(*m_settingsHost);
+    m_settings->start();
     platform::UserDefaults& defaults = userDefaults();
-    platform::RegisteredDefaults::registerAll(defaults);
-
-    // Construction-time migrations need the stored version before anything else changes the settings.
-    SettingsMigrations(defaults, {}).atApplicationConstruction();
-    if (!defaults.hasStoredValue(key("prefFixDateDate"))) {
-        changePrefFixDateDateToNow();
-    }
-    SettingsMigrations::clampTimelineHeights(defaults);
-
-    for (const char* name :
-         {"BoolToNSColorTransformer", "BoolToWhiteColorTransformer", "SaveNegateBooleanTransformer"}) {
-        ValueTransformer::setNamed(QLatin1String(name), ValueTransformer::makeOfClass(QLatin1String(name)));
-    }
-
-    m_sortLPsByMovCached = defaults.boolForKey(key("sortLPsByMov"));
-    for (const QString& palette : {FolderPalette::kFolderColorsKey, FolderPalette::kUseMonoFolderColorsKey}) {
-        m_tokens.push_back(defaults.observe(palette, [this](const QVariant&) { m_folderColorsCount = -1; }));
-    }
-    m_tokens.push_back(defaults.observe(key("sortLPsByMov"),
-                                        [this](const QVariant& value) { m_sortLPsByMovCached = value.toBool(); }));
-    m_tokens.push_back(defaults.observe(key("preventCustomDatePicker"), [this](const QVariant& value) {
-        // Only a real change counts: the same value posted again changes no picker.
-        if (!m_userPrefsObservingWA.isValueChanged(value, key("preventCustomDatePicker"))) {
-            return;
-        }
-        platform::NotificationCenter::main().post(notifications::kDatePickerTypeChanged);
-    }));
     registerCommands();
     m_timelinesHub = std::make_unique<AppTimelinesHub>(*this);
     MyTimelinesController::Peers timelinePeers;
@@ -268,8 +250,17 @@ AppController::AppController(QObject* parent)
     m_folderOpening = std::make_unique<FolderOpening>(*m_folderOpeningHost);
     m_dragFocusHost = std::make_unique<AppDragFocusHost>(*this);
     m_dragFocus = std::make_unique<ExternalDragFocus>(*m_dragFocusHost);
+    m_dragSessions = std::make_unique<DragSessions>(*m_dragFocusHost);
     m_outlinePlaceHost = std::make_unique<AppOutlinePlaceHost>(*this);
     m_outlinePlace = std::make_unique<FolderOutlinePlace>(*m_outlinePlaceHost);
+    m_stateProgressHost = std::make_unique<AppStateProgressHost>(*this);
+    m_stateProgress = std::make_unique<StateProgress>(*m_stateProgressHost);
+    m_shownViewsHost = std::make_unique<AppShownViewsHost>(*this);
+    m_shownViews = std::make_unique<ShownViews>(*m_shownViewsHost);
+    m_toolbarHost = std::make_unique<AppToolbarHost>(*this);
+    m_toolbarRefreshing = std::make_unique<ToolbarRefreshing>(*m_toolbarHost);
+    m_importFollowingHost = std::make_unique<AppImportFollowingHost>(*this);
+    m_importFollowing = std::make_unique<ImportFollowing>(*m_importFollowingHost);
     m_dateEngines = std::make_unique<AppDateEngines>(
         *this, *m_undoManager, *m_timelinesController, *m_tracksUndo,
         AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); },
@@ -308,17 +299,6 @@ AppController::AppController(QObject* parent)
     }
 }
 
-void AppController::refreshInfoToolbarItem() {
-    MainToolbarController* toolbar = m_mainWindowController ? m_mainWindowController->toolbarController() : nullptr;
-    if (QAction* info = toolbar ? toolbar->itemForIdentifier(ToolbarModel::kInfo) : nullptr) {
-        MenuItemInfo item;
-        item.action = commandName(CommandId::ShowPicInfos);
-        info->setEnabled(validateMenuItem(item).enabled);
-        info->setChecked(m_picInfoController &&
-                         (m_picInfoController->isBivActivated() || m_picInfoController->isGuest()));
-    }
-}
-
 AppLateLoading& AppController::lateLoading() {
     if (!m_lateLoading) {
         m_lateLoading = std::make_unique<AppLateLoading>(*this);
@@ -343,7 +323,7 @@ AppController::~AppController() {
     m_sheetManager.reset();
     m_menus.reset();
     // The grids stop presenting their timelines while the window still holds their views.
-    detachSecondGrid();
+    m_grids->detachSecond();
     delete findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
     m_mapPlace.reset();
     m_grids->close();
@@ -412,11 +392,7 @@ void AppController::applicationWillFinishLaunching() {
     m_menus = std::make_unique<MainMenus>(*m_mainMenusHost, *window->menuBar());
     m_sheetManager = std::make_unique<SheetManager>(*window);
     if (QWidget* content = window->centralWidget()) {
-        DimmProgress::Hooks dimmHooks;
-        dimmHooks.positioningFrame = [this] { return dimmViewPositioningFrame(); };
-        dimmHooks.clearStandardBlocked = [this] { setIsStandardBlocked(false); };
-        dimmHooks.isDark = [] { return isDarkMode(); };
-        m_dimmProgress = std::make_unique<DimmProgress>(*content, std::move(dimmHooks));
+        m_stateProgress->attach(*content);
     }
     m_savingController = std::make_unique<SavingController>(*m_savingHost, *window, *m_sheetManager);
     m_savingController->registerCommands(m_commands);
@@ -458,18 +434,7 @@ void AppController::applicationDidFinishLaunching() {
     m_isLaunched = true;
     if (!m_eventFilter) {
         m_eventFilter = new AppEventFilter(*m_eventFilterHost, this);
-        // Screens that change their frame, come or go.
-        const auto watch = [this](QScreen* screen) {
-            connect(screen, &QScreen::geometryChanged, this, [this] { applicationDidChangeScreenParameters(); });
-        };
-        for (QScreen* screen : QGuiApplication::screens()) {
-            watch(screen);
-        }
-        connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
-            watch(screen);
-            applicationDidChangeScreenParameters();
-        });
-        connect(qApp, &QGuiApplication::screenRemoved, this, [this] { applicationDidChangeScreenParameters(); });
+        m_activation->watchScreens();
     }
 
     platform::UserDefaults& defaults = userDefaults();
@@ -478,18 +443,7 @@ void AppController::applicationDidFinishLaunching() {
         environment.mainScreenHeight = screen->geometry().height();
     }
     environment.showBookmarkAlert = [this](std::function<void(bool)> done) {
-        auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(key("indivBugTitle")),
-                                    platform::localized(key("indivBugMsg")), QMessageBox::NoButton, mainWindow());
-        QPushButton* again = box->addButton(platform::localized(key("indivBugDefault")), QMessageBox::AcceptRole);
-        box->addButton(platform::localized(key("indivBugAlternate")), QMessageBox::RejectRole);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
-        setIsStandardBlocked(true);
-        connect(box, &QMessageBox::finished, this, [this, box, again, done] {
-            setIsStandardBlocked(false);
-            done(box->clickedButton() == static_cast<QAbstractButton*>(again));
-        });
-        box->open();
+        m_auxWindows->askAboutLostBookmarks(std::move(done));
     };
     SettingsMigrations(defaults, environment).afterLaunchFinished();
 
@@ -515,23 +469,8 @@ void AppController::applicationDidFinishLaunching() {
 
 void AppController::restoreNavigationAtQuit() {
     platform::UserDefaults& defaults = userDefaults();
-    restoreNavigation(defaults.integerForKey(key("stateAtQuitType")), defaults.integerForKey(key("splitAtQuitType")));
-}
-
-void AppController::restoreNavigation(int64_t stateAtQuitType, int64_t split) {
-    if (!m_mainWindowController) {
-        return;
-    }
-    const QuitDecision::QuitNavigation navigation = QuitDecision::decodeStateAtQuit(stateAtQuitType);
-    MainNavigator& navigator = m_mainWindowController->navigator();
-    if (navigation.tag > 0) {
-        navigator.toggleMainNavi(navigation.tag);
-        if (split != 0) {
-            navigator.toggleSplits(MainNavigation::splitTagForSplitType(split));
-        }
-    } else {
-        navigator.selectSegment(0);
-    }
+    m_mainWindowController->restoreNavigation(defaults.integerForKey(key("stateAtQuitType")),
+                                              defaults.integerForKey(key("splitAtQuitType")));
 }
 
 void AppController::completeDidFinishLaunching() {
@@ -544,63 +483,9 @@ void AppController::completeDidFinishLaunching() {
 // --- Subsystems ------------------------------------------------------------------------------------------------------
 
 void AppController::setUpOpenFolders() {
-    ImportBookkeeping::Peers peers;
-    peers.setStandardBlocked = [this](bool blocked) { setIsStandardBlocked(blocked); };
-    peers.importStateChanged = [this] {
-        if (m_savingController) {
-            m_savingController->refreshImportProgress();
-        }
-        // The last folder's end arrives before the count of folders in import returns to 0.
-        if (!m_importBookkeeping->isImporting() && m_folderOpening->importer() && !m_folderOpening->isImporting()) {
-            if (MainWindow* window = mainWindow()) {
-                window->statusStrip()->clearProgress();
-            }
-            m_statusTexts->refreshStatusBar();
-        }
-        revalidateMenus();
-        // The strips hide their pictures while an import runs and show them again after it.
-        for (MyTimelineView* strip : timelineStrips()) {
-            strip->redrawAll();
-        }
-    };
-    peers.currentDropKeys = [] {
-        // Ctrl stands where the design has Command, the Meta key where it has Control.
-        const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
-        return ImportHub::DropKeys{held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
-                                   held.testFlag(Qt::MetaModifier), held.testFlag(Qt::AltModifier)};
-    };
-    peers.openFolderCount = [this] { return openFolderCount(); };
-    peers.hasSelectedFolder = [this] { return m_selectedFolder != nullptr; };
-    peers.selectFolder = [this](MySingleFolder& folder) { m_outlinePlace->selectAfterImport(folder.sfFolderPath()); };
-    peers.processProjects = [this](const QStringList& paths, int64_t type) { processProjects(paths, type == 1); };
-    // The import hands its items to the thumbnail service and holds its automatic building back while it runs.
-    peers.increaseLiveThumbBlock = [this](bool express) {
-        if (express) {
-            m_shownSource->expressImportStarted();
-        }
-        thumbsController().increaseLiveThumbBlock(express);
-    };
-    peers.decreaseLiveThumbBlock = [this](bool express) {
-        if (express) {
-            m_shownSource->expressImportEnded();
-        }
-        thumbsController().decreaseLiveThumbBlock(express);
-    };
-    peers.checkThumbs = [this] { thumbsController().checkThumbs(); };
-    peers.addImageWithoutThumb = [this](MySinglePic& pic) { thumbsController().addImageWithoutThumb(pic); };
-    peers.isThumbCachePurged = [this] { return thumbsController().isThumbCachePurged(); };
-    peers.systemTimeZoneDidChange = [this] { m_zoneFollowing->handleChangeAfterImports(); };
-    peers.setIsThumbCachePurged = [this](bool purged) { thumbsController().setIsThumbCachePurged(purged); };
-    // GPX files dropped with media or found in a folder go to the tracks list; no map exists yet to open.
-    peers.processSingleImportedGpxs = [this](const std::vector<DroppedItem>& items) {
-        processSingleImportedGpxs(items);
-    };
-    peers.processImportedGpxs = [this](MySingleFolder& folder) { m_lotController->processImportedGpxs(&folder); };
-    peers.didAddTrack = [this] { return m_lotController && m_lotController->takeDidAddTrack(); };
-    peers.openMap = [this] { openMapForImport(); };
     m_importUiHost = std::make_unique<AppImportUiHost>(*this);
     m_importUi = std::make_unique<ShellImportUi>(*m_importUiHost);
-    m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), *m_importUi, std::move(peers));
+    m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), *m_importUi, m_importFollowing->peers());
     m_collectionHub = std::make_unique<CollectionHub>(*m_importBookkeeping, [this] { return isAppBlocked(); });
     m_collectionHub->setTempStatusShower([this](const QString& text) { m_statusTexts->showTempStatus(text); });
     m_collectionHub->setUndoRestoration(&m_dateEngines->undoRestoration());
@@ -624,26 +509,9 @@ void AppController::setUpOpenFolders() {
     installFolderImporter(std::make_unique<CollectionImporter>(*m_dataSource, *m_importBookkeeping));
     setOpenFolders(m_dataSourceInfo.get());
     CollectionStateStore::Hooks stateHooks;
-    stateHooks.setBlocked = [this](bool blocked) {
-        setIsStandardBlocked(blocked);
-        if (blocked) {
-            showStateProgress(false, false);
-        } else {
-            endStateProgress();
-        }
-    };
-    stateHooks.alert = [this](const QString& textKey, const QStringList& details) {
-        qCWarning(lcShell).noquote() << platform::localized(textKey) << details.join(QStringLiteral("; "));
-        // What went wrong, each part on a line of its own: which folders, which members, why.
-        showAlert(textKey, {}, details.join(QLatin1Char('\n')));
-    };
+    m_stateProgress->fillStoreHooks(stateHooks);
     m_stateViews = std::make_unique<ShellStateViews>(*m_stateViewsHost);
     stateHooks.views = m_stateViews.get();
-    stateHooks.progressText = [this](const QString& text) {
-        if (m_dimmProgress) {
-            m_dimmProgress->updateLabel(text);
-        }
-    };
     stateHooks.finishRestore = [this](std::function<void()> then) { finishRestoredState(std::move(then)); };
     stateHooks.currentRenameTemplateData = [this] { return RenameTemplate::currentRenameTemplateData(userDefaults()); };
     stateHooks.restrictRenameType = [this]() -> int64_t {
@@ -665,61 +533,19 @@ void AppController::showOpenFolderPanel() { m_folderOpening->showOpenPanel(); }
 
 void AppController::openFolders(const QStringList& folderPaths) { m_folderOpening->open(folderPaths); }
 
+void AppController::processProjects(const QStringList& packagePaths, bool onlyPackages) {
+    m_stateProgress->openPackages(packagePaths, onlyPackages);
+}
+
+void AppController::showStateProgress(bool saving, bool package) { m_stateProgress->showProgress(saving, package); }
+
+void AppController::endStateProgress() { m_stateProgress->endProgress(); }
+
+DimmProgress* AppController::dimmProgress() const { return m_stateProgress->overlay(); }
+
 void AppController::installStateStore(std::unique_ptr<WorkingStateStore> store) {
     m_collectionStateStore = dynamic_cast<CollectionStateStore*>(store.get());
     m_stateStore = std::move(store);
-}
-
-void AppController::processProjects(const QStringList& packagePaths, bool onlyPackages) {
-    const QString root = StateLocations::trayRoot(platform::supportFolderPath());
-    const std::optional<QString> package = StateLocations::firstPackageInTray(packagePaths, root);
-    if (!package) {
-        qCInfo(lcShell) << "state packages outside the state tray are not opened:" << packagePaths;
-        showAlert(key("externalStatesAlert_messageText"), [this, root] {
-            if (!root.isEmpty()) {
-                m_dataSource->revealPaths({root});
-            }
-        });
-        return;
-    }
-    if (!onlyPackages || openFolderCount() > 0 || !m_collectionStateStore) {
-        qCInfo(lcShell) << "the state package" << *package << "is not restored: other folders are open";
-        showAlert(key("notAvailable_stateTray"));
-        return;
-    }
-    setIsStandardBlocked(true);
-    showStateProgress(false, true);
-    const bool started =
-        m_collectionStateStore->controller().restorePackage(*package, [this](const StateController::Outcome& outcome) {
-            endStateProgress();
-            setIsStandardBlocked(false);
-            if (!outcome.ok) {
-                qCWarning(lcShell).noquote() << "the state package was not restored:" << outcome.error;
-                showAlert(key("stateRestore_failed"));
-            } else {
-                finishRestoredState([] {});
-            }
-            m_statusTexts->refreshStatusBar();
-        });
-    if (!started) {
-        endStateProgress();
-        setIsStandardBlocked(false);
-    }
-}
-
-void AppController::showStateProgress(bool saving, bool package) {
-    if (!m_dimmProgress) {
-        return;
-    }
-    m_dimmProgress->addDimmView(saving ? key("dimmProgress_saveFolder") : key("dimmProgress_loadFolder"));
-    if (!m_collectionStateStore || (saving && !m_collectionStateStore->controller().includeThumbs(package))) {
-        return;
-    }
-    m_dimmProgress->enableCancel(saving ? 1 : 2, [this] {
-        if (m_collectionStateStore) {
-            m_collectionStateStore->controller().cancelThumbs();
-        }
-    });
 }
 
 MyHelpController& AppController::helpController() {
@@ -734,40 +560,6 @@ MyPicInfoController* AppController::picInfoController() {
         m_picInfoController = std::make_unique<MyPicInfoController>(*m_picInfoHost);
     }
     return m_picInfoController.get();
-}
-
-void AppController::endStateProgress() {
-    if (m_dimmProgress) {
-        m_dimmProgress->removeDimmView();
-    }
-}
-
-QRect AppController::dimmViewPositioningFrame() const {
-    MainWindow* window = mainWindow();
-    QWidget* content = window ? window->centralWidget() : nullptr;
-    if (!content) {
-        return {};
-    }
-    ImportProgressDisplay::PositioningInputs inputs;
-    const QPoint origin = content->mapTo(window, QPoint(0, 0));
-    inputs.contentFrame = QRect(origin, content->size());
-    std::vector<QRect> timelines;
-    for (MyTimelineView* view : content->findChildren<MyTimelineView*>()) {
-        if (view->isVisible()) {
-            timelines.emplace_back(view->mapTo(window, QPoint(0, 0)), view->size());
-        }
-    }
-    std::sort(timelines.begin(), timelines.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
-    inputs.folderBarVisible = !timelines.empty();
-    if (!timelines.empty()) {
-        inputs.firstTimeline = timelines.front();
-    }
-    if (timelines.size() > 1) {
-        inputs.secondTimeline = timelines[1];
-    }
-    // The rule takes the content's horizontal offset off; the vertical one is taken off here.
-    inputs.sidebarWidth = origin.x();
-    return ImportProgressDisplay::dimmViewPositioningFrame(inputs).translated(0, -origin.y());
 }
 
 void AppController::setOpenFolders(OpenFoldersInfo* folders) {
@@ -887,32 +679,14 @@ void AppController::setUpGridPlace(MainWindow& window) {
                 list->controller().fixScrollPosition(fixed);
             }
         });
-    // Across a change of the main navigation the views keep in view what the one in front showed: the preview's item
-    // while it is in front, the list's while the list stands in the window, else the grid's; from the timelines
-    // nothing is carried over.
     m_mainWindowController->navigationViews().setNavigationFocusHandlers(
-        [this](bool on) {
-            if (m_grids->main()) {
-                m_grids->main()->flags().isJustTempState = on;
-            }
-        },
+        [this](bool on) { m_grids->setJustTempState(on); },
         [this, list = QPointer<SelectionListPlace>(list)] {
-            MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
-            VQSView* grid = m_grids->main() ? m_grids->main()->theView() : nullptr;
-            if (isFspOrVqsFspInFront()) {   // leaving the preview: its item
-                origin.setMainNaviScrollFocus(origin.picSelection());
-            } else if (list && list->isOpenInMainWindow() && list->isListVisible()) {
-                origin.setMainNaviScrollFocus(list->controller().picToKeepFocusedDuringMainNavi());
-            } else if (grid && grid->isVisible()) {
-                const std::optional<TimelineView::Anchor> kept = grid->itemToKeepInPlace(true);
-                grid->theTimelineView().setMainNaviScrollFocus(kept ? kept->pic : nullptr);
-            } else {
-                origin.setMainNaviScrollFocus(nullptr);
-            }
+            m_grids->keepNavigationFocus(list, isFspOrVqsFspInFront());
         });
     window.setView(MainWindow::Place::List, list->placeWidget());
     m_dataSource->setSelectionListFactory([list](MyDroppedFolders&) { return list->newFolderSelectionList(); });
-    attachGridViews();
+    m_grids->attachViews();
 }
 
 void AppController::setUpMapPlace() {
@@ -946,12 +720,6 @@ std::unique_ptr<VQSController> AppController::newGridController(MyTimeline& time
     return m_grids->newController(timeline, type, slot, parent, std::move(closeGrid));
 }
 
-void AppController::attachGridViews() { m_grids->attachViews(); }
-
-void AppController::detachSecondGrid() { m_grids->detachSecond(); }
-
-VQSController* AppController::grid_previewOrigin() const { return m_grids->previewOrigin(); }
-
 void AppController::refreshPreviewsBarPlace() {
     m_grids->showPreviewsPlace(m_mainWindowController && m_mainWindowController->navigationViews().isGridShown());
 }
@@ -974,10 +742,6 @@ void AppController::selectFolder(MediaFolder* folder, bool scrollWhenSelected) {
     m_outlinePlace->select(folder, scrollWhenSelected);
 }
 
-void AppController::selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem) {
-    m_outlinePlace->selectFolderOfPic(timeline, pic, selectItem);
-}
-
 void AppController::selectFolderWithAndCurrentVqsSelection() { m_outlinePlace->selectFolderOfGridSelection(); }
 
 // --- Blocking and modes ----------------------------------------------------------------------------------------------
@@ -991,79 +755,21 @@ void AppController::setIsStandardBlocked(bool blocked) {
     revalidateMenus();
 }
 
-HubModeQueries::PreviewState AppController::previewState() const {
-    // Until the grid and the full-screen preview exist, the grid area's places stand for the grid.
-    HubModeQueries::PreviewState state;
-    if (m_mainWindowController && mainWindow()) {
-        state.gridOpen = mainWindow()->currentPage() == MainWindow::Page::GridArea;
-        state.splitType = m_mainWindowController->navigator().lastSplitType();
-    }
-    if (m_fullScreenPreview) {
-        m_fullScreenPreview->fillPreviewState(state);
-    }
-    return state;
-}
+HubModeQueries::PreviewState AppController::previewState() const { return m_shownViews->previewState(); }
+
+bool AppController::isListActive() const { return m_shownViews->isListActive(); }
+
+bool AppController::isMapVisible() const { return m_shownViews->isMapVisible(); }
+
+bool AppController::isMapShown() const { return m_shownViews->isMapShown(); }
+
+void AppController::openMap() { m_shownViews->openMap(); }
+
+void AppController::openMapForImport() { m_shownViews->openMapForImport(); }
 
 bool AppController::isAnyPrevOpening() const { return HubModeQueries::isAnyPrevOpening(previewState()); }
 
 bool AppController::isFspOrVqsFspInFront() const { return HubModeQueries::isFspOrVqsFspInFront(previewState()); }
-
-bool AppController::isListActive() const {
-    const auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
-    return list && list->isListVisible() && list->table() && list->table()->hasFocus();
-}
-
-bool AppController::isMapVisible() const {
-    const MainWindow* window = mainWindow();
-    return window && window->currentPage() == MainWindow::Page::GridArea &&
-           window->view(MainWindow::Place::Map)->isVisibleTo(const_cast<MainWindow*>(window)) &&
-           !(m_mapPlace && m_mapPlace->isInOwnWindow());
-}
-
-bool AppController::isMapShown() const { return isMapVisible() || (m_mapPlace && m_mapPlace->isInOwnWindow()); }
-
-void AppController::openMap() {
-    // The map in its own window stays there: the window comes forward.
-    if (m_mapPlace && m_mapPlace->isInOwnWindow()) {
-        m_mapPlace->openWindow();
-        return;
-    }
-    if (m_mainWindowController && !isMapVisible()) {
-        m_mainWindowController->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
-    }
-}
-
-void AppController::openMapForImport() {
-    if (!m_mainWindowController || isMapShown()) {
-        return;
-    }
-    const auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
-    MainNavigator& navigator = m_mainWindowController->navigator();
-    switch (HubModeQueries::openMapLayout(previewState(), list && list->isListVisible())) {
-    case HubModeQueries::OpenMapLayout::SplitListMap:
-        navigator.toggleSplits(MainNavigation::kSplitListMap);
-        break;
-    case HubModeQueries::OpenMapLayout::SplitGridMap:
-        navigator.toggleSplits(MainNavigation::kSplitGridMap);
-        break;
-    case HubModeQueries::OpenMapLayout::MainNavigation:
-        navigator.toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
-        break;
-    }
-}
-
-bool AppController::isTrayVisibleOverMainWindow() const {
-    const MyTrayWindow* tray = m_stateTray ? m_stateTray->window() : nullptr;
-    const MainWindow* window = mainWindow();
-    return tray && window && tray->isVisible() && !tray->isMinimized() && window->isVisible() &&
-           tray->frameGeometry().intersects(window->frameGeometry());
-}
-
-void AppController::cancelTrayOperation() {
-    if (MyTrayWindow* tray = m_stateTray ? m_stateTray->window() : nullptr) {
-        tray->cancelOperation();
-    }
-}
 
 bool AppController::isFullscreen() const { return mainWindow() && mainWindow()->isFullScreen(); }
 
@@ -1105,29 +811,6 @@ void AppController::registerCommands() {
 
 void AppController::keepObserver(platform::ObserverToken token) { m_tokens.push_back(std::move(token)); }
 
-void AppController::prefsChanged() {
-    if (!m_dataSource || !m_timelinesController) {
-        return;   // before the set-up: the views take the colours when they are made
-    }
-    m_dataSource->prefsChanged();
-    m_timelinesController->setNeedsDisplayOnTimelines();
-    if (m_grids->main()) {
-        m_grids->main()->setNeedsDisplayOnGrids();
-    }
-    platform::NotificationCenter::main().post(notifications::kPrefsChangedColors);
-    setMarkersNeedUpdate(true);
-    m_dataSource->refreshFolderSelectionUI();
-}
-
-int64_t AppController::folderColorsCount() const {
-    int64_t count = m_folderColorsCount.load();
-    if (count < 0) {
-        count = static_cast<int64_t>(FolderPalette::folderColors(userDefaults()).size());
-        m_folderColorsCount = count;
-    }
-    return count;
-}
-
 AppStateTray& AppController::appStateTray() {
     if (!m_stateTray) {
         m_stateTrayHost = std::make_unique<AppStateTrayHost>(*this);
@@ -1165,20 +848,21 @@ void AppController::showAppStateTray() {
     updateWindowLevelFor(appStateTray().window());
 }
 
-void AppController::invertSetting(const QString& name) {
-    userDefaults().setValue(name, !userDefaults().boolForKey(name));
-    revalidateMenus();
-}
+void AppController::prefsChanged() { m_settings->prefsChanged(); }
 
-void AppController::toggleHighlightingWithKey(const QString& name) {
-    invertSetting(name);
-    auto& center = platform::NotificationCenter::main();
-    center.post(notifications::kRefreshSelectionListSourceIfStateColVisible);
-    // Every highlighting except the unsaved-changes one changes which warnings the media carry.
-    if (name != QLatin1String("highlightUnsavedChangesInAltogetherMode")) {
-        center.post(notifications::kStaticAlertsNeedValidation);
-    }
-}
+int64_t AppController::folderColorsCount() const { return m_settings->folderColorsCount(); }
+
+bool AppController::sortLPsByMov() const { return m_settings->sortLPsByMov(); }
+
+void AppController::changePrefFixDateDateToNow() { m_settings->changePrefFixDateDateToNow(); }
+
+void AppController::setURLForKey(const QString& path, const QString& name) { m_settings->setURLForKey(path, name); }
+
+QString AppController::urlForKey(const QString& name) const { return m_settings->urlForKey(name); }
+
+void AppController::invertSetting(const QString& name) { m_settings->invertSetting(name); }
+
+void AppController::toggleHighlightingWithKey(const QString& name) { m_settings->toggleHighlightingWithKey(name); }
 
 void AppController::perform(CommandId command, qint64 tag) {
     if (!m_commands.run(command, tag)) {
@@ -1218,54 +902,34 @@ view_menu::Settings AppController::viewMenuSettings() const { return m_menuValid
 
 view_menu::Views AppController::viewMenuViews() const { return m_menuValidation->viewMenuViews(); }
 
-DraggingSession* AppController::newDraggingSession() {
-    MainWindow* window = mainWindow();
-    if (!window) {
-        return nullptr;
-    }
-    if (!m_dragOverlay) {
-        m_dragOverlay = new DragSessionOverlay(*window);
-    }
-    return &m_dragOverlay->newSession();
-}
-
-DragSessionOverlay* AppController::dragSessionOverlay() const { return m_dragOverlay; }
-
-DraggingSession* AppController::draggingSessionController() const {
-    return m_dragOverlay ? m_dragOverlay->session() : nullptr;
-}
-
 std::pair<int64_t, bool> AppController::selectedFolderCount() const {
     const MediaFolder* folder = selectedFolder();
     return folder ? std::pair<int64_t, bool>{folder->compoundFoldersCount(), folder->isCompound()}
                   : std::pair<int64_t, bool>{0, false};
 }
 
-void AppController::revalidateMenus() {
-    if (m_menus) {
-        m_menus->validate();
-    }
-    refreshToolbarItems();
+void AppController::revalidateMenus() { m_toolbarRefreshing->revalidateMenus(); }
+
+void AppController::refreshToolbarItems() { m_toolbarRefreshing->refreshToolbarItems(); }
+
+void AppController::refreshInfoToolbarItem() { m_toolbarRefreshing->refreshInfoItem(); }
+
+bool AppController::isTrayVisibleOverMainWindow() const {
+    const MainWindow* window = mainWindow();
+    return m_stateTray && window && m_stateTray->isShownOver(*window);
 }
 
-void AppController::refreshToolbarItems() {
-    if (m_mainWindowController && m_mainWindowController->toolbarController()) {
-        // The item buttons (trash, reveal, media menu, slideshow) act on the main item of the strip the previews follow.
-        const bool mediaSelectionAvailable =
-            m_timelinesController && m_timelinesController->timeline_previewOrigin().picSelection() != nullptr;
-        m_mainWindowController->toolbarController()->refreshEnabled(isAppBlocked(), mediaSelectionAvailable,
-                                                                    openFolderCount() > 0);
-        if (m_mapPlace) {
-            const MapPlaceController::SelectionControlState control = m_mapPlace->selectionControlState();
-            m_mainWindowController->toolbarController()->refreshMapSelectionControl(control.radius, control.rectangle,
-                                                                                    control.wrongModeReason);
-        }
-        refreshInfoToolbarItem();
-    }
-    if (m_mapPlace) {
-        m_mapPlace->refreshSubToolbar();
+void AppController::cancelTrayOperation() {
+    if (m_stateTray) {
+        m_stateTray->cancelOperation();
     }
 }
+
+DraggingSession* AppController::newDraggingSession() { return m_dragSessions->newSession(); }
+
+DragSessionOverlay* AppController::dragSessionOverlay() const { return m_dragSessions->overlay(); }
+
+DraggingSession* AppController::draggingSessionController() const { return m_dragSessions->session(); }
 
 // --- Quitting --------------------------------------------------------------------------------------------------------
 
@@ -1286,24 +950,6 @@ void AppController::removeCurrentFolder(qint64 tag) { m_folderClosing->closeSele
 void AppController::removeAllFolders() { m_folderClosing->closeAllStoppingPreview(); }
 
 // --- Settings toggles and helpers ------------------------------------------------------------------------------------
-
-void AppController::changePrefFixDateDateToNow() {
-    // Stored as seconds since 1970, without fractions of a second.
-    userDefaults().setValue(key("prefFixDateDate"), std::floor(platform::Date::now().secondsSince1970()));
-}
-
-void AppController::setURLForKey(const QString& path, const QString& name) {
-    if (path.isEmpty() || !QFileInfo(path).isAbsolute()) {
-        userDefaults().removeValue(name);
-        return;
-    }
-    userDefaults().setValue(name, QDir::cleanPath(path));
-}
-
-QString AppController::urlForKey(const QString& name) const {
-    const QString path = userDefaults().stringForKey(name);
-    return QFileInfo(path).isDir() ? path : QString();
-}
 
 bool AppController::isDarkMode() { return appearance::isDarkMode(); }
 

@@ -96,6 +96,12 @@ class GridPlace;
 class AuxiliaryWindows;
 class FolderOpening;
 class FolderOutlinePlace;
+class StateProgress;
+class ShownViews;
+class ImportFollowing;
+class SettingsFollowing;
+class ToolbarRefreshing;
+class DragSessions;
 class ExternalDragFocus;
 class SystemZoneFollowing;
 class MySingleFolder;
@@ -215,15 +221,12 @@ public:
     // The sheets of the main window (none before launching).
     [[nodiscard]] SheetManager* sheetManager() const { return m_sheetManager.get(); }
     // The dimming overlay with progress content (a state saved or restored); none before the main window exists.
-    [[nodiscard]] DimmProgress* dimmProgress() const { return m_dimmProgress.get(); }
+    [[nodiscard]] DimmProgress* dimmProgress() const;
     // The help popover of every help button, made on first use.
     [[nodiscard]] MyHelpController& helpController();
     // The media information popover, made on first use once the window exists; the existing one or none.
     [[nodiscard]] MyPicInfoController* picInfoController() override;
     [[nodiscard]] MyPicInfoController* existingPicInfoController() const override { return m_picInfoController.get(); }
-    // The region of the main window's content the overlay centres its controls in (dimmViewPositioningFrame), in
-    // the coordinates of the main window's central widget.
-    [[nodiscard]] QRect dimmViewPositioningFrame() const;
     // The overlay while a state is saved (`saving`) or restored: its text, the spinner, and a cancel button that
     // cuts the thumbnails short when there are thumbnails to write or read. endStateProgress takes it away.
     void showStateProgress(bool saving, bool package);
@@ -270,7 +273,7 @@ public:
     void setDidUndoRedoMapAction(bool did) override;
     void setDidUndoRedoAddExiDateTimeTags(bool did) override;
     [[nodiscard]] bool isRestoreInProgress() const override { return m_isRestoreInProgress; }
-    [[nodiscard]] bool sortLPsByMov() const override { return m_sortLPsByMovCached; }
+    [[nodiscard]] bool sortLPsByMov() const override;
     // The palette's size as the preferences left it (1 in mono mode).
     [[nodiscard]] int64_t folderColorsCount() const override;
     // The tracks list's model answers the hub's track questions (shell/AppTracks.cpp).
@@ -488,9 +491,6 @@ public:
     // is restored only when it came alone and no folder is open (nothing unsaved is replaced); a package elsewhere
     // is explained and the tray's folder shown. `onlyPackages`: nothing else was opened with them.
     void processProjects(const QStringList& packagePaths, bool onlyPackages);
-    // The navigation of a quit or of a saved state: the navigation tag (plus 100 or 200 for the full-screen modes,
-    // QuitDecision::decodeStateAtQuit) and the grid's split type.
-    void restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType);
     // The folder chooser of File > Open Folder.
     void showOpenFolderPanel() override;
     // What the status strip says and when (the open folders' summary, a selection's count, a moment's text).
@@ -573,8 +573,6 @@ public:
     // stays), and that item's folder the selected folder. While a previews bar's arrow steps the grid, the grid
     // leaves its scrolling to that step.
     void selectFolderWithAndCurrentVqsSelection() override;
-    // The grid that shows the timeline the previews follow; none while no grid shows it.
-    [[nodiscard]] VQSController* grid_previewOrigin() const;
     // The current arrow step comes from the previews bar (its arrows or its wheel), not from the keyboard.
     [[nodiscard]] bool isVirtualArrow() const { return m_isVirtualArrow; }
     void setIsVirtualArrow(bool on) { m_isVirtualArrow = on; }
@@ -682,7 +680,6 @@ private:
     // The marks of the media search are redrawn where they show.
     void redrawImageSearchMarks(SelectionListPlace* list);
     void clearFoldersSearchUnverified();
-    void processSingleImportedGpxs(const std::vector<DroppedItem>& items);
     // The sidebar's folder outline: the open folders by kind; a selected row is the selected folder.
     void setUpSidebarPlace(MainWindow& window);
     void refreshFolderOutline();
@@ -768,17 +765,12 @@ private:
     // The grid's place: one grid per shown timeline, split with two ("isSplitRotated": one above the other).
     void setUpGridPlace(MainWindow& window);
     void setUpMapPlace();
-    void attachGridViews();
-    void detachSecondGrid();
 
 public:
     // The previews bar moves to the place the shown views give it (the grid's, the map's, or under the timelines).
     void refreshPreviewsBarPlace() override;
 
 private:
-    // A double click or Return on an item of another folder: the folder is chosen in the sidebar, then the item.
-    void selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem);
-
 public:
     // The main grid's controller (none before the window exists).
     [[nodiscard]] VQSController* vqsController() const override;
@@ -862,6 +854,19 @@ private:
     void fullScreenGoTo(int64_t tag);
 
     std::unique_ptr<platform::UndoManager> m_undoManager;
+    // Asked until the very end (by what ends with the controller), so made first and ended last.
+    struct AppShownViewsHost;   // the window, the full-screen preview, the map and the list the modes are read from
+    std::unique_ptr<AppShownViewsHost> m_shownViewsHost;
+    std::unique_ptr<ShownViews> m_shownViews;
+    struct AppToolbarHost;   // the menus, the window and the states the toolbar's buttons follow
+    std::unique_ptr<AppToolbarHost> m_toolbarHost;
+    std::unique_ptr<ToolbarRefreshing> m_toolbarRefreshing;
+    struct AppImportFollowingHost;   // the views, the thumbnails and the tracks that follow the folders' import
+    std::unique_ptr<AppImportFollowingHost> m_importFollowingHost;
+    std::unique_ptr<ImportFollowing> m_importFollowing;
+    struct AppSettingsHost;   // the settings and the menus that show the switches
+    std::unique_ptr<AppSettingsHost> m_settingsHost;
+    std::unique_ptr<SettingsFollowing> m_settings;
     // The features' hosts, small adapters over this controller (shell/AppHostAdapters.h), made first and ended last.
     struct AppMenuCommandsHost;
     std::unique_ptr<AppMenuCommandsHost> m_menuCommandsHost;
@@ -961,9 +966,10 @@ private:
     std::unique_ptr<ShownSourceRebuilding> m_shownSource;
     std::unique_ptr<MainWindowController> m_mainWindowController;
     std::unique_ptr<MainMenus> m_menus;
-    QPointer<DragSessionOverlay> m_dragOverlay;   // a child of the main window
     std::unique_ptr<SheetManager> m_sheetManager;
-    std::unique_ptr<DimmProgress> m_dimmProgress;
+    struct AppStateProgressHost;   // the window, the state store and the alerts for a state's progress
+    std::unique_ptr<AppStateProgressHost> m_stateProgressHost;
+    std::unique_ptr<StateProgress> m_stateProgress;
     std::unique_ptr<MyHelpController> m_helpController;
     std::unique_ptr<MyPicInfoController> m_picInfoController;   // made on first use
     std::unique_ptr<AppPrefHub> m_prefHub;
@@ -985,6 +991,7 @@ private:
     struct AppDragFocusHost;   // the main window whose focus a drag from outside keeps
     std::unique_ptr<AppDragFocusHost> m_dragFocusHost;
     std::unique_ptr<ExternalDragFocus> m_dragFocus;
+    std::unique_ptr<DragSessions> m_dragSessions;
     std::unique_ptr<WorkingStateStore> m_stateStore;
     CollectionStateStore* m_collectionStateStore = nullptr;
     std::unique_ptr<StateViews>
@@ -992,7 +999,6 @@ private:
     OpenFoldersInfo* m_openFolders = nullptr;
     CommandTable m_commands;
     std::vector<platform::ObserverToken> m_tokens;
-    platform::ValueChangeGate m_userPrefsObservingWA;
 
     QString m_activeSearchStringFolders;
     QString m_currentSearchString;
@@ -1034,8 +1040,6 @@ private:
     bool m_isLaunched = false;
     bool m_isStandardBlocked = false;
     bool m_isRestoreInProgress = false;
-    mutable std::atomic<int64_t> m_folderColorsCount{-1};   // -1: read again (after a palette change)
-    bool m_sortLPsByMovCached = false;
     int64_t m_activeSidebarAnimType = 0;
     ControlDimming m_controlDimming;
     bool m_isAppStateTrayHidden = false;   // the tray was hidden because another window became key

@@ -457,7 +457,9 @@ struct AppController::AppStateViewsHost final : ShellStateViews::Host {
     }
     void addOrRemoveSecondTimeline(int mode) override { m_app.addOrRemoveSecondTimeline(mode); }
     void restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType) override {
-        m_app.restoreNavigation(stateAtQuitType, splitAtQuitType);
+        if (MainWindowController* window = m_app.mainWindowController()) {
+            window->restoreNavigation(stateAtQuitType, splitAtQuitType);
+        }
     }
     void changeDates() override { m_app.perform(CommandId::ChangeDates, 0); }
 
@@ -518,7 +520,7 @@ struct AppController::AppPreviewsBarHost final : AppPreviewsBar::Host {
     MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
     MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
     VQSController* vqsController() const override { return m_app.vqsController(); }
-    VQSController* previewOriginGrid() const override { return m_app.grid_previewOrigin(); }
+    VQSController* previewOriginGrid() const override { return m_app.m_grids->previewOrigin(); }
     SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
     DragSessionOverlay* dragSessionOverlay() const override { return m_app.dragSessionOverlay(); }
     platform::UndoManager* undoManager() const override { return m_app.uManager(); }
@@ -962,7 +964,7 @@ struct AppController::AppMenuValidationHost final : MenuValidation::Host {
     bool isListActive() const override { return m_app.isListActive(); }
     bool isTracksPickerSet() const override { return m_app.m_lotController && m_app.m_lotController->isPickerSet(); }
     FolderImporter* folderImporter() const override { return m_app.folderImporter(); }
-    bool sortLPsByMov() const override { return m_app.m_sortLPsByMovCached; }
+    bool sortLPsByMov() const override { return m_app.sortLPsByMov(); }
     int64_t tempHiddenPicInfosAtIndex() const override { return m_app.m_tempHiddenPicInfosAtIndex; }
     info_popover::States popoverStates() const override { return m_app.popoverStates(); }
     bool isBivVisible() const override {
@@ -1011,6 +1013,7 @@ struct AppController::AppActivationHost final : AppActivation::Host {
     MainWindow* mainWindow() const override { return m_app.mainWindow(); }
     bool isLaunched() const override { return m_app.isLaunched(); }
     bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    void screenParametersChanged() override { m_app.applicationDidChangeScreenParameters(); }
 
 private:
     AppController& m_app;

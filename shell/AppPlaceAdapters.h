@@ -10,6 +10,14 @@
 #include "shell/AppPrefHub.h"
 #include "shell/sidebar/FolderOpening.h"
 #include "shell/sidebar/FolderOutlinePlace.h"
+#include "shell/state/StateProgress.h"
+#include "shell/window/ShownViews.h"
+#include "shell/sidebar/ImportFollowing.h"
+#include "shell/preferences/SettingsFollowing.h"
+#include "shell/window/ToolbarRefreshing.h"
+#include "shell/window/DragSessions.h"
+#include "shell/timeline/ShownSourceRebuilding.h"
+#include "shell/datetime/SystemZoneFollowing.h"
 #include "shell/window/ExternalDragFocus.h"
 #include "shell/saving/SavingController.h"
 #include "shell/window/StatusTexts.h"
@@ -28,7 +36,7 @@ struct AppController::AppStripsHost final : TimelineStripsPlace::Host {
     bool isImporterRunning() const override { return m_app.m_folderOpening->isImporting(); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     void selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem) override {
-        m_app.selectFolderOfPic(timeline, pic, selectItem);
+        m_app.m_outlinePlace->selectFolderOfPic(timeline, pic, selectItem);
     }
     QuickSelectCommands& quickSelectCommands() override { return m_app.quickSelectCommands(); }
     double currentTimelineHeightTarget() const override { return m_app.currentTimelineHeightTarget(); }
@@ -37,8 +45,8 @@ struct AppController::AppStripsHost final : TimelineStripsPlace::Host {
     strip_menu_presenter::Host& stripMenus() const override { return m_app.stripMenus(); }
     AppPreviewsBar* previewsBar() const override { return m_app.previewsBar(); }
     LOTController* lotController() const override { return m_app.lotController(); }
-    void attachGridViews() override { m_app.attachGridViews(); }
-    void detachSecondGrid() override { m_app.detachSecondGrid(); }
+    void attachGridViews() override { m_app.m_grids->attachViews(); }
+    void detachSecondGrid() override { m_app.m_grids->detachSecond(); }
 
 private:
     AppController& m_app;
@@ -85,6 +93,7 @@ struct AppController::AppAuxiliaryWindowsHost final : AuxiliaryWindows::Host {
     bool isFullscreen() const override { return m_app.isFullscreen(); }
     HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
     AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+    void setIsStandardBlocked(bool blocked) override { m_app.setIsStandardBlocked(blocked); }
 
 private:
     AppController& m_app;
@@ -110,7 +119,7 @@ private:
     AppController& m_app;
 };
 
-struct AppController::AppDragFocusHost final : ExternalDragFocus::Host {
+struct AppController::AppDragFocusHost final : ExternalDragFocus::Host, DragSessions::Host {
     explicit AppDragFocusHost(AppController& app) : m_app(app) {}
     QWidget* mainWindow() const override { return m_app.mainWindow(); }
 
@@ -135,8 +144,97 @@ struct AppController::AppOutlinePlaceHost final : FolderOutlinePlace::Host {
     MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
     SheetManager* sheetManager() const override { return m_app.sheetManager(); }
     bool isFullScreenPreviewInFront() const override { return m_app.isFspOrVqsFspInFront(); }
-    VQSController* previewOriginGrid() const override { return m_app.grid_previewOrigin(); }
+    VQSController* previewOriginGrid() const override { return m_app.m_grids->previewOrigin(); }
     bool isVirtualArrow() const override { return m_app.isVirtualArrow(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppStateProgressHost final : StateProgress::Host {
+    explicit AppStateProgressHost(AppController& app) : m_app(app) {}
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    void setIsStandardBlocked(bool blocked) override { m_app.setIsStandardBlocked(blocked); }
+    CollectionStateStore* collectionStateStore() const override { return m_app.m_collectionStateStore; }
+    MyDroppedFolders& collection() const override { return m_app.theDataSource(); }
+    int64_t openFolderCount() const override { return m_app.openFolderCount(); }
+    void showAlert(const QString& textKey, std::function<void()> afterwards, const QString& informative) override {
+        m_app.showAlert(textKey, std::move(afterwards), informative);
+    }
+    void finishRestoredState(std::function<void()> then) override { m_app.finishRestoredState(std::move(then)); }
+    void refreshStatusBar() override { m_app.statusTexts().refreshStatusBar(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppShownViewsHost final : ShownViews::Host {
+    explicit AppShownViewsHost(AppController& app) : m_app(app) {}
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppImportFollowingHost final : ImportFollowing::Host {
+    explicit AppImportFollowingHost(AppController& app) : m_app(app) {}
+    void setIsStandardBlocked(bool blocked) override { m_app.setIsStandardBlocked(blocked); }
+    ImportBookkeeping& importBookkeeping() const override { return m_app.importBookkeeping(); }
+    FolderOpening& folderOpening() const override { return *m_app.m_folderOpening; }
+    void refreshImportProgress() override {
+        if (SavingController* saving = m_app.savingController()) {
+            saving->refreshImportProgress();
+        }
+    }
+    MainWindow* mainWindow() const override { return m_app.mainWindow(); }
+    void refreshStatusBar() override { m_app.statusTexts().refreshStatusBar(); }
+    void revalidateMenus() override { m_app.revalidateMenus(); }
+    std::vector<MyTimelineView*> timelineStrips() const override { return m_app.timelineStrips(); }
+    int64_t openFolderCount() const override { return m_app.openFolderCount(); }
+    MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
+    FolderOutlinePlace& outline() const override { return *m_app.m_outlinePlace; }
+    void processProjects(const QStringList& paths, bool onlyPackages) override {
+        m_app.processProjects(paths, onlyPackages);
+    }
+    ShownSourceRebuilding& shownSource() const override { return m_app.shownSource(); }
+    ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
+    SystemZoneFollowing& zoneFollowing() const override { return *m_app.m_zoneFollowing; }
+    LOTController* tracks() const override { return m_app.lotController(); }
+    void openMapForImport() override { m_app.openMapForImport(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppSettingsHost final : SettingsFollowing::Host {
+    explicit AppSettingsHost(AppController& app) : m_app(app) {}
+    platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    void revalidateMenus() override { m_app.revalidateMenus(); }
+    MyDroppedFolders* collection() const override { return m_app.m_dataSource.get(); }
+    MyTimelinesController* timelines() const override { return m_app.m_timelinesController.get(); }
+    VQSController* grid() const override { return m_app.m_grids ? m_app.m_grids->main() : nullptr; }
+    void setMarkersNeedUpdate(bool need) override { m_app.setMarkersNeedUpdate(need); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppToolbarHost final : ToolbarRefreshing::Host {
+    explicit AppToolbarHost(AppController& app) : m_app(app) {}
+    MainMenus* menus() const override { return m_app.menus(); }
+    MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
+    MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
+    MyPicInfoController* existingPicInfoController() const override { return m_app.existingPicInfoController(); }
+    MyTimelinesController* timelinesController() const override { return m_app.m_timelinesController.get(); }
+    bool isAppBlocked() const override { return m_app.isAppBlocked(); }
+    int64_t openFolderCount() const override { return m_app.openFolderCount(); }
+    MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
+        return m_app.validateMenuItem(item);
+    }
 
 private:
     AppController& m_app;

@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
+#include "shell/state/StateProgress.h"
 #include "shell/window/GridPlace.h"
 #include "shell/window/AuxiliaryWindows.h"
 #include "shell/sheets/SheetManager.h"
@@ -220,8 +221,8 @@ void AppController::applicationDidChangeScreenParameters() {
         window->isFullScreen(), m_sheetManager && m_sheetManager->hasSheet(), window->size(), screen->geometry());
     if (frame) {
         window->setGeometry(*frame);
-        if (m_dimmProgress) {
-            m_dimmProgress->refresh();
+        if (m_stateProgress->overlay()) {
+            m_stateProgress->overlay()->refresh();
         }
         window->update();
     }

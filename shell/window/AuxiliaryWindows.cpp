@@ -14,6 +14,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 namespace {
 
@@ -114,6 +115,23 @@ void AuxiliaryWindows::showAlert(const QString& textKey, std::function<void()> a
             afterwards();
         }
     });
+}
+
+void AuxiliaryWindows::askAboutLostBookmarks(std::function<void(bool again)> done) {
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("indivBugTitle")),
+                        platform::localized(QStringLiteral("indivBugMsg")), QMessageBox::NoButton, m_host.mainWindow());
+    QPushButton* again =
+        box->addButton(platform::localized(QStringLiteral("indivBugDefault")), QMessageBox::AcceptRole);
+    box->addButton(platform::localized(QStringLiteral("indivBugAlternate")), QMessageBox::RejectRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    m_host.setIsStandardBlocked(true);
+    QObject::connect(box, &QMessageBox::finished, &m_context, [this, box, again, done = std::move(done)] {
+        m_host.setIsStandardBlocked(false);
+        done(box->clickedButton() == static_cast<QAbstractButton*>(again));
+    });
+    box->open();
 }
 
 void AuxiliaryWindows::end() {

@@ -41,6 +41,8 @@ public:
         [[nodiscard]] virtual bool isFullscreen() const = 0;
         [[nodiscard]] virtual HubModeQueries::PreviewState previewState() const = 0;
         [[nodiscard]] virtual AppFullScreenPreview* existingFullScreenPreview() const = 0;
+        // The interface waits while a question of the application is up.
+        virtual void setIsStandardBlocked(bool blocked) = 0;
 
     protected:
         ~Host() = default;
@@ -66,6 +68,8 @@ public:
     // The not-available alert as a sheet of the shown main window, replacing one still up; `afterwards` runs once it
     // is dismissed (in the next pass when no main window shows). `informative` goes under the text.
     void showAlert(const QString& textKey, std::function<void()> afterwards, const QString& informative);
+    // The question after a launch that found the folders' granted access lost: `done(true)` asks again for it.
+    void askAboutLostBookmarks(std::function<void(bool again)> done);
     // The alert while it is up (for tests).
     [[nodiscard]] QMessageBox* openAlert() const { return m_openAlert; }
     // The preferences go, then the error log (none when the main window took it along).

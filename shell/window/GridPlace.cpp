@@ -1,6 +1,8 @@
 #include "shell/window/GridPlace.h"
 
 #include "shell/datetime/ThumbDateView.h"
+#include "shell/lists/SelectionListPlace.h"
+#include "lists/MySelectionListController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/sidebar/DroppedPathRouting.h"
@@ -244,4 +246,25 @@ VQSController* GridPlace::previewOrigin() const {
         }
     }
     return grid;
+}
+
+void GridPlace::setJustTempState(bool on) {
+    if (m_main) {
+        m_main->flags().isJustTempState = on;
+    }
+}
+
+void GridPlace::keepNavigationFocus(SelectionListPlace* list, bool previewInFront) {
+    MyTimeline& origin = m_host.timelinesController().timeline_previewOrigin();
+    VQSView* grid = m_main ? m_main->theView() : nullptr;
+    if (previewInFront) {   // leaving the preview: its item
+        origin.setMainNaviScrollFocus(origin.picSelection());
+    } else if (list && list->isOpenInMainWindow() && list->isListVisible()) {
+        origin.setMainNaviScrollFocus(list->controller().picToKeepFocusedDuringMainNavi());
+    } else if (grid && grid->isVisible()) {
+        const std::optional<TimelineView::Anchor> kept = grid->itemToKeepInPlace(true);
+        grid->theTimelineView().setMainNaviScrollFocus(kept ? kept->pic : nullptr);
+    } else {
+        origin.setMainNaviScrollFocus(nullptr);
+    }
 }

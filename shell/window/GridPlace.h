@@ -16,6 +16,7 @@ class MapPlaceController;
 class MyTimeline;
 class MyTimelinesController;
 class QSplitter;
+class SelectionListPlace;
 class QWidget;
 class ThumbDateView;
 class ThumbsController;
@@ -81,6 +82,11 @@ public:
     // The previews bar's place under the grids or at the side, as the grid's settings put it while it is in front.
     void showPreviewsPlace(bool gridShown);
     // The main grid's controller, the second timeline's; the one the previews follow (none of them before the window).
+    // Across a change of the main navigation the views keep in view what the one in front showed: the preview's item
+    // while it is in front, the list's while the list stands in the window, else the grid's; from the timelines
+    // nothing is carried over. `on` while the change lasts.
+    void setJustTempState(bool on);
+    void keepNavigationFocus(SelectionListPlace* list, bool previewInFront);
     [[nodiscard]] VQSController* main() const { return m_main.get(); }
     [[nodiscard]] VQSController* second() const { return m_second.get(); }
     [[nodiscard]] VQSController* previewOrigin() const;

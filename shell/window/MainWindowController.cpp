@@ -12,6 +12,8 @@
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/window/NavigationControl.h"
 #include "shell/window/PlaceholderNavigationViews.h"
+#include "shell/window/QuitDecision.h"
+#include "shell/window/MainNavigation.h"
 #include "shell/window/ScreenProvider.h"
 #include "shell/preferences/SettingsMigrations.h"
 #include "shell/window/StatusStrip.h"
@@ -259,4 +261,16 @@ bool MainWindowController::shouldUCLPreviewEnableFor(Qt::KeyboardModifiers modif
         return counted == (kControl | kFunction) || counted == (kShift | kOption);
     }
     return counted == (kShift | kControl) || counted == (kShift | kFunction);
+}
+
+void MainWindowController::restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType) {
+    const QuitDecision::QuitNavigation navigation = QuitDecision::decodeStateAtQuit(stateAtQuitType);
+    if (navigation.tag > 0) {
+        m_navigator->toggleMainNavi(navigation.tag);
+        if (splitAtQuitType != 0) {
+            m_navigator->toggleSplits(MainNavigation::splitTagForSplitType(splitAtQuitType));
+        }
+    } else {
+        m_navigator->selectSegment(0);
+    }
 }
