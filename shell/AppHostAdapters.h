@@ -49,6 +49,7 @@
 #include "shell/sheets/TimeZoneSheet.h"
 #include "shell/sidebar/DroppedPathRouting.h"
 #include "shell/sidebar/FolderClosing.h"
+#include "shell/sidebar/ImportFollowing.h"
 #include "shell/sidebar/FolderOutlineSidebar.h"
 #include "shell/sidebar/OpenFoldersInfo.h"
 #include "shell/state/CollectionStateStore.h"
@@ -879,6 +880,9 @@ struct AppController::AppDropHost : DroppedPathRouting::Host {
         }
     }
     void openTracks(const QStringList& paths) override { m_app.m_lotController->processSingleImportedGpxs(paths); }
+    void openTracksAfterImports(const QStringList& paths) override {
+        m_app.m_importFollowing->openTracksAfterImports(paths);
+    }
     void beep() override { QApplication::beep(); }
 
 private:

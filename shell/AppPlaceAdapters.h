@@ -8,6 +8,7 @@
 #include "shell/window/GridPlace.h"
 #include "shell/window/AuxiliaryWindows.h"
 #include "shell/AppPrefHub.h"
+#include "shell/sheets/SheetManager.h"
 #include "shell/sidebar/FolderOpening.h"
 #include "shell/sidebar/FolderOutlinePlace.h"
 #include "shell/state/StateProgress.h"
@@ -205,6 +206,7 @@ struct AppController::AppImportFollowingHost final : ImportFollowing::Host {
     SystemZoneFollowing& zoneFollowing() const override { return *m_app.m_zoneFollowing; }
     LOTController* tracks() const override { return m_app.lotController(); }
     void openMapForImport() override { m_app.openMapForImport(); }
+    bool isSheetUp() const override { return m_app.sheetManager() && m_app.sheetManager()->hasSheet(); }
 
 private:
     AppController& m_app;

@@ -13,7 +13,10 @@
 #include "media/thumbs/ThumbsController.h"
 #include "tracks/LOTController.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
+
+#include <utility>
 
 ImportBookkeeping::Peers ImportFollowing::peers() {
     ImportBookkeeping::Peers peers;
@@ -49,7 +52,8 @@ ImportBookkeeping::Peers ImportFollowing::peers() {
     peers.isThumbCachePurged = [this] { return m_host.thumbsController().isThumbCachePurged(); };
     peers.setIsThumbCachePurged = [this](bool purged) { m_host.thumbsController().setIsThumbCachePurged(purged); };
     peers.systemTimeZoneDidChange = [this] { m_host.zoneFollowing().handleChangeAfterImports(); };
-    // GPX files dropped with media or found in a folder go to the tracks list; no map exists yet to open.
+    // GPX files the open folders were given with media (not through a drop), or found in a folder, go to the tracks
+    // list; no map exists yet to open.
     peers.processSingleImportedGpxs = [this](const std::vector<DroppedItem>& items) {
         QStringList paths;
         for (const DroppedItem& item : items) {
@@ -80,5 +84,27 @@ void ImportFollowing::importStateChanged() {
     // The strips hide their pictures while an import runs and show them again after it.
     for (MyTimelineView* strip : m_host.timelineStrips()) {
         strip->redrawAll();
+    }
+    openTracksIfIdle();
+}
+
+void ImportFollowing::openTracksAfterImports(const QStringList& paths) {
+    m_tracksAfterImports.append(paths);
+    QTimer::singleShot(0, &m_context, [this] {
+        if (!m_host.isSheetUp()) {
+            openTracksIfIdle();
+        }
+    });
+}
+
+void ImportFollowing::openTracksIfIdle() {
+    const ImportBookkeeping& imports = m_host.importBookkeeping();
+    if (m_tracksAfterImports.isEmpty() || imports.isImporting() || imports.isImportInProgress()) {
+        return;
+    }
+    const QStringList tracks = std::exchange(m_tracksAfterImports, QStringList());
+    LOTController* list = m_host.tracks();
+    if (list && m_host.openFolderCount() > 0) {
+        list->processSingleImportedGpxs(tracks);
     }
 }

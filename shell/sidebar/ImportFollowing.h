@@ -2,6 +2,7 @@
 
 #include "folders/import/ImportBookkeeping.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QStringList>
 
 #include <vector>
@@ -44,6 +45,8 @@ public:
         // The tracks list's model (made right after the bookkeeping).
         [[nodiscard]] virtual LOTController* tracks() const = 0;
         virtual void openMapForImport() = 0;
+        // A sheet is up (an import's options wait for the user).
+        [[nodiscard]] virtual bool isSheetUp() const = 0;
 
     protected:
         ~Host() = default;
@@ -55,9 +58,15 @@ public:
 
     // The bookkeeping's peers, each reaching the host.
     [[nodiscard]] ImportBookkeeping::Peers peers();
+    // GPX files dropped with media: to the tracks list once no import runs (the next pass when the drop started none
+    // and no sheet waits), and only while a folder is open then.
+    void openTracksAfterImports(const QStringList& paths);
 
 private:
     void importStateChanged();
+    void openTracksIfIdle();
 
     Host& m_host;
+    QObject m_context;   // the next pass's look at the tracks ends with the object
+    QStringList m_tracksAfterImports;
 };
