@@ -2,7 +2,7 @@
 // rows a compound folder; the timelines' selections follow it.
 #include "shell/AppController.h"
 #include "shell/sidebar/FolderOutlinePlace.h"
-#include "shell/window/StatusTexts.h"
+#include "shell/window/status/StatusTexts.h"
 
 #include "filters/QuickSelectCommands.h"
 

@@ -1,5 +1,5 @@
 #include "shell/AppController.h"
-#include "shell/window/GridPlace.h"
+#include "shell/grid/GridPlace.h"
 #include "shell/window/AuxiliaryWindows.h"
 #include "shell/AppHostAdapters.h"
 
@@ -13,9 +13,9 @@
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyTrayWindow.h"
-#include "shell/window/MainNavigator.h"
+#include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindowController.h"
-#include "grid/VQSController.h"
+#include "shell/grid/VQSController.h"
 #include "shell/lists/SelectionListPlace.h"
 #include "shell/lists/SelectionListTableView.h"
 #include "shell/window/HubModeQueries.h"

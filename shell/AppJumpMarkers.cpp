@@ -1,12 +1,12 @@
 // Jump markers: setting and clearing them on the preview origin's main medium, jumping to them from the menus and
 // from the digit keys during a drag.
 #include "shell/AppController.h"
-#include "shell/window/GridPlace.h"
+#include "shell/grid/GridPlace.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
 #include "shell/map/MapPlaceController.h"

@@ -1,17 +1,17 @@
 // Swapping the active pane: with two timelines shown, the other strip (or, while the grid shows them side by side,
 // the other grid) becomes the one the previews, the menus and the keys follow. Turning the grid's split.
 #include "shell/AppController.h"
-#include "shell/window/GridPlace.h"
+#include "shell/grid/GridPlace.h"
 
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "shell/datetime/FolderShiftBarController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/sidebar/MySidebarController.h"
-#include "shell/window/MainToolbarController.h"
+#include "shell/window/toolbar/MainToolbarController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 #include "platform/UserDefaults.h"

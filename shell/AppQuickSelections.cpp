@@ -3,7 +3,7 @@
 // shell/commands/QuickSelectionCommands).
 
 #include "shell/AppController.h"
-#include "shell/window/GridPlace.h"
+#include "shell/grid/GridPlace.h"
 
 #include "filters/FilterSourceController.h"
 #include "filters/QuickSelectCommands.h"
@@ -21,8 +21,8 @@
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/window/HubModeQueries.h"
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelineView.h"

@@ -3,15 +3,15 @@
 
 #include "shell/AppController.h"
 #include "shell/sidebar/FolderOutlinePlace.h"
-#include "shell/window/GridPlace.h"
+#include "shell/grid/GridPlace.h"
 #include "shell/info/MyPicInfoController.h"
 
 #include "filters/SearchStepping.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
-#include "grid/VQSController.h"
+#include "shell/grid/VQSController.h"
 #include "lists/MySelectionListController.h"
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "platform/UserDefaults.h"
 #include "shell/lists/SelectionListPlace.h"

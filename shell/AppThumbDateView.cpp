@@ -2,10 +2,10 @@
 // placement, and the timelines, engines and views the view works with.
 
 #include "shell/AppController.h"
-#include "shell/window/GridPlace.h"
+#include "shell/grid/GridPlace.h"
 
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "lists/MySelectionListController.h"
 #include "map/MapDisplaySettings.h"
 #include "platform/UserDefaults.h"

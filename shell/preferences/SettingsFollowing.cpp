@@ -5,7 +5,7 @@
 
 #include "folders/FolderPalette.h"
 #include "folders/MyDroppedFolders.h"
-#include "grid/VQSController.h"
+#include "shell/grid/VQSController.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "platform/Date.h"
 #include "platform/NotificationNames.h"

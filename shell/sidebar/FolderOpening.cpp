@@ -1,7 +1,7 @@
 #include "shell/sidebar/FolderOpening.h"
 
 #include "shell/window/MainWindow.h"
-#include "shell/window/StatusStrip.h"
+#include "shell/window/status/StatusStrip.h"
 
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"

@@ -6,7 +6,7 @@
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/timeline/ShownSourceRebuilding.h"
 #include "shell/window/MainWindow.h"
-#include "shell/window/StatusStrip.h"
+#include "shell/window/status/StatusStrip.h"
 
 #include "folders/DroppedItem.h"
 #include "folders/MySingleFolder.h"

@@ -4,8 +4,8 @@
 #include "shell/state/CollectionStateStore.h"
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/window/Appearance.h"
-#include "shell/window/DimmOverlay.h"
-#include "shell/window/DimmProgress.h"
+#include "shell/window/dimming/DimmOverlay.h"
+#include "shell/window/dimming/DimmProgress.h"
 #include "shell/window/MainWindow.h"
 
 #include "folders/MyDroppedFolders.h"

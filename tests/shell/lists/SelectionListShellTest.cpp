@@ -10,17 +10,17 @@
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/state/ShellStateViews.h"
-#include "shell/window/MainNavigation.h"
-#include "shell/window/MainNavigator.h"
+#include "shell/window/navigation/MainNavigation.h"
+#include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindowController.h"
-#include "shell/window/PlaceholderNavigationViews.h"
+#include "shell/window/navigation/PlaceholderNavigationViews.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/movie/MoviePositions.h"
 #include "grid/GridListModel.h"
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "media/item/MySinglePic.h"
 #include "lists/ListColumns.h"
 #include "platform/NotificationCenter.h"
@@ -41,6 +41,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QStyleHints>
+#include <QtWidgets/QSplitter>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -641,6 +642,49 @@ TEST(SelectionListShell, ThePreviewClosesIntoTheViewsChosenWhileItWasInFront) {
         EXPECT_EQ(navigator.selectedSegments(), c.segments);
         EXPECT_EQ(navigator.lastSplitType(), c.split);
         EXPECT_EQ(controller.mainWindowController()->navigationViews().splitType(), c.split);
+    }
+}
+
+// In the split of grid and list the grid's previews bar runs under both halves, one above the other or side by side,
+// and leaves the grid its half of the rest: it never sits inside the grid's half.
+TEST(SelectionListShell, TheGridsPreviewsBarRunsUnderBothHalvesOfTheSplit) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MainWindow* window = controller.mainWindow();
+    controller.mainWindowController()->navigator().toggleSplits(MainNavigation::kSplitGridList);
+    QWidget* grid = window->view(MainWindow::Place::Grid);
+    QWidget* list = window->view(MainWindow::Place::List);
+    QWidget* bar = window->view(MainWindow::Place::GridPreviewsBar);
+    QSplitter* area = window->gridArea();
+    ASSERT_TRUE(grid && list && bar);
+    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && list->isVisible() && bar->isVisible(); }, 10000));
+    const auto frameOf = [window](const QWidget* widget) {
+        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    };
+    for (const bool stacked : {controller.doesSplitHorizontal(), !controller.doesSplitHorizontal()}) {
+        SCOPED_TRACE(stacked ? "one above the other" : "side by side");
+        if (controller.doesSplitHorizontal() != stacked) {
+            controller.rotateSplit();
+        }
+        ASSERT_EQ(area->orientation(), stacked ? Qt::Vertical : Qt::Horizontal);
+        QCoreApplication::processEvents();
+        const QRect g = frameOf(grid);
+        const QRect l = frameOf(list);
+        const QRect b = frameOf(bar);
+        const QRect a = frameOf(area);
+        EXPECT_GE(b.height(), 260);
+        EXPECT_GT(b.top(), g.bottom());
+        EXPECT_GT(b.top(), l.bottom());
+        EXPECT_EQ(b.left(), a.left());
+        EXPECT_EQ(b.width(), a.width());
+        const int gridLength = stacked ? g.height() : g.width();
+        const int listLength = stacked ? l.height() : l.width();
+        EXPECT_GE(gridLength, listLength / 2) << gridLength << " beside " << listLength;
+        EXPECT_EQ(stacked ? g.width() : g.height(), stacked ? a.width() : a.height());
     }
 }
 
