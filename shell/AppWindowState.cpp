@@ -78,6 +78,9 @@ void AppController::mainWindowActivationChanged() {
         return;
     }
     verifyDimmState();
+    if (m_fullScreenPreview) {
+        m_fullScreenPreview->windowActivationChanged(window->isActiveWindow());
+    }
     if (window->statusStrip()) {
         window->statusStrip()->update();
     }

@@ -843,11 +843,11 @@ QMenu* MyPicInfoController::infoSizeContextMenu() {
         item->setCheckable(true);
         item->setChecked(tag == current);
     }
-    // In the grid's previews bar the guest's menu also carries the grid's own items for the selection.
+    // In the grid's previews bar the guest's menu also carries the grid's whole context menu for the main item.
     const VQSController* grid = m_hub.vqsController();
     VQSView* gridView = grid ? grid->theView() : nullptr;
     if (m_guest && gridView && HubModeQueries::isVqsSelectionModeFront(m_hub.previewState())) {
-        if (QMenu* items = gridView->selectionMenu(menu)) {   // kept as the menu's child: its actions live in it
+        if (QMenu* items = gridView->mainItemMenu(menu)) {   // kept as the menu's child: its actions live in it
             menu->addSeparator();
             menu->addActions(items->actions());
         }

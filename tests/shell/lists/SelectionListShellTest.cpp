@@ -33,10 +33,13 @@
 #include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QDropEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -997,4 +1000,45 @@ TEST(SelectionListShell, ThePreviewClosesOntoItsLastItem) {
         ASSERT_TRUE(waitUntil(isClosed, 10000));
         EXPECT_TRUE(waitUntil([&] { return c.shows(last); }));
     }
+}
+
+// Files dragged from outside onto the list beside the grid: the list frames itself and the grid marks its right-hand
+// side as the drop's; leaving takes both away. A drop opens the folder and leaves the keyboard with the list.
+TEST(SelectionListShell, AFolderDroppedOnTheListOpensAndTheListKeepsTheKeyboard) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    controller.mainWindowController()->navigator().toggleSplits(MainNavigation::kSplitGridList);
+    SelectionListTableView* table = shown.place->table();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && controller.vqsController(); }));
+    VQSController& grid = *controller.vqsController();
+    ASSERT_EQ(controller.mainWindowController()->navigationViews().splitType(), 1);
+    QTemporaryDir more;
+    const QStringList gifs = testing_support::copyFixtureFolders(fixtures, more.path(), {"gif"});
+    ASSERT_EQ(gifs.size(), 1);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(gifs.front())});
+    const QPoint nearBottom(40, table->viewport()->height() - 4);
+
+    QDragEnterEvent enter(nearBottom, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(table->isShowingExternalDraggingFeedback());
+    EXPECT_TRUE(grid.flags().shouldShowRightFocusRing);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(table->viewport(), &leave);
+    EXPECT_FALSE(table->isShowingExternalDraggingFeedback());
+    EXPECT_FALSE(grid.flags().shouldShowRightFocusRing);
+
+    QApplication::sendEvent(table->viewport(), &enter);
+    QDropEvent drop(QPointF(nearBottom), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(table->isShowingExternalDraggingFeedback());
+    EXPECT_FALSE(grid.flags().shouldShowRightFocusRing);
+    EXPECT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return table->hasFocus(); }));
 }
