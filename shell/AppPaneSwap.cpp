@@ -14,6 +14,7 @@
 #include "shell/window/toolbar/MainToolbarController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/navigation/PlaceholderNavigationViews.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -126,6 +127,10 @@ void AppController::applySplitOrientation() {
     MainWindow* window = mainWindow();
     if (!window) {
         return;
+    }
+    // The grid answers the split the window shows (its visible grids, the sidebar's counts, the saved state).
+    if (m_vqsController && m_mainWindowController) {
+        m_vqsController->splitState().setSplitType(m_mainWindowController->navigationViews().splitType());
     }
     const bool stacked = doesSplitHorizontal();
     const Qt::Orientation orientation = stacked ? Qt::Vertical : Qt::Horizontal;
