@@ -129,8 +129,8 @@ void AppController::applySplitOrientation() {
         return;
     }
     // The grid answers the split the window shows (its visible grids, the sidebar's counts, the saved state).
-    if (m_vqsController && m_mainWindowController) {
-        m_vqsController->splitState().setSplitType(m_mainWindowController->navigationViews().splitType());
+    if (m_grids->main() && m_mainWindowController) {
+        m_grids->main()->splitState().setSplitType(m_mainWindowController->navigationViews().splitType());
     }
     const bool stacked = doesSplitHorizontal();
     const Qt::Orientation orientation = stacked ? Qt::Vertical : Qt::Horizontal;
