@@ -244,6 +244,8 @@ AppController::AppController(QObject* parent)
     m_stripsPlace = std::make_unique<TimelineStripsPlace>(*m_stripsHost);
     m_gridsHost = std::make_unique<AppGridsHost>(*this);
     m_grids = std::make_unique<GridPlace>(*m_gridsHost);
+    // Beside the list or the map the grid of the timeline that leads shows, however it came to lead.
+    m_timelinesController->setLeadingChangedHandler([this] { showOneGridBesideGuest(); });
     m_auxWindowsHost = std::make_unique<AppAuxiliaryWindowsHost>(*this);
     m_auxWindows = std::make_unique<AuxiliaryWindows>(*m_auxWindowsHost);
     m_folderOpeningHost = std::make_unique<AppFolderOpeningHost>(*this);
@@ -666,6 +668,8 @@ void AppController::setUpGridPlace(MainWindow& window) {
     m_grids->setUp(window);
     m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { m_grids->shown(shown); });
     m_mainWindowController->navigationViews().setViewsChangedHandler([this] { applySplitOrientation(); });
+    m_mainWindowController->navigationViews().setStartAnimHandlers(
+        {[this](bool prevent) { m_grids->preventStartAnim(prevent); }, [this] { m_grids->setUpStartAnim(); }});
     applySplitOrientation();   // laid out as the setting says before anything shows
     m_mainWindowController->navigationViews().setFullScreenHandlers([this] { return isFspOrVqsFspInFront(); },
                                                                     [this](int64_t tag) { fullScreenGoTo(tag); });

@@ -270,3 +270,18 @@ void GridPlace::keepNavigationFocus(SelectionListPlace* list, bool previewInFron
         origin.setMainNaviScrollFocus(nullptr);
     }
 }
+
+void GridPlace::preventStartAnim(bool prevent) {
+    for (VQSController* grid : {m_main.get(), m_second.get()}) {
+        if (grid) {
+            grid->flags().preventStartAnim = prevent;
+        }
+    }
+}
+
+void GridPlace::setUpStartAnim() {
+    VQSController* grid = previewOrigin();
+    if (grid && grid->theView() && grid->theView()->isStartAnim()) {
+        grid->setupStartAnim();
+    }
+}

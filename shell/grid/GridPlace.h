@@ -86,6 +86,10 @@ public:
     // while it is in front, the list's while the list stands in the window, else the grid's; from the timelines
     // nothing is carried over. `on` while the change lasts.
     void setJustTempState(bool on);
+    // The grids' opening animation: held back (or let go), and set up for the grid the previews follow when its
+    // view asks for it.
+    void preventStartAnim(bool prevent);
+    void setUpStartAnim();
     void keepNavigationFocus(SelectionListPlace* list, bool previewInFront);
     [[nodiscard]] VQSController* main() const { return m_main.get(); }
     [[nodiscard]] VQSController* second() const { return m_second.get(); }
