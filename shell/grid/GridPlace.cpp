@@ -258,7 +258,11 @@ void GridPlace::setJustTempState(bool on) {
 
 void GridPlace::keepNavigationFocus(SelectionListPlace* list, bool previewInFront) {
     MyTimeline& origin = m_host.timelinesController().timeline_previewOrigin();
-    VQSView* grid = m_main ? m_main->theView() : nullptr;
+    // With two grids the leading one's item, kept for its own timeline, which the views that come follow.
+    const VQSController* leading = previewOrigin();
+    VQSView* grid = leading && leading->theView() && leading->theView()->isVisible() ? leading->theView()
+                    : m_main                                                         ? m_main->theView()
+                                                                                     : nullptr;
     if (previewInFront) {   // leaving the preview: its item
         origin.setMainNaviScrollFocus(origin.picSelection());
     } else if (list && list->isOpenInMainWindow() && list->isListVisible()) {
@@ -266,6 +270,9 @@ void GridPlace::keepNavigationFocus(SelectionListPlace* list, bool previewInFron
     } else if (grid && grid->isVisible()) {
         const std::optional<TimelineView::Anchor> kept = grid->itemToKeepInPlace(true);
         grid->theTimelineView().setMainNaviScrollFocus(kept ? kept->pic : nullptr);
+        if (&grid->theTimelineView() != &origin) {   // no item of an earlier change left behind
+            origin.setMainNaviScrollFocus(nullptr);
+        }
     } else {
         origin.setMainNaviScrollFocus(nullptr);
     }
