@@ -91,6 +91,18 @@ class MenuValidation;
 class AppActivation;
 class LaunchStateRestore;
 class ShownSourceRebuilding;
+class TimelineStripsPlace;
+class GridPlace;
+class AuxiliaryWindows;
+class FolderOpening;
+class FolderOutlinePlace;
+class StateProgress;
+class ShownViews;
+class ImportFollowing;
+class SettingsFollowing;
+class ToolbarRefreshing;
+class DragSessions;
+class ExternalDragFocus;
 class SystemZoneFollowing;
 class MySingleFolder;
 class MyCompoundFolder;
@@ -191,7 +203,7 @@ public:
     void installStateStore(std::unique_ptr<WorkingStateStore> store);
     // The open-folders collection (not owned; it outlives the controller's use of it).
     void setOpenFolders(OpenFoldersInfo* folders);
-    [[nodiscard]] FolderImporter* folderImporter() const override { return m_importer.get(); }
+    [[nodiscard]] FolderImporter* folderImporter() const override;
     // The open-folders collection (theDataSource) and the import's bookkeeping, made with the controller.
     [[nodiscard]] MyDroppedFolders& theDataSource() const override { return *m_dataSource; }
     [[nodiscard]] ImportBookkeeping& importBookkeeping() const { return *m_importBookkeeping; }
@@ -209,15 +221,12 @@ public:
     // The sheets of the main window (none before launching).
     [[nodiscard]] SheetManager* sheetManager() const { return m_sheetManager.get(); }
     // The dimming overlay with progress content (a state saved or restored); none before the main window exists.
-    [[nodiscard]] DimmProgress* dimmProgress() const { return m_dimmProgress.get(); }
+    [[nodiscard]] DimmProgress* dimmProgress() const;
     // The help popover of every help button, made on first use.
     [[nodiscard]] MyHelpController& helpController();
     // The media information popover, made on first use once the window exists; the existing one or none.
     [[nodiscard]] MyPicInfoController* picInfoController() override;
     [[nodiscard]] MyPicInfoController* existingPicInfoController() const override { return m_picInfoController.get(); }
-    // The region of the main window's content the overlay centres its controls in (dimmViewPositioningFrame), in
-    // the coordinates of the main window's central widget.
-    [[nodiscard]] QRect dimmViewPositioningFrame() const;
     // The overlay while a state is saved (`saving`) or restored: its text, the spinner, and a cancel button that
     // cuts the thumbnails short when there are thumbnails to write or read. endStateProgress takes it away.
     void showStateProgress(bool saving, bool package);
@@ -264,7 +273,7 @@ public:
     void setDidUndoRedoMapAction(bool did) override;
     void setDidUndoRedoAddExiDateTimeTags(bool did) override;
     [[nodiscard]] bool isRestoreInProgress() const override { return m_isRestoreInProgress; }
-    [[nodiscard]] bool sortLPsByMov() const override { return m_sortLPsByMovCached; }
+    [[nodiscard]] bool sortLPsByMov() const override;
     // The palette's size as the preferences left it (1 in mono mode).
     [[nodiscard]] int64_t folderColorsCount() const override;
     // The tracks list's model answers the hub's track questions (shell/AppTracks.cpp).
@@ -479,9 +488,6 @@ public:
     // is restored only when it came alone and no folder is open (nothing unsaved is replaced); a package elsewhere
     // is explained and the tray's folder shown. `onlyPackages`: nothing else was opened with them.
     void processProjects(const QStringList& packagePaths, bool onlyPackages);
-    // The navigation of a quit or of a saved state: the navigation tag (plus 100 or 200 for the full-screen modes,
-    // QuitDecision::decodeStateAtQuit) and the grid's split type.
-    void restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType);
     // The folder chooser of File > Open Folder.
     void showOpenFolderPanel() override;
     // What the status strip says and when (the open folders' summary, a selection's count, a moment's text).
@@ -541,7 +547,7 @@ public:
     // The titles the folder menu's items for the selection take as it opens: the summary (18) and the items for the
     // selection's group partners (16, 19); none for other tags.
     [[nodiscard]] std::optional<QString> folderMenuItemTitle(int tag) const;
-    [[nodiscard]] QMessageBox* openAlert() const { return m_openAlert; }
+    [[nodiscard]] QMessageBox* openAlert() const;
     // The error log window ("showErrorLog:"): made on first use and shown; without a text it shows its view again,
     // with a dismissed error alert's text that text becomes its current error (and goes into the log file). A
     // full-screen preview in front of the full-screen window closes first.
@@ -560,15 +566,10 @@ public:
     // The folder becomes the selected folder and its outline row comes into view with room around it (also when it
     // was selected already, with `scrollWhenSelected`).
     void selectFolder(MediaFolder* folder, bool scrollWhenSelected) override;
-    // Selects the folder the last import opened (kept in m_folderToSelectAfterImport) unless a sheet is up or another
-    // folder was chosen since the import ended.
-    void selectFolderAfterImport();
     // From the grid the previews follow: its selection target becomes the main item alone (else the main item
     // stays), and that item's folder the selected folder. While a previews bar's arrow steps the grid, the grid
     // leaves its scrolling to that step.
     void selectFolderWithAndCurrentVqsSelection() override;
-    // The grid that shows the timeline the previews follow; none while no grid shows it.
-    [[nodiscard]] VQSController* grid_previewOrigin() const;
     // The current arrow step comes from the previews bar (its arrows or its wheel), not from the keyboard.
     [[nodiscard]] bool isVirtualArrow() const { return m_isVirtualArrow; }
     void setIsVirtualArrow(bool on) { m_isVirtualArrow = on; }
@@ -626,11 +627,6 @@ private:
     // An observer the command groups set up, kept for the controller's life.
     void keepObserver(platform::ObserverToken token) override;
     void restoreNavigationAtQuit();
-    // A window that opens over the application (the error log, the user guide) does not open behind the full-screen
-    // preview of the full-screen window: the preview closes first.
-    void closeFullScreenPreviewInFront();
-    void importerProgress(const FolderImporter::Progress& progress);
-    void importerFinished(const QString& folderPath, bool ok, const QString& error);
     void toggleHighlightingWithKey(const QString& key) override;
     void invertSetting(const QString& key) override;
     void showPrefPanel() override;
@@ -681,8 +677,6 @@ private:
     // The marks of the media search are redrawn where they show.
     void redrawImageSearchMarks(SelectionListPlace* list);
     void clearFoldersSearchUnverified();
-    void processSingleImportedGpxs(const std::vector<DroppedItem>& items);
-    void setUpTimelinesPlace(MainWindow& window);
     // The sidebar's folder outline: the open folders by kind; a selected row is the selected folder.
     void setUpSidebarPlace(MainWindow& window);
     void refreshFolderOutline();
@@ -706,7 +700,7 @@ public:
     void refreshActiveSearchStrings();
     // The strips now shown, main timeline first.
     [[nodiscard]] std::vector<MyTimelineView*> timelineStrips() const override;
-    [[nodiscard]] MyTimelineView* mainTimelineStrip() const { return m_timelineViews[0]; }
+    [[nodiscard]] MyTimelineView* mainTimelineStrip() const;
     // The preferences' offer to empty the caches after the thumbnail size changed (kept by a saved state).
     [[nodiscard]] bool isEmptyCachesOptionVisible() const;
     void setEmptyCachesOptionVisible(bool visible);
@@ -768,26 +762,15 @@ private:
     // The grid's place: one grid per shown timeline, split with two ("isSplitRotated": one above the other).
     void setUpGridPlace(MainWindow& window);
     void setUpMapPlace();
-    void attachGridViews();
-    void detachSecondGrid();
-    // The grid's place started or stopped showing.
-    void gridShown(bool shown);
-    // The previews bar's place under the grids or at the side, as the grid's settings put it while it is in front.
-    void showGridPreviewsPlace(bool gridShown);
 
 public:
     // The previews bar moves to the place the shown views give it (the grid's, the map's, or under the timelines).
     void refreshPreviewsBarPlace() override;
 
 private:
-    // A double click or Return on an item of another folder: the folder is chosen in the sidebar, then the item.
-    void selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bool selectItem);
-    // What the strip and the grid of the timeline read of the application alike.
-    void fillViewContext(strip_view_input::ViewContext& context, MyTimeline& timeline);
-
 public:
     // The main grid's controller (none before the window exists).
-    [[nodiscard]] VQSController* vqsController() const override { return m_vqsController.get(); }
+    [[nodiscard]] VQSController* vqsController() const override;
     // A grid of the timeline (type 1 the main window's, 2 the one inside the full-screen preview) drawing in the
     // layer slot, made with what the grids read of the application. With `closeGrid`, Escape closes it through that.
     [[nodiscard]] std::unique_ptr<VQSController> newGridController(MyTimeline& timeline, int64_t type, int64_t slot,
@@ -868,6 +851,19 @@ private:
     void fullScreenGoTo(int64_t tag);
 
     std::unique_ptr<platform::UndoManager> m_undoManager;
+    // Asked until the very end (by what ends with the controller), so made first and ended last.
+    struct AppShownViewsHost;   // the window, the full-screen preview, the map and the list the modes are read from
+    std::unique_ptr<AppShownViewsHost> m_shownViewsHost;
+    std::unique_ptr<ShownViews> m_shownViews;
+    struct AppToolbarHost;   // the menus, the window and the states the toolbar's buttons follow
+    std::unique_ptr<AppToolbarHost> m_toolbarHost;
+    std::unique_ptr<ToolbarRefreshing> m_toolbarRefreshing;
+    struct AppImportFollowingHost;   // the views, the thumbnails and the tracks that follow the folders' import
+    std::unique_ptr<AppImportFollowingHost> m_importFollowingHost;
+    std::unique_ptr<ImportFollowing> m_importFollowing;
+    struct AppSettingsHost;   // the settings and the menus that show the switches
+    std::unique_ptr<AppSettingsHost> m_settingsHost;
+    std::unique_ptr<SettingsFollowing> m_settings;
     // The features' hosts, small adapters over this controller (shell/AppHostAdapters.h), made first and ended last.
     struct AppMenuCommandsHost;
     std::unique_ptr<AppMenuCommandsHost> m_menuCommandsHost;
@@ -967,17 +963,18 @@ private:
     std::unique_ptr<ShownSourceRebuilding> m_shownSource;
     std::unique_ptr<MainWindowController> m_mainWindowController;
     std::unique_ptr<MainMenus> m_menus;
-    QPointer<DragSessionOverlay> m_dragOverlay;   // a child of the main window
     std::unique_ptr<SheetManager> m_sheetManager;
-    std::unique_ptr<DimmProgress> m_dimmProgress;
+    struct AppStateProgressHost;   // the window, the state store and the alerts for a state's progress
+    std::unique_ptr<AppStateProgressHost> m_stateProgressHost;
+    std::unique_ptr<StateProgress> m_stateProgress;
     std::unique_ptr<MyHelpController> m_helpController;
     std::unique_ptr<MyPicInfoController> m_picInfoController;   // made on first use
     std::unique_ptr<AppPrefHub> m_prefHub;
     std::unique_ptr<MediaReimport::Hub> m_reimportHub;
     std::unique_ptr<MediaReimport> m_mediaReimport;   // made on first use
-    std::unique_ptr<MyPrefWindow> m_prefWindow;   // made on first use, kept until the end
-    QPointer<LogController> m_logController;   // made on first use, a child of the main window (if any)
-    QPointer<UserGuideWindow> m_userGuideWindow;   // the same
+    struct AppAuxiliaryWindowsHost;   // the window, its sheets and the preferences' hub for the other windows
+    std::unique_ptr<AppAuxiliaryWindowsHost> m_auxWindowsHost;
+    std::unique_ptr<AuxiliaryWindows> m_auxWindows;
     std::unique_ptr<SavingController> m_savingController;   // ends before the sheet manager
     std::unique_ptr<MovieStillExportController::Host> m_movieStillHost;
     std::unique_ptr<MovieStillExportController>
@@ -985,7 +982,13 @@ private:
     struct AppStateTrayHost;   // the open folders, the state store and the quit for the state tray
     std::unique_ptr<AppStateTrayHost> m_stateTrayHost;
     std::unique_ptr<AppStateTray> m_stateTray;   // made on first use, kept until the end
-    std::unique_ptr<FolderImporter> m_importer;
+    struct AppFolderOpeningHost;   // the window, the alert and the views that follow an import's end
+    std::unique_ptr<AppFolderOpeningHost> m_folderOpeningHost;
+    std::unique_ptr<FolderOpening> m_folderOpening;
+    struct AppDragFocusHost;   // the main window whose focus a drag from outside keeps
+    std::unique_ptr<AppDragFocusHost> m_dragFocusHost;
+    std::unique_ptr<ExternalDragFocus> m_dragFocus;
+    std::unique_ptr<DragSessions> m_dragSessions;
     std::unique_ptr<WorkingStateStore> m_stateStore;
     CollectionStateStore* m_collectionStateStore = nullptr;
     std::unique_ptr<StateViews>
@@ -993,12 +996,7 @@ private:
     OpenFoldersInfo* m_openFolders = nullptr;
     CommandTable m_commands;
     std::vector<platform::ObserverToken> m_tokens;
-    QPointer<QMessageBox> m_openAlert;
-    platform::ValueChangeGate m_userPrefsObservingWA;
 
-    QPointer<QWidget> m_firstRespAtExternalDrag;
-    QPointer<QWidget> m_timelinesPlace;
-    QPointer<QTreeView> m_folderOutlineView;
     QString m_activeSearchStringFolders;
     QString m_currentSearchString;
     int64_t m_searchOrigin = 0;   // where the focus was when the search opened: 0 elsewhere, 2 the map, 4 the list
@@ -1011,19 +1009,18 @@ private:
     std::unique_ptr<QuickSelectCommands> m_quickSelectCommands;
     std::unique_ptr<FolderSelectionControl> m_folderSelectionControl;
     std::unique_ptr<MySidebarController> m_sidebarController;
+    struct AppOutlinePlaceHost;   // the open folders, the selection and the views the outline selects for
+    std::unique_ptr<AppOutlinePlaceHost> m_outlinePlaceHost;
+    std::unique_ptr<FolderOutlinePlace> m_outlinePlace;
     QTimer* m_refusalStatus = nullptr;   // shows the refusal once the event that caused it is handled
     std::unique_ptr<ThumbDateView> m_thumbDateView;   // made on first use   // the bar under the folder outline
     QPointer<QMenu> m_openFolderMenu;
-    sidebar::FolderOutlineModel* m_folderOutline = nullptr;   // owned by its view
     MediaFolder* m_selectedFolder = nullptr;   // a single folder or m_compoundFolder
-    QString m_folderToSelectAfterImport;   // the path of the folder an import opened, until it is selected
-    const MediaFolder* m_selectedAtImportEnd = nullptr;   // compared only: another choice since keeps its selection
     std::unique_ptr<MyCompoundFolder> m_compoundFolder;
     std::unique_ptr<MyCompoundFolder> m_retiredCompoundFolder;   // the one before, until the next change
-    std::array<MyTimelineView*, 2> m_timelineViews{};
-    std::unique_ptr<TimelineThumbsHost> m_thumbsHost;
-    QPointer<QSplitter> m_gridSplit;
-    QPointer<QWidget> m_gridPreviewsPlace;   // the bottom previews bar's place under the grids
+    struct AppStripsHost;   // the timelines, the import and the views the strips work with
+    std::unique_ptr<AppStripsHost> m_stripsHost;
+    std::unique_ptr<TimelineStripsPlace> m_stripsPlace;
     std::unique_ptr<AppPreviewsBar> m_previewsBar;
     struct AppMoviePositionsHost;   // the previews bar, the full-screen preview and the still export for the menus
     std::shared_ptr<AppMoviePositionsHost> m_moviePositionsHost;
@@ -1031,17 +1028,15 @@ private:
     std::unique_ptr<AppLateLoading> m_lateLoading;   // made on first use
     // The grids' controllers: the main timeline's and, with two timelines, the second's (its split dependent).
     AppEventFilter* m_eventFilter = nullptr;   // a child: goes with the controller
-    std::unique_ptr<VQSController> m_vqsController;
-    std::unique_ptr<VQSController> m_vqsController2;
+    struct AppGridsHost;   // the timelines, the window and the views beside the grids
+    std::unique_ptr<AppGridsHost> m_gridsHost;
+    std::unique_ptr<GridPlace> m_grids;
     std::unique_ptr<MapPlaceController> m_mapPlace;   // its view is the window's; ends before it
-    bool m_hasFirstRespAtExternalDrag = false;
     bool m_prevUsesFastRedraw = false;
     bool m_isVirtualArrow = false;
     bool m_isLaunched = false;
     bool m_isStandardBlocked = false;
     bool m_isRestoreInProgress = false;
-    mutable std::atomic<int64_t> m_folderColorsCount{-1};   // -1: read again (after a palette change)
-    bool m_sortLPsByMovCached = false;
     int64_t m_activeSidebarAnimType = 0;
     ControlDimming m_controlDimming;
     bool m_isAppStateTrayHidden = false;   // the tray was hidden because another window became key

@@ -1,6 +1,7 @@
 // The folder menus of the sidebar's outline: which menu a right click gets, what its items find in the application,
 // and what they do.
 #include "shell/AppController.h"
+#include "shell/sidebar/FolderOutlinePlace.h"
 
 #include "folders/FolderPalette.h"
 #include "platform/Localized.h"
@@ -190,7 +191,7 @@ void AppController::setUpFolderRowLooks(QTreeView& view) {
     auto* rows = new FolderOutlineDelegate(&view);
     rows->setSearchText([this] { return activeSearchStringFolders(); });
     view.setItemDelegateForColumn(0, rows);
-    m_folderOutline->setIconProvider([this](const sidebar::FolderRow& row) {
+    m_outlinePlace->model()->setIconProvider([this](const sidebar::FolderRow& row) {
         const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
         if (row.idx < 0 || static_cast<size_t>(row.idx) >= folders.size()) {
             return QIcon();
@@ -209,8 +210,8 @@ void AppController::setUpFolderRowLooks(QTreeView& view) {
             24LL * 3600 * 1000)));
     };
     connect(midnight, &QTimer::timeout, this, [this, arm] {
-        if (m_folderOutline) {
-            m_folderOutline->refreshRows();
+        if (m_outlinePlace->model()) {
+            m_outlinePlace->model()->refreshRows();
         }
         arm();
     });
@@ -272,8 +273,8 @@ bool AppController::eventFilter(QObject* watched, QEvent* event) {
 
 bool AppController::handleOutlineIconPress(QObject* watched, QEvent* event) {
     // The type first: the filter also sees the events of the outline's own destruction, when the view is no longer one.
-    if (event->type() != QEvent::MouseButtonPress || !m_folderOutlineView ||
-        watched != m_folderOutlineView->viewport() || !m_folderOutlineView->isEnabled()) {
+    if (event->type() != QEvent::MouseButtonPress || !m_outlinePlace->view() ||
+        watched != m_outlinePlace->view()->viewport() || !m_outlinePlace->view()->isEnabled()) {
         return false;
     }
     const auto* press = static_cast<QMouseEvent*>(event);
@@ -281,22 +282,22 @@ bool AppController::handleOutlineIconPress(QObject* watched, QEvent* event) {
         return false;
     }
     const QPoint at = press->position().toPoint();
-    const QModelIndex index = m_folderOutlineView->indexAt(at).siblingAtColumn(0);
-    const sidebar::FolderRow* row = index.isValid() ? m_folderOutline->folderAt(index) : nullptr;
+    const QModelIndex index = m_outlinePlace->view()->indexAt(at).siblingAtColumn(0);
+    const sidebar::FolderRow* row = index.isValid() ? m_outlinePlace->model()->folderAt(index) : nullptr;
     const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
     if (!row || !row->isLoaded() || row->idx < 0 || static_cast<size_t>(row->idx) >= folders.size()) {
         return false;
     }
     const bool twoLines = !index.data(sidebar::FolderOutlineModel::SecondLineRole).toString().isEmpty();
-    const QRect icon = FolderOutlineDelegate::iconRect(m_folderOutlineView->visualRect(index), twoLines);
+    const QRect icon = FolderOutlineDelegate::iconRect(m_outlinePlace->view()->visualRect(index), twoLines);
     if (!icon.contains(at)) {
         return false;
     }
     MySingleFolder* folder = folders[static_cast<size_t>(row->idx)];
     if (!isSelectedMember(folder)) {
-        m_folderOutlineView->setCurrentIndex(index);
+        m_outlinePlace->view()->setCurrentIndex(index);
     }
-    showEditModeMenu(*folder, m_folderOutlineView->viewport()->mapToGlobal(icon.bottomLeft()));
+    showEditModeMenu(*folder, m_outlinePlace->view()->viewport()->mapToGlobal(icon.bottomLeft()));
     return true;
 }
 
@@ -323,11 +324,12 @@ void AppController::changeEditMode(int mode, MySingleFolder* represented) {
 }
 
 void AppController::showFolderMenu(const QPoint& at) {
-    if (!m_folderOutlineView || !m_folderOutline || isAppBlocked() || m_menuValidation->context().isFSPFront) {
+    if (!m_outlinePlace->view() || !m_outlinePlace->model() || isAppBlocked() ||
+        m_menuValidation->context().isFSPFront) {
         return;
     }
-    const QModelIndex index = m_folderOutlineView->indexAt(at);
-    const sidebar::FolderRow* row = index.isValid() ? m_folderOutline->folderAt(index) : nullptr;
+    const QModelIndex index = m_outlinePlace->view()->indexAt(at);
+    const sidebar::FolderRow* row = index.isValid() ? m_outlinePlace->model()->folderAt(index) : nullptr;
     if (index.isValid() && !row) {
         return;   // a group title
     }
@@ -342,7 +344,7 @@ void AppController::showFolderMenu(const QPoint& at) {
         menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), std::nullopt, openCount);
     } else if (!unselected) {
         if (std::optional<sidebar::MenuModel> disconnected = disconnectedFolderMenuForSelectedFolder()) {
-            popUpFolderMenu(*disconnected, false, m_folderOutlineView->viewport()->mapToGlobal(at));
+            popUpFolderMenu(*disconnected, false, m_outlinePlace->view()->viewport()->mapToGlobal(at));
             return;
         }
         menuData = sidebar::folderMenuFor(sidebar::folderContextMenuMaster(), folderMenuFacts(*clicked), openCount);
@@ -361,27 +363,28 @@ void AppController::showFolderMenu(const QPoint& at) {
         sidebar::addSelectAllToActive(*menuData);
         trimTypeSpecifics(*menuData, typeSpecificFacts(selectedFolders()));
     }
-    popUpFolderMenu(*menuData, unselected, m_folderOutlineView->viewport()->mapToGlobal(at));
+    popUpFolderMenu(*menuData, unselected, m_outlinePlace->view()->viewport()->mapToGlobal(at));
 }
 
 void AppController::selectAllFolders(MySingleFolder* clicked) {
-    if (!m_folderOutlineView || !m_folderOutline) {
+    if (!m_outlinePlace->view() || !m_outlinePlace->model()) {
         return;
     }
-    auto* selection = static_cast<sidebar::FolderSelectionModel*>(m_folderOutlineView->selectionModel());
+    auto* selection = static_cast<sidebar::FolderSelectionModel*>(m_outlinePlace->view()->selectionModel());
     const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
     const auto found = std::find(open.begin(), open.end(), clicked);
     if (selection->selectedFlatRows().empty() && found != open.end()) {
-        selection->selectFlatRows({m_folderOutline->tree().rowOfFolderIndex(static_cast<int>(found - open.begin()))});
+        selection->selectFlatRows(
+            {m_outlinePlace->model()->tree().rowOfFolderIndex(static_cast<int>(found - open.begin()))});
     }
     // Every row proposed: the rules keep those of the selection's kind.
-    std::vector<int> all(m_folderOutline->tree().flatRows().size());
+    std::vector<int> all(m_outlinePlace->model()->tree().flatRows().size());
     for (size_t i = 0; i < all.size(); ++i) {
         all[i] = static_cast<int>(i);
     }
     QItemSelection rows;
     for (int row : all) {
-        const QModelIndex index = m_folderOutline->indexOfFlatRow(row);
+        const QModelIndex index = m_outlinePlace->model()->indexOfFlatRow(row);
         rows.select(index, index.siblingAtColumn(1));
     }
     selection->select(rows, QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -488,9 +491,9 @@ void AppController::popUpFolderMenu(const sidebar::MenuModel& menuData, bool uns
         } else if (command == CommandId::SelectFolder) {
             const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
             const auto found = std::find(folders.begin(), folders.end(), folder);
-            if (found != folders.end() && m_folderOutlineView) {
-                m_folderOutlineView->setCurrentIndex(
-                    m_folderOutline->indexOfFolder(static_cast<int>(found - folders.begin())));
+            if (found != folders.end() && m_outlinePlace->view()) {
+                m_outlinePlace->view()->setCurrentIndex(
+                    m_outlinePlace->model()->indexOfFolder(static_cast<int>(found - folders.begin())));
             }
         } else {
             perform(command, tag);

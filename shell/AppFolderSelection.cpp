@@ -1,6 +1,7 @@
 // The folder selection of the sidebar's outline as the application's selected folder: one row a folder, several
 // rows a compound folder; the timelines' selections follow it.
 #include "shell/AppController.h"
+#include "shell/sidebar/FolderOutlinePlace.h"
 #include "shell/window/status/StatusTexts.h"
 
 #include "filters/QuickSelectCommands.h"
@@ -103,14 +104,14 @@ void AppController::folderSelectionRefused(bool refused) {
 }
 
 bool AppController::proposeFolderSelection(const std::set<int>& positions) {
-    if (!m_folderOutline || !m_folderOutlineView) {
+    if (!m_outlinePlace->model() || !m_outlinePlace->view()) {
         return false;
     }
-    auto* selection = static_cast<sidebar::FolderSelectionModel*>(m_folderOutlineView->selectionModel());
+    auto* selection = static_cast<sidebar::FolderSelectionModel*>(m_outlinePlace->view()->selectionModel());
     const std::vector<int> before = selection->selectedFlatRows();
     QItemSelection rows;
     for (int position : positions) {
-        const QModelIndex index = m_folderOutline->indexOfFolder(position);
+        const QModelIndex index = m_outlinePlace->model()->indexOfFolder(position);
         if (index.isValid()) {
             rows.select(index, index.siblingAtColumn(1));
         }
@@ -120,8 +121,8 @@ bool AppController::proposeFolderSelection(const std::set<int>& positions) {
 }
 
 void AppController::deselectAllFolders() {
-    if (m_folderOutlineView) {
-        m_folderOutlineView->selectionModel()->clearSelection();
+    if (m_outlinePlace->view()) {
+        m_outlinePlace->view()->selectionModel()->clearSelection();
     }
 }
 
@@ -202,14 +203,14 @@ int32_t AppController::selectedFolderMode() const {
 }
 
 void AppController::selectionChanged() {
-    if (!m_folderOutline || !m_folderOutlineView) {
+    if (!m_outlinePlace->model() || !m_outlinePlace->view()) {
         return;
     }
-    auto* selection = static_cast<sidebar::FolderSelectionModel*>(m_folderOutlineView->selectionModel());
+    auto* selection = static_cast<sidebar::FolderSelectionModel*>(m_outlinePlace->view()->selectionModel());
     const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
     std::vector<MySingleFolder*> rows;   // the selected rows' folders in row order
     for (int row : selection->selectedFlatRows()) {
-        const sidebar::FolderRow* folder = m_folderOutline->tree().folderAtRow(row);
+        const sidebar::FolderRow* folder = m_outlinePlace->model()->tree().folderAtRow(row);
         if (folder && folder->idx >= 0 && static_cast<size_t>(folder->idx) < open.size()) {
             rows.push_back(open[static_cast<size_t>(folder->idx)]);
         }
@@ -353,8 +354,8 @@ void AppController::updateIndexValuesForFolder(MediaFolder* folder) {
 
 bool AppController::selectFoldersIfPossible(const std::vector<MySingleFolder*>& folders) {
     if (folders.empty()) {
-        if (m_folderOutlineView) {
-            static_cast<sidebar::FolderSelectionModel*>(m_folderOutlineView->selectionModel())->selectFlatRows({});
+        if (m_outlinePlace->view()) {
+            static_cast<sidebar::FolderSelectionModel*>(m_outlinePlace->view()->selectionModel())->selectFlatRows({});
         }
         return true;
     }
@@ -378,14 +379,14 @@ bool AppController::selectFoldersIfPossible(const std::vector<MySingleFolder*>& 
         }
         positions.push_back(static_cast<int>(i));
     }
-    if (!positions.empty() && m_folderOutline && m_folderOutlineView) {
+    if (!positions.empty() && m_outlinePlace->model() && m_outlinePlace->view()) {
         std::vector<int> rows;
         for (int position : positions) {
-            if (const int row = m_folderOutline->tree().rowOfFolderIndex(position); row >= 0) {
+            if (const int row = m_outlinePlace->model()->tree().rowOfFolderIndex(position); row >= 0) {
                 rows.push_back(row);
             }
         }
-        static_cast<sidebar::FolderSelectionModel*>(m_folderOutlineView->selectionModel())->selectFlatRows(rows);
+        static_cast<sidebar::FolderSelectionModel*>(m_outlinePlace->view()->selectionModel())->selectFlatRows(rows);
     }
     return complete;
 }

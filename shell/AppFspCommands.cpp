@@ -1,4 +1,6 @@
 #include "shell/AppController.h"
+#include "shell/grid/GridPlace.h"
+#include "shell/window/AuxiliaryWindows.h"
 #include "shell/AppHostAdapters.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
@@ -65,7 +67,7 @@ info_popover::States AppController::popoverStates() const {
     }
     facts.controllerPopoverShown = facts.infoPopoverShown || facts.thumbDatePopoverShown;
     facts.vqsSelectionModeFront = HubModeQueries::isVqsSelectionModeFront(previewState());
-    facts.sidePrevsBarVisible = m_vqsController && m_vqsController->isSidePrevsBarVisible();
+    facts.sidePrevsBarVisible = m_grids->main() && m_grids->main()->isSidePrevsBarVisible();
     facts.centreTileHasGuest = m_picInfoController && m_picInfoController->isGuest();
     return info_popover::statesFor(facts);
 }
@@ -154,7 +156,7 @@ void AppController::showPicInfosInVqsSelection() {
         m_previewsBar->controller().setGuest(false, 0);
         info->endGuest();
         // A grid that closes the information as a step of its own change refreshes by itself.
-        if (m_vqsController && m_vqsController->flags().bivNeedsClose != 0) {
+        if (m_grids->main() && m_grids->main()->flags().bivNeedsClose != 0) {
             refreshInfoToolbarItem();
             revalidateMenus();
             return;
@@ -177,8 +179,8 @@ void AppController::endPicInfosGuestIfNec() {
 }
 
 void AppController::redisplayPicInfosIfGuestFor(int64_t goingTo) {
-    if (goingTo == 1 || m_tempHiddenPicInfosAtIndex < 0 || !m_vqsController ||
-        !m_vqsController->isSidePrevsBarVisible()) {
+    if (goingTo == 1 || m_tempHiddenPicInfosAtIndex < 0 || !m_grids->main() ||
+        !m_grids->main()->isSidePrevsBarVisible()) {
         return;
     }
     m_tempHiddenPicInfosAtIndex = -1;
@@ -240,8 +242,8 @@ void AppController::closeFloatingWindowsForFullScreenPreview() {
     if (m_stateTray && m_stateTray->isVisible() && m_stateTray->window()) {
         m_stateTray->window()->close();
     }
-    if (m_prefWindow && m_prefWindow->isVisible()) {
-        m_prefWindow->close();
+    if (m_auxWindows->preferences() && m_auxWindows->preferences()->isVisible()) {
+        m_auxWindows->preferences()->close();
     }
 }
 

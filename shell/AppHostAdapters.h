@@ -4,6 +4,8 @@
 // the controller. Only the controller's own files include this one (it owns the adapters and makes them first).
 
 #include "shell/AppController.h"
+#include "shell/sidebar/FolderOutlinePlace.h"
+#include "shell/grid/GridPlace.h"
 #include "shell/datetime/AppDateEngines.h"
 #include "shell/datetime/SystemZoneFollowing.h"
 #include "shell/datetime/ThumbDateView.h"
@@ -48,6 +50,7 @@
 #include "shell/sheets/TimeZoneSheet.h"
 #include "shell/sidebar/DroppedPathRouting.h"
 #include "shell/sidebar/FolderClosing.h"
+#include "shell/sidebar/ImportFollowing.h"
 #include "shell/sidebar/FolderOutlineSidebar.h"
 #include "shell/sidebar/OpenFoldersInfo.h"
 #include "shell/state/CollectionStateStore.h"
@@ -468,7 +471,9 @@ struct AppController::AppStateViewsHost final : ShellStateViews::Host {
     }
     void addOrRemoveSecondTimeline(int mode) override { m_app.addOrRemoveSecondTimeline(mode); }
     void restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType) override {
-        m_app.restoreNavigation(stateAtQuitType, splitAtQuitType);
+        if (MainWindowController* window = m_app.mainWindowController()) {
+            window->restoreNavigation(stateAtQuitType, splitAtQuitType);
+        }
     }
     void changeDates() override { m_app.perform(CommandId::ChangeDates, 0); }
 
@@ -529,7 +534,7 @@ struct AppController::AppPreviewsBarHost final : AppPreviewsBar::Host {
     MainWindowController* mainWindowController() const override { return m_app.mainWindowController(); }
     MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
     VQSController* vqsController() const override { return m_app.vqsController(); }
-    VQSController* previewOriginGrid() const override { return m_app.grid_previewOrigin(); }
+    VQSController* previewOriginGrid() const override { return m_app.m_grids->previewOrigin(); }
     SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
     DragSessionOverlay* dragSessionOverlay() const override { return m_app.dragSessionOverlay(); }
     platform::UndoManager* undoManager() const override { return m_app.uManager(); }
@@ -888,6 +893,9 @@ struct AppController::AppDropHost : DroppedPathRouting::Host {
         }
     }
     void openTracks(const QStringList& paths) override { m_app.m_lotController->processSingleImportedGpxs(paths); }
+    void openTracksAfterImports(const QStringList& paths) override {
+        m_app.m_importFollowing->openTracksAfterImports(paths);
+    }
     void beep() override { QApplication::beep(); }
 
 private:
@@ -912,9 +920,7 @@ struct AppController::AppFolderClosingHost final : FolderClosing::Host {
     AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
     MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
     MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
-    std::array<VQSController*, 2> grids() const override {
-        return {m_app.m_vqsController.get(), m_app.m_vqsController2.get()};
-    }
+    std::array<VQSController*, 2> grids() const override { return {m_app.m_grids->main(), m_app.m_grids->second()}; }
     MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
 
 private:
@@ -959,7 +965,7 @@ struct AppController::AppMenuValidationHost final : MenuValidation::Host {
     AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
     MapPlaceController* mapPlace() const override { return m_app.mapPlace(); }
     SelectionListPlace* selectionListPlace() const override { return m_app.selectionListPlace(); }
-    VQSController* grid() const override { return m_app.m_vqsController.get(); }
+    VQSController* grid() const override { return m_app.m_grids->main(); }
     MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
     platform::UndoManager& undoManager() const override { return *m_app.m_undoManager; }
     platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
@@ -975,7 +981,7 @@ struct AppController::AppMenuValidationHost final : MenuValidation::Host {
     bool isListActive() const override { return m_app.isListActive(); }
     bool isTracksPickerSet() const override { return m_app.m_lotController && m_app.m_lotController->isPickerSet(); }
     FolderImporter* folderImporter() const override { return m_app.folderImporter(); }
-    bool sortLPsByMov() const override { return m_app.m_sortLPsByMovCached; }
+    bool sortLPsByMov() const override { return m_app.sortLPsByMov(); }
     int64_t tempHiddenPicInfosAtIndex() const override { return m_app.m_tempHiddenPicInfosAtIndex; }
     info_popover::States popoverStates() const override { return m_app.popoverStates(); }
     bool isBivVisible() const override {
@@ -993,8 +999,8 @@ struct AppController::AppMenuValidationHost final : MenuValidation::Host {
         return m_app.m_savingController && m_app.m_savingController->isTrashingInProgress();
     }
     bool hasSelectedFolderRow() const override {
-        return m_app.m_folderOutlineView && m_app.m_folderOutlineView->selectionModel() &&
-               m_app.m_folderOutlineView->selectionModel()->hasSelection();
+        return m_app.m_outlinePlace->view() && m_app.m_outlinePlace->view()->selectionModel() &&
+               m_app.m_outlinePlace->view()->selectionModel()->hasSelection();
     }
 
 private:
@@ -1024,6 +1030,7 @@ struct AppController::AppActivationHost final : AppActivation::Host {
     MainWindow* mainWindow() const override { return m_app.mainWindow(); }
     bool isLaunched() const override { return m_app.isLaunched(); }
     bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
+    void screenParametersChanged() override { m_app.applicationDidChangeScreenParameters(); }
 
 private:
     AppController& m_app;

@@ -1,6 +1,7 @@
 // Jump markers: setting and clearing them on the preview origin's main medium, jumping to them from the menus and
 // from the digit keys during a drag.
 #include "shell/AppController.h"
+#include "shell/grid/GridPlace.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -47,7 +48,7 @@ void AppController::markPhotoWithTag(MySinglePic* pic, int64_t n) {
     }
     platform::NotificationCenter::main().post(notifications::kUpdatedThumbMarker, &changed);
     m_timelinesController->setNeedsDisplayOnTimelines();
-    for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
+    for (VQSController* grid : {m_grids->main(), m_grids->second()}) {
         if (VQSView* view = grid ? grid->theView() : nullptr) {
             view->redrawAll();
         }
@@ -66,7 +67,7 @@ bool AppController::isMarkedPhotoSelectable(int64_t n) const {
 void AppController::showMarkedPhoto(int64_t n) {
     MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
     if (HubModeQueries::isVqsSelectionModeVisibleAndActive(previewState())) {
-        for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
+        for (VQSController* grid : {m_grids->main(), m_grids->second()}) {
             VQSView* view = grid ? grid->theView() : nullptr;
             if (view && &view->theTimelineView() == &origin) {
                 (void)view->jumpToMarkedPhotoWithTag(n);

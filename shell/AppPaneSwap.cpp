@@ -1,6 +1,7 @@
 // Swapping the active pane: with two timelines shown, the other strip (or, while the grid shows them side by side,
 // the other grid) becomes the one the previews, the menus and the keys follow. Turning the grid's split.
 #include "shell/AppController.h"
+#include "shell/grid/GridPlace.h"
 
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
@@ -38,11 +39,11 @@ void AppController::swapMultiView(bool keepFocus) {
     if (!isAnyPrevOpening()) {
         originPane = dynamic_cast<QWidget*>(origin.view());
         otherPane = other ? dynamic_cast<QWidget*>(other->view()) : nullptr;
-    } else if (m_vqsController &&
+    } else if (m_grids->main() &&
                ((state.splitType == 0 && HubModeQueries::isVqsSelectionModeVisible(state)) || gridBesideGuest)) {
         // The grids alone, or the grid beside the list or the map (the other one waits hidden there): the other
         // grid takes the previews and the keys.
-        for (VQSController* grid : {m_vqsController.get(), m_vqsController->splitDependentController()}) {
+        for (VQSController* grid : {m_grids->main(), m_grids->main()->splitDependentController()}) {
             VQSView* view = grid ? grid->theView() : nullptr;
             if (!view) {
                 continue;
@@ -80,7 +81,7 @@ void AppController::swapMultiView(bool keepFocus) {
     }
     // The grid that comes into the place beside the list or the map opens with its animation on its selection.
     if (besideGuest && gridBesideGuest && other->picSelection()) {
-        for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
+        for (VQSController* grid : {m_grids->main(), m_grids->second()}) {
             if (grid && grid->theView() == otherPane) {
                 grid->theView()->setIsStartAnim(true);
                 grid->setupStartAnim();
@@ -138,8 +139,8 @@ void AppController::applySplitOrientation() {
         return;
     }
     // The grid answers the split the window shows (its visible grids, the sidebar's counts, the saved state).
-    if (m_vqsController && m_mainWindowController) {
-        m_vqsController->splitState().setSplitType(m_mainWindowController->navigationViews().splitType());
+    if (m_grids->main() && m_mainWindowController) {
+        m_grids->main()->splitState().setSplitType(m_mainWindowController->navigationViews().splitType());
     }
     const bool stacked = doesSplitHorizontal();
     const Qt::Orientation orientation = stacked ? Qt::Vertical : Qt::Horizontal;
@@ -147,8 +148,8 @@ void AppController::applySplitOrientation() {
     if (previewState().splitType != 0) {
         window->gridArea()->setOrientation(orientation);
     }
-    if (m_gridSplit) {
-        m_gridSplit->setOrientation(orientation);
+    if (m_grids->split()) {
+        m_grids->split()->setOrientation(orientation);
     }
     showOneGridBesideGuest();
     if (m_mainWindowController && m_mainWindowController->toolbarController()) {
@@ -159,11 +160,11 @@ void AppController::applySplitOrientation() {
 }
 
 void AppController::showOneGridBesideGuest() {
-    VQSController* dependent = m_vqsController ? m_vqsController->splitDependentController() : nullptr;
-    if (!dependent || !m_vqsController->theView() || !dependent->theView() || !m_timelinesController) {
+    VQSController* dependent = m_grids->main() ? m_grids->main()->splitDependentController() : nullptr;
+    if (!dependent || !m_grids->main()->theView() || !dependent->theView() || !m_timelinesController) {
         return;
     }
-    VQSView* first = m_vqsController->theView();
+    VQSView* first = m_grids->main()->theView();
     VQSView* second = dependent->theView();
     if (!HubModeQueries::isSplitTypeVqs(previewState().splitType)) {
         first->setVisible(true);

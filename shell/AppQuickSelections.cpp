@@ -3,6 +3,7 @@
 // shell/commands/QuickSelectionCommands).
 
 #include "shell/AppController.h"
+#include "shell/grid/GridPlace.h"
 
 #include "filters/FilterSourceController.h"
 #include "filters/QuickSelectCommands.h"
@@ -66,7 +67,7 @@ QuickSelectCommands& AppController::quickSelectCommands() {
         host.beep = [] { QApplication::beep(); };
         // The grid that shows the selection while its selection mode shows, else the timeline.
         const auto shownGrid = [this]() -> VQSView* {
-            VQSController* grid = m_vqsController.get();
+            VQSController* grid = m_grids->main();
             if (!grid || !grid->theView() || !HubModeQueries::isVqsSelectionModeVisible(previewState()) ||
                 &grid->theTimelineView() != &m_timelinesController->timeline_previewOrigin()) {
                 return nullptr;

@@ -2,6 +2,8 @@
 // its key filter while it is open, and the search texts the views mark.
 
 #include "shell/AppController.h"
+#include "shell/sidebar/FolderOutlinePlace.h"
+#include "shell/grid/GridPlace.h"
 #include "shell/info/MyPicInfoController.h"
 
 #include "filters/SearchStepping.h"
@@ -115,8 +117,8 @@ void AppController::refreshActiveSearchStrings() {
     if (folders != m_activeSearchStringFolders) {
         setActiveSearchStringFolders(folders);
     }
-    if (m_folderOutlineView) {
-        m_folderOutlineView->viewport()->update();
+    if (m_outlinePlace->view()) {
+        m_outlinePlace->view()->viewport()->update();
     }
     // The selection list marks the matches in its names (while it is shown in the window) and folders.
     auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
@@ -310,8 +312,8 @@ void AppController::searchNextFolder(SearchSender sender, bool forward) {
     }
     selectFolder(folders[*match], true);
     updateFolderSearchStringHighlighting();
-    if (m_folderOutlineView) {
-        m_folderOutlineView->viewport()->update();
+    if (m_outlinePlace->view()) {
+        m_outlinePlace->view()->viewport()->update();
     }
 }
 
@@ -338,8 +340,8 @@ void AppController::clearImagesSearchUnverified() {
 
 void AppController::redrawImageSearchMarks(SelectionListPlace* list) {
     // The grids while the grid shows, else the list's file names while it is open here; the timelines always.
-    if (HubModeQueries::isVqsSelectionModeVisible(previewState()) && m_vqsController) {
-        m_vqsController->setNeedsDisplayOnGrids();
+    if (HubModeQueries::isVqsSelectionModeVisible(previewState()) && m_grids->main()) {
+        m_grids->main()->setNeedsDisplayOnGrids();
     } else if (list && list->isOpenInMainWindow() && list->table()) {
         list->table()->viewport()->update();
     }
@@ -348,7 +350,7 @@ void AppController::redrawImageSearchMarks(SelectionListPlace* list) {
 
 void AppController::clearFoldersSearchUnverified() {
     updateFolderSearchStringHighlighting();
-    if (m_folderOutlineView) {
-        m_folderOutlineView->viewport()->update();
+    if (m_outlinePlace->view()) {
+        m_outlinePlace->view()->viewport()->update();
     }
 }

@@ -2,6 +2,7 @@
 // placement, and the timelines, engines and views the view works with.
 
 #include "shell/AppController.h"
+#include "shell/grid/GridPlace.h"
 
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
@@ -65,7 +66,7 @@ struct AppController::AppThumbDateHost : ThumbDateViewPlacing::Host {
         state.isTdvActivated = true;
         const HubModeQueries::PreviewState preview = m_app.previewState();
         // The grid's area also hosts the map and the list: the grid counts as shown only while its own view shows.
-        const VQSView* gridView = m_app.m_vqsController ? m_app.m_vqsController->theView() : nullptr;
+        const VQSView* gridView = m_app.m_grids->main() ? m_app.m_grids->main()->theView() : nullptr;
         state.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(preview) &&
                                           (!m_app.isMapVisible() || (gridView && gridView->isVisible()));
         state.splitType = static_cast<int>(preview.splitType);
@@ -119,7 +120,7 @@ struct AppController::AppThumbDateHost : ThumbDateViewPlacing::Host {
 
     std::optional<QPoint> gridCellAnchor() override {
         const MyTimeline& origin = m_app.m_timelinesController->timeline_previewOrigin();
-        for (VQSController* grid : {m_app.m_vqsController.get(), m_app.m_vqsController2.get()}) {
+        for (VQSController* grid : {m_app.m_grids->main(), m_app.m_grids->second()}) {
             VQSView* view = grid ? grid->theView() : nullptr;
             if (!view || &view->theTimelineView() != &origin || !view->isVisible()) {
                 continue;

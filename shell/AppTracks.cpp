@@ -165,14 +165,6 @@ void AppController::setUpTracksList() {
             m_tracksList.get(), [this] { m_tracksList->refreshUI(); });
 }
 
-void AppController::processSingleImportedGpxs(const std::vector<DroppedItem>& items) {
-    QStringList paths;
-    for (const DroppedItem& item : items) {
-        paths.append(item.path);
-    }
-    m_lotController->processSingleImportedGpxs(paths);
-}
-
 void AppController::refreshPositionForPic(MySinglePic& pic) {
     if (!platform::isMainThread()) {
         // A read on another thread found the item waiting for its track position: placed on the main thread.

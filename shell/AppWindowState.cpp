@@ -3,6 +3,9 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
+#include "shell/state/StateProgress.h"
+#include "shell/grid/GridPlace.h"
+#include "shell/window/AuxiliaryWindows.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/window/dimming/DimmOverlay.h"
 #include "shell/window/dimming/DimmProgress.h"
@@ -139,7 +142,7 @@ void AppController::didResignMainOrKey() {
         }
     }
     if (steps.dimGrids) {
-        for (VQSView* grid : visibleGridViews(m_vqsController.get())) {
+        for (VQSView* grid : visibleGridViews(m_grids->main())) {
             grid->setCustomFocusRingDimmed(true);
         }
     }
@@ -163,7 +166,7 @@ void AppController::didBecomeMainOrKey() {
         }
     }
     if (steps.unDimFocusedGrid) {
-        for (VQSView* grid : visibleGridViews(m_vqsController.get())) {
+        for (VQSView* grid : visibleGridViews(m_grids->main())) {
             if (grid == focus) {
                 grid->setCustomFocusRingDimmed(false);
             }
@@ -203,7 +206,7 @@ void AppController::windowDidChangeBackingProperties() {
     for (MyTimelineView* strip : timelineStrips()) {
         strip->backingPropertiesChanged();
     }
-    for (VQSView* grid : visibleGridViews(m_vqsController.get())) {
+    for (VQSView* grid : visibleGridViews(m_grids->main())) {
         grid->removeAllThumbsLayers();
     }
     if (m_thumbDateView && m_thumbDateView->isVisible()) {
@@ -221,8 +224,8 @@ void AppController::applicationDidChangeScreenParameters() {
         window->isFullScreen(), m_sheetManager && m_sheetManager->hasSheet(), window->size(), screen->geometry());
     if (frame) {
         window->setGeometry(*frame);
-        if (m_dimmProgress) {
-            m_dimmProgress->refresh();
+        if (m_stateProgress->overlay()) {
+            m_stateProgress->overlay()->refresh();
         }
         window->update();
     }
@@ -242,11 +245,11 @@ void AppController::updateWindowLevelFor(QWidget* window) {
     WindowLevels::Window kind = WindowLevels::Window::Other;
     if (m_stateTray && window == m_stateTray->window()) {
         kind = WindowLevels::Window::Tray;
-    } else if (m_prefWindow && window == m_prefWindow.get()) {
+    } else if (m_auxWindows->preferences() && window == m_auxWindows->preferences()) {
         kind = WindowLevels::Window::Preferences;
     } else if (window == FilterWindow::existing()) {
         kind = WindowLevels::Window::Filter;
-    } else if (m_logController && window == m_logController.data()) {
+    } else if (m_auxWindows->errorLog() && window == m_auxWindows->errorLog()) {
         kind = WindowLevels::Window::ErrorLog;
     } else {
         return;
@@ -257,12 +260,13 @@ void AppController::updateWindowLevelFor(QWidget* window) {
     context.mainWindowFullScreen = isFullscreen();
     context.isAnyPrevOpening = isAnyPrevOpening();
     context.fspOrVqsFspInFront = isFspOrVqsFspInFront();
-    if (const QWidget* key = QApplication::activeWindow(); key && m_prefWindow) {
+    if (const QWidget* key = QApplication::activeWindow(); key && m_auxWindows->preferences()) {
         context.keyIsPrefsOrItsSheet =
-            key == m_prefWindow.get() || (key->parentWidget() && key->parentWidget()->window() == m_prefWindow.get());
+            key == m_auxWindows->preferences() ||
+            (key->parentWidget() && key->parentWidget()->window() == m_auxWindows->preferences());
     }
-    if (m_prefWindow) {
-        context.prefsMaxLevel = m_prefWindow->maxLevel();
+    if (m_auxWindows->preferences()) {
+        context.prefsMaxLevel = m_auxWindows->preferences()->maxLevel();
     }
     const WindowLevels::Decision decision = WindowLevels::updateWindowLevelFor(kind, context);
     if (decision.floaterStyle) {
@@ -470,9 +474,10 @@ void AppController::setUpMainWindowFullScreen() {
 }
 
 void AppController::reValidateFloaters() {
-    for (QWidget* window : {static_cast<QWidget*>(FilterWindow::existing()),
-                            m_stateTray ? static_cast<QWidget*>(m_stateTray->window()) : nullptr,
-                            static_cast<QWidget*>(m_prefWindow.get()), static_cast<QWidget*>(m_logController.data())}) {
+    for (QWidget* window :
+         {static_cast<QWidget*>(FilterWindow::existing()),
+          m_stateTray ? static_cast<QWidget*>(m_stateTray->window()) : nullptr,
+          static_cast<QWidget*>(m_auxWindows->preferences()), static_cast<QWidget*>(m_auxWindows->errorLog())}) {
         if (window && window->isVisible()) {
             updateWindowLevelFor(window);
         }
@@ -483,8 +488,8 @@ std::vector<QWidget*> AppController::ownWindows() const {
     std::vector<QWidget*> windows;
     for (QWidget* window :
          {static_cast<QWidget*>(mainWindow()), m_stateTray ? static_cast<QWidget*>(m_stateTray->window()) : nullptr,
-          static_cast<QWidget*>(m_prefWindow.get()), static_cast<QWidget*>(FilterWindow::existing()),
-          static_cast<QWidget*>(m_logController.data()), static_cast<QWidget*>(m_userGuideWindow.data())}) {
+          static_cast<QWidget*>(m_auxWindows->preferences()), static_cast<QWidget*>(FilterWindow::existing()),
+          static_cast<QWidget*>(m_auxWindows->errorLog()), static_cast<QWidget*>(m_auxWindows->userGuide())}) {
         if (window) {
             windows.push_back(window);
         }
@@ -519,9 +524,9 @@ void AppController::windowStateDidChange(QWidget* window) {
     context.gridSelectionFront = HubModeQueries::isVqsSelectionModeFront(previewState());
     context.trayIsWindow = window && window == tray;
     context.trayShown = onMainSpace(tray);
-    context.prefsIsWindow = window && window == m_prefWindow.get();
+    context.prefsIsWindow = window && window == m_auxWindows->preferences();
     // The preferences' level never lies below the main window's (the full-screen preview's) normal level.
-    context.prefsShownAbove = onMainSpace(m_prefWindow.get());
+    context.prefsShownAbove = onMainSpace(m_auxWindows->preferences());
     switch (window_state::floatersAfterWindowChange(context)) {
     case window_state::FloaterStep::HandleTray:
         handleTray();
@@ -531,7 +536,7 @@ void AppController::windowStateDidChange(QWidget* window) {
         tray->hide();
         break;
     case window_state::FloaterStep::ClosePreferences:
-        m_prefWindow->close();
+        m_auxWindows->preferences()->close();
         break;
     case window_state::FloaterStep::None:
         break;
@@ -549,12 +554,12 @@ void AppController::handleTray() {
     }
     QWidget* tray = m_stateTray ? m_stateTray->window() : nullptr;
     window_state::TrayContext context;
-    context.key = key == window                                          ? window_state::TrayKey::Main
-                  : key == tray                                          ? window_state::TrayKey::Tray
-                  : m_prefWindow && key == m_prefWindow.get()            ? window_state::TrayKey::OtherOwn
-                  : m_logController && key == m_logController.data()     ? window_state::TrayKey::OtherOwn
-                  : m_userGuideWindow && key == m_userGuideWindow.data() ? window_state::TrayKey::OtherOwn
-                                                                         : window_state::TrayKey::NotOwn;
+    context.key = key == window                                                       ? window_state::TrayKey::Main
+                  : key == tray                                                       ? window_state::TrayKey::Tray
+                  : m_auxWindows->preferences() && key == m_auxWindows->preferences() ? window_state::TrayKey::OtherOwn
+                  : m_auxWindows->errorLog() && key == m_auxWindows->errorLog()       ? window_state::TrayKey::OtherOwn
+                  : m_auxWindows->userGuide() && key == m_auxWindows->userGuide()     ? window_state::TrayKey::OtherOwn
+                                                                                      : window_state::TrayKey::NotOwn;
     context.keyIsLastKey = key == m_lastKeyWindow.data();
     context.trayVisible = tray && tray->isVisible();
     context.trayHidden = m_isAppStateTrayHidden;

@@ -40,7 +40,24 @@ bool DroppedPathRouting::openDroppedPaths(const QStringList& paths, bool addingT
         return false;
     }
     if (!std::all_of(items.cbegin(), items.cend(), isTrack)) {
-        m_host.openInFolders(items, addingToShelf);
+        // While the import takes nothing the open folders refuse the whole drop.
+        if (m_host.isImportRefused()) {
+            m_host.openInFolders(items, addingToShelf);
+            return true;
+        }
+        std::vector<DroppedItem> media;
+        QStringList tracks;
+        for (DroppedItem& item : items) {
+            if (isTrack(item)) {
+                tracks.append(item.path);
+            } else {
+                media.push_back(std::move(item));
+            }
+        }
+        m_host.openInFolders(media, addingToShelf);
+        if (!tracks.isEmpty()) {
+            m_host.openTracksAfterImports(tracks);
+        }
         return true;
     }
     // Tracks alone go to the tracks list, which places the open folders' media by them: without open folders, or

@@ -10,7 +10,7 @@ struct DroppedItem;
 
 // The one way of files and folders dragged in from outside (onto the sidebar, the strips, the grid or the map): what
 // a drop may bring (open folders by canonical path, state packages and a blocked application refuse), and where it
-// goes: GPX tracks alone to the tracks list, everything else to the open folders.
+// goes: media to the open folders, GPX tracks to the tracks list (after the import of the media dropped with them).
 class DroppedPathRouting {
 public:
     class Host {
@@ -28,6 +28,9 @@ public:
         virtual void openInFolders(const std::vector<DroppedItem>& items, bool addingToShelf) = 0;
         // The GPX files go to the tracks list.
         virtual void openTracks(const QStringList& paths) = 0;
+        // The GPX files dropped with media go to the tracks list once the imports the drop started have ended, so
+        // that those of an imported folder link to it.
+        virtual void openTracksAfterImports(const QStringList& paths) = 0;
         virtual void beep() = 0;
 
     protected:

@@ -166,6 +166,18 @@ void AppStateTray::changed() {
     }
 }
 
+bool AppStateTray::isShownOver(const QWidget& window) const {
+    const MyTrayWindow* tray = m_window.data();
+    return tray && tray->isVisible() && !tray->isMinimized() && window.isVisible() &&
+           tray->frameGeometry().intersects(window.frameGeometry());
+}
+
+void AppStateTray::cancelOperation() {
+    if (MyTrayWindow* tray = m_window.data()) {
+        tray->cancelOperation();
+    }
+}
+
 void AppStateTray::alert(const QString& messageKey, const QString& informativeKey) {
     QWidget* parent = isVisible() ? static_cast<QWidget*>(m_window.data()) : m_hub.mainWindow();
     auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("trayWindow_title")),

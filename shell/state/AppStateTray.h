@@ -65,6 +65,10 @@ public:
     [[nodiscard]] bool isVisible() const;
     [[nodiscard]] MyAppStateTrayController& controller() { return *m_tray; }
     [[nodiscard]] MyTrayWindow* window() const;
+    // The tray shows (not minimised) over the shown window: it covers part of it.
+    [[nodiscard]] bool isShownOver(const QWidget& window) const;
+    // The tray's running save or restore is cancelled.
+    void cancelOperation();
     // The sheet of the folders a restored state could not find, when any is missing; none otherwise.
     MyStateErrorController* showStateErrorSheetIfNeeded();
     [[nodiscard]] MyStateErrorController* stateErrorSheet() const;

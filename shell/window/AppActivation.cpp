@@ -7,6 +7,8 @@
 #include "fullscreen/FullScreenPreviewController.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
 void AppActivation::didBecomeActive() {
@@ -56,4 +58,20 @@ void AppActivation::handleActivationAndOrReopen() {
         window->show();
         window->lower();
     }
+}
+
+void AppActivation::watchScreens() {
+    const auto watch = [this](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, &m_screensContext,
+                         [this] { m_host.screenParametersChanged(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        watch(screen);
+    }
+    QObject::connect(qApp, &QGuiApplication::screenAdded, &m_screensContext, [this, watch](QScreen* screen) {
+        watch(screen);
+        m_host.screenParametersChanged();
+    });
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, &m_screensContext,
+                     [this] { m_host.screenParametersChanged(); });
 }

@@ -21,6 +21,8 @@ public:
         [[nodiscard]] virtual MainWindow* mainWindow() const = 0;
         [[nodiscard]] virtual bool isLaunched() const = 0;
         [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
+        // A screen changed its frame, came or went.
+        virtual void screenParametersChanged() = 0;
 
     protected:
         ~Host() = default;
@@ -38,12 +40,15 @@ public:
     // The main window comes back when it is hidden: in front when no other window of the application shows, else
     // behind them.
     void handleActivationAndOrReopen();
+    // The screens are watched from now on (once launching has finished).
+    void watchScreens();
     [[nodiscard]] bool isInactive() const { return m_isInactive; }
     [[nodiscard]] bool didHandleActivationAndOrReopen() const { return m_didHandle; }
 
 private:
     Host& m_host;
     QObject m_settleContext;   // the settling moment's timer ends with the object
+    QObject m_screensContext;   // the screens' connections end with the object
     bool m_didHandle = true;
     bool m_isInactive = false;
 };

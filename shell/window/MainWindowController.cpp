@@ -13,6 +13,8 @@
 #include "shell/window/navigation/NavigationControl.h"
 #include "shell/window/navigation/PlaceholderNavigationViews.h"
 #include "shell/window/frames/ScreenProvider.h"
+#include "shell/window/quit/QuitDecision.h"
+#include "shell/window/navigation/MainNavigation.h"
 #include "shell/preferences/SettingsMigrations.h"
 #include "shell/window/status/StatusStrip.h"
 #include "shell/window/frames/WindowFrameAutosave.h"
@@ -259,4 +261,16 @@ bool MainWindowController::shouldUCLPreviewEnableFor(Qt::KeyboardModifiers modif
         return counted == (kControl | kFunction) || counted == (kShift | kOption);
     }
     return counted == (kShift | kControl) || counted == (kShift | kFunction);
+}
+
+void MainWindowController::restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType) {
+    const QuitDecision::QuitNavigation navigation = QuitDecision::decodeStateAtQuit(stateAtQuitType);
+    if (navigation.tag > 0) {
+        m_navigator->toggleMainNavi(navigation.tag);
+        if (splitAtQuitType != 0) {
+            m_navigator->toggleSplits(MainNavigation::splitTagForSplitType(splitAtQuitType));
+        }
+    } else {
+        m_navigator->selectSegment(0);
+    }
 }

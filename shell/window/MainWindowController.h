@@ -77,6 +77,9 @@ public:
     [[nodiscard]] MainWindow* mainWindow() const { return m_window.get(); }
     [[nodiscard]] MainNavigator& navigator() const { return *m_navigator; }
     [[nodiscard]] PlaceholderNavigationViews& navigationViews() const { return *m_navigationViews; }
+    // The navigation of a quit or of a saved state: the navigation tag (plus 100 or 200 for the full-screen modes,
+    // QuitDecision::decodeStateAtQuit) and the grid's split type; none chooses the first segment.
+    void restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType);
     // While the grid holds the size slider, its moves size the grid, not the timelines.
     void setSizeSliderTaken(bool taken) { m_isSizeSliderTaken = taken; }
     [[nodiscard]] bool isSizeSliderTaken() const { return m_isSizeSliderTaken; }

@@ -32,6 +32,7 @@ public:
         shelf = addingToShelf;
     }
     void openTracks(const QStringList& paths) override { toTracks += paths; }
+    void openTracksAfterImports(const QStringList& paths) override { afterImports += paths; }
     void beep() override { ++beeps; }
 
     bool blocked = false;
@@ -39,11 +40,12 @@ public:
     std::vector<sidebar::OpenFolderFacts> open{{QStringLiteral("/photos/trip"), false}};
     QStringList toFolders;
     QStringList toTracks;
+    QStringList afterImports;
     bool shelf = false;
     int beeps = 0;
 };
 
-TEST(DroppedPathRouting, TracksAloneGoToTheTracksListEverythingElseToTheFolders) {
+TEST(DroppedPathRouting, MediaGoToTheFoldersTracksToTheTracksListAfterTheMediasImport) {
     struct Case {
         const char* name;
         QStringList paths;
@@ -53,6 +55,7 @@ TEST(DroppedPathRouting, TracksAloneGoToTheTracksListEverythingElseToTheFolders)
         QStringList toFolders;
         QStringList toTracks;
         int beeps;
+        QStringList afterImports;
     };
     const QString track = QStringLiteral("/gps/day1.GPX");
     const QString track2 = QStringLiteral("/gps/day2.gpx");
@@ -60,8 +63,18 @@ TEST(DroppedPathRouting, TracksAloneGoToTheTracksListEverythingElseToTheFolders)
     const QString photo = QStringLiteral("/photos/a.jpg");
     const Case cases[] = {
         {"two tracks", {track, track2}, false, true, true, {}, {track, track2}, 0},
-        {"a track and a folder", {track, folder}, false, true, true, {track, folder}, {}, 0},
-        {"a track and a photo", {photo, track}, false, true, true, {photo, track}, {}, 0},
+        {"a track and a folder", {track, folder}, false, true, true, {folder}, {}, 0, {track}},
+        {"a track and a photo", {photo, track}, false, true, true, {photo}, {}, 0, {track}},
+        {"two tracks and a photo without open folders",
+         {track, photo, track2},
+         false,
+         false,
+         true,
+         {photo},
+         {},
+         0,
+         {track, track2}},
+        {"a track and a photo while imports are refused", {photo, track}, true, true, true, {photo, track}, {}, 0},
         {"a track without open folders", {track}, false, false, true, {}, {}, 1},
         {"a track while imports are refused", {track}, true, true, true, {}, {}, 1},
         {"a track and what cannot be opened",
@@ -85,6 +98,7 @@ TEST(DroppedPathRouting, TracksAloneGoToTheTracksListEverythingElseToTheFolders)
         EXPECT_EQ(host.toFolders, c.toFolders) << c.name;
         EXPECT_EQ(host.toTracks, c.toTracks) << c.name;
         EXPECT_EQ(host.beeps, c.beeps) << c.name;
+        EXPECT_EQ(host.afterImports, c.afterImports) << c.name;
     }
 }
 

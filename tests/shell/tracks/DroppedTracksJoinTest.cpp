@@ -1,5 +1,6 @@
 // A GPX track dragged from outside onto the running application's sidebar goes to the tracks list, not to the open
-// folders: refused while no folder is open, taken in once one is, the open folders left as they were.
+// folders: refused while no folder is open, taken in once one is, the open folders left as they were; dropped with a
+// folder, it follows once the folder's import has ended.
 
 #include "shell/AppController.h"
 #include "shell/sidebar/SidebarDropTarget.h"
@@ -83,4 +84,17 @@ TEST(DroppedTracksJoin, AGpxDroppedOnTheSidebarGoesToTheTracksList) {
         30000));
     EXPECT_EQ(controller.theDataSource().count(), 1);
     EXPECT_FALSE(controller.folderImporter()->isImporting());
+
+    // Step 3: a folder and a track dropped together: the folder opens, the track joins the list after its import.
+    const QString ride = QDir(dir.path()).filePath(QStringLiteral("ride"));
+    ASSERT_TRUE(QDir().mkpath(ride));
+    ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/Apple.jpg"), ride).isEmpty());
+    const QString second = testing_support::copyRealFixture(QStringLiteral("gpx/gpxpy_cerknicko-jezero.gpx"), gps);
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_TRUE(droppedOnSidebar(*outline, {ride, second}));
+    EXPECT_EQ(tracks.allTracks().size(), 1u);   // not before the folder's import
+    EXPECT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 2; }, 30000));
+    // The second file holds several tracks: all of them join the one already listed.
+    EXPECT_TRUE(waitUntil([&] { return tracks.allTracks().size() > 1 && !tracks.isTrackParsing(); }, 30000));
+    EXPECT_EQ(controller.theDataSource().count(), 2);   // no folder is made for the track
 }
