@@ -145,7 +145,7 @@ int64_t MySinglePic::fileUnchangedStateAtHandle(const PositionedReader& file) co
 }
 
 PositionedReader::Span MySinglePic::recordedFieldsSpan() const {
-    return RecordedFields::spanOf(RecordedFields::placedIn(singlePicAttributes()));
+    return RecordedFields::spanIn(singlePicAttributes());
 }
 
 bool MySinglePic::areTheFileAttributesUnchanged(const std::optional<platform::FileTimes>& current) const {
