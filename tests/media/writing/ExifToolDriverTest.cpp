@@ -610,7 +610,7 @@ TEST_F(ExifToolDriverTest, SweepInterruptsAnExifToolLeftReadingAFileOfADeadProce
 TEST_F(ExifToolDriverTest, SweepFindsLeftoversAmongManyOtherFilesWhateverTheirCase) {
     const QString runtime = QDir(m_runtime).filePath(QStringLiteral("horaVane"));
     const QString support = m_dir.filePath(QStringLiteral("data/horaVane"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0700), 0);   // the runtime folder is the user's alone
     ASSERT_TRUE(QDir().mkpath(support));
     const auto touch = [](const QString& path) { return QFile(path).open(QIODevice::WriteOnly); };
     for (int i = 0; i < 300; ++i) {
