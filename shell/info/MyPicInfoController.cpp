@@ -1,8 +1,8 @@
 #include "shell/info/MyPicInfoController.h"
 
 #include "shell/window/Appearance.h"
-#include "shell/window/StatusTexts.h"
-#include "shell/window/StatusTexts.h"
+#include "shell/window/status/StatusTexts.h"
+#include "shell/window/status/StatusTexts.h"
 #include "shell/datetime/UserDateFormatter.h"
 #include "shell/info/MediaInfoPopover.h"
 #include "shell/info/MediaInfoView.h"
@@ -19,12 +19,12 @@
 #include "shell/preferences/CameraNames.h"
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/window/HubModeQueries.h"
-#include "shell/window/MainNavigator.h"
+#include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "media/images/MovieAsset.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -843,11 +843,11 @@ QMenu* MyPicInfoController::infoSizeContextMenu() {
         item->setCheckable(true);
         item->setChecked(tag == current);
     }
-    // In the grid's previews bar the guest's menu also carries the grid's own items for the selection.
+    // In the grid's previews bar the guest's menu also carries the grid's whole context menu for the main item.
     const VQSController* grid = m_hub.vqsController();
     VQSView* gridView = grid ? grid->theView() : nullptr;
     if (m_guest && gridView && HubModeQueries::isVqsSelectionModeFront(m_hub.previewState())) {
-        if (QMenu* items = gridView->selectionMenu(menu)) {   // kept as the menu's child: its actions live in it
+        if (QMenu* items = gridView->mainItemMenu(menu)) {   // kept as the menu's child: its actions live in it
             menu->addSeparator();
             menu->addActions(items->actions());
         }
