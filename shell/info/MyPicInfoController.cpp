@@ -831,9 +831,10 @@ QMenu* MyPicInfoController::infoSizeContextMenu() {
                         [this] { toggleBundleVisibility(); });
         menu->addSeparator();
     }
-    menu->addAction(
-        platform::localized(m_active ? QStringLiteral("menu_picInfo_close") : QStringLiteral("menu_picInfo_open")),
-        this, [this] { m_hub.perform(CommandId::ShowPicInfos, 0); });
+    // Shown as a popover or as the previews bar's guest: the item closes it.
+    menu->addAction(platform::localized(m_active || m_guest ? QStringLiteral("menu_picInfo_close")
+                                                            : QStringLiteral("menu_picInfo_open")),
+                    this, [this] { m_hub.perform(CommandId::ShowPicInfos, 0); });
     QMenu* sizes = menu->addMenu(platform::localized(QStringLiteral("menu_infoSize")));
     const int64_t current = m_hub.userDefaults().integerForKey(view_menu::popoverSizeKey(m_hub.viewMenuViews()));
     const char* const titles[] = {"menu_thumb_sizeSmall", "menu_thumb_sizeMedium", "menu_thumb_sizeLarge"};

@@ -112,7 +112,13 @@ SelectionListPlace::SelectionListPlace(Host& host, QObject* parent)
                        .rememberFocus = [this] { m_hub.rememberFocusForFileDrag(); },
                        .restoreFocus = [this] { m_hub.restoreFocusAfterFileDrag(); },
                        .forgetFocus = [this] { m_hub.forgetFocusOfFileDrag(); },
-                       .open = [this](const QStringList& paths) { return m_hub.openDroppedPaths(paths); },
+                       .open =
+                           [this](const QStringList& paths) {
+                               // The list holds the keyboard already when the import asks for its options first:
+                               // the options sheet gives it back to the list, not to the view that had it before.
+                               m_table->setFocus(Qt::OtherFocusReason);
+                               return m_hub.openDroppedPaths(paths);
+                           },
                        .focusAfterDrop =
                            [this] {
                                if (QWidget* top = m_table->window()) {

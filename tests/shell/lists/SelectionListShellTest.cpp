@@ -2,6 +2,8 @@
 #include "shell/datetime/ThumbDateView.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/lists/SelectionListModel.h"
+#include "shell/sheets/ImportOptionsSheet.h"
+#include "shell/sheets/ShellImportUi.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "previews/PreviewsBarController.h"
@@ -52,6 +54,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
@@ -1034,12 +1037,18 @@ TEST(SelectionListShell, AFolderDroppedOnTheListOpensAndTheListKeepsTheKeyboard)
     EXPECT_FALSE(table->isShowingExternalDraggingFeedback());
     EXPECT_FALSE(grid.flags().shouldShowRightFocusRing);
 
+    // The drop asks for the import's options first: the keyboard comes back to the list after them.
+    environment.defaults().setValue(QStringLiteral("isAlwaysShowOptionsDisabled"), false);
     QApplication::sendEvent(table->viewport(), &enter);
     QDropEvent drop(QPointF(nearBottom), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(table->viewport(), &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_FALSE(table->isShowingExternalDraggingFeedback());
     EXPECT_FALSE(grid.flags().shouldShowRightFocusRing);
+    ASSERT_TRUE(waitUntil([&] { return controller.importUi()->optionsSheet(); }));
+    QTest::mouseClick(
+        controller.importUi()->optionsSheet()->findChild<QPushButton*>(QStringLiteral("confirmTempOptionsButton")),
+        Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] {
         return controller.theDataSource().count() == 2 && !controller.folderImporter()->isImporting() &&
                controller.timelinesController().source_full().size() > shown.files;
@@ -1047,4 +1056,28 @@ TEST(SelectionListShell, AFolderDroppedOnTheListOpensAndTheListKeepsTheKeyboard)
     QCoreApplication::processEvents();
     EXPECT_TRUE(waitUntil([&] { return table->hasFocus(); }));
     EXPECT_FALSE(controller.vqsController()->theView()->hasFocus());
+}
+
+// The grid answers the split the window shows, for each split and back to the grid alone: what reads the grid's
+// split (its visible grids, the sidebar's counts, the saved state) sees the window's.
+TEST(SelectionListShell, TheGridAnswersTheSplitTheWindowShows) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    for (const auto& [tag, split] : {std::pair{MainNavigation::kSplitGridList, 1},
+                                     {MainNavigation::kSplitGridMap, 3},
+                                     {MainNavigation::kSplitListMap, 5}}) {
+        SCOPED_TRACE(split);
+        navigator.toggleSplits(tag);
+        ASSERT_EQ(controller.mainWindowController()->navigationViews().splitType(), split);
+        ASSERT_NE(controller.vqsController(), nullptr);
+        EXPECT_EQ(controller.vqsController()->splitType(), split);
+        EXPECT_EQ(controller.vqsController()->visibleGrids().empty(), split == 5);
+    }
+    navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    EXPECT_EQ(controller.vqsController()->splitType(), 0);
+    EXPECT_EQ(controller.vqsController()->visibleGrids().size(), 1u);
 }

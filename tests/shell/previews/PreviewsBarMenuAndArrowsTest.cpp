@@ -505,6 +505,8 @@ TEST(PreviewsBarMenu, TheGuestTakesTheSizeInForceAndItsMenuCarriesTheGridsItems)
         ownTitles << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     EXPECT_TRUE(ownTitles.contains(platform::localized(QStringLiteral("menu_markers_set"))));
+    EXPECT_TRUE(titles.contains(platform::localized(QStringLiteral("menu_picInfo_close"))))
+        << "the guest shows: its item closes it";
     const QString keeper = platform::localized(QStringLiteral("menu_rateKeeper"));
     ASSERT_TRUE(titles.contains(keeper)) << titles.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(titles.at(titles.indexOf(keeper) - 1), QStringLiteral("-"));
