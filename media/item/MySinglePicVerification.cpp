@@ -144,9 +144,7 @@ int64_t MySinglePic::fileUnchangedStateAtHandle(const PositionedReader& file) co
     return FileState::kUnchanged;
 }
 
-PositionedReader::Span MySinglePic::recordedFieldsSpan() const {
-    return RecordedFields::spanOf(RecordedFields::placedIn(singlePicAttributes()));
-}
+PositionedReader::Span MySinglePic::recordedFieldsSpan() const { return RecordedFields::spanIn(singlePicAttributes()); }
 
 bool MySinglePic::areTheFileAttributesUnchanged(const std::optional<platform::FileTimes>& current) const {
     if (!current) {

@@ -1,6 +1,8 @@
 #include "media/item/RecordedFields.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace RecordedFields {
 
@@ -181,42 +183,40 @@ const std::array<GpsPart, 7>& gpsParts() {
 namespace {
 
 // The bytes key beside an offset key, as the records pair them: "…Offset"/"…Data", "…_Offset"/"…_Data",
-// "dateOffset"/"dateData", "offset"/"data"; empty for any other key.
-QString placedDataKeyFor(const QString& offsetKey) {
+// "dateOffset"/"dateData", "offset"/"data"; null for any other key. The key is spelled in `spelling` and refers to it
+// (no allocation for the keys the records use): it is valid while `spelling` is.
+QString placedDataKeyFor(const QString& offsetKey, std::array<char16_t, 64>& spelling) {
+    static const QString kData = QStringLiteral("data");
     if (offsetKey == QLatin1String("offset")) {
-        return QStringLiteral("data");
+        return kData;
     }
-    if (offsetKey.endsWith(QLatin1String("Offset"))) {
+    if (!offsetKey.endsWith(QLatin1String("Offset"))) {
+        return {};
+    }
+    constexpr std::u16string_view kDataSuffix = u"Data";
+    const auto stem = static_cast<size_t>(offsetKey.size() - 6);
+    if (stem + kDataSuffix.size() > spelling.size()) {
         return offsetKey.chopped(6) + QStringLiteral("Data");
     }
-    return {};
+    std::copy_n(offsetKey.utf16(), stem, spelling.begin());
+    std::copy(kDataSuffix.begin(), kDataSuffix.end(), spelling.begin() + static_cast<std::ptrdiff_t>(stem));
+    return QString::fromRawData(reinterpret_cast<const QChar*>(spelling.data()),
+                                static_cast<qsizetype>(stem + kDataSuffix.size()));
 }
 
-void collectPlaced(const QVariant& value, std::vector<Placed>& fields);
+// Gives `take(offset, bytes)` every placed field of the map, at any depth, in the order of its keys.
+template <typename Take>
+void forEachPlacedInMap(const QVariantMap& map, const Take& take);
 
-void collectPlacedInMap(const QVariantMap& map, std::vector<Placed>& fields) {
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        const QString dataKey = placedDataKeyFor(it.key());
-        if (dataKey.isEmpty()) {
-            collectPlaced(it.value(), fields);
-            continue;
-        }
-        const uint64_t offset = it.value().toULongLong();
-        const QVariant data = map.value(dataKey);
-        if (offset != 0 && data.typeId() == QMetaType::QByteArray && !data.toByteArray().isEmpty()) {
-            fields.push_back({offset, data.toByteArray()});
-        }
-    }
-}
-
-void collectPlaced(const QVariant& value, std::vector<Placed>& fields) {
+template <typename Take>
+void forEachPlaced(const QVariant& value, const Take& take) {
     switch (value.typeId()) {
     case QMetaType::QVariantMap:
-        collectPlacedInMap(value.toMap(), fields);
+        forEachPlacedInMap(*static_cast<const QVariantMap*>(value.constData()), take);
         break;
     case QMetaType::QVariantList:
-        for (const QVariant& element : value.toList()) {
-            collectPlaced(element, fields);
+        for (const QVariant& element : *static_cast<const QVariantList*>(value.constData())) {
+            forEachPlaced(element, take);
         }
         break;
     default:
@@ -224,12 +224,47 @@ void collectPlaced(const QVariant& value, std::vector<Placed>& fields) {
     }
 }
 
+template <typename Take>
+void forEachPlacedInMap(const QVariantMap& map, const Take& take) {
+    std::array<char16_t, 64> spelling{};
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const QString dataKey = placedDataKeyFor(it.key(), spelling);
+        if (dataKey.isNull()) {
+            forEachPlaced(it.value(), take);
+            continue;
+        }
+        const uint64_t offset = it.value().toULongLong();
+        if (offset == 0) {
+            continue;
+        }
+        const auto data = map.constFind(dataKey);
+        if (data != map.cend() && data->typeId() == QMetaType::QByteArray) {
+            const auto& bytes = *static_cast<const QByteArray*>(data->constData());
+            if (!bytes.isEmpty()) {
+                take(offset, bytes);
+            }
+        }
+    }
+}
+
 }   // namespace
 
 std::vector<Placed> placedIn(const QVariantMap& attributes) {
     std::vector<Placed> fields;
-    collectPlacedInMap(attributes, fields);
+    forEachPlacedInMap(attributes, [&fields](uint64_t offset, const QByteArray& bytes) {
+        fields.push_back({offset, bytes});
+    });
     return fields;
+}
+
+platform::PositionedReader::Span spanIn(const QVariantMap& attributes) {
+    uint64_t first = UINT64_MAX;
+    uint64_t end = 0;
+    forEachPlacedInMap(attributes, [&first, &end](uint64_t offset, const QByteArray& bytes) {
+        first = std::min(first, offset);
+        end = std::max(end, offset + static_cast<uint64_t>(bytes.size()));
+    });
+    return end == 0 ? platform::PositionedReader::Span{0, 0} : platform::PositionedReader::Span{first, end - first};
 }
 
 platform::PositionedReader::Span spanOf(const std::vector<Placed>& fields) {

@@ -151,4 +151,7 @@ struct Placed {
 // writes them, read of the file. Empty (offset 0, length 0) when there is none.
 [[nodiscard]] platform::PositionedReader::Span spanOf(const std::vector<Placed>& fields);
 
+// The span of the fields placedIn(attributes) finds, without a list of them.
+[[nodiscard]] platform::PositionedReader::Span spanIn(const QVariantMap& attributes);
+
 }   // namespace RecordedFields

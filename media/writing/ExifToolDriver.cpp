@@ -16,7 +16,9 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStandardPaths>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -28,6 +30,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -372,6 +375,33 @@ void XtController::cleanup() {
     removeArgsFile();
 }
 
+namespace {
+
+// Whether a name in the folder may match a name filter whose wildcards come after `prefix`: one starting with the
+// prefix, case ignored as the filter ignores it (or one with other than ASCII letters there, which a caseless match
+// may fold). The folders looked in may hold thousands of other files, and a filtered listing examines every name:
+// this reads the names alone. True when the folder cannot be read (the listing then finds out).
+bool mayHoldNameStartingWith(const QString& folder, std::string_view prefix) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) {
+        return true;
+    }
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        const std::string_view head = name.substr(0, prefix.size() * 4);
+        if (::strncasecmp(entry->d_name, prefix.data(), prefix.size()) == 0 ||
+            std::any_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+}   // namespace
+
 int XtController::sweepLeftovers() {
     struct Leftover {
         QString path;
@@ -380,7 +410,13 @@ int XtController::sweepLeftovers() {
     };
     std::vector<Leftover> leftovers;
     const auto collect = [&](const QString& folder, const QString& pattern, bool ownerKnown) {
-        if (folder.isEmpty()) {
+        qsizetype literal = 0;
+        while (literal < pattern.size() && pattern[literal] != u'*' && pattern[literal] != u'?' &&
+               pattern[literal] != u'[') {
+            ++literal;
+        }
+        const QByteArray prefix = pattern.left(literal).toLatin1();
+        if (folder.isEmpty() || !mayHoldNameStartingWith(folder, std::string_view(prefix.constData(), prefix.size()))) {
             return;
         }
         const QDir dir(folder);

@@ -467,3 +467,57 @@ TEST_F(VerificationTest, DescriptionsNameTheMembersThatChanged) {
 }
 
 }   // namespace
+
+TEST(RecordedFieldsTest, PlacedFieldsAndTheirSpanAreFoundAtAnyDepth) {
+    using Placed = std::vector<std::pair<uint64_t, QByteArray>>;
+    const QString longStem(70, u'k');
+    struct Case {
+        const char* name;
+        QVariantMap attributes;
+        Placed placed;   // in the order of the keys
+        platform::PositionedReader::Span span;
+    };
+    const std::vector<Case> cases = {
+        {"none", {{"Other", 5}, {"Data", QByteArray("x")}}, {}, {0, 0}},
+        {"pair beside each other",
+         {{"EXIFDateTimeOriginalOffset", 40}, {"EXIFDateTimeOriginalData", QByteArray("2001:01:01 00:00:00")}},
+         {{40, "2001:01:01 00:00:00"}},
+         {40, 19}},
+        {"nested map, list and underscore spellings",
+         {{"GPSLocation", QVariantMap{{"latitude_Offset", 300}, {"latitude_Data", QByteArray(24, 'a')}}},
+          {"Records", QVariantList{QVariantMap{{"offset", 10}, {"data", QByteArray("abc")}},
+                                   QVariantMap{{"dateOffset", 500}, {"dateData", QByteArray("2001:01:01")}}}}},
+         {{300, QByteArray(24, 'a')}, {10, "abc"}, {500, "2001:01:01"}},
+         {10, 500}},
+        {"left out: zero offset, no bytes, empty bytes, bytes of another type",
+         {{"AOffset", 0},
+          {"AData", QByteArray("a")},
+          {"BOffset", 20},
+          {"COffset", 30},
+          {"CData", QByteArray()},
+          {"DOffset", 40},
+          {"DData", QStringLiteral("text")},
+          {"EOffset", 50},
+          {"EData", QByteArray("ee")}},
+         {{50, "ee"}},
+         {50, 2}},
+        {"a key longer than any the records use",
+         {{longStem + "Offset", 7}, {longStem + "Data", QByteArray("long")}},
+         {{7, "long"}},
+         {7, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Placed found;
+        for (const RecordedFields::Placed& field : RecordedFields::placedIn(c.attributes)) {
+            found.emplace_back(field.offset, field.bytes);
+        }
+        EXPECT_EQ(found, c.placed);
+        const platform::PositionedReader::Span span = RecordedFields::spanIn(c.attributes);
+        EXPECT_EQ(span.offset, c.span.offset);
+        EXPECT_EQ(span.length, c.span.length);
+        const platform::PositionedReader::Span listed = RecordedFields::spanOf(RecordedFields::placedIn(c.attributes));
+        EXPECT_EQ(listed.offset, span.offset);
+        EXPECT_EQ(listed.length, span.length);
+    }
+}

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -105,6 +106,36 @@ TEST(ImagePropertiesReader, DamagedValuesAreLeftOut) {
     EXPECT_DOUBLE_EQ(p.exif.value(QStringLiteral("FocalLength")).toDouble(), 4.25);
     EXPECT_TRUE(p.exifThumbnail.isEmpty());
     EXPECT_EQ(p.pixelSize, QSize(8, 8));
+}
+
+// Directories need not list their tags in order, and a tag listed twice keeps its last value: every value lands
+// under its name whatever the order of the entries.
+TEST(ImagePropertiesReader, EntriesInAnyOrderAndTagsListedTwice) {
+    const auto ascii = [](const char* value) { return text(std::string_view(value, std::strlen(value) + 1)); };
+    TiffBuilder tiff;
+    const int exif = tiff.addIfd();
+    tiff.ascii(0, 0x0131, ascii("Firmware 2"))
+        .ascii(0, 0x0110, ascii("D1"))
+        .ascii(0, 0x010F, ascii("Canon"))
+        .entry(0, 0x0112, kShort, 1, shorts({3}, ByteOrder::Little))
+        .pointer(0, 0x8769, exif)
+        .ascii(0, 0x010F, ascii("Nikon"))
+        .ascii(0, 0x013B, ascii("Someone"));
+    tiff.ascii(exif, 0x9291, ascii("42")).rationals(exif, 0x920A, {{50, 1}}).rationals(exif, 0x829D, {{28, 10}});
+    const ImageProperties p = readBytes(JpegBuilder().exif(tiff.build()).segment(0xC0, jpegFrameHeader(8, 8)).build());
+    const QVariantMap tiffValues{{"Artist", QStringLiteral("Someone")},
+                                 {"Make", QStringLiteral("Nikon")},
+                                 {"Model", QStringLiteral("D1")},
+                                 {"Orientation", qint64(3)},
+                                 {"Software", QStringLiteral("Firmware 2")}};
+    EXPECT_EQ(p.tiff.keys(), tiffValues.keys());
+    for (auto it = tiffValues.cbegin(); it != tiffValues.cend(); ++it) {
+        EXPECT_EQ(p.tiff.value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
+    }
+    EXPECT_EQ(p.exif.keys(), (QStringList{"FNumber", "FocalLength", "SubsecTimeOriginal"}));
+    EXPECT_DOUBLE_EQ(p.exif.value(QStringLiteral("FNumber")).toDouble(), 2.8);
+    EXPECT_DOUBLE_EQ(p.exif.value(QStringLiteral("FocalLength")).toDouble(), 50.0);
+    EXPECT_EQ(p.exif.value(QStringLiteral("SubsecTimeOriginal")).toString(), QStringLiteral("42"));
 }
 
 // The Live Photo identifier in Apple's maker note (its own directory, offsets from the note's start) and the

@@ -606,6 +606,33 @@ TEST_F(ExifToolDriverTest, SweepInterruptsAnExifToolLeftReadingAFileOfADeadProce
     EXPECT_TRUE(QFileInfo::exists(inUse.argsPath()));
 }
 
+// The sweep matches names as a name filter does, case ignored, however many other files lie beside them.
+TEST_F(ExifToolDriverTest, SweepFindsLeftoversAmongManyOtherFilesWhateverTheirCase) {
+    const QString runtime = QDir(m_runtime).filePath(QStringLiteral("horaVane"));
+    const QString support = m_dir.filePath(QStringLiteral("data/horaVane"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0700), 0);   // the runtime folder is the user's alone
+    ASSERT_TRUE(QDir().mkpath(support));
+    const auto touch = [](const QString& path) { return QFile(path).open(QIODevice::WriteOnly); };
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE(touch(QDir(support).filePath(QStringLiteral("other-%1.txt").arg(i))));
+        ASSERT_TRUE(touch(QDir(runtime).filePath(QStringLiteral("exiftool.%1.args").arg(i))));
+    }
+    EXPECT_EQ(XtController::sweepLeftovers(), 0);
+
+    const QStringList leftovers = {QDir(support).filePath(QStringLiteral(".ARGS-AbCdEf.TXT")),
+                                   QDir(runtime).filePath(QStringLiteral("ExifTool-999999999-1-abcdef.Args")),
+                                   m_dir.filePath(QStringLiteral("HORAVANE-ARGS-abcdef.txt"))};
+    for (const QString& leftover : leftovers) {
+        ASSERT_TRUE(touch(leftover));
+    }
+    EXPECT_EQ(XtController::sweepLeftovers(), 3);
+    for (const QString& leftover : leftovers) {
+        EXPECT_FALSE(QFileInfo::exists(leftover)) << leftover.toStdString();
+    }
+    EXPECT_EQ(QDir(support).entryList(QDir::Files).size(), 300);
+    EXPECT_EQ(QDir(runtime).entryList(QDir::Files).size(), 300);
+}
+
 // ExifTool may answer without writing and without an error line. A command that must write has failed all the same
 // and says so; a location update of an existing tag may rightly change nothing.
 TEST_F(ExifToolDriverTest, CommandThatMustWriteFailsWithAnErrorWhenNothingWasWritten) {
