@@ -4,7 +4,7 @@
 #include "map/MapDisplaySettings.h"
 #include "map/pane/MapSubToolbar.h"
 #include "shell/map/MyLocationWindow.h"
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapView.h"
 #include "commands/CommandId.h"
 #include "shell/map/LocationSearchPanel.h"
 #include "shell/map/MapPaneController.h"

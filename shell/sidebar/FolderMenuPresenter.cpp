@@ -2,7 +2,7 @@
 
 #include "platform/Localized.h"
 #include "commands/CommandId.h"
-#include "shell/window/ShellIcons.h"
+#include "shell/window/toolbar/ShellIcons.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>

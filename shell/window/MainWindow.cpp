@@ -1,9 +1,9 @@
 #include "shell/window/MainWindow.h"
 
-#include "shell/window/EmptyWindowHint.h"
-#include "shell/window/SplitLayout.h"
-#include "shell/window/StatusStrip.h"
-#include "shell/window/ViewPlaceholder.h"
+#include "shell/window/status/EmptyWindowHint.h"
+#include "shell/window/navigation/SplitLayout.h"
+#include "shell/window/status/StatusStrip.h"
+#include "shell/window/navigation/ViewPlaceholder.h"
 
 #include "platform/Localized.h"
 

@@ -2,7 +2,7 @@
 
 #include "commands/CommandId.h"
 #include "shell/menus/MenuItemValidation.h"
-#include "shell/window/NavigationControl.h"
+#include "shell/window/navigation/NavigationControl.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

@@ -21,8 +21,8 @@
 
 #include "fullscreen/FullScreenPreviewController.h"
 #include "folders/FreedesktopTrash.h"
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "grid/GridListModel.h"
 #include "tests/shell/DragTestSupport.h"
 #include "media/item/MySinglePic.h"

@@ -20,7 +20,7 @@
 #include "commands/CommandId.h"
 #include "folders/MyDroppedFolders.h"
 #include "shell/window/MainWindow.h"
-#include "shell/window/StatusStrip.h"
+#include "shell/window/status/StatusStrip.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
