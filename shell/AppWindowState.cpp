@@ -75,6 +75,9 @@ void AppController::mainWindowActivationChanged() {
         return;
     }
     verifyDimmState();
+    if (m_fullScreenPreview) {
+        m_fullScreenPreview->windowActivationChanged(window->isActiveWindow());
+    }
     if (window->statusStrip()) {
         window->statusStrip()->update();
     }

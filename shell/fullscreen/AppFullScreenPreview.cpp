@@ -388,6 +388,10 @@ void AppFullScreenPreview::windowWillChangeFullScreen(bool entering) {
     entering ? m_controller->windowWillEnterFullScreen() : m_controller->windowWillExitFullScreen();
 }
 
+void AppFullScreenPreview::windowActivationChanged(bool active) {
+    active ? m_controller->windowDidBecomeKey() : m_controller->windowDidResignMain();
+}
+
 void AppFullScreenPreview::windowDidChangeFullScreen(bool entered) {
     if (!std::exchange(m_fullScreenChangeInPreview, false)) {
         return;

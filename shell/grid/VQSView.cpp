@@ -1496,14 +1496,19 @@ void VQSView::contextMenuEvent(QContextMenuEvent* event) {
         event->accept();
         return;   // an item of another folder: only the target
     }
-    if (QMenu* menu = selectionMenu(this)) {
-        if (m_context.extendItemMenu) {
-            m_context.extendItemMenu(*menu, *pic);
-        }
+    if (QMenu* menu = mainItemMenu(this)) {
         menu->exec(event->globalPos());
         delete menu;
     }
     event->accept();
+}
+
+QMenu* VQSView::mainItemMenu(QWidget* parent) {
+    QMenu* menu = selectionMenu(parent);
+    if (menu && m_context.extendItemMenu) {
+        m_context.extendItemMenu(*menu, *m_timeline->picSelection());
+    }
+    return menu;
 }
 
 QMenu* VQSView::selectionMenu(QWidget* parent) {

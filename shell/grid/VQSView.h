@@ -130,6 +130,9 @@ public:
     void stepByArrow(bool right, Qt::KeyboardModifiers modifiers = {});
     // The context menu of the selection (its ratings), owned by the caller; none without a main item.
     [[nodiscard]] QMenu* selectionMenu(QWidget* parent);
+    // The grid's whole context menu for its main item: the selection's items and what the application adds for the
+    // item (markers, movie positions); owned by the caller, none without a main item.
+    [[nodiscard]] QMenu* mainItemMenu(QWidget* parent);
     // While set, the grid does not scroll by itself when its timeline's selection changes (an undo restores a
     // selection and scrolls once it is complete).
     [[nodiscard]] bool isScrollingCaredFor() const { return m_isScrollingCaredFor; }

@@ -500,6 +500,17 @@ TEST(FullScreenPreviewShell, TheLoupeFollowsTheMouseAndEscapeClosesItFirst) {
     ASSERT_TRUE(shot.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
 
+    // A click on the toolbar between its buttons stays there: the loupe under it stays open.
+    auto* toolbar = shell.widget()->findChild<QWidget*>(QStringLiteral("fullScreenToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    preview.chrome().showToolBarInstantly();
+    ASSERT_TRUE(waitUntil([&] { return toolbar->isVisible(); }, 2000));
+    const QPoint margin(4, toolbar->height() / 2);
+    QTest::mouseMove(shell.widget(), toolbar->mapToParent(margin));
+    ASSERT_TRUE(waitUntil([&] { return loupe.frame().contains(QPointF(toolbar->mapToParent(margin))); }, 2000));
+    QTest::mouseClick(toolbar, Qt::LeftButton, {}, margin);
+    EXPECT_TRUE(preview.isLoupeOpen());
+
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(preview.isLoupeOpen());
     EXPECT_TRUE(shell.isOpen());

@@ -2,6 +2,8 @@
 #include "shell/datetime/ThumbDateView.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/lists/SelectionListModel.h"
+#include "shell/sheets/ImportOptionsSheet.h"
+#include "shell/sheets/ShellImportUi.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "previews/PreviewsBarController.h"
@@ -16,6 +18,7 @@
 #include "shell/window/navigation/PlaceholderNavigationViews.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/movie/MoviePositions.h"
 #include "grid/GridListModel.h"
@@ -33,10 +36,13 @@
 #include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QDropEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -48,6 +54,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
@@ -997,4 +1004,56 @@ TEST(SelectionListShell, ThePreviewClosesOntoItsLastItem) {
         ASSERT_TRUE(waitUntil(isClosed, 10000));
         EXPECT_TRUE(waitUntil([&] { return c.shows(last); }));
     }
+}
+
+// Files dragged from outside onto the list beside the grid: the list frames itself and the grid marks its right-hand
+// side as the drop's; leaving takes both away. A drop opens the folder and leaves the keyboard with the list.
+TEST(SelectionListShell, AFolderDroppedOnTheListOpensAndTheListKeepsTheKeyboard) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    controller.mainWindowController()->navigator().toggleSplits(MainNavigation::kSplitGridList);
+    SelectionListTableView* table = shown.place->table();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && controller.vqsController(); }));
+    VQSController& grid = *controller.vqsController();
+    ASSERT_EQ(controller.mainWindowController()->navigationViews().splitType(), 1);
+    QTemporaryDir more;
+    const QStringList gifs = testing_support::copyFixtureFolders(fixtures, more.path(), {"gif"});
+    ASSERT_EQ(gifs.size(), 1);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(gifs.front())});
+    const QPoint nearBottom(40, table->viewport()->height() - 4);
+
+    QDragEnterEvent enter(nearBottom, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(table->isShowingExternalDraggingFeedback());
+    EXPECT_TRUE(grid.flags().shouldShowRightFocusRing);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(table->viewport(), &leave);
+    EXPECT_FALSE(table->isShowingExternalDraggingFeedback());
+    EXPECT_FALSE(grid.flags().shouldShowRightFocusRing);
+
+    // The drop asks for the import's options first: the keyboard comes back to the list after them.
+    environment.defaults().setValue(QStringLiteral("isAlwaysShowOptionsDisabled"), false);
+    QApplication::sendEvent(table->viewport(), &enter);
+    QDropEvent drop(QPointF(nearBottom), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(table->isShowingExternalDraggingFeedback());
+    EXPECT_FALSE(grid.flags().shouldShowRightFocusRing);
+    ASSERT_TRUE(waitUntil([&] { return controller.importUi()->optionsSheet(); }));
+    QTest::mouseClick(
+        controller.importUi()->optionsSheet()->findChild<QPushButton*>(QStringLiteral("confirmTempOptionsButton")),
+        Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] {
+        return controller.theDataSource().count() == 2 && !controller.folderImporter()->isImporting() &&
+               controller.timelinesController().source_full().size() > shown.files;
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(waitUntil([&] { return table->hasFocus(); }));
+    EXPECT_FALSE(controller.vqsController()->theView()->hasFocus());
 }
