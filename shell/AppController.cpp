@@ -1086,7 +1086,11 @@ void AppController::setUpGridPlace(MainWindow& window) {
         },
         [this, list = QPointer<SelectionListPlace>(list)] {
             MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
-            VQSView* grid = m_vqsController ? m_vqsController->theView() : nullptr;
+            // With two grids the leading one's item, kept for its own timeline, which the views that come follow.
+            const VQSController* leading = grid_previewOrigin();
+            VQSView* grid = leading && leading->theView() && leading->theView()->isVisible() ? leading->theView()
+                            : m_vqsController ? m_vqsController->theView()
+                                              : nullptr;
             if (isFspOrVqsFspInFront()) {   // leaving the preview: its item
                 origin.setMainNaviScrollFocus(origin.picSelection());
             } else if (list && list->isOpenInMainWindow() && list->isListVisible()) {
@@ -1094,6 +1098,9 @@ void AppController::setUpGridPlace(MainWindow& window) {
             } else if (grid && grid->isVisible()) {
                 const std::optional<TimelineView::Anchor> kept = grid->itemToKeepInPlace(true);
                 grid->theTimelineView().setMainNaviScrollFocus(kept ? kept->pic : nullptr);
+                if (&grid->theTimelineView() != &origin) {   // no item of an earlier change left behind
+                    origin.setMainNaviScrollFocus(nullptr);
+                }
             } else {
                 origin.setMainNaviScrollFocus(nullptr);
             }

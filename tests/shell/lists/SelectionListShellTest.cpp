@@ -858,6 +858,80 @@ TEST(SelectionListShell, TheGridShowsWhatTheListShowedAndBack) {
     EXPECT_EQ(timeline.picSelection(), list.rowAt(0)->pic);   // the selection stays
 }
 
+// With the mirrored timeline both grids show; the list that comes beside the grid shows the leading grid's selection,
+// whichever of the two grids leads.
+TEST(SelectionListShell, TheListBesideTheGridShowsTheLeadingGridsSelection) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 12u);
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    MyTimelinesController& timelines = controller.timelinesController();
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    ASSERT_TRUE(controller.vqsController());
+    controller.vqsController()->setThumbSize(120);
+    list.setSizeValue(120);   // a few rows of the list at a time
+    const int wanted = static_cast<int>(shown.files) - 1;
+    MySinglePic* top = list.rowAt(0)->pic;
+    MySinglePic* bottom = list.rowAt(wanted)->pic;
+    controller.perform(QStringLiteral("addTimelineMirror:"));
+    ASSERT_EQ(timelines.visibleTimelines().size(), 2u);
+    navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    const auto gridOf = [&](const MyTimeline& timeline) -> VQSView* {
+        for (VQSView* grid : controller.mainWindow()->findChildren<VQSView*>()) {
+            if (&grid->theTimelineView() == &timeline && grid->isVisible()) {
+                return grid;
+            }
+        }
+        return nullptr;
+    };
+    MyTimeline& first = timelines.timeline_previewOrigin();
+    ASSERT_NE(timelines.theOtherTimeline(first), nullptr);
+    MyTimeline& second = *timelines.theOtherTimeline(first);
+    ASSERT_TRUE(waitUntil([&] { return gridOf(first) && gridOf(second); }));
+    for (MyTimeline* leading : {&first, &second}) {
+        SCOPED_TRACE(leading == &first ? "first grid leads" : "second grid leads");
+        if (&timelines.timeline_previewOrigin() != leading) {
+            controller.perform(QStringLiteral("swapMultiView:"));
+        }
+        ASSERT_EQ(&timelines.timeline_previewOrigin(), leading);
+        // The list beside the grid, on the first item, leaves it as the item to keep when the grids come back.
+        leading->selectThumb(top);
+        navigator.toggleSplits(MainNavigation::kSplitGridList);
+        ASSERT_TRUE(waitUntil([&] {
+            const int row = list.rowIndexOf(top);
+            return table->isVisible() && row >= 0 && table->rowSpan(row).within(table->visibleSpan());
+        }));
+        navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+        ASSERT_TRUE(waitUntil([&] { return gridOf(first) && gridOf(second); }));
+        ASSERT_EQ(&timelines.timeline_previewOrigin(), leading);
+        // Then the leading grid's selection becomes its last item, the other grid's its first.
+        timelines.theOtherTimeline(*leading)->selectThumb(top);
+        leading->selectThumb(bottom);
+        VQSView* grid = gridOf(*leading);
+        ASSERT_NE(grid, nullptr);
+        // Scrolled to it once the grid that has just come back is laid out.
+        ASSERT_TRUE(waitUntil([&] {
+            grid->scrollMainVisibleLaidOut();
+            return grid->trueVisibleRect().contains(grid->frameForPic(bottom));
+        }));
+
+        navigator.toggleSplits(MainNavigation::kSplitGridList);
+        ASSERT_TRUE(waitUntil([&] { return table->isVisible(); }));
+        EXPECT_TRUE(waitUntil([&] {
+            const int row = list.rowIndexOf(bottom);
+            return row >= 0 && table->rowSpan(row).within(table->visibleSpan());
+        }));
+        EXPECT_EQ(leading->picSelection(), bottom);
+        navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+        ASSERT_TRUE(waitUntil([&] { return gridOf(first) && gridOf(second); }));
+    }
+}
+
 // A picture dragged in the grid shows the order it would make in the previews bar beside it (the dragged picture in
 // its centre tile); given up with Escape, the bar leaves that order and follows the selection again.
 TEST(SelectionListShell, TheBarLeavesAGridDragsOrderWhenTheDragIsGivenUp) {
