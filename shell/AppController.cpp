@@ -1794,16 +1794,6 @@ void AppController::perform(CommandId command, qint64 tag) {
     revalidateMenus();
 }
 
-void AppController::perform(const QString& action, qint64 tag) {
-    const std::optional<CommandId> command = commandNamed(action);
-    if (!command) {
-        qCInfo(lcShell) << "command" << action << "is not part of this build";
-        showAlert(key("notAvailable_command"));
-        return;
-    }
-    perform(*command, tag);
-}
-
 MenuCommandHost& AppController::menuCommands() const { return *m_menuCommandsHost; }
 
 strip_menu_presenter::Host& AppController::stripMenus() const { return *m_stripMenuHost; }
