@@ -1,5 +1,7 @@
 #include "platform/ParallelRanges.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -7,10 +9,27 @@
 
 namespace platform {
 
+namespace {
+
+// The processors the calling thread may run on (the threads made for a call inherit its set): a process limited to
+// two processors that made a thread for each of eight would have them wait for each other.
+std::size_t processorsOfCaller() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        if (const int count = CPU_COUNT(&allowed); count > 0) {
+            return static_cast<std::size_t>(count);
+        }
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}   // namespace
+
 void forEachRangeInParallel(std::size_t count, std::size_t grain,
                             const std::function<void(std::size_t begin, std::size_t end)>& work) {
     grain = std::max<std::size_t>(grain, 1);
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t processors = processorsOfCaller();
     // Four ranges a thread, taken in turn: a thread that was kept from running leaves its share to the others.
     const std::size_t ranges = std::min(count / grain, processors * 4);
     const std::size_t threads = std::min(processors, ranges);

@@ -90,7 +90,10 @@ void ShownSourceRebuilding::rebuild(bool optimized) {
         sidebar->registerMediaOf(inputs.folders);
         const QuickSelections& quick = sidebar->quickSelections();
         inputs.quickSelection = quick.selectedPicsToFilter();
-        inputs.allAddedMedia = quick.valueSets().allAddedMedia().toPicSet();
+        // The added media count only for the folders filter: a set of every item is not made for nothing.
+        if (inputs.foldersFilterActive) {
+            inputs.allAddedMedia = quick.valueSets().allAddedMedia().toPicSet();
+        }
     }
     inputs.shelf = timelines.source_allShelfs();
     inputs.optimized = optimized;

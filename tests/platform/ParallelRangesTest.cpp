@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -49,4 +51,32 @@ TEST(ParallelRanges, EveryIndexRunsOnceInRangesOfAtLeastTheGrain) {
             EXPECT_LE(ranges.size(), 1u) << c.count;
         }
     }
+}
+
+// A thread allowed on one processor runs every range itself, however many the machine has: threads made for the call
+// would only wait for each other there.
+TEST(ParallelRanges, AThreadAllowedOnOneProcessorRunsEveryRangeItself) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed)) {
+        ++first;
+    }
+    std::atomic<int> otherThreads{0};
+    std::atomic<std::size_t> indexes{0};
+    std::thread limited([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+        const std::thread::id self = std::this_thread::get_id();
+        platform::forEachRangeInParallel(100'000, 16, [&](std::size_t begin, std::size_t end) {
+            indexes += end - begin;
+            otherThreads += std::this_thread::get_id() != self ? 1 : 0;
+        });
+    });
+    limited.join();
+    EXPECT_EQ(indexes.load(), 100'000u);
+    EXPECT_EQ(otherThreads.load(), 0);
 }

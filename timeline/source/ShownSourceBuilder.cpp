@@ -239,7 +239,13 @@ ShownSource ShownSourceBuilder::build(const Inputs& in) {
             }
         });
     }
+    // The hidden set is sized once: growing it item by item rehashes it again and again.
     PicSet hidden;
+    if (liveMovePass) {
+        hidden.reserve(source.full.size() - std::min(source.full.size(), liveMovePass->size()));
+    } else {
+        hidden.reserve(static_cast<size_t>(std::count(passed.begin(), passed.end(), uint8_t{0})));
+    }
     for (size_t i = 0; i < source.full.size(); ++i) {
         MySinglePic* pic = source.full[i];
         const bool kept = liveMovePass ? liveMovePass->contains(pic) : passed[i] != 0;

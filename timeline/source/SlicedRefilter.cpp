@@ -5,13 +5,13 @@
 #include "platform/ParallelRanges.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
-// The items a thread takes at least inside a slice; below it, starting threads costs more than they save.
-constexpr std::size_t kItemsPerSliceRange = 256;
-// A slice past its first chunk still tests this many items: it always advances.
-constexpr std::size_t kLeastChunk = 256;
+// Items a thread tests between two looks at the clock: a slice ends within one block of its deadline on each thread,
+// however the items' costs change along the source.
+constexpr std::size_t kBlock = 32;
 
 }   // namespace
 
@@ -32,7 +32,6 @@ void SlicedRefilter::start(std::vector<MySinglePic*> items, const SourceFilter& 
     m_result.passed.assign(m_result.items.size(), 0);
     m_apply = std::move(apply);
     m_next = 0;
-    m_nanosPerItem = 0.0;
     m_slices = 0;
     m_running = true;
     continuePass();
@@ -70,31 +69,41 @@ void SlicedRefilter::continuePass() {
 bool SlicedRefilter::runSlice() {
     using Clock = std::chrono::steady_clock;
     ++m_slices;
-    const Clock::time_point sliceStart = Clock::now();
+    const Clock::time_point deadline = Clock::now() + m_budget;
     const std::size_t count = m_result.items.size();
+    // The first slice tests the first chunk whatever its budget; every slice tests at least one block.
+    const std::size_t least = m_slices == 1 ? std::min(count, kFirstChunk) : 0;
     const SourceFilter& filter = *m_result.filter;
-    while (m_next < count) {
-        std::size_t chunk = kFirstChunk;
-        if (m_nanosPerItem > 0.0) {
-            const double left =
-                std::chrono::duration<double, std::nano>(m_budget - (Clock::now() - sliceStart)).count();
-            chunk = left > 0.0 ? static_cast<std::size_t>(left / m_nanosPerItem) : 0;
-            chunk = std::max(chunk, kLeastChunk);
+    // Blocks are taken in order and each taken block is tested whole: once the threads are done, the items from the
+    // first of the slice to the last taken are all tested.
+    std::atomic<std::size_t> next{m_next};
+    std::atomic<bool> stop{false};
+    // One block; false once no block is left or the slice has spent its budget.
+    const auto testBlock = [&] {
+        if (stop.load(std::memory_order_relaxed)) {
+            return false;
         }
-        chunk = std::min(chunk, count - m_next);
-        const std::size_t first = m_next;
-        const Clock::time_point chunkStart = Clock::now();
-        platform::forEachRangeInParallel(chunk, kItemsPerSliceRange, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t i = first + begin; i < first + end; ++i) {
-                m_result.passed[i] = filter.evaluate(*m_result.items[i]) ? 1 : 0;
-            }
+        const std::size_t begin = next.fetch_add(kBlock);
+        if (begin >= count) {
+            return false;
+        }
+        const std::size_t end = std::min(count, begin + kBlock);
+        for (std::size_t i = begin; i < end; ++i) {
+            m_result.passed[i] = filter.evaluate(*m_result.items[i]) ? 1 : 0;
+        }
+        if (end >= least && Clock::now() >= deadline) {
+            stop.store(true, std::memory_order_relaxed);
+        }
+        return true;
+    };
+    // The calling thread's first block tells whether the budget leaves room for more: when it does not (the items are
+    // costly, or the budget small), no thread is made for the slice.
+    if (testBlock() && !stop.load() && next.load() < count) {
+        const std::size_t blocks = (count - std::min(next.load(), count) + kBlock - 1) / kBlock;
+        platform::forEachRangeInParallel(blocks, 1, [&](std::size_t, std::size_t) {
+            while (testBlock()) {}
         });
-        const double took = std::chrono::duration<double, std::nano>(Clock::now() - chunkStart).count();
-        m_nanosPerItem = std::max(took / static_cast<double>(chunk), 1.0);
-        m_next += chunk;
-        if (Clock::now() - sliceStart >= m_budget) {
-            break;
-        }
     }
+    m_next = std::min(next.load(), count);
     return m_next == count;
 }

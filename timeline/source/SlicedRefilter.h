@@ -14,8 +14,8 @@ class SourceFilter;
 
 // Evaluates a re-filter's predicate over the full source a slice at a time, so that a costly filter (a long typed
 // value over a hundred thousand items) never holds the event loop for more than a slice's budget. Each slice tests
-// items on every processor while the main thread waits for it, then hands the event loop back; the next slice runs
-// from a zero timer. The answers are handed over only once every item has been tested, in one piece.
+// items on every processor while the main thread waits for it, each thread looking at the clock after every few items
+// (an item's cost may change along the source), then hands the event loop back; the next slice runs from a zero timer. The answers are handed over only once every item has been tested, in one piece.
 //
 // A new start replaces the pass that runs: its answers are never handed over. A pass whose items all fit in the
 // first chunk (or are cheap enough to all be tested within the budget) ends inside start(), which is the common case
@@ -58,7 +58,6 @@ private:
     Result m_result;
     Apply m_apply;
     std::size_t m_next = 0;
-    double m_nanosPerItem = 0.0;
     bool m_running = false;
     int m_slices = 0;
     // Raised by every start and cancel: a hand-over in progress notices that it was replaced.

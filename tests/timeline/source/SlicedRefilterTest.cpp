@@ -8,10 +8,13 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -144,6 +147,46 @@ TEST_F(SlicedRefilterTest, ATimerFiresWhileAPassRuns) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return ticksBeforeHandOver >= 0; }));
     EXPECT_GT(ticksBeforeHandOver, 0);
     EXPECT_GT(refilter.slicesTaken(), 2);
+}
+
+// Items that grow costly along the source (cheap ones first, then items that take 100 µs each) are still tested a
+// few blocks at a time: a slice ends near its budget however cheap the items before it were, and the event loop
+// turns many times before the answers are handed over.
+TEST_F(SlicedRefilterTest, ASliceEndsNearItsBudgetWhenTheItemsGrowCostly) {
+    constexpr int kCheap = 4096;
+    const std::vector<MySinglePic*> items = makeItems(kCheap + 4096);
+    std::atomic<int> tested{0};   // costly items tested
+    const NumberFilter costly(QStringLiteral("costly"), [&tested](int n) {
+        if (n >= kCheap) {
+            tested.fetch_add(1, std::memory_order_relaxed);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+            while (std::chrono::steady_clock::now() < until) {}
+        }
+        return n % 2 == 0;
+    });
+    SlicedRefilter refilter(std::chrono::microseconds(2000));
+    int mostInOneTurn = 0;
+    int testedAtLastTurn = 0;
+    QTimer ticker;
+    const auto turn = [&] {
+        mostInOneTurn = std::max(mostInOneTurn, tested.load() - testedAtLastTurn);
+        testedAtLastTurn = tested.load();
+    };
+    QObject::connect(&ticker, &QTimer::timeout, turn);
+    ticker.start(0);
+    std::vector<uint8_t> answers;
+    refilter.start(items, costly, [&](const SlicedRefilter::Result& result) {
+        answers = result.passed;
+        turn();   // the last slice's turn
+    });
+    turn();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !answers.empty(); }, 60000));
+    EXPECT_EQ(answers, answersOf(kEven, items));
+    // A slice of 2 ms tests about 20 costly items on each processor, plus the block each thread has begun; testing all
+    // costly items in one slice (as an estimate from the cheap ones would) takes 4,096.
+    const int processors = std::max(1, QThread::idealThreadCount());
+    EXPECT_LE(mostInOneTurn, processors * 100);
+    EXPECT_GT(refilter.slicesTaken(), 4);
 }
 
 // The shown source built from answers tested before is the one built by testing the filter in the build, with and
