@@ -474,12 +474,21 @@ void FilterWindow::beginDelete() {
         m_controller.deleteSelectedTemplate(false);
         return;
     }
+    // The box asks about the template chosen now: nothing else may be chosen while it is open.
+    for (QWidget* control : {static_cast<QWidget*>(m_templates), static_cast<QWidget*>(m_save),
+                             static_cast<QWidget*>(m_delete), static_cast<QWidget*>(m_enable)}) {
+        control->setEnabled(false);
+    }
     m_deleteBox->show();
     updatePredicateEditorState();
 }
 
 void FilterWindow::closeDeleteBox() {
     m_deleteBox->hide();
+    m_templates->setEnabled(true);
+    m_delete->setEnabled(true);
+    m_enable->setEnabled(true);
+    rebuildTemplates();
     updatePredicateEditorState();
 }
 

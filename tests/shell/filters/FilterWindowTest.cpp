@@ -180,7 +180,8 @@ TEST(FilterWindowTest, DateRowsUseThePickerTheSettingsAskFor) {
 
 // The template boxes end with the window and with a block: closing the window confirms the name being entered and
 // closes the delete box; a sheet or alert gives up the name entry and closes the delete box; Delete with Alt held
-// deletes at once and keeps the editor's predicate, which then shows as unsaved and proposes the deleted name.
+// deletes at once and keeps the editor's predicate, which then shows as unsaved and proposes the deleted name; the
+// delete box holds the template pop-up while it is open.
 TEST(FilterWindowTest, TheTemplateBoxesEndWithTheWindowAndWithABlock) {
     enum class Box { None, Name, Delete };
     struct Case {
@@ -238,6 +239,8 @@ TEST(FilterWindowTest, TheTemplateBoxesEndWithTheWindowAndWithABlock) {
             EXPECT_EQ(kept->name, c.templateName ? QString::fromUtf8(c.templateName) : before);
             EXPECT_TRUE(nameBox->isHidden());
             EXPECT_EQ(deleteBox->isHidden(), !c.deleteBoxAfter);
+            // While the box asks, no other template can be chosen.
+            EXPECT_EQ(window.templatePopUp()->isEnabled(), !c.deleteBoxAfter);
         } else {
             EXPECT_EQ(controller.selectedTag(), FilterSourceController::kUnsavedTag);
             EXPECT_EQ(controller.proposedTemplateName(), before);
