@@ -57,6 +57,7 @@
 #include "map/placing/LocationPlacing.h"
 #include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/datetime/AppDateEngines.h"
+#include "shell/filters/FilterWindow.h"
 #include "shell/window/events/AppEventFilter.h"
 #include "datetime/FolderDateShift.h"
 #include "datetime/SingleDateChanges.h"
@@ -756,6 +757,9 @@ void AppController::setIsStandardBlocked(bool blocked) {
     }
     m_isStandardBlocked = blocked;
     Q_EMIT isAppBlockedChanged(isAppBlocked());
+    if (FilterWindow* filterWindow = FilterWindow::existing()) {
+        filterWindow->applicationBlockedChanged();
+    }
     revalidateMenus();
 }
 

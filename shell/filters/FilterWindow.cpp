@@ -13,6 +13,7 @@
 #include <QtCore/QPointer>
 
 #include <cmath>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -144,19 +145,15 @@ FilterWindow::FilterWindow(FilterSourceController& controller, FilterWindowHost&
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_name, nullptr, nullptr, Qt::WidgetShortcut);
     connect(escape, &QShortcut::activated, this, &FilterWindow::cancelNameEntry);
     connect(m_delete, &QPushButton::clicked, this, &FilterWindow::beginDelete);
-    const auto closeDeleteBox = [this] {
-        m_deleteBox->hide();
-        updatePredicateEditorState();
-    };
-    connect(deleteKeep, &QPushButton::clicked, this, [this, closeDeleteBox] {
+    connect(deleteKeep, &QPushButton::clicked, this, [this] {
         closeDeleteBox();
         m_controller.deleteSelectedTemplate(false);
     });
-    connect(deleteClear, &QPushButton::clicked, this, [this, closeDeleteBox] {
+    connect(deleteClear, &QPushButton::clicked, this, [this] {
         closeDeleteBox();
         m_controller.deleteSelectedTemplate(true);
     });
-    connect(deleteAbort, &QPushButton::clicked, this, closeDeleteBox);
+    connect(deleteAbort, &QPushButton::clicked, this, &FilterWindow::closeDeleteBox);
     connect(m_enable, &QCheckBox::toggled, this, [this](bool on) {
         if (on != m_controller.isFilterActive()) {
             m_controller.toggleGeneralFilter();
@@ -473,6 +470,44 @@ void FilterWindow::cancelNameEntry() {
 }
 
 void FilterWindow::beginDelete() {
+    if (QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier)) {
+        m_controller.deleteSelectedTemplate(false);
+        return;
+    }
+    // The box asks about the template chosen now: nothing else may be chosen while it is open.
+    for (QWidget* control : {static_cast<QWidget*>(m_templates), static_cast<QWidget*>(m_save),
+                             static_cast<QWidget*>(m_delete), static_cast<QWidget*>(m_enable)}) {
+        control->setEnabled(false);
+    }
     m_deleteBox->show();
     updatePredicateEditorState();
+}
+
+void FilterWindow::closeDeleteBox() {
+    m_deleteBox->hide();
+    m_templates->setEnabled(true);
+    m_delete->setEnabled(true);
+    m_enable->setEnabled(true);
+    rebuildTemplates();
+    updatePredicateEditorState();
+}
+
+void FilterWindow::applicationBlockedChanged() {
+    if (m_host.isAppBlocked()) {
+        if (!m_nameBox->isHidden()) {
+            cancelNameEntry();
+        }
+        if (!m_deleteBox->isHidden()) {
+            closeDeleteBox();
+        }
+    }
+    updatePredicateEditorState();
+}
+
+void FilterWindow::closeEvent(QCloseEvent* event) {
+    confirmName();
+    if (!m_deleteBox->isHidden()) {
+        closeDeleteBox();
+    }
+    QWidget::closeEvent(event);
 }

@@ -57,12 +57,17 @@ public:
     void beginNameEntry();
     void confirmName();
     void cancelNameEntry();
-    // The delete box: delete and keep the filter, delete and clear it, or cancel.
+    // The delete box: delete and keep the filter, delete and clear it, or cancel. With Alt held the template is
+    // deleted at once and the filter kept.
     void beginDelete();
+    // A sheet or an alert came or went: a blocked application gives up the name entry and closes the delete box.
+    void applicationBlockedChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    // Closing the window confirms an open name entry and closes the delete box.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void rebuildTemplates();
@@ -72,6 +77,7 @@ private:
     // The order Tab walks: the open box's own buttons, else from the Delete button to the check box that switches
     // the filter on, which takes the focus while the editor is off.
     void recalculatedKeyViewLoop();
+    void closeDeleteBox();
     [[nodiscard]] QWidget* rowWidget(size_t index);
     // The value of a date row: the application's own date picker, or the system's when the settings ask for it.
     [[nodiscard]] QWidget* datePicker(size_t index, platform::Date date, QWidget* parent);

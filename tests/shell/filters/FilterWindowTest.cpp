@@ -14,11 +14,14 @@
 #include <QtCore/QLocale>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateTimeEdit>
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace shell_testing;
 
@@ -172,5 +175,76 @@ TEST(FilterWindowTest, DateRowsUseThePickerTheSettingsAskFor) {
         EXPECT_TRUE(std::any_of(combos.begin(), combos.end(), [](QComboBox* c) {
             return c->count() == 8 && c->itemData(2).isNull() && c->itemText(2).isEmpty();
         }));
+    }
+}
+
+// The template boxes end with the window and with a block: closing the window confirms the name being entered and
+// closes the delete box; a sheet or alert gives up the name entry and closes the delete box; Delete with Alt held
+// deletes at once and keeps the editor's predicate, which then shows as unsaved and proposes the deleted name; the
+// delete box holds the template pop-up while it is open.
+TEST(FilterWindowTest, TheTemplateBoxesEndWithTheWindowAndWithABlock) {
+    enum class Box { None, Name, Delete };
+    struct Case {
+        const char* name;
+        Box open;
+        std::function<void(FilterWindow&, FakeFilterWindowHost&)> act;
+        bool templateKept;
+        const char* templateName;   // the template's name afterwards, when it is kept (null: unchanged)
+        bool deleteBoxAfter = false;
+    };
+    const auto block = [](FilterWindow& window, FakeFilterWindowHost& host) {
+        host.blocked = true;
+        window.applicationBlockedChanged();
+    };
+    const auto close = [](FilterWindow& window, FakeFilterWindowHost&) { window.close(); };
+    const auto altDelete = [](FilterWindow& window, FakeFilterWindowHost&) {
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("deleteTemplateButton")), Qt::LeftButton,
+                          Qt::AltModifier);
+    };
+    const auto plainDelete = [](FilterWindow& window, FakeFilterWindowHost&) {
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("deleteTemplateButton")), Qt::LeftButton);
+    };
+    for (const Case& c : {Case{"closing during name entry", Box::Name, close, true, "Typed name"},
+                          Case{"closing with the delete box open", Box::Delete, close, true, nullptr},
+                          Case{"blocked during name entry", Box::Name, block, true, nullptr},
+                          Case{"blocked with the delete box open", Box::Delete, block, true, nullptr},
+                          Case{"Delete with Alt", Box::None, altDelete, false, nullptr},
+                          Case{"Delete alone", Box::None, plainDelete, true, nullptr, true}}) {
+        SCOPED_TRACE(c.name);
+        ShellEnvironment environment;
+        platform::RegisteredDefaults::registerAll(environment.defaults());
+        environment.defaults().setValue(
+            QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+        FilterSourceController controller(environment.defaults(), {});
+        FakeFilterWindowHost host(environment.defaults());
+        FilterWindow window(controller, host, nullptr);
+        window.QWidget::show();
+        ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
+        controller.generalFilterSelectTemplate(3);
+        const QString editor = controller.editorPredicate().format();
+        const QString before = controller.templates().find(3)->name;
+        QWidget* nameBox = window.findChild<QWidget*>(QStringLiteral("renameTemplateBox"));
+        QWidget* deleteBox = window.findChild<QWidget*>(QStringLiteral("deleteTemplateBox"));
+        if (c.open == Box::Name) {
+            window.beginNameEntry();
+            window.findChild<QLineEdit*>(QStringLiteral("templateNameField"))->setText(QStringLiteral("Typed name"));
+        } else if (c.open == Box::Delete) {
+            window.beginDelete();
+        }
+        c.act(window, host);
+        const FilterTemplate* kept = controller.templates().find(3);
+        ASSERT_EQ(kept != nullptr, c.templateKept);
+        EXPECT_EQ(controller.editorPredicate().format(), editor);
+        if (kept) {
+            EXPECT_EQ(kept->name, c.templateName ? QString::fromUtf8(c.templateName) : before);
+            EXPECT_TRUE(nameBox->isHidden());
+            EXPECT_EQ(deleteBox->isHidden(), !c.deleteBoxAfter);
+            // While the box asks, no other template can be chosen.
+            EXPECT_EQ(window.templatePopUp()->isEnabled(), !c.deleteBoxAfter);
+        } else {
+            EXPECT_EQ(controller.selectedTag(), FilterSourceController::kUnsavedTag);
+            EXPECT_EQ(controller.proposedTemplateName(), before);
+            EXPECT_TRUE(deleteBox->isHidden());
+        }
     }
 }

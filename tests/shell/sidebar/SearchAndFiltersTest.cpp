@@ -10,6 +10,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "shell/AppController.h"
+#include "shell/filters/FilterWindow.h"
 #include "shell/map/LocationSearchPanel.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
@@ -383,4 +384,31 @@ TEST(SearchBar, WithNoFolderOpenTheStateTraysSearchStarts) {
     EXPECT_TRUE(waitUntil([&] { return tray->window()->isVisible(); }));
     EXPECT_TRUE(waitUntil([&] { return tray->window()->searchField()->hasFocus(); }));
     EXPECT_FALSE(controller.isSearchOpen());
+}
+
+// A sheet that blocks the application gives up the filter window's name entry: nothing is saved under the typed
+// name and the editor takes no input until the block ends.
+TEST(FilterWindowShell, ABlockGivesUpTheTemplateNameEntry) {
+    ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                                    true);
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->show();
+    FilterSourceController* filters = controller.filterSourceController();
+    ASSERT_NE(filters, nullptr);
+    filters->generalFilterSelectTemplate(3);
+    controller.perform(CommandId::CustomizeFilter, 0);
+    FilterWindow* window = FilterWindow::existing();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+    const QString before = filters->templates().find(3)->name;
+    window->beginNameEntry();
+    window->findChild<QLineEdit*>(QStringLiteral("templateNameField"))->setText(QStringLiteral("Typed name"));
+    controller.setIsStandardBlocked(true);
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("renameTemplateBox"))->isHidden());
+    EXPECT_FALSE(window->isEditorEnabled());
+    window->close();
+    EXPECT_EQ(filters->templates().find(3)->name, before);
+    controller.setIsStandardBlocked(false);
 }
