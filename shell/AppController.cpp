@@ -196,7 +196,6 @@ AppController::AppController(QObject* parent)
       m_fullScreenPreviewHost(std::make_unique<AppFullScreenPreviewHost>(*this)),
       m_statusHost(std::make_unique<AppStatusHost>(*this)),
       m_statusTexts(std::make_unique<StatusTexts>(*m_statusHost)) {
-    AppHub::install(this);
     setUpThumbDatePlacing();
     setUpMainWindowFullScreen();
     setUpTracksUndo();
@@ -330,7 +329,6 @@ AppController::~AppController() {
     m_mapPlace.reset();
     m_vqsController.reset();
     m_mainWindowController.reset();
-    AppHub::uninstall(this);
 }
 
 // --- Undo bookkeeping of date steps ---------------------------------------------------------------------------------

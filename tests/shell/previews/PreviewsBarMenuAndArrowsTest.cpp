@@ -52,7 +52,7 @@ namespace {
 // A bar view over a controller without items, whose menus the test hands it.
 struct MenuBar {
     PreviewsHostDouble host;
-    ThumbsController thumbs;
+    ThumbsController thumbs{media_testing::neutralHub()};
     PreviewsBarController controller{host, thumbs, platform::UserDefaults::standard()};
     bool fullScreenFront = false;
     QMenu tileMenu;
@@ -392,7 +392,7 @@ TEST(PreviewsBarMenu, LeavingTheGuestForTheGridsOwnChangeAsksNoFullRefresh) {
 TEST(PreviewsBarMenu, TheGridBottomBarsBandResizesItWithACursorByItsHeight) {
     platform::RegisteredDefaults::registerAll(platform::UserDefaults::standard());
     PreviewsHostDouble host;
-    ThumbsController thumbs;
+    ThumbsController thumbs{media_testing::neutralHub()};
     PreviewsBarController controller{host, thumbs, platform::UserDefaults::standard()};
     bool gridBottom = false;
     double height = 300;
