@@ -4,15 +4,16 @@
 
 #include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "shell/datetime/FolderShiftBarController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/sidebar/MySidebarController.h"
-#include "shell/window/MainToolbarController.h"
+#include "shell/window/toolbar/MainToolbarController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/navigation/PlaceholderNavigationViews.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -125,6 +126,10 @@ void AppController::applySplitOrientation() {
     MainWindow* window = mainWindow();
     if (!window) {
         return;
+    }
+    // The grid answers the split the window shows (its visible grids, the sidebar's counts, the saved state).
+    if (m_vqsController && m_mainWindowController) {
+        m_vqsController->splitState().setSplitType(m_mainWindowController->navigationViews().splitType());
     }
     const bool stacked = doesSplitHorizontal();
     const Qt::Orientation orientation = stacked ? Qt::Vertical : Qt::Horizontal;
