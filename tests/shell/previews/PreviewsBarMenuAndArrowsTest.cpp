@@ -26,6 +26,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include "tests/media/MediaTestDoubles.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/DragTestSupport.h"
 #include "platform/NotificationNames.h"
