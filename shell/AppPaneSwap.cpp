@@ -18,6 +18,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QWidget>
 
@@ -76,6 +77,15 @@ void AppController::swapMultiView(bool keepFocus) {
             m_mapPlace->locationController().activePaneChanged();
         }
         timelines.postSelectionChanged();
+    }
+    // The grid that comes into the place beside the list or the map opens with its animation on its selection.
+    if (besideGuest && gridBesideGuest && other->picSelection()) {
+        for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
+            if (grid && grid->theView() == otherPane) {
+                grid->theView()->setIsStartAnim(true);
+                grid->setupStartAnim();
+            }
+        }
     }
     // A folder changed item by item shows the new pane's selection in its bar.
     if (selectedFolderMode() == 2) {
@@ -165,9 +175,14 @@ void AppController::showOneGridBesideGuest() {
     VQSView* shown = secondLeads ? second : first;
     VQSView* hidden = secondLeads ? first : second;
     const bool hadFocus = hidden->hasFocus();
+    const bool comes = shown->isHidden();
     hidden->setVisible(false);
     shown->setVisible(true);
     if (hadFocus) {
         shown->setFocus(Qt::OtherFocusReason);
+    }
+    // The grid that comes into the place shows its main item once it is laid out there.
+    if (comes) {
+        QTimer::singleShot(0, shown, [shown] { shown->scrollMainVisibleLaidOut(); });
     }
 }
