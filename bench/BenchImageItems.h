@@ -15,7 +15,7 @@ namespace bench_fixtures {
 
 inline std::shared_ptr<MySinglePic> imageItem(const QString& path, MediaFolder* folder, uint32_t id,
                                               platform::OptionalDate date = std::nullopt) {
-    auto pic = std::make_shared<MySinglePic>(QFileInfo(path).fileName(), folder, DateSource::ExifOriginal, date);
+    auto pic = std::make_shared<MySinglePic>(QFileInfo(path).fileName(), *folder, DateSource::ExifOriginal, date);
     pic->setSessionUniqueId(id);
     pic->setFileFormatType(MySingleFolder::fileFormatTypeForMediumAtPath(path));
     pic->setIsSpecDone(true);

@@ -44,7 +44,7 @@ struct Items {
             seconds += step(random);
             const QString name = QStringLiteral("IMG_%1.JPG").arg(i + 1, 6, 10, QLatin1Char('0'));
             MySinglePic* pic = folder->addPic(std::make_unique<MySinglePic>(
-                name, folder.get(), DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(seconds)));
+                name, *folder, DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(seconds)));
             pics.push_back(pic);
             // The same values as a map per item, keyed by the predicate's key names.
             QVariantMap map;

@@ -53,7 +53,7 @@ Neighbours& neighbours() {
         n.folder = std::make_unique<PathFolder>(dir);
         for (const QString& name : QDir(dir).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Size)) {
             const QString path = QDir(dir).filePath(name);
-            auto pic = std::make_shared<MySinglePic>(name, n.folder.get(), DateSource::ExifOriginal, std::nullopt);
+            auto pic = std::make_shared<MySinglePic>(name, *n.folder, DateSource::ExifOriginal, std::nullopt);
             pic->setFileFormatType(MySingleFolder::fileFormatTypeForMediumAtPath(path));
             pic->setIsSpecDone(true);
             const auto source = ImageSource::open(path, pic->fileFormatType());

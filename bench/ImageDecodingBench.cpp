@@ -40,7 +40,7 @@ FileFormat formatOf(const QString& path) { return MySingleFolder::fileFormatType
 // The item of a file, ready to render its cached-size thumbnail (preview type 3, no thumbnail yet).
 std::unique_ptr<MySinglePic> renderableItem(const QString& path, PathFolder& folder) {
     auto pic =
-        std::make_unique<MySinglePic>(QFileInfo(path).fileName(), &folder, DateSource::ExifOriginal, std::nullopt);
+        std::make_unique<MySinglePic>(QFileInfo(path).fileName(), folder, DateSource::ExifOriginal, std::nullopt);
     pic->setFileFormatType(formatOf(path));
     pic->setIsSpecDone(true);
     pic->setMetaDataIncludedState(1);
@@ -103,7 +103,7 @@ int sideBySide(int argc, char** argv) {
         int64_t sized = 0;
         for (const QString& path : files) {
             PathFolder folder(QFileInfo(path).absolutePath());
-            MySinglePic pic(QFileInfo(path).fileName(), &folder, DateSource::ExifOriginal, std::nullopt);
+            MySinglePic pic(QFileInfo(path).fileName(), folder, DateSource::ExifOriginal, std::nullopt);
             pic.setFileFormatType(formatOf(path));
             pic.completeImageValuesDuringImport();
             sized += pic.pivImageWidth() > 0;

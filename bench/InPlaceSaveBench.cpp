@@ -52,7 +52,7 @@ void ShiftAndSaveLikeInspect(benchmark::State& state) {
     for (auto _ : state) {
         // A new inspector and run each time: the items are taken in from the files as they are now.
         MediaInspector inspector;
-        SingleItemSaveRun run(inspector.userDefaults());
+        SingleItemSaveRun run(inspector.appHub(), inspector.userDefaults());
         for (const QVariantMap& report : inspector.saveWithShift(folder.files, shift, run)) {
             failed += report.value(QStringLiteral("saveErrors")).toList().isEmpty() ? 0 : 1;
         }

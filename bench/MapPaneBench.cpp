@@ -101,7 +101,7 @@ void BM_PreviewStripStep(benchmark::State& state) {
         state.SkipWithError("no JPEG fixtures");
         return;
     }
-    ThumbsController thumbs;
+    ThumbsController thumbs{folder.appHub()};
     PreviewsBarController bar(host, thumbs, platform::UserDefaults::standard());
     PreviewsBarView view(bar, PreviewsBarView::Hooks{});
     bar.addLocationPreview();

@@ -34,8 +34,8 @@ struct PinsBenchWorld {
         for (int f = 0; f < kPinsBenchFolders; ++f) {
             folders.push_back(std::make_unique<bench_fixtures::PathFolder>(QStringLiteral("/bench/folder%1").arg(f)));
             for (int i = 0; i < kPinsBenchPerFolder; ++i) {
-                auto pic = std::make_unique<MySinglePic>(QStringLiteral("p%1_%2.jpg").arg(f).arg(i),
-                                                         folders.back().get(), DateSource::ExifOriginal,
+                auto pic = std::make_unique<MySinglePic>(QStringLiteral("p%1_%2.jpg").arg(f).arg(i), *folders.back(),
+                                                         DateSource::ExifOriginal,
                                                          platform::Date::fromSecondsSince1970(1.6e9 + i));
                 pic->setSpSingleFolder(folders.back().get());
                 pic->setPosition(MySinglePic::Coordinate{40.0 + f + (i % 50) * 0.02, 5.0 + (i / 50) * 0.02});

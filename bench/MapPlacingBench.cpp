@@ -30,7 +30,7 @@ void BM_DragStepWithThousandFollowers(benchmark::State& state) {
     bench_fixtures::PathFolder folder(QStringLiteral("/bench/placing"), 2);
     std::vector<std::unique_ptr<MySinglePic>> items;
     for (int i = 0; i < kPlacingBenchItems; ++i) {
-        auto pic = std::make_unique<MySinglePic>(QStringLiteral("p%1.jpg").arg(i), &folder, DateSource::ExifOriginal,
+        auto pic = std::make_unique<MySinglePic>(QStringLiteral("p%1.jpg").arg(i), folder, DateSource::ExifOriginal,
                                                  platform::Date::fromSecondsSince1970(1.6e9 + i));
         pic->setSpSingleFolder(&folder);
         pic->setPosition(MySinglePic::Coordinate{40.0 + (i % 40) * 0.02, 5.0 + (i / 40) * 0.02});

@@ -31,7 +31,7 @@ struct SelBenchWorld {
         std::uniform_real_distribution<double> lon(0.0, 20.0);
         for (int i = 0; i < kSelBenchPins; ++i) {
             auto pic =
-                std::make_unique<MySinglePic>(QStringLiteral("p%1.jpg").arg(i), folder.get(), DateSource::ExifOriginal,
+                std::make_unique<MySinglePic>(QStringLiteral("p%1.jpg").arg(i), *folder, DateSource::ExifOriginal,
                                               platform::Date::fromSecondsSince1970(1.6e9 + i));
             pic->setSpSingleFolder(folder.get());
             pic->setPosition(MySinglePic::Coordinate{lat(random), lon(random)});

@@ -34,7 +34,7 @@ InfoBenchItems& infoBenchItems() {
     static InfoBenchItems items = [] {
         InfoBenchItems made;
         for (int i = 0; i < 64; ++i) {
-            auto pic = std::make_shared<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(1000 + i), made.folder.get(),
+            auto pic = std::make_shared<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(1000 + i), *made.folder,
                                                      DateSource::ExifOriginal, std::nullopt);
             const platform::Date base = platform::Date::fromSecondsSince1970(1.6e9 + i * 3600.0);
             pic->setExifDateTimeOriginalOLD(base);

@@ -45,7 +45,7 @@ struct MenuBenchWorld {
         qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
         platform::UserDefaults::setStandardForTesting(defaults.get());
         controller = std::make_unique<AppController>();
-        movie = std::make_shared<MySinglePic>(movieFixture(), nullptr, DateSource::MovieHeaderCreation,
+        movie = std::make_shared<MySinglePic>(*controller, movieFixture(), DateSource::MovieHeaderCreation,
                                               platform::OptionalDate());
         movie->setPivImageWidth(1920);
         movie->setPivImageHeight(1080);

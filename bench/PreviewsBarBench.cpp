@@ -93,7 +93,8 @@ std::shared_ptr<MySinglePic> previewsBenchItem(const QString& path, MediaFolder*
 struct PreviewsBench {
     std::unique_ptr<PathFolder> folder;
     BenchPreviewsHost host;
-    ThumbsController thumbs;
+    AppHub thumbsHub;   // nothing the thumbnails ask needs an answer
+    ThumbsController thumbs{thumbsHub};
     std::unique_ptr<PreviewsBarController> bar;
     std::unique_ptr<PreviewsBarView> view;
     QImage frame{kBar, QImage::Format_ARGB32_Premultiplied};

@@ -45,9 +45,9 @@ struct QuickLibrary {
         static constexpr double kTimes[] = {1.0 / 1000, 1.0 / 250, 1.0 / 60, 1.0 / 8, 1.0};
         static constexpr int kIsos[] = {100, 200, 400, 800, 1600, 3200};
         for (int i = 0; i < kItems; ++i) {
-            MySinglePic* pic = folder->addPic(std::make_unique<MySinglePic>(
-                QStringLiteral("IMG_%1.JPG").arg(i), folder.get(), DateSource::ExifOriginal,
-                platform::Date::fromSecondsSince1970(1'640'000'000.0 + seconds(random))));
+            MySinglePic* pic = folder->addPic(
+                std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), *folder, DateSource::ExifOriginal,
+                                              platform::Date::fromSecondsSince1970(1'640'000'000.0 + seconds(random))));
             pic->setIndexInSource_full(i);
             pic->setFileFormatType(FileFormat::kJpeg);
             if (const int c = camera(random); c < 40) {

@@ -35,9 +35,8 @@ struct Items {
     Items() {
         for (int i = 0; i < kItems; ++i) {
             const platform::Date date = platform::Date::fromSecondsSince1970(1380676363.0 + 61.0 * i);
-            auto pic =
-                std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')),
-                                              folder.get(), DateSource::ExifOriginal, platform::OptionalDate(date));
+            auto pic = std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')),
+                                                     *folder, DateSource::ExifOriginal, platform::OptionalDate(date));
             pic->setSpNameAtImport(pic->spName());
             pic->setIndexInSource_full(i);
             pics.push_back(pic.get());

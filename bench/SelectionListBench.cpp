@@ -91,9 +91,9 @@ struct ListLibrary {
         std::mt19937_64 random(42);
         std::uniform_int_distribution<int> camera(0, 43);
         for (int i = 0; i < kListItems; ++i) {
-            MySinglePic* pic = folder->addPic(std::make_unique<MySinglePic>(
-                QStringLiteral("IMG_%1.JPG").arg(i), folder.get(), DateSource::ExifOriginal,
-                platform::Date::fromSecondsSince1970(1'700'000'000.0 + i)));
+            MySinglePic* pic = folder->addPic(
+                std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), *folder, DateSource::ExifOriginal,
+                                              platform::Date::fromSecondsSince1970(1'700'000'000.0 + i)));
             pic->setIndexInSource_full(i);
             if (const int c = camera(random); c < 40) {
                 pic->setTiffDict({{QStringLiteral("Model"), QStringLiteral("Camera Model %1").arg(c)}});
@@ -193,7 +193,7 @@ BENCHMARK(BM_SelectionListSyncTenThousand)->Unit(benchmark::kMillisecond);
 void BM_SelectionListScrollFrame(benchmark::State& state) {
     ListLibrary& lib = listLibrary();
     MySelectionListController controller(lib.hub);
-    ThumbsController thumbs;
+    ThumbsController thumbs{lib.settings};
     SelectionListTableView table(controller, thumbs);
     controller.setTable(&table);
     table.resize(1400, 900);

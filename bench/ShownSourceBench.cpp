@@ -53,7 +53,7 @@ struct Library {
             MySingleFolder& folder = *folders[static_cast<size_t>(f)];
             const QString name = QStringLiteral("IMG_%1.JPG").arg(++counters[static_cast<size_t>(f)]);
             items.push_back(folder.addPic(std::make_unique<MySinglePic>(
-                name, &folder, DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(seconds))));
+                name, folder, DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(seconds))));
         }
         // Items fall into the folders at random: the folders one after another are far from date order.
         for (auto& folder : folders) {

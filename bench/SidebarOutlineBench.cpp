@@ -38,7 +38,7 @@ struct Library {
             auto folder = std::make_shared<MySingleFolder>(settings, path, i % 3 != 0);
             for (int item = 0; item < 3; ++item) {   // loaded folders with a few media each
                 folder->addPic(std::make_unique<MySinglePic>(
-                    QStringLiteral("IMG_%1.JPG").arg(item), folder.get(), DateSource::ExifOriginal,
+                    QStringLiteral("IMG_%1.JPG").arg(item), *folder, DateSource::ExifOriginal,
                     platform::Date::fromSecondsSince1970(1.7e9 + 3600.0 * i + item)));
             }
             folder->sfUpdatePicsFromAndTill();

@@ -64,11 +64,11 @@ std::unique_ptr<BenchState> buildState(AppHub& hub, int items, bool thumbs) {
             const QString name = QStringLiteral("IMG_%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(raw ? "CR2" : "JPG");
             const platform::Date date = start.addingTimeInterval(86400.0 * i + 60.0 * f);
             MySinglePic* pic =
-                folder->addPic(std::make_unique<MySinglePic>(name, folder.get(), DateSource::ExifOriginal, date));
+                folder->addPic(std::make_unique<MySinglePic>(name, *folder, DateSource::ExifOriginal, date));
             if (raw) {
                 auto dependent =
-                    std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')),
-                                                  folder.get(), DateSource::ExifOriginal, date);
+                    std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')), *folder,
+                                                  DateSource::ExifOriginal, date);
                 MySinglePic* jpeg =
                     folder->addDependentPic(std::move(dependent), MySingleFolder::DependentKind::RawAndJpg);
                 pic->setBundleDependentImage(jpeg);

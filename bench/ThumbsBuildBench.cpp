@@ -33,8 +33,7 @@ namespace {
 
 using BenchFolder = bench_fixtures::PathFolder;
 
-// The application's hub of the run, installed in main(): the standard settings and the thumbnail service that the
-// items build their thumbnails with.
+// The application's hub of the run's settings: the standard settings, set up in main().
 AppHub& benchHub() {
     static AppHub hub;
     return hub;
@@ -107,7 +106,7 @@ std::vector<std::shared_ptr<MySinglePic>> newItems(const BenchFiles& files, Benc
     std::vector<std::shared_ptr<MySinglePic>> pics;
     pics.reserve(static_cast<std::size_t>(files.names.size()));
     for (const QString& name : files.names) {
-        auto pic = std::make_shared<MySinglePic>(name, &folder, DateSource::ExifOriginal,
+        auto pic = std::make_shared<MySinglePic>(name, folder, DateSource::ExifOriginal,
                                                  platform::Date::fromSecondsSince1970(0.0));
         pic->setFileFormatType(formatOf(name));
         pic->setIsThumbSuppressed(true);
@@ -123,7 +122,7 @@ void BuildThumbnails(benchmark::State& state) {
         return;
     }
     BenchFolder folder(files.dir);
-    ThumbsController& thumbs = benchHub().thumbsController();
+    ThumbsController& thumbs = folder.appHub().thumbsController();
     int64_t built = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -165,7 +164,7 @@ void ServiceRuns(benchmark::State& state) {
         ThumbRunSource source;
     };
     BenchFolder folder(files.dir);
-    ThumbsController& thumbs = benchHub().thumbsController();
+    ThumbsController& thumbs = folder.appHub().thumbsController();
     OneTimeline host;
     thumbs.setHost(&host);
     for (auto _ : state) {
@@ -203,7 +202,6 @@ int main(int argc, char** argv) {
     // The registered settings in memory: the benchmark never writes the user's own.
     static platform::UserDefaults defaults;
     platform::UserDefaults::setStandardForTesting(&defaults);
-    AppHub::install(&benchHub());
     platform::RegisteredDefaults::registerAll(benchHub().userDefaults());
     benchHub().userDefaults().setValue(QStringLiteral("cachedThumbSizeMode"), "2");
     benchHub().thumbsController().cachedThumbSizeModeChanged();

@@ -52,8 +52,8 @@ struct Fixture {
     DateViewsRefresh views;
     SingleDateChanges single{app, timeline, views};
     TimeZoneSheetPeers peers;
-    ThumbsController thumbs{&platform::UserDefaults::standard()};
     AppHub hub;
+    ThumbsController thumbs{hub, &platform::UserDefaults::standard()};
     std::unique_ptr<MySingleFolder> folder;
     TimeZoneSheetModel model{app, peers, timeline, single};
     MyHelpController help{platform::UserDefaults::standard()};
@@ -62,7 +62,7 @@ struct Fixture {
         folder = std::make_unique<MySingleFolder>(hub, QStringLiteral("/tmp/bench-tz"), false);
         const double start = 1.6e9;
         for (int i = 0; i < kRows; ++i) {
-            folder->addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), folder.get(),
+            folder->addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), *folder,
                                                          DateSource::ExifOriginal,
                                                          platform::Date::fromSecondsSince1970(start + i * 60.0)));
         }

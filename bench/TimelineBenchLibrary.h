@@ -45,7 +45,7 @@ inline std::vector<MySinglePic*> fillFolder(MySingleFolder& folder, int count, b
     for (int i = 0; i < count; ++i) {
         seconds += dayBreaks && i % 5 == 0 ? 86'400.0 : 60.0;
         items.push_back(folder.addPic(std::make_unique<MySinglePic>(
-            QStringLiteral("IMG_%1.JPG").arg(i), &folder, DateSource::ExifOriginal,
+            QStringLiteral("IMG_%1.JPG").arg(i), folder, DateSource::ExifOriginal,
             platform::Date::fromSecondsSince1970(seconds), i < withThumbs ? thumb : QImage())));
         items.back()->setIndexInSource_filtered(i);
     }

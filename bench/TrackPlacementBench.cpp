@@ -131,7 +131,7 @@ void BM_GeotagFolder(benchmark::State& state) {
         TrackInspector inspector;
         inspector.readTracks(gpx);
         inspector.place(paths);
-        SingleItemSaveRun run(inspector.inspector().userDefaults());
+        SingleItemSaveRun run(inspector.inspector().appHub(), inspector.inspector().userDefaults());
         std::vector<MySinglePic*> pics;
         for (MySinglePic* pic : inspector.pics()) {
             if (pic) {

@@ -34,8 +34,6 @@ constexpr int kVisibleRows = 20;
 
 class BenchTracksHub : public AppHub {
 public:
-    BenchTracksHub() { AppHub::install(this); }
-    ~BenchTracksHub() override { AppHub::install(nullptr); }
     platform::UndoManager* uManager() const override { return &undo; }
     platform::UserDefaults& userDefaults() const override { return defaults; }
     void refreshPositionForPic(MySinglePic& pic) override { lot->refreshPositionForPic(pic); }
@@ -73,7 +71,7 @@ struct TracksBenchWorld {
             for (int i = 0; i < kItemsPerTrack; ++i) {
                 const double at = kFirstStart + t * kTrackSpacing + 120.0 + i * 300.0;
                 auto pic =
-                    std::make_unique<MySinglePic>(QStringLiteral("p%1_%2.jpg").arg(t).arg(i), folder.get(),
+                    std::make_unique<MySinglePic>(QStringLiteral("p%1_%2.jpg").arg(t).arg(i), *folder,
                                                   DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(at));
                 pic->setFileFormatType(MySinglePic::FileFormat::kJpeg);
                 folder->addPic(std::move(pic));

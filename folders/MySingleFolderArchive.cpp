@@ -545,7 +545,9 @@ platform::ArchiveClasses MySingleFolder::archiveClasses(AppHub& hub) {
     platform::ArchiveClasses classes;
     classes.allow(QStringLiteral("MySingleFolder"),
                   [&hub](KeyedUnarchiver& in) -> std::shared_ptr<platform::Archivable> { return decode(in, hub); });
-    classes.allow<MySinglePic>(QStringLiteral("MySinglePic"));
+    classes.allow(QStringLiteral("MySinglePic"), [&hub](KeyedUnarchiver& in) -> std::shared_ptr<platform::Archivable> {
+        return MySinglePic::decode(in, hub);
+    });
     return classes;
 }
 

@@ -134,7 +134,7 @@ MySinglePic* MySingleFolder::addMovie(const QString& name, int unverifiedType, I
         pic->setSpType(type);
         pic->setSpDateTimeOriginal(date);
     } else {
-        pic = registerImportedPic(std::make_shared<MySinglePic>(name, this, type, date));
+        pic = registerImportedPic(std::make_shared<MySinglePic>(name, *this, type, date));
     }
     if (header) {
         if (type == DateSource::AviDate) {

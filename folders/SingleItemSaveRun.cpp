@@ -1,5 +1,6 @@
 #include "folders/SingleItemSaveRun.h"
 
+#include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/writing/SaveUndoRecords.h"
@@ -11,13 +12,22 @@ using FilesOfType = MySinglePic::SaveFilesOfType;
 
 }   // namespace
 
-SingleItemSaveRun::SingleItemSaveRun(platform::UserDefaults& defaults, bool isSavingPhotosWithoutDateChangesEnabled,
-                                     const QString& journalFolder)
-    : m_defaults(defaults), m_options(SaveOptions::cachedSaveOptions(defaults, SaveOptions::nowDateWithoutSubSeconds(),
-                                                                     isSavingPhotosWithoutDateChangesEnabled)),
+SingleItemSaveRun::SingleItemSaveRun(const SaveContext& tracks, platform::UserDefaults& defaults,
+                                     bool isSavingPhotosWithoutDateChangesEnabled, const QString& journalFolder)
+    : m_tracks(tracks), m_defaults(defaults),
+      m_options(SaveOptions::cachedSaveOptions(defaults, SaveOptions::nowDateWithoutSubSeconds(),
+                                               isSavingPhotosWithoutDateChangesEnabled)),
       m_rolledBack(platform::InPlaceUndoJournal::rollBackLeftovers(journalFolder)), m_journal(journalFolder) {}
 
 SingleItemSaveRun::~SingleItemSaveRun() { finish(); }
+
+std::optional<GPXPointInfos> SingleItemSaveRun::infosForPic(const MySinglePic& pic) const {
+    return m_tracks.infosForPic(pic);
+}
+
+double SingleItemSaveRun::timeCorrectionForTrackKey(const QString& trackKey) const {
+    return m_tracks.timeCorrectionForTrackKey(trackKey);
+}
 
 bool SingleItemSaveRun::finish() {
     const Scope scope(*this);

@@ -38,9 +38,11 @@ public:
         std::vector<int64_t> errorIds;   // ActionErrorIds reported for the item and its partner, in order
     };
 
-    // The options are frozen from the defaults now; the defaults also answer the settings the save reads.
-    explicit SingleItemSaveRun(platform::UserDefaults& defaults, bool isSavingPhotosWithoutDateChangesEnabled = false,
-                               const QString& journalFolder = platform::InPlaceUndoJournal::defaultFolder());
+    // The options are frozen from the defaults now; the defaults also answer the settings the save reads, the tracks
+    // (the application's tracks list) the track questions of a location save.
+    SingleItemSaveRun(const SaveContext& tracks, platform::UserDefaults& defaults,
+                      bool isSavingPhotosWithoutDateChangesEnabled = false,
+                      const QString& journalFolder = platform::InPlaceUndoJournal::defaultFolder());
     ~SingleItemSaveRun() override;
     SingleItemSaveRun(const SingleItemSaveRun&) = delete;
     SingleItemSaveRun& operator=(const SingleItemSaveRun&) = delete;
@@ -72,8 +74,11 @@ public:
     [[nodiscard]] bool isSavingPhotosWithoutDateChangesEnabled() const override {
         return m_options.isSavingPhotosWithoutDateChangesEnabled;
     }
+    [[nodiscard]] std::optional<GPXPointInfos> infosForPic(const MySinglePic& pic) const override;
+    [[nodiscard]] double timeCorrectionForTrackKey(const QString& trackKey) const override;
 
 private:
+    const SaveContext& m_tracks;
     platform::UserDefaults& m_defaults;
     SaveOptions m_options;
     PreSaveErrors m_preSaveErrors;

@@ -5,27 +5,9 @@
 #include "media/thumbs/ThumbsController.h"
 #include "platform/UserDefaults.h"
 
-#include <atomic>
+AppHub::AppHub() : m_xtController(std::make_unique<XtController>()) {}
 
-namespace {
-
-std::atomic<AppHub*> g_installed{nullptr};
-
-AppHub& builtInHub() {
-    static AppHub hub;
-    return hub;
-}
-
-}   // namespace
-
-AppHub& AppHub::shared() {
-    AppHub* hub = g_installed.load(std::memory_order_acquire);
-    return hub ? *hub : builtInHub();
-}
-
-AppHub* AppHub::install(AppHub* hub) { return g_installed.exchange(hub, std::memory_order_acq_rel); }
-
-void AppHub::uninstall(AppHub* hub) { g_installed.compare_exchange_strong(hub, nullptr, std::memory_order_acq_rel); }
+AppHub::~AppHub() = default;
 
 MediaFolder* AppHub::selectedFolder() const { return nullptr; }
 
@@ -138,14 +120,12 @@ bool AppHub::shouldDiffLensesBySerialNumber() const { return true; }
 
 void AppHub::addErrorID(int64_t, MySinglePic&) {}
 
-XtController& AppHub::xtController() const {
-    static XtController driver;
-    return driver;
-}
+XtController& AppHub::xtController() const { return *m_xtController; }
 
 ThumbsController& AppHub::thumbsController() const {
-    static ThumbsController controller;
-    return controller;
+    std::call_once(m_thumbsMade,
+                   [this] { m_thumbsController = std::make_unique<ThumbsController>(const_cast<AppHub&>(*this)); });
+    return *m_thumbsController;
 }
 
 std::optional<GPXPointInfos> AppHub::infosForPic(const MySinglePic&) const { return std::nullopt; }

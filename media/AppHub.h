@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -37,25 +38,17 @@ struct GPXPointInfos {
 };
 
 // The application controller as the media code sees it: the few central objects and services that
-// items and folders ask for. The shell's controller installs itself; until then (and in tests that
-// install nothing) a built-in hub answers neutral values.
+// items and folders ask for. Each folder and item is given the hub at construction (folder-less items too); the
+// application controller is the hub of the running program, tests give their own.
 //
 // Media items ask from the import, save and render threads as well as from the main thread, so every
 // implementation must be callable from any thread. The hub is also the save context of a save that no run binds.
 class AppHub : public SaveContext {
 public:
-    AppHub() = default;
-    ~AppHub() override = default;
+    AppHub();
+    ~AppHub() override;
     AppHub(const AppHub&) = delete;
     AppHub& operator=(const AppHub&) = delete;
-
-    // The installed hub, else the built-in one.
-    static AppHub& shared();
-    // Installs a hub that outlives every caller; nullptr restores the built-in one. Answers the hub installed before
-    // (none for the built-in one), for a hub that puts it back when it ends.
-    static AppHub* install(AppHub* hub);
-    // Restores the built-in hub if this hub is the installed one.
-    static void uninstall(AppHub* hub);
 
     // The folder selected in the sidebar (a single or a compound folder), or none.
     [[nodiscard]] virtual MediaFolder* selectedFolder() const;
@@ -163,7 +156,7 @@ public:
 
     // --- What the save asks of the application.
 
-    // The ExifTool driver of the application, one for its whole life; the built-in hub has its own.
+    // The ExifTool driver of the application, one for the hub's whole life.
     [[nodiscard]] XtController& xtController() const override;
     // Collects the item under the save or file-operation error id (ActionErrorId 0 to 29) for the current run's
     // error alert; ids up to 12 count one save error on the item's folder. The built-in hub ignores it.
@@ -201,7 +194,7 @@ public:
     [[nodiscard]] virtual double mainWindowBackingScaleFactor() const;
 
     // --- The thumbnail service: the thumbnail cache, the list of items without thumbnail and their building
-    // (media/thumbs/ThumbsController.h). The built-in hub's serves the whole process, with the standard settings.
+    // (media/thumbs/ThumbsController.h). The hub's own, made at the first use, with the hub's settings.
     [[nodiscard]] virtual ThumbsController& thumbsController() const;
 
     // Watches the hub's life: what may outlive the hub (a closed folder let go in a later pass of the event loop)
@@ -210,6 +203,9 @@ public:
 
 private:
     platform::LifetimeGuard m_lifetime;
+    mutable std::unique_ptr<XtController> m_xtController;
+    mutable std::once_flag m_thumbsMade;
+    mutable std::unique_ptr<ThumbsController> m_thumbsController;
     std::atomic<bool> m_isSavingInProgress{false};
     std::atomic<bool> m_isAltSaveButtonEnabled{false};
     std::atomic<bool> m_hasPreviewsTempSource{false};

@@ -33,7 +33,7 @@ TemplateMenu::TemplateMenu(AppHub& hub) {
     // 2013-10-02 01:12:43 UTC.
     const platform::Date date = platform::Date::fromSecondsSince1970(1380676363.0);
     m_samplePic = std::make_unique<MySinglePic>(
-        platform::localized(QStringLiteral("templateName_filename")) + QStringLiteral(".jpg"), m_sampleFolder.get(),
+        platform::localized(QStringLiteral("templateName_filename")) + QStringLiteral(".jpg"), *m_sampleFolder,
         DateSource::ExifOriginal, platform::OptionalDate(date));
     m_samplePic->setSpNameAtImport(m_samplePic->spName());
 }

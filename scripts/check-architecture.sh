@@ -4,8 +4,7 @@
 #     tree does not have (a name in backticks that ends with a slash, `shell/window/`; a line that says "to come"
 #     names folders that do not exist yet and is not checked), and their relative links lead to files and headings
 #     that exist. Every top folder with C++ sources (but tests/ and bench/) has a README.md.
-#  2. No process-wide locator: no `Name::shared()` outside the files still listed in scripts/debt-apphub-locator.txt
-#     (which may call `AppHub::shared()` only), and no new `static ... shared();` declaration.
+#  2. No process-wide locator: no `Name::shared()` call and no `static ... shared();` declaration anywhere.
 #  3. A feature reaches the application only through its host: no file under shell/<feature>/ includes
 #     shell/AppController.h.
 #  4. No default host: every virtual member of a host interface under shell/ (a class or struct named Host or
@@ -123,24 +122,14 @@ checkShrinking() {
 isFile() { [ -f "$1" ]; }
 
 # --- 2. Locators.
-locatorList=scripts/debt-apphub-locator.txt
-declare -A locatorListed=()
-while IFS= read -r entry; do locatorListed[$entry]=1; done < <(listed "$locatorList")
-# "FILE:LINE:NAME::shared()" for every call.
 while IFS= read -r hit; do
     file=${hit%%:*}
     rest=${hit#*:}
-    name=${rest#*:}
-    if [ "$name" != "AppHub::shared()" ] || [ -z "${locatorListed[$file]:-}" ]; then
-        echo "$file:${rest%%:*}: calls the process-wide locator $name; pass the port in at construction" >&2
-        failed=1
-    fi
+    echo "$file:${rest%%:*}: calls the process-wide locator ${rest#*:}; pass the port in at construction" >&2
+    failed=1
 done < <(xargs -r grep -noE '[A-Za-z_][A-Za-z0-9_]*::shared\(\)' /dev/null <<<"$allSources" || true)
-callsAppHub() { grep -qE 'AppHub::shared\(\)' "$1"; }
-checkShrinking "$locatorList" 'calls AppHub::shared()' isFile callsAppHub
-if xargs -r grep -nE 'static[^;(]*[[:space:]&*]shared\(\)[[:space:]]*;' /dev/null <<<"$allSources" |
-    grep -v '^media/AppHub.h:'; then
-    echo "(above) declares a new process-wide locator" >&2
+if xargs -r grep -nE 'static[^;(]*[[:space:]&*]shared\(\)[[:space:]]*;' /dev/null <<<"$allSources"; then
+    echo "(above) declares a process-wide locator" >&2
     failed=1
 fi
 

@@ -210,7 +210,6 @@ AppController::AppController(QObject* parent)
       m_fullScreenPreviewHost(std::make_unique<AppFullScreenPreviewHost>(*this)),
       m_statusHost(std::make_unique<AppStatusHost>(*this)),
       m_statusTexts(std::make_unique<StatusTexts>(*m_statusHost)) {
-    AppHub::install(this);
     setUpThumbDatePlacing();
     setUpMainWindowFullScreen();
     setUpTracksUndo();
@@ -331,7 +330,6 @@ AppController::~AppController() {
     m_mapPlace.reset();
     m_grids->close();
     m_mainWindowController.reset();
-    AppHub::uninstall(this);
 }
 
 // --- Undo bookkeeping of date steps ---------------------------------------------------------------------------------

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <iterator>
 
-MediaInspector::MediaInspector() = default;
+MediaInspector::MediaInspector() : m_hub(m_settings) {}
+
+MediaInspector::MediaInspector(AppHub& hub) : m_hub(hub) {}
 MediaInspector::~MediaInspector() = default;
 
 QVariantMap MediaInspector::inspectWithItem(const QString& path) {
@@ -100,7 +102,7 @@ MySingleFolder& MediaInspector::folderFor(const QString& absoluteFilePath) {
     const QString folderPath = QFileInfo(absoluteFilePath).path();
     std::unique_ptr<MySingleFolder>& folder = m_folders[folderPath];
     if (!folder) {
-        folder = std::make_unique<MySingleFolder>(m_settings, folderPath, true);
+        folder = std::make_unique<MySingleFolder>(m_hub, folderPath, true);
     }
     return *folder;
 }

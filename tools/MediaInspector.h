@@ -26,15 +26,17 @@ class SingleItemSaveRun;
 // the application registers it.
 class MediaInspector : public ReaderInspector {
 public:
+    // With its own hub of the registered settings, or with the hub given (which outlives it).
     MediaInspector();
+    explicit MediaInspector(AppHub& hub);
     ~MediaInspector();
     MediaInspector(const MediaInspector&) = delete;
     MediaInspector& operator=(const MediaInspector&) = delete;
 
     // The registered settings the items are taken in and saved with.
-    [[nodiscard]] platform::UserDefaults& userDefaults() const { return m_settings.userDefaults(); }
+    [[nodiscard]] platform::UserDefaults& userDefaults() const { return m_hub.userDefaults(); }
     // The hub the inspector's folders are made for.
-    [[nodiscard]] AppHub& appHub() const { return m_settings; }
+    [[nodiscard]] AppHub& appHub() const { return m_hub; }
 
     QVariantMap inspectWithItem(const QString& path);
     // The item the import makes of the file, in its folder's record (kept while the inspector lives); none for a file
@@ -61,6 +63,7 @@ private:
     QString absolutePathOf(const QString& path);
 
     mutable RegisteredSettingsHub m_settings;
+    AppHub& m_hub;
     std::map<QString, std::unique_ptr<MySingleFolder>> m_folders;
     QString m_currentFolder;
     // A folder is looked for once a run: every file of it after the first finds it answered.

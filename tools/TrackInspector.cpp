@@ -10,14 +10,10 @@
 #include <set>
 
 // The registered settings of the inspector, and the track questions answered by the tracks list.
-class TrackInspector::Hub : public AppHub {
+class TrackInspector::Hub : public RegisteredSettingsHub {
 public:
-    Hub(platform::UserDefaults& defaults, LOTController& tracks) : m_defaults(defaults), m_tracks(tracks) {
-        m_previous = AppHub::install(this);
-    }
-    ~Hub() override { AppHub::install(m_previous); }
+    explicit Hub(LOTController& tracks) : m_tracks(tracks) {}
 
-    [[nodiscard]] platform::UserDefaults& userDefaults() const override { return m_defaults; }
     void refreshPositionForPic(MySinglePic& pic) override { m_tracks.refreshPositionForPic(pic); }
     void removedTrackFromUsageSilent(const QString& key) override { m_tracks.removedTrackFromUsageSilent(key); }
     void removedTrackFromUsage(const QString& key) override { m_tracks.removedTrackFromUsage(key); }
@@ -29,14 +25,12 @@ public:
     }
 
 private:
-    AppHub* m_previous = nullptr;
-    platform::UserDefaults& m_defaults;
     LOTController& m_tracks;
 };
 
 TrackInspector::TrackInspector()
-    : m_inspector(std::make_unique<MediaInspector>()), m_tracks(std::make_unique<LOTController>(nullptr)),
-      m_hub(std::make_unique<Hub>(m_inspector->userDefaults(), *m_tracks)) {}
+    : m_tracks(std::make_unique<LOTController>(nullptr)), m_hub(std::make_unique<Hub>(*m_tracks)),
+      m_inspector(std::make_unique<MediaInspector>(*m_hub)) {}
 
 TrackInspector::~TrackInspector() = default;
 

@@ -38,9 +38,9 @@ public:
 
 private:
     class Hub;
-    std::unique_ptr<MediaInspector> m_inspector;
     std::unique_ptr<LOTController> m_tracks;
     std::unique_ptr<Hub> m_hub;
+    std::unique_ptr<MediaInspector> m_inspector;
     std::vector<std::shared_ptr<MyGpxTrack>> m_read;
     std::vector<MySinglePic*> m_pics;
 };

@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
             printLine(report);
         }
     } else if (save) {
-        SingleItemSaveRun run(inspector->userDefaults());
+        SingleItemSaveRun run(inspector->appHub(), inspector->userDefaults());
         for (const platform::InPlaceUndoJournal::RolledBack& file : run.rolledBack()) {
             std::fprintf(stderr, "horavane-inspect: %s %s after a save that was interrupted\n", qPrintable(file.path),
                          file.restored ? "put back as it was" : "changed since: not put back");

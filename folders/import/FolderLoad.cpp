@@ -465,7 +465,7 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
         }
     }
 
-    auto created = std::make_shared<MySinglePic>(entry.name, &m_folder, type, date);
+    auto created = std::make_shared<MySinglePic>(entry.name, m_folder, type, date);
     MySinglePic& pic = *created;
     m_namesInThisLoad.insert(entry.name);
     if (format == FileFormat::kRaw) {
@@ -508,7 +508,7 @@ void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QStri
 void FolderLoad::unsupportedItem(const Entry& entry, const QString& path, FileFormat format,
                                  const QString& typeString) {
     auto created =
-        std::make_shared<MySinglePic>(entry.name, &m_folder, DateSource::StillMetadataIgnored, Date::distantPast());
+        std::make_shared<MySinglePic>(entry.name, m_folder, DateSource::StillMetadataIgnored, Date::distantPast());
     MySinglePic& pic = *created;
     m_namesInThisLoad.insert(entry.name);
     if (format == FileFormat::kRaw) {
@@ -533,7 +533,7 @@ void FolderLoad::movieRoute(const Entry& entry, const QString& path, FileFormat 
         // Read quickly: a movie dated by its metadata creation date may still turn out to be a Live Photo's movie,
         // which the grouping dates anew; every other one is dated now.
         std::optional<QVariantMap> header = Reader::quicktimeHeaderDataForMovieFileAtPath(path, true);
-        auto created = std::make_shared<MySinglePic>(entry.name, &m_folder, DateSource::None, std::nullopt);
+        auto created = std::make_shared<MySinglePic>(entry.name, m_folder, DateSource::None, std::nullopt);
         registerItem(std::move(created), pic);
         pic->setQTMovieLateReadingInfo(header);
         const QByteArray metaData =

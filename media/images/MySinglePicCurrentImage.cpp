@@ -79,7 +79,7 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
 
 QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
                                                   int64_t forcedPreview, const QWindow* target) {
-    const double scale = target ? target->devicePixelRatio() : AppHub::shared().mainWindowBackingScaleFactor();
+    const double scale = target ? target->devicePixelRatio() : appHub().mainWindowBackingScaleFactor();
     return newCurrentImageWithTargetSide(side, std::move(source), openState, forcedPreview, scale);
 }
 

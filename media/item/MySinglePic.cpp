@@ -64,9 +64,15 @@ QString dateDescription(platform::OptionalDate date) {
 
 }   // namespace
 
-MySinglePic::MySinglePic(const QString& name, MediaFolder* folder, DateSource type, platform::OptionalDate date,
+MySinglePic::MySinglePic(const QString& name, MediaFolder& folder, DateSource type, platform::OptionalDate date,
                          const QImage& thumb)
-    : m_spType(type), m_spDateTimeOriginal(date), m_spName(name), m_spSingleFolder(folder) {
+    : MySinglePic(folder.appHub(), name, type, date, thumb) {
+    m_spSingleFolder.store(&folder, std::memory_order_release);
+}
+
+MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, platform::OptionalDate date,
+                         const QImage& thumb)
+    : m_spType(type), m_spDateTimeOriginal(date), m_hub(hub), m_spName(name) {
     setSpNameAtImport(name);
     setupThumbCaches();
     if (!thumb.isNull()) {
@@ -150,14 +156,14 @@ QString MySinglePic::spSortNameCachedErrorOrReal() const {
     const QString itemPart = hasRenameError() != 0 ? cachedTargetName().replace(u':', u'/') : spDisplayName();
     const MediaFolder* folder = spSingleRealFolder();
     if (folder && folder->modifyImportBecauseOfCommand() > 2 &&
-        AppHub::shared().userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode"))) {
+        appHub().userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode"))) {
         return QStringLiteral("%1/%2").arg(folder->sfFolder().replace(u':', u'/'), itemPart);
     }
     return itemPart;
 }
 
 bool MySinglePic::isSearchResult() const {
-    const QString search = AppHub::shared().activeSearchStringImages();
+    const QString search = appHub().activeSearchStringImages();
     // An empty search text occurs nowhere, as with the platform's substring search.
     return !search.isEmpty() && spDisplayName().contains(search, Qt::CaseInsensitive);
 }
@@ -258,7 +264,7 @@ QStringList MySinglePic::spSidecarFiles() const {
 
 MediaFolder* MySinglePic::spSingleFolder() const {
     MediaFolder* own = spSingleRealFolder();
-    MediaFolder* selected = AppHub::shared().selectedFolder();
+    MediaFolder* selected = appHub().selectedFolder();
     if (selected && own && selected->isCompound()) {
         const std::vector<MediaFolder*> members = selected->folders();
         if (std::find(members.cbegin(), members.cend(), own) != members.cend()) {
@@ -376,7 +382,7 @@ void MySinglePic::transformToLivePhotoMovie() {
 
 void MySinglePic::setActiveChangeType(uint64_t type) {
     if (m_activeChangeType.load(std::memory_order_relaxed) != type) {
-        AppHub::shared().markForUnsavedStateRefresh();
+        appHub().markForUnsavedStateRefresh();
     }
     m_activeChangeType.store(type, std::memory_order_relaxed);
 }
@@ -397,7 +403,7 @@ int64_t MySinglePic::speccedPreviewType() const {
     if (!movie && !isSpecDone()) {
         return 2;
     }
-    const AppHub& hub = AppHub::shared();
+    const AppHub& hub = appHub();
     const platform::UserDefaults& defaults = hub.userDefaults();
     int64_t preview = defaults.integerForKey(QStringLiteral("previewType"));
     if (movie && preview == 1) {

@@ -35,6 +35,7 @@
 #include <span>
 #include <vector>
 
+class AppHub;
 class ImageSource;
 class MediaFolder;
 class MovieAsset;
@@ -192,8 +193,13 @@ public:
         bool operator==(const DateComps&) const = default;
     };
 
-    // Draws the next session id; the folder, the item's spType and date come from the import.
-    MySinglePic(const QString& name, MediaFolder* folder, DateSource type, platform::OptionalDate date,
+    // Draws the next session id; the folder, the item's spType and date come from the import. The item asks the
+    // application through its folder's hub.
+    MySinglePic(const QString& name, MediaFolder& folder, DateSource type, platform::OptionalDate date,
+                const QImage& thumb = {});
+    // An item outside every folder (a sample, a movie still's metadata, an item read before its folder), asking the
+    // application through this hub.
+    MySinglePic(AppHub& hub, const QString& name, DateSource type, platform::OptionalDate date,
                 const QImage& thumb = {});
     ~MySinglePic();
     MySinglePic(const MySinglePic&) = delete;
@@ -301,6 +307,9 @@ public:
     [[nodiscard]] QStringList spSidecarPaths() const;
     [[nodiscard]] QStringList spSidecarFiles() const;
     [[nodiscard]] int64_t filesCount() const { return spSidecarExtensions().size() + 1; }
+
+    // The application as the item sees it: the hub it was made with, its folder's.
+    [[nodiscard]] AppHub& appHub() const { return m_hub; }
 
     // Folder.
     [[nodiscard]] MediaFolder* spSingleRealFolder() const { return m_spSingleFolder.load(std::memory_order_acquire); }
@@ -1592,8 +1601,9 @@ public:
     [[nodiscard]] QString archivedClassName() const override { return QStringLiteral("MySinglePic"); }
     // Writes the keys in their fixed order; a still's importedState of 0 becomes 9 in the item first.
     void encode(platform::KeyedArchiver& archiver) const override;
-    // Reads an item of any state version; null when the archive's values do not fit (the object fails).
-    static std::shared_ptr<MySinglePic> decode(platform::KeyedUnarchiver& unarchiver);
+    // Reads an item of any state version, asking the application through the hub; null when the archive's values do
+    // not fit (the object fails).
+    static std::shared_ptr<MySinglePic> decode(platform::KeyedUnarchiver& unarchiver, AppHub& hub);
     // Every key the item stores, in the order it writes them: encode() and decode() work from this table.
     [[nodiscard]] static std::span<const platform::ArchivedField<MySinglePic>> archivedFields();
 
@@ -1786,6 +1796,7 @@ public:
     HV_PIC_VALUE(QVariantMap, lastRenameAddOns, setLastRenameAddOns);
 
 private:
+    AppHub& m_hub;
     platform::AtomicValue<QString> m_spName;
     std::atomic<MediaFolder*> m_spSingleFolder{nullptr};
     std::atomic<uint64_t> m_activeChangeType{0};

@@ -423,9 +423,9 @@ void MySinglePic::encode(KeyedArchiver& out) const {
 
 // --- Reading ----------------------------------------------------------------------------------------------
 
-std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in) {
+std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hub) {
     const int64_t version = in.decodeInt64ForKey("stateVersion");
-    auto pic = std::make_shared<MySinglePic>(QString(), nullptr, DateSource::None, std::nullopt);
+    auto pic = std::make_shared<MySinglePic>(hub, QString(), DateSource::None, std::nullopt);
     pic->setMarker(0);
     // The folder is still being read (it published itself); the item points back at it, never owning it.
     const std::shared_ptr<MediaFolder> folder = in.decodeBackReferenceForKey<MediaFolder>("spSingleFolder").lock();
@@ -598,7 +598,7 @@ bool MySinglePic::processMoveOptions(const std::optional<QVariantMap>& options) 
     }
     if (has("marker")) {
         setMarker(value("marker").toLongLong());
-        AppHub::shared().setMarkersNeedUpdate(true);
+        appHub().setMarkersNeedUpdate(true);
     }
     if (has("keeper")) {
         setIsKeeper(true);

@@ -22,7 +22,9 @@ using MajorDateDifference = MySinglePic::MajorDateDifference;
 using FileState = MySinglePic::FileState;
 
 // The warning's highlight setting (a user default).
-bool highlights(const char* setting) { return AppHub::shared().userDefaults().boolForKey(QLatin1String(setting)); }
+bool highlights(const MySinglePic& pic, const char* setting) {
+    return pic.appHub().userDefaults().boolForKey(QLatin1String(setting));
+}
 
 // The query holds for the item or for its dependent; a missing dependent answers no.
 template <typename Query>
@@ -222,7 +224,7 @@ bool MySinglePic::hasLocationChange() const {
     const MySinglePic& owner = master ? *master : *this;
     const QString trackKey = owner.locAddedByTrackKey();
     if (!trackKey.isEmpty() && trackKey == owner.lastSave_locAddedByTrackKey() &&
-        AppHub::shared().timeCorrectionForTrackKey(trackKey) == owner.lastSave_trackTimeCorrection()) {
+        appHub().timeCorrectionForTrackKey(trackKey) == owner.lastSave_trackTimeCorrection()) {
         return isThisPureTimeUnsaved();   // a saved track position moves only when the item's time does
     }
     return true;
@@ -267,7 +269,7 @@ bool MySinglePic::hasLocationChangeIgnoringSpecialCases() const {
     if (!locAddedByTrackKey().isEmpty() && dependent && dependent->GPSTrackLocationLat() && !GPSTrackLocationLat()) {
         return false;
     }
-    return !(isRaw() && hasAddedLocation() != 0 && AppHub::shared().addRawLocationsOnlyInSidecars());
+    return !(isRaw() && hasAddedLocation() != 0 && appHub().addRawLocationsOnlyInSidecars());
 }
 
 bool MySinglePic::hasGroupLocationChange() const {
@@ -338,16 +340,16 @@ bool MySinglePic::hasBundleDstAmbiguityAtImport() const {
     return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.dstAmbiguityAtImportState() != 0; });
 }
 
-bool MySinglePic::hasEmptyMetaTags() const { return isNullerFile() && highlights("highlightEmptyMetaTags"); }
+bool MySinglePic::hasEmptyMetaTags() const { return isNullerFile() && highlights(*this, "highlightEmptyMetaTags"); }
 
 bool MySinglePic::hasEmptyMetaTagsAndThatsImportant() const {
     return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.hasEmptyMetaTags(); }) &&
-           highlights("highlightEmptyMetaTags");
+           highlights(*this, "highlightEmptyMetaTags");
 }
 
 bool MySinglePic::hasBundleMinorDateDifferencesAndThatsImportant() const {
     return hasBundleMinorDateDifference() && !hasBundleMajorDateDifference() &&
-           highlights("highlightMinorDateDifferences");
+           highlights(*this, "highlightMinorDateDifferences");
 }
 
 bool MySinglePic::hasIgnoredEmbeddedMetas() const {
@@ -356,16 +358,16 @@ bool MySinglePic::hasIgnoredEmbeddedMetas() const {
 
 bool MySinglePic::hasIgnoredEmbeddedMetasAndThatsImportant() const {
     return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.hasIgnoredEmbeddedMetas(); }) &&
-           highlights("highlightMediaWithoutEmbeddedMetas");
+           highlights(*this, "highlightMediaWithoutEmbeddedMetas");
 }
 
 bool MySinglePic::isPreferringFileDateAndThatsImportant() const {
     return itemOrDependent(*this, [](const MySinglePic& pic) { return pic.isPreferringFileDate(); }) &&
-           highlights("highlightMediaPreferringFileDate");
+           highlights(*this, "highlightMediaPreferringFileDate");
 }
 
 bool MySinglePic::hasGroupDivergenceAndThatsImportant() const {
-    return hasGroupDivergence() && highlights("highlightGroupDivergence");
+    return hasGroupDivergence() && highlights(*this, "highlightGroupDivergence");
 }
 
 bool MySinglePic::isMetaLessWith70Problem() const {
@@ -514,7 +516,7 @@ QString MySinglePic::makeModelLensOf(const QVariantMap& lens) {
 QString MySinglePic::pivMakeModelLensWithSn() const {
     const QString lens = pivMakeModelLens();
     const QString serial = lensInfos().value_or(QVariantMap()).value(QStringLiteral("sn")).toString();
-    if (!serial.isEmpty() && AppHub::shared().shouldDiffLensesBySerialNumber()) {
+    if (!serial.isEmpty() && appHub().shouldDiffLensesBySerialNumber()) {
         return QStringLiteral("%1  [%2]").arg(lens, serial);
     }
     return lens;
@@ -541,7 +543,7 @@ QString MySinglePic::bodySnIn(const QVariantMap& exif, const QVariantMap& aux) {
 QString MySinglePic::pivMakeModelWithSn() const {
     const QString makeModel = pivMakeModel();
     const QString serial = pivBodySn();
-    if (AppHub::shared().shouldDiffCamerasBySerialNumber() && !serial.isEmpty() && makeModel.size() > 1) {
+    if (appHub().shouldDiffCamerasBySerialNumber() && !serial.isEmpty() && makeModel.size() > 1) {
         return QStringLiteral("%1  [%2]").arg(makeModel, serial);
     }
     return makeModel;

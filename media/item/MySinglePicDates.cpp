@@ -88,7 +88,7 @@ MySinglePic* undoRedoTargetOf(MySinglePic& pic, const platform::UndoManager* und
         return nullptr;
     }
     MySinglePic& target = undoTargetOf(pic);
-    AppHub::shared().setUndoRedoLastAffectedObject(&target);
+    pic.appHub().setUndoRedoLastAffectedObject(&target);
     return &target;
 }
 
@@ -177,7 +177,7 @@ void MySinglePic::updateSinglePicModificationBy(double seconds) {
     }
 
     requestTrackLocationRefresh();
-    AppHub::shared().markForPicsDateTimeRefresh({this});
+    appHub().markForPicsDateTimeRefresh({this});
     validateDSTAmbiguityAtExportForBundle();
 
     if (!folder) {
@@ -194,7 +194,7 @@ void MySinglePic::undoRedoUpdateSinglePicModeDate(double seconds, bool isSelecti
     MySinglePic& target = undoTargetOf(*this);
     target.updateSinglePicModificationBy(seconds);
 
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = appHub();
     hub.setUndoRedoLastAffectedObject(&target);
     hub.undoRedoAddImageToMultiSelection(&target);
     if (isSelection) {
@@ -209,7 +209,7 @@ void MySinglePic::undoRedoUpdateSinglePicModeDate(double seconds, bool isSelecti
 }
 
 void MySinglePic::requestTrackLocationRefresh() {
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = appHub();
     if (isLinkedToFolderTracks() && !hub.isRestoreInProgress()) {
         hub.refreshPositionForPic(*this);
     }
@@ -294,7 +294,7 @@ void MySinglePic::correctAmbiguousDatesBy(double seconds) {
 }
 
 void MySinglePic::changeAmbiguityCorrectionStateTo(int64_t reason, bool isSelection) {
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = appHub();
     platform::UndoManager* undo = hub.uManager();
     // Outside undo and redo there is no target: the caller validates the date differences itself.
     MySinglePic* target = undoRedoTargetOf(*this, undo);
@@ -311,10 +311,10 @@ void MySinglePic::changeAmbiguityCorrectionStateTo(int64_t reason, bool isSelect
 }
 
 void MySinglePic::changeAmbiguityCorrectionStateFromTZCTo(int64_t reason) {
-    platform::UndoManager* undo = AppHub::shared().uManager();
+    platform::UndoManager* undo = appHub().uManager();
     MySinglePic* target = undoRedoTargetOf(*this, undo);
     if (target) {
-        AppHub::shared().setPreventSelectionChangeAfterUndoRedo(true);
+        appHub().setPreventSelectionChangeAfterUndoRedo(true);
     }
     const int64_t old = applyAmbiguityReason(*this, reason, target);
     if (undo) {
@@ -329,7 +329,7 @@ namespace {
 // What undo and redo of a track-state change restore: the tracks list knows the change is not the user's, and
 // the item (with the items moved along) is selected again.
 void noteTrackStateUndoRedo(MySinglePic& pic, bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = pic.appHub();
     if (!isInUndoOrRedo(hub.uManager())) {
         return;
     }
@@ -348,7 +348,7 @@ void MySinglePic::changeTrackStateLinkIsSelection(bool isSelection, const std::o
     noteTrackStateUndoRedo(*this, isSelection, multi);
     setIsTrackLinkingPrevented(false);
     setLinkedToFolderTracksType(1);
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = appHub();
     hub.refreshPositionForPic(*this);
     clearTypeIconCaches();
     if (platform::UndoManager* undo = hub.uManager()) {
@@ -359,7 +359,7 @@ void MySinglePic::changeTrackStateLinkIsSelection(bool isSelection, const std::o
 void MySinglePic::changeTrackStateUnlinkIsSelection(bool isSelection, const std::optional<QSet<MySinglePic*>>& multi) {
     noteTrackStateUndoRedo(*this, isSelection, multi);
     setIsTrackLinkingPrevented(true);
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = appHub();
     if (linkedToFolderTracksType() != 0) {
         setLinkedToFolderTracksType(0);
         if (const QString trackKey = locAddedByTrackKey(); !trackKey.isNull()) {

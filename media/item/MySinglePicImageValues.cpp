@@ -278,5 +278,6 @@ bool MySinglePic::lateValidateLivePhoto() {
 }
 
 void MySinglePic::updateBivIfItsShownForSelf() {
-    platform::runOnMainThread([id = sessionUniqueId()] { AppHub::shared().updateBivInfosIfVisibleFromPic(id); }, false);
+    platform::runOnMainThread([hub = &appHub(), id = sessionUniqueId()] { hub->updateBivInfosIfVisibleFromPic(id); },
+                              false);
 }

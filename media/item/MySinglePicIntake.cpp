@@ -394,7 +394,7 @@ bool MySinglePic::isSourceMetaModAndYoungerThanFileCrea(OptionalDate date) const
     if (!date || !created) {
         return false;
     }
-    const QVariant threshold = AppHub::shared().userDefaults().value(QStringLiteral("dateComparisonThresold"));
+    const QVariant threshold = appHub().userDefaults().value(QStringLiteral("dateComparisonThresold"));
     const int64_t seconds = threshold.isValid() ? threshold.toLongLong() : kDefaultDateComparisonThreshold;
     return date->timeIntervalSince(*created) > static_cast<double>(seconds);
 }

@@ -122,7 +122,7 @@ void restoreLocationBeforeFirstChange(MySinglePic& target) {
     }
     target.setLinkedToFolderTracksType(linked);
     if (linked != 0) {
-        AppHub::shared().refreshPositionForPic(target);
+        target.appHub().refreshPositionForPic(target);
     }
 }
 
@@ -146,7 +146,7 @@ bool isRedoing(const platform::UndoManager* undo) { return undo && undo->isRedoi
 // What undo and redo restore after a location step: the item that changed (the group master), the selection and
 // the multi-selection, and that a map action ran.
 void noteLocationStep(MySinglePic& undoTarget, bool isMain, const std::optional<QSet<MySinglePic*>>& multi) {
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = undoTarget.appHub();
     hub.setUndoRedoLastAffectedObject(&undoTarget);
     if (isMain) {
         hub.setUndoRedoSelection(&undoTarget);
@@ -175,7 +175,7 @@ void removeLocationChangeStep(MySinglePic& pic, bool restoreOld, const std::opti
         target.setPosition(position);
     }
     noteLocationStep(undoTarget, isMain, std::nullopt);
-    if (platform::UndoManager* undo = AppHub::shared().uManager()) {
+    if (platform::UndoManager* undo = pic.appHub().uManager()) {
         undo->registerUndo(&pic, [pic = &pic, restoreOld, changed, isMain] {
             removeLocationChangeStep(*pic, !restoreOld, changed, isMain);
         });
@@ -195,7 +195,7 @@ void MySinglePic::refreshTrackLocationIfNeeded() const {
     if (m_needsTrackLocationRefresh.load(std::memory_order_relaxed) &&
         m_needsTrackLocationRefresh.exchange(false, std::memory_order_relaxed)) {
         // The tracks list places the item anew; reading never makes an item a const object.
-        AppHub::shared().refreshPositionForPic(const_cast<MySinglePic&>(*this));
+        appHub().refreshPositionForPic(const_cast<MySinglePic&>(*this));
     }
 }
 
@@ -244,14 +244,14 @@ void MySinglePic::setGpsLong(std::optional<double> longitude) {
 
 void MySinglePic::setLocationBeforeChange(const LocationParts& parts) {
     if (changeChangingPresence(m_locationBeforeChange, [&parts](LocationParts& stored) { stored = parts; })) {
-        AppHub::shared().setHadLocationChange(true);
+        appHub().setHadLocationChange(true);
     }
 }
 
 void MySinglePic::setGpsLatOld(std::optional<double> latitude) {
     if (changeChangingPresence(m_locationBeforeChange,
                                [latitude](LocationParts& stored) { stored.latitude = latitude; })) {
-        AppHub::shared().setHadLocationChange(true);
+        appHub().setHadLocationChange(true);
     }
 }
 
@@ -262,12 +262,12 @@ void MySinglePic::setGpsLongOld(std::optional<double> longitude) {
 void MySinglePic::setHasAddedLocation(int64_t added) {
     const int64_t old = m_hasAddedLocation.exchange(added, std::memory_order_relaxed);
     if ((old != 0) != (added != 0)) {
-        AppHub::shared().setHadLocationChange(true);
+        appHub().setHadLocationChange(true);
     }
 }
 
 void MySinglePic::clearTypeIconCaches() {
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = appHub();
     if (hub.shouldShowLocationIcons()) {
         hub.setMarkersNeedUpdate(true);
     }
@@ -383,7 +383,7 @@ double MySinglePic::locationHAccuracy() const {
 }
 
 bool MySinglePic::shouldChangeLocationHAccuracy() const {
-    return AppHub::shared().userDefaults().boolForKey(QStringLiteral("setPositioningErrorsToZeroOnChange")) ||
+    return appHub().userDefaults().boolForKey(QStringLiteral("setPositioningErrorsToZeroOnChange")) ||
            newLocationHAccuracy() != kNoAccuracy;
 }
 
@@ -426,7 +426,7 @@ void MySinglePic::updateCoord(const std::optional<Coordinate>& coordinate, bool 
     MySinglePic& target = locationTargetOf(*this);
     MySinglePic& undoTarget = masterOrSelf(target);
     const std::optional<Coordinate> previous = ownCoordinateOf(target);
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = appHub();
     platform::UndoManager* undo = hub.uManager();
     if (isFirst && isUndoing(undo)) {
         restoreLocationBeforeFirstChange(target);   // the first change is undone as a whole
@@ -498,7 +498,7 @@ void MySinglePic::restoreLocationAfterTrackLinking() {
 
 std::optional<MySinglePic::Coordinate> MySinglePic::backupedLocationDuringLinking() const {
     const double accuracy = newLocationHAccuracy();
-    if (accuracy != kNoAccuracy && accuracy > AppHub::shared().showAccuracyThreshold()) {
+    if (accuracy != kNoAccuracy && accuracy > appHub().showAccuracyThreshold()) {
         return std::nullopt;
     }
     if (const std::optional<QVariantMap> old = mapAttribute(*this, Key::kGPSTrackLocationOLD)) {
@@ -512,7 +512,7 @@ std::optional<MySinglePic::Coordinate> MySinglePic::backupedLocationDuringLinkin
 
 double MySinglePic::backedLocationHAccuracyDuringLinking() const {
     const double accuracy = newLocationHAccuracy();
-    if (accuracy != kNoAccuracy && accuracy > AppHub::shared().showAccuracyThreshold()) {
+    if (accuracy != kNoAccuracy && accuracy > appHub().showAccuracyThreshold()) {
         return accuracy;
     }
     if (const std::optional<QVariantMap> backup = mapAttribute(*this, Key::kGPSTrackHAcc)) {

@@ -13,7 +13,7 @@ void MySinglePic::buildThumb(bool isImport) {
     if (!isThumbSuppressed() || isMovedToTrash()) {
         return;
     }
-    ThumbsController& thumbs = AppHub::shared().thumbsController();
+    ThumbsController& thumbs = appHub().thumbsController();
     const int64_t openState = isImport ? OpenState::kHeldOpen : OpenState::kOpenHere;
     if (isMovie()) {
         const QImage frame = newCurrentImageWithTargetSide(0, nullptr, openState, nullptr);

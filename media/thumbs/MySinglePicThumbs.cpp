@@ -21,7 +21,7 @@ const QString kAutoBGThumbGeneration = QStringLiteral("autoBGThumbGeneration");
 // The size answered while an item has no thumbnail.
 constexpr QSizeF kNoThumbSize(200.0, 200.0);
 
-ThumbsController& thumbs() { return AppHub::shared().thumbsController(); }
+ThumbsController& thumbs(const MySinglePic& pic) { return pic.appHub().thumbsController(); }
 
 // The item's entry for a getter: none while the item is suppressed; an item without entry goes on the list of items
 // without thumbnail, unless its build failed for good.
@@ -29,7 +29,7 @@ std::shared_ptr<const ThumbCacheEntry> entryForGetter(const MySinglePic& pic) {
     if (pic.isThumbSuppressed()) {
         return nullptr;
     }
-    ThumbsController& controller = thumbs();
+    ThumbsController& controller = thumbs(pic);
     std::shared_ptr<const ThumbCacheEntry> entry = controller.thumbCache().objectForKey(pic.sessionUniqueId());
     if (!entry && !pic.didBuildThumbFail()) {
         // Queuing the item for its thumbnail changes none of its values.
@@ -55,13 +55,14 @@ void onMainThread(MySinglePic& pic, void (MySinglePic::*step)()) {
 }
 
 // The entry's small thumbnail of that kind, decoded unless recently used.
-QImage smallThumb(const std::shared_ptr<const ThumbCacheEntry>& entry, DecodedThumbCache::Kind kind) {
-    return thumbs().decodedThumbs().image(entry, kind);
+QImage smallThumb(const MySinglePic& pic, const std::shared_ptr<const ThumbCacheEntry>& entry,
+                  DecodedThumbCache::Kind kind) {
+    return thumbs(pic).decodedThumbs().image(entry, kind);
 }
 
 void markersRuleFor(const MySinglePic& pic) {
     if (pic.marker() != 0) {
-        AppHub::shared().setMarkersNeedUpdate(true);
+        pic.appHub().setMarkersNeedUpdate(true);
     }
 }
 
@@ -70,9 +71,9 @@ void storeEntry(MySinglePic& pic, ThumbsController& controller, ThumbCacheEntry 
     entry.selfInHash = pic.weak_from_this();
     ThumbCache& cache = controller.thumbCache();
     cache.setObject(std::make_shared<const ThumbCacheEntry>(std::move(entry)), pic.sessionUniqueId());
-    if (AppHub::shared().userDefaults().boolForKey(kAutoBGThumbGeneration) && !cache.contains(pic.sessionUniqueId())) {
+    if (pic.appHub().userDefaults().boolForKey(kAutoBGThumbGeneration) && !cache.contains(pic.sessionUniqueId())) {
         // The cache dropped the entry at once: memory is short, so background building stops.
-        platform::runOnMainThread([] { AppHub::shared().thumbsController().stopAllOnFirstEvictMAIN(); }, false);
+        platform::runOnMainThread([&controller] { controller.stopAllOnFirstEvictMAIN(); }, false);
     }
 }
 
@@ -81,27 +82,27 @@ void storeEntry(MySinglePic& pic, ThumbsController& controller, ThumbCacheEntry 
 // --- Getters ---------------------------------------------------------------------------------------------------
 
 std::shared_ptr<const ThumbCacheEntry> MySinglePic::thumbCacheEntry() const {
-    return thumbs().thumbCache().objectForKey(sessionUniqueId());
+    return thumbs(*this).thumbCache().objectForKey(sessionUniqueId());
 }
 
 QImage MySinglePic::spThumbIsMiniFallBack(bool* isMiniFallBack) const {
     const auto entry = entryForGetter(*this);
     if (!entry) {
-        return thumbs().unsupportedThumb();
+        return thumbs(*this).unsupportedThumb();
     }
     if (entry->hasPrevThumb()) {
-        return smallThumb(entry, DecodedThumbCache::Kind::Prev);
+        return smallThumb(*this, entry, DecodedThumbCache::Kind::Prev);
     }
     if (isMiniFallBack) {
         *isMiniFallBack = true;
     }
-    return smallThumb(entry, DecodedThumbCache::Kind::Mini);
+    return smallThumb(*this, entry, DecodedThumbCache::Kind::Mini);
 }
 
 QSize MySinglePic::spThumbSize() const {
     const auto entry = entryForGetter(*this);
     if (!entry) {
-        return thumbs().unsupportedThumb().size();
+        return thumbs(*this).unsupportedThumb().size();
     }
     return entry->hasPrevThumb() ? entry->prevThumbSize : entry->miniThumbSize;
 }
@@ -109,7 +110,7 @@ QSize MySinglePic::spThumbSize() const {
 QImage MySinglePic::spMaxThumbIsMiniFallBack(bool* isMiniFallBack) const {
     const auto entry = entryForGetter(*this);
     if (!entry) {
-        return thumbs().unsupportedThumb();
+        return thumbs(*this).unsupportedThumb();
     }
     if (entry->hasMaxiThumb()) {
         if (QImage maxi = uncompressedImageFrom(*entry, kMaxiThumbKey); !maxi.isNull()) {
@@ -117,23 +118,23 @@ QImage MySinglePic::spMaxThumbIsMiniFallBack(bool* isMiniFallBack) const {
         }
     }
     if (entry->hasPrevThumb()) {
-        return smallThumb(entry, DecodedThumbCache::Kind::Prev);
+        return smallThumb(*this, entry, DecodedThumbCache::Kind::Prev);
     }
     if (isMiniFallBack) {
         *isMiniFallBack = true;
     }
-    return smallThumb(entry, DecodedThumbCache::Kind::Mini);
+    return smallThumb(*this, entry, DecodedThumbCache::Kind::Mini);
 }
 
 QImage MySinglePic::spThumbMini() const {
     const auto entry = entryForGetter(*this);
-    return entry ? smallThumb(entry, DecodedThumbCache::Kind::Mini) : thumbs().unsupportedThumb();
+    return entry ? smallThumb(*this, entry, DecodedThumbCache::Kind::Mini) : thumbs(*this).unsupportedThumb();
 }
 
 QImage MySinglePic::currentSizeImageAcceptingMaxiThumb(bool acceptsMaxiThumb) const {
     const auto entry = entryForGetter(*this);
     if (!entry) {
-        return thumbs().unsupportedThumb();
+        return thumbs(*this).unsupportedThumb();
     }
     if (acceptsMaxiThumb && entry->hasMaxiThumb()) {
         if (QImage maxi = uncompressedImageFrom(*entry, kMaxiThumbKey); !maxi.isNull()) {
@@ -158,7 +159,7 @@ QImage MySinglePic::uncompressedImageFrom(const ThumbCacheEntry& entry, const QS
 }
 
 QImage MySinglePic::uncompressedImageFromData(const QByteArray& data, const QString& key) const {
-    ThumbsController& controller = thumbs();
+    ThumbsController& controller = thumbs(*this);
     const QString cacheKey = QStringLiteral("%1_%2").arg(sessionUniqueId()).arg(key);
     if (std::optional<QImage> cached = controller.compressionCacheImage(cacheKey)) {
         return *cached;
@@ -184,7 +185,7 @@ uint64_t MySinglePic::fileSize() const {
 // --- Writers ---------------------------------------------------------------------------------------------------
 
 void MySinglePic::setSpThumb(const QImage& image, bool withDownSizing) {
-    ThumbsController& controller = thumbs();
+    ThumbsController& controller = thumbs(*this);
     if (image.isNull() || controller.isUnsupportedThumb(image)) {
         const std::lock_guard lock(m_thumbMutex);
         setIsLegalCacheEviction(true);
@@ -207,7 +208,7 @@ void MySinglePic::setSpThumbFromCompressedData(const QByteArray& data) {
     if (data.isEmpty()) {
         return;
     }
-    ThumbsController& controller = thumbs();
+    ThumbsController& controller = thumbs(*this);
     const bool keepsMaxiThumb = controller.keepsMaxiThumbs();
     const std::lock_guard lock(m_thumbMutex);
     setIsThumbSuppressed(false);
@@ -245,7 +246,7 @@ void MySinglePic::updateThumb(const QImage& image, bool isImport) {
 }
 
 void MySinglePic::updateThumbWithTempImage() {
-    setSpThumb(thumbs().unsupportedThumb());
+    setSpThumb(thumbs(*this).unsupportedThumb());
     onMainThread(*this, &MySinglePic::updateTempThumbCleanupOnMain);
     onMainThread(*this, &MySinglePic::updateThumbOnMain);
 }
@@ -260,13 +261,13 @@ void MySinglePic::updatePreviewAndThumbWithPreviewImage(const QImage& image) {
 
 void MySinglePic::updateThumbCleanupOnMain() {
     setIsThumbSuppressed(false);
-    thumbs().removeImageWithoutThumb(*this);
+    thumbs(*this).removeImageWithoutThumb(*this);
     markersRuleFor(*this);
 }
 
 void MySinglePic::updateTempThumbCleanupOnMain() {
     if (!isThumbSuppressed()) {
-        thumbs().addImageWithoutThumbMAIN(*this);
+        thumbs(*this).addImageWithoutThumbMAIN(*this);
     }
     markersRuleFor(*this);
 }
@@ -282,13 +283,13 @@ void MySinglePic::hadBuildThumbError() {
 }
 
 void MySinglePic::updateBuildThumbErrorOnMain() {
-    thumbs().removeImageWithoutThumb(*this);
+    thumbs(*this).removeImageWithoutThumb(*this);
     markersRuleFor(*this);
 }
 
 void MySinglePic::updateThumbOnMain() {
     platform::NotificationCenter& center = platform::NotificationCenter::main();
-    if (thumbs().isFSPFront()) {
+    if (thumbs(*this).isFSPFront()) {
         center.post(notifications::kRefreshListView, this);
         return;
     }

@@ -66,8 +66,8 @@ QImage drawnPlaceholder(int side) {
 
 }   // namespace
 
-ThumbsController::ThumbsController(platform::UserDefaults* settings)
-    : m_defaults(settings), m_build([](MySinglePic& pic) { pic.buildThumb(); }),
+ThumbsController::ThumbsController(AppHub& hub, platform::UserDefaults* settings)
+    : m_hub(hub), m_defaults(settings), m_build([](MySinglePic& pic) { pic.buildThumb(); }),
       m_alive(std::make_shared<ThumbsController*>(this)) {
     m_autoThumbMode.store(defaults().integerForKey(kAutoThumbMode));
     m_autoThumbModeMovies.store(defaults().integerForKey(kAutoThumbModeMovies));
@@ -88,9 +88,7 @@ void ThumbsController::setHost(ThumbsHost* host) { m_host = host; }
 
 void ThumbsController::setBuildAction(std::function<void(MySinglePic&)> build) { m_build = std::move(build); }
 
-platform::UserDefaults& ThumbsController::defaults() const {
-    return m_defaults ? *m_defaults : AppHub::shared().userDefaults();
-}
+platform::UserDefaults& ThumbsController::defaults() const { return m_defaults ? *m_defaults : m_hub.userDefaults(); }
 
 ThumbsHost& ThumbsController::host() const {
     static ThumbsHost noViews;
@@ -132,7 +130,7 @@ void ThumbsController::cachedThumbSizeModeChanged() {
     }
     updateUnsupportedThumbImages();
     host().updateDisabledMarkerImage();
-    AppHub::shared().setMarkersNeedUpdate(true);
+    m_hub.setMarkersNeedUpdate(true);
 }
 
 void ThumbsController::updateUnsupportedThumbImages() {

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+class AppHub;
 class MediaFolder;
 class MySinglePic;
 class QTimer;
@@ -40,7 +41,7 @@ class UserDefaults;
 //
 // Everything runs on the main thread except the cache's eviction handling and addImageWithoutThumb(), which may be
 // called from any thread; the cache, the compression cache, the placeholder and the modes may be read from any
-// thread. The application owns one (AppHub::thumbsController()).
+// thread. The application hub owns one (AppHub::thumbsController()).
 class ThumbsController {
 public:
     // AutoThumbMode: the tags of the automatic thumbnail menu.
@@ -62,8 +63,9 @@ public:
     static constexpr int kRunDelayMs = 100;
     static constexpr int kEvictionCleanupDelayMs = 500;
 
-    // The settings it reads and writes; none: the installed hub's, looked up at each use.
-    explicit ThumbsController(platform::UserDefaults* defaults = nullptr);
+    // The application it serves: asked for the jump markers' rebuild, and for the settings it reads and writes unless
+    // its own defaults are given.
+    explicit ThumbsController(AppHub& hub, platform::UserDefaults* defaults = nullptr);
     ~ThumbsController();
     ThumbsController(const ThumbsController&) = delete;
     ThumbsController& operator=(const ThumbsController&) = delete;
@@ -200,6 +202,7 @@ private:
     void showStatus(ThumbsStatus status);
     void pruneImagesWithoutThumb();
 
+    AppHub& m_hub;
     platform::UserDefaults* m_defaults;
     ThumbsHost* m_host = nullptr;
     std::function<void(MySinglePic&)> m_build;

@@ -85,7 +85,7 @@ TrackValues trackValuesFor(const MySinglePic& source) {
     if (!owner->isLocationFromTrack()) {
         return {};
     }
-    const std::optional<GPXPointInfos> point = SaveContext::current().infosForPic(*owner);
+    const std::optional<GPXPointInfos> point = SaveContext::current(*owner).infosForPic(*owner);
     if (!point) {
         return {};   // the track is gone: nothing is known, so nothing is written
     }
@@ -99,7 +99,9 @@ TrackValues trackValuesFor(const MySinglePic& source) {
     return values;
 }
 
-bool zeroesAccuracyOnChange() { return SaveContext::current().userDefaults().boolForKey(kZeroAccuracySetting); }
+bool zeroesAccuracyOnChange(const MySinglePic& pic) {
+    return SaveContext::current(pic).userDefaults().boolForKey(kZeroAccuracySetting);
+}
 
 bool isPng(const MySinglePic& pic) { return pic.fileFormatType() == FileFormat::kPng; }
 
@@ -686,7 +688,7 @@ void XtController::updateLocationType(int64_t type, MySinglePic& pic, const MySi
     const QString latRef = lat < 0 ? QStringLiteral("S") : QStringLiteral("N");
     const QString lonRef = lon < 0 ? QStringLiteral("W") : QStringLiteral("E");
     const TrackValues track = trackValuesFor(from);
-    const bool zeroAccuracy = zeroesAccuracyOnChange();
+    const bool zeroAccuracy = zeroesAccuracyOnChange(pic);
     // Each tag takes the signed elevation; ExifTool derives the reference from its sign.
     const auto altitude = [&](const QString& group) {
         return QStringList{group + QStringLiteral("GPSAltitude=") + fixed6(*track.elevation),
@@ -815,7 +817,7 @@ void XtController::updateXmpLocationInSidecarFor(MySinglePic& pic, const MySingl
     }
     if (track.accuracy) {
         arguments << QStringLiteral("-XMP:GPSHPositioningError=") + fixed6(*track.accuracy);
-    } else if (!pic.willAddNewLocation() && zeroesAccuracyOnChange()) {
+    } else if (!pic.willAddNewLocation() && zeroesAccuracyOnChange(pic)) {
         arguments << QStringLiteral("-wm") << QStringLiteral("w") << QStringLiteral("-XMP:GPSHPositioningError=0");
     }
     runCommand(arguments, path, false);

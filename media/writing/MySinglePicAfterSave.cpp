@@ -232,6 +232,6 @@ bool MySinglePic::invalidPicErrorID(int64_t errorId, bool /*whileSaving*/) {
     if (!bundleMasterImage()) {
         setIsInvalidDueToChangesAfterImport(true);
     }
-    SaveContext::current().addErrorID(errorId, *this);
+    SaveContext::current(*this).addErrorID(errorId, *this);
     return false;
 }

@@ -53,7 +53,9 @@ const std::array<QString, 3> kMovieLocationKeys = {QStringLiteral("locationISO67
 
 // The PNG chunk the GPS fields lie in.
 
-bool zeroesAccuracyOnChange() { return SaveContext::current().userDefaults().boolForKey(kZeroAccuracySetting); }
+bool zeroesAccuracyOnChange(const MySinglePic& pic) {
+    return SaveContext::current(pic).userDefaults().boolForKey(kZeroAccuracySetting);
+}
 
 QTMovLocDataMeasure2 measureOf(const QVariantMap& record) {
     return {record.value(QStringLiteral("int1")).toLongLong(), record.value(QStringLiteral("int2")).toLongLong(),
@@ -178,7 +180,7 @@ void MySinglePic::cleanupAfterSavingLocationWithDataSource(const MySinglePic& so
     if (isLocationFromTrack()) {
         const QString trackKey = locAddedByTrackKey();
         setLastSave_locAddedByTrackKey(trackKey);
-        setLastSave_trackTimeCorrection(SaveContext::current().timeCorrectionForTrackKey(trackKey));
+        setLastSave_trackTimeCorrection(SaveContext::current(*this).timeCorrectionForTrackKey(trackKey));
         QVariantMap saved;
         const LocationParts own = locationParts();
         if (own.latitude) {
@@ -207,7 +209,7 @@ void MySinglePic::cleanupSpecialCasedMaster() {
     if (isLocationFromTrack() && (!saved || !saved->contains(kLat))) {
         const QString trackKey = locAddedByTrackKey();
         setLastSave_locAddedByTrackKey(trackKey);
-        setLastSave_trackTimeCorrection(SaveContext::current().timeCorrectionForTrackKey(trackKey));
+        setLastSave_trackTimeCorrection(SaveContext::current(*this).timeCorrectionForTrackKey(trackKey));
         setLocationBeforeChange({});
         clearLocationError();
     } else if (!hasLocation()) {
@@ -318,7 +320,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
             if (writes.isWriting()) {
                 std::optional<double> elevation;
                 if (isLocationFromTrack()) {
-                    if (const std::optional<GPXPointInfos> point = SaveContext::current().infosForPic(*this);
+                    if (const std::optional<GPXPointInfos> point = SaveContext::current(*this).infosForPic(*this);
                         point && point->elevation != GPXPointInfos::kUnknown) {
                         elevation = point->elevation;
                     }
@@ -347,7 +349,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     isFileChanged = isFileChanged || writes.didChangeFile();
 
     // 5. ExifTool and the XMP sidecar.
-    XtController& xt = SaveContext::current().xtController();
+    XtController& xt = SaveContext::current(*this).xtController();
     bool didRunOnMediaFile = false;
     bool didRunSidecar = false;
     const auto writeSidecar = [&]() {
@@ -365,7 +367,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         if (!needsInternalDataRefresh()) {
             if (sourceLocation.newHAccuracy != kNoAccuracy) {
                 setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}}, Key::kGPSLocationXmp);
-            } else if (zeroesAccuracyOnChange()) {
+            } else if (zeroesAccuracyOnChange(*this)) {
                 removePicAttributeForKey(Key::kGPSLocationXmp);
             }
         }
@@ -400,10 +402,10 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     const bool hasGpsFields = picAttributeForKey(Key::kGPSLocation).isValid();
     // True when the location was to go through ExifTool or into the sidecar and did not get there.
     const auto exifToolStageFails = [&]() {
-        const bool sync = SaveContext::current().userDefaults().boolForKey(kSyncXmpSetting);
+        const bool sync = SaveContext::current(*this).userDefaults().boolForKey(kSyncXmpSetting);
         const bool adding = willAddNewLocation();
         const bool toSidecar =
-            hasSidecar || (adding && isRaw() && SaveContext::current().addRawLocationsOnlyInSidecars());
+            hasSidecar || (adding && isRaw() && SaveContext::current(*this).addRawLocationsOnlyInSidecars());
         if (!(hasSidecar || (isMovie() ? adding : (!hasGpsFields || sync)))) {
             return false;   // written in place, and no XMP copy to keep in step
         }
@@ -479,7 +481,7 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     if (needsInternalDataRefresh() || didRunOnMediaFile) {
         if (didRunSidecar && sourceLocation.newHAccuracy != kNoAccuracy) {
             setPicAttribute(QVariantMap{{kHPositioningError, sourceLocation.newHAccuracy}}, Key::kGPSLocationXmp);
-        } else if (zeroesAccuracyOnChange()) {
+        } else if (zeroesAccuracyOnChange(*this)) {
             removePicAttributeForKey(Key::kGPSLocationXmp);
         }
         refreshInternalData();

@@ -84,7 +84,7 @@ struct Calculation {
 };
 
 Calculation calculationFor(const MySinglePic& pic, const SaveOptions* frozen) {
-    const platform::UserDefaults& defaults = SaveContext::current().userDefaults();
+    const platform::UserDefaults& defaults = SaveContext::current(pic).userDefaults();
     Calculation c;
     c.options = frozen ? *frozen : SaveOptions::fromDefaults(defaults);
     c.threshold = static_cast<double>(SaveOptions::dateComparisonThreshold(defaults));
@@ -424,7 +424,7 @@ OptionalDate newGpsDate(const MySinglePic& pic, const platform::UserDefaults& de
 }
 
 uint64_t unwritableStillFields(const MySinglePic& pic, const QVariantMap& attributes, const TimeZone& zone) {
-    const platform::UserDefaults& defaults = SaveContext::current().userDefaults();
+    const platform::UserDefaults& defaults = SaveContext::current(pic).userDefaults();
     uint64_t unwritable = 0;
     const auto mark = [&](uint64_t field, bool writable) {
         if (!writable) {
@@ -513,7 +513,7 @@ uint64_t unwritableMovieFields(const MySinglePic& pic, const QVariantMap& attrib
 // --- Calculation ------------------------------------------------------------------------------------------
 
 void MySinglePic::calculateNewDatesWithCachedPrefSettings(const SaveOptions* options) {
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = appHub();
     if (!options && hub.isSavingInProgress()) {
         return;   // a save works on the values its frozen options gave
     }

@@ -435,7 +435,7 @@ bool SaveRoad::tail() {
         return fail();
     }
     bool needsFullUpdate = false;
-    const SaveContext::PreSaveErrors preSave = SaveContext::current().savingPreProcessErrors();
+    const SaveContext::PreSaveErrors preSave = SaveContext::current(m_pic).savingPreProcessErrors();
     if (m_pic.isMovie() && preSave.value(kPre1904).contains(&m_pic)) {
         needsFullUpdate = true;
     }
@@ -522,7 +522,7 @@ void SaveRoad::rewriteShortFieldsThroughExifTool(bool& fileChanged) {
     }
     m_shortFields.reset();   // the records are read again after ExifTool's rewrite
     m_file.close();
-    XtController& xt = SaveContext::current().xtController();
+    XtController& xt = SaveContext::current(m_pic).xtController();
     const uint64_t requested = m_pic.tagAddType();
     m_pic.setTagAddType(tags);   // the driver's date command writes the fields named here
     xt.completeFullExifDateTagsFor(m_pic);
@@ -538,7 +538,7 @@ void SaveRoad::rewriteShortFieldsThroughExifTool(bool& fileChanged) {
 }
 
 bool SaveRoad::isNothingMoreToWrite(bool fileChanged) const {
-    return !m_pic.isThisTimeUnsaved() && !SaveContext::current().isSavingPhotosWithoutDateChangesEnabled() &&
+    return !m_pic.isThisTimeUnsaved() && !SaveContext::current(m_pic).isSavingPhotosWithoutDateChangesEnabled() &&
            (!m_locationWork || !fileChanged);
 }
 
@@ -694,7 +694,7 @@ bool SaveRoad::planStillWrites(std::vector<DateChange>& changes) {
     const uint64_t shortFields = m_shortFields ? *m_shortFields : m_pic.exifDateFieldsForExifTool();
     bool writable = true;
 
-    const platform::UserDefaults& defaults = SaveContext::current().userDefaults();
+    const platform::UserDefaults& defaults = SaveContext::current(m_pic).userDefaults();
     const OptionalDate oldGps = m_pic.spGpsUTCDate();
     if (!m_pic.isGpsXmp() && oldGps && SaveOptions::syncGPSDataOnSave(defaults)) {
         const OptionalDate newGps = m_pic.newGpsDateForSave(defaults);
@@ -901,7 +901,7 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, int64_t type, bool isWit
     setDidRefreshTimesAfterSave(false);
     // The folder watcher takes what this save writes (the item, its partner, their sidecars) for the application's own.
     const FolderWriteBrackets::Scope ownWrite(spSingleRealFolder());
-    const SaveContext& context = SaveContext::current();
+    const SaveContext& context = SaveContext::current(*this);
     const bool dateWork = context.isSavingPhotosWithoutDateChangesEnabled() || isThisPureTimeUnsaved();
     const bool locationWork = hasLocationChange() || hasSaveErrorLocation();
     const bool tagWork = shouldAddExifDateTimeTags();
@@ -999,7 +999,7 @@ void MySinglePic::completeExifDateTimeTags(bool add, bool isMain) {
             pic->removeExifDateTimeAddition();
         }
     }
-    AppHub& hub = AppHub::shared();
+    AppHub& hub = appHub();
     platform::UndoManager* undo = hub.uManager();
     if (!undo || (!undo->isUndoing() && !undo->isRedoing())) {
         const QVariantMap info{{kChangeType, QVariant::fromValue<qint64>(kChangeExifDateTimeTags)}};
@@ -1021,7 +1021,7 @@ bool MySinglePic::addExifDateTimeTags(bool& isFileChanged) {
     if (!shouldAddExifDateTimeTags()) {
         return true;
     }
-    XtController& xt = SaveContext::current().xtController();
+    XtController& xt = SaveContext::current(*this).xtController();
     xt.completeFullExifDateTagsFor(*this);
     if (!xt.didChangeOnLastAction()) {
         return false;   // the records still describe the file, which ExifTool left as it was
@@ -1034,7 +1034,7 @@ bool MySinglePic::addExifDateTimeTags(bool& isFileChanged) {
 }
 
 bool MySinglePic::extendShortXmpDateTagsisFileChanged(bool& isFileChanged) {
-    XtController& xt = SaveContext::current().xtController();
+    XtController& xt = SaveContext::current(*this).xtController();
     xt.extendShortXmpDateTagsFor(*this);
     if (!xt.didChangeOnLastAction()) {
         return false;

@@ -137,7 +137,7 @@ bool MySinglePic::writeXmpNewDatesAtHandle(const PositionedWriter& file, const T
     if (records.isEmpty()) {
         return true;
     }
-    const platform::UserDefaults& defaults = SaveContext::current().userDefaults();
+    const platform::UserDefaults& defaults = SaveContext::current(*this).userDefaults();
     const bool writesCopies = SaveOptions::syncXMPDataOnSave(defaults);
     StampWrites writes;
     // A kind's own property, and its copy when the settings want it or there is no own property. True when every
@@ -270,7 +270,7 @@ QString MySinglePic::keyForXmpInfos(const QVariantMap& record) const {
 // --- Synchronisation -------------------------------------------------------------------------------------------
 
 std::optional<QVariantMap> MySinglePic::xmpDataDictForSync() {
-    SaveContext& context = SaveContext::current();
+    SaveContext& context = SaveContext::current(*this);
     if (const QString sidecar = spXMPPath(); !sidecar.isEmpty()) {
         if (!QFileInfo::exists(sidecar)) {
             context.addErrorID(errorListId(SaveErrorId::SidecarMissing), *this);
@@ -315,7 +315,7 @@ void MySinglePic::syncXMPDates() {
     if (!exifDateTimeOriginalOLD() && !exifDateTimeDigitizedOLD() && !tiffDateTimeOLD()) {
         return;
     }
-    const platform::UserDefaults& defaults = SaveContext::current().userDefaults();
+    const platform::UserDefaults& defaults = SaveContext::current(*this).userDefaults();
     OptionalDate gps;
     if (SaveOptions::syncGPSDataOnSave(defaults) && picAttributeForKey(Key::kGPSTimeStamp).isValid() &&
         picAttributeForKey(Key::kGPSDateStamp).isValid()) {
@@ -330,7 +330,7 @@ void MySinglePic::syncXMPDates() {
     {
         const std::optional<PositionedWriter> file = PositionedWriter::open(path);
         if (!file) {
-            SaveContext::current().addErrorID(
+            SaveContext::current(*this).addErrorID(
                 errorListId(intoSidecar ? SaveErrorId::Sidecar : SaveErrorId::EmbeddedXmp), *this);
             return;
         }
@@ -361,7 +361,7 @@ void MySinglePic::syncXMPDates() {
         // Only a chunk that was written into gets its checksum renewed: renewing one that did not change would still
         // give the file a new modification date, which the verification takes for an outside change.
         if (!intoSidecar && writes.touched && !fixPngOfType(PngChunk::Xmp, *file)) {
-            SaveContext::current().addErrorID(errorListId(SaveErrorId::EmbeddedXmp), *this);
+            SaveContext::current(*this).addErrorID(errorListId(SaveErrorId::EmbeddedXmp), *this);
         }
     }   // the file is closed here, before its dates are put right
 

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 MovieStillExportRun::MovieStillExportRun(Settings settings, Hooks hooks)
     : m_settings(std::move(settings)), m_hooks(std::move(hooks)) {}
 
@@ -115,12 +117,13 @@ bool MovieStillExportRun::ensureStillsFolder(const MySinglePic& movie, const QSt
 
 MovieStillRunRecord MovieStillExportRun::run(const std::vector<MySinglePic*>& movies, int64_t currentPic) {
     MovieStillRunRecord record;
-    if (movies.empty()) {
+    const auto first = std::find_if(movies.begin(), movies.end(), [](const MySinglePic* movie) { return movie; });
+    if (first == movies.end()) {
         return record;
     }
     const QString suffix = MovieStillRules::folderSuffix(m_settings.livePhotos);
     const bool pairs = m_settings.livePhotos && m_hooks.writePair;
-    const std::unique_ptr<MySinglePic> stillItem = MovieStillMetadata::makeTemporaryItem();
+    const std::unique_ptr<MySinglePic> stillItem = MovieStillMetadata::makeTemporaryItem((*first)->appHub());
     std::vector<const MediaFolder*> announced;
     platform::FileSystemSync sync;
     bool aborted = false;

@@ -43,8 +43,8 @@ platform::OptionalDate MovieStillMetadata::baseDate(const MySinglePic& movie,
     return movie.spDateTimeModified();
 }
 
-std::unique_ptr<MySinglePic> MovieStillMetadata::makeTemporaryItem() {
-    auto item = std::make_unique<MySinglePic>(QString(), nullptr, DateSource::ExifOriginal, std::nullopt);
+std::unique_ptr<MySinglePic> MovieStillMetadata::makeTemporaryItem(AppHub& hub) {
+    auto item = std::make_unique<MySinglePic>(hub, QString(), DateSource::ExifOriginal, std::nullopt);
     item->setIsUnsavedDueToTZC(true);
     return item;
 }

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class AppHub;
 class MySinglePic;
 struct SaveOptions;
 
@@ -40,8 +41,9 @@ public:
                                                          const std::optional<MovieRecord>& record);
 
     // A free-standing item for the dates of a still or of a pair's movie: no name, no folder, date source 1, marked
-    // as holding an unsaved time-zone change so that the calculation treats it as changed.
-    [[nodiscard]] static std::unique_ptr<MySinglePic> makeTemporaryItem();
+    // as holding an unsaved time-zone change so that the calculation treats it as changed. It asks the application
+    // through the hub.
+    [[nodiscard]] static std::unique_ptr<MySinglePic> makeTemporaryItem(AppHub& hub);
     // Sets the item's OLD dates (the original dates to `date`, the others to `now`), clears its NEW dates, calculates
     // them with the run's options and answers them.
     [[nodiscard]] static StillDates calculateDates(MySinglePic& item, platform::Date date, platform::Date now,

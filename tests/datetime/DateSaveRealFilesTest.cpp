@@ -102,7 +102,7 @@ TEST(DateSaveRealFiles, ShiftedAndAlignedCopiesAreSavedWithTheirNewDates) {
     {
         platform::UserDefaults defaults;
         SaveOptions::registerDefaults(defaults);
-        SingleItemSaveRun run(defaults);
+        SingleItemSaveRun run(all.front()->appHub(), defaults);
         for (MySinglePic* pic : all) {
             SCOPED_TRACE(pic->spName().toStdString());
             const SingleItemSaveRun::Outcome outcome = run.saveItem(*pic);

@@ -83,7 +83,7 @@ struct QuickSelectionsFixture {
     }
 
     folder_testing::RecordingHub appHub;
-    timeline_testing::Folders folders;
+    timeline_testing::Folders folders{appHub};
     MySingleFolder* folder = nullptr;
     std::vector<MySinglePic*> items;
     platform::UserDefaults defaults;

@@ -5,6 +5,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/MainThread.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -16,7 +17,7 @@
 TEST(RefreshCoalescer, HundredMarksFromTwoThreadsGiveOneRefresh) {
     std::vector<std::unique_ptr<MySinglePic>> items;
     for (int i = 0; i < 100; ++i) {
-        items.push_back(std::make_unique<MySinglePic>(QStringLiteral("N%1.JPG").arg(i), nullptr,
+        items.push_back(std::make_unique<MySinglePic>(media_testing::neutralHub(), QStringLiteral("N%1.JPG").arg(i),
                                                       DateSource::ExifOriginal,
                                                       platform::Date::fromSecondsSince1970(i)));
     }

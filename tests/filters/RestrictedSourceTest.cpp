@@ -4,6 +4,7 @@
 #include "filters/RestrictedSource.h"
 
 #include "media/item/MySinglePic.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 struct Media {
     Media() {
         for (int i = 0; i < 6; ++i) {
-            owned.push_back(std::make_unique<MySinglePic>(QStringLiteral("N%1.JPG").arg(i), nullptr,
+            owned.push_back(std::make_unique<MySinglePic>(media_testing::neutralHub(), QStringLiteral("N%1.JPG").arg(i),
                                                           DateSource::ExifOriginal,
                                                           platform::Date::fromSecondsSince1970(1'700'000'000 + i)));
             all.push_back(owned.back().get());

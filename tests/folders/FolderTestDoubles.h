@@ -94,15 +94,12 @@ inline FolderView viewOf(const MySingleFolder& folder) {
     return view;
 }
 
-// A hub that records what folders ask of it, with its own in-memory settings and undo manager; installed for
-// its lifetime.
+// A hub that records what folders ask of it, with its own in-memory settings and undo manager.
 class RecordingHub : public AppHub {
 public:
     RecordingHub() {
         undo.setGroupsByEvent(false);   // every registration is a step of its own
-        AppHub::install(this);
     }
-    ~RecordingHub() override { AppHub::install(nullptr); }
 
     void markForUnsavedStateRefresh() override { ++unsavedRefreshes; }
     platform::UserDefaults& userDefaults() const override { return defaults; }
@@ -163,7 +160,7 @@ using media_testing::ScopedSystemZone;
 // An item of the folder dated at the instant; the folder owns it.
 inline MySinglePic* addItem(MySingleFolder& folder, const QString& name, platform::OptionalDate date,
                             DateSource type = DateSource::ExifOriginal) {
-    return folder.addPic(std::make_unique<MySinglePic>(name, &folder, type, date));
+    return folder.addPic(std::make_unique<MySinglePic>(name, folder, type, date));
 }
 
 // A dependent grouped with its master, as the import's grouping links them; the folder owns it.
@@ -172,7 +169,7 @@ inline MySinglePic* addDependent(MySingleFolder& folder, MySinglePic& master, co
     const auto kind = !dateSource::isMovie(type) ? MySingleFolder::DependentKind::RawAndJpg
                                                  : MySingleFolder::DependentKind::LivePhoto;
     MySinglePic* dependent =
-        folder.addDependentPic(std::make_unique<MySinglePic>(name, &folder, type, master.spDateTimeOriginal()), kind);
+        folder.addDependentPic(std::make_unique<MySinglePic>(name, folder, type, master.spDateTimeOriginal()), kind);
     master.setBundleDependentImage(dependent);
     dependent->setBundleMasterImage(&master);
     dependent->setIsBundleDependentImage(true);

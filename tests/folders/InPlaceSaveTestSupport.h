@@ -43,7 +43,7 @@ protected:
         SaveOptions::registerDefaults(m_defaults);
         m_defaults.setValue(QStringLiteral("dateChangeEXIFEXIFDigiDate"), 3);
         m_defaults.setValue(QStringLiteral("dateChangeEXIFEXIFModDate"), 3);
-        m_run = std::make_unique<SingleItemSaveRun>(m_defaults);
+        m_run = std::make_unique<SingleItemSaveRun>(media_testing::neutralHub(), m_defaults);
         // The tests' own calls into an item's save report to the run, as the run's calls do.
         m_runScope.emplace(*m_run);
     }

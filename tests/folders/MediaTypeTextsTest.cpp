@@ -1,6 +1,7 @@
 #include "folders/MediaTypeTexts.h"
 
 #include "media/item/MySinglePic.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,9 @@ TEST(MediaTypeTexts, ThePlaceholderTakesTheWordOfTheState) {
 }
 
 TEST(MediaTypeTexts, StateOfAnItemFollowsItsPartner) {
-    MySinglePic still("a.jpg", nullptr, DateSource::ExifOriginal, std::nullopt);
-    MySinglePic movie("a.mov", nullptr, DateSource::MovieHeaderCreation, std::nullopt);
-    MySinglePic raw("a.cr3", nullptr, DateSource::ExifOriginal, std::nullopt);
+    MySinglePic still(media_testing::neutralHub(), "a.jpg", DateSource::ExifOriginal, std::nullopt);
+    MySinglePic movie(media_testing::neutralHub(), "a.mov", DateSource::MovieHeaderCreation, std::nullopt);
+    MySinglePic raw(media_testing::neutralHub(), "a.cr3", DateSource::ExifOriginal, std::nullopt);
     EXPECT_EQ(MediaTypeTexts::stateForPic(nullptr), -1);
     EXPECT_EQ(MediaTypeTexts::stateForPic(&still), 1);
     EXPECT_EQ(MediaTypeTexts::stateForPic(&movie), 2);

@@ -36,7 +36,8 @@ QByteArray readAll(const QString& path) {
 
 // Ends the run's ExifTool child when the test ends, as the save run does.
 struct ExifToolRun {
-    ~ExifToolRun() { AppHub::shared().xtController().cleanup(); }
+    AppHub& hub;
+    ~ExifToolRun() { hub.xtController().cleanup(); }
 };
 
 class LocationSaveRealFiles : public testing::Test {
@@ -79,7 +80,7 @@ protected:
     }
 
     folder_testing::RecordingHub m_hub;
-    ExifToolRun m_run;
+    ExifToolRun m_run{m_hub};
     QTemporaryDir m_copies;
     std::unique_ptr<MySingleFolder> m_folder;
 };

@@ -295,7 +295,7 @@ Saved saveShifted(const Fixture& fixture, const Container& container, ZoneChoice
         EXPECT_EQ(pic->targetTimeZone().name(), QStringLiteral("Asia/Tokyo"));
     }
     pic->updateSinglePicModificationBy(kHour);
-    SingleItemSaveRun run(hub.defaults);
+    SingleItemSaveRun run(hub, hub.defaults);
     const SingleItemSaveRun::Outcome outcome = run.saveItem(*pic);
     EXPECT_TRUE(outcome.errorIds.empty());
     EXPECT_TRUE(run.finish());

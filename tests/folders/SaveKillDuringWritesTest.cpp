@@ -68,7 +68,7 @@ TEST(SaveKillDuringWrites, SavingProcess) {
         pic->updateSinglePicModificationBy(3600.0);
         pics.push_back(pic);
     }
-    SingleItemSaveRun run(hub.defaults, false, journalFolder(base));
+    SingleItemSaveRun run(hub, hub.defaults, false, journalFolder(base));
     run.prepare(pics);
     for (MySinglePic* pic : pics) {
         EXPECT_TRUE(run.saveItem(*pic).errorIds.empty()) << pic->spPath().toStdString();

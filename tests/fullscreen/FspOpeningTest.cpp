@@ -1,6 +1,7 @@
 #include "fullscreen/FspOpening.h"
 
 #include "media/item/MySinglePic.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 namespace {
 
 std::shared_ptr<MySinglePic> openingItem(const char* name) {
-    return std::make_shared<MySinglePic>(QLatin1String(name), nullptr, DateSource::ExifOriginal,
+    return std::make_shared<MySinglePic>(media_testing::neutralHub(), QLatin1String(name), DateSource::ExifOriginal,
                                          platform::OptionalDate());
 }
 

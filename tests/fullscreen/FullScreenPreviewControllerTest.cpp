@@ -8,6 +8,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "platform/NotificationNames.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -1045,7 +1046,7 @@ TEST_F(FspPlaybackTest, ALivePhotosPreviewHoldsTheSlideshowAndItsCompensationFol
     previewEngine.autoSeek = false;
     previewEngine.durationSeconds = 3;
     preview->setLivePhotoEngines(previewEngine, liveFullEngine);
-    const auto movie = std::make_shared<MySinglePic>(QStringLiteral("IMG_9.MOV"), nullptr,
+    const auto movie = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("IMG_9.MOV"),
                                                      DateSource::MovieHeaderCreation, platform::OptionalDate());
     movie->setLivePhotoStillImageTime(platform::MediaTime{150, 100, platform::MediaTime::kValid, 0});
     movie->setSeemsRealLivePhotoType(2);   // a phone's own Live Photo movie

@@ -153,7 +153,7 @@ struct ListFixture {
     }
 
     folder_testing::RecordingHub appHub;
-    timeline_testing::Folders folders;
+    timeline_testing::Folders folders{appHub};
     MySingleFolder* folder = nullptr;
     std::vector<MySinglePic*> items;
     FakeListHub hub;

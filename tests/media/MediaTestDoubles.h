@@ -19,12 +19,13 @@ inline AppHub& neutralHub() {
     return hub;
 }
 
-// A folder with fixed answers; a compound one lists the member folders it was given.
+// A folder with fixed answers, for the hub its items ask; a compound one lists the member folders it was given.
 class FakeFolder : public MediaFolder {
 public:
-    explicit FakeFolder(QString path, QString name = {}) : m_path(std::move(path)), m_name(std::move(name)) {}
-    FakeFolder(QString name, std::vector<MediaFolder*> members)
-        : m_name(std::move(name)), m_members(std::move(members)), m_compound(true) {}
+    FakeFolder(AppHub& appHub, QString path, QString name = {})
+        : hub(&appHub), m_path(std::move(path)), m_name(std::move(name)) {}
+    FakeFolder(AppHub& appHub, QString name, std::vector<MediaFolder*> members)
+        : hub(&appHub), m_name(std::move(name)), m_members(std::move(members)), m_compound(true) {}
 
     AppHub& appHub() const override { return *hub; }
     QString sfFolderPath() const override { return m_path; }
@@ -38,7 +39,7 @@ public:
     int64_t imageCounter() const override { return counter; }
     void setImageCounter(int64_t value) override { counter = value; }
 
-    AppHub* hub = &neutralHub();
+    AppHub* hub;
     int32_t modifier = 0;
     int64_t sortGeneral = 0;
     bool mvhdCorrection = false;
@@ -52,12 +53,9 @@ private:
     bool m_compound = false;
 };
 
-// A hub with settable answers and its own in-memory settings; installed for its lifetime.
+// A hub with settable answers and its own in-memory settings.
 class FakeHub : public AppHub {
 public:
-    FakeHub() { AppHub::install(this); }
-    ~FakeHub() override { AppHub::install(nullptr); }
-
     MediaFolder* selectedFolder() const override { return selected; }
     QString activeSearchStringImages() const override { return search; }
     void markForUnsavedStateRefresh() override { ++unsavedRefreshes; }

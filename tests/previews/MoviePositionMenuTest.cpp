@@ -4,6 +4,7 @@
 #include "codecs/ThumbImageCodec.h"
 #include "fullscreen/movie/MoviePositions.h"
 #include "media/item/MySinglePic.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ namespace menu = movie_position_menu;
 namespace {
 
 std::shared_ptr<MySinglePic> movieWithPositions(std::initializer_list<double> seconds) {
-    auto pic = std::make_shared<MySinglePic>(QStringLiteral("clip.mov"), nullptr, DateSource::MovieHeaderCreation,
-                                             platform::OptionalDate());
+    auto pic = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("clip.mov"),
+                                             DateSource::MovieHeaderCreation, platform::OptionalDate());
     QVariantMap positions;
     for (const double s : seconds) {
         // The timescale of many phone movies: times a hair below a whole second occur.

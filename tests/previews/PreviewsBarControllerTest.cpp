@@ -10,6 +10,7 @@
 #include "tests/support/WaitUntil.h"
 #include "timeline/view/DragPreview.h"
 #include "platform/NotificationNames.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ public:
 
 std::shared_ptr<MySinglePic> previewsItem(uint32_t id, bool movie = false) {
     auto pic =
-        std::make_shared<MySinglePic>(QStringLiteral("P%1").arg(id), nullptr,
+        std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("P%1").arg(id),
                                       movie ? DateSource::MovieHeaderCreation : DateSource::ExifOriginal, std::nullopt);
     pic->setSessionUniqueId(id);
     pic->setIsSpecDone(true);
@@ -154,7 +155,7 @@ protected:
 
     FakePreviewsHost host;
     RecordingRenderer recorder;
-    ThumbsController thumbs;
+    ThumbsController thumbs{media_testing::neutralHub()};
     std::unique_ptr<PreviewsBarController> controller;
 };
 

@@ -1,6 +1,7 @@
 #include "previews/PreviewsPinDrag.h"
 
 #include "media/item/MySinglePic.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 namespace {
 
 std::shared_ptr<MySinglePic> pinDragItem(uint32_t id) {
-    auto pic =
-        std::make_shared<MySinglePic>(QStringLiteral("P%1").arg(id), nullptr, DateSource::ExifOriginal, std::nullopt);
+    auto pic = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("P%1").arg(id),
+                                             DateSource::ExifOriginal, std::nullopt);
     pic->setSessionUniqueId(id);
     return pic;
 }

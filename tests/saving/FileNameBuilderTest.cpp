@@ -27,7 +27,7 @@ using saving_testing::token;
 class NameBuilderTest : public testing::Test {
 protected:
     MySinglePic& item(platform::OptionalDate date, const QString& name = QStringLiteral("IMG_1234.JPG")) {
-        return *m_folder.addPic(std::make_shared<MySinglePic>(name, &m_folder, DateSource::ExifOriginal, date));
+        return *m_folder.addPic(std::make_shared<MySinglePic>(name, m_folder, DateSource::ExifOriginal, date));
     }
     static QString name(const MySinglePic& pic, const RenameTemplate& templ, int64_t counter,
                         FileNameBuilder::Options options = {}, std::array<QString, 3> addOns = {u""_s, u""_s, u""_s}) {

@@ -115,7 +115,7 @@ TEST(SavePhasesRules, WhichItemsSyncTheirXmpDates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MySinglePic pic(u"a.jpg"_s, &folder, dateSource::fromNumber(c.type), utcDate(2020, 1, 1));
+        MySinglePic pic(u"a.jpg"_s, folder, dateSource::fromNumber(c.type), utcDate(2020, 1, 1));
         c.set(pic);
         EXPECT_EQ(SavePhases::shouldSyncXmpChangesForPic(pic), c.syncs);
     }

@@ -265,7 +265,7 @@ public:
 // An item of the folder for a file written there; its place in the full source follows the order of creation.
 inline MySinglePic* addFileItem(MySingleFolder& folder, const QString& name, platform::OptionalDate date,
                                 int64_t indexInSource) {
-    MySinglePic* pic = folder.addPic(std::make_shared<MySinglePic>(name, &folder, DateSource::ExifOriginal, date));
+    MySinglePic* pic = folder.addPic(std::make_shared<MySinglePic>(name, folder, DateSource::ExifOriginal, date));
     pic->setIndexInSource_full(indexInSource);
     pic->setIndexInFolder_full(indexInSource);
     return pic;

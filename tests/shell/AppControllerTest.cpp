@@ -275,9 +275,9 @@ TEST(AppController, ViewMenuSortingThumbnailModesAndNewColours) {
     MainMenus& menus = *controller.menus();
     MySingleFolder& folder = *controller.theDataSource().droppedFolders().front();
     MySinglePic* still = folder.addPic(std::make_unique<MySinglePic>(
-        QStringLiteral("LP.HEIC"), &folder, DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(1.6e9)));
+        QStringLiteral("LP.HEIC"), folder, DateSource::ExifOriginal, platform::Date::fromSecondsSince1970(1.6e9)));
     MySinglePic* movie = folder.addDependentPic(
-        std::make_unique<MySinglePic>(QStringLiteral("LP.MOV"), &folder, DateSource::MovieHeaderCreation,
+        std::make_unique<MySinglePic>(QStringLiteral("LP.MOV"), folder, DateSource::MovieHeaderCreation,
                                       platform::Date::fromSecondsSince1970(1.6e9)),
         MySingleFolder::DependentKind::LivePhoto);
     still->setBundleDependentImage(movie);
@@ -463,14 +463,11 @@ TEST(AppController, ClosingEveryFolderClearsTheGridRowsAndTheMapSearch) {
 }   // namespace
 
 // The start-up path the executable takes: the controller exists, launching finishes on the event loop,
-// the main window is shown, and tearing it all down leaves no hub behind.
+// the main window is shown, and tearing it all down is clean.
 TEST(AppController, LaunchShowsTheMainWindowAndQuitsCleanly) {
     ShellEnvironment environment;
-    const AppHub* hub = nullptr;
     {
         AppController controller;
-        hub = &controller;
-        EXPECT_EQ(&AppHub::shared(), hub);
         controller.applicationDidFinishLaunching();
         QCoreApplication::processEvents();
         ASSERT_NE(controller.mainWindow(), nullptr);
@@ -479,7 +476,6 @@ TEST(AppController, LaunchShowsTheMainWindowAndQuitsCleanly) {
         EXPECT_EQ(environment.defaults().integerForKey("prefVersion"), 810);
         EXPECT_EQ(statusText(controller), "No folder open");
     }
-    EXPECT_NE(&AppHub::shared(), hub);
 }
 
 TEST(AppController, OpenFolderShowsTheItemCountAndTheProgress) {

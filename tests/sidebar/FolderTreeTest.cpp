@@ -139,7 +139,7 @@ TEST(FolderTree, RowCarriesTheUnsavedStateAndTheCorrections) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     MySingleFolder folder(media_testing::neutralHub(), dir.path(), false);
-    folder.addPic(std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), &folder, DateSource::ExifOriginal,
+    folder.addPic(std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), folder, DateSource::ExifOriginal,
                                                 platform::Date::fromSecondsSince1970(1.6e9)));
     folder.sfUpdatePicsFromAndTill();
     FolderRow row = FolderTree::rowForFolder(folder, 0);

@@ -61,8 +61,8 @@ protected:
         platform::RegisteredDefaults::registerAll(m_hub.defaults);
         m_support = m_dir.filePath(QStringLiteral("support"));
         QDir().mkpath(m_support);
-        m_folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("Trip")), 30));
-        m_folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("Home")), 5));
+        m_folders.push_back(makeFolder(m_hub, m_dir.filePath(QStringLiteral("Trip")), 30));
+        m_folders.push_back(makeFolder(m_hub, m_dir.filePath(QStringLiteral("Home")), 5));
     }
 
     StateController::Peers peers() {

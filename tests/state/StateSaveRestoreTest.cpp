@@ -51,8 +51,8 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_support = m_dir.filePath(QStringLiteral("support"));
         QDir().mkpath(m_support);
-        m_folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("Trip")), 40));
-        m_folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("Home")), 12, -7200.0));
+        m_folders.push_back(makeFolder(m_hub, m_dir.filePath(QStringLiteral("Trip")), 40));
+        m_folders.push_back(makeFolder(m_hub, m_dir.filePath(QStringLiteral("Home")), 12, -7200.0));
     }
 
     // Every item a movie position with its thumbnail, so that the thumbnails file has a record per item.
@@ -285,9 +285,9 @@ TEST_F(StateSaveRestoreTest, DamagedFoldersFilesAreRefusedClearly) {
 // damage tests are their own; a record lost here is decoded nowhere.)
 TEST_F(StateSaveRestoreTest, EveryDamagedByteOfTheFoldersFileCostsAtMostItsOwnFolder) {
     std::vector<std::unique_ptr<MySingleFolder>> folders;
-    folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("A")), 2));
-    folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("B")), 1, 0.0));
-    folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("C")), 5));   // a RAW file with its JPEG
+    folders.push_back(makeFolder(m_hub, m_dir.filePath(QStringLiteral("A")), 2));
+    folders.push_back(makeFolder(m_hub, m_dir.filePath(QStringLiteral("B")), 1, 0.0));
+    folders.push_back(makeFolder(m_hub, m_dir.filePath(QStringLiteral("C")), 5));   // a RAW file with its JPEG
     const auto data = StateSaver::foldersArchive(pointers(folders));
     ASSERT_TRUE(data);
     const auto layout = testing_support::archiveLayout(*data);
@@ -435,7 +435,7 @@ TEST_F(StateSaveRestoreTest, SeriesOfDamagedStatesNeverRestoresGarbage) {
 // are counted lost.
 TEST_F(StateSaveRestoreTest, ADamagedFolderRecordKeepsWhatIsUndamaged) {
     using platform::IndexSet;
-    m_folders.push_back(makeFolder(m_dir.filePath(QStringLiteral("Lake")), 6));
+    m_folders.push_back(makeFolder(m_hub, m_dir.filePath(QStringLiteral("Lake")), 6));
     const auto size = [this](size_t i) { return int64_t(m_folders[i]->sfPicDetails_fullArray().size()); };
     const int64_t a = size(0);
     const int64_t b = size(1);

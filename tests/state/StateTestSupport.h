@@ -23,10 +23,11 @@ using folder_testing::FolderView;
 using folder_testing::viewOf;
 
 // A folder at the path with `count` stills a day apart, every fifth a RAW with its JPEG, an own shift, a zone map
-// and a few keepers; the folder owns its items.
-inline std::unique_ptr<MySingleFolder> makeFolder(const QString& path, int count, double shiftSeconds = 3600.0) {
+// and a few keepers; the folder owns its items, which ask the hub.
+inline std::unique_ptr<MySingleFolder> makeFolder(AppHub& hub, const QString& path, int count,
+                                                  double shiftSeconds = 3600.0) {
     QDir().mkpath(path);
-    auto folder = std::make_unique<MySingleFolder>(media_testing::neutralHub(), path, false);
+    auto folder = std::make_unique<MySingleFolder>(hub, path, false);
     FolderZoneMap zones(QStringLiteral("Europe/Berlin"));
     for (int i = 0; i < count; ++i) {
         const bool raw = i % 5 == 4;
@@ -47,6 +48,11 @@ inline std::unique_ptr<MySingleFolder> makeFolder(const QString& path, int count
         folder->setSfDateModificationsFromTimeInterval(shiftSeconds, false);
     }
     return folder;
+}
+
+// The same folder for a hub that asks nothing.
+inline std::unique_ptr<MySingleFolder> makeFolder(const QString& path, int count, double shiftSeconds = 3600.0) {
+    return makeFolder(media_testing::neutralHub(), path, count, shiftSeconds);
 }
 
 inline std::vector<MySingleFolder*> pointers(const std::vector<std::unique_ptr<MySingleFolder>>& folders) {

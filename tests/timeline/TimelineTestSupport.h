@@ -13,13 +13,15 @@
 
 namespace timeline_testing {
 
-// Open folders made by hand: each a record under a temporary folder with items of given names and dates.
+// Open folders made by hand: each a record under a temporary folder with items of given names and dates, asking the
+// hub (one that asks nothing unless given).
 class Folders {
 public:
+    explicit Folders(AppHub& hub = media_testing::neutralHub()) : m_hub(hub) {}
     MySingleFolder& add(const QString& name, int64_t order, bool singleMode = false) {
         const QString path = QDir(m_dir.path()).filePath(name);
         QDir().mkpath(path);
-        auto folder = std::make_unique<MySingleFolder>(media_testing::neutralHub(), path, singleMode);
+        auto folder = std::make_unique<MySingleFolder>(m_hub, path, singleMode);
         folder->setFolderSortGeneral(order);
         m_folders.push_back(std::move(folder));
         return *m_folders.back();
@@ -33,6 +35,7 @@ public:
     }
 
 private:
+    AppHub& m_hub;
     QTemporaryDir m_dir;
     std::vector<std::unique_ptr<MySingleFolder>> m_folders;
 };

@@ -137,7 +137,7 @@ public:
     MyTimeline& main() { return controller->theTimelineView_1(); }
 
     folder_testing::RecordingHub appHub;
-    Folders folders;
+    Folders folders{appHub};
     MySingleFolder* a = nullptr;
     MySingleFolder* b = nullptr;
     std::vector<MySinglePic*> itemsA;

@@ -98,7 +98,7 @@ TEST(TrackPlacementRealFiles, SavedPositionsMatchExiftoolGeotag) {
         for (const QVariantMap& report : reports) {
             ASSERT_TRUE(report.value("latitude").isValid()) << report.value("path").toString().toStdString();
         }
-        SingleItemSaveRun run(inspector.inspector().userDefaults());
+        SingleItemSaveRun run(inspector.inspector().appHub(), inspector.inspector().userDefaults());
         std::vector<MySinglePic*> pics = inspector.pics();
         run.prepare(pics);
         for (MySinglePic* pic : pics) {

@@ -129,7 +129,7 @@ TEST_F(MediaReimportTest, MoviePositionsAndChapterKeysAreKept) {
     EXPECT_EQ(record.value(QStringLiteral("currentMovPosKey")).toString(), QStringLiteral("chapter-1"));
 
     // The new item takes them over.
-    MySinglePic fresh(QStringLiteral("d.mov"), &m_a, DateSource::MovieHeaderCreation, utcDate(2021, 7, 4, 10, 0));
+    MySinglePic fresh(QStringLiteral("d.mov"), m_a, DateSource::MovieHeaderCreation, utcDate(2021, 7, 4, 10, 0));
     fresh.processMoveOptions(record);
     EXPECT_EQ(fresh.movChapterTime(), MediaTime::fromSeconds(7.0));
     EXPECT_EQ(fresh.chapterMovPosKey(), QStringLiteral("chapter-1"));

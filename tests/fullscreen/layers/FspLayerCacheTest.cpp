@@ -2,6 +2,7 @@
 #include "fullscreen/layers/FspLayers.h"
 
 #include "media/item/MySinglePic.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,8 @@
 namespace {
 
 std::shared_ptr<MySinglePic> picWithId(uint32_t id, FileFormat format = FileFormat::kJpeg) {
-    auto pic = std::make_shared<MySinglePic>(QStringLiteral("P.JPG"), nullptr, DateSource::ExifOriginal, std::nullopt);
+    auto pic = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("P.JPG"),
+                                             DateSource::ExifOriginal, std::nullopt);
     pic->setSessionUniqueId(id);
     pic->setFileFormatType(format);
     return pic;

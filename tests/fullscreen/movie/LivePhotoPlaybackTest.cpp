@@ -4,6 +4,7 @@
 #include "media/stills/QuickTimeMovieMuxer.h"
 
 #include "tests/fullscreen/movie/ScriptedMovieEngine.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -51,10 +52,10 @@ public:
 class LivePhotoPlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        still = std::make_shared<MySinglePic>(QStringLiteral("IMG_1.HEIC"), nullptr, DateSource::ExifOriginal,
-                                              platform::OptionalDate());
-        movie = std::make_shared<MySinglePic>(QStringLiteral("IMG_1.MOV"), nullptr, DateSource::MovieHeaderCreation,
-                                              platform::OptionalDate());
+        still = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("IMG_1.HEIC"),
+                                              DateSource::ExifOriginal, platform::OptionalDate());
+        movie = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("IMG_1.MOV"),
+                                              DateSource::MovieHeaderCreation, platform::OptionalDate());
         still->setBundleDependentImage(movie.get());
         movie->setLivePhotoStillImageTime(platform::MediaTime{150, 100, platform::MediaTime::kValid, 0});
         previewEngine.durationSeconds = 3;
@@ -163,10 +164,10 @@ TEST(LivePhotoStillMoment, ReadFromTheMovieOnce) {
         SCOPED_TRACE(c.name);
         const QString path = written(c.name, c.stillAt, c.livePhotoInfo);
         ASSERT_FALSE(path.isEmpty());
-        auto still = std::make_shared<MySinglePic>(path + QStringLiteral(".HEIC"), nullptr, DateSource::ExifOriginal,
+        auto still = std::make_shared<MySinglePic>(media_testing::neutralHub(), path + QStringLiteral(".HEIC"),
+                                                   DateSource::ExifOriginal, platform::OptionalDate());
+        auto movie = std::make_shared<MySinglePic>(media_testing::neutralHub(), path, DateSource::MovieHeaderCreation,
                                                    platform::OptionalDate());
-        auto movie =
-            std::make_shared<MySinglePic>(path, nullptr, DateSource::MovieHeaderCreation, platform::OptionalDate());
         still->setBundleDependentImage(movie.get());
         movie->setLivePhotoPreviewDisplayWAType(2);
         ScriptedEngine previewEngine;
@@ -192,9 +193,9 @@ TEST(LivePhotoStillMoment, ReadFromTheMovieOnce) {
 // The whole playback of a Live Photo followed by an overlapping one runs on through the next one's movie from where
 // the first ended (the last 1/60 s cut); without overlaps shown, or for the last of a chain, its own movie alone.
 TEST_F(LivePhotoPlaybackTest, OverlapsPlayAsOneJoinedMovie) {
-    auto next = std::make_shared<MySinglePic>(QStringLiteral("IMG_2.HEIC"), nullptr, DateSource::ExifOriginal,
-                                              platform::OptionalDate());
-    auto nextMovie = std::make_shared<MySinglePic>(QStringLiteral("IMG_2.MOV"), nullptr,
+    auto next = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("IMG_2.HEIC"),
+                                              DateSource::ExifOriginal, platform::OptionalDate());
+    auto nextMovie = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("IMG_2.MOV"),
                                                    DateSource::MovieHeaderCreation, platform::OptionalDate());
     next->setBundleDependentImage(nextMovie.get());
     nextMovie->setLivePhotoStillImageTime(platform::MediaTime{150, 100, platform::MediaTime::kValid, 0});

@@ -4,6 +4,7 @@
 #include "media/item/MySinglePic.h"
 
 #include "tests/fullscreen/movie/ScriptedMovieEngine.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,8 @@ class MoviePlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override { useMovie(60); }
     void useMovie(double seconds) {
-        movie = std::make_shared<MySinglePic>(QStringLiteral("m.mov"), nullptr, DateSource::MovieHeaderCreation,
-                                              platform::OptionalDate());
+        movie = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("m.mov"),
+                                              DateSource::MovieHeaderCreation, platform::OptionalDate());
         movie->setMovDuration(seconds);
         engine.durationSeconds = seconds;
         host.pic = movie.get();

@@ -3,6 +3,7 @@
 #include "fullscreen/movie/MovieRules.h"
 
 #include "media/item/MySinglePic.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ using platform::MediaTime;
 namespace {
 
 std::shared_ptr<MySinglePic> movieItem() {
-    return std::make_shared<MySinglePic>(QStringLiteral("m.mov"), nullptr, DateSource::MovieHeaderCreation,
-                                         platform::OptionalDate());
+    return std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("m.mov"),
+                                         DateSource::MovieHeaderCreation, platform::OptionalDate());
 }
 
 QVariantMap positionsAt(std::initializer_list<double> seconds) {

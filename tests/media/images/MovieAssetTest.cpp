@@ -101,8 +101,8 @@ TEST_F(MovieFiles, ChaptersMetadataAndAMovieWithoutVideo) {
     EXPECT_TRUE(chapters[2].title.isEmpty());   // longer than a chapter title: refused, the start kept
 
     media_testing::FakeHub hub;
-    media_testing::FakeFolder folder(m_dir.path());
-    MySinglePic movie(QStringLiteral("audio.mov"), &folder, DateSource::MovieHeaderCreation, std::nullopt);
+    media_testing::FakeFolder folder(hub, m_dir.path());
+    MySinglePic movie(QStringLiteral("audio.mov"), folder, DateSource::MovieHeaderCreation, std::nullopt);
     movie.setFileFormatType(FileFormat::kQuickTimeMovie);
     movie.loadChapters();
     const QVariantMap positions = movie.movPositions();
@@ -131,9 +131,9 @@ TEST_F(MovieFiles, NoChaptersAndNoMovie) {
     MovieRecipe recipe;
     recipe.audioSeconds = 1;
     media_testing::FakeHub hub;
-    media_testing::FakeFolder folder(m_dir.path());
+    media_testing::FakeFolder folder(hub, m_dir.path());
     write("plain.mov", recipe);
-    MySinglePic movie(QStringLiteral("plain.mov"), &folder, DateSource::MovieHeaderCreation, std::nullopt);
+    MySinglePic movie(QStringLiteral("plain.mov"), folder, DateSource::MovieHeaderCreation, std::nullopt);
     movie.setMovPositions({{QStringLiteral("3.000"), QVariantMap{{QStringLiteral("isSaved"), false}}}});
     movie.loadChapters();
     EXPECT_TRUE(movie.didTryToLoadChapters());
@@ -143,7 +143,7 @@ TEST_F(MovieFiles, NoChaptersAndNoMovie) {
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("#EXTM3U\n#EXTINF:1,\n/etc/passwd\n");   // a playlist must never be followed
     text.close();
-    MySinglePic broken(QStringLiteral("notes.mov"), &folder, DateSource::MovieHeaderCreation, std::nullopt);
+    MySinglePic broken(QStringLiteral("notes.mov"), folder, DateSource::MovieHeaderCreation, std::nullopt);
     EXPECT_TRUE(broken.newMovieImageAtTime(MediaTime::zero()).isNull());
     EXPECT_TRUE(broken.isSpecDone());
 }
@@ -176,8 +176,8 @@ TEST_F(MovieFiles, FramesAtExactTimesTurnedByTheMatrix) {
     }
 
     media_testing::FakeHub hub;
-    media_testing::FakeFolder folder(m_dir.path());
-    MySinglePic movie(QStringLiteral("turned.mov"), &folder, DateSource::MovieHeaderCreation, std::nullopt);
+    media_testing::FakeFolder folder(hub, m_dir.path());
+    MySinglePic movie(QStringLiteral("turned.mov"), folder, DateSource::MovieHeaderCreation, std::nullopt);
     movie.setMovCurrentTime(MediaTime::fromSeconds(0.6, 600));
     const QImage current = movie.newMovieImageAtCurrentTime();
     EXPECT_EQ(current.size(), QSize(16, 32));

@@ -28,7 +28,7 @@ protected:
     QString write(const QString& name, const Bytes& bytes) { return writeFile(m_dir.path(), name, bytes); }
     std::unique_ptr<MySinglePic> item(const QString& name, FileFormat format,
                                       DateSource type = DateSource::ExifOriginal) {
-        auto pic = std::make_unique<MySinglePic>(name, &m_folder, type, testing_support::utcDate(2021, 7, 4));
+        auto pic = std::make_unique<MySinglePic>(name, m_folder, type, testing_support::utcDate(2021, 7, 4));
         pic->setFileFormatType(format);
         return pic;
     }
@@ -44,7 +44,7 @@ protected:
 
     FakeHub m_hub;
     QTemporaryDir m_dir;
-    FakeFolder m_folder{m_dir.path(), "photos"};
+    FakeFolder m_folder{m_hub, m_dir.path(), "photos"};
 };
 
 TEST_F(CurrentImage, NearlySquareImagesGet93PercentOfTheSpace) {
@@ -115,8 +115,8 @@ TEST_F(CurrentImage, FullImageConfirmsTheStoredSize) {
 // A HEIF file asked for side 125 at scale factor 2 works with side 252 (odd sides are raised for HEIF first).
 TEST_F(CurrentImage, HeifSideForTheScaleFactor) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
-    FakeFolder heic(QDir(fixtures).filePath(QStringLiteral("heic")), "heic");
-    MySinglePic pic(QStringLiteral("exifr_heic-iphone7.heic"), &heic, DateSource::ExifOriginal, std::nullopt);
+    FakeFolder heic(m_hub, QDir(fixtures).filePath(QStringLiteral("heic")), "heic");
+    MySinglePic pic(QStringLiteral("exifr_heic-iphone7.heic"), heic, DateSource::ExifOriginal, std::nullopt);
     pic.setFileFormatType(FileFormat::kHeif);
     m_hub.defaults.setValue("previewType", 1);
     struct Case {
@@ -133,8 +133,8 @@ TEST_F(CurrentImage, HeifSideForTheScaleFactor) {
 // A folder that cannot be reached gives no image when the render is to reach it itself.
 TEST_F(CurrentImage, UnreachableFolder) {
     write("IMG_4.JPG", portraitJpeg(40, 30));
-    FakeFolder gone(m_dir.filePath("gone"), "gone");
-    MySinglePic pic(QStringLiteral("IMG_4.JPG"), &gone, DateSource::ExifOriginal, std::nullopt);
+    FakeFolder gone(m_hub, m_dir.filePath("gone"), "gone");
+    MySinglePic pic(QStringLiteral("IMG_4.JPG"), gone, DateSource::ExifOriginal, std::nullopt);
     pic.setFileFormatType(FileFormat::kJpeg);
     EXPECT_TRUE(pic.newCurrentImageWithTargetSide(20, nullptr, Open::kOpenHere, Forced::kFullImage, 1.0).isNull());
     const auto here = item("IMG_4.JPG", FileFormat::kJpeg);

@@ -31,7 +31,7 @@ using testing_support::utcDate;
 // folder records do; an item's back reference reaches it while it is read.
 class ArchivedFolder : public FakeFolder, public Archivable, public MySinglePic::ArchivingFolder {
 public:
-    explicit ArchivedFolder(QString path) : FakeFolder(std::move(path), QStringLiteral("photos")) {}
+    ArchivedFolder(AppHub& hub, QString path) : FakeFolder(hub, std::move(path), QStringLiteral("photos")) {}
 
     QString archivedClassName() const override { return QStringLiteral("TestFolder"); }
     void encode(KeyedArchiver& out) const override {
@@ -39,8 +39,8 @@ public:
         out.encodeObjectArray(pics, "pics");
         out.encodeObjectArray(dependents, "dependents");
     }
-    static std::shared_ptr<ArchivedFolder> decode(KeyedUnarchiver& in) {
-        auto folder = std::make_shared<ArchivedFolder>(in.decodeStringForKey("path"));
+    static std::shared_ptr<ArchivedFolder> decode(KeyedUnarchiver& in, AppHub& hub) {
+        auto folder = std::make_shared<ArchivedFolder>(hub, in.decodeStringForKey("path"));
         in.publishDecodedObject(folder);
         using Pics = std::vector<std::shared_ptr<MySinglePic>>;
         folder->decodedPics =
@@ -70,10 +70,14 @@ struct OldItem : Archivable {
     void encode(KeyedArchiver& out) const override { write(out); }
 };
 
-ArchiveClasses itemClasses() {
+// Items read for the hub.
+ArchiveClasses itemClasses(AppHub& hub) {
     ArchiveClasses classes;
-    classes.allow<MySinglePic>(QStringLiteral("MySinglePic"));
-    classes.allow<ArchivedFolder>(QStringLiteral("TestFolder"));
+    classes.allow(QStringLiteral("MySinglePic"),
+                  [&hub](KeyedUnarchiver& in) -> std::shared_ptr<Archivable> { return MySinglePic::decode(in, hub); });
+    classes.allow(QStringLiteral("TestFolder"), [&hub](KeyedUnarchiver& in) -> std::shared_ptr<Archivable> {
+        return ArchivedFolder::decode(in, hub);
+    });
     return classes;
 }
 
@@ -91,8 +95,8 @@ struct Decoded {
 };
 
 template <typename T>
-Decoded<T> decoded(const Bytes& data) {
-    Decoded<T> result{std::make_unique<KeyedUnarchiver>(data, itemClasses()), nullptr};
+Decoded<T> decoded(const Bytes& data, AppHub& hub) {
+    Decoded<T> result{std::make_unique<KeyedUnarchiver>(data, itemClasses(hub)), nullptr};
     result.root = result.unarchiver->template decodeRootObject<T>();
     EXPECT_TRUE(result.unarchiver->failures().empty());
     return result;
@@ -121,10 +125,10 @@ TEST_F(MySinglePicArchiveTest, DateSourceTypesHaveFixedStoredCodes) {
 // Every archived field comes back; unsigned offsets survive their 32-bit integer form, a still's unset
 // importedState is written as 9 (and becomes 9 in the item), and a master names its dependent's position.
 TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
-    ArchivedFolder folder(QStringLiteral("/photos"));
-    MySinglePic pic(QStringLiteral("IMG_1.CR2"), &folder, DateSource::TiffPreferringFileDate,
+    ArchivedFolder folder(m_hub, QStringLiteral("/photos"));
+    MySinglePic pic(QStringLiteral("IMG_1.CR2"), folder, DateSource::TiffPreferringFileDate,
                     utcDate(2021, 7, 4, 10, 30));
-    MySinglePic dependent(QStringLiteral("IMG_1.JPG"), &folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
+    MySinglePic dependent(QStringLiteral("IMG_1.JPG"), folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
     pic.setBundleDependentImage(&dependent);
     dependent.setBundleMasterImage(&pic);
     dependent.setIsBundleDependentImage(true);
@@ -166,7 +170,7 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     pic.setUUID(QStringLiteral("5A1C-22"));
     pic.setIndexInSource_full(12);
 
-    const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder));
+    const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder), m_hub);
     ASSERT_TRUE(restored.root);
     ASSERT_EQ(restored.root->decodedPics.size(), 2u);
     const MySinglePic& copy = *restored.root->decodedPics[0];
@@ -220,10 +224,10 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
 // A movie keeps its positions and media times; a Live Photo movie (a dependent) its still-image time. An item
 // of a disconnected folder is written as unchanged: its files are checked again once the folder is back.
 TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStoresUnchanged) {
-    ArchivedFolder folder(QStringLiteral("/photos"));
+    ArchivedFolder folder(m_hub, QStringLiteral("/photos"));
     folder.disconnected = true;
-    MySinglePic still(QStringLiteral("IMG_2.HEIC"), &folder, DateSource::ExifOriginal, utcDate(2022, 1, 2));
-    MySinglePic movie(QStringLiteral("IMG_2.MOV"), &folder, DateSource::MovieMetadata, utcDate(2022, 1, 2));
+    MySinglePic still(QStringLiteral("IMG_2.HEIC"), folder, DateSource::ExifOriginal, utcDate(2022, 1, 2));
+    MySinglePic movie(QStringLiteral("IMG_2.MOV"), folder, DateSource::MovieMetadata, utcDate(2022, 1, 2));
     still.setBundleDependentImage(&movie);
     movie.setBundleMasterImage(&still);
     folder.pics = {&movie};
@@ -237,7 +241,7 @@ TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStore
     movie.setPivImageWidth(1920);
     movie.setPivImageHeight(1080);
 
-    const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder));
+    const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder), m_hub);
     ASSERT_TRUE(restored.root);
     const MySinglePic& copy = *restored.root->decodedPics.at(0);
     EXPECT_EQ(copy.spType(), DateSource::MovieMetadata);
@@ -254,10 +258,10 @@ TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStore
 // the movie of a Live Photo (the keys only movies and dependents store). The keys written are exactly the
 // table's, so a key written by hand, or one in the table that the coder skips, fails here too.
 TEST_F(MySinglePicArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
-    ArchivedFolder folder(QStringLiteral("/photos"));
-    MySinglePic still(QStringLiteral("IMG_1.CR2"), &folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
-    MySinglePic master(QStringLiteral("IMG_2.HEIC"), &folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
-    MySinglePic movie(QStringLiteral("IMG_2.MOV"), &folder, DateSource::MovieMetadata, utcDate(2021, 7, 4));
+    ArchivedFolder folder(m_hub, QStringLiteral("/photos"));
+    MySinglePic still(QStringLiteral("IMG_1.CR2"), folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
+    MySinglePic master(QStringLiteral("IMG_2.HEIC"), folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
+    MySinglePic movie(QStringLiteral("IMG_2.MOV"), folder, DateSource::MovieMetadata, utcDate(2021, 7, 4));
     master.setBundleDependentImage(&movie);
     movie.setBundleMasterImage(&master);
     folder.pics = {&still, &movie, &master};
@@ -268,7 +272,7 @@ TEST_F(MySinglePicArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
     const std::pair<MySinglePic*, int64_t> kItems[] = {{&still, 21}, {&movie, 17}};
     QSet<QString> customKeys;
     for (const auto& [pic, typeCode] : kItems) {
-        const MySinglePic fresh(QString(), nullptr, DateSource::None, std::nullopt);
+        const MySinglePic fresh(m_hub, QString(), DateSource::None, std::nullopt);
         for (int row = 0; row < int(fields.size()); ++row) {
             const auto& field = fields[size_t(row)];
             if (field.kind == platform::ArchivedKind::Custom) {
@@ -292,7 +296,7 @@ TEST_F(MySinglePicArchiveTest, EveryStoredKeyIsWrittenAndReadBack) {
                              QStringLiteral("bundleDependentsLivePhotosIndex")}));
 
     const Bytes data = archived(folder);
-    const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(data);
+    const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(data, m_hub);
     ASSERT_TRUE(restored.root);
     ASSERT_EQ(restored.root->decodedPics.size(), 3u);
     const std::vector<QSet<QString>> stored = testing_support::storedKeys(data);
@@ -429,7 +433,7 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
     };
     for (const UpgradeCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        ArchivedFolder folder(QStringLiteral("/photos"));
+        ArchivedFolder folder(m_hub, QStringLiteral("/photos"));
         OldItem item;
         item.write = [&c, &folder](KeyedArchiver& out) {
             out.encodeInt64(c.version, "stateVersion");
@@ -438,7 +442,7 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
             out.encodeObject(&folder, "spSingleFolder");
             c.keys(out);
         };
-        const Decoded<MySinglePic> restored = decoded<MySinglePic>(archived(item));
+        const Decoded<MySinglePic> restored = decoded<MySinglePic>(archived(item), m_hub);
         ASSERT_TRUE(restored.root);
         c.check(*restored.root);
     }
@@ -456,7 +460,7 @@ TEST_F(MySinglePicArchiveTest, OldMoviePositionThumbnailsMoveApart) {
                                     {QStringLiteral("4.0"), QVariantMap{{QStringLiteral("isSaved"), false}}}},
                         "movPositions");
     };
-    const Decoded<MySinglePic> restored = decoded<MySinglePic>(archived(item));
+    const Decoded<MySinglePic> restored = decoded<MySinglePic>(archived(item), m_hub);
     ASSERT_TRUE(restored.root);
     const MySinglePic& movie = *restored.root;
     EXPECT_EQ(movie.movPositionThumbs(), (MySinglePic::MovPositionThumbs{{QStringLiteral("2.0"), QByteArray("jpg")}}));
@@ -468,8 +472,8 @@ TEST_F(MySinglePicArchiveTest, OldMoviePositionThumbnailsMoveApart) {
 // An item is stored with its location whole: while another thread moves it (the position with its accuracy, and the
 // position before the change), every item read back has a latitude with the longitude and accuracy it was set with.
 TEST_F(MySinglePicArchiveTest, ALocationIsStoredWholeWhileItMoves) {
-    ArchivedFolder folder(QStringLiteral("/photos"));
-    MySinglePic pic(QStringLiteral("IMG_1.JPG"), &folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
+    ArchivedFolder folder(m_hub, QStringLiteral("/photos"));
+    MySinglePic pic(QStringLiteral("IMG_1.JPG"), folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
     folder.pics = {&pic};
     pic.setLocation({{1.0, -2.0}, 101.0});
     pic.setLocationBeforeChange({1.5, -1.5});
@@ -484,7 +488,7 @@ TEST_F(MySinglePicArchiveTest, ALocationIsStoredWholeWhileItMoves) {
     int torn = 0;
     constexpr int kStores = 500;
     for (int i = 0; i < kStores; ++i) {
-        const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder));
+        const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder), m_hub);
         ASSERT_TRUE(restored.root && restored.root->decodedPics.size() == 1 && restored.root->decodedPics[0]);
         const MySinglePic& copy = *restored.root->decodedPics[0];
         const MySinglePic::LocationParts position = copy.locationParts();
@@ -508,22 +512,22 @@ TEST_F(MySinglePicArchiveTest, ValueOfAnotherKindFailsTheItem) {
             out.encodeInt64(91, "stateVersion");
             out.encodeValue(QVariantList{QStringLiteral("not"), QStringLiteral("this")}, key);
         };
-        const auto result = KeyedUnarchiver::unarchivedObject<MySinglePic>(archived(item), itemClasses());
+        const auto result = KeyedUnarchiver::unarchivedObject<MySinglePic>(archived(item), itemClasses(m_hub));
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error().key, QString::fromLatin1(key));
     }
 }
 
 TEST_F(MySinglePicArchiveTest, MoveOptionsCarryTheEarlierItemOver) {
-    FakeFolder folder(QStringLiteral("/photos"));
+    FakeFolder folder(m_hub, QStringLiteral("/photos"));
     {
-        MySinglePic pic(QStringLiteral("a.jpg"), &folder, DateSource::ExifOriginal, utcDate(2021, 1, 1));
+        MySinglePic pic(QStringLiteral("a.jpg"), folder, DateSource::ExifOriginal, utcDate(2021, 1, 1));
         EXPECT_FALSE(pic.processMoveOptions(std::nullopt));
         pic.setReimportId(5);
         EXPECT_TRUE(pic.processMoveOptions(QVariantMap{{QStringLiteral("wasOnShelf"), true}}));
         EXPECT_EQ(pic.reimportId(), 0);
     }
-    MySinglePic pic(QStringLiteral("a.jpg"), &folder, DateSource::ExifOriginal, utcDate(2021, 1, 1));
+    MySinglePic pic(QStringLiteral("a.jpg"), folder, DateSource::ExifOriginal, utcDate(2021, 1, 1));
     const QVariantMap options{
         {QStringLiteral("cachedTargetName"), QStringLiteral("holiday000001")},
         {QStringLiteral("hasCTNAddonCounter"), true},
@@ -551,8 +555,8 @@ TEST_F(MySinglePicArchiveTest, MoveOptionsCarryTheEarlierItemOver) {
 }
 
 TEST_F(MySinglePicArchiveTest, SlideshowModeKeepsOnlyFileSystemAttributes) {
-    FakeFolder folder(QStringLiteral("/photos"));
-    MySinglePic pic(QStringLiteral("a.jpg"), &folder, DateSource::ExifOriginal, utcDate(2021, 1, 1));
+    FakeFolder folder(m_hub, QStringLiteral("/photos"));
+    MySinglePic pic(QStringLiteral("a.jpg"), folder, DateSource::ExifOriginal, utcDate(2021, 1, 1));
     pic.setSinglePicAttributes(
         {{QStringLiteral("ExifDateTimeOriginalOffset"), 10}, {QStringLiteral("TIFFDateTimeOffset"), 20}});
     pic.cleanInternalAttributesWhenChangingToSlideshowMode();
@@ -564,8 +568,8 @@ TEST_F(MySinglePicArchiveTest, SlideshowModeKeepsOnlyFileSystemAttributes) {
 
 // Format-4 states kept movie dates under the EXIF keys and a per-item date instead of a shift.
 TEST_F(MySinglePicArchiveTest, FormatFourItemsAreConverted) {
-    FakeFolder folder(QStringLiteral("/photos"));
-    MySinglePic movie(QStringLiteral("clip.mov"), &folder, DateSource::MovieHeaderCreation, utcDate(2015, 5, 5));
+    FakeFolder folder(m_hub, QStringLiteral("/photos"));
+    MySinglePic movie(QStringLiteral("clip.mov"), folder, DateSource::MovieHeaderCreation, utcDate(2015, 5, 5));
     movie.setSinglePicAttributes(
         {{QStringLiteral("ExifDateTimeOriginalOffset"), 44},
          {QStringLiteral("ExifDateTimeOriginalData"), QByteArray("abcd")},

@@ -20,7 +20,7 @@ using testing_support::utcDate;
 // A folder whose edit mode, shift, Live Photo sorting and harmonisation a test sets.
 class EditableFolder : public FakeFolder {
 public:
-    EditableFolder() : FakeFolder(QStringLiteral("/photos"), QStringLiteral("photos")) {}
+    explicit EditableFolder(AppHub& hub) : FakeFolder(hub, QStringLiteral("/photos"), QStringLiteral("photos")) {}
     int32_t sfEditMode() const override { return editMode; }
     double sfDateModificationsTimeInterval() const override { return shift; }
     bool sortFolderLPsByMov() override { return livePhotosByMovie; }
@@ -43,7 +43,7 @@ class MySinglePicChangeStatesTest : public testing::Test {
 protected:
     std::unique_ptr<MySinglePic> pic(DateSource type = DateSource::ExifOriginal,
                                      platform::OptionalDate date = utcDate(2021, 7, 4, 10, 30)) {
-        return std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), &m_folder, type, date);
+        return std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), m_folder, type, date);
     }
     static void group(MySinglePic& master, MySinglePic& dependent) {
         master.setBundleDependentImage(&dependent);
@@ -52,7 +52,7 @@ protected:
     }
 
     TracksHub m_hub;
-    EditableFolder m_folder;
+    EditableFolder m_folder{m_hub};
 };
 
 struct UnsavedCase {
@@ -115,7 +115,7 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
     };
     for (const UnsavedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_folder = EditableFolder();
+        m_folder = EditableFolder(m_hub);
         const auto item = pic();
         c.setup(*item, m_folder);
         EXPECT_EQ(item->isThisUnsaved(false, false), c.plain);

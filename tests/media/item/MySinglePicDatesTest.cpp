@@ -106,7 +106,7 @@ TEST_F(MySinglePicDatesTest, SwitchingTheFolderToSingleModeShowsTheOwnShifts) {
 }
 
 TEST_F(MySinglePicDatesTest, ItemWithoutDateOrFolderKeepsItsItemDate) {
-    MySinglePic loose(QStringLiteral("a.jpg"), nullptr, DateSource::ExifOriginal, kTaken);
+    MySinglePic loose(m_hub, QStringLiteral("a.jpg"), DateSource::ExifOriginal, kTaken);
     loose.setSinglePicModification(60);
     EXPECT_EQ(loose.spDateTimeModified(), kTaken);
 
@@ -495,7 +495,7 @@ TEST_F(MySinglePicDatesTest, ExportAmbiguityIsRecordedAsTheBitOfTheDateSource) {
     const std::pair<int32_t, uint64_t> cases[] = {{1, 1}, {15, 1}, {16, 1}, {2, 2}, {3, 4}, {4, 4}, {17, 4}, {21, 4}};
     for (const auto& [type, bit] : cases) {
         SCOPED_TRACE(type);
-        MySinglePic pic(QStringLiteral("a.jpg"), nullptr, dateSource::fromNumber(type), kTaken);
+        MySinglePic pic(m_hub, QStringLiteral("a.jpg"), dateSource::fromNumber(type), kTaken);
         pic.setDSTAmbiguityAtExportForDateSourceTo(true);
         EXPECT_EQ(pic.dstAmbiguityAtExportState(), bit);
         pic.setDSTAmbiguityAtExportForDateSourceTo(false);

@@ -22,7 +22,7 @@ protected:
     ~DisplayStrings() override { QLocale::setDefault(QLocale::system()); }
 
     std::unique_ptr<MySinglePic> item(const QString& name, DateSource type = DateSource::ExifOriginal) {
-        return std::make_unique<MySinglePic>(name, &m_folder, type, testing_support::utcDate(2021, 7, 4));
+        return std::make_unique<MySinglePic>(name, m_folder, type, testing_support::utcDate(2021, 7, 4));
     }
     static void group(MySinglePic& master, MySinglePic& dependent) {
         master.setBundleDependentImage(&dependent);
@@ -30,7 +30,7 @@ protected:
     }
 
     FakeHub m_hub;
-    FakeFolder m_folder{"/photos", "photos"};
+    FakeFolder m_folder{m_hub, "/photos", "photos"};
 };
 
 TEST_F(DisplayStrings, MovieTimes) {

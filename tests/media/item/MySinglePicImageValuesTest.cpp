@@ -42,7 +42,7 @@ class ImageValues : public testing::Test {
 protected:
     QString write(const QString& name, const Bytes& bytes) { return writeFile(m_dir.path(), name, bytes); }
     std::unique_ptr<MySinglePic> still(const QString& name, FileFormat format) {
-        auto pic = std::make_unique<MySinglePic>(name, &m_folder, DateSource::ExifOriginal,
+        auto pic = std::make_unique<MySinglePic>(name, m_folder, DateSource::ExifOriginal,
                                                  testing_support::utcDate(2021, 7, 4));
         pic->setFileFormatType(format);
         return pic;
@@ -50,7 +50,7 @@ protected:
 
     FakeHub m_hub;
     QTemporaryDir m_dir;
-    FakeFolder m_folder{m_dir.path(), "photos"};
+    FakeFolder m_folder{m_hub, m_dir.path(), "photos"};
 };
 
 TEST_F(ImageValues, PortraitPhoneJpegIsCompletedOnce) {
@@ -224,7 +224,7 @@ TEST_F(ImageValues, LivePhotoIdentifiers) {
         }
         ASSERT_TRUE(movie_testing::writeMovie(m_dir.filePath("IMG_3.MOV"), recipe));
         const auto photo = still("IMG_3.HEIC.jpg", FileFormat::kJpeg);
-        MySinglePic movie(QStringLiteral("IMG_3.MOV"), &m_folder, DateSource::MovieMetadata, std::nullopt);
+        MySinglePic movie(QStringLiteral("IMG_3.MOV"), m_folder, DateSource::MovieMetadata, std::nullopt);
         photo->setBundleDependentImage(&movie);
         movie.setBundleMasterImage(photo.get());
         EXPECT_FALSE(photo->isLivePhotoUUIDValidated());

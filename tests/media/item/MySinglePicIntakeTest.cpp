@@ -57,11 +57,11 @@ Date systemLocal(int y, int mo, int d, int h, int mi, int s) {
 class IntakeTest : public testing::Test {
 protected:
     std::unique_ptr<MySinglePic> pic(DateSource type, OptionalDate date = std::nullopt) {
-        return std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), &m_folder, type, date);
+        return std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), m_folder, type, date);
     }
 
     FakeHub m_hub;
-    FakeFolder m_folder{"/photos", "photos"};
+    FakeFolder m_folder{m_hub, "/photos", "photos"};
 };
 
 // --- GPS instant --------------------------------------------------------------------------------------------

@@ -51,7 +51,7 @@ QByteArray rational(uint32_t numerator, uint32_t denominator, bool bigEndian) {
 class MySinglePicLocationTest : public testing::Test {
 protected:
     std::unique_ptr<MySinglePic> pic(DateSource type = DateSource::ExifOriginal) {
-        return std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), &m_folder, type, utcDate(2021, 7, 4, 10, 30));
+        return std::make_unique<MySinglePic>(QStringLiteral("a.jpg"), m_folder, type, utcDate(2021, 7, 4, 10, 30));
     }
     static void group(MySinglePic& master, MySinglePic& dependent) {
         master.setBundleDependentImage(&dependent);
@@ -64,7 +64,7 @@ protected:
     }
 
     LocationHub m_hub;
-    FakeFolder m_folder{"/photos", "photos"};
+    FakeFolder m_folder{m_hub, "/photos", "photos"};
 };
 
 struct AccuracyCase {

@@ -22,7 +22,7 @@ class MySinglePicTest : public testing::Test {
 protected:
     std::unique_ptr<MySinglePic> pic(const QString& name, DateSource type = DateSource::ExifOriginal,
                                      FakeFolder* folder = nullptr) {
-        return std::make_unique<MySinglePic>(name, folder ? folder : &m_folder, type, utcDate(2021, 7, 4, 10, 30));
+        return std::make_unique<MySinglePic>(name, folder ? *folder : m_folder, type, utcDate(2021, 7, 4, 10, 30));
     }
     // A master with its dependent, linked as the import's grouping links them.
     void group(MySinglePic& master, MySinglePic& dependent) {
@@ -32,7 +32,7 @@ protected:
     }
 
     FakeHub m_hub;
-    FakeFolder m_folder{"/photos", "photos"};
+    FakeFolder m_folder{m_hub, "/photos", "photos"};
 };
 
 struct TypeCase {
@@ -109,7 +109,7 @@ TEST_F(MySinglePicTest, ItemsCreatedOnTwoThreadsGetDistinctSessionIds) {
     std::vector<uint32_t> idsA, idsB;
     const auto create = [this](std::vector<uint32_t>& ids) {
         for (int i = 0; i < kPerThread; ++i) {
-            ids.push_back(MySinglePic("x.jpg", &m_folder, DateSource::ExifOriginal, std::nullopt).sessionUniqueId());
+            ids.push_back(MySinglePic("x.jpg", m_folder, DateSource::ExifOriginal, std::nullopt).sessionUniqueId());
         }
     };
     std::thread a(create, std::ref(idsA));
@@ -220,7 +220,7 @@ TEST_F(MySinglePicTest, TargetNames) {
 }
 
 TEST_F(MySinglePicTest, SortNameShowsRenameErrorsAndTheFolderInSlideshowAltMode) {
-    m_folder = FakeFolder("/photos", "Trip: day 1");
+    m_folder = FakeFolder(m_hub, "/photos", "Trip: day 1");
     const auto item = pic("a:b.JPG");
     item->setCachedTargetName("x:y.JPG");
     EXPECT_EQ(item->spSortNameCachedErrorOrReal(), "a/b.JPG");
@@ -288,7 +288,7 @@ TEST_F(MySinglePicTest, DependentWithTheMarkerAnswersForTheGroupsXmp) {
 }
 
 TEST_F(MySinglePicTest, MasterWithOnlyItsPartnerListsTheDependentsFile) {
-    m_folder = FakeFolder("/photos/", "photos");
+    m_folder = FakeFolder(m_hub, "/photos/", "photos");
     const auto master = pic("IMG_1.HEIC");
     const auto dependent = pic("IMG_1.MOV", DateSource::MovieMetadata);
     group(*master, *dependent);
@@ -346,12 +346,12 @@ TEST_F(MySinglePicTest, DestroyingAGroupMemberClearsItsPartnersLink) {
 }
 
 TEST_F(MySinglePicTest, SingleFolderIsTheSelectedCompoundOnlyWhileItHoldsTheItemsFolder) {
-    FakeFolder a("/photos/a", "a");
-    FakeFolder b("/photos/b", "b");
-    FakeFolder c("/photos/c", "c");
+    FakeFolder a(m_hub, "/photos/a", "a");
+    FakeFolder b(m_hub, "/photos/b", "b");
+    FakeFolder c(m_hub, "/photos/c", "c");
     a.sortGeneral = 4;
     b.sortGeneral = 7;
-    FakeFolder compound("Compound", std::vector<MediaFolder*>{&b, &a});
+    FakeFolder compound(m_hub, "Compound", std::vector<MediaFolder*>{&b, &a});
     const auto inA = pic("x.jpg", DateSource::ExifOriginal, &a);
     const auto inC = pic("y.jpg", DateSource::ExifOriginal, &c);
 
@@ -475,7 +475,7 @@ TEST_F(MySinglePicTest, TypeStringIsTheMimeTypeOfAnExistingFile) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromHex("ffd8ffe000104a46494600"));
     file.close();
-    FakeFolder folder(dir.path(), "tmp");
+    FakeFolder folder(m_hub, dir.path(), "tmp");
 
     const auto present = pic("a.jpg", DateSource::ExifOriginal, &folder);
     present->fillTypeString();

@@ -97,7 +97,7 @@ protected:
     // The sample JPEG taken in as the import takes it.
     std::unique_ptr<MySinglePic> importedJpeg(const QString& name = QStringLiteral("a.jpg")) {
         const QString path = write(name, sampleJpeg());
-        auto pic = std::make_unique<MySinglePic>(name, &m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 8, 30));
+        auto pic = std::make_unique<MySinglePic>(name, m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 8, 30));
         pic->setImageAttributesFromTheDatesData(
             MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
         pic->setImageAttributesFromFileAttributes();
@@ -111,7 +111,7 @@ protected:
 
     FakeHub m_hub;
     QTemporaryDir m_dir;
-    WatchedFolder m_folder{m_dir.path(), QStringLiteral("photos")};
+    WatchedFolder m_folder{m_hub, m_dir.path(), QStringLiteral("photos")};
 };
 
 TEST_F(VerificationTest, EveryRecordedByteCounts) {
@@ -171,7 +171,7 @@ TEST_F(VerificationTest, EveryFieldTheSaveMayWriteIsRecordedAndVerifiedToItsLast
     const Bytes jpeg = JpegBuilder().exif(tiff.build()).append(platform::bytesOf({0xFF, 0xD9})).build();
     const auto imported = [&](const QString& name) {
         const QString path = write(name, jpeg);
-        auto pic = std::make_unique<MySinglePic>(name, &m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 8, 30));
+        auto pic = std::make_unique<MySinglePic>(name, m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 8, 30));
         pic->setImageAttributesFromTheDatesData(
             MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
         pic->setImageAttributesFromFileAttributes();
@@ -261,11 +261,11 @@ TEST_F(VerificationTest, FileAttributeComparison) {
     };
     for (const AttributeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MySinglePic pic(QStringLiteral("a.jpg"), &m_folder, DateSource::ExifOriginal, created);
+        MySinglePic pic(QStringLiteral("a.jpg"), m_folder, DateSource::ExifOriginal, created);
         pic.setImageAttributesFromFileAttributes(FileTimes{100, c.storedModification, c.storedCreation});
         EXPECT_EQ(pic.areTheFileAttributesUnchanged(c.current), c.expected);
     }
-    MySinglePic unread(QStringLiteral("a.jpg"), &m_folder, DateSource::ExifOriginal, created);
+    MySinglePic unread(QStringLiteral("a.jpg"), m_folder, DateSource::ExifOriginal, created);
     EXPECT_FALSE(unread.areTheFileAttributesUnchanged(FileTimes{100, modified, created}));   // no recorded size
     EXPECT_FALSE(unread.areTheFileAttributesUnchanged(std::nullopt));
 }
@@ -377,7 +377,7 @@ TEST_F(VerificationTest, RecordedFieldsByDateSourceType) {
     const QString path = write(QStringLiteral("fields.bin"), content);
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MySinglePic pic(QStringLiteral("fields.bin"), &m_folder, dateSource::fromNumber(c.type), utcDate(2021, 7, 4));
+        MySinglePic pic(QStringLiteral("fields.bin"), m_folder, dateSource::fromNumber(c.type), utcDate(2021, 7, 4));
         pic.setImageAttributesFromFileAttributes(FileTimes::atPath(path));
         for (auto it = c.attributes.cbegin(); it != c.attributes.cend(); ++it) {
             pic.setPicAttribute(it.value(), it.key());
@@ -408,8 +408,8 @@ TEST_F(VerificationTest, GroupStateAndPreSaveKeys) {
     };
     for (const GroupCase& c : groups) {
         SCOPED_TRACE(testing::Message() << c.master << "," << c.dependent);
-        MySinglePic master(QStringLiteral("a.CR2"), &m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
-        MySinglePic dependent(QStringLiteral("a.JPG"), &m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
+        MySinglePic master(QStringLiteral("a.CR2"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
+        MySinglePic dependent(QStringLiteral("a.JPG"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
         master.setBundleDependentImage(&dependent);
         dependent.setBundleMasterImage(&master);
         master.setFileUnchangedState(c.master);
@@ -427,7 +427,7 @@ TEST_F(VerificationTest, GroupStateAndPreSaveKeys) {
                                                               {5, "error_11_oldVersion_file"}};
     for (const auto& [state, key] : singles) {
         SCOPED_TRACE(state);
-        MySinglePic pic(QStringLiteral("a.jpg"), &m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
+        MySinglePic pic(QStringLiteral("a.jpg"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
         pic.setFileUnchangedState(state);
         EXPECT_EQ(pic.bundleUnchangedState(), state);
         const QSet<QString> expected = key.isNull() ? QSet<QString>() : QSet<QString>{key};
@@ -436,8 +436,8 @@ TEST_F(VerificationTest, GroupStateAndPreSaveKeys) {
 }
 
 TEST_F(VerificationTest, DescriptionsNameTheMembersThatChanged) {
-    MySinglePic master(QStringLiteral("a.CR2"), &m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
-    MySinglePic dependent(QStringLiteral("a.JPG"), &m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
+    MySinglePic master(QStringLiteral("a.CR2"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
+    MySinglePic dependent(QStringLiteral("a.JPG"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
     master.setBundleDependentImage(&dependent);
     dependent.setBundleMasterImage(&master);
     dependent.setFileUnchangedState(FileState::kMissing);

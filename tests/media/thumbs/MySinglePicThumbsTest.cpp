@@ -34,7 +34,7 @@ protected:
     std::shared_ptr<MySinglePic> newPic() { return makePics(1, &folder).front(); }
 
     ThumbsTestHub hub;
-    media_testing::FakeFolder folder{QStringLiteral("/photos")};
+    media_testing::FakeFolder folder{hub, QStringLiteral("/photos")};
     ScopedCachedSide side{252};
 };
 
@@ -182,17 +182,19 @@ TEST_F(MySinglePicThumbsTest, TheItemTakesItsEntryWithIt) {
 }
 
 // The hub installed when an item goes: counts how often it is asked for a thumbnail service.
+// A hub handing out the service's thumbnails while there is one, counting every ask.
 class CountingHub : public media_testing::FakeHub {
 public:
     ThumbsController& thumbsController() const override {
         ++asked;
-        return AppHub::thumbsController();
+        return service ? *service->controller : AppHub::thumbsController();
     }
+    ThumbsTestHub* service = nullptr;
     mutable int asked = 0;
 };
 
-// An item going at the end of a program (static fixtures, the application's quit) may find its service gone or
-// another hub installed: it removes its entry from the service that holds it, and asks no hub for one, which would
+// An item going at the end of a program (static fixtures, the application's quit) may find its service gone: it
+// removes its entry from the service that holds it, and asks no hub for one, which would
 // make a service (and draw its placeholder) in a destructor.
 TEST(MySinglePicThumbsEndTest, AGoingItemReachesOnlyTheServiceHoldingItsEntry) {
     struct Case {
@@ -203,8 +205,10 @@ TEST(MySinglePicThumbsEndTest, AGoingItemReachesOnlyTheServiceHoldingItsEntry) {
     for (const Case& c : std::vector<Case>{{"WithoutEntry", false, false},
                                            {"EntryInALiveService", true, false},
                                            {"EntryInAGoneService", true, true}}) {
-        media_testing::FakeFolder folder{QStringLiteral("/photos")};
         auto service = std::make_unique<ThumbsTestHub>();
+        CountingHub hub;
+        hub.service = service.get();
+        media_testing::FakeFolder folder{hub, QStringLiteral("/photos")};
         std::shared_ptr<MySinglePic> pic = makePics(1, &folder).front();
         if (c.hadEntry) {
             pic->setSpThumb(filledImage(300, 200));
@@ -213,11 +217,12 @@ TEST(MySinglePicThumbsEndTest, AGoingItemReachesOnlyTheServiceHoldingItsEntry) {
         ThumbsController& holder = *service->controller;
         ASSERT_EQ(holder.thumbCache().contains(key), c.hadEntry) << c.name;
         if (c.serviceGone) {
+            hub.service = nullptr;
             service.reset();
         }
-        CountingHub later;
+        hub.asked = 0;
         pic.reset();
-        EXPECT_EQ(later.asked, 0) << c.name;
+        EXPECT_EQ(hub.asked, 0) << c.name;
         if (!c.serviceGone) {
             EXPECT_FALSE(holder.thumbCache().contains(key)) << c.name;
         }
@@ -256,7 +261,7 @@ protected:
             file = full.left(2) + JpegBuilder().exif(tiff.build()).build().mid(2) + full.mid(2);
         }
         EXPECT_FALSE(writeFile(dir.path(), name, file).isEmpty());
-        auto pic = std::make_shared<MySinglePic>(name, &fileFolder, DateSource::ExifOriginal,
+        auto pic = std::make_shared<MySinglePic>(name, fileFolder, DateSource::ExifOriginal,
                                                  testing_support::utcDate(2021, 7, 4, 10, 30));
         pic->setFileFormatType(FileFormat::kJpeg);
         pic->setPivImageWidth(600);
@@ -267,7 +272,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    media_testing::FakeFolder fileFolder{dir.path(), QStringLiteral("photos")};
+    media_testing::FakeFolder fileFolder{hub, dir.path(), QStringLiteral("photos")};
 };
 
 TEST_F(MySinglePicBuildThumbTest, EmbeddedThumbnailWhereLargeEnoughElseTheFullImage) {

@@ -74,7 +74,7 @@ protected:
     }
 
     ThumbsTestHub hub;
-    media_testing::FakeFolder folder{QStringLiteral("/photos")};
+    media_testing::FakeFolder folder{hub, QStringLiteral("/photos")};
     std::vector<MySinglePic*> refreshed;
     ThumbLayerRenderQueue queue{kGridIndex, false, [this](MySinglePic& pic) { refreshed.push_back(&pic); }};
 };

@@ -48,7 +48,7 @@ TEST(ThumbRunOrder, ScrollDirection) {
 }
 
 TEST(ThumbRunOrder, OneTimelineVisibleRangeFirstThenScrollDirectionEachItemOnce) {
-    media_testing::FakeFolder folder(QStringLiteral("/photos"));
+    media_testing::FakeFolder folder(media_testing::neutralHub(), QStringLiteral("/photos"));
     const auto pics = makePics(10, &folder);
     const std::vector<MySinglePic*> all = rawPointers(pics);
     const struct {
@@ -69,7 +69,7 @@ TEST(ThumbRunOrder, OneTimelineVisibleRangeFirstThenScrollDirectionEachItemOnce)
 }
 
 TEST(ThumbRunOrder, TimelinesCombine) {
-    media_testing::FakeFolder folder(QStringLiteral("/photos"));
+    media_testing::FakeFolder folder(media_testing::neutralHub(), QStringLiteral("/photos"));
     const auto pics = makePics(8, &folder);
     const std::vector<MySinglePic*> p = rawPointers(pics);
     const std::vector<MySinglePic*> first{p[0], p[1], p[2]};
@@ -97,7 +97,7 @@ TEST(ThumbRunOrder, TimelinesCombine) {
 }
 
 TEST(ThumbRunOrder, RunsCountAtMost151ItemsIncludingThoseStillBuilding) {
-    media_testing::FakeFolder folder(QStringLiteral("/photos"));
+    media_testing::FakeFolder folder(media_testing::neutralHub(), QStringLiteral("/photos"));
     const auto pics = makePics(300, &folder);
     std::unordered_set<int64_t> building{5, 7};
     int queued = 0;

@@ -43,7 +43,7 @@ protected:
     bool isAutoBGOn() { return hub.defaults.boolForKey(QStringLiteral("autoBGThumbGeneration")); }
 
     ThumbsTestHub hub;
-    media_testing::FakeFolder folder{QStringLiteral("/photos")};
+    media_testing::FakeFolder folder{hub, QStringLiteral("/photos")};
 };
 
 TEST_F(ThumbsControllerTest, ARunQueues151OfThreeHundredAndTheNextStartsWhenThe151stEnds) {
@@ -249,7 +249,7 @@ TEST_F(ThumbsControllerTest, ImportsPauseBackgroundBuildingUntilTheLastBlockGoes
 // the call returns (the builds hold the items, and the items reach back into the folder); other folders' builds
 // go on.
 TEST_F(ThumbsControllerTest, ClosingAFolderStopsItsBuildsBeforeItGoes) {
-    media_testing::FakeFolder other{QStringLiteral("/other")};
+    media_testing::FakeFolder other{hub, QStringLiteral("/other")};
     auto closing = makePics(20, &folder);
     auto staying = makePics(5, &other);
     std::vector<MySinglePic*> all = rawPointers(closing);

@@ -52,12 +52,12 @@ public:
     std::map<int64_t, bool> menuChecks;
 };
 
-// A hub with the registered settings in memory and its own thumbnail service, installed for its lifetime.
+// A hub with the registered settings in memory and its own thumbnail service.
 class ThumbsTestHub : public media_testing::FakeHub {
 public:
     ThumbsTestHub() {
         platform::RegisteredDefaults::registerAll(defaults);
-        controller = std::make_unique<ThumbsController>(&defaults);
+        controller = std::make_unique<ThumbsController>(*this, &defaults);
         controller->setHost(&host);
     }
     ~ThumbsTestHub() override {
@@ -76,7 +76,7 @@ inline std::vector<std::shared_ptr<MySinglePic>> makePics(int count, MediaFolder
                                                           DateSource type = DateSource::ExifOriginal) {
     std::vector<std::shared_ptr<MySinglePic>> pics;
     for (int i = 0; i < count; ++i) {
-        auto pic = std::make_shared<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), folder, type,
+        auto pic = std::make_shared<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), *folder, type,
                                                  testing_support::utcDate(2021, 7, 4, 10, 30));
         pic->setIndexInSource_full(i);
         pic->setIndexInSource_filtered(i);

@@ -121,11 +121,11 @@ protected:
         ASSERT_EQ(::mkdir(QFile::encodeName(m_runtime).constData(), 0700), 0);
         m_files = m_dir.filePath(QStringLiteral("files"));
         QDir().mkpath(m_files);
-        m_folder = std::make_unique<ZoneFolder>(m_files);
+        m_folder = std::make_unique<ZoneFolder>(m_hub, m_files);
     }
 
     std::unique_ptr<MySinglePic> picNamed(const QString& name) {
-        return std::make_unique<MySinglePic>(name, m_folder.get(), DateSource::ExifOriginal, std::nullopt);
+        return std::make_unique<MySinglePic>(name, *m_folder, DateSource::ExifOriginal, std::nullopt);
     }
     // The argument lines the driver appended since the last call.
     QStringList newArgumentLines(const XtController& driver) {

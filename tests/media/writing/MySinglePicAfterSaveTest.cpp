@@ -262,9 +262,9 @@ TEST(MySinglePicRefreshAfterSave, ReadsDatesAgainOrValidatesByTheTable) {
     const Date readInUtc = utcDate(2021, 6, 1, 10, 0, 0);   // "2021:06:01 10:00:00" read in UTC
     for (const RefreshAfterSaveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ZoneMovingFolder folder(QStringLiteral("/nowhere"));
+        ZoneMovingFolder folder(hub, QStringLiteral("/nowhere"));
         folder.moves = c.folderMovesZones;
-        MySinglePic pic(QStringLiteral("a.jpg"), &folder, DateSource::ExifOriginal, readInUtc);
+        MySinglePic pic(QStringLiteral("a.jpg"), folder, DateSource::ExifOriginal, readInUtc);
         pic.setPicAttribute(QVariant::fromValue<quint32>(100), Key::kExifDateTimeOriginalOffset);
         pic.setPicAttribute(text("2021:06:01 10:00:00") + Bytes(1, '\0'), Key::kExifDateTimeOriginalData);
         pic.setExifDateTimeOriginalOLD(readInUtc);

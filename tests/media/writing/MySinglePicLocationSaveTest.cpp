@@ -123,8 +123,7 @@ protected:
     // The JPEG taken in as the import takes it.
     std::unique_ptr<MySinglePic> importedJpeg(const Bytes& bytes, const QString& name = QStringLiteral("a.jpg")) {
         const QString path = write(name, bytes);
-        auto pic =
-            std::make_unique<MySinglePic>(name, &m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
+        auto pic = std::make_unique<MySinglePic>(name, m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
         pic->setFileFormatType(FileFormat::kJpeg);
         pic->setImageAttributesFromTheDatesData(
             MySingleFolderDataReader::savereadDatesAtPath(path, FileFormat::kJpeg).value());
@@ -173,7 +172,7 @@ protected:
 
     SaveHub m_hub;
     QTemporaryDir m_dir;
-    ReadingFolder m_folder{m_dir.path(), QStringLiteral("photos")};
+    ReadingFolder m_folder{m_hub, m_dir.path(), QStringLiteral("photos")};
 };
 
 // --- Byte forms ---------------------------------------------------------------------------------------------
@@ -216,7 +215,8 @@ TEST(LocationSaveByteForms, GpsFieldsOfANewPosition) {
     };
     for (const GpsFormCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MySinglePic pic(QStringLiteral("a.jpg"), nullptr, DateSource::ExifOriginal, utcDate(2021, 7, 4));
+        MySinglePic pic(media_testing::neutralHub(), QStringLiteral("a.jpg"), DateSource::ExifOriginal,
+                        utcDate(2021, 7, 4));
         pic.setPicAttribute(QVariantMap{{QStringLiteral("needsConv"), c.order == be},
                                         {QStringLiteral("hPositioningError_Data"), words({0, 1}, c.order)}},
                             Key::kGPSLocation);
@@ -291,7 +291,7 @@ TEST_F(LocationSaveTest, MovieTextIsRewrittenOverItsPositionOnly) {
     const Bytes head("HEAD"), middle("..."), tail("TAIL");
     const QString path = write(QStringLiteral("m.mov"), head + location + middle + accuracy + tail);
     const QByteArray before = readAll(path);
-    MySinglePic pic(QStringLiteral("m.mov"), &m_folder, DateSource::MovieHeaderCreation, utcDate(2021, 7, 4));
+    MySinglePic pic(QStringLiteral("m.mov"), m_folder, DateSource::MovieHeaderCreation, utcDate(2021, 7, 4));
     pic.setMovieLocationAttributesFromMVHDData(
         {{Key::kLocationISO6709Data, location},
          {Key::kLocationISO6709Offset, quint64(head.size())},
@@ -331,7 +331,7 @@ TEST_F(LocationSaveTest, ConvertedMovieRecordIsReadAgainBeforeItIsWritten) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name) + QStringLiteral(".mov");
         write(name, head + location + tail);
-        MySinglePic pic(name, &m_folder, DateSource::MovieHeaderCreation, utcDate(2021, 7, 4));
+        MySinglePic pic(name, m_folder, DateSource::MovieHeaderCreation, utcDate(2021, 7, 4));
         pic.setPicAttribute(location, Key::kLocationISO6709Data);
         pic.setPicAttribute(quint64(head.size()), Key::kLocationISO6709Offset);
         pic.convertPre82MovLoc();
@@ -419,7 +419,7 @@ TEST_F(LocationSaveTest, StillFieldsAreOverwrittenInPlaceAndNothingElse) {
 // A dependent whose master carries the new position writes the master's coordinates and then takes them over.
 TEST_F(LocationSaveTest, DependentWritesItsMastersPosition) {
     const auto dependent = importedJpeg(jpegWithGps(ByteOrder::Big));
-    MySinglePic master(QStringLiteral("a.cr2"), &m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
+    MySinglePic master(QStringLiteral("a.cr2"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
     master.setBundleDependentImage(dependent.get());
     dependent->setBundleMasterImage(&master);
     dependent->setIsBundleDependentImage(true);

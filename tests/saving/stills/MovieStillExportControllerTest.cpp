@@ -56,7 +56,7 @@ protected:
     }
     std::unique_ptr<MySinglePic> movie(media_testing::FakeFolder& folder, const QString& name,
                                        std::initializer_list<double> seconds) {
-        auto pic = std::make_unique<MySinglePic>(name, &folder, DateSource::MovieHeaderCreation,
+        auto pic = std::make_unique<MySinglePic>(name, folder, DateSource::MovieHeaderCreation,
                                                  platform::Date::fromSecondsSince1970(1622534412.0));
         pic->setMovPositions(positionsAtSeconds(seconds));
         return pic;
@@ -64,8 +64,8 @@ protected:
 
     media_testing::FakeHub m_hub;
     QTemporaryDir m_dir;
-    media_testing::FakeFolder m_folderA{m_dir.filePath(QStringLiteral("a"))};
-    media_testing::FakeFolder m_folderB{m_dir.filePath(QStringLiteral("b"))};
+    media_testing::FakeFolder m_folderA{m_hub, m_dir.filePath(QStringLiteral("a"))};
+    media_testing::FakeFolder m_folderB{m_hub, m_dir.filePath(QStringLiteral("b"))};
     saving_testing::FakeRunUi m_ui;
     StillsHost m_host;
     MovieStillExportController m_controller{m_ui, m_host, m_hub.defaults};
@@ -108,7 +108,7 @@ TEST_F(MovieStillExportControllerTest, NothingHappensWithoutPositionsOrWhenCance
 
 TEST_F(MovieStillExportControllerTest, ReportsAFolderThatCanNoLongerBeReached) {
     auto a = movie(m_folderA, QStringLiteral("one.mov"), {0.5});
-    media_testing::FakeFolder gone(m_dir.filePath(QStringLiteral("gone")));
+    media_testing::FakeFolder gone(m_hub, m_dir.filePath(QStringLiteral("gone")));
     auto b = movie(gone, QStringLiteral("two.mov"), {0.5});
     m_controller.exportChapterCoversForSelection({a.get(), b.get()});
     ASSERT_EQ(m_host.reports.size(), 1);

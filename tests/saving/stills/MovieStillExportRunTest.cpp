@@ -47,10 +47,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         platform::RegisteredDefaults::registerAll(m_hub.defaults);
-        m_folder = std::make_unique<StillsTestFolder>(m_dir.path());
+        m_folder = std::make_unique<StillsTestFolder>(m_hub, m_dir.path());
     }
     std::unique_ptr<MySinglePic> movie(const QString& name, std::initializer_list<double> seconds) {
-        auto pic = std::make_unique<MySinglePic>(name, m_folder.get(), DateSource::MovieHeaderCreation, m_base);
+        auto pic = std::make_unique<MySinglePic>(name, *m_folder, DateSource::MovieHeaderCreation, m_base);
         pic->setMovPositions(positionsAt(seconds));
         return pic;
     }
@@ -176,9 +176,9 @@ TEST_F(MovieStillExportRunTest, SameNamedMoviesIntoOneChosenFolderGetFoldersOfTh
     hooks.frame = [](MySinglePic&, platform::MediaTime, bool) { return grey(); };
     const QString target = m_dir.path() + QStringLiteral("/target");
     ASSERT_TRUE(QDir().mkdir(target));
-    StillsTestFolder other(m_dir.path() + QStringLiteral("/other"));
+    StillsTestFolder other(m_hub, m_dir.path() + QStringLiteral("/other"));
     auto a = movie(QStringLiteral("clip.mov"), {0.5});
-    MySinglePic b(QStringLiteral("clip.mov"), &other, DateSource::MovieHeaderCreation, m_base);
+    MySinglePic b(QStringLiteral("clip.mov"), other, DateSource::MovieHeaderCreation, m_base);
     b.setMovPositions(positionsAt({0.5}));
     MovieStillExportRun::Settings s = settings(1);
     s.customTargetPath = target;

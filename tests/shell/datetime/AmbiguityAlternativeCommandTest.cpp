@@ -11,12 +11,16 @@
 namespace {
 
 struct Selection {
-    MySinglePic single{"single.jpg", nullptr, DateSource::ExifOriginal, std::nullopt};
-    MySinglePic master{"pair.jpg", nullptr, DateSource::ExifOriginal, std::nullopt};
-    MySinglePic partner{"pair.cr3", nullptr, DateSource::ExifOriginal, std::nullopt};
-    MySinglePic plain{"plain.jpg", nullptr, DateSource::ExifOriginal, std::nullopt};
+    MySinglePic single;
+    MySinglePic master;
+    MySinglePic partner;
+    MySinglePic plain;
 
-    Selection() {
+    explicit Selection(AppHub& hub)
+        : single(hub, "single.jpg", DateSource::ExifOriginal, std::nullopt),
+          master(hub, "pair.jpg", DateSource::ExifOriginal, std::nullopt),
+          partner(hub, "pair.cr3", DateSource::ExifOriginal, std::nullopt),
+          plain(hub, "plain.jpg", DateSource::ExifOriginal, std::nullopt) {
         single.setDstAmbiguityAtImportState(1);
         master.setDstAmbiguityAtImportState(1);
         partner.setDstAmbiguityAtImportState(1);
@@ -46,7 +50,7 @@ TEST(AmbiguityAlternativeCommand, TagsChooseWhichItemsChange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        Selection selection;
+        Selection selection(hub);
         AmbiguityAlternativeCommand::useAmbiguityAlternative(c.tag, MenuItemState::Off, selection.all(),
                                                              &selection.master, *hub.uManager());
         EXPECT_EQ(selection.reasons(), c.reasons);
@@ -58,7 +62,7 @@ TEST(AmbiguityAlternativeCommand, TagsChooseWhichItemsChange) {
 TEST(AmbiguityAlternativeCommand, OnTurnsBackAndOneUndoRestoresAll) {
     shell_testing::ShellEnvironment environment;
     AppController hub;
-    Selection selection;
+    Selection selection(hub);
     AmbiguityAlternativeCommand::useAmbiguityAlternative(1, MenuItemState::Mixed, selection.all(), &selection.single,
                                                          *hub.uManager());
     EXPECT_EQ(selection.reasons(), (std::vector<int64_t>{1, 1, 1, 0}));

@@ -389,7 +389,7 @@ TEST(ThumbDateView, APickedDateIsSavedIntoTheFile) {
     {
         platform::UserDefaults defaults;
         SaveOptions::registerDefaults(defaults);
-        SingleItemSaveRun run(defaults);
+        SingleItemSaveRun run(pic->appHub(), defaults);
         const SingleItemSaveRun::Outcome outcome = run.saveItem(*pic);
         ASSERT_TRUE(outcome.saved) << QStringList(outcome.preSaveErrors.values()).join(u' ').toStdString();
     }

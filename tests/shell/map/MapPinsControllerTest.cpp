@@ -152,7 +152,7 @@ protected:
 
     MySinglePic& item(const QString& name, std::optional<Coordinate> at, MediaFolder* folder = nullptr,
                       DateSource type = DateSource::ExifOriginal) {
-        auto pic = std::make_unique<MySinglePic>(name, folder ? folder : &m_folder, type, utcDate(2021, 7, 4, 10, 30));
+        auto pic = std::make_unique<MySinglePic>(name, folder ? *folder : m_folder, type, utcDate(2021, 7, 4, 10, 30));
         pic->setSpSingleFolder(folder ? folder : &m_folder);
         pic->setFileFormatType(dateSource::isMovie(type) ? FileFormat::kQuickTimeMovie : FileFormat::kJpeg);
         pic->setPosition(at);
@@ -206,8 +206,8 @@ protected:
 
     PinsHub m_hub;
     double m_dragNow = 1000.0;
-    ItemByItemFolder m_folder{"/photos", "photos"};
-    ItemByItemFolder m_other{"/other", "other"};
+    ItemByItemFolder m_folder{m_hub, "/photos", "photos"};
+    ItemByItemFolder m_other{m_hub, "/other", "other"};
     std::vector<std::unique_ptr<MySinglePic>> m_items;
     std::unique_ptr<MyLocationController> m_controller;
 };
@@ -709,7 +709,7 @@ TEST_F(MapPinsControllerTest, TheMapFilterNarrowsThePinsAndThePinLimitForcesIt) 
     // Seven items an hour apart along a parallel, the main item in the middle.
     std::vector<MySinglePic*> items;
     for (int i = 0; i < 7; ++i) {
-        auto pic = std::make_unique<MySinglePic>(QStringLiteral("f%1.jpg").arg(i), &m_folder, DateSource::ExifOriginal,
+        auto pic = std::make_unique<MySinglePic>(QStringLiteral("f%1.jpg").arg(i), m_folder, DateSource::ExifOriginal,
                                                  utcDate(2021, 7, 4, 8 + i, 0));
         pic->setSpSingleFolder(&m_folder);
         pic->setFileFormatType(FileFormat::kJpeg);

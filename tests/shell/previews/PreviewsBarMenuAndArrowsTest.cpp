@@ -26,6 +26,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include "tests/media/MediaTestDoubles.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/DragTestSupport.h"
 #include "platform/NotificationNames.h"
@@ -54,7 +55,7 @@ namespace {
 // A bar view over a controller without items, whose menus the test hands it.
 struct MenuBar {
     PreviewsHostDouble host;
-    ThumbsController thumbs;
+    ThumbsController thumbs{media_testing::neutralHub()};
     PreviewsBarController controller{host, thumbs, platform::UserDefaults::standard()};
     bool fullScreenFront = false;
     QMenu tileMenu;
@@ -394,7 +395,7 @@ TEST(PreviewsBarMenu, LeavingTheGuestForTheGridsOwnChangeAsksNoFullRefresh) {
 TEST(PreviewsBarMenu, TheGridBottomBarsBandResizesItWithACursorByItsHeight) {
     platform::RegisteredDefaults::registerAll(platform::UserDefaults::standard());
     PreviewsHostDouble host;
-    ThumbsController thumbs;
+    ThumbsController thumbs{media_testing::neutralHub()};
     PreviewsBarController controller{host, thumbs, platform::UserDefaults::standard()};
     bool gridBottom = false;
     double height = 300;

@@ -265,7 +265,7 @@ TEST(FilterTemplates, TypingALongValueOverManyMediaKeepsTheWindowTurningAndTheLa
     const platform::Date start = testing_support::utcDate(2030, 1, 1);
     for (int i = 0; i < count; ++i) {
         folder->addPic(std::make_unique<MySinglePic>(QStringLiteral("HV_%1.JPG").arg(i, 6, 10, QLatin1Char('0')),
-                                                     folder, DateSource::ExifOriginal, start.addingTimeInterval(i)));
+                                                     *folder, DateSource::ExifOriginal, start.addingTimeInterval(i)));
     }
     controller.buildNewSource();
     ASSERT_EQ(timelines.source_full().size(), real + size_t(count));

@@ -167,7 +167,7 @@ TEST(StripPainter, DirtyGateAndPlaceholdersOfAnEmptyStrip) {
 
 TEST(StripPainter, ItemsOfOtherFoldersAreDimmedOverASilhouette) {
     folder_testing::RecordingHub hub;
-    timeline_testing::Folders folders;
+    timeline_testing::Folders folders{hub};
     MySingleFolder& a = folders.add(QStringLiteral("A"), 1);
     MySingleFolder& b = folders.add(QStringLiteral("B"), 2);
     std::vector<MySinglePic*> source = {folder_testing::addItem(a, QStringLiteral("A.JPG"), utcDate(2024, 6, 1, 10)),
@@ -221,7 +221,7 @@ TEST(StripPainter, ItemsOfOtherFoldersAreDimmedOverASilhouette) {
 // icons made for the other one.
 TEST(StripPainter, CachesAreKeptPerScaleAndAppearance) {
     folder_testing::RecordingHub hub;
-    timeline_testing::Folders folders;
+    timeline_testing::Folders folders{hub};
     MySingleFolder& a = folders.add(QStringLiteral("A"), 1);
     std::vector<MySinglePic*> source = {
         folder_testing::addItem(a, QStringLiteral("M.MOV"), utcDate(2024, 6, 1), DateSource::MovieHeaderCreation)};
@@ -254,7 +254,7 @@ TEST(StripPainter, CachesAreKeptPerScaleAndAppearance) {
 // strips differ only there.
 TEST(StripPainter, TypeIconSitsAtThePicturesLowerLeft) {
     folder_testing::RecordingHub hub;
-    timeline_testing::Folders folders;
+    timeline_testing::Folders folders{hub};
     MySingleFolder& a = folders.add(QStringLiteral("A"), 1);
     std::vector<MySinglePic*> movie = {
         folder_testing::addItem(a, QStringLiteral("M.MOV"), utcDate(2024, 6, 1), DateSource::MovieHeaderCreation)};

@@ -265,7 +265,7 @@ TEST(DropDates, TheCommittedChange) {
     EXPECT_EQ(drop_dates::commitDrop(in).kind, DropDateChange::Kind::None);
 
     // Folder mode: original 08:00:00, target 09:30:00, one second after it.
-    timeline_testing::Folders folders;
+    timeline_testing::Folders folders(f.appHub);
     MySingleFolder& shifted = folders.add(QStringLiteral("S"), 1);
     MySingleFolder& other = folders.add(QStringLiteral("O"), 2);
     MySinglePic* moved =
@@ -284,7 +284,7 @@ TEST(DropDates, TheCommittedChange) {
     // A compound folder: the main item's own folder already shifted by 60 s, the drop asks for 3600 s.
     MySingleFolder& second = folders.add(QStringLiteral("S2"), 3);
     shifted.setSfDateModificationsFromTimeInterval(60.0, false);
-    MyCompoundFolder compound(media_testing::neutralHub(), {&shifted, &second});
+    MyCompoundFolder compound(f.appHub, {&shifted, &second});
     f.appHub.selected = &compound;
     const MySinglePic* placed =
         folder_testing::addItem(other, QStringLiteral("P.JPG"), testing_support::utcDate(2024, 6, 1, 9, 0, 1));

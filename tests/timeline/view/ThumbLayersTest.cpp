@@ -29,7 +29,7 @@ public:
         QImage thumb(126, 84, QImage::Format_RGB32);
         thumb.fill(Qt::darkGreen);
         for (int i = 0; i < 20; ++i) {
-            source.push_back(folder.addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), &folder,
+            source.push_back(folder.addPic(std::make_unique<MySinglePic>(QStringLiteral("IMG_%1.JPG").arg(i), folder,
                                                                          DateSource::ExifOriginal,
                                                                          utcDate(2024, 6, 1, 10, i), thumb)));
             source.back()->setIndexInSource_filtered(i);
