@@ -456,8 +456,8 @@ TEST_F(MapSelectionShell, TheRadiusWithAltEditsTheMainItemsAccuracyAndSelectsNot
     EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Google.jpg", "Ricoh2.jpg"}));
 }
 
-// "Select Within a Radius" chosen in the Map menu with the mouse: with Alt held it edits the main item's accuracy,
-// without it selects, as the map's own radius control does.
+// "Select Within a Radius" chosen in the Map menu with the mouse: with Alt held (pressed while the menu is open,
+// which leaves it open) it edits the main item's accuracy, without it selects, as the map's own radius control does.
 TEST_F(MapSelectionShell, TheMapMenusRadiusItemReadsAltAsItIsChosen) {
     MapSelectionController& select = selection();
     QMenu* map = m_controller->mainWindow()->findChild<QMenu*>(QStringLiteral("mapMenu"));
@@ -475,13 +475,19 @@ TEST_F(MapSelectionShell, TheMapMenusRadiusItemReadsAltAsItIsChosen) {
         map->popup(m_controller->mainWindow()->mapToGlobal(QPoint(40, 40)));
         ASSERT_TRUE(waitUntil([&] { return map->isVisible() && radius->isEnabled(); }));
         const QPoint at = map->actionGeometry(radius).center();
-        // The pointer is moved over the item first; the click itself carries the keys held.
+        // The pointer is moved over the item first; Alt pressed over the open menu leaves it open, and the click
+        // carries the keys held.
         QTest::mouseMove(map, at);
+        if (c.held.testFlag(Qt::AltModifier)) {
+            QTest::keyPress(map, Qt::Key_Alt, Qt::AltModifier);
+            ASSERT_TRUE(map->isVisible());
+        }
         QTest::mouseClick(map, Qt::LeftButton, c.held, at);
         ASSERT_TRUE(waitUntil([&] { return !map->isVisible(); }));
         ASSERT_TRUE(select.isRadiusSelectionEnabled());
         EXPECT_EQ(select.shouldUseAltRadius(), c.accuracy);
         EXPECT_DOUBLE_EQ(select.radiusMaximum(), c.accuracy ? 100000.0 : select.radiusMaximum());
+        QTest::keyRelease(m_controller->mainWindow(), Qt::Key_Alt, Qt::NoModifier);
         m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 0);
         ASSERT_FALSE(select.isRadiusSelectionEnabled());
     }
