@@ -2,7 +2,7 @@
 // the selection is kept as a main item and a set.
 #pragma once
 
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapView.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/UserDefaults.h"

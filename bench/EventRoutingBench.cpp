@@ -1,6 +1,6 @@
 // The full-screen preview's key routing as a table of rows walked in order, beside the same rules written as one
 // chain of ifs. Both decide a fixed mix of 64 key-downs (arrows with modifiers, digits, Return, letters, repeats).
-#include "shell/window/EventRouting.h"
+#include "shell/window/events/EventRouting.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 
 #include "bench/BenchFixtures.h"
 #include "grid/GridListModel.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelinesHub.h"

@@ -8,7 +8,7 @@
 #include "bench/BenchFixtures.h"
 #include "bench/BenchMapHub.h"
 
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapView.h"
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"

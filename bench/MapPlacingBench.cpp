@@ -7,7 +7,7 @@
 #include "bench/BenchMapHub.h"
 
 #include "map/placing/LocationPlacing.h"
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "platform/UserDefaults.h"
 #include "shell/map/MyLocationController.h"

@@ -9,7 +9,7 @@
 #include "map/land/LandShapes.h"
 #include "map/tiles/TileFetcherLibrary.h"
 #include "map/tiles/TileLoader.h"
-#include "map/widget/MapRenderer.h"
+#include "map/MapRenderer.h"
 #include "tests/map/LocalTileServer.h"
 
 #include <QtCore/QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "bench/BenchMapHub.h"
 
 #include "map/selection/MapSelection.h"
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "shell/map/MapPin.h"
 #include "shell/map/MapSelectionController.h"

@@ -87,6 +87,9 @@ public:
     [[nodiscard]] virtual bool isMainWindowFullScreen() const { return false; }
     virtual void setMainWindowFullScreen(bool on) {}
 
+    // A saved state is being restored (its views and items arrive one after the other).
+    [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
+
     // Work after the current event: the next pass of the event loop (0) or after a delay.
     virtual void runLater(int milliseconds, std::function<void()> work) = 0;
     virtual void postNotification(QLatin1StringView name, int64_t number = -1) = 0;

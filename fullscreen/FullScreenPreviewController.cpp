@@ -1746,10 +1746,26 @@ void FullScreenPreviewController::vqsDidEnd() {
     // A movie stopped for the grid stays stopped: nothing resumes it unless a slideshow was running.
     const bool movieStaysStopped =
         m_slidePauseState == 2 && !m_isSlideShowActive && showsMovie() && m_playback && !m_playback->isActivated();
-    if ((m_timeline->source_fsp().empty() && m_toggle.isPrevOpening()) || m_goingTo != 0) {
+    if ((m_timeline->source_fsp().empty() && m_toggle.isPrevOpening() && !m_host.isRestoreInProgress()) ||
+        m_goingTo != 0) {
         later(0, &FullScreenPreviewController::fspCloseAll);
     } else if (!movieStaysStopped) {
         resumeSlideShow();
+    }
+}
+
+void FullScreenPreviewController::windowDidBecomeKey() {
+    if (!m_toggle.isPrevOpening() || !m_timeline->source_fsp().empty() || m_host.isRestoreInProgress() ||
+        m_filterStatus.isCountdownRunning()) {
+        return;
+    }
+    m_center.post(notifications::kChangedPicSelectionCurrentIndex);
+    later(0, &FullScreenPreviewController::fspCloseAll);
+}
+
+void FullScreenPreviewController::windowDidResignMain() {
+    if (m_toggle.isPrevOpening()) {
+        m_chrome.hideToolbar();
     }
 }
 

@@ -227,6 +227,14 @@ public:
     // when it has a chapter), so that the grid and the previews bar show the movie where it was left.
     void updateMovieThumbBeforeVqs();
     [[nodiscard]] bool isVqsFspShowing() const { return m_isVqsFspShowing; }
+
+    // --- The window's keyboard and main status while the preview is in front.
+    // The window takes the keyboard again: a preview left with nothing to show (its items went while the window was
+    // in the background) closes on the next pass, unless a state is being restored or the all-filtered countdown
+    // runs (the countdown decides then).
+    void windowDidBecomeKey();
+    // The window is no longer the main one: the toolbar goes.
+    void windowDidResignMain();
     // The next opening ends with the grid inside (a restored state had it in front).
     void setShowsGridWhenOpened(bool show) { m_showsGridWhenOpened = show; }
 

@@ -243,6 +243,8 @@ QRectF thumbRectInCell(QRectF cell, QSizeF imageSize) {
     return {cell.x() + dx, cell.y() + dy, fitted.width(), fitted.height()};
 }
 
+bool showsTypeText(int cellWidth, int iconWidth) { return cellWidth - (iconWidth + 20) >= 20; }
+
 std::vector<int> emptyListLines(int viewHeight, int rowHeight) {
     std::vector<int> lines;
     if (rowHeight < 1) {

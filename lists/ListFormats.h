@@ -89,6 +89,9 @@ inline constexpr int kMaxSizeValue = 120;
 // The heights at which an empty list draws its lines, one row height apart from the top of its rows down to the
 // bottom of a view `viewHeight` high (none for a row height below 1).
 [[nodiscard]] std::vector<int> emptyListLines(int viewHeight, int rowHeight);
+// Whether the media type's name shows in a type cell `cellWidth` wide: the name stands 20 points after the icon
+// `iconWidth` wide and needs 20 points at least; in less it is left out (only the icon shows) rather than cut.
+[[nodiscard]] bool showsTypeText(int cellWidth, int iconWidth);
 // A list narrower than this is refused (its frame keeps the previous width).
 constexpr int kListMinimumWidth = 50;
 // The grey lines of an empty list stop this far from either side.

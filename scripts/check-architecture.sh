@@ -11,10 +11,12 @@
 #  4. No default host: every virtual member of a host interface under shell/ (a class or struct named Host or
 #     ending in Host) is pure; overrides are implementations and not looked at.
 #  5. Widgets live in shell/: no class outside shell/ (tests/ and bench/ aside) derives from QWidget, directly or
-#     through Qt's or our own classes, except in the files still listed in scripts/debt-widgets-outside-shell.txt.
+#     through Qt's or our own classes.
 #  6. Tests mirror the sources: every folder with C++ sources (tests/ and bench/ aside) has its folder of tests under
 #     tests/ (tests/media/readers/ for media/readers/), except those still listed in
 #     scripts/debt-tests-not-mirrored.txt.
+#  7. Layers where a script can tell them: nothing outside shell/ (tests/ and bench/ aside) includes a header of
+#     shell/, and commands/ (below every feature) includes nothing of ours outside commands/.
 # The debt lists only shrink: every entry is a file or folder that exists and still breaks the rule (one that no
 # longer does must leave the list), and, where the history is at hand, every entry was in the list's first committed
 # version.
@@ -208,7 +210,6 @@ if [ ! -d "$qtHeaders" ]; then
         fi
     done
 fi
-widgetList=scripts/debt-widgets-outside-shell.txt
 if [ ! -d "$qtHeaders/QtWidgets" ]; then
     echo "Qt's headers were not found (qtpaths6, /usr/include/*/qt6): scripts/install-deps.sh installs them" >&2
     failed=1
@@ -228,17 +229,12 @@ else
         }')
     widgetFiles=$(awk 'NR == FNR { widget[$1] = 1; next } ($3 in widget) { print $1 }' \
         <(echo "$widgetClasses") <(echo "$ourBases") | grep -vE '^(shell|tests|bench)/' | sort -u || true)
-    widgetListed=$(listed "$widgetList")
     while IFS= read -r file; do
         [ -n "$file" ] || continue
-        if ! grep -qFx "$file" <<<"$widgetListed"; then
-            echo "$file: defines a widget outside shell/; widgets live in shell/<feature>/, their logic beside" \
-                "the feature's other classes" >&2
-            failed=1
-        fi
+        echo "$file: defines a widget outside shell/; widgets live in shell/<feature>/, their logic beside" \
+            "the feature's other classes" >&2
+        failed=1
     done <<<"$widgetFiles"
-    definesWidget() { grep -qFx "$1" <<<"$widgetFiles"; }
-    checkShrinking "$widgetList" 'defines a widget' isFile definesWidget
 fi
 
 # --- 6. Tests that mirror the source folders.
@@ -267,5 +263,16 @@ done <<<"$sourceFolders"
 isSourceFolder() { [ -n "${isSource[$1]:-}" ]; }
 notMirrored() { [ -z "${mirrored[$1]:-}" ]; }
 checkShrinking "$mirrorList" 'lacks its tests folder' isSourceFolder notMirrored
+
+# --- 7. Layers.
+includeOf='^[[:space:]]*#[[:space:]]*include[[:space:]]*"'
+while IFS=: read -r file line _; do
+    echo "$file:$line: includes a header of shell/, the top layer; declare an interface that shell/ implements" >&2
+    failed=1
+done < <(grep -vE '^(shell|tests|bench)/' <<<"$allSources" | xargs -r grep -nHE "${includeOf}shell/" || true)
+while IFS=: read -r file line _; do
+    echo "$file:$line: commands/ includes nothing of ours outside commands/ (Qt and the C++ library only)" >&2
+    failed=1
+done < <(grep -E '^commands/' <<<"$allSources" | xargs -r grep -nHE "${includeOf}" | grep -vE ':[0-9]+:[^"]*"commands/' || true)
 
 exit "$failed"

@@ -1,6 +1,6 @@
 #include "shell/AppController.h"
 #include "shell/window/MainWindow.h"
-#include "shell/window/StatusStrip.h"
+#include "shell/window/status/StatusStrip.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractSlider>

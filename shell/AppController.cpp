@@ -17,7 +17,7 @@
 #include "shell/tracks/ThumbDragTrackPlacement.h"
 #include "shell/tracks/TracksListController.h"
 #include "shell/datetime/ThumbDateView.h"
-#include "shell/window/ViewPlaceholder.h"
+#include "shell/window/navigation/ViewPlaceholder.h"
 #include "datetime/NavigationCommands.h"
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollBar>
@@ -56,7 +56,7 @@
 #include "map/placing/LocationPlacing.h"
 #include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/datetime/AppDateEngines.h"
-#include "shell/window/AppEventFilter.h"
+#include "shell/window/events/AppEventFilter.h"
 #include "datetime/FolderDateShift.h"
 #include "datetime/SingleDateChanges.h"
 #include "datetime/DateEngineSupport.h"
@@ -67,18 +67,18 @@
 #include "shell/state/ShellStateViews.h"
 #include "shell/state/InterruptedRunRescue.h"
 #include "shell/menus/MainMenus.h"
-#include "shell/window/MainNavigation.h"
-#include "shell/window/MainNavigator.h"
-#include "shell/window/MainSplitController.h"
-#include "shell/window/MainToolbarController.h"
-#include "shell/window/ToolbarModel.h"
+#include "shell/window/navigation/MainNavigation.h"
+#include "shell/window/navigation/MainNavigator.h"
+#include "shell/window/navigation/MainSplitController.h"
+#include "shell/window/toolbar/MainToolbarController.h"
+#include "shell/window/toolbar/ToolbarModel.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/sidebar/OpenFoldersInfo.h"
 #include "shell/preferences/SettingsMigrations.h"
-#include "shell/window/QuitDecision.h"
+#include "shell/window/quit/QuitDecision.h"
 #include "shell/sheets/SheetManager.h"
-#include "shell/window/DimmProgress.h"
+#include "shell/window/dimming/DimmProgress.h"
 #include "shell/sidebar/ImportProgressDisplay.h"
 #include "shell/sidebar/SidebarDropTarget.h"
 #include "shell/AppPrefHub.h"
@@ -89,20 +89,20 @@
 #include "saving/SaveRenameRun.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyTrayWindow.h"
-#include "shell/window/StatusStrip.h"
-#include "shell/window/StatusTexts.h"
+#include "shell/window/status/StatusStrip.h"
+#include "shell/window/status/StatusTexts.h"
 #include "shell/datetime/ThumbDateViewPlacing.h"
 #include "shell/window/MainWindowFullScreen.h"
 #include "shell/tracks/TracksUndoRestoring.h"
 #include "shell/sidebar/DroppedPathRouting.h"
 #include "shell/sidebar/FolderClosing.h"
-#include "shell/window/ApplicationQuit.h"
+#include "shell/window/quit/ApplicationQuit.h"
 #include "shell/menus/MenuValidation.h"
 #include "shell/datetime/SystemZoneFollowing.h"
 #include "shell/window/AppActivation.h"
 #include "shell/state/LaunchStateRestore.h"
 #include "shell/timeline/ShownSourceRebuilding.h"
-#include "shell/window/PlaceholderNavigationViews.h"
+#include "shell/window/navigation/PlaceholderNavigationViews.h"
 #include "shell/lists/SelectionListPlace.h"
 #include "lists/MySelectionListController.h"
 #include "shell/lists/SelectionListTableView.h"
@@ -118,10 +118,10 @@
 #include "shell/sheets/ImportOptionsSheet.h"
 #include "shell/sheets/ShellImportUi.h"
 #include "grid/GridRules.h"
-#include "grid/VQSController.h"
+#include "shell/grid/VQSController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapPaneController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSView.h"
 #include "sidebar/SidebarDrop.h"
 #include "timeline/controller/ThumbDateViewAnchor.h"
 #include "state/StagedFile.h"
@@ -1034,21 +1034,14 @@ void AppController::selectFolderOfPic(MyTimeline& timeline, MySinglePic* pic, bo
 }
 
 void AppController::setUpGridPlace(MainWindow& window) {
-    // The grids above the place of the previews bar at the bottom (shown while the bar sits there).
-    auto* column = new QSplitter(Qt::Vertical);
-    column->setChildrenCollapsible(false);
+    // The grids, and under the whole grid area (both halves of a split) the place of the previews bar at the bottom
+    // (shown while the bar sits there).
     auto* split = new QSplitter;
-    split->setObjectName(key("gridSplit"));
     split->setChildrenCollapsible(false);
-    column->addWidget(split);
+    window.setView(MainWindow::Place::Grid, split);
     auto* previews = new QWidget;
-    previews->setObjectName(key("gridPreviewsBar"));
+    window.setView(MainWindow::Place::GridPreviewsBar, previews);
     previews->setMinimumHeight(static_cast<int>(GridRules::kPrevsMinHeight));
-    previews->hide();
-    column->addWidget(previews);
-    column->setStretchFactor(0, 1);
-    column->setStretchFactor(1, 0);
-    window.setView(MainWindow::Place::Grid, column);
     m_gridSplit = split;
     m_gridPreviewsPlace = previews;
     m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { gridShown(shown); });
@@ -1241,7 +1234,10 @@ void AppController::showGridPreviewsPlace(bool gridShown) {
         mapBottom->setVisible(mapShown && place.kind == Kind::Bottom);
     }
     QWidget* bottom = mapShown ? mapBottom : m_gridPreviewsPlace.data();
-    if (auto* column = qobject_cast<QSplitter*>(bottom->parentWidget()); column && place.kind == Kind::Bottom) {
+    // Sized only once the column has a height: sizes given to a column not laid out yet would leave the views above
+    // the bar (the list beside a hidden grid among them) with none.
+    if (auto* column = qobject_cast<QSplitter*>(bottom->parentWidget());
+        column && place.kind == Kind::Bottom && bottom->isVisibleTo(column) && column->height() > 0) {
         const int total = column->height();
         const int bar = std::min(static_cast<int>(place.extent), std::max(0, total - column->handleWidth()));
         column->setSizes({std::max(0, total - bar), bar});
@@ -1282,13 +1278,18 @@ void AppController::gridShown(bool shown) {
         m_mainWindowController->setSizeSliderTaken(true);
         m_vqsController->grabMainWindowSizeSlider(slider);
         m_vqsController->theView()->setFocus(Qt::OtherFocusReason);
-        // Shown by a change of the main navigation: the item it keeps in view, once the grid is laid out.
+        // Shown by a change of the main navigation: the item it keeps in view, once the grid is laid out, unless a
+        // selection made meanwhile has already brought its own item into view.
         if (m_vqsController->flags().isJustTempState) {
-            QTimer::singleShot(0, m_vqsController->theView(), [grid = QPointer<VQSView>(m_vqsController->theView())] {
-                if (grid) {
-                    grid->centerPicIfNotFullyVisible(grid->theTimelineView().mainNaviScrollFocus());
-                }
-            });
+            VQSView* view = m_vqsController->theView();
+            MySinglePic* selected = view->theTimelineView().picSelection();
+            QTimer::singleShot(
+                0, view, [view, selectedThen = selected ? selected->weak_from_this() : std::weak_ptr<MySinglePic>()] {
+                    MyTimeline& timeline = view->theTimelineView();
+                    if (selectedThen.lock().get() == timeline.picSelection()) {
+                        view->centerPicIfNotFullyVisible(timeline.mainNaviScrollFocus());
+                    }
+                });
         }
         showGridPreviewsPlace(true);
         thumbsController().checkThumbs();

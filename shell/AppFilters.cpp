@@ -3,7 +3,7 @@
 // shell/commands/FilterCommands).
 
 #include "shell/AppController.h"
-#include "shell/window/StatusTexts.h"
+#include "shell/window/status/StatusTexts.h"
 
 #include "filters/FilterSourceController.h"
 #include "filters/QuickSelections.h"
@@ -15,7 +15,7 @@
 #include "shell/datetime/UserDateFormatter.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/window/MainWindow.h"
-#include "shell/window/StatusStrip.h"
+#include "shell/window/status/StatusStrip.h"
 #include "timeline/controller/MyTimelinesController.h"
 
 #include <QtCore/QLocale>

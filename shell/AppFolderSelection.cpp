@@ -1,7 +1,7 @@
 // The folder selection of the sidebar's outline as the application's selected folder: one row a folder, several
 // rows a compound folder; the timelines' selections follow it.
 #include "shell/AppController.h"
-#include "shell/window/StatusTexts.h"
+#include "shell/window/status/StatusTexts.h"
 
 #include "filters/QuickSelectCommands.h"
 

@@ -25,10 +25,11 @@
 #include "shell/state/ShellStateViews.h"
 #include "shell/timeline/StripMenuPresenter.h"
 #include "shell/tracks/TracksListController.h"
-#include "shell/window/AppEventFilter.h"
+#include "shell/window/events/AppEventFilter.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/navigation/PlaceholderNavigationViews.h"
 #include "shell/window/AppActivation.h"
-#include "shell/window/ApplicationQuit.h"
+#include "shell/window/quit/ApplicationQuit.h"
 #include "shell/window/MainWindowFullScreen.h"
 
 #include "datetime/FolderDateShift.h"
@@ -55,11 +56,11 @@
 #include "filters/FilterSourceController.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/window/MainWindow.h"
-#include "shell/window/StatusStrip.h"
-#include "shell/window/StatusTexts.h"
+#include "shell/window/status/StatusStrip.h"
+#include "shell/window/status/StatusTexts.h"
 #include "sidebar/SidebarDrop.h"
 #include "timeline/controller/TimelinesHub.h"
-#include "grid/VQSController.h"
+#include "shell/grid/VQSController.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "tracks/LOTController.h"
 
@@ -310,6 +311,19 @@ struct AppController::AppSelectionListHost final : SelectionListPlace::Host {
     void loadMissingImageValuesAtMainCompleted() override { m_app.loadMissingImageValuesAtMainCompleted(); }
     void refreshActiveSearchStrings() override { m_app.refreshActiveSearchStrings(); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    sidebar::SidebarDropContext fileDropContext() const override { return m_app.dropRouting().dropContext(); }
+    void rememberFocusForFileDrag() override { m_app.rememberFirstRespWhenStartingExternalDrag(); }
+    void restoreFocusAfterFileDrag() override { m_app.restoreFirstRespWhenStartingExternalDrag(); }
+    void forgetFocusOfFileDrag() override { m_app.clearFirstRespWhenStartingExternalDrag(); }
+    bool openDroppedPaths(const QStringList& paths) override {
+        return m_app.dropRouting().openDroppedPaths(paths, false);
+    }
+    void listFileDragFeedback(bool on) override {
+        MainWindowController* main = m_app.mainWindowController();
+        if (VQSController* grid = m_app.vqsController(); grid && main) {
+            grid->flags().shouldShowRightFocusRing = on && main->navigationViews().splitType() == 1;
+        }
+    }
 
 private:
     AppController& m_app;
@@ -553,6 +567,7 @@ struct AppController::AppFullScreenPreviewHost final : AppFullScreenPreview::Hos
     bool isAnyPrevOpening() const override { return m_app.isAnyPrevOpening(); }
     bool isFullscreen() const override { return m_app.isFullscreen(); }
     bool isListActive() const override { return m_app.isListActive(); }
+    bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
     bool isTrashingInProgress() const override {
         return m_app.savingController() && m_app.savingController()->isTrashingInProgress();
     }

@@ -4,8 +4,8 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "media/item/MySinglePic.h"
 #include "platform/NotificationCenter.h"
 #include "shell/map/MapPlaceController.h"

@@ -3,8 +3,8 @@
 
 #include "shell/AppController.h"
 
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "lists/MySelectionListController.h"
 #include "map/MapDisplaySettings.h"
 #include "platform/UserDefaults.h"

@@ -2,7 +2,7 @@
 // found GPX files, and the hub's track questions it answers.
 #include "shell/AppController.h"
 #include "shell/AppHostAdapters.h"
-#include "shell/window/StatusTexts.h"
+#include "shell/window/status/StatusTexts.h"
 
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
@@ -19,9 +19,9 @@
 #include "shell/tracks/ThumbDragTrackPlacement.h"
 #include "shell/tracks/TracksListController.h"
 #include "shell/tracks/TracksUndoRestoring.h"
-#include "shell/window/MainNavigation.h"
-#include "shell/window/MainNavigator.h"
-#include "shell/window/MainSplitController.h"
+#include "shell/window/navigation/MainNavigation.h"
+#include "shell/window/navigation/MainNavigator.h"
+#include "shell/window/navigation/MainSplitController.h"
 #include "shell/window/MainWindowController.h"
 #include "media/thumbs/ThumbsController.h"
 #include "tracks/LOTController.h"

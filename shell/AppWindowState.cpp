@@ -1,13 +1,13 @@
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppController.h"
 #include "shell/sheets/SheetManager.h"
-#include "shell/window/DimmOverlay.h"
-#include "shell/window/DimmProgress.h"
+#include "shell/window/dimming/DimmOverlay.h"
+#include "shell/window/dimming/DimmProgress.h"
 #include "shell/window/FloaterStyle.h"
-#include "shell/window/FilterWindow.h"
+#include "shell/filters/FilterWindow.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
@@ -15,19 +15,19 @@
 #include "shell/datetime/FolderShiftBarController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowFullScreen.h"
-#include "shell/window/WindowFrames.h"
+#include "shell/window/frames/WindowFrames.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/datetime/ThumbDateViewPlacing.h"
 #include "timeline/controller/FolderRowActions.h"
 #include "platform/NotificationNames.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/timeline/MyTimelineView.h"
-#include "shell/window/StatusStrip.h"
+#include "shell/window/status/StatusStrip.h"
 #include "shell/datetime/ThumbDateView.h"
-#include "shell/window/WindowLevels.h"
+#include "shell/window/frames/WindowLevels.h"
 #include "shell/saving/LogController.h"
 #include "shell/help/UserGuideWindow.h"
-#include "shell/window/WindowStateSteps.h"
+#include "shell/window/frames/WindowStateSteps.h"
 #include "shell/preferences/PrefWindow.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyTrayWindow.h"
@@ -75,6 +75,9 @@ void AppController::mainWindowActivationChanged() {
         return;
     }
     verifyDimmState();
+    if (m_fullScreenPreview) {
+        m_fullScreenPreview->windowActivationChanged(window->isActiveWindow());
+    }
     if (window->statusStrip()) {
         window->statusStrip()->update();
     }

@@ -4,7 +4,7 @@
 #include "shell/AppController.h"
 #include "shell/CommandLine.h"
 #include "shell/packagepreview/PackagePreviewWindow.h"
-#include "shell/window/ShellIcons.h"
+#include "shell/window/toolbar/ShellIcons.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>

@@ -2,7 +2,7 @@
 
 #include "shell/commands/CommandTable.h"
 #include "shell/sidebar/FolderImporter.h"
-#include "shell/window/QuitDecision.h"
+#include "shell/window/quit/QuitDecision.h"
 
 #include "platform/UserDefaults.h"
 

@@ -1,7 +1,7 @@
 #include "shell/commands/FilterCommands.h"
 
 #include "shell/commands/CommandTable.h"
-#include "shell/window/FilterWindow.h"
+#include "shell/filters/FilterWindow.h"
 #include "shell/window/MainWindow.h"
 
 #include "filters/FilterSourceController.h"

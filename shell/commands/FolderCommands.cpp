@@ -1,7 +1,7 @@
 #include "shell/commands/FolderCommands.h"
 
 #include "shell/commands/CommandTable.h"
-#include "shell/window/MainToolbarController.h"
+#include "shell/window/toolbar/MainToolbarController.h"
 #include "shell/window/MainWindowController.h"
 
 #include "folders/MyDroppedFolders.h"

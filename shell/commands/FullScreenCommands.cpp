@@ -8,7 +8,7 @@
 
 #include "fullscreen/FspMenuValidation.h"
 #include "fullscreen/movie/MoviePlayback.h"
-#include "grid/VQSController.h"
+#include "shell/grid/VQSController.h"
 #include "lists/MySelectionListController.h"
 
 #include "platform/NotificationCenter.h"

@@ -11,7 +11,7 @@
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 
-#include "grid/VQSController.h"
+#include "shell/grid/VQSController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"

@@ -1,8 +1,8 @@
 #include "shell/commands/WindowCommands.h"
 
 #include "shell/commands/CommandTable.h"
-#include "shell/window/MainNavigator.h"
-#include "shell/window/MainSplitController.h"
+#include "shell/window/navigation/MainNavigator.h"
+#include "shell/window/navigation/MainSplitController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 

@@ -4,9 +4,9 @@
 #include "datetime/FolderDateShift.h"
 #include "datetime/SingleDateChanges.h"
 #include "datetime/UndoRestoration.h"
-#include "grid/VQSController.h"
+#include "shell/grid/VQSController.h"
 #include "media/AppHub.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 

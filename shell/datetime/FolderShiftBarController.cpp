@@ -8,7 +8,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
 #include "platform/UndoManager.h"
-#include "shell/window/StatusTexts.h"
+#include "shell/window/status/StatusTexts.h"
 #include "platform/UserDefaults.h"
 #include "shell/datetime/DateShiftWidgets.h"
 #include "shell/datetime/FolderDateShiftBar.h"

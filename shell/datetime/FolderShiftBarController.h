@@ -2,7 +2,7 @@
 
 #include "datetime/DateShiftDisplay.h"
 #include "platform/NotificationCenter.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>

@@ -18,11 +18,11 @@
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyTrayWindow.h"
-#include "shell/window/MainNavigation.h"
-#include "shell/window/MainNavigator.h"
+#include "shell/window/navigation/MainNavigation.h"
+#include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
-#include "shell/window/PlaceholderNavigationViews.h"
+#include "shell/window/navigation/PlaceholderNavigationViews.h"
 
 #include "filters/QuickSelections.h"
 #include "folders/MyDroppedFolders.h"
@@ -31,10 +31,10 @@
 #include "fullscreen/FspMenuValidation.h"
 #include "folders/MySingleFolder.h"
 #include "fullscreen/movie/MoviePlayback.h"
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "lists/MySelectionListController.h"
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapView.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
@@ -386,6 +386,10 @@ void AppFullScreenPreview::windowWillChangeFullScreen(bool entering) {
         sidebar->saveScrollPositions();
     }
     entering ? m_controller->windowWillEnterFullScreen() : m_controller->windowWillExitFullScreen();
+}
+
+void AppFullScreenPreview::windowActivationChanged(bool active) {
+    active ? m_controller->windowDidBecomeKey() : m_controller->windowDidResignMain();
 }
 
 void AppFullScreenPreview::windowDidChangeFullScreen(bool entered) {

@@ -57,6 +57,7 @@ public:
         [[nodiscard]] virtual bool isAnyPrevOpening() const = 0;
         [[nodiscard]] virtual bool isFullscreen() const = 0;
         [[nodiscard]] virtual bool isListActive() const = 0;
+        [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
         [[nodiscard]] virtual bool isTrashingInProgress() const = 0;
         // A filter of the shown source is set (the preview's filter status names it).
         [[nodiscard]] virtual bool hasFilterPredicate() const = 0;
@@ -110,6 +111,8 @@ public:
     // the cursor out of the way, the sidebar keeps its scroll positions.
     void windowWillChangeFullScreen(bool entering);
     void windowDidChangeFullScreen(bool entered);
+    // The main window took or lost the keyboard while the preview is in front.
+    void windowActivationChanged(bool active);
     // The preview's own menu items (the loupe, its sizes ...): enabled while the preview can act on them; none for
     // the other items. `preview` may be null (not made yet).
     [[nodiscard]] static std::optional<MenuItemValidation> validateMenuItem(const AppFullScreenPreview* preview,
@@ -133,6 +136,7 @@ public:
     [[nodiscard]] int64_t timelinesCount() const override;
     [[nodiscard]] bool isMainWindowFullScreen() const override;
     void setMainWindowFullScreen(bool on) override;
+    [[nodiscard]] bool isRestoreInProgress() const override { return m_hub.isRestoreInProgress(); }
     void runLater(int milliseconds, std::function<void()> work) override;
     void postNotification(QLatin1StringView name, int64_t number) override;
     void presentPreview(bool inFront) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/window/EventRouting.h"
+#include "shell/window/events/EventRouting.h"
 
 class AppFullScreenPreview;
 class SelectionListPlace;

@@ -68,12 +68,21 @@ QIcon positionIcon(const QByteArray& data, QSize size) {
     return QIcon(blank);
 }
 
-// The toolbar's box: translucent, rounded, with a light border, as the other boxes over the preview.
+// The toolbar's box: translucent, rounded, with a light border, as the other boxes over the preview. A left or right
+// press on it between its buttons ends there: it reaches nothing under the toolbar (the loupe, the type icon).
 class FspToolbarBox : public QWidget {
 public:
     using QWidget::QWidget;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+            event->accept();
+            return;
+        }
+        QWidget::mousePressEvent(event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);

@@ -1,7 +1,7 @@
 #include "shell/help/UserGuideWindow.h"
 
 #include "platform/Localized.h"
-#include "shell/window/FrameAutosaveWatcher.h"
+#include "shell/window/frames/FrameAutosaveWatcher.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QKeySequence>

@@ -1,8 +1,8 @@
 #include "shell/info/MyPicInfoController.h"
 
 #include "shell/window/Appearance.h"
-#include "shell/window/StatusTexts.h"
-#include "shell/window/StatusTexts.h"
+#include "shell/window/status/StatusTexts.h"
+#include "shell/window/status/StatusTexts.h"
 #include "shell/datetime/UserDateFormatter.h"
 #include "shell/info/MediaInfoPopover.h"
 #include "shell/info/MediaInfoView.h"
@@ -19,12 +19,12 @@
 #include "shell/preferences/CameraNames.h"
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/window/HubModeQueries.h"
-#include "shell/window/MainNavigator.h"
+#include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "media/images/MovieAsset.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -831,9 +831,10 @@ QMenu* MyPicInfoController::infoSizeContextMenu() {
                         [this] { toggleBundleVisibility(); });
         menu->addSeparator();
     }
-    menu->addAction(
-        platform::localized(m_active ? QStringLiteral("menu_picInfo_close") : QStringLiteral("menu_picInfo_open")),
-        this, [this] { m_hub.perform(CommandId::ShowPicInfos, 0); });
+    // Shown as a popover or as the previews bar's guest: the item closes it.
+    menu->addAction(platform::localized(m_active || m_guest ? QStringLiteral("menu_picInfo_close")
+                                                            : QStringLiteral("menu_picInfo_open")),
+                    this, [this] { m_hub.perform(CommandId::ShowPicInfos, 0); });
     QMenu* sizes = menu->addMenu(platform::localized(QStringLiteral("menu_infoSize")));
     const int64_t current = m_hub.userDefaults().integerForKey(view_menu::popoverSizeKey(m_hub.viewMenuViews()));
     const char* const titles[] = {"menu_thumb_sizeSmall", "menu_thumb_sizeMedium", "menu_thumb_sizeLarge"};
@@ -843,11 +844,11 @@ QMenu* MyPicInfoController::infoSizeContextMenu() {
         item->setCheckable(true);
         item->setChecked(tag == current);
     }
-    // In the grid's previews bar the guest's menu also carries the grid's own items for the selection.
+    // In the grid's previews bar the guest's menu also carries the grid's whole context menu for the main item.
     const VQSController* grid = m_hub.vqsController();
     VQSView* gridView = grid ? grid->theView() : nullptr;
     if (m_guest && gridView && HubModeQueries::isVqsSelectionModeFront(m_hub.previewState())) {
-        if (QMenu* items = gridView->selectionMenu(menu)) {   // kept as the menu's child: its actions live in it
+        if (QMenu* items = gridView->mainItemMenu(menu)) {   // kept as the menu's child: its actions live in it
             menu->addSeparator();
             menu->addActions(items->actions());
         }

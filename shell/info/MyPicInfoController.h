@@ -2,7 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "shell/commands/CommandHost.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "shell/info/MediaInfoContent.h"
 #include "shell/menus/ViewMenuCommands.h"
 #include "shell/window/HubModeQueries.h"

@@ -383,6 +383,17 @@ void SelectionListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         }
         return;
     }
+    if (index.column() == static_cast<int>(Col::MediaType)) {
+        QStyleOptionViewItem type = option;
+        initStyleOption(&type, index);
+        const int icon = (type.features & QStyleOptionViewItem::HasDecoration) ? type.decorationSize.width() : 0;
+        if (!list_formats::showsTypeText(option.rect.width(), icon)) {
+            // Too narrow for the name: the icon alone, not a name cut short.
+            type.text.clear();
+            QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &type, painter, option.widget);
+            return;
+        }
+    }
     const QString second = index.data(SelectionListModel::SecondLineRole).toString();
     const int dimmedFrom = index.data(SelectionListModel::DimmedFromRole).toInt();
     const QString first = index.data(Qt::DisplayRole).toString();

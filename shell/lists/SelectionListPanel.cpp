@@ -1,6 +1,6 @@
 #include "shell/lists/SelectionListPanel.h"
 
-#include "shell/window/FrameAutosaveWatcher.h"
+#include "shell/window/frames/FrameAutosaveWatcher.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QApplication>

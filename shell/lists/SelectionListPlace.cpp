@@ -10,12 +10,12 @@
 #include "shell/previews/MoviePositionMenus.h"
 #include "shell/AppLateLoading.h"
 #include "shell/timeline/StripMenuPresenter.h"
-#include "shell/window/MainNavigation.h"
-#include "shell/window/MainNavigator.h"
+#include "shell/window/navigation/MainNavigation.h"
+#include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindowController.h"
 
 #include "grid/GridRubberBand.h"
-#include "grid/VQSController.h"
+#include "shell/grid/VQSController.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -105,7 +105,27 @@ SelectionListPlace::SelectionListPlace(Host& host, QObject* parent)
         QAction* window = menu.addAction(platform::localized(QStringLiteral("selectionList_openWindow")));
         connect(window, &QAction::triggered, this, [this] { openWindow(); });
     };
+    actions.fileDragFeedback = [this](bool on) { m_hub.listFileDragFeedback(on); };
     m_table->setActions(std::move(actions));
+    // Files dropped onto the list are opened as a drop onto the sidebar is; the list keeps the keyboard afterwards.
+    m_table->setHooks({.context = [this] { return m_hub.fileDropContext(); },
+                       .rememberFocus = [this] { m_hub.rememberFocusForFileDrag(); },
+                       .restoreFocus = [this] { m_hub.restoreFocusAfterFileDrag(); },
+                       .forgetFocus = [this] { m_hub.forgetFocusOfFileDrag(); },
+                       .open =
+                           [this](const QStringList& paths) {
+                               // The list holds the keyboard already when the import asks for its options first:
+                               // the options sheet gives it back to the list, not to the view that had it before.
+                               m_table->setFocus(Qt::OtherFocusReason);
+                               return m_hub.openDroppedPaths(paths);
+                           },
+                       .focusAfterDrop =
+                           [this] {
+                               if (QWidget* top = m_table->window()) {
+                                   top->activateWindow();
+                               }
+                               m_table->setFocus(Qt::OtherFocusReason);
+                           }});
     observe();
 }
 

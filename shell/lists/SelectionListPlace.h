@@ -3,7 +3,8 @@
 #include "folders/FolderSelectionList.h"
 #include "lists/MySelectionListController.h"
 #include "shell/commands/CommandHost.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
+#include "sidebar/SidebarDrop.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -67,6 +68,16 @@ public:
         virtual void loadMissingImageValuesAtMainCompleted() = 0;
         // The search marks in the names follow where the list stands.
         virtual void refreshActiveSearchStrings() = 0;
+        // Files and folders dragged from outside onto the table: the import's judgement of the drag, the focus kept
+        // over it, the opening of a drop (true when something went to the import).
+        [[nodiscard]] virtual sidebar::SidebarDropContext fileDropContext() const = 0;
+        virtual void rememberFocusForFileDrag() = 0;
+        virtual void restoreFocusAfterFileDrag() = 0;
+        virtual void forgetFocusOfFileDrag() = 0;
+        virtual bool openDroppedPaths(const QStringList& paths) = 0;
+        // An accepted file drag hovers over the table (on) or left it (off): the grid sharing the area with the list
+        // marks the list as the side the drop goes to.
+        virtual void listFileDragFeedback(bool on) = 0;
         virtual void perform(CommandId command, qint64 tag) = 0;
 
     protected:

@@ -137,6 +137,21 @@ SelectionListTableView::SelectionListTableView(MySelectionListController& contro
 
 SelectionListTableView::~SelectionListTableView() = default;
 
+void SelectionListTableView::showExternalDraggingFeedback() {
+    m_autoScrollTimer.stop();
+    MyImportEnabledTableView::showExternalDraggingFeedback();
+    if (m_actions.fileDragFeedback) {
+        m_actions.fileDragFeedback(true);
+    }
+}
+
+void SelectionListTableView::hideExternalDraggingFeedback() {
+    MyImportEnabledTableView::hideExternalDraggingFeedback();
+    if (m_actions.fileDragFeedback) {
+        m_actions.fileDragFeedback(false);
+    }
+}
+
 // --- What the controller asks ------------------------------------------------------------------------------------
 
 void SelectionListTableView::reloadData() {

@@ -37,6 +37,8 @@ public:
         std::function<bool()> livePreviewAllowed;
         std::function<void(int64_t)> livePreviewAt;
         std::function<void()> livePreviewEnded;
+        // An accepted file drag came over the table (true) or went (false).
+        std::function<void(bool)> fileDragFeedback;
     };
 
     SelectionListTableView(MySelectionListController& controller, ThumbsController& thumbs, QWidget* parent = nullptr);
@@ -82,6 +84,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
     void updateGeometries() override;
+    // The frame of the base class, and the list holds still under the drag: a selection drag's scrolling stops.
+    void showExternalDraggingFeedback() override;
+    void hideExternalDraggingFeedback() override;
 
 private:
     // --- ListSelectionPort

@@ -20,8 +20,8 @@
 
 #include "folders/MediaTypeTexts.h"
 #include "map/MapDisplaySettings.h"
-#include "map/widget/MapRadiusPanel.h"
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapRadiusPanel.h"
+#include "shell/map/widget/MapView.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Date.h"

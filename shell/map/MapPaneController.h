@@ -5,7 +5,7 @@
 #include "map/pane/MapPanelColumn.h"
 #include "map/pane/MapPreviewStripGeometry.h"
 #include "shell/commands/CommandHost.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "shell/menus/MenuItemValidation.h"
 
 #include <QtCore/QHash>

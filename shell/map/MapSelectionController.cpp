@@ -5,9 +5,9 @@
 
 #include "map/MapDisplaySettings.h"
 #include "map/MapOverlays.h"
-#include "map/widget/MapRadiusPanel.h"
-#include "map/widget/MapSelectionLayer.h"
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapRadiusPanel.h"
+#include "shell/map/widget/MapSelectionLayer.h"
+#include "shell/map/widget/MapView.h"
 #include "media/MediaFolder.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"

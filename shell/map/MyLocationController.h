@@ -3,7 +3,7 @@
 #include "map/filter/MapFilter.h"
 #include "map/pins/MapPinArt.h"
 #include "map/placing/LocationPlacing.h"
-#include "map/widget/MapRenderer.h"
+#include "map/MapRenderer.h"
 #include "media/item/MySinglePic.h"
 #include "shell/map/MapPin.h"
 #include "timeline/source/ShownSource.h"

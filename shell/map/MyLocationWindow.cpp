@@ -1,7 +1,7 @@
 #include "shell/map/MyLocationWindow.h"
 
-#include "shell/window/FrameAutosaveWatcher.h"
-#include "shell/window/ShellIcons.h"
+#include "shell/window/frames/FrameAutosaveWatcher.h"
+#include "shell/window/toolbar/ShellIcons.h"
 
 #include "platform/Localized.h"
 

@@ -2,7 +2,7 @@
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/previews/MoviePositionMenus.h"
-#include "shell/window/ShellIcons.h"
+#include "shell/window/toolbar/ShellIcons.h"
 
 #include "filters/QuickSelectionMenuModel.h"
 #include "media/MediaFolder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "shell/menus/MenuCommandHost.h"
 #include "shell/menus/MenuItemCounterAddition.h"
 

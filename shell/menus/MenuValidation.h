@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "shell/info/InfoPopoverStates.h"
 #include "shell/menus/AppMenuValidator.h"
 #include "shell/menus/MenuItemValidation.h"

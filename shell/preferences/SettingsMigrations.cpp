@@ -1,6 +1,6 @@
 #include "shell/preferences/SettingsMigrations.h"
 
-#include "shell/window/FrameStrings.h"
+#include "shell/window/frames/FrameStrings.h"
 
 #include "platform/ArchivedPropertyTree.h"
 #include "platform/UserDefaults.h"

@@ -2,7 +2,7 @@
 
 #include "previews/PreviewsBarController.h"
 #include "previews/PreviewsPinDrag.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "shell/window/HubModeQueries.h"
 
 #include <QtCore/QPointer>

@@ -1,7 +1,7 @@
 #include "shell/saving/LogController.h"
 
 #include "platform/Localized.h"
-#include "shell/window/FrameAutosaveWatcher.h"
+#include "shell/window/frames/FrameAutosaveWatcher.h"
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QKeySequence>

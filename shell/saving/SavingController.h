@@ -2,7 +2,7 @@
 
 #include "saving/ActionErrors.h"
 #include "saving/RenameSheetModel.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "shell/saving/ShellSavingHub.h"
 #include "shell/sidebar/ImportProgressDisplay.h"
 

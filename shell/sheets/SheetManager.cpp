@@ -1,6 +1,6 @@
 #include "shell/sheets/SheetManager.h"
 
-#include "shell/window/DimmOverlay.h"
+#include "shell/window/dimming/DimmOverlay.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/window/DimmOverlay.h"
+#include "shell/window/dimming/DimmOverlay.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

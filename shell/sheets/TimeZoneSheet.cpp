@@ -1,5 +1,5 @@
 #include "shell/sheets/TimeZoneSheet.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "shell/controls/LocalizedText.h"
 
 #include "datetime/TimeZoneLivePreview.h"

@@ -1,8 +1,8 @@
 #include "shell/sidebar/FolderMenuPresenter.h"
 
 #include "platform/Localized.h"
-#include "shell/commands/CommandId.h"
-#include "shell/window/ShellIcons.h"
+#include "commands/CommandId.h"
+#include "shell/window/toolbar/ShellIcons.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/window/QuitDecision.h"
+#include "shell/window/quit/QuitDecision.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

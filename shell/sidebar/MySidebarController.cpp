@@ -18,7 +18,7 @@
 #include "media/item/MySinglePic.h"
 #include "platform/MainThread.h"
 #include "platform/TimeZone.h"
-#include "grid/VQSController.h"
+#include "shell/grid/VQSController.h"
 #include "shell/datetime/FolderDateShiftBar.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/lists/SelectionListPlace.h"
@@ -37,10 +37,10 @@
 #include "shell/tracks/TracksListController.h"
 #include "filters/MyFiltersItem.h"
 #include "sidebar/FolderOutlineModel.h"
-#include "shell/window/MainSplitController.h"
+#include "shell/window/navigation/MainSplitController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
-#include "shell/window/ViewPlaceholder.h"
+#include "shell/window/navigation/ViewPlaceholder.h"
 #include "platform/NotificationNames.h"
 
 #include <algorithm>

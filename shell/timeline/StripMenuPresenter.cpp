@@ -4,7 +4,7 @@
 #include "shell/datetime/AmbiguityAlternativeCommand.h"
 #include "folders/MediaTypeTexts.h"
 #include "shell/menus/MenuItemValidation.h"
-#include "shell/window/ShellIcons.h"
+#include "shell/window/toolbar/ShellIcons.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/tracks/TracksListController.h"
 

@@ -1,7 +1,7 @@
 #include "shell/timeline/TimelineThumbsHost.h"
 
 #include "shell/timeline/MyTimelineView.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSView.h"
 #include "timeline/controller/MyTimeline.h"
 
 std::vector<ThumbRunSource> TimelineThumbsHost::visibleRunSources() const {

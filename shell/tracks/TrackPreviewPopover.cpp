@@ -1,6 +1,6 @@
 #include "shell/tracks/TrackPreviewPopover.h"
 
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapView.h"
 #include "platform/Localized.h"
 
 #include <QtGui/QScreen>

@@ -1,9 +1,9 @@
 #include "shell/window/MainWindow.h"
 
-#include "shell/window/EmptyWindowHint.h"
-#include "shell/window/SplitLayout.h"
-#include "shell/window/StatusStrip.h"
-#include "shell/window/ViewPlaceholder.h"
+#include "shell/window/status/EmptyWindowHint.h"
+#include "shell/window/navigation/SplitLayout.h"
+#include "shell/window/status/StatusStrip.h"
+#include "shell/window/navigation/ViewPlaceholder.h"
 
 #include "platform/Localized.h"
 
@@ -30,6 +30,7 @@ constexpr PlaceInfo kPlaces[] = {
     {MainWindow::Place::List, "list", "placeholder_list"},
     {MainWindow::Place::Map, "map", "placeholder_map"},
     {MainWindow::Place::SidePreviewsBar, "sidePreviewsBar", "placeholder_previewsBar"},
+    {MainWindow::Place::GridPreviewsBar, "gridPreviewsBar", "placeholder_previewsBar"},
 };
 
 const PlaceInfo& infoOf(MainWindow::Place place) {
@@ -46,7 +47,8 @@ const PlaceInfo& infoOf(MainWindow::Place place) {
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), m_mainSplit(new QSplitter(Qt::Horizontal, this)), m_content(new QStackedWidget),
       m_timelineSplit(new QSplitter(Qt::Vertical)), m_timelinePane(new QWidget), m_gridPage(new QWidget),
-      m_gridArea(new QSplitter(Qt::Horizontal)), m_statusStrip(new StatusStrip) {
+      m_gridColumn(new QSplitter(Qt::Vertical)), m_gridArea(new QSplitter(Qt::Horizontal)),
+      m_statusStrip(new StatusStrip) {
     setObjectName(QStringLiteral("mainWindow"));
     // "[*]" shows the edited mark while a folder has unsaved work.
     setWindowTitle(platform::localized(QStringLiteral("appName")) + QStringLiteral("[*]"));
@@ -95,7 +97,22 @@ MainWindow::MainWindow(QWidget* parent)
         m_gridArea->addWidget(m_views[place]);
         m_views[place]->hide();
     }
-    gridLayout->addWidget(m_gridArea, 1);
+    // The grid's bottom previews bar spans the whole area, under both halves of a split.
+    m_gridColumn->setObjectName(QStringLiteral("gridColumn"));
+    m_gridColumn->setChildrenCollapsible(false);
+    // The area sits in a plain box: a splitter nested straight in another takes a maximum size of 0 while none of its
+    // views shows (between a view hidden and the next shown), and the outer one keeps that limit.
+    auto* areaBox = new QWidget;
+    auto* areaLayout = new QVBoxLayout(areaBox);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    areaLayout->addWidget(m_gridArea);
+    m_gridColumn->addWidget(areaBox);
+    m_views[Place::GridPreviewsBar] = makePlaceholder(Place::GridPreviewsBar);
+    m_gridColumn->addWidget(m_views[Place::GridPreviewsBar]);
+    m_views[Place::GridPreviewsBar]->hide();
+    m_gridColumn->setStretchFactor(0, 1);
+    m_gridColumn->setStretchFactor(1, 0);
+    gridLayout->addWidget(m_gridColumn, 1);
     m_content->addWidget(m_gridPage);
     // Shown until the first folder opens (the application says when), over the view of the page in front.
     m_emptyHint = new EmptyWindowHint(*m_content);

@@ -20,7 +20,7 @@ public:
     static constexpr int kMinWidth = 930;
     static constexpr int kMinHeight = 680;
 
-    enum class Place { Sidebar, Timelines, PreviewsBar, Grid, List, Map, SidePreviewsBar };
+    enum class Place { Sidebar, Timelines, PreviewsBar, Grid, List, Map, SidePreviewsBar, GridPreviewsBar };
     // Pages of the main content.
     enum class Page { Timelines = 0, GridArea = 1 };
 
@@ -68,6 +68,7 @@ private:
     QSplitter* m_timelineSplit;
     QWidget* m_timelinePane;
     QWidget* m_gridPage;
+    QSplitter* m_gridColumn;   // the grid area above the grid's bottom previews bar
     QSplitter* m_gridArea;
     StatusStrip* m_statusStrip;
     EmptyWindowHint* m_emptyHint = nullptr;

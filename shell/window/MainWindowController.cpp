@@ -5,17 +5,17 @@
 
 #include <QtWidgets/QTreeView>
 
-#include "shell/window/MainNavigator.h"
-#include "shell/window/MainSplitController.h"
-#include "shell/window/MainToolbarController.h"
+#include "shell/window/navigation/MainNavigator.h"
+#include "shell/window/navigation/MainSplitController.h"
+#include "shell/window/toolbar/MainToolbarController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/timeline/MyTimelineView.h"
-#include "shell/window/NavigationControl.h"
-#include "shell/window/PlaceholderNavigationViews.h"
-#include "shell/window/ScreenProvider.h"
+#include "shell/window/navigation/NavigationControl.h"
+#include "shell/window/navigation/PlaceholderNavigationViews.h"
+#include "shell/window/frames/ScreenProvider.h"
 #include "shell/preferences/SettingsMigrations.h"
-#include "shell/window/StatusStrip.h"
-#include "shell/window/WindowFrameAutosave.h"
+#include "shell/window/status/StatusStrip.h"
+#include "shell/window/frames/WindowFrameAutosave.h"
 
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "shell/menus/MenuItemValidation.h"
-#include "shell/window/NavigationControl.h"
+#include "shell/window/navigation/NavigationControl.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

@@ -36,6 +36,8 @@ public:
     void setMainWindowFullScreen(bool on) override { fullScreenRequests.push_back(on); }
     void selectFolderWithCurrentImage() override { ++folderSelections; }
     bool isSheetShownOnPreview() const override { return sheetShown; }
+    bool isRestoreInProgress() const override { return restoring; }
+    bool restoring = false;
     bool showsAnimations() const override { return animated; }
     bool isVqsFspModeFront() const override { return gridFront; }
     void runLater(int, std::function<void()> work) override { pending.push_back(std::move(work)); }
@@ -916,6 +918,44 @@ TEST_F(FullScreenPreviewTest, TheGridEndingShowsARunningCountdownAgainAndAsksFor
     EXPECT_TRUE(preview.markers().statusLayer());
     EXPECT_EQ(preview.filterStatus().secondsLeft(), left);
     EXPECT_EQ(host.fastRedraw, (std::vector<bool>{true, true}));
+}
+
+// The window takes the keyboard again while the preview has nothing left to show: it closes on the next pass, unless
+// a state is being restored or the all-filtered countdown runs; a preview with items stays.
+TEST_F(FullScreenPreviewTest, TakingTheKeyboardAgainClosesAPreviewLeftWithNothingToShow) {
+    struct Case {
+        const char* name;
+        bool emptied;
+        bool restoring;
+        bool countdown;
+        bool closes;
+    };
+    for (const Case& c : {Case{"emptied", true, false, false, true}, Case{"items left", false, false, false, false},
+                          Case{"restoring", true, true, false, false}, Case{"countdown", true, false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        TimelinesFixture fixture;
+        RecordingFspHost recording;
+        FullScreenPreviewController controller(recording, *fixture.controller, clock);
+        fixture.main().selectThumb(fixture.itemsA[2]);
+        controller.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, fixture.main());
+        clock.advance(1.0);
+        controller.view().tick();
+        recording.runPending();
+        ASSERT_TRUE(controller.isPrevOpening());
+        if (c.emptied) {
+            fixture.main().setSource_filtered({});
+            fixture.main().updateFSPSource();
+        }
+        if (c.countdown) {
+            fixture.controller->changeMainSelectionTo(nullptr, false, fixture.main());
+            ASSERT_TRUE(controller.filterStatus().isCountdownRunning());
+        }
+        recording.restoring = c.restoring;
+        controller.windowDidBecomeKey();
+        EXPECT_TRUE(controller.isPrevOpening()) << "not before the next pass";
+        recording.runCurrentPending();
+        EXPECT_EQ(controller.isPrevOpening(), !c.closes);
+    }
 }
 
 // A RAW+JPEG pair (the RAW file its main item) shows its JPEG; the type icon's command shows its RAW file, and again

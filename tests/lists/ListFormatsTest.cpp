@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using namespace list_formats;
@@ -92,6 +94,12 @@ TEST_F(ListFormatsTest, RowSizes) {
     EXPECT_EQ(emptyListLines(70, 35), (std::vector<int>{35, 70}));
     EXPECT_TRUE(emptyListLines(20, 35).empty());
     EXPECT_TRUE(emptyListLines(100, 0).empty());
+    // The type's name needs 20 points after its icon and the 20 before the text.
+    for (const auto& [width, icon, shows] :
+         {std::tuple{56, 16, true}, std::tuple{55, 16, false}, std::tuple{40, 0, true}, std::tuple{39, 0, false},
+          std::tuple{0, 16, false}}) {
+        EXPECT_EQ(showsTypeText(width, icon), shows) << width << " " << icon;
+    }
 }
 
 TEST_F(ListFormatsTest, ThumbnailRectangleFitsAndCentres) {

@@ -3,7 +3,7 @@
 // What the map tests in the running application share: exiftool's reading of a file's location as a coordinate,
 // mouse events sent straight to the map view, and items placed by a track.
 
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "tracks/GeoCoordinate.h"
 #include "tracks/LOTController.h"

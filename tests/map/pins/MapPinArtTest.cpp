@@ -4,7 +4,7 @@
 #include "map/MapDisplaySettings.h"
 #include "map/pins/MapPinArt.h"
 #include "map/pins/MapPinRounding.h"
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapView.h"
 
 #include <QtCore/QLocale>
 

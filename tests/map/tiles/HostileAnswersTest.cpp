@@ -5,7 +5,7 @@
 #include "map/search/NominatimGeocoder.h"
 #include "map/tiles/TileFetcherLibrary.h"
 #include "map/tiles/TileLoader.h"
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapView.h"
 
 #include "tests/map/HostileHttpServer.h"
 #include "tests/map/LocalTileServer.h"

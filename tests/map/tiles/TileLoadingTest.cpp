@@ -1,7 +1,7 @@
 #include "map/land/LandShapes.h"
 #include "map/tiles/TileFetcherLibrary.h"
 #include "map/tiles/TileLoader.h"
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapView.h"
 
 #include "tests/map/LocalTileServer.h"
 #include "tests/map/OnlineTestFetcher.h"

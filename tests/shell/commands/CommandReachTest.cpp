@@ -1,5 +1,5 @@
 #include "shell/AppController.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "shell/commands/CommandTable.h"
 #include "shell/window/MainWindow.h"
 

@@ -4,7 +4,7 @@
 #include "folders/MySingleFolder.h"
 #include "platform/UndoManager.h"
 #include "shell/AppController.h"
-#include "shell/window/StatusTexts.h"
+#include "shell/window/status/StatusTexts.h"
 #include "shell/datetime/AppDateEngines.h"
 #include "datetime/SingleDateChanges.h"
 #include "shell/datetime/DateShiftWidgets.h"
@@ -26,7 +26,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "shell/window/MainWindow.h"
-#include "shell/window/StatusStrip.h"
+#include "shell/window/status/StatusStrip.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "tests/shell/ShellTestDoubles.h"
 

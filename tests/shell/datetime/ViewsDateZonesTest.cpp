@@ -13,8 +13,8 @@
 #include "shell/sheets/SheetManager.h"
 #include "shell/sheets/TimeZoneSheet.h"
 #include "shell/timeline/MyTimelineView.h"
-#include "shell/window/MainNavigation.h"
-#include "shell/window/MainNavigator.h"
+#include "shell/window/navigation/MainNavigation.h"
+#include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 

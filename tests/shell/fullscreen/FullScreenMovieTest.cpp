@@ -10,7 +10,7 @@
 
 #include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/movie/MoviePlayback.h"
-#include "grid/VQSController.h"
+#include "shell/grid/VQSController.h"
 #include "media/item/MySinglePic.h"
 #include "timeline/controller/MyTimeline.h"
 

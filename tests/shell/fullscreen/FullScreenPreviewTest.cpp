@@ -21,8 +21,8 @@
 
 #include "fullscreen/FullScreenPreviewController.h"
 #include "folders/FreedesktopTrash.h"
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "grid/GridListModel.h"
 #include "tests/shell/DragTestSupport.h"
 #include "media/item/MySinglePic.h"
@@ -499,6 +499,17 @@ TEST(FullScreenPreviewShell, TheLoupeFollowsTheMouseAndEscapeClosesItFirst) {
     const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-fullscreen-loupe.png");
     ASSERT_TRUE(shot.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
+
+    // A click on the toolbar between its buttons stays there: the loupe under it stays open.
+    auto* toolbar = shell.widget()->findChild<QWidget*>(QStringLiteral("fullScreenToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    preview.chrome().showToolBarInstantly();
+    ASSERT_TRUE(waitUntil([&] { return toolbar->isVisible(); }, 2000));
+    const QPoint margin(4, toolbar->height() / 2);
+    QTest::mouseMove(shell.widget(), toolbar->mapToParent(margin));
+    ASSERT_TRUE(waitUntil([&] { return loupe.frame().contains(QPointF(toolbar->mapToParent(margin))); }, 2000));
+    QTest::mouseClick(toolbar, Qt::LeftButton, {}, margin);
+    EXPECT_TRUE(preview.isLoupeOpen());
 
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(preview.isLoupeOpen());

@@ -5,7 +5,7 @@
 #include "shell/AppController.h"
 #include "shell/help/UserGuideWindow.h"
 #include "shell/menus/MainMenus.h"
-#include "shell/window/EmptyWindowHint.h"
+#include "shell/window/status/EmptyWindowHint.h"
 #include "shell/window/MainWindow.h"
 
 #include "folders/MyDroppedFolders.h"

@@ -2,6 +2,8 @@
 #include "shell/datetime/ThumbDateView.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/lists/SelectionListModel.h"
+#include "shell/sheets/ImportOptionsSheet.h"
+#include "shell/sheets/ShellImportUi.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "previews/PreviewsBarController.h"
@@ -10,17 +12,18 @@
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/state/ShellStateViews.h"
-#include "shell/window/MainNavigation.h"
-#include "shell/window/MainNavigator.h"
+#include "shell/window/navigation/MainNavigation.h"
+#include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindowController.h"
-#include "shell/window/PlaceholderNavigationViews.h"
+#include "shell/window/navigation/PlaceholderNavigationViews.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/movie/MoviePositions.h"
 #include "grid/GridListModel.h"
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "media/item/MySinglePic.h"
 #include "lists/ListColumns.h"
 #include "platform/NotificationCenter.h"
@@ -33,20 +36,25 @@
 #include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QDropEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QStyleHints>
+#include <QtWidgets/QSplitter>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
@@ -644,6 +652,49 @@ TEST(SelectionListShell, ThePreviewClosesIntoTheViewsChosenWhileItWasInFront) {
     }
 }
 
+// In the split of grid and list the grid's previews bar runs under both halves, one above the other or side by side,
+// and leaves the grid its half of the rest: it never sits inside the grid's half.
+TEST(SelectionListShell, TheGridsPreviewsBarRunsUnderBothHalvesOfTheSplit) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MainWindow* window = controller.mainWindow();
+    controller.mainWindowController()->navigator().toggleSplits(MainNavigation::kSplitGridList);
+    QWidget* grid = window->view(MainWindow::Place::Grid);
+    QWidget* list = window->view(MainWindow::Place::List);
+    QWidget* bar = window->view(MainWindow::Place::GridPreviewsBar);
+    QSplitter* area = window->gridArea();
+    ASSERT_TRUE(grid && list && bar);
+    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && list->isVisible() && bar->isVisible(); }, 10000));
+    const auto frameOf = [window](const QWidget* widget) {
+        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    };
+    for (const bool stacked : {controller.doesSplitHorizontal(), !controller.doesSplitHorizontal()}) {
+        SCOPED_TRACE(stacked ? "one above the other" : "side by side");
+        if (controller.doesSplitHorizontal() != stacked) {
+            controller.rotateSplit();
+        }
+        ASSERT_EQ(area->orientation(), stacked ? Qt::Vertical : Qt::Horizontal);
+        QCoreApplication::processEvents();
+        const QRect g = frameOf(grid);
+        const QRect l = frameOf(list);
+        const QRect b = frameOf(bar);
+        const QRect a = frameOf(area);
+        EXPECT_GE(b.height(), 260);
+        EXPECT_GT(b.top(), g.bottom());
+        EXPECT_GT(b.top(), l.bottom());
+        EXPECT_EQ(b.left(), a.left());
+        EXPECT_EQ(b.width(), a.width());
+        const int gridLength = stacked ? g.height() : g.width();
+        const int listLength = stacked ? l.height() : l.width();
+        EXPECT_GE(gridLength, listLength / 2) << gridLength << " beside " << listLength;
+        EXPECT_EQ(stacked ? g.width() : g.height(), stacked ? a.width() : a.height());
+    }
+}
+
 // Space on the list's table opens the preview from the list's selection; under the open preview the list pauses (one
 // screen) and its table takes no input, both until the preview closes.
 TEST(SelectionListShell, SpaceOnTheListOpensThePreviewUnderWhichTheListPauses) {
@@ -953,4 +1004,56 @@ TEST(SelectionListShell, ThePreviewClosesOntoItsLastItem) {
         ASSERT_TRUE(waitUntil(isClosed, 10000));
         EXPECT_TRUE(waitUntil([&] { return c.shows(last); }));
     }
+}
+
+// Files dragged from outside onto the list beside the grid: the list frames itself and the grid marks its right-hand
+// side as the drop's; leaving takes both away. A drop opens the folder and leaves the keyboard with the list.
+TEST(SelectionListShell, AFolderDroppedOnTheListOpensAndTheListKeepsTheKeyboard) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    controller.mainWindowController()->navigator().toggleSplits(MainNavigation::kSplitGridList);
+    SelectionListTableView* table = shown.place->table();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && controller.vqsController(); }));
+    VQSController& grid = *controller.vqsController();
+    ASSERT_EQ(controller.mainWindowController()->navigationViews().splitType(), 1);
+    QTemporaryDir more;
+    const QStringList gifs = testing_support::copyFixtureFolders(fixtures, more.path(), {"gif"});
+    ASSERT_EQ(gifs.size(), 1);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(gifs.front())});
+    const QPoint nearBottom(40, table->viewport()->height() - 4);
+
+    QDragEnterEvent enter(nearBottom, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(table->isShowingExternalDraggingFeedback());
+    EXPECT_TRUE(grid.flags().shouldShowRightFocusRing);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(table->viewport(), &leave);
+    EXPECT_FALSE(table->isShowingExternalDraggingFeedback());
+    EXPECT_FALSE(grid.flags().shouldShowRightFocusRing);
+
+    // The drop asks for the import's options first: the keyboard comes back to the list after them.
+    environment.defaults().setValue(QStringLiteral("isAlwaysShowOptionsDisabled"), false);
+    QApplication::sendEvent(table->viewport(), &enter);
+    QDropEvent drop(QPointF(nearBottom), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(table->isShowingExternalDraggingFeedback());
+    EXPECT_FALSE(grid.flags().shouldShowRightFocusRing);
+    ASSERT_TRUE(waitUntil([&] { return controller.importUi()->optionsSheet(); }));
+    QTest::mouseClick(
+        controller.importUi()->optionsSheet()->findChild<QPushButton*>(QStringLiteral("confirmTempOptionsButton")),
+        Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] {
+        return controller.theDataSource().count() == 2 && !controller.folderImporter()->isImporting() &&
+               controller.timelinesController().source_full().size() > shown.files;
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(waitUntil([&] { return table->hasFocus(); }));
+    EXPECT_FALSE(controller.vqsController()->theView()->hasFocus());
 }

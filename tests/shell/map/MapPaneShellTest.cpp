@@ -14,17 +14,18 @@
 #include "shell/map/MyLocationController.h"
 #include "shell/AppLateLoading.h"
 #include "shell/state/ShellStateViews.h"
+#include "shell/timeline/ShownSourceRebuilding.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/LocationTileView.h"
 #include "shell/previews/PreviewsBarView.h"
-#include "shell/window/MainNavigation.h"
-#include "shell/window/MainNavigator.h"
+#include "shell/window/navigation/MainNavigation.h"
+#include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
-#include "map/widget/MapView.h"
+#include "shell/map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "fullscreen/movie/MoviePositions.h"
 #include "platform/UserDefaults.h"
@@ -39,6 +40,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtCore/QMimeData>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
@@ -308,6 +310,54 @@ TEST_F(MapPane, AFolderImportedWithoutItsMetadataHasItsLocationsLoadedWhileTheMa
         60000));
     EXPECT_TRUE(waitUntil([&] { return view().pins().size() == 4; }, 10000)) << view().pins().size();
     // The loading's sheet has ended and the application takes commands again.
+    EXPECT_TRUE(waitUntil([&] { return !m_controller->lateLoading().isRunning() && !m_controller->isAppBlocked(); }));
+}
+
+// The map's check for a folder imported without its metadata can come before the shown source takes the folder's
+// items in: while many express imports run, their end-of-import rebuilds wait. The check counts the items the source
+// has not taken in yet; a check that looked at the shown items alone found the folder empty, loaded nothing and never
+// asked again. Here the rebuilds wait as they do under 25 express imports while one real folder is imported.
+TEST_F(MapPane, AnExpressFolderCheckedBeforeTheSourceTakesItsItemsInHasItsValuesLoaded) {
+    QTemporaryDir more;
+    ASSERT_TRUE(more.isValid());
+    ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/Apple.jpg"), more.path()).isEmpty());
+    platform::UserDefaults& defaults = m_controller->userDefaults();
+    defaults.setValue(QStringLiteral("locationFoldersFilter"), QVariant::fromValue<qint64>(2));
+    defaults.setValue(QStringLiteral("locationFoldersFilterSelection"), QVariant::fromValue<qint64>(10));
+    ASSERT_TRUE(waitUntil([&] { return !m_controller->lateLoading().isRunning() && !m_controller->isAppBlocked(); }));
+    ShownSourceRebuilding& rebuilding = m_controller->shownSource();
+    for (int64_t i = 0; i < SourceRebuildGate::kPauseFromExpressImports; ++i) {
+        rebuilding.expressImportStarted();
+    }
+    const auto endPause = qScopeGuard([&] {
+        for (int64_t i = 0; i < SourceRebuildGate::kPauseFromExpressImports; ++i) {
+            rebuilding.expressImportEnded();
+        }
+        m_controller->buildNewSource();
+    });
+    m_controller->buildNewSource();   // a request of no express folder: it rebuilds, and the pause begins
+    ASSERT_TRUE(rebuilding.pauseBuildingSource());
+    const size_t shownBefore = m_controller->timelinesController().source_full().size();
+
+    defaults.setValue(QStringLiteral("folderType"), QVariant::fromValue<qint64>(2));   // imports ignore the metadata
+    m_controller->openFolders({more.path()});
+    MySingleFolder* added = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (MySingleFolder* folder : m_controller->theDataSource().droppedFolders()) {
+                if (QDir(folder->sfFolderPath()) == QDir(more.path())) {
+                    added = folder;
+                }
+            }
+            return added && added->sfPics() == 1;
+        },
+        60000));
+    ASSERT_TRUE(added->isEXIFIgnored());
+    MySinglePic* pic = added->sfPicDetails_fullArray().front();
+    // The values are read by the map's load (the late load of this session), and the source still waits.
+    EXPECT_TRUE(waitUntil([&] { return pic->didLateLoadThisSession() && !pic->isDataMissingAndCanBeLoaded(); }, 20000));
+    EXPECT_TRUE(pic->hasBundleLocation());
+    EXPECT_EQ(m_controller->timelinesController().source_full().size(), shownBefore);
     EXPECT_TRUE(waitUntil([&] { return !m_controller->lateLoading().isRunning() && !m_controller->isAppBlocked(); }));
 }
 

@@ -10,13 +10,13 @@
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/timeline/MyTimelineView.h"
-#include "shell/window/MainNavigation.h"
-#include "shell/window/MainNavigator.h"
+#include "shell/window/navigation/MainNavigation.h"
+#include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 
-#include "grid/VQSController.h"
-#include "grid/VQSView.h"
+#include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/RegisteredDefaults.h"
@@ -42,6 +42,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <vector>
 
@@ -495,12 +497,20 @@ TEST(PreviewsBarMenu, TheGuestTakesTheSizeInForceAndItsMenuCarriesTheGridsItems)
     for (const QAction* action : menu->actions()) {
         titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
+    // The grid's whole menu for its main item follows a separator: the ratings, the markers' submenu.
+    std::unique_ptr<QMenu> own(grid->mainItemMenu(nullptr));
+    ASSERT_TRUE(own);
+    QStringList ownTitles;
+    for (const QAction* action : own->actions()) {
+        ownTitles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_TRUE(ownTitles.contains(platform::localized(QStringLiteral("menu_markers_set"))));
+    EXPECT_TRUE(titles.contains(platform::localized(QStringLiteral("menu_picInfo_close"))))
+        << "the guest shows: its item closes it";
     const QString keeper = platform::localized(QStringLiteral("menu_rateKeeper"));
     ASSERT_TRUE(titles.contains(keeper)) << titles.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(titles.at(titles.indexOf(keeper) - 1), QStringLiteral("-"));
-    EXPECT_EQ(titles.mid(titles.indexOf(keeper)),
-              QStringList({keeper, platform::localized(QStringLiteral("menu_rateNeutral")),
-                           platform::localized(QStringLiteral("menu_rateRejected"))}));
+    EXPECT_EQ(titles.mid(titles.indexOf(keeper)), ownTitles);
     delete menu;
 
     // Once the preview has opened, a change of its views holds the guest back until the grid has passed through it.

@@ -1,10 +1,10 @@
 #include "shell/AppController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
-#include "shell/window/MainToolbarController.h"
+#include "shell/window/toolbar/MainToolbarController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
-#include "shell/window/ToolbarModel.h"
+#include "shell/window/toolbar/ToolbarModel.h"
 
 #include "media/item/MySinglePic.h"
 #include "timeline/controller/MyTimeline.h"

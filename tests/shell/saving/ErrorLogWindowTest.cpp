@@ -9,8 +9,8 @@
 #include "shell/saving/SavingController.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/window/MainWindow.h"
-#include "shell/window/ScreenProvider.h"
-#include "shell/window/WindowFrameAutosave.h"
+#include "shell/window/frames/ScreenProvider.h"
+#include "shell/window/frames/WindowFrameAutosave.h"
 
 #include "datetime/FolderDateShift.h"
 #include "folders/MyDroppedFolders.h"

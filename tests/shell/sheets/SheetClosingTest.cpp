@@ -11,7 +11,7 @@
 #include "shell/sheets/MovieImportSheet.h"
 #include "folders/import/ImportBookkeeping.h"
 #include "shell/sheets/ShellImportUi.h"
-#include "shell/window/MainNavigator.h"
+#include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/sheets/SheetManager.h"

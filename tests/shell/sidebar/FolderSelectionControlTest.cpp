@@ -8,7 +8,7 @@
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "shell/sidebar/FolderSelectionPullDown.h"
 #include "shell/sidebar/FoldersWindow.h"
-#include "shell/window/MainToolbarController.h"
+#include "shell/window/toolbar/MainToolbarController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 

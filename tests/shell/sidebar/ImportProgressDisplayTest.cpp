@@ -1,7 +1,7 @@
 #include "shell/sidebar/ImportProgressDisplay.h"
-#include "shell/window/DimmOverlay.h"
-#include "shell/window/DimmOverlayState.h"
-#include "shell/window/DimmProgress.h"
+#include "shell/window/dimming/DimmOverlay.h"
+#include "shell/window/dimming/DimmOverlayState.h"
+#include "shell/window/dimming/DimmProgress.h"
 
 #include "platform/Localized.h"
 

@@ -17,10 +17,10 @@
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyTrayWindow.h"
-#include "shell/commands/CommandId.h"
+#include "commands/CommandId.h"
 #include "folders/MyDroppedFolders.h"
 #include "shell/window/MainWindow.h"
-#include "shell/window/StatusStrip.h"
+#include "shell/window/status/StatusStrip.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 

@@ -7,7 +7,7 @@
 #include "shell/datetime/FolderShiftBarController.h"
 #include "shell/datetime/DateShiftWidgets.h"
 #include "shell/timeline/MyTimelineView.h"
-#include "shell/window/StatusStrip.h"
+#include "shell/window/status/StatusStrip.h"
 #include "shell/timeline/StripDragAndDrop.h"
 #include "platform/Localized.h"
 

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "shell/window/navigation/MainNavigationViews.h"
+
+#include <functional>
+
+class MainWindow;
+
+// The navigation's views while the grid, the list and the map do not exist: the grid area of the main window
+// shows their places (placeholders until the views are set) as the mode and the split ask.
+class PlaceholderNavigationViews : public MainNavigationViews {
+public:
+    explicit PlaceholderNavigationViews(MainWindow& window) : m_window(window) {}
+
+    bool isAnyPrevOpening() const override { return m_gridOpen; }
+    bool hasGuestView() const override { return m_listGuest || m_mapGuest; }
+    bool hasTwoGuestViews() const override { return m_listGuest && m_mapGuest; }
+    bool isListOpenOnMain() const override { return m_listGuest; }
+    bool isMapVisible() const override { return m_mapGuest; }
+    bool isMapActive() const override { return m_mapHooks.isActive && m_mapHooks.isActive(); }
+    int64_t splitType() const override { return m_splitType; }
+    void setSplitType(int64_t splitType) override;
+
+    void showVQSPreview() override;
+    void showSelectionList() override;
+    void openMap() override;
+    void removeGuestView2() override;
+    // The list leaves the grid's area.
+    void removeGuestView();
+    void didChangeMode() override { update(); }
+    void mapSetAutoCamBlocked(bool blocked) override;
+    void gridSetJustTempState(bool on) override {
+        if (m_gridJustTempState) {
+            m_gridJustTempState(on);
+        }
+    }
+    void populateMainNaviScrollFocus() override {
+        if (m_populateScrollFocus) {
+            m_populateScrollFocus();
+        }
+    }
+    // The grid's mark that it passes through a change, and the noting of the items to keep in view.
+    void setNavigationFocusHandlers(std::function<void(bool)> justTempState, std::function<void()> populate) {
+        m_gridJustTempState = std::move(justTempState);
+        m_populateScrollFocus = std::move(populate);
+    }
+    void listFixScrollPosition(bool fixed) override {
+        if (m_listFixScrollPosition) {
+            m_listFixScrollPosition(fixed);
+        }
+    }
+    // The list's scroll lock, held while a mode change swaps the views around the list.
+    void setListScrollLockHandler(std::function<void(bool)> handler) { m_listFixScrollPosition = std::move(handler); }
+    void keepMapCamera() override;
+    void restoreMapCamera() override;
+
+    // The map behind the map's place: told when the place starts or stops showing, asked whether it is active,
+    // and given the camera and automatic-camera operations of the mode changes.
+    struct MapHooks {
+        std::function<void(bool)> shown;
+        std::function<bool()> isActive;
+        std::function<void()> keepCamera;
+        std::function<void()> restoreCamera;
+        std::function<void(bool)> setAutoCamBlocked;
+    };
+    void setMapHooks(MapHooks hooks) { m_mapHooks = std::move(hooks); }
+
+    // Told when the grid's place starts or stops showing (the grid then takes or gives back what it uses).
+    void setGridShownHandler(std::function<void(bool)> handler) { m_gridShownHandler = std::move(handler); }
+    // Told after every change of the shown views.
+    void setViewsChangedHandler(std::function<void()> handler) { m_viewsChangedHandler = std::move(handler); }
+    // The full-screen preview: whether it (or the grid inside it) is in front, and the mode chosen while it is, where
+    // its closing then returns.
+    void setFullScreenHandlers(std::function<bool()> inFront, std::function<void(int64_t)> goTo) {
+        m_fullScreenInFront = std::move(inFront);
+        m_fullScreenGoTo = std::move(goTo);
+    }
+    bool isFspOrVqsFspInFront() const override { return m_fullScreenInFront && m_fullScreenInFront(); }
+    void fullscreenGoTo(int64_t tag) override {
+        if (m_fullScreenGoTo) {
+            m_fullScreenGoTo(tag);
+        }
+    }
+    [[nodiscard]] bool isGridShown() const { return m_gridShown; }
+
+private:
+    // Shows the page and the places of the current state.
+    void update();
+
+    MainWindow& m_window;
+    bool m_gridOpen = false;
+    bool m_listGuest = false;
+    bool m_mapGuest = false;
+    int64_t m_splitType = 0;
+    bool m_gridShown = false;
+    std::function<void(bool)> m_gridShownHandler;
+    std::function<void()> m_viewsChangedHandler;
+    std::function<bool()> m_fullScreenInFront;
+    std::function<void(int64_t)> m_fullScreenGoTo;
+    MapHooks m_mapHooks;
+    std::function<void(bool)> m_listFixScrollPosition;
+    std::function<void(bool)> m_gridJustTempState;
+    std::function<void()> m_populateScrollFocus;
+    bool m_mapShown = false;
+};

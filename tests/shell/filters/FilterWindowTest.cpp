@@ -1,0 +1,176 @@
+// The filter window over the filter controller: its rows show the editor's predicate and edit it, the template
+// pop-up follows the controller, and the editor is dimmed by one layer exactly while the filter is off.
+
+#include "filters/FilterSourceController.h"
+#include "filters/Predicate.h"
+#include "filters/PredicateForms.h"
+#include "platform/RegisteredDefaults.h"
+#include "shell/datetime/HoraVaneDatePicker.h"
+#include "shell/filters/FilterWindow.h"
+#include "shell/window/frames/WindowFrameAutosave.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+
+#include <QtCore/QLocale>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace shell_testing;
+
+namespace {
+
+class FakeFilterWindowHost : public FilterWindowHost {
+public:
+    explicit FakeFilterWindowHost(platform::UserDefaults& defaults) : m_defaults(defaults) {}
+    platform::UserDefaults& userDefaults() const override { return m_defaults; }
+    bool isAppBlocked() const override { return blocked; }
+    QString userDateFormatPattern() const override { return QStringLiteral("yyyy-MM-dd HH:mm:ss"); }
+
+    bool blocked = false;
+
+private:
+    platform::UserDefaults& m_defaults;
+};
+
+}   // namespace
+
+TEST(FilterWindowTest, RowsEditThePredicateAndTheOffEditorIsDimmedOnce) {
+    ShellEnvironment environment;
+    platform::RegisteredDefaults::registerAll(environment.defaults());
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                                    true);
+    FilterSourceController controller(environment.defaults(), {});
+    FakeFilterWindowHost host(environment.defaults());
+    FilterWindow window(controller, host, nullptr);
+    // The filter is off: one dimming layer, however often the state is refreshed.
+    ASSERT_NE(window.dimmingLayer(), nullptr);
+    controller.toggleGeneralFilter();
+    EXPECT_EQ(window.dimmingLayer(), nullptr);
+    controller.toggleGeneralFilter();
+    controller.didChangePredicate();
+    EXPECT_EQ(window.findChildren<QWidget*>(QStringLiteral("filterDimming")).size(), 1);
+    controller.toggleGeneralFilter();
+
+    // The empty editor is one file-name row; typing in it changes the editor's predicate.
+    ASSERT_EQ(window.rowCount(), 1);
+    auto* field = window.findChild<QLineEdit*>(QStringLiteral("filterRowText"));
+    ASSERT_NE(field, nullptr);
+    // The field takes no longer text than a filter may hold, and says how long it may be.
+    EXPECT_EQ(field->maxLength(), Predicate::kMaxTextValueLength);
+    EXPECT_TRUE(field->placeholderText().contains(QLocale().toString(qlonglong(Predicate::kMaxTextValueLength))))
+        << field->placeholderText().toStdString();
+    field->insert(QString(2 * Predicate::kMaxTextValueLength, QLatin1Char('x')));
+    EXPECT_EQ(field->text().size(), Predicate::kMaxTextValueLength);
+    field->setText(QStringLiteral("IMG"));
+    Q_EMIT field->textEdited(QStringLiteral("IMG"));
+    EXPECT_EQ(controller.editorPredicate().format(), QStringLiteral("spName CONTAINS[cd] \"IMG\""));
+    EXPECT_EQ(controller.filter_finalPredicate()->format(), QStringLiteral("spDisplayName CONTAINS[c] \"IMG\""));
+
+    // A template chosen elsewhere shows in the pop-up and the rows.
+    controller.generalFilterSelectTemplate(3);
+    EXPECT_EQ(window.templatePopUp()->currentData().toLongLong(), 3);
+    EXPECT_EQ(window.rowCount(), 1);
+    EXPECT_EQ(controller.editorPredicate().format(), QStringLiteral("filter_miscState ==[cd] 6"));
+    // Saving a new template from the unsaved filter through the name entry.
+    controller.editorDidChange(PredicateForms::emptyPredicate());
+    field = window.findChild<QLineEdit*>(QStringLiteral("filterRowText"));
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("DSC"));
+    Q_EMIT field->textEdited(QStringLiteral("DSC"));
+    EXPECT_EQ(controller.selectedTag(), FilterSourceController::kUnsavedTag);
+    window.beginNameEntry();
+    window.findChild<QLineEdit*>(QStringLiteral("templateNameField"))->setText(QStringLiteral("Nikon files"));
+    window.confirmName();
+    EXPECT_GT(controller.selectedTag(), 4);
+    EXPECT_EQ(window.templatePopUp()->currentText(), QStringLiteral("Nikon files"));
+}
+
+// The window keeps its frame as "FilterSourceWindow"; a blocked application leaves the editor off and the window
+// without keyboard focus; with the editor off the check box that switches the filter on takes the focus.
+TEST(FilterWindowTest, TheFrameIsKeptAndABlockedApplicationKeepsTheEditorOff) {
+    ShellEnvironment environment;
+    platform::RegisteredDefaults::registerAll(environment.defaults());
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                                    true);
+    FilterSourceController controller(environment.defaults(), {});
+    FakeFilterWindowHost host(environment.defaults());
+    const QString frameKey = WindowFrameAutosave::frameKey(QStringLiteral("FilterSourceWindow"));
+    {
+        FilterWindow window(controller, host, nullptr);
+        window.QWidget::show();
+        ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
+        window.setGeometry(120, 140, 700, 360);
+        ASSERT_TRUE(waitUntil([&] { return !environment.defaults().stringForKey(frameKey).isEmpty(); }, 5000));
+    }
+    FilterWindow again(controller, host, nullptr);
+    again.QWidget::show();
+    ASSERT_TRUE(waitUntil([&] { return again.isVisible(); }));
+    EXPECT_EQ(again.size(), QSize(700, 360));
+
+    controller.toggleGeneralFilter();
+    ASSERT_TRUE(controller.isFilterActive());
+    EXPECT_TRUE(again.isEditorEnabled());
+    host.blocked = true;
+    controller.toggleGeneralFilter();
+    controller.toggleGeneralFilter();
+    ASSERT_TRUE(controller.isFilterActive());
+    EXPECT_FALSE(again.isEditorEnabled());
+    EXPECT_NE(again.dimmingLayer(), nullptr);
+    again.activateWindow();
+    again.templatePopUp()->setFocus();
+    EXPECT_FALSE(again.templatePopUp()->hasFocus());
+    host.blocked = false;
+    controller.toggleGeneralFilter();
+    EXPECT_FALSE(again.isEditorEnabled());
+    EXPECT_NE(again.dimmingLayer(), nullptr);
+}
+
+// A date row edits its date with the application's own date picker unless "preventCustomDatePicker" asks for the
+// system's; either picker's new date becomes the row's value. Its operators set less and greater apart.
+TEST(FilterWindowTest, DateRowsUseThePickerTheSettingsAskFor) {
+    const platform::Date before = platform::Date::fromSecondsSince1970(1'600'000'000);
+    const platform::Date after = platform::Date::fromSecondsSince1970(1'700'000'000);
+    const QString dateRow = QStringLiteral("filter_dateTimeModified <[cd] CAST(%1, \"NSDate\")")
+                                .arg(before.secondsSince1970() - 978307200.0, 0, 'f', 6);
+    for (const bool system : {false, true}) {
+        SCOPED_TRACE(system);
+        ShellEnvironment environment;
+        platform::RegisteredDefaults::registerAll(environment.defaults());
+        environment.defaults().setValue(
+            QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+        environment.defaults().setValue(QStringLiteral("preventCustomDatePicker"), system);
+        FilterSourceController controller(environment.defaults(), {});
+        FakeFilterWindowHost host(environment.defaults());
+        FilterWindow window(controller, host, nullptr);
+        controller.toggleGeneralFilter();
+        const std::optional<Predicate> parsed = Predicate::parse(dateRow);
+        ASSERT_TRUE(parsed);
+        controller.editorDidChange(Predicate::andOf({*parsed}));
+        ASSERT_EQ(window.rowCount(), 1);
+        auto* own = window.findChild<HoraVaneDatePicker*>(QStringLiteral("filterRowDatePicker"));
+        auto* platformPicker = window.findChild<QDateTimeEdit*>(QStringLiteral("filterRowSystemDatePicker"));
+        ASSERT_EQ(own == nullptr, system);
+        ASSERT_EQ(platformPicker == nullptr, !system);
+        if (own) {
+            EXPECT_EQ(own->dateValue(), platform::OptionalDate(before));
+            own->setDateValue(after);
+            Q_EMIT own->dateAction();
+        } else {
+            EXPECT_EQ(platformPicker->dateTime().toSecsSinceEpoch(), static_cast<qint64>(before.secondsSince1970()));
+            platformPicker->setDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(after.secondsSince1970())));
+        }
+        const QString format = controller.editorPredicate().format();
+        EXPECT_TRUE(format.contains(QString::number(after.secondsSince1970() - 978307200.0, 'f', 6)))
+            << format.toStdString();
+        // The operator pop-up of the date row: its third entry is the separator.
+        const QList<QComboBox*> combos = window.findChildren<QComboBox*>();
+        EXPECT_TRUE(std::any_of(combos.begin(), combos.end(), [](QComboBox* c) {
+            return c->count() == 8 && c->itemData(2).isNull() && c->itemText(2).isEmpty();
+        }));
+    }
+}

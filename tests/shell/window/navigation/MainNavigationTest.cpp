@@ -1,0 +1,186 @@
+#include "shell/window/navigation/MainNavigation.h"
+#include "shell/window/navigation/MainNavigationViews.h"
+#include "shell/window/navigation/MainNavigator.h"
+
+#include <QtCore/QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace MainNavigation;
+
+TEST(MainNavigation, SplitTagsAndSegments) {
+    const auto gridList = splitForTag(5);
+    ASSERT_TRUE(gridList);
+    EXPECT_EQ(gridList->modeTag, 4);
+    EXPECT_EQ(gridList->splitType, 1);
+    EXPECT_EQ(splitForTag(6)->modeTag, 2);
+    EXPECT_EQ(splitForTag(6)->splitType, 3);
+    EXPECT_EQ(splitForTag(7)->splitType, 5);
+    EXPECT_FALSE(splitForTag(3));
+    EXPECT_EQ(segmentsForSplitType(1), (std::vector<int>{1, 2}));
+    EXPECT_EQ(segmentsForSplitType(3), (std::vector<int>{1, 3}));
+    EXPECT_EQ(segmentsForSplitType(5), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(segmentsForSplitType(2).empty());
+    EXPECT_EQ(segmentForTag(kMap), 3);
+    EXPECT_EQ(splitTagForSplitType(3), 6);
+}
+
+TEST(MainNavigation, OptionClickRules) {
+    using Kind = NavigationCommand::Kind;
+    struct Case {
+        const char* name;
+        int64_t clicked;
+        OptionClickState state;
+        NavigationCommand expected;
+    };
+    const Case cases[] = {
+        {"MapWhileGridAndMapEndsSplit", kMap, {true, 3, false, false}, {Kind::ToggleMainNavi, kGrid, std::nullopt}},
+        {"MapWhileListAndMapShowsList", kMap, {true, 5, false, false}, {Kind::ToggleMainNavi, kList, std::nullopt}},
+        {"MapWithGridAlone", kMap, {true, 0, false, false}, {Kind::ToggleWithoutEndingSplit, kMap, 3}},
+        {"GridWhileGridAndMap", kGrid, {true, 3, false, false}, {Kind::ToggleWithoutEndingSplit, kMap, 5}},
+        {"GridWhileGridAndList", kGrid, {true, 1, false, false}, {}},
+        {"ListWhileGridAndList", kList, {true, 1, false, false}, {Kind::ToggleMainNavi, kGrid, std::nullopt}},
+        {"ListWhileListAndMap", kList, {true, 5, false, false}, {Kind::ToggleWithoutEndingSplit, kMap, 3}},
+        {"ListWithGridAlone", kList, {true, 0, false, false}, {Kind::ToggleWithoutEndingSplit, kList, 1}},
+        {"GridWithMapOnMain", kGrid, {true, 0, true, false}, {Kind::ToggleWithoutEndingSplit, kMap, 3}},
+        {"GridWithListOnMain", kGrid, {true, 0, false, true}, {Kind::ToggleWithoutEndingSplit, kList, 1}},
+        {"MapWithListOnMain", kMap, {true, 0, false, true}, {Kind::ToggleWithoutEndingSplit, kMap, 5}},
+        {"ListWithMapOnMain", kList, {true, 0, true, false}, {Kind::ToggleWithoutEndingSplit, kMap, 5}},
+        {"MapWithMapOnMain", kMap, {true, 0, true, false}, {}},
+        {"TimelinesNever", kTimelines, {true, 3, false, false}, {}},
+        {"NoPreviewNoRule", kMap, {false, 0, false, false}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(optionClickRule(c.clicked, c.state), c.expected);
+    }
+}
+
+TEST(MainNavigation, ValidationOfTheNavigationItems) {
+    NavigationMenuState state;
+    state.selectedSegmentTag = kMap;
+    state.splitType = 5;
+    const auto validate = [&state](const char* action, int64_t tag) {
+        MenuItemInfo item;
+        item.action = QLatin1String(action);
+        item.tag = tag;
+        return *validateNavigationItem(item, state);
+    };
+    // The pane in front of a split is mixed; the split's own item is on.
+    EXPECT_EQ(validate("toggleMainNavi:", kMap).state, MenuItemState::Mixed);
+    EXPECT_EQ(validate("toggleMainNavi:", kGrid).state, MenuItemState::Off);
+    EXPECT_EQ(validate("toggleSplits:", 7).state, MenuItemState::On);
+    EXPECT_EQ(validate("toggleSplits:", 6).state, MenuItemState::Off);
+    state.splitType = 0;
+    state.selectedSegmentTag = kGrid;
+    EXPECT_EQ(validate("toggleMainNavi:", kGrid).state, MenuItemState::On);
+    state.isFspOrVqsFspInFront = true;
+    EXPECT_EQ(validate("toggleMainNavi:", kGrid).state, MenuItemState::Mixed);
+    // Swapping panes needs two timelines.
+    EXPECT_FALSE(validate("swapMultiView:", 0).enabled);
+    state.isFspOrVqsFspInFront = false;
+    state.timelinesCount = 2;
+    EXPECT_TRUE(validate("swapMultiView:", 0).enabled);
+    EXPECT_EQ(validate("swapMultiView:", 0).titleKey, "timelinesSplit_swapActive");
+    state.isAppBlocked = true;
+    EXPECT_FALSE(validate("toggleMainNavi:", kGrid).enabled);
+    MenuItemInfo copy;
+    copy.action = "copy:";
+    EXPECT_FALSE(validateNavigationItem(copy, state));
+}
+
+namespace {
+
+// The views as a recording: the operations in order, the state as the operations leave it.
+class RecordingViews : public MainNavigationViews {
+public:
+    bool isAnyPrevOpening() const override { return gridOpen; }
+    bool hasGuestView() const override { return list || map; }
+    bool hasTwoGuestViews() const override { return list && map; }
+    bool isListOpenOnMain() const override { return list; }
+    bool isMapVisible() const override { return map; }
+    bool isFspOrVqsFspInFront() const override { return fullScreen; }
+    int64_t splitType() const override { return split; }
+    void setSplitType(int64_t s) override { split = s; }
+    void showVQSPreview() override {
+        calls << "grid";
+        gridOpen = !gridOpen;
+        if (!gridOpen) {
+            list = map = false;
+        }
+    }
+    void showSelectionList() override {
+        calls << "list";
+        list = !list;
+    }
+    void openMap() override {
+        calls << "map";
+        map = true;
+    }
+    void removeGuestView2() override {
+        calls << "removeMap";
+        map = false;
+    }
+    void fullscreenGoTo(int64_t tag) override { calls << QString("goTo%1").arg(tag); }
+
+    QStringList calls;
+    bool gridOpen = false;
+    bool list = false;
+    bool map = false;
+    bool fullScreen = false;
+    int64_t split = 0;
+};
+
+}   // namespace
+
+TEST(MainNavigator, ModeChangesRunTheViewsOperationsInOrder) {
+    RecordingViews views;
+    MainNavigator navigator(views);
+    navigator.toggleMainNavi(kList);
+    EXPECT_EQ(views.calls, (QStringList{"grid", "list"}));
+    EXPECT_EQ(navigator.selectedSegments(), (std::set<int>{2}));
+
+    views.calls.clear();
+    navigator.toggleSplits(kSplitListMap);
+    // The list stays and the map joins it.
+    EXPECT_EQ(views.calls, (QStringList{"map"}));
+    EXPECT_TRUE(views.list);
+    EXPECT_EQ(views.split, 5);
+    EXPECT_EQ(navigator.selectedSegments(), (std::set<int>{2, 3}));
+    EXPECT_EQ(navigator.lastSplitType(), 5);
+    // The split already shown: nothing happens.
+    views.calls.clear();
+    navigator.toggleSplits(kSplitListMap);
+    EXPECT_TRUE(views.calls.isEmpty());
+
+    // Back to the timelines: the split ends and the grid closes.
+    navigator.toggleMainNavi(kTimelines);
+    EXPECT_EQ(views.split, 0);
+    EXPECT_FALSE(views.gridOpen);
+    EXPECT_EQ(navigator.selectedSegmentTag(), kTimelines);
+
+    // A menu item of the mode already shown does nothing; the control always runs the change.
+    views.calls.clear();
+    navigator.toggleMainNavi(kTimelines, MainNavigator::Source::MenuItem);
+    EXPECT_TRUE(views.calls.isEmpty());
+
+    // In a full-screen mode the target is handed over and nothing else happens.
+    views.fullScreen = true;
+    navigator.toggleMainNavi(kGrid);
+    EXPECT_EQ(views.calls, (QStringList{"goTo3"}));
+}
+
+TEST(MainNavigator, OptionClickOnTheControlFollowsTheRules) {
+    RecordingViews views;
+    MainNavigator navigator(views);
+    navigator.toggleMainNavi(kGrid);
+    views.calls.clear();
+    navigator.toggleMainNavi(kMap, MainNavigator::Source::Control, true);
+    EXPECT_EQ(views.split, 3);
+    EXPECT_EQ(views.calls, (QStringList{"map"}));
+    EXPECT_EQ(navigator.selectedSegments(), (std::set<int>{1, 3}));
+    // Without Alt the same click ends the split and shows the map alone.
+    navigator.toggleMainNavi(kMap, MainNavigator::Source::Control, false);
+    EXPECT_EQ(views.split, 0);
+    EXPECT_EQ(navigator.selectedSegments(), (std::set<int>{3}));
+}
