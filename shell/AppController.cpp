@@ -251,6 +251,8 @@ AppController::AppController(QObject* parent)
     timelinePeers.undoManager = m_undoManager.get();
     timelinePeers.defaults = &defaults;
     m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
+    // Beside the list or the map the grid of the timeline that leads shows, however it came to lead.
+    m_timelinesController->setLeadingChangedHandler([this] { showOneGridBesideGuest(); });
     m_dateEngines = std::make_unique<AppDateEngines>(
         *this, *m_undoManager, *m_timelinesController, *m_tracksUndo,
         AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); },
@@ -1046,6 +1048,20 @@ void AppController::setUpGridPlace(MainWindow& window) {
     m_gridPreviewsPlace = previews;
     m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { gridShown(shown); });
     m_mainWindowController->navigationViews().setViewsChangedHandler([this] { applySplitOrientation(); });
+    m_mainWindowController->navigationViews().setStartAnimHandlers(
+        {[this](bool prevent) {
+             for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
+                 if (grid) {
+                     grid->flags().preventStartAnim = prevent;
+                 }
+             }
+         },
+         [this] {
+             VQSController* grid = grid_previewOrigin();
+             if (grid && grid->theView() && grid->theView()->isStartAnim()) {
+                 grid->setupStartAnim();
+             }
+         }});
     applySplitOrientation();   // laid out as the setting says before anything shows
     m_mainWindowController->navigationViews().setFullScreenHandlers([this] { return isFspOrVqsFspInFront(); },
                                                                     [this](int64_t tag) { fullScreenGoTo(tag); });

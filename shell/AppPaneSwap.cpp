@@ -13,10 +13,12 @@
 #include "shell/window/toolbar/MainToolbarController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/navigation/PlaceholderNavigationViews.h"
 #include "platform/UserDefaults.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QWidget>
 
@@ -76,6 +78,15 @@ void AppController::swapMultiView(bool keepFocus) {
         }
         timelines.postSelectionChanged();
     }
+    // The grid that comes into the place beside the list or the map opens with its animation on its selection.
+    if (besideGuest && gridBesideGuest && other->picSelection()) {
+        for (VQSController* grid : {m_vqsController.get(), m_vqsController2.get()}) {
+            if (grid && grid->theView() == otherPane) {
+                grid->theView()->setIsStartAnim(true);
+                grid->setupStartAnim();
+            }
+        }
+    }
     // A folder changed item by item shows the new pane's selection in its bar.
     if (selectedFolderMode() == 2) {
         if (auto* single = dynamic_cast<MySingleFolder*>(m_selectedFolder)) {
@@ -126,6 +137,10 @@ void AppController::applySplitOrientation() {
     if (!window) {
         return;
     }
+    // The grid answers the split the window shows (its visible grids, the sidebar's counts, the saved state).
+    if (m_vqsController && m_mainWindowController) {
+        m_vqsController->splitState().setSplitType(m_mainWindowController->navigationViews().splitType());
+    }
     const bool stacked = doesSplitHorizontal();
     const Qt::Orientation orientation = stacked ? Qt::Vertical : Qt::Horizontal;
     // The area turns only while it shows two halves: a lone view keeps its place as it is.
@@ -160,9 +175,14 @@ void AppController::showOneGridBesideGuest() {
     VQSView* shown = secondLeads ? second : first;
     VQSView* hidden = secondLeads ? first : second;
     const bool hadFocus = hidden->hasFocus();
+    const bool comes = shown->isHidden();
     hidden->setVisible(false);
     shown->setVisible(true);
     if (hadFocus) {
         shown->setFocus(Qt::OtherFocusReason);
+    }
+    // The grid that comes into the place shows its main item once it is laid out there.
+    if (comes) {
+        QTimer::singleShot(0, shown, [shown] { shown->scrollMainVisibleLaidOut(); });
     }
 }

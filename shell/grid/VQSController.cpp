@@ -64,6 +64,17 @@ void VQSController::setTheTimelineView(MyTimeline& timeline) {
     }
 }
 
+void VQSController::setupStartAnim() {
+    if (!m_view) {
+        return;
+    }
+    if (m_flags.preventStartAnim) {
+        m_view->setIsStartAnim(false);
+        return;
+    }
+    m_view->playStartAnim();
+}
+
 void VQSController::setIsPrevOpening(bool open) {
     m_isPrevOpening = open;
     if (m_view) {

@@ -56,6 +56,9 @@ public:
     // The grid is open: it presents its timeline (and the second grid its own).
     [[nodiscard]] bool isPrevOpening() const { return m_isPrevOpening; }
     void setIsPrevOpening(bool open);
+    // Plays the grid's pending opening animation, unless a change that keeps the grid's position holds it off (the
+    // animation is then no longer pending).
+    void setupStartAnim();
 
     // --- The split.
     [[nodiscard]] VQSController* splitDependentController() const { return m_dependent; }

@@ -3,6 +3,7 @@
 #include "grid/GridListModel.h"
 #include "grid/GridRubberBand.h"
 #include "grid/GridRules.h"
+#include "grid/GridStartAnimation.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelinesHub.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -304,8 +306,46 @@ void VQSView::paintCell(QPainter& painter, const QRect& rect, int row) {
     m_one[0] = pic;
     painter.save();
     painter.translate(rect.topLeft());
+    if (m_startAnim && m_startAnim->state() == QAbstractAnimation::Running && m_startAnimPic.lock().get() == pic) {
+        const GridStartAnimation::Frame frame =
+            GridStartAnimation::at(QRectF(0, 0, rect.width(), rect.height()), m_startAnimProgress);
+        painter.translate(frame.rect.topLeft());
+        painter.scale(frame.rect.width() / rect.width(), frame.rect.height() / rect.height());
+        painter.setOpacity(painter.opacity() * frame.opacity);
+    }
     m_painter.paint(painter, QRectF(0, 0, rect.width(), rect.height()), m_scene);
     painter.restore();
+}
+
+bool VQSView::playStartAnim() {
+    const bool pending = std::exchange(m_startAnimPending, false);
+    MySinglePic* pic = m_timeline->picSelection();
+    if (!pending || m_startAnimPrevented || !pic || frameForPic(pic).isEmpty()) {
+        return false;
+    }
+    if (!m_startAnim) {
+        m_startAnim = new QVariantAnimation(this);
+        m_startAnim->setDuration(GridStartAnimation::kDurationMs);
+        m_startAnim->setStartValue(0.0);
+        m_startAnim->setEndValue(1.0);
+        connect(m_startAnim, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_startAnimProgress = value.toDouble();
+            viewport()->update();
+        });
+        connect(m_startAnim, &QVariantAnimation::finished, this, [this] {
+            m_startAnimPic.reset();
+            viewport()->update();
+        });
+    }
+    m_startAnim->stop();
+    m_startAnimPic = pic->weak_from_this();
+    m_startAnimProgress = 0.0;
+    m_startAnim->start();
+    return true;
+}
+
+MySinglePic* VQSView::startAnimItem() const {
+    return m_startAnim && m_startAnim->state() == QAbstractAnimation::Running ? m_startAnimPic.lock().get() : nullptr;
 }
 
 void VQSView::updateThumbs() {
@@ -534,6 +574,12 @@ void VQSView::scrollToY(double y) {
 }
 
 void VQSView::scrollMainVisible() { (void)showMainItem(); }
+
+void VQSView::scrollMainVisibleLaidOut() {
+    executeDelayedItemsLayout();
+    updateGeometries();
+    (void)showMainItem();
+}
 
 std::optional<TimelineView::Anchor> VQSView::itemToKeepInPlace(bool) const {
     const QRectF visible = trueVisibleRect();

@@ -25,6 +25,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
+#include <QtCore/QVariantAnimation>
 #include <QtWidgets/QListView>
 
 #include <functional>
@@ -125,6 +126,9 @@ public:
     [[nodiscard]] double currentScrollPos() const;
     // Brings the main item (or the selection target) into view, whoever asks.
     void scrollMainVisible();
+    // The same once the rows are laid out at the view's present size (a grid just shown or resized lays them out
+    // later).
+    void scrollMainVisibleLaidOut();
     // One item back or forward, as Left and Right with these modifiers step the grid (the previews bar's arrows and
     // wheel).
     void stepByArrow(bool right, Qt::KeyboardModifiers modifiers = {});
@@ -202,6 +206,17 @@ public:
     [[nodiscard]] bool isMissingRowHeightValidation() const { return m_missingRowHeightValidation; }
     void setIsMissingRowHeightValidation(bool on) { m_missingRowHeightValidation = on; }
 
+    // The opening animation: pending until the grid's controller sets it up, never played while held off; it plays on
+    // the main item when the grid shows that item.
+    void setIsStartAnim(bool pending) { m_startAnimPending = pending; }
+    [[nodiscard]] bool isStartAnim() const { return m_startAnimPending; }
+    void setForcePreventStartAnim(bool prevent) { m_startAnimPrevented = prevent; }
+    [[nodiscard]] bool isForcePreventStartAnim() const { return m_startAnimPrevented; }
+    // Plays the pending animation; it is no longer pending, and false when it does not play.
+    bool playStartAnim();
+    // The item the animation runs on; none while it does not run.
+    [[nodiscard]] MySinglePic* startAnimItem() const;
+
     // Paints one cell (the delegate's call).
     void paintCell(QPainter& painter, const QRect& rect, int row);
 
@@ -273,6 +288,11 @@ private:
 
     MyTimeline* m_timeline;
     int64_t m_thumbCacheIndex;
+    bool m_startAnimPending = false;
+    bool m_startAnimPrevented = false;
+    std::weak_ptr<MySinglePic> m_startAnimPic;
+    QVariantAnimation* m_startAnim = nullptr;
+    double m_startAnimProgress = 1.0;
     Context m_context;
     GridListModel* m_model;
     GridGeometry m_geometry;

@@ -181,6 +181,14 @@ MyTimeline& MyTimelinesController::timeline_previewOrigin() const {
     return *m_slots[0];
 }
 
+void MyTimelinesController::setLastFirstResp(MyTimeline* timeline) {
+    const MyTimeline* before = &timeline_previewOrigin();
+    m_lastFirstResp = timeline;
+    if (&timeline_previewOrigin() != before && m_leadingChanged) {
+        m_leadingChanged();
+    }
+}
+
 MyTimeline* MyTimelinesController::addTimelineForMode(int mode) {
     size_t slot = 1;
     if (m_shown[1]) {

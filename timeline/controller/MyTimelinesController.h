@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class MediaFolder;
@@ -101,7 +102,9 @@ public:
     [[nodiscard]] bool isShelfed() const { return isSplit() && m_slots[1]->isShelf(); }
     // The preview origin: the timeline whose selection is the application's (the focused one of two).
     [[nodiscard]] MyTimeline& timeline_previewOrigin() const;
-    void setLastFirstResp(MyTimeline* timeline) { m_lastFirstResp = timeline; }
+    void setLastFirstResp(MyTimeline* timeline);
+    // Told when the preview origin becomes the other timeline through `setLastFirstResp`.
+    void setLeadingChangedHandler(std::function<void()> handler) { m_leadingChanged = std::move(handler); }
     // 0 mirror, 1 shelf: shows the second timeline (reusing the hidden one); none when no slot is free.
     MyTimeline* addTimelineForMode(int mode);
     // Hides the second timeline; a shelf's items go back to the source ("reloadThumbs") and its undo steps go.
@@ -222,6 +225,7 @@ private:
     std::array<std::unique_ptr<MyTimeline>, 3> m_slots;
     std::array<bool, 3> m_shown{true, false, false};
     MyTimeline* m_lastFirstResp = nullptr;
+    std::function<void()> m_leadingChanged;
     MyTimeline* m_dragOrigin = nullptr;
     MyTimeline* m_dragTarget = nullptr;
     bool m_isRectSelecting = false;

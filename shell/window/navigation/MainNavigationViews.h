@@ -34,6 +34,8 @@ public:
     // Before a change: each view that stays or comes notes the item to keep in view (the one in front's).
     virtual void populateMainNaviScrollFocus() {}
     virtual void gridSetPreventStartAnim(bool) {}
+    // After a change that shows the grid: the preview-origin grid plays its opening animation when it is pending.
+    virtual void gridSetupStartAnimIfPending() {}
     virtual void gridFixScrollPosition(bool) {}
     virtual void gridClearAllHighlighting() {}
     virtual void gridSetShouldShowRightFocusRing(bool) {}

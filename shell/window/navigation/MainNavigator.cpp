@@ -112,6 +112,9 @@ void MainNavigator::toggleMainNaviWithoutEndingSplit(int64_t tag) {
     }
     changeMode(t, splitType);
     m_views.gridSetJustTempState(false);
+    if (t == kGrid || splitType == 1 || splitType == 3) {
+        m_views.gridSetupStartAnimIfPending();
+    }
     m_lastSplitType = splitType;
     m_lastTlCount = m_views.timelinesCount();
     m_views.didChangeMode();

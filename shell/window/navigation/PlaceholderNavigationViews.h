@@ -44,6 +44,22 @@ public:
         m_gridJustTempState = std::move(justTempState);
         m_populateScrollFocus = std::move(populate);
     }
+    void gridSetPreventStartAnim(bool prevent) override {
+        if (m_startAnimHandlers.prevent) {
+            m_startAnimHandlers.prevent(prevent);
+        }
+    }
+    void gridSetupStartAnimIfPending() override {
+        if (m_startAnimHandlers.setupIfPending) {
+            m_startAnimHandlers.setupIfPending();
+        }
+    }
+    // The grid's opening animation: held off around a change that keeps the grid's position, set up after one.
+    struct StartAnimHandlers {
+        std::function<void(bool)> prevent;
+        std::function<void()> setupIfPending;
+    };
+    void setStartAnimHandlers(StartAnimHandlers handlers) { m_startAnimHandlers = std::move(handlers); }
     void listFixScrollPosition(bool fixed) override {
         if (m_listFixScrollPosition) {
             m_listFixScrollPosition(fixed);
@@ -98,6 +114,7 @@ private:
     std::function<bool()> m_fullScreenInFront;
     std::function<void(int64_t)> m_fullScreenGoTo;
     MapHooks m_mapHooks;
+    StartAnimHandlers m_startAnimHandlers;
     std::function<void(bool)> m_listFixScrollPosition;
     std::function<void(bool)> m_gridJustTempState;
     std::function<void()> m_populateScrollFocus;

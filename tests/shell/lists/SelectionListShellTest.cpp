@@ -1057,3 +1057,27 @@ TEST(SelectionListShell, AFolderDroppedOnTheListOpensAndTheListKeepsTheKeyboard)
     EXPECT_TRUE(waitUntil([&] { return table->hasFocus(); }));
     EXPECT_FALSE(controller.vqsController()->theView()->hasFocus());
 }
+
+// The grid answers the split the window shows, for each split and back to the grid alone: what reads the grid's
+// split (its visible grids, the sidebar's counts, the saved state) sees the window's.
+TEST(SelectionListShell, TheGridAnswersTheSplitTheWindowShows) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    for (const auto& [tag, split] : {std::pair{MainNavigation::kSplitGridList, 1},
+                                     {MainNavigation::kSplitGridMap, 3},
+                                     {MainNavigation::kSplitListMap, 5}}) {
+        SCOPED_TRACE(split);
+        navigator.toggleSplits(tag);
+        ASSERT_EQ(controller.mainWindowController()->navigationViews().splitType(), split);
+        ASSERT_NE(controller.vqsController(), nullptr);
+        EXPECT_EQ(controller.vqsController()->splitType(), split);
+        EXPECT_EQ(controller.vqsController()->visibleGrids().empty(), split == 5);
+    }
+    navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    EXPECT_EQ(controller.vqsController()->splitType(), 0);
+    EXPECT_EQ(controller.vqsController()->visibleGrids().size(), 1u);
+}

@@ -14,6 +14,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "tests/shell/DragTestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -87,8 +88,27 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     EXPECT_EQ(&timelines.timeline_previewOrigin(), &first);
     EXPECT_EQ(window->focusWidget(), gridOf(first));
 
-    // Beside the list or the map one grid shows, the leading one; the swap puts the other in its place and back.
+    // Beside the list or the map one grid shows, the leading one; the swap puts the other in its place and back, and
+    // the grid that comes shows its selection and opens with its animation on it. A change of the leading timeline
+    // made otherwise (as a move drag entering the other grid or the date engines make it) brings its grid too.
     // Without the split both show again.
+    // Thumbs of two rows and the last items selected: a grid that comes must scroll to show its selection.
+    controller.vqsController()->setThumbSize(120);
+    for (MyTimeline* timeline : {&first, &second}) {
+        ASSERT_FALSE(timeline->source_filtered().empty());
+        timeline->selectThumb(timeline->source_filtered().back());
+    }
+    const auto opensOnItsSelection = [&](MyTimeline& timeline) {
+        VQSView* grid = gridOf(timeline);
+        MySinglePic* selected = timeline.picSelection();
+        return grid && grid->startAnimItem() == selected &&
+               testing_support::waitUntil(
+                   [grid, selected] {
+                       return grid->trueVisibleRect().contains(grid->frameForPic(selected)) &&
+                              grid->startAnimItem() == nullptr;
+                   },
+                   5000);
+    };
     for (const int64_t split : {1, 3}) {
         SCOPED_TRACE(split);
         controller.mainWindowController()->navigator().toggleSplits(MainNavigation::splitTagForSplitType(split));
@@ -100,11 +120,18 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
         EXPECT_EQ(gridOf(first), nullptr);
         ASSERT_NE(gridOf(second), nullptr);
         EXPECT_EQ(window->focusWidget(), gridOf(second));
+        EXPECT_TRUE(opensOnItsSelection(second));
         controller.perform(QStringLiteral("swapMultiView:"));
         EXPECT_EQ(&timelines.timeline_previewOrigin(), &first);
         EXPECT_EQ(gridOf(second), nullptr);
         ASSERT_NE(gridOf(first), nullptr);
         EXPECT_EQ(window->focusWidget(), gridOf(first));
+        EXPECT_TRUE(opensOnItsSelection(first));
+        for (MyTimeline* leading : {&second, &first}) {
+            timelines.setLastFirstResp(leading);
+            EXPECT_NE(gridOf(*leading), nullptr);
+            EXPECT_EQ(gridOf(*timelines.theOtherTimeline(*leading)), nullptr);
+        }
     }
     controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
                                                                   MainNavigator::Source::Control);
