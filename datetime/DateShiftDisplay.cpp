@@ -194,14 +194,14 @@ QString selectionCountText(int64_t selected, int64_t total, int64_t mediaTypesSt
 std::vector<ResetMenuItem> singleModeResetMenu(bool dateModified, int64_t locationsMoved, int64_t tagAdditions) {
     std::vector<ResetMenuItem> items;
     if (dateModified) {
-        items.push_back({QStringLiteral("resetAllInSingleMode"), QStringLiteral("removeAllDates:")});
+        items.push_back({QStringLiteral("resetAllInSingleMode"), CommandId::RemoveAllDates});
     }
     if (locationsMoved > 0) {
-        items.push_back({QStringLiteral("removeLocationChange_all"), QStringLiteral("removeAllLocations:")});
+        items.push_back({QStringLiteral("removeLocationChange_all"), CommandId::RemoveAllLocations});
     }
     if (tagAdditions > 0) {
         items.push_back(
-            {QStringLiteral("completeDateTimeTags_remove_all"), QStringLiteral("removeAllExifDateTimeTagAdditions:")});
+            {QStringLiteral("completeDateTimeTags_remove_all"), CommandId::RemoveAllExifDateTimeTagAdditions});
     }
     return items;
 }

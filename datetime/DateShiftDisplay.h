@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandId.h"
+
 #include "platform/Date.h"
 #include "platform/TimeZone.h"
 
@@ -124,7 +126,7 @@ struct SteppingButtons {
 // to add, each only when there is one, in that order.
 struct ResetMenuItem {
     QString titleKey;
-    QString action;
+    CommandId command;
     bool operator==(const ResetMenuItem&) const = default;
 };
 [[nodiscard]] std::vector<ResetMenuItem> singleModeResetMenu(bool dateModified, int64_t locationsMoved,

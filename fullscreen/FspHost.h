@@ -130,7 +130,7 @@ public:
     }
     // The loupe's side as the user left it ("loupeSize").
     virtual void storeLoupeSize(double side) {}
-    // Small pictures enlarged to the screen, or not ("toggleUpscaling:").
+    // Small pictures enlarged to the screen, or not (the `ToggleUpscaling` command).
     virtual void toggleUpscaling() {}
     // Background thumbnail building pauses while the preview is open; when it ends, the views' missing
     // thumbnails are made.

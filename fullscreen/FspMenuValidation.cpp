@@ -2,57 +2,55 @@
 
 #include "fullscreen/FspSlideshow.h"
 
-#include <QtCore/QSet>
-
 namespace FspMenuValidation {
 
 namespace {
 
 // Commands of the preview alone: disabled whenever it is not in front.
-const QSet<QString>& previewOnlyActions() {
-    static const QSet<QString> actions{
-        QStringLiteral("toggleLoupe:"),
-        QStringLiteral("increaseSize:"),
-        QStringLiteral("decreaseSize:"),
-        QStringLiteral("altIncreaseSize:"),
-        QStringLiteral("altDecreaseSize:"),
-        QStringLiteral("toggleSlideshow:"),
-        QStringLiteral("durationUp:"),
-        QStringLiteral("durationDown:"),
-        QStringLiteral("toggleRandomPlay:"),
-        QStringLiteral("clearRandomSource:"),
-        QStringLiteral("endMultiSelection:"),
-        QStringLiteral("showVQSPreviewFspOnly:"),
-        QStringLiteral("toggleHideAllMarkersOnPlayback:"),
-        QStringLiteral("clickedTypeIcon:"),
+const CommandSet& previewOnlyCommands() {
+    static const CommandSet commands{
+        CommandId::ToggleLoupe,
+        CommandId::IncreaseSize,
+        CommandId::DecreaseSize,
+        CommandId::AltIncreaseSize,
+        CommandId::AltDecreaseSize,
+        CommandId::ToggleSlideshow,
+        CommandId::DurationUp,
+        CommandId::DurationDown,
+        CommandId::ToggleRandomPlay,
+        CommandId::ClearRandomSource,
+        CommandId::EndMultiSelection,
+        CommandId::ShowVQSPreviewFspOnly,
+        CommandId::ToggleHideAllMarkersOnPlayback,
+        CommandId::ClickedTypeIcon,
         // The shown movie's navigation.
-        QStringLiteral("stepForward:"),
-        QStringLiteral("stepBackward:"),
-        QStringLiteral("jumpForward:"),
-        QStringLiteral("jumpBackward:"),
-        QStringLiteral("positionForward:"),
-        QStringLiteral("positionBackward:"),
-        QStringLiteral("playbackSpeedUp:"),
-        QStringLiteral("playbackSlowDown:"),
-        QStringLiteral("playMovieFromTheStartIfPossible:"),
+        CommandId::StepForward,
+        CommandId::StepBackward,
+        CommandId::JumpForward,
+        CommandId::JumpBackward,
+        CommandId::PositionForward,
+        CommandId::PositionBackward,
+        CommandId::PlaybackSpeedUp,
+        CommandId::PlaybackSlowDown,
+        CommandId::PlayMovieFromTheStartIfPossible,
     };
-    return actions;
+    return commands;
 }
 
 // Commands the preview answers while it is in front; the application answers them otherwise.
-const QSet<QString>& frontActions() {
-    static const QSet<QString> actions{
-        QStringLiteral("movePicSelectionToTrash:"),
-        QStringLiteral("movePicSelectionsDependentFilesToTrash:"),
-        QStringLiteral("removePicSelection:"),
-        QStringLiteral("removePicSelectionDependentFiles:"),
-        QStringLiteral("rateKeeper:"),
-        QStringLiteral("rateNeutral:"),
-        QStringLiteral("rateRejected:"),
-        QStringLiteral("rateUp:"),
-        QStringLiteral("rateDown:"),
+const CommandSet& frontCommands() {
+    static const CommandSet commands{
+        CommandId::MovePicSelectionToTrash,
+        CommandId::MovePicSelectionsDependentFilesToTrash,
+        CommandId::RemovePicSelection,
+        CommandId::RemovePicSelectionDependentFiles,
+        CommandId::RateKeeper,
+        CommandId::RateNeutral,
+        CommandId::RateRejected,
+        CommandId::RateUp,
+        CommandId::RateDown,
     };
-    return actions;
+    return commands;
 }
 
 // The type icon's item: its title says what it does for the main item; the alternative shows only for a movie at
@@ -85,83 +83,83 @@ void typeIconItem(const State& s, int64_t tag, Answer& answer) {
 
 }   // namespace
 
-std::optional<Answer> validate(const QString& a, const State& s, int64_t tag) {
+std::optional<Answer> validate(std::optional<CommandId> command, const State& s, int64_t tag) {
     const bool front = s.fspFront || s.gridFront;
-    if (!previewOnlyActions().contains(a) && !(front && frontActions().contains(a))) {
+    if (!previewOnlyCommands().contains(command) && !(front && frontCommands().contains(command))) {
         return std::nullopt;
     }
     Answer answer;
-    if (a == QLatin1String("clickedTypeIcon:")) {
+    if (command == CommandId::ClickedTypeIcon) {
         typeIconItem(s, tag, answer);
     }
     if (!front) {
         return answer;
     }
-    const auto is = [&a](const char* name) { return a == QLatin1String(name); };
+    const auto is = [command](CommandId wanted) { return command == wanted; };
     bool ok = true;
-    if (is("toggleLoupe:")) {
+    if (is(CommandId::ToggleLoupe)) {
         ok = s.loupeable && !s.gridFront;
         answer.checked = s.loupeOpen;
-    } else if (is("increaseSize:") || is("decreaseSize:")) {
+    } else if (is(CommandId::IncreaseSize) || is(CommandId::DecreaseSize)) {
         ok = s.gridFront || s.loupeOpen;
-    } else if (is("altIncreaseSize:") || is("altDecreaseSize:")) {
+    } else if (is(CommandId::AltIncreaseSize) || is(CommandId::AltDecreaseSize)) {
         ok = s.fspFront && s.loupeOpen;
-    } else if (is("durationUp:")) {
+    } else if (is(CommandId::DurationUp)) {
         ok = s.fspFront && FspSlideshow::canStepDurationUp(s.slideDuration);
-    } else if (is("durationDown:")) {
+    } else if (is(CommandId::DurationDown)) {
         ok = s.fspFront && FspSlideshow::canStepDurationDown(s.slideDuration);
-    } else if (is("toggleSlideshow:")) {
+    } else if (is(CommandId::ToggleSlideshow)) {
         ok = s.hasCurrentItem;
         answer.checked = s.slideShowActive;
-    } else if (is("toggleRandomPlay:")) {
+    } else if (is(CommandId::ToggleRandomPlay)) {
         ok = !s.visibleSelectionEmpty;
         answer.checked = s.randomMode != 0;
-    } else if (is("clearRandomSource:")) {
+    } else if (is(CommandId::ClearRandomSource)) {
         ok = !s.visibleSelectionEmpty && s.randomMode != 2;
-    } else if (is("endMultiSelection:")) {
+    } else if (is(CommandId::EndMultiSelection)) {
         ok = s.hasMultiSelection;
-    } else if (is("showVQSPreviewFspOnly:")) {
+    } else if (is(CommandId::ShowVQSPreviewFspOnly)) {
         answer.checked = s.gridFront;
-    } else if (is("toggleHideAllMarkersOnPlayback:")) {
+    } else if (is(CommandId::ToggleHideAllMarkersOnPlayback)) {
         ok = s.fspFront;
-    } else if (is("stepForward:") || is("jumpForward:")) {
+    } else if (is(CommandId::StepForward) || is(CommandId::JumpForward)) {
         ok = s.fspFront && s.movieShown && !s.scrubAtEnd;
-    } else if (is("stepBackward:") || is("jumpBackward:")) {
+    } else if (is(CommandId::StepBackward) || is(CommandId::JumpBackward)) {
         ok = s.fspFront && s.movieShown && !s.scrubAtStart;
-    } else if (is("positionForward:") || is("positionBackward:")) {
+    } else if (is(CommandId::PositionForward) || is(CommandId::PositionBackward)) {
         // With a single position only while the movie does not stand at it.
         ok = s.fspFront && s.movieShown && s.moviePositionCount > 0 && (s.moviePositionCount > 1 || !s.movieAtPosition);
-    } else if (is("playbackSpeedUp:")) {
+    } else if (is(CommandId::PlaybackSpeedUp)) {
         ok = s.fspFront && s.movieRate != 0 && s.movieRate <= 59.0;
-    } else if (is("playbackSlowDown:")) {
+    } else if (is(CommandId::PlaybackSlowDown)) {
         ok = s.fspFront && s.movieRate != 0 && s.movieRate >= 0.4;
-    } else if (is("playMovieFromTheStartIfPossible:")) {
+    } else if (is(CommandId::PlayMovieFromTheStartIfPossible)) {
         ok = s.fspFront && s.hasCurrentItem;
-    } else if (is("movePicSelectionToTrash:")) {
+    } else if (is(CommandId::MovePicSelectionToTrash)) {
         ok = s.hasCurrentItem && !s.currentFilesMissing && !s.isTrashingInProgress;
-    } else if (is("movePicSelectionsDependentFilesToTrash:")) {
+    } else if (is(CommandId::MovePicSelectionsDependentFilesToTrash)) {
         ok = s.currentHasDependent && !s.currentFilesMissing && !s.isTrashingInProgress;
-    } else if (is("removePicSelection:") || is("removePicSelectionDependentFiles:")) {
+    } else if (is(CommandId::RemovePicSelection) || is(CommandId::RemovePicSelectionDependentFiles)) {
         ok = s.hasCurrentItem && !s.actedOnUnsavedOrHarmonized && !s.isTrashingInProgress &&
-             (is("removePicSelection:") || s.actedOnHasDependent);
-    } else if (is("clickedTypeIcon:")) {
+             (is(CommandId::RemovePicSelection) || s.actedOnHasDependent);
+    } else if (is(CommandId::ClickedTypeIcon)) {
         // Never over the grid; a movie that can play on its own, or an item with a file of its pair.
         using Kind = State::MainKind;
         ok = s.fspFront && (s.mainKind == Kind::Movie ? s.independentMoviePlaybackPossible : s.mainKind != Kind::Still);
         if (tag == kTypeIconFromStartItemTag) {
             ok = ok && s.mainKind == Kind::Movie;
         }
-    } else if (is("rateUp:")) {
+    } else if (is(CommandId::RateUp)) {
         ok = s.hasCurrentItem && !s.currentIsKeeper;
-    } else if (is("rateDown:")) {
+    } else if (is(CommandId::RateDown)) {
         ok = s.hasCurrentItem && !s.currentIsRejected;
     } else {
         ok = s.hasCurrentItem;   // the other ratings, checked as the current item is rated
-        if (is("rateKeeper:")) {
+        if (is(CommandId::RateKeeper)) {
             answer.checked = s.hasCurrentItem && s.currentIsKeeper;
-        } else if (is("rateRejected:")) {
+        } else if (is(CommandId::RateRejected)) {
             answer.checked = s.hasCurrentItem && s.currentIsRejected;
-        } else if (is("rateNeutral:")) {
+        } else if (is(CommandId::RateNeutral)) {
             answer.checked = s.hasCurrentItem && !s.currentIsKeeper && !s.currentIsRejected;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandId.h"
+
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -55,6 +57,6 @@ inline constexpr int64_t kTypeIconItemTag = 10;
 inline constexpr int64_t kTypeIconFromStartItemTag = 13;
 
 // None for an item the preview does not answer (the application validates it).
-[[nodiscard]] std::optional<Answer> validate(const QString& action, const State& state, int64_t tag = 0);
+[[nodiscard]] std::optional<Answer> validate(std::optional<CommandId> command, const State& state, int64_t tag = 0);
 
 }   // namespace FspMenuValidation

@@ -1086,7 +1086,11 @@ void AppController::setUpGridPlace(MainWindow& window) {
         },
         [this, list = QPointer<SelectionListPlace>(list)] {
             MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
-            VQSView* grid = m_vqsController ? m_vqsController->theView() : nullptr;
+            // With two grids the leading one's item, kept for its own timeline, which the views that come follow.
+            const VQSController* leading = grid_previewOrigin();
+            VQSView* grid = leading && leading->theView() && leading->theView()->isVisible() ? leading->theView()
+                            : m_vqsController ? m_vqsController->theView()
+                                              : nullptr;
             if (isFspOrVqsFspInFront()) {   // leaving the preview: its item
                 origin.setMainNaviScrollFocus(origin.picSelection());
             } else if (list && list->isOpenInMainWindow() && list->isListVisible()) {
@@ -1094,6 +1098,9 @@ void AppController::setUpGridPlace(MainWindow& window) {
             } else if (grid && grid->isVisible()) {
                 const std::optional<TimelineView::Anchor> kept = grid->itemToKeepInPlace(true);
                 grid->theTimelineView().setMainNaviScrollFocus(kept ? kept->pic : nullptr);
+                if (&grid->theTimelineView() != &origin) {   // no item of an earlier change left behind
+                    origin.setMainNaviScrollFocus(nullptr);
+                }
             } else {
                 origin.setMainNaviScrollFocus(nullptr);
             }
@@ -1785,16 +1792,6 @@ void AppController::perform(CommandId command, qint64 tag) {
         return;
     }
     revalidateMenus();
-}
-
-void AppController::perform(const QString& action, qint64 tag) {
-    const std::optional<CommandId> command = commandNamed(action);
-    if (!command) {
-        qCInfo(lcShell) << "command" << action << "is not part of this build";
-        showAlert(key("notAvailable_command"));
-        return;
-    }
-    perform(*command, tag);
 }
 
 MenuCommandHost& AppController::menuCommands() const { return *m_menuCommandsHost; }

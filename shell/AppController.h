@@ -374,9 +374,6 @@ public:
 
     // --- Commands, with the tag of the item that sent them.
     void perform(CommandId command, qint64 tag = 0);
-    // A command by the name a menu item, a toolbar item or a setting stores ("openFolders:"); a name that is no
-    // command of this build is logged and answered by the "not available" alert.
-    void perform(const QString& action, qint64 tag = 0);
     // This build carries the command: it is in the list and has its handler.
     [[nodiscard]] bool canPerform(const QString& action) const;
     [[nodiscard]] bool canPerform(CommandId command) const { return m_commands.contains(command); }

@@ -418,9 +418,9 @@ void AppController::popUpFolderMenu(const sidebar::MenuModel& menuData, bool uns
         }
         return context;
     };
-    hooks.hubValidation = [this](const QString& action, int tag) {
+    hooks.hubValidation = [this](CommandId command, int tag) {
         MenuItemInfo info;
-        info.action = action;
+        info.action = commandName(command);
         info.tag = tag;
         info.isInContextMenu = true;
         const MenuItemValidation v = validateMenuItem(info);
@@ -459,20 +459,19 @@ void AppController::popUpFolderMenu(const sidebar::MenuModel& menuData, bool uns
                    ? folders[static_cast<size_t>(position)]->sfFolderPath()
                    : QString();
     };
-    hooks.run = [this](const QString& action, int tag, const QVariant& represented) {
+    hooks.run = [this](CommandId command, int tag, const QVariant& represented) {
         MySingleFolder* folder = represented.isValid() ? m_dataSource->folderWithPath(represented.toString()) : nullptr;
         if (represented.isValid() && !folder) {
             // The folder the item names was closed while the menu was open: nothing acts on another one instead.
             showFolderGoneAlert(represented.toString());
             return;
         }
-        const std::optional<CommandId> command = commandNamed(action);
         if (command == CommandId::MoveFiles) {
             // The target by its identity; its position may have changed since the menu was built.
             const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
             const auto found = std::find(folders.begin(), folders.end(), folder);
             if (found != folders.end()) {
-                perform(action, static_cast<int>(found - folders.begin()));
+                perform(command, static_cast<int>(found - folders.begin()));
             }
             return;
         }
@@ -494,7 +493,7 @@ void AppController::popUpFolderMenu(const sidebar::MenuModel& menuData, bool uns
                     m_folderOutline->indexOfFolder(static_cast<int>(found - folders.begin())));
             }
         } else {
-            perform(action, tag);
+            perform(command, tag);
         }
     };
     FolderMenuPresenter presenter(std::move(hooks));

@@ -76,10 +76,10 @@
 struct AppController::AppMenuCommandsHost final : MenuCommandHost {
     explicit AppMenuCommandsHost(AppController& app) : m_app(app) {}
     bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
+    bool canPerform(CommandId command) const override { return m_app.canPerform(command); }
     MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
         return m_app.validateMenuItem(item);
     }
-    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
 
 private:
@@ -89,10 +89,10 @@ private:
 struct AppController::AppStripMenuHost final : strip_menu_presenter::Host {
     explicit AppStripMenuHost(AppController& app) : m_app(app) {}
     bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
+    bool canPerform(CommandId command) const override { return m_app.canPerform(command); }
     MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
         return m_app.validateMenuItem(item);
     }
-    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     bool isAppBlocked() const override { return m_app.isAppBlocked(); }
     bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
@@ -255,10 +255,10 @@ private:
 struct AppController::AppMainMenusHost final : MainMenus::Host {
     explicit AppMainMenusHost(AppController& app) : m_app(app) {}
     bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
+    bool canPerform(CommandId command) const override { return m_app.canPerform(command); }
     MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
         return m_app.validateMenuItem(item);
     }
-    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     void inOneValidationPass(const std::function<void()>& validate) const override {
         m_app.menuValidation().inOnePass(validate);
@@ -353,7 +353,6 @@ struct AppController::AppMapPaneHost final : MapPaneController::Host {
     void restoreFirstRespWhenStartingExternalDrag() override { m_app.restoreFirstRespWhenStartingExternalDrag(); }
     void refreshPreviewsBarPlace() override { m_app.refreshPreviewsBarPlace(); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
-    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
 
 private:
     AppController& m_app;
@@ -391,7 +390,7 @@ struct AppController::AppSidebarHost final : MySidebarController::Host {
         m_app.buildNewSourceWithNewSelectionOption(option, optimizedRefilterOnly);
     }
     void refreshCurrentlyFilteredString() override { m_app.refreshCurrentlyFilteredString(); }
-    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
+    void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
 
 private:
     AppController& m_app;
@@ -551,10 +550,10 @@ private:
 struct AppController::AppFullScreenPreviewHost final : AppFullScreenPreview::Host {
     explicit AppFullScreenPreviewHost(AppController& app) : m_app(app) {}
     bool canPerform(const QString& action) const override { return m_app.canPerform(action); }
+    bool canPerform(CommandId command) const override { return m_app.canPerform(command); }
     MenuItemValidation validateMenuItem(const MenuItemInfo& item) const override {
         return m_app.validateMenuItem(item);
     }
-    void perform(const QString& action, qint64 tag) override { m_app.perform(action, tag); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
     MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
@@ -850,7 +849,6 @@ private:
 struct AppController::AppFolderShiftBarHost : FolderShiftBarController::Host {
     explicit AppFolderShiftBarHost(AppController& app) : m_app(app) {}
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
-    void perform(const QString& action) override { m_app.perform(action); }
     bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
     MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
     FolderDateShift& folderShift() const override { return m_app.dateEngines().folderShift(); }

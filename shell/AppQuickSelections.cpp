@@ -171,11 +171,10 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
                                                            : entry.action + QString::number(entry.tag));
                 item->setEnabled(!entry.action.isEmpty());
                 item->setToolTip(entry.toolTip);
-                const QString action = entry.action;
-                const std::optional<CommandId> command = commandNamed(action);
+                const std::optional<CommandId> command = commandNamed(entry.action);
                 const QVariant represented = entry.represented;
                 const std::shared_ptr<const PicSet> chosen = entry.pics;
-                connect(item, &QAction::triggered, this, [this, action, command, represented, chosen, tag] {
+                connect(item, &QAction::triggered, this, [this, command, represented, chosen, tag] {
                     if (command == CommandId::QuickSelectPicsFromRepresentedHash && chosen) {
                         const PicSet visible = quickSelectCommands().visibleOfSelectedFolder();
                         PicSet shown;
@@ -191,8 +190,8 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
                         quickSelectCommands().selectLensType(represented.toString());
                     } else if (command == CommandId::QuickSelectOrientationType) {
                         quickSelectCommands().selectOrientationType(represented.toLongLong());
-                    } else {
-                        perform(action, command == CommandId::QuickSelectByLocationRadius ? tag : 0);
+                    } else if (command) {
+                        perform(*command, command == CommandId::QuickSelectByLocationRadius ? tag : 0);
                     }
                 });
             }

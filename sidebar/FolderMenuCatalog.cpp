@@ -15,51 +15,50 @@ MenuModel folderContextMenuMaster() {
         // The selection's summary, titled when the menu opens.
         MenuItemModel::item(18, QStringLiteral("folderMenu_selectionSummary")),
         MenuItemModel::separatorItem(),
-        MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")),
-        MenuItemModel::item(7, QStringLiteral("menu_revealFiles_single"), QStringLiteral("revealFiles:")),
+        MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), CommandId::RevealFolder),
+        MenuItemModel::item(7, QStringLiteral("menu_revealFiles_single"), CommandId::RevealFiles),
         MenuItemModel::separatorItem(),
-        MenuItemModel::item(8, QStringLiteral("menu_folderTimeZone"), QStringLiteral("openFolderTimezonePicker:")),
+        MenuItemModel::item(8, QStringLiteral("menu_folderTimeZone"), CommandId::OpenFolderTimezonePicker),
         MenuItemModel::separatorItem(),
     };
     MenuItemModel move = MenuItemModel::item(200, QStringLiteral("menu_moveTo"));
     menu.items.push_back(move);
-    menu.items.push_back(MenuItemModel::item(14, QStringLiteral("menu_movePicSelectionToTrash"),
-                                             QStringLiteral("movePicSelectionToTrash:")));
+    menu.items.push_back(
+        MenuItemModel::item(14, QStringLiteral("menu_movePicSelectionToTrash"), CommandId::MovePicSelectionToTrash));
     menu.items.push_back(MenuItemModel::item(16, QStringLiteral("menu_moveDependentsToTrash"),
-                                             QStringLiteral("movePicSelectionsDependentFilesToTrash:")));
+                                             CommandId::MovePicSelectionsDependentFilesToTrash));
     menu.items.push_back(MenuItemModel::item(19, QStringLiteral("menu_removeDependentsFromView"),
-                                             QStringLiteral("removePicSelectionDependentFiles:")));
+                                             CommandId::RemovePicSelectionDependentFiles));
     menu.items.push_back(MenuItemModel::separatorItem());
     MenuItemModel options = MenuItemModel::item(222, QStringLiteral("folderMenu_typeSpecific"));
     options.submenu = typeSpecificOptions();
     menu.items.push_back(options);
     menu.items.push_back(MenuItemModel::separatorItem());
-    menu.items.push_back(
-        MenuItemModel::item(0, QStringLiteral("menu_removeCurrent"), QStringLiteral("removeCurrentFolder:")));
+    menu.items.push_back(MenuItemModel::item(0, QStringLiteral("menu_removeCurrent"), CommandId::RemoveCurrentFolder));
     return menu;
 }
 
 MenuModel folderContextMenuInactiveMaster() {
     MenuModel menu;
     menu.items = {
-        MenuItemModel::item(0, QStringLiteral("menu_selectFolder"), QStringLiteral("selectFolder:")),
+        MenuItemModel::item(0, QStringLiteral("menu_selectFolder"), CommandId::SelectFolder),
         MenuItemModel::separatorItem(),
-        MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")),
+        MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), CommandId::RevealFolder),
     };
     return menu;
 }
 
 MenuModel editModeMenuMaster() {
     MenuModel menu;
-    menu.items = {MenuItemModel::item(1, QStringLiteral("editMode_menu_1"), QStringLiteral("changeEditMode:")),
-                  MenuItemModel::item(2, QStringLiteral("editMode_menu_2"), QStringLiteral("changeEditMode:"))};
+    menu.items = {MenuItemModel::item(1, QStringLiteral("editMode_menu_1"), CommandId::ChangeEditMode),
+                  MenuItemModel::item(2, QStringLiteral("editMode_menu_2"), CommandId::ChangeEditMode)};
     return menu;
 }
 
 std::optional<FolderItemState> validateFolderItem(const MenuItemModel& item, const FolderItemContext& c) {
-    const QString& action = item.action;
+    const std::optional<CommandId> command = item.command;
     const bool fullScreen = c.isFullScreenFront;
-    if (action == QLatin1String("changeEditMode:")) {
+    if (command == CommandId::ChangeEditMode) {
         FolderItemState state;
         state.titleKey = QStringLiteral("editMode_menu_%1").arg(item.tag);
         state.checked = false;
@@ -80,23 +79,23 @@ std::optional<FolderItemState> validateFolderItem(const MenuItemModel& item, con
         return state;
     }
     FolderItemState state;
-    if (action == QLatin1String("moveFiles:")) {
+    if (command == CommandId::MoveFiles) {
         state.enabled = !c.isAppBlocked;
-    } else if (action == QLatin1String("revealFiles:")) {
+    } else if (command == CommandId::RevealFiles) {
         state.enabled = c.hasMainSelectedItem && !c.areSelectionFilesFullyMissing;
         state.titleKey = c.hasMultiSelection && !c.areSelectionFilesFullyMissing
                              ? QStringLiteral("menu_revealFiles_multi")
                              : QStringLiteral("menu_revealFiles_single");
-    } else if (action == QLatin1String("openFolderTimezonePicker:")) {
+    } else if (command == CommandId::OpenFolderTimezonePicker) {
         state.enabled = c.hasSelectedFolder && !c.isAppBlocked && !c.selectedFolderExifIgnored && !fullScreen;
-    } else if (action == QLatin1String("revealFolder:")) {
+    } else if (command == CommandId::RevealFolder) {
         // An unselected folder's item acts on that folder; the selected one must be connected.
         state.enabled =
             c.isForUnselectedFolder ? !fullScreen : c.hasSelectedFolder && !fullScreen && !c.selectedFolderDisconnected;
-    } else if (action == QLatin1String("reconnectSelectedFolder:")) {
+    } else if (command == CommandId::ReconnectSelectedFolder) {
         // The reconnecting sheet lists the disconnected folders: with none, there is nothing to reconnect.
         state.enabled = !c.isAppBlocked && c.openFolders > 0 && c.disconnectedFolders > 0 && !fullScreen;
-    } else if (action == QLatin1String("selectFolder:")) {
+    } else if (command == CommandId::SelectFolder) {
         state.enabled = true;
     } else {
         return std::nullopt;
@@ -135,31 +134,30 @@ std::vector<MenuItemModel> typeSpecificOptions() {
         item.enabled = false;
         return item;
     };
-    const auto option = [](int tag, const char* key, const char* action,
+    const auto option = [](int tag, const char* key, CommandId command,
                            std::initializer_list<std::pair<int, const char*>> choices) {
         MenuItemModel item = MenuItemModel::item(tag, QString::fromLatin1(key));
         item.indentation = 1;
         for (const auto& [choiceTag, title] : choices) {
-            item.submenu.push_back(
-                MenuItemModel::item(choiceTag, QString::fromLatin1(title), QString::fromLatin1(action)));
+            item.submenu.push_back(MenuItemModel::item(choiceTag, QString::fromLatin1(title), command));
         }
         return item;
     };
     return {
         header(1, "folderMenu_typeSpecific_rawJpg"),
-        option(11, "folderMenu_typeSpecific_harmonize", "toggleGroupHarmonizationRawJpg:",
+        option(11, "folderMenu_typeSpecific_harmonize", CommandId::ToggleGroupHarmonizationRawJpg,
                {{0, "pref_harmonizingRawJpgsTypeDefault_0"},
                 {1, "pref_harmonizingRawJpgsTypeDefault_1"},
                 {2, "pref_harmonizingRawJpgsTypeDefault_2"}}),
-        option(12, "folderMenu_typeSpecific_rawJpgShown", "toggleGroupDisplayRawJpgPreviewType:",
+        option(12, "folderMenu_typeSpecific_rawJpgShown", CommandId::ToggleGroupDisplayRawJpgPreviewType,
                {{0, "pref_groupDisplayRawJpgPreviewDefault_0"}, {1, "pref_groupDisplayRawJpgPreviewDefault_1"}}),
         MenuItemModel::separatorItem(),
         header(2, "folderMenu_typeSpecific_livePhotos"),
-        option(21, "folderMenu_typeSpecific_lpSort", "toggleSortLPsByMovModifier:",
+        option(21, "folderMenu_typeSpecific_lpSort", CommandId::ToggleSortLPsByMovModifier,
                {{0, "timeCorrection_lpSort_photo"}, {1, "folderMenu_lpSort_photo"}, {2, "folderMenu_lpSort_movie"}}),
         MenuItemModel::separatorItem(),
         header(3, "folderMenu_typeSpecific_quickTime"),
-        option(31, "folderMenu_typeSpecific_mvhd", "toggleQtMvhdTimezoneCorrection:",
+        option(31, "folderMenu_typeSpecific_mvhd", CommandId::ToggleQtMvhdTimezoneCorrection,
                {{1, "pref_isMVHDTimezoneCorrectionEnabled_1"}, {0, "pref_isMVHDTimezoneCorrectionEnabled_0"}}),
     };
 }

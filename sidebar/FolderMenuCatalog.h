@@ -14,7 +14,7 @@ namespace sidebar {
 [[nodiscard]] MenuModel folderContextMenuMaster();
 [[nodiscard]] MenuModel folderContextMenuInactiveMaster();
 
-// The edit-mode menu: the two modes (tags 1 and 2, action "changeEditMode:"), titles "editMode_menu_<tag>".
+// The edit-mode menu: the two modes (tags 1 and 2, command `ChangeEditMode`), titles "editMode_menu_<tag>".
 [[nodiscard]] MenuModel editModeMenuMaster();
 
 // What the validation of the collection's folder items reads.
@@ -47,7 +47,7 @@ struct FolderItemState {
     bool operator==(const FolderItemState&) const = default;
 };
 
-// The collection's validation of a folder item; none for an action the collection does not validate (the
+// The collection's validation of a folder item; none for a command the collection does not validate (the
 // application's validation decides those).
 [[nodiscard]] std::optional<FolderItemState> validateFolderItem(const MenuItemModel& item,
                                                                 const FolderItemContext& context);

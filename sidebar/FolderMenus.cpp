@@ -55,7 +55,7 @@ std::optional<MenuModel> folderMenuFor(const MenuModel& master, const std::optio
 
 void setRepresentedFolder(std::vector<MenuItemModel>& items, const QVariant& identity) {
     for (MenuItemModel& item : items) {
-        if (!item.action.isEmpty())
+        if (item.command)
             item.represented = identity;
         setRepresentedFolder(item.submenu, identity);
     }
@@ -69,7 +69,7 @@ MenuModel folderMenuForUnselected(const MenuModel& inactiveMaster, const QString
 
 void addSelectAllToActive(MenuModel& menu) {
     for (MenuItemModel& item : menu.items) {
-        if (item.action == QLatin1String("selectAll:")) {
+        if (item.command == CommandId::SelectAll) {
             item.title = QStringLiteral("menu_selectAll_media");
             return;
         }
@@ -82,14 +82,12 @@ void addSelectAllToInactive(MenuModel& menu, const std::optional<FolderMenuFacts
         (firstSelected->editMode != clicked.editMode || firstSelected->exifIgnored != clicked.exifIgnored)) {
         return;
     }
-    const auto select = std::find_if(menu.items.begin(), menu.items.end(), [](const MenuItemModel& item) {
-        return item.action == QLatin1String("selectFolder:");
-    });
+    const auto select = std::find_if(menu.items.begin(), menu.items.end(),
+                                     [](const MenuItemModel& item) { return item.command == CommandId::SelectFolder; });
     if (select == menu.items.end()) {
         return;
     }
-    MenuItemModel all =
-        MenuItemModel::item(0, QStringLiteral("menu_selectAll_folders"), QStringLiteral("selectAllFolders:"));
+    MenuItemModel all = MenuItemModel::item(0, QStringLiteral("menu_selectAll_folders"), CommandId::SelectAllFolders);
     all.represented = clickedIdentity;
     menu.items.insert(select + 1, std::move(all));
 }
@@ -103,14 +101,14 @@ MenuModel disconnectedFoldersMenu(int count) {
     menu.items.push_back(status);
     MenuItemModel reconnect =
         MenuItemModel::item(9876, platform::localized(QStringLiteral("disconnectedFolder_optionReconnect")),
-                            QStringLiteral("reconnectSelectedFolder:"));
+                            CommandId::ReconnectSelectedFolder);
     reconnect.indentation = 1;
     menu.items.push_back(reconnect);
     menu.items.push_back(MenuItemModel::separatorItem());
-    menu.items.push_back(MenuItemModel::item(0, QString(), QStringLiteral("removeCurrentFolder:")));
+    menu.items.push_back(MenuItemModel::item(0, QString(), CommandId::RemoveCurrentFolder));
     // Closing every folder goes through the questions of the File menu's remove-all item.
-    MenuItemModel removeAll = MenuItemModel::item(22, platform::localized(QStringLiteral("menu_removeAll")),
-                                                  QStringLiteral("removeCurrentFolder:"));
+    MenuItemModel removeAll =
+        MenuItemModel::item(22, platform::localized(QStringLiteral("menu_removeAll")), CommandId::RemoveCurrentFolder);
     removeAll.alternate = true;
     removeAll.modifierMask = 0x80000;
     menu.items.push_back(removeAll);
@@ -127,7 +125,7 @@ void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChang
 
     auto pos = static_cast<size_t>(menu.items.size());
     for (size_t i = 0; i < menu.items.size(); ++i)
-        if (menu.items[i].action == QLatin1String("removeCurrentFolder:")) {
+        if (menu.items[i].command == CommandId::RemoveCurrentFolder) {
             pos = i;
             break;
         }
@@ -136,7 +134,7 @@ void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChang
     };
     insertAt(MenuItemModel::separatorItem(8880));
 
-    auto add = [&](const ExternalChangeCount& c, const char* prefix, const char* action, int tag) {
+    auto add = [&](const ExternalChangeCount& c, const char* prefix, CommandId command, int tag) {
         if (c.count == 0)
             return;
         QString countText = QLocale().toString(c.count);
@@ -146,11 +144,11 @@ void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChang
         QString title = platform::localized(QString::fromLatin1(prefix) + QLatin1String(kind)).arg(countText);
         if (isMainMenu && countify)
             title = countify(title);
-        insertAt(MenuItemModel::item(tag, title, QLatin1String(action)));
+        insertAt(MenuItemModel::item(tag, title, command));
     };
-    add(changes->missing, "menuItem_error_changed_1_", "removeAllData:", 8881);
-    add(changes->changed, "menuItem_error_changed_3_", "reimportAll:", 8882);
-    add(changes->older, "menuItem_error_changed_5_", "reimportAll:", 8883);
+    add(changes->missing, "menuItem_error_changed_1_", CommandId::RemoveAllData, 8881);
+    add(changes->changed, "menuItem_error_changed_3_", CommandId::ReimportAll, 8882);
+    add(changes->older, "menuItem_error_changed_5_", CommandId::ReimportAll, 8883);
     if ((changes->changed.count != 0 || changes->older.count != 0) && editMode != 2) {
         MenuItemModel warning =
             MenuItemModel::item(8884, platform::localized(QStringLiteral("menuItem_error_changed_warning")));
@@ -167,8 +165,8 @@ void validateLevel(const std::vector<MenuItemModel>& items, const QString& where
         const MenuItemModel& item = items[i];
         if (item.tag != 0 && !seen.insert(item.tag).second)
             problems << QStringLiteral("%1: tag %2 used twice").arg(where).arg(item.tag);
-        if (item.separator && (!item.action.isEmpty() || !item.title.isEmpty()))
-            problems << QStringLiteral("%1: separator %2 has a title or action").arg(where).arg(i);
+        if (item.separator && (item.command || !item.title.isEmpty()))
+            problems << QStringLiteral("%1: separator %2 has a title or command").arg(where).arg(i);
         if (item.alternate && i == 0)
             problems << QStringLiteral("%1: alternate item %2 has no item to stand in for").arg(where).arg(i);
         if (!item.submenu.empty())

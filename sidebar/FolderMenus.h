@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandId.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -16,7 +18,7 @@ namespace sidebar {
 struct MenuItemModel {
     int tag = 0;
     QString title;
-    QString action;   // the command the item triggers; empty for headers and separators
+    std::optional<CommandId> command;   // what the item triggers; none for headers and separators
     bool separator = false;
     bool enabled = true;
     bool alternate = false;   // replaces the previous item while its modifiers are held
@@ -25,11 +27,11 @@ struct MenuItemModel {
     QVariant represented;   // the folder an item of an unselected folder's menu acts on
     std::vector<MenuItemModel> submenu;
 
-    static MenuItemModel item(int tag, QString title, QString action = {}) {
+    static MenuItemModel item(int tag, QString title, std::optional<CommandId> command = {}) {
         MenuItemModel item;
         item.tag = tag;
         item.title = std::move(title);
-        item.action = std::move(action);
+        item.command = command;
         return item;
     }
     static MenuItemModel separatorItem(int tag = 0) {
@@ -67,13 +69,13 @@ struct FolderMenuFacts {
 [[nodiscard]] std::optional<MenuModel> folderMenuFor(const MenuModel& master,
                                                      const std::optional<FolderMenuFacts>& folder, int openFolders);
 
-// The menu of a folder that is not selected: every item with an action, in every submenu, carries the
+// The menu of a folder that is not selected: every item with a command, in every submenu, carries the
 // folder's identity (its path), so that the action finds the folder even when the list changed meanwhile.
 [[nodiscard]] MenuModel folderMenuForUnselected(const MenuModel& inactiveMaster, const QString& folderIdentity);
 void setRepresentedFolder(std::vector<MenuItemModel>& items, const QVariant& identity);
 
-// The outline's select-all items. On the menu of the selected folders (or the empty area) the first "selectAll:"
-// item selects all their media. On an unselected folder's menu, "selectAllFolders:" follows the "selectFolder:"
+// The outline's select-all items. On the menu of the selected folders (or the empty area) the first `SelectAll`
+// item selects all their media. On an unselected folder's menu, `SelectAllFolders` follows the `SelectFolder`
 // item when that folder is of the selected folders' kind (or none is selected); it carries the folder's identity.
 void addSelectAllToActive(MenuModel& menu);
 void addSelectAllToInactive(MenuModel& menu, const std::optional<FolderMenuFacts>& firstSelected,
@@ -94,14 +96,14 @@ struct ExternalChanges {
     ExternalChangeCount changed;
     ExternalChangeCount older;
 };
-// Puts the items for externally changed media above the remove-folder item (action
-// "removeCurrentFolder:"): warning (edit mode not 2 and changed or older media), older, changed,
+// Puts the items for externally changed media above the remove-folder item
+// (`RemoveCurrentFolder`): warning (edit mode not 2 and changed or older media), older, changed,
 // missing, a separator tagged 8880. Items of an earlier call (8880 to 8884) are removed first, so
 // reopening a menu never doubles them. countify adapts main-menu titles to the folder count.
 void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChanges>& changes, int editMode,
                               bool isMainMenu, const std::function<QString(const QString&)>& countify = {});
 
-// Problems of a menu description: duplicate tags on one level, separators with an action or title,
+// Problems of a menu description: duplicate tags on one level, separators with a command or title,
 // an alternate item with nothing before it. Empty when the menu is sound.
 [[nodiscard]] QStringList validateMenuModel(const MenuModel& menu);
 

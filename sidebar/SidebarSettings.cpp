@@ -21,21 +21,21 @@ std::optional<double> SidebarScrollPositions::toRestore(List list) const {
 
 const std::vector<SettingsMenuItem>& settingsMenuItems() {
     static const std::vector<SettingsMenuItem> items{
-        {QStringLiteral("folders1"), QStringLiteral("sidebar_folderDisplay_name"),
-         QStringLiteral("changeFolderDisplayType:"), 0, false},
-        {QStringLiteral("folders2"), QStringLiteral("sidebar_folderDisplay_dates"),
-         QStringLiteral("changeFolderDisplayType:"), 3, false},
-        {QStringLiteral("folders3"), QStringLiteral("sidebar_folderDisplay_age"),
-         QStringLiteral("changeFolderDisplayType:"), 5, false},
-        {QStringLiteral("folders4"), QStringLiteral("sidebar_changesStatusHide"),
-         QStringLiteral("toggleFoldersStatusBar:"), 0, true},
-        {QStringLiteral("gpx3"), QStringLiteral("sidebar_changesStatusHide_tracks"),
-         QStringLiteral("toggleTracksStatusBar:"), 0, false},
-        {QStringLiteral("meta1"), QStringLiteral("sidebar_camLens_together"),
-         QStringLiteral("changeCamLensDisplayType:"), 1, true},
-        {QStringLiteral("meta2"), QStringLiteral("sidebar_camLens_apart"), QStringLiteral("changeCamLensDisplayType:"),
+        {QStringLiteral("folders1"), QStringLiteral("sidebar_folderDisplay_name"), CommandId::ChangeFolderDisplayType,
          0, false},
-        {QStringLiteral("tabs1"), QStringLiteral("sidebar_nextTab"), QStringLiteral("nextSidebarTab:"), 0, true},
+        {QStringLiteral("folders2"), QStringLiteral("sidebar_folderDisplay_dates"), CommandId::ChangeFolderDisplayType,
+         3, false},
+        {QStringLiteral("folders3"), QStringLiteral("sidebar_folderDisplay_age"), CommandId::ChangeFolderDisplayType, 5,
+         false},
+        {QStringLiteral("folders4"), QStringLiteral("sidebar_changesStatusHide"), CommandId::ToggleFoldersStatusBar, 0,
+         true},
+        {QStringLiteral("gpx3"), QStringLiteral("sidebar_changesStatusHide_tracks"), CommandId::ToggleTracksStatusBar,
+         0, false},
+        {QStringLiteral("meta1"), QStringLiteral("sidebar_camLens_together"), CommandId::ChangeCamLensDisplayType, 1,
+         true},
+        {QStringLiteral("meta2"), QStringLiteral("sidebar_camLens_apart"), CommandId::ChangeCamLensDisplayType, 0,
+         false},
+        {QStringLiteral("tabs1"), QStringLiteral("sidebar_nextTab"), CommandId::NextSidebarTab, 0, true},
     };
     return items;
 }
@@ -51,27 +51,27 @@ bool isSettingsItemHidden(const QString& identifier, bool tabBarOpen, int select
     return false;
 }
 
-std::optional<SidebarItemValidation> validateSidebarItem(const QString& action, int64_t tag,
+std::optional<SidebarItemValidation> validateSidebarItem(CommandId command, int64_t tag,
                                                          const SidebarMenuFacts& facts) {
     SidebarItemValidation result;
     const auto check = [](bool on) { return on ? 1 : 0; };
-    if (action == QLatin1String("changeFolderDisplayType:")) {
+    if (command == CommandId::ChangeFolderDisplayType) {
         result.state = check(tag == facts.folderDisplayType);
-    } else if (action == QLatin1String("changeCamLensDisplayType:")) {
+    } else if (command == CommandId::ChangeCamLensDisplayType) {
         result.state = check(tag == facts.camLensDisplayType);
-    } else if (action == QLatin1String("changeShowAllGpxTracks:")) {
+    } else if (command == CommandId::ChangeShowAllGpxTracks) {
         result.state = check(tag == facts.lotShowAllTracks);
-    } else if (action == QLatin1String("toggleFoldersStatusBar:")) {
+    } else if (command == CommandId::ToggleFoldersStatusBar) {
         const QString base = facts.hideFoldersStatusBar ? QStringLiteral("sidebar_changesStatusShow")
                                                         : QStringLiteral("sidebar_changesStatusHide");
         result.titleKey = facts.gpxTabSelected ? base + QStringLiteral("_folders") : base;
         result.enabled =
             facts.folderSelected && !facts.folderIgnoresMetadata && !facts.importProgressOpen && !facts.appBlocked;
-    } else if (action == QLatin1String("toggleTracksStatusBar:")) {
+    } else if (command == CommandId::ToggleTracksStatusBar) {
         result.titleKey = facts.hideTracksStatusBar ? QStringLiteral("sidebar_changesStatusShow_tracks")
                                                     : QStringLiteral("sidebar_changesStatusHide_tracks");
         result.enabled = !facts.appBlocked;
-    } else if (action == QLatin1String("nextSidebarTab:")) {
+    } else if (command == CommandId::NextSidebarTab) {
         result.enabled = facts.tabBarOpen && !facts.sidebarCollapsed;
     } else {
         return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandId.h"
+
 #include <QtCore/QString>
 
 #include <array>
@@ -36,7 +38,7 @@ private:
 struct SettingsMenuItem {
     QString identifier;
     QString titleKey;
-    QString action;
+    CommandId command;
     int64_t tag = 0;
     bool separatorBefore = false;
 };
@@ -70,7 +72,7 @@ struct SidebarItemValidation {
     std::optional<int> state;
     std::optional<QString> titleKey;
 };
-[[nodiscard]] std::optional<SidebarItemValidation> validateSidebarItem(const QString& action, int64_t tag,
+[[nodiscard]] std::optional<SidebarItemValidation> validateSidebarItem(CommandId command, int64_t tag,
                                                                        const SidebarMenuFacts& facts);
 
 }   // namespace sidebar

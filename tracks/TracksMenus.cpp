@@ -12,8 +12,8 @@ namespace {
 
 using sidebar::MenuItemModel;
 
-MenuItemModel tracksMenuItem(int tag, const QString& titleKey, const QString& action, const QVariant& represented) {
-    MenuItemModel item = MenuItemModel::item(tag, platform::localized(titleKey), action);
+MenuItemModel tracksMenuItem(int tag, const QString& titleKey, CommandId command, const QVariant& represented) {
+    MenuItemModel item = MenuItemModel::item(tag, platform::localized(titleKey), command);
     item.represented = represented;
     return item;
 }
@@ -26,14 +26,14 @@ void addFocusItems(std::vector<MenuItemModel>& items, const Facts& facts) {
     }
     const QVariant key = *facts.focusKey;
     const bool show = !facts.focusIsVisible;
-    items.push_back(tracksMenuItem(
-        show ? kShow : kSelectMedium, show ? QStringLiteral("trackCM_show") : QStringLiteral("trackCM_selectMedium"),
-        show ? QStringLiteral("highlightTrack:") : QStringLiteral("selectPicForTrack:"), key));
+    items.push_back(tracksMenuItem(show ? kShow : kSelectMedium,
+                                   show ? QStringLiteral("trackCM_show") : QStringLiteral("trackCM_selectMedium"),
+                                   show ? CommandId::HighlightTrack : CommandId::SelectPicForTrack, key));
     if (!facts.focusAllIn) {
         MenuItemModel alternate = tracksMenuItem(
             show ? kShowWithFolders : kSelectMediumWithFolders,
             show ? QStringLiteral("trackCM_showWithFolders") : QStringLiteral("trackCM_selectMediumWithFolders"),
-            show ? QStringLiteral("highlightTrack:") : QStringLiteral("selectPicForTrack:"), key);
+            show ? CommandId::HighlightTrack : CommandId::SelectPicForTrack, key);
         alternate.alternate = true;
         alternate.modifierMask = Qt::AltModifier;
         items.push_back(alternate);
@@ -67,7 +67,7 @@ sidebar::MenuModel contextMenu(const Facts& facts) {
     if (facts.minimised && facts.hasTracks) {
         MenuItemModel highlight = tracksMenuItem(kHighlightMenu, QStringLiteral("trackCM_highlightMenu"), {}, {});
         for (const TrackEntry& entry : facts.rowTracks) {
-            MenuItemModel item = tracksMenuItem(0, QString(), QStringLiteral("selectPicForTrack:"), entry.key);
+            MenuItemModel item = tracksMenuItem(0, QString(), CommandId::SelectPicForTrack, entry.key);
             item.title = entry.title;
             highlight.submenu.push_back(item);
         }
@@ -76,7 +76,7 @@ sidebar::MenuModel contextMenu(const Facts& facts) {
     if (!facts.unlinkedTracks.empty()) {
         MenuItemModel link = tracksMenuItem(kLinkMenu, QStringLiteral("trackCM_linkMenu"), {}, {});
         for (const TrackEntry& entry : facts.unlinkedTracks) {
-            MenuItemModel item = tracksMenuItem(0, QString(), QStringLiteral("addTrackLinkAndHighlight:"), entry.key);
+            MenuItemModel item = tracksMenuItem(0, QString(), CommandId::AddTrackLinkAndHighlight, entry.key);
             item.title = entry.title;
             link.submenu.push_back(item);
         }
@@ -85,8 +85,8 @@ sidebar::MenuModel contextMenu(const Facts& facts) {
 
     if (facts.affected.isEmpty()) {
         if (facts.hasTracks) {
-            items.push_back(tracksMenuItem(kSelectAll, QStringLiteral("trackCM_selectAll"),
-                                           QStringLiteral("selectAllTracks:"), {}));
+            items.push_back(
+                tracksMenuItem(kSelectAll, QStringLiteral("trackCM_selectAll"), CommandId::SelectAllTracks, {}));
         }
         return menu;
     }
@@ -103,7 +103,7 @@ sidebar::MenuModel contextMenu(const Facts& facts) {
         } else {
             title = platform::localized(QStringLiteral("trackTimeEdit_m")).arg(localizedCount(facts.activeCount));
         }
-        MenuItemModel edit = tracksMenuItem(kEditTime, QString(), QStringLiteral("editTrackTime:"), affected);
+        MenuItemModel edit = tracksMenuItem(kEditTime, QString(), CommandId::EditTrackTime, affected);
         edit.title = title;
         items.push_back(edit);
     }
@@ -115,7 +115,7 @@ sidebar::MenuModel contextMenu(const Facts& facts) {
         } else {
             title = platform::localized(QStringLiteral("trackTimeRestore_m")).arg(facts.corrected);
         }
-        MenuItemModel restore = tracksMenuItem(kRestoreTime, QString(), QStringLiteral("restoreTrackTime:"), affected);
+        MenuItemModel restore = tracksMenuItem(kRestoreTime, QString(), CommandId::RestoreTrackTime, affected);
         restore.title = title;
         items.push_back(restore);
     }
@@ -142,19 +142,19 @@ sidebar::MenuModel contextMenu(const Facts& facts) {
     }
     const bool single = facts.affected.size() < 2;
     if (!unlinkedTracks.isEmpty()) {
-        MenuItemModel link = tracksMenuItem(kLink, QString(), QStringLiteral("addTrackLinks:"), affected);
+        MenuItemModel link = tracksMenuItem(kLink, QString(), CommandId::AddTrackLinks, affected);
         link.title = linkTitle(QStringLiteral("trackLink_add_"), int(unlinkedTracks.size()), unlinkedFolders, single,
                                facts.compound);
         items.push_back(link);
     }
     if (!linkedTracks.isEmpty()) {
-        MenuItemModel unlink = tracksMenuItem(kUnlink, QString(), QStringLiteral("removeTrackLinks:"), affected);
+        MenuItemModel unlink = tracksMenuItem(kUnlink, QString(), CommandId::RemoveTrackLinks, affected);
         unlink.title = linkTitle(QStringLiteral("trackLink_remove_"), int(linkedTracks.size()), linkedFolders, single,
                                  facts.compound);
         items.push_back(unlink);
     }
     items.push_back(MenuItemModel::separatorItem());
-    MenuItemModel remove = tracksMenuItem(kRemove, QString(), QStringLiteral("removeTracks:"), affected);
+    MenuItemModel remove = tracksMenuItem(kRemove, QString(), CommandId::RemoveTracks, affected);
     remove.title =
         facts.affected.size() < 2
             ? platform::localized(QStringLiteral("trackDelete_s"))
@@ -189,9 +189,9 @@ std::vector<MediaLinkItem> mediaLinkMenu(const std::vector<MediumLink>& selectio
         taking += takesPart(m) ? 1 : 0;
         ownApart += m.ownLocation && !takesPart(m) ? 1 : 0;
     }
-    const QString link = linkedTracks > 0 ? QStringLiteral("updateStateLink:") : QString();
+    const std::optional<CommandId> link = linkedTracks > 0 ? std::optional(CommandId::UpdateStateLink) : std::nullopt;
     MediaLinkItem unlink{
-        3, platform::localized(QStringLiteral("trackMediaLink_unlink")), QStringLiteral("updateStateLink:"), 3, 0, {}};
+        3, platform::localized(QStringLiteral("trackMediaLink_unlink")), CommandId::UpdateStateLink, 3, 0, {}};
     std::vector<MediaLinkItem> items;
     if (ownApart == 0) {
         const bool mixed = taking > 0 && preventedWithout > 0;
@@ -207,7 +207,7 @@ std::vector<MediaLinkItem> mediaLinkMenu(const std::vector<MediumLink>& selectio
                              {}};
         choice.submenu.push_back({0,
                                   platform::localized(QStringLiteral("trackMediaLink_ignoring")),
-                                  preventedWithout > 0 ? link : QString(),
+                                  preventedWithout > 0 ? link : std::nullopt,
                                   1,
                                   0,
                                   {}});

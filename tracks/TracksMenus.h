@@ -83,13 +83,13 @@ struct MediumLink {
     bool prevented = false;
 };
 // Items by tag: 0 the hint, 1 link, 2 the submenu of 0 (link, ignoring media with their own location) and 1 (link,
-// replacing their own locations), 3 unlink. Hidden items are left out; an item without action is disabled. The
-// actions name the link kind of LOTController::updateStateLink by their tag argument.
+// replacing their own locations), 3 unlink. Hidden items are left out; an item without a command is disabled. The
+// commands name the link kind of LOTController::updateStateLink by their tag argument.
 struct MediaLinkItem {
     int tag = 0;
     QString title;
-    QString action;
-    int kind = 0;   // the link kind the action passes
+    std::optional<CommandId> command;
+    int kind = 0;   // the link kind the command passes
     int state = 0;   // 0 off, 1 on, -1 mixed
     std::vector<MediaLinkItem> submenu;
 };

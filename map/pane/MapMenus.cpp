@@ -4,11 +4,11 @@
 
 namespace mapmenus {
 
-Item Item::command(int tag, QString titleKey, QString action) {
+Item Item::of(int tag, QString titleKey, std::optional<CommandId> command) {
     Item item;
     item.tag = tag;
     item.titleKey = std::move(titleKey);
-    item.action = std::move(action);
+    item.command = command;
     return item;
 }
 
@@ -87,19 +87,20 @@ Menu contextMenu(const ContextInput& in) {
     std::vector<Item>& items = menu.items;
     const std::vector<LocationItem> location = locationItems(in.main, in.others);
     const bool locationShown = !in.forStripOrButton && in.movingPossible;
-    const char* const actions[] = {"moveToPointerPosition:", "moveAllToPointerPosition:", "addToPointerPosition:"};
+    const CommandId commands[] = {CommandId::MoveToPointerPosition, CommandId::MoveAllToPointerPosition,
+                                  CommandId::AddToPointerPosition};
     for (size_t i = 0; i < location.size(); ++i) {
-        Item item = Item::command(location[i].tag, location[i].titleKey, QLatin1String(actions[i]));
+        Item item = Item::of(location[i].tag, location[i].titleKey, commands[i]);
         item.hidden = !locationShown || !location[i].shown;
         item.carriesPoint = location[i].carriesPoint;
         items.push_back(std::move(item));
     }
     items.push_back(Item::line());
 
-    Item snap = Item::command(kSnapToTrackTag, QStringLiteral("menu_snapToTrack"), {});
+    Item snap = Item::of(kSnapToTrackTag, QStringLiteral("menu_snapToTrack"), {});
     for (int tag = 0; tag <= 2; ++tag) {
-        snap.submenu.push_back(Item::command(tag, QStringLiteral("menu_snapToTrack_%1").arg(tag),
-                                             QStringLiteral("changeSnapToTrackType:")));
+        snap.submenu.push_back(
+            Item::of(tag, QStringLiteral("menu_snapToTrack_%1").arg(tag), CommandId::ChangeSnapToTrackType));
     }
     snap.hidden = !(in.movingPossible && in.trackVisible);
     items.push_back(std::move(snap));
@@ -107,48 +108,47 @@ Menu contextMenu(const ContextInput& in) {
     // The previews: the map in its own window always offers them; in the main window only the strip's or the
     // button's menu does, while the previews bar is hidden.
     const bool previewsShown = !in.mapOpenOnMain || (in.forStripOrButton && !in.previewsBarVisible);
-    Item bar = Item::command(kPreviewsBarTag, {}, QStringLiteral("togglePreviewsBar:"));
+    Item bar = Item::of(kPreviewsBarTag, {}, CommandId::TogglePreviewsBar);
     bar.hidden = !previewsShown;
     items.push_back(std::move(bar));
-    Item strip = Item::command(kPreviewStateTag, QStringLiteral("menu_mapPreview"), {});
-    strip.submenu = {
-        Item::command(1, QStringLiteral("menu_mapPreview_left"), QStringLiteral("changeMapPreviewState:")),
-        Item::command(2, QStringLiteral("menu_mapPreview_right"), QStringLiteral("changeMapPreviewState:")),
-        Item::command(0, QStringLiteral("menu_mapPreview_none"), QStringLiteral("changeMapPreviewState:"))};
+    Item strip = Item::of(kPreviewStateTag, QStringLiteral("menu_mapPreview"), {});
+    strip.submenu = {Item::of(1, QStringLiteral("menu_mapPreview_left"), CommandId::ChangeMapPreviewState),
+                     Item::of(2, QStringLiteral("menu_mapPreview_right"), CommandId::ChangeMapPreviewState),
+                     Item::of(0, QStringLiteral("menu_mapPreview_none"), CommandId::ChangeMapPreviewState)};
     strip.hidden = !previewsShown;
     items.push_back(std::move(strip));
     // Where the map shows: its own window, or back in the main window.
-    items.push_back(Item::command(
+    items.push_back(Item::of(
         kOwnWindowTag,
         in.inOwnWindow ? QStringLiteral("location_showInMainWindow") : QStringLiteral("location_openOwnWindow"),
-        QStringLiteral("toggleMapWindow:")));
+        CommandId::ToggleMapWindow));
     items.push_back(Item::line());
 
-    Item camera = Item::command(kCameraTag, QStringLiteral("menu_mapCamera"), {});
+    Item camera = Item::of(kCameraTag, QStringLiteral("menu_mapCamera"), {});
     for (int mode = -1; mode <= 2; ++mode) {
-        camera.submenu.push_back(Item::command(
+        camera.submenu.push_back(Item::of(
             mode, QStringLiteral("menu_mapCamera_%1").arg(mode < 0 ? QStringLiteral("off") : QString::number(mode)),
-            QStringLiteral("changeAutoCamState:")));
+            CommandId::ChangeAutoCamState));
     }
     items.push_back(std::move(camera));
 
-    Item settings = Item::command(kSettingsTag, QStringLiteral("menu_mapSettings"), {});
-    Item folders = Item::command(kFolderFilterTag, QStringLiteral("menu_mapSelectionFolders"), {});
-    const QString range = QStringLiteral("changeFolderFilterSelection:");
-    folders.submenu = {Item::command(10, QStringLiteral("location_contextMenu_navTypeFilter"), range),
-                       Item::command(0, QStringLiteral("location_contextMenu_navTypeActive"), range),
-                       Item::command(1, QStringLiteral("location_contextMenu_navTypePrevious"), range),
-                       Item::command(2, QStringLiteral("location_contextMenu_navTypeAll"), range),
+    Item settings = Item::of(kSettingsTag, QStringLiteral("menu_mapSettings"), {});
+    Item folders = Item::of(kFolderFilterTag, QStringLiteral("menu_mapSelectionFolders"), {});
+    const CommandId range = CommandId::ChangeFolderFilterSelection;
+    folders.submenu = {Item::of(10, QStringLiteral("location_contextMenu_navTypeFilter"), range),
+                       Item::of(0, QStringLiteral("location_contextMenu_navTypeActive"), range),
+                       Item::of(1, QStringLiteral("location_contextMenu_navTypePrevious"), range),
+                       Item::of(2, QStringLiteral("location_contextMenu_navTypeAll"), range),
                        Item::line(),
-                       Item::command(kWithoutLocationOffTag, QStringLiteral("location_contextMenu_locatedOnly"),
-                                     QStringLiteral("changeSelectMediaWithoutLocationDataState:")),
-                       Item::command(kWithoutLocationOnTag, QStringLiteral("location_contextMenu_withoutLocationToo"),
-                                     QStringLiteral("changeSelectMediaWithoutLocationDataState:"))};
-    Item keys = Item::command(kCursorKeysTag, QStringLiteral("menu_mapCursorKeys"), {});
-    keys.submenu = {Item::command(0, QStringLiteral("menu_mapCursorKeysSelect"),
-                                  QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:")),
-                    Item::command(1, QStringLiteral("menu_mapCursorKeysPan"),
-                                  QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:"))};
+                       Item::of(kWithoutLocationOffTag, QStringLiteral("location_contextMenu_locatedOnly"),
+                                CommandId::ChangeSelectMediaWithoutLocationDataState),
+                       Item::of(kWithoutLocationOnTag, QStringLiteral("location_contextMenu_withoutLocationToo"),
+                                CommandId::ChangeSelectMediaWithoutLocationDataState)};
+    Item keys = Item::of(kCursorKeysTag, QStringLiteral("menu_mapCursorKeys"), {});
+    keys.submenu = {
+        Item::of(0, QStringLiteral("menu_mapCursorKeysSelect"),
+                 CommandId::ChangeCursorKeysNavigateInsteadOfSelectState),
+        Item::of(1, QStringLiteral("menu_mapCursorKeysPan"), CommandId::ChangeCursorKeysNavigateInsteadOfSelectState)};
     settings.submenu = {std::move(folders), std::move(keys)};
     items.push_back(std::move(settings));
     return menu;

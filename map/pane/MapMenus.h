@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandId.h"
+
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -16,13 +18,13 @@ namespace mapmenus {
 struct Item {
     int tag = 0;
     QString titleKey;   // a string-table key ("*" becomes the word for the pointer's place)
-    QString action;   // the command; empty for headers and submenus
+    std::optional<CommandId> command;   // none for headers and submenus
     bool separator = false;
     bool hidden = false;
     bool carriesPoint = false;   // the item acts at the pointer's screen position
     std::vector<Item> submenu;
 
-    static Item command(int tag, QString titleKey, QString action);
+    static Item of(int tag, QString titleKey, std::optional<CommandId> command);
     static Item line();
 };
 
@@ -33,9 +35,9 @@ struct Menu {
 };
 
 // Tags of the context menu's items.
-inline constexpr int kMoveToPointerTag = 10;   // "moveToPointerPosition:"
-inline constexpr int kMoveAllToPointerTag = 11;   // "moveAllToPointerPosition:"
-inline constexpr int kAddToPointerTag = 12;   // "addToPointerPosition:"
+inline constexpr int kMoveToPointerTag = 10;   // MoveToPointerPosition
+inline constexpr int kMoveAllToPointerTag = 11;   // MoveAllToPointerPosition
+inline constexpr int kAddToPointerTag = 12;   // AddToPointerPosition
 inline constexpr int kPreviewsBarTag = 20;   // shown for the strip or the button while the bar is hidden
 inline constexpr int kPreviewStateTag = 21;
 inline constexpr int kOwnWindowTag = 22;   // the map in its own window, or back in the main window

@@ -70,8 +70,8 @@ FolderShiftBarController::FolderShiftBarController(Host& hub, FolderDateShiftBar
     for (QPushButton* save : {bar.saveTogetherButton(), bar.saveSeparateButton()}) {
         connect(save, &QPushButton::clicked, this, [this, save] {
             // The button carries the name of its alternative save while it offers that one.
-            if (const QString alternative = save->property("saveAction").toString(); !alternative.isEmpty()) {
-                m_hub.perform(alternative);
+            if (const std::optional<CommandId> alternative = commandNamed(save->property("saveAction").toString())) {
+                m_hub.perform(*alternative, 0);
             } else {
                 m_hub.perform(CommandId::DateValuesSave, 0);
             }
@@ -346,9 +346,9 @@ QMenu* FolderShiftBarController::showDateValuesResetSingleModeCM(const QPoint& g
     menu->setObjectName(QStringLiteral("singleModeResetMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const shiftdisplay::ResetMenuItem& item : items) {
-        const QString action = item.action;
+        const CommandId command = item.command;
         connect(menu->addAction(platform::localized(item.titleKey)), &QAction::triggered, this,
-                [this, action] { m_hub.perform(action); });
+                [this, command] { m_hub.perform(command, 0); });
     }
     if (popUp) {
         menu->popup(globalPoint);

@@ -32,7 +32,6 @@ public:
     public:
         // A command of the application, by id or by the name a button or menu item carries.
         virtual void perform(CommandId command, qint64 tag) = 0;
-        virtual void perform(const QString& action) = 0;
         // The full-screen preview (or the grid's) is in front.
         [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
         // The open folders, the folder-shift engine, and the timeline the previews follow.

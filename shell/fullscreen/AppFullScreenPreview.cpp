@@ -115,11 +115,12 @@ AppFullScreenPreview::AppFullScreenPreview(Host& hub, QObject* parent)
                 [this](QPoint at) { showContextMenu(at); });
         connect(m_widget, &FullScreenPreviewWidget::trashKeyPressed, this, [this](bool dependentFile) {
             // As the File menu's item would: validated first (a run under way, missing files), then performed.
+            const CommandId command =
+                dependentFile ? CommandId::MovePicSelectionsDependentFilesToTrash : CommandId::MovePicSelectionToTrash;
             MenuItemInfo item;
-            item.action = commandName(dependentFile ? CommandId::MovePicSelectionsDependentFilesToTrash
-                                                    : CommandId::MovePicSelectionToTrash);
+            item.action = commandName(command);
             if (m_hub.validateMenuItem(item).enabled) {
-                m_hub.perform(item.action, 0);
+                m_hub.perform(command, 0);
             }
         });
         connect(m_widget, &FullScreenPreviewWidget::upscalingToggled, this, [this] {
@@ -278,7 +279,8 @@ std::optional<MenuItemValidation> AppFullScreenPreview::validateMenuItem(const A
             state.movieRate = controller->movieRateForMenus();
         }
     }
-    const std::optional<FspMenuValidation::Answer> answer = FspMenuValidation::validate(item.action, state, item.tag);
+    const std::optional<FspMenuValidation::Answer> answer =
+        FspMenuValidation::validate(item.command(), state, item.tag);
     if (!answer) {
         return std::nullopt;
     }

@@ -12,7 +12,7 @@ namespace map_menu_presenter {
 
 namespace {
 
-const char* const kMapActionProperty = "mapMenuAction";
+const char* const kMapCommandProperty = "mapMenuCommand";
 const char* const kMapTagProperty = "mapMenuTag";
 const char* const kMapPointProperty = "mapMenuPoint";
 const char* const kPinIdProperty = "mapMenuPinId";
@@ -26,12 +26,12 @@ QString mapTitle(const mapmenus::Item& item, const QString& placeWord) {
 }
 
 void validateMapItem(MenuCommandHost& commands, QAction& action, const mapmenus::Item& item, bool hasPoint) {
-    if (!commands.canPerform(item.action)) {
+    if (!item.command || !commands.canPerform(*item.command)) {
         action.setEnabled(false);   // a command this build does not carry
         return;
     }
     MenuItemInfo info;
-    info.action = item.action;
+    info.action = commandName(*item.command);
     info.tag = item.tag;
     info.title = action.text();
     info.isInContextMenu = true;
@@ -71,14 +71,15 @@ void fill(MenuCommandHost& commands, QMenu& menu, const std::vector<mapmenus::It
             continue;
         }
         QAction* action = menu.addAction(mapTitle(item, placeWord));
-        action->setProperty(kMapActionProperty, item.action);
+        action->setProperty(kMapCommandProperty,
+                            item.command ? QVariant::fromValue(*item.command) : QVariant::fromValue(QString()));
         action->setProperty(kMapTagProperty, item.tag);
         action->setProperty(kMapPointProperty, item.carriesPoint);
         if (item.hidden) {
             action->setVisible(false);
             continue;
         }
-        if (item.action.isEmpty()) {
+        if (!item.command) {
             action->setEnabled(false);
             continue;
         }
@@ -94,11 +95,14 @@ QMenu* build(MenuCommandHost& commands, const std::vector<mapmenus::Item>& items
 }
 
 std::optional<Chosen> chosenOf(const QAction* action) {
-    if (!action || !action->property(kMapActionProperty).isValid()) {
+    if (!action || !action->property(kMapCommandProperty).isValid()) {
         return std::nullopt;
     }
     Chosen chosen;
-    chosen.action = action->property(kMapActionProperty).toString();
+    if (const QVariant command = action->property(kMapCommandProperty);
+        command.metaType() == QMetaType::fromType<CommandId>()) {
+        chosen.command = command.value<CommandId>();
+    }
     chosen.tag = action->property(kMapTagProperty).toInt();
     chosen.carriesPoint = action->property(kMapPointProperty).toBool();
     chosen.title = action->text();

@@ -20,7 +20,7 @@ class QWidget;
 namespace map_menu_presenter {
 
 struct Chosen {
-    QString action;
+    std::optional<CommandId> command;
     int tag = 0;
     bool carriesPoint = false;
     QString title;

@@ -266,17 +266,17 @@ void MapPaneController::showFolderFilterContextMenu(QPoint global) {
 
 void MapPaneController::performChosen(QAction* chosen, QPoint global, const std::optional<GeoCoordinate>& at) {
     const std::optional<map_menu_presenter::Chosen> item = map_menu_presenter::chosenOf(chosen);
-    if (!item || item->action.isEmpty()) {
+    if (!item || !item->command) {
         return;
     }
-    if (isPanePointAction(commandNamed(item->action))) {
-        placeAt(item->action, global, item->title, at);
+    if (isPanePointAction(item->command)) {
+        placeAt(*item->command, global, item->title, at);
         return;
     }
-    m_hub.perform(item->action, item->tag);
+    m_hub.perform(*item->command, item->tag);
 }
 
-void MapPaneController::placeAt(const QString& action, QPoint global, const QString& title,
+void MapPaneController::placeAt(CommandId command, QPoint global, const QString& title,
                                 const std::optional<GeoCoordinate>& at) {
     if (!m_view) {
         return;
@@ -287,7 +287,6 @@ void MapPaneController::placeAt(const QString& action, QPoint global, const QStr
     }
     QString name = title;
     name.remove(QLatin1Char('&'));
-    const std::optional<CommandId> command = commandNamed(action);
     if (command == CommandId::MoveToPointerPosition) {
         m_location.moveToLocation(c, name);
     } else if (command == CommandId::MoveAllToPointerPosition) {
@@ -314,7 +313,7 @@ bool MapPaneController::dropSelection(QPointF viewPoint, const std::function<voi
     QAction* chosen = runMenu(menu, global);
     m_location.abortTrackSnap();
     const std::optional<map_menu_presenter::Chosen> choice = map_menu_presenter::chosenOf(chosen);
-    if (!choice || choice->action.isEmpty()) {
+    if (!choice || !choice->command) {
         return false;
     }
     performChosen(chosen, global);
@@ -628,11 +627,11 @@ void MapPaneController::registerCommands(CommandTable& commands, Host& hub, std:
     commands.add(CommandId::ChangeMapPreviewState, [&defaults](qint64 tag) {
         defaults.setValue(kPanePreviewStateKey, QVariant::fromValue<qint64>(tag));
     });
-    for (const CommandId action :
+    for (const CommandId command :
          {CommandId::MoveToPointerPosition, CommandId::MoveAllToPointerPosition, CommandId::AddToPointerPosition}) {
-        commands.add(action, [pane, name = QString(commandName(action))](qint64) {
+        commands.add(command, [pane, command](qint64) {
             if (MapPaneController* p = pane()) {
-                p->placeAt(name, QCursor::pos(), {});
+                p->placeAt(command, QCursor::pos(), {});
             }
         });
     }

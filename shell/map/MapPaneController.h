@@ -77,7 +77,6 @@ public:
         // The previews bar under the map comes or goes.
         virtual void refreshPreviewsBarPlace() = 0;
         virtual void perform(CommandId command, qint64 tag) = 0;
-        virtual void perform(const QString& action, qint64 tag) = 0;
 
     protected:
         ~Host() = default;
@@ -154,7 +153,7 @@ private:
     [[nodiscard]] QAction* runMenu(QMenu& menu, QPoint global, QAction* at = nullptr);
     // The location items act at the screen point, or at `at` when given.
     void performChosen(QAction* chosen, QPoint global, const std::optional<GeoCoordinate>& at = std::nullopt);
-    void placeAt(const QString& action, QPoint global, const QString& title,
+    void placeAt(CommandId command, QPoint global, const QString& title,
                  const std::optional<GeoCoordinate>& at = std::nullopt);
     [[nodiscard]] bool isOnSearchPin(QPointF viewPoint) const;
     [[nodiscard]] mapmenus::OverlapPin overlapPinOf(uint64_t id) const;

@@ -13,8 +13,8 @@ struct MenuItemValidation;
 class MenuCommandHost {
 public:
     [[nodiscard]] virtual bool canPerform(const QString& action) const = 0;
+    [[nodiscard]] virtual bool canPerform(CommandId command) const = 0;
     [[nodiscard]] virtual MenuItemValidation validateMenuItem(const MenuItemInfo& item) const = 0;
-    virtual void perform(const QString& action, qint64 tag) = 0;
     virtual void perform(CommandId command, qint64 tag) = 0;
 
 protected:

@@ -78,7 +78,7 @@ MenuItemValidation MenuValidation::validate(const MenuItemInfo& item) const {
     // The File menu's folder items follow the folder menus' rules.
     if (command == CommandId::RevealFolder || command == CommandId::ReconnectSelectedFolder) {
         if (const auto state = sidebar::validateFolderItem(
-                sidebar::MenuItemModel::item(static_cast<int>(item.tag), QString(), item.action),
+                sidebar::MenuItemModel::item(static_cast<int>(item.tag), QString(), command),
                 m_host.folderItemContext())) {
             MenuItemValidation result;
             result.enabled = state->enabled;

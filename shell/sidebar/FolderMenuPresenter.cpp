@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kActionProperty = "folderMenuAction";
+const char* const kCommandProperty = "folderMenuCommand";
 const char* const kTagProperty = "folderMenuTag";
 
 }   // namespace
@@ -49,15 +49,15 @@ void FolderMenuPresenter::fill(QMenu& menu, const std::vector<sidebar::MenuItemM
             continue;
         }
         QAction* action = menu.addAction(title);
-        action->setProperty(kActionProperty, item.action);
         action->setProperty(kTagProperty, item.tag);
-        action->setEnabled(item.enabled && !item.action.isEmpty());
-        if (item.action.isEmpty()) {
+        action->setEnabled(item.enabled && item.command);
+        if (!item.command) {
             continue;
         }
+        action->setProperty(kCommandProperty, QVariant::fromValue(*item.command));
         QObject::connect(action, &QAction::triggered, action, [hooks = m_hooks, item] {
             if (hooks->run) {
-                hooks->run(item.action, item.tag, item.represented);
+                hooks->run(*item.command, item.tag, item.represented);
             }
         });
     }
@@ -72,12 +72,12 @@ void FolderMenuPresenter::validate(QMenu& menu, bool forUnselectedFolder, bool t
                 action->setText(*title);
             }
         }
-        const QString name = action->property(kActionProperty).toString();
-        if (name.isEmpty()) {
+        const QVariant command = action->property(kCommandProperty);
+        if (!command.isValid()) {
             continue;
         }
         sidebar::MenuItemModel item;
-        item.action = name;
+        item.command = command.value<CommandId>();
         item.tag = action->property(kTagProperty).toInt();
         if (const auto state = sidebar::validateFolderItem(item, context)) {
             action->setEnabled(state->enabled);
@@ -89,7 +89,7 @@ void FolderMenuPresenter::validate(QMenu& menu, bool forUnselectedFolder, bool t
             continue;
         }
         const std::optional<Validation> hub =
-            m_hooks->hubValidation ? m_hooks->hubValidation(name, item.tag) : std::nullopt;
+            m_hooks->hubValidation ? m_hooks->hubValidation(*item.command, item.tag) : std::nullopt;
         action->setEnabled(hub && hub->enabled);
         if (hub && hub->state) {
             // No mixed check mark in Qt: a mixed choice shows a dash instead.
@@ -112,7 +112,7 @@ void FolderMenuPresenter::fillMoveMenu(QMenu& menu, const std::shared_ptr<const 
         const QVariant identity = hooks->moveIdentity ? QVariant(hooks->moveIdentity(position)) : QVariant();
         QObject::connect(action, &QAction::triggered, action, [hooks, position, identity] {
             if (hooks->run) {
-                hooks->run(commandName(CommandId::MoveFiles), position, identity);
+                hooks->run(CommandId::MoveFiles, position, identity);
             }
         });
     }

@@ -24,8 +24,8 @@ public:
     };
     struct Hooks {
         std::function<sidebar::FolderItemContext()> itemContext;
-        // The application's validation of an action it answers; none when it does not know the action.
-        std::function<std::optional<Validation>(const QString& action, int tag)> hubValidation;
+        // The application's validation of a command it answers; none when it does not know the command.
+        std::function<std::optional<Validation>(CommandId command, int tag)> hubValidation;
         std::function<sidebar::MoveMenuContent()> moveContent;
         std::function<QString(int position)> moveTitle;
         std::function<QIcon(int position)> moveIcon;
@@ -34,7 +34,7 @@ public:
         // The title the menu's own item with this tag takes when the menu opens (the selection's summary, the items
         // for group partners); none: the title stays.
         std::function<std::optional<QString>(int tag)> itemTitle;
-        std::function<void(const QString& action, int tag, const QVariant& represented)> run;
+        std::function<void(CommandId command, int tag, const QVariant& represented)> run;
     };
 
     explicit FolderMenuPresenter(Hooks hooks) : m_hooks(std::make_shared<const Hooks>(std::move(hooks))) {}

@@ -182,10 +182,10 @@ MySidebarController::MySidebarController(Host& hub, QTreeView& outline, FolderDa
         }
         QAction* item = m_settingsMenu->addAction(platform::localized(entry.titleKey));
         item->setObjectName(entry.identifier);
-        item->setData(QVariantList{entry.action, QVariant::fromValue<qint64>(entry.tag)});
-        const QString action = entry.action;
+        item->setData(QVariantList{QVariant::fromValue(entry.command), QVariant::fromValue<qint64>(entry.tag)});
+        const CommandId command = entry.command;
         const qint64 tag = entry.tag;
-        connect(item, &QAction::triggered, this, [this, action, tag] { m_hub.perform(action, tag); });
+        connect(item, &QAction::triggered, this, [this, command, tag] { m_hub.perform(command, tag); });
     }
     connect(m_settingsMenu, &QMenu::aboutToShow, this, &MySidebarController::menuNeedsUpdate);
     clearScrollPositions();
@@ -280,7 +280,7 @@ void MySidebarController::menuNeedsUpdate() {
             !sidebar::isSettingsItemHidden(item->objectName(), m_tabs.isTabBarOpen(), m_tabs.selectedTag()));
         const QVariantList command = item->data().toList();
         const auto result =
-            sidebar::validateSidebarItem(command.value(0).toString(), command.value(1).toLongLong(), facts);
+            sidebar::validateSidebarItem(command.value(0).value<CommandId>(), command.value(1).toLongLong(), facts);
         if (!result) {
             continue;
         }

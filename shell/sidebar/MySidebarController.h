@@ -77,7 +77,7 @@ public:
         // The shown source again after a filter change (option 1 keeps the selection), and the filter's text.
         virtual void buildNewSourceWithNewSelectionOption(int option, bool optimizedRefilterOnly) = 0;
         virtual void refreshCurrentlyFilteredString() = 0;
-        virtual void perform(const QString& action, qint64 tag) = 0;
+        virtual void perform(CommandId command, qint64 tag) = 0;
 
     protected:
         ~Host() = default;

@@ -76,12 +76,12 @@ QString titleOf(const Item& item, const MySinglePic* pic) {
 }
 
 void applyValidation(Host& hub, QAction& action, const Item& item) {
-    if (!hub.canPerform(item.action)) {
+    if (!item.command || !hub.canPerform(*item.command)) {
         action.setEnabled(false);   // a command this build does not carry
         return;
     }
     MenuItemInfo info;
-    info.action = item.action;
+    info.action = commandName(*item.command);
     info.tag = item.tag;
     info.isAlternate = item.alternate;
     info.title = action.text();
@@ -123,7 +123,7 @@ void fillRating(Host& hub, MyTimeline& timeline, QMenu& menu) {
     const std::array<int, 6> states = strip_menus::ratingStates(main, multi);
     std::vector<Item> items;
     for (int tag = 0; tag < 6; ++tag) {
-        items.push_back(Item::command(tag, QLatin1String(titles[tag]), commandName(actions[tag])));
+        items.push_back(Item::of(tag, QLatin1String(titles[tag]), actions[tag]));
     }
     fill(hub, timeline, menu, items, nullptr);
     const QList<QAction*> rated = menu.actions();
@@ -209,7 +209,7 @@ void fill(Host& hub, MyTimeline& timeline, QMenu& menu, const std::vector<Item>&
         if (item.indentation > 0) {
             action->setText(QStringLiteral("    ") + action->text());
         }
-        if (item.action.isEmpty()) {
+        if (!item.command) {
             action->setEnabled(false);
             continue;
         }
@@ -217,8 +217,8 @@ void fill(Host& hub, MyTimeline& timeline, QMenu& menu, const std::vector<Item>&
             strip_menus::CommandContext context;
             context.appBlocked = hub.isAppBlocked();
             context.fullScreenFront = hub.isFspOrVqsFspInFront();
-            action->setEnabled(item.enabled && strip_menus::isCommandEnabled(item.action, context));
-            const bool extend = commandNamed(item.action) == CommandId::ContextMenuExtendThumbSelection;
+            action->setEnabled(item.enabled && strip_menus::isCommandEnabled(item.command, context));
+            const bool extend = item.command == CommandId::ContextMenuExtendThumbSelection;
             QObject::connect(action, &QAction::triggered, action, [&hub, &timeline, clicked, extend] {
                 const std::shared_ptr<MySinglePic> chosen = clicked.lock();
                 if (!chosen || chosen->indexInSource_filtered() < 0) {
@@ -235,7 +235,7 @@ void fill(Host& hub, MyTimeline& timeline, QMenu& menu, const std::vector<Item>&
         }
         applyValidation(hub, *action, item);
         QObject::connect(action, &QAction::triggered, action,
-                         [&hub, name = item.action, tag = item.tag] { hub.perform(name, tag); });
+                         [&hub, command = *item.command, tag = item.tag] { hub.perform(command, tag); });
     }
 }
 

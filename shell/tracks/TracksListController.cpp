@@ -692,7 +692,7 @@ void TracksListController::showContextMenu(const QPoint& globalPos, int clickedR
                         target->actions()[target->actions().size() - 2]->setVisible(false);
                     }
                 }
-                const QString command = item.action;
+                const std::optional<CommandId> command = item.command;
                 const QVariant represented = item.represented;
                 connect(action, &QAction::triggered, this,
                         [this, command, represented] { perform(command, represented); });
@@ -711,7 +711,7 @@ void TracksListController::changeLinks(int type, const QStringList& keys, const 
     refreshUI();
 }
 
-void TracksListController::perform(const QString& action, const QVariant& represented) {
+void TracksListController::perform(std::optional<CommandId> command, const QVariant& represented) {
     // Every item names its tracks by key; keys of tracks removed meanwhile name nothing.
     QStringList keys;
     for (const QString& key : tracks_menu::keysOf(represented)) {
@@ -719,7 +719,6 @@ void TracksListController::perform(const QString& action, const QVariant& repres
             keys.append(key);
         }
     }
-    const std::optional<CommandId> command = commandNamed(action);
     if (keys.isEmpty() && command != CommandId::SelectAllTracks) {
         return;
     }
@@ -1064,7 +1063,7 @@ void TracksListController::fillMediaLinkMenu(QMenu& menu) {
                 if (item.state == -1) {
                     action->setText(QStringLiteral("\u2013 ") + item.title);   // mixed
                 }
-                action->setEnabled(!item.action.isEmpty() && !blocked);
+                action->setEnabled(item.command && !blocked);
                 const int kind = item.kind;
                 // The items act on the media as they were selected when the menu opened, while they are still shown.
                 QPointer<TracksListController> self(this);

@@ -147,7 +147,7 @@ public:
     // --- Context menu: its data for the clicked row (-1 none), shown at a global position; running an item.
     [[nodiscard]] sidebar::MenuModel contextMenuModel(int clickedRow) const;
     void showContextMenu(const QPoint& globalPos, int clickedRow);
-    void perform(const QString& action, const QVariant& represented);
+    void perform(std::optional<CommandId> command, const QVariant& represented);
 
     // --- The start time edited in a row.
     void editTrackTime(const QStringList& keys, const QString& title);

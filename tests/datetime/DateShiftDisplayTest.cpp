@@ -309,10 +309,10 @@ TEST(DateShiftDisplay, AlternativeSaveAndTheSingleModeResetMenu) {
     using Item = shiftdisplay::ResetMenuItem;
     EXPECT_TRUE(shiftdisplay::singleModeResetMenu(false, 0, 0).empty());
     EXPECT_EQ(shiftdisplay::singleModeResetMenu(true, 0, 2),
-              (std::vector<Item>{{"resetAllInSingleMode", "removeAllDates:"},
-                                 {"completeDateTimeTags_remove_all", "removeAllExifDateTimeTagAdditions:"}}));
+              (std::vector<Item>{{"resetAllInSingleMode", CommandId::RemoveAllDates},
+                                 {"completeDateTimeTags_remove_all", CommandId::RemoveAllExifDateTimeTagAdditions}}));
     EXPECT_EQ(shiftdisplay::singleModeResetMenu(false, 1, 0),
-              (std::vector<Item>{{"removeLocationChange_all", "removeAllLocations:"}}));
+              (std::vector<Item>{{"removeLocationChange_all", CommandId::RemoveAllLocations}}));
 }
 
 // A Live Photo sorted by its movie: the date picked for it is the movie's, moved to the still by their distance;

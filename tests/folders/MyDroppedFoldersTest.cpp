@@ -125,7 +125,7 @@ public:
 private:
     void record(const platform::Notification& n) {
         QString entry = n.name;
-        if (n.name == QStringLiteral("expertRelevantChangeWasMade")) {
+        if (n.name == notifications::kExpertRelevantChangeWasMade) {
             entry += " " + n.userInfo.value(QStringLiteral("changeType")).toString();
         }
         if (const auto* folders = n.objectAs<const std::vector<MySingleFolder*>>()) {
@@ -255,7 +255,7 @@ TEST_F(MyDroppedFoldersTest, ClosingAFolderEmptiesItAndTellsTheViewsBeforeItGoes
     m_folders.deleteFolder(a);
     EXPECT_TRUE(m_folders.droppedFolders().empty());
     EXPECT_NE(std::find(m_log.cbegin(), m_log.cend(), QStringLiteral("sidebar.deselectAll")), m_log.cend());
-    EXPECT_NE(std::find(posted.names.cbegin(), posted.names.cend(), QStringLiteral("disableFilters")),
+    EXPECT_NE(std::find(posted.names.cbegin(), posted.names.cend(), QString(notifications::kDisableFilters)),
               posted.names.cend());
 }
 
@@ -473,7 +473,7 @@ TEST_F(MyDroppedFoldersTest, SeveralFoldersAndTheCompoundsMembersCloseTogether) 
     m_folders.quickDeleteFolders(m_folders.droppedFolders());
     EXPECT_TRUE(m_folders.droppedFolders().empty());
     EXPECT_EQ(std::count(m_log.cbegin(), m_log.cend(), QStringLiteral("hub.resumeImports")), 0);
-    EXPECT_EQ(posted.names.back(), QStringLiteral("disableFilters"));
+    EXPECT_EQ(posted.names.back(), notifications::kDisableFilters);
 }
 
 TEST_F(MyDroppedFoldersTest, SaveRunsWorkOnFrozenListsThatOutliveClosing) {

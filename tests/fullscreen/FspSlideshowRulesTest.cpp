@@ -87,7 +87,7 @@ TEST(FspMenuValidation, PreviewItemsByState) {
     grid.gridFront = true;
     FspMenuValidation::State closed;
     struct Case {
-        const char* action;
+        CommandId command;
         FspMenuValidation::State state;
         std::optional<bool> enabled;   // none: the application answers
     };
@@ -129,67 +129,66 @@ TEST(FspMenuValidation, PreviewItemsByState) {
     movieUnderGrid.fspFront = false;
     movieUnderGrid.gridFront = true;
     const Case cases[] = {
-        {"stepForward:", movie, true},
-        {"stepForward:", fsp, false},
-        {"stepForward:", movieAtEnd, false},
-        {"jumpForward:", movieAtStart, true},
-        {"stepBackward:", movieAtStart, false},
-        {"jumpBackward:", movieAtEnd, true},
-        {"jumpBackward:", movieUnderGrid, false},
-        {"stepForward:", closed, false},
-        {"positionForward:", movie, true},
-        {"positionBackward:", onePosition, false},
-        {"positionBackward:", oneOtherPosition, true},
-        {"positionForward:", fsp, false},
-        {"playbackSpeedUp:", movie, false},
-        {"playbackSpeedUp:", slowest, true},
-        {"playbackSpeedUp:", fastest, false},
-        {"playbackSlowDown:", fastest, true},
-        {"playbackSlowDown:", slowest, false},
-        {"playMovieFromTheStartIfPossible:", fsp, true},
-        {"playMovieFromTheStartIfPossible:", grid, false},
-        {"increaseSize:", fsp, false},
-        {"increaseSize:", loupeOpen, true},
-        {"increaseSize:", grid, true},
-        {"altIncreaseSize:", grid, false},
-        {"toggleLoupe:", fsp, true},
-        {"toggleLoupe:", grid, false},
-        {"toggleLoupe:", closed, false},
-        {"durationUp:", at85, true},
-        {"durationUp:", at90, false},
-        {"durationUp:", grid, false},
-        {"durationDown:", at1, false},
-        {"durationDown:", at90, true},
-        {"movePicSelectionToTrash:", fsp, true},
-        {"movePicSelectionToTrash:", trashing, false},
-        {"movePicSelectionToTrash:", missing, false},
-        {"movePicSelectionToTrash:", closed, std::nullopt},
-        {"movePicSelectionsDependentFilesToTrash:", fsp, false},
-        {"removePicSelection:", unsaved, false},
-        {"removePicSelection:", grid, true},
-        {"rateUp:", keeper, false},
-        {"rateDown:", keeper, true},
-        {"endMultiSelection:", fsp, false},
-        {"openFolders:", fsp, std::nullopt},
+        {CommandId::StepForward, movie, true},
+        {CommandId::StepForward, fsp, false},
+        {CommandId::StepForward, movieAtEnd, false},
+        {CommandId::JumpForward, movieAtStart, true},
+        {CommandId::StepBackward, movieAtStart, false},
+        {CommandId::JumpBackward, movieAtEnd, true},
+        {CommandId::JumpBackward, movieUnderGrid, false},
+        {CommandId::StepForward, closed, false},
+        {CommandId::PositionForward, movie, true},
+        {CommandId::PositionBackward, onePosition, false},
+        {CommandId::PositionBackward, oneOtherPosition, true},
+        {CommandId::PositionForward, fsp, false},
+        {CommandId::PlaybackSpeedUp, movie, false},
+        {CommandId::PlaybackSpeedUp, slowest, true},
+        {CommandId::PlaybackSpeedUp, fastest, false},
+        {CommandId::PlaybackSlowDown, fastest, true},
+        {CommandId::PlaybackSlowDown, slowest, false},
+        {CommandId::PlayMovieFromTheStartIfPossible, fsp, true},
+        {CommandId::PlayMovieFromTheStartIfPossible, grid, false},
+        {CommandId::IncreaseSize, fsp, false},
+        {CommandId::IncreaseSize, loupeOpen, true},
+        {CommandId::IncreaseSize, grid, true},
+        {CommandId::AltIncreaseSize, grid, false},
+        {CommandId::ToggleLoupe, fsp, true},
+        {CommandId::ToggleLoupe, grid, false},
+        {CommandId::ToggleLoupe, closed, false},
+        {CommandId::DurationUp, at85, true},
+        {CommandId::DurationUp, at90, false},
+        {CommandId::DurationUp, grid, false},
+        {CommandId::DurationDown, at1, false},
+        {CommandId::DurationDown, at90, true},
+        {CommandId::MovePicSelectionToTrash, fsp, true},
+        {CommandId::MovePicSelectionToTrash, trashing, false},
+        {CommandId::MovePicSelectionToTrash, missing, false},
+        {CommandId::MovePicSelectionToTrash, closed, std::nullopt},
+        {CommandId::MovePicSelectionsDependentFilesToTrash, fsp, false},
+        {CommandId::RemovePicSelection, unsaved, false},
+        {CommandId::RemovePicSelection, grid, true},
+        {CommandId::RateUp, keeper, false},
+        {CommandId::RateDown, keeper, true},
+        {CommandId::EndMultiSelection, fsp, false},
+        {CommandId::OpenFolders, fsp, std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<FspMenuValidation::Answer> answer =
-            FspMenuValidation::validate(QLatin1String(c.action), c.state);
-        ASSERT_EQ(answer.has_value(), c.enabled.has_value()) << c.action;
+        const std::optional<FspMenuValidation::Answer> answer = FspMenuValidation::validate(c.command, c.state);
+        ASSERT_EQ(answer.has_value(), c.enabled.has_value()) << QString(commandName(c.command)).toStdString();
         if (answer) {
-            EXPECT_EQ(answer->enabled, *c.enabled)
-                << c.action << " fsp " << c.state.fspFront << " grid " << c.state.gridFront;
+            EXPECT_EQ(answer->enabled, *c.enabled) << QString(commandName(c.command)).toStdString() << " fsp "
+                                                   << c.state.fspFront << " grid " << c.state.gridFront;
         }
     }
     FspMenuValidation::State random = fsp;
     random.randomMode = 1;
-    EXPECT_EQ(FspMenuValidation::validate(QStringLiteral("toggleRandomPlay:"), random)->checked, true);
-    EXPECT_EQ(FspMenuValidation::validate(QStringLiteral("toggleLoupe:"), loupeOpen)->checked, true);
+    EXPECT_EQ(FspMenuValidation::validate(CommandId::ToggleRandomPlay, random)->checked, true);
+    EXPECT_EQ(FspMenuValidation::validate(CommandId::ToggleLoupe, loupeOpen)->checked, true);
     // The rating menu's items carry the current item's rating.
-    EXPECT_EQ(FspMenuValidation::validate(QStringLiteral("rateKeeper:"), keeper)->checked, true);
-    EXPECT_EQ(FspMenuValidation::validate(QStringLiteral("rateNeutral:"), keeper)->checked, false);
-    EXPECT_EQ(FspMenuValidation::validate(QStringLiteral("rateNeutral:"), fsp)->checked, true);
-    EXPECT_EQ(FspMenuValidation::validate(QStringLiteral("rateRejected:"), fsp)->checked, false);
+    EXPECT_EQ(FspMenuValidation::validate(CommandId::RateKeeper, keeper)->checked, true);
+    EXPECT_EQ(FspMenuValidation::validate(CommandId::RateNeutral, keeper)->checked, false);
+    EXPECT_EQ(FspMenuValidation::validate(CommandId::RateNeutral, fsp)->checked, true);
+    EXPECT_EQ(FspMenuValidation::validate(CommandId::RateRejected, fsp)->checked, false);
 }
 
 // The slideshow menu's type icon item says what it does for the shown item; its "from the start" alternative shows
@@ -229,7 +228,7 @@ TEST(FspMenuValidationRules, TheTypeIconItemIsTitledByTheShownItem) {
         state.rawPlusJpgAlternative = c.rawShown;
         state.independentMoviePlaybackPossible = true;
         const std::optional<FspMenuValidation::Answer> answer =
-            FspMenuValidation::validate(QStringLiteral("clickedTypeIcon:"), state, c.tag);
+            FspMenuValidation::validate(CommandId::ClickedTypeIcon, state, c.tag);
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->titleKey, QLatin1String(c.title)) << c.title;
         EXPECT_EQ(answer->enabled, c.enabled) << c.title << " tag " << c.tag;

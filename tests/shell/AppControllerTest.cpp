@@ -140,7 +140,7 @@ TEST(AppController, RealStateStoreKeepsTheFoldersAcrossAQuit) {
             },
             30000));
         controller.theDataSource().droppedFolders().front()->setSfDateModificationsFromTimeInterval(7200.0, false);
-        controller.perform("terminateCustom:", 1);   // quit and keep the state
+        controller.perform(CommandId::TerminateCustom, 1);   // quit and keep the state
         ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
     }
     const QString foldersFile = QDir(environment.supportFolder()).filePath("savedFolders_v6");
@@ -187,7 +187,7 @@ TEST(AppController, ARestoredOlderFolderIsLoadedAgain) {
         ASSERT_NE(tagged, pics.end());
         redated = (*tagged)->spName();
         (*tagged)->setSpType(DateSource::StillFileDate);
-        controller.perform("terminateCustom:", 1);   // quit and keep the state
+        controller.perform(CommandId::TerminateCustom, 1);   // quit and keep the state
         ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
     }
     AppController controller;
@@ -241,7 +241,7 @@ TEST(AppController, ViewMenuInformationSizeFollowsTheShownView) {
     EXPECT_EQ(header(), platform::localized(QStringLiteral("infos_size_timeline_STD")));
     EXPECT_FALSE(menus.item(QStringLiteral("togglePopoverSize:"), 1)->isEnabled());
     const qint64 timelineSize = other(QStringLiteral("usePopoverAltSize"));
-    controller.perform(QStringLiteral("togglePopoverSize:"), timelineSize);
+    controller.perform(CommandId::TogglePopoverSize, timelineSize);
     EXPECT_EQ(defaults.integerForKey(QStringLiteral("usePopoverAltSize")), timelineSize);
     EXPECT_TRUE(waitUntil([&] { return posted == 1; }));
 
@@ -250,8 +250,8 @@ TEST(AppController, ViewMenuInformationSizeFollowsTheShownView) {
     EXPECT_EQ(header(), platform::localized(QStringLiteral("infos_size_grid_STD")));
     const QString gridKey = controller.vqsController()->infoSizeKey();
     const qint64 gridSize = other(gridKey);
-    controller.perform(QStringLiteral("togglePopoverSize:"), gridSize);
-    controller.perform(QStringLiteral("togglePopoverSize:"), gridSize);   // already the size: nothing more
+    controller.perform(CommandId::TogglePopoverSize, gridSize);
+    controller.perform(CommandId::TogglePopoverSize, gridSize);   // already the size: nothing more
     EXPECT_EQ(defaults.integerForKey(gridKey), gridSize);
     EXPECT_EQ(defaults.integerForKey(QStringLiteral("usePopoverAltSize")), timelineSize);
     EXPECT_TRUE(waitUntil([&] { return posted >= 2; }));
@@ -259,7 +259,7 @@ TEST(AppController, ViewMenuInformationSizeFollowsTheShownView) {
     EXPECT_EQ(posted, 2);
 
     const bool dims = defaults.boolForKey(QStringLiteral("vqsFspDimsNonKeepers"));
-    controller.perform(QStringLiteral("toggleNonKeepersDimming:"));
+    controller.perform(CommandId::ToggleNonKeepersDimming);
     EXPECT_EQ(defaults.boolForKey(QStringLiteral("vqsFspDimsNonKeepers")), !dims);
     menus.validate();
     EXPECT_FALSE(menus.item(QStringLiteral("toggleNonKeepersDimming:"))->isEnabled());   // no full-screen grid
@@ -285,7 +285,7 @@ TEST(AppController, ViewMenuSortingThumbnailModesAndNewColours) {
     still->setLivePhotoExactTimeCached(platform::Date::fromSecondsSince1970(1.6e9 + 0.5));
 
     const bool byMovie = defaults.boolForKey(QStringLiteral("sortLPsByMov"));
-    controller.perform(QStringLiteral("changeLivePhotoSortMode:"), byMovie ? 0 : 1);
+    controller.perform(CommandId::ChangeLivePhotoSortMode, byMovie ? 0 : 1);
     EXPECT_EQ(defaults.boolForKey(QStringLiteral("sortLPsByMov")), !byMovie);
     // The stale exact time is gone (the refresh may have found the still's exact time again).
     EXPECT_NE(still->livePhotoExactTimeCached(), std::optional(platform::Date::fromSecondsSince1970(1.6e9 + 0.5)));
@@ -293,18 +293,18 @@ TEST(AppController, ViewMenuSortingThumbnailModesAndNewColours) {
     EXPECT_TRUE(menus.item(QStringLiteral("changeLivePhotoSortMode:"), byMovie ? 0 : 1)->isChecked());
     EXPECT_FALSE(menus.item(QStringLiteral("changeLivePhotoSortMode:"), byMovie ? 1 : 0)->isChecked());
 
-    controller.perform(QStringLiteral("changeSlideshowOnlyMode:"), 1);
+    controller.perform(CommandId::ChangeSlideshowOnlyMode, 1);
     EXPECT_TRUE(defaults.boolForKey(QStringLiteral("isSlideshowOnlyAltMode")));
-    controller.perform(QStringLiteral("changeAutoThumbMode:"), 4);
+    controller.perform(CommandId::ChangeAutoThumbMode, 4);
     EXPECT_EQ(defaults.integerForKey(QStringLiteral("autoThumbModeMovies")), 4);
-    controller.perform(QStringLiteral("changedAutoBGThumbGeneration:"), 5);
+    controller.perform(CommandId::ChangedAutoBGThumbGeneration, 5);
     EXPECT_FALSE(defaults.boolForKey(QStringLiteral("autoBGThumbGeneration")));
     menus.validate();
     EXPECT_TRUE(menus.item(QStringLiteral("changeSlideshowOnlyMode:"), 1)->isChecked());
     EXPECT_TRUE(menus.item(QStringLiteral("changeAutoThumbMode:"), 4)->isChecked());
     EXPECT_FALSE(menus.item(QStringLiteral("changeAutoThumbMode:"), 3)->isChecked());
     EXPECT_TRUE(menus.item(QStringLiteral("changedAutoBGThumbGeneration:"), 5)->isChecked());
-    controller.perform(QStringLiteral("changedAutoBGThumbGeneration:"), 6);
+    controller.perform(CommandId::ChangedAutoBGThumbGeneration, 6);
     EXPECT_TRUE(defaults.boolForKey(QStringLiteral("autoBGThumbGeneration")));
 
     int coloured = 0;
@@ -357,7 +357,7 @@ TEST(AppController, SavedStateCarriesTheThumbDateViewAndTheMap) {
 
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     timeline.setPicSelection(timeline.source_filtered().front());
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     ThumbDateView* view = controller.thumbDateView();
     ASSERT_TRUE(view && view->isVisible());
     HoraVaneDatePicker* picker = view->picker();
@@ -399,7 +399,7 @@ TEST(AppController, AStartTakesUpTheDateEditTheMapAndTheResumedStatesName) {
 
         MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
         timeline.setPicSelection(timeline.source_filtered().front());
-        controller.perform(QStringLiteral("changeDates:"));
+        controller.perform(CommandId::ChangeDates);
         ThumbDateView* view = controller.thumbDateView();
         ASSERT_TRUE(view && view->isVisible() && view->picker());
         HoraVaneDatePicker* picker = view->picker();
@@ -408,7 +408,7 @@ TEST(AppController, AStartTakesUpTheDateEditTheMapAndTheResumedStatesName) {
         picker->model().clickedCharacterAtIndex(0);
         highlighted = picker->model().calUnitForCurrentElement();
         ASSERT_NE(highlighted, 0);
-        controller.perform("terminateCustom:", 1);   // quit and keep the state
+        controller.perform(CommandId::TerminateCustom, 1);   // quit and keep the state
         ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
     }
     AppController controller;
@@ -452,7 +452,7 @@ TEST(AppController, ClosingEveryFolderClearsTheGridRowsAndTheMapSearch) {
         search->setText(QStringLiteral("Lyon"));
     }
 
-    controller.perform(QStringLiteral("removeCurrentFolder:"), 22);
+    controller.perform(CommandId::RemoveCurrentFolder, 22);
     ASSERT_TRUE(
         waitUntil([&] { return controller.theDataSource().droppedFolders().empty() && !controller.isAppBlocked(); }));
     EXPECT_TRUE(grid.rowsWithNewHeight().empty());
@@ -692,7 +692,7 @@ TEST(AppController, WithoutAnImportOpeningFoldersSaysItIsNotAvailable) {
     AppController controller;
     controller.installFolderImporter(nullptr);
     controller.applicationDidFinishLaunching();
-    controller.perform("openFolders:");
+    controller.perform(CommandId::OpenFolders);
     ASSERT_NE(controller.openAlert(), nullptr);
     EXPECT_TRUE(controller.openAlert()->text().contains("not available yet"));
     // The alert blocks the interface while it is up, like every sheet.
@@ -719,7 +719,7 @@ TEST(AppController, QuitWithStateAndStartAgainRestoresTheFolder) {
         controller.openFolders({trip});
         ASSERT_TRUE(waitUntil([&] { return fake->imported.size() == 1; }));
         controller.mainWindowController()->navigator().toggleMainNavi(3);   // the grid
-        controller.perform("terminateCustom:", 1);   // quit and keep the state
+        controller.perform(CommandId::TerminateCustom, 1);   // quit and keep the state
         ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }));
         EXPECT_TRUE(QFile::exists(QDir(environment.supportFolder()).filePath("savedFolders_v6")));
         EXPECT_EQ(environment.defaults().integerForKey("stateAtQuitType"), 3);
@@ -758,7 +758,7 @@ TEST(AppController, QuitRules) {
     controller.setIsStandardBlocked(false);
     // Keeping the state without a state store: the user is told, then the quit goes on without it.
     controller.installStateStore(nullptr);
-    controller.perform("terminateCustom:", 1);
+    controller.perform(CommandId::TerminateCustom, 1);
     EXPECT_FALSE(controller.isTerminating());
     ASSERT_NE(controller.openAlert(), nullptr);
     EXPECT_TRUE(controller.openAlert()->text().contains("not available yet"));
@@ -791,12 +791,12 @@ TEST(AppController, SettingsTogglesAndTheirMenuStates) {
     ASSERT_NE(dst, nullptr);
     controller.menus()->validate();
     EXPECT_TRUE(dst->isChecked());
-    controller.perform("toggleDstMarkers:");
+    controller.perform(CommandId::ToggleDstMarkers);
     EXPECT_FALSE(defaults.boolForKey("displayTimelineDstMarkers"));
     EXPECT_FALSE(dst->isChecked());
-    controller.perform("toggleLivePhotoPreview:", 2);
+    controller.perform(CommandId::ToggleLivePhotoPreview, 2);
     EXPECT_EQ(defaults.integerForKey("livePhotoPreviewType"), 2);
-    controller.perform("toggleQtMdtaEnabledGeneralValue:", 0);
+    controller.perform(CommandId::ToggleQtMdtaEnabledGeneralValue, 0);
     EXPECT_FALSE(defaults.boolForKey("isMDTADateEnabled"));
     // A command whose subsystem is missing stays disabled in the menu.
     QAction* trash = controller.menus()->item("dateValuesSave:");
@@ -943,7 +943,7 @@ TEST(AppController, PreferencesOpenFromTheMenuAndThePaletteSizeFollowsThem) {
     platform::UserDefaults& defaults = environment.defaults();
     defaults.setValue("useMonoFolderColors", false);
     EXPECT_EQ(controller.folderColorsCount(), 8);
-    controller.perform("showPrefPanel:");
+    controller.perform(CommandId::ShowPrefPanel);
     const auto prefWindows = [] {
         int shown = 0;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -963,7 +963,7 @@ TEST(AppController, PreferencesOpenFromTheMenuAndThePaletteSizeFollowsThem) {
     ASSERT_NE(window, nullptr);
     window->showPane(0);
     window->close();
-    controller.perform("showPrefPanel:");
+    controller.perform(CommandId::ShowPrefPanel);
     EXPECT_EQ(prefWindows(), 1);
 
     std::vector<QColor> palette = FolderPalette::folderColors(defaults);
@@ -1027,7 +1027,7 @@ TEST(AppController, ClosingACleanFolderNeedsNoQuestion) {
     controller.applicationDidFinishLaunching();
     controller.openFolders({trip});
     ASSERT_TRUE(importedOneFolder(controller));
-    controller.perform("removeCurrentFolder:");
+    controller.perform(CommandId::RemoveCurrentFolder);
     EXPECT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 0; }));
 }
 
@@ -1054,7 +1054,7 @@ TEST(AppController, TheRemoveAllItemAsksOnceAndClosesEveryFolder) {
     const auto unsavedRow = [&] { return quick.rowForKey(QStringLiteral("unsavedDateTime")) >= 0; };
     ASSERT_TRUE(waitUntil(unsavedRow));   // the quick selections list the shifted media as unsaved
     const auto question = [&] {
-        controller.perform(QStringLiteral("removeCurrentFolder:"), 22);
+        controller.perform(CommandId::RemoveCurrentFolder, 22);
         return qobject_cast<QMessageBox*>(controller.sheetManager()->currentSheet());
     };
 
@@ -1086,7 +1086,7 @@ TEST(AppController, TheRemoveAllItemAsksOnceAndClosesEveryFolder) {
         return !controller.folderImporter()->isImporting() && folders.count() == 2 &&
                folders.droppedFolders().back()->sfPics() >= 0;
     }));
-    controller.perform(QStringLiteral("removeAllFolders:"));
+    controller.perform(CommandId::RemoveAllFolders);
     ASSERT_TRUE(waitUntil([&] { return folders.count() == 0; }));
     EXPECT_FALSE(controller.sheetManager()->hasSheet());
     EXPECT_FALSE(controller.importBookkeeping().areImportsSilenced());
@@ -1111,7 +1111,7 @@ TEST(AppController, TheRemoveAllItemClosesOnlyTheEmptyFoldersFromAnEmptyOne) {
         folders.droppedFolders()[0]->sfPics() == 0 ? folders.droppedFolders()[0] : folders.droppedFolders()[1];
     controller.selectFolder(emptyFolder, false);
     ASSERT_EQ(controller.selectedFolder(), emptyFolder);
-    controller.perform(QStringLiteral("removeCurrentFolder:"), 22);
+    controller.perform(CommandId::RemoveCurrentFolder, 22);
     ASSERT_TRUE(waitUntil([&] { return folders.count() == 1; }));
     EXPECT_EQ(folders.droppedFolders().front()->sfFolder(), QStringLiteral("Trip"));
     EXPECT_FALSE(controller.importBookkeeping().areImportsSilenced());
@@ -1161,7 +1161,7 @@ TEST(AppController, SavingFromTheRemovalQuestionClosesTheFoldersAfterTheSave) {
     named("Home")->setSfDateModificationsFromTimeInterval(-3600, false);
     // Answers the question with its first button (save) and saves through the save sheet.
     const auto saveFromQuestion = [&](qint64 tag) {
-        controller.perform(QStringLiteral("removeCurrentFolder:"), tag);
+        controller.perform(CommandId::RemoveCurrentFolder, tag);
         auto* box = qobject_cast<QMessageBox*>(controller.sheetManager()->currentSheet());
         if (!box) {
             return false;
@@ -1257,7 +1257,7 @@ TEST(AppController, TheToolbarFolderButtonOpensTheFolderMenu) {
     ASSERT_TRUE(app.imported);
     AppController& controller = app.controller;
     ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
-    controller.perform("showFolderContextMenu:");
+    controller.perform(CommandId::ShowFolderContextMenu);
     ASSERT_NE(controller.openFolderMenu(), nullptr);
     QStringList titles = menuTitles(controller.openFolderMenu());
     EXPECT_TRUE(titles.contains(platform::localized("menu_removeCurrent")));
@@ -1266,7 +1266,7 @@ TEST(AppController, TheToolbarFolderButtonOpensTheFolderMenu) {
 
     folderOutline(controller)->selectionModel()->clearSelection();
     ASSERT_EQ(controller.selectedFolder(), nullptr);
-    controller.perform("showFolderContextMenu:");
+    controller.perform(CommandId::ShowFolderContextMenu);
     ASSERT_NE(controller.openFolderMenu(), nullptr);
     titles = menuTitles(controller.openFolderMenu());
     EXPECT_TRUE(titles.contains(platform::localized("menu_removeCurrent")));
@@ -1323,7 +1323,7 @@ TEST(AppController, MovingTheSelectionToAnotherOpenFolder) {
     ASSERT_EQ(pics.size(), 1U);
     selectFolderRow(controller, source);
     controller.timelinesController().timeline_previewOrigin().selectThumb(pics.front());
-    controller.perform("moveFiles:", 1 - source);
+    controller.perform(CommandId::MoveFiles, 1 - source);
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(QDir(two).filePath("IMG_0.JPG")); }));
     EXPECT_FALSE(QFile::exists(QDir(one).filePath("IMG_0.JPG")));
 }
@@ -1335,8 +1335,9 @@ TEST(AppController, ReimportAndRemovalCommandsTouchOnlyChangedOrMissingMedia) {
     AppController& controller = app.controller;
     selectFolderRow(controller, 0);
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
-    for (const char* command : {"reimportAll:", "removeAllData:", "reimportSelection:", "removeSelectionData:"}) {
-        controller.perform(QLatin1String(command), 0);
-        EXPECT_EQ(folder->sfPicDetails_fullArray().size(), 2U) << command;
+    for (const CommandId command : {CommandId::ReimportAll, CommandId::RemoveAllData, CommandId::ReimportSelection,
+                                    CommandId::RemoveSelectionData}) {
+        controller.perform(command, 0);
+        EXPECT_EQ(folder->sfPicDetails_fullArray().size(), 2U) << QString(commandName(command)).toStdString();
     }
 }

@@ -45,12 +45,12 @@ namespace {
 class GridDragFixture : public TwelvePicturesApp {
 public:
     // `secondTimeline`: the command that shows a second timeline (and so a second grid) first; none for one.
-    bool open(const QString& secondTimeline = {}) {
+    bool open(std::optional<CommandId> secondTimeline = std::nullopt) {
         if (!openChangingItemByItem()) {
             return false;
         }
-        if (!secondTimeline.isEmpty()) {
-            controller.perform(secondTimeline);
+        if (secondTimeline) {
+            controller.perform(*secondTimeline);
         }
         controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
                                                                       MainNavigator::Source::Control);
@@ -198,7 +198,7 @@ TEST(GridDrag, TheOuterEdgeGapShowsInTheStatusText) {
 // after that item, the mirror's grid takes the selection and the keyboard, and the main grid chooses the next item.
 TEST(GridDrag, DragsReachTheOtherTimelinesGrid) {
     GridDragFixture f;
-    ASSERT_TRUE(f.open(QStringLiteral("addTimelineShelf:")));
+    ASSERT_TRUE(f.open(CommandId::AddTimelineShelf));
     VQSView& grid = *f.grid;
     QWidget& viewport = *grid.viewport();
     MyTimelinesController& timelines = f.controller.timelinesController();
@@ -254,8 +254,8 @@ TEST(GridDrag, DragsReachTheOtherTimelinesGrid) {
     EXPECT_TRUE(timelines.source_allShelfs()->empty());
     EXPECT_EQ(main.source_filtered().size(), 12u);
 
-    f.controller.perform(QStringLiteral("removeTimeline:"));
-    f.controller.perform(QStringLiteral("addTimelineMirror:"));
+    f.controller.perform(CommandId::RemoveTimeline);
+    f.controller.perform(CommandId::AddTimelineMirror);
     VQSView* mirror = secondGrid();
     ASSERT_NE(mirror, nullptr);
     MyTimeline& other = mirror->theTimelineView();

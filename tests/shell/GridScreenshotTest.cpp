@@ -63,7 +63,7 @@ TEST(GridScreenshot, TwoTimelinesShowAsASplitGridOfPictures) {
     controller.mainWindow()->resize(1400, 900);
     controller.openFolders(folders);
     ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000));
-    controller.perform(QStringLiteral("addTimelineMirror:"), 0);
+    controller.perform(CommandId::AddTimelineMirror, 0);
     ASSERT_EQ(controller.timelinesController().visibleTimelines().size(), 2u);
 
     MainNavigator& navigator = controller.mainWindowController()->navigator();

@@ -65,7 +65,7 @@ inline bool saveThroughTheSheet(AppController& controller, const std::function<b
 
 // File ▸ Save All through the rename sheet; true once every sheet has closed and `folder` has nothing left unsaved.
 inline bool saveAllThroughTheSheet(AppController& controller, MySingleFolder& folder) {
-    controller.perform(QStringLiteral("dateValuesSaveAll:"));
+    controller.perform(CommandId::DateValuesSaveAll);
     return saveThroughTheSheet(controller, [&folder] { return !folder.isUnsavedFolder(); });
 }
 
@@ -324,7 +324,7 @@ inline void selectShownPic(AppController& controller, MySinglePic* pic) {
 
 // The time-zone sheet the command opens over the selected folder, once its dialog shows; null when none shows.
 inline TimeZoneSheetController* openedTimeZoneSheet(AppController& controller) {
-    controller.perform(QStringLiteral("openFolderTimezonePicker:"));
+    controller.perform(CommandId::OpenFolderTimezonePicker);
     TimeZoneSheetController* sheet = nullptr;
     waitUntil([&] {
         sheet = dynamic_cast<TimeZoneSheetController*>(controller.theDataSource().folderTimeZonePicker());

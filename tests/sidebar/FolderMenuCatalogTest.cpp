@@ -13,38 +13,38 @@ using sidebar::FolderItemContext;
 using sidebar::MenuItemModel;
 
 TEST(FolderMenuCatalog, FolderItemsFollowTheSelectionAndTheBlockedStates) {
-    const auto state = [](const char* action, const FolderItemContext& c) {
-        MenuItemModel item = MenuItemModel::item(0, QStringLiteral("x"), QLatin1String(action));
+    const auto state = [](CommandId command, const FolderItemContext& c) {
+        MenuItemModel item = MenuItemModel::item(0, QStringLiteral("x"), command);
         return sidebar::validateFolderItem(item, c);
     };
     FolderItemContext c;
     c.hasSelectedFolder = true;
     c.openFolders = 2;
     c.hasMainSelectedItem = true;
-    EXPECT_TRUE(state("revealFolder:", c)->enabled);
-    EXPECT_TRUE(state("openFolderTimezonePicker:", c)->enabled);
-    EXPECT_FALSE(state("reconnectSelectedFolder:", c)->enabled);   // every folder is reachable
+    EXPECT_TRUE(state(CommandId::RevealFolder, c)->enabled);
+    EXPECT_TRUE(state(CommandId::OpenFolderTimezonePicker, c)->enabled);
+    EXPECT_FALSE(state(CommandId::ReconnectSelectedFolder, c)->enabled);   // every folder is reachable
     c.disconnectedFolders = 1;
-    EXPECT_TRUE(state("reconnectSelectedFolder:", c)->enabled);
-    EXPECT_EQ(state("revealFiles:", c)->titleKey, "menu_revealFiles_single");
+    EXPECT_TRUE(state(CommandId::ReconnectSelectedFolder, c)->enabled);
+    EXPECT_EQ(state(CommandId::RevealFiles, c)->titleKey, "menu_revealFiles_single");
     c.hasMultiSelection = true;
-    EXPECT_EQ(state("revealFiles:", c)->titleKey, "menu_revealFiles_multi");
+    EXPECT_EQ(state(CommandId::RevealFiles, c)->titleKey, "menu_revealFiles_multi");
     c.areSelectionFilesFullyMissing = true;   // the single title, disabled
-    EXPECT_EQ(state("revealFiles:", c)->titleKey, "menu_revealFiles_single");
-    EXPECT_FALSE(state("revealFiles:", c)->enabled);
+    EXPECT_EQ(state(CommandId::RevealFiles, c)->titleKey, "menu_revealFiles_single");
+    EXPECT_FALSE(state(CommandId::RevealFiles, c)->enabled);
 
     c.selectedFolderExifIgnored = true;
-    EXPECT_FALSE(state("openFolderTimezonePicker:", c)->enabled);
+    EXPECT_FALSE(state(CommandId::OpenFolderTimezonePicker, c)->enabled);
     c.selectedFolderDisconnected = true;
-    EXPECT_FALSE(state("revealFolder:", c)->enabled);
+    EXPECT_FALSE(state(CommandId::RevealFolder, c)->enabled);
     c.isForUnselectedFolder = true;   // acts on the folder the menu was made for
-    EXPECT_TRUE(state("revealFolder:", c)->enabled);
+    EXPECT_TRUE(state(CommandId::RevealFolder, c)->enabled);
     c.isFullScreenFront = true;
-    EXPECT_FALSE(state("revealFolder:", c)->enabled);
+    EXPECT_FALSE(state(CommandId::RevealFolder, c)->enabled);
     c.isAppBlocked = true;
-    EXPECT_FALSE(state("moveFiles:", c)->enabled);
-    EXPECT_TRUE(state("selectFolder:", c)->enabled);
-    EXPECT_FALSE(state("removeCurrentFolder:", c).has_value());   // the application's own
+    EXPECT_FALSE(state(CommandId::MoveFiles, c)->enabled);
+    EXPECT_TRUE(state(CommandId::SelectFolder, c)->enabled);
+    EXPECT_FALSE(state(CommandId::RemoveCurrentFolder, c).has_value());   // the application's own
 }
 
 TEST(FolderMenuCatalog, MoveTargetsShareTheSourcesFileSystemAndCanTakeTheFiles) {
@@ -85,7 +85,7 @@ TEST(FolderMenuCatalog, MoveTargetsShareTheSourcesFileSystemAndCanTakeTheFiles) 
 
 TEST(FolderMenuCatalog, EditModeItemsShowTheModeAndRefuseSwitchesThatWouldLoseWork) {
     const auto mode = [](int tag, const FolderItemContext& c) {
-        return *sidebar::validateFolderItem(MenuItemModel::item(tag, QString(), QStringLiteral("changeEditMode:")), c);
+        return *sidebar::validateFolderItem(MenuItemModel::item(tag, QString(), CommandId::ChangeEditMode), c);
     };
     FolderItemContext c;
     EXPECT_FALSE(mode(1, c).enabled);   // no folder
@@ -119,7 +119,7 @@ TEST(FolderMenuCatalog, TypeSpecificOptionsKeepTheSectionsThatApply) {
     EXPECT_EQ(tags(items), (std::vector<int>{2, 21}));
     EXPECT_TRUE(items[1].enabled);
     ASSERT_EQ(items[1].submenu.size(), 3u);
-    EXPECT_EQ(items[1].submenu[2].action, QStringLiteral("toggleSortLPsByMovModifier:"));
+    EXPECT_EQ(items[1].submenu[2].command, CommandId::ToggleSortLPsByMovModifier);
     // Opened again after the folder lost its Live Photos: the option stays, disabled.
     std::vector<MenuItemModel> optionOnly = {items[1]};
     sidebar::validateTypeSpecifics(optionOnly, {});

@@ -18,10 +18,9 @@ namespace {
 MenuModel masterFolderMenu() {
     MenuModel menu;
     for (int tag : {2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 17, 18, 19, 80, 81, 99, 200, 222, 653, 655, 666})
-        menu.items.push_back(
-            MenuItemModel::item(tag, QStringLiteral("item %1").arg(tag), QStringLiteral("act%1:").arg(tag)));
+        menu.items.push_back(MenuItemModel::item(tag, QStringLiteral("item %1").arg(tag), CommandId::RevealFolder));
     menu.items.push_back(MenuItemModel::separatorItem());
-    menu.items.push_back(MenuItemModel::item(0, QStringLiteral("Close"), QStringLiteral("removeCurrentFolder:")));
+    menu.items.push_back(MenuItemModel::item(0, QStringLiteral("Close"), CommandId::RemoveCurrentFolder));
     return menu;
 }
 
@@ -92,7 +91,7 @@ TEST(FolderMenus, ExternalChangeItemsSitAboveCloseAndAreNeverDoubled) {
         sidebar::addExternalModifiedItems(menu, changes, 1, true);
     EXPECT_TRUE(sidebar::validateMenuModel(menu).isEmpty());
     const int close = static_cast<int>(menu.items.size()) - 1;
-    ASSERT_EQ(menu.items[static_cast<size_t>(close)].action, QStringLiteral("removeCurrentFolder:"));
+    ASSERT_EQ(menu.items[static_cast<size_t>(close)].command, CommandId::RemoveCurrentFolder);
     std::vector<int> aboveClose;
     for (int i = close - 4; i < close; ++i)
         aboveClose.push_back(menu.items[static_cast<size_t>(i)].tag);
@@ -110,10 +109,10 @@ TEST(FolderMenus, ExternalChangeItemsSitAboveCloseAndAreNeverDoubled) {
 
 TEST(FolderMenus, UnselectedFolderMenuCarriesTheFolderIdentityIntoSubmenus) {
     MenuModel inactive;
-    inactive.items.push_back(MenuItemModel::item(1, QStringLiteral("Select"), QStringLiteral("selectFolder:")));
+    inactive.items.push_back(MenuItemModel::item(1, QStringLiteral("Select"), CommandId::SelectFolder));
     inactive.items.push_back(MenuItemModel::item(2, QStringLiteral("Header")));
     MenuItemModel parent = MenuItemModel::item(3, QStringLiteral("Mode"));
-    parent.submenu.push_back(MenuItemModel::item(1, QStringLiteral("Mode 1"), QStringLiteral("changeEditMode:")));
+    parent.submenu.push_back(MenuItemModel::item(1, QStringLiteral("Mode 1"), CommandId::ChangeEditMode));
     inactive.items.push_back(parent);
     const MenuModel menu = sidebar::folderMenuForUnselected(inactive, QStringLiteral("/photos/a"));
     EXPECT_EQ(menu.items[0].represented.toString(), QStringLiteral("/photos/a"));
@@ -126,10 +125,8 @@ TEST(FolderMenus, UnselectedFolderMenuCarriesTheFolderIdentityIntoSubmenus) {
 // "select folder", and names the folder by its identity.
 TEST(FolderMenus, SelectAllItemsFollowTheSelectionsKind) {
     MenuModel inactive;
-    inactive.items.push_back(
-        MenuItemModel::item(0, QStringLiteral("menu_selectFolder"), QStringLiteral("selectFolder:")));
-    inactive.items.push_back(
-        MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")));
+    inactive.items.push_back(MenuItemModel::item(0, QStringLiteral("menu_selectFolder"), CommandId::SelectFolder));
+    inactive.items.push_back(MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), CommandId::RevealFolder));
     sidebar::FolderMenuFacts mode1;
     sidebar::FolderMenuFacts mode2;
     mode2.editMode = 2;
@@ -151,32 +148,31 @@ TEST(FolderMenus, SelectAllItemsFollowTheSelectionsKind) {
         sidebar::addSelectAllToInactive(menu, c.selected, c.clicked, QStringLiteral("/photos/b"));
         ASSERT_EQ(menu.items.size(), c.added ? 3U : 2U);
         if (c.added) {
-            EXPECT_EQ(menu.items[1].action, QStringLiteral("selectAllFolders:"));
+            EXPECT_EQ(menu.items[1].command, CommandId::SelectAllFolders);
             EXPECT_EQ(menu.items[1].title, QStringLiteral("menu_selectAll_folders"));
             EXPECT_EQ(menu.items[1].represented.toString(), QStringLiteral("/photos/b"));
         }
     }
     MenuModel noSelectItem;
-    noSelectItem.items.push_back(
-        MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), QStringLiteral("revealFolder:")));
+    noSelectItem.items.push_back(MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), CommandId::RevealFolder));
     sidebar::addSelectAllToInactive(noSelectItem, mode1, mode1, QStringLiteral("/photos/b"));
     EXPECT_EQ(noSelectItem.items.size(), 1U);
 
     MenuModel active;
-    active.items.push_back(MenuItemModel::item(0, QStringLiteral("default_selectAll"), QStringLiteral("selectAll:")));
+    active.items.push_back(MenuItemModel::item(0, QStringLiteral("default_selectAll"), CommandId::SelectAll));
     sidebar::addSelectAllToActive(active);
     EXPECT_EQ(active.items[0].title, QStringLiteral("menu_selectAll_media"));
 }
 
 TEST(FolderMenus, ValidationFindsBrokenDescriptions) {
     MenuModel menu;
-    menu.items.push_back(MenuItemModel::item(5, QStringLiteral("a"), QStringLiteral("a:")));
-    menu.items.push_back(MenuItemModel::item(5, QStringLiteral("b"), QStringLiteral("b:")));
+    menu.items.push_back(MenuItemModel::item(5, QStringLiteral("a"), CommandId::Undo));
+    menu.items.push_back(MenuItemModel::item(5, QStringLiteral("b"), CommandId::Redo));
     MenuItemModel separator = MenuItemModel::separatorItem();
-    separator.action = QStringLiteral("x:");
+    separator.command = CommandId::SelectAll;
     menu.items.push_back(separator);
     MenuItemModel sub = MenuItemModel::item(6, QStringLiteral("sub"));
-    MenuItemModel alternate = MenuItemModel::item(0, QStringLiteral("alt"), QStringLiteral("alt:"));
+    MenuItemModel alternate = MenuItemModel::item(0, QStringLiteral("alt"), CommandId::SelectAllFolders);
     alternate.alternate = true;
     sub.submenu.push_back(alternate);
     menu.items.push_back(sub);

@@ -49,20 +49,20 @@ TEST(SidebarSettings, SettingsMenuShowsTheActiveTabsItems) {
             << c.identifier << ' ' << c.tabBarOpen << ' ' << c.tag;
     }
     for (const SettingsMenuItem& item : settingsMenuItems()) {
-        EXPECT_TRUE(validateSidebarItem(item.action, item.tag, {})) << item.identifier.toStdString();
+        EXPECT_TRUE(validateSidebarItem(item.command, item.tag, {})) << item.identifier.toStdString();
     }
 }
 
 TEST(SidebarSettings, ValidationOfChecksTitlesAndEnabling) {
     SidebarMenuFacts facts;
     facts.folderDisplayType = 5;
-    EXPECT_EQ(validateSidebarItem(QStringLiteral("changeFolderDisplayType:"), 5, facts)->state, 1);
-    EXPECT_EQ(validateSidebarItem(QStringLiteral("changeFolderDisplayType:"), 3, facts)->state, 0);
-    EXPECT_EQ(validateSidebarItem(QStringLiteral("changeCamLensDisplayType:"), 1, facts)->state, 1);
-    EXPECT_FALSE(validateSidebarItem(QStringLiteral("toggleRatingFilter:"), 0, facts));
+    EXPECT_EQ(validateSidebarItem(CommandId::ChangeFolderDisplayType, 5, facts)->state, 1);
+    EXPECT_EQ(validateSidebarItem(CommandId::ChangeFolderDisplayType, 3, facts)->state, 0);
+    EXPECT_EQ(validateSidebarItem(CommandId::ChangeCamLensDisplayType, 1, facts)->state, 1);
+    EXPECT_FALSE(validateSidebarItem(CommandId::ToggleRatingFilter, 0, facts));
 
     // The folders status bar: a selected folder with metadata, no import bar, nothing blocking.
-    const auto toggle = [&facts] { return *validateSidebarItem(QStringLiteral("toggleFoldersStatusBar:"), 0, facts); };
+    const auto toggle = [&facts] { return *validateSidebarItem(CommandId::ToggleFoldersStatusBar, 0, facts); };
     EXPECT_FALSE(toggle().enabled);
     facts.folderSelected = true;
     EXPECT_TRUE(toggle().enabled);
@@ -76,10 +76,10 @@ TEST(SidebarSettings, ValidationOfChecksTitlesAndEnabling) {
     facts.gpxTabSelected = true;
     EXPECT_EQ(toggle().titleKey, "sidebar_changesStatusShow_folders");
     facts.hideTracksStatusBar = true;
-    EXPECT_EQ(validateSidebarItem(QStringLiteral("toggleTracksStatusBar:"), 0, facts)->titleKey,
+    EXPECT_EQ(validateSidebarItem(CommandId::ToggleTracksStatusBar, 0, facts)->titleKey,
               "sidebar_changesStatusShow_tracks");
 
-    const auto next = [&facts] { return validateSidebarItem(QStringLiteral("nextSidebarTab:"), 0, facts)->enabled; };
+    const auto next = [&facts] { return validateSidebarItem(CommandId::NextSidebarTab, 0, facts)->enabled; };
     EXPECT_FALSE(next());
     facts.tabBarOpen = true;
     EXPECT_TRUE(next());

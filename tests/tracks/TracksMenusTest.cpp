@@ -92,7 +92,7 @@ TEST(TracksMenus, ItemsCarryTrackKeys) {
     ASSERT_TRUE(menu.containsTag(kShowWithFolders));
     EXPECT_TRUE(menu.itemWithTag(kShowWithFolders)->alternate);
     for (const sidebar::MenuItemModel& item : menu.items) {
-        if (!item.action.isEmpty()) {
+        if (item.command) {
             EXPECT_EQ(keysOf(item.represented), QStringList{"c"}) << item.tag;
         }
     }
@@ -153,7 +153,7 @@ TEST(TracksMenus, MediaLinkSubmenuBySelection) {
         }
         EXPECT_EQ(tags, c.tags) << c.name;
         if (c.tags.size() < 2) {
-            EXPECT_TRUE(items.front().action.isEmpty()) << c.name;
+            EXPECT_FALSE(items.front().command) << c.name;
             continue;
         }
         const MediaLinkItem& link = items.front();
@@ -161,11 +161,11 @@ TEST(TracksMenus, MediaLinkSubmenuBySelection) {
         EXPECT_EQ(items.back().state, c.unlinkState) << c.name;
         EXPECT_EQ(items.back().kind, 3) << c.name;
         if (link.tag == 1) {
-            EXPECT_EQ(!link.action.isEmpty(), c.linkAction) << c.name;
+            EXPECT_EQ(link.command.has_value(), c.linkAction) << c.name;
         } else {
             ASSERT_EQ(link.submenu.size(), 2u) << c.name;
-            EXPECT_EQ(!link.submenu[0].action.isEmpty(), c.ignoringAction) << c.name;
-            EXPECT_EQ(!link.submenu[1].action.isEmpty(), c.linkAction) << c.name;
+            EXPECT_EQ(link.submenu[0].command.has_value(), c.ignoringAction) << c.name;
+            EXPECT_EQ(link.submenu[1].command.has_value(), c.linkAction) << c.name;
             EXPECT_EQ(link.submenu[0].kind, 1) << c.name;
             EXPECT_EQ(link.submenu[1].kind, 2) << c.name;
         }

@@ -11,11 +11,11 @@
 
 namespace strip_menus {
 
-Item Item::command(int tag, QString titleKey, QString action, Target target) {
+Item Item::of(int tag, QString titleKey, std::optional<CommandId> command, Target target) {
     Item item;
     item.tag = tag;
     item.titleKey = std::move(titleKey);
-    item.action = std::move(action);
+    item.command = command;
     item.target = target;
     return item;
 }
@@ -33,8 +33,8 @@ const Item* Menu::itemWithTag(int tag) const {
     return it == items.end() ? nullptr : &*it;
 }
 
-const Item* Menu::itemWithAction(const QString& action) const {
-    const auto it = std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.action == action; });
+const Item* Menu::itemWithCommand(CommandId command) const {
+    const auto it = std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.command == command; });
     return it == items.end() ? nullptr : &*it;
 }
 
@@ -45,43 +45,42 @@ Menu activeTemplate() {
     Item rating;
     rating.titleKey = QStringLiteral("menu_rating");
     rating.submenuName = QStringLiteral("rating");
-    Item track = Item::command(30, QStringLiteral("thumbCM_setTrackLinkState_single"), {});
+    Item track = Item::of(30, QStringLiteral("thumbCM_setTrackLinkState_single"), {});
     track.submenuName = QStringLiteral("trackLink");
-    Item ambiguity = Item::command(21, QStringLiteral("ambiguityCorrection_mainMenu_single"), {});
+    Item ambiguity = Item::of(21, QStringLiteral("ambiguityCorrection_mainMenu_single"), {});
     ambiguity.submenuName = QStringLiteral("ambiguity");
-    Item align = Item::command(151, QStringLiteral("thumbCM_alignByCopyingOtherFileDate"), {});
+    Item align = Item::of(151, QStringLiteral("thumbCM_alignByCopyingOtherFileDate"), {});
     align.submenuName = QStringLiteral("alignByCopying");
     // Aligning the selection's dates, with the Edit menu's choices.
-    Item alignSelection = Item::command(15, QStringLiteral("thumbCM_alignSelection"), {});
+    Item alignSelection = Item::of(15, QStringLiteral("thumbCM_alignSelection"), {});
     const char* const alignTitles[] = {"alignByMatchingGaps", "alignByMinimizingGaps", "alignByFileName",
                                        "alignByReversing", "alignByReversingAlt"};
     for (int tag = 1; tag <= 5; ++tag) {
         alignSelection.submenu.push_back(
-            Item::command(tag, QLatin1String(alignTitles[tag - 1]), QStringLiteral("realignSelection:")));
+            Item::of(tag, QLatin1String(alignTitles[tag - 1]), CommandId::RealignSelection));
     }
     menu.items = {
-        Item::command(1, QStringLiteral("menu_changeDates"), QStringLiteral("changeDates:")),
-        Item::command(3, QStringLiteral("menu_timeZoneCorrection"), QStringLiteral("openFolderTimezonePicker:")),
+        Item::of(1, QStringLiteral("menu_changeDates"), CommandId::ChangeDates),
+        Item::of(3, QStringLiteral("menu_timeZoneCorrection"), CommandId::OpenFolderTimezonePicker),
         ambiguity,
-        Item::command(5, QStringLiteral("thumbCM_resetItemDates"), QStringLiteral("removeSelectedDates:")),
+        Item::of(5, QStringLiteral("thumbCM_resetItemDates"), CommandId::RemoveSelectedDates),
         alignSelection,
         align,
         Item::line(),
-        Item::command(6, QStringLiteral("menu_copy"), QStringLiteral("copy:")),
-        Item::command(40, QStringLiteral("default_paste"), QStringLiteral("paste:")),
-        Item::command(33, QStringLiteral("thumbCM_addExifDateTags"), QStringLiteral("completeExifDateTimeTags:")),
-        Item::command(24, QStringLiteral("thumbCM_keepExifDateTags"),
-                      QStringLiteral("removeSelectedExifDateTimeTagAdditions:")),
+        Item::of(6, QStringLiteral("menu_copy"), CommandId::Copy),
+        Item::of(40, QStringLiteral("default_paste"), CommandId::Paste),
+        Item::of(33, QStringLiteral("thumbCM_addExifDateTags"), CommandId::CompleteExifDateTimeTags),
+        Item::of(24, QStringLiteral("thumbCM_keepExifDateTags"), CommandId::RemoveSelectedExifDateTimeTagAdditions),
         Item::line(),
-        Item::command(25, QStringLiteral("thumbCM_placeOnMap"), QStringLiteral("placeSelectionOnMap:")),
-        Item::command(116, QStringLiteral("thumbCM_repositionOnMap"), QStringLiteral("repositionSelectionOnMap:")),
-        Item::command(23, QStringLiteral("thumbCM_removeLocationChanges"), QStringLiteral("removeSelectedLocations:")),
+        Item::of(25, QStringLiteral("thumbCM_placeOnMap"), CommandId::PlaceSelectionOnMap),
+        Item::of(116, QStringLiteral("thumbCM_repositionOnMap"), CommandId::RepositionSelectionOnMap),
+        Item::of(23, QStringLiteral("thumbCM_removeLocationChanges"), CommandId::RemoveSelectedLocations),
         track,
         Item::line(),
         rating,
-        Item::command(0, QStringLiteral("menu_revealFiles_single"), QStringLiteral("revealFiles:")),
-        Item::command(0, QStringLiteral("menu_removeFromView"), QStringLiteral("removePicSelection:")),
-        Item::command(0, QStringLiteral("menu_moveToTrash"), QStringLiteral("movePicSelectionToTrash:")),
+        Item::of(0, QStringLiteral("menu_revealFiles_single"), CommandId::RevealFiles),
+        Item::of(0, QStringLiteral("menu_removeFromView"), CommandId::RemovePicSelection),
+        Item::of(0, QStringLiteral("menu_moveToTrash"), CommandId::MovePicSelectionToTrash),
     };
     return menu;
 }
@@ -89,27 +88,22 @@ Menu activeTemplate() {
 Menu inactiveTemplate() {
     Menu menu;
     menu.items = {
-        Item::command(1, QStringLiteral("loaction_previewMenu_select"), {}),
-        Item::command(2, QStringLiteral("loaction_previewMenu_selectAdd"), {}),
-        Item::command(3, QStringLiteral("loaction_previewMenu_reveal"), QStringLiteral("revealFiles:")),
+        Item::of(1, QStringLiteral("loaction_previewMenu_select"), {}),
+        Item::of(2, QStringLiteral("loaction_previewMenu_selectAdd"), {}),
+        Item::of(3, QStringLiteral("loaction_previewMenu_reveal"), CommandId::RevealFiles),
     };
     return menu;
 }
 
 std::vector<Item> highlightingSubmenu() {
     return {
-        Item::command(0, QStringLiteral("menu_highlight_noMetas"), QStringLiteral("toggleNoMetasHighlighting:")),
-        Item::command(0, QStringLiteral("menu_highlight_fileDate"),
-                      QStringLiteral("toggleJustMetaModificationHighlighting:")),
-        Item::command(0, QStringLiteral("menu_highlight_altogether"),
-                      QStringLiteral("toggleAltogetherChangesHighlighting:")),
-        Item::command(0, QStringLiteral("menu_highlight_minorDiff"),
-                      QStringLiteral("toggleMinorDateDiffHighlighting:")),
-        Item::command(0, QStringLiteral("menu_highlight_emptyTags"),
-                      QStringLiteral("toggleEmptyMetaTagsHighlighting:")),
-        Item::command(0, QStringLiteral("menu_highlight_livePhotos"),
-                      QStringLiteral("toggleLivePhotoCompHighlighting:")),
-        Item::command(0, QStringLiteral("menu_highlight_groups"), QStringLiteral("toggleGroupDivergenceHighlighting:")),
+        Item::of(0, QStringLiteral("menu_highlight_noMetas"), CommandId::ToggleNoMetasHighlighting),
+        Item::of(0, QStringLiteral("menu_highlight_fileDate"), CommandId::ToggleJustMetaModificationHighlighting),
+        Item::of(0, QStringLiteral("menu_highlight_altogether"), CommandId::ToggleAltogetherChangesHighlighting),
+        Item::of(0, QStringLiteral("menu_highlight_minorDiff"), CommandId::ToggleMinorDateDiffHighlighting),
+        Item::of(0, QStringLiteral("menu_highlight_emptyTags"), CommandId::ToggleEmptyMetaTagsHighlighting),
+        Item::of(0, QStringLiteral("menu_highlight_livePhotos"), CommandId::ToggleLivePhotoCompHighlighting),
+        Item::of(0, QStringLiteral("menu_highlight_groups"), CommandId::ToggleGroupDivergenceHighlighting),
     };
 }
 
@@ -117,8 +111,8 @@ Menu viewOptions() {
     Menu menu;
     menu.title = QStringLiteral("tlPassive");
     menu.delegateIsTimeline = true;
-    Item labels = Item::command(0, {}, QStringLiteral("toggleTimeLabels:"));
-    Item gaps = Item::command(0, {}, QStringLiteral("toggleTimeGaps:"));
+    Item labels = Item::of(0, {}, CommandId::ToggleTimeLabels);
+    Item gaps = Item::of(0, {}, CommandId::ToggleTimeGaps);
     gaps.alternate = true;
     Item highlighting;
     highlighting.titleKey = QStringLiteral("menu_thumb_highlighting");
@@ -172,13 +166,13 @@ struct StateGroup {
     bool holdsMain = false;
 };
 
-void appendStateGroup(Menu& menu, const StateGroup& group, const char* number, const QString& action, int tag,
-                      bool header, bool& headerAdded) {
+void appendStateGroup(Menu& menu, const StateGroup& group, const char* number, CommandId command, int tag, bool header,
+                      bool& headerAdded) {
     if (group.count == 0) {
         return;
     }
     if (header && !headerAdded) {
-        Item warning = Item::command(0, QStringLiteral("menuItem_error_changed_warning"), {});
+        Item warning = Item::of(0, QStringLiteral("menuItem_error_changed_warning"), {});
         warning.enabled = false;
         warning.indentation = 1;
         menu.items.push_back(warning);
@@ -188,15 +182,15 @@ void appendStateGroup(Menu& menu, const StateGroup& group, const char* number, c
     Item item;
     if (group.count == 1) {
         kind = group.hasPairs ? QStringLiteral("bundle") : QStringLiteral("file");
-        item = Item::command(
-            tag, QStringLiteral("menuItem_error_changed_%1_%2_single").arg(QLatin1String(number), kind), action);
+        item = Item::of(tag, QStringLiteral("menuItem_error_changed_%1_%2_single").arg(QLatin1String(number), kind),
+                        command);
         item.countOfOne = !group.holdsMain;
     } else {
         kind = group.hasPairs && group.hasFiles ? QStringLiteral("mix")
                : group.hasFiles                 ? QStringLiteral("file")
                                                 : QStringLiteral("bundle");
-        item = Item::command(tag, QStringLiteral("menuItem_error_changed_%1_%2_multi").arg(QLatin1String(number), kind),
-                             action);
+        item = Item::of(tag, QStringLiteral("menuItem_error_changed_%1_%2_multi").arg(QLatin1String(number), kind),
+                        command);
         item.count = group.count;
     }
     item.indentation = 1;
@@ -283,7 +277,7 @@ Menu activeMenu(const ItemMenuInput& in) {
     // The shelf.
     if (in.shelfShown && !folderMode && !ignored) {
         menu.items.push_back(Item::line());
-        Item shelf = Item::command(0, {}, QStringLiteral("shelfMoveSelection:"));
+        Item shelf = Item::of(0, {}, CommandId::ShelfMoveSelection);
         shelf.indentation = 1;
         menu.items.push_back(shelf);
     }
@@ -307,9 +301,9 @@ Menu activeMenu(const ItemMenuInput& in) {
         menu.items.push_back(Item::line());
         const bool header = !in.mainFolderSingleMode;
         bool headerAdded = false;
-        appendStateGroup(menu, restored, "5", QStringLiteral("reimportSelection:"), 8883, header, headerAdded);
-        appendStateGroup(menu, changed, "3", QStringLiteral("reimportSelection:"), 0, header, headerAdded);
-        appendStateGroup(menu, missing, "1", QStringLiteral("removeSelectionData:"), 0, false, headerAdded);
+        appendStateGroup(menu, restored, "5", CommandId::ReimportSelection, 8883, header, headerAdded);
+        appendStateGroup(menu, changed, "3", CommandId::ReimportSelection, 0, header, headerAdded);
+        appendStateGroup(menu, missing, "1", CommandId::RemoveSelectionData, 0, false, headerAdded);
     }
     return menu;
 }
@@ -322,7 +316,7 @@ Menu inactiveMenu(const ItemMenuInput& in) {
                                ? QStringLiteral("loaction_previewMenu_select")
                                : QStringLiteral("loaction_previewMenu_selectBoth");
         select->addsMediaType = true;
-        select->action = QStringLiteral("contextMenuThumbSelection:");
+        select->command = CommandId::ContextMenuThumbSelection;
         select->target = target;
     }
     if (in.inSelectedRow && !in.folderMode) {
@@ -330,7 +324,7 @@ Menu inactiveMenu(const ItemMenuInput& in) {
             add->titleKey = QStringLiteral("loaction_previewMenu_selectAdd");
             add->addsMediaType = true;
             if (!in.multiEmpty || in.mainInSameRow) {
-                add->action = QStringLiteral("contextMenuExtendThumbSelection:");
+                add->command = CommandId::ContextMenuExtendThumbSelection;
                 add->target = target;
             } else {
                 add->enabled = false;
@@ -383,15 +377,14 @@ std::array<int, 6> ratingStates(const std::optional<RatingFacts>& main, const st
     return states;
 }
 
-bool isCommandEnabled(const QString& action, const CommandContext& context) {
-    if (action == QLatin1String("contextMenuThumbSelection:") ||
-        action == QLatin1String("contextMenuExtendThumbSelection:")) {
+bool isCommandEnabled(std::optional<CommandId> command, const CommandContext& context) {
+    if (command == CommandId::ContextMenuThumbSelection || command == CommandId::ContextMenuExtendThumbSelection) {
         return !context.fullScreenFront && !context.appBlocked;
     }
-    if (action == QLatin1String("increaseSize:")) {
+    if (command == CommandId::IncreaseSize) {
         return context.timelineHeight < 222.0;
     }
-    if (action == QLatin1String("decreaseSize:")) {
+    if (command == CommandId::DecreaseSize) {
         return context.timelineHeight > 82.0;
     }
     return true;

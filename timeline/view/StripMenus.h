@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandId.h"
+
 #include <QtCore/QString>
 
 #include <array>
@@ -21,7 +23,7 @@ enum class Target { Hub, Timeline };
 struct Item {
     int tag = 0;
     QString titleKey;   // a string-table key; empty: the validation of the command gives the title
-    QString action;   // the command; empty for headers and submenus
+    std::optional<CommandId> command;   // none for headers and submenus
     Target target = Target::Hub;
     bool separator = false;
     bool enabled = true;
@@ -34,7 +36,7 @@ struct Item {
         // the shell
     std::vector<Item> submenu;
 
-    static Item command(int tag, QString titleKey, QString action, Target target = Target::Hub);
+    static Item of(int tag, QString titleKey, std::optional<CommandId> command, Target target = Target::Hub);
     static Item line();
 };
 
@@ -45,7 +47,7 @@ struct Menu {
 
     [[nodiscard]] const Item* itemWithTag(int tag) const;
     [[nodiscard]] bool containsTag(int tag) const { return itemWithTag(tag) != nullptr; }
-    [[nodiscard]] const Item* itemWithAction(const QString& action) const;
+    [[nodiscard]] const Item* itemWithCommand(CommandId command) const;
 };
 
 // The templates the menus are made from.
@@ -114,7 +116,7 @@ struct CommandContext {
     bool appBlocked = false;
     double timelineHeight = 128.0;   // of the window mode in effect
 };
-[[nodiscard]] bool isCommandEnabled(const QString& action, const CommandContext& context);
+[[nodiscard]] bool isCommandEnabled(std::optional<CommandId> command, const CommandContext& context);
 
 // --- Reading the model.
 // The facts of one item.

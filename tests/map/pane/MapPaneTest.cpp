@@ -369,7 +369,7 @@ TEST(MapPaneMenus, TheOwnWindowItemNamesWhereTheMapGoes) {
     in.mapOpenOnMain = false;
     const Menu menu = contextMenu(in);
     EXPECT_EQ(menu.itemWithTag(kOwnWindowTag)->titleKey, QStringLiteral("location_showInMainWindow"));
-    EXPECT_EQ(menu.itemWithTag(kOwnWindowTag)->action, QStringLiteral("toggleMapWindow:"));
+    EXPECT_EQ(menu.itemWithTag(kOwnWindowTag)->command, CommandId::ToggleMapWindow);
     EXPECT_FALSE(menu.itemWithTag(kOwnWindowTag)->hidden);
 }
 

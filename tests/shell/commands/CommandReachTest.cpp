@@ -59,7 +59,7 @@ Found walkEveryItem(MainWindow& window) {
         [&](const std::vector<strip_menus::Item>& items) {
             for (const strip_menus::Item& item : items) {
                 walkStrip(item.submenu);
-                note(item.action, "strip menu");
+                note(item.command ? QString(commandName(*item.command)) : QString(), "strip menu");
             }
         };
     for (const strip_menus::Menu& menu :
@@ -72,7 +72,7 @@ Found walkEveryItem(MainWindow& window) {
         [&](const std::vector<sidebar::MenuItemModel>& items, const char* where) {
             for (const sidebar::MenuItemModel& item : items) {
                 walkModel(item.submenu, where);
-                note(item.action, where);
+                note(item.command ? QString(commandName(*item.command)) : QString(), where);
             }
         };
     for (const sidebar::MenuModel& menu :
@@ -91,7 +91,7 @@ Found walkEveryItem(MainWindow& window) {
         [&](const std::vector<mapmenus::Item>& items) {
             for (const mapmenus::Item& item : items) {
                 walkMap(item.submenu);
-                note(item.action, "map menu");
+                note(item.command ? QString(commandName(*item.command)) : QString(), "map menu");
             }
         };
     walkMap(mapmenus::contextMenu(map).items);

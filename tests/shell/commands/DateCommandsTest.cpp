@@ -45,13 +45,13 @@ TEST(DateCommands, CopyPasteRemoveAndAlign) {
 
     timeline.setPicSelection(first);
     ASSERT_TRUE(enabled("copy:"));
-    controller.perform(QStringLiteral("copy:"));
+    controller.perform(CommandId::Copy);
     const QMimeData* copied = QApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(DateClipboard::decodeDate(copied->data(DateClipboard::kDateType)), firstDate);
 
     timeline.setPicSelection(last);
-    controller.perform(QStringLiteral("paste:"));
+    controller.perform(CommandId::Paste);
     ThumbDateView* view = controller.thumbDateView();
     ASSERT_TRUE(view && view->isVisible());
     EXPECT_EQ(view->picker()->dateValue(), firstDate);
@@ -61,7 +61,7 @@ TEST(DateCommands, CopyPasteRemoveAndAlign) {
 
     timeline.setPicSelection(last);
     ASSERT_TRUE(enabled("removeSelectedDates:"));
-    controller.perform(QStringLiteral("removeSelectedDates:"));
+    controller.perform(CommandId::RemoveSelectedDates);
     EXPECT_EQ(*last->spDateTimeModified_sort(), lastDate);
     controller.uManager()->closeEventGroup();
     controller.uManager()->undo();
@@ -74,7 +74,7 @@ TEST(DateCommands, CopyPasteRemoveAndAlign) {
     timeline.setPicSelection(first);
     timeline.setSelectedThumbs({items[0], items[1], items[2]});
     ASSERT_TRUE(enabled("realignSelection:", 4));
-    controller.perform(QStringLiteral("realignSelection:"), 4);
+    controller.perform(CommandId::RealignSelection, 4);
     EXPECT_EQ(*items[0]->spDateTimeModified_sort(), thirdDate);
     EXPECT_EQ(*items[2]->spDateTimeModified_sort(), firstDate);
 }

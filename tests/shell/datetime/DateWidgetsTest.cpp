@@ -209,12 +209,12 @@ TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
     MySinglePic* pic = *shown.begin();
     timeline.setPicSelection(pic);
     // The folder of the item in focus is selected by its command (here it already is: nothing changes).
-    controller.perform(QStringLiteral("selectFolderWithCurrentImage:"));
+    controller.perform(CommandId::SelectFolderWithCurrentImage);
     EXPECT_EQ(controller.selectedFolder(), folder);
 
     controller.mainWindow()->show();
     ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     ThumbDateView* view = controller.thumbDateView();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isVisible());
@@ -307,7 +307,7 @@ TEST(ThumbDateView, TheStripPreviewsTheOrderAndTheEditIsAnnounced) {
 
     controller.mainWindow()->show();
     ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.mainWindow()->isVisible(); }));
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     ThumbDateView* view = controller.thumbDateView();
     ASSERT_TRUE(view && view->isVisible());
     EXPECT_EQ(started.items, before);
@@ -342,7 +342,7 @@ TEST(ThumbDateView, TheStripPreviewsTheOrderAndTheEditIsAnnounced) {
 
     // OK with a change: the views stay with the new order.
     const platform::OptionalDate date = pic->spDateTimeModified_sort();
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     picker.becomeFirstResponder();
     picker.clickedCharacterAtIndex(picker.rangeInDateStringOfElement(0).first);
     picker.keyDown(HoraVaneDatePickerModel::Key::Down);
@@ -376,7 +376,7 @@ TEST(ThumbDateView, APickedDateIsSavedIntoTheFile) {
     MySinglePic* pic = folder->sfPicDetails_fullArray().front();
     controller.timelinesController().timeline_previewOrigin().setPicSelection(pic);
 
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     ThumbDateView* view = controller.thumbDateView();
     ASSERT_TRUE(view && view->isVisible());
     HoraVaneDatePickerModel& picker = view->picker()->model();
@@ -429,7 +429,7 @@ TEST(FolderDateShiftBar, ResetAlternativeSaveAndSingleModeMenu) {
     Q_EMIT bar->hours()->activated(3);
     ASSERT_EQ(folder->sfDateModificationsTimeInterval(), 3 * 3600.0);
     controller.uManager()->closeEventGroup();
-    controller.perform(QStringLiteral("dateValuesReset:"));
+    controller.perform(CommandId::DateValuesReset);
     EXPECT_EQ(folder->sfDateModificationsTimeInterval(), 0.0);
     EXPECT_EQ(controller.uManager()->undoActionName(), platform::localized(QStringLiteral("resetAllInFolderMode")));
     controller.uManager()->closeEventGroup();

@@ -57,14 +57,14 @@ TEST(ThumbDateViewPicker, OpensFadingInAndSwapsItsFieldKeepingTheDate) {
     ASSERT_NE(bar, nullptr);
 
     // The view exists once the command has run; from then on its opening runs on this clock.
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     ThumbDateView* view = controller.thumbDateView();
     ASSERT_NE(view, nullptr);
     view->tdvAbortDateChange();
     qint64 now = 1000;
     view->setClock([&now] { return now; });
 
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     ASSERT_TRUE(view->isVisible());
     EXPECT_TRUE(view->isOpening());
     EXPECT_DOUBLE_EQ(view->windowOpacity(), 0.0);
@@ -124,7 +124,7 @@ TEST(ThumbDateViewPicker, OpensFadingInAndSwapsItsFieldKeepingTheDate) {
 
     // Opened with the setting on: the system's field from the start, within its years; Return in it is OK.
     environment.defaults().setValue(QStringLiteral("preventCustomDatePicker"), true);
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     ASSERT_TRUE(view->isVisible());
     system = view->systemPicker();
     ASSERT_NE(system, nullptr);
@@ -167,7 +167,7 @@ TEST(ThumbDateViewPicker, AChangeInOneByOneModeIsCounted) {
     ASSERT_NE(bar, nullptr);
     ASSERT_FALSE(controller.mainWindow()->isWindowModified());
 
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     ThumbDateView* view = controller.thumbDateView();
     ASSERT_TRUE(view && view->isVisible());
     QDateTimeEdit* field = view->systemPicker();

@@ -165,7 +165,7 @@ TEST(SystemTimeZoneChange, ReadsLocalDatesAgainInTheRunningApplication) {
 
         MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
         timeline.setPicSelection(timeline.source_filtered().front());
-        controller.perform(QStringLiteral("changeDates:"));
+        controller.perform(CommandId::ChangeDates);
         ASSERT_NE(controller.thumbDateView(), nullptr);
         ASSERT_TRUE(controller.thumbDateView()->isVisible());
         std::vector<int64_t> announced;

@@ -197,7 +197,7 @@ TEST(UserDay, OpenShiftUndoRedoZoneAndQuitWithSave) {
             return fuji != nullptr;
         }));
         timeline.setPicSelection(fuji);
-        controller.perform(QStringLiteral("changeDates:"));
+        controller.perform(CommandId::ChangeDates);
         ThumbDateView* dateView = controller.thumbDateView();
         ASSERT_TRUE(dateView && dateView->isVisible());
         QDateTimeEdit* field = dateView->systemPicker();

@@ -181,7 +181,7 @@ TEST(ViewsDateZones, EveryViewShowsTheNewDatesInTheChosenZone) {
 
             selectShownPic(controller, pic);
             if (!info.isBivVisible()) {
-                controller.perform(QStringLiteral("showPicInfos:"));
+                controller.perform(CommandId::ShowPicInfos);
             }
             ASSERT_TRUE(waitUntil([&] { return info.isBivVisible() && info.view()->nameText() == name; }, 5000))
                 << what;
@@ -189,7 +189,7 @@ TEST(ViewsDateZones, EveryViewShowsTheNewDatesInTheChosenZone) {
             const PreviewTile& tile = *app.tile(pic);
             const FspInfoText::Inputs fullScreen = FspInfoCopy::inputsFor(*pic, &formatter);
 
-            controller.perform(QStringLiteral("changeDates:"));
+            controller.perform(CommandId::ChangeDates);
             ThumbDateView* dateView = controller.thumbDateView();
             ASSERT_TRUE(dateView && dateView->isVisible() && dateView->picker()) << what;
             const HoraVaneDatePickerModel& picker = dateView->picker()->model();

@@ -72,7 +72,7 @@ public:
     }
     bool openOn(MySinglePic* pic) {
         strip->timeline().selectThumb(pic);
-        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        controller.perform(CommandId::ShowFullScreenPreview, 0);
         return waitUntil([&] { return isOpen() && preview().oldSelection() == pic; }, 10000) &&
                waitUntil([&] { return playback().isValidAnimation(); }, 20000);
     }
@@ -209,7 +209,7 @@ TEST(FullScreenMovieShell, TheSlideshowMenuPlaysTheMovieAndAnOpenMenuPausesIt) {
     item.tag = 10;
     EXPECT_EQ(shell.controller.validateMenuItem(item).titleKey, QStringLiteral("menu_slideshow_movie_play"));
     ASSERT_TRUE(shell.controller.validateMenuItem(item).enabled);
-    shell.controller.perform(item.action, item.tag);
+    shell.controller.perform(CommandId::ClickedTypeIcon, item.tag);
     ASSERT_TRUE(waitUntil([&] { return shell.playback().isMainMoviePlaying(); }, 30000));
     EXPECT_EQ(shell.controller.validateMenuItem(item).titleKey, QStringLiteral("menu_slideshow_movie_stop"));
 
@@ -220,7 +220,7 @@ TEST(FullScreenMovieShell, TheSlideshowMenuPlaysTheMovieAndAnOpenMenuPausesIt) {
     EXPECT_FALSE(shell.playback().isMainMoviePlaying());
     view->hide();
     EXPECT_TRUE(waitUntil([&] { return shell.playback().isMainMoviePlaying(); }, 20000));
-    shell.controller.perform(item.action, item.tag);
+    shell.controller.perform(CommandId::ClickedTypeIcon, item.tag);
     EXPECT_TRUE(waitUntil([&] { return !shell.playback().isMainMoviePlaying(); }, 10000));
 }
 
@@ -249,12 +249,12 @@ TEST(FullScreenMovieShell, AutostartAndTheMovieMenu) {
     view->popup(shell.window->mapToGlobal(QPoint(40, 40)));
     ASSERT_TRUE(waitUntil([&] { return view->isVisible(); }, 5000));
     EXPECT_TRUE(enabled("playbackSpeedUp:"));
-    shell.controller.perform(QStringLiteral("playbackSpeedUp:"), 0);
+    shell.controller.perform(CommandId::PlaybackSpeedUp, 0);
     view->hide();
     EXPECT_TRUE(waitUntil([&] { return shell.playback().rate() == 2.0; }, 10000));
 
     EXPECT_TRUE(shell.preview().isSlideShowActive());
-    shell.controller.perform(QStringLiteral("toggleSlideshow:"), 0);
+    shell.controller.perform(CommandId::ToggleSlideshow, 0);
     EXPECT_FALSE(shell.preview().isSlideShowActive());
     ASSERT_TRUE(waitUntil(
         [&] { return !shell.playback().isMainMoviePlaying() && !shell.playback().isSeekingInProgress(); }, 10000));
@@ -262,7 +262,7 @@ TEST(FullScreenMovieShell, AutostartAndTheMovieMenu) {
     shell.playback().updateUIWithoutTimer();
     ASSERT_TRUE(enabled("stepForward:"));
     const double before = shell.playback().currentTime().seconds();
-    shell.controller.perform(QStringLiteral("stepForward:"), 0);
+    shell.controller.perform(CommandId::StepForward, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.playback().currentTime().seconds() > before; }, 10000));
     // One frame of a 30 frames a second movie.
     EXPECT_NEAR(shell.playback().currentTime().seconds() - before, 1.0 / 30.0, 0.01);

@@ -151,7 +151,7 @@ TEST(FullScreenPreviewShell, SpaceOpensRightStepsAndEscapeReturnsWithTheItemSele
     EXPECT_TRUE(shell.strip->hasFocus());
     EXPECT_FALSE(shell.controller.isFspOrVqsFspInFront());
     // The menu's command opens it again.
-    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    shell.controller.perform(CommandId::ShowFullScreenPreview, 0);
     EXPECT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
 }
 
@@ -163,7 +163,7 @@ TEST(FullScreenPreviewShell, TheGridOpensInsideThePreview) {
     ASSERT_TRUE(shell.open(fixtures));
     MyTimeline& timeline = shell.strip->timeline();
     timeline.selectThumb(timeline.source_filtered().front());
-    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    shell.controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
 
     shell.preview().showVQSPreviewFspOnly();
@@ -213,7 +213,7 @@ TEST(FullScreenPreviewShell, ADragInTheGridInsideThePreviewMovesThePicture) {
     const std::vector<MySinglePic*> items = timeline.source_filtered();
     ASSERT_GE(items.size(), 8u);
     timeline.selectThumb(items.front());
-    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    shell.controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
     shell.preview().showVQSPreviewFspOnly();
     VQSController* grid = shell.controller.fullScreenPreview()->gridInside();
@@ -280,10 +280,10 @@ TEST(FullScreenPreviewShell, KeeperBadgeToolbarAndCursorAndAWheelSwipe) {
                                    [](MySinglePic* pic) { return pic->spName().endsWith(QLatin1String(".HEIC")); });
     ASSERT_NE(heic, items.end());
     timeline.selectThumb(*heic);
-    shell.controller.perform(QStringLiteral("rateKeeper:"), 0);
+    shell.controller.perform(CommandId::RateKeeper, 0);
     ASSERT_TRUE((*heic)->isKeeper());
 
-    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    shell.controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
     ASSERT_TRUE(waitUntil([&] { return showsDecodedPicture(shell, *heic); }, 60000));
     // A portrait photo fills the view's height.
@@ -326,10 +326,10 @@ TEST(FullScreenPreviewShell, KeeperBadgeToolbarAndCursorAndAWheelSwipe) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // The rating commands rate the shown item and its badge follows.
-    shell.controller.perform(QStringLiteral("rateDown:"), 0);
+    shell.controller.perform(CommandId::RateDown, 0);
     EXPECT_TRUE((*heic)->isNeutral());
     EXPECT_FALSE(shell.preview().markers().keeperLayer());
-    shell.controller.perform(QStringLiteral("rateKeeper:"), 0);
+    shell.controller.perform(CommandId::RateKeeper, 0);
     EXPECT_TRUE((*heic)->isKeeper());
     EXPECT_TRUE(shell.preview().markers().keeperLayer());
 
@@ -366,7 +366,7 @@ TEST(FullScreenPreviewShell, AltSpaceStartsFromTheFrontAndQuickFullScreenComesAl
     EXPECT_EQ(shell.preview().oldSelection(), items[0]);
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Right);
     EXPECT_EQ(shell.preview().oldSelection(), items[1]);
-    shell.controller.perform(QStringLiteral("showFullScreenPreviewAltMode:"), 0);
+    shell.controller.perform(CommandId::ShowFullScreenPreviewAltMode, 0);
     EXPECT_TRUE(shell.isOpen());
     EXPECT_EQ(timeline.picSelection(), items[0]);
     EXPECT_EQ(shell.preview().oldSelection(), items[0]);
@@ -395,9 +395,9 @@ TEST(FullScreenPreviewShell, ClosingDuringASlideshowLeavesItsFullScreen) {
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
     ASSERT_FALSE(shell.window->isFullScreen());
-    shell.controller.perform(QStringLiteral("toggleSlideshow:"), 0);
+    shell.controller.perform(CommandId::ToggleSlideshow, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.window->isFullScreen() && shell.preview().isSlideShowActive(); }, 10000));
-    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    shell.controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
     EXPECT_FALSE(shell.preview().isSlideShowActive());
     EXPECT_TRUE(waitUntil([&] { return !shell.window->isFullScreen(); }, 10000));
@@ -416,7 +416,7 @@ TEST(FullScreenPreviewShell, SpaceWaitsForTheInformationPopoverToClose) {
     timeline.selectThumb(items[1]);
     shell.controller.timelinesController().postSelectionChanged();
     shell.strip->setFocus();
-    shell.controller.perform(QStringLiteral("showPicInfos:"), 0);
+    shell.controller.perform(CommandId::ShowPicInfos, 0);
     MyPicInfoController* info = shell.controller.existingPicInfoController();
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(waitUntil([&] { return info->isBivVisible(); }, 5000));
@@ -474,7 +474,7 @@ TEST(FullScreenPreviewShell, TheLoupeFollowsTheMouseAndEscapeClosesItFirst) {
 
     const QPoint inside = shell.widget()->rect().center() + QPoint(-40, 20);
     QCursor::setPos(shell.widget()->mapToGlobal(inside));
-    shell.controller.perform(QStringLiteral("toggleLoupe:"), 0);
+    shell.controller.perform(CommandId::ToggleLoupe, 0);
     ASSERT_TRUE(preview.isLoupeOpen());
     const FspLoupe& loupe = preview.loupe();
     const QPoint moved = inside + QPoint(60, -30);
@@ -485,11 +485,11 @@ TEST(FullScreenPreviewShell, TheLoupeFollowsTheMouseAndEscapeClosesItFirst) {
     EXPECT_NEAR(loupe.frame().center().y(), moved.y(), 1.0);
     // The photo shown at its own size: the loupe starts at 200 %.
     if (loupe.step() == 0.0) {
-        shell.controller.perform(QStringLiteral("altIncreaseSize:"), 0);
+        shell.controller.perform(CommandId::AltIncreaseSize, 0);
     }
     EXPECT_EQ(FspLoupe::badgeText(loupe.step()), QStringLiteral("200 %"));
     const QSizeF side = loupe.frame().size();
-    shell.controller.perform(QStringLiteral("increaseSize:"), 0);
+    shell.controller.perform(CommandId::IncreaseSize, 0);
     EXPECT_GT(loupe.frame().width(), side.width());
     ASSERT_TRUE(waitUntil([&] { return !preview.isLoupeSpinnerShown() && !loupe.image().isNull(); }, 20000));
     QTest::qWait(300);   // the size key's animation
@@ -531,7 +531,7 @@ TEST(FullScreenPreviewShell, DeleteMovesTheShownFileToTheTrashAfterTheConfirmati
     MySinglePic* next = items[2];
     const QString path = shown->spPath();
     timeline.selectThumb(shown);
-    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    shell.controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
 
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Delete);
@@ -610,10 +610,10 @@ TEST(FullScreenPreviewShell, RemovingTheLastShownItemClosesThePreview) {
     const std::vector<MySinglePic*> items = timeline.source_filtered();
     ASSERT_GE(items.size(), 3u);
     timeline.selectThumb(items[items.size() - 2]);
-    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    shell.controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
     shell.preview().fileMenuWillOpen();
-    shell.controller.perform(QStringLiteral("removePicSelection:"), 0);
+    shell.controller.perform(CommandId::RemovePicSelection, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.preview().oldSelection() == items.back(); }, 10000));
     EXPECT_EQ(timeline.picSelection(), items.back());
     EXPECT_FALSE(shell.preview().filterStatus().isCountdownRunning());
@@ -622,19 +622,19 @@ TEST(FullScreenPreviewShell, RemovingTheLastShownItemClosesThePreview) {
 
     timeline.selectThumb(items[0]);
     shell.controller.timelinesController().multiSelectionAddFromSet({items[0], items[1]}, timeline);
-    shell.controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    shell.controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
     ASSERT_EQ(shell.preview().oldSelection(), items[0]);
 
     // Chosen from the File menu, opened while the item shows (so the safety rule for early keys lets it through).
     shell.preview().fileMenuWillOpen();
-    shell.controller.perform(QStringLiteral("removePicSelection:"), 0);
+    shell.controller.perform(CommandId::RemovePicSelection, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.preview().oldSelection() == items[1]; }, 10000));
     EXPECT_TRUE(shell.isOpen());
     EXPECT_EQ(timeline.picSelection(), items[1]);
     EXPECT_FALSE(shell.preview().filterStatus().isCountdownRunning());
     shell.preview().fileMenuWillOpen();
-    shell.controller.perform(QStringLiteral("removePicSelection:"), 0);
+    shell.controller.perform(CommandId::RemovePicSelection, 0);
     EXPECT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
     const std::vector<MySinglePic*>& left = timeline.source_filtered();
     EXPECT_EQ(left.size(), items.size() - 3);
@@ -668,7 +668,7 @@ TEST(FullScreenPreviewShell, TheFolderBarIsOutOfUseWhileBlockedOrUnderThePreview
     EXPECT_TRUE(bar->saveTogetherButton()->isEnabled());
 
     shell.strip->timeline().selectThumb(shell.strip->timeline().source_filtered().front());
-    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
     EXPECT_FALSE(usable());
     EXPECT_FALSE(bar->saveTogetherButton()->isEnabled());
@@ -688,18 +688,18 @@ TEST(FullScreenPreviewShell, FloatingWindowsOverThePreviewAreDark) {
     JpegFolderWindow shell;
     ASSERT_TRUE(shell.open(fixtures));
     AppController& controller = shell.controller;
-    controller.perform(QStringLiteral("toggleFullScreen:"));
+    controller.perform(CommandId::ToggleFullScreen);
     ASSERT_TRUE(waitUntil([&] { return shell.window->isFullScreen(); }));
     shell.strip->setFocus();
-    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
-    controller.perform(QStringLiteral("showAppStateTray:"));
+    controller.perform(CommandId::ShowAppStateTray);
     QWidget* tray = controller.stateTray()->window();
     ASSERT_TRUE(waitUntil([&] { return tray->isVisible(); }));
     const QColor dark = floater_style::darkPalette().color(QPalette::Window);
     EXPECT_EQ(tray->palette().color(QPalette::Window), dark);
 
-    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
     EXPECT_TRUE(waitUntil([&] { return tray->palette().color(QPalette::Window) != dark; }));
 }
@@ -712,30 +712,30 @@ TEST(FullScreenPreviewShell, TheTrayStaysBesideAWindowedPreviewAndIsLightOnDarkO
     JpegFolderWindow shell;
     ASSERT_TRUE(shell.open(fixtures));
     AppController& controller = shell.controller;
-    controller.perform(QStringLiteral("showAppStateTray:"));
+    controller.perform(CommandId::ShowAppStateTray);
     auto* tray = static_cast<MyTrayWindow*>(controller.stateTray()->window());
     ASSERT_TRUE(waitUntil([&] { return tray->isVisible(); }));
     const QColor look = tray->palette().color(QPalette::Window);
     ASSERT_TRUE(shownAndActive(shell.window));
     shell.strip->setFocus();
-    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(tray->isVisible());
     EXPECT_EQ(tray->palette().color(QPalette::Window), look);
-    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
 
-    controller.perform(QStringLiteral("toggleFullScreen:"));
+    controller.perform(CommandId::ToggleFullScreen);
     ASSERT_TRUE(waitUntil([&] { return shell.window->isFullScreen(); }));
     ASSERT_TRUE(tray->isVisible());
     ASSERT_TRUE(shownAndActive(shell.window));
     shell.strip->setFocus();
-    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
     EXPECT_FALSE(tray->isVisible());
 
-    controller.perform(QStringLiteral("showAppStateTray:"));
+    controller.perform(CommandId::ShowAppStateTray);
     const QColor dark = floater_style::darkPalette().color(QPalette::Window);
     ASSERT_TRUE(waitUntil([&] { return tray->isVisible() && tray->palette().color(QPalette::Window) == dark; }));
     MyTrayTableView& table = tray->table();
@@ -785,11 +785,11 @@ TEST(FullScreenPreviewShell, AStateStoredDuringRandomPlayKeepsItsModeAndFirstIte
     AppController& controller = shell.controller;
     StateViews& views = controller.stateViews();
     shell.strip->setFocus();
-    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
     EXPECT_TRUE(views.interfaceData(0).value(QStringLiteral("fspLocalRestoreSettings")).isNull());
 
-    controller.perform(QStringLiteral("toggleRandomPlay:"));
+    controller.perform(CommandId::ToggleRandomPlay);
     MyTimeline* timeline = shell.preview().theTimelineView();
     ASSERT_TRUE(timeline && timeline->isRandomModeEnabled() != 0);
     const QVariantMap local = views.interfaceData(0).value(QStringLiteral("fspLocalRestoreSettings")).toMap();
@@ -800,7 +800,7 @@ TEST(FullScreenPreviewShell, AStateStoredDuringRandomPlayKeepsItsModeAndFirstIte
                   std::find(full.begin(), full.end(), first) - full.begin());
     }
 
-    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
     EXPECT_TRUE(views.interfaceData(0).value(QStringLiteral("fspLocalRestoreSettings")).isNull());
 }
@@ -823,11 +823,11 @@ TEST(FullScreenPreviewShell, AStartAfterAQuitDuringRandomPlayOpensThePreviewInRa
         ASSERT_NE(strip, nullptr);
         strip->setFocus();
         FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
-        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        controller.perform(CommandId::ShowFullScreenPreview, 0);
         ASSERT_TRUE(waitUntil([&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); }, 10000));
-        controller.perform(QStringLiteral("toggleRandomPlay:"));
+        controller.perform(CommandId::ToggleRandomPlay);
         ASSERT_EQ(preview.theTimelineView()->isRandomModeEnabled(), 1);
-        controller.perform(QStringLiteral("terminateCustom:"), 1);   // quit and keep the state
+        controller.perform(CommandId::TerminateCustom, 1);   // quit and keep the state
         ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 10000));
     }
     AppController controller;
@@ -851,9 +851,9 @@ TEST(FullScreenPreviewShell, ARestoredStateResumesRandomPlayAtThePeekStart) {
         AppController& controller = shell.controller;
         StateViews& views = controller.stateViews();
         shell.strip->setFocus();
-        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        controller.perform(CommandId::ShowFullScreenPreview, 0);
         ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
-        controller.perform(QStringLiteral("toggleRandomPlay:"));
+        controller.perform(CommandId::ToggleRandomPlay);
         MyTimeline* timeline = shell.preview().theTimelineView();
         ASSERT_TRUE(timeline && timeline->isRandomModeEnabled() == 1);
         // An ordered step opens a peek; the random order goes on from its start.
@@ -867,7 +867,7 @@ TEST(FullScreenPreviewShell, ARestoredStateResumesRandomPlayAtThePeekStart) {
         }
         ASSERT_FALSE(data.value(QStringLiteral("fspLocalRestoreSettings")).isNull());
 
-        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        controller.perform(CommandId::ShowFullScreenPreview, 0);
         ASSERT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
         ASSERT_EQ(timeline->isRandomModeEnabled(), 0);
         views.applyInterfaceData(data);

@@ -34,7 +34,7 @@ TEST(FullScreenTransition, SettingsFamilyAndHeightFollowTheWindow) {
     controller.userDefaults().setValue(QStringLiteral("timelineHeight_FUS"), 170.0);
     controller.userDefaults().setValue(QStringLiteral("timelineHeight_STD"), 120.0);
 
-    controller.perform(QStringLiteral("toggleFullScreen:"));
+    controller.perform(CommandId::ToggleFullScreen);
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->isFullScreen());
     EXPECT_FALSE(controller.isFullscreenChanging());
@@ -43,7 +43,7 @@ TEST(FullScreenTransition, SettingsFamilyAndHeightFollowTheWindow) {
     EXPECT_EQ(controller.currentTimelineHeightTarget(), 170.0);
     EXPECT_TRUE(controller.userDefaults().boolForKey(QStringLiteral("wasFullScreenOnQuit")));
 
-    controller.perform(QStringLiteral("toggleFullScreen:"));
+    controller.perform(CommandId::ToggleFullScreen);
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isFullScreen());
     EXPECT_FALSE(windowController->needsFullscreenSettings());
@@ -77,19 +77,19 @@ TEST(FullScreenTransition, TheFrameComesBackWithinTheScreen) {
 
     const QRect inside(room.x() + 40, room.y() + 30, room.width() / 2, room.height() / 2);
     window->setGeometry(inside);
-    controller.perform(QStringLiteral("toggleFullScreen:"));
+    controller.perform(CommandId::ToggleFullScreen);
     QCoreApplication::processEvents();
     ASSERT_TRUE(window->isFullScreen());
-    controller.perform(QStringLiteral("toggleFullScreen:"));
+    controller.perform(CommandId::ToggleFullScreen);
     QCoreApplication::processEvents();
     ASSERT_FALSE(window->isFullScreen());
     EXPECT_EQ(window->geometry(), inside);
 
     // Larger than the room: one point more than it each way (the window system places it).
     window->setGeometry(room.x(), room.y(), room.width() + 400, room.height() + 300);
-    controller.perform(QStringLiteral("toggleFullScreen:"));
+    controller.perform(CommandId::ToggleFullScreen);
     QCoreApplication::processEvents();
-    controller.perform(QStringLiteral("toggleFullScreen:"));
+    controller.perform(CommandId::ToggleFullScreen);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->geometry().size(), QSize(room.width() + 1, room.height() + 1));
 
@@ -111,7 +111,7 @@ TEST(FullScreenTransition, TheThumbDateViewPointsAtItsItemAgain) {
     MyTimeline& timeline = strip->timeline();
     MySinglePic* pic = timeline.source_filtered().at(3);
     timeline.setPicSelection(pic);
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     ThumbDateView* view = controller.thumbDateView();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->isVisible());
@@ -123,7 +123,7 @@ TEST(FullScreenTransition, TheThumbDateViewPointsAtItsItemAgain) {
     ASSERT_TRUE(pointsAtItem());
     for (int i = 0; i < 2; ++i) {
         const QRect before = view->frameGeometry();
-        controller.perform(QStringLiteral("toggleFullScreen:"));
+        controller.perform(CommandId::ToggleFullScreen);
         EXPECT_TRUE(waitUntil(pointsAtItem)) << i;
         EXPECT_NE(view->frameGeometry(), before) << i;
         EXPECT_TRUE(view->isVisible());

@@ -228,9 +228,9 @@ TEST(VQSController, GuestsTakeTheGridsPlace) {
     EXPECT_EQ(main.visibleGrids().size(), 2u);
     std::vector<QString> posts;
     std::vector<platform::ObserverToken> tokens;
-    for (const char* name : {"enableMap", "disableMap"}) {
+    for (const QLatin1StringView name : {notifications::kEnableMap, notifications::kDisableMap}) {
         tokens.push_back(platform::NotificationCenter::main().observe(
-            QLatin1String(name), [&posts, name](const platform::Notification&) { posts.emplace_back(name); }));
+            name, [&posts, name](const platform::Notification&) { posts.emplace_back(name); }));
     }
     QWidget map;
     main.addGuestView2(&map);

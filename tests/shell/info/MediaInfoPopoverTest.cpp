@@ -82,7 +82,7 @@ TEST(MediaInfoPopover, ShowsTheSelectionAsExiftoolReadsIt) {
 
     EXPECT_FALSE(f.controller.viewMenuViews().isBivVisible);
     f.select(f.pic(QStringLiteral("DSCN0010.jpg")));
-    f.controller.perform(QStringLiteral("showPicInfos:"));
+    f.controller.perform(CommandId::ShowPicInfos);
     MyPicInfoController& info = f.info();
     ASSERT_TRUE(waitUntil([&] { return info.isBivVisible(); }, 5000));
     EXPECT_TRUE(f.controller.viewMenuViews().isBivVisible);   // the Information Size items are on now
@@ -122,9 +122,9 @@ TEST(MediaInfoPopover, ShowsTheSelectionAsExiftoolReadsIt) {
     }
 
     // The View menu's Information Size: the large size of the fields, then the small one.
-    f.controller.perform(QStringLiteral("togglePopoverSize:"), 2);
+    f.controller.perform(CommandId::TogglePopoverSize, 2);
     EXPECT_TRUE(waitUntil([&] { return info.view()->controlSize() == 0; }, 2000));
-    f.controller.perform(QStringLiteral("togglePopoverSize:"), 0);
+    f.controller.perform(CommandId::TogglePopoverSize, 0);
     EXPECT_TRUE(waitUntil([&] { return info.view()->controlSize() == 2; }, 2000));
     EXPECT_TRUE(info.isBivVisible());
 
@@ -134,13 +134,13 @@ TEST(MediaInfoPopover, ShowsTheSelectionAsExiftoolReadsIt) {
     EXPECT_GT(QFileInfo(path).size(), 0);
 
     // Escape ends the information; the button's item says so.
-    f.controller.perform(QStringLiteral("cancelOperation:"));
+    f.controller.perform(CommandId::CancelOperation);
     EXPECT_FALSE(info.isBivActivated());
     EXPECT_TRUE(waitUntil([&] { return !info.popover()->isVisible(); }, 2000));
 
     // A located item's location button shows the map.
     f.select(f.pic(QStringLiteral("DSCN0010.jpg")));
-    f.controller.perform(QStringLiteral("showPicInfos:"));
+    f.controller.perform(CommandId::ShowPicInfos);
     ASSERT_TRUE(waitUntil([&] { return info.isBivVisible() && info.view()->locationButton()->isVisible(); }, 5000));
     EXPECT_FALSE(f.controller.isMapVisible());
     info.view()->locationButton()->click();
@@ -191,7 +191,7 @@ TEST(MediaInfoPopover, MovieDurationArrivesLate) {
     QObject::connect(
         &info, &MyPicInfoController::movieValuesApplied, &info,
         [&] { appliedOnMainThread = QThread::currentThread() == qApp->thread(); }, Qt::DirectConnection);
-    f.controller.perform(QStringLiteral("showPicInfos:"));
+    f.controller.perform(CommandId::ShowPicInfos);
     EXPECT_NE(info.view()->miscText(), MySinglePic::stringFromQTTimeInterval(seconds));   // not read yet
     ASSERT_TRUE(
         waitUntil([&] { return info.view()->miscText() == MySinglePic::stringFromQTTimeInterval(seconds); }, 10000))

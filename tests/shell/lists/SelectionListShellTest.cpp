@@ -176,7 +176,7 @@ TEST(SelectionListShell, ThumbDateViewPointsAtTheListAndGivesTheFocusBack) {
 
     const QRect thumb = table->activeThumbRect();
     ASSERT_FALSE(thumb.isEmpty());
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     ThumbDateView* view = controller.thumbDateView();
     ASSERT_TRUE(view && view->isVisible());
     EXPECT_TRUE(waitUntil([&] {
@@ -203,7 +203,7 @@ TEST(SelectionListShell, PanelKeepsItsFrameAndTakesTheSizeCommands) {
     controller.mainWindow()->show();
     auto* place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(place, nullptr);
-    controller.perform(QStringLiteral("openSelectionListWindow:"));
+    controller.perform(CommandId::OpenSelectionListWindow);
     auto* panel = controller.mainWindow()->findChild<QWidget*>(QStringLiteral("selectionListPanel"));
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
@@ -218,9 +218,9 @@ TEST(SelectionListShell, PanelKeepsItsFrameAndTakesTheSizeCommands) {
     }
     MySelectionListController& list = place->controller();
     const int before = list.sizeValue();
-    controller.perform(QStringLiteral("increaseSize:"));
+    controller.perform(CommandId::IncreaseSize);
     EXPECT_GT(list.sizeValue(), before);
-    controller.perform(QStringLiteral("decreaseSize:"));
+    controller.perform(CommandId::DecreaseSize);
     EXPECT_EQ(list.sizeValue(), before);
 }
 
@@ -253,7 +253,7 @@ TEST(SelectionListShell, NamesMarkTheMediaSearch) {
     EXPECT_EQ(marked(), 0);
 
     environment.defaults().setValue(QStringLiteral("searchCategory"), 1);
-    controller.perform(QStringLiteral("openSearch:"));
+    controller.perform(CommandId::OpenSearch);
     QLineEdit* field = controller.sidebarController()->searchBox()->field();
     field->setText(QStringLiteral("nikond2"));
     Q_EMIT controller.sidebarController()->searchBox()->textEdited(field->text());
@@ -286,7 +286,7 @@ TEST(SelectionListShell, NamesMarkTheMediaSearch) {
     EXPECT_TRUE(waitUntil([&] { return marked() == 0; }));
     show(MainNavigation::kList);
     EXPECT_TRUE(waitUntil([&] { return marked() == 1; }));
-    controller.perform(QStringLiteral("cancelOperation:"));
+    controller.perform(CommandId::CancelOperation);
     EXPECT_FALSE(controller.isSearchOpen());
     EXPECT_EQ(marked(), 0);
 }
@@ -481,7 +481,7 @@ TEST(SelectionListShell, ThePreviewFromTheListFollowsTheListsOrder) {
     ASSERT_GE(order.size(), 3u);
     ASSERT_NE(order, timeline.source_filtered());
     timeline.selectThumb(order[0]);
-    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil(isOpen, 10000));
     EXPECT_EQ(preview.originatingFrom(), FullScreenPreviewController::kList);
     EXPECT_TRUE(preview.needsSpecialListViewOrder());
@@ -497,7 +497,7 @@ TEST(SelectionListShell, ThePreviewFromTheListFollowsTheListsOrder) {
 
     list.setSortDescriptors({{QStringLiteral("idx"), true}});
     timeline.selectThumb(timeline.source_filtered().front());
-    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil(isOpen, 10000));
     EXPECT_EQ(preview.originatingFrom(), FullScreenPreviewController::kList);
     EXPECT_FALSE(preview.needsSpecialListViewOrder());
@@ -638,7 +638,7 @@ TEST(SelectionListShell, ThePreviewClosesIntoTheViewsChosenWhileItWasInFront) {
         SCOPED_TRACE(c.name);
         navigator.toggleMainNavi(c.before, MainNavigator::Source::Control);
         ASSERT_EQ(navigator.selectedSegmentTag(), c.before);
-        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        controller.perform(CommandId::ShowFullScreenPreview, 0);
         ASSERT_TRUE(waitUntil(isOpen, 10000));
         c.inFront();
         ASSERT_TRUE(waitUntil(isClosed, 10000));
@@ -858,6 +858,80 @@ TEST(SelectionListShell, TheGridShowsWhatTheListShowedAndBack) {
     EXPECT_EQ(timeline.picSelection(), list.rowAt(0)->pic);   // the selection stays
 }
 
+// With the mirrored timeline both grids show; the list that comes beside the grid shows the leading grid's selection,
+// whichever of the two grids leads.
+TEST(SelectionListShell, TheListBesideTheGridShowsTheLeadingGridsSelection) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 12u);
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    MyTimelinesController& timelines = controller.timelinesController();
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    ASSERT_TRUE(controller.vqsController());
+    controller.vqsController()->setThumbSize(120);
+    list.setSizeValue(120);   // a few rows of the list at a time
+    const int wanted = static_cast<int>(shown.files) - 1;
+    MySinglePic* top = list.rowAt(0)->pic;
+    MySinglePic* bottom = list.rowAt(wanted)->pic;
+    controller.perform(CommandId::AddTimelineMirror);
+    ASSERT_EQ(timelines.visibleTimelines().size(), 2u);
+    navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    const auto gridOf = [&](const MyTimeline& timeline) -> VQSView* {
+        for (VQSView* grid : controller.mainWindow()->findChildren<VQSView*>()) {
+            if (&grid->theTimelineView() == &timeline && grid->isVisible()) {
+                return grid;
+            }
+        }
+        return nullptr;
+    };
+    MyTimeline& first = timelines.timeline_previewOrigin();
+    ASSERT_NE(timelines.theOtherTimeline(first), nullptr);
+    MyTimeline& second = *timelines.theOtherTimeline(first);
+    ASSERT_TRUE(waitUntil([&] { return gridOf(first) && gridOf(second); }));
+    for (MyTimeline* leading : {&first, &second}) {
+        SCOPED_TRACE(leading == &first ? "first grid leads" : "second grid leads");
+        if (&timelines.timeline_previewOrigin() != leading) {
+            controller.perform(CommandId::SwapMultiView);
+        }
+        ASSERT_EQ(&timelines.timeline_previewOrigin(), leading);
+        // The list beside the grid, on the first item, leaves it as the item to keep when the grids come back.
+        leading->selectThumb(top);
+        navigator.toggleSplits(MainNavigation::kSplitGridList);
+        ASSERT_TRUE(waitUntil([&] {
+            const int row = list.rowIndexOf(top);
+            return table->isVisible() && row >= 0 && table->rowSpan(row).within(table->visibleSpan());
+        }));
+        navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+        ASSERT_TRUE(waitUntil([&] { return gridOf(first) && gridOf(second); }));
+        ASSERT_EQ(&timelines.timeline_previewOrigin(), leading);
+        // Then the leading grid's selection becomes its last item, the other grid's its first.
+        timelines.theOtherTimeline(*leading)->selectThumb(top);
+        leading->selectThumb(bottom);
+        VQSView* grid = gridOf(*leading);
+        ASSERT_NE(grid, nullptr);
+        // Scrolled to it once the grid that has just come back is laid out.
+        ASSERT_TRUE(waitUntil([&] {
+            grid->scrollMainVisibleLaidOut();
+            return grid->trueVisibleRect().contains(grid->frameForPic(bottom));
+        }));
+
+        navigator.toggleSplits(MainNavigation::kSplitGridList);
+        ASSERT_TRUE(waitUntil([&] { return table->isVisible(); }));
+        EXPECT_TRUE(waitUntil([&] {
+            const int row = list.rowIndexOf(bottom);
+            return row >= 0 && table->rowSpan(row).within(table->visibleSpan());
+        }));
+        EXPECT_EQ(leading->picSelection(), bottom);
+        navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+        ASSERT_TRUE(waitUntil([&] { return gridOf(first) && gridOf(second); }));
+    }
+}
+
 // A picture dragged in the grid shows the order it would make in the previews bar beside it (the dragged picture in
 // its centre tile); given up with Escape, the bar leaves that order and follows the selection again.
 TEST(SelectionListShell, TheBarLeavesAGridDragsOrderWhenTheDragIsGivenUp) {
@@ -938,12 +1012,12 @@ TEST(SelectionListShell, TheInformationBringsTheListsMainRowIntoView) {
     rows->setValue(rows->maximum());
     ASSERT_FALSE(mainRowShows());
 
-    controller.perform(QStringLiteral("showPicInfos:"));
+    controller.perform(CommandId::ShowPicInfos);
     ASSERT_NE(controller.picInfoController(), nullptr);
     EXPECT_TRUE(waitUntil(mainRowShows));
     const int kept = rows->value();
-    controller.perform(QStringLiteral("showPicInfos:"));   // closed
-    controller.perform(QStringLiteral("showPicInfos:"));
+    controller.perform(CommandId::ShowPicInfos);   // closed
+    controller.perform(CommandId::ShowPicInfos);
     EXPECT_EQ(rows->value(), kept);
 }
 
@@ -998,9 +1072,9 @@ TEST(SelectionListShell, ThePreviewClosesOntoItsLastItem) {
         timeline.selectThumb(last);
         timeline.controller().postSelectionChanged();
         ASSERT_TRUE(waitUntil([&] { return c.shows(last); }));
-        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        controller.perform(CommandId::ShowFullScreenPreview, 0);
         ASSERT_TRUE(waitUntil(isOpen, 10000));
-        controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+        controller.perform(CommandId::ShowFullScreenPreview, 0);
         ASSERT_TRUE(waitUntil(isClosed, 10000));
         EXPECT_TRUE(waitUntil([&] { return c.shows(last); }));
     }

@@ -110,7 +110,7 @@ TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
     // Moving on from the Map menu; the main pin dragged by its head 40 points to the right.
     view.setRegion(mapgeo::regionMakeWithDistance(expected.at(QStringLiteral("Google.jpg")), 20000, 20000), false);
     ASSERT_TRUE(controller.validateMenuItem({QStringLiteral("toggleMoveControl:"), 0}).enabled);
-    controller.perform(QStringLiteral("toggleMoveControl:"));
+    controller.perform(CommandId::ToggleMoveControl);
     ASSERT_TRUE(map.isMovingPossible());
     const GeoCoordinate before = expected.at(QStringLiteral("Google.jpg"));
     const QRectF frame = std::find_if(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) {
@@ -131,13 +131,13 @@ TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
     EXPECT_TRUE(folder->isUnsavedFolder());
 
     // Undo puts the location and its pin back; redo moves them again.
-    controller.perform(QStringLiteral("undo:"));
+    controller.perform(CommandId::Undo);
     EXPECT_NEAR(google->position()->longitude, before.longitude, 1e-9);
     EXPECT_FALSE(google->gpsLatOld());
     ASSERT_TRUE(waitUntil([&] {
         return map.pinFor(*google) && std::abs(map.pinFor(*google)->coordinate().longitude - before.longitude) < 1e-9;
     }));
-    controller.perform(QStringLiteral("redo:"));
+    controller.perform(CommandId::Redo);
     EXPECT_NEAR(google->position()->longitude, after.longitude, 1e-6);
 
     // Saved by the application's save; exiftool reads the new location from the file.

@@ -136,7 +136,7 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     EXPECT_NEAR(view.centerCoordinate().longitude, before.longitude, 1e-4);
 
     // The Map menu's type rows store the type and show which one is on.
-    controller.perform(QStringLiteral("changeMapType:"), 1);
+    controller.perform(CommandId::ChangeMapType, 1);
     EXPECT_EQ(defaults.integerForKey(mapdisplay::kMapTypeKey), 1);
     const MenuItemValidation satellite = controller.validateMenuItem({QStringLiteral("changeMapType:"), 1});
     EXPECT_TRUE(satellite.enabled);
@@ -184,7 +184,7 @@ TEST(MapPlace, ZoomToFitFramesTheSelectionClearOfTheOverlaysAndTheSameEachTime) 
         std::optional<std::pair<GeoCoordinate, double>> first;
         for (const double metres : {2000.0, 2.0e7}) {
             view.setRegion(mapgeo::regionMakeWithDistance(coordinateOf(*located.back()), metres, metres), false);
-            controller.perform(QStringLiteral("zoomOut:"));
+            controller.perform(CommandId::ZoomOut);
             ASSERT_TRUE(waitUntil([&] { return !view.isAnimating(); })) << what;
             expectFramed(expected, what);
             const std::pair<GeoCoordinate, double> now{view.centerCoordinate(), view.projection().scale()};
@@ -229,7 +229,7 @@ TEST(MapPlace, TheMapMovesIntoItsOwnWindowAndBack) {
     const MenuItemValidation open = controller.validateMenuItem({QStringLiteral("toggleMapWindow:"), 0});
     EXPECT_TRUE(open.enabled);
     EXPECT_EQ(open.titleKey.value_or(QString()), QStringLiteral("location_openOwnWindow"));
-    controller.perform(QStringLiteral("toggleMapWindow:"), 0);
+    controller.perform(CommandId::ToggleMapWindow, 0);
     MyLocationWindow* window = place->locationWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
@@ -381,7 +381,7 @@ TEST(MapPlace, TheMapsOwnWindowPlacesLocationsForTheListAndComesBackAfterARestar
         }));
         EXPECT_TRUE(waitUntil([&] { return canonMark() == QStringLiteral("\u25C9"); })) << canonMark().toStdString();
 
-        controller.perform(QStringLiteral("terminateCustom:"), 1);   // quit and keep the state
+        controller.perform(CommandId::TerminateCustom, 1);   // quit and keep the state
         ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
     }
 
@@ -425,7 +425,7 @@ TEST(MapPlace, TheDateViewHoldsTheMapWindowsToolbarAndEndsTheRadius) {
     controller.changeEditMode(2);
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     timeline.selectThumbRemovingMultiSelection_redrawing(located.front());
-    controller.perform(QStringLiteral("toggleMapWindow:"));
+    controller.perform(CommandId::ToggleMapWindow);
     MapPlaceController* place = controller.mapPlace();
     ASSERT_NE(place, nullptr);
     MyLocationWindow* window = place->locationWindow();
@@ -440,7 +440,7 @@ TEST(MapPlace, TheDateViewHoldsTheMapWindowsToolbarAndEndsTheRadius) {
     EXPECT_TRUE(zoom->isEnabled());
     EXPECT_TRUE(radius->isEnabled() && radius->isChecked());
 
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     ASSERT_TRUE(
         waitUntil([&] { return controller.thumbDateView() && controller.thumbDateView()->isVisible(); }, 10000));
     EXPECT_FALSE(selection.isRadiusSelectionEnabled());

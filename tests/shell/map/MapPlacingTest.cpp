@@ -116,7 +116,7 @@ std::shared_ptr<MyGpxTrack> fullestPlacingTrack(LOTController& lot) {
 void pasteBesidePlacing(AppController& controller, const GeoCoordinate& c) {
     QGuiApplication::clipboard()->setText(
         QStringLiteral("%1, %2").arg(c.latitude + 0.001, 0, 'f', 6).arg(c.longitude + 0.001, 0, 'f', 6));
-    controller.perform(QStringLiteral("paste:"));
+    controller.perform(CommandId::Paste);
 }
 
 // The folder's row in the sidebar: its second line shows the folder's first and last dates.
@@ -175,7 +175,7 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     MyLocationController& map = place->locationController();
     place->setSelectionFromItems({google, apple});
     ASSERT_EQ(timeline.picSelection(), google);
-    controller.perform(QStringLiteral("toggleMoveControl:"));
+    controller.perform(CommandId::ToggleMoveControl);
     ASSERT_TRUE(map.isMovingPossible());
     platform::UndoManager& undo = *controller.uManager();
     MySingleFolder& folder = *controller.theDataSource().droppedFolders().front();
@@ -191,10 +191,10 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
               appleRead.longitude + dragged.longitude - googleRead.longitude},
              1e-6);
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Move Locations"));
-    controller.perform(QStringLiteral("undo:"));
+    controller.perform(CommandId::Undo);
     expectAt(*google, googleRead, 1e-9);
     expectAt(*apple, appleRead, 1e-9);
-    controller.perform(QStringLiteral("redo:"));
+    controller.perform(CommandId::Redo);
     expectAt(*google, dragged, 1e-6);
     ASSERT_TRUE(saveAllThroughTheSheet(controller, folder));
     const std::optional<GeoCoordinate> savedDrag = exiftoolCoordinate(dir.filePath(QStringLiteral("Google.jpg")));
@@ -207,17 +207,17 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
     const GeoCoordinate googleBefore{google->position()->latitude, google->position()->longitude};
     QGuiApplication::clipboard()->setText(QStringLiteral("48.1374, 11.5755"));
     ASSERT_TRUE(controller.validateMenuItem({QStringLiteral("paste:"), 0}).enabled);
-    controller.perform(QStringLiteral("paste:"));
+    controller.perform(CommandId::Paste);
     expectAt(*google, {48.1374, 11.5755}, 1e-9);
     expectAt(*apple,
              {appleBefore.latitude + 48.1374 - googleBefore.latitude,
               appleBefore.longitude + 11.5755 - googleBefore.longitude},
              1e-9);
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Paste Location"));
-    controller.perform(QStringLiteral("undo:"));
+    controller.perform(CommandId::Undo);
     expectAt(*google, googleBefore, 1e-9);
     expectAt(*apple, appleBefore, 1e-9);
-    controller.perform(QStringLiteral("redo:"));
+    controller.perform(CommandId::Redo);
     ASSERT_TRUE(saveAllThroughTheSheet(controller, folder));
     const std::optional<GeoCoordinate> savedPaste = exiftoolCoordinate(dir.filePath(QStringLiteral("Google.jpg")));
     ASSERT_TRUE(savedPaste);
@@ -226,7 +226,7 @@ TEST(MapPlacing, DraggedPastedUndoneSavedAndSnappedToATrack) {
 
     // A text that is not a coordinate pastes nothing.
     QGuiApplication::clipboard()->setText(QStringLiteral("48.1N, 11.5"));
-    controller.perform(QStringLiteral("paste:"));
+    controller.perform(CommandId::Paste);
     expectAt(*google, {48.1374, 11.5755}, 1e-9);
 
     // Snapping onto the visible track: the main item alone, dragged to a few points beside a track point.
@@ -295,7 +295,7 @@ TEST(MapPlacing, APinPlacedByATrackPansTheMapAndSaysWhy) {
     ASSERT_NE(place, nullptr);
     MapView& view = *place->mapView();
     MyLocationController& map = place->locationController();
-    controller.perform(QStringLiteral("toggleMoveControl:"));
+    controller.perform(CommandId::ToggleMoveControl);
     ASSERT_TRUE(map.isMovingPossible());
     view.setRegion(mapgeo::regionMakeWithDistance(onTrack, 3000, 3000), false);
     const auto drawingOf = [&](const MySinglePic& pic) {
@@ -351,7 +351,7 @@ TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
     ASSERT_NE(place, nullptr);
     MapView& view = *place->mapView();
     MyLocationController& map = place->locationController();
-    controller.perform(QStringLiteral("toggleMoveControl:"));
+    controller.perform(CommandId::ToggleMoveControl);
     ASSERT_TRUE(map.isMovingPossible());
 
     // The track with the most points in its first segment shows; its sixth point has a time.
@@ -397,18 +397,18 @@ TEST(MapPlacing, ATimeSnapGivesTheDroppedItemTheTrackPointsTime) {
     // Undo takes the date back, then the move; redo brings both again.
     platform::UndoManager& undo = *controller.uManager();
     EXPECT_TRUE(waitUntil([&] { return folderRowDates(controller) != rowDatesRead; }));
-    controller.perform(QStringLiteral("undo:"));
+    controller.perform(CommandId::Undo);
     EXPECT_TRUE(waitUntil([&] { return google->spDateTimeModified() == dateRead; }));
     // The folder's row shows its dates as read again.
     EXPECT_TRUE(waitUntil([&] { return folderRowDates(controller) == rowDatesRead; }))
         << folderRowDates(controller).toStdString();
     expectAt(*google, nearest, 1e-9);
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Move Location"));
-    controller.perform(QStringLiteral("undo:"));
+    controller.perform(CommandId::Undo);
     expectAt(*google, pasted, 1e-9);
     EXPECT_EQ(google->spDateTimeModified(), dateRead);
-    controller.perform(QStringLiteral("redo:"));
-    controller.perform(QStringLiteral("redo:"));
+    controller.perform(CommandId::Redo);
+    controller.perform(CommandId::Redo);
     expectAt(*google, nearest, 1e-9);
     EXPECT_TRUE(waitUntil([&] { return google->spDateTimeModified() == snappedTime; }));
     defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(0));
@@ -489,7 +489,7 @@ TEST(MapPlacing, AGridThumbnailLetGoOverTheMapTakesTheLocationAndShowsItsPin) {
     EXPECT_TRUE(
         std::any_of(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) { return d.id == pin->id(); }));
     EXPECT_EQ(controller.uManager()->undoActionName(), platform::localized(QStringLiteral("addLocationByDnD_s")));
-    controller.perform(QStringLiteral("undo:"));
+    controller.perform(CommandId::Undo);
     EXPECT_FALSE(canon->position().has_value());
     EXPECT_TRUE(waitUntil([&] { return map.pinFor(*canon) == nullptr; }));
 }

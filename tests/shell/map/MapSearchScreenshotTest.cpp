@@ -115,7 +115,7 @@ TEST(MapSearchScreenshot, FilterTabNarrowsPinsAndSearchShowsAPlace) {
     EXPECT_GT(QFileInfo(path).size(), 0);
 
     // Escape's first step closes the list; Return brings it back, a second Return shows the place with the pin.
-    controller.perform(QStringLiteral("cancelOperation:"));
+    controller.perform(CommandId::CancelOperation);
     EXPECT_FALSE(search->areResultsShown());
     QTest::keyClick(search->field(), Qt::Key_Return);
     EXPECT_TRUE(search->areResultsShown());
@@ -130,7 +130,7 @@ TEST(MapSearchScreenshot, FilterTabNarrowsPinsAndSearchShowsAPlace) {
     // The Map menu's Zoom frames the pins and the found place again, away from a far corner of the world.
     ASSERT_TRUE(controller.validateMenuItem({QStringLiteral("zoomMap:"), 0}).enabled);
     view.setRegion(mapgeo::regionMakeWithDistance({-60.0, -120.0}, 2000, 2000), false);
-    controller.perform(QStringLiteral("zoomMap:"));
+    controller.perform(CommandId::ZoomMap);
     EXPECT_TRUE(waitUntil([&] { return std::abs(view.centerCoordinate().latitude + 60.0) > 1.0; }))
         << view.centerCoordinate().latitude;
 }

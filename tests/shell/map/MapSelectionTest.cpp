@@ -215,18 +215,18 @@ TEST_F(MapSelectionShell, ArrowKeysWalkTheLocatedItemsInDateOrder) {
         EXPECT_EQ(timeline().picSelection()->spName().toStdString(), step.main) << step.key;
     }
     // With the setting, the arrow keys move the map instead.
-    m_controller->perform(QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:"), 1);
+    m_controller->perform(CommandId::ChangeCursorKeysNavigateInsteadOfSelectState, 1);
     const GeoCoordinate centre = view().centerCoordinate();
     selTestKey(view(), QEvent::KeyPress, Qt::Key_Right);
     EXPECT_EQ(timeline().picSelection(), item("Apple.jpg"));
     ASSERT_TRUE(waitUntil([&] { return view().centerCoordinate().longitude > centre.longitude + 1.0; }));
-    m_controller->perform(QStringLiteral("changeCursorKeysNavigateInsteadOfSelectState:"), 0);
+    m_controller->perform(CommandId::ChangeCursorKeysNavigateInsteadOfSelectState, 0);
 }
 
 TEST_F(MapSelectionShell, ARectangleDraggedOverPinsSelectsThemAndShiftAddsToTheSelection) {
     MapSelectionController& select = selection();
     ASSERT_TRUE(m_controller->validateMenuItem({QStringLiteral("segmentedSelectionClicked:"), 1}).enabled);
-    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 1);
+    m_controller->perform(CommandId::SegmentedSelectionClicked, 1);
     ASSERT_TRUE(select.isRectSelectionEnabled());
     MapSelectionLayer& layer = *select.layer();
     ASSERT_TRUE(layer.isVisible());
@@ -274,7 +274,7 @@ TEST_F(MapSelectionShell, ARectangleDraggedOverPinsSelectsThemAndShiftAddsToTheS
 
     // Shift: a rectangle around Ricoh2 alone adds it, the main item stays.
     timeline().selectThumbRemovingMultiSelection_redrawing(item("Apple.jpg"));
-    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 1);
+    m_controller->perform(CommandId::SegmentedSelectionClicked, 1);
     const QPointF r = tipOf("Ricoh2.jpg");
     selTestMouse(layer, QEvent::MouseButtonPress, r + QPointF(-15, -15), Qt::LeftButton, Qt::ShiftModifier);
     selTestMouse(layer, QEvent::MouseMove, r + QPointF(15, 15), Qt::LeftButton, Qt::ShiftModifier);
@@ -313,7 +313,7 @@ TEST_F(MapSelectionShell, ASplitGridFollowsTheRectangleWhileItIsDragged) {
     ASSERT_TRUE(waitUntil([&] { return view().pins().size() == 3; }));
     timeline().selectThumbRemovingMultiSelection_redrawing(item("Canon.jpg"));
     MapSelectionController& select = selection();
-    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 1);
+    m_controller->perform(CommandId::SegmentedSelectionClicked, 1);
     ASSERT_TRUE(select.isRectSelectionEnabled());
     MapSelectionLayer& layer = *select.layer();
 
@@ -367,12 +367,12 @@ TEST_F(MapSelectionShell, ASplitGridFollowsTheRectangleWhileItIsDragged) {
 // per press, and leaves the selection as it was.
 TEST_F(MapSelectionShell, EscapeEndsTheMapsSelectionModes) {
     MapSelectionController& select = selection();
-    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 1);
+    m_controller->perform(CommandId::SegmentedSelectionClicked, 1);
     ASSERT_TRUE(select.isRectSelectionEnabled());
     m_controller->perform(CommandId::CancelOperation, 0);
     EXPECT_FALSE(select.isRectSelectionEnabled());
     EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Google.jpg"}));
-    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 0);
+    m_controller->perform(CommandId::SegmentedSelectionClicked, 0);
     ASSERT_TRUE(select.isRadiusSelectionEnabled());
     m_controller->perform(CommandId::CancelOperation, 0);
     EXPECT_FALSE(select.isRadiusSelectionEnabled());
@@ -380,7 +380,7 @@ TEST_F(MapSelectionShell, EscapeEndsTheMapsSelectionModes) {
 
 TEST_F(MapSelectionShell, TheRadiusSelectsThePinsAroundTheMainPinAndSelectAllTakesTheLocatedItems) {
     MapSelectionController& select = selection();
-    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 0);
+    m_controller->perform(CommandId::SegmentedSelectionClicked, 0);
     ASSERT_TRUE(select.isRadiusSelectionEnabled());
     ASSERT_TRUE(select.radiusPanel()->isVisible());
     // Half the map's shorter side, whole metres; the first radius a quarter of it.
@@ -402,7 +402,7 @@ TEST_F(MapSelectionShell, TheRadiusSelectsThePinsAroundTheMainPinAndSelectAllTak
     EXPECT_FALSE(select.radiusPanel()->isVisible());
 
     // "Select all" with the map in front: the located items only.
-    m_controller->perform(QStringLiteral("selectAll:"));
+    m_controller->perform(CommandId::SelectAll);
     EXPECT_EQ(timeline().multiSelectionNEW().size(), 3U);
     EXPECT_FALSE(timeline().multiSelectionNEW().contains(item("Canon.jpg")));
     // The Edit menu names it so while the map is in front, and takes its own title back once the map is not.
@@ -428,7 +428,7 @@ TEST_F(MapSelectionShell, TheRadiusWithAltEditsTheMainItemsAccuracyAndSelectsNot
     QWindow* window = m_controller->mainWindow()->windowHandle();
     ASSERT_NE(window, nullptr);
     QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
-    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 0);
+    m_controller->perform(CommandId::SegmentedSelectionClicked, 0);
     QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
     ASSERT_TRUE(select.isRadiusSelectionEnabled());
     EXPECT_TRUE(select.shouldUseAltRadius());
@@ -450,7 +450,7 @@ TEST_F(MapSelectionShell, TheRadiusWithAltEditsTheMainItemsAccuracyAndSelectsNot
     EXPECT_DOUBLE_EQ(google.locationHAccuracy(), 2500.0);
     EXPECT_EQ(select.radiusCircleId(), 0);
     // The plain radius again selects.
-    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 0);
+    m_controller->perform(CommandId::SegmentedSelectionClicked, 0);
     EXPECT_FALSE(select.shouldUseAltRadius());
     select.radiusPanel()->slider()->setValue(400000);
     EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Google.jpg", "Ricoh2.jpg"}));
@@ -549,19 +549,19 @@ TEST(MapSelectionRuns, TheNextItemAfterATrashRunIsTheMapsNextLocatedOne) {
     ASSERT_TRUE(waitUntil([&] { return place->mapView()->pins().size() == 3 && !controller.isAppBlocked(); }, 30000));
 
     struct Run {
-        const char* command;
+        CommandId command;
         const char* main;
         const char* next;
     };
-    for (const Run& run : {Run{"movePicSelectionToTrash:", "Ricoh2.jpg", "DSCN0010.jpg"},
-                           Run{"removePicSelection:", "DSCN0010.jpg", "Apple.jpg"}}) {
-        SCOPED_TRACE(run.command);
+    for (const Run& run : {Run{CommandId::MovePicSelectionToTrash, "Ricoh2.jpg", "DSCN0010.jpg"},
+                           Run{CommandId::RemovePicSelection, "DSCN0010.jpg", "Apple.jpg"}}) {
+        SCOPED_TRACE(QString(commandName(run.command)).toStdString());
         MySinglePic* main = items.at(QLatin1String(run.main));
         place->setSelectionFromItems({main});
         ASSERT_EQ(timeline.picSelection(), main);
         const size_t before = timeline.source_filtered().size();
-        ASSERT_TRUE(controller.validateMenuItem({QLatin1String(run.command), 0}).enabled);
-        controller.perform(QLatin1String(run.command));
+        ASSERT_TRUE(controller.validateMenuItem({QString(commandName(run.command)), 0}).enabled);
+        controller.perform(run.command);
         ASSERT_TRUE(waitUntil([&] { return timeline.source_filtered().size() == before - 1; }, 10000));
         ASSERT_TRUE(waitUntil([&] { return timeline.picSelection() != nullptr; }));
         EXPECT_EQ(timeline.picSelection()->spName().toStdString(), run.next);

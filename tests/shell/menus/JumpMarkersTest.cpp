@@ -83,13 +83,13 @@ TEST(JumpMarkers, SetFromTheMenuAndJumpedToDuringADrag) {
     timeline.selectThumb(items[1]);
     EXPECT_EQ(title(2), QStringLiteral("Set Marker 2"));
     EXPECT_FALSE(canShow(2));
-    controller.perform(QStringLiteral("markPhoto:"), 2);
+    controller.perform(CommandId::MarkPhoto, 2);
     EXPECT_EQ(items[1]->marker(), 2);
     EXPECT_EQ(title(2), QStringLiteral("Remove Marker 2"));
     EXPECT_TRUE(canShow(2));
     timeline.selectThumb(items[5]);
     EXPECT_EQ(title(2), QStringLiteral("Replace Marker 2"));
-    controller.perform(QStringLiteral("markPhoto:"), 2);
+    controller.perform(CommandId::MarkPhoto, 2);
     EXPECT_EQ(items[1]->marker(), 0);
     EXPECT_EQ(items[5]->marker(), 2);
 
@@ -125,7 +125,7 @@ TEST(JumpMarkers, MenusShowTheMarkedPictures) {
     AppController& controller = shell.controller;
     MyTimeline& timeline = shell.strip->timeline();
     timeline.selectThumb(timeline.source_filtered()[1]);
-    controller.perform(QStringLiteral("markPhoto:"), 2);
+    controller.perform(CommandId::MarkPhoto, 2);
     ASSERT_EQ(timeline.source_filtered()[1]->marker(), 2);
 
     for (QMenu* menu : {controller.menus()->menu(QStringLiteral("setMarkedPhotoMenu")),

@@ -62,7 +62,7 @@ bool openedAndShown(AppController& controller, const QStringList& folders) {
 
 // The tray's package of the open folders as they stand; empty when something on the way did not happen.
 QString storedThroughTray(AppController& controller) {
-    controller.perform(QStringLiteral("showAppStateTray:"));
+    controller.perform(CommandId::ShowAppStateTray);
     if (!controller.stateTray()) {
         return {};
     }

@@ -143,7 +143,7 @@ TEST(PreviewsBarMenu, TheSideBarsArrowsStepTheGridAndTheGridsMenuOpensOverIt) {
     PreviewsBarView* view = controller.previewsBar()->view();
     EXPECT_EQ(view->menuForPoint(QPoint(100, 100)).menu, nullptr);
 
-    controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 1);
+    controller.perform(CommandId::TogglePreviewsBarPosition, 1);
     controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
                                                                   MainNavigator::Source::Control);
     auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
@@ -186,7 +186,7 @@ TEST(PreviewsBarMenu, TheInformationViewIsAGuestOfTheSideBarsCentreTile) {
     AppController& controller = app.controller;
     PreviewsBarView* view = controller.previewsBar()->view();
     PreviewsBarController& bar = controller.previewsBar()->controller();
-    controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 1);
+    controller.perform(CommandId::TogglePreviewsBarPosition, 1);
     controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
                                                                   MainNavigator::Source::Control);
     auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
@@ -200,7 +200,7 @@ TEST(PreviewsBarMenu, TheInformationViewIsAGuestOfTheSideBarsCentreTile) {
     ASSERT_TRUE(controller.popoverStates().willBivBeGuest);
     EXPECT_FALSE(controller.popoverStates().isBivGuest);
 
-    controller.perform(QStringLiteral("showPicInfos:"));
+    controller.perform(CommandId::ShowPicInfos);
     MyPicInfoController& info = *controller.picInfoController();
     ASSERT_TRUE(info.isGuest());
     EXPECT_TRUE(controller.popoverStates().isBivGuest);
@@ -238,7 +238,7 @@ TEST(PreviewsBarMenu, TheInformationViewIsAGuestOfTheSideBarsCentreTile) {
     EXPECT_FALSE(info.popover()->isVisible());
 
     // Toggled again: back to its popover, closed; the tiles take their places again.
-    controller.perform(QStringLiteral("showPicInfos:"));
+    controller.perform(CommandId::ShowPicInfos);
     EXPECT_FALSE(info.isGuest());
     EXPECT_FALSE(controller.popoverStates().isBivGuest);
     EXPECT_FALSE(controller.popoverStates().isBivActivated);
@@ -250,9 +250,9 @@ TEST(PreviewsBarMenu, TheInformationViewIsAGuestOfTheSideBarsCentreTile) {
     EXPECT_EQ(bar.tiles()[0].frame.y(), centre.y());
 
     // A guest again, then the bar moves to the grid's bottom: the guest ends.
-    controller.perform(QStringLiteral("showPicInfos:"));
+    controller.perform(CommandId::ShowPicInfos);
     ASSERT_TRUE(info.isGuest());
-    controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 0);
+    controller.perform(CommandId::TogglePreviewsBarPosition, 0);
     ASSERT_TRUE(waitUntil([&] { return !bar.isVertical(); }));
     EXPECT_TRUE(waitUntil([&] { return !info.isGuest(); }));
     EXPECT_EQ(view->guestView(), nullptr);
@@ -266,7 +266,7 @@ TEST(PreviewsBarMenu, TheGuestInformationMarksTheMediaSearchInItsName) {
     AppController& controller = app.controller;
     PreviewsBarView* view = controller.previewsBar()->view();
     PreviewsBarController& bar = controller.previewsBar()->controller();
-    controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 1);
+    controller.perform(CommandId::TogglePreviewsBarPosition, 1);
     controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
                                                                   MainNavigator::Source::Control);
     auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
@@ -275,14 +275,14 @@ TEST(PreviewsBarMenu, TheGuestInformationMarksTheMediaSearchInItsName) {
     MyTimeline& timeline = grid->theTimelineView();
     timeline.selectThumb(timeline.source_filtered()[4]);
     timeline.controller().postSelectionChanged();
-    controller.perform(QStringLiteral("showPicInfos:"));
+    controller.perform(CommandId::ShowPicInfos);
     MyPicInfoController& info = *controller.picInfoController();
     ASSERT_TRUE(info.isGuest());
     ASSERT_TRUE(waitUntil([&] { return info.view()->nameText() == QStringLiteral("IMG_04.JPG"); }));
     EXPECT_FALSE(info.view()->isNameMarked());
 
     app.environment.defaults().setValue(QStringLiteral("searchCategory"), 1);
-    controller.perform(QStringLiteral("openSearch:"));
+    controller.perform(CommandId::OpenSearch);
     ASSERT_TRUE(controller.isSearchOpen());
     ASSERT_EQ(controller.searchCategory(), 1);
     QLineEdit* field = controller.sidebarController()->searchBox()->field();
@@ -297,7 +297,7 @@ TEST(PreviewsBarMenu, TheGuestInformationMarksTheMediaSearchInItsName) {
         << name->text().toStdString();
 
     // Closing the search takes the mark away.
-    controller.perform(QStringLiteral("cancelOperation:"));
+    controller.perform(CommandId::CancelOperation);
     ASSERT_FALSE(controller.isSearchOpen());
     EXPECT_TRUE(waitUntil([&] { return !info.view()->isNameMarked(); }));
 }
@@ -315,7 +315,7 @@ TEST(PreviewsBarMenu, TheHiddenInformationComesBackInPlaceAndScrollsOnlyToANewMa
     ASSERT_NE(scroll, nullptr);
     timeline.selectThumb(timeline.source_filtered()[0]);
     timeline.controller().postSelectionChanged();
-    controller.perform(QStringLiteral("showPicInfos:"));
+    controller.perform(CommandId::ShowPicInfos);
     MyPicInfoController& info = *controller.picInfoController();
     ASSERT_TRUE(waitUntil([&] { return info.isBivVisible(); }));
 
@@ -350,9 +350,9 @@ TEST(PreviewsBarMenu, TheHiddenInformationComesBackInPlaceAndScrollsOnlyToANewMa
     EXPECT_EQ(QApplication::activeWindow(), &other);
 
     // The menu's opening brings the main window to the front.
-    controller.perform(QStringLiteral("showPicInfos:"));
+    controller.perform(CommandId::ShowPicInfos);
     ASSERT_FALSE(info.isBivActivated());
-    controller.perform(QStringLiteral("showPicInfos:"));
+    controller.perform(CommandId::ShowPicInfos);
     EXPECT_TRUE(info.isBivActivated());
     EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == controller.mainWindow(); }));
 }
@@ -365,7 +365,7 @@ TEST(PreviewsBarMenu, LeavingTheGuestForTheGridsOwnChangeAsksNoFullRefresh) {
     AppController& controller = app.controller;
     PreviewsBarView* view = controller.previewsBar()->view();
     PreviewsBarController& bar = controller.previewsBar()->controller();
-    controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 1);
+    controller.perform(CommandId::TogglePreviewsBarPosition, 1);
     controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
                                                                   MainNavigator::Source::Control);
     auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
@@ -378,10 +378,10 @@ TEST(PreviewsBarMenu, LeavingTheGuestForTheGridsOwnChangeAsksNoFullRefresh) {
     for (const int64_t needsClose : {0, 1}) {
         SCOPED_TRACE(needsClose);
         controller.vqsController()->flags().bivNeedsClose = needsClose;
-        controller.perform(QStringLiteral("showPicInfos:"));
+        controller.perform(CommandId::ShowPicInfos);
         ASSERT_TRUE(info.isGuest());
         refreshes = 0;
-        controller.perform(QStringLiteral("showPicInfos:"));
+        controller.perform(CommandId::ShowPicInfos);
         ASSERT_FALSE(info.isGuest());
         EXPECT_EQ(refreshes, needsClose ? 0 : 1);
         EXPECT_EQ(view->guestView(), nullptr);
@@ -463,7 +463,7 @@ TEST(PreviewsBarMenu, TheGuestTakesTheSizeInForceAndItsMenuCarriesTheGridsItems)
     AppController& controller = app.controller;
     PreviewsBarView* view = controller.previewsBar()->view();
     PreviewsBarController& bar = controller.previewsBar()->controller();
-    controller.perform(QStringLiteral("togglePreviewsBarPosition:"), 1);
+    controller.perform(CommandId::TogglePreviewsBarPosition, 1);
     controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
                                                                   MainNavigator::Source::Control);
     auto* grid = controller.mainWindow()->findChild<VQSView*>(QStringLiteral("grid1"));
@@ -476,7 +476,7 @@ TEST(PreviewsBarMenu, TheGuestTakesTheSizeInForceAndItsMenuCarriesTheGridsItems)
         timeline.controller().postSelectionChanged();
     };
     select(1);
-    controller.perform(QStringLiteral("showPicInfos:"));
+    controller.perform(CommandId::ShowPicInfos);
     MyPicInfoController& info = *controller.picInfoController();
     ASSERT_TRUE(info.isGuest());
     const auto nameOf = [](MySinglePic* pic) { return QFileInfo(pic->spPath()).fileName(); };
@@ -514,9 +514,9 @@ TEST(PreviewsBarMenu, TheGuestTakesTheSizeInForceAndItsMenuCarriesTheGridsItems)
     delete menu;
 
     // Once the preview has opened, a change of its views holds the guest back until the grid has passed through it.
-    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return controller.isFspOrVqsFspInFront(); }, 10000));
-    controller.perform(QStringLiteral("showFullScreenPreview:"), 0);
+    controller.perform(CommandId::ShowFullScreenPreview, 0);
     ASSERT_TRUE(waitUntil([&] { return !controller.isAnyPrevOpening() || grid->isVisible(); }, 10000));
     ASSERT_TRUE(waitUntil([&] { return info.isGuest() && !controller.isFspOrVqsFspInFront(); }, 10000));
     select(8);

@@ -210,12 +210,12 @@ TEST(PreviewsTiles, TheMediaSearchMarksTheNames) {
                                            {"MediaAnyCase", 1, QStringLiteral("GOO"), QStringLiteral("Goo")},
                                            {"Folders", 0, QStringLiteral("ogl"), QString()}}) {
         environment.defaults().setValue(QStringLiteral("searchCategory"), QVariant::fromValue<qint64>(c.category));
-        controller.perform(QStringLiteral("openSearch:"));
+        controller.perform(CommandId::OpenSearch);
         QLineEdit* field = controller.sidebarController()->searchBox()->field();
         field->setText(c.typed);
         Q_EMIT controller.sidebarController()->searchBox()->textEdited(field->text());
         EXPECT_TRUE(waitUntil([&] { return mark() == c.marked; })) << c.name << ": " << mark().toStdString();
-        controller.perform(QStringLiteral("cancelOperation:"));
+        controller.perform(CommandId::CancelOperation);
         EXPECT_TRUE(waitUntil([&] { return mark().isEmpty(); })) << c.name;
     }
 }

@@ -143,7 +143,7 @@ TEST(ErrorLogWindow, AFailedSaveOpensTheLogOnItsAlertText) {
         }
     });
     answer.start();
-    controller.perform(QStringLiteral("dateValuesSaveAll:"));
+    controller.perform(CommandId::DateValuesSaveAll);
     ASSERT_TRUE(waitUntil([&] { return controller.savingController()->renameSheet() != nullptr; }));
     controller.savingController()->renameSheet()->mainButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !alertText.isEmpty() && !controller.sheetManager()->hasSheet(); }, 60000));

@@ -113,7 +113,7 @@ TEST(MovieStillExport, ViewMenuCommandExportsStillsBesideTheMovie) {
         EXPECT_GT(QFileInfo(path).size(), 0);
         sheet->exportButton()->click();
     });
-    controller.perform(QStringLiteral("exportChapterCovers:"));
+    controller.perform(CommandId::ExportChapterCovers);
     EXPECT_TRUE(sawSheet);
     const QString folder = dir.filePath(QStringLiteral("mei_with-gps_iPhone6 ") + MovieStillRules::folderSuffix(false));
     EXPECT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));

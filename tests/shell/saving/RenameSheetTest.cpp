@@ -108,7 +108,7 @@ TEST(RenameSheetOnScreen, ListedNamesAreTheNamesTheRunWrites) {
     MyTimelinesController& timelines = controller.timelinesController();
     ASSERT_TRUE(waitUntil([&] { return timelines.source_full().size() == app.files; }, 20000));
 
-    controller.perform(QStringLiteral("renameAll:"));
+    controller.perform(CommandId::RenameAll);
     RenameSheet* sheet = controller.savingController()->renameSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(controller.sheetManager()->currentSheet(), sheet);
@@ -226,7 +226,7 @@ TEST(RenameSheetOnScreen, CounterOfOneFolderNumbersItsOwnItemsWithoutGaps) {
     ASSERT_GT(last + 1, renamed.size());
 
     environment.defaults().setValue(QStringLiteral("templateSelectedIndex"), 4);
-    controller.perform(QStringLiteral("renameCurrent:"));
+    controller.perform(CommandId::RenameCurrent);
     RenameSheet* sheet = controller.savingController()->renameSheet();
     ASSERT_NE(sheet, nullptr);
     const RenameNamesModel& listedNames = sheet->namesModel();
@@ -305,7 +305,7 @@ TEST(SaveSheetOnScreen, SaveAllWritesAShiftedFolder) {
     folder->setSfDateModificationsFromTimeInterval(3600, false);
     ASSERT_TRUE(folder->isUnsavedFolder());
 
-    controller.perform(QStringLiteral("dateValuesSaveAll:"));
+    controller.perform(CommandId::DateValuesSaveAll);
     RenameSheet* sheet = controller.savingController()->renameSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(controller.savingController()->sheetModel().mode(), RenameSheetModel::kModeSave);

@@ -158,7 +158,7 @@ TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
                          EXPECT_EQ(folders.count(), 1);
                      }});
     cases.push_back({"time-zone sheet", [&] {
-                         controller.perform(QStringLiteral("openFolderTimezonePicker:"));
+                         controller.perform(CommandId::OpenFolderTimezonePicker);
                          TimeZoneSheetDialog* sheet = shown<TimeZoneSheetDialog>([&]() -> TimeZoneSheetDialog* {
                              auto* picker = dynamic_cast<TimeZoneSheetController*>(folders.folderTimeZonePicker());
                              return picker ? picker->dialog() : nullptr;
@@ -166,7 +166,7 @@ TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
                          return sheet ? Opened{sheet, button(sheet, "sheetCancelButton")} : Opened{};
                      }});
     cases.push_back({"rename sheet", [&] {
-                         controller.perform(QStringLiteral("renameAll:"));
+                         controller.perform(CommandId::RenameAll);
                          RenameSheet* sheet = controller.savingController()->renameSheet();
                          return sheet ? Opened{sheet, button(sheet, "renameSheetCancel")} : Opened{};
                      }});
@@ -182,7 +182,7 @@ TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
                          return Opened{sheet, button(sheet, "preSaveCancel")};
                      }});
     cases.push_back({"alert", [&] {
-                         controller.perform(QStringLiteral("noSuchCommand:"));
+                         controller.perform(CommandId::ArrangeTableView);   // no handler in the table
                          QMessageBox* box = controller.openAlert();
                          // Its one button is its cancel.
                          return box ? Opened{box, box->buttons().value(0)} : Opened{};
@@ -190,7 +190,7 @@ TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
     cases.push_back({"folder removal question",
                      [&] {
                          folder->setSfDateModificationsFromTimeInterval(3600, false);
-                         controller.perform(QStringLiteral("removeCurrentFolder:"));
+                         controller.perform(CommandId::RemoveCurrentFolder);
                          auto* box = qobject_cast<QMessageBox*>(controller.sheetManager()->currentSheet());
                          return box ? Opened{box, box->escapeButton()} : Opened{};
                      },
@@ -292,7 +292,7 @@ TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
                      }});
     cases.push_back({"preferences window",
                      [&] {
-                         controller.perform(QStringLiteral("showPrefPanel:"));
+                         controller.perform(CommandId::ShowPrefPanel);
                          return Opened{shown<QDialog>([] {
                                            for (QWidget* window : QApplication::topLevelWidgets()) {
                                                if (auto* prefs = qobject_cast<MyPrefWindow*>(window)) {
@@ -333,7 +333,7 @@ TEST(SheetClosing, TheTemplateEditorEndsAlikeOverTheRenameSheet) {
     AppController controller;
     ASSERT_TRUE(launchedWithOneSelectedFolder(controller, mediaFolder(dir, QStringLiteral("shots"), 2)));
     ASSERT_TRUE(shownAndActive(controller.mainWindow()));
-    controller.perform(QStringLiteral("renameAll:"));
+    controller.perform(CommandId::RenameAll);
     RenameSheet* sheet = controller.savingController()->renameSheet();
     ASSERT_NE(sheet, nullptr);
     for (const Way way : {Way::CancelButton, Way::Escape, Way::CloseButton}) {

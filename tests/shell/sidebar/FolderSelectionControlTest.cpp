@@ -230,7 +230,7 @@ TEST(FolderSelectionControl, ShiftFieldsShiftTheSelectedFolder) {
     Q_EMIT direction->activated(1);
     EXPECT_DOUBLE_EQ(folders[1]->sfDateModificationsTimeInterval(), -2 * 3600.0);
 
-    app.controller.perform(QStringLiteral("undo:"));   // both choices were one pass of the event loop: one step
+    app.controller.perform(CommandId::Undo);   // both choices were one pass of the event loop: one step
     EXPECT_DOUBLE_EQ(folders[1]->sfDateModificationsTimeInterval(), 0.0);
     EXPECT_EQ(direction->currentText(), QStringLiteral("+"));
     EXPECT_EQ(hours->currentText(), QStringLiteral("0"));

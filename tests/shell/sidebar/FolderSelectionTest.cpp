@@ -348,7 +348,7 @@ TEST(FolderSelection, TheEditMenuCountsTheSelectedFolders) {
     ThreeFolderApp app(fixtures);
     ASSERT_TRUE(app.imported);
     MainMenus& menus = *app.controller.menus();
-    QAction* item = menus.item(QStringLiteral("openFolderTimezonePicker:"));
+    QAction* item = menus.item(CommandId::OpenFolderTimezonePicker);
     QMenu* edit = menus.menu(QStringLiteral("editMenu"));
     ASSERT_TRUE(item && edit);
     const auto opened = [&] {

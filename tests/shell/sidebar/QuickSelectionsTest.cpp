@@ -66,7 +66,7 @@ TEST(QuickSelectionsTab, CameraRowsFilterAndScreenshot) {
     ASSERT_TRUE(waitUntil([&] { return qs.valueSets().allAddedMedia().size() == static_cast<size_t>(files.size()); }));
 
     // Each camera key's row counts the files exiftool gives that make and model; files without a camera have none.
-    controller.perform(QStringLiteral("changeCamLensDisplayType:"), 0);
+    controller.perform(CommandId::ChangeCamLensDisplayType, 0);
     std::map<QString, std::set<QString>> byItemCamera;   // camera key → file names
     for (MySinglePic* pic : timelines.source_full()) {
         byItemCamera[pic->pivMakeModel()].insert(pic->spName());
@@ -175,7 +175,7 @@ TEST(QuickSelectionsTab, EditMenuSelectsByCriteria) {
     EXPECT_EQ(controller.selectedFolder()->sfEditMode(), 2);
 
     // Inverting: the other shown items.
-    controller.perform(QStringLiteral("invertSelection:"));
+    controller.perform(CommandId::InvertSelection);
     EXPECT_FALSE(origin.multiSelectionNEW().contains(shown[0]));
     EXPECT_TRUE(origin.multiSelectionNEW().contains(shown[1]));
 
@@ -388,7 +388,7 @@ TEST(QuickSelectionsTab, TheStatusBarCountsWhatTheViewsShow) {
     Q_EMIT edit->aboutToShow();
     QAction* selectAll = nullptr;
     for (QAction* action : edit->actions()) {
-        if (action->property("hvAction").toString() == QLatin1String("selectAll:")) {
+        if (action->property("hvAction").toString() == commandName(CommandId::SelectAll)) {
             selectAll = action;
         }
     }

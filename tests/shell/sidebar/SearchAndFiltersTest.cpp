@@ -79,7 +79,7 @@ TEST(SearchBar, StepsThroughFoldersAndMediaAndClosesWithEsc) {
 
     // Folders: typing selects the first match; "e" matches "jpeg" and "heic" but not "raw", and next wraps.
     environment.defaults().setValue(QStringLiteral("searchCategory"), 0);
-    controller.perform(QStringLiteral("openSearch:"));
+    controller.perform(CommandId::OpenSearch);
     ASSERT_TRUE(controller.isSearchOpen());
     const auto selectedName = [&controller] {
         const std::vector<MySingleFolder*> selected = controller.selectedFolders();
@@ -89,13 +89,13 @@ TEST(SearchBar, StepsThroughFoldersAndMediaAndClosesWithEsc) {
     EXPECT_EQ(controller.activeSearchStringFolders(), QStringLiteral("E"));
     const QString first = selectedName();
     EXPECT_TRUE(first.contains(QLatin1Char('e'))) << first.toStdString();
-    controller.perform(QStringLiteral("searchNext:"));
+    controller.perform(CommandId::SearchNext);
     const QString second = selectedName();
     EXPECT_NE(second, first);
     EXPECT_TRUE(second.contains(QLatin1Char('e')));
-    controller.perform(QStringLiteral("searchNext:"));
+    controller.perform(CommandId::SearchNext);
     EXPECT_EQ(selectedName(), first);
-    controller.perform(QStringLiteral("searchPrevious:"));
+    controller.perform(CommandId::SearchPrevious);
     EXPECT_EQ(selectedName(), second);
 
     QCoreApplication::processEvents();
@@ -117,7 +117,7 @@ TEST(SearchBar, StepsThroughFoldersAndMediaAndClosesWithEsc) {
     ASSERT_NE(origin.targetOrPicSelection(), nullptr);
     EXPECT_EQ(origin.targetOrPicSelection()->spName(), QStringLiteral("NikonD2Hs.jpg"));
     EXPECT_TRUE(origin.targetOrPicSelection()->isSearchResult());
-    controller.perform(QStringLiteral("searchNext:"));   // the only match stays selected
+    controller.perform(CommandId::SearchNext);   // the only match stays selected
     EXPECT_EQ(origin.targetOrPicSelection()->spName(), QStringLiteral("NikonD2Hs.jpg"));
 
     // Ctrl+Alt+Down in media switches to folders; Esc closes the bar and the marks go.
@@ -141,14 +141,14 @@ TEST(SearchBar, StepsThroughFoldersAndMediaAndClosesWithEsc) {
     EXPECT_TRUE(controller.isMapVisible());
     const GeoCoordinate shown = *map->locationController().searchResultCoordinate();
     if (map->searchPanel()->search().rows().size() > 1) {
-        controller.perform(QStringLiteral("searchNext:"));
+        controller.perform(CommandId::SearchNext);
         ASSERT_TRUE(map->locationController().searchResultCoordinate().has_value());
         EXPECT_NE(map->locationController().searchResultCoordinate()->latitude, shown.latitude);
     }
     controller.changeSearchCategory(true);
     EXPECT_EQ(controller.searchCategory(), 0);
     EXPECT_FALSE(map->locationController().searchResultCoordinate().has_value());
-    controller.perform(QStringLiteral("cancelOperation:"));
+    controller.perform(CommandId::CancelOperation);
     EXPECT_FALSE(controller.isSearchOpen());
     EXPECT_TRUE(controller.activeSearchStringFolders().isEmpty());
     EXPECT_TRUE(controller.activeSearchStringImages().isEmpty());
@@ -173,7 +173,7 @@ TEST(FilterTemplates, TemplateNarrowsTheShownMediaWithQuickSelections) {
     const qint64 tag = filters->selectedTag();
     ASSERT_GT(tag, 4);
     filters->clearFilter();
-    controller.perform(QStringLiteral("generalFilterSelectTemplate:"), tag);
+    controller.perform(CommandId::GeneralFilterSelectTemplate, tag);
     MyTimeline& origin = timelines.timeline_previewOrigin();
     const auto isJpeg = [](const MySinglePic* pic) {
         return pic->spDisplayName().endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive);

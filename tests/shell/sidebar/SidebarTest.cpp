@@ -50,10 +50,10 @@ TEST(Sidebar, BarsHeightsAndTabs) {
     EXPECT_FALSE(sidebar->bars().isFoldersStatusBarOpen());
     platform::NotificationCenter::main().post(notifications::kClearProgressBar);
     EXPECT_TRUE(sidebar->bars().isFoldersStatusBarOpen());
-    controller.perform(QStringLiteral("toggleFoldersStatusBar:"));
+    controller.perform(CommandId::ToggleFoldersStatusBar);
     EXPECT_FALSE(sidebar->bars().isFoldersStatusBarOpen());
     EXPECT_TRUE(environment.defaults().boolForKey(QStringLiteral("hideFoldersStatusBar")));
-    controller.perform(QStringLiteral("toggleFoldersStatusBar:"));
+    controller.perform(CommandId::ToggleFoldersStatusBar);
     EXPECT_TRUE(sidebar->bars().isFoldersStatusBarOpen());
 
     controller.mainWindow()->resize(1000, 801);
@@ -130,14 +130,14 @@ TEST(Sidebar, DisplayTypesKeepTheSelectionAndTheSettingsMenuFollowsTheTab) {
     EXPECT_EQ(row().data(Qt::SizeHintRole).toSize().height(), 42);
     const QString range = row().data(sidebar::FolderOutlineModel::SecondLineRole).toString();
 
-    controller.perform(QStringLiteral("changeFolderDisplayType:"), 5);
+    controller.perform(CommandId::ChangeFolderDisplayType, 5);
     EXPECT_NE(row().data(sidebar::FolderOutlineModel::SecondLineRole).toString(), range);
     EXPECT_EQ(controller.selectedFolders().size(), 1u);
-    controller.perform(QStringLiteral("changeFolderDisplayType:"), 0);
+    controller.perform(CommandId::ChangeFolderDisplayType, 0);
     EXPECT_EQ(row().data(Qt::SizeHintRole).toSize().height(), 24);
     EXPECT_EQ(controller.selectedFolders().size(), 1u);
     EXPECT_TRUE(outline->selectionModel()->isSelected(row()));
-    controller.perform(QStringLiteral("changeFolderDisplayType:"), 3);
+    controller.perform(CommandId::ChangeFolderDisplayType, 3);
     EXPECT_EQ(row().data(sidebar::FolderOutlineModel::SecondLineRole).toString(), range);
     EXPECT_EQ(controller.selectedFolders().size(), 1u);
 

@@ -88,7 +88,7 @@ TEST(StateTrayWindow, StoreAndResumeThroughTheButtonsKeepTheShiftedDates) {
     main.selectThumb(chosen);
     chosen->setMarker(2);
 
-    controller.perform(QStringLiteral("showAppStateTray:"));
+    controller.perform(CommandId::ShowAppStateTray);
     ASSERT_NE(controller.stateTray(), nullptr);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
     MyTrayWindow* window = controller.stateTray()->window();
@@ -168,7 +168,7 @@ TEST(StateTrayWindow, AMovedFolderIsReconnectedFromTheStateErrorSheet) {
     const QStringList folders = copyFixtureFolders(fixtures, app.photos.path(), {"jpeg"});
     controller.openFolders(folders);
     ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
-    controller.perform(QStringLiteral("showAppStateTray:"));
+    controller.perform(CommandId::ShowAppStateTray);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
     tray.storeCurrentState();
     ASSERT_TRUE(waitUntil(
@@ -284,7 +284,7 @@ TEST(StateTrayWindow, AResumedStateScrollsTheStripBackAndKeepsTheRandomOrder) {
     }
     controller.userDefaults().setValue(QStringLiteral("cachedThumbSizeMode"), 2);
 
-    controller.perform(QStringLiteral("showAppStateTray:"));
+    controller.perform(CommandId::ShowAppStateTray);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
     tray.storeCurrentState();
     ASSERT_TRUE(waitUntil(
@@ -322,7 +322,7 @@ TEST(StateTrayWindow, TheLoadedStateOfManualModeSurvivesAQuitAndAStart) {
         controller.applicationDidFinishLaunching();
         controller.openFolders({photos.path()});
         ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
-        controller.perform(QStringLiteral("showAppStateTray:"));
+        controller.perform(CommandId::ShowAppStateTray);
         MyAppStateTrayController& tray = controller.stateTray()->controller();
         tray.toggleExpertMode();
         ASSERT_TRUE(tray.isExpertModeEnabled());
@@ -332,14 +332,14 @@ TEST(StateTrayWindow, TheLoadedStateOfManualModeSurvivesAQuitAndAStart) {
         const auto loaded = tray.expertBookmarkPath();
         ASSERT_TRUE(loaded);
         package = *loaded;
-        controller.perform(QStringLiteral("terminateCustom:"), 1);   // quit and keep the state
+        controller.perform(CommandId::TerminateCustom, 1);   // quit and keep the state
         ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }, 30000));
     }
     ASSERT_TRUE(QFileInfo(package).isDir());
     AppController controller;
     controller.applicationDidFinishLaunching();
     ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
-    controller.perform(QStringLiteral("showAppStateTray:"));
+    controller.perform(CommandId::ShowAppStateTray);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
     EXPECT_EQ(tray.expertBookmarkPath(), package);
     EXPECT_TRUE(tray.expertRelevantChangesTypes().empty());
@@ -385,7 +385,7 @@ TEST(StateTrayWindow, AResumedStateSelectsItsFoldersAgain) {
     ASSERT_TRUE(controller.selectFoldersIfPossible(chosen));
     ASSERT_EQ(names(), QStringList({"A", "C"}));
 
-    controller.perform(QStringLiteral("showAppStateTray:"));
+    controller.perform(CommandId::ShowAppStateTray);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
     tray.storeCurrentState();
     ASSERT_TRUE(waitUntil(
@@ -440,7 +440,7 @@ TEST(StateTrayWindow, AResumedStateBringsBackTheShelfWithItsItemsAndSelection) {
     shelf->selectThumb(chosen);
     timelines.setLastFirstResp(shelf);
 
-    controller.perform(QStringLiteral("showAppStateTray:"));
+    controller.perform(CommandId::ShowAppStateTray);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
     tray.storeCurrentState();
     ASSERT_TRUE(waitUntil(
@@ -469,7 +469,7 @@ TEST(StateTrayWindow, FolderPopUpMenusGoIntoTheChosenFolder) {
     }
     controller.userDefaults().setValue(QStringLiteral("stateTrayUseFolderPopUps"), true);
     controller.userDefaults().setValue(QStringLiteral("stateTraySubfolderPath"), QStringLiteral("/"));
-    controller.perform(QStringLiteral("showAppStateTray:"));
+    controller.perform(CommandId::ShowAppStateTray);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
     MyTrayWindow* window = controller.stateTray()->window();
     ASSERT_NE(window, nullptr);
@@ -513,7 +513,7 @@ TEST(StateTrayWindow, EscapeReachesTheTrayOverTheMainWindow) {
     AppController& controller = app.controller;
     MainWindow* main = controller.mainWindow();
     ASSERT_NE(main, nullptr);
-    controller.perform(QStringLiteral("showAppStateTray:"));
+    controller.perform(CommandId::ShowAppStateTray);
     MyTrayWindow* window = controller.stateTray()->window();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(waitUntil([&] { return window->isVisible() && main->isVisible(); }));
@@ -521,15 +521,15 @@ TEST(StateTrayWindow, EscapeReachesTheTrayOverTheMainWindow) {
 
     window->move(main->frameGeometry().right() + 200, main->frameGeometry().top());
     ASSERT_FALSE(window->frameGeometry().intersects(main->frameGeometry()));
-    controller.perform(QStringLiteral("cancelOperation:"));
+    controller.perform(CommandId::CancelOperation);
     EXPECT_TRUE(window->isVisible());
 
     window->move(main->frameGeometry().topLeft() + QPoint(60, 60));
     tray.setSearchText(QStringLiteral("trip"));
     ASSERT_TRUE(tray.isSearchActive());
-    controller.perform(QStringLiteral("cancelOperation:"));
+    controller.perform(CommandId::CancelOperation);
     EXPECT_FALSE(tray.isSearchActive());
     EXPECT_TRUE(window->isVisible());
-    controller.perform(QStringLiteral("cancelOperation:"));
+    controller.perform(CommandId::CancelOperation);
     EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
 }

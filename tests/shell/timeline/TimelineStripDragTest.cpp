@@ -222,7 +222,7 @@ TEST(TimelineStripDrag, DragsReachTheShelfAndTheMirror) {
         return strip.dragAndDrop().isRunning() && strip.dragAndDrop().targetView() == &second;
     };
 
-    f.controller.perform(QStringLiteral("addTimelineShelf:"));
+    f.controller.perform(CommandId::AddTimelineShelf);
     MyTimelineView* shelf = secondStrip();
     ASSERT_NE(shelf, nullptr);
     ASSERT_TRUE(shelf->timeline().isShelf());
@@ -240,8 +240,8 @@ TEST(TimelineStripDrag, DragsReachTheShelfAndTheMirror) {
     EXPECT_TRUE(timelines.source_allShelfs()->empty());
     EXPECT_EQ(main.source_filtered().size(), 12u);
 
-    f.controller.perform(QStringLiteral("removeTimeline:"));
-    f.controller.perform(QStringLiteral("addTimelineMirror:"));
+    f.controller.perform(CommandId::RemoveTimeline);
+    f.controller.perform(CommandId::AddTimelineMirror);
     MyTimelineView* mirror = secondStrip();
     ASSERT_NE(mirror, nullptr);
     ASSERT_FALSE(mirror->timeline().isShelf());
@@ -683,7 +683,7 @@ TEST(TimelineStripDrag, ControlOptionArrowsMoveTheSelectionInTime) {
 TEST(TimelineStripDrag, ClosingAStripWhoseMoveIsArmedLetsImportsResume) {
     StripDragFixture f;
     ASSERT_TRUE(f.open());
-    f.controller.perform(QStringLiteral("addTimelineMirror:"));
+    f.controller.perform(CommandId::AddTimelineMirror);
     QCoreApplication::processEvents();
     auto* second = f.controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip2"));
     ASSERT_NE(second, nullptr);
@@ -694,7 +694,7 @@ TEST(TimelineStripDrag, ClosingAStripWhoseMoveIsArmedLetsImportsResume) {
     ASSERT_TRUE(second->dragAndDrop().liveMove().isEnabled());
     const ImportBookkeeping& imports = f.controller.importBookkeeping();
     ASSERT_TRUE(imports.areImportsSilenced());
-    f.controller.perform(QStringLiteral("removeTimeline:"));
+    f.controller.perform(CommandId::RemoveTimeline);
     EXPECT_TRUE(waitUntil([&] { return !imports.areImportsSilenced(); }, 2000));
     // Quitting with the main strip's move armed: its hold goes with the window, before the bookkeeping.
     f.strip->timeline().selectThumb(f.strip->timeline().source_filtered()[2]);

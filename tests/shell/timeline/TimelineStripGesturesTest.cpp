@@ -189,7 +189,7 @@ TEST_F(StripGestures, RightClickMenus) {
     QCoreApplication::processEvents();
 
     // While the thumb date view is open no menu comes.
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     ASSERT_NE(controller.thumbDateView(), nullptr);
     ASSERT_TRUE(controller.thumbDateView()->isVisible());
     EXPECT_EQ(rightClick(over(5)), nullptr);
@@ -340,7 +340,7 @@ TEST_F(StripGestures, TheDateViewDimsWhatItDoesNotChange) {
     };
     strip->redrawAll();
     const double before = record(4).cacheOpacity();
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     ASSERT_NE(controller.thumbDateView(), nullptr);
     ASSERT_TRUE(controller.thumbDateView()->isVisible());
     EXPECT_EQ(record(3).cacheOpacity(), 1.0);

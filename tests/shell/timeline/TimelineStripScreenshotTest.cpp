@@ -160,7 +160,7 @@ TEST(TimelineStripScreenshot, RealFilesInTwoTimelines) {
     controller.openFolders(folders);
     MyTimelinesController& timelines = controller.timelinesController();
     ASSERT_TRUE(waitUntil([&] { return timelines.source_full().size() >= files / 2; }, 60000));
-    controller.perform(QStringLiteral("addTimelineMirror:"));
+    controller.perform(CommandId::AddTimelineMirror);
     ASSERT_EQ(timelines.visibleTimelines().size(), 2u);
     auto* main = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
     ASSERT_NE(main, nullptr);

@@ -45,12 +45,12 @@ TEST(TimelinesScreenshot, MainWindowWithAShelfOfThreeItems) {
     main.selectThumb(source[0]);
     main.selectThumbWithAddingToMultiSelection(source[1], true);
     main.selectThumbWithAddingToMultiSelection(source[2], true);
-    controller.perform(QStringLiteral("shelfMoveSelection:"));
+    controller.perform(CommandId::ShelfMoveSelection);
     ASSERT_NE(timelines.timeline_shelf(), nullptr);
     EXPECT_EQ(timelines.timeline_shelf()->source_filtered().size(), 3u);
     EXPECT_EQ(main.source_filtered().size(), files - 3);
     // Rating from the menu command acts on the shelf's selection, which is the application's now.
-    controller.perform(QStringLiteral("rateKeeperSelection:"));
+    controller.perform(CommandId::RateKeeperSelection);
     EXPECT_TRUE(source[0]->isKeeper() && source[1]->isKeeper() && source[2]->isKeeper());
 
     auto* shelfView = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip2"));

@@ -61,7 +61,7 @@ protected:
         ASSERT_NE(openedOnStrip(*m_controller, m_folder, 2), nullptr);
         ASSERT_TRUE(waitUntil([&] { return lot().allTracks().size() == 1 && m_controller->mapPlace(); }, 30000));
         if (!m_controller->isMapVisible()) {
-            m_controller->perform(QStringLiteral("toggleMainNavi:"), 2);
+            m_controller->perform(CommandId::ToggleMainNavi, 2);
         }
         ASSERT_TRUE(m_controller->isMapVisible());
         m_track = lot().allTracks().begin()->second;
@@ -119,7 +119,7 @@ TEST_F(TrackPlacementJoins, PinsFollowTheTrackThroughLinkAndTimeEdit) {
     EXPECT_TRUE(waitUntil([&] { return pinFollows(pic); })) << *pinLatitude(pic) << " vs " << onTrack;
 
     const double correction = m_track->timeCorrection();
-    list().perform(QStringLiteral("editTrackTime:"), QStringList{m_track->key()});
+    list().perform(CommandId::EditTrackTime, QStringList{m_track->key()});
     HoraVaneDatePicker* picker = list().picker();
     ASSERT_TRUE(picker && picker->isVisible());
     MyTracksStatusBarController& bar = *list().statusBar();
@@ -196,7 +196,7 @@ TEST_F(TrackPlacementJoins, TheSystemFieldEditsTheTrackTimeAndKeepsTheFocusOnTab
 TEST_F(TrackPlacementJoins, ADatePreviewRePlacesTrackLinkedMedia) {
     MySinglePic* pic = m_pics.front();
     const double onTrack = latitude(pic);
-    m_controller->perform(QStringLiteral("changeDates:"));
+    m_controller->perform(CommandId::ChangeDates);
     ThumbDateView* view = m_controller->thumbDateView();
     ASSERT_TRUE(view && view->isVisible());
     ASSERT_NE(view->systemPicker(), nullptr);
@@ -230,7 +230,7 @@ TEST_F(TrackPlacementJoins, MediaMovedToAnotherFolderLeaveTheirTrackPositions) {
     timeline.setPicSelection(pic);
     ASSERT_EQ(m_controller->timelinesController().timeline_previewOrigin().picSelection(), pic);
     m_environment.defaults().setValue(QStringLiteral("movingPicAlertSuppressed"), true);
-    m_controller->perform(QStringLiteral("moveFiles:"), target - open.begin());
+    m_controller->perform(CommandId::MoveFiles, target - open.begin());
     ASSERT_TRUE(
         waitUntil([&] { return pic->spSingleRealFolder() == *target && !m_controller->isAppBlocked(); }, 20000));
     EXPECT_TRUE(QFile::exists(QDir(m_other).filePath(QStringLiteral("Apple.jpg"))) ||

@@ -126,7 +126,7 @@ TEST_F(TracksListApp, TheTabListsTheImportedTracks) {
     // and as it comes back.
     for (const bool map : {true, false, true}) {
         if (m_controller->isMapVisible() != map) {
-            m_controller->perform(QStringLiteral("toggleMainNavi:"), map ? 2 : 3);
+            m_controller->perform(CommandId::ToggleMainNavi, map ? 2 : 3);
         }
         ASSERT_EQ(m_controller->isMapVisible(), map);
         EXPECT_EQ(sidebar->tabs().isTabBarOpen(), map);
@@ -150,12 +150,12 @@ TEST_F(TracksListApp, StartEditedInTheRowMovesMediaLive) {
     const std::size_t steps = undo.undoStepCount();
 
     const auto open = [&] {
-        list().perform(QStringLiteral("editTrackTime:"), QStringList{track->key()});
+        list().perform(CommandId::EditTrackTime, QStringList{track->key()});
         return list().picker() != nullptr && list().picker()->isVisible();
     };
     ASSERT_TRUE(open());
     // While a track's start is being edited, the dates cannot be changed from the menu.
-    EXPECT_FALSE(m_controller->validateMenuItem({QStringLiteral("changeDates:"), 0}).enabled);
+    EXPECT_FALSE(m_controller->validateMenuItem({QString(commandName(CommandId::ChangeDates)), 0}).enabled);
     stepPickerMinutes(*list().picker());
     ASSERT_TRUE(waitUntil([&] { return listItemLatitude(pics.front()) != onTrack; }));
     EXPECT_EQ(track->tempCorrection(), 60.0);
@@ -193,7 +193,7 @@ TEST_F(TracksListApp, TheMapFollowsAnEditedStartAndKeepsItsZoom) {
     MySinglePic& pic = *pics.front();
     ASSERT_EQ(pic.hasAddedLocation(), 2);
     if (!m_controller->isMapVisible()) {
-        m_controller->perform(QStringLiteral("toggleMainNavi:"), 2);
+        m_controller->perform(CommandId::ToggleMainNavi, 2);
     }
     MapPlaceController* place = m_controller->mapPlace();
     ASSERT_TRUE(waitUntil([&] { return place && place->isMapActive() && place->locationController().pinFor(pic); }));
@@ -211,7 +211,7 @@ TEST_F(TracksListApp, TheMapFollowsAnEditedStartAndKeepsItsZoom) {
     const double scale = view.projection().scale();
     const double onTrack = listItemLatitude(&pic);
 
-    list().perform(QStringLiteral("editTrackTime:"), QStringList{track->key()});
+    list().perform(CommandId::EditTrackTime, QStringList{track->key()});
     ASSERT_NE(list().picker(), nullptr);
     stepPickerMinutes(*list().picker());
     ASSERT_TRUE(waitUntil([&] { return listItemLatitude(&pic) != onTrack; }));
@@ -243,12 +243,12 @@ TEST_F(TracksListApp, MenuItemsActOnTheirTrackAfterTheRowsChanged) {
     lot().removeTracks(other);
     list().refreshUI();
     ASSERT_EQ(list().model().rowCount(), 2);
-    list().perform(unlink->action, unlink->represented);
+    list().perform(unlink->command, unlink->represented);
     const std::optional<QSet<QString>> links =
         dynamic_cast<MySingleFolder*>(m_controller->selectedFolder())->linkedTracksKeys();
     EXPECT_TRUE(!links || !links->contains(track->key()));
     // A key whose track is gone names nothing.
-    list().perform(QStringLiteral("removeTracks:"), QStringList{QStringLiteral("no such key")});
+    list().perform(CommandId::RemoveTracks, QStringList{QStringLiteral("no such key")});
     EXPECT_EQ(lot().allTracks().size(), 1u);
 }
 
@@ -275,22 +275,22 @@ TEST_F(TracksListApp, UndoAndRedoBringTheTrackRowsBack) {
     const auto settled = [&] { return !lot().isInUndoRedo() && lot().undoRedoRelevantTrackKeys().isEmpty(); };
 
     list().selectTracksWithKeys({other});
-    list().perform(QStringLiteral("removeTracks:"), QStringList{key});
+    list().perform(CommandId::RemoveTracks, QStringList{key});
     ASSERT_EQ(list().model().rows().rowOfKey(key), -1);
-    m_controller->perform(QStringLiteral("toggleMainNavi:"), 3);
+    m_controller->perform(CommandId::ToggleMainNavi, 3);
     ASSERT_FALSE(m_controller->isMapVisible());
 
-    m_controller->perform(QStringLiteral("undo:"));
+    m_controller->perform(CommandId::Undo);
     EXPECT_GE(list().model().rows().rowOfKey(key), 0);
     EXPECT_EQ(list().selectedKeys(), QStringList{key});
     EXPECT_TRUE(settled());
     EXPECT_TRUE(m_controller->isMapVisible());
     EXPECT_TRUE(waitUntil(pinFollows));
 
-    m_controller->perform(QStringLiteral("redo:"));
+    m_controller->perform(CommandId::Redo);
     EXPECT_EQ(list().model().rows().rowOfKey(key), -1);
     EXPECT_TRUE(settled());
-    m_controller->perform(QStringLiteral("undo:"));
+    m_controller->perform(CommandId::Undo);
     ASSERT_GE(list().model().rows().rowOfKey(key), 0);
 
     // The item's own link, undone: its link state and the selection come back.
@@ -301,7 +301,7 @@ TEST_F(TracksListApp, UndoAndRedoBringTheTrackRowsBack) {
     lot().updateStateLink(prevented ? 0 : 3, {pic}, pic);
     ASSERT_TRUE(pic->linkedToFolderTracksType() != linkType || pic->isTrackLinkingPrevented() != prevented);
     origin.setPicSelection(items().back());
-    m_controller->perform(QStringLiteral("undo:"));
+    m_controller->perform(CommandId::Undo);
     EXPECT_EQ(pic->linkedToFolderTracksType(), linkType);
     EXPECT_EQ(pic->isTrackLinkingPrevented(), prevented);
     EXPECT_EQ(origin.picSelection(), pic);
@@ -371,7 +371,7 @@ TEST_F(TracksListApp, Screenshot) {
     m_controller->mainWindow()->show();
     // The import showed the map, and with it the tab bar and the tracks tab.
     if (!m_controller->isMapVisible()) {
-        m_controller->perform(QStringLiteral("toggleMainNavi:"), 2);
+        m_controller->perform(CommandId::ToggleMainNavi, 2);
     }
     MySidebarController* sidebar = m_controller->sidebarController();
     ASSERT_TRUE(waitUntil([&] { return sidebar->lowerArea()->currentWidget() == list().page(); }, 10000));
@@ -390,7 +390,7 @@ TEST_F(TracksListApp, Screenshot) {
 TEST_F(TracksListApp, PanelOverTheMapWhileTheSidebarIsCollapsed) {
     m_controller->mainWindow()->show();
     if (!m_controller->isMapVisible()) {
-        m_controller->perform(QStringLiteral("toggleMainNavi:"), 2);
+        m_controller->perform(CommandId::ToggleMainNavi, 2);
     }
     MainSplitController& split = m_controller->mainWindowController()->splitController();
     split.collapseSidebar();
@@ -414,7 +414,7 @@ TEST_F(TracksListApp, PanelOverTheMapWhileTheSidebarIsCollapsed) {
                       : platform::localized(QStringLiteral("trackNoActive")));
     // Showing a track from the menu names it in the row.
     const std::shared_ptr<MyGpxTrack> track = validTrack();
-    list().perform(QStringLiteral("selectPicForTrack:"), QStringList{track->key()});
+    list().perform(CommandId::SelectPicForTrack, QStringList{track->key()});
     EXPECT_EQ(panel->oneRowText()->text(), list().model().rows().summary(*track, list().model().dateText(), false));
     // A double click on the row brings the map back to the track from far away.
     MapView* view = m_controller->mapPlace()->mapView();
@@ -501,7 +501,7 @@ public:
 TEST_F(TracksListApp, LivePreviewShowsTheTrackPictureBesideItsRow) {
     m_controller->mainWindow()->show();
     if (!m_controller->isMapVisible()) {
-        m_controller->perform(QStringLiteral("toggleMainNavi:"), 2);
+        m_controller->perform(CommandId::ToggleMainNavi, 2);
     }
     ASSERT_TRUE(waitUntil([&] { return list().table()->isVisible(); }));
     HeldSnapshotter snapshotter;

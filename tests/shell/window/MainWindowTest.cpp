@@ -138,8 +138,8 @@ TEST_F(MainWindowTest, EveryMenuItemHasItsCommand) {
         [&](const std::vector<strip_menus::Item>& items) {
             for (const strip_menus::Item& item : items) {
                 walkItems(item.submenu);
-                if (item.target == strip_menus::Target::Hub && !item.action.isEmpty()) {
-                    actions.insert(item.action);
+                if (item.target == strip_menus::Target::Hub && item.command) {
+                    actions.insert(commandName(*item.command));
                 }
             }
         };
@@ -167,7 +167,7 @@ TEST_F(MainWindowTest, NavigationControlSwitchesModesAndSplits) {
     // The status bar moves with the page.
     EXPECT_TRUE(window->statusStrip()->isVisible());
 
-    controller->perform("toggleSplits:", 7);   // list and map
+    controller->perform(CommandId::ToggleSplits, 7);   // list and map
     EXPECT_TRUE(window->view(MainWindow::Place::List)->isVisible());
     EXPECT_TRUE(window->view(MainWindow::Place::Map)->isVisible());
     EXPECT_FALSE(window->view(MainWindow::Place::Grid)->isVisible());
@@ -208,9 +208,9 @@ TEST_F(MainWindowTest, SidebarTogglesAnimateAndQueue) {
     const auto token = platform::NotificationCenter::main().observe(
         notifications::kSplitViewItemDidChangeCollapsed,
         [&collapsedNotices](const platform::Notification&) { ++collapsedNotices; });
-    controller->perform("toggleSidebar:");
+    controller->perform(CommandId::ToggleSidebar);
     EXPECT_NE(controller->activeSidebarAnimType(), 0);
-    controller->perform("toggleSidebar:");
+    controller->perform(CommandId::ToggleSidebar);
     EXPECT_EQ(split.didTryToggleSidebar(), 1);
     // The first animation collapses the sidebar; its end starts the queued one, which expands it again.
     ASSERT_TRUE(waitUntil([&] { return collapsedNotices == 2 && controller->activeSidebarAnimType() == 0; }));

@@ -33,7 +33,7 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     MenuItemInfo swapItem;
     swapItem.action = QStringLiteral("swapMultiView:");
     EXPECT_FALSE(controller.validateMenuItem(swapItem).enabled);
-    controller.perform(QStringLiteral("addTimelineMirror:"));
+    controller.perform(CommandId::AddTimelineMirror);
     MyTimelinesController& timelines = controller.timelinesController();
     ASSERT_EQ(timelines.visibleTimelines().size(), 2u);
     EXPECT_TRUE(controller.validateMenuItem(swapItem).enabled);
@@ -48,10 +48,10 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     dynamic_cast<QWidget*>(main.view())->setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(window->focusWidget(), dynamic_cast<QWidget*>(main.view()));
 
-    controller.perform(QStringLiteral("swapMultiView:"));
+    controller.perform(CommandId::SwapMultiView);
     EXPECT_EQ(&timelines.timeline_previewOrigin(), &mirror);
     EXPECT_EQ(window->focusWidget(), dynamic_cast<QWidget*>(mirror.view()));
-    controller.perform(QStringLiteral("swapMultiView:"));
+    controller.perform(CommandId::SwapMultiView);
     EXPECT_EQ(&timelines.timeline_previewOrigin(), &main);
     EXPECT_EQ(window->focusWidget(), dynamic_cast<QWidget*>(main.view()));
 
@@ -59,7 +59,7 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     auto* field = new QLineEdit(window->centralWidget());
     field->show();
     field->setFocus(Qt::OtherFocusReason);
-    controller.perform(QStringLiteral("swapMultiView:"));
+    controller.perform(CommandId::SwapMultiView);
     EXPECT_EQ(&timelines.timeline_previewOrigin(), &mirror);
     EXPECT_EQ(window->focusWidget(), field);
     delete field;
@@ -81,10 +81,10 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     // Bringing the grid forward makes one of them the active pane; the swap goes to the other one and back.
     MyTimeline& first = timelines.timeline_previewOrigin();
     MyTimeline& second = *timelines.theOtherTimeline(first);
-    controller.perform(QStringLiteral("swapMultiView:"));
+    controller.perform(CommandId::SwapMultiView);
     EXPECT_EQ(&timelines.timeline_previewOrigin(), &second);
     EXPECT_EQ(window->focusWidget(), gridOf(second));
-    controller.perform(QStringLiteral("swapMultiView:"));
+    controller.perform(CommandId::SwapMultiView);
     EXPECT_EQ(&timelines.timeline_previewOrigin(), &first);
     EXPECT_EQ(window->focusWidget(), gridOf(first));
 
@@ -115,13 +115,13 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
         ASSERT_EQ(controller.previewState().splitType, split);
         ASSERT_NE(gridOf(first), nullptr);
         EXPECT_EQ(gridOf(second), nullptr);
-        controller.perform(QStringLiteral("swapMultiView:"));
+        controller.perform(CommandId::SwapMultiView);
         EXPECT_EQ(&timelines.timeline_previewOrigin(), &second);
         EXPECT_EQ(gridOf(first), nullptr);
         ASSERT_NE(gridOf(second), nullptr);
         EXPECT_EQ(window->focusWidget(), gridOf(second));
         EXPECT_TRUE(opensOnItsSelection(second));
-        controller.perform(QStringLiteral("swapMultiView:"));
+        controller.perform(CommandId::SwapMultiView);
         EXPECT_EQ(&timelines.timeline_previewOrigin(), &first);
         EXPECT_EQ(gridOf(second), nullptr);
         ASSERT_NE(gridOf(first), nullptr);
@@ -163,10 +163,10 @@ TEST(TwoTimelines, EachStripFillsItsViewportAsTheSecondComesAndGoes) {
         return dynamic_cast<QWidget*>(controller.timelinesController().theTimelineView_1().view())->height();
     };
     const int single = mainStripHeight();
-    controller.perform(QStringLiteral("addTimelineMirror:"));
+    controller.perform(CommandId::AddTimelineMirror);
     // The two share the room: the main strip's viewport becomes lower.
     EXPECT_TRUE(QTest::qWaitFor([&] { return stripsFillTheirViewports(2) && mainStripHeight() < single; }, 5000));
-    controller.perform(QStringLiteral("removeTimeline:"));
+    controller.perform(CommandId::RemoveTimeline);
     EXPECT_TRUE(QTest::qWaitFor([&] { return stripsFillTheirViewports(1) && mainStripHeight() == single; }, 5000));
 }
 
@@ -183,7 +183,7 @@ TEST(PaneSwap, BesideTheMapThePinsFollowTheLeadingTimeline) {
     for (size_t i = 0; i < items.size(); ++i) {
         items[i]->setPosition(MySinglePic::Coordinate{48.0 + 0.01 * double(i), 2.0});
     }
-    controller.perform(QStringLiteral("addTimelineShelf:"));
+    controller.perform(CommandId::AddTimelineShelf);
     ASSERT_EQ(timelines.visibleTimelines().size(), 2u);
     timelines.setLastFirstResp(&main);
     main.setPicSelection(items[3]);
@@ -208,7 +208,7 @@ TEST(PaneSwap, BesideTheMapThePinsFollowTheLeadingTimeline) {
     ASSERT_TRUE(waitUntil(pinsOfTheLead));
     for (int swap = 0; swap < 2; ++swap) {
         MyTimeline* before = &timelines.timeline_previewOrigin();
-        controller.perform(QStringLiteral("swapMultiView:"));
+        controller.perform(CommandId::SwapMultiView);
         ASSERT_NE(&timelines.timeline_previewOrigin(), before) << swap;
         EXPECT_TRUE(waitUntil(pinsOfTheLead)) << swap << ": " << pins.managedPins().size();
     }

@@ -37,7 +37,7 @@ TEST(SelectionCommands, SelectAllAndDeselectAllOverAFolder) {
     const std::vector<MySinglePic*> shown = timeline.sortedVisibleThumbsFromSelectedFolder();
     ASSERT_GE(shown.size(), 2u);
 
-    controller.perform(QStringLiteral("selectAll:"));
+    controller.perform(CommandId::SelectAll);
     EXPECT_EQ(timeline.picSelection(), shown.front());
     EXPECT_EQ(timeline.multiSelectionNEW().size(), shown.size());
     EXPECT_TRUE(timeline.isMultiSelectionConsistent());
@@ -45,11 +45,11 @@ TEST(SelectionCommands, SelectAllAndDeselectAllOverAFolder) {
 
     // A second time the main item stays where it is.
     timeline.setPicSelection(shown.back());
-    controller.perform(QStringLiteral("selectAll:"));
+    controller.perform(CommandId::SelectAll);
     EXPECT_EQ(timeline.picSelection(), shown.back());
     EXPECT_EQ(timeline.multiSelectionNEW().size(), shown.size());
 
-    controller.perform(QStringLiteral("deselectAll:"));
+    controller.perform(CommandId::DeselectAll);
     EXPECT_EQ(timeline.picSelection(), nullptr);
     EXPECT_TRUE(timeline.multiSelectionNEW().empty());
 
@@ -58,16 +58,16 @@ TEST(SelectionCommands, SelectAllAndDeselectAllOverAFolder) {
     const QString folders = status->text();
     folder->setSfEditMode(2);
     platform::NotificationCenter::main().post(notifications::kChangedFolderEditMode);
-    controller.perform(QStringLiteral("selectAll:"));
+    controller.perform(CommandId::SelectAll);
     const auto count = static_cast<int64_t>(shown.size());
     EXPECT_EQ(status->text(), shiftdisplay::selectionCountText(count, count, folder->mediaTypesState()));
-    controller.perform(QStringLiteral("deselectAll:"));
+    controller.perform(CommandId::DeselectAll);
     EXPECT_EQ(status->text(), folders);
     // A filter's text comes first.
     controller.statusTexts().setFilteredText(QStringLiteral("Keepers"));
-    controller.perform(QStringLiteral("selectAll:"));
+    controller.perform(CommandId::SelectAll);
     EXPECT_TRUE(status->text().startsWith(QStringLiteral("(Keepers)   -   "))) << status->text().toStdString();
-    controller.perform(QStringLiteral("deselectAll:"));
+    controller.perform(CommandId::DeselectAll);
 }
 
 // From the grid: a selection target in another folder becomes the main item alone and its folder the selected
@@ -114,13 +114,13 @@ TEST(SelectionCommands, TheGridSelectionSelectsItsFolder) {
     ASSERT_NE(inB, nullptr);
 
     timeline.setCurrentSelectionTarget(inB);
-    controller.perform(QStringLiteral("selectFolderWithAndCurrentVqsSelection:"));
+    controller.perform(CommandId::SelectFolderWithAndCurrentVqsSelection);
     EXPECT_EQ(controller.selectedFolder(), inB->spSingleRealFolder());
     EXPECT_EQ(timeline.picSelection(), inB);
     EXPECT_EQ(timeline.currentSelectionTarget(), nullptr);
 
     // No target: the main item's folder (already selected: nothing changes).
-    controller.perform(QStringLiteral("selectFolderWithAndCurrentVqsSelection:"));
+    controller.perform(CommandId::SelectFolderWithAndCurrentVqsSelection);
     EXPECT_EQ(controller.selectedFolder(), inB->spSingleRealFolder());
     EXPECT_EQ(timeline.picSelection(), inB);
 }

@@ -24,7 +24,7 @@ namespace {
 // A mirror below the strip, with a colour per folder (so that focus rings are drawn): the mirror's strip.
 MyTimelineView* addedMirrorWithFolderColours(AppController& controller) {
     controller.userDefaults().setValue(QStringLiteral("useMonoFolderColors"), false);
-    controller.perform(QStringLiteral("addTimelineMirror:"));
+    controller.perform(CommandId::AddTimelineMirror);
     QCoreApplication::processEvents();
     return controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip2"));
 }
@@ -120,12 +120,12 @@ TEST(WindowActivation, TheTrayFollowsTheMainWindow) {
     MainWindow* window = controller.mainWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(shownAndActive(window));
-    controller.perform(QStringLiteral("showAppStateTray:"));
+    controller.perform(CommandId::ShowAppStateTray);
     ASSERT_NE(controller.stateTray(), nullptr);
     QWidget* tray = controller.stateTray()->window();
     ASSERT_NE(tray, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(tray));
-    controller.perform(QStringLiteral("showPrefPanel:"));
+    controller.perform(CommandId::ShowPrefPanel);
     MyPrefWindow* prefs = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         prefs = prefs ? prefs : qobject_cast<MyPrefWindow*>(top);

@@ -112,9 +112,9 @@ TEST(StripMenus, TheActiveMenuKeepsRemovesAndTitlesByTag) {
     // The shelf item, for a single-item folder with a shelf shown.
     ItemMenuInput shelved = activeInput();
     shelved.shelfShown = true;
-    EXPECT_NE(itemMenu(shelved).itemWithAction(QStringLiteral("shelfMoveSelection:")), nullptr);
+    EXPECT_NE(itemMenu(shelved).itemWithCommand(CommandId::ShelfMoveSelection), nullptr);
     shelved.folderMode = true;
-    EXPECT_EQ(itemMenu(shelved).itemWithAction(QStringLiteral("shelfMoveSelection:")), nullptr);
+    EXPECT_EQ(itemMenu(shelved).itemWithCommand(CommandId::ShelfMoveSelection), nullptr);
 }
 
 TEST(StripMenus, FileStateItems) {
@@ -126,7 +126,7 @@ TEST(StripMenus, FileStateItems) {
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->titleKey, QStringLiteral("menuItem_error_changed_5_file_single"));
     EXPECT_TRUE(restored->countOfOne);
-    EXPECT_EQ(restored->action, QStringLiteral("reimportSelection:"));
+    EXPECT_EQ(restored->command, CommandId::ReimportSelection);
     // No header for a single-item folder.
     EXPECT_TRUE(std::none_of(menu.items.begin(), menu.items.end(), [](const Item& item) {
         return item.titleKey == QStringLiteral("menuItem_error_changed_warning");
@@ -157,7 +157,7 @@ TEST(StripMenus, FileStateItems) {
                                           QStringLiteral("menuItem_error_changed_3_file_single"),
                                           QStringLiteral("menuItem_error_changed_1_bundle_single")}));
     EXPECT_EQ(menu.itemWithTag(8883)->count, 3);
-    EXPECT_EQ(menu.itemWithAction(QStringLiteral("removeSelectionData:"))->titleKey,
+    EXPECT_EQ(menu.itemWithCommand(CommandId::RemoveSelectionData)->titleKey,
               QStringLiteral("menuItem_error_changed_1_bundle_single"));
 }
 
@@ -168,14 +168,14 @@ TEST(StripMenus, TheInactiveMenuAndTheViewOptions) {
     Menu menu = itemMenu(in);
     ASSERT_NE(menu.itemWithTag(1), nullptr);
     EXPECT_EQ(menu.itemWithTag(1)->titleKey, QStringLiteral("loaction_previewMenu_select"));
-    EXPECT_EQ(menu.itemWithTag(1)->action, QStringLiteral("contextMenuThumbSelection:"));
+    EXPECT_EQ(menu.itemWithTag(1)->command, CommandId::ContextMenuThumbSelection);
     EXPECT_EQ(menu.itemWithTag(1)->target, Target::Timeline);
-    EXPECT_EQ(menu.itemWithTag(2)->action, QStringLiteral("contextMenuExtendThumbSelection:"));
+    EXPECT_EQ(menu.itemWithTag(2)->command, CommandId::ContextMenuExtendThumbSelection);
     EXPECT_FALSE(menu.containsTag(3));
     // The strip's view options follow: labels, gaps as the Alt alternate, the highlighting submenu.
-    const Item* labels = menu.itemWithAction(QStringLiteral("toggleTimeLabels:"));
+    const Item* labels = menu.itemWithCommand(CommandId::ToggleTimeLabels);
     ASSERT_NE(labels, nullptr);
-    const Item* gaps = menu.itemWithAction(QStringLiteral("toggleTimeGaps:"));
+    const Item* gaps = menu.itemWithCommand(CommandId::ToggleTimeGaps);
     ASSERT_NE(gaps, nullptr);
     EXPECT_TRUE(gaps->alternate);
     EXPECT_EQ(gaps - labels, 1);
@@ -193,11 +193,11 @@ TEST(StripMenus, TheInactiveMenuAndTheViewOptions) {
     EXPECT_FALSE(itemMenu(in).containsTag(2));
     // With the live preview on there are no view options; other origins have none either.
     in.livePreviewOn = true;
-    EXPECT_EQ(itemMenu(in).itemWithAction(QStringLiteral("toggleTimeLabels:")), nullptr);
+    EXPECT_EQ(itemMenu(in).itemWithCommand(CommandId::ToggleTimeLabels), nullptr);
     in.livePreviewOn = false;
     in.origin = 2;
     EXPECT_EQ(itemMenu(in).itemWithTag(1)->titleKey, QStringLiteral("loaction_previewMenu_select"));
-    EXPECT_EQ(itemMenu(in).itemWithAction(QStringLiteral("toggleTimeLabels:")), nullptr);
+    EXPECT_EQ(itemMenu(in).itemWithCommand(CommandId::ToggleTimeLabels), nullptr);
 
     const Menu options = viewOptions();
     EXPECT_EQ(options.title, QStringLiteral("tlPassive"));
@@ -229,13 +229,13 @@ TEST(StripMenus, RatingCheckMarksAndCommandEnabling) {
         EXPECT_EQ(ratingStates(c.main, c.multi), c.expected) << c.name;
     }
 
-    EXPECT_FALSE(isCommandEnabled(QStringLiteral("decreaseSize:"), {.timelineHeight = 82.0}));
-    EXPECT_TRUE(isCommandEnabled(QStringLiteral("increaseSize:"), {.timelineHeight = 82.0}));
-    EXPECT_FALSE(isCommandEnabled(QStringLiteral("increaseSize:"), {.timelineHeight = 222.0}));
-    EXPECT_TRUE(isCommandEnabled(QStringLiteral("decreaseSize:"), {.timelineHeight = 221.0}));
-    EXPECT_FALSE(isCommandEnabled(QStringLiteral("contextMenuThumbSelection:"), {.appBlocked = true}));
-    EXPECT_FALSE(isCommandEnabled(QStringLiteral("contextMenuExtendThumbSelection:"), {.fullScreenFront = true}));
-    EXPECT_TRUE(isCommandEnabled(QStringLiteral("contextMenuThumbSelection:"), {}));
+    EXPECT_FALSE(isCommandEnabled(CommandId::DecreaseSize, {.timelineHeight = 82.0}));
+    EXPECT_TRUE(isCommandEnabled(CommandId::IncreaseSize, {.timelineHeight = 82.0}));
+    EXPECT_FALSE(isCommandEnabled(CommandId::IncreaseSize, {.timelineHeight = 222.0}));
+    EXPECT_TRUE(isCommandEnabled(CommandId::DecreaseSize, {.timelineHeight = 221.0}));
+    EXPECT_FALSE(isCommandEnabled(CommandId::ContextMenuThumbSelection, {.appBlocked = true}));
+    EXPECT_FALSE(isCommandEnabled(CommandId::ContextMenuExtendThumbSelection, {.fullScreenFront = true}));
+    EXPECT_TRUE(isCommandEnabled(CommandId::ContextMenuThumbSelection, {}));
 }
 
 TEST(StripMenus, OpeningAMenuAndItsSelectionCommands) {

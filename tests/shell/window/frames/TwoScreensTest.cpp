@@ -67,7 +67,7 @@ public:
 };
 
 void toggleFullScreen(AppController& controller) {
-    controller.perform(QStringLiteral("toggleFullScreen:"));
+    controller.perform(CommandId::ToggleFullScreen);
     QCoreApplication::processEvents();
 }
 
@@ -133,7 +133,7 @@ TEST(TwoScreens, ScreenChangesFollowThePixelRatioAndTheLevels) {
     ASSERT_TRUE(waitUntil([&] { return window->screen() == a; }));
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     timeline.setPicSelection(timeline.source_filtered().at(3));
-    controller.perform(QStringLiteral("changeDates:"));
+    controller.perform(CommandId::ChangeDates);
     ASSERT_NE(controller.thumbDateView(), nullptr);
     ASSERT_TRUE(controller.thumbDateView()->isVisible());
     int told = 0;
@@ -149,7 +149,7 @@ TEST(TwoScreens, ScreenChangesFollowThePixelRatioAndTheLevels) {
     EXPECT_EQ(told, 1);
     controller.thumbDateView()->tdvAbortDateChange();
 
-    controller.perform(QStringLiteral("showPrefPanel:"));
+    controller.perform(CommandId::ShowPrefPanel);
     MyPrefWindow* prefs = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         prefs = prefs ? prefs : qobject_cast<MyPrefWindow*>(top);

@@ -171,7 +171,7 @@ TEST(Quitting, CtrlWClosesTheKeyWindowAndTheMainWindowOnlyOutOfFullScreen) {
     const std::vector<std::pair<const char*, std::function<QWidget*()>>> others = {
         {"error log",
          [&]() -> QWidget* {
-             controller.perform(QStringLiteral("showErrorLog:"));
+             controller.perform(CommandId::ShowErrorLog);
              return controller.logController();
          }},
         {"map window",
@@ -182,7 +182,7 @@ TEST(Quitting, CtrlWClosesTheKeyWindowAndTheMainWindowOnlyOutOfFullScreen) {
              if (!place || !waitUntil([&] { return place->isMapActive(); })) {
                  return nullptr;
              }
-             controller.perform(QStringLiteral("toggleMapWindow:"));
+             controller.perform(CommandId::ToggleMapWindow);
              return place->locationWindow();
          }},
     };
@@ -203,7 +203,7 @@ TEST(Quitting, CtrlWClosesTheKeyWindowAndTheMainWindowOnlyOutOfFullScreen) {
 
     // In full screen the window leaves full screen first, then asks; Cancel keeps it open out of full screen.
     ASSERT_TRUE(shownAndActive(window));
-    controller.perform(QStringLiteral("toggleFullScreen:"));
+    controller.perform(CommandId::ToggleFullScreen);
     ASSERT_TRUE(waitUntil([&] { return window->isFullScreen() && !controller.isFullscreenChanging(); }));
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     QMessageBox* question = quitQuestion(controller);
@@ -247,14 +247,14 @@ TEST(Quitting, TheTrayOpenAtQuitComesBackAtTheNextLaunch) {
             AppController controller;
             controller.applicationDidFinishLaunching();
             ASSERT_TRUE(shownAndActive(controller.mainWindow()));
-            controller.perform(QStringLiteral("showAppStateTray:"));
+            controller.perform(CommandId::ShowAppStateTray);
             ASSERT_NE(controller.stateTray(), nullptr);
             ASSERT_TRUE(waitUntil([&] { return controller.stateTray()->isVisible(); }));
             if (c.closedBeforeQuit) {
                 controller.stateTray()->window()->close();
                 ASSERT_TRUE(waitUntil([&] { return !controller.stateTray()->isVisible(); }));
             }
-            controller.perform(QStringLiteral("terminateCustom:"), c.quitTag);
+            controller.perform(CommandId::TerminateCustom, c.quitTag);
             ASSERT_TRUE(waitUntil([&] { return controller.isTerminating(); }));
         }
         EXPECT_EQ(environment.defaults().boolForKey(QStringLiteral("wasStateTrayOpen")), c.shownAtLaunch);
