@@ -160,7 +160,7 @@ TEST_F(TrackPlacementJoins, TheSystemFieldEditsTheTrackTimeAndKeepsTheFocusOnTab
     QWidget* window = m_controller->mainWindow();
     window->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
-    list().perform(QStringLiteral("editTrackTime:"), QStringList{m_track->key()});
+    list().perform(CommandId::EditTrackTime, QStringList{m_track->key()});
     QDateTimeEdit* field = list().systemPicker();
     ASSERT_TRUE(field && field->isVisible());
     EXPECT_EQ(list().picker(), nullptr);
