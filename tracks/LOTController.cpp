@@ -690,18 +690,18 @@ std::vector<std::shared_ptr<MyGpxTrack>> LOTController::linkedTracksByStart(cons
 }
 
 std::shared_ptr<MyGpxTrack> LOTController::gpxTrackForPic(const MySinglePic& pic, bool ignoringOverride) {
-    return gpxTrackForPic(pic, ignoringOverride, LinkedTracksCover(gpxTracksForPic(pic)));
+    return gpxTrackForPic(pic, ignoringOverride, LinkedTracksCover(gpxTracksForPic(pic)),
+                          m_usesLiveTimes ? pic.tempTimeDuringLiveModCompleted() : pic.spDateTimeModified_sort());
 }
 
 std::shared_ptr<MyGpxTrack> LOTController::gpxTrackForPic(const MySinglePic& pic, bool ignoringOverride,
-                                                          const LinkedTracksCover& linked) {
+                                                          const LinkedTracksCover& linked, const OptionalDate& time) {
     if (!ignoringOverride && m_tempOverrideTrack) {
         if (pic.sessionUniqueId() == m_tempOverriddenPicId) {
             return m_tempOverrideTrack;
         }
         clearTempOverrideTrack();
     }
-    const OptionalDate time = pic.spDateTimeModified_sort();
     return time ? linked.firstCovering(*time) : nullptr;
 }
 
@@ -726,7 +726,10 @@ void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp, const 
     std::optional<GPXPointInfos> position;
     QString newKey;
     if (!m_removeFromTrackMode && time) {
-        const std::shared_ptr<MyGpxTrack> track = linked ? gpxTrackForPic(pic, false, *linked) : gpxTrackForPic(pic);
+        // The track is the one that covers the time the item is placed at, its live one during a drag.
+        const std::shared_ptr<MyGpxTrack> track =
+            linked ? gpxTrackForPic(pic, false, *linked, time)
+                   : gpxTrackForPic(pic, false, LinkedTracksCover(gpxTracksForPic(pic)), time);
         if (track && !pic.isTrackLinkingPrevented()) {
             const GPXPointInfos infos = track->infosAtTime(*time);
             if (isValidPosition(infos)) {

@@ -153,8 +153,12 @@ public:
                       MySingleFolder& folder);
     // The tracks linked to the item's folder, by start time.
     [[nodiscard]] std::vector<std::shared_ptr<MyGpxTrack>> gpxTracksForPic(const MySinglePic& pic) const;
-    // The first valid linked track that covers the item's time (the override track for its item).
+    // The first valid linked track that covers the item's time (the override track for its item): its live time
+    // while thumbnails are dragged.
     [[nodiscard]] std::shared_ptr<MyGpxTrack> gpxTrackForPic(const MySinglePic& pic, bool ignoringOverride = false);
+    // A drag of thumbnails runs: the tracks answer for the items' live times.
+    void setUsesLiveTimes(bool on) { m_usesLiveTimes = on; }
+    [[nodiscard]] bool usesLiveTimes() const { return m_usesLiveTimes; }
     void setTempOverrideTrack(const std::shared_ptr<MyGpxTrack>& track, uint32_t picId);
     void clearTempOverrideTrack();
     // Sets or clears the item's track position; useTemp: at its live date.
@@ -219,8 +223,10 @@ private:
     void registerGuardedUndo(platform::UndoManager& undo, const void* target, std::function<void()> step);
     // The tracks linked to the folder, by start time.
     [[nodiscard]] std::vector<std::shared_ptr<MyGpxTrack>> linkedTracksByStart(const MySingleFolder* folder) const;
+    // The track that answers for the item at `time`.
     [[nodiscard]] std::shared_ptr<MyGpxTrack> gpxTrackForPic(const MySinglePic& pic, bool ignoringOverride,
-                                                             const LinkedTracksCover& linked);
+                                                             const LinkedTracksCover& linked,
+                                                             const platform::OptionalDate& time);
     // A batch of an import's new tracks linked to the folder, merged into the cover the run keeps.
     void addImportedLocations(const std::vector<std::pair<std::shared_ptr<MyGpxTrack>, QString>>& tracks,
                               MySingleFolder& folder);
@@ -269,6 +275,7 @@ private:
     std::shared_ptr<MyGpxTrack> m_tempOverrideTrack;
     uint32_t m_tempOverriddenPicId = 0;
     bool m_removeFromTrackMode = false;
+    bool m_usesLiveTimes = false;
     // Import
     std::vector<ImportEntry> m_trackParsingQueue;
     bool m_isTrackParsing = false;

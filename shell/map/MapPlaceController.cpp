@@ -58,6 +58,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -1642,7 +1643,9 @@ void MapPlaceController::registerCommands(CommandTable& commands) {
     // The selection control: 0 the radius, 1 the rectangle.
     commands.add(CommandId::SegmentedSelectionClicked, [this](qint64 tag) {
         if (m_active) {
-            m_selection->segmentedSelectionClicked(tag);
+            // The keys held now, not those of the last event: a menu item chosen with Alt held may come after an
+            // event that had none.
+            m_selection->segmentedSelectionClicked(tag, QGuiApplication::queryKeyboardModifiers());
         }
     });
     commands.add(CommandId::ChangeCursorKeysNavigateInsteadOfSelectState, [&defaults](qint64 tag) {

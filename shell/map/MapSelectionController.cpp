@@ -411,13 +411,13 @@ void MapSelectionController::windowResignedKey() {
     }
 }
 
-void MapSelectionController::segmentedSelectionClicked(int64_t tag) {
+void MapSelectionController::segmentedSelectionClicked(int64_t tag, Qt::KeyboardModifiers held) {
     if (tag == 1) {
         m_rectByKeys = false;
         setRectSelectionEnabled(!m_rectEnabled);
     } else if (tag == 0) {
         // With Alt the circle edits the main item's accuracy instead of selecting.
-        if (!m_radiusEnabled && (QGuiApplication::keyboardModifiers() & Qt::AltModifier)) {
+        if (!m_radiusEnabled && held.testFlag(Qt::AltModifier)) {
             startAccuracyEdit();
         } else {
             setRadiusSelectionEnabled(!m_radiusEnabled);
@@ -449,7 +449,9 @@ void MapSelectionController::setRectSelectionEnabled(bool on) {
             m_layer->setShapeColors(colors.fill, colors.stroke);
             m_layer->clearSelectionRect();
             m_layer->show();
-            m_layer->raise();
+            // Over the map's own drawing but under the panels over it (the tracks list, the search, the radius):
+            // a press on a panel stays the panel's.
+            m_layer->lower();
         }
     } else {
         const bool wasDragging = m_rectDragging;

@@ -144,8 +144,10 @@ public:
     bool updateRadiusRegion();
     void updateRadiusSelection();
 
-    // The selection control: 0 toggles the radius, 1 the rectangle.
-    void segmentedSelectionClicked(int64_t tag);
+    // The selection control: 0 toggles the radius, 1 the rectangle. The radius started with Alt held edits the main
+    // item's accuracy instead; `held` is what the click or the menu item came with, nothing for the radius given
+    // back after a state save.
+    void segmentedSelectionClicked(int64_t tag, Qt::KeyboardModifiers held = Qt::NoModifier);
     // "Select all" while the map is in front: the located items of the active folder (with the setting, every shown
     // item of it).
     [[nodiscard]] std::vector<MySinglePic*> selectAllSet() const;

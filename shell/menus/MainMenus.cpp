@@ -334,6 +334,10 @@ MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
 
     // The map's display: its type, labels on imagery, points of interest, the distance unit.
     QMenu* map = menuNamed("mapMenu", "menu_map");
+    // Alt held while an item is chosen changes what it does ("Select Within a Radius" edits the accuracy): the menu
+    // stays open on Alt.
+    m_mapMenu = map;
+    map->installEventFilter(this);
     add(map, CommandId::ZoomMap, 0, "menu_mapZoom", ctrl(Qt::Key_0, Qt::AltModifier));
     add(map, CommandId::ToggleMapWindow, 0, "location_openOwnWindow", ctrl(Qt::Key_M, Qt::ShiftModifier));
     add(map, CommandId::ToggleMoveControl, 0, "menu_mapMoveLocations", ctrl(Qt::Key_L, Qt::AltModifier));
@@ -506,6 +510,10 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) {
         // Alt shows the alternate; the menu stays open (it would close on Alt otherwise).
         showFolderItems(event->type() == QEvent::KeyPress);
+        return true;
+    }
+    if (watched == m_mapMenu && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) {
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -110,6 +110,7 @@ private:
     int m_openBarMenus = 0;
     QMenu* m_movieSubmenu = nullptr;   // the shown movie's navigation
     QMenu* m_fileMenu = nullptr;
+    QMenu* m_mapMenu = nullptr;
     QAction* m_revealFolderItem = nullptr;
     QAction* m_reconnectFolderItem = nullptr;
     QTimer* m_menuTimer = nullptr;

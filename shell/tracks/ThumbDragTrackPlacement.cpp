@@ -36,6 +36,7 @@ std::vector<MySinglePic*> ThumbDragTrackPlacement::draggedItems() const {
 }
 
 void ThumbDragTrackPlacement::place(bool live) {
+    m_tracks.setUsesLiveTimes(live);   // the map's track follows the live times too
     const std::vector<MySinglePic*> items = draggedItems();
     const bool anyLinked =
         std::any_of(items.begin(), items.end(), [](const MySinglePic* pic) { return pic->isLinkedToFolderTracks(); });

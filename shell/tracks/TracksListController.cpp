@@ -29,6 +29,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
@@ -253,6 +254,7 @@ TracksListController::TracksListController(Host& host, LOTController& lot) : m_h
     m_previews = std::make_unique<TrackPreviews>(m_mapSnapshotter.get());
     m_table->setMouseTracking(true);
     m_table->viewport()->installEventFilter(this);
+    m_table->installEventFilter(this);   // its style changes
     m_previewCheck = new QTimer(this);
     m_previewCheck->setInterval(500);
     connect(m_previewCheck, &QTimer::timeout, this, [this] {
@@ -284,6 +286,12 @@ TracksListController::TracksListController(Host& host, LOTController& lot) : m_h
         }
         refreshUI();
     }));
+    // The setting of the picker's kind changed during an edit: the other kind takes the picker's place.
+    m_tokens.push_back(center.observe(notifications::kDatePickerTypeChanged, [this](const platform::Notification&) {
+        if (isPickerSet() && openPicker()) {
+            setupDatePicker();
+        }
+    }));
     m_tokens.push_back(center.observe(kSelectionDidChangeInTrackTable, [this](const platform::Notification&) {
         if (m_page) {
             m_statusBar->selectionDidChangeInTrackTable();
@@ -302,7 +310,7 @@ TracksListController::TracksListController(Host& host, LOTController& lot) : m_h
 }
 
 TracksListController::~TracksListController() {
-    if (m_picker) {
+    if (openPicker()) {
         qApp->removeEventFilter(this);
     }
     delete m_previewPopover;
@@ -354,7 +362,7 @@ void TracksListController::refreshUI() {
             sidebar->setGpxVisible(visible, m_hub.isMapVisible(), false);
         }
     }
-    if (m_picker) {
+    if (openPicker()) {
         placePicker();
     }
     repositionUI();
@@ -408,7 +416,7 @@ void TracksListController::placeTable(QWidget* map) {
     if (over == isTableOverMap()) {
         return;
     }
-    if (m_picker) {
+    if (openPicker()) {
         abortEditTrackTime();
     }
     if (over) {
@@ -446,8 +454,8 @@ QSizeF TracksListController::refreshOneRow() {
         m_panel->setOneRow(platform::localized(QStringLiteral("trackNoActive")), {}, true, {}, true);
     }
     std::optional<double> pickerRight;
-    if (m_picker) {
-        pickerRight = m_picker->geometry().right();
+    if (QWidget* picker = openPicker()) {
+        pickerRight = picker->geometry().right();
     }
     return m_panel->layOutOneRow(pickerRight, !visible || visible->isValid()).panelSize;
 }
@@ -490,7 +498,9 @@ void TracksListController::repositionUI() {
     in.minimised = minimised;
     in.rowHeight = rowHeight;
     in.rowCount = m_model->rowCount();
-    in.scrollerExtent = m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // Overlay scrollers take no room of their own.
+    const bool overlay = m_table->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, m_table) != 0;
+    in.scrollerExtent = overlay ? 0.0 : m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
     const tracks_panel::Placement placed = tracks_panel::placement(in, *m_panelHost);
     if (minimised) {
         m_panel->setOneRowScroller(placed.horizontalScroller);
@@ -788,49 +798,99 @@ void TracksListController::editTrackTime(const QStringList& keys, const QString&
     }
     m_model->setTimeEdit(edit);
     m_table->scrollTo(m_model->index(rows.rowOfKey(edited), 0));
-    auto* picker = new HoraVaneDatePicker(0, m_table->parentWidget());
-    picker->setObjectName(QStringLiteral("trackDatePicker"));
-    if (const UserDateFormatter* formatter = m_hub.userDateFormatter()) {
-        picker->setDateFormat(formatter->patterns().full());
-    }
-    picker->setDateValue(*track->startTime());
-    picker->sizeToFit();
-    connect(picker, &HoraVaneDatePicker::dateAction, this, [this] {
-        if (!m_picker) {
-            return;
-        }
-        if (const platform::OptionalDate date = m_picker->dateValue()) {
-            m_lot.changedTime(*date);
-            refreshCellsFromModel();
-            const std::optional<TracksListRows::TimeEdit>& edit = m_model->timeEdit();
-            if (const std::shared_ptr<MyGpxTrack> edited = edit ? m_lot.trackForKey(edit->editedKey) : nullptr) {
-                m_statusBar->tempUpdateTrackUI(*edited);
-            }
-        }
-    });
-    connect(
-        picker, &HoraVaneDatePicker::accepted, this, [this] { acceptEditTrackTime(); }, Qt::QueuedConnection);
-    connect(picker, &HoraVaneDatePicker::wouldPreferLargerSize, this, [this] {
-        if (m_picker) {
-            m_picker->sizeToFit();
-        }
-    });
-    picker->installEventFilter(this);
-    m_picker = picker;
     m_table->setEnabled(false);
     m_model->refreshCells();
-    placePicker();
-    picker->show();
-    picker->raise();
-    picker->setFocus(Qt::OtherFocusReason);
+    setupDatePicker();
     qApp->installEventFilter(this);
     platform::NotificationCenter::main().post(kSelectionDidChangeInTrackTable);
+}
+
+QWidget* TracksListController::openPicker() const {
+    if (m_picker) {
+        return m_picker;
+    }
+    return m_systemPicker;
+}
+
+void TracksListController::setupDatePicker() {
+    const std::optional<TracksListRows::TimeEdit>& edit = m_model->timeEdit();
+    const std::shared_ptr<MyGpxTrack> track = edit ? m_lot.trackForKey(edit->editedKey) : nullptr;
+    if (!track || !track->startTime()) {
+        return;
+    }
+    // The picker that leaves hands the focus on; its date is the track's start, the live correction included.
+    bool focused = true;
+    if (QWidget* old = openPicker()) {
+        focused = old->hasFocus() || old->isAncestorOf(QApplication::focusWidget());
+        m_picker = nullptr;
+        m_systemPicker = nullptr;
+        old->removeEventFilter(this);
+        old->hide();
+        old->deleteLater();
+    }
+    QWidget* shown = nullptr;
+    if (m_hub.userDefaults().boolForKey(QStringLiteral("preventCustomDatePicker"))) {
+        // The system's field: every element from the year to the second, in the system's zone.
+        auto* picker = new QDateTimeEdit(m_table->parentWidget());
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        picker->setTimeSpec(Qt::LocalTime);
+        picker->setDateTime(QDateTime::fromMSecsSinceEpoch(qRound64(track->startTime()->secondsSince1970() * 1000.0)));
+        connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& value) {
+            if (m_systemPicker) {
+                pickerChangedTime(platform::Date::fromSecondsSince1970(value.toMSecsSinceEpoch() / 1000.0));
+            }
+        });
+        m_systemPicker = picker;
+        shown = picker;
+    } else {
+        auto* picker = new HoraVaneDatePicker(0, m_table->parentWidget());
+        if (const UserDateFormatter* formatter = m_hub.userDateFormatter()) {
+            picker->setDateFormat(formatter->patterns().full());
+        }
+        picker->setDateValue(*track->startTime());
+        picker->sizeToFit();
+        connect(picker, &HoraVaneDatePicker::dateAction, this, [this] {
+            if (!m_picker) {
+                return;
+            }
+            if (const platform::OptionalDate date = m_picker->dateValue()) {
+                pickerChangedTime(*date);
+            }
+        });
+        connect(
+            picker, &HoraVaneDatePicker::accepted, this, [this] { acceptEditTrackTime(); }, Qt::QueuedConnection);
+        connect(picker, &HoraVaneDatePicker::wouldPreferLargerSize, this, [this] {
+            if (m_picker) {
+                m_picker->sizeToFit();
+            }
+        });
+        m_picker = picker;
+        shown = picker;
+    }
+    shown->setObjectName(QStringLiteral("trackDatePicker"));
+    shown->installEventFilter(this);
+    placePicker();
+    shown->show();
+    shown->raise();
+    if (focused) {
+        shown->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TracksListController::pickerChangedTime(platform::Date date) {
+    m_lot.changedTime(date);
+    refreshCellsFromModel();
+    const std::optional<TracksListRows::TimeEdit>& edit = m_model->timeEdit();
+    if (const std::shared_ptr<MyGpxTrack> edited = edit ? m_lot.trackForKey(edit->editedKey) : nullptr) {
+        m_statusBar->tempUpdateTrackUI(*edited);
+    }
 }
 
 void TracksListController::placePicker() {
     const std::optional<TracksListRows::TimeEdit>& edit = m_model->timeEdit();
     const int row = edit ? m_model->rows().rowOfKey(edit->editedKey) : -1;
-    if (!m_picker || row < 0) {
+    QWidget* picker = openPicker();
+    if (!picker || row < 0) {
         return;
     }
     const QRect cell = m_table->visualRect(m_model->index(row, 0));
@@ -838,8 +898,8 @@ void TracksListController::placePicker() {
     const QFontMetrics metrics(m_table->font());
     const int x = 4 + metrics.horizontalAdvance(prefix) + 2;
     const QPoint at = m_table->viewport()->mapTo(m_table->parentWidget(), QPoint(cell.left() + x, cell.center().y()));
-    const QSize size = m_picker->sizeHint();
-    m_picker->setGeometry(at.x(), at.y() - size.height() / 2, size.width(), size.height());
+    const QSize size = picker->sizeHint();
+    picker->setGeometry(at.x(), at.y() - size.height() / 2, size.width(), size.height());
 }
 
 void TracksListController::acceptEditTrackTime() { endEditTrackTime(true); }
@@ -847,20 +907,26 @@ void TracksListController::acceptEditTrackTime() { endEditTrackTime(true); }
 void TracksListController::abortEditTrackTime() { endEditTrackTime(false); }
 
 void TracksListController::endEditTrackTime(bool accept) {
-    if (!isPickerSet() || !m_picker) {
+    QWidget* picker = openPicker();
+    if (!isPickerSet() || !picker) {
         return;
     }
     qApp->removeEventFilter(this);
-    const bool hadFocus = m_picker->hasFocus();
+    const bool hadFocus = picker->hasFocus();
     if (accept) {
         // A typed value not yet announced counts.
-        m_picker->pickerUseWillEnd();
-        if (const platform::OptionalDate date = m_picker->dateValue()) {
-            m_lot.changedTime(*date);
+        if (m_picker) {
+            m_picker->pickerUseWillEnd();
+            if (const platform::OptionalDate date = m_picker->dateValue()) {
+                m_lot.changedTime(*date);
+            }
+        } else {
+            m_lot.changedTime(
+                platform::Date::fromSecondsSince1970(m_systemPicker->dateTime().toMSecsSinceEpoch() / 1000.0));
         }
     }
-    HoraVaneDatePicker* picker = m_picker;
     m_picker = nullptr;
+    m_systemPicker = nullptr;
     picker->removeEventFilter(this);
     picker->hide();
     picker->deleteLater();
@@ -882,23 +948,62 @@ bool TracksListController::eventFilter(QObject* watched, QEvent* event) {
     if (m_tableGoingAway || !m_table) {
         return QObject::eventFilter(watched, event);   // the window went first
     }
-    if (m_picker && watched == m_picker && event->type() == QEvent::KeyPress) {
+    QWidget* picker = openPicker();
+    if (picker && watched == picker && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
             abortEditTrackTime();
             return true;
         }
+        if (m_systemPicker && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            acceptEditTrackTime();
+            return true;
+        }
         m_table->scrollTo(m_model->index(std::max(0, m_model->rows().rowOfKey(m_model->timeEdit()->editedKey)), 0));
         return false;
     }
-    if (m_picker && event->type() == QEvent::MouseButtonPress) {
+    if (m_systemPicker && watched == m_systemPicker && event->type() == QEvent::FocusOut) {
+        // Tab and the other keys that move the focus leave the edit open with the focus back in the field; a click
+        // elsewhere accepts it. The window losing the keys changes nothing.
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            QTimer::singleShot(0, m_systemPicker, [picker = m_systemPicker] {
+                if (picker) {
+                    picker->setFocus(Qt::OtherFocusReason);
+                }
+            });
+            break;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+            break;
+        default:
+            QTimer::singleShot(0, this, [this, picker = m_systemPicker] {
+                if (picker && picker == m_systemPicker) {
+                    acceptEditTrackTime();
+                }
+            });
+            break;
+        }
+        return false;
+    }
+    if (picker && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QRect around =
-            QRect(m_picker->mapToGlobal(QPoint(0, 0)), m_picker->size())
+            QRect(picker->mapToGlobal(QPoint(0, 0)), picker->size())
                 .adjusted(-kPickerClickMargin, -kPickerClickMargin, kPickerClickMargin, kPickerClickMargin);
         if (!around.contains(mouse->globalPosition().toPoint())) {
             acceptEditTrackTime();
         }
+    }
+    if (watched == m_table && event->type() == QEvent::StyleChange && isTableOverMap()) {
+        // Another scroller style: the panel over the map is laid out again (once the style has settled).
+        QTimer::singleShot(0, this, [this] {
+            if (m_table && isTableOverMap()) {
+                refreshUI();
+            }
+        });
     }
     if (watched == m_table->viewport() && event->type() == QEvent::MouseMove) {
         if (isLivePreviewWanted(static_cast<QMouseEvent*>(event)->modifiers())) {

@@ -4,6 +4,8 @@
 #include "shell/commands/CommandHost.h"
 #include "platform/UserDefaults.h"
 #include "shell/datetime/HoraVaneDatePicker.h"
+
+#include <QtWidgets/QDateTimeEdit>
 #include "shell/tracks/LOTTableView.h"
 #include "sidebar/FolderMenus.h"
 #include "tracks/TracksListRows.h"
@@ -12,6 +14,7 @@
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <memory>
@@ -107,7 +110,9 @@ public:
     [[nodiscard]] LOTTableView* table() const { return m_table; }
     [[nodiscard]] TracksTableModel& model() { return *m_model; }
     [[nodiscard]] MyTracksStatusBarController* statusBar() const { return m_statusBar; }
+    // The open track time edit's picker: the application's own, or with "preventCustomDatePicker" the system's.
     [[nodiscard]] HoraVaneDatePicker* picker() const { return m_picker; }
+    [[nodiscard]] QDateTimeEdit* systemPicker() const { return m_systemPicker; }
     [[nodiscard]] bool isUIVisible() const { return m_isUIVisible; }
 
     // --- Over the map: while the sidebar is collapsed the table sits in a panel over the map, expanded or minimised
@@ -164,6 +169,11 @@ private:
     [[nodiscard]] tracks_menu::Facts menuFacts(int clickedRow) const;
     [[nodiscard]] QStringList keysAffected(int clickedRow) const;
     void endEditTrackTime(bool accept);
+    // The picker of the kind the setting asks for, in the edited row, taking the place of one already open.
+    void setupDatePicker();
+    [[nodiscard]] QWidget* openPicker() const;
+    // The picker's date moved: the live correction.
+    void pickerChangedTime(platform::Date date);
     void placePicker();
     void refreshColumnWidths();
     // The cells again with the model's counts, the rows kept (a live correction).
@@ -187,6 +197,7 @@ private:
     TracksTableModel* m_model = nullptr;
     MyTracksStatusBarController* m_statusBar = nullptr;
     QPointer<HoraVaneDatePicker> m_picker;
+    QPointer<QDateTimeEdit> m_systemPicker;
     QVBoxLayout* m_pageLayout = nullptr;
     QPointer<TracksMapPanel> m_panel;
     std::unique_ptr<MapViewTracksPanelHost> m_panelHost;

@@ -144,6 +144,35 @@ TEST_F(LOTControllerTest, OverlappingTracksAndALiveCorrectionWithOneUndoStep) {
     EXPECT_EQ(m_hub.undo.undoStepCount(), before);
 }
 
+// A drag of thumbnails moves an item out of its track into a later one: while the drag runs the later track answers
+// for it (the map draws that one) and places it at its live time; when the drag ends without a change, the item is
+// back on the first track.
+TEST_F(LOTControllerTest, ADraggedItemTakesTheTrackThatCoversItsLiveTime) {
+    // Track A 09:00-10:00 along latitude 10..11, track B 10:30-11:30 along latitude 20..21.
+    const auto a = track({{{-3600.0, 10.0, 0.0}, {0.0, 11.0, 0.0}}});
+    const auto b = track({{{1800.0, 20.0, 0.0}, {5400.0, 21.0, 0.0}}});
+    MySinglePic* pic = item("a.jpg", -900.0);   // 09:45
+    const QString keyA = import(a);
+    const QString keyB = import(b);
+    ASSERT_EQ(pic->locAddedByTrackKey(), keyA);
+
+    pic->setTempTimeDuringLiveMod(MySinglePic::DateInfo(platform::OptionalDate(at(3600.0))));   // 11:00
+    m_lot->setUsesLiveTimes(true);
+    m_lot->refreshSelectionTrackLocations({pic}, true);
+    EXPECT_EQ(m_lot->gpxTrackForPic(*pic), b);
+    EXPECT_EQ(pic->locAddedByTrackKey(), keyB);
+    EXPECT_NEAR(latitudeOf(*pic), 20.5, 1e-9);
+    EXPECT_EQ(m_lot->usageCount(keyA), 0);
+    EXPECT_EQ(m_lot->usageCount(keyB), 1);
+
+    m_lot->setUsesLiveTimes(false);
+    EXPECT_EQ(m_lot->gpxTrackForPic(*pic), a);   // the committed time again
+    m_lot->refreshSelectionTrackLocations({pic}, false);
+    EXPECT_EQ(pic->locAddedByTrackKey(), keyA);
+    EXPECT_NEAR(latitudeOf(*pic), 10.75, 1e-9);
+    EXPECT_EQ(m_lot->usageCount(keyB), 0);
+}
+
 TEST_F(LOTControllerTest, FirstLinkProtectsOwnLocationsAndFollowsCorrections) {
     const auto t = track(
         {{{0.0, 10.0, 0.0, 100.0, 5.0}, {60.0, 11.0, 0.0, 200.0, 5.0}}, {{600.0, 12.0, 0.0}, {660.0, 13.0, 0.0}}});

@@ -26,9 +26,12 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include "tests/shell/DragTestSupport.h"
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/StripTestSupport.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -479,4 +482,52 @@ TEST(MapPlace, TheDateViewHoldsTheMapWindowsToolbarAndEndsTheRadius) {
         EXPECT_EQ(selection.isRadiusSelectionEnabled(), step.radiusAfter);
         EXPECT_EQ(radius->isChecked(), step.radiusAfter);
     }
+}
+
+// The map's own window opened while thumbnails are dragged on the strip shows without being activated (the window
+// system is asked to leave the keys where they are) and the drag goes on; opened again after the drag, it comes
+// forward and takes the keys. (The offscreen platform activates every window it shows: the request is what is seen.)
+TEST(MapPlace, TheMapsWindowOpenedDuringAStripDragStaysBehind) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    const auto files = static_cast<size_t>(QDir(folders.front()).entryList(QDir::Files).size());
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    MyTimelineView* strip = openedOnStrip(controller, folders.front(), files);
+    ASSERT_NE(strip, nullptr);
+    QWidget* main = controller.mainWindow();
+    main->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == main; }));
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    timeline.selectThumbRemovingMultiSelection_redrawing(timeline.source_filtered().front());
+    strip->repaint();
+    const std::optional<QPointF> from = pointOver(*strip, 0);
+    ASSERT_TRUE(from.has_value());
+    mouse(*strip, QEvent::MouseButtonPress, *from, Qt::LeftButton);
+    mouse(*strip, QEvent::MouseMove, *from + QPointF(6, 0), Qt::LeftButton);
+    ASSERT_TRUE(controller.timelinesController().hasAnyDrag());
+
+    controller.perform(QStringLiteral("toggleMapWindow:"), 0);
+    MapPlaceController* place = controller.mapPlace();
+    ASSERT_NE(place, nullptr);
+    MyLocationWindow* window = place->locationWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible() && place->isMapActive(); }));
+    EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(controller.timelinesController().hasAnyDrag());
+    mouse(*strip, QEvent::MouseButtonRelease, *from + QPointF(6, 0), Qt::NoButton);
+    ASSERT_TRUE(waitUntil([&] { return !controller.timelinesController().hasAnyDrag(); }));
+
+    controller.perform(QStringLiteral("toggleMapWindow:"), 0);   // back into the main window
+    ASSERT_TRUE(waitUntil([&] { return !place->isInOwnWindow(); }));
+    main->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == main; }));
+    controller.perform(QStringLiteral("toggleMapWindow:"), 0);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+    EXPECT_FALSE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
 }

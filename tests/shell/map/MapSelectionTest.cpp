@@ -16,6 +16,8 @@
 #include "shell/window/status/StatusStrip.h"
 #include "shell/window/Appearance.h"
 #include "shell/menus/MainMenus.h"
+#include "shell/state/AppStateTray.h"
+#include "state/MyAppStateTrayController.h"
 #include "commands/CommandId.h"
 
 #include "folders/MyDroppedFolders.h"
@@ -41,8 +43,10 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
 #include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidgetAction>
@@ -462,6 +466,65 @@ TEST_F(MapSelectionShell, TheRadiusWithAltEditsTheMainItemsAccuracyAndSelectsNot
     EXPECT_FALSE(select.shouldUseAltRadius());
     select.radiusPanel()->slider()->setValue(400000);
     EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Google.jpg", "Ricoh2.jpg"}));
+}
+
+// "Select Within a Radius" chosen in the Map menu with the mouse: with Alt held (pressed while the menu is open,
+// which leaves it open) it edits the main item's accuracy, without it selects, as the map's own radius control does.
+TEST_F(MapSelectionShell, TheMapMenusRadiusItemReadsAltAsItIsChosen) {
+    MapSelectionController& select = selection();
+    QMenu* map = m_controller->mainWindow()->findChild<QMenu*>(QStringLiteral("mapMenu"));
+    ASSERT_NE(map, nullptr);
+    QAction* radius = m_controller->menus()->item(CommandId::SegmentedSelectionClicked, 0);
+    ASSERT_NE(radius, nullptr);
+    ASSERT_EQ(radius->text(), platform::localized(QStringLiteral("menu_mapSelectRadius")));
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers held;
+        bool accuracy;
+    };
+    for (const Case& c : {Case{"with Alt", Qt::AltModifier, true}, Case{"without", Qt::NoModifier, false}}) {
+        SCOPED_TRACE(c.what);
+        map->popup(m_controller->mainWindow()->mapToGlobal(QPoint(40, 40)));
+        ASSERT_TRUE(waitUntil([&] { return map->isVisible() && radius->isEnabled(); }));
+        const QPoint at = map->actionGeometry(radius).center();
+        // The pointer is moved over the item first; Alt pressed over the open menu leaves it open, and the click
+        // carries the keys held.
+        QTest::mouseMove(map, at);
+        if (c.held.testFlag(Qt::AltModifier)) {
+            QTest::keyPress(map, Qt::Key_Alt, Qt::AltModifier);
+            ASSERT_TRUE(map->isVisible());
+        }
+        QTest::mouseClick(map, Qt::LeftButton, c.held, at);
+        ASSERT_TRUE(waitUntil([&] { return !map->isVisible(); }));
+        ASSERT_TRUE(select.isRadiusSelectionEnabled());
+        EXPECT_EQ(select.shouldUseAltRadius(), c.accuracy);
+        EXPECT_DOUBLE_EQ(select.radiusMaximum(), c.accuracy ? 100000.0 : select.radiusMaximum());
+        QTest::keyRelease(m_controller->mainWindow(), Qt::Key_Alt, Qt::NoModifier);
+        m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 0);
+        ASSERT_FALSE(select.isRadiusSelectionEnabled());
+    }
+}
+
+// A state stored into the tray (keeping the workspace) blocks the application while it is written: the radius
+// selection ends and comes back when the save is done, as a selection even with Alt held at that moment.
+TEST_F(MapSelectionShell, AStateStoredIntoTheTrayGivesTheRadiusSelectionBack) {
+    MapSelectionController& select = selection();
+    m_environment.defaults().setValue(QStringLiteral("stateTrayIsExpertModeEnabled"), true);   // the workspace stays
+    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 0);
+    ASSERT_TRUE(select.isRadiusSelectionEnabled());
+    m_controller->perform(QStringLiteral("showAppStateTray:"));
+    ASSERT_NE(m_controller->stateTray(), nullptr);
+    MyAppStateTrayController& tray = m_controller->stateTray()->controller();
+    QWindow* window = m_controller->mainWindow()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+    tray.storeCurrentState();
+    EXPECT_FALSE(select.isRadiusSelectionEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && !m_controller->isAppBlocked(); }, 30000));
+    QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_FALSE(m_controller->theDataSource().droppedFolders().empty());
+    EXPECT_TRUE(select.isRadiusSelectionEnabled());
+    EXPECT_FALSE(select.shouldUseAltRadius());
 }
 
 // With the map in front, the item that follows a trashed or removed main item is the next one the map's navigation

@@ -29,6 +29,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDateTimeEdit>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,7 @@ protected:
 // Linked, the pictures stand on the track and their pins with them; a minute added to the track's start moves them
 // live (the tracks bar greyed, showing the live correction) and for good, the pins following each time.
 TEST_F(TrackPlacementJoins, PinsFollowTheTrackThroughLinkAndTimeEdit) {
+    m_environment.defaults().setValue(QStringLiteral("preventCustomDatePicker"), false);   // the application's picker
     MySinglePic* pic = m_pics.front();
     const double onTrack = latitude(pic);
     ASSERT_GT(std::abs(onTrack - m_ownLatitude), 0.01);
@@ -148,6 +150,47 @@ TEST_F(TrackPlacementJoins, PinsFollowTheTrackThroughLinkAndTimeEdit) {
     EXPECT_FALSE(bar.minutes()->shownChanged());
 }
 
+// With "preventCustomDatePicker" the row edit uses the system's date-time field: a step of its minutes moves the
+// pictures live; Tab out of its last element leaves the edit open with the focus back in the field; switching the
+// setting during the edit puts the application's picker in its place at the live date, and Return accepts.
+TEST_F(TrackPlacementJoins, TheSystemFieldEditsTheTrackTimeAndKeepsTheFocusOnTab) {
+    MySinglePic* pic = m_pics.front();
+    const double onTrack = latitude(pic);
+    const double correction = m_track->timeCorrection();
+    QWidget* window = m_controller->mainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+    list().perform(CommandId::EditTrackTime, QStringList{m_track->key()});
+    QDateTimeEdit* field = list().systemPicker();
+    ASSERT_TRUE(field && field->isVisible());
+    EXPECT_EQ(list().picker(), nullptr);
+    EXPECT_NEAR(field->dateTime().toMSecsSinceEpoch() / 1000.0, m_track->startTime()->secondsSince1970(), 0.001);
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+
+    field->setCurrentSection(QDateTimeEdit::MinuteSection);
+    QTest::keyClick(field, Qt::Key_Up);
+    ASSERT_TRUE(waitUntil([&] { return latitude(pic) != onTrack; }));
+    EXPECT_TRUE(pinFollows(pic));
+    EXPECT_EQ(m_track->tempCorrection(), 60.0);
+
+    field->setCurrentSection(QDateTimeEdit::SecondSection);
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+    EXPECT_TRUE(list().isPickerSet());
+    EXPECT_EQ(list().systemPicker(), field);
+
+    const double live = field->dateTime().toMSecsSinceEpoch() / 1000.0;
+    m_environment.defaults().setValue(QStringLiteral("preventCustomDatePicker"), false);
+    ASSERT_TRUE(waitUntil([&] { return list().picker() != nullptr && list().picker()->hasFocus(); }));
+    EXPECT_EQ(list().systemPicker(), nullptr);
+    ASSERT_TRUE(list().picker()->dateValue().has_value());
+    EXPECT_NEAR(list().picker()->dateValue()->secondsSince1970(), live, 0.001);
+    QTest::keyClick(list().picker(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !list().isPickerSet(); }));
+    EXPECT_EQ(m_track->timeCorrection(), correction + 60.0);
+    EXPECT_EQ(m_track->tempCorrection(), 0.0);
+}
+
 // The thumb date view's previewed date re-places the track-linked picture live and its pin follows; Cancel puts
 // both back.
 TEST_F(TrackPlacementJoins, ADatePreviewRePlacesTrackLinkedMedia) {
@@ -157,12 +200,19 @@ TEST_F(TrackPlacementJoins, ADatePreviewRePlacesTrackLinkedMedia) {
     ThumbDateView* view = m_controller->thumbDateView();
     ASSERT_TRUE(view && view->isVisible());
     ASSERT_NE(view->systemPicker(), nullptr);
-    view->enterIntoSystemPicker(view->systemPickerDate().addingTimeInterval(90.0));
+    const platform::Date shown = view->systemPickerDate();
+    view->enterIntoSystemPicker(shown.addingTimeInterval(90.0));
     ASSERT_TRUE(waitUntil([&] { return latitude(pic) != onTrack; }));
     EXPECT_TRUE(pinFollows(pic));
+    EXPECT_EQ(lot().gpxTrackForPic(*pic), m_track);
+    // Two days later no track covers the previewed date: the map has no track for the item while the preview runs.
+    view->enterIntoSystemPicker(shown.addingTimeInterval(2 * 86400.0));
+    ASSERT_TRUE(waitUntil([&] { return pic->locAddedByTrackKey().isNull(); }));
+    EXPECT_EQ(lot().gpxTrackForPic(*pic), nullptr);
     view->tdvAbortDateChange();
     ASSERT_TRUE(waitUntil([&] { return latitude(pic) == onTrack; }));
     EXPECT_TRUE(pinFollows(pic));
+    EXPECT_EQ(lot().gpxTrackForPic(*pic), m_track);
 }
 
 // A picture moved into a folder without tracks leaves its track position and stands at its own again.
