@@ -510,7 +510,7 @@ TEST(MapPlace, TheMapsWindowOpenedDuringAStripDragStaysBehind) {
     mouse(*strip, QEvent::MouseMove, *from + QPointF(6, 0), Qt::LeftButton);
     ASSERT_TRUE(controller.timelinesController().hasAnyDrag());
 
-    controller.perform(QStringLiteral("toggleMapWindow:"), 0);
+    controller.perform(CommandId::ToggleMapWindow, 0);
     MapPlaceController* place = controller.mapPlace();
     ASSERT_NE(place, nullptr);
     MyLocationWindow* window = place->locationWindow();
@@ -521,11 +521,11 @@ TEST(MapPlace, TheMapsWindowOpenedDuringAStripDragStaysBehind) {
     mouse(*strip, QEvent::MouseButtonRelease, *from + QPointF(6, 0), Qt::NoButton);
     ASSERT_TRUE(waitUntil([&] { return !controller.timelinesController().hasAnyDrag(); }));
 
-    controller.perform(QStringLiteral("toggleMapWindow:"), 0);   // back into the main window
+    controller.perform(CommandId::ToggleMapWindow, 0);   // back into the main window
     ASSERT_TRUE(waitUntil([&] { return !place->isInOwnWindow(); }));
     main->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == main; }));
-    controller.perform(QStringLiteral("toggleMapWindow:"), 0);
+    controller.perform(CommandId::ToggleMapWindow, 0);
     ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
     EXPECT_FALSE(window->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }))

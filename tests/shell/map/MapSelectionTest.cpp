@@ -500,7 +500,7 @@ TEST_F(MapSelectionShell, TheMapMenusRadiusItemReadsAltAsItIsChosen) {
         EXPECT_EQ(select.shouldUseAltRadius(), c.accuracy);
         EXPECT_DOUBLE_EQ(select.radiusMaximum(), c.accuracy ? 100000.0 : select.radiusMaximum());
         QTest::keyRelease(m_controller->mainWindow(), Qt::Key_Alt, Qt::NoModifier);
-        m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 0);
+        m_controller->perform(CommandId::SegmentedSelectionClicked, 0);
         ASSERT_FALSE(select.isRadiusSelectionEnabled());
     }
 }
@@ -510,9 +510,9 @@ TEST_F(MapSelectionShell, TheMapMenusRadiusItemReadsAltAsItIsChosen) {
 TEST_F(MapSelectionShell, AStateStoredIntoTheTrayGivesTheRadiusSelectionBack) {
     MapSelectionController& select = selection();
     m_environment.defaults().setValue(QStringLiteral("stateTrayIsExpertModeEnabled"), true);   // the workspace stays
-    m_controller->perform(QStringLiteral("segmentedSelectionClicked:"), 0);
+    m_controller->perform(CommandId::SegmentedSelectionClicked, 0);
     ASSERT_TRUE(select.isRadiusSelectionEnabled());
-    m_controller->perform(QStringLiteral("showAppStateTray:"));
+    m_controller->perform(CommandId::ShowAppStateTray);
     ASSERT_NE(m_controller->stateTray(), nullptr);
     MyAppStateTrayController& tray = m_controller->stateTray()->controller();
     QWindow* window = m_controller->mainWindow()->windowHandle();
