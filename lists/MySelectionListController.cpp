@@ -703,46 +703,10 @@ void MySelectionListController::setSizeValue(int value) {
     if (clamped == sizeValue() && m_hub.defaults().integerForKey(rowHeightKey()) != 0) {
         return;
     }
-    // The row to keep in the middle: the main row while any of it shows, else the middle row of those in view.
-    int anchor = -1;
-    std::vector<int> selected;
-    if (m_table && rowCount() > 0) {
-        const ListSpan visible = m_table->visibleSpan();
-        const int main = mainIdx();
-        if (main >= 0 && m_table->rowSpan(main).meets(visible)) {
-            anchor = main;
-        } else if (visible.height > 0.0) {
-            const int first = std::max(0, m_table->rowAtContentY(visible.y));
-            int last = m_table->rowAtContentY(std::nextafter(visible.bottom(), visible.y));
-            last = last < 0 ? rowCount() - 1 : std::min(last, rowCount() - 1);
-            anchor = first + (last - first + 1) / 2;
-        }
-        selected = m_table->selectedRows();
-    }
     m_hub.defaults().setValue(rowHeightKey(), clamped);
-    const int thumb = m_columns.positionOf(Col::Thumb);
-    const double oldWidth = m_columns.at(thumb).width;
-    m_columns.setWidth(thumb, clamped);
-    // The name column gives or takes what the thumbnails take or give, so that the other columns keep their places.
-    if (!m_columns.at(thumb).hidden) {
-        const int name = m_columns.positionOf(Col::Name);
-        m_columns.setWidth(name, std::max(m_columns.at(name).width + oldWidth - m_columns.at(thumb).width,
-                                          list_columns::traitsOf(Col::Name).minWidth));
-    }
-    if (!m_table) {
-        return;
-    }
-    const int lastActivated = m_lastActivatedRow;
-    m_table->columnsChanged();
-    m_table->rowHeightChanged();
-    if (m_table->selectedRows() != selected) {
-        m_internalChange = true;
-        m_table->selectRows(selected);
-        m_internalChange = false;
-    }
-    m_lastActivatedRow = lastActivated;
-    if (anchor >= 0) {
-        m_table->scrollRowToCenter(anchor);
+    m_columns.setWidth(m_columns.positionOf(Col::Thumb), clamped);
+    if (m_table) {
+        m_table->rowHeightChanged();
     }
 }
 

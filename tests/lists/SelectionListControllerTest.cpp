@@ -603,47 +603,6 @@ TEST(SelectionListSizes, SizeValueSteps) {
     EXPECT_EQ(f.controller.rowHeightKey(), QStringLiteral("listView_rowHeight_split_FUS"));
 }
 
-// A new size keeps the main row in the middle while any of it shows, else the row that was in the middle of those in
-// view; the selection stays; the name column gives or takes what the thumbnails take or give, down to its minimum.
-TEST(SelectionListSizes, ANewSizeKeepsItsRowInTheMiddleAndTheOtherColumnsInPlace) {
-    struct Case {
-        const char* name;
-        int main;   // the main row, -1 none
-        ListSpan visible;   // rows 20 points high
-        int centred;
-    };
-    for (const Case& c :
-         {Case{"main row in view", 3, {0.0, 100.0}, 3}, Case{"main row partly in view", 5, {0.0, 110.0}, 5},
-          Case{"main row out of view", 30, {200.0, 100.0}, 12}, Case{"no main row", -1, {200.0, 90.0}, 12}}) {
-        SCOPED_TRACE(c.name);
-        ListFixture f(40);
-        f.controller.refreshSource();
-        f.controller.setSizeValue(60);
-        if (c.main >= 0) {
-            f.hub.main = f.items[static_cast<size_t>(c.main)];
-        }
-        f.table.visible = c.visible;
-        f.table.selected = {2, 3, 30};
-        f.table.centred.clear();
-        const ListColumnModel& cols = f.controller.columns();
-        const double name = cols.at(cols.positionOf(list_columns::Col::Name)).width;
-        f.controller.setSizeValue(100);
-        EXPECT_EQ(f.table.centred, std::vector<int>{c.centred});
-        EXPECT_EQ(f.table.selected, (std::vector<int>{2, 3, 30}));
-        EXPECT_EQ(cols.at(cols.positionOf(list_columns::Col::Name)).width, name - 40.0);
-        f.controller.setSizeValue(30);
-        EXPECT_EQ(cols.at(cols.positionOf(list_columns::Col::Name)).width, name + 30.0);
-    }
-    // The name column is not narrowed below its minimum.
-    ListFixture f;
-    const ListColumnModel& cols = f.controller.columns();
-    f.controller.setSizeValue(30);
-    f.controller.setColumnWidth(cols.positionOf(list_columns::Col::Name), 0.0);
-    f.controller.setSizeValue(120);
-    EXPECT_EQ(cols.at(cols.positionOf(list_columns::Col::Name)).width,
-              list_columns::traitsOf(list_columns::Col::Name).minWidth);
-}
-
 }   // namespace
 
 // Several rows are selected at once only in a folder whose items change one by one (edit mode 2); a folder shifted as
