@@ -147,7 +147,7 @@ struct StillsJob {
     MovieStillRunRecord run(const std::vector<double>& seconds, bool pair) {
         platform::UserDefaults& defaults = platform::UserDefaults::standard();
         defaults.setValue(MovieStillRules::kExportAsLivePhotos, pair);
-        MySinglePic movie(movieName, &folder, DateSource::MovieHeaderCreation,
+        MySinglePic movie(movieName, folder, DateSource::MovieHeaderCreation,
                           platform::Date::fromSecondsSince1970(kMovieDate));
         movie.setMovPositions(positionsAt(seconds));
         MovieStillExportRun::Settings settings;
