@@ -34,7 +34,7 @@
 #include "tracks/LOTController.h"
 #include "platform/NotificationNames.h"
 
-#include <QtCore/QCoreEvent>
+#include <QtCore/QChildEvent>
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
