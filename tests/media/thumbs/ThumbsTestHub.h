@@ -35,8 +35,25 @@ public:
     bool isPicVisibleInPreviews(const MySinglePic& pic) const override { return visibleInPreviews.contains(&pic); }
     void setNeedsDisplayOnTimelines() override { ++timelineRedraws; }
     void removeAllThumbsLayers(bool inGrids) override { ++(inGrids ? gridLayerRemovals : timelineLayerRemovals); }
-    void setAutoThumbMenuItemChecked(int64_t tag, bool checked) override { menuChecks[tag] = checked; }
     void resumeVerification() override { ++verificationResumes; }
+    // What no test sets: no grid inside a preview, no live scrolling, map, filter, tracks, import or sheet.
+    bool isSelectionOrFullScreenGridVisible() const override { return false; }
+    bool isFullScreenGridFront() const override { return false; }
+    bool isGridLiveScrolling() const override { return false; }
+    bool isMapOpenOnMain() const override { return false; }
+    int64_t filteredImagesCount() const override { return 0; }
+    bool isTrackParsing() const override { return false; }
+    bool isImporting() const override { return false; }
+    bool isImportInProgress() const override { return false; }
+    bool hasSilencedImportFolders() const override { return false; }
+    bool isStandardBlocked() const override { return false; }
+    std::vector<MySinglePic*> picsInPreview() const override { return {}; }
+    std::vector<MySinglePic*> backgroundBuildingSources() const override { return {}; }
+    void prepareThumbsCheck(QObject*) override {}
+    void setNeedsDisplayOnGrids() override {}
+    void fullRefreshWithoutSelectionChange() override {}
+    void showThumbsStatus(const ThumbsStatus& status) override { shownStatus = status; }
+    void loadMissingAllValuesOnDependentMovie(MySinglePic&) override {}
 
     bool anyPrevOpening = false;
     bool gridOpen = false;
@@ -49,7 +66,7 @@ public:
     int timelineLayerRemovals = 0;
     int gridLayerRemovals = 0;
     int verificationResumes = 0;
-    std::map<int64_t, bool> menuChecks;
+    ThumbsStatus shownStatus;
 };
 
 // A hub with the registered settings in memory and its own thumbnail service.
