@@ -6,6 +6,7 @@
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
 #include "saving/ActionErrors.h"
+#include "saving/ErrorLog.h"
 #include "saving/ProgressSheetModel.h"
 #include "saving/RunItemSave.h"
 #include "saving/RunUi.h"
@@ -190,7 +191,7 @@ public:
     void updateSinglePicSelectionUI() override {}
     void finishRemoveAllFolders() override {}
     void lateRefreshImportedStateFor(MySingleFolder&, MySinglePic&) override {}
-    void showErrorLog(const QString&) override {}
+    void showErrorLog(const QString& text) override { ErrorLog::updateLogOnDiskWithErrorLog(text); }
     void setPicSelectionSilent(MySinglePic&) override {}
     void selectThumbKeepingMultiSelection(MySinglePic&) override {}
     void multiSelectionReplaceAll(const std::vector<MySinglePic*>&) override {}
