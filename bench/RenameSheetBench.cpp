@@ -8,7 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "saving/PreSaveAlertModel.h"
 #include "saving/RenameNamesModel.h"
-#include "saving/SavingHub.h"
+#include "tools/ViewlessSavingHub.h"
 
 #include "bench/BenchFixtures.h"
 
@@ -50,15 +50,6 @@ Items& items() {
     return shared;
 }
 
-class BenchHub : public SavingHub {
-public:
-    std::vector<MySinglePic*> sourceFull() const override { return items().pics; }
-    // The names list asks for none of these.
-    void setMarkersNeedUpdate(bool) override {}
-    void removeFixedValuesFor(const std::vector<MySinglePic*>&, bool) override {}
-    void removeImageWithoutThumb(MySinglePic&) override {}
-};
-
 platform::UserDefaults& defaults() {
     static platform::UserDefaults shared;
     static bool registered = [] {
@@ -71,7 +62,8 @@ platform::UserDefaults& defaults() {
 
 // A template edit: another counter option, the list reset, then the visible rows drawn or every row built.
 void namesListAfterEdit(benchmark::State& state, bool everyRow) {
-    BenchHub hub;
+    ViewlessSavingHub hub;
+    hub.source = items().pics;
     RenameNamesModel model;
     int64_t counter = 0;
     for (auto _ : state) {

@@ -242,6 +242,9 @@ AppController::AppController(QObject* parent)
     m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
     m_stripsHost = std::make_unique<AppStripsHost>(*this);
     m_stripsPlace = std::make_unique<TimelineStripsPlace>(*m_stripsHost);
+    m_thumbsViews = std::make_unique<AppThumbsViews>(*this);
+    m_thumbsHost = std::make_unique<TimelineThumbsHost>(*m_thumbsViews);
+    thumbsController().setHost(m_thumbsHost.get());
     m_gridsHost = std::make_unique<AppGridsHost>(*this);
     m_grids = std::make_unique<GridPlace>(*m_gridsHost);
     // Beside the list or the map the grid of the timeline that leads shows, however it came to lead.
@@ -987,4 +990,4 @@ bool AppController::isAppInactive() const { return m_activation->isInactive(); }
 
 bool AppController::didHandleActivationAndOrReopen() const { return m_activation->didHandleActivationAndOrReopen(); }
 
-const ThumbsHost* AppController::thumbsHost() const { return m_stripsPlace->thumbsHost(); }
+const ThumbsHost* AppController::thumbsHost() const { return m_thumbsHost.get(); }

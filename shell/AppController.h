@@ -1021,6 +1021,9 @@ private:
     struct AppStripsHost;   // the timelines, the import and the views the strips work with
     std::unique_ptr<AppStripsHost> m_stripsHost;
     std::unique_ptr<TimelineStripsPlace> m_stripsPlace;
+    struct AppThumbsViews;   // the views, modes and status bar the thumbnail service reads and tells
+    std::unique_ptr<AppThumbsViews> m_thumbsViews;
+    std::unique_ptr<TimelineThumbsHost> m_thumbsHost;
     std::unique_ptr<AppPreviewsBar> m_previewsBar;
     struct AppMoviePositionsHost;   // the previews bar, the full-screen preview and the still export for the menus
     std::shared_ptr<AppMoviePositionsHost> m_moviePositionsHost;

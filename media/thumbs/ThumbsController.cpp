@@ -91,8 +91,10 @@ void ThumbsController::setBuildAction(std::function<void(MySinglePic&)> build) {
 platform::UserDefaults& ThumbsController::defaults() const { return m_defaults ? *m_defaults : m_hub.userDefaults(); }
 
 ThumbsHost& ThumbsController::host() const {
-    static ThumbsHost noViews;
-    return m_host ? *m_host : noViews;
+    if (!m_host) {
+        qFatal("The thumbnail service was used before its views were installed (setHost).");
+    }
+    return *m_host;
 }
 
 // --- Caches and placeholder -----------------------------------------------------------------------------------
@@ -129,7 +131,6 @@ void ThumbsController::cachedThumbSizeModeChanged() {
         CachedThumbSize::setSide(kCachedSides[mode]);
     }
     updateUnsupportedThumbImages();
-    host().updateDisabledMarkerImage();
     m_hub.setMarkersNeedUpdate(true);
 }
 
@@ -155,7 +156,6 @@ void ThumbsController::updateAfterEmptyThumbCache() {
     }
     if (m_wasAutoOnOnCachePurge) {
         setAutoBGThumbGeneration(true);
-        updateAutoBGThumbMenuItems();
         m_wasAutoOnOnCachePurge = false;
     }
     host().fullRefreshWithoutSelectionChange();
@@ -536,10 +536,6 @@ void ThumbsController::changeAutoThumbMode(int64_t tag) {
         m_autoThumbModeMovies.store(tag);
         defaults().setValue(kAutoThumbModeMovies, QString::number(tag));
     }
-    for (int64_t each = AutoThumbMode::kAllStills; each <= AutoThumbMode::kVisibleMoviesOnly; ++each) {
-        host().setAutoThumbMenuItemChecked(each, each == autoThumbMode() || each == autoThumbModeMovies());
-    }
-    updateAutoBGThumbMenuItems();
     if (m_autoThumbsController) {
         m_autoThumbsController->clearOldCheckThumbsForceIndexSet();
         m_autoThumbsController->checkThumbs();
@@ -549,7 +545,6 @@ void ThumbsController::changeAutoThumbMode(int64_t tag) {
 }
 
 void ThumbsController::validateAutoThumbMenu() {
-    host().showAutoThumbMenuItem(AutoThumbMode::kVisibleStillsOnly);
     const int64_t stills = defaults().integerForKey(kAutoThumbMode);
     const int64_t movies = defaults().integerForKey(kAutoThumbModeMovies);
     m_autoThumbMode.store(stills == AutoThumbMode::kVisibleStillsOnly ? stills : AutoThumbMode::kAllStills);
@@ -562,10 +557,6 @@ void ThumbsController::validateAutoThumbMenu() {
     if (autoThumbModeMovies() != movies) {
         defaults().setValue(kAutoThumbModeMovies, QString::number(autoThumbModeMovies()));
     }
-    for (int64_t each = AutoThumbMode::kAllStills; each <= AutoThumbMode::kVisibleMoviesOnly; ++each) {
-        host().setAutoThumbMenuItemChecked(each, each == autoThumbMode() || each == autoThumbModeMovies());
-    }
-    updateAutoBGThumbMenuItems();
 }
 
 void ThumbsController::changedAutoBGThumbGeneration(int64_t tag) {
@@ -595,13 +586,6 @@ void ThumbsController::changedAutoBGThumbGeneration(int64_t tag) {
     } else {
         checkThumbs();
     }
-    updateAutoBGThumbMenuItems();
-}
-
-void ThumbsController::updateAutoBGThumbMenuItems() {
-    const bool on = isAutoBGThumbGenerationOn();
-    host().setAutoThumbMenuItemChecked(kAutoBGOnTag, on);
-    host().setAutoThumbMenuItemChecked(kAutoBGOffTag, !on);
 }
 
 bool ThumbsController::isAutoBGThumbsEnabledAndPossible() const {
@@ -773,7 +757,6 @@ void ThumbsController::stopAllOnFirstEvictMAIN() {
     setAutoBGThumbGeneration(false);
     m_isAutoBGThumbsPaused = false;
     endSpinner();
-    updateAutoBGThumbMenuItems();
 }
 
 void ThumbsController::doEvictionCleanupNOW() {

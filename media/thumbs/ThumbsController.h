@@ -156,7 +156,6 @@ public:
     void changeAutoThumbMode(int64_t tag);
     void validateAutoThumbMenu();
     void changedAutoBGThumbGeneration(int64_t tag);
-    void updateAutoBGThumbMenuItems();
     [[nodiscard]] bool isAutoBGThumbsEnabledAndPossible() const;
     void pauseAutoBGTHumbs();
     void resumeAutoBGTHumbs();

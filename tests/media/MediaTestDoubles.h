@@ -7,6 +7,9 @@
 
 #include <QtCore/QByteArray>
 
+#include "media/thumbs/ThumbsController.h"
+#include "tests/media/thumbs/FakeThumbsHost.h"
+
 #include <atomic>
 #include <vector>
 
@@ -16,6 +19,12 @@ namespace media_testing {
 // watch what folders or items ask give them a hub of their own instead.
 inline AppHub& neutralHub() {
     static AppHub hub;
+    static thumbs_testing::FakeThumbsHost views;   // no view shows anything
+    static const bool installed = [] {
+        hub.thumbsController().setHost(&views);
+        return true;
+    }();
+    (void)installed;
     return hub;
 }
 
