@@ -90,7 +90,7 @@ public:
     void setImageCounter(int64_t counter) override { m_counter = counter; }
 
 private:
-    mutable media_testing::FakeHub m_hub;   // nothing these items ask needs an answer
+    mutable media_testing::StandardSettingsHub m_hub;   // nothing these items ask needs an answer
     QString m_path;
     int32_t m_editMode;
     int64_t m_counter = 0;

@@ -28,7 +28,7 @@ constexpr int kAlertRows = 5000;
 constexpr int kVisibleRows = 40;
 
 struct Items {
-    media_testing::FakeHub appHub;
+    media_testing::StandardSettingsHub appHub;
     std::unique_ptr<MySingleFolder> folder =
         std::make_unique<MySingleFolder>(appHub, QStringLiteral("/bench/folder"), true);
     std::vector<std::unique_ptr<MySinglePic>> owned;

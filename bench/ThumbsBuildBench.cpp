@@ -36,7 +36,7 @@ using BenchFolder = bench_fixtures::PathFolder;
 
 // The application's hub of the run's settings: the standard settings, set up in main().
 AppHub& benchHub() {
-    static media_testing::FakeHub hub;
+    static media_testing::StandardSettingsHub hub;
     return hub;
 }
 

@@ -53,7 +53,7 @@ struct Fixture {
     DateViewsRefresh views;
     SingleDateChanges single{app, timeline, views};
     TimeZoneSheetPeers peers;
-    media_testing::FakeHub hub;
+    media_testing::StandardSettingsHub hub;
     ThumbsController thumbs{hub, &platform::UserDefaults::standard()};
     std::unique_ptr<MySingleFolder> folder;
     TimeZoneSheetModel model{app, peers, timeline, single};

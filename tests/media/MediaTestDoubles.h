@@ -192,9 +192,15 @@ private:
     mutable std::unique_ptr<ThumbsController> m_thumbsController;
 };
 
+// The tests' hub over the process's settings (a test puts its own in with UserDefaults::setStandardForTesting).
+class StandardSettingsHub : public FakeHub {
+public:
+    platform::UserDefaults& userDefaults() const override { return platform::UserDefaults::standard(); }
+};
+
 // The hub of a test that watches nothing of what folders and items ask.
 inline AppHub& neutralHub() {
-    static FakeHub hub;
+    static StandardSettingsHub hub;
     return hub;
 }
 

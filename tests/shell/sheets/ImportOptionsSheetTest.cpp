@@ -109,7 +109,7 @@ TEST(ImportOptionsSheet, DropWaitsForTheSheetAndImportsWithItsOptions) {
 // search picks a zone by its city.
 TEST(ImportOptionsSheet, CompactSheetOpensOneSectionAtATime) {
     shell_testing::ShellEnvironment environment;
-    media_testing::FakeHub app;
+    media_testing::StandardSettingsHub app;
     ImportHub imports;
     MyDroppedFolders collection(app, imports);
     MyHelpController help(environment.defaults());
@@ -182,7 +182,7 @@ TEST(ImportOptionsSheet, ThePickerFollowsItsSettingAndTheHelpShows) {
 // The sheet says where the options a drop starts with are kept, in the wording the system uses for preferences.
 TEST(ImportOptionsSheet, PreferencesInfoUsesTheSystemsWording) {
     shell_testing::ShellEnvironment environment;
-    media_testing::FakeHub app;
+    media_testing::StandardSettingsHub app;
     ImportHub imports;
     MyDroppedFolders collection(app, imports);
     MyHelpController help(environment.defaults());
