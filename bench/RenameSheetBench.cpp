@@ -3,6 +3,7 @@
 // (its rows and the visible rows' problem texts) beside a QStandardItemModel filled with every row.
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "media/item/MySinglePic.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
@@ -27,7 +28,7 @@ constexpr int kAlertRows = 5000;
 constexpr int kVisibleRows = 40;
 
 struct Items {
-    AppHub appHub;
+    media_testing::StandardSettingsHub appHub;
     std::unique_ptr<MySingleFolder> folder =
         std::make_unique<MySingleFolder>(appHub, QStringLiteral("/bench/folder"), true);
     std::vector<std::unique_ptr<MySinglePic>> owned;

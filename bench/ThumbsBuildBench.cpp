@@ -1,4 +1,5 @@
 #include "media/AppHub.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbCacheEntry.h"
@@ -35,7 +36,7 @@ using BenchFolder = bench_fixtures::PathFolder;
 
 // The application's hub of the run's settings: the standard settings, set up in main().
 AppHub& benchHub() {
-    static AppHub hub;
+    static media_testing::StandardSettingsHub hub;
     return hub;
 }
 

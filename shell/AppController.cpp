@@ -147,6 +147,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/thumbs/ThumbsController.h"
+#include "media/writing/ExifToolDriver.h"
 #include "platform/Localized.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/SupportFolder.h"
@@ -192,7 +193,8 @@ QString key(const char* name) { return QString::fromLatin1(name); }
 }   // namespace
 
 AppController::AppController(QObject* parent)
-    : QObject(parent), m_undoManager(std::make_unique<platform::UndoManager>()),
+    : QObject(parent), m_xtController(std::make_unique<XtController>()),
+      m_undoManager(std::make_unique<platform::UndoManager>()),
       m_menuCommandsHost(std::make_unique<AppMenuCommandsHost>(*this)),
       m_stripMenuHost(std::make_unique<AppStripMenuHost>(*this)),
       m_eventFilterHost(std::make_unique<AppEventFilterHost>(*this)),

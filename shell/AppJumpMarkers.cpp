@@ -46,13 +46,47 @@ void AppController::markPhotoWithTag(MySinglePic* pic, int64_t n) {
     if (changed.empty()) {
         return;
     }
-    platform::NotificationCenter::main().post(notifications::kUpdatedThumbMarker, &changed);
+    redrawMarkersOf(changed);
+}
+
+void AppController::redrawMarkersOf(std::vector<MySinglePic*>& pics) {
+    platform::NotificationCenter::main().post(notifications::kUpdatedThumbMarker, &pics);
     m_timelinesController->setNeedsDisplayOnTimelines();
-    for (VQSController* grid : {m_grids->main(), m_grids->second()}) {
+    for (VQSController* grid : {m_grids ? m_grids->main() : nullptr, m_grids ? m_grids->second() : nullptr}) {
         if (VQSView* view = grid ? grid->theView() : nullptr) {
             view->redrawAll();
         }
     }
+}
+
+void AppController::setMarkersNeedUpdate(bool needsUpdate) {
+    if (!needsUpdate) {
+        m_markersNeedUpdate.store(false);
+        return;
+    }
+    if (m_markersNeedUpdate.exchange(true)) {
+        return;   // the update is on its way
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { updateMarkers(); }, Qt::QueuedConnection);
+}
+
+void AppController::updateMarkers() {
+    if (!m_markersNeedUpdate.exchange(false) || !m_dataSource) {
+        return;
+    }
+    std::vector<MySinglePic*> marked;
+    for (int64_t n = 1; n <= jump_markers::kCount; ++n) {
+        if (MySinglePic* pic = markedPhotoWithTag(n)) {
+            marked.push_back(pic);
+        }
+    }
+    redrawMarkersOf(marked);
+}
+
+void AppController::clearMarkersFromImage(MySinglePic& pic) {
+    pic.setMarker(0);
+    setMarkersNeedUpdate(true);
 }
 
 bool AppController::isMarkedPhotoSelectable(int64_t n) const {

@@ -2,7 +2,7 @@
 
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
+#include "tools/ToolAppHub.h"
 #include "media/item/MySinglePic.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
@@ -93,7 +93,7 @@ std::vector<QVariantMap> RenameInspector::rename(const RenameTemplate& renameTem
     ActionErrors errors;
 
     // Files by folder and base name; the folders ask a hub with the process's settings.
-    AppHub appHub;
+    ToolAppHub appHub(platform::UserDefaults::standard());
     std::map<QString, std::unique_ptr<MySingleFolder>> folders;
     std::map<QString, std::map<QString, QStringList>> byBase;
     QHash<QString, GivenFile> given;
