@@ -49,16 +49,6 @@ const PinCoverage::Masks& PinCoverage::masksFor(const QImage& image) {
     return m_masks.emplace(image.cacheKey(), std::move(masks)).first->second;
 }
 
-uint64_t PinCoverage::shiftedWord(const uint64_t* row, int words, int x, int word) {
-    // Bit j of the view's word holds image column (word * 64 - x + j).
-    const int start = word * 64 - x;
-    const int q = start >= 0 ? start / 64 : -((-start + 63) / 64);
-    const int r = start - q * 64;
-    const uint64_t lo = q >= 0 && q < words ? row[q] : 0;
-    const uint64_t hi = q + 1 >= 0 && q + 1 < words ? row[q + 1] : 0;
-    return r == 0 ? lo : (lo >> r) | (hi << (64 - r));
-}
-
 bool PinCoverage::offer(const QImage& image, QPoint at) {
     const Masks& masks = masksFor(image);
     const int left = std::max(0, at.x());
@@ -70,18 +60,27 @@ bool PinCoverage::offer(const QImage& image, QPoint at) {
     }
     const int firstWord = left / 64;
     const int lastWord = (right - 1) / 64;
+    // Bit j of the view's word w holds image column (w * 64 - at.x + j): the image's words q and q + 1 moved right
+    // by r bits, r the same for every word of the pin.
+    const int start = firstWord * 64 - at.x();
+    const int firstQ = start >= 0 ? start / 64 : -((-start + 63) / 64);
+    const int r = start - firstQ * 64;
+    const int words = masks.words;
+    const auto shifted = [words, r](const uint64_t* row, int q) {
+        const uint64_t lo = q >= 0 && q < words ? row[q] : 0;
+        const uint64_t hi = q + 1 >= 0 && q + 1 < words ? row[q + 1] : 0;
+        return r == 0 ? lo : (lo >> r) | (hi << (64 - r));
+    };
     bool shows = false;
     // One pass: where nothing shows, the opaque pixels (a part of the painted ones) are covered already.
     for (int y = top; y < bottom; ++y) {
-        const size_t imageRow = static_cast<size_t>(y - at.y()) * masks.words;
+        const size_t imageRow = static_cast<size_t>(y - at.y()) * words;
         const uint64_t* painted = masks.painted.data() + imageRow;
         const uint64_t* opaque = masks.opaque.data() + imageRow;
         uint64_t* covered = m_covered.data() + static_cast<size_t>(y) * m_words;
-        for (int w = firstWord; w <= lastWord; ++w) {
-            if ((shiftedWord(painted, masks.words, at.x(), w) & ~covered[w]) != 0) {
-                shows = true;
-            }
-            covered[w] |= shiftedWord(opaque, masks.words, at.x(), w);
+        for (int w = firstWord, q = firstQ; w <= lastWord; ++w, ++q) {
+            shows = shows || (shifted(painted, q) & ~covered[w]) != 0;
+            covered[w] |= shifted(opaque, q);
         }
     }
     return shows;

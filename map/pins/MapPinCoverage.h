@@ -34,8 +34,6 @@ private:
         std::vector<uint64_t> opaque;
     };
     const Masks& masksFor(const QImage& image);
-    // The mask's bits of one row, moved to start at view column `x`, as the view's word `word` sees them.
-    [[nodiscard]] static uint64_t shiftedWord(const uint64_t* row, int words, int x, int word);
 
     QSize m_size;
     int m_words = 0;
