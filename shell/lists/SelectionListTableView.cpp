@@ -81,6 +81,8 @@ SelectionListTableView::SelectionListTableView(MySelectionListController& contro
             }
         }
     });
+    // The user's own scrolling wins over a centring still put off.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_pendingCentre = -1; });
     verticalHeader()->hide();
     setMinimumWidth(list_formats::kListMinimumWidth);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -199,6 +201,10 @@ void SelectionListTableView::setSelectedRows(const std::set<int>& rows) {
             selection.select(m_model->index(first, 0), m_model->index(end, last));
         }
     }
+    // Other rows selected ask for their own place: a centring put off for an earlier request no longer holds.
+    if (rows != selectedRowSet()) {
+        m_pendingCentre = -1;
+    }
     m_selecting = true;
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     m_selecting = false;
@@ -227,6 +233,8 @@ void SelectionListTableView::scrollRowToCenter(int row) {
     m_pendingCentre = y > bar->maximum() ? row : -1;
     bar->setValue(std::clamp(static_cast<int>(y), bar->minimum(), bar->maximum()));
 }
+
+void SelectionListTableView::keepScrollPosition() { m_pendingCentre = -1; }
 
 void SelectionListTableView::updateGeometries() {
     QTableView::updateGeometries();
@@ -279,6 +287,8 @@ void SelectionListTableView::rowHeightChanged() {
     m_applyingColumns = false;
     verticalHeader()->setDefaultSectionSize(m_controller.defaultRowHeight());
     reloadData();
+    // The scroll range follows the new height at once, so that a centring asked for next needs no second pass.
+    updateGeometries();
     if (const int main = m_controller.mainIdx(); main >= 0) {
         scrollRowToCenter(main);
     }

@@ -52,6 +52,7 @@ public:
     [[nodiscard]] std::vector<int> selectedRows() const override;
     void selectRows(const std::vector<int>& rows) override;
     void scrollRowToCenter(int row) override;
+    void keepScrollPosition() override;
     [[nodiscard]] ListSpan rowSpan(int row) const override;
     [[nodiscard]] ListSpan visibleSpan() const override;
     [[nodiscard]] int rowAtContentY(double y) const override;
