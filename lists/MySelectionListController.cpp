@@ -850,7 +850,7 @@ void MySelectionListController::scrollRowToCenter(int row) {
     if (!m_centerAlways && !m_resizing && !m_hub.isRestoreInProgress() && !m_hub.isFullscreenChanging() &&
         r.within(v) && m_listSource[static_cast<size_t>(row)]->pic == m_hub.mainItem()) {
         // The row stands where it should: a centring the table still owes an earlier request is void.
-        m_table->keepScrollPosition();
+        m_table->rowStaysInView(row);
         return;
     }
     // The previews bar's arrows step row by row: a row next to those in view only comes into view.

@@ -105,7 +105,7 @@ public:
     void selectRows(const std::vector<int>& rows) override { selected = rows; }
     void scrollRowToCenter(int row) override { centred.push_back(row); }
     void scrollRowToVisible(int row) override { broughtIntoView.push_back(row); }
-    void keepScrollPosition() override { ++kept; }
+    void rowStaysInView(int row) override { kept.push_back(row); }
     void setAllowsMultipleSelection(bool allows) override { allowsMultiple = allows; }
     void setTableEnabled(bool on) override { enabled = on; }
     // Rows `rowHeight` high; `visible` the rows in view (none unless a test gives it).
@@ -116,7 +116,6 @@ public:
     double contentHeight() const override { return height; }
 
     int reloads = 0;
-    int kept = 0;
     bool allowsMultiple = true;
     bool enabled = true;
     double scrollPosition = 0.0;
@@ -126,6 +125,7 @@ public:
     std::vector<int> selected;
     std::vector<int> centred;
     std::vector<int> broughtIntoView;
+    std::vector<int> kept;
     std::vector<std::pair<list_columns::Col, std::vector<int>>> reloadedColumns;
 };
 

@@ -416,7 +416,7 @@ TEST(SelectionListCentring, TheMainRowCentresOnlyWhenNeeded) {
         f.controller.changedPicSelectionCurrentIndex();
         EXPECT_EQ(f.table.centred, c.centred < 0 ? std::vector<int>{} : std::vector<int>{c.centred});
         EXPECT_EQ(f.table.broughtIntoView, c.intoView < 0 ? std::vector<int>{} : std::vector<int>{c.intoView});
-        EXPECT_EQ(f.table.kept, c.kept ? 1 : 0);
+        EXPECT_EQ(f.table.kept, c.kept ? std::vector<int>{c.main} : std::vector<int>{});
     }
     // Asked to, the main row centres even in view; an item without row changes nothing.
     ListFixture f(16);

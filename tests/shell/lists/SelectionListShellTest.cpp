@@ -730,6 +730,46 @@ TEST(SelectionListShell, ThePreviewClosesIntoTheViewsChosenWhileItWasInFront) {
     }
 }
 
+// The split of grid and list chosen in the View menu shows the selected row in the list beside the grid, whatever
+// showed before: the list takes its share of the area (and the previews bar its place) only after it showed.
+TEST(SelectionListShell, TheSplitOfGridAndListShowsTheSelectedRow) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 16u);
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    std::vector<MySinglePic*> rows;   // the list's order, read while it shows (a hidden list has no rows)
+    for (int row = 0; row < list.rowCount(); ++row) {
+        rows.push_back(list.rowAt(row)->pic);
+    }
+    const auto rowShows = [&](int row) {
+        return table->isVisible() && table->viewport()->height() > 0 &&
+               table->rowSpan(row).within(table->visibleSpan());
+    };
+    for (const int64_t before : {MainNavigation::kTimelines, MainNavigation::kGrid}) {
+        for (const int row : {9, static_cast<int>(shown.files) - 1, 0}) {
+            SCOPED_TRACE(testing::Message() << "from " << before << ", row " << row);
+            navigator.toggleMainNavi(before, MainNavigator::Source::Control);
+            ASSERT_FALSE(controller.mainWindow()->view(MainWindow::Place::List)->isVisible());
+            timeline.selectThumb(rows[static_cast<size_t>(row)]);
+            controller.timelinesController().postSelectionChanged();
+            controller.perform(CommandId::ToggleSplits, MainNavigation::kSplitGridList);
+            ASSERT_TRUE(waitUntil([&] { return controller.mainWindow()->view(MainWindow::Place::List)->isVisible(); }));
+            ASSERT_TRUE(waitUntil([&] { return list.mainIdx() == row; }));
+            EXPECT_TRUE(waitUntil([&] { return rowShows(row); }))
+                << "rows " << table->visibleSpan().y << " + " << table->visibleSpan().height << ", the row at "
+                << table->rowSpan(row).y;
+            EXPECT_EQ(table->selectedRows(), std::vector<int>{row});
+        }
+    }
+}
+
 // In the split of grid and list the grid's previews bar runs under both halves, one above the other or side by side,
 // and leaves the grid its half of the rest: it never sits inside the grid's half.
 TEST(SelectionListShell, TheGridsPreviewsBarRunsUnderBothHalvesOfTheSplit) {
