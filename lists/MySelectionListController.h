@@ -247,6 +247,8 @@ public:
     [[nodiscard]] QString rowHeightKey() const;
     [[nodiscard]] int sizeValue() const;
     void setSizeValue(int value);
+    // A step up (or down) still changes the size: it is not at the largest (smallest) yet.
+    [[nodiscard]] bool canStepSize(bool increase) const { return steppedSize(increase) != sizeValue(); }
     void increaseSize() { setSizeValue(steppedSize(true)); }
     void decreaseSize() { setSizeValue(steppedSize(false)); }
     [[nodiscard]] int defaultRowHeight() const;

@@ -223,6 +223,23 @@ TEST(SelectionListShell, PanelKeepsItsFrameAndTakesTheSizeCommands) {
     EXPECT_GT(list.sizeValue(), before);
     controller.perform(CommandId::DecreaseSize);
     EXPECT_EQ(list.sizeValue(), before);
+
+    // The menu items go as far as the sizes go.
+    const auto enabled = [&](CommandId command) {
+        MenuItemInfo item;
+        item.action = commandName(command);
+        return controller.validateMenuItem(item).enabled;
+    };
+    struct Case {
+        int size;
+        bool larger, smaller;
+    };
+    for (const Case& c : {Case{30, true, false}, Case{60, true, true}, Case{118, true, true}, Case{120, false, true}}) {
+        SCOPED_TRACE(c.size);
+        list.setSizeValue(c.size);
+        EXPECT_EQ(enabled(CommandId::IncreaseSize), c.larger);
+        EXPECT_EQ(enabled(CommandId::DecreaseSize), c.smaller);
+    }
 }
 
 // The size commands of the list's own window: the main row stays in the middle of the rows in view while any of it
