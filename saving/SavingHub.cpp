@@ -11,9 +11,9 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 
-void SavingHub::startSaveRenameOfType(int64_t processType) {
+void SavingHub::startSaveRenameOfType(SaveRenameProcessType processType) {
     if (m_collection) {
-        m_collection->startSaveRename(processType);
+        m_collection->startSaveRename(saveRenameProcessType::renamesEveryFolder(processType));
     }
 }
 

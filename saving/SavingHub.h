@@ -2,6 +2,7 @@
 
 #include "platform/Date.h"
 #include "saving/RenameSheetOptions.h"
+#include "saving/SaveRenameProcessType.h"
 
 #include <QtCore/QString>
 
@@ -30,8 +31,8 @@ public:
 
     // --- The open-folders collection's snapshot of a run (the collection's own, when one was given).
     // Freezes the folders of a run: the members of the selected compound folder when the run is limited to it (and,
-    // for process type 4, every open folder for its rename), else every open folder in list order.
-    virtual void startSaveRenameOfType(int64_t processType);
+    // for a run that renames every folder, every open folder for its rename), else every open folder in list order.
+    virtual void startSaveRenameOfType(SaveRenameProcessType processType);
     [[nodiscard]] virtual std::vector<MySingleFolder*> droppedFoldersTempFix() const;
     // The folders the rename part works on: the rename list when one was frozen, else the run's.
     [[nodiscard]] virtual std::vector<MySingleFolder*> droppedFoldersTempFixRename() const;
