@@ -23,8 +23,8 @@ namespace {
 
 const QString kRenameAtSave = QStringLiteral("renameAtSave");
 // The setting's numbers: after the save, rename the saved folders, or every open folder; other numbers rename none.
-constexpr int64_t kRenameAtSaveSavedFolders = 1;
-constexpr int64_t kRenameAtSaveEveryFolder = 2;
+constexpr int kRenameAtSaveSavedFolders = 1;
+constexpr int kRenameAtSaveEveryFolder = 2;
 // The pre-process thread updates the bar at every this many items (and at the last).
 constexpr int64_t kPreProcessStep = 100;
 

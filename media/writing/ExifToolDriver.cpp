@@ -762,7 +762,7 @@ void XtController::updateLocationType(LocationType type, MySinglePic& pic, const
         break;
     }
     default:
-        qCWarning(lcExifTool) << "unknown location type" << type;
+        qCWarning(lcExifTool) << "unknown location type" << static_cast<int64_t>(type);
         return;
     }
     runCommand(arguments, pic.spPath(), isPng(pic));
