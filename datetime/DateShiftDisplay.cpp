@@ -150,14 +150,14 @@ TemporaryFaces compoundKeyboardMoveFaces(const StoredFields& now,
     return faces;
 }
 
-int dstJumperType(const std::vector<std::pair<platform::Date, platform::Date>>& datePairs,
-                  const platform::TimeZone& zone) {
+DstCrossing dstJumperType(const std::vector<std::pair<platform::Date, platform::Date>>& datePairs,
+                          const platform::TimeZone& zone) {
     for (const auto& [from, to] : datePairs) {
         if (zone.nextDaylightSavingTimeTransition(from) != zone.nextDaylightSavingTimeTransition(to)) {
-            return 2;
+            return DstCrossing::Crossed;
         }
     }
-    return 1;
+    return DstCrossing::None;
 }
 
 SteppingButtons steppingButtons(int64_t first, int64_t last, int64_t current, bool nextHasFocus) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DstCrossing.h"
 #include "commands/CommandId.h"
 
 #include "platform/Date.h"
@@ -101,10 +102,10 @@ struct CachedFolderFields {
 [[nodiscard]] ControlFace compoundDirectionFace(const std::vector<double>& memberShifts, double delta,
                                                 const QString& diffText);
 
-// 2 when some item's next daylight-saving transition in the zone after its first date differs from the one after its
-// second date (the shift carries it across a change), else 1.
-[[nodiscard]] int dstJumperType(const std::vector<std::pair<platform::Date, platform::Date>>& datePairs,
-                                const platform::TimeZone& zone);
+// Crossed when some item's next daylight-saving transition in the zone after its first date differs from the one
+// after its second date (the shift carries it across a change), else None.
+[[nodiscard]] DstCrossing dstJumperType(const std::vector<std::pair<platform::Date, platform::Date>>& datePairs,
+                                        const platform::TimeZone& zone);
 
 struct SteppingButtons {
     bool previousEnabled = false;

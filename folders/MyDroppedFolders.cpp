@@ -502,8 +502,7 @@ void MyDroppedFolders::checkClearStates() {
 
 // --- Save and rename runs -----------------------------------------------------------------------------------------
 
-void MyDroppedFolders::startSaveRename(int64_t processType) {
-    constexpr int64_t kSaveAndRenameAll = 4;
+void MyDroppedFolders::startSaveRename(bool renamesEveryFolder) {
     MediaFolder* selected = m_app.selectedFolder();
     if (m_peers.hub->isSavingLimitedToCompound() && selected && selected->isCompound()) {
         m_tempFix.clear();
@@ -512,7 +511,7 @@ void MyDroppedFolders::startSaveRename(int64_t processType) {
                 m_tempFix.push_back(m_folders[*at]);
             }
         }
-        if (processType == kSaveAndRenameAll) {
+        if (renamesEveryFolder) {
             m_tempFixJustRename = m_folders;
         }
     } else {

@@ -259,9 +259,9 @@ public:
 
     // --- Save and rename runs ----------------------------------------------------------------------------------
 
-    // Freezes the folder lists for a run (processType 4: a save limited to the selected compound still renames
+    // Freezes the folder lists for a run (renamesEveryFolder: a save limited to the selected compound still renames
     // every open folder).
-    void startSaveRename(int64_t processType = 0);
+    void startSaveRename(bool renamesEveryFolder = false);
     // A rename of the unsaved folders only.
     void startSpecialRename();
     [[nodiscard]] std::vector<MySingleFolder*> droppedFoldersTempFix() const;

@@ -42,12 +42,12 @@ QString count(int64_t n) { return QLocale().toString(static_cast<qlonglong>(n));
 
 }   // namespace
 
-void ActionErrors::addErrorID(int64_t id, MySinglePic& pic, const QString& extension) {
-    if (id < 0 || id >= ActionErrorId::kCount) {
+void ActionErrors::addErrorID(ActionErrorId id, MySinglePic& pic, const QString& extension) {
+    if (!actionErrorId::isValidNumber(actionErrorId::number(id))) {
         return;
     }
     std::lock_guard lock(m_mutex);
-    if (id == ActionErrorId::kTrashFailed) {
+    if (id == ActionErrorId::TrashFailed) {
         m_lists[id].emplace_back(&pic);
         return;
     }
@@ -55,44 +55,38 @@ void ActionErrors::addErrorID(int64_t id, MySinglePic& pic, const QString& exten
     const auto anyOfGroup = [&group](auto&& test) {
         return test(*group.main) || (group.partner && test(*group.partner));
     };
-    if (ActionErrorId::isRenameKind(id)) {
+    if (actionErrorId::isRenameKind(id)) {
         if (!anyOfGroup([](const MySinglePic& p) { return p.hasRenameError() != 0; })) {
             if (MediaFolder* folder = group.main->spSingleRealFolder()) {
                 folder->addRenameError();
             }
         }
-        const int32_t mark = id == ActionErrorId::kMovedUnderNewName ? 2 : 1;
+        const int32_t mark = id == ActionErrorId::MovedUnderNewName ? 2 : 1;
         group.main->setHasRenameError(mark);
         if (group.partner) {
             group.partner->setHasRenameError(mark);
         }
-    } else if (ActionErrorId::isSaveKind(id)) {
+    } else if (actionErrorId::isSaveKind(id)) {
         if (!anyOfGroup([](const MySinglePic& p) { return p.hasSaveError(); })) {
             if (auto* folder = dynamic_cast<MySingleFolder*>(group.main->spSingleRealFolder())) {
                 folder->addSaveError();
             }
         }
-    } else if (!extension.isEmpty() && ActionErrorId::takesExtension(id)) {
+    } else if (!extension.isEmpty() && actionErrorId::takesExtension(id)) {
         m_lists[id].emplace_back(withExtension(pic.spPath(), extension));
         return;
-    } else if (id == ActionErrorId::kSidecarMissing) {
+    } else if (id == ActionErrorId::SidecarMissing) {
         m_lists[id].emplace_back(pic.spXMPPath());
         return;
     }
     if (group.main->bundleUnchangedState() == MySinglePic::FileState::kOutdated) {
-        if (id == ActionErrorId::kChanged) {
-            id = ActionErrorId::kChangedOldState;
-        } else if (id == ActionErrorId::kRenameChanged) {
-            id = ActionErrorId::kRenameChangedOldState;
-        } else if (id == ActionErrorId::kMoveChanged) {
-            id = ActionErrorId::kMoveChangedOldState;
-        }
+        id = actionErrorId::ofOldState(id);
     }
     m_lists[id].emplace_back(&pic);
 }
 
-void ActionErrors::addErrorID(int64_t id, const QString& path) {
-    if (id < 0 || id >= ActionErrorId::kCount) {
+void ActionErrors::addErrorID(ActionErrorId id, const QString& path) {
+    if (!actionErrorId::isValidNumber(actionErrorId::number(id))) {
         return;
     }
     std::lock_guard lock(m_mutex);
@@ -138,7 +132,8 @@ ActionErrors::Lists ActionErrors::takeAll() {
 
 ActionErrors::Sections ActionErrors::sections(const Lists& lists) {
     Sections shown;
-    for (int64_t id = 0; id < ActionErrorId::kCount; ++id) {
+    for (int64_t n = 0; n < actionErrorId::count; ++n) {
+        const ActionErrorId id = actionErrorId::fromNumber(n);
         if (!lists[id].empty()) {
             shown.emplace_back(id, lists[id]);
         }
@@ -147,8 +142,8 @@ ActionErrors::Sections ActionErrors::sections(const Lists& lists) {
 }
 
 ActionErrors::Sections ActionErrors::importSections(const std::array<std::vector<Entry>, 3>& lists) {
-    constexpr int64_t kIds[] = {ActionErrorId::kImportFirstList, ActionErrorId::kImportSidecarAmbiguous,
-                                ActionErrorId::kImportSidecarOrphan};
+    constexpr ActionErrorId kIds[] = {ActionErrorId::ImportFirstList, ActionErrorId::ImportSidecarAmbiguous,
+                                      ActionErrorId::ImportSidecarOrphan};
     Sections shown;
     for (size_t i = 0; i < lists.size(); ++i) {
         if (!lists[i].empty()) {
@@ -173,9 +168,9 @@ QString ActionErrors::errorMessageInfoWithErrors(int64_t errorCount, int64_t ite
     return front + u' ' + back;
 }
 
-QString ActionErrors::descriptionText(int64_t id) {
-    const QString key = QStringLiteral("errorPanelDescriptionText_ID%1").arg(id);
-    return id == ActionErrorId::kTrashFailed ? TrashWording::localizedTrashStringForKey(key) : platform::localized(key);
+QString ActionErrors::descriptionText(ActionErrorId id) {
+    const QString key = QStringLiteral("errorPanelDescriptionText_ID%1").arg(actionErrorId::number(id));
+    return id == ActionErrorId::TrashFailed ? TrashWording::localizedTrashStringForKey(key) : platform::localized(key);
 }
 
 QString ActionErrors::pathOf(const Entry& entry) {
@@ -226,7 +221,7 @@ std::optional<ActionErrors::Alert> ActionErrors::alertFor(const Sections& sectio
                 hasGroup = hasGroup || isGrouped(**pic);
             }
         }
-        if (hasGroup && ActionErrorId::showsGroupNote(id)) {
+        if (hasGroup && actionErrorId::showsGroupNote(id)) {
             text += QStringLiteral("\n(%1)\n")
                         .arg(platform::localized(QStringLiteral("errorPanelDescriptionText_bundleAddOn")));
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saving/ActionErrorId.h"
+#include "media/ActionErrorId.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -22,16 +22,26 @@ class MySinglePic;
 // Collecting also keeps the items' error marks: rename-kind ids mark the item and its group partner
 // (hasRenameError 1, or 2 for a move under a new name) and count one rename error on the group's folder, save-kind
 // ids count one save error there, both only when the group had none yet. Ids of a group restored from an older
-// state are listed apart (3 as 27, 11 as 28, 25 as 29).
+// state are listed apart (actionErrorId::ofOldState).
 //
 // Threads: the run, trash and move threads and the main thread add at the same time; every access takes the
 // collection's lock.
 class ActionErrors {
 public:
     using Entry = std::variant<MySinglePic*, QString>;
-    using Lists = std::array<std::vector<Entry>, ActionErrorId::kCount>;
+    // One list per id.
+    struct Lists {
+        std::array<std::vector<Entry>, actionErrorId::count> byNumber;
+
+        [[nodiscard]] std::vector<Entry>& operator[](ActionErrorId id) { return byNumber[actionErrorId::number(id)]; }
+        [[nodiscard]] const std::vector<Entry>& operator[](ActionErrorId id) const {
+            return byNumber[actionErrorId::number(id)];
+        }
+        [[nodiscard]] auto begin() const { return byNumber.begin(); }
+        [[nodiscard]] auto end() const { return byNumber.end(); }
+    };
     // Lists to show, each with the id whose description heads it, in the order shown.
-    using Sections = std::vector<std::pair<int64_t, std::vector<Entry>>>;
+    using Sections = std::vector<std::pair<ActionErrorId, std::vector<Entry>>>;
 
     // The texts of one error alert.
     struct Alert {
@@ -46,10 +56,10 @@ public:
     ActionErrors& operator=(const ActionErrors&) = delete;
 
     // Collects the item (with the group rules above); with an extension and an id that takes one, the item's path
-    // with that extension is listed instead, and id 15 lists the item's XMP sidecar path.
-    void addErrorID(int64_t id, MySinglePic& pic, const QString& extension = {});
+    // with that extension is listed instead, and SidecarMissing lists the item's XMP sidecar path.
+    void addErrorID(ActionErrorId id, MySinglePic& pic, const QString& extension = {});
     // Collects a path as it stands.
-    void addErrorID(int64_t id, const QString& path);
+    void addErrorID(ActionErrorId id, const QString& path);
     // Why a whole folder was refused (it cannot be reached or written), in the user's language; each text once. The
     // alert shows the reasons under its summary.
     void addReason(const QString& text);
@@ -64,15 +74,16 @@ public:
 
     // The non-empty lists in id order.
     [[nodiscard]] static Sections sections(const Lists& lists);
-    // A folder's three import-error lists, shown under the ids 1, 16 and 17.
+    // A folder's three import-error lists, shown under ImportFirstList, ImportSidecarAmbiguous and
+    // ImportSidecarOrphan.
     [[nodiscard]] static Sections importSections(const std::array<std::vector<Entry>, 3>& lists);
 
     // The summary sentence: "errorPanelInformativeText_front_single" or "..._front_multi" with the error count, then
     // "." without items, else one space and "errorPanelInformativeText_back_single" or "..._back_multi" with the item
     // count. Counts are written as decimal numbers of the user's locale.
     [[nodiscard]] static QString errorMessageInfoWithErrors(int64_t errorCount, int64_t itemCount);
-    // The description heading an id's list (id 13 in the trash wording).
-    [[nodiscard]] static QString descriptionText(int64_t id);
+    // The description heading an id's list (TrashFailed's in the trash wording).
+    [[nodiscard]] static QString descriptionText(ActionErrorId id);
 
     // The alert for the sections: the given error count plus the ExifTool driver's (when that is 0, the number of
     // entries); none when there is nothing to show. The informative text is the summary, then each reason on a line of

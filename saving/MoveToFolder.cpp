@@ -7,7 +7,7 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "saving/ActionErrorId.h"
+#include "media/ActionErrorId.h"
 #include "saving/ActionErrors.h"
 #include "saving/ErrorAlert.h"
 #include "saving/FileMovePlanner.h"
@@ -279,7 +279,7 @@ std::optional<MoveToFolder::Result> MoveToFolder::movePics(std::vector<MySingleP
     if (!FolderAccess::unlock(from, &errors) || !FolderAccess::unlock(to, &errors)) {
         // A folder that cannot be written moves nothing, and says so for every item.
         for (MySinglePic* pic : pics) {
-            errors.addErrorID(ActionErrorId::kMoveFailed, *pic);
+            errors.addErrorID(ActionErrorId::MoveFailed, *pic);
         }
         m_currentPicTempVar += static_cast<int64_t>(pics.size());
         return std::nullopt;
@@ -328,7 +328,7 @@ bool MoveToFolder::moveOnePic(MySinglePic& pic, MySingleFolder& to) {
         pic, to.sfFolderPath() + u'/' + pic.spTargetName(), counter, false, FileNameBuilder::SuffixCase::Unchanged,
         [](const QString& path) { return platform::FileMoves::existsNoFollow(path); });
     if (moves.empty()) {
-        errors.addErrorID(ActionErrorId::kMoveFailed, pic);
+        errors.addErrorID(ActionErrorId::MoveFailed, pic);
         return false;
     }
     const bool numbered = moves.front().numbered;
@@ -343,9 +343,9 @@ bool MoveToFolder::moveOnePic(MySinglePic& pic, MySingleFolder& to) {
         const auto stateError = [&errors, &pic](const MySinglePic& member) {
             const int64_t state = member.fileUnchangedState();
             if (state == MySinglePic::FileState::kMissing) {
-                errors.addErrorID(ActionErrorId::kMoveMissing, pic);
+                errors.addErrorID(ActionErrorId::MoveMissing, pic);
             } else if (state > MySinglePic::FileState::kMissing) {
-                errors.addErrorID(ActionErrorId::kMoveChanged, pic);
+                errors.addErrorID(ActionErrorId::MoveChanged, pic);
             }
         };
         stateError(pic);
@@ -364,16 +364,16 @@ bool MoveToFolder::moveOnePic(MySinglePic& pic, MySingleFolder& to) {
         if (platform::FileMoves::existsNoFollow(move.oldPath)) {
             if (!FolderAccess::canOpenForUpdating(move.oldPath)) {
                 if (partner && move.oldPath == partnerPath) {
-                    errors.addErrorID(ActionErrorId::kMoveFailed, *partner);
+                    errors.addErrorID(ActionErrorId::MoveFailed, *partner);
                 } else {
-                    errors.addErrorID(ActionErrorId::kMoveFailed, pic, extension);
+                    errors.addErrorID(ActionErrorId::MoveFailed, pic, extension);
                 }
                 return false;
             }
             present.push_back(move);
         } else {
             errors.addErrorID(
-                move.oldPath == partnerPath ? ActionErrorId::kMovePartnerMissing : ActionErrorId::kMoveSidecarMissing,
+                move.oldPath == partnerPath ? ActionErrorId::MovePartnerMissing : ActionErrorId::MoveSidecarMissing,
                 pic, extension);
         }
     }
@@ -386,21 +386,21 @@ bool MoveToFolder::moveOnePic(MySinglePic& pic, MySingleFolder& to) {
     }
     const std::vector<platform::MoveStatus> statuses = platform::FileMoves::moveTogetherNoReplace(pairs);
     if (statuses.front() != platform::MoveStatus::Moved) {
-        errors.addErrorID(platform::FileMoves::existsNoFollow(present.front().oldPath) ? ActionErrorId::kMoveFailed
-                                                                                       : ActionErrorId::kMoveFileGone,
+        errors.addErrorID(platform::FileMoves::existsNoFollow(present.front().oldPath) ? ActionErrorId::MoveFailed
+                                                                                       : ActionErrorId::MoveFileGone,
                           pic);
         return false;
     }
     for (size_t k = 1; k < present.size(); ++k) {
         if (statuses[k] != platform::MoveStatus::Moved) {
             // A companion left behind is reported, never silently separated from its item.
-            errors.addErrorID(ActionErrorId::kMoveFailed, pic, extensionOf(present[k].oldPath));
+            errors.addErrorID(ActionErrorId::MoveFailed, pic, extensionOf(present[k].oldPath));
         }
     }
 
     const QString newName = lastPathComponent(present.front().newPath);
     if (numbered) {
-        errors.addErrorID(ActionErrorId::kMovedUnderNewName, pic);
+        errors.addErrorID(ActionErrorId::MovedUnderNewName, pic);
         if (!pic.hasCachedTargetName()) {
             pic.setCachedTargetName(numberedTargetName(pic.spName(), counter));
             pic.setHasCTNAddonCounter(true);

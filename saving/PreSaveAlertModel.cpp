@@ -102,7 +102,7 @@ QString formatted(platform::Date date, const platform::TimeZone& zone) {
 
 }   // namespace
 
-PreSaveAlertModel::PreSaveAlertModel(Errors errors, int64_t processType)
+PreSaveAlertModel::PreSaveAlertModel(Errors errors, SaveRenameProcessType processType)
     : m_errors(std::move(errors)), m_processType(processType) {
     QSet<const MySinglePic*> all;
     for (auto it = m_errors.cbegin(); it != m_errors.cend(); ++it) {
@@ -153,7 +153,7 @@ QString PreSaveAlertModel::completedHelpStringForKey(const QString& key) {
 
 QString PreSaveAlertModel::headline() const {
     const bool single = m_problemCount == 1;
-    if (m_processType == 2) {
+    if (m_processType == SaveRenameProcessType::Rename) {
         return platform::localized(single ? QStringLiteral("preRenameSummary_header_single")
                                           : QStringLiteral("preRenameSummary_header_multi"));
     }
@@ -162,17 +162,19 @@ QString PreSaveAlertModel::headline() const {
 }
 
 QString PreSaveAlertModel::subline() const {
-    return platform::localized(m_processType == 2 ? QStringLiteral("preRenameSummary_header_subline")
-                                                  : QStringLiteral("preSaveSummary_header_subline"));
+    return platform::localized(m_processType == SaveRenameProcessType::Rename
+                                   ? QStringLiteral("preRenameSummary_header_subline")
+                                   : QStringLiteral("preSaveSummary_header_subline"));
 }
 
 QString PreSaveAlertModel::confirmButtonTitle() const {
     switch (m_processType) {
-    case 1:
+    case SaveRenameProcessType::Save:
         return platform::localized(QStringLiteral("preSaveSummary_submit_save"));
-    case 2:
+    case SaveRenameProcessType::Rename:
         return platform::localized(QStringLiteral("preRenameSummary_submit_rename"));
-    default:
+    case SaveRenameProcessType::SaveThenRename:
+    case SaveRenameProcessType::SaveThenRenameAll:
         return platform::localized(QStringLiteral("preSaveSummary_submit_save&renamne"));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/AppHub.h"
+#include "saving/SaveRenameProcessType.h"
 
 #include <QtCore/QSize>
 #include <QtCore/QString>
@@ -39,8 +40,7 @@ public:
         bool hasDateError = false;   // one of the four date problems: the details carry the main title
     };
 
-    // processType: 1 save, 2 rename, other save and rename.
-    PreSaveAlertModel(Errors errors, int64_t processType);
+    PreSaveAlertModel(Errors errors, SaveRenameProcessType processType);
 
     [[nodiscard]] const std::vector<const MySinglePic*>& allSortedPicsWithError() const { return m_rows; }
     // Items under two keys count twice.
@@ -143,7 +143,7 @@ public:
 
 private:
     Errors m_errors;
-    int64_t m_processType;
+    SaveRenameProcessType m_processType;
     std::vector<const MySinglePic*> m_rows;
     int64_t m_problemCount = 0;
     int m_lastAlertEndedWithType = 0;

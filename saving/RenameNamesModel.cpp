@@ -17,13 +17,15 @@ bool realFolderIsUnsaved(const MySinglePic& pic) {
 }   // namespace
 
 std::vector<MySinglePic*> RenameSheetItems::listed(const SavingHub& hub, const platform::UserDefaults& defaults,
-                                                   int64_t sheetType, int restriction, bool savingWithoutDateChanges) {
+                                                   RenameSheetType sheetType, int restriction,
+                                                   bool savingWithoutDateChanges) {
     if (restriction == 1 || restriction == 2) {
         return hub.sortedAllSelectedThumbs(restriction).value_or(std::vector<MySinglePic*>{});
     }
     const std::vector<MySinglePic*> source = hub.sourceFull();
-    const int64_t renameAtSave =
-        sheetType == 3 || sheetType == 4 ? defaults.integerForKey(QStringLiteral("renameAtSave")) : 0;
+    const int64_t renameAtSave = sheetType == RenameSheetType::SaveCurrent || sheetType == RenameSheetType::SaveAll
+                                     ? defaults.integerForKey(QStringLiteral("renameAtSave"))
+                                     : 0;
     MediaFolder* selected = hub.selectedFolder();
     const auto ofSelectedFolder = [&](bool unsavedOnly) {
         std::vector<MySinglePic*> items;
@@ -43,14 +45,15 @@ std::vector<MySinglePic*> RenameSheetItems::listed(const SavingHub& hub, const p
         }
         return items;
     };
-    if (sheetType == 3 && renameAtSave == 1 && selected && selected->isCompound() && !savingWithoutDateChanges &&
-        !defaults.boolForKey(QStringLiteral("renameAtSave_prefersCompoundAltOption"))) {
+    if (sheetType == RenameSheetType::SaveCurrent && renameAtSave == 1 && selected && selected->isCompound() &&
+        !savingWithoutDateChanges && !defaults.boolForKey(QStringLiteral("renameAtSave_prefersCompoundAltOption"))) {
         return ofSelectedFolder(true);
     }
-    if (sheetType == 1 || (sheetType == 3 && renameAtSave != 2)) {
+    if (sheetType == RenameSheetType::RenameCurrent ||
+        (sheetType == RenameSheetType::SaveCurrent && renameAtSave != 2)) {
         return ofSelectedFolder(false);
     }
-    if (sheetType == 4 && renameAtSave == 1 && !savingWithoutDateChanges) {
+    if (sheetType == RenameSheetType::SaveAll && renameAtSave == 1 && !savingWithoutDateChanges) {
         std::vector<MySinglePic*> items;
         for (MySinglePic* pic : source) {
             if (realFolderIsUnsaved(*pic)) {
@@ -63,7 +66,7 @@ std::vector<MySinglePic*> RenameSheetItems::listed(const SavingHub& hub, const p
 }
 
 RenameNamesModel::Input RenameNamesModel::inputFor(const SavingHub& hub, const platform::UserDefaults& defaults,
-                                                   const RenameSheetOptions& sheet, int64_t sheetType,
+                                                   const RenameSheetOptions& sheet, RenameSheetType sheetType,
                                                    bool savingWithoutDateChanges) {
     Input input;
     input.sheet = sheet;

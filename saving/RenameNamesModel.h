@@ -1,5 +1,6 @@
 #pragma once
 
+#include "saving/RenameSheetType.h"
 #include "saving/FileNameBuilder.h"
 #include "saving/RenamePhase.h"
 #include "saving/RenameSheetOptions.h"
@@ -23,7 +24,8 @@ class UserDefaults;
 // members, those of every unsaved folder, or the whole source; all in source order.
 namespace RenameSheetItems {
 [[nodiscard]] std::vector<MySinglePic*> listed(const SavingHub& hub, const platform::UserDefaults& defaults,
-                                               int64_t sheetType, int restriction, bool savingWithoutDateChanges);
+                                               RenameSheetType sheetType, int restriction,
+                                               bool savingWithoutDateChanges);
 }
 
 // The names list of the sheet: one row per listed item, its present name (with its folder's name) and its new name,
@@ -54,7 +56,7 @@ public:
     };
     // The input as the run will see it: the settings, the sheet's options, the hub's source and selections.
     [[nodiscard]] static Input inputFor(const SavingHub& hub, const platform::UserDefaults& defaults,
-                                        const RenameSheetOptions& sheet, int64_t sheetType,
+                                        const RenameSheetOptions& sheet, RenameSheetType sheetType,
                                         bool savingWithoutDateChanges);
 
     explicit RenameNamesModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}

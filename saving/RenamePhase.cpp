@@ -181,7 +181,7 @@ void RenamePhase::progress() {
     }
 }
 
-void RenamePhase::renameThread(MySingleFolder* folder, int32_t processType) {
+void RenamePhase::renameThread(MySingleFolder* folder, SaveRenameProcessType processType) {
     const SaveContext::Scope runContext(m_context.itemSave.context());
     RunUi& ui = m_context.ui;
     SavingHub& hub = m_context.hub;
@@ -192,7 +192,7 @@ void RenamePhase::renameThread(MySingleFolder* folder, int32_t processType) {
         },
         true);
     readOptions();
-    if (processType == 4) {
+    if (saveRenameProcessType::renamesEveryFolder(processType)) {
         folder = nullptr;
     }
 
@@ -253,7 +253,7 @@ void RenamePhase::renameThread(MySingleFolder* folder, int32_t processType) {
         for (MySingleFolder* renameFolder : renameFolders) {
             for (MySinglePic* pic : renameFolder->sfPicDetails_fullArray()) {
                 if (!selection || std::find(selection->begin(), selection->end(), pic) != selection->end()) {
-                    m_context.errors.addErrorID(ActionErrorId::kRenameFailed, *pic);
+                    m_context.errors.addErrorID(ActionErrorId::RenameFailed, *pic);
                 }
             }
         }
@@ -391,7 +391,7 @@ void RenamePhase::nameItems(const std::vector<MySinglePic*>& numbering,
         }
         // No date, or a text that cannot stand in a file name ("/", a control character, "." or "..", too long).
         if (temp.isEmpty() || !FileNameRule::isValidFileName(FileNameBuilder::cleanedTempName(temp))) {
-            m_context.errors.addErrorID(ActionErrorId::kRenameFailed, *pic);
+            m_context.errors.addErrorID(ActionErrorId::RenameFailed, *pic);
             dropOut(*pic, temp);
             continue;
         }
@@ -416,7 +416,7 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
     if (!FolderAccess::unlock(folder, &errors)) {
         for (MySinglePic* pic : items) {
             if (const QString temp = pic->theNewTargetBaseNameDuringRenameOnly(); !temp.isEmpty()) {
-                errors.addErrorID(ActionErrorId::kRenameFailed, *pic);
+                errors.addErrorID(ActionErrorId::RenameFailed, *pic);
                 dropOut(*pic, temp);
             }
         }
@@ -445,7 +445,7 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
         for (qsizetype i = 1; i < extensions.size(); ++i) {
             const QString companion = oldBase + u'.' + extensions[i];
             if (!platform::FileMoves::existsNoFollow(companion)) {
-                errors.addErrorID(ActionErrorId::kCompanionMissing, *pic, extensions[i]);
+                errors.addErrorID(ActionErrorId::CompanionMissing, *pic, extensions[i]);
                 there[static_cast<size_t>(i)] = false;
             } else if (!FolderAccess::canOpenForUpdating(companion)) {
                 companionLocked = true;
@@ -453,7 +453,7 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
             }
         }
         if (companionLocked) {
-            errors.addErrorID(ActionErrorId::kCompanionUnwritable, *pic);
+            errors.addErrorID(ActionErrorId::CompanionUnwritable, *pic);
             dropOut(*pic, temp);
             continue;
         }
@@ -491,7 +491,7 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
         const FileMoveList all = FileMovePlanner::verifiedNamesForImage(*plan.pic, folderPath + u'/' + plan.finalName,
                                                                         duplicates, true, m_suffixCase, afterMoves);
         if (all.empty()) {
-            errors.addErrorID(ActionErrorId::kRenameFailed, *plan.pic);
+            errors.addErrorID(ActionErrorId::RenameFailed, *plan.pic);
             dropOut(*plan.pic, plan.tempName);
             plan.failed = true;
             plan.state = Plan::State::Done;
@@ -522,7 +522,7 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
         }
     };
     const auto fail = [&](Plan& plan, const QString& cachedName) {
-        errors.addErrorID(ActionErrorId::kRenameFailed, *plan.pic);
+        errors.addErrorID(ActionErrorId::RenameFailed, *plan.pic);
         plan.pic->setCachedTargetName(cachedName);
         plan.pic->setTheNewTargetBaseNameDuringRenameOnly(QString());
         plan.failed = true;
@@ -613,10 +613,10 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
         const QStringList extensions = FileMovePlanner::extensionsOf(*plan.pic);
         for (size_t k = 1; k < statuses.size(); ++k) {
             if (statuses[k] == MoveStatus::SourceMissing) {
-                errors.addErrorID(ActionErrorId::kCompanionMissing, *plan.pic, extensions.value(plan.planned[k]));
+                errors.addErrorID(ActionErrorId::CompanionMissing, *plan.pic, extensions.value(plan.planned[k]));
             } else if (statuses[k] != MoveStatus::Moved) {
                 // A companion that could not follow is separated from its item: that is the item's error.
-                errors.addErrorID(ActionErrorId::kCompanionUnwritable, *plan.pic);
+                errors.addErrorID(ActionErrorId::CompanionUnwritable, *plan.pic);
             }
         }
         QStringList newPaths;
@@ -624,7 +624,7 @@ void RenamePhase::renameFolder(MySingleFolder& folder) {
             newPaths.append(move.newPath);
         }
         if (plan.moves.front().numbered) {
-            errors.addErrorID(ActionErrorId::kNameTaken, *plan.pic);
+            errors.addErrorID(ActionErrorId::NameTaken, *plan.pic);
             plan.pic->setCachedTargetName(numberedTargetName(plan.finalName, plan.counterAfter));
             plan.pic->setHasCTNAddonCounter(true);
         }
@@ -694,7 +694,7 @@ void RenamePhase::updateSuffixesForImage(MySinglePic& pic) const {
 void RenamePhase::addFrontDotErrorIfNeededForPic(MySinglePic& pic) const {
     if (m_context.defaults.integerForKey(QStringLiteral("frontDotHandlingMode")) == 2 &&
         pic.spName().startsWith(u'.')) {
-        m_context.errors.addErrorID(ActionErrorId::kFrontDot, pic);
+        m_context.errors.addErrorID(ActionErrorId::FrontDot, pic);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "saving/RunPhaseContext.h"
+#include "saving/SaveRenameProcessType.h"
 
 #include "saving/FileMovePlanner.h"
 #include "saving/FileNameBuilder.h"
@@ -44,8 +45,8 @@ public:
 
     explicit RenamePhase(Context context) : m_context(context) {}
 
-    // renameThread:withProcessType: the phase for the folder (none: the run's rename folders; ignored for type 4).
-    void renameThread(MySingleFolder* folder, int32_t processType);
+    // renameThread:withProcessType: the phase for the folder (none: the run's rename folders; ignored for a run that renames every folder).
+    void renameThread(MySingleFolder* folder, SaveRenameProcessType processType);
 
     // Values kept after the phase, as read from the settings at its start.
     [[nodiscard]] int64_t renameCacheCounterType() const { return m_counterType; }

@@ -57,48 +57,48 @@ RenameSheetModel::TemplateFlags RenameSheetModel::flagsForTemplate(
     return flags;
 }
 
-void RenameSheetModel::show(int64_t sheetType, const Facts& facts) {
+void RenameSheetModel::show(RenameSheetType sheetType, const Facts& facts) {
     m_facts = facts;
     rebuildRestrictionMenu();
-    const bool saveCurrent = sheetType == 3 || sheetType == 5;
-    m_compoundSaveItemShown = saveCurrent && facts.selectedIsCompound;
+    m_compoundSaveItemShown = renameSheetType::isSaveCurrent(sheetType) && facts.selectedIsCompound;
 
     switch (sheetType) {
-    case 1:
+    case RenameSheetType::RenameCurrent:
         m_headerKey = QStringLiteral("renameSheetHeaderRename");
         m_headerFolderAddOn = true;
         m_headerMediaAddOn = false;
-        m_type = 1;
         break;
-    case 2:
+    case RenameSheetType::RenameAll:
         m_headerKey = QStringLiteral("renameSheetHeaderRenameAll");
         m_headerFolderAddOn = m_headerMediaAddOn = false;
-        m_type = 2;
         break;
-    case 3:
-    case 5:
-        m_headerKey = sheetType == 3 ? QStringLiteral("renameSheetHeaderSave")
-                                     : QStringLiteral("renameSheetHeaderSaveEvenWithout");
+    case RenameSheetType::SaveCurrent:
+    case RenameSheetType::SaveCurrentEvenWithoutDateChanges:
+        m_headerKey = renameSheetType::savesEvenWithoutDateChanges(sheetType)
+                          ? QStringLiteral("renameSheetHeaderSaveEvenWithout")
+                          : QStringLiteral("renameSheetHeaderSave");
         m_headerFolderAddOn = true;
-        m_headerMediaAddOn = sheetType == 5;
+        m_headerMediaAddOn = renameSheetType::savesEvenWithoutDateChanges(sheetType);
         m_saveOptionTitleKey = facts.selectedIsCompound ? QStringLiteral("renameSheetSaveOption_multi")
                                                         : QStringLiteral("renameSheetSaveOption_single");
-        m_type = 3;
         break;
-    case 4:
-    case 6:
-        m_headerKey = sheetType == 4 ? QStringLiteral("renameSheetHeaderSaveAll")
-                                     : QStringLiteral("renameSheetHeaderSaveEvenWithoutAll");
+    case RenameSheetType::SaveAll:
+    case RenameSheetType::SaveAllEvenWithoutDateChanges:
+        m_headerKey = renameSheetType::savesEvenWithoutDateChanges(sheetType)
+                          ? QStringLiteral("renameSheetHeaderSaveEvenWithoutAll")
+                          : QStringLiteral("renameSheetHeaderSaveAll");
         m_headerFolderAddOn = false;
-        m_headerMediaAddOn = sheetType == 6;
+        m_headerMediaAddOn = renameSheetType::savesEvenWithoutDateChanges(sheetType);
         m_saveOptionTitleKey = QStringLiteral("renameSheetSaveOption_multi");
-        m_type = 4;
         break;
-    default:
+    case RenameSheetType::None:
         break;   // the stored type and the header stay
     }
+    if (sheetType != RenameSheetType::None) {
+        m_type = renameSheetType::storedType(sheetType);
+    }
     refreshCounterTypeUI();
-    if (m_type == 1 || m_type == 2) {
+    if (renameSheetType::isRename(m_type)) {
         m_mode = kModeRename;
     } else {
         m_mode = m_defaults.integerForKey(kRenameAtSave) == 0 ? kModeSave : kModeSaveAndRename;
@@ -165,7 +165,8 @@ void RenameSheetModel::refreshCounterTypeUI() {
     const int saveTag = selectedSaveTag();
     m_compoundCounterItemShown =
         m_facts.selectedIsCompound &&
-        (m_type == 1 || (m_type == 3 && (saveTag == kSaveRenameSaved || saveTag == kSaveRenameCompound)));
+        (m_type == RenameSheetType::RenameCurrent ||
+         (m_type == RenameSheetType::SaveCurrent && (saveTag == kSaveRenameSaved || saveTag == kSaveRenameCompound)));
 }
 
 void RenameSheetModel::changeCounterTypeOption(int tag) {
@@ -232,9 +233,10 @@ bool RenameSheetModel::shouldShowRestrictionOptions() const {
         return false;
     }
     if (m_mode == kModeSaveAndRename && m_defaults.integerForKey(kRenameAtSave) == 1) {
-        return m_compoundSaveItemShown ? m_defaults.boolForKey(kRenameAtSaveCompound) : m_type == 3;
+        return m_compoundSaveItemShown ? m_defaults.boolForKey(kRenameAtSaveCompound)
+                                       : m_type == RenameSheetType::SaveCurrent;
     }
-    return m_mode == kModeRename && m_type == 1;
+    return m_mode == kModeRename && m_type == RenameSheetType::RenameCurrent;
 }
 
 int RenameSheetModel::restrictRenameType() const {
@@ -316,7 +318,7 @@ std::optional<QString> RenameSheetModel::alertText(const Facts& facts) const {
     const bool selectedIsExpress = facts.selectedImportModifier >= 3;
     const int64_t renameAtSave = m_defaults.integerForKey(kRenameAtSave);
     switch (m_type) {
-    case 1:
+    case RenameSheetType::RenameCurrent:
         if (counterCase) {
             if (selectedIsExpress) {
                 return express(unsaved,
@@ -325,9 +327,9 @@ std::optional<QString> RenameSheetModel::alertText(const Facts& facts) const {
             return allFolders(unsaved);
         }
         return selectedIsExpress ? express(QString(), "renameSheetAlertSlideshow_current") : QString();
-    case 2:
+    case RenameSheetType::RenameAll:
         return allFolders(QString());
-    case 3:
+    case RenameSheetType::SaveCurrent:
         if (renameAtSave == 0) {
             return std::nullopt;
         }
@@ -335,7 +337,7 @@ std::optional<QString> RenameSheetModel::alertText(const Facts& facts) const {
             return QString();
         }
         return allFolders(unsaved);
-    case 4:
+    case RenameSheetType::SaveAll:
         if (renameAtSave == 0) {
             return std::nullopt;
         }

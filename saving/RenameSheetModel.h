@@ -1,5 +1,6 @@
 #pragma once
 
+#include "saving/RenameSheetType.h"
 #include "saving/RenameSheetOptions.h"
 #include "saving/RenameTemplate.h"
 
@@ -84,11 +85,12 @@ public:
 
     explicit RenameSheetModel(platform::UserDefaults& defaults);
 
-    // --- Showing (showRenameSheetOfType:). Types 1 to 6; another type keeps the stored type and header.
-    void show(int64_t sheetType, const Facts& facts);
-    [[nodiscard]] int64_t renameSheetType() const { return m_type; }
+    // --- Showing (showRenameSheetOfType:). RenameSheetType::None keeps the stored type and header.
+    void show(RenameSheetType sheetType, const Facts& facts);
+    // The shown sheet's stored type (renameSheetType::storedType).
+    [[nodiscard]] RenameSheetType renameSheetType() const { return m_type; }
     [[nodiscard]] int mode() const { return m_mode; }
-    [[nodiscard]] bool isSaveSheet() const { return m_type == 3 || m_type == 4; }
+    [[nodiscard]] bool isSaveSheet() const { return renameSheetType::isSave(m_type); }
     [[nodiscard]] const QString& headerKey() const { return m_headerKey; }
     [[nodiscard]] bool headerHasFolderAddOn() const { return m_headerFolderAddOn; }
     [[nodiscard]] bool headerHasMediaAddOn() const { return m_headerMediaAddOn; }
@@ -154,7 +156,7 @@ public:
 private:
     platform::UserDefaults& m_defaults;
     Facts m_facts;
-    int64_t m_type = 0;
+    RenameSheetType m_type = RenameSheetType::None;
     int m_mode = kModeRename;
     QString m_headerKey;
     bool m_headerFolderAddOn = false;

@@ -17,7 +17,9 @@ public:
 
     [[nodiscard]] platform::UserDefaults& userDefaults() const override { return m_defaults; }
     [[nodiscard]] XtController& xtController() const override { return m_driver; }
-    void addErrorID(int64_t errorId, MySinglePic& pic) override { m_errors.addErrorID(errorId, pic); }
+    void addErrorID(int64_t errorId, MySinglePic& pic) override {
+        m_errors.addErrorID(actionErrorId::fromNumber(errorId), pic);
+    }
     [[nodiscard]] PreSaveErrors savingPreProcessErrors() const override {
         std::lock_guard lock(m_mutex);
         return m_preSaveErrors;
@@ -100,7 +102,7 @@ void RunItemSave::syncXMPDates(MySinglePic& pic) {
     m_written.add(pic);
 }
 
-void RunItemSave::invalidPicErrorID(MySinglePic& pic, int64_t errorId) {
+void RunItemSave::invalidPicErrorID(MySinglePic& pic, SaveErrorId errorId) {
     const SaveContext::Scope scope(context());
     pic.invalidPicErrorID(errorId, true);
 }

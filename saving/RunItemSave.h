@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/SaveContext.h"
+#include "media/SaveErrorId.h"
 #include "media/writing/WrittenItemFiles.h"
 #include "platform/InPlaceUndoJournal.h"
 
@@ -49,8 +50,8 @@ public:
     // its own error when not.
     virtual bool verify(MySinglePic& pic);
     virtual void syncXMPDates(MySinglePic& pic);
-    // Marks the item invalid with the error id (the save phase's folder without access).
-    virtual void invalidPicErrorID(MySinglePic& pic, int64_t errorId);
+    // Marks the item invalid with the error (the save phase's folder without access).
+    virtual void invalidPicErrorID(MySinglePic& pic, SaveErrorId errorId);
     // Ends the ExifTool child and removes its argument file, and puts what the run wrote on disk (one syncfs per file
     // system; an item whose file system could not be synced gets error 2), at the end of a run's writing phases.
     virtual void finish();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "saving/RenameSheetType.h"
 #include "saving/ActionErrors.h"
 
 #include <QtCore/QString>
@@ -50,9 +51,9 @@ public:
     // Stops the modal loop and takes the panel away.
     virtual void endProgressSheet() = 0;
 
-    // --- The save and rename sheet: opened for a sheet type 1 to 6 (its controller answers the run with
+    // --- The save and rename sheet: opened for a sheet type (its controller answers the run with
     // closeRenameSheet or abortRenameSheet).
-    virtual void showRenameSheetOfType(int sheetType) {}
+    virtual void showRenameSheetOfType(RenameSheetType sheetType) {}
 
     // --- Alerts.
     // The pre-save alert, run modally; true when the user confirmed.

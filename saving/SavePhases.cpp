@@ -65,7 +65,7 @@ void SavePhases::progress(int64_t count, int64_t step, int64_t total) const {
     }
 }
 
-void SavePhases::saveThread(MySingleFolder* folder, int32_t processType, bool allItems) {
+void SavePhases::saveThread(MySingleFolder* folder, SaveRenameProcessType processType, bool allItems) {
     const SaveContext::Scope runContext(m_context.itemSave.context());
     setStatusAndZero("workPanelSave");
     m_syncXMPDataOnSave = m_context.defaults.integerForKey(QStringLiteral("syncXMPDataOnSave")) != 0;
@@ -95,7 +95,7 @@ void SavePhases::saveThread(MySingleFolder* folder, int32_t processType, bool al
         if (!FolderAccess::unlock(*saving, &m_context.errors)) {
             // A folder that cannot be written: every item that would have been saved says so; its changes stay.
             for (MySinglePic* pic : candidates(*saving, allItems)) {
-                m_context.itemSave.invalidPicErrorID(*pic, 4);
+                m_context.itemSave.invalidPicErrorID(*pic, SaveErrorId::Missing);
             }
             continue;
         }
@@ -119,14 +119,14 @@ void SavePhases::saveThread(MySingleFolder* folder, int32_t processType, bool al
                 written = m_context.itemSave.save(*pic, FilesOfType::kItemAndDependent);
             }
             wroteFolder = wroteFolder || written;
-            if (processType == 1 && !m_syncXMPDataOnSave) {
+            if (processType == SaveRenameProcessType::Save && !m_syncXMPDataOnSave) {
                 pic->setIsInvalidDueToChangesAfterImport(false);
             } else if (!pic->isInvalidDueToChangesAfterImport()) {
                 pic->setIsVerifiedDuringSave(true);
             }
         }
         if (wroteFolder) {
-            if (processType == 1) {
+            if (processType == SaveRenameProcessType::Save) {
                 forceFolderModDateUpdateFor(*saving);
             }
             platform::runOnMainThread(
@@ -194,7 +194,7 @@ void SavePhases::clearDateValuesAfterSavingFolder(MySingleFolder& folder, const 
     }
 }
 
-void SavePhases::syncXMPDataThread(MySingleFolder* folder, int32_t processType) {
+void SavePhases::syncXMPDataThread(MySingleFolder* folder, SaveRenameProcessType processType) {
     const SaveContext::Scope runContext(m_context.itemSave.context());
     setStatusAndZero("workPanelSyncXMP");
     std::vector<MySingleFolder*> folders;
@@ -230,7 +230,7 @@ void SavePhases::syncXMPDataThread(MySingleFolder* folder, int32_t processType) 
             } else {
                 progress(++count, step, total);
             }
-            if (processType == 1) {
+            if (processType == SaveRenameProcessType::Save) {
                 pic->setIsInvalidDueToChangesAfterImport(false);
                 pic->setIsVerifiedDuringSave(false);
             }

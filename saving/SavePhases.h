@@ -1,6 +1,7 @@
 #pragma once
 
 #include "saving/RunPhaseContext.h"
+#include "saving/SaveRenameProcessType.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,11 +28,11 @@ public:
     explicit SavePhases(Context context) : m_context(context) {}
 
     // saveThread:withProcessType: the folder, or none for the run's folder snapshot.
-    void saveThread(MySingleFolder* folder, int32_t processType, bool allItems);
+    void saveThread(MySingleFolder* folder, SaveRenameProcessType processType, bool allItems);
     // Whether the save phase found "syncXMPDataOnSave" on: the XMP phase follows.
     [[nodiscard]] bool syncXMPDataOnSave() const { return m_syncXMPDataOnSave; }
     // syncXMPDataThread:withProcessType:
-    void syncXMPDataThread(MySingleFolder* folder, int32_t processType);
+    void syncXMPDataThread(MySingleFolder* folder, SaveRenameProcessType processType);
 
     // After a folder was saved (main thread): its counters, zone maps and undo steps follow, Live Photo neighbours
     // are forgotten, and its pending shift goes, except for items whose date could not be written, which keep it as

@@ -22,6 +22,9 @@
 namespace {
 
 const QString kRenameAtSave = QStringLiteral("renameAtSave");
+// The setting's numbers: after the save, rename the saved folders, or every open folder; other numbers rename none.
+constexpr int kRenameAtSaveSavedFolders = 1;
+constexpr int kRenameAtSaveEveryFolder = 2;
 // The pre-process thread updates the bar at every this many items (and at the last).
 constexpr int64_t kPreProcessStep = 100;
 
@@ -57,7 +60,8 @@ void SaveRenameRun::dateValuesSave(Sender sender) {
     if (sender != Sender::Express && sender != Sender::Hub) {
         m_isSavingPhotosWithoutDateChanges = false;
     }
-    showRenameSheetOfType(m_isSavingPhotosWithoutDateChanges ? 5 : 3);
+    showRenameSheetOfType(m_isSavingPhotosWithoutDateChanges ? RenameSheetType::SaveCurrentEvenWithoutDateChanges
+                                                             : RenameSheetType::SaveCurrent);
 }
 
 void SaveRenameRun::dateValuesSaveAll(Sender sender) {
@@ -65,7 +69,8 @@ void SaveRenameRun::dateValuesSaveAll(Sender sender) {
     if (sender != Sender::Express && sender != Sender::Hub) {
         m_isSavingPhotosWithoutDateChanges = false;
     }
-    showRenameSheetOfType(m_isSavingPhotosWithoutDateChanges ? 6 : 4);
+    showRenameSheetOfType(m_isSavingPhotosWithoutDateChanges ? RenameSheetType::SaveAllEvenWithoutDateChanges
+                                                             : RenameSheetType::SaveAll);
 }
 
 void SaveRenameRun::dateValuesSaveEvenWithoutDateChanges() {
@@ -84,7 +89,7 @@ void SaveRenameRun::renameCurrent(Sender sender) {
         confirmSaveBeforeRename(1);
         return;
     }
-    showRenameSheetOfType(1);
+    showRenameSheetOfType(RenameSheetType::RenameCurrent);
 }
 
 void SaveRenameRun::renameAll(Sender sender) {
@@ -93,7 +98,7 @@ void SaveRenameRun::renameAll(Sender sender) {
         confirmSaveBeforeRename(2);
         return;
     }
-    showRenameSheetOfType(2);
+    showRenameSheetOfType(RenameSheetType::RenameAll);
 }
 
 void SaveRenameRun::confirmSaveBeforeRename(int which) {
@@ -129,12 +134,12 @@ void SaveRenameRun::confirmSaveBeforeRename(int which) {
         // The rename becomes a save that renames afterwards; the entry silences the imports once more.
         hub.resumeImports();
         if (which == 1) {
-            m_context.defaults.setValue(kRenameAtSave, 1);
+            m_context.defaults.setValue(kRenameAtSave, kRenameAtSaveSavedFolders);
             m_context.defaults.setValue(QStringLiteral("renameAtSave_prefersCompoundAltOption"),
                                         selectedFolder() && selectedFolder()->isCompound());
             dateValuesSave(Sender::Other);
         } else {
-            m_context.defaults.setValue(kRenameAtSave, 2);
+            m_context.defaults.setValue(kRenameAtSave, kRenameAtSaveEveryFolder);
             dateValuesSaveAll(Sender::Other);
         }
     });
@@ -142,27 +147,27 @@ void SaveRenameRun::confirmSaveBeforeRename(int which) {
 
 // --- Sheet glue ---------------------------------------------------------------------------------------------------
 
-void SaveRenameRun::showRenameSheetOfType(int sheetType) {
+void SaveRenameRun::showRenameSheetOfType(RenameSheetType sheetType) {
     m_context.hub.setIsStandardBlocked(true);
     m_context.ui.showRenameSheetOfType(sheetType);
 }
 
-void SaveRenameRun::closeRenameSheet(int renameSheetType) {
+void SaveRenameRun::closeRenameSheet(RenameSheetType renameSheetType) {
     switch (renameSheetType) {
-    case 1:
+    case RenameSheetType::RenameCurrent:
         proceedWithRenameCurrent();
         break;
-    case 2:
+    case RenameSheetType::RenameAll:
         proceedWithRenameAll();
         break;
-    case 3:
+    case RenameSheetType::SaveCurrent:
         proceedWithDateValuesSave();
         break;
-    case 4:
+    case RenameSheetType::SaveAll:
         proceedWithDateValuesSaveAll();
         break;
     default:
-        break;
+        break;   // a sheet's stored type is never one of the others
     }
 }
 
@@ -174,19 +179,30 @@ void SaveRenameRun::abortRenameSheet(Sender sender) {
     giveUpWaitingAction();
 }
 
-void SaveRenameRun::proceedWithRenameCurrent() { processPics(true, isCurrentFolderModified() ? 3 : 2); }
-
-void SaveRenameRun::proceedWithRenameAll() { processPics(false, m_context.hub.isAnyFolderModified() ? 4 : 2); }
-
-void SaveRenameRun::proceedWithDateValuesSave() {
-    const int64_t renameAtSave = m_context.defaults.integerForKey(kRenameAtSave);
-    processPics(true, renameAtSave == 1 ? 3 : (renameAtSave == 2 ? 4 : 1));
+void SaveRenameRun::proceedWithRenameCurrent() {
+    processPics(true,
+                isCurrentFolderModified() ? SaveRenameProcessType::SaveThenRename : SaveRenameProcessType::Rename);
 }
 
-void SaveRenameRun::proceedWithDateValuesSaveAll() {
-    const int64_t renameAtSave = m_context.defaults.integerForKey(kRenameAtSave);
-    processPics(false, renameAtSave == 1 ? 3 : (renameAtSave == 2 ? 4 : 1));
+void SaveRenameRun::proceedWithRenameAll() {
+    processPics(false, m_context.hub.isAnyFolderModified() ? SaveRenameProcessType::SaveThenRenameAll
+                                                           : SaveRenameProcessType::Rename);
 }
+
+SaveRenameProcessType SaveRenameRun::processTypeOfSave() const {
+    switch (m_context.defaults.integerForKey(kRenameAtSave)) {
+    case kRenameAtSaveSavedFolders:
+        return SaveRenameProcessType::SaveThenRename;
+    case kRenameAtSaveEveryFolder:
+        return SaveRenameProcessType::SaveThenRenameAll;
+    default:
+        return SaveRenameProcessType::Save;
+    }
+}
+
+void SaveRenameRun::proceedWithDateValuesSave() { processPics(true, processTypeOfSave()); }
+
+void SaveRenameRun::proceedWithDateValuesSaveAll() { processPics(false, processTypeOfSave()); }
 
 // --- The run ------------------------------------------------------------------------------------------------------
 
@@ -205,7 +221,7 @@ void SaveRenameRun::joinThread() {
     }
 }
 
-void SaveRenameRun::processPics(bool currentFolderOnly, int32_t processType) {
+void SaveRenameRun::processPics(bool currentFolderOnly, SaveRenameProcessType processType) {
     SavingHub& hub = m_context.hub;
     RunUi& ui = m_context.ui;
     // What a save that died part-way (another instance's, say) left half written goes back before anything is saved.
@@ -259,7 +275,7 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
     SavingHub& hub = m_context.hub;
     RunUi& ui = m_context.ui;
     hub.setIsSavingInProgress(true);
-    const int32_t type = arguments.processType;
+    const SaveRenameProcessType type = arguments.processType;
     MySingleFolder* folder = arguments.folder;
     platform::runOnMainThread(
         [&ui] {
@@ -272,7 +288,7 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
 
     std::optional<QSet<const MySinglePic*>> restricted;
     const int restriction = hub.renameSheetOptions().restrictRenameType;
-    if (type == 2 && (restriction == 1 || restriction == 2)) {
+    if (type == SaveRenameProcessType::Rename && (restriction == 1 || restriction == 2)) {
         if (const auto selection = hub.sortedAllSelectedThumbs(restriction)) {
             restricted = QSet<const MySinglePic*>(selection->begin(), selection->end());
         }
@@ -288,8 +304,8 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
         }
         return unsaved;
     };
-    const bool subtractsSaved = type == 1 && !allItems;
-    if ((type == 2 && !folder) || type == 4) {
+    const bool subtractsSaved = type == SaveRenameProcessType::Save && !allItems;
+    if ((type == SaveRenameProcessType::Rename && !folder) || saveRenameProcessType::renamesEveryFolder(type)) {
         for (MySingleFolder* listed : snapshot) {
             if (listed->sfPics() > 0) {
                 folders.push_back(listed);
@@ -310,7 +326,7 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
     }
     platform::runOnMainThread([&ui, total] { ui.setProgressMaxValue(static_cast<double>(total)); }, true);
     std::optional<SaveOptions> options;
-    if (type != 2) {
+    if (saveRenameProcessType::saves(type)) {
         options = SaveOptions::cachedSaveOptions(m_context.defaults, SaveOptions::nowDateWithoutSubSeconds(), allItems);
     }
 
@@ -320,7 +336,7 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
         (void)FolderAccess::unlock(*checking);
         checking->setLastLocalChange(platform::Date::now());
         bool valueChecks = false;
-        if (type != 2) {
+        if (saveRenameProcessType::saves(type)) {
             valueChecks = folder != nullptr || ((allItems || checking->isUnsavedFolder()) &&
                                                 !checking->isEXIFIgnored() && checking->sfPics() > 0);
         }
@@ -384,17 +400,18 @@ void SaveRenameRun::continueProcessThread(Arguments arguments) {
     const SaveContext::Scope runContext(m_context.itemSave.context());
     SavingHub& hub = m_context.hub;
     hub.setIsSavingInProgress(true);
-    const int32_t type = arguments.processType;
+    const SaveRenameProcessType type = arguments.processType;
     MySingleFolder* folder = arguments.folder;
     const bool allItems = m_isSavingPhotosWithoutDateChanges;
     std::vector<MySingleFolder*> bracketed;
-    if (type != 1) {
-        bracketed = !folder || type == 4 ? hub.droppedFoldersTempFixRename() : std::vector<MySingleFolder*>{folder};
+    if (saveRenameProcessType::renames(type)) {
+        bracketed = !folder || saveRenameProcessType::renamesEveryFolder(type) ? hub.droppedFoldersTempFixRename()
+                                                                               : std::vector<MySingleFolder*>{folder};
     } else {
         bracketed = SavePhases::foldersToSave(folder, hub.droppedFoldersTempFix(), allItems);
     }
     platform::runOnMainThread([&hub, &bracketed] { hub.willModifyFolders(bracketed); }, true);
-    if (type != 2) {
+    if (saveRenameProcessType::saves(type)) {
         m_savePhases.saveThread(folder, type, allItems);
         if (m_savePhases.syncXMPDataOnSave()) {
             m_savePhases.syncXMPDataThread(folder, type);
@@ -405,7 +422,7 @@ void SaveRenameRun::continueProcessThread(Arguments arguments) {
             touched->setHasDSTJumperType(0);
         }
     }
-    if (type != 1) {
+    if (saveRenameProcessType::renames(type)) {
         m_renamePhase.renameThread(folder, type);
     }
     hub.setIsSavingInProgress(false);

@@ -2,6 +2,7 @@
 
 #include "media/SaveContext.h"
 #include "saving/RenamePhase.h"
+#include "saving/RenameSheetType.h"
 #include "saving/RunPhaseContext.h"
 #include "saving/SavePhases.h"
 
@@ -28,8 +29,8 @@ class UserDefaults;
 }
 
 // The save and rename run: the one road by which the application writes pending changes into media files and gives
-// files new names. Four kinds of run (SaveRenameProcessType): 1 save, 2 rename, 3 save then rename the same folders,
-// 4 save then rename all open folders. Every run passes the save and rename sheet, then works on one thread while
+// files new names. Four kinds of run (SaveRenameProcessType): save, rename, save then rename the same folders,
+// save then rename all open folders. Every run passes the save and rename sheet, then works on one thread while
 // the main thread shows the progress panel: the pre-process check of every item; a pause for the pre-save alert when
 // it finds problems (the user confirms or aborts); then the save and XMP phases and the rename phase; the views are
 // refreshed, the panel ends, and the failures of the run are shown in one alert and written to the error log.
@@ -55,7 +56,7 @@ public:
     enum class Sender : uint8_t { Other, Hub, Express, Save };
     // The run's argument array: the process type and, for a run on one folder, that folder.
     struct Arguments {
-        int32_t processType = 1;
+        SaveRenameProcessType processType = SaveRenameProcessType::Save;
         MySingleFolder* folder = nullptr;
     };
 
@@ -75,10 +76,10 @@ public:
     void confirmSaveBeforeRename(int which);
 
     // --- The sheet's answers (its controller calls them).
-    // Opens the sheet of the type (1 to 6) through the screen.
-    void showRenameSheetOfType(int sheetType);
-    // Confirm: the run of the sheet's stored type (1 to 4; 5 and 6 are stored as 3 and 4).
-    void closeRenameSheet(int renameSheetType);
+    // Opens the sheet of the type through the screen.
+    void showRenameSheetOfType(RenameSheetType sheetType);
+    // Confirm: the run of the sheet's stored type (renameSheetType::storedType).
+    void closeRenameSheet(RenameSheetType renameSheetType);
     // Cancel: the waiting action is given up (not when the hub itself cancels).
     void abortRenameSheet(Sender sender = Sender::Other);
     void proceedWithRenameCurrent();
@@ -87,7 +88,7 @@ public:
     void proceedWithDateValuesSaveAll();
 
     // The run itself (main thread): the folders, the snapshot, the panel, the threads, the alert, the end.
-    void processPics(bool currentFolderOnly, int32_t processType);
+    void processPics(bool currentFolderOnly, SaveRenameProcessType processType);
 
     // --- State the rest of the application reads.
     [[nodiscard]] bool isSavingPhotosWithoutDateChangesEnabled() const { return m_isSavingPhotosWithoutDateChanges; }
@@ -112,6 +113,8 @@ public:
     [[nodiscard]] RenamePhase& renamePhase() { return m_renamePhase; }
 
 private:
+    // The save's run: a save alone, or one that renames afterwards as the setting "renameAtSave" asks.
+    [[nodiscard]] SaveRenameProcessType processTypeOfSave() const;
     void startThread(std::function<void()> work);
     void joinThread();
     void pauseSaveProgressSheetToShowAlertFor(PreSaveErrors errors);

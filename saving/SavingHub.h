@@ -2,6 +2,7 @@
 
 #include "platform/Date.h"
 #include "saving/RenameSheetOptions.h"
+#include "saving/SaveRenameProcessType.h"
 
 #include <QtCore/QString>
 
@@ -25,8 +26,8 @@ public:
 
     // --- The open-folders collection's snapshot of a run.
     // Freezes the folders of a run: the members of the selected compound folder when the run is limited to it (and,
-    // for process type 4, every open folder for its rename), else every open folder in list order.
-    virtual void startSaveRenameOfType(int64_t processType) = 0;
+    // for a run that renames every folder, every open folder for its rename), else every open folder in list order.
+    virtual void startSaveRenameOfType(SaveRenameProcessType processType) = 0;
     [[nodiscard]] virtual std::vector<MySingleFolder*> droppedFoldersTempFix() const = 0;
     // The folders the rename part works on: the rename list when one was frozen, else the run's.
     [[nodiscard]] virtual std::vector<MySingleFolder*> droppedFoldersTempFixRename() const = 0;

@@ -8,7 +8,7 @@
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
-#include "saving/ActionErrorId.h"
+#include "media/ActionErrorId.h"
 #include "saving/ActionErrors.h"
 #include "saving/ErrorAlert.h"
 #include "saving/FileNameRule.h"
@@ -569,10 +569,10 @@ void TrashRun::picsTrashedWithUndeletedOnesCombined(const std::vector<Undeleted>
     bool pathFailed = false;
     for (const Undeleted& entry : undeleted) {
         if (const auto* pic = std::get_if<MySinglePic*>(&entry)) {
-            m_context.errors.addErrorID(ActionErrorId::kTrashFailed, **pic);
+            m_context.errors.addErrorID(ActionErrorId::TrashFailed, **pic);
             ++mediaUndeleted;
         } else {
-            m_context.errors.addErrorID(ActionErrorId::kTrashFailed, std::get<QString>(entry));
+            m_context.errors.addErrorID(ActionErrorId::TrashFailed, std::get<QString>(entry));
             pathFailed = true;
         }
     }

@@ -75,9 +75,9 @@ bool RenameInspector::hasError(const QVariantMap& report) {
     }
     // A numbered name, a missing companion or a reported leading dot still renamed the file.
     for (const QVariant& id : report.value(kErrors).toList()) {
-        const int64_t value = id.toLongLong();
-        if (value != ActionErrorId::kNameTaken && value != ActionErrorId::kCompanionMissing &&
-            value != ActionErrorId::kFrontDot) {
+        const ActionErrorId value = actionErrorId::fromNumber(id.toLongLong());
+        if (value != ActionErrorId::NameTaken && value != ActionErrorId::CompanionMissing &&
+            value != ActionErrorId::FrontDot) {
             return true;
         }
     }
@@ -186,7 +186,8 @@ std::vector<QVariantMap> RenameInspector::rename(const RenameTemplate& renameTem
 
     SilentUi silent;
     RunItemSave itemSave(defaults, errors);
-    RenamePhase({ui ? *ui : silent, hub, errors, defaults, itemSave}).renameThread(nullptr, 2);
+    RenamePhase({ui ? *ui : silent, hub, errors, defaults, itemSave})
+        .renameThread(nullptr, SaveRenameProcessType::Rename);
 
     // What became of each file, and the errors of its item.
     const ActionErrors::Lists lists = errors.takeAll();
@@ -222,13 +223,13 @@ std::vector<QVariantMap> RenameInspector::rename(const RenameTemplate& renameTem
         }
         report.insert(kNewPath, newPath);
         QVariantList ids;
-        for (int64_t id = 0; id < ActionErrorId::kCount; ++id) {
-            for (const ActionErrors::Entry& entry : lists[id]) {
+        for (int64_t n = 0; n < actionErrorId::count; ++n) {
+            for (const ActionErrors::Entry& entry : lists[actionErrorId::fromNumber(n)]) {
                 const auto* pic = std::get_if<MySinglePic*>(&entry);
                 if ((pic && (*pic == item || *pic == dependent)) ||
                     (!pic &&
                      std::get<QString>(entry).startsWith(FileNameBuilder::deletingPathExtension(path) + u'.'))) {
-                    ids.append(QVariant::fromValue<qint64>(id));
+                    ids.append(QVariant::fromValue<qint64>(n));
                 }
             }
         }

@@ -16,7 +16,7 @@ public:
     std::vector<MySinglePic*> source;
 
     // --- The folders and the source.
-    void startSaveRenameOfType(int64_t) override {}
+    void startSaveRenameOfType(SaveRenameProcessType) override {}
     std::vector<MySingleFolder*> droppedFoldersTempFix() const override { return folders; }
     std::vector<MySingleFolder*> droppedFoldersTempFixRename() const override { return folders; }
     void endSaveRename() override {}

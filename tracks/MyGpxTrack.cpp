@@ -46,8 +46,9 @@ const std::array<ArchivedField<Track>, 10> kFields = {{
          const double seconds = v.toDouble();
          t.setTimeCorrection(std::isfinite(seconds) ? seconds : 0.0);
      }},
-    {"trackState", ArchivedKind::Int64, 0, [](const Track& t) { return QVariant::fromValue<qint64>(t.trackState()); },
-     [](Track& t, const QVariant& v) { t.setTrackState(v.toLongLong()); }},
+    {"trackState", ArchivedKind::Int64, 0,
+     [](const Track& t) { return QVariant::fromValue<qint64>(static_cast<int64_t>(t.trackState())); },
+     [](Track& t, const QVariant& v) { t.setTrackState(static_cast<Track::State>(v.toLongLong())); }},
     // The sign a zero correction shows; a non-zero correction carries its own.
     {"tempHasChangedDirection", ArchivedKind::Bool, 0,
      [](const Track& t) { return QVariant(t.tempHasChangedDirection()); },
@@ -112,7 +113,7 @@ void MyGpxTrack::setTimeCorrection(double seconds) {
     } else if (seconds > 0.0) {
         m_tempHasChangedDirection = false;
     }
-    m_hasDSTJumperType = kDSTUnknown;
+    m_hasDSTJumperType = DstCrossing::NotComputed;
 }
 
 void MyGpxTrack::setTempCorrection(double seconds) {
@@ -120,7 +121,7 @@ void MyGpxTrack::setTempCorrection(double seconds) {
         return;
     }
     m_tempCorrection = seconds;
-    m_hasDSTJumperType = kDSTUnknown;
+    m_hasDSTJumperType = DstCrossing::NotComputed;
 }
 
 bool MyGpxTrack::hasChangedDirection() const {
@@ -165,10 +166,10 @@ double MyGpxTrack::duration() const {
     return start && end ? end->timeIntervalSince(*start) : 0.0;
 }
 
-int64_t MyGpxTrack::hasDSTJumperType() const { return hasDSTJumperType(platform::TimeZone::system()); }
+DstCrossing MyGpxTrack::hasDSTJumperType() const { return hasDSTJumperType(platform::TimeZone::system()); }
 
-int64_t MyGpxTrack::hasDSTJumperType(const platform::TimeZone& zone) const {
-    if (m_hasDSTJumperType != kDSTUnknown) {
+DstCrossing MyGpxTrack::hasDSTJumperType(const platform::TimeZone& zone) const {
+    if (m_hasDSTJumperType != DstCrossing::NotComputed) {
         return m_hasDSTJumperType;
     }
     const auto next = [&zone](OptionalDate date) {
@@ -176,13 +177,13 @@ int64_t MyGpxTrack::hasDSTJumperType(const platform::TimeZone& zone) const {
     };
     const std::optional<Date> a = next(startTime());
     const std::optional<Date> b = next(endTime());
-    int64_t type = kDSTNone;
+    DstCrossing type = DstCrossing::None;
     if (!sameTransition(a, b)) {
-        type = kDSTInside;
+        type = DstCrossing::Crossed;
     } else if (m_timeCorrection != 0.0 || m_tempCorrection != 0.0) {
         const std::optional<Date> c = next(originalStartTime());
         const std::optional<Date> d = next(originalEndTime());
-        type = sameTransition(c, d) && sameTransition(a, c) ? kDSTNone : kDSTInside;
+        type = sameTransition(c, d) && sameTransition(a, c) ? DstCrossing::None : DstCrossing::Crossed;
     }
     m_hasDSTJumperType = type;
     return type;
@@ -207,7 +208,7 @@ void MyGpxTrack::validate() {
     bool anyTimed = false;   // a segment that is ok or partly timed
     for (const auto& segment : m_trackSegments) {
         if (segment->trackPoints().empty()) {
-            segment->setSegmentState(MyGpxTrackSegment::kStateNoPoints);
+            segment->setSegmentState(MyGpxTrackSegment::State::NoPoints);
             continue;
         }
         allEmpty = false;
@@ -228,15 +229,15 @@ void MyGpxTrack::validate() {
                 untimed = true;
             }
         }
-        int64_t state = MyGpxTrackSegment::kStateOk;
+        MyGpxTrackSegment::State state = MyGpxTrackSegment::State::Ok;
         if (backwards) {
-            state = MyGpxTrackSegment::kStateBackwards;
+            state = MyGpxTrackSegment::State::Backwards;
             anyBackwards = true;
         } else if (timed && untimed) {
-            state = MyGpxTrackSegment::kStatePartlyTimed;
+            state = MyGpxTrackSegment::State::PartlyTimed;
             anyTimed = true;
         } else if (untimed) {
-            state = MyGpxTrackSegment::kStateNoTimes;
+            state = MyGpxTrackSegment::State::NoTimes;
             anyNoTimes = true;
         } else {
             anyTimed = true;
@@ -244,25 +245,25 @@ void MyGpxTrack::validate() {
         segment->setSegmentState(state);
     }
     if (allEmpty) {
-        m_trackState = kStateNoPoints;
+        m_trackState = State::NoPoints;
     } else if (anyBackwards) {
-        m_trackState = kStateWrongOrder;
+        m_trackState = State::WrongOrder;
     } else if (anyNoTimes && !anyTimed) {
-        m_trackState = kStateNoTimes;
+        m_trackState = State::NoTimes;
     } else {
-        m_trackState = kStateValid;
+        m_trackState = State::Valid;
     }
     m_timedTrackSegments.reset();
-    m_hasDSTJumperType = kDSTUnknown;
+    m_hasDSTJumperType = DstCrossing::NotComputed;
     fixTrackIssues();
 }
 
 void MyGpxTrack::fixTrackIssues() {
-    if (m_trackState != kStateValid) {
+    if (m_trackState != State::Valid) {
         return;
     }
     const bool anyFlagged = std::any_of(m_trackSegments.cbegin(), m_trackSegments.cend(), [](const auto& segment) {
-        return segment->segmentState() != MyGpxTrackSegment::kStateOk;
+        return segment->segmentState() != MyGpxTrackSegment::State::Ok;
     });
     if (!anyFlagged) {
         return;
@@ -270,10 +271,10 @@ void MyGpxTrack::fixTrackIssues() {
     Segments timed;
     for (const auto& segment : m_trackSegments) {
         switch (segment->segmentState()) {
-        case MyGpxTrackSegment::kStateOk:
+        case MyGpxTrackSegment::State::Ok:
             timed.push_back(segment);
             break;
-        case MyGpxTrackSegment::kStatePartlyTimed: {
+        case MyGpxTrackSegment::State::PartlyTimed: {
             MyGpxTrackSegment::Points run;
             const auto closeRun = [&timed, &run] {
                 if (!run.empty()) {
@@ -299,7 +300,7 @@ void MyGpxTrack::fixTrackIssues() {
 }
 
 QString MyGpxTrack::stateSortKey() const {
-    if (m_trackState == kStateValid) {
+    if (m_trackState == State::Valid) {
         return QStringLiteral("0");
     }
     return QStringLiteral("1_") + QFileInfo(m_filePath).fileName();
@@ -474,7 +475,7 @@ GeoCoordinate MyGpxTrack::nearestCoordinateToCoordinate(GeoCoordinate c, double*
     }
     if (interval) {
         const OptionalDate current = nearest ? nearest->currentTime() : OptionalDate();
-        *interval = m_trackState == kStateValid && current ? current->secondsSince1970() : MyGpxTrackPoint::kNone;
+        *interval = m_trackState == State::Valid && current ? current->secondsSince1970() : MyGpxTrackPoint::kNone;
     }
     return nearest ? nearest->coordinate() : GeoCoordinate{};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DstCrossing.h"
 #include "media/AppHub.h"
 #include "platform/ArchivedField.h"
 #include "platform/Bytes.h"
@@ -32,15 +33,13 @@ public:
     static inline const QString kClassName = QStringLiteral("MyGpxTrack");
     using Segments = std::vector<std::shared_ptr<MyGpxTrackSegment>>;
 
-    // trackState
-    static constexpr int64_t kStateValid = 0;
-    static constexpr int64_t kStateNoTimes = 1;
-    static constexpr int64_t kStateWrongOrder = 2;
-    static constexpr int64_t kStateNoPoints = 3;
-    // hasDSTJumperType
-    static constexpr int64_t kDSTUnknown = 0;
-    static constexpr int64_t kDSTNone = 1;
-    static constexpr int64_t kDSTInside = 2;
+    // trackState; the number is stored.
+    enum class State : int64_t {
+        Valid = 0,
+        NoTimes = 1,   // no segment has times
+        WrongOrder = 2,   // some segment's times go backwards
+        NoPoints = 3,   // every segment is empty
+    };
     // Within this many seconds of a recorded point a position is that point's.
     static constexpr double kSnapSeconds = 5.0;
     // The sphere of the nearest-point distance, kilometres.
@@ -85,9 +84,9 @@ public:
     void setDroppedPointCount(int64_t count) { m_droppedPointCount = count; }
     // Drops the points whose coordinate is not valid (a damaged or foreign archive) and adds them to the count.
     void dropPointsWithoutPosition();
-    [[nodiscard]] int64_t trackState() const { return m_trackState; }
-    void setTrackState(int64_t state) { m_trackState = state; }
-    [[nodiscard]] bool isValid() const { return m_trackState == kStateValid; }
+    [[nodiscard]] State trackState() const { return m_trackState; }
+    void setTrackState(State state) { m_trackState = state; }
+    [[nodiscard]] bool isValid() const { return m_trackState == State::Valid; }
     [[nodiscard]] platform::Bytes previewImageDataLight() const { return m_previewImageDataLight; }
     void setPreviewImageDataLight(const platform::Bytes& data) { m_previewImageDataLight = data; }
     [[nodiscard]] platform::Bytes previewImageDataDark() const { return m_previewImageDataDark; }
@@ -102,9 +101,9 @@ public:
     [[nodiscard]] double duration() const;
     // Whether a daylight-saving transition of the zone (the machine's) lies inside the corrected track or between it
     // and the uncorrected one; cached until a correction changes.
-    [[nodiscard]] int64_t hasDSTJumperType() const;
-    [[nodiscard]] int64_t hasDSTJumperType(const platform::TimeZone& zone) const;
-    void setHasDSTJumperType(int64_t type) { m_hasDSTJumperType = type; }
+    [[nodiscard]] DstCrossing hasDSTJumperType() const;
+    [[nodiscard]] DstCrossing hasDSTJumperType(const platform::TimeZone& zone) const;
+    void setHasDSTJumperType(DstCrossing type) { m_hasDSTJumperType = type; }
 
     // --- Validation and repair
     // Sets every segment's state and the track's (timed points must not go backwards), then repairs the track.
@@ -171,8 +170,8 @@ private:
     QString m_key;
     int64_t m_sortId = 0;
     int64_t m_droppedPointCount = 0;
-    int64_t m_trackState = kStateValid;
-    mutable int64_t m_hasDSTJumperType = kDSTUnknown;
+    State m_trackState = State::Valid;
+    mutable DstCrossing m_hasDSTJumperType = DstCrossing::NotComputed;
     platform::Bytes m_previewImageDataLight;
     platform::Bytes m_previewImageDataDark;
 };

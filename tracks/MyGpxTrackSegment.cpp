@@ -15,8 +15,8 @@ using Segment = MyGpxTrackSegment;
 const std::array<ArchivedField<Segment>, 2> kFields = {{
     {"trackPoints", ArchivedKind::Custom},
     {"segmentState", ArchivedKind::Int64, 0,
-     [](const Segment& s) { return QVariant::fromValue<qint64>(s.segmentState()); },
-     [](Segment& s, const QVariant& v) { s.setSegmentState(v.toLongLong()); }},
+     [](const Segment& s) { return QVariant::fromValue<qint64>(static_cast<int64_t>(s.segmentState())); },
+     [](Segment& s, const QVariant& v) { s.setSegmentState(static_cast<Segment::State>(v.toLongLong())); }},
 }};
 
 const QString kTrackPointsKey = QStringLiteral("trackPoints");

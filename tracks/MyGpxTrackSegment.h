@@ -24,12 +24,14 @@ public:
     static inline const QString kClassName = QStringLiteral("MyGpxTrackSegment");
     using Points = std::vector<std::shared_ptr<MyGpxTrackPoint>>;
 
-    // segmentState
-    static constexpr int64_t kStateOk = 0;
-    static constexpr int64_t kStateNoTimes = 1;
-    static constexpr int64_t kStateBackwards = 2;
-    static constexpr int64_t kStatePartlyTimed = 3;
-    static constexpr int64_t kStateNoPoints = 4;
+    // segmentState; the number is stored.
+    enum class State : int64_t {
+        Ok = 0,
+        NoTimes = 1,
+        Backwards = 2,   // its times go backwards
+        PartlyTimed = 3,   // some points have times, some not
+        NoPoints = 4,
+    };
 
     MyGpxTrackSegment() = default;
     explicit MyGpxTrackSegment(Points points) : m_trackPoints(std::move(points)) {}
@@ -37,8 +39,8 @@ public:
     [[nodiscard]] const Points& trackPoints() const { return m_trackPoints; }
     Points& trackPoints() { return m_trackPoints; }
     void setTrackPoints(Points points) { m_trackPoints = std::move(points); }
-    [[nodiscard]] int64_t segmentState() const { return m_segmentState; }
-    void setSegmentState(int64_t state) { m_segmentState = state; }
+    [[nodiscard]] State segmentState() const { return m_segmentState; }
+    void setSegmentState(State state) { m_segmentState = state; }
 
     // The map path (the points' coordinates), built on first request; it also sets the bounds.
     [[nodiscard]] const std::vector<GeoCoordinate>& path() const;
@@ -58,7 +60,7 @@ public:
 
 private:
     Points m_trackPoints;
-    int64_t m_segmentState = kStateOk;
+    State m_segmentState = State::Ok;
     mutable std::optional<std::vector<GeoCoordinate>> m_cachedPath;
     mutable GeoCoordinate m_topLeftCoord;
     mutable GeoCoordinate m_bottomRightCoord;

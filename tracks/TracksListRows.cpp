@@ -178,13 +178,13 @@ QString TracksListRows::toolTip(const MyGpxTrack& track, bool editedRow) {
 QString TracksListRows::stateToolTip(const MyGpxTrack& track) {
     QString state;
     switch (track.trackState()) {
-    case MyGpxTrack::kStateNoTimes:
+    case MyGpxTrack::State::NoTimes:
         state = platform::localized(QStringLiteral("invalidTrack_noTimes"));
         break;
-    case MyGpxTrack::kStateWrongOrder:
+    case MyGpxTrack::State::WrongOrder:
         state = platform::localized(QStringLiteral("invalidTrack_wrongOrder"));
         break;
-    case MyGpxTrack::kStateNoPoints:
+    case MyGpxTrack::State::NoPoints:
         state = platform::localized(QStringLiteral("invalidTrack_noPoints"));
         break;
     default:

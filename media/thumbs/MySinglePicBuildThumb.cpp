@@ -40,7 +40,7 @@ void MySinglePic::buildThumb(bool isImport) {
     if (!isSpecDone()) {
         lateCompleteImageValuesWithImageSource(*source, isImport);
     }
-    const bool ifAbsent = isImport || thumbs.autoThumbMode() == ThumbsController::AutoThumbMode::kAllStills ||
+    const bool ifAbsent = isImport || thumbs.autoThumbMode() == ThumbsController::AutoThumbMode::AllStills ||
                           wasVisisbleInPreviewsWithoutThumb();
     const int side = CachedThumbSize::side();
     int32_t level = SizeLevel::kThumbnail;

@@ -69,8 +69,8 @@ QImage drawnPlaceholder(int side) {
 ThumbsController::ThumbsController(AppHub& hub, platform::UserDefaults* settings)
     : m_hub(hub), m_defaults(settings), m_build([](MySinglePic& pic) { pic.buildThumb(); }),
       m_alive(std::make_shared<ThumbsController*>(this)) {
-    m_autoThumbMode.store(defaults().integerForKey(kAutoThumbMode));
-    m_autoThumbModeMovies.store(defaults().integerForKey(kAutoThumbModeMovies));
+    m_autoThumbMode.store(static_cast<AutoThumbMode>(defaults().integerForKey(kAutoThumbMode)));
+    m_autoThumbModeMovies.store(static_cast<AutoThumbMode>(defaults().integerForKey(kAutoThumbModeMovies)));
     m_thumbCache.setEvictionHandler([this](const ThumbCacheEntry& entry) { cacheWillEvictObject(entry); });
     updateUnsupportedThumbImages();
 }
@@ -341,18 +341,18 @@ bool ThumbsController::addOperationForImage(MySinglePic& pic) {
         return false;
     }
     if (pic.isMovie()) {
-        if (autoThumbModeMovies() == AutoThumbMode::kVisibleMoviesOnly) {
+        if (autoThumbModeMovies() == AutoThumbMode::VisibleMoviesOnly) {
             if (!isPicVisibleInPreviews(pic)) {
                 return false;
             }
             ++m_thumbsCreatedOnlyDueToPrevsVisibility;
         }
-    } else if (const int64_t mode = autoThumbMode();
-               mode == AutoThumbMode::kAllStillsEmbeddedOnly || mode == AutoThumbMode::kVisibleStillsOnly) {
+    } else if (const AutoThumbMode mode = autoThumbMode();
+               mode == AutoThumbMode::AllStillsEmbeddedOnly || mode == AutoThumbMode::VisibleStillsOnly) {
         if (isPicVisibleInPreviews(pic)) {
             ++m_thumbsCreatedOnlyDueToPrevsVisibility;
             pic.setWasVisisbleInPreviewsWithoutThumb(true);
-        } else if (mode == AutoThumbMode::kVisibleStillsOnly || pic.didEXIFThumbFail()) {
+        } else if (mode == AutoThumbMode::VisibleStillsOnly || pic.didEXIFThumbFail()) {
             return false;
         }
     }
@@ -509,11 +509,11 @@ bool ThumbsController::addOperationForImageObject(MySinglePic& pic, bool forceCr
     if (!pic.isMovie()) {
         if (forceCreation) {
             pic.setWasVisisbleInPreviewsWithoutThumb(true);
-        } else if (autoThumbMode() == AutoThumbMode::kVisibleStillsOnly ||
-                   (autoThumbMode() == AutoThumbMode::kAllStillsEmbeddedOnly && pic.didEXIFThumbFail())) {
+        } else if (autoThumbMode() == AutoThumbMode::VisibleStillsOnly ||
+                   (autoThumbMode() == AutoThumbMode::AllStillsEmbeddedOnly && pic.didEXIFThumbFail())) {
             return false;
         }
-    } else if (!forceCreation && autoThumbModeMovies() == AutoThumbMode::kVisibleMoviesOnly) {
+    } else if (!forceCreation && autoThumbModeMovies() == AutoThumbMode::VisibleMoviesOnly) {
         return false;
     }
     if (pic.weak_from_this().expired()) {
@@ -525,16 +525,16 @@ bool ThumbsController::addOperationForImageObject(MySinglePic& pic, bool forceCr
 
 // --- Automatic modes and background building ----------------------------------------------------------------------
 
-void ThumbsController::changeAutoThumbMode(int64_t tag) {
-    if (tag == autoThumbMode() || tag == autoThumbModeMovies()) {
+void ThumbsController::changeAutoThumbMode(AutoThumbMode mode) {
+    if (mode == autoThumbMode() || mode == autoThumbModeMovies()) {
         return;   // the item is checked already
     }
-    if (tag < AutoThumbMode::kAllMovies) {
-        m_autoThumbMode.store(tag);
-        defaults().setValue(kAutoThumbMode, QString::number(tag));
+    if (!isMovieMode(mode)) {
+        m_autoThumbMode.store(mode);
+        defaults().setValue(kAutoThumbMode, QString::number(tagOf(mode)));
     } else {
-        m_autoThumbModeMovies.store(tag);
-        defaults().setValue(kAutoThumbModeMovies, QString::number(tag));
+        m_autoThumbModeMovies.store(mode);
+        defaults().setValue(kAutoThumbModeMovies, QString::number(tagOf(mode)));
     }
     if (m_autoThumbsController) {
         m_autoThumbsController->clearOldCheckThumbsForceIndexSet();
@@ -547,24 +547,24 @@ void ThumbsController::changeAutoThumbMode(int64_t tag) {
 void ThumbsController::validateAutoThumbMenu() {
     const int64_t stills = defaults().integerForKey(kAutoThumbMode);
     const int64_t movies = defaults().integerForKey(kAutoThumbModeMovies);
-    m_autoThumbMode.store(stills == AutoThumbMode::kVisibleStillsOnly ? stills : AutoThumbMode::kAllStills);
-    m_autoThumbModeMovies.store(movies == AutoThumbMode::kAllMovies || movies == AutoThumbMode::kVisibleMoviesOnly
-                                    ? movies
-                                    : AutoThumbMode::kAllMovies);
-    if (autoThumbMode() != stills) {
-        defaults().setValue(kAutoThumbMode, QString::number(autoThumbMode()));
+    m_autoThumbMode.store(stills == tagOf(AutoThumbMode::VisibleStillsOnly) ? AutoThumbMode::VisibleStillsOnly
+                                                                            : AutoThumbMode::AllStills);
+    m_autoThumbModeMovies.store(movies == tagOf(AutoThumbMode::VisibleMoviesOnly) ? AutoThumbMode::VisibleMoviesOnly
+                                                                                  : AutoThumbMode::AllMovies);
+    if (tagOf(autoThumbMode()) != stills) {
+        defaults().setValue(kAutoThumbMode, QString::number(tagOf(autoThumbMode())));
     }
-    if (autoThumbModeMovies() != movies) {
-        defaults().setValue(kAutoThumbModeMovies, QString::number(autoThumbModeMovies()));
+    if (tagOf(autoThumbModeMovies()) != movies) {
+        defaults().setValue(kAutoThumbModeMovies, QString::number(tagOf(autoThumbModeMovies())));
     }
 }
 
-void ThumbsController::changedAutoBGThumbGeneration(int64_t tag) {
+void ThumbsController::changedAutoBGThumbGeneration(BackgroundBuilding item) {
     const bool on = isAutoBGThumbGenerationOn();
-    if ((tag == kAutoBGOnTag && on) || (tag == kAutoBGOffTag && !on)) {
+    if ((item == BackgroundBuilding::On) == on) {
         return;   // the item is checked already
     }
-    if (tag == kAutoBGOffTag) {
+    if (item == BackgroundBuilding::Off) {
         endSpinner();
         setAutoBGThumbGeneration(false);
     } else {

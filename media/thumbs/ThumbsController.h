@@ -44,17 +44,22 @@ class UserDefaults;
 // thread. The application hub owns one (AppHub::thumbsController()).
 class ThumbsController {
 public:
-    // AutoThumbMode: the tags of the automatic thumbnail menu.
-    struct AutoThumbMode {
-        static constexpr int64_t kAllStills = 0;   // a full decode where no thumbnail is embedded
-        static constexpr int64_t kAllStillsEmbeddedOnly = 1;   // items never shown in a preview: embedded only
-        static constexpr int64_t kVisibleStillsOnly = 2;
-        static constexpr int64_t kAllMovies = 3;
-        static constexpr int64_t kVisibleMoviesOnly = 4;
+    // The automatic thumbnail modes, of stills and of movies; the number is the setting's ("autoThumbMode",
+    // "autoThumbModeMovies") and the menu item's tag.
+    enum class AutoThumbMode : int64_t {
+        AllStills = 0,   // a full decode where no thumbnail is embedded
+        AllStillsEmbeddedOnly = 1,   // items never shown in a preview: embedded only
+        VisibleStillsOnly = 2,
+        AllMovies = 3,
+        VisibleMoviesOnly = 4,
     };
-    // Tags of the menu items that switch background building off and on.
-    static constexpr int64_t kAutoBGOffTag = 5;
-    static constexpr int64_t kAutoBGOnTag = 6;
+    [[nodiscard]] static constexpr int64_t tagOf(AutoThumbMode mode) { return static_cast<int64_t>(mode); }
+    [[nodiscard]] static constexpr bool isMovieMode(AutoThumbMode mode) {
+        return mode == AutoThumbMode::AllMovies || mode == AutoThumbMode::VisibleMoviesOnly;
+    }
+    // The menu items that switch background building off and on; the number is the item's tag.
+    enum class BackgroundBuilding : int64_t { Off = 5, On = 6 };
+    [[nodiscard]] static constexpr int64_t tagOf(BackgroundBuilding item) { return static_cast<int64_t>(item); }
     // The number of decoded 252-pixel thumbnails kept.
     static constexpr int64_t kCompressionCacheLimit = 500;
     // The "changeType" of "expertRelevantChangeWasMade" after the caches were emptied.
@@ -92,8 +97,8 @@ public:
     [[nodiscard]] bool isUnsupportedThumb(const QImage& image) const;
     // The setting that keeps 252-pixel thumbnails in the entries; the automatic modes.
     [[nodiscard]] bool keepsMaxiThumbs() const;
-    [[nodiscard]] int64_t autoThumbMode() const { return m_autoThumbMode.load(); }
-    [[nodiscard]] int64_t autoThumbModeMovies() const { return m_autoThumbModeMovies.load(); }
+    [[nodiscard]] AutoThumbMode autoThumbMode() const { return m_autoThumbMode.load(); }
+    [[nodiscard]] AutoThumbMode autoThumbModeMovies() const { return m_autoThumbModeMovies.load(); }
     [[nodiscard]] bool isFSPFront() const;
     [[nodiscard]] bool isAutoBGThumbGenerationOn() const;
 
@@ -153,9 +158,9 @@ public:
     void cancelAllBuildsAndWait();
 
     // --- Automatic modes and background building (main thread).
-    void changeAutoThumbMode(int64_t tag);
+    void changeAutoThumbMode(AutoThumbMode mode);
     void validateAutoThumbMenu();
-    void changedAutoBGThumbGeneration(int64_t tag);
+    void changedAutoBGThumbGeneration(BackgroundBuilding item);
     [[nodiscard]] bool isAutoBGThumbsEnabledAndPossible() const;
     void pauseAutoBGTHumbs();
     void resumeAutoBGTHumbs();
@@ -186,6 +191,7 @@ public:
     [[nodiscard]] bool isEvictionCleanupPending() const;
 
 private:
+    // Checks the menu items of the two modes in effect, unchecks the others.
     struct BuildOperation {
         std::shared_ptr<platform::Operation> operation;
         std::weak_ptr<MySinglePic> pic;
@@ -213,8 +219,8 @@ private:
     mutable std::mutex m_compressionMutex;
     mutable MyFullScreenSimpleCache<QImage> m_thumbCompressionCache{kCompressionCacheLimit};
     platform::AtomicValue<QImage> m_unsupportedThumb;
-    std::atomic<int64_t> m_autoThumbMode{AutoThumbMode::kAllStills};
-    std::atomic<int64_t> m_autoThumbModeMovies{AutoThumbMode::kAllMovies};
+    std::atomic<AutoThumbMode> m_autoThumbMode{AutoThumbMode::AllStills};
+    std::atomic<AutoThumbMode> m_autoThumbModeMovies{AutoThumbMode::AllMovies};
 
     // Items without thumbnail, held without keeping them alive (main thread).
     std::unordered_map<MySinglePic*, std::weak_ptr<MySinglePic>> m_imagesWithoutThumb;

@@ -630,7 +630,7 @@ void XtController::failCommand(const QString& text) {
 
 void XtController::completeFullExifDateTagsFor(MySinglePic& pic) {
     preAction(&pic);
-    m_currentErrorType = ErrorType::kDateTags;
+    m_currentErrorType = ErrorType::DateTags;
     m_changeExpected = true;
     const platform::TimeZone zone = pic.stampWritingZone();
     QStringList arguments;
@@ -657,7 +657,7 @@ void XtController::completeFullExifDateTagsFor(MySinglePic& pic) {
 
 void XtController::extendShortXmpDateTagsFor(MySinglePic& pic) {
     preAction(&pic);
-    m_currentErrorType = ErrorType::kShortXmpDates;
+    m_currentErrorType = ErrorType::ShortXmpDates;
     m_changeExpected = true;
     const QVariantMap stamps = pic.tempCache().value(kSupportStamps).toMap();
     QStringList arguments;
@@ -672,9 +672,9 @@ void XtController::extendShortXmpDateTagsFor(MySinglePic& pic) {
     runCommand(arguments, pic.spPath(), isPng(pic));
 }
 
-void XtController::updateLocationType(int64_t type, MySinglePic& pic, const MySinglePic* source) {
+void XtController::updateLocationType(LocationType type, MySinglePic& pic, const MySinglePic* source) {
     preAction(&pic);
-    m_currentErrorType = type == LocationType::kAddGps ? ErrorType::kGpsAdded : ErrorType::kLocation;
+    m_currentErrorType = type == LocationType::AddGps ? ErrorType::GpsAdded : ErrorType::Location;
     const MySinglePic& from = source ? *source : pic;
     const MySinglePic::LocationParts location = from.locationParts();
     const std::optional<double> latitude = location.latitude;
@@ -702,7 +702,7 @@ void XtController::updateLocationType(int64_t type, MySinglePic& pic, const MySi
 
     QStringList arguments;
     switch (type) {
-    case LocationType::kAddGps:
+    case LocationType::AddGps:
         arguments << QStringLiteral("-GPSLatitude=") + fixed14(std::abs(lat))
                   << QStringLiteral("-GPSLatitudeRef=") + latRef
                   << QStringLiteral("-GPSLongitude=") + fixed14(std::abs(lon))
@@ -714,7 +714,7 @@ void XtController::updateLocationType(int64_t type, MySinglePic& pic, const MySi
             arguments << accuracy(QStringLiteral("-"), track.accuracy);
         }
         break;
-    case LocationType::kUpdateExif:
+    case LocationType::UpdateExif:
         arguments << QStringLiteral("-if")
                   << QStringLiteral("(defined $EXIF:GPSLatitude and defined $EXIF:GPSLongitude)")
                   << exif + QStringLiteral("GPSLatitude=") + fixed14(std::abs(lat))
@@ -726,7 +726,7 @@ void XtController::updateLocationType(int64_t type, MySinglePic& pic, const MySi
         }
         m_needsSeparateHaccRun = track.accuracy || zeroAccuracy;
         break;
-    case LocationType::kUpdateXmp:
+    case LocationType::UpdateXmp:
         arguments << QStringLiteral("-if") << QStringLiteral("(defined $XMP:GPSLatitude and defined $XMP:GPSLongitude)")
                   << xmp + QStringLiteral("GPSLatitude=") + storedText(lat)
                   << xmp + QStringLiteral("GPSLongitude=") + storedText(lon);
@@ -735,7 +735,7 @@ void XtController::updateLocationType(int64_t type, MySinglePic& pic, const MySi
         }
         m_needsSeparateHaccRun = track.accuracy || zeroAccuracy;
         break;
-    case LocationType::kUpdateExisting:
+    case LocationType::UpdateExisting:
         arguments << QStringLiteral("-wm") << QStringLiteral("w")
                   << exif + QStringLiteral("GPSLatitude=") + fixed14(std::abs(lat))
                   << exif + QStringLiteral("GPSLatitudeRef=") + latRef
@@ -750,9 +750,9 @@ void XtController::updateLocationType(int64_t type, MySinglePic& pic, const MySi
             arguments << accuracy(exif, track.accuracy) << accuracy(xmp, track.accuracy);
         }
         break;
-    case LocationType::kXmpAccuracy:
-    case LocationType::kExifAccuracy: {
-        const bool inXmp = type == LocationType::kXmpAccuracy;
+    case LocationType::XmpAccuracy:
+    case LocationType::ExifAccuracy: {
+        const bool inXmp = type == LocationType::XmpAccuracy;
         arguments << QStringLiteral("-if")
                   << (inXmp ? QStringLiteral("(defined $XMP:GPSHPositioningError)")
                             : QStringLiteral("(defined $EXIF:GPSHPositioningError)"));
@@ -762,7 +762,7 @@ void XtController::updateLocationType(int64_t type, MySinglePic& pic, const MySi
         break;
     }
     default:
-        qCWarning(lcExifTool) << "unknown location type" << type;
+        qCWarning(lcExifTool) << "unknown location type" << static_cast<int64_t>(type);
         return;
     }
     runCommand(arguments, pic.spPath(), isPng(pic));
@@ -770,7 +770,7 @@ void XtController::updateLocationType(int64_t type, MySinglePic& pic, const MySi
 
 void XtController::extendExifLocationFor(MySinglePic& pic) {
     preAction(&pic);
-    m_currentErrorType = ErrorType::kLocation;
+    m_currentErrorType = ErrorType::Location;
     m_changeExpected = true;
     const TrackValues track = trackValuesFor(pic);
     QStringList arguments;
@@ -791,11 +791,11 @@ void XtController::updateXmpLocationInSidecarFor(MySinglePic& pic, const MySingl
     const QString path = isNew ? sidecarPathFor(pic.spPath()) : known;
     if (isNew && QFileInfo::exists(path)) {
         m_currentlyModifiedPic = nullptr;
-        m_currentErrorType = ErrorType::kForeignSidecar;
-        addError(path, ErrorType::kForeignSidecar);
+        m_currentErrorType = ErrorType::ForeignSidecar;
+        addError(path, ErrorType::ForeignSidecar);
         return;
     }
-    m_currentErrorType = pic.hasAddedLocation() != 0 ? ErrorType::kSidecarOfAddedLocation : ErrorType::kLocation;
+    m_currentErrorType = pic.hasAddedLocation() != 0 ? ErrorType::SidecarOfAddedLocation : ErrorType::Location;
     m_changeExpected = true;
     const MySinglePic& from = source ? *source : pic;
     const MySinglePic::LocationParts location = from.locationParts();
@@ -825,7 +825,7 @@ void XtController::updateXmpLocationInSidecarFor(MySinglePic& pic, const MySingl
 
 // ---- Errors.
 
-void XtController::addError(const QString& text, int64_t type) {
+void XtController::addError(const QString& text, ErrorType type) {
     std::lock_guard lock(m_errorsMutex);
     QStringList& entries = m_errorCollector[type];
     if (!entries.contains(text)) {
@@ -846,10 +846,11 @@ QString XtController::errorsSummaryString() const {
     std::lock_guard lock(m_errorsMutex);
     QString summary;
     for (const auto& [type, entries] : m_errorCollector) {
-        if (type < 0 || type > 7 || entries.isEmpty()) {
+        if (entries.isEmpty()) {
             continue;
         }
-        summary += platform::localized(QStringLiteral("xTError_ID_%1").arg(type)) + QStringLiteral("\n\n");
+        summary += platform::localized(QStringLiteral("xTError_ID_%1").arg(static_cast<int64_t>(type))) +
+                   QStringLiteral("\n\n");
         for (const QString& entry : entries) {
             summary += u'\t' + entry + u'\n';
         }

@@ -37,26 +37,38 @@ class DateFormatter;
 // errors may be read from another thread after the run.
 class XtController {
 public:
-    // Types under which a failed command's error line is collected ("xTError_ID_<type>" titles).
-    struct ErrorType {
-        static constexpr int64_t kGpsAdded = 1;   // location type 1
-        static constexpr int64_t kSidecarOfAddedLocation = 2;
-        static constexpr int64_t kLocation = 3;   // location types 2 to 6, sidecars, altitude
-        static constexpr int64_t kForeignSidecar = 5;   // an "xmp" file that is not the item's sidecar
-        static constexpr int64_t kDateTags = 6;
-        static constexpr int64_t kShortXmpDates = 7;
+    // Types under which a failed command's error line is collected ("xTError_ID_<number>" titles).
+    enum class ErrorType : int64_t {
+        None = 0,   // no command ran yet
+        GpsAdded = 1,   // LocationType::AddGps
+        SidecarOfAddedLocation = 2,
+        Location = 3,   // the other location types, sidecars, altitude
+        ForeignSidecar = 5,   // an "xmp" file that is not the item's sidecar
+        DateTags = 6,
+        ShortXmpDates = 7,
     };
     // Location types of updateLocationType().
-    struct LocationType {
-        static constexpr int64_t kAddGps = 1;   // a still image without GPS tags
-        static constexpr int64_t kUpdateExif = 2;   // existing EXIF GPS only
-        static constexpr int64_t kUpdateXmp = 3;   // existing XMP GPS only
-        static constexpr int64_t kUpdateExisting = 4;   // whichever EXIF and XMP GPS tags exist
-        static constexpr int64_t kXmpAccuracy = 5;   // separate accuracy run after type 3
-        static constexpr int64_t kExifAccuracy = 6;   // separate accuracy run after type 2
+    enum class LocationType : int64_t {
+        AddGps = 1,   // a still image without GPS tags
+        UpdateExif = 2,   // existing EXIF GPS only
+        UpdateXmp = 3,   // existing XMP GPS only
+        UpdateExisting = 4,   // whichever EXIF and XMP GPS tags exist
+        XmpAccuracy = 5,   // separate accuracy run after UpdateXmp
+        ExifAccuracy = 6,   // separate accuracy run after UpdateExif
     };
+    // The separate accuracy command that may follow a location command, none after the others.
+    [[nodiscard]] static constexpr std::optional<LocationType> separateAccuracyAfter(LocationType type) {
+        switch (type) {
+        case LocationType::UpdateExif:
+            return LocationType::ExifAccuracy;
+        case LocationType::UpdateXmp:
+            return LocationType::XmpAccuracy;
+        default:
+            return std::nullopt;
+        }
+    }
     // Collected errors: error type to its entries in the order first met, without duplicates.
-    using ErrorCollector = std::map<int64_t, QStringList>;
+    using ErrorCollector = std::map<ErrorType, QStringList>;
 
     // ExifTool gets this long for one command; then it is ended and the command counts as failed.
     static constexpr std::chrono::milliseconds kCommandTimeout{30000};
@@ -84,11 +96,11 @@ public:
     // The item's prepared full stamps (tempCache "supportStamps") over its short XMP dates.
     void extendShortXmpDateTagsFor(MySinglePic& pic);
     // GPS tags of the position of `source` (the item itself when none) written into the item's file.
-    void updateLocationType(int64_t type, MySinglePic& pic, const MySinglePic* source);
+    void updateLocationType(LocationType type, MySinglePic& pic, const MySinglePic* source);
     // Altitude and positioning error of the item's track point.
     void extendExifLocationFor(MySinglePic& pic);
     // The position of `source` (the item when none) in the item's XMP sidecar, which is created when missing;
-    // an unrelated file at the new sidecar's path is collected under kForeignSidecar and left alone.
+    // an unrelated file at the new sidecar's path is collected under ErrorType::ForeignSidecar and left alone.
     void updateXmpLocationInSidecarFor(MySinglePic& pic, const MySinglePic* source);
 
     // --- Outcome of the last command.
@@ -98,10 +110,10 @@ public:
     [[nodiscard]] QString error() const { return m_error; }
     // ExifTool reported "1 image files updated" or "1 image files created" as a whole summary line.
     [[nodiscard]] bool didChangeOnLastAction() const { return m_didChangeOnLastAction; }
-    // The last location command of type 2 or 3 wants a separate accuracy command (type 6 or 5) next.
+    // The last location command of type UpdateExif or UpdateXmp wants its separate accuracy command next.
     [[nodiscard]] bool needsSeparateHaccRun() const { return m_needsSeparateHaccRun; }
     void setNeedsSeparateHaccRun(bool needs) { m_needsSeparateHaccRun = needs; }
-    [[nodiscard]] int64_t currentErrorType() const { return m_currentErrorType; }
+    [[nodiscard]] ErrorType currentErrorType() const { return m_currentErrorType; }
 
     // Removes the argument files of processes that no longer run (and of earlier versions, which kept them in the
     // support folder or the temporary folder), and interrupts an ExifTool still reading one whose process is gone.
@@ -110,7 +122,7 @@ public:
 
     // --- Collected errors.
 
-    void addError(const QString& text, int64_t type);
+    void addError(const QString& text, ErrorType type);
     [[nodiscard]] int64_t errorCollectorCount() const;
     // For each type with entries, ascending: its localized title, a blank line, then one "\t<entry>" line each.
     [[nodiscard]] QString errorsSummaryString() const;
@@ -168,10 +180,10 @@ private:
     uint64_t m_commandNumber = 0;   // the N of "-execute<N>", counted over the driver's life
     MySinglePic* m_currentlyModifiedPic = nullptr;
     QString m_currentPath;
-    int64_t m_currentErrorType = 0;
+    ErrorType m_currentErrorType = ErrorType::None;
     bool m_commandDone = false;
     bool m_sawChangeLine = false;
-    bool m_changeExpected = false;   // the command fails unless it writes (not so a location update of type 2 to 6)
+    bool m_changeExpected = false;   // the command fails unless it writes (not so a location update other than AddGps)
     QByteArray m_pendingOutput;   // output after the last complete line
 
     // Outcome.

@@ -376,12 +376,12 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         return true;
     };
     // A location command on the media file; its separate accuracy command follows a change when asked for.
-    const auto runLocationType = [&](int64_t type) {
+    const auto runLocationType = [&](LocationType type) {
         didRunOnMediaFile = true;
         xt.updateLocationType(type, *this, source);
         return outcomeOf(xt);
     };
-    const auto runAccuracyAfter = [&](int64_t type) {
+    const auto runAccuracyAfter = [&](LocationType type) {
         if (!xt.needsSeparateHaccRun()) {
             return true;
         }
@@ -391,9 +391,10 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         return !accuracy.failed;
     };
     // A change written by a location command; false when it, or its accuracy command, did not write.
-    const auto finishLocationCommand = [&](int64_t accuracyType) {
+    const auto finishLocationCommand = [&](LocationType type) {
         isFileChanged = true;
-        if (accuracyType != 0 && !runAccuracyAfter(accuracyType)) {
+        const std::optional<LocationType> accuracyType = XtController::separateAccuracyAfter(type);
+        if (accuracyType && !runAccuracyAfter(*accuracyType)) {
             return false;
         }
         cleanupAfterSavingLocationWithDataSource(*source);
@@ -414,27 +415,24 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
         }
         if (!hasGpsFields && !adding) {
             // A location from the file's XMP: update whichever GPS tags the file has.
-            int64_t type = sync ? LocationType::kUpdateExisting : LocationType::kUpdateExif;
+            LocationType type = sync ? LocationType::UpdateExisting : LocationType::UpdateExif;
             Outcome outcome = runLocationType(type);
             if (!sync && !outcome.changed) {
-                type = LocationType::kUpdateXmp;
+                type = LocationType::UpdateXmp;
                 outcome = runLocationType(type);
             }
             if (!outcome.changed) {
                 return !writeSidecar();
             }
-            const int64_t accuracyType = type == LocationType::kUpdateExif  ? LocationType::kExifAccuracy
-                                         : type == LocationType::kUpdateXmp ? LocationType::kXmpAccuracy
-                                                                            : 0;
-            return !finishLocationCommand(accuracyType);
+            return !finishLocationCommand(type);
         }
         if (toSidecar) {
             return !writeSidecar();
         }
-        const int64_t type = adding ? LocationType::kAddGps : LocationType::kUpdateXmp;
+        const LocationType type = adding ? LocationType::AddGps : LocationType::UpdateXmp;
         const Outcome outcome = runLocationType(type);
         if (outcome.changed) {
-            return !finishLocationCommand(type == LocationType::kUpdateXmp ? LocationType::kXmpAccuracy : 0);
+            return !finishLocationCommand(type);
         }
         // Nothing written: a failed command, or no XMP copy of a location the file's fields now hold.
         return (outcome.failed || !hasGpsFields || !sync) && !writeSidecar();

@@ -235,11 +235,11 @@ void SourceOptionCommands::registerInto(CommandTable& c, Host& host) {
     c.add(CommandId::ChangeLivePhotoSortMode, [&host](qint64 tag) { changeLivePhotoSortMode(host, tag); });
     c.add(CommandId::ChangeSlideshowOnlyMode, [&host](qint64 tag) { changeSlideshowOnlyMode(host, tag); });
     c.add(CommandId::ChangeAutoThumbMode, [&host](qint64 tag) {
-        host.thumbsController().changeAutoThumbMode(tag);
+        host.thumbsController().changeAutoThumbMode(static_cast<ThumbsController::AutoThumbMode>(tag));
         host.revalidateMenus();
     });
     c.add(CommandId::ChangedAutoBGThumbGeneration, [&host](qint64 tag) {
-        host.thumbsController().changedAutoBGThumbGeneration(tag);
+        host.thumbsController().changedAutoBGThumbGeneration(static_cast<ThumbsController::BackgroundBuilding>(tag));
         host.revalidateMenus();
     });
     c.add(CommandId::ToggleQtMvhdTimezoneCorrection,

@@ -271,7 +271,8 @@ void FolderShiftBarController::updateChangesUI() {
                     pairs.emplace_back(*from, *to);
                 }
             }
-            s.single->setHasDSTJumperType(shiftdisplay::dstJumperType(pairs, platform::TimeZone::system()));
+            s.single->setHasDSTJumperType(
+                static_cast<int64_t>(shiftdisplay::dstJumperType(pairs, platform::TimeZone::system())));
         }
         updateDateDaysLabel();
     }

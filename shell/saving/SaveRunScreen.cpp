@@ -84,7 +84,7 @@ void SaveRunScreen::endProgressSheet() {
     }
 }
 
-void SaveRunScreen::showRenameSheetOfType(int sheetType) {
+void SaveRunScreen::showRenameSheetOfType(RenameSheetType sheetType) {
     if (m_showRenameSheet) {
         m_showRenameSheet(sheetType);
     }

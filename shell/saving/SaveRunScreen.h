@@ -22,7 +22,7 @@ public:
     SaveRunScreen(QWidget& window, SheetManager& sheets, PreSaveAlertSheet::Services alertServices);
     ~SaveRunScreen() override;
 
-    void setShowRenameSheet(std::function<void(int)> show) { m_showRenameSheet = std::move(show); }
+    void setShowRenameSheet(std::function<void(RenameSheetType)> show) { m_showRenameSheet = std::move(show); }
     // The pre-save alert's selection after an abort is applied by this function.
     void setOnPreSaveAbort(
         std::function<void(const PreSaveAlertModel&, const std::vector<const MySinglePic*>&)> onAbort) {
@@ -36,7 +36,7 @@ public:
     void setProgressMaxValue(double value) override;
     void runProgressSheet(const std::function<void()>& started) override;
     void endProgressSheet() override;
-    void showRenameSheetOfType(int sheetType) override;
+    void showRenameSheetOfType(RenameSheetType sheetType) override;
     bool runPreSaveAlert(PreSaveAlertModel& alert) override;
     void showErrorAlert(const ActionErrors::Alert& alert, std::function<void()> dismissed) override;
     void showConfirmation(const ConfirmationAlert& alert,
@@ -56,6 +56,6 @@ private:
     QPointer<ProgressSheet> m_sheet;
     QEventLoop* m_loop = nullptr;
     bool m_ended = false;
-    std::function<void(int)> m_showRenameSheet;
+    std::function<void(RenameSheetType)> m_showRenameSheet;
     std::function<void(const PreSaveAlertModel&, const std::vector<const MySinglePic*>&)> m_onPreSaveAbort;
 };

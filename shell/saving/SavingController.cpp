@@ -55,7 +55,7 @@ SavingController::SavingController(Host& app, QWidget& window, SheetManager& she
     m_run = std::make_unique<SaveRenameRun>(SaveRenameRun::Context{*m_screen, *m_hub, m_errors, defaults, *m_itemSave});
     m_trash = std::make_unique<TrashRun>(TrashRun::Context{*m_screen, *m_hub, m_errors, defaults});
     m_move = std::make_unique<MoveToFolder>(MoveToFolder::Context{*m_screen, *m_hub, m_errors, defaults});
-    m_screen->setShowRenameSheet([this](int type) { showRenameSheetOfType(type); });
+    m_screen->setShowRenameSheet([this](RenameSheetType type) { showRenameSheetOfType(type); });
     m_hub->setRenameSheetOptions([this] {
         return m_sheetModel.options(
             [this](const QString& text, int tag) { return m_textMods->modifiedStringFromString(text, tag); });
@@ -168,7 +168,7 @@ RenameSheetModel::Facts SavingController::currentFacts() const {
     return facts;
 }
 
-void SavingController::showRenameSheetOfType(int sheetType) {
+void SavingController::showRenameSheetOfType(RenameSheetType sheetType) {
     m_sheetModel.show(sheetType, currentFacts());
     RenameSheet::Context context{m_sheetModel, *m_templates, *m_hub, m_app.helpController()};
     context.savingWithoutDateChanges = m_run->isSavingPhotosWithoutDateChangesEnabled();
@@ -185,7 +185,7 @@ void SavingController::showRenameSheetOfType(int sheetType) {
         if (result == QDialog::Accepted) {
             // The sheet ends first; the run starts once its window is gone.
             m_run->abortRenameSheet(SaveRenameRun::Sender::Hub);
-            const int type = static_cast<int>(m_sheetModel.renameSheetType());
+            const RenameSheetType type = m_sheetModel.renameSheetType();
             QTimer::singleShot(0, this, [this, type] { m_run->closeRenameSheet(type); });
         } else {
             m_run->abortRenameSheet(SaveRenameRun::Sender::Other);

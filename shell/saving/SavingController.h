@@ -67,7 +67,7 @@ public:
     void registerCommands(CommandTable& commands);
 
     // Opens the save and rename sheet of the type (1 to 6).
-    void showRenameSheetOfType(int sheetType);
+    void showRenameSheetOfType(RenameSheetType sheetType);
     [[nodiscard]] RenameSheet* renameSheet() const;
     // At the start: ends what save runs of processes that died left behind (ExifTool's argument files and children),
     // puts back the files such a run left half written and tells the user which once the window is up.

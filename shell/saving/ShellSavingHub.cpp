@@ -30,7 +30,9 @@
 
 ShellSavingHub::ShellSavingHub(Host& host) : m_app(host) {}
 
-void ShellSavingHub::startSaveRenameOfType(int64_t processType) { m_app.theDataSource().startSaveRename(processType); }
+void ShellSavingHub::startSaveRenameOfType(SaveRenameProcessType processType) {
+    m_app.theDataSource().startSaveRename(saveRenameProcessType::renamesEveryFolder(processType));
+}
 
 std::vector<MySingleFolder*> ShellSavingHub::droppedFoldersTempFix() const {
     return m_app.theDataSource().droppedFoldersTempFix();

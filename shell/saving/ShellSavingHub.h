@@ -86,7 +86,7 @@ public:
     void setRenameSheetOptions(std::function<RenameSheetOptions()> options) { m_options = std::move(options); }
 
     // The open-folders collection's snapshot of a run and its folder watcher's brackets.
-    void startSaveRenameOfType(int64_t processType) override;
+    void startSaveRenameOfType(SaveRenameProcessType processType) override;
     [[nodiscard]] std::vector<MySingleFolder*> droppedFoldersTempFix() const override;
     [[nodiscard]] std::vector<MySingleFolder*> droppedFoldersTempFixRename() const override;
     void endSaveRename() override;

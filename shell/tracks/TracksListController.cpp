@@ -1236,7 +1236,7 @@ void TracksListController::changeVisibleGpxTrackTo(const std::shared_ptr<MyGpxTr
 }
 
 void TracksListController::selectPicForTrack(const std::shared_ptr<MyGpxTrack>& track) {
-    if (!track || track->trackState() == MyGpxTrack::kStateNoPoints) {
+    if (!track || track->trackState() == MyGpxTrack::State::NoPoints) {
         return;
     }
     MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();

@@ -58,7 +58,7 @@ void MyTracksStatusBarController::refreshDayLabel() {
     bool dstJump = false;
     if (m_hooks.selectedTracks) {
         for (const std::shared_ptr<MyGpxTrack>& track : m_hooks.selectedTracks()) {
-            dstJump = dstJump || track->hasDSTJumperType() == MyGpxTrack::kDSTInside;
+            dstJump = dstJump || track->hasDSTJumperType() == DstCrossing::Crossed;
         }
     }
     m_fields.daysLabel->setText(tracksBarText(dstJump ? "edit_ui_days_DSTjump" : "edit_ui_days"));

@@ -130,10 +130,10 @@ TEST(DateShiftDisplay, DaylightSavingJumpAndSteppingButtons) {
     const platform::Date summer = berlin.dateFromLocal({2024, 6, 1, 12, 0, 0});
     EXPECT_EQ(
         dstJumperType({{summer, summer.addingTimeInterval(3600)}, {before, before.addingTimeInterval(3600)}}, berlin),
-        1);
+        DstCrossing::None);
     EXPECT_EQ(
         dstJumperType({{summer, summer.addingTimeInterval(3600)}, {before, before.addingTimeInterval(86400)}}, berlin),
-        2);
+        DstCrossing::Crossed);
 
     struct Case {
         const char* name;

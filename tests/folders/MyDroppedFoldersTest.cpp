@@ -484,7 +484,7 @@ TEST_F(MyDroppedFoldersTest, SaveRunsWorkOnFrozenListsThatOutliveClosing) {
     m_hub.selected = &compound;
     m_openHub.limitedToCompound = true;
 
-    m_folders.startSaveRename(4);   // save the members, rename every folder
+    m_folders.startSaveRename(true);   // save the members, rename every folder
     EXPECT_EQ(m_folders.droppedFoldersTempFix(), (std::vector<MySingleFolder*>{&a, &c}));
     EXPECT_EQ(m_folders.droppedFoldersTempFixRename(), (std::vector<MySingleFolder*>{&a, &b, &c}));
     m_folders.endSaveRename();

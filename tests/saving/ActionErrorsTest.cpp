@@ -34,31 +34,32 @@ TEST_F(ActionErrorsTest, OlderStateGroupsAreListedApartWithTheGroupNote) {
     MySinglePic* jpeg = addDependent(m_folder, *raw, u"a.JPG"_s);
     raw->setFileUnchangedState(MySinglePic::FileState::kOutdated);
     jpeg->setFileUnchangedState(MySinglePic::FileState::kOutdated);
-    m_errors.addErrorID(ActionErrorId::kChanged, *jpeg);
+    m_errors.addErrorID(ActionErrorId::Changed, *jpeg);
     const auto lists = m_errors.takeAll();
-    ASSERT_EQ(lists[ActionErrorId::kChangedOldState].size(), 1u);
-    EXPECT_TRUE(lists[ActionErrorId::kChanged].empty());
+    ASSERT_EQ(lists[ActionErrorId::ChangedOldState].size(), 1u);
+    EXPECT_TRUE(lists[ActionErrorId::Changed].empty());
     EXPECT_EQ(m_errors.actionErrorsToShow(), 0);   // shown once
     EXPECT_EQ(m_folder.saveErrors(), 1);
 
     const auto alert = ActionErrors::alertFor(ActionErrors::sections(lists), 1, 0, {}, u"DATE"_s);
     ASSERT_TRUE(alert);
     const QString expected = u"DATE - "_s + ActionErrors::errorMessageInfoWithErrors(1, 1) + u"\n\n"_s +
-                             ActionErrors::descriptionText(27) + u"\n\n\t/photos/a.JPG\n\n("_s +
+                             ActionErrors::descriptionText(ActionErrorId::ChangedOldState) +
+                             u"\n\n\t/photos/a.JPG\n\n("_s +
                              platform::localized(u"errorPanelDescriptionText_bundleAddOn"_s) + u")\n\n"_s;
     EXPECT_EQ(alert->fullText, expected);
 }
 
 TEST_F(ActionErrorsTest, CountsErrorsAndDistinctItems) {
     MySinglePic* pic = addItem(m_folder, u"b.jpg"_s, utcDate(2020, 1, 1));
-    m_errors.addErrorID(ActionErrorId::kRenameFailed, *pic);
-    m_errors.addErrorID(ActionErrorId::kRenameFailed, *pic);
-    m_errors.addErrorID(ActionErrorId::kTrashFailed, u"/photos/gone.xmp"_s);
-    m_errors.addErrorID(ActionErrorId::kCompanionMissing, *pic, u"xmp"_s);
+    m_errors.addErrorID(ActionErrorId::RenameFailed, *pic);
+    m_errors.addErrorID(ActionErrorId::RenameFailed, *pic);
+    m_errors.addErrorID(ActionErrorId::TrashFailed, u"/photos/gone.xmp"_s);
+    m_errors.addErrorID(ActionErrorId::CompanionMissing, *pic, u"xmp"_s);
     EXPECT_EQ(m_folder.renameErrors(), 1);   // one rename error per group, however often it fails
     EXPECT_EQ(pic->hasRenameError(), 1);
     const auto lists = m_errors.takeAll();
-    EXPECT_EQ(ActionErrors::pathOf(lists[ActionErrorId::kCompanionMissing].at(0)), u"/photos/b.xmp"_s);
+    EXPECT_EQ(ActionErrors::pathOf(lists[ActionErrorId::CompanionMissing].at(0)), u"/photos/b.xmp"_s);
     const auto alert = ActionErrors::alertFor(ActionErrors::sections(lists), 0, 0, {}, u"D"_s);
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->errorCount, 4);
@@ -71,8 +72,8 @@ TEST_F(ActionErrorsTest, CountsErrorsAndDistinctItems) {
 TEST_F(ActionErrorsTest, AMoveUnderANewNameMarksTheWholeGroupOnce) {
     MySinglePic* raw = addItem(m_folder, u"c.CR2"_s, utcDate(2020, 1, 1));
     MySinglePic* jpeg = addDependent(m_folder, *raw, u"c.JPG"_s);
-    m_errors.addErrorID(ActionErrorId::kMovedUnderNewName, *raw);
-    m_errors.addErrorID(ActionErrorId::kMovedUnderNewName, *jpeg);
+    m_errors.addErrorID(ActionErrorId::MovedUnderNewName, *raw);
+    m_errors.addErrorID(ActionErrorId::MovedUnderNewName, *jpeg);
     EXPECT_EQ(raw->hasRenameError(), 2);
     EXPECT_EQ(jpeg->hasRenameError(), 2);
     EXPECT_EQ(m_folder.renameErrors(), 1);
@@ -96,9 +97,9 @@ TEST_F(ActionErrorsTest, ThreadsAddWithoutLosingEntries) {
         threads.emplace_back([this, pic, t] {
             for (int i = 0; i < kEach; ++i) {
                 if (t % 2 == 0) {
-                    m_errors.addErrorID(ActionErrorId::kCannotWrite, *pic);
+                    m_errors.addErrorID(ActionErrorId::CannotWrite, *pic);
                 } else {
-                    m_errors.addErrorID(ActionErrorId::kTrashFailed, QString::number(i));
+                    m_errors.addErrorID(ActionErrorId::TrashFailed, QString::number(i));
                 }
             }
         });

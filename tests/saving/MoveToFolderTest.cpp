@@ -128,7 +128,7 @@ TEST_F(MoveToFolderTest, ACompanionNameTakenInTheTargetNumbersTheWholeItem) {
     EXPECT_TRUE(pic->hasCTNAddonCounter());
     ASSERT_EQ(m_ui.errorAlerts.size(), 1u);
     EXPECT_EQ(m_ui.errorAlerts[0].errorCount, 1);
-    const QString numbered = ActionErrors::descriptionText(ActionErrorId::kMovedUnderNewName);
+    const QString numbered = ActionErrors::descriptionText(ActionErrorId::MovedUnderNewName);
     EXPECT_TRUE(m_ui.errorAlerts[0].fullText.contains(numbered));
     EXPECT_EQ(m_hub.silenced, 0);
 }
@@ -172,7 +172,7 @@ TEST_F(MoveToFolderTest, AFolderThatCannotBeWrittenReportsEveryItem) {
     EXPECT_EQ(first->spSingleRealFolder(), &m_source);
     ASSERT_EQ(m_ui.errorAlerts.size(), 1u);
     EXPECT_EQ(m_ui.errorAlerts[0].errorCount, 2);
-    EXPECT_TRUE(m_ui.errorAlerts[0].fullText.contains(ActionErrors::descriptionText(ActionErrorId::kMoveFailed)));
+    EXPECT_TRUE(m_ui.errorAlerts[0].fullText.contains(ActionErrors::descriptionText(ActionErrorId::MoveFailed)));
     EXPECT_TRUE(m_changeTypes.empty());
     EXPECT_EQ(m_hub.silenced, 0);
 }

@@ -40,12 +40,14 @@ protected:
         }
         return pic;
     }
-    void rename() { RenamePhase({m_ui, m_hub, errors, defaults, m_itemSave}).renameThread(nullptr, 2); }
+    void rename() {
+        RenamePhase({m_ui, m_hub, errors, defaults, m_itemSave}).renameThread(nullptr, SaveRenameProcessType::Rename);
+    }
     QByteArray contents(const QString& name) const {
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    std::vector<ActionErrors::Entry> errorsOf(int64_t id) { return errors.lists()[id]; }
+    std::vector<ActionErrors::Entry> errorsOf(ActionErrorId id) { return errors.lists()[id]; }
 
     MySingleFolder m_folder{media_testing::neutralHub(), path(), false};
     FakeSavingHub m_hub;
@@ -104,7 +106,7 @@ TEST_F(RenamePhaseTest, ATakenNameIsNumberedAndNeverOverwritten) {
     EXPECT_TRUE(third->hasCTNAddonCounter());
     EXPECT_EQ(third->cleanCachedTargetName(), u"N.jpg"_s);
     EXPECT_EQ(second->spName(), u"N 4.jpg"_s);
-    EXPECT_EQ(errorsOf(ActionErrorId::kNameTaken).size(), 3u);
+    EXPECT_EQ(errorsOf(ActionErrorId::NameTaken).size(), 3u);
 }
 
 TEST_F(RenamePhaseTest, ConsecutiveEqualNamesCountOn) {
@@ -137,7 +139,7 @@ TEST_F(RenamePhaseTest, GroupsMoveTogetherWithCorrectedExtensions) {
     EXPECT_EQ(raw->spName(), u"trip_001.cr2"_s);
     EXPECT_EQ(jpeg->spName(), u"trip_001.jpg"_s);
     EXPECT_EQ(raw->spSidecarExtensions(), (QStringList{u"aae"_s, u"jpg"_s, u"xmp"_s}));
-    const auto missing = errorsOf(ActionErrorId::kCompanionMissing);
+    const auto missing = errorsOf(ActionErrorId::CompanionMissing);
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(ActionErrors::pathOf(missing[0]), path(u"IMG_7.AAE"_s));
 }
@@ -194,7 +196,7 @@ TEST_F(RenamePhaseTest, CounterNumbersTheRenamedItemsWithoutGaps) {
         m_hub.selection1 =
             test.scope == Scope::SelectionBC ? std::optional(std::vector<MySinglePic*>{b, c}) : std::nullopt;
         RenamePhase({m_ui, m_hub, errors, defaults, m_itemSave})
-            .renameThread(test.scope == Scope::All ? nullptr : &m_folder, 2);
+            .renameThread(test.scope == Scope::All ? nullptr : &m_folder, SaveRenameProcessType::Rename);
         for (const auto& [pic, number] : test.expected) {
             EXPECT_EQ(pic->spName(), prefix + QString::number(number) + u".jpg"_s);
             EXPECT_TRUE(QFile::exists(pic->spPath())) << pic->spPath().toStdString();
@@ -213,7 +215,7 @@ TEST_F(RenamePhaseTest, ItemsThatCannotBeRenamedKeepTheirFilesAndTheNameTheyShou
     EXPECT_EQ(files(), (QStringList{u"c.jpg"_s, u"s.jpg"_s}));
     EXPECT_FALSE(QFile::exists(tempPath(u"outs.jpg"_s)));
     // The item changed on disk is marked without an action error (its file must be imported again).
-    EXPECT_EQ(errorsOf(ActionErrorId::kRenameFailed).size(), 1u);
+    EXPECT_EQ(errorsOf(ActionErrorId::RenameFailed).size(), 1u);
     EXPECT_EQ(slashed->hasRenameError(), 1);
     EXPECT_EQ(changed->cachedTargetName(), u"/outc.jpg"_s);   // its leading dots removed
     EXPECT_EQ(changed->hasRenameError(), 1);
@@ -227,7 +229,7 @@ TEST_F(RenamePhaseTest, AStaleTemplateIndexRenamesNothingAndSaysSo) {
     defaults.setValue(u"templateSelectedIndex"_s, 4);
     rename();
     EXPECT_EQ(files(), QStringList{u"a.jpg"_s});
-    EXPECT_EQ(errorsOf(ActionErrorId::kRenameFailed).size(), 1u);
+    EXPECT_EQ(errorsOf(ActionErrorId::RenameFailed).size(), 1u);
 }
 
 TEST_F(RenamePhaseTest, AFolderThatCannotBeReachedIsNotTouched) {
@@ -236,7 +238,7 @@ TEST_F(RenamePhaseTest, AFolderThatCannotBeReachedIsNotTouched) {
     ASSERT_TRUE(QDir().rename(path(), tempPath(u"moved"_s)));
     rename();
     EXPECT_TRUE(QFile::exists(tempPath(u"moved/a.jpg"_s)));
-    EXPECT_EQ(errorsOf(ActionErrorId::kRenameFailed).size(), 1u);
+    EXPECT_EQ(errorsOf(ActionErrorId::RenameFailed).size(), 1u);
     EXPECT_EQ(pic->cachedTargetName(), u"X.jpg"_s);
     EXPECT_EQ(pic->spName(), u"a.jpg"_s);
 }
@@ -247,7 +249,7 @@ TEST_F(RenamePhaseTest, FrontDotsAreReportedInModeTwo) {
     useTemplate(RenameTemplate({text(u".hidden"_s)}, 0, 0, 0));
     rename();
     EXPECT_EQ(pic->spName(), u".hidden.jpg"_s);
-    EXPECT_EQ(errorsOf(ActionErrorId::kFrontDot).size(), 1u);
+    EXPECT_EQ(errorsOf(ActionErrorId::FrontDot).size(), 1u);
 }
 
 TEST_F(RenamePhaseTest, ProgressCountsTwicePerItem) {

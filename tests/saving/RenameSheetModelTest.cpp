@@ -32,37 +32,37 @@ RenameTemplate templateOf(std::vector<int> tokens) {
 
 TEST_F(RenameSheetModelTest, SheetTypesHeadersAndModes) {
     RenameSheetModel::Facts facts;
-    model.show(5, facts);
-    EXPECT_EQ(model.renameSheetType(), 3);
+    model.show(RenameSheetType::SaveCurrentEvenWithoutDateChanges, facts);
+    EXPECT_EQ(model.renameSheetType(), RenameSheetType::SaveCurrent);
     EXPECT_EQ(model.headerKey(), u"renameSheetHeaderSaveEvenWithout"_s);
     EXPECT_TRUE(model.headerHasFolderAddOn());
     EXPECT_TRUE(model.headerHasMediaAddOn());
     EXPECT_EQ(model.mode(), RenameSheetModel::kModeSave);   // "renameAtSave" 0
     EXPECT_EQ(model.saveOptionTitleKey(), u"renameSheetSaveOption_single"_s);
 
-    model.show(6, facts);
-    EXPECT_EQ(model.renameSheetType(), 4);
+    model.show(RenameSheetType::SaveAllEvenWithoutDateChanges, facts);
+    EXPECT_EQ(model.renameSheetType(), RenameSheetType::SaveAll);
     EXPECT_EQ(model.headerKey(), u"renameSheetHeaderSaveEvenWithoutAll"_s);
     EXPECT_FALSE(model.headerHasFolderAddOn());
     EXPECT_TRUE(model.headerHasMediaAddOn());
 
-    // An unknown type keeps the stored type and header; the sheet is still prepared.
-    model.show(9, facts);
-    EXPECT_EQ(model.renameSheetType(), 4);
+    // No type keeps the stored type and header; the sheet is still prepared.
+    model.show(RenameSheetType::None, facts);
+    EXPECT_EQ(model.renameSheetType(), RenameSheetType::SaveAll);
     EXPECT_EQ(model.headerKey(), u"renameSheetHeaderSaveEvenWithoutAll"_s);
 
-    model.show(1, facts);
+    model.show(RenameSheetType::RenameCurrent, facts);
     EXPECT_EQ(model.mode(), RenameSheetModel::kModeRename);
     EXPECT_EQ(model.mainButtonTitleKey(), u"renameSheetButtonRename"_s);
     defaults.setValue(u"renameAtSave"_s, 2);
-    model.show(4, facts);
+    model.show(RenameSheetType::SaveAll, facts);
     EXPECT_EQ(model.mode(), RenameSheetModel::kModeSaveAndRename);
 }
 
 TEST_F(RenameSheetModelTest, OptionStorage) {
     RenameSheetModel::Facts compound;
     compound.selectedIsCompound = true;
-    model.show(3, compound);
+    model.show(RenameSheetType::SaveCurrent, compound);
     EXPECT_TRUE(model.isCompoundSaveItemShown());
 
     // The compound item is stored as 1 with its flag; the sheet switches to save and rename.
@@ -84,7 +84,7 @@ TEST_F(RenameSheetModelTest, OptionStorage) {
     EXPECT_EQ(defaults.integerForKey(u"counterType"_s), 1);
     EXPECT_TRUE(defaults.boolForKey(u"counterType_prefersCompoundAltOption"_s));
     EXPECT_TRUE(model.wantsCompoundAltCounter());
-    model.show(3, RenameSheetModel::Facts{});
+    model.show(RenameSheetType::SaveCurrent, RenameSheetModel::Facts{});
     EXPECT_FALSE(model.isCompoundCounterItemShown());
     EXPECT_EQ(model.selectedCounterTag(), 1);
 }
@@ -92,7 +92,7 @@ TEST_F(RenameSheetModelTest, OptionStorage) {
 TEST_F(RenameSheetModelTest, RestrictionMenu) {
     RenameSheetModel::Facts facts;
     facts.hasValidSelection = {true, false};
-    model.show(1, facts);
+    model.show(RenameSheetType::RenameCurrent, facts);
     model.chooseRestriction(1);
     EXPECT_EQ(model.restrictRenameType(), 1);
     model.setTemplateFlags(RenameSheetModel::flagsForTemplate(templateOf({7})));
@@ -100,7 +100,7 @@ TEST_F(RenameSheetModelTest, RestrictionMenu) {
 
     // Two timelines: item 1 gives way to item 3 (timeline 1); item 2 is timeline 2, disabled without a selection.
     facts.timelinesCount = 2;
-    model.show(1, facts);
+    model.show(RenameSheetType::RenameCurrent, facts);
     EXPECT_EQ(model.restrictionMenu().selectedIndex, 3);
     EXPECT_FALSE(model.restrictionMenu().shown[1]);
     EXPECT_FALSE(model.restrictionMenu().enabled[2]);
@@ -109,14 +109,14 @@ TEST_F(RenameSheetModelTest, RestrictionMenu) {
 
     // Back to one timeline: index 3 becomes 1; no valid selection: no restriction is offered.
     facts.timelinesCount = 1;
-    model.show(1, facts);
+    model.show(RenameSheetType::RenameCurrent, facts);
     EXPECT_EQ(model.restrictionMenu().selectedIndex, 1);
     facts.hasValidSelection = {false, false};
-    model.show(1, facts);
+    model.show(RenameSheetType::RenameCurrent, facts);
     EXPECT_EQ(model.restrictRenameType(), 0);
     // A save sheet offers it only while it renames the saved media.
     facts.hasValidSelection = {true, false};
-    model.show(3, facts);
+    model.show(RenameSheetType::SaveCurrent, facts);
     EXPECT_FALSE(model.shouldShowRestrictionOptions());
     model.changeSaveWithRenameOption(RenameSheetModel::kSaveRenameSaved);
     EXPECT_TRUE(model.shouldShowRestrictionOptions());
@@ -181,14 +181,14 @@ TEST_F(RenameSheetModelTest, AlertLine) {
     RenameSheetModel::Facts facts;
     facts.selectedIsUnsaved = true;
     facts.unsavedFolders = 2;
-    model.show(1, facts);
+    model.show(RenameSheetType::RenameCurrent, facts);
     EXPECT_EQ(model.alertText(facts), std::optional<QString>(platform::localized(u"renameSheetAlertUnsaved_single"_s)));
     facts.selectedIsUnsaved = false;
     facts.expressFolders = 2;
     EXPECT_EQ(model.alertText(facts), platform::localized(u"renameSheetAlertUnsaved_multi"_s) + u'\n' +
                                           platform::localized(u"renameSheetAlertSlideshow_multi"_s));
     // A save without renaming leaves the line as it is.
-    model.show(3, facts);
+    model.show(RenameSheetType::SaveCurrent, facts);
     EXPECT_EQ(model.alertText(facts), std::nullopt);
 }
 

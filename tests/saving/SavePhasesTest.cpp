@@ -42,7 +42,7 @@ TEST_F(SavePhasesTest, AFailedDateKeepsTheShiftAsTheItemsOwnChange) {
     m_folder.setSfDateModificationsFromTimeInterval(3600, false);
     m_itemSave.failingSaves = {pics[1]};
     pics[1]->setSaveErrorType(MySinglePic::SaveError::kDateTime);
-    phases().saveThread(nullptr, 1, false);
+    phases().saveThread(nullptr, SaveRenameProcessType::Save, false);
     EXPECT_EQ(m_itemSave.saved.size(), 3u);
     EXPECT_EQ(m_folder.sfEditMode(), 2);
     const MySingleFolder::DateModifications shift = m_folder.sfDateModifications();
@@ -59,7 +59,7 @@ TEST_F(SavePhasesTest, AFailedDateKeepsTheShiftAsTheItemsOwnChange) {
 TEST_F(SavePhasesTest, AWholeFolderSaveWithoutFailuresStaysInFolderMode) {
     items(2);
     m_folder.setSfDateModificationsFromTimeInterval(-120, true);
-    phases().saveThread(nullptr, 1, false);
+    phases().saveThread(nullptr, SaveRenameProcessType::Save, false);
     EXPECT_EQ(m_folder.sfEditMode(), 1);
     EXPECT_EQ(m_folder.sfDateModificationsTimeInterval(), 0.0);
 }
@@ -71,7 +71,7 @@ TEST_F(SavePhasesTest, APlainSaveCountsTheChangedItemsOnly) {
     for (int i : {2, 5, 7}) {
         pics[i]->updateSinglePicModificationBy(60);
     }
-    phases().saveThread(nullptr, 1, false);
+    phases().saveThread(nullptr, SaveRenameProcessType::Save, false);
     EXPECT_EQ(m_ui.panel.maxValue(), 3.0);
     EXPECT_EQ(m_itemSave.saved, (std::vector{pics[2], pics[5], pics[7]}));
     EXPECT_EQ(m_ui.values, (std::vector<double>{0, 1, 2, 3}));
@@ -80,7 +80,7 @@ TEST_F(SavePhasesTest, APlainSaveCountsTheChangedItemsOnly) {
     }
     // In the all-items mode every item is written and counted.
     m_itemSave.saved.clear();
-    phases().saveThread(nullptr, 3, true);
+    phases().saveThread(nullptr, SaveRenameProcessType::SaveThenRename, true);
     EXPECT_EQ(m_itemSave.saved.size(), 10u);
     EXPECT_TRUE(pics[0]->isVerifiedDuringSave());
 }
@@ -89,10 +89,10 @@ TEST_F(SavePhasesTest, AFolderThatCannotBeWrittenReportsEveryCandidateAndKeepsIt
     const std::vector<MySinglePic*> pics = items(2);
     m_folder.setSfDateModificationsFromTimeInterval(60, false);
     ASSERT_TRUE(QDir().rename(path(), tempPath(u"elsewhere"_s)));
-    phases().saveThread(nullptr, 1, false);
+    phases().saveThread(nullptr, SaveRenameProcessType::Save, false);
     EXPECT_TRUE(m_itemSave.saved.empty());
     ASSERT_EQ(m_itemSave.invalidated.size(), 2u);
-    EXPECT_EQ(m_itemSave.invalidated[0].second, 4);
+    EXPECT_EQ(m_itemSave.invalidated[0].second, SaveErrorId::Missing);
     EXPECT_EQ(m_folder.sfDateModificationsTimeInterval(), 60.0);
 }
 
@@ -131,12 +131,12 @@ TEST(PreSaveAlertModelTest, RowsTextsAndHeadlines) {
     const QString ambiguous = MySinglePic::PreSaveErrorKey::kAmbiguousStamp;
     const QString notFound = u"error_05_notFound"_s;
 
-    const PreSaveAlertModel one({{notFound, {b}}}, 1);
+    const PreSaveAlertModel one({{notFound, {b}}}, SaveRenameProcessType::Save);
     EXPECT_EQ(one.headline(), platform::localized(u"preSaveSummary_header_single"_s));
     EXPECT_EQ(one.confirmButtonTitle(), platform::localized(u"preSaveSummary_submit_save"_s));
 
     // One item under two keys: "_multi", one row, the texts joined; a group's problem shows on both members.
-    const PreSaveAlertModel two({{notFound, {b}}, {ambiguous, {b, a}}}, 2);
+    const PreSaveAlertModel two({{notFound, {b}}, {ambiguous, {b, a}}}, SaveRenameProcessType::Rename);
     EXPECT_EQ(two.problemCount(), 3);
     EXPECT_EQ(two.headline(), platform::localized(u"preRenameSummary_header_multi"_s));
     EXPECT_EQ(two.allSortedPicsWithError(), (std::vector<const MySinglePic*>{b, a}));

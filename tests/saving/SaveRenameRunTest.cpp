@@ -36,7 +36,7 @@ protected:
     SaveRenameRun& run(Threading threading = Threading::OnCaller) {
         m_run = std::make_unique<SaveRenameRun>(SaveRenameRun::Context{m_ui, m_hub, errors, defaults, m_itemSave},
                                                 threading);
-        m_ui.onSheet = [this](int type) { m_run->closeRenameSheet(type == 5 ? 3 : (type == 6 ? 4 : type)); };
+        m_ui.onSheet = [this](RenameSheetType type) { m_run->closeRenameSheet(renameSheetType::storedType(type)); };
         return *m_run;
     }
 
@@ -50,7 +50,7 @@ protected:
         m_hub.selected = &folder;
         RunItemSave realSave(defaults, errors);
         SaveRenameRun saving({m_ui, m_hub, errors, defaults, realSave}, Threading::Detached);
-        m_ui.onSheet = [&saving](int type) { saving.closeRenameSheet(type); };
+        m_ui.onSheet = [&saving](RenameSheetType type) { saving.closeRenameSheet(type); };
         saving.dateValuesSave();
     }
 
@@ -87,7 +87,8 @@ TEST_F(SaveRenameRunTest, EntryActionsChooseTheRunType) {
     m_ui.statuses.clear();
     run().renameAll();
     EXPECT_EQ(m_ui.statuses, (std::vector{localized("workPanelPreSave"), localized("workPanelRename")}));
-    EXPECT_EQ(m_ui.sheetTypes, (std::vector{4, 4, 4, 4, 2}));
+    using enum RenameSheetType;
+    EXPECT_EQ(m_ui.sheetTypes, (std::vector{SaveAll, SaveAll, SaveAll, SaveAll, RenameAll}));
 }
 
 // A save that died part-way left a file half written: the next run puts it back before it saves anything and tells
@@ -134,7 +135,7 @@ TEST_F(SaveRenameRunTest, AWaitingQuitGoesOnOnlyAfterARunWithoutErrors) {
     EXPECT_TRUE(m_ui.errorAlerts.empty());
 
     saving.setIsQuitInProgress(true);
-    errors.addErrorID(ActionErrorId::kTrashFailed, u"/somewhere/a.jpg"_s);
+    errors.addErrorID(ActionErrorId::TrashFailed, u"/somewhere/a.jpg"_s);
     saving.dateValuesSaveAll();
     EXPECT_EQ(m_hub.terminationReplies, (std::vector<bool>{true, false}));
     ASSERT_EQ(m_ui.errorAlerts.size(), 1u);
@@ -158,7 +159,7 @@ TEST_F(SaveRenameRunTest, RenamingWithUnsavedChangesOffersToSaveFirst) {
     // The sender "save" renames without asking.
     m_ui.onSheet = {};
     m_run->renameCurrent(SaveRenameRun::Sender::Save);
-    EXPECT_EQ(m_ui.sheetTypes, std::vector<int>{1});
+    EXPECT_EQ(m_ui.sheetTypes, std::vector{RenameSheetType::RenameCurrent});
     EXPECT_EQ(m_ui.confirmations.size(), 1u);
     m_run->abortRenameSheet();
     EXPECT_EQ(m_hub.silenced, 0);
@@ -166,7 +167,7 @@ TEST_F(SaveRenameRunTest, RenamingWithUnsavedChangesOffersToSaveFirst) {
     m_ui.confirmationAnswer = RunUi::kFirstButton;
     m_run->renameCurrent();
     EXPECT_EQ(defaults.integerForKey(u"renameAtSave"_s), 1);
-    EXPECT_EQ(m_ui.sheetTypes, (std::vector<int>{1, 3}));
+    EXPECT_EQ(m_ui.sheetTypes, (std::vector{RenameSheetType::RenameCurrent, RenameSheetType::SaveCurrent}));
 }
 
 // Copies of real photos in a folder shifted by one hour: after the run exiftool reads the new dates, the folder's

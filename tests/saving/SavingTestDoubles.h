@@ -54,7 +54,7 @@ public:
         }
     }
     void endProgressSheet() override { m_ended = true; }
-    void showRenameSheetOfType(int sheetType) override {
+    void showRenameSheetOfType(RenameSheetType sheetType) override {
         sheetTypes.push_back(sheetType);
         if (onSheet) {
             onSheet(sheetType);
@@ -77,8 +77,8 @@ public:
     }
 
     ProgressSheetModel panel;
-    std::vector<int> sheetTypes;
-    std::function<void(int)> onSheet;   // the sheet's answer, at once
+    std::vector<RenameSheetType> sheetTypes;
+    std::function<void(RenameSheetType)> onSheet;   // the sheet's answer, at once
     std::vector<QString> statuses;
     std::vector<double> values;
     int sheetsShown = 0;
@@ -107,7 +107,7 @@ public:
         }
         return unsaved;
     }
-    void startSaveRenameOfType(int64_t processType) override { ++snapshots; }
+    void startSaveRenameOfType(SaveRenameProcessType processType) override { ++snapshots; }
     void endSaveRename() override { ++snapshotsReleased; }
     void willModifyFolders(const std::vector<MySingleFolder*>& list) override { modified += int(list.size()); }
     void didModifyFolders(const std::vector<MySingleFolder*>& list) override { modified -= int(list.size()); }
@@ -260,7 +260,7 @@ public:
     bool verify(MySinglePic& pic) override { return !failingChecks.contains(&pic); }
     void syncXMPDates(MySinglePic& pic) override { synced.push_back(&pic); }
     void calculateNewDates(MySinglePic& pic, const SaveOptions&) override { calculated.push_back(&pic); }
-    void invalidPicErrorID(MySinglePic& pic, int64_t errorId) override { invalidated.emplace_back(&pic, errorId); }
+    void invalidPicErrorID(MySinglePic& pic, SaveErrorId errorId) override { invalidated.emplace_back(&pic, errorId); }
     void finish() override { ++finished; }
     DriverErrors driverErrors() const override { return {}; }
     void clearDriverErrors() override {}
@@ -270,7 +270,7 @@ public:
     std::vector<MySinglePic*> saved;
     std::vector<MySinglePic*> synced;
     std::vector<MySinglePic*> calculated;
-    std::vector<std::pair<MySinglePic*, int64_t>> invalidated;
+    std::vector<std::pair<MySinglePic*, SaveErrorId>> invalidated;
     int finished = 0;
 };
 

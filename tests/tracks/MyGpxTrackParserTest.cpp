@@ -220,7 +220,7 @@ TEST(MyGpxTrackParser, ResultsArriveOnTheMainThreadInOrder) {
     EXPECT_TRUE(onMain);
     EXPECT_EQ(shape(results), "Y2 Y ");   // a small file's tracks come as one batch
     EXPECT_EQ(results[0].session, 3);
-    EXPECT_EQ(results[0].tracks->front()->trackState(), MyGpxTrack::kStateValid);
+    EXPECT_EQ(results[0].tracks->front()->trackState(), MyGpxTrack::State::Valid);
 }
 
 TEST(MyGpxTrackParser, ManyTracksComeValidatedInFewBatchesWithProgress) {
@@ -243,7 +243,7 @@ TEST(MyGpxTrackParser, ManyTracksComeValidatedInFewBatchesWithProgress) {
     for (const Result& r : results) {
         for (const auto& track : r.tracks.value_or(MyGpxTrackParser::Tracks())) {
             ++tracks;
-            ASSERT_EQ(track->trackState(), MyGpxTrack::kStateValid);
+            ASSERT_EQ(track->trackState(), MyGpxTrack::State::Valid);
             EXPECT_GT(track->startTime()->secondsSince1970(), lastStart);   // in the file's order
             lastStart = track->startTime()->secondsSince1970();
         }
@@ -311,14 +311,14 @@ TEST(MyGpxTrackParser, RealFiles) {
         int tracks;
         int segments;
         int points;
-        int64_t firstState;
+        MyGpxTrack::State firstState;
     };
     const Case cases[] = {
-        {"gpxpy_cerknicko-jezero.gpx", 8, 8, 296, MyGpxTrack::kStateNoPoints},   // its first track is empty
-        {"gpxpy_around-visnjan-with-car.gpx", 1, 1, 104, MyGpxTrack::kStateValid},
-        {"gpxpy_track-with-less-sec-time.gpx", 1, 1, 2, MyGpxTrack::kStateValid},
-        {"gpxpy_gpx1.0_with_all_fields.gpx", 2, 2, 1, MyGpxTrack::kStateValid},
-        {"Geotag.gpx", 1, 1, 9, MyGpxTrack::kStateWrongOrder},   // written newest first
+        {"gpxpy_cerknicko-jezero.gpx", 8, 8, 296, MyGpxTrack::State::NoPoints},   // its first track is empty
+        {"gpxpy_around-visnjan-with-car.gpx", 1, 1, 104, MyGpxTrack::State::Valid},
+        {"gpxpy_track-with-less-sec-time.gpx", 1, 1, 2, MyGpxTrack::State::Valid},
+        {"gpxpy_gpx1.0_with_all_fields.gpx", 2, 2, 1, MyGpxTrack::State::Valid},
+        {"Geotag.gpx", 1, 1, 9, MyGpxTrack::State::WrongOrder},   // written newest first
     };
     for (const Case& c : cases) {
         const std::vector<Result> results = readAll(fixtures + "/gpx/" + c.file);

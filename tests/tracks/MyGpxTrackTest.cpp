@@ -15,9 +15,9 @@ using namespace track_test;
 TEST(MyGpxTrack, FixTrackIssuesKeepsTimedRunsOfPartlyTimedSegments) {
     const std::nullopt_t none = std::nullopt;
     const auto t = track({{{0.0}, {10.0}}, {{20.0}, {30.0}, {none}, {50.0}, {none}, {none}, {80.0}, {90.0}}, {}});
-    ASSERT_EQ(t->trackState(), MyGpxTrack::kStateValid);
-    EXPECT_EQ(t->trackSegments()[1]->segmentState(), MyGpxTrackSegment::kStatePartlyTimed);
-    EXPECT_EQ(t->trackSegments()[2]->segmentState(), MyGpxTrackSegment::kStateNoPoints);
+    ASSERT_EQ(t->trackState(), MyGpxTrack::State::Valid);
+    EXPECT_EQ(t->trackSegments()[1]->segmentState(), MyGpxTrackSegment::State::PartlyTimed);
+    EXPECT_EQ(t->trackSegments()[2]->segmentState(), MyGpxTrackSegment::State::NoPoints);
     ASSERT_TRUE(t->timedTrackSegments());
     const auto& timed = *t->timedTrackSegments();
     ASSERT_EQ(timed.size(), 4u);
@@ -39,17 +39,17 @@ TEST(MyGpxTrack, ValidationStates) {
     struct Case {
         const char* what;
         std::shared_ptr<MyGpxTrack> track;
-        int64_t state;
+        MyGpxTrack::State state;
     };
     const Case cases[] = {
-        {"empty and untimed segments", track({{}, {{none}, {none}}}), MyGpxTrack::kStateNoTimes},
-        {"empty and timed segments", track({{}, {{0.0}, {5.0}}}), MyGpxTrack::kStateValid},
-        {"times going backwards", track({{{0.0}, {-60.0}}}), MyGpxTrack::kStateWrongOrder},
-        {"no segments", track({}), MyGpxTrack::kStateNoPoints},
-        {"only empty segments", track({{}, {}}), MyGpxTrack::kStateNoPoints},
-        {"equal consecutive times", track({{{0.0}, {0.0}, {1.0}}}), MyGpxTrack::kStateValid},
+        {"empty and untimed segments", track({{}, {{none}, {none}}}), MyGpxTrack::State::NoTimes},
+        {"empty and timed segments", track({{}, {{0.0}, {5.0}}}), MyGpxTrack::State::Valid},
+        {"times going backwards", track({{{0.0}, {-60.0}}}), MyGpxTrack::State::WrongOrder},
+        {"no segments", track({}), MyGpxTrack::State::NoPoints},
+        {"only empty segments", track({{}, {}}), MyGpxTrack::State::NoPoints},
+        {"equal consecutive times", track({{{0.0}, {0.0}, {1.0}}}), MyGpxTrack::State::Valid},
         // Before 1970 is a time like any other.
-        {"a first point before 1970", track({{{-1.7e9}, {-1.6e9}}}), MyGpxTrack::kStateValid},
+        {"a first point before 1970", track({{{-1.7e9}, {-1.6e9}}}), MyGpxTrack::State::Valid},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.track->trackState(), c.state) << c.what;
@@ -95,16 +95,16 @@ TEST(MyGpxTrack, DaylightSavingType) {
     // 2021-03-28 01:00 UTC is Berlin's change to summer time.
     const double change = 1616893200.0 - at(0).secondsSince1970();
     const auto across = track({{{change - 1800.0}, {change + 9000.0}}});
-    EXPECT_EQ(across->hasDSTJumperType(*berlin), MyGpxTrack::kDSTInside);
+    EXPECT_EQ(across->hasDSTJumperType(*berlin), DstCrossing::Crossed);
     const auto june = track({{{0.0}, {3600.0}}});
-    EXPECT_EQ(june->hasDSTJumperType(*berlin), MyGpxTrack::kDSTNone);
+    EXPECT_EQ(june->hasDSTJumperType(*berlin), DstCrossing::None);
     // A correction that moves the June track across no change; the cache is emptied by every correction.
     june->setTimeCorrection(3600.0);
-    EXPECT_EQ(june->hasDSTJumperType(*berlin), MyGpxTrack::kDSTNone);
+    EXPECT_EQ(june->hasDSTJumperType(*berlin), DstCrossing::None);
     june->setTempCorrection(-200.0 * 86400.0);   // back into the winter: the change lies between
-    EXPECT_EQ(june->hasDSTJumperType(*berlin), MyGpxTrack::kDSTInside);
+    EXPECT_EQ(june->hasDSTJumperType(*berlin), DstCrossing::Crossed);
     const auto plain = track({{{change - 1800.0}, {change + 9000.0}}});
-    EXPECT_EQ(plain->hasDSTJumperType(*utc), MyGpxTrack::kDSTNone);
+    EXPECT_EQ(plain->hasDSTJumperType(*utc), DstCrossing::None);
 }
 
 TEST(MyGpxTrack, RegionAcrossTheAntimeridianSpansTheWorld) {
@@ -156,7 +156,7 @@ TEST(MyGpxTrack, ArchiveRoundTripAndDistrustedStates) {
     EXPECT_TRUE(back->type().isNull());
     EXPECT_EQ(back->key(), t->key());
     EXPECT_EQ(back->tempCorrection(), 0.0);
-    EXPECT_EQ(back->trackState(), MyGpxTrack::kStateValid);
+    EXPECT_EQ(back->trackState(), MyGpxTrack::State::Valid);
     ASSERT_TRUE(back->timedTrackSegments());   // rebuilt
     EXPECT_EQ(back->timedTrackSegments()->size(), 2u);
     for (const auto& point : back->trackSegments()[0]->trackPoints()) {
@@ -168,12 +168,12 @@ TEST(MyGpxTrack, ArchiveRoundTripAndDistrustedStates) {
     // A state that claims a track without times is valid is judged again from its points: no time query then
     // reaches a point without time.
     const auto untimed = track({{{std::nullopt, 45.0, 14.0}, {std::nullopt, 45.1, 14.0}}});
-    ASSERT_EQ(untimed->trackState(), MyGpxTrack::kStateNoTimes);
-    untimed->setTrackState(MyGpxTrack::kStateValid);
-    untimed->trackSegments()[0]->setSegmentState(MyGpxTrackSegment::kStateOk);
+    ASSERT_EQ(untimed->trackState(), MyGpxTrack::State::NoTimes);
+    untimed->setTrackState(MyGpxTrack::State::Valid);
+    untimed->trackSegments()[0]->setSegmentState(MyGpxTrackSegment::State::Ok);
     const auto judged = MyGpxTrack::fromArchivedData(MyGpxTrack::archivedData(*untimed));
     ASSERT_TRUE(judged);
-    EXPECT_EQ(judged->trackState(), MyGpxTrack::kStateNoTimes);
+    EXPECT_EQ(judged->trackState(), MyGpxTrack::State::NoTimes);
     const GPXPointInfos infos = judged->infosAtTime(at(0));
     EXPECT_FALSE((GeoCoordinate{infos.latitude, infos.longitude}.isValid()));
 }

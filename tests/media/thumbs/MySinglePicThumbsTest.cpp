@@ -277,19 +277,20 @@ protected:
 
 TEST_F(MySinglePicBuildThumbTest, EmbeddedThumbnailWhereLargeEnoughElseTheFullImage) {
     using Level = MySinglePic::SizeLevel;
+    using Mode = ThumbsController::AutoThumbMode;
     const struct {
         const char* name;
         QSize embedded;   // empty: none in the file
-        int64_t mode;
+        ThumbsController::AutoThumbMode mode;
         bool shownInPreviews;
         QRgb expectedColor;   // 0: no thumbnail stored
         int32_t expectedLevel;
     } cases[] = {
-        {"EmbeddedReachesTheSide", {300, 200}, 0, false, qRgb(255, 0, 0), Level::kThumbnail},
-        {"EmbeddedSmallerOnBothEdges", {160, 120}, 0, false, qRgb(0, 0, 255), Level::kFullImage},
-        {"NoneEmbeddedFullDecodeAllowed", {}, 0, false, qRgb(0, 0, 255), Level::kThumbnail},
-        {"NoneEmbeddedEmbeddedOnlyMode", {}, 1, false, 0, Level::kNone},
-        {"NoneEmbeddedButShownInPreviews", {}, 1, true, qRgb(0, 0, 255), Level::kThumbnail},
+        {"EmbeddedReachesTheSide", {300, 200}, Mode::AllStills, false, qRgb(255, 0, 0), Level::kThumbnail},
+        {"EmbeddedSmallerOnBothEdges", {160, 120}, Mode::AllStills, false, qRgb(0, 0, 255), Level::kFullImage},
+        {"NoneEmbeddedFullDecodeAllowed", {}, Mode::AllStills, false, qRgb(0, 0, 255), Level::kThumbnail},
+        {"NoneEmbeddedEmbeddedOnlyMode", {}, Mode::AllStillsEmbeddedOnly, false, 0, Level::kNone},
+        {"NoneEmbeddedButShownInPreviews", {}, Mode::AllStillsEmbeddedOnly, true, qRgb(0, 0, 255), Level::kThumbnail},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

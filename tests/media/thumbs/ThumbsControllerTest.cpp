@@ -171,8 +171,8 @@ TEST_F(ThumbsControllerTest, LaunchKeepsOnlyTheModesThatRemain) {
         hub.defaults.setValue(QStringLiteral("autoThumbMode"), c.stills);
         hub.defaults.setValue(QStringLiteral("autoThumbModeMovies"), c.movies);
         controller().validateAutoThumbMenu();
-        EXPECT_EQ(controller().autoThumbMode(), c.expectedStills);
-        EXPECT_EQ(controller().autoThumbModeMovies(), c.expectedMovies);
+        EXPECT_EQ(ThumbsController::tagOf(controller().autoThumbMode()), c.expectedStills);
+        EXPECT_EQ(ThumbsController::tagOf(controller().autoThumbModeMovies()), c.expectedMovies);
         EXPECT_EQ(hub.defaults.integerForKey(QStringLiteral("autoThumbMode")), c.expectedStills);
         EXPECT_EQ(hub.defaults.integerForKey(QStringLiteral("autoThumbModeMovies")), c.expectedMovies);
     }
@@ -185,8 +185,8 @@ TEST_F(ThumbsControllerTest, VisibleOnlyModesBuildWhatThePreviewsShow) {
     }
     controller().setBuildAction([](MySinglePic&) {});
     hub.host.visibleInPreviews = {pics[1].get()};
-    controller().changeAutoThumbMode(ThumbsController::AutoThumbMode::kVisibleStillsOnly);
-    ASSERT_EQ(controller().autoThumbMode(), ThumbsController::AutoThumbMode::kVisibleStillsOnly);
+    controller().changeAutoThumbMode(ThumbsController::AutoThumbMode::VisibleStillsOnly);
+    ASSERT_EQ(controller().autoThumbMode(), ThumbsController::AutoThumbMode::VisibleStillsOnly);
 
     EXPECT_FALSE(controller().addOperationForImage(*pics[0]));
     EXPECT_TRUE(controller().addOperationForImage(*pics[1]));
@@ -194,7 +194,7 @@ TEST_F(ThumbsControllerTest, VisibleOnlyModesBuildWhatThePreviewsShow) {
     EXPECT_EQ(controller().thumbsCreatedOnlyDueToPrevsVisibility(), 1);
 
     // Mode 1 builds every still, except one whose embedded thumbnail was missing.
-    controller().changeAutoThumbMode(ThumbsController::AutoThumbMode::kAllStillsEmbeddedOnly);
+    controller().changeAutoThumbMode(ThumbsController::AutoThumbMode::AllStillsEmbeddedOnly);
     pics[3]->setDidEXIFThumbFail(true);
     EXPECT_TRUE(controller().addOperationForImage(*pics[2]));
     EXPECT_FALSE(controller().addOperationForImage(*pics[3]));

@@ -170,7 +170,7 @@ TEST_F(ExifToolDriverTest, DateTagAndLocationCommandsWriteTheirArgumentsAndExifT
     driver.completeFullExifDateTagsFor(*pic);
     EXPECT_TRUE(driver.didChangeOnLastAction()) << driver.error().toStdString();
     EXPECT_TRUE(pic->needsInternalDataRefresh());
-    driver.updateLocationType(LocationType::kAddGps, *pic, nullptr);
+    driver.updateLocationType(LocationType::AddGps, *pic, nullptr);
     EXPECT_TRUE(driver.didChangeOnLastAction()) << driver.error().toStdString();
     EXPECT_EQ(driver.errorCollectorCount(), 0);
 
@@ -232,21 +232,21 @@ TEST_F(ExifToolDriverTest, LocationCommandsWriteTheLinesOfTheirType) {
                                    QStringLiteral("-EXIF:GPSAltitudeRef=8.500000")};
     const QStringList xmpAltitude{QStringLiteral("-XMP:GPSAltitude=8.500000"),
                                   QStringLiteral("-XMP:GPSAltitudeRef=8.500000")};
-    const auto type = [&](int64_t locationType) {
+    const auto type = [&](LocationType locationType) {
         return [&pic, locationType](XtController& driver) { driver.updateLocationType(locationType, *pic, nullptr); };
     };
     const std::vector<Case> cases = {
-        {"ExistingExif", type(LocationType::kUpdateExif),
+        {"ExistingExif", type(LocationType::UpdateExif),
          QStringList{QStringLiteral("-if"),
                      QStringLiteral("(defined $EXIF:GPSLatitude and defined $EXIF:GPSLongitude)")} +
              exifPosition + exifAltitude,
          false, true},
-        {"ExistingXmpSignedDecimal", type(LocationType::kUpdateXmp),
+        {"ExistingXmpSignedDecimal", type(LocationType::UpdateXmp),
          QStringList{QStringLiteral("-if"), QStringLiteral("(defined $XMP:GPSLatitude and defined $XMP:GPSLongitude)"),
                      QStringLiteral("-XMP:GPSLatitude=-33.5"), QStringLiteral("-XMP:GPSLongitude=-70.25")} +
              xmpAltitude,
          false, true},
-        {"WhicheverExistsNegativeXmp", type(LocationType::kUpdateExisting),
+        {"WhicheverExistsNegativeXmp", type(LocationType::UpdateExisting),
          QStringList{QStringLiteral("-wm"), QStringLiteral("w")} + exifPosition +
              QStringList{QStringLiteral("-XMP:GPSLatitude=-33.50000000000000"),
                          QStringLiteral("-XMP:GPSLongitude=-70.25000000000000")} +
@@ -254,13 +254,13 @@ TEST_F(ExifToolDriverTest, LocationCommandsWriteTheLinesOfTheirType) {
              QStringList{QStringLiteral("-EXIF:GPSHPositioningError=0"), QStringLiteral("-XMP:GPSHPositioningError=0")},
          false, false},
         {"XmpAccuracyOnPng",
-         type(LocationType::kXmpAccuracy),
+         type(LocationType::XmpAccuracy),
          {QStringLiteral("-if"), QStringLiteral("(defined $XMP:GPSHPositioningError)"),
           QStringLiteral("-XMP:GPSHPositioningError=0")},
          true,
          false},
         {"ExifAccuracy",
-         type(LocationType::kExifAccuracy),
+         type(LocationType::ExifAccuracy),
          {QStringLiteral("-if"), QStringLiteral("(defined $EXIF:GPSHPositioningError)"),
           QStringLiteral("-EXIF:GPSHPositioningError=0")},
          false,
@@ -284,7 +284,7 @@ TEST_F(ExifToolDriverTest, LocationCommandsWriteTheLinesOfTheirType) {
         EXPECT_EQ(newArgumentLines(driver), expected);
         EXPECT_TRUE(driver.didChangeOnLastAction());
         EXPECT_EQ(driver.needsSeparateHaccRun(), c.separateAccuracyRun);
-        EXPECT_EQ(driver.currentErrorType(), ErrorType::kLocation);
+        EXPECT_EQ(driver.currentErrorType(), ErrorType::Location);
     }
     driver.cleanup();
 }
@@ -306,7 +306,7 @@ TEST_F(ExifToolDriverTest, SidecarIsCreatedWithTheRawExtensionButAForeignXmpFile
     XtController driver;
     driver.updateXmpLocationInSidecarFor(*pic, nullptr);
     EXPECT_TRUE(driver.didChangeOnLastAction()) << driver.error().toStdString();
-    EXPECT_EQ(driver.currentErrorType(), ErrorType::kSidecarOfAddedLocation);
+    EXPECT_EQ(driver.currentErrorType(), ErrorType::SidecarOfAddedLocation);
     const QString sidecar = QDir(m_files).filePath(QStringLiteral("IMG_1.xmp"));
     EXPECT_EQ(newArgumentLines(driver),
               (QStringList{QStringLiteral("-XMP:GPSLatitude=-33.5"), QStringLiteral("-XMP:GPSLongitude=151.25"),
@@ -328,7 +328,7 @@ TEST_F(ExifToolDriverTest, SidecarIsCreatedWithTheRawExtensionButAForeignXmpFile
     EXPECT_FALSE(driver.didChangeOnLastAction());
     EXPECT_TRUE(newArgumentLines(driver).isEmpty());
     EXPECT_EQ(readBytes(foreign), before);
-    EXPECT_EQ(driver.errorCollector(), (XtController::ErrorCollector{{ErrorType::kForeignSidecar, {foreign}}}));
+    EXPECT_EQ(driver.errorCollector(), (XtController::ErrorCollector{{ErrorType::ForeignSidecar, {foreign}}}));
 }
 
 TEST_F(ExifToolDriverTest, OutputInSeveralReadsCompletesOnlyAtItsOwnReadyLine) {
@@ -370,7 +370,7 @@ TEST_F(ExifToolDriverTest, DeadChildIsReplacedAndOneDyingDuringACommandFailsIt) 
         EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));   // not the 30 s timeout
         EXPECT_FALSE(driver.didChangeOnLastAction());
         EXPECT_TRUE(driver.error().contains(pic->spPath()));
-        EXPECT_EQ(driver.errorCollector(), (XtController::ErrorCollector{{ErrorType::kLocation, {driver.error()}}}));
+        EXPECT_EQ(driver.errorCollector(), (XtController::ErrorCollector{{ErrorType::Location, {driver.error()}}}));
         EXPECT_EQ(driver.processId(), 0);
     }
 }
@@ -386,7 +386,7 @@ TEST_F(ExifToolDriverTest, TimeoutIsAnErrorOfTheCommandTypeAndTheNextCommandGets
     driver.completeFullExifDateTagsFor(*pic);
     EXPECT_FALSE(driver.didChangeOnLastAction());
     EXPECT_TRUE(driver.error().contains(pic->spPath()));
-    EXPECT_EQ(driver.errorCollector(), (XtController::ErrorCollector{{ErrorType::kDateTags, {driver.error()}}}));
+    EXPECT_EQ(driver.errorCollector(), (XtController::ErrorCollector{{ErrorType::DateTags, {driver.error()}}}));
     const std::vector<pid_t> hung = fake.startedProcesses();
     ASSERT_EQ(hung.size(), 1u);
     EXPECT_FALSE(processExists(hung[0]));
@@ -432,7 +432,7 @@ TEST_F(ExifToolDriverTest, FileNamesCannotInjectArgumentsOrFakeTheOutcome) {
     EXPECT_FALSE(driver.didChangeOnLastAction());
     EXPECT_TRUE(driver.error().contains(QStringLiteral("victim.jpg\\n-XMP-dc:Title=injected")))
         << driver.error().toStdString();
-    EXPECT_EQ(driver.errorCollector().at(ErrorType::kDateTags), QStringList{driver.error()});
+    EXPECT_EQ(driver.errorCollector().at(ErrorType::DateTags), QStringList{driver.error()});
     EXPECT_EQ(readBytes(victim), victimBefore);
     EXPECT_EQ(readBytes(injecting), injectingBefore);
     EXPECT_EQ(driver.processId(), 0);   // nothing was handed to ExifTool
@@ -452,7 +452,7 @@ TEST_F(ExifToolDriverTest, FileNamesCannotInjectArgumentsOrFakeTheOutcome) {
     EXPECT_TRUE(driver.error().startsWith(QLatin1String("Error"))) << driver.error().toStdString();
     EXPECT_TRUE(driver.error().contains(spoofName));
     EXPECT_FALSE(spoofing->needsInternalDataRefresh());
-    EXPECT_EQ(driver.errorCollector().at(ErrorType::kDateTags).size(), 2);
+    EXPECT_EQ(driver.errorCollector().at(ErrorType::DateTags).size(), 2);
 
     // The same markers in a sound file's name do not stand in the way of a real update.
     const QString soundName = QStringLiteral("1 image files updated {ready3} ok.jpg");
@@ -642,18 +642,18 @@ TEST_F(ExifToolDriverTest, CommandThatMustWriteFailsWithAnErrorWhenNothingWasWri
     pic->setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal);
     XtController driver;
 
-    driver.updateLocationType(LocationType::kUpdateExif, *pic, nullptr);
+    driver.updateLocationType(LocationType::UpdateExif, *pic, nullptr);
     EXPECT_FALSE(driver.didChangeOnLastAction());
     EXPECT_TRUE(driver.error().isEmpty());
 
     const QString nothingWritten = platform::localized(QStringLiteral("xTErrorNothingWritten")).arg(pic->spPath());
-    const std::vector<std::pair<std::function<void()>, int64_t>> mustWrite = {
-        {[&] { driver.completeFullExifDateTagsFor(*pic); }, ErrorType::kDateTags},
-        {[&] { driver.extendShortXmpDateTagsFor(*pic); }, ErrorType::kShortXmpDates},
-        {[&] { driver.extendExifLocationFor(*pic); }, ErrorType::kLocation},
+    const std::vector<std::pair<std::function<void()>, ErrorType>> mustWrite = {
+        {[&] { driver.completeFullExifDateTagsFor(*pic); }, ErrorType::DateTags},
+        {[&] { driver.extendShortXmpDateTagsFor(*pic); }, ErrorType::ShortXmpDates},
+        {[&] { driver.extendExifLocationFor(*pic); }, ErrorType::Location},
     };
     for (const auto& [command, type] : mustWrite) {
-        SCOPED_TRACE(type);
+        SCOPED_TRACE(static_cast<int>(type));
         command();
         EXPECT_FALSE(driver.didChangeOnLastAction());
         EXPECT_EQ(driver.error(), nothingWritten);
@@ -673,17 +673,17 @@ TEST_F(ExifToolDriverTest, MissingProgramIsAnErrorOfEachCommandType) {
     EXPECT_FALSE(driver.didChangeOnLastAction());
     const QString notFound = platform::localized(QStringLiteral("xTErrorToolNotFound"));
     EXPECT_EQ(driver.error(), notFound);
-    EXPECT_EQ(driver.errorCollector(), (XtController::ErrorCollector{{ErrorType::kLocation, {notFound}},
-                                                                     {ErrorType::kShortXmpDates, {notFound}}}));
+    EXPECT_EQ(driver.errorCollector(), (XtController::ErrorCollector{{ErrorType::Location, {notFound}},
+                                                                     {ErrorType::ShortXmpDates, {notFound}}}));
     EXPECT_TRUE(driver.argsPath().isEmpty());
 }
 
 TEST(ExifToolDriverErrors, EachEntryIsCollectedOnceAndTheSummaryGoesByType) {
     XtController driver;
-    driver.addError(QStringLiteral("Error: date"), ErrorType::kDateTags);
-    driver.addError(QStringLiteral("Error: location"), ErrorType::kLocation);
-    driver.addError(QStringLiteral("Error: date"), ErrorType::kDateTags);
-    driver.addError(QStringLiteral("Error: second date"), ErrorType::kDateTags);
+    driver.addError(QStringLiteral("Error: date"), ErrorType::DateTags);
+    driver.addError(QStringLiteral("Error: location"), ErrorType::Location);
+    driver.addError(QStringLiteral("Error: date"), ErrorType::DateTags);
+    driver.addError(QStringLiteral("Error: second date"), ErrorType::DateTags);
     EXPECT_EQ(driver.errorCollectorCount(), 3);
     const auto title = [](int type) { return platform::localized(QStringLiteral("xTError_ID_%1").arg(type)); };
     EXPECT_EQ(driver.errorsSummaryString(), title(3) + QStringLiteral("\n\n\tError: location\n") + title(6) +

@@ -388,7 +388,7 @@ TEST(PreSaveAlertOnScreen, LivePreviewMenuHelpAndSize) {
     for (const MySinglePic* pic : items) {
         errors[QStringLiteral("error_05_notFound")].insert(pic);
     }
-    PreSaveAlertModel alert(errors, 1);
+    PreSaveAlertModel alert(errors, SaveRenameProcessType::Save);
     auto* sheet = new PreSaveAlertSheet(
         alert, {controller.userDefaults(), controller.thumbsController(), controller.helpController()},
         controller.mainWindow());
