@@ -1,5 +1,6 @@
 #include "media/AppHub.h"
 #include "tests/media/MediaTestDoubles.h"
+#include "tests/media/thumbs/FakeThumbsHost.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbCacheEntry.h"
@@ -160,51 +161,22 @@ void ServiceRuns(benchmark::State& state) {
         state.SkipWithError("no files: set HORAVANE_BENCH_DIR or provide the real fixtures");
         return;
     }
-    // One timeline in the main window, nothing else shown, no import or sheet.
-    struct OneTimeline : ThumbsHost {
-        std::vector<ThumbRunSource> visibleRunSources() const override { return {source}; }
-        std::vector<MySinglePic*> sourceFull() const override { return {}; }
-        std::vector<MySinglePic*> backgroundBuildingSources() const override { return {}; }
-        bool isAnyPrevOpening() const override { return false; }
-        bool isGridOpen() const override { return false; }
-        bool isFSPFront() const override { return false; }
-        bool isSelectionOrFullScreenGridVisible() const override { return false; }
-        bool isFullScreenGridFront() const override { return false; }
-        bool isGridLiveScrolling() const override { return false; }
-        bool isTimelineLiveScrolling() const override { return false; }
-        bool isMapOpenOnMain() const override { return false; }
-        int64_t filteredImagesCount() const override { return 0; }
-        bool isTrackParsing() const override { return false; }
-        bool isImporting() const override { return false; }
-        bool isImportInProgress() const override { return false; }
-        bool hasSilencedImportFolders() const override { return false; }
-        bool isStandardBlocked() const override { return false; }
-        std::vector<MySinglePic*> picsInPreview() const override { return {}; }
-        bool isPicVisibleInPreviews(const MySinglePic&) const override { return false; }
-        void prepareThumbsCheck(QObject*) override {}
-        void setNeedsDisplayOnTimelines() override {}
-        void setNeedsDisplayOnGrids() override {}
-        void removeAllThumbsLayers(bool) override {}
-        void fullRefreshWithoutSelectionChange() override {}
-        void showThumbsStatus(const ThumbsStatus&) override {}
-        void resumeVerification() override {}
-        void loadMissingAllValuesOnDependentMovie(MySinglePic&) override {}
-        ThumbRunSource source;
-    };
     BenchFolder folder(files.dir);
     ThumbsController& thumbs = folder.appHub().thumbsController();
-    OneTimeline host;
+    // One timeline in the main window, nothing else shown, no import or sheet.
+    thumbs_testing::FakeThumbsHost host;
+    host.runSources.resize(1);
     thumbs.setHost(&host);
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<std::shared_ptr<MySinglePic>> pics = newItems(files, folder);
-        host.source = ThumbRunSource{};
+        host.runSources.front() = ThumbRunSource{};
         for (std::size_t i = 0; i < pics.size(); ++i) {
             pics[i]->setIndexInSource_full(int64_t(i));
-            host.source.items.push_back(pics[i].get());
+            host.runSources.front().items.push_back(pics[i].get());
             thumbs.addImageWithoutThumbMAIN(*pics[i]);
         }
-        host.source.length = 20;
+        host.runSources.front().length = 20;
         state.ResumeTiming();
         thumbs.checkThumbs();
         while (thumbs.imagesWithoutThumbCount() != 0 || thumbs.queuedOperationCount() != 0) {

@@ -477,8 +477,11 @@ public:
     // Gives `pic` marker n (taking it from its holder), or clears it when `pic` carries n already.
     void markPhotoWithTag(MySinglePic* pic, int64_t n) override;
     // The views that show markers take the items' markers as they are now ("updatedThumbMarker" names the marked
-    // items), when an update was asked for.
+    // items).
     void updateMarkers();
+    // Any thread: a request set (once per burst of requests) runs `run` once on the main thread, unless it was
+    // cleared before; clearing it drops a run on its way.
+    void runOnceOnMainThread(std::atomic<bool>& pending, bool set, std::function<void()> run);
     // Marker n can be jumped to: a medium carries it, nothing blocks the application and the preview-origin
     // timeline shows that medium.
     [[nodiscard]] bool isMarkedPhotoSelectable(int64_t n) const;

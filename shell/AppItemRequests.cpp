@@ -100,23 +100,10 @@ bool AppController::shouldShowLocationIcons() const {
 }
 
 void AppController::setHadLocationChange(bool changed) {
-    if (!changed) {
-        m_hadLocationChange.store(false);
-        return;
-    }
-    if (m_hadLocationChange.exchange(true)) {
-        return;   // the refresh is on its way
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_hadLocationChange.exchange(false)) {
-                platform::NotificationCenter::main().post(
-                    notifications::kFilterRelevantChangeWasMade,
-                    {{QStringLiteral("object"), QStringLiteral("filter_miscState_1")}});
-            }
-        },
-        Qt::QueuedConnection);
+    runOnceOnMainThread(m_hadLocationChange, changed, [] {
+        platform::NotificationCenter::main().post(notifications::kFilterRelevantChangeWasMade,
+                                                  {{QStringLiteral("object"), QStringLiteral("filter_miscState_1")}});
+    });
 }
 
 void AppController::requestTrackLocationRefresh(MySinglePic& pic) { pic.requestTrackLocationRefresh(); }

@@ -60,19 +60,11 @@ void AppController::redrawMarkersOf(std::vector<MySinglePic*>& pics) {
 }
 
 void AppController::setMarkersNeedUpdate(bool needsUpdate) {
-    if (!needsUpdate) {
-        m_markersNeedUpdate.store(false);
-        return;
-    }
-    if (m_markersNeedUpdate.exchange(true)) {
-        return;   // the update is on its way
-    }
-    QMetaObject::invokeMethod(
-        this, [this] { updateMarkers(); }, Qt::QueuedConnection);
+    runOnceOnMainThread(m_markersNeedUpdate, needsUpdate, [this] { updateMarkers(); });
 }
 
 void AppController::updateMarkers() {
-    if (!m_markersNeedUpdate.exchange(false) || !m_dataSource) {
+    if (!m_dataSource) {
         return;
     }
     std::vector<MySinglePic*> marked;
@@ -82,6 +74,24 @@ void AppController::updateMarkers() {
         }
     }
     redrawMarkersOf(marked);
+}
+
+void AppController::runOnceOnMainThread(std::atomic<bool>& pending, bool set, std::function<void()> run) {
+    if (!set) {
+        pending.store(false);
+        return;
+    }
+    if (pending.exchange(true)) {
+        return;   // the run is on its way
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [&pending, run = std::move(run)] {
+            if (pending.exchange(false)) {
+                run();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void AppController::clearMarkersFromImage(MySinglePic& pic) {
