@@ -69,7 +69,8 @@ void namesListAfterEdit(benchmark::State& state, bool everyRow) {
     int64_t counter = 0;
     for (auto _ : state) {
         defaults().setValue(QStringLiteral("templateSelectedIndex"), static_cast<qlonglong>(++counter % 5));
-        model.setInput(RenameNamesModel::inputFor(hub, defaults(), RenameSheetOptions{}, 2, false));
+        model.setInput(
+            RenameNamesModel::inputFor(hub, defaults(), RenameSheetOptions{}, RenameSheetType::RenameAll, false));
         const int rows = everyRow ? model.rowCount() : kVisibleRows;
         for (int row = 0; row < rows; ++row) {
             benchmark::DoNotOptimize(model.data(model.index(row, 1), RenameNamesModel::AttributedNameRole));
@@ -95,7 +96,7 @@ AppHub::PreSaveErrors alertErrors() {
 void PreSaveAlertOpening(benchmark::State& state) {
     const AppHub::PreSaveErrors errors = alertErrors();
     for (auto _ : state) {
-        PreSaveAlertModel alert(errors, 1);
+        PreSaveAlertModel alert(errors, SaveRenameProcessType::Save);
         const auto& rows = alert.allSortedPicsWithError();
         for (int row = 0; row < kVisibleRows; ++row) {
             benchmark::DoNotOptimize(alert.problemsText(*rows[static_cast<size_t>(row)]));
@@ -108,7 +109,7 @@ BENCHMARK(PreSaveAlertOpening)->Unit(benchmark::kMillisecond);
 void PreSaveAlertStandardItemModel(benchmark::State& state) {
     const AppHub::PreSaveErrors errors = alertErrors();
     for (auto _ : state) {
-        PreSaveAlertModel alert(errors, 1);
+        PreSaveAlertModel alert(errors, SaveRenameProcessType::Save);
         QStandardItemModel model;
         for (const MySinglePic* pic : alert.allSortedPicsWithError()) {
             model.appendRow({new QStandardItem(pic->spNameComplete()), new QStandardItem(alert.problemsText(*pic))});
