@@ -1128,14 +1128,19 @@ TEST_F(FspPlaybackTest, ALivePhotosPlaybackHoldsTheSlideshowUntilItHasFadedOut) 
 
     preview->playLivePhoto(true);
     ASSERT_TRUE(preview->livePhotoPlayback()->isLivePhotoPlaying());
+    const auto fade = [&] {
+        clock.advance(LivePhotoPlayback::kFadeSeconds + 0.1);
+        preview->view().tick();
+    };
+    fade();   // in
     EXPECT_EQ(preview->slidePauseState(), 1);
     EXPECT_FALSE(preview->isSlideTimerRunning());
     host.runTimer(5000);
     EXPECT_EQ(items.main().picSelection(), items.itemsA[2]) << "no step while it plays";
 
     liveFullEngine.end();
-    clock.advance(LivePhotoPlayback::kFadeSeconds + 0.1);
-    preview->view().tick();
+    EXPECT_EQ(preview->slidePauseState(), 1) << "held until the fade-out ends";
+    fade();   // out
     EXPECT_FALSE(preview->livePhotoPlayback()->isLivePhotoPlaying());
     EXPECT_EQ(preview->slidePauseState(), 0);
     EXPECT_TRUE(preview->isSlideTimerRunning());
