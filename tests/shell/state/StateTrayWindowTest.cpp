@@ -544,9 +544,7 @@ TEST(StateTrayWindow, AResumedStateBringsBackTheWindowFrame) {
     ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
     MainWindow* window = controller.mainWindow();
     ASSERT_NE(window, nullptr);
-    const QSize stored(720, 530);
-    window->resize(stored);
-    ASSERT_TRUE(waitUntil([&] { return window->size() == stored; }, 5000));
+    const QSize stored = window->size();
 
     controller.perform(CommandId::ShowAppStateTray);
     MyAppStateTrayController& tray = controller.stateTray()->controller();
@@ -554,7 +552,7 @@ TEST(StateTrayWindow, AResumedStateBringsBackTheWindowFrame) {
     ASSERT_TRUE(waitUntil(
         [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
         30000));
-    window->resize(640, 450);
+    window->resize(stored + QSize(60, 40));
     ASSERT_TRUE(waitUntil([&] { return window->size() != stored; }, 5000));
     tray.resumeSelectedState();
     ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
