@@ -674,6 +674,9 @@ void AppController::setUpGridPlace(MainWindow& window) {
     m_mainWindowController->navigationViews().setViewsChangedHandler([this] {
         applySplitOrientation();
         placeSizeSlider();
+        if (m_grids->main() && m_grids->main()->theView() && m_grids->main()->theView()->isVisible()) {
+            m_grids->keepMainInViewAfterNavigation();
+        }
     });
     m_mainWindowController->navigationViews().setStartAnimHandlers(
         {[this](bool prevent) { m_grids->preventStartAnim(prevent); }, [this] { m_grids->setUpStartAnim(); }});

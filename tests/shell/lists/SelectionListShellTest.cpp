@@ -749,8 +749,9 @@ TEST(SelectionListShell, ThePreviewClosesIntoTheViewsChosenWhileItWasInFront) {
     }
 }
 
-// The split of grid and list chosen in the View menu shows the selected row in the list beside the grid, whatever
-// showed before: the list takes its share of the area (and the previews bar its place) only after it showed.
+// The split of grid and list chosen in the View menu shows the selected row in the list beside the grid, and wholly
+// in the grid above it, whatever showed before: the list takes its share of the area (and the previews bar its place)
+// only after it showed.
 TEST(SelectionListShell, TheSplitOfGridAndListShowsTheSelectedRow) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
@@ -776,8 +777,16 @@ TEST(SelectionListShell, TheSplitOfGridAndListShowsTheSelectedRow) {
             SCOPED_TRACE(testing::Message() << "from " << before << ", row " << row);
             navigator.toggleMainNavi(before, MainNavigator::Source::Control);
             ASSERT_FALSE(controller.mainWindow()->view(MainWindow::Place::List)->isVisible());
+            VQSView* grid = controller.vqsController()->theView();
+            const auto gridShowsRow = [&] {
+                const QRectF frame = grid->frameForPic(rows[static_cast<size_t>(row)]);
+                return grid->isVisible() && !frame.isEmpty() && grid->trueVisibleRect().contains(frame);
+            };
             timeline.selectThumb(rows[static_cast<size_t>(row)]);
             controller.timelinesController().postSelectionChanged();
+            if (before == MainNavigation::kGrid) {   // the row selected in the grid shows there first
+                ASSERT_TRUE(waitUntil(gridShowsRow));
+            }
             controller.perform(CommandId::ToggleSplits, MainNavigation::kSplitGridList);
             ASSERT_TRUE(waitUntil([&] { return controller.mainWindow()->view(MainWindow::Place::List)->isVisible(); }));
             ASSERT_TRUE(waitUntil([&] { return list.mainIdx() == row; }));
@@ -785,6 +794,10 @@ TEST(SelectionListShell, TheSplitOfGridAndListShowsTheSelectedRow) {
                 << "rows " << table->visibleSpan().y << " + " << table->visibleSpan().height << ", the row at "
                 << table->rowSpan(row).y;
             EXPECT_EQ(table->selectedRows(), std::vector<int>{row});
+            EXPECT_TRUE(waitUntil(gridShowsRow))
+                << "grid " << grid->trueVisibleRect().top() << " to " << grid->trueVisibleRect().bottom()
+                << ", the row from " << grid->frameForPic(rows[static_cast<size_t>(row)]).top() << " to "
+                << grid->frameForPic(rows[static_cast<size_t>(row)]).bottom();
         }
     }
 }
