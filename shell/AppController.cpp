@@ -671,7 +671,13 @@ void AppController::removeSecondTimeline() { m_stripsPlace->removeSecond(); }
 void AppController::setUpGridPlace(MainWindow& window) {
     m_grids->setUp(window);
     m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { m_grids->shown(shown); });
-    m_mainWindowController->navigationViews().setViewsChangedHandler([this] { applySplitOrientation(); });
+    m_mainWindowController->navigationViews().setViewsChangedHandler([this] {
+        applySplitOrientation();
+        placeSizeSlider();
+        if (m_grids->main() && m_grids->main()->theView() && m_grids->main()->theView()->isVisible()) {
+            m_grids->keepMainInViewAfterNavigation();
+        }
+    });
     m_mainWindowController->navigationViews().setStartAnimHandlers(
         {[this](bool prevent) { m_grids->preventStartAnim(prevent); }, [this] { m_grids->setUpStartAnim(); }});
     applySplitOrientation();   // laid out as the setting says before anything shows
