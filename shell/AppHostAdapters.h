@@ -1095,6 +1095,30 @@ private:
     AppController& m_app;
 };
 
+// The import's bookkeeping as the application installs it: what an import's end does to the views is answered by
+// the full-screen preview, the timelines and their shelf, the window, the alerts and the re-import.
+struct AppController::AppImportHub final : ImportBookkeeping {
+    AppImportHub(AppController& app, ImportUi& ui, Peers peers)
+        : ImportBookkeeping(app.userDefaults(), ui, std::move(peers)), m_app(app) {}
+
+    void leaveFullScreenViews() override;
+    [[nodiscard]] bool isPreviewOriginTimelineShelf() const override;
+    void importFinishedWithRelatedDeps(const std::vector<MySinglePic*>& rawJpgDependents,
+                                       const std::vector<MySinglePic*>& livePhotoDependents) override;
+    void validateStaticAlertsForFolder(MySingleFolder& folder) override;
+    void validateAlerts() override;
+    void setDocumentEdited(bool edited) override;
+    void refreshAfterImportOf(MySingleFolder& folder) override;
+    void loadMissingAllValuesOnDependentMovie(MySinglePic& movie) override;
+    void finishedReimport(MySingleFolder& folder, const std::vector<MySinglePic*>& pics) override;
+    [[nodiscard]] bool hasShelfTimeline() const override;
+    [[nodiscard]] bool isOnShelf(const MySinglePic& pic) const override;
+    [[nodiscard]] bool isInSourceWithoutShelfs(const MySinglePic& pic) const override;
+
+private:
+    AppController& m_app;
+};
+
 // The folder watching verifies changes at once only while the application is in front.
 struct AppController::AppFolderWatchHost : FolderWatchHost {
     explicit AppFolderWatchHost(AppController& controller) : m_controller(controller) {}
