@@ -90,6 +90,8 @@ public:
     [[nodiscard]] uint16_t importSession() const { return m_importSession; }
     [[nodiscard]] bool isImporting() const { return m_isImporting; }
     [[nodiscard]] bool isReImporting() const { return m_isReImporting; }
+    // A re-import starts before its folder is queued: the folders it empties keep their dates and shift.
+    void setIsReImporting(bool reimporting) { m_isReImporting = reimporting; }
     [[nodiscard]] bool isStandardBlocked() const { return m_isStandardBlocked; }
     [[nodiscard]] bool isImportSheetOpen() const { return m_isImportSheetOpen; }
     void increaseFoldersInImportProgress() override;
