@@ -509,7 +509,7 @@ void AppController::setUpOpenFolders() {
     m_dataSource->setTimeZonePickerFactory(
         [this] { return std::make_unique<TimeZoneSheetController>(*m_timeZoneSheetHost); });
     m_folderWatchHost = std::make_unique<AppFolderWatchHost>(*this);
-    m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource, m_folderWatchHost.get());
+    m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource, *m_folderWatchHost);
     m_dataSourceInfo = std::make_unique<CollectionFoldersInfo>(*m_dataSource);
     setUpTracks();
     installFolderImporter(std::make_unique<CollectionImporter>(*m_dataSource, *m_importBookkeeping));
