@@ -9,6 +9,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 

@@ -111,10 +111,8 @@ public:
     // --- Blocking and silence.
     [[nodiscard]] DropKeys currentDropKeys() const override;
     [[nodiscard]] bool isAppBlocked() const override { return m_isStandardBlocked; }
-    // A drop may join the import that runs (not a re-import) while no import sheet is up.
-    [[nodiscard]] bool isAddingImportPossible() const override {
-        return m_isImporting && !m_isReImporting && !m_isImportSheetOpen;
-    }
+    // A drop may join the import that runs (not a re-import), also while its first-date sheet waits: it is queued.
+    [[nodiscard]] bool isAddingImportPossible() const override { return m_isImporting && !m_isReImporting; }
     void setIsImportSheetOpen(bool open) override { m_isImportSheetOpen = open; }
     void setIsStandardBlocked(bool blocked) override;
     void silenceImports() override;
