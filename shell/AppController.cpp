@@ -491,7 +491,7 @@ void AppController::completeDidFinishLaunching() {
 void AppController::setUpOpenFolders() {
     m_importUiHost = std::make_unique<AppImportUiHost>(*this);
     m_importUi = std::make_unique<ShellImportUi>(*m_importUiHost);
-    m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), *m_importUi, m_importFollowing->peers());
+    m_importBookkeeping = std::make_unique<AppImportHub>(*this, *m_importUi, m_importFollowing->peers());
     m_collectionHub = std::make_unique<CollectionHub>(*m_importBookkeeping, [this] { return isAppBlocked(); });
     m_collectionHub->setTempStatusShower([this](const QString& text) { m_statusTexts->showTempStatus(text); });
     m_collectionHub->setUndoRestoration(&m_dateEngines->undoRestoration());
@@ -509,7 +509,7 @@ void AppController::setUpOpenFolders() {
     m_dataSource->setTimeZonePickerFactory(
         [this] { return std::make_unique<TimeZoneSheetController>(*m_timeZoneSheetHost); });
     m_folderWatchHost = std::make_unique<AppFolderWatchHost>(*this);
-    m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource, m_folderWatchHost.get());
+    m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource, *m_folderWatchHost);
     m_dataSourceInfo = std::make_unique<CollectionFoldersInfo>(*m_dataSource);
     setUpTracks();
     installFolderImporter(std::make_unique<CollectionImporter>(*m_dataSource, *m_importBookkeeping));

@@ -987,6 +987,7 @@ private:
     struct AppImportUiHost;   // the window, its sheets and the error log for the import's screen
     std::unique_ptr<AppImportUiHost> m_importUiHost;
     std::unique_ptr<ShellImportUi> m_importUi;
+    struct AppImportHub;   // the import's bookkeeping with the views, timelines and window an import's end reaches
     std::unique_ptr<ImportBookkeeping> m_importBookkeeping;
     std::unique_ptr<TimelinesHub> m_timelinesHub;
     std::unique_ptr<MyTimelinesController> m_timelinesController;

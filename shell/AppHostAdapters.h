@@ -43,7 +43,11 @@
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/watch/FolderWatchController.h"
 #include "fullscreen/FullScreenPreviewController.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "previews/PreviewsBarController.h"
 #include "shell/help/MyHelpController.h"
 #include "shell/datetime/FolderShiftBarController.h"
 #include "shell/sheets/SheetManager.h"
@@ -1095,14 +1099,63 @@ private:
     AppController& m_app;
 };
 
-// The folder watching verifies changes at once only while the application is in front.
+// The import's bookkeeping as the application installs it: what an import's end does to the views is answered by
+// the full-screen preview, the timelines and their shelf, the window, the alerts and the re-import.
+struct AppController::AppImportHub final : ImportBookkeeping {
+    AppImportHub(AppController& app, ImportUi& ui, Peers peers)
+        : ImportBookkeeping(app.userDefaults(), ui, std::move(peers)), m_app(app) {}
+
+    void leaveFullScreenViews() override;
+    [[nodiscard]] bool isPreviewOriginTimelineShelf() const override;
+    void importFinishedWithRelatedDeps(const std::vector<MySinglePic*>& rawJpgDependents,
+                                       const std::vector<MySinglePic*>& livePhotoDependents) override;
+    void validateStaticAlertsForFolder(MySingleFolder& folder) override;
+    void validateAlerts() override;
+    void setDocumentEdited(bool edited) override;
+    void refreshAfterImportOf(MySingleFolder& folder) override;
+    void loadMissingAllValuesOnDependentMovie(MySinglePic& movie) override;
+    void finishedReimport(MySingleFolder& folder, const std::vector<MySinglePic*>& pics) override;
+    [[nodiscard]] bool hasShelfTimeline() const override;
+    [[nodiscard]] bool isOnShelf(const MySinglePic& pic) const override;
+    [[nodiscard]] bool isInSourceWithoutShelfs(const MySinglePic& pic) const override;
+
+private:
+    AppController& m_app;
+};
+
+// The folder watching verifies changes at once only while the application is in front and background thumbnails
+// run; what it finds reaches the previews, the thumbnails, the views and the alerts.
 struct AppController::AppFolderWatchHost : FolderWatchHost {
     explicit AppFolderWatchHost(AppController& controller) : m_controller(controller) {}
     [[nodiscard]] bool isApplicationActive() const override { return !m_controller.isAppInactive(); }
+    [[nodiscard]] bool isAutoBGThumbsPaused() const override {
+        return m_controller.thumbsController().isAutoBGThumbsPaused();
+    }
+    [[nodiscard]] int64_t isRestoreInProgress() const override { return m_controller.isRestoreInProgress() ? 1 : 0; }
+    [[nodiscard]] bool isRestoreErrorSheetObserving() const override {
+        const AppStateTray* tray = m_controller.stateTray();
+        return tray && tray->stateErrorSheet() != nullptr;
+    }
     [[nodiscard]] bool isSlideshowOnlyAltMode() const override {
         return m_controller.userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode"));
     }
     void changeSlideshowOnlyMode() override { SourceOptionCommands::reapplySlideshowOnlyMode(m_controller); }
+    void loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) override {
+        m_controller.lateLoading().loadMissingAllValues(folders, std::move(done));
+    }
+    void dropPreviewCaches(MySinglePic& pic) override {
+        if (AppPreviewsBar* previews = m_controller.previewsBar()) {
+            previews->controller().clearCachesForImage(pic);
+        }
+    }
+    void addImageWithoutThumb(MySinglePic& pic) override { m_controller.thumbsController().addImageWithoutThumb(pic); }
+    void setNeedsDisplayOnTimelines() override {
+        platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
+    }
+    void setNeedsDisplayOnGridsIfSelectionModeVisible() override { setNeedsDisplayOnTimelines(); }
+    void revalidateStaticAlerts() override {
+        platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation);
+    }
     AppController& m_controller;
 };
 
