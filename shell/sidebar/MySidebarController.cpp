@@ -401,12 +401,18 @@ void MySidebarController::refreshOutlineViewHeights() {
 }
 
 void MySidebarController::applyWidth(int width) {
+    // The search bar's controls switch size together; the status bars' spacing follows the margin type.
+    const bool narrow = width <= sidebar::kNarrowSidebarWidth;
+    if (m_searchBox->hasSmallControls() != narrow) {
+        m_searchBox->setSmallControls(narrow);
+    }
     const int type = sidebar::marginTypeForWidth(width);
     if (type != m_marginType) {
         m_marginType = type;
         const int margin = type == 0 ? 10 : 4;
         if (m_statusBar) {
             m_statusBar->setContentsMargins(margin, 0, margin, 0);
+            m_statusBar->adaptChangeUIMargins(type);
         }
     }
 }
