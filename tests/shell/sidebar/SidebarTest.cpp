@@ -219,17 +219,21 @@ TEST(Sidebar, ADoubleClickOnItsEdgeFitsTheSidebarToItsContent) {
     EXPECT_TRUE(waitUntil([&] { return sidebar->width() == before; })) << sidebar->width();
 }
 
-// Three fixture folders in a low window: the folder list scrolls. A faint line lies just below it while rows are
-// hidden below and one above it once it is scrolled down; the quick selections never show the lower one. The lists'
-// offsets kept for the full-screen preview come back when restored, and nothing moves once they were forgotten.
+// Six fixture folders in a low window with the search bar open: the folder list scrolls. A faint line lies just below
+// it while rows are hidden below and one above it once it is scrolled down; the quick selections never show the lower
+// one. The lists' offsets kept for the full-screen preview come back when restored, and nothing moves once they were
+// forgotten.
 TEST(Sidebar, ListsShowEdgeLinesAndKeepTheirScrollOffsets) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
     QTemporaryDir copies;
     AppController controller;
-    ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {"jpeg", "heic", "png"}, QSize(1000, 420)));
+    ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {"jpeg", "heic", "png", "gif", "tiff", "webp"},
+                                    QSize(1000, 680)));
     ASSERT_TRUE(shownAndActive(controller.mainWindow()));
     MySidebarController* sidebar = controller.sidebarController();
+    controller.perform(CommandId::OpenSearch);   // the search bar leaves the folder list less room
+    ASSERT_TRUE(sidebar->isSearchOpen());
     QTreeView* outline = sidebar->foldersOutlineView();
     QScrollBar* bar = outline->verticalScrollBar();
     ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 1; })) << outline->height();
