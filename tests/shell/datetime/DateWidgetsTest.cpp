@@ -195,6 +195,43 @@ TEST(FolderDateShiftBar, EveryControlFitsTheSidebar) {
     EXPECT_LE(bar->hours()->geometry().right(), save->geometry().left());
 }
 
+// The days field is as wide as the widest number of the digit count it shows: longer texts count by their first six
+// digits, an empty field by its placeholder; typing and the placeholder both refit it.
+TEST(DaysTextField, IsAsWideAsTheWidestNumberOfItsDigits) {
+    const auto widthFor = [](const QString& text, const QString& placeholder) {
+        DaysTextField field;
+        field.setPlaceholderText(placeholder);
+        field.setText(text);
+        return field.width();
+    };
+    struct Case {
+        const char* name;
+        QString text;
+        QString placeholder;
+        QString measuredAs;
+    };
+    const Case cases[] = {
+        {"SevenDigitsAsSixNines", QStringLiteral("1234567"), {}, QStringLiteral("999999")},
+        {"EmptyByItsPlaceholder", {}, QStringLiteral("0"), QStringLiteral("9")},
+        {"ThreeDigits", QStringLiteral("125"), QStringLiteral("4"), QStringLiteral("999")},
+        {"PlaceholderOfFourDigits", {}, QStringLiteral("1200"), QStringLiteral("9999")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(widthFor(c.text, c.placeholder), widthFor(c.measuredAs, {}));
+    }
+    DaysTextField field;
+    const int one = field.width();
+    EXPECT_GE(one, 20);
+    EXPECT_GT(one, field.fontMetrics().horizontalAdvance(QStringLiteral("9")));
+    field.setText(QStringLiteral("12345"));
+    EXPECT_GT(field.width(), one);
+    EXPECT_GT(field.width(), field.fontMetrics().horizontalAdvance(QStringLiteral("99999")));
+    field.setText({});
+    field.setPlaceholderText(QStringLiteral("123456"));
+    EXPECT_EQ(field.width(), widthFor(QStringLiteral("999999"), {}));
+}
+
 // The date command opens the thumb date view at the main item; an hour more previews in the folder bar and OK makes
 // it the folder's shift in one undo step. The picker keeps the folder's items within the supported dates.
 TEST(ThumbDateView, SetsTheFolderShiftFromThePickedDate) {
