@@ -99,7 +99,6 @@ public:
 // A preview-origin timeline holding a selection; records what the restoration asks of it.
 class FakeTimeline : public DateTimeline {
 public:
-    bool hasDragTarget() const override { return false; }
     bool hasPreviewOrigin() const override { return hasTimeline; }
     bool isArrowsLiveMoveInProgress() const override { return liveMove; }
     MySinglePic* picSelection() const override { return selection; }
@@ -164,12 +163,23 @@ class FakeViews : public DateViewsRefresh {
 public:
     void beep() override { ++beeps; }
     void buildNewSource() override { ++sourceRebuilds; }
+    void refreshFolderSelectionUIOptimizeOnlyDatesChanged() override {}
     void updateChangesUI() override { ++changesUIUpdates; }
+    void updateSinglePicSelectionUI() override {}
+    void validateAlerts() override {}
+    // No rows are selected before the restoration selects some.
     void selectFolderRows(const std::vector<MySingleFolder*>& folders, bool) override { selectedRows = folders; }
+    bool areFolderRowsSelected(const std::vector<MySingleFolder*>&) const override { return false; }
+    bool intersectsSelectedFolderRows(const std::vector<MySingleFolder*>&) const override { return false; }
+    void refreshFolderSelectionUI() override {}
+    void selectionChanged() override {}
     void redrawTimelines() override { ++timelineRedraws; }
     void setNeedsDisplayOnGrids() override { ++gridRedraws; }
     bool isVqsSelectionModeVisible() const override { return gridSelectionMode; }
+    bool isVqsSelectionModeVisibleNonSplit() const override { return gridSelectionMode; }
     bool isAnyPrevOpening() const override { return previewOpening; }
+    bool isMapVisible() const override { return false; }
+    void refreshMapAfterUndoRedo(const std::vector<MySinglePic*>&, bool) override {}
     // The grid's scrolling as the restoration hands it over: "held" and "released", "shown" for its main item,
     // "front:shelf" or "front:main" for the split grid brought forward.
     void setGridsScrollingCaredFor(bool caredFor) override { gridEvents.push_back(caredFor ? "held" : "released"); }
