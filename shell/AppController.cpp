@@ -238,10 +238,9 @@ AppController::AppController(QObject* parent)
     registerCommands();
     m_timelinesHub = std::make_unique<AppTimelinesHub>(*this);
     MyTimelinesController::Peers timelinePeers;
-    timelinePeers.hub = m_timelinesHub.get();
     timelinePeers.undoManager = m_undoManager.get();
     timelinePeers.defaults = &defaults;
-    m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
+    m_timelinesController = std::make_unique<MyTimelinesController>(*m_timelinesHub, timelinePeers);
     m_stripsHost = std::make_unique<AppStripsHost>(*this);
     m_stripsPlace = std::make_unique<TimelineStripsPlace>(*m_stripsHost);
     m_thumbsViews = std::make_unique<AppThumbsViews>(*this);

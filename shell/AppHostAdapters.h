@@ -839,6 +839,17 @@ public:
             bar->clearFullFolderUI();
         }
     }
+    // The selection display is the folder bar's: the single item's place and the stepping buttons, or the count.
+    void updateSinglePicSelectionUI() override {
+        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
+            bar->updateSinglePicSelectionUI();
+        }
+    }
+    void clearNumberOfSelectionsString() override {
+        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
+            bar->clearNumberOfSelectionsString();
+        }
+    }
     DraggingSession* newDraggingSession() override { return m_app.newDraggingSession(); }
     int64_t visiblePreviewsCount() const override { return m_app.visiblePreviewsCount(); }
     void applyDropDateChange(const DropDateChange& change) override {
