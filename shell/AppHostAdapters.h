@@ -952,6 +952,12 @@ struct AppController::AppTimeZoneSheetHost : TimeZoneSheetController::Host {
     MainWindow* mainWindow() const override { return m_app.mainWindow(); }
     SheetManager* sheetManager() const override { return m_app.sheetManager(); }
     void setIsTimezoneRefreshPaused(bool paused) override { m_app.setIsTimezoneRefreshPaused(paused); }
+    void silenceImports() override { m_app.importBookkeeping().silenceImports(); }
+    void resumeImports() override {
+        if (m_app.importBookkeeping().areImportsSilenced()) {
+            m_app.importBookkeeping().resumeImports();
+        }
+    }
     void refreshFolderBar() override {
         if (m_app.m_folderShiftBar) {
             m_app.m_folderShiftBar->refresh();

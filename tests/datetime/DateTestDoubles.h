@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,23 @@ public:
     bool previewOpening = false;
     std::vector<MySingleFolder*> selectedRows;
     std::vector<std::string> gridEvents;
+};
+
+// The time-zone sheet's surroundings: the imports' pause is counted and the table's selection kept; the rest is
+// not looked at.
+class RecordingSheetPeers : public TimeZoneSheetPeers {
+public:
+    void silenceImports() override { ++silenced; }
+    void resumeImports() override { --silenced; }
+    void setIsTimezoneRefreshPaused(bool) override {}
+    void setIsStandardBlocked(bool) override {}
+    void selectTableRows(const std::set<size_t>& rows) override { tableSelection = rows; }
+    void reloadTable() override {}
+    void validateStaticAlertsForFolder(MySingleFolder&) override {}
+    void validateFolderName() override {}
+
+    int silenced = 0;
+    std::set<size_t> tableSelection;
 };
 
 // The tracks list as the restoration sees it: a step of tracks marks it; what the restoration asks is recorded in order.
