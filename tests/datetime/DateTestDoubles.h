@@ -177,7 +177,8 @@ public:
     void redrawTimelines() override { ++timelineRedraws; }
     void setNeedsDisplayOnGrids() override { ++gridRedraws; }
     bool isVqsSelectionModeVisible() const override { return gridSelectionMode; }
-    bool isVqsSelectionModeVisibleNonSplit() const override { return gridSelectionMode; }
+    // The grid's selection mode shows as one half of a split.
+    bool isVqsSelectionModeVisibleNonSplit() const override { return false; }
     bool isAnyPrevOpening() const override { return previewOpening; }
     bool isMapVisible() const override { return false; }
     void refreshMapAfterUndoRedo(const std::vector<MySinglePic*>&, bool) override {}
