@@ -238,10 +238,9 @@ AppController::AppController(QObject* parent)
     registerCommands();
     m_timelinesHub = std::make_unique<AppTimelinesHub>(*this);
     MyTimelinesController::Peers timelinePeers;
-    timelinePeers.hub = m_timelinesHub.get();
     timelinePeers.undoManager = m_undoManager.get();
     timelinePeers.defaults = &defaults;
-    m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
+    m_timelinesController = std::make_unique<MyTimelinesController>(*m_timelinesHub, timelinePeers);
     m_stripsHost = std::make_unique<AppStripsHost>(*this);
     m_stripsPlace = std::make_unique<TimelineStripsPlace>(*m_stripsHost);
     m_thumbsViews = std::make_unique<AppThumbsViews>(*this);
@@ -268,18 +267,9 @@ AppController::AppController(QObject* parent)
     m_toolbarRefreshing = std::make_unique<ToolbarRefreshing>(*m_toolbarHost);
     m_importFollowingHost = std::make_unique<AppImportFollowingHost>(*this);
     m_importFollowing = std::make_unique<ImportFollowing>(*m_importFollowingHost);
-    m_dateEngines = std::make_unique<AppDateEngines>(
-        *this, *m_undoManager, *m_timelinesController, *m_tracksUndo,
-        AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); },
-                              [this] { return HubModeQueries::isVqsSelectionModeVisible(previewState()); },
-                              [this] { return HubModeQueries::isVqsSelectionModeVisibleNonSplit(previewState()); },
-                              [this] { return isAnyPrevOpening(); }, [this] { return m_grids->main(); },
-                              [this] { return isMapVisible(); },
-                              [this](const std::vector<MySinglePic*>& pics, bool reuse) {
-                                  if (m_mapPlace) {
-                                      m_mapPlace->locationController().refreshAfterUndoRedo(pics, reuse);
-                                  }
-                              }});
+    m_dateViews = std::make_unique<AppDateViews>(*this);
+    m_dateEngines =
+        std::make_unique<AppDateEngines>(*this, *m_undoManager, *m_timelinesController, *m_tracksUndo, *m_dateViews);
     setUpOpenFolders();
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     m_tokens.push_back(

@@ -165,6 +165,32 @@ TEST(FolderDateShiftBar, SetsTheSelectedFoldersShiftWithUndo) {
     EXPECT_FALSE(bar->direction()->shownChanged());
 }
 
+// Undoing a folder's shift while another folder is selected selects the shifted folder's row again.
+TEST(FolderDateShiftBar, UndoSelectsTheShiftedFolderAgain) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    const QTemporaryDir copies;
+    ASSERT_TRUE(shell_testing::openedFixtureCopies(controller, fixtures, copies,
+                                                   {QStringLiteral("jpeg"), QStringLiteral("png")}));
+    const std::vector<MySingleFolder*> open = controller.theDataSource().droppedFolders();
+    ASSERT_EQ(open.size(), 2U);
+    auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    ASSERT_TRUE(bar);
+    shell_testing::selectFolderRow(controller, 0);
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.selectedFolder() == open[0]; }));
+    bar->hours()->setCurrentIndex(2);
+    Q_EMIT bar->hours()->activated(2);
+    ASSERT_EQ(open[0]->sfDateModificationsTimeInterval(), 7200.0);
+    controller.uManager()->closeEventGroup();
+
+    shell_testing::selectFolderRow(controller, 1);
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.selectedFolder() == open[1]; }));
+    controller.uManager()->undo();
+    EXPECT_EQ(open[0]->sfDateModificationsTimeInterval(), 0.0);
+    EXPECT_TRUE(shell_testing::waitUntil([&] { return controller.selectedFolder() == open[0]; }));
+}
+
 // At the sidebar's usual width every control of the folder bar gets the room it asks for: each pop-up shows its widest
 // value in full (not "0" cut to "("), and the Save button stands whole inside the bar.
 TEST(FolderDateShiftBar, EveryControlFitsTheSidebar) {
