@@ -1257,10 +1257,10 @@ struct AppController::AppFolderWatchHost : FolderWatchHost {
         return m_controller.thumbsController().isAutoBGThumbsPaused();
     }
     [[nodiscard]] int64_t isRestoreInProgress() const override { return m_controller.isRestoreInProgress() ? 1 : 0; }
-    [[nodiscard]] bool isRestoreErrorSheetObserving() const override {
-        const AppStateTray* tray = m_controller.stateTray();
-        return tray && tray->stateErrorSheet() != nullptr;
-    }
+    // The state-error sheet re-reads the missing folders when it refreshes but verifies no files itself: the
+    // watching goes on re-verifying changed, moved and deleted folders while it is open (a folder reconnected from
+    // the sheet is verified there and joins the views again).
+    [[nodiscard]] bool isRestoreErrorSheetObserving() const override { return false; }
     [[nodiscard]] bool isSlideshowOnlyAltMode() const override {
         return m_controller.userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode"));
     }
