@@ -664,8 +664,12 @@ void AppController::setUpGridPlace(MainWindow& window) {
     m_mainWindowController->navigationViews().setViewsChangedHandler([this] {
         applySplitOrientation();
         placeSizeSlider();
-        if (m_grids->main() && m_grids->main()->theView() && m_grids->main()->theView()->isVisible()) {
+        const bool gridShows = m_grids->main() && m_grids->main()->theView() && m_grids->main()->theView()->isVisible();
+        if (gridShows) {
             m_grids->keepMainInViewAfterNavigation();
+        }
+        if (SelectionListPlace* list = selectionListPlace()) {
+            list->keepMainInViewAfterNavigation(gridShows);
         }
     });
     m_mainWindowController->navigationViews().setStartAnimHandlers(
