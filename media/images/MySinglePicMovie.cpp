@@ -43,23 +43,6 @@ bool hasUnrotatedFrames(const MySinglePic& pic, const MovieAsset& asset, const Q
     return image.size() == natural || image.size() == natural.transposed();
 }
 
-// FFmpeg's answers in the form the container walk gives them.
-MovieContainerFacts factsOf(const MovieAsset& asset) {
-    MovieContainerFacts facts;
-    facts.duration = asset.duration();
-    facts.naturalSize = asset.naturalSize();
-    facts.displaySize = asset.displaySize();
-    const MovieAsset::Metadata& m = asset.metadata();
-    facts.title = m.title;
-    facts.location = m.location;
-    facts.make = m.make;
-    facts.model = m.model;
-    facts.contentIdentifier = m.contentIdentifier;
-    facts.creationDate = m.creationDate;
-    facts.software = m.software;
-    return facts;
-}
-
 // What readMovieMetaDataForAsset takes, from FFmpeg's answers or from the container walk's.
 void applyMovieFacts(MySinglePic& pic, const MovieContainerFacts* facts) {
     // Besides QuickTime movies, the metadata is read for movies without usable dates and for those whose
@@ -232,6 +215,6 @@ void MySinglePic::readMovieMetaDataForAsset(const MovieAsset* asset) {
         applyMovieFacts(*this, nullptr);
         return;
     }
-    const MovieContainerFacts facts = factsOf(*asset);
+    const MovieContainerFacts facts = asset->containerFacts();
     applyMovieFacts(*this, &facts);
 }

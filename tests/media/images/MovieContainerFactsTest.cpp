@@ -17,22 +17,6 @@ namespace {
 
 using movie_testing::MovieRecipe;
 
-MovieContainerFacts factsOf(const MovieAsset& asset) {
-    const MovieAsset::Metadata& m = asset.metadata();
-    MovieContainerFacts facts;
-    facts.duration = asset.duration();
-    facts.naturalSize = asset.naturalSize();
-    facts.displaySize = asset.displaySize();
-    facts.title = m.title;
-    facts.location = m.location;
-    facts.make = m.make;
-    facts.model = m.model;
-    facts.contentIdentifier = m.contentIdentifier;
-    facts.creationDate = m.creationDate;
-    facts.software = m.software;
-    return facts;
-}
-
 // Every value the item takes, compared one by one so that a failure names it.
 void expectSameFacts(const MovieContainerFacts& ours, const MovieContainerFacts& ffmpeg) {
     EXPECT_EQ(ours.duration.has_value(), ffmpeg.duration.has_value());
@@ -71,7 +55,7 @@ TEST(MovieContainerFactsRealFiles, SameAsFfmpegOnEveryMovie) {
             }
             const auto asset = MovieAsset::open(path);
             ASSERT_TRUE(asset);
-            expectSameFacts(*ours, factsOf(*asset));
+            expectSameFacts(*ours, asset->containerFacts());
         }
     }
 }
@@ -125,7 +109,7 @@ TEST_F(WrittenMovies, SameAsFfmpeg) {
         ASSERT_TRUE(ours);
         const auto asset = MovieAsset::open(path);
         ASSERT_TRUE(asset);
-        expectSameFacts(*ours, factsOf(*asset));
+        expectSameFacts(*ours, asset->containerFacts());
     }
 }
 
