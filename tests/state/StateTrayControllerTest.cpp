@@ -1,5 +1,6 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "state/MyAppStateTrayController.h"
 #include "codecs/PropertyList.h"
@@ -791,7 +792,6 @@ TEST(MyThumbStoreResultsControllerTest, EveryFilledSlotIsWrittenInSlotOrder) {
 
 #include "platform/IndexSet.h"
 #include "state/StateInterfaceRestore.h"
-#include "platform/NotificationNames.h"
 
 namespace {
 
