@@ -5,6 +5,7 @@
 
 #include "folders/DroppedItem.h"
 #include "folders/import/ImportBookkeeping.h"
+#include "folders/import/ImportWithoutViews.h"
 #include "folders/import/UnattendedImportUi.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -33,22 +34,7 @@ public:
 
 // The inspection's import has no window, no timelines and no alerts to follow its end: the import's state is kept,
 // nothing is shown.
-class InspectionBookkeeping final : public ImportBookkeeping {
-public:
-    InspectionBookkeeping(platform::UserDefaults& defaults, ImportUi& ui) : ImportBookkeeping(defaults, ui) {}
-    void leaveFullScreenViews() override {}
-    [[nodiscard]] bool isPreviewOriginTimelineShelf() const override { return false; }
-    void importFinishedWithRelatedDeps(const std::vector<MySinglePic*>&, const std::vector<MySinglePic*>&) override {}
-    void validateStaticAlertsForFolder(MySingleFolder&) override {}
-    void validateAlerts() override {}
-    void setDocumentEdited(bool) override {}
-    void refreshAfterImportOf(MySingleFolder&) override {}
-    void loadMissingAllValuesOnDependentMovie(MySinglePic&) override {}
-    void finishedReimport(MySingleFolder&, const std::vector<MySinglePic*>&) override {}
-    [[nodiscard]] bool hasShelfTimeline() const override { return false; }
-    [[nodiscard]] bool isOnShelf(const MySinglePic&) const override { return false; }
-    [[nodiscard]] bool isInSourceWithoutShelfs(const MySinglePic&) const override { return false; }
-};
+using InspectionBookkeeping = ImportWithoutViews<ImportBookkeeping>;
 
 QVariantMap itemLine(const MySinglePic& pic, const QString& group) {
     QVariantMap line{

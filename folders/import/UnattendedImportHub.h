@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folders/import/ImportHub.h"
+#include "folders/import/ImportWithoutViews.h"
 #include "folders/import/ImportItemWork.h"
 #include "folders/import/UnattendedImportUi.h"
 
@@ -12,7 +13,7 @@
 // views and no user to ask. Nothing is counted or silenced, the first-date and movie sheets close with the settings as
 // they stand, every folder counts as granted, and the items take the media code's own work. The application never
 // uses it.
-class UnattendedImportHub final : public ImportHub {
+class UnattendedImportHub final : public ImportWithoutViews<ImportHub> {
 public:
     ImportUi& ui() override { return m_ui; }
     ImportItemWork& itemWork() override { return m_itemWork; }
@@ -65,23 +66,10 @@ public:
     void runGpxAfterOtherImports() override {}
     void processSingleImportedGpxs(const std::vector<DroppedItem>&) override {}
     void processProjects(const QStringList&, int64_t) override {}
-    void leaveFullScreenViews() override {}
-    [[nodiscard]] bool isPreviewOriginTimelineShelf() const override { return false; }
 
     void importCompleted(MySingleFolder&) override {}
     void importStoppedBeforeChanges(MySingleFolder&) override {}
     void importDidEnd(MySingleFolder&, bool) override {}
-    void importFinishedWithRelatedDeps(const std::vector<MySinglePic*>&, const std::vector<MySinglePic*>&) override {}
-    void validateStaticAlertsForFolder(MySingleFolder&) override {}
-    void validateAlerts() override {}
-    void setDocumentEdited(bool) override {}
-    void refreshAfterImportOf(MySingleFolder&) override {}
-    void loadMissingAllValuesOnDependentMovie(MySinglePic&) override {}
-    void finishedReimport(MySingleFolder&, const std::vector<MySinglePic*>&) override {}
-
-    [[nodiscard]] bool hasShelfTimeline() const override { return false; }
-    [[nodiscard]] bool isOnShelf(const MySinglePic&) const override { return false; }
-    [[nodiscard]] bool isInSourceWithoutShelfs(const MySinglePic&) const override { return false; }
 
 private:
     UnattendedImportUi m_ui;
