@@ -201,10 +201,12 @@ bool drawRendererPinsCovered(QPainter& painter, const MapProjection& projection,
     const QPaintDevice& device = *painter.device();
     const QSize deviceSize(static_cast<int>(std::ceil(device.width() * device.devicePixelRatioF())),
                            static_cast<int>(std::ceil(device.height() * device.devicePixelRatioF())));
+    // Each image's place and the part of it that shows (empty: left out).
     struct Placed {
         QPoint image;
         QPoint badge;
-        bool shows = false;
+        QRect imageShows;
+        QRect badgeShows;
     };
     std::vector<Placed> placed(pins.size());
     mappins::PinCoverage coverage;
@@ -217,9 +219,9 @@ bool drawRendererPinsCovered(QPainter& painter, const MapProjection& projection,
         // The badge is drawn over its pin: it is offered first.
         if (pin.badge) {
             p.badge = rendererDevicePixel(toDevice, topLeft + pin.badgeOrigin);
-            p.shows = coverage.offer(*pin.badge, p.badge);
+            p.badgeShows = coverage.offer(*pin.badge, p.badge);
         }
-        p.shows = coverage.offer(pin.image, p.image) || p.shows;
+        p.imageShows = coverage.offer(pin.image, p.image);
     }
     // The images as device pixels: their own pixel ratio set aside, drawn without a transformation.
     const auto unscaled = [](const QImage& image) {
@@ -237,18 +239,19 @@ bool drawRendererPinsCovered(QPainter& painter, const MapProjection& projection,
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     qint64 lastKey = 0;
     QImage lastImage;
+    // Only the part of an image that shows is drawn: the rest would be covered by what is drawn after it.
     for (size_t i = 0; i < pins.size(); ++i) {
-        if (!placed[i].shows) {
-            continue;
-        }
+        const Placed& p = placed[i];
         const MapPinDrawing& pin = pins[i];
-        if (pin.image.cacheKey() != lastKey || lastImage.isNull()) {
-            lastKey = pin.image.cacheKey();
-            lastImage = unscaled(pin.image);
+        if (!p.imageShows.isEmpty()) {
+            if (pin.image.cacheKey() != lastKey || lastImage.isNull()) {
+                lastKey = pin.image.cacheKey();
+                lastImage = unscaled(pin.image);
+            }
+            painter.drawImage(p.image + p.imageShows.topLeft(), lastImage, p.imageShows);
         }
-        painter.drawImage(placed[i].image, lastImage);
-        if (pin.badge) {
-            painter.drawImage(placed[i].badge, unscaled(*pin.badge));
+        if (pin.badge && !p.badgeShows.isEmpty()) {
+            painter.drawImage(p.badge + p.badgeShows.topLeft(), unscaled(*pin.badge), p.badgeShows);
         }
     }
     painter.restore();

@@ -1,6 +1,8 @@
 #include "map/pins/MapPinCoverage.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 
 namespace mappins {
 
@@ -49,14 +51,14 @@ const PinCoverage::Masks& PinCoverage::masksFor(const QImage& image) {
     return m_masks.emplace(image.cacheKey(), std::move(masks)).first->second;
 }
 
-bool PinCoverage::offer(const QImage& image, QPoint at) {
+QRect PinCoverage::offer(const QImage& image, QPoint at) {
     const Masks& masks = masksFor(image);
     const int left = std::max(0, at.x());
     const int right = std::min(m_size.width(), at.x() + masks.width);   // past the last column
     const int top = std::max(0, at.y());
     const int bottom = std::min(m_size.height(), at.y() + masks.height);
     if (left >= right || top >= bottom) {
-        return false;
+        return {};
     }
     const int firstWord = left / 64;
     const int lastWord = (right - 1) / 64;
@@ -71,19 +73,32 @@ bool PinCoverage::offer(const QImage& image, QPoint at) {
         const uint64_t hi = q + 1 >= 0 && q + 1 < words ? row[q + 1] : 0;
         return r == 0 ? lo : (lo >> r) | (hi << (64 - r));
     };
-    bool shows = false;
+    // The view's columns and rows where it shows, as they are met.
+    int minX = INT_MAX, maxX = -1, minY = -1, maxY = -1;
     // One pass: where nothing shows, the opaque pixels (a part of the painted ones) are covered already.
     for (int y = top; y < bottom; ++y) {
         const size_t imageRow = static_cast<size_t>(y - at.y()) * words;
         const uint64_t* painted = masks.painted.data() + imageRow;
         const uint64_t* opaque = masks.opaque.data() + imageRow;
         uint64_t* covered = m_covered.data() + static_cast<size_t>(y) * m_words;
+        bool rowShows = false;
         for (int w = firstWord, q = firstQ; w <= lastWord; ++w, ++q) {
-            shows = shows || (shifted(painted, q) & ~covered[w]) != 0;
+            if (const uint64_t shows = shifted(painted, q) & ~covered[w]; shows != 0) {
+                minX = std::min(minX, w * 64 + std::countr_zero(shows));
+                maxX = std::max(maxX, w * 64 + 63 - std::countl_zero(shows));
+                rowShows = true;
+            }
             covered[w] |= shifted(opaque, q);
         }
+        if (rowShows) {
+            minY = minY < 0 ? y : minY;
+            maxY = y;
+        }
     }
-    return shows;
+    if (maxY < 0) {
+        return {};
+    }
+    return QRect(QPoint(minX, minY), QPoint(maxX, maxY)).translated(-at);
 }
 
 }   // namespace mappins

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QPoint>
+#include <QtCore/QRect>
 #include <QtCore/QSize>
 #include <QtGui/QImage>
 
@@ -21,9 +22,12 @@ class PinCoverage {
 public:
     // A view of this many device pixels, nothing covered.
     void reset(QSize deviceSize);
-    // Whether the image at this device pixel (its top-left corner) shows; if it does, its opaque pixels now cover
-    // the view. The image is taken at its pixel size, whatever its device pixel ratio.
-    bool offer(const QImage& image, QPoint at);
+    // Where the image at this device pixel (its top-left corner) shows: the bounding rectangle, in the image's own
+    // pixels, of its painted pixels inside the view that no opaque pixel offered before covers; empty when it does
+    // not show. Its opaque pixels now cover the view. Drawing only that part of the image gives the same frame: the
+    // rest is transparent, outside the view, or under opaque pixels drawn after it. The image is taken at its pixel
+    // size, whatever its device pixel ratio.
+    QRect offer(const QImage& image, QPoint at);
 
 private:
     struct Masks {

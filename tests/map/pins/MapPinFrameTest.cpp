@@ -37,13 +37,13 @@ QImage coverageTestImage(std::mt19937& random, int width, int height) {
     return image;
 }
 
-// The same answer counted pixel by pixel: an image shows when one of its painted pixels in the view is not under an
-// opaque pixel of the images before it.
+// The same answer counted pixel by pixel: an image shows where one of its painted pixels in the view is not under
+// an opaque pixel of the images before it.
 struct PixelCoverage {
     QSize size;
     std::vector<char> covered;
-    bool offer(const QImage& image, QPoint at) {
-        bool shows = false;
+    QRect offer(const QImage& image, QPoint at) {
+        QRect shows;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QPoint p = at + QPoint(x, y);
@@ -52,7 +52,9 @@ struct PixelCoverage {
                 }
                 const int alpha = qAlpha(image.pixel(x, y));
                 char& cell = covered[static_cast<size_t>(p.y() * size.width() + p.x())];
-                shows = shows || (alpha > 0 && cell == 0);
+                if (alpha > 0 && cell == 0) {
+                    shows |= QRect(x, y, 1, 1);
+                }
                 cell = static_cast<char>(cell != 0 || alpha == 255);
             }
         }
@@ -60,7 +62,7 @@ struct PixelCoverage {
     }
 };
 
-TEST(MapPinCoverage, HiddenImagesAreThoseThePixelsCountSays) {
+TEST(MapPinCoverage, WhatShowsIsWhatThePixelsCountSays) {
     struct Case {
         const char* what;
         QSize view;
@@ -94,9 +96,9 @@ TEST(MapPinCoverage, HiddenImagesAreThoseThePixelsCountSays) {
         for (int i = 0; i < 3000; ++i) {
             const QImage& image = images[pick(random)];
             const QPoint at(x(random), y(random));
-            const bool expected = counted.offer(image, at);
+            const QRect expected = counted.offer(image, at);
             ASSERT_EQ(coverage.offer(image, at), expected) << "image " << i << " at " << at.x() << "," << at.y();
-            (expected ? shown : hidden) += 1;
+            (expected.isEmpty() ? hidden : shown) += 1;
         }
         EXPECT_GT(shown, 20);
         EXPECT_GT(hidden, 20);
@@ -128,8 +130,8 @@ TEST(MapPinCoverage, APinShowsUnlessOpaquePixelsHideAllItsPaintedOnes) {
         SCOPED_TRACE(c.what);
         mappins::PinCoverage coverage;
         coverage.reset({200, 100});
-        ASSERT_TRUE(coverage.offer(*c.above, c.aboveAt));
-        EXPECT_EQ(coverage.offer(pin, c.pinAt), c.shows);
+        ASSERT_FALSE(coverage.offer(*c.above, c.aboveAt).isEmpty());
+        EXPECT_EQ(!coverage.offer(pin, c.pinAt).isEmpty(), c.shows);
     }
 }
 
