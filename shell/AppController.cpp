@@ -15,6 +15,7 @@
 #include "shell/timeline/StripMenuPresenter.h"
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "shell/sidebar/MySidebarController.h"
+#include "shell/window/DayClock.h"
 #include "shell/tracks/ThumbDragTrackPlacement.h"
 #include "shell/tracks/TracksListController.h"
 #include "shell/datetime/ThumbDateView.h"
@@ -192,7 +193,9 @@ QString key(const char* name) { return QString::fromLatin1(name); }
 
 }   // namespace
 
-AppController::AppController(QObject* parent)
+AppController::AppController(QObject* parent) : AppController(std::make_unique<SystemDayClock>(), parent) {}
+
+AppController::AppController(std::unique_ptr<DayClock> clock, QObject* parent)
     : QObject(parent), m_xtController(std::make_unique<XtController>()),
       m_undoManager(std::make_unique<platform::UndoManager>()),
       m_menuCommandsHost(std::make_unique<AppMenuCommandsHost>(*this)),
@@ -212,6 +215,7 @@ AppController::AppController(QObject* parent)
       m_fullScreenPreviewHost(std::make_unique<AppFullScreenPreviewHost>(*this)),
       m_statusHost(std::make_unique<AppStatusHost>(*this)),
       m_statusTexts(std::make_unique<StatusTexts>(*m_statusHost)) {
+    m_dayClock = std::move(clock);
     setUpThumbDatePlacing();
     setUpMainWindowFullScreen();
     setUpTracksUndo();
@@ -589,7 +593,7 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     FolderOutlineView* view = &m_outlinePlace->makeView();
     // The folder date-shift bar sits under the outline, in the sidebar's bar place.
     auto* shiftBar = new FolderDateShiftBar;
-    m_sidebarController = std::make_unique<MySidebarController>(*m_sidebarHost, *view, *shiftBar);
+    m_sidebarController = std::make_unique<MySidebarController>(*m_sidebarHost, *m_dayClock, *view, *shiftBar);
     m_sidebarController->registerCommands(m_commands);
     setUpFilterSourceController();
     if (window.statusStrip()) {

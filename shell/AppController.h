@@ -75,6 +75,7 @@ class DatePasteboard;
 class FolderShiftBarController;
 class FolderSelectionControl;
 class MySidebarController;
+class DayClock;
 class FilterSourceController;
 class StatusStrip;
 class StatusTexts;
@@ -188,7 +189,9 @@ class AppController : public QObject,
                       private SearchCommands::Host {
     Q_OBJECT
 public:
+    // The host's clock, or (tests) one that moves the day when told.
     explicit AppController(QObject* parent = nullptr);
+    explicit AppController(std::unique_ptr<DayClock> clock, QObject* parent = nullptr);
     ~AppController() override;
 
     // --- Launch.
@@ -907,6 +910,8 @@ private:
     // A mode of the main navigation chosen while the full-screen preview is in front: the preview closes into it.
     void fullScreenGoTo(int64_t tag);
 
+    // Made first and gone last: every view that names days reads it.
+    std::unique_ptr<DayClock> m_dayClock;   // "today" of the relative dates and the day's change
     // Asked by items until the controller has gone, so made first and ended last.
     std::unique_ptr<XtController> m_xtController;
     mutable std::once_flag m_thumbsMade;

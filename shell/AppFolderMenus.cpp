@@ -16,10 +16,10 @@
 #include "shell/state/MyStateErrorController.h"
 #include "platform/TimeZone.h"
 #include "platform/UserDefaults.h"
-#include "sidebar/FolderDates.h"
 #include "sidebar/FolderIcons.h"
 #include "timeline/drawing/TimelineColors.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/DayClock.h"
 #include "shell/sheets/SheetManager.h"
 #include "sidebar/FolderMenuCatalog.h"
 #include "sidebar/FolderMenus.h"
@@ -33,7 +33,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QGuiApplication>
@@ -201,21 +200,8 @@ void AppController::setUpFolderRowLooks(QTreeView& view) {
     });
     // A press on a folder's icon selects the folder and opens its edit-mode menu there.
     view.viewport()->installEventFilter(this);
-    // Ages count whole days: the rows are drawn anew just after midnight.
-    auto* midnight = new QTimer(&view);
-    midnight->setSingleShot(true);
-    const auto arm = [midnight] {
-        midnight->start(static_cast<int>(std::min<qint64>(
-            sidebar::msecsUntilNextMidnight(platform::Date::now(), platform::TimeZone::system().icuZone()) + 1000,
-            24LL * 3600 * 1000)));
-    };
-    connect(midnight, &QTimer::timeout, this, [this, arm] {
-        if (m_outlinePlace->model()) {
-            m_outlinePlace->model()->refreshRows();
-        }
-        arm();
-    });
-    arm();
+    // Ages count whole days from the application's clock (the sidebar redraws them when a new day begins).
+    m_outlinePlace->model()->setClock([this] { return m_dayClock->now(); }, nullptr);
 }
 
 sidebar::FolderItemContext::ModeFolder AppController::modeFolderFacts(const MySingleFolder& folder) const {

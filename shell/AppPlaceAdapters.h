@@ -4,6 +4,7 @@
 // grids) and of the windows beside it: each forwards to the controller. Only the controller's own files include this
 // one.
 #include "shell/AppController.h"
+#include "shell/window/DayClock.h"
 #include "shell/timeline/TimelineStripsPlace.h"
 #include "shell/timeline/TimelineThumbsHost.h"
 #include "shell/grid/VQSController.h"
@@ -54,6 +55,7 @@ struct AppController::AppStripsHost final : TimelineStripsPlace::Host {
     strip_menu_presenter::Host& stripMenus() const override { return m_app.stripMenus(); }
     void attachGridViews() override { m_app.m_grids->attachViews(); }
     void detachSecondGrid() override { m_app.m_grids->detachSecond(); }
+    platform::Date now() const override { return m_app.m_dayClock->now(); }
 
 private:
     AppController& m_app;

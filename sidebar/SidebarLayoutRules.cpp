@@ -25,6 +25,16 @@ QString daysFieldSample(const QString& text, const QString& placeholder) {
 
 double daysFieldWidth(double sampleWidth) { return std::max(20.0, sampleWidth + 8.0); }
 
+bool saveTogetherFits(double sidebarRight, double buttonRight) { return sidebarRight - buttonRight >= 10.0; }
+
+std::optional<double> tracksListHeightLimit(double rowHeight, int rows, double firstRowHeight, bool controlsShown) {
+    if (!controlsShown) {
+        return std::nullopt;
+    }
+    const double content = rowHeight * static_cast<double>(rows - 1) + (rows > 0 ? firstRowHeight : 0.0);
+    return std::max(0.0, content + 10.0);
+}
+
 ScrollEdgeLines scrollEdgeLines(double scrolled, double contentExtent, double visibleExtent, int rows, bool ignoreTop,
                                 bool ignoreBottom) {
     ScrollEdgeLines lines;

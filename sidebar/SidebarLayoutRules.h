@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 
+#include <optional>
 #include <vector>
 
 namespace sidebar {
@@ -23,6 +24,14 @@ inline constexpr double kNarrowSidebarWidth = 350.0;
 [[nodiscard]] QString daysFieldSample(const QString& text, const QString& placeholder);
 // The days field's width for the sample's measured width: + 8, at least 20.
 [[nodiscard]] double daysFieldWidth(double sampleWidth);
+// The folder-mode save button of the folders status bar shows only while the sidebar's right edge lies at least 10
+// points to the right of where the button ends with every control at its own width.
+[[nodiscard]] bool saveTogetherFits(double sidebarRight, double buttonRight);
+// The most the tracks list in the sidebar may take: while the tracks status bar shows its correction controls, its
+// rows (row 0 may differ in height) plus 10, never below 0; without them, no limit (the list fills its place, the bar
+// below it taking the rest).
+[[nodiscard]] std::optional<double> tracksListHeightLimit(double rowHeight, int rows, double firstRowHeight,
+                                                          bool controlsShown);
 
 // The faint lines at a list's edges: above it while its content is scrolled away from the top, below it while more
 // content lies below what shows. Positions are in the scroll bar's units; an empty list shows neither line.

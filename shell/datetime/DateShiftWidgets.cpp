@@ -259,14 +259,39 @@ DateShiftFields DateShiftFields::addTo(QHBoxLayout& row, QWidget* owner, const Q
     f.minutes->setObjectName(objectPrefix + QStringLiteral("Minutes"));
     f.seconds = new MyDateTimeUIPopUpButton(0, 59, owner);
     f.seconds->setObjectName(objectPrefix + QStringLiteral("Seconds"));
+    f.row = &row;
+    f.baseSpacing = std::max(0, row.spacing());
+    for (QSpacerItem*& gap : f.gaps) {
+        gap = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    }
     row.addWidget(f.direction);
+    row.addItem(f.gaps[0]);
     row.addWidget(f.days);
     row.addWidget(f.daysStepper);
     row.addWidget(f.daysLabel);
+    row.addItem(f.gaps[1]);
     row.addWidget(f.hours);
+    row.addItem(f.gaps[2]);
     row.addWidget(new QLabel(QStringLiteral(":"), owner));
     row.addWidget(f.minutes);
+    row.addItem(f.gaps[3]);
     row.addWidget(new QLabel(QStringLiteral(":"), owner));
     row.addWidget(f.seconds);
     return f;
+}
+
+void DateShiftFields::setGaps(const shiftbar::Margins& margins) const {
+    if (!row) {
+        return;
+    }
+    const std::array<int, 4> wanted = {margins.beforeDays, margins.beforeHours, margins.beforeMinutes,
+                                       margins.beforeSeconds};
+    // A spacer takes no spacing of its own: the row's spacing lies on one side of it. A gap narrower than the row's
+    // first spacing narrows the spacing too.
+    const int spacing = std::max(0, std::min(baseSpacing, *std::min_element(wanted.begin(), wanted.end())));
+    row->setSpacing(spacing);
+    for (size_t i = 0; i < gaps.size(); ++i) {
+        gaps[i]->changeSize(std::max(0, wanted[i] - spacing), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    }
+    row->invalidate();
 }

@@ -7,7 +7,10 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
+#include <array>
+
 class QHBoxLayout;
+class QSpacerItem;
 class QLabel;
 class QTimer;
 class QToolButton;
@@ -111,6 +114,13 @@ struct DateShiftFields {
     MyDateTimeUIPopUpButton* hours = nullptr;
     MyDateTimeUIPopUpButton* minutes = nullptr;
     MyDateTimeUIPopUpButton* seconds = nullptr;
+    QHBoxLayout* row = nullptr;
+    int baseSpacing = 0;   // the row's spacing when the fields joined it
+    // The extra room before the days field, the hours, the minutes and the seconds (none at first).
+    std::array<QSpacerItem*, 4> gaps{};
+
+    // The gaps of the sidebar's margin style, the row's spacing included.
+    void setGaps(const shiftbar::Margins& margins) const;
 
     // Makes the controls as children of `owner`, appends them to `row`, and names them after `objectPrefix`
     // ("date" gives "dateDirection", "dateDays", "dateHours", "dateMinutes", "dateSeconds").

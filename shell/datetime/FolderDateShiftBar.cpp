@@ -4,6 +4,7 @@
 #include "platform/Localized.h"
 #include "shell/datetime/DateShiftWidgets.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -32,6 +33,8 @@ FolderDateShiftBar::FolderDateShiftBar(QWidget* parent)
     m_fields = DateShiftFields::addTo(*m_togetherLayout, m_together, QStringLiteral("date"), text("edit_ui_days"));
     m_saveTogether = new CompactPushButton(text("editMode_save"), m_together);
     m_saveTogether->setObjectName(QStringLiteral("dateSave"));
+    // It hides when crowded (whoever places the bar decides), so it does not hold the sidebar wide.
+    m_saveTogether->setMinimumWidth(1);
     m_saveOptionText = new QLabel(text("editMode_saveOptionText"), m_together);
     m_saveOptionText->setObjectName(QStringLiteral("dateSaveOptionText"));
     m_saveOptionText->setVisible(false);
@@ -67,6 +70,7 @@ FolderDateShiftBar::FolderDateShiftBar(QWidget* parent)
 
     m_together->setVisible(false);
     m_separate->setVisible(false);
+    m_together->installEventFilter(this);   // whoever places the bar checks that the save button has room
     updateHeight();
 }
 
@@ -100,13 +104,35 @@ void FolderDateShiftBar::updateAllEnabled(bool enabled) {
     m_fields.days->enableStepperIfPossible();
 }
 
+int FolderDateShiftBar::naturalSaveTogetherRight() const {
+    // The layout leaves hidden widgets out: the button counts even while it is hidden for want of room.
+    int width = m_togetherLayout->sizeHint().width() - m_togetherLayout->contentsMargins().right();
+    if (m_saveTogether->isHidden()) {
+        width += m_saveTogether->sizeHint().width() + std::max(0, m_togetherLayout->spacing());
+    }
+    return m_together->x() + width;
+}
+
+void FolderDateShiftBar::setSaveTogetherCrowded(bool crowded) {
+    if (m_saveTogether->isHidden() != crowded) {
+        m_saveTogether->setVisible(!crowded);
+    }
+}
+
+bool FolderDateShiftBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_together &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest)) {
+        Q_EMIT togetherFaceLaidOut();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void FolderDateShiftBar::adaptChangeUIMargins(int style) {
     if (style == m_marginStyle) {
         return;
     }
     m_marginStyle = style;
     const shiftbar::Margins margins = shiftbar::marginsForStyle(style);
-    // Gaps go before the day field and the three time pop-ups; the layout's spacing stands for the rest.
-    m_togetherLayout->setSpacing(std::max(1, margins.beforeMinutes));
+    m_fields.setGaps(margins);
     m_togetherLayout->setContentsMargins(0, 0, std::max(0, -margins.secondsToSave - 4), 0);
 }

@@ -26,6 +26,12 @@ public:
     // The sidebar's margin style (1 narrow).
     void adaptChangeUIMargins(int style);
     [[nodiscard]] int marginStyle() const { return m_marginStyle; }
+    // Where the folder-mode save button ends (x in the bar) with every control of its face at its own width, also
+    // while the button is hidden.
+    [[nodiscard]] int naturalSaveTogetherRight() const;
+    // Too little room: the folder-mode save button hides until there is enough again.
+    void setSaveTogetherCrowded(bool crowded);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     [[nodiscard]] MyDateTimeUIPopUpButton* direction() const { return m_fields.direction; }
     [[nodiscard]] DaysTextField* days() const { return m_fields.days; }
@@ -43,6 +49,10 @@ public:
     [[nodiscard]] QToolButton* nextChangeButton() const { return m_next; }
     [[nodiscard]] QPushButton* saveSeparateButton() const { return m_saveSeparate; }
     [[nodiscard]] QLabel* selectedFoldersCountLabel() const { return m_countLine; }
+
+Q_SIGNALS:
+    // The folder-mode face was laid out, resized or shown.
+    void togetherFaceLaidOut();
 
 private:
     void updateHeight();

@@ -36,11 +36,13 @@
 #include "shell/sidebar/QuickSelectionsView.h"
 #include "shell/sidebar/SidebarScrollLines.h"
 #include "shell/tracks/TracksListController.h"
+#include "shell/tracks/TracksStatusBar.h"
 #include "filters/MyFiltersItem.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "shell/window/navigation/MainSplitController.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/DayClock.h"
 #include "shell/window/navigation/ViewPlaceholder.h"
 #include "platform/NotificationNames.h"
 
@@ -88,8 +90,11 @@ double rowsExtent(const QTreeView& outline) {
 
 }   // namespace
 
-MySidebarController::MySidebarController(Host& hub, QTreeView& outline, FolderDateShiftBar& statusBar)
+MySidebarController::MySidebarController(Host& hub, DayClock& clock, QTreeView& outline, FolderDateShiftBar& statusBar)
     : m_hub(hub), m_outline(&outline), m_statusBar(&statusBar) {
+    // Handled once the current event is done, on the main thread whatever thread announced it.
+    connect(&clock, &DayClock::dayChanged, this, &MySidebarController::calendarDayChanged, Qt::QueuedConnection);
+    connect(&statusBar, &FolderDateShiftBar::togetherFaceLaidOut, this, &MySidebarController::updateCrowdedSaveButton);
     m_hub.userDefaults().registerDefaults({{QStringLiteral("folderDisplayType"), QStringLiteral("3")},
                                            {QStringLiteral("camLensDisplayType"), QStringLiteral("1")}});
     m_root = new QWidget;
@@ -224,6 +229,7 @@ void MySidebarController::registerCommands(CommandTable& commands) {
 void MySidebarController::setTracksPage(QWidget* page) {
     QWidget* placeholder = m_lowerArea->widget(sidebar::SidebarTabs::kGpxTracks);
     m_lowerArea->insertWidget(sidebar::SidebarTabs::kGpxTracks, page);
+    adaptTracksStatusBarMargins();
     if (auto* table = page->findChild<QAbstractScrollArea*>(QStringLiteral("tracksTable"));
         table && !table->findChild<SidebarScrollLines*>()) {
         new SidebarScrollLines(*table);
@@ -247,6 +253,30 @@ void MySidebarController::changeFolderDisplayType(int64_t type) {
         m_hub.reloadAllFoldersInfos();
     } else {
         m_hub.rebuildAllFolders();
+    }
+}
+
+void MySidebarController::calendarDayChanged() {
+    platform::UserDefaults& defaults = m_hub.userDefaults();
+    if (defaults.integerForKey(QStringLiteral("folderDisplayType")) == 5) {
+        m_hub.reloadAllFoldersInfos();   // the ages
+    }
+    const HubModeQueries::PreviewState state = m_hub.previewState();
+    if (HubModeQueries::isAnyPrevOpening(state)) {
+        VQSController* grid = m_hub.vqsController();
+        if (grid && (HubModeQueries::isVqsSelectionModeVisible(state) || HubModeQueries::isVqsFspModeFront(state)) &&
+            defaults.boolForKey(grid->labelsKey())) {
+            for (VQSView* view : grid->visibleGrids()) {
+                view->removeAllDateLayers();
+                view->updateDateLayers();
+            }
+        }
+    } else if (defaults.boolForKey(QStringLiteral("displayTimelineLabels"))) {
+        for (MyTimeline* timeline : m_hub.timelinesController().visibleTimelines()) {
+            if (TimelineView* view = timeline->view()) {
+                view->addDateTimeLayers();
+            }
+        }
     }
 }
 
@@ -414,13 +444,31 @@ void MySidebarController::applyWidth(int width) {
             m_statusBar->setContentsMargins(margin, 0, margin, 0);
             m_statusBar->adaptChangeUIMargins(type);
         }
+        adaptTracksStatusBarMargins();
     }
+}
+
+void MySidebarController::adaptTracksStatusBarMargins() {
+    const TracksListController* tracks = m_hub.tracksList();
+    if (MyTracksStatusBarController* bar = tracks ? tracks->statusBar() : nullptr) {
+        bar->adaptChangeUIMargins(m_marginType);
+    }
+}
+
+void MySidebarController::updateCrowdedSaveButton() {
+    // Measured against the sidebar's right edge, where the button would end if nothing were squeezed.
+    if (!m_statusBar || !m_root || m_statusBar->uiType() != 2 || !m_statusBar->isVisibleTo(m_root)) {
+        return;
+    }
+    const int right = m_statusBar->mapTo(m_root, QPoint(m_statusBar->naturalSaveTogetherRight(), 0)).x();
+    m_statusBar->setSaveTogetherCrowded(!sidebar::saveTogetherFits(m_root->width(), right));
 }
 
 bool MySidebarController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
         if (watched == m_root) {
             applyWidth(m_root->width());
+            updateCrowdedSaveButton();
         } else if (watched == m_window && m_window->height() != m_oldWindowHeight) {
             refreshOutlineViewHeights();
         }

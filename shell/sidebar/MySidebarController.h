@@ -17,6 +17,7 @@
 #include <vector>
 
 class CommandTable;
+class DayClock;
 
 class AppFullScreenPreview;
 class FilterSourceController;
@@ -85,7 +86,9 @@ public:
         ~Host() = default;
     };
 
-    MySidebarController(Host& host, QTreeView& outline, FolderDateShiftBar& statusBar);
+    // The clock announces each new calendar day: the ages in the folder rows and the date labels of the timelines
+    // (or, while a grid is up, of the grids) are built anew.
+    MySidebarController(Host& host, DayClock& clock, QTreeView& outline, FolderDateShiftBar& statusBar);
     ~MySidebarController() override;
 
     // The sidebar's root widget, for the main window's sidebar place.
@@ -182,6 +185,11 @@ public:
     void verifyRestrictedSourceAndRefresh();
 
 private:
+    void calendarDayChanged();
+    // The tracks status bar (once made) takes the sidebar's margin type.
+    void adaptTracksStatusBarMargins();
+    // The folders status bar's folder-mode save button hides while the sidebar is too narrow for it.
+    void updateCrowdedSaveButton();
     void setUpQuickSelections();
     void setUpMapFilters();
     void quickSelectionsFilterChanged();

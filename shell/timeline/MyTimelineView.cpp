@@ -598,7 +598,7 @@ void MyTimelineView::updateLabels() {
     in.first = range.location - base;
     in.end = range.end() - base;
     in.mode = m_scene.dateDisplayMode;
-    in.now = platform::Date::now();
+    in.now = m_context.now();
     in.twoDayNames = platform::localized(QStringLiteral("tzc_ui_preferredLocale")) != QLatin1String("EN");
     in.thumbSize = m_geometry.thumbSize;
     in.spacing = m_geometry.theThumbMargin;
@@ -613,6 +613,11 @@ void MyTimelineView::updateLabels() {
     for (TimelineLabelPlanner::Label& label : m_scene.labels) {
         label.index += base;
     }
+}
+
+void MyTimelineView::addDateTimeLayers() {
+    updateLabels();
+    update();
 }
 
 void MyTimelineView::removeAllThumbsLayers() {

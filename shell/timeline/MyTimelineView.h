@@ -53,6 +53,8 @@ public:
     // What the view reads of the application around it.
     struct Context : strip_view_input::ViewContext {
         std::function<bool()> isFullSourceEmpty;
+        // "Today" of the relative day names ("today", "yesterday").
+        std::function<platform::Date()> now;
         std::function<double()> storedHeight;   // the height the size slider asks for (82 to 222)
         std::function<double()> mainStripHeight;   // the room of the main timeline (B)
         std::function<bool()> hasSecondTimeline;
@@ -86,6 +88,7 @@ public:
     void refreshPic(MySinglePic* pic) override;
     void redrawAll() override;
     void updateDateFormatters() override;
+    void addDateTimeLayers() override;
     bool scrollIfNecessary() override;
     [[nodiscard]] double visibleWidthOfThumb(int64_t index) const override;
     [[nodiscard]] double thumbSize() const override { return m_geometry.thumbSize; }

@@ -80,6 +80,7 @@ void TimelineStripsPlace::attachViews() {
         if (timeline && !m_views[i]) {
             MyTimelineView::Context context;
             fillViewContext(context, *timeline);
+            context.now = [this] { return m_host.now(); };
             context.isFullSourceEmpty = [this] { return m_host.timelinesController().source_full().empty(); };
             context.storedHeight = [this] {
                 const double target = m_host.currentTimelineHeightTarget();

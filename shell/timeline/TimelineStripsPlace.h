@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandId.h"
+#include "platform/Date.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QtGlobal>
@@ -59,6 +60,8 @@ public:
         // The grids follow the shown timelines; the second one goes before its timeline.
         virtual void attachGridViews() = 0;
         virtual void detachSecondGrid() = 0;
+        // "Today" of the strips' relative day names.
+        [[nodiscard]] virtual platform::Date now() const = 0;
 
     protected:
         ~Host() = default;

@@ -36,6 +36,7 @@
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
+#include "sidebar/SidebarLayoutRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,8 +243,14 @@ TracksListController::TracksListController(Host& host, LOTController& lot) : m_h
     bar.modify = [this](const std::vector<std::shared_ptr<MyGpxTrack>>& tracks, const LOTController::DateControls& c) {
         m_lot.trackDateValuesModify(tracks, c);
     };
+    bar.layoutChanged = [this] { fitTableHeight(); };
     m_statusBar = new MyTracksStatusBarController(std::move(bar), m_page);
     layout->addWidget(m_statusBar);
+    layout->addStretch(0);   // the room a list limited to its rows leaves, under the bar
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { fitTableHeight(); });
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { fitTableHeight(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { fitTableHeight(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { fitTableHeight(); });
 
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
     // The live preview follows the pointer over the rows, the rows scrolling under it, and ends with its keys.
@@ -387,6 +394,26 @@ TrackPreviewPopover* TracksListController::previewPopover() const { return m_pre
 
 bool TracksListController::isTableOverMap() const { return m_panel && m_table->parentWidget() == m_panel; }
 
+void TracksListController::fitTableHeight() {
+    if (!m_page || !m_table || m_tableGoingAway) {
+        return;
+    }
+    const int rows = m_model->rowCount();
+    const std::optional<double> limit =
+        isTableOverMap()
+            ? std::nullopt
+            : sidebar::tracksListHeightLimit(m_table->verticalHeader()->defaultSectionSize(), rows,
+                                             rows > 0 ? m_table->rowHeight(0) : 0.0, !m_statusBar->areControlsHidden());
+    if (!limit) {
+        m_table->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    // The rows' room plus what the table draws around them: its header and its frame.
+    const QHeaderView* header = m_table->horizontalHeader();
+    const int chrome = (header->isHidden() ? 0 : header->height()) + 2 * m_table->frameWidth();
+    m_table->setMaximumHeight(static_cast<int>(std::ceil(*limit)) + chrome);
+}
+
 void TracksListController::toggleMinimizeUi() {
     m_hub.userDefaults().setValue(QStringLiteral("isTrackUiMinimized"), !isTrackUiMinimized());
     refreshUI();
@@ -429,6 +456,7 @@ void TracksListController::placeTable(QWidget* map) {
             m_panel->hide();
         }
     }
+    fitTableHeight();
     // The group row is the sidebar's: the rows are made again for their new place.
     m_model->rebuild(inputs());
     m_table->clearSpans();

@@ -183,6 +183,9 @@ private:
     // The table in the panel over the map, or back in the sidebar's page.
     void placeTable(QWidget* map);
     [[nodiscard]] bool isTableOverMap() const;
+    // In the sidebar, while the status bar shows its correction controls, the list is no higher than its rows (and
+    // the bar follows right under it); without them the list fills its place. Over the map it is not limited.
+    void fitTableHeight();
     // The one-row form's texts and size.
     [[nodiscard]] QSizeF refreshOneRow();
     void createTrackPreviewForTrack(const std::shared_ptr<MyGpxTrack>& track);

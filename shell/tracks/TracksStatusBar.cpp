@@ -64,6 +64,14 @@ void MyTracksStatusBarController::refreshDayLabel() {
     m_fields.daysLabel->setText(tracksBarText(dstJump ? "edit_ui_days_DSTjump" : "edit_ui_days"));
 }
 
+void MyTracksStatusBarController::adaptChangeUIMargins(int style) {
+    if (style == m_marginStyle) {
+        return;
+    }
+    m_marginStyle = style;
+    m_fields.setGaps(shiftbar::marginsForStyle(style));
+}
+
 void MyTracksStatusBarController::selectionDidChangeInTrackTable() {
     const int selected = m_hooks.selectedTracks ? static_cast<int>(m_hooks.selectedTracks().size()) : 0;
     const bool hide = platform::UserDefaults::standard().boolForKey(QStringLiteral("hideTracksStatusBar"));

@@ -39,6 +39,9 @@ public:
     void refreshUIVisibilityAndHideStates();
     void refreshDayLabel();
     [[nodiscard]] bool areControlsHidden() const;
+    // The sidebar's margin style (1 narrow): the gaps between the correction controls follow it.
+    void adaptChangeUIMargins(int style);
+    [[nodiscard]] int marginStyle() const { return m_marginStyle; }
     // While a track's start is edited in the list: the controls (disabled) show the edited track's live correction,
     // marked where it differs from what they showed; the next refresh shows the stored corrections again.
     void tempUpdateTrackUI(const MyGpxTrack& edited);
@@ -63,4 +66,5 @@ private:
     LOTController::DateModifications m_oldDateModifications;
     std::optional<QString> m_daysBackup;   // the day text before a live display
     bool m_filling = false;
+    int m_marginStyle = 0;   // until it changes, the controls keep their first gaps
 };

@@ -32,6 +32,31 @@ TEST(SidebarLayoutRules, FolderListHeightMarginsAndDaysField) {
     EXPECT_EQ(sidebar::daysFieldWidth(30.0), 38.0);
 }
 
+// The save button gives way when less than 10 points are left after it; the tracks list is as high as its rows + 10
+// while the correction controls show below it, and unlimited when they are hidden.
+TEST(SidebarLayoutRules, CrowdedSaveButtonAndTracksListHeight) {
+    EXPECT_TRUE(sidebar::saveTogetherFits(300.0, 290.0));
+    EXPECT_FALSE(sidebar::saveTogetherFits(300.0, 290.5));
+    EXPECT_FALSE(sidebar::saveTogetherFits(300.0, 320.0));
+
+    struct Case {
+        const char* name;
+        int rows;
+        bool controls;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"RowsPlus10", 3, true, 20.0 * 2 + 30.0 + 10.0},
+        {"OneRowIsRowZero", 1, true, 40.0},
+        {"NoRowsNeverBelowZero", 0, true, 0.0},
+        {"ControlsHiddenFills", 3, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sidebar::tracksListHeightLimit(20.0, c.rows, 30.0, c.controls), c.expected);
+    }
+}
+
 TEST(SidebarLayoutRules, ScrollEdgeLinesFollowWhatIsOutOfView) {
     struct Case {
         const char* name;

@@ -26,6 +26,8 @@ public:
     virtual void sourceChanged() {}
     // The system's time zone changed: dates are broken into the new zone and the view redraws.
     virtual void updateDateFormatters() {}
+    // A new calendar day began: the date labels are built anew ("today" has moved) and drawn.
+    virtual void addDateTimeLayers() {}
     // The item that is to keep its place on screen across a rebuild of the source, and its x in the visible
     // stretch; none without one.
     struct Anchor {

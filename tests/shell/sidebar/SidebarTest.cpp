@@ -10,6 +10,13 @@
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/QuickSelectionsView.h"
 #include "shell/sidebar/SidebarScrollLines.h"
+#include "shell/timeline/MyTimelineView.h"
+#include "shell/tracks/TracksListController.h"
+#include "shell/tracks/TracksStatusBar.h"
+#include "tracks/LOTController.h"
+#include "shell/window/DayClock.h"
+#include "platform/Localized.h"
+#include "timeline/view/TimelineLabelPlanner.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "sidebar/FolderSelectionModel.h"
 
@@ -275,6 +282,18 @@ TEST(Sidebar, ListsShowEdgeLinesAndKeepTheirScrollOffsets) {
     EXPECT_EQ(quickBar->value(), 0);
 }
 
+// Moves the main split until the sidebar's root is the width asked for; false when it does not get there in time.
+static bool sidebarWidened(AppController& controller, int width) {
+    QSplitter* split = controller.mainWindow()->mainSplit();
+    QWidget* root = controller.sidebarController()->sidebarContentView();
+    QList<int> sizes = split->sizes();
+    const int pane = width + split->widget(0)->width() - root->width();   // the pane may frame the sidebar
+    sizes[1] += sizes[0] - pane;
+    sizes[0] = pane;
+    split->setSizes(sizes);
+    return waitUntil([&] { return root->width() == width; });
+}
+
 // At 350 points or less the sidebar is narrow: the search bar's controls are small and the folders status bar takes
 // its narrow spacing; one point wider, both are regular again.
 TEST(Sidebar, ANarrowSidebarTakesSmallControlsAndNarrowMargins) {
@@ -285,16 +304,8 @@ TEST(Sidebar, ANarrowSidebarTakesSmallControlsAndNarrowMargins) {
     ASSERT_TRUE(shownAndActive(controller.mainWindow()));
     MySidebarController* sidebar = controller.sidebarController();
     const FolderDateShiftBar* bar = controller.mainWindow()->findChild<FolderDateShiftBar*>();
-    QSplitter* split = controller.mainWindow()->mainSplit();
     QWidget* root = sidebar->sidebarContentView();
-    const auto widen = [&](int width) {
-        QList<int> sizes = split->sizes();
-        const int pane = width + split->widget(0)->width() - root->width();   // the pane may frame the sidebar
-        sizes[1] += sizes[0] - pane;
-        sizes[0] = pane;
-        split->setSizes(sizes);
-        return waitUntil([&] { return root->width() == width; });
-    };
+    const auto widen = [&](int width) { return sidebarWidened(controller, width); };
     ASSERT_TRUE(widen(351));
     const QFont regular = sidebar->searchBox()->field()->font();
     struct Case {
@@ -310,4 +321,144 @@ TEST(Sidebar, ANarrowSidebarTakesSmallControlsAndNarrowMargins) {
         EXPECT_EQ(sidebar->activeUIMarginType(), c.marginType);
         EXPECT_EQ(bar->marginStyle(), c.marginType);
     }
+}
+
+namespace {
+
+// A clock that stands still until the test moves it on by a day.
+class ManualDayClock final : public DayClock {
+public:
+    [[nodiscard]] platform::Date now() const override { return m_now; }
+    void setNow(platform::Date now) { m_now = now; }
+    void moveToNextDay() {
+        m_now = m_now.addingTimeInterval(24 * 3600);
+        announceNewDay();
+    }
+
+private:
+    platform::Date m_now = platform::Date::now();
+};
+
+}   // namespace
+
+// When a new day begins the relative names move on without a scroll: the strip's label of the first item's day reads
+// "yesterday" instead of "today", and the folder rows showing ages are drawn again with the new age.
+TEST(Sidebar, ANewDayRenamesTheStripsRelativeDatesAndTheFolderAges) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("folderDisplayType"), 5);
+    QTemporaryDir copies;
+    auto owned = std::make_unique<ManualDayClock>();
+    ManualDayClock& clock = *owned;
+    AppController controller(std::move(owned));
+    ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {"jpeg"}));
+    const MySinglePic* first = controller.timelinesController().source_full().front();
+    ASSERT_TRUE(first->spDateTimeModified_sort().has_value());
+    clock.setNow(*first->spDateTimeModified_sort());
+
+    ASSERT_FALSE(controller.timelinesController().visibleTimelines().empty());
+    auto* strip = dynamic_cast<MyTimelineView*>(controller.timelinesController().visibleTimelines().front()->view());
+    ASSERT_NE(strip, nullptr);
+    strip->layoutStrip();
+    const auto hasLabel = [strip](const char* key) {
+        const std::vector<TimelineLabelPlanner::Label>& labels = strip->lastScene().labels;
+        return std::any_of(labels.begin(), labels.end(), [key](const TimelineLabelPlanner::Label& label) {
+            return label.text == platform::localized(QLatin1String(key));
+        });
+    };
+    ASSERT_TRUE(hasLabel("timeLabels_today"));
+
+    QTreeView* outline = folderOutline(controller);
+    ASSERT_NE(outline, nullptr);
+    auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
+    const QString ageToday = model->indexOfFolder(0).data(sidebar::FolderOutlineModel::SecondLineRole).toString();
+    int redraws = 0;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [&redraws] { ++redraws; });
+    QObject::connect(model, &QAbstractItemModel::modelReset, [&redraws] { ++redraws; });
+
+    clock.moveToNextDay();
+    EXPECT_TRUE(waitUntil([&] { return hasLabel("timeLabels_1Ago"); }, 5000));
+    EXPECT_FALSE(hasLabel("timeLabels_today"));
+    EXPECT_TRUE(waitUntil([&] { return redraws > 0; }, 5000));
+    EXPECT_NE(model->indexOfFolder(0).data(sidebar::FolderOutlineModel::SecondLineRole).toString(), ageToday);
+}
+
+// The folder-mode save button hides while less than 10 points would be left after it with every control at its own
+// width, and comes back once the sidebar is wide enough again.
+TEST(Sidebar, TheSaveButtonGivesWayInACrowdedStatusBar) {
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    AppController controller;
+    ASSERT_TRUE(launchedWithOneSelectedFolder(controller, mediaFolder(dir, QStringLiteral("Trip"), 2)));
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    FolderDateShiftBar* bar = controller.mainWindow()->findChild<FolderDateShiftBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return bar->uiType() == 2 && bar->hours()->isVisible(); }));
+    QWidget* root = controller.sidebarController()->sidebarContentView();
+    const auto naturalRight = [&] { return bar->mapTo(root, QPoint(bar->naturalSaveTogetherRight(), 0)).x(); };
+    QPushButton* save = bar->saveTogetherButton();
+
+    ASSERT_TRUE(sidebarWidened(controller, naturalRight() + 40));
+    EXPECT_TRUE(waitUntil([&] { return save->isVisible(); }));
+    EXPECT_LE(save->geometry().right(), save->parentWidget()->width());
+    const int fits = naturalRight() + 10;
+    ASSERT_TRUE(sidebarWidened(controller, fits - 1)) << root->width();
+    EXPECT_TRUE(waitUntil([&] { return save->isHidden(); }));
+    ASSERT_TRUE(sidebarWidened(controller, fits)) << root->width();
+    EXPECT_TRUE(waitUntil([&] { return save->isVisible(); }));
+}
+
+// In the sidebar the tracks list is no higher than its rows while its status bar shows the correction controls (the
+// bar follows right under the list), and fills the place once they are hidden. The controls' gaps follow the
+// sidebar's margin type: 1 point before the days in a narrow sidebar, 8 in a regular one.
+TEST(Sidebar, TheTracksListFitsItsRowsAndItsBarFollowsTheMargins) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    const QString trip = QDir(dir.path()).filePath(QStringLiteral("trip"));
+    const QString gps = QDir(dir.path()).filePath(QStringLiteral("gps"));
+    ASSERT_TRUE(QDir().mkpath(trip) && QDir().mkpath(gps));
+    ASSERT_FALSE(testing_support::copyRealFixture(QStringLiteral("jpeg/Apple.jpg"), trip).isEmpty());
+    const QString track = testing_support::copyRealFixture(QStringLiteral("gpx/gpxpy_cerknicko-jezero.gpx"), gps);
+    ASSERT_FALSE(track.isEmpty());
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    ASSERT_TRUE(openedOneFolderWithMedia(controller, trip));
+    ASSERT_TRUE(droppedOnSidebar(*folderOutline(controller), {track}));
+    LOTController& tracks = *controller.lotController();
+    ASSERT_TRUE(waitUntil([&] { return !tracks.allTracks().empty() && !tracks.isTrackParsing(); }, 30000));
+    MySidebarController* sidebar = controller.sidebarController();
+    ASSERT_TRUE(waitUntil([&] {
+        sidebar->showGpxTableIfSidebarVisible();
+        return sidebar->lowerArea()->currentIndex() == sidebar::SidebarTabs::kGpxTracks;
+    }));
+    TracksListController* list = controller.tracksList();
+    ASSERT_NE(list, nullptr);
+    QAbstractScrollArea* table = list->table();
+    MyTracksStatusBarController* bar = list->statusBar();
+    QWidget* page = table->parentWidget();
+    ASSERT_FALSE(bar->areControlsHidden());
+
+    // Every row shows, the bar right under the last one, room left below it.
+    EXPECT_TRUE(waitUntil([&] {
+        return table->isVisible() && table->verticalScrollBar()->maximum() == 0 &&
+               bar->y() == table->geometry().bottom() + 1 && bar->geometry().bottom() < page->height() - 20;
+    })) << table->height()
+        << " " << bar->y() << " " << page->height();
+
+    const auto gapBeforeDays = [bar] { return bar->days()->x() - bar->direction()->geometry().right() - 1; };
+    ASSERT_TRUE(sidebarWidened(controller, 340));
+    EXPECT_EQ(bar->marginStyle(), 1);
+    EXPECT_TRUE(waitUntil([&] { return gapBeforeDays() == 1; })) << gapBeforeDays();
+    ASSERT_TRUE(sidebarWidened(controller, 420));
+    EXPECT_EQ(bar->marginStyle(), 0);
+    EXPECT_TRUE(waitUntil([&] { return gapBeforeDays() == 8; })) << gapBeforeDays();
+
+    // Without the controls the list takes all the place the bar leaves.
+    controller.perform(CommandId::ToggleTracksStatusBar);
+    ASSERT_TRUE(waitUntil([&] { return bar->areControlsHidden(); }));
+    EXPECT_TRUE(waitUntil([&] { return table->height() + bar->height() == page->height(); }))
+        << table->height() << " " << bar->height() << " " << page->height();
 }
