@@ -38,6 +38,7 @@ class FolderDateShiftBar;
 class QAbstractScrollArea;
 class QFrame;
 class QMenu;
+class StaticAlerts;
 class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
@@ -85,7 +86,8 @@ public:
         ~Host() = default;
     };
 
-    MySidebarController(Host& host, QTreeView& outline, FolderDateShiftBar& statusBar);
+    // The quick selections list the items of every warning type the register holds.
+    MySidebarController(Host& host, const StaticAlerts& alerts, QTreeView& outline, FolderDateShiftBar& statusBar);
     ~MySidebarController() override;
 
     // The sidebar's root widget, for the main window's sidebar place.
@@ -195,6 +197,7 @@ private:
     [[nodiscard]] std::array<QAbstractScrollArea*, 3> scrolledLists() const;
 
     Host& m_hub;
+    const StaticAlerts& m_alerts;
     QPointer<QTreeView> m_outline;
     QPointer<FolderDateShiftBar> m_statusBar;
     QPointer<QWidget> m_window;   // whose height the outline follows
