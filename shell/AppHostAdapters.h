@@ -967,6 +967,7 @@ struct AppController::AppTimeZoneSheetHost : TimeZoneSheetController::Host {
     MainWindow* mainWindow() const override { return m_app.mainWindow(); }
     SheetManager* sheetManager() const override { return m_app.sheetManager(); }
     void setIsTimezoneRefreshPaused(bool paused) override { m_app.setIsTimezoneRefreshPaused(paused); }
+    void setIsStandardBlocked(bool blocked) override { m_app.setIsStandardBlocked(blocked); }
     void silenceImports() override { m_app.importBookkeeping().silenceImports(); }
     void resumeImports() override {
         if (m_app.importBookkeeping().areImportsSilenced()) {
