@@ -119,6 +119,8 @@ public:
     virtual void removePicLayers(MySinglePic& pic) = 0;
     // Out of the random-order source; the source is cleared when it becomes empty.
     virtual void removePicFromRandomSource(MySinglePic& pic) = 0;
+    // Out of the register of items with a warning (the item left its folder or went to the Trash).
+    virtual void removePicFromStaticAlerts(const MySinglePic& pic) = 0;
     // Out of the multi-selection of every visible timeline.
     virtual void multiSelectionRemove(MySinglePic& pic) = 0;
     // The item gives up its jump marker.

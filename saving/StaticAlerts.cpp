@@ -159,13 +159,17 @@ void StaticAlerts::validateSpecialAlertsForPics(const std::vector<MySinglePic*>&
 }
 
 void StaticAlerts::removePicFromStaticAlerts(const MySinglePic& pic) {
-    if (!m_picsWithStaticAlerts.remove(&pic)) {
-        return;
-    }
     for (auto& [type, pics] : m_types) {
         pics.remove(&pic);
     }
-    m_didStaticAlertsChange = true;
+    if (m_picsWithStaticAlerts.remove(&pic)) {
+        m_didStaticAlertsChange = true;
+    }
+}
+
+void StaticAlerts::clear() {
+    m_picsWithStaticAlerts.clear();
+    m_types.clear();
 }
 
 void StaticAlerts::removeFolderFromStaticAlerts(const MySingleFolder& folder) {

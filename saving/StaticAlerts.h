@@ -105,8 +105,12 @@ public:
     // the items without a full rebuild. Whether a folder starts before 1970 is decided per item's own folder.
     void validateSpecialAlertsForPics(const std::vector<MySinglePic*>& pics);
 
+    // The item leaves the register and every type set (a type may hold an item that is not among the items with a
+    // warning: the register keeps no item that may go away).
     void removePicFromStaticAlerts(const MySinglePic& pic);
     void removeFolderFromStaticAlerts(const MySingleFolder& folder);
+    // Every folder closed: nothing is left.
+    void clear();
 
     // The views' warning mark: false for an item moved to the Trash; otherwise whether any condition holds now.
     [[nodiscard]] bool hasPicStaticAlert(const MySinglePic& pic) const;

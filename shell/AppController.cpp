@@ -213,9 +213,21 @@ AppController::AppController(std::unique_ptr<DayClock> clock, QObject* parent)
       m_mapPlaceHost(std::make_unique<AppMapPlaceHost>(*this)),
       m_previewsBarHost(std::make_unique<AppPreviewsBarHost>(*this)),
       m_fullScreenPreviewHost(std::make_unique<AppFullScreenPreviewHost>(*this)),
-      m_statusHost(std::make_unique<AppStatusHost>(*this)),
-      m_statusTexts(std::make_unique<StatusTexts>(*m_statusHost)) {
+      m_statusHost(std::make_unique<AppStatusHost>(*this)), m_statusTexts(std::make_unique<StatusTexts>(*m_statusHost)),
+      m_staticAlertsHub(std::make_unique<AppStaticAlertsHub>(*this)),
+      m_staticAlerts(std::make_unique<StaticAlerts>(*m_staticAlertsHub)) {
     m_dayClock = std::move(clock);
+    // Changes posted by the settings, the system zone and the time-zone sheet: a folder's items are validated
+    // again, anything else rebuilds the register.
+    m_tokens.push_back(platform::NotificationCenter::main().observe(
+        notifications::kStaticAlertsNeedValidation, [this](const platform::Notification& notification) {
+            if (auto* folder = notification.objectAs<MySingleFolder>()) {
+                m_staticAlerts->validateStaticAlertsForFolder(*folder);
+                m_staticAlerts->validateAlerts();
+            } else {
+                m_staticAlerts->validateAlertsWithStaticsRecheck();
+            }
+        }));
     setUpThumbDatePlacing();
     setUpMainWindowFullScreen();
     setUpTracksUndo();
@@ -486,7 +498,8 @@ void AppController::setUpOpenFolders() {
     m_importUiHost = std::make_unique<AppImportUiHost>(*this);
     m_importUi = std::make_unique<ShellImportUi>(*m_importUiHost);
     m_importBookkeeping = std::make_unique<AppImportHub>(*this, *m_importUi, m_importFollowing->peers());
-    m_collectionHub = std::make_unique<CollectionHub>(*m_importBookkeeping, [this] { return isAppBlocked(); });
+    m_collectionHub =
+        std::make_unique<CollectionHub>(*m_importBookkeeping, *m_staticAlerts, [this] { return isAppBlocked(); });
     m_collectionHub->setTempStatusShower([this](const QString& text) { m_statusTexts->showTempStatus(text); });
     m_collectionHub->setUndoRestoration(&m_dateEngines->undoRestoration());
     MyDroppedFolders::Peers collectionPeers;
@@ -512,7 +525,13 @@ void AppController::setUpOpenFolders() {
     m_stateProgress->fillStoreHooks(stateHooks);
     m_stateViews = std::make_unique<ShellStateViews>(*m_stateViewsHost);
     stateHooks.views = m_stateViews.get();
-    stateHooks.finishRestore = [this](std::function<void()> then) { finishRestoredState(std::move(then)); };
+    // The restored items' warnings are collected afresh before what waited for the restore runs.
+    stateHooks.finishRestore = [this](std::function<void()> then) {
+        finishRestoredState([this, then = std::move(then)] {
+            m_staticAlerts->validateAlertsWithStaticsRecheck();
+            then();
+        });
+    };
     stateHooks.currentRenameTemplateData = [this] { return RenameTemplate::currentRenameTemplateData(userDefaults()); };
     stateHooks.restrictRenameType = [this]() -> int64_t {
         return m_savingController && m_savingController->renameSheet()
@@ -593,7 +612,8 @@ void AppController::setUpSidebarPlace(MainWindow& window) {
     FolderOutlineView* view = &m_outlinePlace->makeView();
     // The folder date-shift bar sits under the outline, in the sidebar's bar place.
     auto* shiftBar = new FolderDateShiftBar;
-    m_sidebarController = std::make_unique<MySidebarController>(*m_sidebarHost, *m_dayClock, *view, *shiftBar);
+    m_sidebarController =
+        std::make_unique<MySidebarController>(*m_sidebarHost, *m_dayClock, *m_staticAlerts, *view, *shiftBar);
     m_sidebarController->registerCommands(m_commands);
     setUpFilterSourceController();
     if (window.statusStrip()) {
@@ -683,7 +703,7 @@ void AppController::setUpGridPlace(MainWindow& window) {
                                                                     [this](int64_t tag) { fullScreenGoTo(tag); });
     setUpMapPlace();
     // The selection list in the list's place (a child of the hub, gone before the window).
-    auto* list = new SelectionListPlace(*m_selectionListHost, this);
+    auto* list = new SelectionListPlace(*m_selectionListHost, *m_staticAlerts, this);
     list->registerCommands(m_commands);
     m_mainWindowController->navigationViews().setListScrollLockHandler(
         [list = QPointer<SelectionListPlace>(list)](bool fixed) {

@@ -78,6 +78,7 @@ class MySidebarController;
 class DayClock;
 class FilterSourceController;
 class StatusStrip;
+class StaticAlerts;
 class StatusTexts;
 class QMenu;
 class QScreen;
@@ -211,6 +212,8 @@ public:
     // The open-folders collection (theDataSource) and the import's bookkeeping, made with the controller.
     [[nodiscard]] MyDroppedFolders& theDataSource() const override { return *m_dataSource; }
     [[nodiscard]] ImportBookkeeping& importBookkeeping() const { return *m_importBookkeeping; }
+    // The register of the items that carry a warning, by warning type.
+    [[nodiscard]] StaticAlerts& staticAlerts() const { return *m_staticAlerts; }
     // The import's screen (the import options sheet).
     [[nodiscard]] ShellImportUi* importUi() const { return m_importUi.get(); }
     [[nodiscard]] WorkingStateStore* stateStore() const { return m_stateStore.get(); }
@@ -265,6 +268,7 @@ public:
     void removePicFromSubTLs(MySinglePic& pic) override;
     void removePicLayers(MySinglePic& pic) override;
     void removePicFromRandomSource(MySinglePic& pic) override;
+    void removePicFromStaticAlerts(const MySinglePic& pic) override;
     void multiSelectionRemove(MySinglePic& pic) override;
     // The item's marker goes; the views that show markers follow.
     void clearMarkersFromImage(MySinglePic& pic) override;
@@ -992,6 +996,10 @@ private:
     struct AppImportUiHost;   // the window, its sheets and the error log for the import's screen
     std::unique_ptr<AppImportUiHost> m_importUiHost;
     std::unique_ptr<ShellImportUi> m_importUi;
+    // The per-item warnings: made first and ending last, since every folder leaves it before its items go.
+    struct AppStaticAlertsHub;   // the timelines, the info popover and the folder watching the warnings reach
+    std::unique_ptr<AppStaticAlertsHub> m_staticAlertsHub;
+    std::unique_ptr<StaticAlerts> m_staticAlerts;
     struct AppImportHub;   // the import's bookkeeping with the views, timelines and window an import's end reaches
     std::unique_ptr<ImportBookkeeping> m_importBookkeeping;
     std::unique_ptr<TimelinesHub> m_timelinesHub;

@@ -13,6 +13,7 @@
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/fullscreen/FspKeyActions.h"
 #include "shell/info/MyPicInfoController.h"
+#include "saving/StaticAlerts.h"
 #include "shell/lists/SelectionListPlace.h"
 #include "shell/map/MapPaneController.h"
 #include "shell/map/MapPlaceController.h"
@@ -39,6 +40,7 @@
 #include "datetime/SingleDateChanges.h"
 #include "folders/FolderGrids.h"
 #include "folders/MyDroppedFolders.h"
+#include "folders/MyCompoundFolder.h"
 #include "folders/MySingleFolder.h"
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/watch/FolderWatchController.h"
@@ -247,6 +249,7 @@ struct AppController::AppSavingHost final : SavingController::Host {
     VQSController* vqsController() const override { return m_app.vqsController(); }
     MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
     int64_t lateLoadSessionId() override { return m_app.lateLoading().sessionId(); }
+    [[nodiscard]] StaticAlerts& staticAlerts() const override { return m_app.staticAlerts(); }
 
 private:
     AppController& m_app;
@@ -659,8 +662,16 @@ struct AppController::AppDateViews final : DateViewsRefresh {
         }
     }
     void updateSinglePicSelectionUI() override { m_app.updateSinglePicSelectionUI(); }
+    // After a date change: the date-dependent warnings of the selected folder's items, then the refresh.
     void validateAlerts() override {
-        platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation);
+        StaticAlerts& alerts = m_app.staticAlerts();
+        MediaFolder* selected = m_app.selectedFolder();
+        if (auto* single = dynamic_cast<MySingleFolder*>(selected)) {
+            alerts.validateSpecialAlertsForPics(single->sfPicDetails_fullArray());
+        } else if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
+            alerts.validateSpecialAlertsForPics(compound->sfPicDetails_fullArray());
+        }
+        alerts.validateAlerts();
     }
 
     [[nodiscard]] bool isVqsSelectionModeVisible() const override {
@@ -956,6 +967,7 @@ struct AppController::AppTimeZoneSheetHost : TimeZoneSheetController::Host {
     MainWindow* mainWindow() const override { return m_app.mainWindow(); }
     SheetManager* sheetManager() const override { return m_app.sheetManager(); }
     void setIsTimezoneRefreshPaused(bool paused) override { m_app.setIsTimezoneRefreshPaused(paused); }
+    void setIsStandardBlocked(bool blocked) override { m_app.setIsStandardBlocked(blocked); }
     void silenceImports() override { m_app.importBookkeeping().silenceImports(); }
     void resumeImports() override {
         if (m_app.importBookkeeping().areImportsSilenced()) {
@@ -1278,9 +1290,7 @@ struct AppController::AppFolderWatchHost : FolderWatchHost {
         platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
     }
     void setNeedsDisplayOnGridsIfSelectionModeVisible() override { setNeedsDisplayOnTimelines(); }
-    void revalidateStaticAlerts() override {
-        platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation);
-    }
+    void revalidateStaticAlerts() override { m_controller.staticAlerts().validateAlertsWithStaticsRecheck(); }
     AppController& m_controller;
 };
 
@@ -1292,4 +1302,52 @@ struct AppController::AppOutlineHost : FolderOutlineSidebar::Host {
     }
     void refreshFolderOutline() override { m_controller.refreshFolderOutline(); }
     AppController& m_controller;
+};
+
+// The warnings register's reach into the application: the timelines' sources and selection, the info popover, the
+// thumb date view and the folder watching.
+struct AppController::AppStaticAlertsHub final : StaticAlerts::Hub {
+    explicit AppStaticAlertsHub(AppController& app) : m_app(app) {}
+
+    [[nodiscard]] std::vector<MySinglePic*> sourceFull() const override {
+        return m_app.m_timelinesController ? m_app.m_timelinesController->source_full() : std::vector<MySinglePic*>{};
+    }
+    [[nodiscard]] std::vector<MySinglePic*> filteredSource() const override {
+        return m_app.m_timelinesController ? m_app.m_timelinesController->timeline_previewOrigin().source_filtered()
+                                           : std::vector<MySinglePic*>{};
+    }
+    [[nodiscard]] MySinglePic* mainItem() const override {
+        return m_app.m_timelinesController ? m_app.m_timelinesController->timeline_previewOrigin().picSelection()
+                                           : nullptr;
+    }
+    void selectThumb(MySinglePic& pic) override {
+        m_app.m_timelinesController->timeline_previewOrigin().selectThumbRemovingMultiSelection_redrawing(&pic);
+    }
+    void selectFolderWithCurrentImage() override { m_app.perform(CommandId::SelectFolderWithCurrentImage); }
+    [[nodiscard]] bool isBivActivated() const override {
+        const MyPicInfoController* info = m_app.existingPicInfoController();
+        return info && info->isBivActivated();
+    }
+    void showPicInfos() override { m_app.picInfoController()->showPicInfos(); }
+    [[nodiscard]] bool isThumbDateViewActive() const override {
+        const ThumbDateView* view = m_app.thumbDateView();
+        return view && view->isVisible();
+    }
+    void didChangeContentAtFolder(MediaFolder& folder) override {
+        if (auto* single = dynamic_cast<MySingleFolder*>(&folder); single && m_app.m_folderWatch) {
+            m_app.m_folderWatch->didChangeContentAtFolder(single);
+        }
+    }
+    // The status strip carries no full-screen button of its own: nothing to validate.
+    void validateFspButtonState() override {}
+    // The main window shows no warning buttons: the warnings show as marks in the views and as quick selections.
+    void updateAlertsUIState(bool) override {}
+    void updateAlertsButtonsPrevState(bool) override {}
+    void updateAlertsButtonsNextState(bool) override {}
+    [[nodiscard]] bool autoShowAlertTextPopover() const override {
+        return m_app.userDefaults().boolForKey(QStringLiteral("autoShowAlertTextPopover"));
+    }
+
+private:
+    AppController& m_app;
 };

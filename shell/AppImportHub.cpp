@@ -76,14 +76,11 @@ void AppController::AppImportHub::importFinishedWithRelatedDeps(const std::vecto
     }
 }
 
-void AppController::AppImportHub::validateStaticAlertsForFolder(MySingleFolder&) {
-    // The warnings are revalidated as a whole from the full source.
-    platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation);
+void AppController::AppImportHub::validateStaticAlertsForFolder(MySingleFolder& folder) {
+    m_app.staticAlerts().validateStaticAlertsForFolder(folder);
 }
 
-void AppController::AppImportHub::validateAlerts() {
-    platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation);
-}
+void AppController::AppImportHub::validateAlerts() { m_app.staticAlerts().validateAlerts(); }
 
 void AppController::AppImportHub::setDocumentEdited(bool edited) {
     if (MainWindow* window = m_app.mainWindow()) {

@@ -15,6 +15,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
+#include "saving/StaticAlerts.h"
 #include "shell/datetime/AppDateEngines.h"
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
@@ -73,6 +74,10 @@ void AppController::removePicLayers(MySinglePic& pic) {
     }
 }
 
+void AppController::removePicFromStaticAlerts(const MySinglePic& pic) {
+    m_staticAlerts->removePicFromStaticAlerts(pic);
+}
+
 void AppController::removePicFromRandomSource(MySinglePic& pic) {
     const std::optional<std::vector<MySinglePic*>>& random = m_timelinesController->source_full_random();
     if (!random || std::find(random->begin(), random->end(), &pic) == random->end()) {
@@ -118,7 +123,8 @@ void AppController::undoRedoFullSettings(MediaFolder& folder, const ZoneProvider
         return;   // zone maps are recorded for single folders only
     }
     TimeZoneSheetModel::undoRedoFullSettings(m_dateEngines->host(), *single, record);
-    platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation, single);
+    m_staticAlerts->validateStaticAlertsForFolder(*single);
+    m_staticAlerts->validateAlerts();
 }
 
 double AppController::showAccuracyThreshold() const { return mapoverlays::kShowAccuracyThreshold; }

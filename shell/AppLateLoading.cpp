@@ -51,8 +51,8 @@ std::vector<MySingleFolder*> AppLateLoading::openFolders() const { return m_app.
 void AppLateLoading::setIsStandardBlocked(bool blocked) { m_app.setIsStandardBlocked(blocked); }
 
 void AppLateLoading::lateloadInfosForMov(MySinglePic& movie) {
-    // On the loading's thread: the movie's metadata as the import reads it.
-    m_app.importBookkeeping().itemWork().readMovieMetaDataSecIsOpen(movie);
+    // On the loading's thread: the movie's metadata as the import reads it, and its still's moment.
+    m_app.importBookkeeping().itemWork().lateloadInfosForMov(movie);
 }
 
 void AppLateLoading::increaseLiveThumbBlock() { m_app.thumbsController().increaseLiveThumbBlock(false); }

@@ -38,6 +38,7 @@
 struct AppController::AppStripsHost final : TimelineStripsPlace::Host {
     explicit AppStripsHost(AppController& app) : m_app(app) {}
     platform::UserDefaults& userDefaults() const override { return m_app.userDefaults(); }
+    [[nodiscard]] const StaticAlerts& staticAlerts() const override { return m_app.staticAlerts(); }
     MyTimelinesController& timelinesController() const override { return m_app.timelinesController(); }
     ThumbsController& thumbsController() const override { return m_app.thumbsController(); }
     MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }

@@ -84,6 +84,7 @@ public:
     void removePicFromSubTLs(MySinglePic&) override {}
     void removePicLayers(MySinglePic&) override {}
     void removePicFromRandomSource(MySinglePic&) override {}
+    void removePicFromStaticAlerts(const MySinglePic&) override {}   // the tools keep no warnings register
     void multiSelectionRemove(MySinglePic&) override {}
     void clearMarkersFromImage(MySinglePic& pic) override { pic.setMarker(0); }
     void removeFixedValuesFor(const std::vector<MySinglePic*>&, bool) override {}

@@ -1,6 +1,9 @@
 #include "folders/import/ImportItemWork.h"
 
 #include "media/item/MySinglePic.h"
+#include "media/stills/LivePhotoMovieWriter.h"
+
+#include <optional>
 
 void ImportItemWork::buildThumbDuringImport(MySinglePic& pic) {
     // The thumbnail service builds the thumbnails the views ask for; the import completes the values they show.
@@ -16,6 +19,24 @@ void ImportItemWork::completeImageValuesDuringImport(MySinglePic& pic) {
 }
 
 void ImportItemWork::readMovieMetaDataSecIsOpen(MySinglePic& pic) { pic.readMovieMetaDataSecIsOpen(); }
+
+void ImportItemWork::lateloadInfosForMov(MySinglePic& movie) {
+    if (!(movie.wasLocationDataSearched() && movie.metaDataIncludedState() != 0)) {
+        readMovieMetaDataSecIsOpen(movie);
+    }
+    // A file that cannot be read names no moment and is no phone's own Live Photo movie.
+    const std::optional<LivePhotoMovieWriter::StillMoment> read = LivePhotoMovieWriter::readStillMoment(movie.spPath());
+    movie.setLivePhotoStillImageTime(read ? read->time : platform::MediaTime::zero());
+    if (movie.seemsRealLivePhotoType() == 0) {
+        movie.setSeemsRealLivePhotoType(read ? read->livePhotoType : 1);
+    }
+    if (movie.seemsRealLivePhotoType() != 2) {
+        movie.setLivePhotoPreviewDisplayWAType(1);
+    }
+    if (MySinglePic* still = movie.bundleMasterImage()) {
+        still->setImportedState(9);
+    }
+}
 
 QImage ImportItemWork::moviePreviewFrame(MySinglePic& pic) {
     return pic.newCurrentImageWithTargetSide(0, nullptr, MySinglePic::OpenState::kHeldOpen, nullptr);

@@ -21,6 +21,10 @@ public:
     virtual void completeImageValuesDuringImport(MySinglePic& pic);
     // Reads a movie's metadata (location, make and model, Live Photo identifier, duration).
     virtual void readMovieMetaDataSecIsOpen(MySinglePic& pic);
+    // A Live Photo's movie read late: its metadata (unless the location was searched with the metadata in), the
+    // still's moment in it (zero when it names none), whether it is a phone's own Live Photo movie when that is not
+    // known yet, the plain framing of any other movie; its still then counts as completely imported.
+    void lateloadInfosForMov(MySinglePic& movie);
     // A frame of the movie for its thumbnail; null when none can be made.
     virtual QImage moviePreviewFrame(MySinglePic& pic);
 };

@@ -276,6 +276,7 @@ void VQSView::updateScene() {
     s.multiSelection = &m_timeline->multiSelectionNEW();
     s.selectionTarget = m_timeline->currentSelectionTarget();
     s.isDark = isDark();
+    s.hasStaticAlert = m_context.hasStaticAlert;
     platform::UserDefaults* d = m_context.defaults;
     s.monoFolderColors = d ? d->boolForKey(QStringLiteral("useMonoFolderColors")) : true;
     s.displayLabels = false;

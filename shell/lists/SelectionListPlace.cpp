@@ -2,6 +2,8 @@
 
 #include "shell/commands/CommandTable.h"
 
+#include "saving/StaticAlerts.h"
+
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/fullscreen/FullScreenPreviewWidget.h"
 #include "shell/lists/SelectionListModel.h"
@@ -63,8 +65,8 @@ private:
 
 }   // namespace
 
-SelectionListPlace::SelectionListPlace(Host& host, QObject* parent)
-    : QObject(parent), m_hub(host), m_controller(*this) {
+SelectionListPlace::SelectionListPlace(Host& host, const StaticAlerts& alerts, QObject* parent)
+    : QObject(parent), m_hub(host), m_alerts(alerts), m_controller(*this) {
     m_place = new QWidget;
     m_place->setObjectName(QStringLiteral("selectionListPlace"));
     auto* layout = new QVBoxLayout(m_place);
@@ -521,3 +523,5 @@ void SelectionListPlace::showGridInsteadOfList() {
 }
 
 platform::UserDefaults& SelectionListPlace::defaults() const { return m_hub.userDefaults(); }
+
+bool SelectionListPlace::hasStaticAlert(const MySinglePic& pic) const { return m_alerts.hasPicStaticAlert(pic); }

@@ -21,6 +21,7 @@ class AppLateLoading;
 class MoviePositionMenus;
 class MyDroppedFolders;
 class MyTimeline;
+class StaticAlerts;
 class ThumbsController;
 class UserDateFormatter;
 class VQSController;
@@ -85,7 +86,8 @@ public:
         ~Host() = default;
     };
 
-    explicit SelectionListPlace(Host& host, QObject* parent = nullptr);
+    // The rows' warning column follows the register of the items with a warning.
+    SelectionListPlace(Host& host, const StaticAlerts& alerts, QObject* parent = nullptr);
     ~SelectionListPlace() override;
 
     // What the main window's list place shows.
@@ -153,6 +155,7 @@ private:
     [[nodiscard]] bool isNavigationChanging() const override;
     [[nodiscard]] bool isFullscreenChanging() const override;
     [[nodiscard]] bool isVirtualArrow() const override;
+    [[nodiscard]] bool hasStaticAlert(const MySinglePic& pic) const override;
     [[nodiscard]] const void* mirroredTimeline() const override { return &timeline(); }
     // The open preview: whether the list pauses under it (on one screen always; on more only when its panel is
     // wholly covered).
@@ -167,6 +170,7 @@ private:
     void applyUnusedPrefsOnce();
 
     Host& m_hub;
+    const StaticAlerts& m_alerts;
     MySelectionListController m_controller;
     QPointer<QWidget> m_place;
     QPointer<QWidget> m_panel;

@@ -1,5 +1,7 @@
 #include "shell/saving/ShellSavingHub.h"
 
+#include "saving/StaticAlerts.h"
+
 #include "shell/fullscreen/AppFullScreenPreview.h"
 #include "shell/grid/VQSController.h"
 #include "shell/info/MyPicInfoController.h"
@@ -323,14 +325,9 @@ void ShellSavingHub::hidePicInfoPopup() {
     }
 }
 
-void ShellSavingHub::validateAlerts() {
-    platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation);
-}
+void ShellSavingHub::validateAlerts() { m_app.staticAlerts().validateAlerts(); }
 
-void ShellSavingHub::delayedValidateAlerts() {
-    QTimer::singleShot(0,
-                       [] { platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation); });
-}
+void ShellSavingHub::delayedValidateAlerts() { m_app.staticAlerts().delayedValidateAlerts(); }
 
 void ShellSavingHub::setNeedsTrashingUpdate(bool trashing) {
     if (VQSController* grid = m_app.vqsController()) {

@@ -16,6 +16,7 @@ class MyPicInfoController;
 class MySidebarController;
 class MyTimeline;
 class MyTimelinesController;
+class StaticAlerts;
 class ThumbsController;
 class VQSController;
 namespace platform {
@@ -75,6 +76,8 @@ public:
         [[nodiscard]] virtual MySidebarController* sidebarController() const = 0;
         // The number of the last late loading of missing values; the items it refreshed carry it.
         [[nodiscard]] virtual int64_t lateLoadSessionId() = 0;
+        // The register of the items with a warning; the runs' ends validate it.
+        [[nodiscard]] virtual StaticAlerts& staticAlerts() const = 0;
 
     protected:
         ~Host() = default;

@@ -1248,7 +1248,7 @@ void TimeZoneSheetController::specialWAEscDown() {
     }
 }
 
-void TimeZoneSheetController::setIsStandardBlocked(bool) {}
+void TimeZoneSheetController::setIsStandardBlocked(bool blocked) { m_hub.setIsStandardBlocked(blocked); }
 
 void TimeZoneSheetController::validateStaticAlertsForFolder(MySingleFolder& folder) {
     platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation, &folder);

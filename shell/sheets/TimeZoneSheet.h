@@ -266,6 +266,8 @@ public:
         // The imports pause while the sheet is open, and go on once it closes.
         virtual void silenceImports() = 0;
         virtual void resumeImports() = 0;
+        // The application's standard actions are refused while the sheet is up (menus, drops, folder changes).
+        virtual void setIsStandardBlocked(bool blocked) = 0;
         // A confirmed change left the folder with unsaved work: the folder bar's Save follows.
         virtual void refreshFolderBar() = 0;
 

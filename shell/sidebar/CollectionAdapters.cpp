@@ -6,6 +6,7 @@
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "saving/StaticAlerts.h"
 #include "platform/NotificationNames.h"
 
 #include <QtCore/QFileInfo>
@@ -93,4 +94,22 @@ void CollectionHub::clearAllFromAllFolders() {
     if (m_undoRestoration) {
         m_undoRestoration->clearAllFromAllFolders();
     }
+    m_alerts.clear();
+}
+
+void CollectionHub::deleteFolder(MySingleFolder& folder) {
+    clearUndoRedoFromFolder(folder);
+    removeFolderFromStaticAlerts(folder);
+}
+
+void CollectionHub::removeFolderFromStaticAlerts(MySingleFolder& folder) {
+    m_alerts.removeFolderFromStaticAlerts(folder);
+}
+
+void CollectionHub::delayedValidateAlerts() { m_alerts.delayedValidateAlerts(); }
+
+void CollectionHub::validateAlerts() { m_alerts.validateAlerts(); }
+
+void CollectionHub::validateStaticAlertsForFolder(MySingleFolder& folder) {
+    m_alerts.validateStaticAlertsForFolder(folder);
 }

@@ -13,6 +13,7 @@
 
 class ImportBookkeeping;
 class MyDroppedFolders;
+class StaticAlerts;
 class UndoRestoration;
 
 // The open-folders collection as the shell reads it: every open folder with its path, name, media count (0 while it
@@ -50,8 +51,8 @@ private:
 // the blocking flag is the controller's.
 class CollectionHub : public OpenFoldersHub {
 public:
-    CollectionHub(ImportBookkeeping& bookkeeping, std::function<bool()> isAppBlocked)
-        : m_bookkeeping(bookkeeping), m_isAppBlocked(std::move(isAppBlocked)) {}
+    CollectionHub(ImportBookkeeping& bookkeeping, StaticAlerts& alerts, std::function<bool()> isAppBlocked)
+        : m_bookkeeping(bookkeeping), m_alerts(alerts), m_isAppBlocked(std::move(isAppBlocked)) {}
     void resumeImports() override;
     [[nodiscard]] bool isAppBlocked() const override { return m_isAppBlocked && m_isAppBlocked(); }
     void showTempStatus(const QString& text) override {
@@ -64,9 +65,17 @@ public:
     void setUndoRestoration(UndoRestoration* undo) { m_undoRestoration = undo; }
     void clearUndoRedoFromFolder(MySingleFolder& folder) override;
     void clearAllFromAllFolders() override;
+    // A closing folder takes its undo steps and its items' warnings with it.
+    void deleteFolder(MySingleFolder& folder) override;
+    // The register of the items with a warning.
+    void removeFolderFromStaticAlerts(MySingleFolder& folder) override;
+    void delayedValidateAlerts() override;
+    void validateAlerts() override;
+    void validateStaticAlertsForFolder(MySingleFolder& folder) override;
 
 private:
     ImportBookkeeping& m_bookkeeping;
+    StaticAlerts& m_alerts;
     std::function<bool()> m_isAppBlocked;
     std::function<void(const QString&)> m_showTempStatus;
     UndoRestoration* m_undoRestoration = nullptr;

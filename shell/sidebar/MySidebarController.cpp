@@ -4,6 +4,8 @@
 
 #include "shell/sidebar/MySearchBox.h"
 
+#include "saving/StaticAlerts.h"
+
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -90,8 +92,9 @@ double rowsExtent(const QTreeView& outline) {
 
 }   // namespace
 
-MySidebarController::MySidebarController(Host& hub, DayClock& clock, QTreeView& outline, FolderDateShiftBar& statusBar)
-    : m_hub(hub), m_outline(&outline), m_statusBar(&statusBar) {
+MySidebarController::MySidebarController(Host& hub, DayClock& clock, const StaticAlerts& alerts, QTreeView& outline,
+                                         FolderDateShiftBar& statusBar)
+    : m_hub(hub), m_alerts(alerts), m_outline(&outline), m_statusBar(&statusBar) {
     // Handled once the current event is done, on the main thread whatever thread announced it.
     connect(&clock, &DayClock::dayChanged, this, &MySidebarController::calendarDayChanged, Qt::QueuedConnection);
     connect(&statusBar, &FolderDateShiftBar::togetherFaceLaidOut, this, &MySidebarController::updateCrowdedSaveButton);
@@ -637,6 +640,26 @@ void MySidebarController::setUpQuickSelections() {
         return CameraNames::cleanedFromDuplicatePrefix(text, prefix);
     };
     hooks.filterSetChanged = [this] { quickSelectionsFilterChanged(); };
+    // The warned items by type, among the media the quick selections know.
+    hooks.staticAlerts = [this] {
+        std::map<int, PicSet> byType;
+        for (int type = 1; type <= StaticAlerts::kTypeCount; ++type) {
+            if (!m_alerts.hasTypeSet(type)) {
+                continue;
+            }
+            const QSet<const MySinglePic*> warned = m_alerts.picsWithStaticAlertOfType(type);
+            PicSet pics;
+            for (MySinglePic* pic : m_quickSelections->valueSets().allAddedMediaInOrder()) {
+                if (warned.contains(pic)) {
+                    pics.insert(pic);
+                }
+            }
+            if (!pics.empty()) {
+                byType.emplace(type, std::move(pics));
+            }
+        }
+        return byType;
+    };
     hooks.rowsReloaded = [this] {
         if (m_quickModel) {
             m_quickModel->reset();

@@ -39,6 +39,7 @@ class FolderDateShiftBar;
 class QAbstractScrollArea;
 class QFrame;
 class QMenu;
+class StaticAlerts;
 class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
@@ -87,8 +88,10 @@ public:
     };
 
     // The clock announces each new calendar day: the ages in the folder rows and the date labels of the timelines
-    // (or, while a grid is up, of the grids) are built anew.
-    MySidebarController(Host& host, DayClock& clock, QTreeView& outline, FolderDateShiftBar& statusBar);
+    // (or, while a grid is up, of the grids) are built anew. The quick selections list the items of every warning
+    // type the register holds.
+    MySidebarController(Host& host, DayClock& clock, const StaticAlerts& alerts, QTreeView& outline,
+                        FolderDateShiftBar& statusBar);
     ~MySidebarController() override;
 
     // The sidebar's root widget, for the main window's sidebar place.
@@ -203,6 +206,7 @@ private:
     [[nodiscard]] std::array<QAbstractScrollArea*, 3> scrolledLists() const;
 
     Host& m_hub;
+    const StaticAlerts& m_alerts;
     QPointer<QTreeView> m_outline;
     QPointer<FolderDateShiftBar> m_statusBar;
     QPointer<QWidget> m_window;   // whose height the outline follows

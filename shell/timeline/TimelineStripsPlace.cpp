@@ -1,5 +1,6 @@
 #include "shell/timeline/TimelineStripsPlace.h"
 
+#include "saving/StaticAlerts.h"
 #include "shell/datetime/ThumbDateView.h"
 #include "shell/sidebar/DroppedPathRouting.h"
 #include "shell/timeline/MyTimelineView.h"
@@ -47,6 +48,7 @@ void TimelineStripsPlace::fillViewContext(strip_view_input::ViewContext& context
     context.isImporting = [this] { return m_host.importBookkeeping().isImporting() || m_host.isImporterRunning(); };
     context.folderColors = [this] { return FolderPalette::folderColors(m_host.userDefaults()); };
     context.requestThumbsCheck = [this] { m_host.thumbsController().checkThumbs(); };
+    context.hasStaticAlert = [this](const MySinglePic& pic) { return m_host.staticAlerts().hasPicStaticAlert(pic); };
     // A double click on the main item, or Return: the thumb date view opens for the selection.
     context.changeDates = [this](MySinglePic*) { m_host.perform(CommandId::ChangeDates, 0); };
     // A double click on an item of another folder, or Return on the target: the item's folder is chosen in the

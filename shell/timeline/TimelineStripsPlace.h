@@ -13,6 +13,7 @@
 class DroppedPathRouting;
 class ImportBookkeeping;
 class MainWindow;
+class StaticAlerts;
 class MediaFolder;
 class MySinglePic;
 class MyTimeline;
@@ -44,6 +45,8 @@ public:
         [[nodiscard]] virtual MyTimelinesController& timelinesController() const = 0;
         [[nodiscard]] virtual ThumbsController& thumbsController() const = 0;
         [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+        // The register of the items with a warning, for the cells' warning mark.
+        [[nodiscard]] virtual const StaticAlerts& staticAlerts() const = 0;
         [[nodiscard]] virtual bool isAppBlocked() const = 0;
         // The folders' import, and whether the installed importer also runs one.
         [[nodiscard]] virtual ImportBookkeeping& importBookkeeping() const = 0;

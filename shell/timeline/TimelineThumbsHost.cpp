@@ -4,13 +4,29 @@
 #include "shell/timeline/MyTimelineView.h"
 #include "timeline/controller/MyTimeline.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 double scrollPosition(const MyTimelineView& strip) { return strip.scrollArea()->horizontalScrollBar()->value(); }
+
+// The layout the window still owes the widget (a view shown or hidden beside it, a split moved, margins changed) is
+// done now, from the window down, so that its size, and the range of items it shows, are those about to be drawn.
+void layOutPending(QWidget& widget) {
+    std::vector<QWidget*> chain;
+    for (QWidget* each = &widget; each; each = each->parentWidget()) {
+        chain.push_back(each);
+    }
+    for (auto each = chain.rbegin(); each != chain.rend(); ++each) {
+        QCoreApplication::sendPostedEvents(*each, QEvent::LayoutRequest);
+    }
+}
 
 }   // namespace
 
@@ -47,6 +63,18 @@ bool TimelineThumbsHost::isAltScrollDir(const QObject* view) const {
 }
 
 void TimelineThumbsHost::prepareThumbsCheck(QObject* view) {
+    // First the layout pass of the view (of every strip for none): the positions recorded here and the ranges the
+    // run reads are those of the sizes on screen.
+    for (VQSView* grid : m_views.shownGrids()) {
+        if (view == grid) {
+            layOutPending(*grid);
+        }
+    }
+    for (MyTimelineView* strip : m_views.strips()) {
+        if (!view || view == strip) {
+            layOutPending(*strip->scrollArea());
+        }
+    }
     const auto record = [this](const QObject* each, double position) {
         auto [found, added] = m_scrolls.try_emplace(each, ScrollRecord{position, false});
         if (!added) {

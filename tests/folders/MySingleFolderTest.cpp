@@ -389,6 +389,7 @@ TEST_F(MySingleFolderTest, ItemsMovedInAndOutLeaveTheCountersAsTheyWere) {
     dependent->setSaveErrorType(MySinglePic::SaveError::kLocation);
 
     source.removeMovedThumb(*pic);
+    EXPECT_EQ(m_hub.removedFromStaticAlerts, std::vector<const MySinglePic*>{pic});   // it left the warnings too
     MySingleFolder::TakenPic taken = source.takePic(pic);
     ASSERT_TRUE(taken.pic && taken.dependent);
     EXPECT_EQ(source.fullMediaCount(), 0);
@@ -456,6 +457,8 @@ TEST_F(MySingleFolderTest, TrashedItemLeavesViewsAndZoneMapsWithItsDependent) {
     EXPECT_EQ(folder.sourceTimeZones(), FolderZoneMap(QStringLiteral("Europe/Berlin")));
     EXPECT_EQ(m_hub.removedFromGrids, (std::vector<MySinglePic*>{still, movie}));
     EXPECT_EQ(m_hub.releasedTracks, std::vector<QString>{QStringLiteral("12.5")});
+    // Both left the warnings: a trashed item is no longer stepped to nor listed by its warning type.
+    EXPECT_EQ(m_hub.removedFromStaticAlerts, (std::vector<const MySinglePic*>{movie, still}));
     EXPECT_TRUE(folder.ownsPic(still));   // still owned: views may point at it until the folder goes
 
     // A dependent that held the pair's XMP sidecar takes it along.

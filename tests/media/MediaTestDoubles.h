@@ -132,6 +132,10 @@ public:
     void removePicFromSubTLs(MySinglePic& pic) override { record(removedFromSubTLs, pic); }
     void removePicLayers(MySinglePic& pic) override { record(layersRemoved, pic); }
     void removePicFromRandomSource(MySinglePic&) override {}
+    void removePicFromStaticAlerts(const MySinglePic& pic) override {
+        std::lock_guard lock(mutex);
+        removedFromStaticAlerts.push_back(&pic);
+    }
     void multiSelectionRemove(MySinglePic& pic) override { record(removedFromMultiSelection, pic); }
     void clearMarkersFromImage(MySinglePic& pic) override {
         pic.setMarker(0);
@@ -179,6 +183,7 @@ public:
     std::vector<MediaFolder*> zoneUndoFolders;
     std::vector<MySinglePic*> removedFromGrids;
     std::vector<MySinglePic*> removedFromSubTLs;
+    std::vector<const MySinglePic*> removedFromStaticAlerts;
     std::vector<MySinglePic*> layersRemoved;
     std::vector<MySinglePic*> removedFromMultiSelection;
     std::vector<QString> releasedTracks;

@@ -98,6 +98,17 @@ TEST_F(StaticAlertsTest, TypesAreAddedIncrementallyAndDroppedByTheFullRebuild) {
     m_alerts.removeFolderFromStaticAlerts(folder);
     EXPECT_TRUE(m_alerts.picsWithStaticAlerts().isEmpty());
     EXPECT_FALSE(m_alerts.picsWithStaticAlertOfType(StaticAlerts::kSaveError).contains(both));
+    // Also an item only listed under a type (validated alone, never registered): nothing the register holds may
+    // outlive its folder.
+    ASSERT_TRUE(m_alerts.validateStaticAlertsForPic(*both));
+    m_alerts.removeFolderFromStaticAlerts(folder);
+    EXPECT_FALSE(m_alerts.picsWithStaticAlertOfType(StaticAlerts::kSaveError).contains(both));
+
+    // Every folder closed: nothing is left.
+    m_alerts.validateStaticAlertsForPics(m_hub.source);
+    m_alerts.clear();
+    EXPECT_TRUE(m_alerts.picsWithStaticAlerts().isEmpty());
+    EXPECT_FALSE(m_alerts.hasTypeSet(StaticAlerts::kSaveError));
 }
 
 // After a date change, "before 1970" is decided by each item's own folder, also when the list spans folders whose

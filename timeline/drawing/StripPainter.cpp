@@ -597,6 +597,8 @@ void StripPainter::paint(QPainter& painter, const QRectF& dirty, const StripScen
         std::optional<QColor> warning;
         if (pic.hasBundleSaveError() || pic.hasRenameError() != 0 || pic.isMetaLessWith70Problem()) {
             warning = QColor(Qt::red);
+        } else if (scene.hasStaticAlert && scene.hasStaticAlert(pic)) {
+            warning = TimelineColors::white(0.6);
         }
         // k. Live Photo pairing bars.
         MySinglePic* prevPartner = pic.compoundLivePhotoPrev();

@@ -13,6 +13,7 @@
 #include <QtGui/QImage>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -60,6 +61,8 @@ struct StripScene {
     std::vector<TimelineLabelPlanner::Label> labels;
     QColor labelColor = Qt::black;
     QColor secondaryLabelColor = QColor::fromRgbF(0, 0, 0, 0.5);
+    // The item carries a warning (the mark's lighter colour); none: no such marks.
+    std::function<bool(const MySinglePic&)> hasStaticAlert;
     // The count badge shows on the main item while a keyboard move runs; 0: none.
     int64_t badgeCount = 0;
 };

@@ -51,6 +51,8 @@ struct ViewContext : Requests {
     std::function<bool()> isImporting;
     std::function<std::vector<QColor>()> folderColors;
     std::function<void()> requestThumbsCheck;   // thumbnails of what came into view should be built
+    // The item carries a warning: its cell shows the warning mark.
+    std::function<bool(const MySinglePic&)> hasStaticAlert;
 };
 
 // A key's request; true when there was one.

@@ -160,8 +160,9 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
     EXPECT_TRUE(controller.uManager()->canUndo());
 }
 
-// The imports pause while the sheet is open and go on once it closes.
-TEST(TimeZoneSheet, TheImportsPauseWhileItIsOpen) {
+// The imports pause and the application's standard actions are blocked while the sheet is open; both go on once it
+// closes.
+TEST(TimeZoneSheet, TheImportsPauseAndTheApplicationIsBlockedWhileItIsOpen) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     shell_testing::ShellEnvironment environment;
     AppController controller;
@@ -169,13 +170,18 @@ TEST(TimeZoneSheet, TheImportsPauseWhileItIsOpen) {
     ASSERT_TRUE(shell_testing::openedFixtureCopies(controller, fixtures, copies, {QStringLiteral("jpeg")}));
     shell_testing::selectFolderRow(controller, 0);
     ASSERT_FALSE(controller.importBookkeeping().areImportsSilenced());
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return !controller.isAppBlocked(); }));   // the import has ended
 
     TimeZoneSheetController* picker = shell_testing::openedTimeZoneSheet(controller);
     ASSERT_NE(picker, nullptr);
     EXPECT_TRUE(controller.importBookkeeping().areImportsSilenced());
+    EXPECT_TRUE(controller.isStandardBlocked());
+    // Blocked, the application refuses to change the folder selection under the sheet.
+    EXPECT_FALSE(controller.theDataSource().selectionShouldChange());
     controller.sheetManager()->endSheet(picker->dialog(), QDialog::Rejected);
     ASSERT_TRUE(shell_testing::waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
     EXPECT_FALSE(controller.importBookkeeping().areImportsSilenced());
+    EXPECT_FALSE(controller.isStandardBlocked());
 }
 
 // A folder of local stamps (no offset time): the rows read them again in a new source zone, and the details of a

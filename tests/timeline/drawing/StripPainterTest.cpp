@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -380,4 +382,69 @@ TEST(MediaTypeIcons, ShapesStrokeTheirLines) {
     const QImage white =
         drawn([&](QPainter& p, bool d) { media_type_icons::drawTypeIconShapeWhite(p, d, rect); }, false);
     EXPECT_EQ(white.pixelColor(QPoint(2, 6) + QPoint(3, 2)), QColor(Qt::white));
+}
+
+// The warning mark under a cell: red for a save or rename error, a light neutral one for any other warning the
+// application reports, none otherwise.
+TEST(StripPainter, WarningMarkIsRedForErrorsAndLightForOtherWarnings) {
+    enum class Mark { None, Light, Red };
+    struct Case {
+        const char* name;
+        bool renameError;
+        bool otherWarning;
+        Mark expected;
+    };
+    const Case cases[] = {
+        {"clean", false, false, Mark::None},
+        {"another warning", false, true, Mark::Light},
+        {"rename error", true, false, Mark::Red},
+        {"rename error and another warning", true, true, Mark::Red},
+    };
+    folder_testing::RecordingHub hub;
+    timeline_testing::Folders folders{hub};
+    MySingleFolder& a = folders.add(QStringLiteral("A"), 1);
+    std::vector<MySinglePic*> source = {folder_testing::addItem(a, QStringLiteral("S.JPG"), utcDate(2024, 6, 1))};
+    MySinglePic& pic = *source.front();
+    const StripGeometry g = StripGeometry::forStoredHeight(150.0, 400.0, false);
+    const auto paint = [&](bool renameError, bool otherWarning) {
+        pic.setHasRenameError(renameError ? 1 : 0);
+        StripScene scene = emptyScene(g, 300, 220);
+        scene.isFullSourceEmpty = false;
+        scene.isDark = true;
+        scene.source = &source;
+        if (otherWarning) {
+            scene.hasStaticAlert = [&pic](const MySinglePic& item) { return &item == &pic; };
+        }
+        StripPainter painter;
+        QImage image(300, 220, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        painter.paint(p, QRectF(0, 0, 300, 220), scene);
+        p.end();
+        return image;
+    };
+    const QImage plain = paint(false, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = paint(c.renameError, c.otherWarning);
+        int changed = 0;
+        int reddest = 0;
+        bool neutral = true;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor now = image.pixelColor(x, y);
+                if (now == plain.pixelColor(x, y)) {
+                    continue;
+                }
+                ++changed;
+                reddest = std::max(reddest, now.red() - now.green());
+                neutral = neutral && std::abs(now.red() - now.green()) <= 2 && std::abs(now.green() - now.blue()) <= 2;
+            }
+        }
+        EXPECT_EQ(changed > 0, c.expected != Mark::None);
+        EXPECT_EQ(reddest > 40, c.expected == Mark::Red);   // the item's look may fade the mark
+        if (c.expected == Mark::Light) {
+            EXPECT_TRUE(neutral);
+        }
+    }
 }

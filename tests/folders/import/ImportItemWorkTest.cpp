@@ -1,0 +1,100 @@
+#include "folders/import/ImportItemWork.h"
+
+#include "media/item/MySinglePic.h"
+#include "media/stills/QuickTimeMovieMuxer.h"
+#include "tests/media/MediaTestDoubles.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The item work with the movie's own metadata reading counted instead of done.
+class CountingItemWork : public ImportItemWork {
+public:
+    void readMovieMetaDataSecIsOpen(MySinglePic&) override { ++metadataReads; }
+    int metadataReads = 0;
+};
+
+// A small QuickTime movie: with the still-image-time track at `stillAt` (none: no such track) and, when asked, the
+// phone's Live Photo information. Empty when it could not be written.
+QString writtenMovie(const QTemporaryDir& dir, const char* name, std::optional<double> stillAt, bool livePhotoInfo) {
+    QuickTimeMovieMuxer muxer;
+    muxer.video.avcC = QByteArray(8, '\1');
+    muxer.video.width = 64;
+    muxer.video.height = 48;
+    for (int i = 0; i < 3; ++i) {
+        muxer.video.samples.push_back({QByteArray(16, '\0'), 600, true});
+    }
+    muxer.stillImageTimeSeconds = stillAt.value_or(0);
+    if (livePhotoInfo) {
+        muxer.metadata.append({QStringLiteral("com.apple.quicktime.live-photo-info"), QStringLiteral("1")});
+    }
+    QByteArray bytes = muxer.build();
+    if (!stillAt) {
+        bytes.replace(QuickTimeMovieMuxer::kStillImageTimeKey,
+                      QByteArray(QuickTimeMovieMuxer::kStillImageTimeKey.size(), 'x'));
+    }
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+}
+
+}   // namespace
+
+// A Live Photo's movie read late takes its still's moment from the file and settles whether it is a phone's own
+// Live Photo movie (a type already known stays); any other movie gets the plain framing, and the still counts as
+// completely imported. The metadata is read unless the location was searched with the metadata in.
+TEST(ImportItemWorkLateMovie, TakesTheStillMomentAndTheLivePhotoTypeFromTheMovie) {
+    struct Case {
+        const char* name;
+        std::optional<double> stillAt;   // none: the movie has no still-image-time track
+        bool livePhotoInfo;
+        int64_t typeBefore;
+        bool metadataIn;   // the location was searched and the metadata is included
+        double moment;
+        int64_t type;
+        int64_t framing;   // from 2
+        int metadataReads;
+    };
+    const Case cases[] = {
+        {"PHONE.MOV", 1.5, true, 0, false, 1.5, 2, 2, 1},           {"PLAIN.MOV", 1.25, false, 0, false, 1.25, 1, 1, 1},
+        {"NOSTILL.MOV", std::nullopt, true, 0, true, 0.0, 2, 2, 0}, {"KNOWN.MOV", 0.5, false, 2, true, 0.5, 2, 2, 0},
+        {"MISSING.MOV", 0.5, false, 0, false, 0.0, 1, 1, 1},
+    };
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString path = writtenMovie(dir, c.name, c.stillAt, c.livePhotoInfo);
+        ASSERT_FALSE(path.isEmpty());
+        if (QLatin1String(c.name) == QLatin1String("MISSING.MOV")) {
+            ASSERT_TRUE(QFile::remove(path));   // a file that cannot be read
+        }
+        auto still = std::make_shared<MySinglePic>(media_testing::neutralHub(), path + QStringLiteral(".HEIC"),
+                                                   DateSource::ExifOriginal, platform::OptionalDate());
+        auto movie = std::make_shared<MySinglePic>(media_testing::neutralHub(), path, DateSource::MovieHeaderCreation,
+                                                   platform::OptionalDate());
+        still->setBundleDependentImage(movie.get());
+        movie->setBundleMasterImage(still.get());
+        still->setImportedState(1);
+        movie->setSeemsRealLivePhotoType(c.typeBefore);
+        movie->setLivePhotoPreviewDisplayWAType(2);
+        movie->setWasLocationDataSearched(c.metadataIn);
+        movie->setMetaDataIncludedState(c.metadataIn ? 1 : 0);
+
+        CountingItemWork work;
+        work.lateloadInfosForMov(*movie);
+        ASSERT_TRUE(movie->livePhotoStillImageTime().isValid());
+        EXPECT_NEAR(movie->livePhotoStillImageTime().seconds(), c.moment, 1e-3);
+        EXPECT_EQ(movie->seemsRealLivePhotoType(), c.type);
+        EXPECT_EQ(movie->livePhotoPreviewDisplayWAType(), c.framing);
+        EXPECT_EQ(still->importedState(), 9);
+        EXPECT_EQ(work.metadataReads, c.metadataReads);
+    }
+}
