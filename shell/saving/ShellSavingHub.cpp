@@ -332,12 +332,6 @@ void ShellSavingHub::delayedValidateAlerts() {
                        [] { platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation); });
 }
 
-void ShellSavingHub::setNeedsTrashingUpdate(bool trashing) {
-    if (VQSController* grid = m_app.vqsController()) {
-        grid->flags().needsTrashingUpdateWA = trashing;
-    }
-}
-
 bool ShellSavingHub::shelfHoldsAnyOf(const std::vector<MySinglePic*>& pics) const {
     const PicSet* shelf = m_app.timelinesController().source_allShelfs();
     return shelf && std::any_of(pics.begin(), pics.end(), [shelf](MySinglePic* pic) { return shelf->contains(pic); });
