@@ -1,7 +1,5 @@
 #include "shell/sidebar/CollectionAdapters.h"
 
-#include "datetime/UndoRestoration.h"
-
 #include "folders/DroppedItem.h"
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
@@ -80,17 +78,3 @@ void CollectionImporter::importFolders(const QStringList& folderPaths) {
 void CollectionImporter::cancelImports() { m_collection.cancelImports(); }
 
 bool CollectionImporter::isImporting() const { return m_bookkeeping.isImporting(); }
-
-void CollectionHub::resumeImports() { m_bookkeeping.resumeImports(); }
-
-void CollectionHub::clearUndoRedoFromFolder(MySingleFolder& folder) {
-    if (m_undoRestoration) {
-        m_undoRestoration->clearUndoRedoFromFolder(folder);
-    }
-}
-
-void CollectionHub::clearAllFromAllFolders() {
-    if (m_undoRestoration) {
-        m_undoRestoration->clearAllFromAllFolders();
-    }
-}

@@ -3,7 +3,6 @@
 #include "shell/sidebar/FolderImporter.h"
 #include "shell/sidebar/OpenFoldersInfo.h"
 
-#include "folders/OpenFoldersHub.h"
 #include "platform/NotificationCenter.h"
 
 #include <QtCore/QHash>
@@ -13,7 +12,6 @@
 
 class ImportBookkeeping;
 class MyDroppedFolders;
-class UndoRestoration;
 
 // The open-folders collection as the shell reads it: every open folder with its path, name, media count (0 while it
 // is still loading), unsaved and disconnected state.
@@ -44,30 +42,4 @@ private:
     Observer m_observer;
     QHash<const void*, Progress> m_progress;
     std::vector<platform::ObserverToken> m_tokens;
-};
-
-// The application controller as the collection reaches it: the import silence ends through the bookkeeping, and
-// the blocking flag is the controller's.
-class CollectionHub : public OpenFoldersHub {
-public:
-    CollectionHub(ImportBookkeeping& bookkeeping, std::function<bool()> isAppBlocked)
-        : m_bookkeeping(bookkeeping), m_isAppBlocked(std::move(isAppBlocked)) {}
-    void resumeImports() override;
-    [[nodiscard]] bool isAppBlocked() const override { return m_isAppBlocked && m_isAppBlocked(); }
-    void showTempStatus(const QString& text) override {
-        if (m_showTempStatus) {
-            m_showTempStatus(text);
-        }
-    }
-    void setTempStatusShower(std::function<void(const QString&)> show) { m_showTempStatus = std::move(show); }
-    // Closing folders take their undo steps with them.
-    void setUndoRestoration(UndoRestoration* undo) { m_undoRestoration = undo; }
-    void clearUndoRedoFromFolder(MySingleFolder& folder) override;
-    void clearAllFromAllFolders() override;
-
-private:
-    ImportBookkeeping& m_bookkeeping;
-    std::function<bool()> m_isAppBlocked;
-    std::function<void(const QString&)> m_showTempStatus;
-    UndoRestoration* m_undoRestoration = nullptr;
 };
