@@ -9,6 +9,7 @@
 
 #include "bench/BenchFixtures.h"
 #include "folders/DroppedItem.h"
+#include "tests/folders/CollectionPeerDoubles.h"
 #include "tests/folders/import/BookkeepingWithoutViews.h"
 #include "folders/import/UnattendedImportUi.h"
 #include "folders/MyDroppedFolders.h"
@@ -85,7 +86,8 @@ void BM_ImportFolder(benchmark::State& state) {
     int64_t bytesPerItem = 0;
     for (auto _ : state) {
         const int64_t before = bench_fixtures::residentBytes();
-        auto collection = std::make_unique<MyDroppedFolders>(settings, bookkeeping);
+        folder_testing::FakeCollectionPeers peers;
+        auto collection = std::make_unique<MyDroppedFolders>(settings, bookkeeping, peers.peers());
         const std::optional<DroppedItem> item = MyDroppedFolders::pathAndBookmarkFromAccessable(path);
         collection->processDroppedFolders({*item});
         do {

@@ -5,6 +5,7 @@
 // Run: SidebarOutlineBench --benchmark_min_time=1
 
 #include "bench/BenchFixtures.h"
+#include "tests/folders/CollectionPeerDoubles.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/import/UnattendedImportHub.h"
 #include "folders/MySingleFolder.h"
@@ -57,7 +58,8 @@ struct Library {
     RegisteredSettingsHub settings;
     QTemporaryDir dir;
     UnattendedImportHub imports;
-    MyDroppedFolders collection{settings, imports};
+    folder_testing::FakeCollectionPeers peers;
+    MyDroppedFolders collection{settings, imports, peers.peers()};
     std::vector<sidebar::FolderIconFacts> facts;
 };
 

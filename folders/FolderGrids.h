@@ -2,12 +2,11 @@
 
 class MySingleFolder;
 
-// The thumbnail grids as the open-folders collection needs them. The grid controllers implement it; until they
-// exist the collection uses this neutral one.
+// The thumbnail grids as the open-folders collection needs them; the application answers it from its grids.
 class FolderGrids {
 public:
     virtual ~FolderGrids() = default;
 
     // Every open grid forgets the folder's items.
-    virtual void removeFolderFromGrids(MySingleFolder& folder) {}
+    virtual void removeFolderFromGrids(MySingleFolder& folder) = 0;
 };

@@ -89,21 +89,10 @@ QString localizedDigits(int64_t value, int minDigits, const QLocale& locale) {
 
 }   // namespace
 
-// The neutral peers used for those not given.
-struct MyDroppedFolders::Neutral {
-    OpenFoldersHub hub;
-    FolderSidebar sidebar;
-    FolderTimelines timelines;
-    FolderGrids grids;
-    FolderWatching watcher;
-    FileBrowser fileBrowser;
-};
-
-MyDroppedFolders::MyDroppedFolders(AppHub& app, ImportHub& imports) : MyDroppedFolders(app, imports, Peers{}) {}
-
 MyDroppedFolders::MyDroppedFolders(AppHub& app, ImportHub& imports, Peers peers)
-    : m_app(app), m_imports(imports), m_neutral(std::make_unique<Neutral>()) {
-    setPeers(peers);
+    : m_app(app), m_imports(imports), m_peers(peers),
+      m_desktopFileBrowser(peers.fileBrowser ? nullptr : std::make_unique<FileBrowser>()),
+      m_fileBrowser(peers.fileBrowser ? *peers.fileBrowser : *m_desktopFileBrowser) {
     NotificationCenter& center = NotificationCenter::main();
     m_observers.push_back(center.observe(kFolderDataChanged, [this](const platform::Notification&) {
         updateFolderWidthUILimit();
@@ -130,21 +119,6 @@ MyDroppedFolders::MyDroppedFolders(AppHub& app, ImportHub& imports, Peers peers)
 MyDroppedFolders::~MyDroppedFolders() { shutDownImports(); }
 
 platform::UserDefaults& MyDroppedFolders::defaults() const { return m_app.userDefaults(); }
-
-void MyDroppedFolders::setPeers(Peers peers) {
-    m_peers = {peers.hub ? peers.hub : &m_neutral->hub,
-               peers.sidebar ? peers.sidebar : &m_neutral->sidebar,
-               peers.timelines ? peers.timelines : &m_neutral->timelines,
-               peers.grids ? peers.grids : &m_neutral->grids,
-               peers.watcher ? peers.watcher : &m_neutral->watcher,
-               peers.fileBrowser ? peers.fileBrowser : &m_neutral->fileBrowser};
-}
-
-void MyDroppedFolders::setWatcher(FolderWatching* watcher) {
-    m_peers.watcher = watcher ? watcher : &m_neutral->watcher;
-}
-
-void MyDroppedFolders::setSidebar(FolderSidebar* sidebar) { m_peers.sidebar = sidebar ? sidebar : &m_neutral->sidebar; }
 
 // --- The list ---------------------------------------------------------------------------------------------------
 
@@ -288,16 +262,16 @@ void MyDroppedFolders::releaseInNextPass(std::vector<std::shared_ptr<MySingleFol
 }
 
 void MyDroppedFolders::willModifyFolders(const std::vector<MySingleFolder*>& folders) {
-    m_peers.watcher->willModifyFolders(folders);
+    m_peers.watcher.willModifyFolders(folders);
 }
 
 void MyDroppedFolders::didModifyFolders(const std::vector<MySingleFolder*>& folders) {
-    m_peers.watcher->didModifyFolders(folders);
+    m_peers.watcher.didModifyFolders(folders);
 }
 
 void MyDroppedFolders::stopWatching(MySingleFolder& folder) {
     if (folder.folderFileDescriptor() >= 0) {
-        m_peers.watcher->stopWatching(folder);
+        m_peers.watcher.stopWatching(folder);
         folder.setFolderFileDescriptor(-1);
     }
 }
@@ -322,7 +296,7 @@ void MyDroppedFolders::deleteFolder(MySingleFolder& folder) {
     MySingleFolder* neighbour = neighbourAt ? before[*neighbourAt] : nullptr;
 
     stopWatching(folder);
-    m_peers.hub->deleteFolder(folder);
+    m_peers.hub.deleteFolder(folder);
     recycleColorIndexFromFolder(folder);
     folder.emptyFolder();
     removeFromList({&folder});
@@ -334,14 +308,14 @@ void MyDroppedFolders::deleteFolder(MySingleFolder& folder) {
     postDeletedFolders({&folder});
     center.post(kManualSelectionChanged);
     if (neighbour) {
-        m_peers.sidebar->selectFolder(neighbour);
+        m_peers.sidebar.selectFolder(neighbour);
     } else {
-        m_peers.sidebar->deselectAllFolderRows();
+        m_peers.sidebar.deselectAllFolderRows();
     }
     checkClearStates();
-    m_peers.hub->delayedValidateAlerts();
+    m_peers.hub.delayedValidateAlerts();
     m_app.setMarkersNeedUpdate(true);
-    m_peers.hub->resumeImports();
+    m_peers.hub.resumeImports();
     postFoldersClosedChange();
 }
 
@@ -354,15 +328,15 @@ void MyDroppedFolders::deleteFolders(const std::vector<MySingleFolder*>& request
     }
     for (MySingleFolder* folder : folders) {
         stopWatching(*folder);
-        m_peers.grids->removeFolderFromGrids(*folder);
-        m_peers.timelines->removeFolder(*folder);
-        m_peers.hub->clearUndoRedoFromFolder(*folder);
-        m_peers.hub->removeFolderFromStaticAlerts(*folder);
+        m_peers.grids.removeFolderFromGrids(*folder);
+        m_peers.timelines.removeFolder(*folder);
+        m_peers.hub.clearUndoRedoFromFolder(*folder);
+        m_peers.hub.removeFolderFromStaticAlerts(*folder);
         folder->emptyFolderWithoutRefresh();
     }
     if (!quick) {
-        m_peers.sidebar->refreshAfterRemovingWithout();
-        m_peers.sidebar->deselectAllFolderRows();
+        m_peers.sidebar.refreshAfterRemovingWithout();
+        m_peers.sidebar.deselectAllFolderRows();
     }
     removeFromList(folders);
     refreshFolderSelectionUI();
@@ -374,11 +348,11 @@ void MyDroppedFolders::deleteFolders(const std::vector<MySingleFolder*>& request
     postDeletedFolders(folders);
     center.post(kManualSelectionChanged);
     checkClearStates();
-    m_peers.hub->delayedValidateAlerts();
+    m_peers.hub.delayedValidateAlerts();
     m_app.setMarkersNeedUpdate(true);
     if (!quick) {
         postFoldersClosedChange();
-        m_peers.hub->resumeImports();
+        m_peers.hub.resumeImports();
     }
 }
 
@@ -394,18 +368,17 @@ void MyDroppedFolders::deleteAllFromCompoundFolder() {
         }
     }
     deleteFolders(members, false);
-    if (m_peers.timelines->hasRandomSource()) {
-        m_peers.timelines->dropTrashedItemsFromRandomSource();
+    if (m_peers.timelines.hasRandomSource()) {
+        m_peers.timelines.dropTrashedItemsFromRandomSource();
     }
 }
 
 void MyDroppedFolders::deleteAllRows() {
-    OpenFoldersHub& hub = *m_peers.hub;
+    OpenFoldersHub& hub = m_peers.hub;
     if (hub.isThumbDateViewActive()) {
         hub.tdvAbortDateChange();
     }
     if (hub.isStateChangingInProgress()) {
-        hub.setIsTableViewAnimationPaused(true);
         hub.closeSearch();
         if (hub.isMediaInfoPopoverOpen()) {
             hub.closeMediaInfoPopover();
@@ -428,25 +401,25 @@ void MyDroppedFolders::deleteAllRows() {
 }
 
 void MyDroppedFolders::continueDeleteAllRows() {
-    m_peers.timelines->clearVisibleTimelines();
-    if (m_peers.sidebar->hasSelectedFolderRow()) {
-        m_peers.sidebar->deselectAllFolderRows();
+    m_peers.timelines.clearVisibleTimelines();
+    if (m_peers.sidebar.hasSelectedFolderRow()) {
+        m_peers.sidebar.deselectAllFolderRows();
     } else {
         refreshFolderSelectionUI();
     }
     resetColorIndexes();
-    m_peers.hub->clearAllFromAllFolders();
+    m_peers.hub.clearAllFromAllFolders();
 
     const std::vector<MySingleFolder*> closing = droppedFolders();
     for (auto it = closing.rbegin(); it != closing.rend(); ++it) {
-        m_peers.grids->removeFolderFromGrids(**it);
+        m_peers.grids.removeFolderFromGrids(**it);
         stopWatching(**it);
         (*it)->emptyFolderWithoutRefresh();
     }
     removeFromList(closing);
 
-    m_peers.sidebar->refreshAfterRemovingWithout();
-    m_peers.timelines->removeAllFolders();
+    m_peers.sidebar.refreshAfterRemovingWithout();
+    m_peers.timelines.removeAllFolders();
     updateFolderWidthUILimit();
     refreshFolderSelectionUI();
     postDeletedFolders(closing);
@@ -454,7 +427,7 @@ void MyDroppedFolders::continueDeleteAllRows() {
     center.post(kReloadThumbs);
     center.post(kManualSelectionChanged);
     checkClearStates();
-    m_peers.hub->delayedValidateAlerts();
+    m_peers.hub.delayedValidateAlerts();
     m_app.setMarkersNeedUpdate(true);
 }
 
@@ -468,14 +441,14 @@ void MyDroppedFolders::deleteAllEmptyRows() {
     if (empty.empty()) {
         return;
     }
-    m_peers.sidebar->deselectAllFolderRows();
+    m_peers.sidebar.deselectAllFolderRows();
     for (MySingleFolder* folder : empty) {
         stopWatching(*folder);
         recycleColorIndexFromFolder(*folder);
         folder->emptyFolderWithoutRefresh();
         removeFromList({folder});
     }
-    m_peers.sidebar->refreshAfterRemovingWithout();
+    m_peers.sidebar.refreshAfterRemovingWithout();
     updateFolderWidthUILimit();
     refreshFolderSelectionUI();
     NotificationCenter& center = NotificationCenter::main();
@@ -483,16 +456,16 @@ void MyDroppedFolders::deleteAllEmptyRows() {
     center.post(kReloadThumbs);
     center.post(kManualSelectionChanged);
     checkClearStates();
-    m_peers.hub->delayedValidateAlerts();
+    m_peers.hub.delayedValidateAlerts();
     m_app.setMarkersNeedUpdate(true);
-    m_peers.hub->resumeImports();
+    m_peers.hub.resumeImports();
     postFoldersClosedChange();
 }
 
 void MyDroppedFolders::checkClearStates() {
     NotificationCenter& center = NotificationCenter::main();
-    if (m_peers.timelines->fullSourceCount() == 0) {
-        m_peers.timelines->clearPreFilterStates();
+    if (m_peers.timelines.fullSourceCount() == 0) {
+        m_peers.timelines.clearPreFilterStates();
         center.post(kMinimizePreviewCache, {{QStringLiteral("value"), 0}});
     }
     if (m_folders.empty()) {
@@ -504,7 +477,7 @@ void MyDroppedFolders::checkClearStates() {
 
 void MyDroppedFolders::startSaveRename(bool renamesEveryFolder) {
     MediaFolder* selected = m_app.selectedFolder();
-    if (m_peers.hub->isSavingLimitedToCompound() && selected && selected->isCompound()) {
+    if (m_peers.hub.isSavingLimitedToCompound() && selected && selected->isCompound()) {
         m_tempFix.clear();
         for (MediaFolder* member : selected->folders()) {
             if (const std::optional<size_t> at = positionOf(openFolder(member))) {
@@ -542,11 +515,11 @@ std::vector<MySingleFolder*> MyDroppedFolders::droppedFoldersTempFixRename() con
 
 void MyDroppedFolders::endSaveRename() {
     for (const auto& folder : m_tempFix) {
-        m_peers.hub->validateStaticAlertsForFolder(*folder);
+        m_peers.hub.validateStaticAlertsForFolder(*folder);
     }
     m_tempFix.clear();
     m_tempFixJustRename.reset();
-    m_peers.hub->validateAlerts();
+    m_peers.hub.validateAlerts();
 }
 
 // --- Rows of the sidebar ------------------------------------------------------------------------------------------
@@ -582,7 +555,7 @@ MyDroppedFolders::RowText MyDroppedFolders::dateRowText(MySingleFolder& folder, 
         return numberInSourceStringForIndex(first ? folder.sfFromIndexInSource() : folder.sfTillIndexInSource())
             .value_or(RowText{});
     }
-    const QString text = m_peers.hub->userDateText(*date);
+    const QString text = m_peers.hub.userDateText(*date);
     // The star: the dates shown are not the files' own readings.
     const bool marked = (folder.isQuicktimeMVHDTimezoneCorrectionEnabled() && folder.hasQTMvhd()) ||
                         folder.isFolderAffectedByTZC() || folder.isFolderAffectedByLPSortModifier();
@@ -597,11 +570,11 @@ std::optional<MyDroppedFolders::RowText> MyDroppedFolders::numberInSourceStringF
     if (index < 0) {
         return std::nullopt;
     }
-    const int64_t count = m_peers.timelines->fullSourceCount();
+    const int64_t count = m_peers.timelines.fullSourceCount();
     const int digits = static_cast<int>(QString::number(count).size());
     const int64_t ignoringFolders =
         std::count_if(m_folders.cbegin(), m_folders.cend(), [](const auto& folder) { return folder->isEXIFIgnored(); });
-    const MySinglePic* last = m_peers.timelines->lastFullSourceItem();
+    const MySinglePic* last = m_peers.timelines.lastFullSourceItem();
     const MediaFolder* lastFolder = last ? last->spSingleRealFolder() : nullptr;
     const bool indented = lastFolder && lastFolder->isEXIFIgnored();
     const QString prefix = indented ? QStringLiteral("  ( # ") : QStringLiteral("( # ");
@@ -622,14 +595,14 @@ bool MyDroppedFolders::shouldSelectRow(int64_t row) const {
     return row >= 0 && row < count() && m_folders[static_cast<size_t>(row)]->sfPics() >= 0;
 }
 
-bool MyDroppedFolders::selectionShouldChange() const { return !m_peers.hub->isAppBlocked(); }
+bool MyDroppedFolders::selectionShouldChange() const { return !m_peers.hub.isAppBlocked(); }
 
 void MyDroppedFolders::addFolderToFolderSelection(MySingleFolder& folder) {
-    m_peers.sidebar->addFolderToFolderSelection(folder);
+    m_peers.sidebar.addFolderToFolderSelection(folder);
 }
 
 void MyDroppedFolders::showDelayedDidPreventAtLeastARowMessage() {
-    m_peers.hub->showTempStatus(
+    m_peers.hub.showTempStatus(
         platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements")));
 }
 
@@ -652,7 +625,7 @@ void MyDroppedFolders::resortTableView(int64_t tag, bool alternate) {
         descriptors.push_back({key, !alternate});
     }
     manualSortWithSortDescriptors(descriptors);
-    m_peers.timelines->endSlideshowOnlyMode();
+    m_peers.timelines.endSlideshowOnlyMode();
 }
 
 void MyDroppedFolders::manualSortWithSortDescriptors(const std::vector<SortDescriptor>& descriptors) {
@@ -672,7 +645,7 @@ void MyDroppedFolders::manualSortWithSortDescriptors(const std::vector<SortDescr
     }
     refreshFolderSelectionUI();
     if (selected && selected->isCompound()) {
-        m_peers.timelines->updateIndexValuesForFolder(*selected);
+        m_peers.timelines.updateIndexValuesForFolder(*selected);
     }
 }
 
@@ -689,8 +662,8 @@ void MyDroppedFolders::refreshFolderSelectionUI() {
     if (!m_app.isRestoreInProgress()) {
         resortFolders();
     }
-    m_peers.sidebar->rebuildAllFolders();
+    m_peers.sidebar.rebuildAllFolders();
     NotificationCenter::main().post(kResetFolderSelectionUI);
 }
 
-void MyDroppedFolders::refreshFolderSelectionUIOptimizeOnlyDatesChanged() { m_peers.sidebar->reloadAllFoldersInfos(); }
+void MyDroppedFolders::refreshFolderSelectionUIOptimizeOnlyDatesChanged() { m_peers.sidebar.reloadAllFoldersInfos(); }

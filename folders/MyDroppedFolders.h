@@ -56,7 +56,7 @@ class UserDefaults;
 // shows folders and files in the file browser, and finds and repairs folders by path.
 //
 // Views and controllers it drives (sidebar, timelines, grids, folder watcher, application controller) are reached
-// through small interfaces (Peers); a peer not given is a neutral one that does nothing. It posts, on the default
+// through small interfaces (Peers), every one given at construction. It posts, on the default
 // notification centre: "addedFolder" (a folder joined the list), "deletedFolders" (object: a
 // std::vector<MySingleFolder*> of the closed folders, valid while the handlers run), "reloadThumbs",
 // "manualSelectionChanged", "resetFolderSelectionUI", "expertRelevantChangeWasMade" ("changeType" 32: folders
@@ -76,13 +76,14 @@ public:
     // The change kind of "expertRelevantChangeWasMade" after folders were closed.
     static constexpr int64_t kChangeFoldersClosed = 32;
 
-    // The views and controllers the collection drives; null members are neutral ones.
+    // The views and controllers the collection drives; they outlive it. Without a file browser the desktop's is
+    // used.
     struct Peers {
-        OpenFoldersHub* hub = nullptr;
-        FolderSidebar* sidebar = nullptr;
-        FolderTimelines* timelines = nullptr;
-        FolderGrids* grids = nullptr;
-        FolderWatching* watcher = nullptr;
+        OpenFoldersHub& hub;
+        FolderSidebar& sidebar;
+        FolderTimelines& timelines;
+        FolderGrids& grids;
+        FolderWatching& watcher;
         FileBrowser* fileBrowser = nullptr;
     };
     using TimeZonePickerFactory = std::function<std::unique_ptr<FolderTimeZonePicker>()>;
@@ -108,21 +109,14 @@ public:
 
     // The application's hub (the selected folder, the settings, the thumbnail service) and the import's hub, which
     // answers the drops and loads the collection runs; both outlive the collection.
-    MyDroppedFolders(AppHub& app, ImportHub& imports);
+    MyDroppedFolders(AppHub& app, ImportHub& imports, Peers peers);
     // The hub the collection gives to the folders it makes.
     [[nodiscard]] AppHub& appHub() const { return m_app; }
-    MyDroppedFolders(AppHub& app, ImportHub& imports, Peers peers);
     [[nodiscard]] ImportHub& importHub() const { return m_imports; }
     ~MyDroppedFolders();
     MyDroppedFolders(const MyDroppedFolders&) = delete;
     MyDroppedFolders& operator=(const MyDroppedFolders&) = delete;
 
-    // Replaces peers (the application controller sets them once its controllers exist); null: neutral again.
-    void setPeers(Peers peers);
-    // The folder watcher alone (null: the neutral one); the watcher installs itself for its lifetime.
-    void setWatcher(FolderWatching* watcher);
-    // The sidebar's folder outline alone (null: none yet); the outline installs itself for its lifetime.
-    void setSidebar(FolderSidebar* sidebar);
     // How the time-zone sheet and the selection list are made when first needed; none: never made.
     void setTimeZonePickerFactory(TimeZonePickerFactory factory) { m_timeZonePickerFactory = std::move(factory); }
     void setSelectionListFactory(SelectionListFactory factory) { m_selectionListFactory = std::move(factory); }
@@ -406,8 +400,6 @@ public:
     void repairFolder(MySingleFolder& folder, const QString& path);
 
 private:
-    struct Neutral;
-
     // Takes the folders out of the list; they are destroyed in a later pass of the event loop.
     void removeFromList(const std::vector<MySingleFolder*>& folders);
     // The folders go in the next pass of the event loop, or with the collection when it ends first.
@@ -423,7 +415,8 @@ private:
     AppHub& m_app;
     ImportHub& m_imports;
     Peers m_peers;
-    std::unique_ptr<Neutral> m_neutral;
+    std::unique_ptr<FileBrowser> m_desktopFileBrowser;   // when no file browser is given
+    FileBrowser& m_fileBrowser;
     std::vector<std::shared_ptr<MySingleFolder>> m_folders;
     int32_t m_folderOrderCounter = 0;
     std::vector<std::shared_ptr<MySingleFolder>> m_tempFix;

@@ -179,14 +179,10 @@ int64_t MyDroppedFolders::mediaStateForFolders(const std::vector<MySingleFolder*
 }
 
 void MyDroppedFolders::folderMediaTypesStateChanged(const MediaFolder* folder) {
-    const int64_t state = mediaStateForFolders(droppedFolders());
-    if (state != m_globalMediaState) {
-        m_globalMediaState = state;
-        m_peers.hub->updateSearchCategories();
-    }
+    m_globalMediaState = mediaStateForFolders(droppedFolders());
     const MediaFolder* selected = m_app.selectedFolder();
     if (folder && folder == selected && selected->sfEditMode() == 2) {
-        m_peers.hub->updateSinglePicSelectionUI();
+        m_peers.hub.updateSinglePicSelectionUI();
     }
 }
 
@@ -253,12 +249,12 @@ void MyDroppedFolders::revealPaths(const QStringList& paths) {
 
 void MyDroppedFolders::revealURLs(const QList<QUrl>& urls) {
     if (!urls.isEmpty()) {
-        m_peers.fileBrowser->revealUrls(urls);
+        m_fileBrowser.revealUrls(urls);
     }
 }
 
 void MyDroppedFolders::revealFiles() {
-    const MySinglePic* pic = m_peers.hub->revealTargetPic();
+    const MySinglePic* pic = m_peers.hub.revealTargetPic();
     if (!pic) {
         return;
     }
@@ -277,7 +273,7 @@ MySingleFolder* MyDroppedFolders::unselectedFolderRepresendedBy(std::optional<in
 }
 
 void MyDroppedFolders::selectFolder(std::optional<int64_t> representedPosition) {
-    m_peers.hub->selectFolder(unselectedFolderRepresendedBy(representedPosition));
+    m_peers.hub.selectFolder(unselectedFolderRepresendedBy(representedPosition));
 }
 
 void MyDroppedFolders::addFolderToSelection(std::optional<int64_t> representedPosition) {
@@ -384,13 +380,13 @@ void MyDroppedFolders::repairFolder(MySingleFolder& folder, const QString& path)
         // keeps the marked name from ever equalling a real path.
         folder.setSfFolderReference(std::nullopt);
         folder.setSfLastKnownFolderPath(QStringLiteral("%1 (!\u200B)").arg(folder.sfLastKnownFolderPath()));
-        m_peers.watcher->processDeletionOfFolder(folder);
+        m_peers.watcher.processDeletionOfFolder(folder);
         return;
     }
     if (folder.isReconnectionHandled()) {
         return;
     }
     folder.setIsReconnectionHandled(true);
-    m_peers.watcher->processRenamingOfFolder(folder);
-    m_peers.watcher->forceRevalidateFolder(folder);
+    m_peers.watcher.processRenamingOfFolder(folder);
+    m_peers.watcher.forceRevalidateFolder(folder);
 }

@@ -527,7 +527,7 @@ void MyDroppedFolders::newFoldersDropped(std::vector<FolderImportEntry> entries)
             }
         }
         if (receiving->folderFileDescriptor() < 0) {
-            receiving->setFolderFileDescriptor(m_peers.watcher->watchDirectory(*receiving));
+            receiving->setFolderFileDescriptor(m_peers.watcher.watchDirectory(*receiving));
         }
     }
 
@@ -745,7 +745,7 @@ void MyDroppedFolders::cancelImports() {
         if (folder->sfPics() < 0 && folder.get() != current) {
             neverLoaded.push_back(folder.get());
             if (folder->folderFileDescriptor() >= 0) {
-                m_peers.watcher->stopWatching(*folder);
+                m_peers.watcher.stopWatching(*folder);
                 folder->setFolderFileDescriptor(-1);
             }
         }
@@ -756,7 +756,7 @@ void MyDroppedFolders::cancelImports() {
         removeFromList(neverLoaded);
         recycleColorIndexFromDeletedFolders(neverLoaded);
     }
-    m_peers.sidebar->rebuildAllFolders();
+    m_peers.sidebar.rebuildAllFolders();
     hub.checkThumbs();
 }
 

@@ -142,8 +142,6 @@ public:
     virtual void delayedValidateAlerts() = 0;
 
     // --- Trash and removal from the view.
-    // The grids know that trashing is under way.
-    virtual void setNeedsTrashingUpdate(bool trashing) = 0;
     // The views drop the thumbnails of trashed items.
     virtual void removeThumbLayersFor(const std::vector<MySinglePic*>& pics) = 0;
     // The items leave the view; their files stay on disk.

@@ -302,7 +302,6 @@ void TrashRun::verifiedMovePicSelectionsDependentFilesToTrash() {
         resumeAllAfterTrashing();
         return;
     }
-    hub.setNeedsTrashingUpdate(true);
     std::vector<MySinglePic*> partners;
     for (MySinglePic* pic : selection) {
         if (MySinglePic* partner = pic->bundleDependentImage()) {
@@ -310,7 +309,6 @@ void TrashRun::verifiedMovePicSelectionsDependentFilesToTrash() {
         }
     }
     if (partners.empty()) {
-        hub.setNeedsTrashingUpdate(false);
         resumeAllAfterTrashing();
         return;
     }
@@ -331,7 +329,6 @@ void TrashRun::verifiedMovePicSelectionToTrashNextOne() {
     }
     SavingHub& hub = m_context.hub;
     hub.rememberMirrorMultiSelection();
-    hub.setNeedsTrashingUpdate(true);
     std::vector<MySinglePic*> set = std::move(m_filesToTrashSortedByFolder.front());
     m_filesToTrashSortedByFolder.erase(m_filesToTrashSortedByFolder.begin());
     if (set.empty()) {
@@ -558,7 +555,6 @@ void TrashRun::picsTrashedWithUndeletedOnesCombined(const std::vector<Undeleted>
         m_context.ui.setProgressValue(0.0);
         m_context.ui.setProgressMaxValue(1.0);
     }
-    hub.setNeedsTrashingUpdate(false);
     if (m_isTrashingOnlyDependents) {
         hub.dependentFilesLeft();
     }

@@ -1,4 +1,5 @@
 #include "shell/AppHostAdapters.h"
+#include "shell/AppCollectionPeers.h"
 #include "shell/AppPlaceAdapters.h"
 #include "shell/AppLateLoading.h"
 #include "shell/menus/JumpMarkers.h"
@@ -498,20 +499,19 @@ void AppController::setUpOpenFolders() {
     m_importUiHost = std::make_unique<AppImportUiHost>(*this);
     m_importUi = std::make_unique<ShellImportUi>(*m_importUiHost);
     m_importBookkeeping = std::make_unique<AppImportHub>(*this, *m_importUi, m_importFollowing->peers());
-    m_collectionHub =
-        std::make_unique<CollectionHub>(*m_importBookkeeping, *m_staticAlerts, [this] { return isAppBlocked(); });
-    m_collectionHub->setTempStatusShower([this](const QString& text) { m_statusTexts->showTempStatus(text); });
-    m_collectionHub->setUndoRestoration(&m_dateEngines->undoRestoration());
-    MyDroppedFolders::Peers collectionPeers;
-    collectionPeers.hub = m_collectionHub.get();
-    collectionPeers.timelines = m_timelinesController.get();
+    m_collectionHub = std::make_unique<AppCollectionHub>(*this);
+    m_collectionTimelines = std::make_unique<AppCollectionTimelines>(*this);
+    m_collectionSidebar = std::make_unique<AppCollectionSidebar>(*this);
+    m_collectionWatching = std::make_unique<AppCollectionWatching>(*this);
     m_gridFolders = std::make_unique<GridFolders>([this](MySingleFolder& folder) {
         if (m_grids->main()) {
             m_grids->main()->removeFolderFromGrids(&folder);
         }
     });
-    collectionPeers.grids = m_gridFolders.get();
-    m_dataSource = std::make_unique<MyDroppedFolders>(*this, *m_importBookkeeping, collectionPeers);
+    m_dataSource = std::make_unique<MyDroppedFolders>(
+        *this, *m_importBookkeeping,
+        MyDroppedFolders::Peers{*m_collectionHub, *m_collectionSidebar, *m_collectionTimelines, *m_gridFolders,
+                                *m_collectionWatching});
     m_timeZoneSheetHost = std::make_unique<AppTimeZoneSheetHost>(*this);
     m_dataSource->setTimeZonePickerFactory(
         [this] { return std::make_unique<TimeZoneSheetController>(*m_timeZoneSheetHost); });

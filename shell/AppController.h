@@ -61,7 +61,6 @@ class DragSessionOverlay;
 class DraggingSession;
 class CollectionStateStore;
 class StateViews;
-class CollectionHub;
 class ImportBookkeeping;
 class ShellImportUi;
 class MainWindow;
@@ -1011,7 +1010,15 @@ private:
     std::unique_ptr<DateEntryPeers> m_dateEntryHooks;
     std::unique_ptr<DateClipboard> m_dateClipboard;   // these three end before the date engines they use
     std::unique_ptr<DateAligner> m_dateAligner;
-    std::unique_ptr<CollectionHub> m_collectionHub;
+    // The collection's peers (shell/AppCollectionPeers.h); they outlive it.
+    struct AppCollectionHub;
+    struct AppCollectionTimelines;
+    struct AppCollectionSidebar;
+    struct AppCollectionWatching;
+    std::unique_ptr<AppCollectionHub> m_collectionHub;
+    std::unique_ptr<AppCollectionTimelines> m_collectionTimelines;
+    std::unique_ptr<AppCollectionSidebar> m_collectionSidebar;
+    std::unique_ptr<AppCollectionWatching> m_collectionWatching;
     std::unique_ptr<FolderGrids> m_gridFolders;   // the collection's way to the grids; outlives it
     struct AppTimeZoneSheetHost;   // what the time-zone sheets the collection makes need of the application
     std::unique_ptr<AppTimeZoneSheetHost> m_timeZoneSheetHost;   // outlives the collection and its sheets

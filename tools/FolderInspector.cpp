@@ -4,6 +4,11 @@
 #include "tools/RegisteredSettingsHub.h"
 
 #include "folders/DroppedItem.h"
+#include "folders/FolderGrids.h"
+#include "folders/FolderSidebar.h"
+#include "folders/FolderTimelines.h"
+#include "folders/OpenFoldersHub.h"
+#include "folders/watch/FolderWatching.h"
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/import/ImportWithoutViews.h"
 #include "folders/import/UnattendedImportUi.h"
@@ -11,6 +16,8 @@
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
+#include "platform/DateFormatter.h"
+#include "platform/TimeZone.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -35,6 +42,77 @@ public:
 // The inspection's import has no window, no timelines and no alerts to follow its end: the import's state is kept,
 // nothing is shown.
 using InspectionBookkeeping = ImportWithoutViews<ImportBookkeeping>;
+
+// The inspection has no window: no views, alerts, searches or timelines follow its folders, nothing blocks it, and
+// its folders are read once, not watched.
+class InspectionPeers final : public OpenFoldersHub,
+                              public FolderSidebar,
+                              public FolderTimelines,
+                              public FolderGrids,
+                              public FolderWatching {
+public:
+    explicit InspectionPeers(ImportBookkeeping& bookkeeping) : m_bookkeeping(bookkeeping) {}
+    [[nodiscard]] MyDroppedFolders::Peers peers() { return {*this, *this, *this, *this, *this}; }
+
+    // --- OpenFoldersHub.
+    void deleteFolder(MySingleFolder&) override {}
+    void clearUndoRedoFromFolder(MySingleFolder&) override {}
+    void removeFolderFromStaticAlerts(MySingleFolder&) override {}
+    void clearAllFromAllFolders() override {}
+    void delayedValidateAlerts() override {}
+    void validateAlerts() override {}
+    void validateStaticAlertsForFolder(MySingleFolder&) override {}
+    void resumeImports() override { m_bookkeeping.resumeImports(); }
+    [[nodiscard]] bool isAppBlocked() const override { return false; }
+    [[nodiscard]] bool isThumbDateViewActive() const override { return false; }
+    void tdvAbortDateChange() override {}
+    [[nodiscard]] bool isMediaInfoPopoverOpen() const override { return false; }
+    void closeMediaInfoPopover() override {}
+    [[nodiscard]] bool isStateChangingInProgress() const override { return false; }
+    bool closeSearch() override { return false; }
+    void selectFolder(MediaFolder*) override {}   // the sidebar's too
+    void showTempStatus(const QString&) override {}
+    [[nodiscard]] QString userDateText(platform::Date date) const override {
+        static const platform::DateFormatter formatter(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return formatter.format(date, platform::TimeZone::system());
+    }
+    [[nodiscard]] bool isSavingLimitedToCompound() const override { return false; }
+    void updateSinglePicSelectionUI() override {}
+    [[nodiscard]] MySinglePic* revealTargetPic() const override { return nullptr; }
+
+    // --- FolderSidebar.
+    void deselectAllFolderRows() override {}
+    [[nodiscard]] bool hasSelectedFolderRow() const override { return false; }
+    void addFolderToFolderSelection(MySingleFolder&) override {}
+    void refreshAfterRemovingWithout() override {}
+    void rebuildAllFolders() override {}
+    void reloadAllFoldersInfos() override {}
+
+    // --- FolderTimelines.
+    [[nodiscard]] int64_t fullSourceCount() const override { return 0; }
+    [[nodiscard]] MySinglePic* lastFullSourceItem() const override { return nullptr; }
+    void removeFolder(MySingleFolder&) override {}
+    void removeAllFolders() override {}
+    void clearVisibleTimelines() override {}
+    void clearPreFilterStates() override {}
+    [[nodiscard]] bool hasRandomSource() const override { return false; }
+    void dropTrashedItemsFromRandomSource() override {}
+    void endSlideshowOnlyMode() override {}
+    void updateIndexValuesForFolder(MediaFolder&) override {}
+
+    // --- FolderGrids.
+    void removeFolderFromGrids(MySingleFolder&) override {}
+
+    // --- FolderWatching.
+    int32_t watchDirectory(MySingleFolder&) override { return -1; }
+    void stopWatching(MySingleFolder&) override {}
+    void processDeletionOfFolder(MySingleFolder&) override {}
+    void processRenamingOfFolder(MySingleFolder&) override {}
+    void forceRevalidateFolder(MySingleFolder&) override {}
+
+private:
+    ImportBookkeeping& m_bookkeeping;
+};
 
 QVariantMap itemLine(const MySinglePic& pic, const QString& group) {
     QVariantMap line{
@@ -81,7 +159,8 @@ std::vector<QVariantMap> FolderInspector::importFolders(
     ReportingUi ui;
     InspectionBookkeeping bookkeeping(settings.userDefaults(), ui);
     {
-        MyDroppedFolders collection(settings, bookkeeping);
+        InspectionPeers peers(bookkeeping);
+        MyDroppedFolders collection(settings, bookkeeping, peers.peers());
         QEventLoop loop;
         bool started = false;
         collection.processDroppedFolders(items);

@@ -83,7 +83,6 @@ public:
     void hidePicInfoPopup() override {}
     void validateAlerts() override {}
     void delayedValidateAlerts() override {}
-    void setNeedsTrashingUpdate(bool) override {}
     void removeThumbLayersFor(const std::vector<MySinglePic*>&) override {}
     void removeUnverified(const std::vector<MySinglePic*>&) override {}
     void removeTrackLocationsFromPics(const std::vector<MySinglePic*>&) override {}

@@ -41,7 +41,6 @@ FolderWatchController::FolderWatchController(MyDroppedFolders& collection, Folde
 FolderWatchController::FolderWatchController(MyDroppedFolders& collection, FolderWatchHost& host, Timing timing)
     : m_collection(collection), m_host(host), m_timing(timing), m_watcher(*this) {
     m_timing.verificationDelay = std::max(m_timing.verificationDelay, kLocalChangeQuietTime);
-    m_collection.setWatcher(this);
     FolderUnlockEvents::install(this);
     m_verificationTimer.setSingleShot(true);
     QObject::connect(&m_verificationTimer, &QTimer::timeout, [this] { verifyNextFolder(); });
@@ -70,7 +69,6 @@ FolderWatchController::FolderWatchController(MyDroppedFolders& collection, Folde
 }
 
 FolderWatchController::~FolderWatchController() {
-    m_collection.setWatcher(nullptr);
     if (FolderUnlockEvents::installed() == this) {
         FolderUnlockEvents::install(nullptr);
     }

@@ -74,7 +74,8 @@ public:
     };
     static constexpr double kLocalChangeQuietTime = 1.0;
 
-    // Installs itself as the collection's watcher for its lifetime; it must end before the collection.
+    // The collection's watcher: whoever makes the collection passes it this controller (through its Peers); the
+    // controller ends before the collection.
     FolderWatchController(MyDroppedFolders& collection, FolderWatchHost& host);
     FolderWatchController(MyDroppedFolders& collection, FolderWatchHost& host, Timing timing);
     ~FolderWatchController() override;

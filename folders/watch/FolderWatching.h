@@ -8,21 +8,21 @@
 class MySingleFolder;
 
 // The watcher of the open folders' directories as the open-folders collection needs it. The folder watcher
-// (FolderWatchController) implements it; until one is given the collection uses this neutral one, which watches
-// nothing but still brackets the application's own writes.
+// (FolderWatchController) implements it; the brackets of the application's own writes are shared by every
+// watcher (defined in FolderWatching.cpp).
 class FolderWatching {
 public:
     virtual ~FolderWatching() = default;
 
     // Starts watching an opened folder's directory; the descriptor of the watch, or -1 when it is not watched.
-    virtual int32_t watchDirectory(MySingleFolder& folder) { return -1; }
+    virtual int32_t watchDirectory(MySingleFolder& folder) = 0;
     // Ends the watch of a folder that closes; it is called only while the folder has a watch (descriptor >= 0).
-    virtual void stopWatching(MySingleFolder& folder) {}
+    virtual void stopWatching(MySingleFolder& folder) = 0;
     // The folder is gone: it and its items are marked missing and the views follow.
-    virtual void processDeletionOfFolder(MySingleFolder& folder) {}
+    virtual void processDeletionOfFolder(MySingleFolder& folder) = 0;
     // The folder is found again under another path: its name follows, and its items are verified anew.
-    virtual void processRenamingOfFolder(MySingleFolder& folder) {}
-    virtual void forceRevalidateFolder(MySingleFolder& folder) {}
+    virtual void processRenamingOfFolder(MySingleFolder& folder) = 0;
+    virtual void forceRevalidateFolder(MySingleFolder& folder) = 0;
 
     // --- The application's own writes (main thread). Between the two calls a folder's changes are not taken for
     // another program's; the closing call stamps the folder (ownChangeStamp). Brackets are counted

@@ -140,7 +140,6 @@ public:
         double lastScrollPosFsp = 0.0;
         double lastScrollPosSelect = 0.0;
         bool isImportScroll = false;   // the next scroll belongs to an import
-        bool needsTrashingUpdateWA = false;   // refreshes held back while items go to the Trash
         bool isAltScrollDir = false;
         int64_t runThumbsLastPosition = 0;
     };

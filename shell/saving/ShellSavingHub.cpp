@@ -329,12 +329,6 @@ void ShellSavingHub::validateAlerts() { m_app.staticAlerts().validateAlerts(); }
 
 void ShellSavingHub::delayedValidateAlerts() { m_app.staticAlerts().delayedValidateAlerts(); }
 
-void ShellSavingHub::setNeedsTrashingUpdate(bool trashing) {
-    if (VQSController* grid = m_app.vqsController()) {
-        grid->flags().needsTrashingUpdateWA = trashing;
-    }
-}
-
 bool ShellSavingHub::shelfHoldsAnyOf(const std::vector<MySinglePic*>& pics) const {
     const PicSet* shelf = m_app.timelinesController().source_allShelfs();
     return shelf && std::any_of(pics.begin(), pics.end(), [shelf](MySinglePic* pic) { return shelf->contains(pic); });

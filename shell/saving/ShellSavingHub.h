@@ -164,7 +164,6 @@ public:
     void hidePicInfoPopup() override;
     void validateAlerts() override;
     void delayedValidateAlerts() override;
-    void setNeedsTrashingUpdate(bool trashing) override;
     // Moving to another folder: the shelf, the thumbnail layers, the folders' date ranges and pairs, the sidebar.
     [[nodiscard]] bool shelfHoldsAnyOf(const std::vector<MySinglePic*>& pics) const override;
     void movedFilesOutOfFolder(MySingleFolder& folder, const std::vector<MySinglePic*>& pics, bool isFinal) override;

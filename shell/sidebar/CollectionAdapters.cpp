@@ -1,12 +1,9 @@
 #include "shell/sidebar/CollectionAdapters.h"
 
-#include "datetime/UndoRestoration.h"
-
 #include "folders/DroppedItem.h"
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
-#include "saving/StaticAlerts.h"
 #include "platform/NotificationNames.h"
 
 #include <QtCore/QFileInfo>
@@ -81,35 +78,3 @@ void CollectionImporter::importFolders(const QStringList& folderPaths) {
 void CollectionImporter::cancelImports() { m_collection.cancelImports(); }
 
 bool CollectionImporter::isImporting() const { return m_bookkeeping.isImporting(); }
-
-void CollectionHub::resumeImports() { m_bookkeeping.resumeImports(); }
-
-void CollectionHub::clearUndoRedoFromFolder(MySingleFolder& folder) {
-    if (m_undoRestoration) {
-        m_undoRestoration->clearUndoRedoFromFolder(folder);
-    }
-}
-
-void CollectionHub::clearAllFromAllFolders() {
-    if (m_undoRestoration) {
-        m_undoRestoration->clearAllFromAllFolders();
-    }
-    m_alerts.clear();
-}
-
-void CollectionHub::deleteFolder(MySingleFolder& folder) {
-    clearUndoRedoFromFolder(folder);
-    removeFolderFromStaticAlerts(folder);
-}
-
-void CollectionHub::removeFolderFromStaticAlerts(MySingleFolder& folder) {
-    m_alerts.removeFolderFromStaticAlerts(folder);
-}
-
-void CollectionHub::delayedValidateAlerts() { m_alerts.delayedValidateAlerts(); }
-
-void CollectionHub::validateAlerts() { m_alerts.validateAlerts(); }
-
-void CollectionHub::validateStaticAlertsForFolder(MySingleFolder& folder) {
-    m_alerts.validateStaticAlertsForFolder(folder);
-}

@@ -3,7 +3,6 @@
 #include "shell/sidebar/FolderImporter.h"
 #include "shell/sidebar/OpenFoldersInfo.h"
 
-#include "folders/OpenFoldersHub.h"
 #include "platform/NotificationCenter.h"
 
 #include <QtCore/QHash>
@@ -13,8 +12,6 @@
 
 class ImportBookkeeping;
 class MyDroppedFolders;
-class StaticAlerts;
-class UndoRestoration;
 
 // The open-folders collection as the shell reads it: every open folder with its path, name, media count (0 while it
 // is still loading), unsaved and disconnected state.
@@ -45,38 +42,4 @@ private:
     Observer m_observer;
     QHash<const void*, Progress> m_progress;
     std::vector<platform::ObserverToken> m_tokens;
-};
-
-// The application controller as the collection reaches it: the import silence ends through the bookkeeping, and
-// the blocking flag is the controller's.
-class CollectionHub : public OpenFoldersHub {
-public:
-    CollectionHub(ImportBookkeeping& bookkeeping, StaticAlerts& alerts, std::function<bool()> isAppBlocked)
-        : m_bookkeeping(bookkeeping), m_alerts(alerts), m_isAppBlocked(std::move(isAppBlocked)) {}
-    void resumeImports() override;
-    [[nodiscard]] bool isAppBlocked() const override { return m_isAppBlocked && m_isAppBlocked(); }
-    void showTempStatus(const QString& text) override {
-        if (m_showTempStatus) {
-            m_showTempStatus(text);
-        }
-    }
-    void setTempStatusShower(std::function<void(const QString&)> show) { m_showTempStatus = std::move(show); }
-    // Closing folders take their undo steps with them.
-    void setUndoRestoration(UndoRestoration* undo) { m_undoRestoration = undo; }
-    void clearUndoRedoFromFolder(MySingleFolder& folder) override;
-    void clearAllFromAllFolders() override;
-    // A closing folder takes its undo steps and its items' warnings with it.
-    void deleteFolder(MySingleFolder& folder) override;
-    // The register of the items with a warning.
-    void removeFolderFromStaticAlerts(MySingleFolder& folder) override;
-    void delayedValidateAlerts() override;
-    void validateAlerts() override;
-    void validateStaticAlertsForFolder(MySingleFolder& folder) override;
-
-private:
-    ImportBookkeeping& m_bookkeeping;
-    StaticAlerts& m_alerts;
-    std::function<bool()> m_isAppBlocked;
-    std::function<void(const QString&)> m_showTempStatus;
-    UndoRestoration* m_undoRestoration = nullptr;
 };

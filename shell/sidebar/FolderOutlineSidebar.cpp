@@ -16,11 +16,9 @@ sidebar::FolderSelectionModel* folderSelectionOf(QTreeView* outline) {
 }   // namespace
 
 FolderOutlineSidebar::FolderOutlineSidebar(Host& host, MyDroppedFolders& collection, QTreeView& outline)
-    : m_host(host), m_collection(collection), m_outline(&outline) {
-    m_collection.setSidebar(this);
-}
+    : m_host(host), m_collection(collection), m_outline(&outline) {}
 
-FolderOutlineSidebar::~FolderOutlineSidebar() { m_collection.setSidebar(nullptr); }
+FolderOutlineSidebar::~FolderOutlineSidebar() = default;
 
 void FolderOutlineSidebar::selectFolder(MediaFolder* folder) {
     if (m_outline) {

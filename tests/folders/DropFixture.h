@@ -3,6 +3,7 @@
 #include "folders/DroppedItem.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "tests/folders/CollectionPeerDoubles.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/media/StillFileBuilders.h"
 
@@ -51,7 +52,8 @@ protected:
     Bookkeeping m_bookkeeping{m_hub.defaults};
     StandInItemWork m_work{m_bookkeeping};
     QTemporaryDir m_dir;
-    MyDroppedFolders m_collection{m_hub, m_bookkeeping};
+    folder_testing::FakeCollectionPeers m_collectionPeers;
+    MyDroppedFolders m_collection{m_hub, m_bookkeeping, m_collectionPeers.peers()};
 };
 
 }   // namespace import_testing

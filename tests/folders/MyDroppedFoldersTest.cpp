@@ -2,20 +2,15 @@
 // empty rows, sorting and its renumbering, the colour palette, the frozen lists of save runs, the sidebar's row
 // texts and the notifications the views observe; the views and controllers it drives are small fakes.
 
-#include "folders/FileBrowser.h"
-#include "folders/FolderGrids.h"
 #include "folders/FolderPalette.h"
-#include "folders/FolderSidebar.h"
 #include "folders/FolderTimeZonePicker.h"
-#include "folders/FolderTimelines.h"
-#include "folders/watch/FolderWatching.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/import/UnattendedImportHub.h"
 #include "folders/MySingleFolder.h"
-#include "folders/OpenFoldersHub.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RegisteredDefaults.h"
+#include "tests/folders/CollectionPeerDoubles.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/support/TestSupport.h"
 #include "platform/NotificationNames.h"
@@ -36,76 +31,12 @@ using platform::Date;
 using testing_support::utcDate;
 using Log = std::vector<QString>;
 
-QString nameOf(const MediaFolder* folder) { return folder ? folder->sfFolder() : QStringLiteral("none"); }
-
-// The views and controllers the collection drives, each writing what it was asked into one log.
-struct FakeHub : OpenFoldersHub {
-    explicit FakeHub(Log& log) : log(log) {}
-    void deleteFolder(MySingleFolder& f) override { log.push_back("hub.deleteFolder " + nameOf(&f)); }
-    void clearUndoRedoFromFolder(MySingleFolder& f) override { log.push_back("hub.clearUndo " + nameOf(&f)); }
-    void delayedValidateAlerts() override { log.push_back(QStringLiteral("hub.delayedValidateAlerts")); }
-    void validateAlerts() override { log.push_back(QStringLiteral("hub.validateAlerts")); }
-    void validateStaticAlertsForFolder(MySingleFolder& f) override { log.push_back("hub.validate " + nameOf(&f)); }
-    void resumeImports() override { log.push_back(QStringLiteral("hub.resumeImports")); }
-    void clearAllFromAllFolders() override { log.push_back(QStringLiteral("hub.clearAll")); }
-    bool closeSearch() override {
-        log.push_back(QStringLiteral("hub.closeSearch"));
-        return std::exchange(searchOpen, false);
-    }
-    bool isAppBlocked() const override { return blocked; }
-    bool isSavingLimitedToCompound() const override { return limitedToCompound; }
-    QString userDateText(Date date) const override { return QString::number(date.secondsSince1970()); }
-    void updateSearchCategories() override { log.push_back(QStringLiteral("hub.updateSearchCategories")); }
-    MySinglePic* revealTargetPic() const override { return target; }
-    Log& log;
-    bool searchOpen = false;
-    bool blocked = false;
-    bool limitedToCompound = false;
-    MySinglePic* target = nullptr;
-};
-
-struct FakeSidebar : FolderSidebar {
-    explicit FakeSidebar(Log& log) : log(log) {}
-    void selectFolder(MediaFolder* f) override { log.push_back("sidebar.select " + nameOf(f)); }
-    void deselectAllFolderRows() override { log.push_back(QStringLiteral("sidebar.deselectAll")); }
-    void rebuildAllFolders() override { ++rebuilds; }
-    Log& log;
-    int rebuilds = 0;
-};
-
-struct FakeTimelines : FolderTimelines {
-    explicit FakeTimelines(Log& log) : log(log) {}
-    int64_t fullSourceCount() const override { return fullCount; }
-    MySinglePic* lastFullSourceItem() const override { return last; }
-    void removeFolder(MySingleFolder& f) override { log.push_back("timelines.remove " + nameOf(&f)); }
-    void removeAllFolders() override { log.push_back(QStringLiteral("timelines.removeAll")); }
-    void clearPreFilterStates() override { log.push_back(QStringLiteral("timelines.clearPreFilter")); }
-    void endSlideshowOnlyMode() override { log.push_back(QStringLiteral("timelines.endSlideshowOnly")); }
-    void updateIndexValuesForFolder(MediaFolder& f) override { log.push_back("timelines.renumber " + nameOf(&f)); }
-    Log& log;
-    int64_t fullCount = 0;
-    MySinglePic* last = nullptr;
-};
-
-struct FakeGrids : FolderGrids {
-    explicit FakeGrids(Log& log) : log(log) {}
-    void removeFolderFromGrids(MySingleFolder& f) override { log.push_back("grids.remove " + nameOf(&f)); }
-    Log& log;
-};
-
-struct FakeWatcher : FolderWatching {
-    explicit FakeWatcher(Log& log) : log(log) {}
-    void stopWatching(MySingleFolder& f) override { log.push_back("watcher.stop " + nameOf(&f)); }
-    void processDeletionOfFolder(MySingleFolder& f) override { log.push_back("watcher.deleted " + nameOf(&f)); }
-    void processRenamingOfFolder(MySingleFolder& f) override { log.push_back("watcher.renamed " + nameOf(&f)); }
-    void forceRevalidateFolder(MySingleFolder& f) override { log.push_back("watcher.revalidate " + nameOf(&f)); }
-    Log& log;
-};
-
-struct FakeFileBrowser : FileBrowser {
-    void revealUrls(const QList<QUrl>& urls) override { revealed.append(urls); }
-    QList<QUrl> revealed;
-};
+using FakeHub = folder_testing::FakeOpenFoldersHub;
+using FakeSidebar = folder_testing::FakeFolderSidebar;
+using FakeTimelines = folder_testing::FakeFolderTimelines;
+using FakeGrids = folder_testing::FakeFolderGrids;
+using FakeWatcher = folder_testing::FakeFolderWatching;
+using FakeFileBrowser = folder_testing::FakeFileBrowser;
 
 // The notifications the views observe, in the order they were posted.
 class PostedNotifications {
@@ -185,8 +116,7 @@ protected:
     FakeWatcher m_watcher{m_log};
     FakeFileBrowser m_browser;
     UnattendedImportHub m_imports;
-    MyDroppedFolders m_folders{
-        m_hub, m_imports, {&m_openHub, &m_sidebar, &m_timelines, &m_grids, &m_watcher, &m_browser}};
+    MyDroppedFolders m_folders{m_hub, m_imports, {m_openHub, m_sidebar, m_timelines, m_grids, m_watcher, &m_browser}};
 };
 
 struct NeighbourCase {
@@ -347,7 +277,7 @@ TEST_F(MyDroppedFoldersTest, PaletteChangesRedistributionAndRestore) {
     m_folders.prefsChanged();
 
     // A restored list keeps its folders' colours and numbers them in list order; the others are free.
-    MyDroppedFolders restored(m_hub, m_imports);
+    MyDroppedFolders restored(m_hub, m_imports, {m_openHub, m_sidebar, m_timelines, m_grids, m_watcher, &m_browser});
     std::vector<std::shared_ptr<MySingleFolder>> list;
     for (const uint16_t colour : {uint16_t(3), none, uint16_t(1)}) {
         list.push_back(std::make_shared<MySingleFolder>(m_hub, m_dir.path(), false));
@@ -451,6 +381,47 @@ TEST_F(MyDroppedFoldersTest, ClosingEverythingWaitsForAnOpenSearchToClose) {
     }
 }
 
+// What is open in front of the folders goes first; while the state tray changes the working state the folders close at
+// once, the search closed without waiting for it.
+TEST_F(MyDroppedFoldersTest, ClosingEverythingClosesWhatIsOpenInFrontFirst) {
+    struct Case {
+        const char* name;
+        bool stateChanging;
+        bool infoPopoverOpen;
+        bool thumbDateViewActive;
+        Log inFront;   // the hub's calls about the views in front, in order
+    };
+    const Case cases[] = {
+        {"date view open", false, false, true, {"hub.tdvAbort", "hub.closeSearch"}},
+        {"state change, popover open", true, true, false, {"hub.closeSearch", "hub.closeInfoPopover"}},
+        {"state change, date view open", true, false, true, {"hub.tdvAbort", "hub.closeSearch", "hub.tdvAbort"}},
+        {"state change, popover and date view",
+         true,
+         true,
+         true,
+         {"hub.tdvAbort", "hub.closeSearch", "hub.closeInfoPopover"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(QStringLiteral("a"));
+        m_openHub.searchOpen = true;
+        m_openHub.stateChanging = c.stateChanging;
+        m_openHub.infoPopoverOpen = c.infoPopoverOpen;
+        m_openHub.thumbDateViewActive = c.thumbDateViewActive;
+        m_log.clear();
+        m_folders.deleteAllRows();
+        EXPECT_EQ(m_folders.droppedFolders().empty(), c.stateChanging);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m_folders.droppedFolders().empty());
+        Log inFront;
+        std::copy_if(m_log.cbegin(), m_log.cend(), std::back_inserter(inFront), [](const QString& entry) {
+            return entry.startsWith(QStringLiteral("hub.tdv")) || entry.startsWith(QStringLiteral("hub.close"));
+        });
+        EXPECT_EQ(inFront, c.inFront);
+    }
+    m_openHub.stateChanging = m_openHub.infoPopoverOpen = m_openHub.thumbDateViewActive = false;
+}
+
 TEST_F(MyDroppedFoldersTest, SeveralFoldersAndTheCompoundsMembersCloseTogether) {
     MySingleFolder& a = open(QStringLiteral("a"));
     MySingleFolder& b = open(QStringLiteral("b"));
@@ -516,7 +487,14 @@ TEST_F(MyDroppedFoldersTest, KindsOfMediaOpenAndTheirNames) {
     platform::NotificationCenter::main().post(notifications::kFolderMediaTypesStateChanged,
                                               static_cast<MediaFolder*>(&photos));
     EXPECT_EQ(m_folders.globalMediaState(), 1);
-    EXPECT_EQ(m_log, Log{"hub.updateSearchCategories"});
+    EXPECT_TRUE(m_log.empty());   // not the selected folder
+    // The selected folder in single-item mode: its display follows.
+    m_hub.selected = &photos;
+    photos.setSfEditMode(2);
+    platform::NotificationCenter::main().post(notifications::kFolderMediaTypesStateChanged,
+                                              static_cast<MediaFolder*>(&photos));
+    EXPECT_EQ(m_log, Log{"hub.updateSinglePicSelectionUI"});
+    m_hub.selected = nullptr;
     EXPECT_EQ(m_folders.globalMediaTypeStringRunningText(), QStringLiteral("photos"));
     movies.setMediaTypesState(2);
     m_folders.updateFolderWidthUILimit();

@@ -7,6 +7,7 @@
 
 #include "folders/DroppedItem.h"
 #include "folders/MyDroppedFolders.h"
+#include "tests/folders/CollectionPeerDoubles.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/state/StateTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -56,6 +57,7 @@ class StateRealFilesTest : public testing::Test {
 protected:
     import_testing::SettingsHub m_hub;
     import_testing::TestBookkeeping m_bookkeeping{m_hub.defaults};
+    folder_testing::FakeCollectionPeers m_collectionPeers;
     QTemporaryDir m_dir;
 };
 
@@ -69,7 +71,7 @@ TEST_F(StateRealFilesTest, ImportedShiftedAndPinnedFoldersComeBackAfterAQuit) {
     StateView before;
     platform::Bytes archiveBefore;
     {
-        MyDroppedFolders collection(m_hub, m_bookkeeping);
+        MyDroppedFolders collection(m_hub, m_bookkeeping, m_collectionPeers.peers());
         std::vector<DroppedItem> items;
         for (const QString& path : paths) {
             items.push_back(*MyDroppedFolders::pathAndBookmarkFromAccessable(path));
@@ -117,7 +119,7 @@ TEST_F(StateRealFilesTest, ImportedShiftedAndPinnedFoldersComeBackAfterAQuit) {
     ASSERT_TRUE(QFile::exists(StateLocations::quitTimeMembers(support).folders));
 
     // The next start.
-    MyDroppedFolders collection(m_hub, m_bookkeeping);
+    MyDroppedFolders collection(m_hub, m_bookkeeping, m_collectionPeers.peers());
     StateController::Peers peers;
     peers.openFolders = [&collection] { return collection.droppedFolders(); };
     peers.installFolders = [&collection](std::vector<std::shared_ptr<MySingleFolder>> folders) {
@@ -146,7 +148,7 @@ TEST_F(StateRealFilesTest, FilesChangedWhileTheStateWaitedAreVerifiedAgain) {
     const QString package = m_dir.filePath(QStringLiteral("state.vaneing"));
     QString changed;
     {
-        MyDroppedFolders collection(m_hub, m_bookkeeping);
+        MyDroppedFolders collection(m_hub, m_bookkeeping, m_collectionPeers.peers());
         collection.processDroppedFolders({*MyDroppedFolders::pathAndBookmarkFromAccessable(paths[0])});
         ASSERT_TRUE(import_testing::runUntil(
             [&] {

@@ -5,7 +5,6 @@
 #include "timeline/source/ShownSource.h"
 #include "timeline/view/DropPosition.h"
 
-#include "folders/FolderTimelines.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
@@ -35,7 +34,7 @@ class UserDefaults;
 // operations change one timeline's selection, redraw what changed (item by item below 250 items, the whole strip
 // from 250 on) and post "changedPicSelectionCurrentIndex" once per change. The application controller owns it
 // for the life of the process.
-class MyTimelinesController : public FolderTimelines {
+class MyTimelinesController {
 public:
     // Sets of this many items or more redraw the whole strip instead of item by item.
     static constexpr size_t kRedrawAllFrom = 250;
@@ -49,7 +48,7 @@ public:
     };
 
     MyTimelinesController(TimelinesHub& hub, Peers peers);
-    ~MyTimelinesController() override;
+    ~MyTimelinesController();
     MyTimelinesController(const MyTimelinesController&) = delete;
     MyTimelinesController& operator=(const MyTimelinesController&) = delete;
 
@@ -193,16 +192,16 @@ public:
     // A trashed item leaves the shelf and the second timeline.
     void removePicFromSubTLs(MySinglePic& pic);
 
-    // --- FolderTimelines (the open-folders collection's view of the timelines).
-    [[nodiscard]] int64_t fullSourceCount() const override { return static_cast<int64_t>(m_source.full.size()); }
-    [[nodiscard]] MySinglePic* lastFullSourceItem() const override;
+    // --- The open folders' sources (what the open-folders collection asks, shell/AppCollectionPeers.h).
+    [[nodiscard]] int64_t fullSourceCount() const { return static_cast<int64_t>(m_source.full.size()); }
+    [[nodiscard]] MySinglePic* lastFullSourceItem() const;
     // A closed folder's items leave every list, selection and start set, and its shelf undo steps go.
-    void removeFolder(MySingleFolder& folder) override;
-    void removeAllFolders() override;
-    void clearVisibleTimelines() override;
-    void clearPreFilterStates() override;
-    [[nodiscard]] bool hasRandomSource() const override { return m_random.has_value(); }
-    void dropTrashedItemsFromRandomSource() override;
+    void removeFolder(MySingleFolder& folder);
+    void removeAllFolders();
+    void clearVisibleTimelines();
+    void clearPreFilterStates();
+    [[nodiscard]] bool hasRandomSource() const { return m_random.has_value(); }
+    void dropTrashedItemsFromRandomSource();
 
 private:
     void forgetPics(const PicSet& pics, const std::vector<MySingleFolder*>& folders);

@@ -7,6 +7,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/FolderWriteBrackets.h"
 #include "media/item/MySinglePic.h"
+#include "tests/folders/CollectionPeerDoubles.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/media/StillFileBuilders.h"
 #include "platform/NotificationNames.h"
@@ -21,6 +22,22 @@
 #include <unistd.h>
 
 namespace {
+
+// The collection is made before its watcher: its watching reaches the controller made after it, the way the
+// application wires them.
+struct WatchingOf : FolderWatching {
+    FolderWatching& to() const { return *controller; }
+    int32_t watchDirectory(MySingleFolder& f) override { return to().watchDirectory(f); }
+    void stopWatching(MySingleFolder& f) override { to().stopWatching(f); }
+    void processDeletionOfFolder(MySingleFolder& f) override { to().processDeletionOfFolder(f); }
+    void processRenamingOfFolder(MySingleFolder& f) override { to().processRenamingOfFolder(f); }
+    void forceRevalidateFolder(MySingleFolder& f) override { to().forceRevalidateFolder(f); }
+    void willModifyFolders(const std::vector<MySingleFolder*>& f) override { to().willModifyFolders(f); }
+    void didModifyFolders(const std::vector<MySingleFolder*>& f) override { to().didModifyFolders(f); }
+    void willModifyFolderExtraVerified(MySingleFolder& f) override { to().willModifyFolderExtraVerified(f); }
+    void didModifyFolderExtraVerified(MySingleFolder& f) override { to().didModifyFolderExtraVerified(f); }
+    FolderWatchController* controller = nullptr;
+};
 
 using FileState = MySinglePic::FileState;
 using import_testing::runUntil;
@@ -66,6 +83,7 @@ struct RecordingHost : FolderWatchHost {
 class FolderWatchControllerTest : public testing::Test {
 protected:
     void SetUp() override {
+        m_watching.controller = &m_watch;
         ASSERT_TRUE(m_root.isValid());
         ASSERT_TRUE(QDir(m_root.path()).mkdir(QStringLiteral("trip")));
         for (const char* name : {"a.jpg", "b.jpg"}) {
@@ -111,7 +129,10 @@ protected:
     import_testing::TestBookkeeping m_bookkeeping{m_hub.defaults};
     import_testing::StandInItemWork m_work{m_bookkeeping};
     QTemporaryDir m_root;
-    MyDroppedFolders m_collection{m_hub, m_bookkeeping};
+    folder_testing::FakeCollectionPeers m_peers;
+    WatchingOf m_watching;
+    MyDroppedFolders m_collection{
+        m_hub, m_bookkeeping, {m_peers.hub, m_peers.sidebar, m_peers.timelines, m_peers.grids, m_watching}};
     RecordingHost m_host;
     FolderWatchController m_watch{m_collection, m_host, FolderWatchController::Timing{0.05, 1.0}};
     MySingleFolder* m_folder = nullptr;

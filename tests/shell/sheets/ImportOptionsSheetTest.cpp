@@ -15,6 +15,7 @@
 #include "shell/window/MainWindow.h"
 #include "shell/sheets/SheetManager.h"
 #include "saving/TrashWording.h"
+#include "tests/folders/CollectionPeerDoubles.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -111,7 +112,8 @@ TEST(ImportOptionsSheet, CompactSheetOpensOneSectionAtATime) {
     shell_testing::ShellEnvironment environment;
     media_testing::StandardSettingsHub app;
     UnattendedImportHub imports;
-    MyDroppedFolders collection(app, imports);
+    folder_testing::FakeCollectionPeers peers;
+    MyDroppedFolders collection(app, imports, peers.peers());
     MyHelpController help(environment.defaults());
     ImportOptions& options = collection.tempImportOptions();
     options.adaptedTZ = true;
@@ -184,7 +186,8 @@ TEST(ImportOptionsSheet, PreferencesInfoUsesTheSystemsWording) {
     shell_testing::ShellEnvironment environment;
     media_testing::StandardSettingsHub app;
     UnattendedImportHub imports;
-    MyDroppedFolders collection(app, imports);
+    folder_testing::FakeCollectionPeers peers;
+    MyDroppedFolders collection(app, imports, peers.peers());
     MyHelpController help(environment.defaults());
     for (const bool alternative : {false, true}) {
         TrashWording::setIsPrefsAlt(alternative);
