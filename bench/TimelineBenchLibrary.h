@@ -23,11 +23,11 @@ namespace bench_timelines {
 class SelectedFolderHub : public TimelinesHub {
 public:
     MediaFolder* selectedFolder() const override { return folder; }
-    int64_t selectedFolderMode() const override { return mode; }
+    EditMode selectedFolderMode() const override { return mode; }
     void folderDropRefused() override {}
     std::optional<MapDragPin> mapDragPinAt(double, double, const MySinglePic&) override { return std::nullopt; }
     MediaFolder* folder = nullptr;
-    int64_t mode = 0;
+    EditMode mode = EditMode::None;
 };
 
 // Adds `count` items "IMG_<i>.JPG" one minute apart (with a day before every fifth when `dayBreaks`), the first

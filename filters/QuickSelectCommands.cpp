@@ -225,7 +225,7 @@ void QuickSelectCommands::setSelectionFromSet(const PicSet& pics, MySinglePic* n
     MyTimeline& timeline = m_host.timeline();
     MediaFolder* folder = m_host.selectedFolder ? m_host.selectedFolder() : nullptr;
     bool multi = pics.size() >= 2;
-    if (multi && folder && folder->sfEditMode() != 2) {
+    if (multi && folder && folder->sfEditMode() != EditMode::SingleItem) {
         if (hasUnsavedWork(folder)) {
             // A folder shifted as a whole with unsaved work keeps its mode: no multi-selection.
             multi = false;
@@ -288,7 +288,7 @@ void QuickSelectCommands::loadCustomSelection() {
 void QuickSelectCommands::selectKeepersChangingEditModeIfNec(bool allowModeChange) {
     MediaFolder* folder = m_host.selectedFolder ? m_host.selectedFolder() : nullptr;
     MyTimeline& timeline = m_host.timeline();
-    if (folder && folder->sfEditMode() != 2) {
+    if (folder && folder->sfEditMode() != EditMode::SingleItem) {
         if (!allowModeChange || hasUnsavedWork(folder)) {
             return;
         }

@@ -185,7 +185,7 @@ void MyDroppedFolders::folderMediaTypesStateChanged(const MediaFolder* folder) {
         m_peers.hub->updateSearchCategories();
     }
     const MediaFolder* selected = m_app.selectedFolder();
-    if (folder && folder == selected && selected->sfEditMode() == 2) {
+    if (folder && folder == selected && selected->sfEditMode() == EditMode::SingleItem) {
         m_peers.hub->updateSinglePicSelectionUI();
     }
 }

@@ -41,7 +41,8 @@ int64_t loadedStateOf(const MySinglePic& pic, bool isDependent) {
 }   // namespace
 
 bool MySingleFolder::hasSingleChangesOrErrors() const {
-    return fixedDates() != 0 || saveErrors() != 0 || renameErrors() != 0 || (sfEditMode() == 2 && isDateModified());
+    return fixedDates() != 0 || saveErrors() != 0 || renameErrors() != 0 ||
+           (sfEditMode() == EditMode::SingleItem && isDateModified());
 }
 
 bool MySingleFolder::isInconsistent() const {

@@ -443,7 +443,7 @@ void MoveToFolder::endMoveSheet(const std::vector<Result>& results) {
     hub.selectFolderWithCurrentImage();
     if (m_skipRefreshDueToMove) {
         m_skipRefreshDueToMove = false;
-        if (target && target->sfEditMode() == 2) {
+        if (target && target->sfEditMode() == EditMode::SingleItem) {
             hub.multiSelectionAddFromSet(all);
         }
         if (!hub.isAnyPrevOpening()) {
@@ -472,10 +472,11 @@ void MoveToFolder::endMoveSheetSubObjects(const Result& result) {
             to.setIsQuicktimeMVHDTimezoneCorrectionEnabled(from.isQuicktimeMVHDTimezoneCorrectionEnabled());
         }
     }
-    if (result.moved.size() > 1 && (to.sfEditMode() == 2 || hub.isVqsSelectionModeVisible())) {
+    if (result.moved.size() > 1 && (to.sfEditMode() == EditMode::SingleItem || hub.isVqsSelectionModeVisible())) {
         m_skipRefreshDueToMove = true;
     }
-    const bool isFinal = hub.shelfHoldsAnyOf(result.moved) && (to.sfEditMode() == 1 || to.isEXIFIgnored());
+    const bool isFinal =
+        hub.shelfHoldsAnyOf(result.moved) && (to.sfEditMode() == EditMode::Folder || to.isEXIFIgnored());
     hub.movedFilesOutOfFolder(from, result.moved, isFinal);
     bool hadMarker = false;
     for (MySinglePic* pic : result.moved) {

@@ -419,7 +419,7 @@ void SaveRenameRun::continueProcessThread(Arguments arguments) {
         m_context.itemSave.finish();
         for (MySingleFolder* touched : bracketed) {
             touched->setTempHasChangedDirection(false);
-            touched->setHasDSTJumperType(0);
+            touched->setHasDSTJumperType(DstCrossing::NotComputed);
         }
     }
     if (saveRenameProcessType::renames(type)) {

@@ -665,7 +665,7 @@ void TrashRun::chooseNextAndFinish(MySingleFolder& folder, int64_t mediaUndelete
     }
     hub.buildNewSource();
     hub.refreshFolderSelectionUI();
-    if (folder.sfEditMode() == 2) {
+    if (folder.sfEditMode() == EditMode::SingleItem) {
         hub.updateSinglePicSelectionUI();
     }
     hub.delayedValidateAlerts();

@@ -222,7 +222,8 @@ sidebar::FolderItemContext::ModeFolder AppController::modeFolderFacts(const MySi
     sidebar::FolderItemContext::ModeFolder facts;
     facts.editMode = folder.sfEditMode();
     facts.isUnsavedIgnoringErrorsAndFixedDates = folder.isUnsavedFolderIgnoringErrorsAndFixedDates();
-    if (const PicSet* shelf = m_timelinesController->source_allShelfs(); shelf && facts.editMode == 2) {
+    if (const PicSet* shelf = m_timelinesController->source_allShelfs();
+        shelf && facts.editMode == EditMode::SingleItem) {
         size_t onShelf = 0;
         const std::vector<MySinglePic*> pics = folder.sfPicDetails_fullArray();
         for (MySinglePic* pic : pics) {
@@ -301,9 +302,9 @@ bool AppController::handleOutlineIconPress(QObject* watched, QEvent* event) {
     return true;
 }
 
-void AppController::changeEditMode(int mode, MySingleFolder* represented) {
+void AppController::changeEditMode(EditMode mode, MySingleFolder* represented) {
     MySingleFolder* folder = represented ? represented : selectedSingleFolder();
-    if (!folder || (mode != 1 && mode != 2) || folder->sfEditMode() == mode) {
+    if (!folder || (mode != EditMode::Folder && mode != EditMode::SingleItem) || folder->sfEditMode() == mode) {
         return;
     }
     folder->setSfEditMode(mode);
@@ -483,7 +484,7 @@ void AppController::popUpFolderMenu(const sidebar::MenuModel& menuData, bool uns
         } else if (command == CommandId::RevealFiles) {
             m_dataSource->revealFiles();
         } else if (command == CommandId::ChangeEditMode) {
-            changeEditMode(tag, folder);
+            changeEditMode(editMode::fromNumber(tag), folder);
         } else if (command == CommandId::OpenFolderTimezonePicker) {
             m_dataSource->openFolderTimezonePicker();
         } else if (command == CommandId::SelectAllFolders) {

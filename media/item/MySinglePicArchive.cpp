@@ -631,7 +631,7 @@ bool MySinglePic::processMoveOptions(const std::optional<QVariantMap>& options) 
     }
     QVariantMap carried = tempDataAtReimport();
     if (const QVariant modified = value("spDateTimeModified");
-        modified.metaType() == QMetaType::fromType<Date>() && folder && folder->sfEditMode() == 2) {
+        modified.metaType() == QMetaType::fromType<Date>() && folder && folder->sfEditMode() == EditMode::SingleItem) {
         carried = QVariantMap{{QStringLiteral("spDateTimeModified"), modified}};
     }
     if (has("gpsLat")) {

@@ -61,18 +61,18 @@ const ExifSourceField* exifSourceFieldOf(DateSource type) {
     }
 }
 
-// A date shift in force: the item's own shift in single-item mode (2), the folder-wide shift in folder mode (1).
+// A date shift in force: the item's own shift in single-item mode, the folder-wide shift in folder mode.
 bool hasDateShiftInForce(const MySinglePic& pic) {
     const MediaFolder* folder = pic.spSingleRealFolder();
     if (!folder) {
         return false;
     }
     switch (folder->sfEditMode()) {
-    case 1:
+    case EditMode::Folder:
         return folder->sfDateModificationsTimeInterval() != 0.0;
-    case 2:
+    case EditMode::SingleItem:
         return pic.singlePicModification() != 0.0;
-    default:
+    case EditMode::None:
         return false;
     }
 }
@@ -192,7 +192,7 @@ bool MySinglePic::isUnsavedQS() const {
         return true;
     }
     const MediaFolder* folder = spSingleRealFolder();
-    if (folder && folder->sfEditMode() == 2 && singlePicModification() != 0.0) {
+    if (folder && folder->sfEditMode() == EditMode::SingleItem && singlePicModification() != 0.0) {
         return false;
     }
     if (isUnsavedDueToTZC() || hasImportOptionChanges()) {

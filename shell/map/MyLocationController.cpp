@@ -597,7 +597,7 @@ int64_t MyLocationController::deactivationStateDuringPreview(const MySinglePic& 
         return 0;
     }
     // A thumbnail drag previews new times: a folder that shifts all its media together takes part whole.
-    if (folder->sfEditMode() == 1) {
+    if (folder->sfEditMode() == EditMode::Folder) {
         return -1;
     }
     MySinglePic* item = const_cast<MySinglePic*>(&pic);
@@ -922,7 +922,7 @@ void MyLocationController::pushPins(const std::vector<MapPin*>& changed) {
 
 bool MyLocationController::isMoveControlEnabled() const {
     MediaFolder* selected = m_hub.selectedFolder();
-    return selected && selected->sfEditMode() != 1 && !selected->isEXIFIgnored();
+    return selected && selected->sfEditMode() != EditMode::Folder && !selected->isEXIFIgnored();
 }
 
 void MyLocationController::checkKeyboardMoveState(Qt::KeyboardModifiers modifiers) {

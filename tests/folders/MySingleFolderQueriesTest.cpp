@@ -103,7 +103,7 @@ TEST_F(MySingleFolderQueriesTest, SingleChangesErrorsAndInconsistentFiles) {
     // An own shift counts in single-item mode only; errors and fixed dates in either mode.
     folder.addSinglePicModeImage(*pic);
     EXPECT_FALSE(folder.hasSingleChangesOrErrors());
-    folder.setSfEditMode(2);
+    folder.setSfEditMode(EditMode::SingleItem);
     EXPECT_TRUE(folder.hasSingleChangesOrErrors());
     folder.removeSinglePicModeImage(*pic);
     EXPECT_FALSE(folder.hasSingleChangesOrErrors());

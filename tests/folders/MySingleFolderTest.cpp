@@ -194,7 +194,7 @@ TEST_F(MySingleFolderTest, ShiftRefreshesItemsDatesAndSidebarButNotTheUnsavedSta
     EXPECT_EQ(folder.sfTill(), utcDate(2021, 7, 5, 13));
 
     // Single-item mode ignores the folder's shift and takes each item's own.
-    folder.setSfEditMode(2);
+    folder.setSfEditMode(EditMode::SingleItem);
     early->setSinglePicModification(-86400.0);
     folder.sfUpdatePicsFromAndTill();
     EXPECT_EQ(folder.sfFrom(), utcDate(2021, 7, 3, 10));
@@ -224,7 +224,7 @@ TEST_F(MySingleFolderTest, FirstAndLastDatesAreTheItemsSortDates) {
     folder.sfUpdatePicsFromAndTillMain();
     EXPECT_EQ(folder.sfFrom(), utcDate(2021, 7, 4, 9, 59, 58));
 
-    folder.setSfEditMode(2);
+    folder.setSfEditMode(EditMode::SingleItem);
     late->setSinglePicModification(60.0);
     folder.sfUpdatePicsFromAndTillMain();
     EXPECT_EQ(folder.sfTill(), utcDate(2021, 7, 4, 12, 1));

@@ -44,7 +44,7 @@ TEST_F(SavePhasesTest, AFailedDateKeepsTheShiftAsTheItemsOwnChange) {
     pics[1]->setSaveErrorType(MySinglePic::SaveError::kDateTime);
     phases().saveThread(nullptr, SaveRenameProcessType::Save, false);
     EXPECT_EQ(m_itemSave.saved.size(), 3u);
-    EXPECT_EQ(m_folder.sfEditMode(), 2);
+    EXPECT_EQ(m_folder.sfEditMode(), EditMode::SingleItem);
     const MySingleFolder::DateModifications shift = m_folder.sfDateModifications();
     EXPECT_EQ(shift.value(MySingleFolder::kDmDirection), u"+"_s);
     for (const QString& key :
@@ -60,13 +60,13 @@ TEST_F(SavePhasesTest, AWholeFolderSaveWithoutFailuresStaysInFolderMode) {
     items(2);
     m_folder.setSfDateModificationsFromTimeInterval(-120, true);
     phases().saveThread(nullptr, SaveRenameProcessType::Save, false);
-    EXPECT_EQ(m_folder.sfEditMode(), 1);
+    EXPECT_EQ(m_folder.sfEditMode(), EditMode::Folder);
     EXPECT_EQ(m_folder.sfDateModificationsTimeInterval(), 0.0);
 }
 
 // Only the changed items count and are written; with synchronisation off a plain save leaves no item verified.
 TEST_F(SavePhasesTest, APlainSaveCountsTheChangedItemsOnly) {
-    m_folder.setSfEditMode(2);
+    m_folder.setSfEditMode(EditMode::SingleItem);
     const std::vector<MySinglePic*> pics = items(10);
     for (int i : {2, 5, 7}) {
         pics[i]->updateSinglePicModificationBy(60);

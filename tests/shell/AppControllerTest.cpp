@@ -1275,7 +1275,7 @@ TEST(AppController, TheFolderIconSwitchesTheEditMode) {
     ASSERT_TRUE(app.imported);
     AppController& controller = app.controller;
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
-    ASSERT_EQ(folder->sfEditMode(), 1);
+    ASSERT_EQ(folder->sfEditMode(), EditMode::Folder);
     auto* outline = folderOutline(controller);
     auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
     const QModelIndex row = model->indexOfFolder(0);
@@ -1292,7 +1292,7 @@ TEST(AppController, TheFolderIconSwitchesTheEditMode) {
     EXPECT_TRUE(menu->actions()[0]->isChecked());
     ASSERT_TRUE(menu->actions()[1]->isEnabled());
     menu->actions()[1]->trigger();
-    EXPECT_EQ(folder->sfEditMode(), 2);
+    EXPECT_EQ(folder->sfEditMode(), EditMode::SingleItem);
     EXPECT_EQ(model->indexOfFolder(0).data(sidebar::FolderOutlineModel::KindRole).toInt(),
               sidebar::folderKind(2, false));
     EXPECT_EQ(controller.selectedFolder(), folder);

@@ -11,7 +11,7 @@ TEST(FolderIcons, CacheKeysNameColourShapeAndConnection) {
     FolderIconFacts facts;
     facts.colorIndex = 3;
     EXPECT_EQ(sidebar::folderIconCacheKey(facts, FolderIconType::Light), "1_3_1_0");
-    facts.editMode = 2;
+    facts.editMode = EditMode::SingleItem;
     facts.isAdvanced = true;
     facts.isDisconnected = true;
     EXPECT_EQ(sidebar::folderIconCacheKey(facts, FolderIconType::Dark), "2_3_4_1");
@@ -22,7 +22,7 @@ TEST(FolderIcons, CacheKeysNameColourShapeAndConnection) {
     EXPECT_EQ(sidebar::folderIconCacheString(facts), "-1_4_1");
     EXPECT_EQ(sidebar::folderIconCacheKey(facts, FolderIconType::MonoAlert), "monoAlert");
     facts.isAdvanced = false;
-    facts.editMode = 1;
+    facts.editMode = EditMode::Folder;
     EXPECT_EQ(sidebar::folderShapeMode(facts), 1);
 }
 

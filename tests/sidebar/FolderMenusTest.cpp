@@ -129,7 +129,7 @@ TEST(FolderMenus, SelectAllItemsFollowTheSelectionsKind) {
     inactive.items.push_back(MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), CommandId::RevealFolder));
     sidebar::FolderMenuFacts mode1;
     sidebar::FolderMenuFacts mode2;
-    mode2.editMode = 2;
+    mode2.editMode = EditMode::SingleItem;
     sidebar::FolderMenuFacts ignored;
     ignored.exifIgnored = true;
     struct Case {

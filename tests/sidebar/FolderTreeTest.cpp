@@ -121,7 +121,7 @@ TEST(FolderTree, RowCopiesTheFolderFacts) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     MySingleFolder folder(media_testing::neutralHub(), dir.path(), false);
-    folder.setSfEditMode(2);
+    folder.setSfEditMode(EditMode::SingleItem);
     folder.setIsEXIFIgnored(true);
     folder.setColorIndex(7);
     folder.setIsDisconnected(true);

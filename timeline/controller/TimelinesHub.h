@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/EditMode.h"
 #include "folders/import/ImportSilenceHold.h"
 #include "timeline/controller/DropDateChange.h"
 
@@ -27,7 +28,7 @@ public:
     // A sheet, a modal alert or the thumb date view is up.
     [[nodiscard]] virtual bool isAppBlocked() const { return false; }
     // The selected folder's edit mode: 2 when it changes items one by one.
-    [[nodiscard]] virtual int64_t selectedFolderMode() const { return 0; }
+    [[nodiscard]] virtual EditMode selectedFolderMode() const { return EditMode::None; }
     // The grid shows its selection mode.
     [[nodiscard]] virtual bool isVqsSelectionModeVisible() const { return false; }
     // The full-screen preview or the full-screen grid is in front.

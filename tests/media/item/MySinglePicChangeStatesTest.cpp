@@ -21,12 +21,12 @@ using testing_support::utcDate;
 class EditableFolder : public FakeFolder {
 public:
     explicit EditableFolder(AppHub& hub) : FakeFolder(hub, QStringLiteral("/photos"), QStringLiteral("photos")) {}
-    int32_t sfEditMode() const override { return editMode; }
+    EditMode sfEditMode() const override { return editMode; }
     double sfDateModificationsTimeInterval() const override { return shift; }
     bool sortFolderLPsByMov() override { return livePhotosByMovie; }
     int64_t harmonizingRawJpgsType() override { return harmonizing; }
 
-    int32_t editMode = 1;
+    EditMode editMode = EditMode::Folder;
     double shift = 0.0;
     bool livePhotosByMovie = false;
     int64_t harmonizing = 0;
@@ -90,14 +90,14 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
          false, false},
         {"OwnShiftInSingleItemMode",
          [](MySinglePic& p, EditableFolder& f) {
-             f.editMode = 2;
+             f.editMode = EditMode::SingleItem;
              p.setSinglePicModification(60);
          },
          true, true, true, true},
         {"FolderShiftInFolderMode", [](MySinglePic&, EditableFolder& f) { f.shift = 3600; }, true, true, true, true},
         {"FolderShiftInSingleItemMode",
          [](MySinglePic&, EditableFolder& f) {
-             f.editMode = 2;
+             f.editMode = EditMode::SingleItem;
              f.shift = 3600;
          },
          false, false, false, false},
@@ -197,7 +197,7 @@ TEST_F(MySinglePicChangeStatesTest, TrackPositionChangesOnlyWithTrackCorrectionO
         {"CorrectionChanged", "track-1", 30, 45, 0, true},  {"OtherTrackSaved", "track-2", 30, 30, 0, true},
         {"NeverSaved", QString(), 0, 0, 0, true},
     };
-    m_folder.editMode = 2;
+    m_folder.editMode = EditMode::SingleItem;
     for (const TrackChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto item = pic();

@@ -54,8 +54,8 @@ OptionalDate at(double seconds) { return kTaken.addingTimeInterval(seconds); }
 
 class MySinglePicDatesTest : public testing::Test {
 protected:
-    std::unique_ptr<MySingleFolder> makeFolder(int32_t editMode) {
-        return std::make_unique<MySingleFolder>(m_hub, m_dir.path(), editMode == 2);
+    std::unique_ptr<MySingleFolder> makeFolder(EditMode editMode) {
+        return std::make_unique<MySingleFolder>(m_hub, m_dir.path(), editMode == EditMode::SingleItem);
     }
 
     DatesHub m_hub;
@@ -64,7 +64,7 @@ protected:
 
 struct NewDateCase {
     const char* name;
-    int32_t editMode;
+    EditMode editMode;
     double folderShift;
     double ownShift;
     int32_t spType;
@@ -73,13 +73,13 @@ struct NewDateCase {
 
 TEST_F(MySinglePicDatesTest, NewMainDateFollowsTheShiftOfTheEditMode) {
     const NewDateCase cases[] = {
-        {"Mode1UsesFolderShiftNotOwn", 1, 3600, 60, 1, 3600},
-        {"Mode2UsesOwnShiftNotFolder", 2, 3600, 60, 1, 60},
-        {"Mode2WithoutOwnShift", 2, 3600, 0, 1, 0},
-        {"Mode1WithoutFolderShift", 1, 0, 60, 1, 0},
-        {"NegativeFolderShift", 1, -86400.5, 0, 16, -86400.5},
-        {"MetadataIgnoredStillMode1", 1, 3600, 60, 13, 0},
-        {"MetadataIgnoredMovieMode2", 2, 3600, 60, 22, 0},
+        {"Mode1UsesFolderShiftNotOwn", EditMode::Folder, 3600, 60, 1, 3600},
+        {"Mode2UsesOwnShiftNotFolder", EditMode::SingleItem, 3600, 60, 1, 60},
+        {"Mode2WithoutOwnShift", EditMode::SingleItem, 3600, 0, 1, 0},
+        {"Mode1WithoutFolderShift", EditMode::Folder, 0, 60, 1, 0},
+        {"NegativeFolderShift", EditMode::Folder, -86400.5, 0, 16, -86400.5},
+        {"MetadataIgnoredStillMode1", EditMode::Folder, 3600, 60, 13, 0},
+        {"MetadataIgnoredMovieMode2", EditMode::SingleItem, 3600, 60, 22, 0},
     };
     for (const NewDateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +101,7 @@ TEST_F(MySinglePicDatesTest, SwitchingTheFolderToSingleModeShowsTheOwnShifts) {
     folder->setSfDateModificationsFromTimeInterval(3600, false);
     pic->setSinglePicModification(-90);
     EXPECT_EQ(pic->spDateTimeModified(), at(3600));
-    folder->setSfEditMode(2);
+    folder->setSfEditMode(EditMode::SingleItem);
     EXPECT_EQ(pic->spDateTimeModified(), at(-90));
 }
 

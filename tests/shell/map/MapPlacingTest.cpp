@@ -78,7 +78,7 @@ void openPlacingFolder(AppController& controller, const QString& path, size_t it
     ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
     ASSERT_TRUE(waitUntil(
         [&] { return controller.lotController() && controller.lotController()->allTracks().size() == 8; }, 30000));
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
 }
 
 // The map shown in the window with the pins of these items, wide enough to drag on.
@@ -281,7 +281,7 @@ TEST(MapPlacing, APinPlacedByATrackPansTheMapAndSaysWhy) {
     LOTController& lot = *controller.lotController();
     ASSERT_TRUE(waitUntil([&] { return lot.allTracks().size() == 1; }, 30000));
     ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     const std::vector<MySinglePic*> pics = timeline.source_filtered();
     ASSERT_EQ(pics.size(), 2u);

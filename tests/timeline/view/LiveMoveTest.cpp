@@ -202,7 +202,7 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
 
     // A folder shifted as a whole moves only against another open folder's items; arming keeps the folder fields'
     // start values (and the end drops them).
-    folder.setSfEditMode(1);
+    folder.setSfEditMode(EditMode::Folder);
     EXPECT_FALSE(move.arm());
     MySingleFolder& other = folders.add(QStringLiteral("B"), 2, true);
     folder_testing::addItem(other, QStringLiteral("B.JPG"), start.addingTimeInterval(100.0));
