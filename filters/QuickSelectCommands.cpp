@@ -65,14 +65,18 @@ const std::vector<CriterionEntry>& criteria() {
              return p.hasBundleMinorDateDifference() && !p.hasBundleMajorDateDifference();
          }},
         {"quickSelectionsSelectExternalDeleted",
-         [](const MySinglePic& p, const MediaFolder*) { return p.bundleUnchangedState() == 1; }},
+         [](const MySinglePic& p, const MediaFolder*) {
+             return p.bundleUnchangedState() == MySinglePic::FileState::Missing;
+         }},
         {"quickSelectionsSelectExternalChanged",
          [](const MySinglePic& p, const MediaFolder*) {
-             const int64_t state = p.bundleUnchangedState();
+             const auto state = p.bundleUnchangedState();
              return state >= 2 && state <= 4;
          }},
         {"quickSelectionsSelectOutdatedData",
-         [](const MySinglePic& p, const MediaFolder*) { return p.bundleUnchangedState() == 5; }},
+         [](const MySinglePic& p, const MediaFolder*) {
+             return p.bundleUnchangedState() == MySinglePic::FileState::Outdated;
+         }},
         {"quickSelectionsSelectAffectedByTZC",
          [](const MySinglePic& p, const MediaFolder* f) { return f && f->hasAnyTimeZoneChangeForPic(p); }},
     };

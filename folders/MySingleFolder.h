@@ -640,10 +640,10 @@ public:
     [[nodiscard]] int64_t metasLoadedStateAll() const { return metasLoadedStateCheckMissings(true); }
     // The item's file state verified anew when it differs from the stored one, else -1 (also when the item was
     // checked after the application's own last write into the folder). The stored state does not change.
-    [[nodiscard]] int64_t unchangedFileStateIfModifiedFor(MySinglePic& pic) const;
+    [[nodiscard]] std::optional<MySinglePic::FileState> unchangedFileStateIfModifiedFor(MySinglePic& pic) const;
     // Verifies every item and dependent, stores each one's state, and answers the items per changed state
     // (1 to 5); none when every file is unchanged. The folder must be reachable; re-verification thread.
-    using PicsByFileState = std::map<int64_t, std::vector<MySinglePic*>>;
+    using PicsByFileState = std::map<MySinglePic::FileState, std::vector<MySinglePic*>>;
     [[nodiscard]] std::optional<PicsByFileState> picsUnchangedFilesStatesNeedsOpen();
 
     // --- Undo forwarders: steps registered on the folder as their target --------------------------------------

@@ -655,9 +655,9 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in, AppH
     // A folder that cannot be reached: its files count as missing until it is back.
     if (folder->isDisconnected()) {
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            pic->setFileUnchangedState(MySinglePic::FileState::kMissing);
+            pic->setFileUnchangedState(MySinglePic::FileState::Missing);
             if (MySinglePic* dependent = pic->bundleDependentImage()) {
-                dependent->setFileUnchangedState(MySinglePic::FileState::kMissing);
+                dependent->setFileUnchangedState(MySinglePic::FileState::Missing);
             }
         }
     }

@@ -339,12 +339,12 @@ bool MoveToFolder::moveOnePic(MySinglePic& pic, MySingleFolder& to) {
     if (partner) {
         partner->setLastCheckedAt(std::nullopt);
     }
-    if (pic.updatedBundleUnchangedState() != MySinglePic::FileState::kUnchanged) {
+    if (pic.updatedBundleUnchangedState() != MySinglePic::FileState::Unchanged) {
         const auto stateError = [&errors, &pic](const MySinglePic& member) {
-            const int64_t state = member.fileUnchangedState();
-            if (state == MySinglePic::FileState::kMissing) {
+            const auto state = member.fileUnchangedState();
+            if (state == MySinglePic::FileState::Missing) {
                 errors.addErrorID(ActionErrorId::MoveMissing, pic);
-            } else if (state > MySinglePic::FileState::kMissing) {
+            } else if (state > MySinglePic::FileState::Missing) {
                 errors.addErrorID(ActionErrorId::MoveChanged, pic);
             }
         };

@@ -896,9 +896,9 @@ void TrashRun::verifiedRemovePicSelection() {
     }
     // Removal goes ahead: only now are the items marked as files that are gone from the view.
     for (MySinglePic* pic : selected) {
-        pic->setFileUnchangedState(MySinglePic::FileState::kMissing);
+        pic->setFileUnchangedState(MySinglePic::FileState::Missing);
         if (MySinglePic* partner = pic->bundleDependentImage()) {
-            partner->setFileUnchangedState(MySinglePic::FileState::kMissing);
+            partner->setFileUnchangedState(MySinglePic::FileState::Missing);
         }
         if (auto* folder = dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder())) {
             folder->setIsAdvanced(true);

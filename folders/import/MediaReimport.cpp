@@ -62,15 +62,15 @@ std::vector<std::pair<MySingleFolder*, std::vector<MySinglePic*>>> MediaReimport
 }
 
 bool MediaReimport::matchesType(const MySinglePic& pic) const {
-    const int64_t state = pic.bundleUnchangedState();
+    const auto state = pic.bundleUnchangedState();
     switch (m_type) {
     case Type::ChangedOnDisk:
-        return state == FileState::kCannotOpen || state == FileState::kSizeOrFileDatesChanged ||
-               state == FileState::kContentChanged;
+        return state == FileState::CannotOpen || state == FileState::SizeOrFileDatesChanged ||
+               state == FileState::ContentChanged;
     case Type::OlderState:
-        return state == FileState::kOutdated;
+        return state == FileState::Outdated;
     case Type::LastLateLoad:
-        return state == FileState::kOutdated && pic.importStateRefreshId() == m_lateLoadSessionId;
+        return state == FileState::Outdated && pic.importStateRefreshId() == m_lateLoadSessionId;
     }
     return false;
 }
@@ -78,7 +78,7 @@ bool MediaReimport::matchesType(const MySinglePic& pic) const {
 bool MediaReimport::removeUnverified(const std::vector<MySinglePic*>& pics) {
     std::vector<MySinglePic*> missing;
     for (MySinglePic* pic : pics) {
-        if (pic && pic->bundleUnchangedState() == FileState::kMissing) {
+        if (pic && pic->bundleUnchangedState() == FileState::Missing) {
             missing.push_back(pic);
         }
     }
@@ -204,7 +204,7 @@ QVariantMap MediaReimport::masterRecord(const MySinglePic& pic, bool sameFolder,
     if (pic.isRejected()) {
         yes("rejected");
     }
-    if (!sameFolder || pic.bundleUnchangedState() == FileState::kOutdated) {
+    if (!sameFolder || pic.bundleUnchangedState() == FileState::Outdated) {
         if (const std::optional<QByteArray> thumb = m_hub.cachedThumbData(pic)) {
             record.insert(QStringLiteral("movCurrentThumb_data"), *thumb);
         }

@@ -147,15 +147,20 @@ public:
         static constexpr uint64_t kDigitized = 2;
         static constexpr uint64_t kModify = 4;
     };
-    // Values of fileUnchangedState.
-    struct FileState {
-        static constexpr int64_t kUnchanged = 0;
-        static constexpr int64_t kMissing = 1;
-        static constexpr int64_t kCannotOpen = 2;
-        static constexpr int64_t kSizeOrFileDatesChanged = 3;
-        static constexpr int64_t kContentChanged = 4;   // a recorded byte, an XMP date record or a sidecar
-        static constexpr int64_t kOutdated = 5;   // older state version, or a re-import would add values
+    // Values of fileUnchangedState; the number is stored.
+    enum class FileState : int64_t {
+        Unchanged = 0,
+        Missing = 1,
+        CannotOpen = 2,
+        SizeOrFileDatesChanged = 3,
+        ContentChanged = 4,   // a recorded byte, an XMP date record or a sidecar
+        Outdated = 5,   // older state version, or a re-import would add values
     };
+    // The file changed on disk since it was read: it could not be opened, or its size, dates or content changed.
+    [[nodiscard]] static constexpr bool isChangedOnDisk(FileState state) {
+        return state == FileState::CannotOpen || state == FileState::SizeOrFileDatesChanged ||
+               state == FileState::ContentChanged;
+    }
     // Values of importedState.
     struct ImportedState {
         static constexpr int64_t kNeverSet = 0;
@@ -603,16 +608,16 @@ public:
     // Verifies the item's file and answers the state without storing it; stamps lastCheckedAt. Answers the
     // stored state unread while lastCheckedAt is not earlier than the folder's lastLocalChange (or the folder
     // has none yet); a stored kOutdated stays kOutdated.
-    int64_t updatedUnchangedFileState();
+    FileState updatedUnchangedFileState();
     // Stores the fresh state of the item and of its dependent, and answers bundleUnchangedState().
-    int64_t updatedBundleUnchangedState();
+    FileState updatedBundleUnchangedState();
     // The stored states of the item and its dependent combined: both 0 gives 0, both missing 1, both outdated
     // or one outdated and one unchanged 5, anything else kContentChanged.
-    [[nodiscard]] int64_t bundleUnchangedState() const;
+    [[nodiscard]] FileState bundleUnchangedState() const;
     // The tests on a file already open (the save calls it on the handle it will write through): a missing
     // sidecar and changed recorded bytes give kContentChanged, changed size or file dates
     // kSizeOrFileDatesChanged, else kUnchanged.
-    [[nodiscard]] int64_t fileUnchangedStateAtHandle(const platform::PositionedReader& file) const;
+    [[nodiscard]] FileState fileUnchangedStateAtHandle(const platform::PositionedReader& file) const;
     // The bytes of the file its recorded fields lie in, from the first to the end of the last: what the verification
     // compares and the save writes, so all either reads of the file when it opens it. Empty without recorded fields.
     [[nodiscard]] platform::PositionedReader::Span recordedFieldsSpan() const;
@@ -1639,7 +1644,7 @@ public:
     HV_PIC_ATOMIC(bool, tiffHeaderType, setTiffHeaderType);
     HV_PIC_ATOMIC(uint32_t, previewSoiOffset, setPreviewSoiOffset);
     HV_PIC_ATOMIC(uint32_t, previewEoiOffset, setPreviewEoiOffset);
-    HV_PIC_ATOMIC(int64_t, fileUnchangedState, setFileUnchangedState);
+    HV_PIC_ATOMIC(FileState, fileUnchangedState, setFileUnchangedState);
     HV_PIC_DATE(lastCheckedAt, setLastCheckedAt);
     HV_PIC_ATOMIC(bool, isInvalidDueToChangesAfterImport, setIsInvalidDueToChangesAfterImport);
     HV_PIC_ATOMIC(bool, isVerifiedDuringSave, setIsVerifiedDuringSave);

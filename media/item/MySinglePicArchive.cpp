@@ -351,9 +351,12 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             {"fileUnchangedState", ArchivedKind::Int64, 0,
              [](const MySinglePic& p) {
                  const MediaFolder* folder = p.spSingleRealFolder();
-                 return integer(folder && folder->isDisconnected() ? FileState::kUnchanged : p.fileUnchangedState());
+                 return integer(static_cast<int64_t>(folder && folder->isDisconnected() ? FileState::Unchanged
+                                                                                        : p.fileUnchangedState()));
              },
-             [](MySinglePic& p, const QVariant& v) { p.setFileUnchangedState(v.toLongLong()); }},
+             [](MySinglePic& p, const QVariant& v) {
+                 p.setFileUnchangedState(static_cast<FileState>(v.toLongLong()));
+             }},
             HV_ITEM_INT("wouldBenefitFromReImport", 0, wouldBenefitFromReImport, setWouldBenefitFromReImport, int64_t),
             HV_ITEM_TEXT("UUID", since::kLivePhotoId, UUID, setUUID),
             // A master's dependent by its position in one of the folder's dependent lists.
@@ -450,7 +453,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
     }
     if (version < since::kSaveErrorBits && in.decodeBoolForKey("hasSaveError")) {
         pic->setSaveErrorType(pic->saveErrorType() | SaveError::kDateTime);
-        pic->setFileUnchangedState(FileState::kOutdated);
+        pic->setFileUnchangedState(FileState::Outdated);
     }
     if (in.containsValueForKey("hasRenameError")) {   // the older Boolean wins
         pic->setHasRenameError(in.decodeBoolForKey("hasRenameError") ? 1 : 0);

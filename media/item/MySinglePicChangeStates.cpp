@@ -436,15 +436,15 @@ bool MySinglePic::filter_miscState_2() const {
 bool MySinglePic::filter_miscState_3() const { return hasBundleSaveError() || hasRenameError() != 0; }
 
 bool MySinglePic::filter_miscState_4() const {
-    const int64_t state = bundleUnchangedState();
-    return state == FileState::kCannotOpen || state == FileState::kSizeOrFileDatesChanged ||
-           state == FileState::kContentChanged;
+    const auto state = bundleUnchangedState();
+    return state == FileState::CannotOpen || state == FileState::SizeOrFileDatesChanged ||
+           state == FileState::ContentChanged;
 }
 
-bool MySinglePic::filter_miscState_5() const { return bundleUnchangedState() == FileState::kMissing; }
+bool MySinglePic::filter_miscState_5() const { return bundleUnchangedState() == FileState::Missing; }
 
 bool MySinglePic::filter_miscState_6() const {
-    return hasBundleSaveError() || hasRenameError() != 0 || bundleUnchangedState() != FileState::kUnchanged ||
+    return hasBundleSaveError() || hasRenameError() != 0 || bundleUnchangedState() != FileState::Unchanged ||
            isMetaLessWith70Problem() || hasEmptyMetaTagsAndThatsImportant() ||
            hasBundleMinorDateDifferencesAndThatsImportant() || hasBundleMajorDateDifference() ||
            hasIgnoredEmbeddedMetasAndThatsImportant() || isPreferringFileDateAndThatsImportant() ||
@@ -452,7 +452,7 @@ bool MySinglePic::filter_miscState_6() const {
            hasBundleDstAmbiguityAtImport();
 }
 
-bool MySinglePic::filter_miscState_7() const { return bundleUnchangedState() == FileState::kOutdated; }
+bool MySinglePic::filter_miscState_7() const { return bundleUnchangedState() == FileState::Outdated; }
 
 OptionalDate MySinglePic::filter_dateTimeModified() const {
     const MySinglePic& pic = sortPic();
@@ -570,7 +570,7 @@ int64_t MySinglePic::thumbOrientationType() const {
 
 bool MySinglePic::isDataMissingAndCanBeLoaded() const {
     if (!wasLocationDataSearched()) {
-        return fileUnchangedState() != FileState::kMissing;
+        return fileUnchangedState() != FileState::Missing;
     }
     const int64_t imported = importedState();
     return imported >= 1 && imported <= 7 && !didLateLoadThisSession() && gpsLat().has_value();

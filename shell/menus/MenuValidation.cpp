@@ -299,7 +299,7 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
         c.anyMultiHasBundleDependent = c.anySelHasBundleDependent;
         // Nothing to trash or move when the item's folder is gone, or every file of the selection is missing.
         const auto missing = [](const MySinglePic* item) {
-            return item->bundleUnchangedState() == MySinglePic::FileState::kMissing;
+            return item->bundleUnchangedState() == MySinglePic::FileState::Missing;
         };
         const auto& multi = origin.multiSelectionNEW();
         if (pic->spSingleFolder() && pic->spSingleFolder()->isDisconnected()) {

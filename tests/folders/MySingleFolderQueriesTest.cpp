@@ -33,7 +33,7 @@ struct LoadedItem {
     bool locationSearched = true;
     bool thumbSuppressed = false;
     double duration = 3.0;
-    int64_t fileState = FileState::kUnchanged;
+    int64_t fileState = FileState::Unchanged;
     bool lateLoaded = false;
     bool hasMovieDependent = false;
     int64_t dependentMetaDataIncluded = 1;
@@ -63,7 +63,7 @@ TEST_F(MySingleFolderQueriesTest, MetadataLoadedStateByItemAndDependent) {
          1,
          1},
         // Items missing on disk or completed late in this run count only for the "all" form.
-        {"MissingOnDisk", {.metaDataIncluded = 0, .fileState = FileState::kMissing}, 0, 2},
+        {"MissingOnDisk", {.metaDataIncluded = 0, .fileState = FileState::Missing}, 0, 2},
         {"LateLoaded", {.metaDataIncluded = 0, .lateLoaded = true}, 0, 2},
     };
     for (const LoadedCase& c : cases) {
@@ -114,9 +114,9 @@ TEST_F(MySingleFolderQueriesTest, SingleChangesErrorsAndInconsistentFiles) {
     EXPECT_TRUE(folder.hasSingleChangesOrErrors());
 
     // The group's state: one member changed on disk makes the folder inconsistent; an outdated one does not.
-    dependent->setFileUnchangedState(FileState::kOutdated);
+    dependent->setFileUnchangedState(FileState::Outdated);
     EXPECT_FALSE(folder.isInconsistent());
-    dependent->setFileUnchangedState(FileState::kSizeOrFileDatesChanged);
+    dependent->setFileUnchangedState(FileState::SizeOrFileDatesChanged);
     EXPECT_TRUE(folder.isInconsistent());
 }
 
@@ -140,7 +140,7 @@ TEST_F(MySingleFolderQueriesTest, FileStatesOfChangedItemsAreReportedAndStored) 
     MySinglePic* gone = addItem(folder, QStringLiteral("gone.jpg"), utcDate(2021, 7, 4));
     MySinglePic* old = addItem(folder, QStringLiteral("old.jpg"), utcDate(2021, 7, 4));
     MySinglePic* goneDependent = addDependent(folder, *old, QStringLiteral("old.cr2"));
-    old->setFileUnchangedState(FileState::kOutdated);   // an outdated item stays so without being read
+    old->setFileUnchangedState(FileState::Outdated);   // an outdated item stays so without being read
     {
         QFile file(m_dir.filePath(QStringLiteral("old.cr2")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -149,15 +149,15 @@ TEST_F(MySingleFolderQueriesTest, FileStatesOfChangedItemsAreReportedAndStored) 
 
     const auto states = folder.picsUnchangedFilesStatesNeedsOpen();
     ASSERT_TRUE(states);
-    EXPECT_EQ(*states, (MySingleFolder::PicsByFileState{{FileState::kMissing, {gone, goneDependent}},
-                                                        {FileState::kOutdated, {old}}}));
-    EXPECT_EQ(gone->fileUnchangedState(), FileState::kMissing);
-    EXPECT_EQ(goneDependent->fileUnchangedState(), FileState::kMissing);
+    EXPECT_EQ(*states, (MySingleFolder::PicsByFileState{{FileState::Missing, {gone, goneDependent}},
+                                                        {FileState::Outdated, {old}}}));
+    EXPECT_EQ(gone->fileUnchangedState(), FileState::Missing);
+    EXPECT_EQ(goneDependent->fileUnchangedState(), FileState::Missing);
 
     // The single question answers a state that differs from the stored one, without storing it.
     MySinglePic* asked = addItem(folder, QStringLiteral("asked.jpg"), utcDate(2021, 7, 4));
-    EXPECT_EQ(folder.unchangedFileStateIfModifiedFor(*asked), FileState::kMissing);
-    EXPECT_EQ(asked->fileUnchangedState(), FileState::kUnchanged);
+    EXPECT_EQ(folder.unchangedFileStateIfModifiedFor(*asked), FileState::Missing);
+    EXPECT_EQ(asked->fileUnchangedState(), FileState::Unchanged);
     EXPECT_EQ(folder.unchangedFileStateIfModifiedFor(*old), -1);
 
     // Checked after the application's own last write into the folder: the check still holds.

@@ -123,7 +123,7 @@ TEST_F(LocationSaveRealFiles, MovedLocationChangesOnlyTheRecordedBytes) {
         MySinglePic* pic = importCopy(QLatin1String(c.fixture));
         ASSERT_TRUE(pic);
         ASSERT_TRUE(pic->hasLocation());
-        ASSERT_EQ(verify(*pic), FileState::kUnchanged);
+        ASSERT_EQ(verify(*pic), FileState::Unchanged);
         const QByteArray before = readAll(pic->spPath());
         moveTo(*pic, kLatitude, kLongitude);
         const bool hasAccuracyField =
@@ -153,7 +153,7 @@ TEST_F(LocationSaveRealFiles, MovedLocationChangesOnlyTheRecordedBytes) {
         }
         EXPECT_FALSE(pic->gpsLatOld());
         EXPECT_EQ(pic->saveErrorType(), 0u);
-        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+        EXPECT_EQ(verify(*pic), FileState::Unchanged);
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(LocationSaveRealFiles, RawFileGetsANewLocationInItsSidecarOnly) {
     EXPECT_NEAR(oracle->value(QStringLiteral("XMP-exif:GPSLongitude")).toDouble(), kLongitude, 1e-9);
     EXPECT_FALSE(pic->relevantSidecarInfos().isEmpty());
     EXPECT_FALSE(pic->gpsLatOld());
-    EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+    EXPECT_EQ(verify(*pic), FileState::Unchanged);
 }
 
 }   // namespace

@@ -215,7 +215,7 @@ TEST(AppController, ARestoredOlderFolderIsLoadedAgain) {
         std::find_if(pics.begin(), pics.end(), [&](const MySinglePic* pic) { return pic->spName() == redated; });
     ASSERT_NE(marked, pics.end());
     EXPECT_EQ((*marked)->wouldBenefitFromReImport(), 1);
-    EXPECT_EQ((*marked)->fileUnchangedState(), MySinglePic::FileState::kOutdated);
+    EXPECT_EQ((*marked)->fileUnchangedState(), MySinglePic::FileState::Outdated);
 }
 
 // The information size is the main window's setting on the timelines and the grid's own while the grid shows, and

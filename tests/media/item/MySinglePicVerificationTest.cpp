@@ -116,7 +116,7 @@ protected:
 
 TEST_F(VerificationTest, EveryRecordedByteCounts) {
     const auto probe = importedJpeg();
-    ASSERT_EQ(verify(*probe), FileState::kUnchanged);
+    ASSERT_EQ(verify(*probe), FileState::Unchanged);
     const QVariantMap attributes = probe->singlePicAttributes();
     const auto offset = [&attributes](const QString& key, const char* part = nullptr) {
         const QVariant value = attributes.value(key);
@@ -128,15 +128,15 @@ TEST_F(VerificationTest, EveryRecordedByteCounts) {
         int64_t expected;
     };
     const std::vector<Field> fields = {
-        {"TiffDate", offset(Key::kTIFFDateTimeOffset), FileState::kContentChanged},
-        {"OriginalDateLastDigit", offset(Key::kExifDateTimeOriginalOffset) + 18, FileState::kContentChanged},
+        {"TiffDate", offset(Key::kTIFFDateTimeOffset), FileState::ContentChanged},
+        {"OriginalDateLastDigit", offset(Key::kExifDateTimeOriginalOffset) + 18, FileState::ContentChanged},
         // The field's own terminator is never compared: a writer may leave any byte there.
-        {"OriginalDateTerminator", offset(Key::kExifDateTimeOriginalOffset) + 19, FileState::kUnchanged},
-        {"OffsetTime", offset(Key::kExifOffsetTimeOriginalOffset) + 1, FileState::kContentChanged},
-        {"GpsTime", offset(Key::kGPSTimeStamp, "dateOffset") + 8, FileState::kContentChanged},
-        {"GpsDate", offset(Key::kGPSDateStamp, "dateOffset"), FileState::kContentChanged},
-        {"Latitude", offset(Key::kGPSLocation, "latitude_Offset") + 23, FileState::kContentChanged},
-        {"LongitudeRef", offset(Key::kGPSLocation, "longitudeRef_Offset"), FileState::kContentChanged},
+        {"OriginalDateTerminator", offset(Key::kExifDateTimeOriginalOffset) + 19, FileState::Unchanged},
+        {"OffsetTime", offset(Key::kExifOffsetTimeOriginalOffset) + 1, FileState::ContentChanged},
+        {"GpsTime", offset(Key::kGPSTimeStamp, "dateOffset") + 8, FileState::ContentChanged},
+        {"GpsDate", offset(Key::kGPSDateStamp, "dateOffset"), FileState::ContentChanged},
+        {"Latitude", offset(Key::kGPSLocation, "latitude_Offset") + 23, FileState::ContentChanged},
+        {"LongitudeRef", offset(Key::kGPSLocation, "longitudeRef_Offset"), FileState::ContentChanged},
     };
     for (const Field& field : fields) {
         SCOPED_TRACE(field.name);
@@ -178,7 +178,7 @@ TEST_F(VerificationTest, EveryFieldTheSaveMayWriteIsRecordedAndVerifiedToItsLast
         return pic;
     };
     const auto probe = imported(QStringLiteral("probe.jpg"));
-    ASSERT_EQ(verify(*probe), FileState::kUnchanged);
+    ASSERT_EQ(verify(*probe), FileState::Unchanged);
     const QVariantMap attributes = probe->singlePicAttributes();
     std::vector<std::pair<QString, uint64_t>> lastBytes;
     for (const RecordedFields::ExifDate& row : RecordedFields::exifDates()) {
@@ -205,15 +205,15 @@ TEST_F(VerificationTest, EveryFieldTheSaveMayWriteIsRecordedAndVerifiedToItsLast
         SCOPED_TRACE(field.toStdString());
         const auto pic = imported(QStringLiteral("copy.jpg"));
         ASSERT_TRUE(flipByteAt(pic->spPath(), at));
-        EXPECT_EQ(verify(*pic), FileState::kContentChanged);
+        EXPECT_EQ(verify(*pic), FileState::ContentChanged);
     }
 }
 
 TEST_F(VerificationTest, ModificationDateMovedByOneSecondIsAChange) {
-    const std::vector<std::pair<double, int64_t>> moves = {{1.0, FileState::kSizeOrFileDatesChanged},
-                                                           {-1.0, FileState::kSizeOrFileDatesChanged},
-                                                           {0.5, FileState::kUnchanged},
-                                                           {-0.999, FileState::kUnchanged}};
+    const std::vector<std::pair<double, int64_t>> moves = {{1.0, FileState::SizeOrFileDatesChanged},
+                                                           {-1.0, FileState::SizeOrFileDatesChanged},
+                                                           {0.5, FileState::Unchanged},
+                                                           {-0.999, FileState::Unchanged}};
     for (const auto& [seconds, expected] : moves) {
         SCOPED_TRACE(seconds);
         const auto pic = importedJpeg();
@@ -273,45 +273,45 @@ TEST_F(VerificationTest, FileAttributeComparison) {
 TEST_F(VerificationTest, OrderOfTheTestsAndTheShortcut) {
     // Outdated data stays outdated, even once the file is gone.
     auto outdated = importedJpeg();
-    outdated->setFileUnchangedState(FileState::kOutdated);
+    outdated->setFileUnchangedState(FileState::Outdated);
     ASSERT_TRUE(QFile::remove(outdated->spPath()));
-    EXPECT_EQ(verify(*outdated), FileState::kOutdated);
-    outdated->setFileUnchangedState(FileState::kUnchanged);
-    EXPECT_EQ(verify(*outdated), FileState::kMissing);
+    EXPECT_EQ(verify(*outdated), FileState::Outdated);
+    outdated->setFileUnchangedState(FileState::Unchanged);
+    EXPECT_EQ(verify(*outdated), FileState::Missing);
 
     // A sidecar that is gone is a change of the group's content, whatever else holds.
     const auto pic = importedJpeg();
     pic->setSpSidecarExtensions({QStringLiteral("XMP")});
-    EXPECT_EQ(verify(*pic), FileState::kContentChanged);
+    EXPECT_EQ(verify(*pic), FileState::ContentChanged);
     EXPECT_EQ(pic->fileUnchangedStateAtHandle(*platform::PositionedReader::open(pic->spPath())),
-              FileState::kContentChanged);
+              FileState::ContentChanged);
     write(QStringLiteral("a.XMP"), text("<x:xmpmeta/>"));
-    EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+    EXPECT_EQ(verify(*pic), FileState::Unchanged);
 
     // Values that a re-import would complete.
     pic->setWouldBenefitFromReImport(1);
-    EXPECT_EQ(verify(*pic), FileState::kOutdated);
+    EXPECT_EQ(verify(*pic), FileState::Outdated);
     pic->setWouldBenefitFromReImport(0);
 
     // A check made after the folder's last own write still holds, without reading the file.
     pic->setFileUnchangedState(verify(*pic));
     ASSERT_TRUE(setModificationTime(pic->spPath(), utcDate(2001, 1, 1)));
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::kUnchanged);   // the folder has no stamp yet
+    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);   // the folder has no stamp yet
     m_folder.localChange = pic->lastCheckedAt();
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::kUnchanged);
+    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
     m_folder.localChange = pic->lastCheckedAt()->addingTimeInterval(0.001);
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::kSizeOrFileDatesChanged);
+    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::SizeOrFileDatesChanged);
 
     // Items whose metadata is ignored: only existence, sidecars and attributes.
     const auto ignored = importedJpeg(QStringLiteral("ignored.jpg"));
     ignored->setSpType(DateSource::StillMetadataIgnored);
     ASSERT_TRUE(flipByteAt(ignored->spPath(), ignored->picAttributeForKey(Key::kTIFFDateTimeOffset).toULongLong()));
-    EXPECT_EQ(verify(*ignored), FileState::kUnchanged);
+    EXPECT_EQ(verify(*ignored), FileState::Unchanged);
 
     if (geteuid() != 0) {
         const auto locked = importedJpeg(QStringLiteral("locked.jpg"));
         ASSERT_TRUE(QFile::setPermissions(locked->spPath(), QFileDevice::Permissions()));
-        EXPECT_EQ(verify(*locked), FileState::kCannotOpen);
+        EXPECT_EQ(verify(*locked), FileState::CannotOpen);
     }
 }
 
@@ -440,8 +440,8 @@ TEST_F(VerificationTest, DescriptionsNameTheMembersThatChanged) {
     MySinglePic dependent(QStringLiteral("a.JPG"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
     master.setBundleDependentImage(&dependent);
     dependent.setBundleMasterImage(&master);
-    dependent.setFileUnchangedState(FileState::kMissing);
-    master.setFileUnchangedState(FileState::kContentChanged);
+    dependent.setFileUnchangedState(FileState::Missing);
+    master.setFileUnchangedState(FileState::ContentChanged);
 
     QString expected = platform::localized(QStringLiteral("preSaveSummary_error_08_modifiedAfterImport"));
     expected.back() = u':';
@@ -452,8 +452,8 @@ TEST_F(VerificationTest, DescriptionsNameTheMembersThatChanged) {
     EXPECT_TRUE(expected.contains(QLatin1String("JPG file")));
     EXPECT_FALSE(expected.contains(QLatin1String("preSaveSummary")));   // the texts are in the table
 
-    dependent.setFileUnchangedState(FileState::kMissing);
-    master.setFileUnchangedState(FileState::kMissing);
+    dependent.setFileUnchangedState(FileState::Missing);
+    master.setFileUnchangedState(FileState::Missing);
     EXPECT_EQ(master.bundleUnchangedStateDescription(),
               platform::localized(QStringLiteral("preSaveSummary_error_07_notFound")));
     m_folder.disconnected = true;

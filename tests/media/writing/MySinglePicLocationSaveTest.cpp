@@ -314,7 +314,7 @@ TEST_F(LocationSaveTest, MovieTextIsRewrittenOverItsPositionOnly) {
     EXPECT_EQ(record.value(QStringLiteral("data")).toByteArray(), Bytes("-33.8688+151.2093+400.000/"));
     EXPECT_EQ(record.value(QStringLiteral("HAccuracyData")).toByteArray(), Bytes("5.2500000"));
     EXPECT_FALSE(pic.gpsLatOld());
-    EXPECT_EQ(verify(pic), FileState::kUnchanged);
+    EXPECT_EQ(verify(pic), FileState::Unchanged);
 }
 
 // A record converted from an old archive assumes the layout 2, 3, 4, 4. It is read again from the movie before it
@@ -412,7 +412,7 @@ TEST_F(LocationSaveTest, StillFieldsAreOverwrittenInPlaceAndNothingElse) {
             EXPECT_EQ(pic->GPSTrackLocationLat(), -33.5);
         }
         EXPECT_TRUE(m_hub.errorIds.empty());
-        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+        EXPECT_EQ(verify(*pic), FileState::Unchanged);
     }
 }
 
@@ -438,7 +438,7 @@ TEST_F(LocationSaveTest, DependentWritesItsMastersPosition) {
     expectRecordsEqualFile(*dependent);
     EXPECT_EQ(dependent->gpsLat(), 40.5);
     EXPECT_EQ(dependent->gpsLong(), -3.75);
-    EXPECT_EQ(verify(*dependent), FileState::kUnchanged);
+    EXPECT_EQ(verify(*dependent), FileState::Unchanged);
     dependent->setBundleMasterImage(nullptr);
     master.setBundleDependentImage(nullptr);
 }
@@ -513,14 +513,14 @@ TEST_F(LocationSaveTest, FailedWritesKeepTheRecordsAndThePendingChange) {
         EXPECT_EQ(pic->gpsLatOld(), 48.8584);
         EXPECT_EQ(pic->gpsLat(), -33.5);
         expectRecordsEqualFile(*pic);
-        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+        EXPECT_EQ(verify(*pic), FileState::Unchanged);
 
         // The next save writes the change.
         const Saved again = save(*pic);
         EXPECT_TRUE(again.ok);
         expectRecordsEqualFile(*pic);
         EXPECT_FALSE(pic->gpsLatOld());
-        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+        EXPECT_EQ(verify(*pic), FileState::Unchanged);
         pic->setLocationFromData();
         EXPECT_NEAR(pic->gpsLat().value_or(0.0), -33.5, 1e-9);
     }

@@ -181,13 +181,13 @@ TEST(StripMenuPreparation, MoveToTrashStaysOfferedUntilEverySelectedFileIsMissin
     MySinglePic* last = stills.shown[2];
     stills.select(first, last);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);
-    first->setFileUnchangedState(MySinglePic::FileState::kMissing);
+    first->setFileUnchangedState(MySinglePic::FileState::Missing);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);
-    last->setFileUnchangedState(MySinglePic::FileState::kMissing);
+    last->setFileUnchangedState(MySinglePic::FileState::Missing);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), false);
 
     // A single selected item whose file is there again.
-    first->setFileUnchangedState(MySinglePic::FileState::kUnchanged);
+    first->setFileUnchangedState(MySinglePic::FileState::Unchanged);
     stills.origin().multiSelectionReplaceAll(PicSet{});
     stills.origin().setPicSelectionSilent(first);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);
