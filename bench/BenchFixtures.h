@@ -4,6 +4,7 @@
 // the resident memory of the process.
 
 #include "media/AppHub.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "media/MediaFolder.h"
 #include "platform/TimeZone.h"
 
@@ -90,7 +91,7 @@ public:
     void setImageCounter(int64_t counter) override { m_counter = counter; }
 
 private:
-    mutable AppHub m_hub;   // nothing these items ask needs an answer
+    mutable media_testing::StandardSettingsHub m_hub;   // nothing these items ask needs an answer
     QString m_path;
     EditMode m_editMode;
     int64_t m_counter = 0;

@@ -106,12 +106,7 @@ public:
     void setNeedsDisplayOnGrids() override { m_inner.setNeedsDisplayOnGrids(); }
     void removeAllThumbsLayers(bool inGrids) override { m_inner.removeAllThumbsLayers(inGrids); }
     void fullRefreshWithoutSelectionChange() override { m_inner.fullRefreshWithoutSelectionChange(); }
-    void updateDisabledMarkerImage() override { m_inner.updateDisabledMarkerImage(); }
     void showThumbsStatus(const ThumbsStatus& status) override { m_inner.showThumbsStatus(status); }
-    void setAutoThumbMenuItemChecked(int64_t tag, bool checked) override {
-        m_inner.setAutoThumbMenuItemChecked(tag, checked);
-    }
-    void showAutoThumbMenuItem(int64_t tag) override { m_inner.showAutoThumbMenuItem(tag); }
     void resumeVerification() override { m_inner.resumeVerification(); }
     void loadMissingAllValuesOnDependentMovie(MySinglePic& pic) override {
         m_inner.loadMissingAllValuesOnDependentMovie(pic);

@@ -2,13 +2,15 @@
 // A pin rebuild (goal: under 20 ms) and a selection change inside the folder (goal: under 2 ms), each handing the
 // pins to the map view; beside a reference without the image cache that rebuilds every pin at each change. One
 // frame of the map with its 2,000 pins is timed too (for information), and one with all 10,000 pins in view (goal:
-// under 8 ms) beside the map drawn without pins and every pin's image drawn after it.
+// under 8 ms) beside the frame drawn as before: the map drawn anew without pins and every pin's image drawn after it.
 //
 // Run: build/bench/MapPinsBench (QT_QPA_PLATFORM defaults to offscreen).
 #include "bench/BenchFixtures.h"
 #include "bench/BenchMapHub.h"
 
 #include "shell/map/widget/MapView.h"
+#include "map/MapRenderer.h"
+#include "map/land/LandShapes.h"
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
@@ -178,7 +180,8 @@ void BM_FrameWithTenThousandPins(benchmark::State& state) {
     state.counters["pins"] = static_cast<double>(world.view.pins().size());
 }
 
-// The reference: the map without pins, then every pin drawn at its place in z order, one image after the other.
+// The reference, as such a frame was drawn before: the map drawn anew without pins, then every pin drawn at its place
+// in z order, one image after the other.
 void BM_FrameWithTenThousandPinsEachDrawn(benchmark::State& state) {
     PinsBenchWorld& world = pinsBenchWorld();
     const AllPinsFraming framing(world);
@@ -186,10 +189,12 @@ void BM_FrameWithTenThousandPinsEachDrawn(benchmark::State& state) {
     std::vector<MapPinDrawing> drawings = allPinDrawings(world);
     std::stable_sort(drawings.begin(), drawings.end(),
                      [](const MapPinDrawing& a, const MapPinDrawing& b) { return a.zPriority < b.zPriority; });
+    MapRenderer::Inputs ground;
+    ground.land = &LandShapes::builtIn();
     QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&frame);
-        world.view.render(&painter);
+        MapRenderer::render(painter, world.view.projection(), ground);
         for (const MapPinDrawing& d : drawings) {
             painter.drawImage(d.frameIn(world.view.projection()).topLeft(), d.image);
         }

@@ -93,7 +93,7 @@ std::shared_ptr<MySinglePic> previewsBenchItem(const QString& path, MediaFolder*
 struct PreviewsBench {
     std::unique_ptr<PathFolder> folder;
     BenchPreviewsHost host;
-    AppHub thumbsHub;   // nothing the thumbnails ask needs an answer
+    media_testing::StandardSettingsHub thumbsHub;   // nothing the thumbnails ask needs an answer
     ThumbsController thumbs{thumbsHub};
     std::unique_ptr<PreviewsBarController> bar;
     std::unique_ptr<PreviewsBarView> view;

@@ -3,12 +3,13 @@
 // (its rows and the visible rows' problem texts) beside a QStandardItemModel filled with every row.
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "media/item/MySinglePic.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
 #include "saving/PreSaveAlertModel.h"
 #include "saving/RenameNamesModel.h"
-#include "saving/SavingHub.h"
+#include "tools/ViewlessSavingHub.h"
 
 #include "bench/BenchFixtures.h"
 
@@ -27,7 +28,7 @@ constexpr int kAlertRows = 5000;
 constexpr int kVisibleRows = 40;
 
 struct Items {
-    AppHub appHub;
+    media_testing::StandardSettingsHub appHub;
     std::unique_ptr<MySingleFolder> folder =
         std::make_unique<MySingleFolder>(appHub, QStringLiteral("/bench/folder"), true);
     std::vector<std::unique_ptr<MySinglePic>> owned;
@@ -50,15 +51,6 @@ Items& items() {
     return shared;
 }
 
-class BenchHub : public SavingHub {
-public:
-    std::vector<MySinglePic*> sourceFull() const override { return items().pics; }
-    // The names list asks for none of these.
-    void setMarkersNeedUpdate(bool) override {}
-    void removeFixedValuesFor(const std::vector<MySinglePic*>&, bool) override {}
-    void removeImageWithoutThumb(MySinglePic&) override {}
-};
-
 platform::UserDefaults& defaults() {
     static platform::UserDefaults shared;
     static bool registered = [] {
@@ -71,12 +63,14 @@ platform::UserDefaults& defaults() {
 
 // A template edit: another counter option, the list reset, then the visible rows drawn or every row built.
 void namesListAfterEdit(benchmark::State& state, bool everyRow) {
-    BenchHub hub;
+    ViewlessSavingHub hub;
+    hub.source = items().pics;
     RenameNamesModel model;
     int64_t counter = 0;
     for (auto _ : state) {
         defaults().setValue(QStringLiteral("templateSelectedIndex"), static_cast<qlonglong>(++counter % 5));
-        model.setInput(RenameNamesModel::inputFor(hub, defaults(), RenameSheetOptions{}, 2, false));
+        model.setInput(
+            RenameNamesModel::inputFor(hub, defaults(), RenameSheetOptions{}, RenameSheetType::RenameAll, false));
         const int rows = everyRow ? model.rowCount() : kVisibleRows;
         for (int row = 0; row < rows; ++row) {
             benchmark::DoNotOptimize(model.data(model.index(row, 1), RenameNamesModel::AttributedNameRole));
@@ -102,7 +96,7 @@ AppHub::PreSaveErrors alertErrors() {
 void PreSaveAlertOpening(benchmark::State& state) {
     const AppHub::PreSaveErrors errors = alertErrors();
     for (auto _ : state) {
-        PreSaveAlertModel alert(errors, 1);
+        PreSaveAlertModel alert(errors, SaveRenameProcessType::Save);
         const auto& rows = alert.allSortedPicsWithError();
         for (int row = 0; row < kVisibleRows; ++row) {
             benchmark::DoNotOptimize(alert.problemsText(*rows[static_cast<size_t>(row)]));
@@ -115,7 +109,7 @@ BENCHMARK(PreSaveAlertOpening)->Unit(benchmark::kMillisecond);
 void PreSaveAlertStandardItemModel(benchmark::State& state) {
     const AppHub::PreSaveErrors errors = alertErrors();
     for (auto _ : state) {
-        PreSaveAlertModel alert(errors, 1);
+        PreSaveAlertModel alert(errors, SaveRenameProcessType::Save);
         QStandardItemModel model;
         for (const MySinglePic* pic : alert.allSortedPicsWithError()) {
             model.appendRow({new QStandardItem(pic->spNameComplete()), new QStandardItem(alert.problemsText(*pic))});

@@ -73,6 +73,7 @@ public:
     void selectRows(const std::vector<int>& r) override { rows = r; }
     void scrollRowToCenter(int) override {}
     void scrollRowToVisible(int) override {}
+    void rowStaysInView(int) override {}
     ListSpan rowSpan(int) const override { return {}; }
     ListSpan visibleSpan() const override { return {}; }
     int rowAtContentY(double) const override { return -1; }

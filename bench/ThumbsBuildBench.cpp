@@ -1,4 +1,6 @@
 #include "media/AppHub.h"
+#include "tests/media/MediaTestDoubles.h"
+#include "tests/media/thumbs/FakeThumbsHost.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbCacheEntry.h"
@@ -35,7 +37,7 @@ using BenchFolder = bench_fixtures::PathFolder;
 
 // The application's hub of the run's settings: the standard settings, set up in main().
 AppHub& benchHub() {
-    static AppHub hub;
+    static media_testing::StandardSettingsHub hub;
     return hub;
 }
 
@@ -159,24 +161,22 @@ void ServiceRuns(benchmark::State& state) {
         state.SkipWithError("no files: set HORAVANE_BENCH_DIR or provide the real fixtures");
         return;
     }
-    struct OneTimeline : ThumbsHost {
-        std::vector<ThumbRunSource> visibleRunSources() const override { return {source}; }
-        ThumbRunSource source;
-    };
     BenchFolder folder(files.dir);
     ThumbsController& thumbs = folder.appHub().thumbsController();
-    OneTimeline host;
+    // One timeline in the main window, nothing else shown, no import or sheet.
+    thumbs_testing::FakeThumbsHost host;
+    host.runSources.resize(1);
     thumbs.setHost(&host);
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<std::shared_ptr<MySinglePic>> pics = newItems(files, folder);
-        host.source = ThumbRunSource{};
+        host.runSources.front() = ThumbRunSource{};
         for (std::size_t i = 0; i < pics.size(); ++i) {
             pics[i]->setIndexInSource_full(int64_t(i));
-            host.source.items.push_back(pics[i].get());
+            host.runSources.front().items.push_back(pics[i].get());
             thumbs.addImageWithoutThumbMAIN(*pics[i]);
         }
-        host.source.length = 20;
+        host.runSources.front().length = 20;
         state.ResumeTiming();
         thumbs.checkThumbs();
         while (thumbs.imagesWithoutThumbCount() != 0 || thumbs.queuedOperationCount() != 0) {

@@ -12,6 +12,7 @@
 #include "datetime/TimeZoneSheetModel.h"
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "media/item/MySinglePic.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
@@ -52,7 +53,7 @@ struct Fixture {
     DateViewsRefresh views;
     SingleDateChanges single{app, timeline, views};
     TimeZoneSheetPeers peers;
-    AppHub hub;
+    media_testing::StandardSettingsHub hub;
     ThumbsController thumbs{hub, &platform::UserDefaults::standard()};
     std::unique_ptr<MySingleFolder> folder;
     TimeZoneSheetModel model{app, peers, timeline, single};

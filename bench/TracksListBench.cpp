@@ -8,6 +8,7 @@
 // BM_ListRebuild: the rows built again from the model (sorted, numbered, every cell's text made). Goal: under 20 ms.
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
+#include "tests/media/MediaTestDoubles.h"
 #include "media/item/MySinglePic.h"
 #include "platform/DateFormatter.h"
 #include "platform/TimeZone.h"
@@ -32,7 +33,7 @@ constexpr double kTrackSpacing = 3600.0;   // a track every hour
 constexpr double kFirstStart = 1.6e9;
 constexpr int kVisibleRows = 20;
 
-class BenchTracksHub : public AppHub {
+class BenchTracksHub : public media_testing::FakeHub {
 public:
     platform::UndoManager* uManager() const override { return &undo; }
     platform::UserDefaults& userDefaults() const override { return defaults; }

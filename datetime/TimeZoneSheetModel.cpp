@@ -849,6 +849,11 @@ TimeZoneSheetModel::AppliedChanges TimeZoneSheetModel::applyChanges() {
 }
 
 void TimeZoneSheetModel::undoRedoFullSettings(MySingleFolder& folder, const ZoneProvider& record) {
+    undoRedoFullSettings(m_app, m_peers, folder, record);
+}
+
+void TimeZoneSheetModel::undoRedoFullSettings(DateEngineHost& app, TimeZoneSheetPeers& peers, MySingleFolder& folder,
+                                              const ZoneProvider& record) {
     const ZoneProvider redo = undoRedoSettingsForFolder(folder);
     folder.setZoneMaps(record);
     std::vector<MySinglePic*> changed;
@@ -859,13 +864,13 @@ void TimeZoneSheetModel::undoRedoFullSettings(MySingleFolder& folder, const Zone
         }
     }
     folder.validateTZCUnsaved();
-    m_peers.validateStaticAlertsForFolder(folder);
-    m_app.setUndoRedoLastAffectedObject(static_cast<MediaFolder*>(&folder));
-    m_app.setPreventSelectionChangeAfterUndoRedo(true);
+    peers.validateStaticAlertsForFolder(folder);
+    app.setUndoRedoLastAffectedObject(static_cast<MediaFolder*>(&folder));
+    app.setPreventSelectionChangeAfterUndoRedo(true);
     if (!changed.empty()) {
-        m_app.markForPicsDateTimeRefresh(changed);
+        app.markForPicsDateTimeRefresh(changed);
     }
-    if (platform::UndoManager* undo = m_app.uManager()) {
+    if (platform::UndoManager* undo = app.uManager()) {
         undo->registerUndo(&folder, [folder = &folder, redo] { folder->undoRedoFullSettings(redo); });
     }
 }

@@ -176,7 +176,10 @@ public:
     [[nodiscard]] AppliedChanges applyChanges();
     [[nodiscard]] static ZoneProvider undoRedoSettingsForFolder(const MySingleFolder& folder);
     // Undo and redo of a confirmed change: the folder takes the recorded maps and its items read their dates again.
+    // The step outlives the sheet: the application runs it with its own peers once the sheet has closed.
     void undoRedoFullSettings(MySingleFolder& folder, const ZoneProvider& record);
+    static void undoRedoFullSettings(DateEngineHost& app, TimeZoneSheetPeers& peers, MySingleFolder& folder,
+                                     const ZoneProvider& record);
 
     // --- Daylight-saving choice (context menu and its submenu).
     struct ContextMenuState {

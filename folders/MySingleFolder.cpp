@@ -1030,7 +1030,6 @@ void MySingleFolder::removeMovedThumb(MySinglePic& pic) {
         dropUndoActionsOf(*dependent);
     }
     dropUndoActionsOf(pic);
-    hub.removePicFromStaticAlerts(pic);
 }
 
 void MySingleFolder::markThumbAsDeleted(MySinglePic& pic) {
@@ -1071,7 +1070,6 @@ void MySingleFolder::markThumbAsDeleted(MySinglePic& pic) {
             master->removeXmpSidecarExtension();   // the pair's XMP sidecar went with the dependent
         }
     }
-    hub.removePicFromStaticAlerts(pic);
 }
 
 void MySingleFolder::emptyFolderWithRefresh(bool refresh) {

@@ -28,6 +28,18 @@ void clearFlag(MySinglePic& pic, bool isMoveImport) {
     isMoveImport ? pic.setIsPossibleBundlePicTemp(std::nullopt) : pic.setIsPossibleBundlePic(std::nullopt);
 }
 
+// The group's main member takes the jump marker of the member that became its dependent: the marker moves, so no two
+// items carry it. Nothing without a marker.
+void moveMarker(AppHub& hub, MySinglePic& from, MySinglePic& to) {
+    const int64_t marker = from.marker();
+    if (marker < 1 || marker > 5) {
+        return;
+    }
+    from.setMarker(0);
+    to.setMarker(marker);
+    hub.setMarkersNeedUpdate(true);
+}
+
 }   // namespace
 
 void MySingleFolder::checkForPossibleBundles(const QSet<QString>& names, bool isMoveImport, ImportHub& hub) {
@@ -229,7 +241,7 @@ void MySingleFolder::moveInfosFromDependentToMaster(MySinglePic& dependent, MySi
         dependent.setIsRejected(false);
         master.isRejected() ? setRejects(rejects() - 1) : master.setIsRejected(true);
     }
-    hub.copyMarkerFrom(dependent, master);
+    moveMarker(hub, dependent, master);
     dependent.setMovPositions({});
     dependent.setCurrentMovPosKey(QString());
     if (sfEditMode() == EditMode::SingleItem && dependent.singlePicModification() != 0.0) {

@@ -4,7 +4,10 @@
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/writing/SaveUndoRecords.h"
+#include "platform/SharedFileUpdate.h"
 #include "platform/UserDefaults.h"
+
+#include <optional>
 
 namespace {
 
@@ -54,7 +57,13 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
     Outcome outcome;
     MySinglePic* dependent = pic.bundleDependentImage();
 
-    // The pre-save check verifies every file afresh, whatever was checked before.
+    // The pre-save check verifies every file afresh, whatever was checked before; each file's check and writes go
+    // through one open.
+    const platform::SharedFileUpdate picOpen(pic.spPath());
+    std::optional<platform::SharedFileUpdate> dependentOpen;
+    if (dependent) {
+        dependentOpen.emplace(dependent->spPath());
+    }
     pic.setLastCheckedAt(std::nullopt);
     if (dependent) {
         dependent->setLastCheckedAt(std::nullopt);

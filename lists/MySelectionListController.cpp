@@ -703,11 +703,49 @@ void MySelectionListController::setSizeValue(int value) {
     if (clamped == sizeValue() && m_hub.defaults().integerForKey(rowHeightKey()) != 0) {
         return;
     }
-    m_hub.defaults().setValue(rowHeightKey(), clamped);
-    m_columns.setWidth(m_columns.positionOf(Col::Thumb), clamped);
-    if (m_table) {
-        m_table->rowHeightChanged();
+    // The row to keep in the middle: the main row while any of it shows, else the middle one of the rows in view.
+    int anchor = -1;
+    std::vector<int> selected;
+    if (m_table && rowCount() > 0) {
+        const ListSpan visible = m_table->visibleSpan();
+        const int main = mainIdx();
+        if (main >= 0 && m_table->rowSpan(main).meets(visible)) {
+            anchor = main;
+        } else if (visible.height > 0.0) {
+            const int first = std::max(0, m_table->rowAtContentY(visible.y));
+            int last = m_table->rowAtContentY(std::nextafter(visible.bottom(), visible.y));
+            last = last < 0 ? rowCount() - 1 : std::min(last, rowCount() - 1);
+            anchor = first + (last - first + 1) / 2;
+        }
+        selected = m_table->selectedRows();
     }
+    m_hub.defaults().setValue(rowHeightKey(), clamped);
+    const int thumb = m_columns.positionOf(Col::Thumb);
+    const double oldWidth = m_columns.at(thumb).width;
+    m_columns.setWidth(thumb, clamped);
+    // The name column gives or takes what the thumbnails take or give, so that the other columns keep their places.
+    if (!m_columns.at(thumb).hidden) {
+        const int name = m_columns.positionOf(Col::Name);
+        m_columns.setWidth(name, std::max(m_columns.at(name).width + oldWidth - m_columns.at(thumb).width,
+                                          list_columns::traitsOf(Col::Name).minWidth));
+    }
+    if (!m_table) {
+        return;
+    }
+    const int lastActivated = m_lastActivatedRow;
+    m_resizing = true;
+    m_table->columnsChanged();
+    m_table->rowHeightChanged();
+    if (anchor >= 0) {
+        scrollRowToCenter(anchor);
+    }
+    if (m_table->selectedRows() != selected) {
+        m_internalChange = true;
+        m_table->selectRows(selected);
+        m_internalChange = false;
+    }
+    m_lastActivatedRow = lastActivated;
+    m_resizing = false;
 }
 
 int MySelectionListController::steppedSize(bool increase) const {
@@ -809,8 +847,10 @@ void MySelectionListController::scrollRowToCenter(int row) {
     }
     const ListSpan r = m_table->rowSpan(row);
     const ListSpan v = m_table->visibleSpan();
-    if (!m_centerAlways && !m_hub.isRestoreInProgress() && !m_hub.isFullscreenChanging() && r.within(v) &&
-        m_listSource[static_cast<size_t>(row)]->pic == m_hub.mainItem()) {
+    if (!m_centerAlways && !m_resizing && !m_hub.isRestoreInProgress() && !m_hub.isFullscreenChanging() &&
+        r.within(v) && m_listSource[static_cast<size_t>(row)]->pic == m_hub.mainItem()) {
+        // The row stands where it should: a centring the table still owes an earlier request is void.
+        m_table->rowStaysInView(row);
         return;
     }
     // The previews bar's arrows step row by row: a row next to those in view only comes into view.

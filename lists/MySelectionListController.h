@@ -128,6 +128,10 @@ public:
     virtual void scrollRowToCenter(int row) = 0;
     // Scrolls only as far as the row needs to come into view.
     virtual void scrollRowToVisible(int row) = 0;
+    // The row shows wholly and the rows stay where they are: a centring the table put off for an earlier request is
+    // dropped. A table just shown, whose size is not final yet, centres the row once it is, should the row then not
+    // show wholly.
+    virtual void rowStaysInView(int row) = 0;
     // The row's stretch; the stretch of the rows in view, less what covers their bottom; the row at a height of the
     // rows (-1 none).
     [[nodiscard]] virtual ListSpan rowSpan(int row) const = 0;
@@ -243,6 +247,8 @@ public:
     [[nodiscard]] QString rowHeightKey() const;
     [[nodiscard]] int sizeValue() const;
     void setSizeValue(int value);
+    // A step up (or down) still changes the size: it is not at the largest (smallest) yet.
+    [[nodiscard]] bool canStepSize(bool increase) const { return steppedSize(increase) != sizeValue(); }
     void increaseSize() { setSizeValue(steppedSize(true)); }
     void decreaseSize() { setSizeValue(steppedSize(false)); }
     [[nodiscard]] int defaultRowHeight() const;
@@ -372,6 +378,7 @@ private:
     std::optional<PicSet> m_tempMulti;
     bool m_wasFirstTempMainSelected = false;
     bool m_centerAlways = false;
+    bool m_resizing = false;   // a new row size is being applied: its row goes to the middle in any case
     const void* m_mirrored = nullptr;   // the timeline the rows were built for
     int m_lastActivatedRow = -1;
     bool m_inDragSelection = false;

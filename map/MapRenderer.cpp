@@ -1,6 +1,7 @@
 #include "map/MapRenderer.h"
 
 #include "map/land/LandShapes.h"
+#include "map/pins/MapPinCoverage.h"
 #include "map/tiles/TileLoader.h"
 
 #include <QtGui/QPainter>
@@ -158,7 +159,9 @@ void drawRendererCircle(QPainter& painter, const MapProjection& projection, cons
     painter.setBrush(Qt::NoBrush);
 }
 
-void drawRendererPins(QPainter& painter, const MapProjection& projection, const std::vector<MapPinDrawing>& pins) {
+// Each pin in turn at its frame, as the painter places images.
+void drawRendererPinsInTurn(QPainter& painter, const MapProjection& projection,
+                            const std::vector<MapPinDrawing>& pins) {
     const QRectF bounds(QPointF(0, 0), projection.viewSize());
     for (const MapPinDrawing& pin : pins) {
         const QRectF frame = pin.frameIn(projection);
@@ -170,6 +173,86 @@ void drawRendererPins(QPainter& painter, const MapProjection& projection, const 
             painter.drawImage(frame.topLeft() + pin.badgeOrigin, *pin.badge);
         }
     }
+}
+
+// The device pixel an image drawn at a view point starts at, as the raster painter rounds an unscaled image's place.
+QPoint rendererDevicePixel(const QTransform& toDevice, QPointF point) {
+    const QPointF device = toDevice.map(point);
+    return {qRound(device.x()), qRound(device.y())};
+}
+
+// The pins placed on whole device pixels, as the painter would place each: the pins that cannot show (under the
+// opaque pixels of the pins above them, or outside the view) are found from the top down and left out; the others
+// are drawn from the bottom up, one blit per image. Needs a painter that draws images pixel for pixel: a
+// translation and a scale equal to every image's pixel ratio, full opacity, drawing over.
+bool drawRendererPinsCovered(QPainter& painter, const MapProjection& projection,
+                             const std::vector<MapPinDrawing>& pins) {
+    const QTransform toDevice = painter.combinedTransform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != toDevice.m22() || painter.opacity() < 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.device() == nullptr) {
+        return false;
+    }
+    const double ratio = toDevice.m11();
+    for (const MapPinDrawing& pin : pins) {
+        if (pin.image.devicePixelRatio() != ratio || (pin.badge && pin.badge->devicePixelRatio() != ratio)) {
+            return false;
+        }
+    }
+    const QPaintDevice& device = *painter.device();
+    const QSize deviceSize(static_cast<int>(std::ceil(device.width() * device.devicePixelRatioF())),
+                           static_cast<int>(std::ceil(device.height() * device.devicePixelRatioF())));
+    struct Placed {
+        QPoint image;
+        QPoint badge;
+        bool shows = false;
+    };
+    std::vector<Placed> placed(pins.size());
+    mappins::PinCoverage coverage;
+    coverage.reset(deviceSize);
+    for (size_t i = pins.size(); i-- > 0;) {
+        const MapPinDrawing& pin = pins[i];
+        const QPointF topLeft = pin.frameIn(projection).topLeft();
+        Placed& p = placed[i];
+        p.image = rendererDevicePixel(toDevice, topLeft);
+        // The badge is drawn over its pin: it is offered first.
+        if (pin.badge) {
+            p.badge = rendererDevicePixel(toDevice, topLeft + pin.badgeOrigin);
+            p.shows = coverage.offer(*pin.badge, p.badge);
+        }
+        p.shows = coverage.offer(pin.image, p.image) || p.shows;
+    }
+    // The images as device pixels: their own pixel ratio set aside, drawn without a transformation.
+    const auto unscaled = [](const QImage& image) {
+        if (image.devicePixelRatio() == 1.0) {
+            return image;
+        }
+        QImage copy = image;
+        copy.setDevicePixelRatio(1.0);
+        return copy;
+    };
+    painter.save();
+    // A world transformation that undoes the rest (the view's and the device's pixel ratio): device pixels.
+    const QTransform rest = painter.worldTransform().inverted() * toDevice;
+    painter.setWorldTransform(rest.inverted());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    qint64 lastKey = 0;
+    QImage lastImage;
+    for (size_t i = 0; i < pins.size(); ++i) {
+        if (!placed[i].shows) {
+            continue;
+        }
+        const MapPinDrawing& pin = pins[i];
+        if (pin.image.cacheKey() != lastKey || lastImage.isNull()) {
+            lastKey = pin.image.cacheKey();
+            lastImage = unscaled(pin.image);
+        }
+        painter.drawImage(placed[i].image, lastImage);
+        if (pin.badge) {
+            painter.drawImage(placed[i].badge, unscaled(*pin.badge));
+        }
+    }
+    painter.restore();
+    return true;
 }
 
 }   // namespace
@@ -218,6 +301,12 @@ std::vector<TileKey> MapRenderer::visibleTiles(const MapProjection& projection, 
 }
 
 bool MapRenderer::render(QPainter& painter, const MapProjection& projection, const Inputs& in) {
+    const bool complete = renderGround(painter, projection, in);
+    renderTop(painter, projection, in);
+    return complete;
+}
+
+bool MapRenderer::renderGround(QPainter& painter, const MapProjection& projection, const Inputs& in) {
     const RendererPalette palette = rendererPalette(in.dark);
     const QRectF viewRect(QPointF(0, 0), projection.viewSize());
     painter.fillRect(viewRect, palette.sea);
@@ -301,6 +390,12 @@ bool MapRenderer::render(QPainter& painter, const MapProjection& projection, con
             }
         }
     }
+    return complete;
+}
+
+void MapRenderer::renderTop(QPainter& painter, const MapProjection& projection, const Inputs& in) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     if (!in.selectionShape.isEmpty()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -310,8 +405,7 @@ bool MapRenderer::render(QPainter& painter, const MapProjection& projection, con
         painter.drawRect(in.selectionShape);
         painter.restore();
     }
-    if (in.pins) {
-        drawRendererPins(painter, projection, *in.pins);
+    if (in.pins && !drawRendererPinsCovered(painter, projection, *in.pins)) {
+        drawRendererPinsInTurn(painter, projection, *in.pins);
     }
-    return complete;
 }

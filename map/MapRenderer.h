@@ -37,6 +37,8 @@ struct MapPinDrawing {
 // Paints one frame of the map into any painter (the view, a snapshot, a benchmark): the sea, the land and borders
 // where tiles are missing, the tiles of the current zoom (a missing tile is stood in for by a loaded ancestor),
 // the overlays by level, and the pins by their order. Culls everything outside the visible rectangle unless told not to.
+// The frame comes in two parts, so that a view can keep the map under its pins between frames: the ground (all but
+// the selection rectangle and the pins) and the top (those two).
 class MapRenderer {
 public:
     struct Inputs {
@@ -59,4 +61,9 @@ public:
     static std::vector<struct TileKey> visibleTiles(const MapProjection& projection, int maxTileZoom);
     // Answers whether every visible tile was drawn.
     static bool render(QPainter& painter, const MapProjection& projection, const Inputs& in);
+    // The ground alone (the painter keeps its render hints for the top); whether every visible tile was drawn.
+    static bool renderGround(QPainter& painter, const MapProjection& projection, const Inputs& in);
+    // The selection rectangle and the pins over a ground drawn before. Pins hidden under the opaque pixels of pins
+    // above them are left out when the painter draws them pixel for pixel (no scaling, no opacity).
+    static void renderTop(QPainter& painter, const MapProjection& projection, const Inputs& in);
 };

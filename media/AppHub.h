@@ -11,8 +11,6 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -39,131 +37,123 @@ struct GPXPointInfos {
 
 // The application controller as the media code sees it: the few central objects and services that
 // items and folders ask for. Each folder and item is given the hub at construction (folder-less items too); the
-// application controller is the hub of the running program, tests give their own.
+// application controller is the hub of the running program, tests and tools give their own. Every member is
+// answered by the implementation: the hub itself answers nothing.
 //
 // Media items ask from the import, save and render threads as well as from the main thread, so every
 // implementation must be callable from any thread. The hub is also the save context of a save that no run binds.
 class AppHub : public SaveContext {
 public:
-    AppHub();
-    ~AppHub() override;
+    AppHub() = default;
+    ~AppHub() override = default;
     AppHub(const AppHub&) = delete;
     AppHub& operator=(const AppHub&) = delete;
 
     // The folder selected in the sidebar (a single or a compound folder), or none.
-    [[nodiscard]] virtual MediaFolder* selectedFolder() const;
+    [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
     // The search bar's text for media; a null string while no search is active.
-    [[nodiscard]] virtual QString activeSearchStringImages() const;
+    [[nodiscard]] virtual QString activeSearchStringImages() const = 0;
     // The sidebar refreshes its unsaved-state display at its next idle pass.
-    virtual void markForUnsavedStateRefresh();
+    virtual void markForUnsavedStateRefresh() = 0;
     // Camera-specific preview records, each a map {"cam", "extension", "tag"}.
-    [[nodiscard]] virtual QVariantList specValues() const;
+    [[nodiscard]] virtual QVariantList specValues() const = 0;
     // The settings the media code reads.
-    [[nodiscard]] platform::UserDefaults& userDefaults() const override;
+    [[nodiscard]] platform::UserDefaults& userDefaults() const override = 0;
 
-    // --- What folder records ask of the application. Until the subsystems behind them exist, the built-in
-    // hub answers neutral values and ignores the requests.
+    // --- What folder records ask of the application.
 
     // A working state is being restored (non-zero in the controller); a re-import is running.
-    [[nodiscard]] virtual bool isRestoreInProgress() const;
-    [[nodiscard]] virtual bool isReImporting() const;
+    [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
+    [[nodiscard]] virtual bool isReImporting() const = 0;
     // The application setting: Live Photos sort by their movie (the user default "sortLPsByMov").
-    [[nodiscard]] virtual bool sortLPsByMov() const;
-    // The number of colours of the folder palette: 1 with "useMonoFolderColors", else the 8 colours of the
-    // registered palette until the shell answers with the user's own palette.
-    [[nodiscard]] virtual int64_t folderColorsCount() const;
+    [[nodiscard]] virtual bool sortLPsByMov() const = 0;
+    // The number of colours of the folder palette: 1 with "useMonoFolderColors", else the size of the palette.
+    [[nodiscard]] virtual int64_t folderColorsCount() const = 0;
     // The application's single undo manager; none while there is none.
-    [[nodiscard]] virtual platform::UndoManager* uManager() const;
+    [[nodiscard]] virtual platform::UndoManager* uManager() const = 0;
     // The folder the map follows; none while no map is open.
-    [[nodiscard]] virtual MediaFolder* locationActiveFolder() const;
+    [[nodiscard]] virtual MediaFolder* locationActiveFolder() const = 0;
 
     // Media whose new dates changed with their folder's shift: the tracks list places a track-linked item
     // again, the item re-checks its daylight-saving ambiguity at export (with its group partner), and the
-    // sidebar refreshes the items' places in its date tree. The built-in hub hands the first two to the item
-    // (MySinglePic::requestTrackLocationRefresh, MySinglePic::validateDSTAmbiguityAtExportForBundle).
-    virtual void requestTrackLocationRefresh(MySinglePic& pic);
-    virtual void validateDSTAmbiguityAtExportForBundle(MySinglePic& pic);
-    virtual void markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics);
+    // sidebar refreshes the items' places in its date tree.
+    virtual void requestTrackLocationRefresh(MySinglePic& pic) = 0;
+    virtual void validateDSTAmbiguityAtExportForBundle(MySinglePic& pic) = 0;
+    virtual void markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics) = 0;
 
-    // The time-zone sheet puts a folder's recorded zone maps back (an undo or redo step registered on the folder);
-    // the built-in hub has no sheet and ignores it.
-    virtual void undoRedoFullSettings(MediaFolder& folder, const ZoneProvider& record);
-    // A preview window is opening; the grid shows its selection mode, or its full-screen mode is in front. Both
-    // false in the built-in hub.
-    [[nodiscard]] virtual bool isAnyPrevOpening() const;
-    [[nodiscard]] virtual bool isGridShowingSelection() const;
+    // A folder's recorded zone maps go back (an undo or redo step of the time-zone sheet registered on the folder,
+    // also once the sheet has closed): its items read their dates again.
+    virtual void undoRedoFullSettings(MediaFolder& folder, const ZoneProvider& record) = 0;
+    // A preview window is opening; the grid shows its selection mode, or its full-screen mode is in front.
+    [[nodiscard]] virtual bool isAnyPrevOpening() const = 0;
+    [[nodiscard]] virtual bool isGridShowingSelection() const = 0;
 
     // Undo bookkeeping of a folder's shift step: what the step touched, restored after undo or redo.
-    virtual void setUndoRedoLastAffectedObject(MediaFolder* folder);
-    virtual void setUndoRedoSelection(MySinglePic* pic);
-    virtual void setUndoRedoFirstRespState(int64_t state);
+    virtual void setUndoRedoLastAffectedObject(MediaFolder* folder) = 0;
+    virtual void setUndoRedoSelection(MySinglePic* pic) = 0;
+    virtual void setUndoRedoFirstRespState(int64_t state) = 0;
 
-    // --- What media items ask of the application for their date and track changes. The built-in hub answers
-    // neutral values and ignores the requests.
+    // --- What media items ask of the application for their date and track changes.
 
     // Undo bookkeeping of an item's step: the item (its folder counts as touched), the items added to the
     // multi-selection restored after undo or redo (a set once per step; none is ignored), and whether the
     // selection stays as it is after the step.
-    virtual void setUndoRedoLastAffectedObject(MySinglePic* pic);
-    virtual void undoRedoAddImageToMultiSelection(MySinglePic* pic);
-    virtual void undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>& pics);
-    virtual void setPreventSelectionChangeAfterUndoRedo(bool prevent);
+    virtual void setUndoRedoLastAffectedObject(MySinglePic* pic) = 0;
+    virtual void undoRedoAddImageToMultiSelection(MySinglePic* pic) = 0;
+    virtual void undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>& pics) = 0;
+    virtual void setPreventSelectionChangeAfterUndoRedo(bool prevent) = 0;
     // The tracks list: recompute the item's position from its linked track; a track key is used by one item
     // fewer (without refresh); the next track-state changes come from undo or redo.
-    virtual void refreshPositionForPic(MySinglePic& pic);
-    virtual void removedTrackFromUsageSilent(const QString& trackKey);
-    virtual void setTracksListIsInUndoRedo(bool inUndoRedo);
-    // The user default "shouldShowLocationIcons"; the jump-marker display is to be rebuilt.
-    [[nodiscard]] virtual bool shouldShowLocationIcons() const;
-    virtual void setMarkersNeedUpdate(bool needsUpdate);
-    // A group's main member takes the jump marker of the member that became its dependent: the marker moves, so
-    // no two items carry it. Nothing without a marker.
-    void copyMarkerFrom(MySinglePic& from, MySinglePic& to);
+    virtual void refreshPositionForPic(MySinglePic& pic) = 0;
+    virtual void removedTrackFromUsageSilent(const QString& trackKey) = 0;
+    virtual void setTracksListIsInUndoRedo(bool inUndoRedo) = 0;
+    // The user default "shouldShowLocationIcons"; the jump-marker display is to be rebuilt (any thread).
+    [[nodiscard]] virtual bool shouldShowLocationIcons() const = 0;
+    virtual void setMarkersNeedUpdate(bool needsUpdate) = 0;
 
     // An item leaves the views (trashed, moved to another folder, or its folder closed).
-    virtual void removePicFromGrids(MySinglePic& pic);
-    virtual void removePicFromSubTLs(MySinglePic& pic);
+    virtual void removePicFromGrids(MySinglePic& pic) = 0;
+    virtual void removePicFromSubTLs(MySinglePic& pic) = 0;
     // The views drop the layers they draw the item with (its date layer and its thumbnail layers with their type
     // and rating badges): its folder is being closed.
-    virtual void removePicLayers(MySinglePic& pic);
+    virtual void removePicLayers(MySinglePic& pic) = 0;
     // Out of the random-order source; the source is cleared when it becomes empty.
-    virtual void removePicFromRandomSource(MySinglePic& pic);
+    virtual void removePicFromRandomSource(MySinglePic& pic) = 0;
     // Out of the multi-selection of every visible timeline.
-    virtual void multiSelectionRemove(MySinglePic& pic);
-    virtual void clearMarkersFromImage(MySinglePic& pic);
-    virtual void removePicFromStaticAlerts(MySinglePic& pic);
+    virtual void multiSelectionRemove(MySinglePic& pic) = 0;
+    // The item gives up its jump marker.
+    virtual void clearMarkersFromImage(MySinglePic& pic) = 0;
     // The track that placed an item is used by one item fewer.
-    virtual void removedTrackFromUsage(const QString& trackKey);
+    virtual void removedTrackFromUsage(const QString& trackKey) = 0;
     // The quick-selection values of the items go (with a refresh of the quick selections, or without).
-    virtual void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh);
+    virtual void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) = 0;
 
     // --- What the location model and the change states of media items ask of the application.
 
     // The location filters are to be refreshed: an item's old position or added-location state came or went.
-    virtual void setHadLocationChange(bool changed);
+    virtual void setHadLocationChange(bool changed) = 0;
     // A location step ran during undo or redo.
-    virtual void setDidUndoRedoMapAction(bool did);
+    virtual void setDidUndoRedoMapAction(bool did) = 0;
     // A location added to a camera RAW file goes into its XMP sidecar only; always true.
-    [[nodiscard]] bool addRawLocationsOnlyInSidecars() const override;
-    // The tracks list: the track's time correction plus its temporary correction, in seconds; the built-in hub
-    // knows no track and answers 0.
-    [[nodiscard]] double timeCorrectionForTrackKey(const QString& trackKey) const override;
+    [[nodiscard]] bool addRawLocationsOnlyInSidecars() const override = 0;
+    // The tracks list: the track's time correction plus its temporary correction, in seconds.
+    [[nodiscard]] double timeCorrectionForTrackKey(const QString& trackKey) const override = 0;
     // The map shows no backed-up location while a new accuracy above this is set (metres): 20.
-    [[nodiscard]] virtual double showAccuracyThreshold() const;
+    [[nodiscard]] virtual double showAccuracyThreshold() const = 0;
     // Cameras and lenses of one model are told apart by their serial numbers; always true.
-    [[nodiscard]] virtual bool shouldDiffCamerasBySerialNumber() const;
-    [[nodiscard]] virtual bool shouldDiffLensesBySerialNumber() const;
+    [[nodiscard]] virtual bool shouldDiffCamerasBySerialNumber() const = 0;
+    [[nodiscard]] virtual bool shouldDiffLensesBySerialNumber() const = 0;
 
     // --- What the save asks of the application.
 
     // The ExifTool driver of the application, one for the hub's whole life.
-    [[nodiscard]] XtController& xtController() const override;
+    [[nodiscard]] XtController& xtController() const override = 0;
     // Collects the item under the save or file-operation error id (ActionErrorId 0 to 29) for the current run's
-    // error alert; ids up to 12 count one save error on the item's folder. The built-in hub ignores it.
-    void addErrorID(int64_t errorId, MySinglePic& pic) override;
+    // error alert; ids up to 12 count one save error on the item's folder.
+    void addErrorID(int64_t errorId, MySinglePic& pic) override = 0;
     // The tracks list: the point of the track named by the locAddedByTrackKey of the item's master (or the
-    // item) at the item's spDateTimeModified; none when that key names no track. The built-in hub knows none.
-    [[nodiscard]] std::optional<GPXPointInfos> infosForPic(const MySinglePic& pic) const override;
+    // item) at the item's spDateTimeModified; none when that key names no track.
+    [[nodiscard]] std::optional<GPXPointInfos> infosForPic(const MySinglePic& pic) const override = 0;
 
     // --- Application state the new-date calculation reads: plain flags that the shell sets; all off until it does.
 
@@ -180,22 +170,22 @@ public:
 
     // --- What the in-place save reads of a run: each run answers for its own items (SaveContext); outside every run
     // there are no pre-save findings and no save without date changes.
-    [[nodiscard]] bool isSavingPhotosWithoutDateChangesEnabled() const override { return false; }
-    [[nodiscard]] PreSaveErrors savingPreProcessErrors() const override { return {}; }
+    [[nodiscard]] bool isSavingPhotosWithoutDateChangesEnabled() const override = 0;
+    [[nodiscard]] PreSaveErrors savingPreProcessErrors() const override = 0;
     // An EXIF date-tag request was undone or redone: the main window restores the selection it names.
-    virtual void setDidUndoRedoAddExiDateTimeTags(bool did);
+    virtual void setDidUndoRedoAddExiDateTimeTags(bool did) = 0;
 
     // --- What the image values and the current image of media items ask of the application.
 
     // Main thread: the big image view refreshes its information when it shows the item with this session id (an
-    // id, not the item, since the request may arrive after the item is gone). The built-in hub ignores it.
-    virtual void updateBivInfosIfVisibleFromPic(uint32_t sessionUniqueId);
+    // id, not the item, since the request may arrive after the item is gone).
+    virtual void updateBivInfosIfVisibleFromPic(uint32_t sessionUniqueId) = 0;
     // The backing scale factor of the main window (device pixels per point); 1 while there is none.
-    [[nodiscard]] virtual double mainWindowBackingScaleFactor() const;
+    [[nodiscard]] virtual double mainWindowBackingScaleFactor() const = 0;
 
     // --- The thumbnail service: the thumbnail cache, the list of items without thumbnail and their building
-    // (media/thumbs/ThumbsController.h). The hub's own, made at the first use, with the hub's settings.
-    [[nodiscard]] virtual ThumbsController& thumbsController() const;
+    // (media/thumbs/ThumbsController.h), one for the hub's whole life.
+    [[nodiscard]] virtual ThumbsController& thumbsController() const = 0;
 
     // Watches the hub's life: what may outlive the hub (a closed folder let go in a later pass of the event loop)
     // asks it only through this.
@@ -203,9 +193,6 @@ public:
 
 private:
     platform::LifetimeGuard m_lifetime;
-    mutable std::unique_ptr<XtController> m_xtController;
-    mutable std::once_flag m_thumbsMade;
-    mutable std::unique_ptr<ThumbsController> m_thumbsController;
     std::atomic<bool> m_isSavingInProgress{false};
     std::atomic<bool> m_isAltSaveButtonEnabled{false};
     std::atomic<bool> m_hasPreviewsTempSource{false};

@@ -3,6 +3,7 @@
 #include "platform/FileNames.h"
 #include "platform/RegularFile.h"
 #include "platform/RegularFileTimes.h"
+#include "platform/SharedFileUpdate.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <utility>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -136,7 +138,37 @@ std::optional<OpenedRegular> openRegular(const QString& path, int flags) {
 
 namespace {
 thread_local SharedFileOpen* t_sharedOpen = nullptr;
+thread_local SharedFileUpdate* t_sharedUpdate = nullptr;
+
+// The path still names the file the reader opened, with the size and modification time it had then.
+bool namesOpenedFile(const QString& path, const PositionedReader& opened) {
+    const std::optional<FileIdentity> identity = opened.identity();
+    struct stat status {};
+    if (!identity || ::stat(platform::encodeFileName(path).constData(), &status) != 0) {
+        return false;
+    }
+    return static_cast<uint64_t>(status.st_dev) == identity->device && status.st_ino == identity->inode &&
+           static_cast<uint64_t>(status.st_size) == opened.size() &&
+           status.st_mtim.tv_sec == identity->modifiedSeconds &&
+           static_cast<uint32_t>(status.st_mtim.tv_nsec) == identity->modifiedNanoseconds;
+}
+
 }   // namespace
+
+SharedFileUpdate::SharedFileUpdate(const QString& path) : m_path(path), m_previous(t_sharedUpdate) {
+    t_sharedUpdate = this;
+}
+
+SharedFileUpdate::~SharedFileUpdate() { t_sharedUpdate = m_previous; }
+
+SharedFileUpdate* SharedFileUpdate::scopeAt(const QString& path, Stage stage) {
+    for (SharedFileUpdate* scope = t_sharedUpdate; scope != nullptr; scope = scope->m_previous) {
+        if (scope->m_path == path) {
+            return scope->m_stage == stage ? scope : nullptr;
+        }
+    }
+    return nullptr;
+}
 
 SharedFileOpen::SharedFileOpen(const QString& path) : SharedFileOpen(path, QFileInfo(path).absoluteFilePath()) {}
 
@@ -177,6 +209,15 @@ std::optional<PositionedReader> PositionedReader::open(const QString& path, Span
     for (const SharedFileOpen* shared = t_sharedOpen; shared != nullptr; shared = shared->m_previous) {
         if (shared->m_reader && (path == shared->m_path || path == shared->m_absolutePath)) {
             return shared->m_reader;
+        }
+    }
+    // The check before writes: opened for the writes too, where the file allows them.
+    if (SharedFileUpdate* update = SharedFileUpdate::scopeAt(path, SharedFileUpdate::Stage::Waiting)) {
+        update->m_stage = SharedFileUpdate::Stage::Over;
+        if (const auto forUpdate = openRegular(path, O_RDWR | O_NONBLOCK)) {
+            update->m_opened = withHead(forUpdate->fd, forUpdate->times, forUpdate->identity, span);
+            update->m_stage = SharedFileUpdate::Stage::Opened;
+            return update->m_opened;
         }
     }
     // Without waiting: a FIFO's open would block until a writer came (a regular file ignores the flag).
@@ -370,6 +411,14 @@ std::optional<PositionedWriter> PositionedWriter::open(const QString& path) {
 }
 
 std::optional<PositionedWriter> PositionedWriter::open(const QString& path, PositionedReader::Span span) {
+    if (SharedFileUpdate* update = SharedFileUpdate::scopeAt(path, SharedFileUpdate::Stage::Opened)) {
+        update->m_stage = SharedFileUpdate::Stage::Over;
+        std::optional<PositionedReader> checked = std::move(update->m_opened);
+        update->m_opened.reset();
+        if (namesOpenedFile(path, *checked)) {
+            return PositionedWriter(std::move(*checked), path);
+        }
+    }
     const auto opened = openRegular(path, O_RDWR);
     if (!opened) {
         return std::nullopt;

@@ -477,7 +477,6 @@ void MoveToFolder::endMoveSheetSubObjects(const Result& result) {
     }
     const bool isFinal =
         hub.shelfHoldsAnyOf(result.moved) && (to.sfEditMode() == EditMode::Folder || to.isEXIFIgnored());
-    hub.movedFilesOutOfFolder(from, result.moved, isFinal);
     bool hadMarker = false;
     for (MySinglePic* pic : result.moved) {
         from.removeMovedThumb(*pic);
@@ -486,6 +485,8 @@ void MoveToFolder::endMoveSheetSubObjects(const Result& result) {
         MySingleFolder::TakenPic taken = from.takePic(pic);
         to.addMovedThumb(std::move(taken.pic), std::move(taken.dependent));
     }
+    // The views learn of the move once the items changed folders: the folders' counts and ranges follow them.
+    hub.movedFilesOutOfFolder(from, result.moved, isFinal);
     hub.movedFilesIntoFolder(to, result.moved, isFinal);
     if (recompute) {
         for (MySinglePic* pic : result.moved) {

@@ -163,7 +163,6 @@ void SavePhases::clearDateValuesAfterSavingFolder(MySingleFolder& folder, const 
     folder.cleanupTimeZones();
     folder.validateTZCUnsaved();
     if (folder.sfEditMode() == EditMode::SingleItem) {
-        hub.setLastActiveAccuracyOverlayId(-1);
         folder.clearSinglePicModeImages();
         hub.updateSinglePicSelectionUI();
         return;

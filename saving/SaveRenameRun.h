@@ -2,6 +2,7 @@
 
 #include "media/SaveContext.h"
 #include "saving/RenamePhase.h"
+#include "saving/RenameSheetType.h"
 #include "saving/RunPhaseContext.h"
 #include "saving/SavePhases.h"
 

@@ -147,6 +147,7 @@
 #include "folders/MyDroppedFolders.h"
 #include "media/readers/TimestampCodecs.h"
 #include "media/thumbs/ThumbsController.h"
+#include "media/writing/ExifToolDriver.h"
 #include "platform/Localized.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/SupportFolder.h"
@@ -192,7 +193,8 @@ QString key(const char* name) { return QString::fromLatin1(name); }
 }   // namespace
 
 AppController::AppController(QObject* parent)
-    : QObject(parent), m_undoManager(std::make_unique<platform::UndoManager>()),
+    : QObject(parent), m_xtController(std::make_unique<XtController>()),
+      m_undoManager(std::make_unique<platform::UndoManager>()),
       m_menuCommandsHost(std::make_unique<AppMenuCommandsHost>(*this)),
       m_stripMenuHost(std::make_unique<AppStripMenuHost>(*this)),
       m_eventFilterHost(std::make_unique<AppEventFilterHost>(*this)),
@@ -242,6 +244,9 @@ AppController::AppController(QObject* parent)
     m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
     m_stripsHost = std::make_unique<AppStripsHost>(*this);
     m_stripsPlace = std::make_unique<TimelineStripsPlace>(*m_stripsHost);
+    m_thumbsViews = std::make_unique<AppThumbsViews>(*this);
+    m_thumbsHost = std::make_unique<TimelineThumbsHost>(*m_thumbsViews);
+    thumbsController().setHost(m_thumbsHost.get());
     m_gridsHost = std::make_unique<AppGridsHost>(*this);
     m_grids = std::make_unique<GridPlace>(*m_gridsHost);
     // Beside the list or the map the grid of the timeline that leads shows, however it came to lead.
@@ -987,4 +992,4 @@ bool AppController::isAppInactive() const { return m_activation->isInactive(); }
 
 bool AppController::didHandleActivationAndOrReopen() const { return m_activation->didHandleActivationAndOrReopen(); }
 
-const ThumbsHost* AppController::thumbsHost() const { return m_stripsPlace->thumbsHost(); }
+const ThumbsHost* AppController::thumbsHost() const { return m_thumbsHost.get(); }

@@ -49,6 +49,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -248,8 +249,53 @@ public:
 
     // --- AppHub.
     [[nodiscard]] platform::UndoManager* uManager() const override { return m_undoManager.get(); }
-    [[nodiscard]] platform::UserDefaults& userDefaults() const override { return AppHub::userDefaults(); }
-    [[nodiscard]] ThumbsController& thumbsController() const override { return AppHub::thumbsController(); }
+    // The user's stored settings.
+    [[nodiscard]] platform::UserDefaults& userDefaults() const override;
+    // The thumbnail service, made at its first use; the ExifTool driver, made with the controller.
+    [[nodiscard]] ThumbsController& thumbsController() const override;
+    [[nodiscard]] XtController& xtController() const override { return *m_xtController; }
+
+    // --- What media items and folders ask of the views (shell/AppItemRequests.cpp).
+    // An item leaving the views: the grids forget it as their selection target and hidden selection, the shelf
+    // and the timelines' selections let it go, the random order drops it, strips and grids drop its layers.
+    void removePicFromGrids(MySinglePic& pic) override;
+    void removePicFromSubTLs(MySinglePic& pic) override;
+    void removePicLayers(MySinglePic& pic) override;
+    void removePicFromRandomSource(MySinglePic& pic) override;
+    void multiSelectionRemove(MySinglePic& pic) override;
+    // The item's marker goes; the views that show markers follow.
+    void clearMarkersFromImage(MySinglePic& pic) override;
+    // Any thread: the views that show jump markers (strips, grids, map pins and the marker menus' pictures) are
+    // brought up to date once in a later pass of the main event loop, however many requests came meanwhile.
+    void setMarkersNeedUpdate(bool needsUpdate) override;
+    [[nodiscard]] bool markersNeedUpdate() const { return m_markersNeedUpdate.load(); }
+    [[nodiscard]] bool shouldShowLocationIcons() const override;
+    // Any thread: an item's location state came or went; the location filters are refreshed once in a later pass
+    // of the main event loop ("filterRelevantChangeWasMade" with "filter_miscState_1").
+    void setHadLocationChange(bool changed) override;
+    [[nodiscard]] bool hadLocationChange() const { return m_hadLocationChange.load(); }
+    void requestTrackLocationRefresh(MySinglePic& pic) override;
+    void validateDSTAmbiguityAtExportForBundle(MySinglePic& pic) override;
+    // Undo and redo of a confirmed time-zone change, with or without the sheet open.
+    void undoRedoFullSettings(MediaFolder& folder, const ZoneProvider& record) override;
+    [[nodiscard]] bool isGridShowingSelection() const override;
+    [[nodiscard]] bool isReImporting() const override;
+    // The camera-specific preview records of "specValues_7".
+    [[nodiscard]] QVariantList specValues() const override;
+    // The information view refreshes when it shows the item with that session id.
+    void updateBivInfosIfVisibleFromPic(uint32_t sessionUniqueId) override;
+    [[nodiscard]] double mainWindowBackingScaleFactor() const override { return m_mainWindowBackingScale.load(); }
+    [[nodiscard]] double showAccuracyThreshold() const override;
+    [[nodiscard]] bool shouldDiffCamerasBySerialNumber() const override;
+    [[nodiscard]] bool shouldDiffLensesBySerialNumber() const override;
+    // What a save asks outside every save run: nothing was checked before it, dates are what it saves, and an
+    // error id goes to the error log.
+    void addErrorID(int64_t errorId, MySinglePic& pic) override;
+    [[nodiscard]] bool isSavingPhotosWithoutDateChangesEnabled() const override { return false; }
+    [[nodiscard]] PreSaveErrors savingPreProcessErrors() const override { return {}; }
+    [[nodiscard]] bool addRawLocationsOnlyInSidecars() const override {
+        return SaveContext::addRawLocationsOnlyInSidecars();
+    }
     // The folder whose row is selected in the sidebar; none without one.
     [[nodiscard]] MediaFolder* selectedFolder() const override;
     // The folder the map follows while it shows.
@@ -358,6 +404,8 @@ public:
     void mainWindowWillCloseOrMiniaturize();
 
 private:
+    // "updatedThumbMarker" with the items, and the strips and grids redraw.
+    void redrawMarkersOf(std::vector<MySinglePic*>& pics);
     void didBecomeMainOrKey();
     void didResignMainOrKey();
     // Looked at again 0.01 s after the window became active, once the key window has settled.
@@ -428,6 +476,12 @@ public:
     [[nodiscard]] MySinglePic* markedPhotoWithTag(int64_t n) const;
     // Gives `pic` marker n (taking it from its holder), or clears it when `pic` carries n already.
     void markPhotoWithTag(MySinglePic* pic, int64_t n) override;
+    // The views that show markers take the items' markers as they are now ("updatedThumbMarker" names the marked
+    // items).
+    void updateMarkers();
+    // Any thread: a request set (once per burst of requests) runs `run` once on the main thread, unless it was
+    // cleared before; clearing it drops a run on its way.
+    void runOnceOnMainThread(std::atomic<bool>& pending, bool set, std::function<void()> run);
     // Marker n can be jumped to: a medium carries it, nothing blocks the application and the preview-origin
     // timeline shows that medium.
     [[nodiscard]] bool isMarkedPhotoSelectable(int64_t n) const;
@@ -850,6 +904,10 @@ private:
     // A mode of the main navigation chosen while the full-screen preview is in front: the preview closes into it.
     void fullScreenGoTo(int64_t tag);
 
+    // Asked by items until the controller has gone, so made first and ended last.
+    std::unique_ptr<XtController> m_xtController;
+    mutable std::once_flag m_thumbsMade;
+    mutable std::unique_ptr<ThumbsController> m_thumbsController;
     std::unique_ptr<platform::UndoManager> m_undoManager;
     // Asked until the very end (by what ends with the controller), so made first and ended last.
     struct AppShownViewsHost;   // the window, the full-screen preview, the map and the list the modes are read from
@@ -1021,6 +1079,9 @@ private:
     struct AppStripsHost;   // the timelines, the import and the views the strips work with
     std::unique_ptr<AppStripsHost> m_stripsHost;
     std::unique_ptr<TimelineStripsPlace> m_stripsPlace;
+    struct AppThumbsViews;   // the views, modes and status bar the thumbnail service reads and tells
+    std::unique_ptr<AppThumbsViews> m_thumbsViews;
+    std::unique_ptr<TimelineThumbsHost> m_thumbsHost;
     std::unique_ptr<AppPreviewsBar> m_previewsBar;
     struct AppMoviePositionsHost;   // the previews bar, the full-screen preview and the still export for the menus
     std::shared_ptr<AppMoviePositionsHost> m_moviePositionsHost;
@@ -1042,7 +1103,9 @@ private:
     bool m_isAppStateTrayHidden = false;   // the tray was hidden because another window became key
     bool m_wasAppStateTrayKeyWhenHiding = false;
     QPointer<QWidget> m_lastKeyWindow;   // the key window at the tray's last look
-    double m_mainWindowBackingScale = 1;   // the main window's pixel ratio last seen
+    std::atomic<double> m_mainWindowBackingScale{1.0};   // the main window's pixel ratio last seen
+    std::atomic<bool> m_markersNeedUpdate{false};
+    std::atomic<bool> m_hadLocationChange{false};
     double m_currentTimelineHeightTarget = 0;
     int64_t m_tempHiddenPicInfosAtIndex = -1;
     bool m_isEnsureMainBlocked = false;

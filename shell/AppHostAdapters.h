@@ -4,6 +4,7 @@
 // the controller. Only the controller's own files include this one (it owns the adapters and makes them first).
 
 #include "shell/AppController.h"
+#include "shell/AppLateLoading.h"
 #include "shell/sidebar/FolderOutlinePlace.h"
 #include "shell/grid/GridPlace.h"
 #include "shell/datetime/AppDateEngines.h"
@@ -223,6 +224,23 @@ struct AppController::AppSavingHost final : SavingController::Host {
     FolderImporter* folderImporter() const override { return m_app.folderImporter(); }
     FolderSelectionControl* folderSelectionControl() const override { return m_app.folderSelectionControl(); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
+    void updateSinglePicSelectionUI() override { m_app.updateSinglePicSelectionUI(); }
+    void changeEditMode(int mode, MySingleFolder& folder) override {
+        m_app.changeEditMode(mode, &folder == m_app.selectedSingleFolder() ? nullptr : &folder);
+    }
+    void refreshFolderBar() override {
+        if (m_app.m_folderShiftBar) {
+            m_app.m_folderShiftBar->refresh();
+        }
+    }
+    std::vector<MySinglePic*> selectionListItems() const override {
+        SelectionListPlace* list = m_app.selectionListPlace();
+        return list ? list->controller().sortedActivePics() : std::vector<MySinglePic*>();
+    }
+    MyPicInfoController* existingPicInfoController() const override { return m_app.existingPicInfoController(); }
+    VQSController* vqsController() const override { return m_app.vqsController(); }
+    MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
+    int64_t lateLoadSessionId() override { return m_app.lateLoading().sessionId(); }
 
 private:
     AppController& m_app;

@@ -46,13 +46,57 @@ void AppController::markPhotoWithTag(MySinglePic* pic, int64_t n) {
     if (changed.empty()) {
         return;
     }
-    platform::NotificationCenter::main().post(notifications::kUpdatedThumbMarker, &changed);
+    redrawMarkersOf(changed);
+}
+
+void AppController::redrawMarkersOf(std::vector<MySinglePic*>& pics) {
+    platform::NotificationCenter::main().post(notifications::kUpdatedThumbMarker, &pics);
     m_timelinesController->setNeedsDisplayOnTimelines();
-    for (VQSController* grid : {m_grids->main(), m_grids->second()}) {
+    for (VQSController* grid : {m_grids ? m_grids->main() : nullptr, m_grids ? m_grids->second() : nullptr}) {
         if (VQSView* view = grid ? grid->theView() : nullptr) {
             view->redrawAll();
         }
     }
+}
+
+void AppController::setMarkersNeedUpdate(bool needsUpdate) {
+    runOnceOnMainThread(m_markersNeedUpdate, needsUpdate, [this] { updateMarkers(); });
+}
+
+void AppController::updateMarkers() {
+    if (!m_dataSource) {
+        return;
+    }
+    std::vector<MySinglePic*> marked;
+    for (int64_t n = 1; n <= jump_markers::kCount; ++n) {
+        if (MySinglePic* pic = markedPhotoWithTag(n)) {
+            marked.push_back(pic);
+        }
+    }
+    redrawMarkersOf(marked);
+}
+
+void AppController::runOnceOnMainThread(std::atomic<bool>& pending, bool set, std::function<void()> run) {
+    if (!set) {
+        pending.store(false);
+        return;
+    }
+    if (pending.exchange(true)) {
+        return;   // the run is on its way
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [&pending, run = std::move(run)] {
+            if (pending.exchange(false)) {
+                run();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void AppController::clearMarkersFromImage(MySinglePic& pic) {
+    pic.setMarker(0);
+    setMarkersNeedUpdate(true);
 }
 
 bool AppController::isMarkedPhotoSelectable(int64_t n) const {

@@ -5,6 +5,14 @@
 // one.
 #include "shell/AppController.h"
 #include "shell/timeline/TimelineStripsPlace.h"
+#include "shell/timeline/TimelineThumbsHost.h"
+#include "shell/grid/VQSController.h"
+#include "shell/previews/AppPreviewsBar.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/status/StatusStrip.h"
+#include "folders/MySingleFolder.h"
+#include "folders/watch/FolderWatchController.h"
+#include "tracks/LOTController.h"
 #include "shell/grid/GridPlace.h"
 #include "shell/window/AuxiliaryWindows.h"
 #include "shell/AppPrefHub.h"
@@ -44,10 +52,64 @@ struct AppController::AppStripsHost final : TimelineStripsPlace::Host {
     ThumbDateView* thumbDateView() const override { return m_app.thumbDateView(); }
     DroppedPathRouting& dropRouting() const override { return m_app.dropRouting(); }
     strip_menu_presenter::Host& stripMenus() const override { return m_app.stripMenus(); }
-    AppPreviewsBar* previewsBar() const override { return m_app.previewsBar(); }
-    LOTController* lotController() const override { return m_app.lotController(); }
     void attachGridViews() override { m_app.m_grids->attachViews(); }
     void detachSecondGrid() override { m_app.m_grids->detachSecond(); }
+
+private:
+    AppController& m_app;
+};
+
+struct AppController::AppThumbsViews final : TimelineThumbsHost::Views {
+    explicit AppThumbsViews(AppController& app) : m_app(app) {}
+    std::vector<MyTimelineView*> strips() const override { return m_app.m_stripsPlace->strips(); }
+    std::vector<VQSView*> shownGrids() const override {
+        const VQSController* grid = m_app.m_grids ? m_app.m_grids->main() : nullptr;
+        return grid ? grid->visibleGrids() : std::vector<VQSView*>();
+    }
+    HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
+    bool isMapOpenOnMain() const override { return m_app.isMapVisible(); }
+    std::vector<MySinglePic*> sourceFull() const override { return m_app.timelinesController().source_full(); }
+    int64_t filteredImagesCount() const override { return m_app.timelinesController().filteredImagesCount(); }
+    std::vector<MySinglePic*> picsInPreview() const override {
+        AppPreviewsBar* bar = m_app.previewsBar();
+        return bar ? bar->controller().picsInPreview() : std::vector<MySinglePic*>();
+    }
+    bool isPicVisibleInPreviews(const MySinglePic& pic) const override {
+        AppPreviewsBar* bar = m_app.previewsBar();
+        return bar && bar->controller().isPicInPreviews(pic);
+    }
+    void fullRefreshWithoutSelectionChange() override {
+        if (AppPreviewsBar* bar = m_app.previewsBar()) {
+            bar->controller().fullRefreshWithoutSelectionChange();
+        }
+    }
+    bool isTrackParsing() const override {
+        const LOTController* tracks = m_app.lotController();
+        return tracks && tracks->isTrackParsing();
+    }
+    bool isImporting() const override { return m_app.importBookkeeping().isImporting(); }
+    bool isImportInProgress() const override { return m_app.importBookkeeping().isImportInProgress(); }
+    bool hasSilencedImportFolders() const override { return m_app.importBookkeeping().areImportsSilenced(); }
+    bool isStandardBlocked() const override { return m_app.isStandardBlocked(); }
+    void showThumbsStatus(const ThumbsStatus& status) override {
+        if (MainWindow* window = m_app.mainWindow()) {
+            window->statusStrip()->setBackgroundWork(status.indicatorVisible, status.indicatorAnimating,
+                                                     status.labelVisible ? status.labelText : QString());
+        }
+    }
+    void resumeVerification() override {
+        if (m_app.m_folderWatch) {
+            m_app.m_folderWatch->resumeVerification();
+        }
+    }
+    void loadMissingAllValuesOnDependentMovie(MySinglePic& movie) override {
+        // In a folder that ignores metadata the pair's Live Photo state follows the movie's values.
+        auto* folder = dynamic_cast<MySingleFolder*>(movie.spSingleRealFolder());
+        MySinglePic* master = movie.bundleMasterImage();
+        if (folder && master && folder->isEXIFIgnored()) {
+            folder->refreshCompoundLivePhotosStatesFor(*master);
+        }
+    }
 
 private:
     AppController& m_app;
@@ -61,7 +123,7 @@ struct AppController::AppGridsHost final : GridPlace::Host {
     void fillViewContext(strip_view_input::ViewContext& context, MyTimeline& timeline) override {
         m_app.m_stripsPlace->fillViewContext(context, timeline);
     }
-    bool areStripsPlaced() const override { return m_app.thumbsHost() != nullptr; }
+    bool areStripsPlaced() const override { return !m_app.timelineStrips().empty(); }
     bool isFullscreen() const override { return m_app.isFullscreen(); }
     DroppedPathRouting& dropRouting() const override { return m_app.dropRouting(); }
     strip_menu_presenter::Host& stripMenus() const override { return m_app.stripMenus(); }

@@ -2,7 +2,7 @@
 
 #include "folders/import/MediaFileImport.h"
 #include "folders/MySingleFolder.h"
-#include "media/AppHub.h"
+#include "tools/ToolAppHub.h"
 #include "media/item/MySinglePic.h"
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
@@ -11,8 +11,8 @@
 #include "saving/RenamePhase.h"
 #include "saving/RunItemSave.h"
 #include "saving/RunUi.h"
-#include "saving/SavingHub.h"
 #include "tools/MediaInspector.h"
+#include "tools/ViewlessSavingHub.h"
 
 #include <QtCore/QCollator>
 #include <QtCore/QFileInfo>
@@ -49,18 +49,6 @@ public:
     void showConfirmation(const ConfirmationAlert&, std::function<void(int, bool)> answered) override {
         answered(kSecondButton, false);
     }
-};
-
-class ToolHub : public SavingHub {
-public:
-    std::vector<MySingleFolder*> droppedFoldersTempFix() const override { return folders; }
-    std::vector<MySinglePic*> sourceFull() const override { return source; }
-    // The tool has no views, quick selections or thumbnails.
-    void setMarkersNeedUpdate(bool) override {}
-    void removeFixedValuesFor(const std::vector<MySinglePic*>&, bool) override {}
-    void removeImageWithoutThumb(MySinglePic&) override {}
-    std::vector<MySingleFolder*> folders;
-    std::vector<MySinglePic*> source;
 };
 
 // Where a given file belongs: the item, and which of its files it is.
@@ -105,7 +93,7 @@ std::vector<QVariantMap> RenameInspector::rename(const RenameTemplate& renameTem
     ActionErrors errors;
 
     // Files by folder and base name; the folders ask a hub with the process's settings.
-    AppHub appHub;
+    ToolAppHub appHub(platform::UserDefaults::standard());
     std::map<QString, std::unique_ptr<MySingleFolder>> folders;
     std::map<QString, std::map<QString, QStringList>> byBase;
     QHash<QString, GivenFile> given;
@@ -168,7 +156,7 @@ std::vector<QVariantMap> RenameInspector::rename(const RenameTemplate& renameTem
     }
 
     // Source order: new date, then name as the file browser orders names, then folder.
-    ToolHub hub;
+    ViewlessSavingHub hub;
     QCollator collator;
     collator.setNumericMode(true);
     for (auto& [path, folder] : folders) {

@@ -33,6 +33,7 @@ void TileLoader::setSource(const TileSource& source) {
     m_inFlight.clear();
     m_queue.clear();
     m_images.clear();
+    ++m_memoryGeneration;
     m_failedAt.clear();
     m_source = source;
     pump();
@@ -123,6 +124,7 @@ void TileLoader::finished(uint64_t ticket, const TileFetcher::Reply& reply) {
     if (!image.isNull()) {
         m_failedAt.remove(key);
         m_images.insert(key, new QImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+        ++m_memoryGeneration;
         Q_EMIT tileArrived(key);
     } else {
         m_failedAt.insert(key, m_clock.elapsed());

@@ -39,6 +39,9 @@ public:
     void removeConsumer(int consumer) { setWanted(consumer, {}); }
     [[nodiscard]] const QImage* tile(const TileKey& key) const { return m_images.object(key); }
     [[nodiscard]] QList<TileKey> memoryKeys() const { return m_images.keys(); }
+    // Counts the changes of the tiles in memory (a tile kept, the source changed): a drawing of the tiles made at
+    // one count is still true at the same count.
+    [[nodiscard]] uint64_t memoryGeneration() const { return m_memoryGeneration; }
     [[nodiscard]] bool hasFailed(const TileKey& key) const;
     [[nodiscard]] int inFlightCount() const { return static_cast<int>(m_inFlight.size()); }
     [[nodiscard]] bool isIdle() const { return m_inFlight.empty() && m_queue.empty(); }
@@ -63,6 +66,7 @@ private:
     QHash<uint64_t, TileKey> m_inFlight;
     uint64_t m_nextTicket = 1;
     mutable QCache<TileKey, QImage> m_images;
+    uint64_t m_memoryGeneration = 0;
     QHash<TileKey, qint64> m_failedAt;
     QElapsedTimer m_clock;
     bool m_burst = false;

@@ -91,8 +91,10 @@ void ThumbsController::setBuildAction(std::function<void(MySinglePic&)> build) {
 platform::UserDefaults& ThumbsController::defaults() const { return m_defaults ? *m_defaults : m_hub.userDefaults(); }
 
 ThumbsHost& ThumbsController::host() const {
-    static ThumbsHost noViews;
-    return m_host ? *m_host : noViews;
+    if (!m_host) {
+        qFatal("The thumbnail service was used before its views were installed (setHost).");
+    }
+    return *m_host;
 }
 
 // --- Caches and placeholder -----------------------------------------------------------------------------------
@@ -129,7 +131,6 @@ void ThumbsController::cachedThumbSizeModeChanged() {
         CachedThumbSize::setSide(kCachedSides[mode]);
     }
     updateUnsupportedThumbImages();
-    host().updateDisabledMarkerImage();
     m_hub.setMarkersNeedUpdate(true);
 }
 
@@ -155,7 +156,6 @@ void ThumbsController::updateAfterEmptyThumbCache() {
     }
     if (m_wasAutoOnOnCachePurge) {
         setAutoBGThumbGeneration(true);
-        updateAutoBGThumbMenuItems();
         m_wasAutoOnOnCachePurge = false;
     }
     host().fullRefreshWithoutSelectionChange();
@@ -536,8 +536,6 @@ void ThumbsController::changeAutoThumbMode(AutoThumbMode mode) {
         m_autoThumbModeMovies.store(mode);
         defaults().setValue(kAutoThumbModeMovies, QString::number(tagOf(mode)));
     }
-    checkAutoThumbMenuItems();
-    updateAutoBGThumbMenuItems();
     if (m_autoThumbsController) {
         m_autoThumbsController->clearOldCheckThumbsForceIndexSet();
         m_autoThumbsController->checkThumbs();
@@ -547,7 +545,6 @@ void ThumbsController::changeAutoThumbMode(AutoThumbMode mode) {
 }
 
 void ThumbsController::validateAutoThumbMenu() {
-    host().showAutoThumbMenuItem(tagOf(AutoThumbMode::VisibleStillsOnly));
     const int64_t stills = defaults().integerForKey(kAutoThumbMode);
     const int64_t movies = defaults().integerForKey(kAutoThumbModeMovies);
     m_autoThumbMode.store(stills == tagOf(AutoThumbMode::VisibleStillsOnly) ? AutoThumbMode::VisibleStillsOnly
@@ -559,16 +556,6 @@ void ThumbsController::validateAutoThumbMenu() {
     }
     if (tagOf(autoThumbModeMovies()) != movies) {
         defaults().setValue(kAutoThumbModeMovies, QString::number(tagOf(autoThumbModeMovies())));
-    }
-    checkAutoThumbMenuItems();
-    updateAutoBGThumbMenuItems();
-}
-
-void ThumbsController::checkAutoThumbMenuItems() {
-    for (const AutoThumbMode each :
-         {AutoThumbMode::AllStills, AutoThumbMode::AllStillsEmbeddedOnly, AutoThumbMode::VisibleStillsOnly,
-          AutoThumbMode::AllMovies, AutoThumbMode::VisibleMoviesOnly}) {
-        host().setAutoThumbMenuItemChecked(tagOf(each), each == autoThumbMode() || each == autoThumbModeMovies());
     }
 }
 
@@ -599,13 +586,6 @@ void ThumbsController::changedAutoBGThumbGeneration(BackgroundBuilding item) {
     } else {
         checkThumbs();
     }
-    updateAutoBGThumbMenuItems();
-}
-
-void ThumbsController::updateAutoBGThumbMenuItems() {
-    const bool on = isAutoBGThumbGenerationOn();
-    host().setAutoThumbMenuItemChecked(tagOf(BackgroundBuilding::On), on);
-    host().setAutoThumbMenuItemChecked(tagOf(BackgroundBuilding::Off), !on);
 }
 
 bool ThumbsController::isAutoBGThumbsEnabledAndPossible() const {
@@ -777,7 +757,6 @@ void ThumbsController::stopAllOnFirstEvictMAIN() {
     setAutoBGThumbGeneration(false);
     m_isAutoBGThumbsPaused = false;
     endSpinner();
-    updateAutoBGThumbMenuItems();
 }
 
 void ThumbsController::doEvictionCleanupNOW() {

@@ -161,7 +161,6 @@ public:
     void changeAutoThumbMode(AutoThumbMode mode);
     void validateAutoThumbMenu();
     void changedAutoBGThumbGeneration(BackgroundBuilding item);
-    void updateAutoBGThumbMenuItems();
     [[nodiscard]] bool isAutoBGThumbsEnabledAndPossible() const;
     void pauseAutoBGTHumbs();
     void resumeAutoBGTHumbs();
@@ -193,7 +192,6 @@ public:
 
 private:
     // Checks the menu items of the two modes in effect, unchecks the others.
-    void checkAutoThumbMenuItems();
     struct BuildOperation {
         std::shared_ptr<platform::Operation> operation;
         std::weak_ptr<MySinglePic> pic;

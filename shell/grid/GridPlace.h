@@ -44,7 +44,7 @@ public:
         [[nodiscard]] virtual ThumbsController& thumbsController() const = 0;
         // What the strip and the grid of a timeline read of the application alike.
         virtual void fillViewContext(strip_view_input::ViewContext& context, MyTimeline& timeline) = 0;
-        // The strips exist, and with them the thumbnail service's view of the strips and grids.
+        // The strips exist.
         [[nodiscard]] virtual bool areStripsPlaced() const = 0;
         [[nodiscard]] virtual bool isFullscreen() const = 0;
         [[nodiscard]] virtual DroppedPathRouting& dropRouting() const = 0;

@@ -195,6 +195,8 @@ public:
     // False when no shown item carries it.
     bool jumpToMarkedPhotoWithTag(int64_t tag);
     void removeAllThumbsLayers();
+    // The item's layers and labels go: it leaves the view.
+    void removePicLayers(MySinglePic& pic) { m_layers->removePicLayers(pic); }
     // The focus ring is dimmed while the main window is not the key window: it stays drawn, in grey, around the grid
     // that keeps its window's focus.
     void setCustomFocusRingDimmed(bool dimmed);

@@ -19,6 +19,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QShowEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
@@ -28,6 +29,7 @@
 #include <QtGui/QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -80,6 +82,11 @@ SelectionListTableView::SelectionListTableView(MySelectionListController& contro
                 verticalScrollBar()->setValue(static_cast<int>(*locked));
             }
         }
+    });
+    // The user's own scrolling wins over a centring still put off.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] {
+        m_pendingCentre = -1;
+        m_settleRow = -1;
     });
     verticalHeader()->hide();
     setMinimumWidth(list_formats::kListMinimumWidth);
@@ -199,6 +206,11 @@ void SelectionListTableView::setSelectedRows(const std::set<int>& rows) {
             selection.select(m_model->index(first, 0), m_model->index(end, last));
         }
     }
+    // Other rows selected ask for their own place: a centring put off for an earlier request no longer holds.
+    if (rows != selectedRowSet()) {
+        m_pendingCentre = -1;
+        m_settleRow = -1;
+    }
     m_selecting = true;
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     m_selecting = false;
@@ -219,6 +231,7 @@ void SelectionListTableView::scrollRowToCenter(int row) {
     if (row < 0 || row >= m_model->rowCount()) {
         return;
     }
+    askAfterSettling(row, Settle::Centre);
     // Only vertically: the columns the user scrolled to stay in view.
     QScrollBar* bar = verticalScrollBar();
     const double y = MySelectionListController::centredScrollPosition(rowSpan(row), viewport()->height(), 0.0,
@@ -226,6 +239,51 @@ void SelectionListTableView::scrollRowToCenter(int row) {
     // Rows just reloaded in a table just shown may not have their scroll range yet: the row is centred once they do.
     m_pendingCentre = y > bar->maximum() ? row : -1;
     bar->setValue(std::clamp(static_cast<int>(y), bar->minimum(), bar->maximum()));
+}
+
+void SelectionListTableView::rowStaysInView(int row) {
+    m_pendingCentre = -1;
+    askAfterSettling(row, Settle::CentreIfHidden);
+}
+
+void SelectionListTableView::askAfterSettling(int row, Settle how) {
+    if (m_settling) {
+        m_settleRow = row;
+        m_settle = how;
+    }
+}
+
+void SelectionListTableView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (event->spontaneous() || m_settling) {
+        return;
+    }
+    m_settling = true;
+    m_settleRow = -1;
+    QTimer::singleShot(0, this, [this] { settleAfterShow(); });
+}
+
+void SelectionListTableView::settleAfterShow() {
+    // The change that showed the table has ended: the layouts it asked for give every view its final size.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_settling = false;
+    const int row = std::exchange(m_settleRow, -1);
+    if (!isVisible() || row < 0 || row >= m_model->rowCount()) {
+        return;
+    }
+    switch (m_settle) {
+    case Settle::Centre:
+        scrollRowToCenter(row);
+        break;
+    case Settle::CentreIfHidden:
+        if (!rowSpan(row).within(visibleSpan())) {
+            scrollRowToCenter(row);
+        }
+        break;
+    case Settle::IntoView:
+        scrollRowToVisible(row);
+        break;
+    }
 }
 
 void SelectionListTableView::updateGeometries() {
@@ -279,6 +337,8 @@ void SelectionListTableView::rowHeightChanged() {
     m_applyingColumns = false;
     verticalHeader()->setDefaultSectionSize(m_controller.defaultRowHeight());
     reloadData();
+    // The scroll range follows the new height at once, so that a centring asked for next needs no second pass.
+    updateGeometries();
     if (const int main = m_controller.mainIdx(); main >= 0) {
         scrollRowToCenter(main);
     }
@@ -316,6 +376,7 @@ void SelectionListTableView::scrollRowToVisible(int row) {
         return;
     }
     m_pendingCentre = -1;
+    askAfterSettling(row, Settle::IntoView);
     const int y = rowViewportPosition(row);
     const int height = rowHeight(row);
     QScrollBar* bar = verticalScrollBar();

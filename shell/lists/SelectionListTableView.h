@@ -52,6 +52,7 @@ public:
     [[nodiscard]] std::vector<int> selectedRows() const override;
     void selectRows(const std::vector<int>& rows) override;
     void scrollRowToCenter(int row) override;
+    void rowStaysInView(int row) override;
     [[nodiscard]] ListSpan rowSpan(int row) const override;
     [[nodiscard]] ListSpan visibleSpan() const override;
     [[nodiscard]] int rowAtContentY(double y) const override;
@@ -84,6 +85,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
     void updateGeometries() override;
+    void showEvent(QShowEvent* event) override;
     // The frame of the base class, and the list holds still under the drag: a selection drag's scrolling stops.
     void showExternalDraggingFeedback() override;
     void hideExternalDraggingFeedback() override;
@@ -126,6 +128,14 @@ private:
     ListMouseSelection m_mouse;
     bool m_applyingColumns = false;
     int m_pendingCentre = -1;   // the row to centre once the rows have their scroll range
+    // A table just shown takes its final size only once the views around it are laid out: the row the last request
+    // asked for, centred (always, or only when it no longer shows wholly) once they are.
+    enum class Settle : uint8_t { Centre, CentreIfHidden, IntoView };
+    bool m_settling = false;
+    int m_settleRow = -1;
+    Settle m_settle = Settle::Centre;
+    void askAfterSettling(int row, Settle how);
+    void settleAfterShow();
     bool m_allowsMultipleSelection = true;
     bool m_selecting = false;
     QTimer m_singleRowTimer;

@@ -34,6 +34,7 @@
 #include "tracks/LOTController.h"
 #include "platform/NotificationNames.h"
 
+#include <QtCore/QChildEvent>
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
@@ -489,9 +490,17 @@ bool MapPaneController::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     if (watched != m_view) {
+        const TracksListController* tracks = m_hub.tracksList();
+        if (event->type() == QEvent::ZOrderChange && tracks && watched == tracks->mapPanel()) {
+            keepRadiusPanelInFront();
+        }
         return QObject::eventFilter(watched, event);
     }
     switch (event->type()) {
+    case QEvent::ChildAdded:
+        // The panels put over the map later (the tracks panel) are watched for their stacking.
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        return false;
     case QEvent::ContextMenu: {
         const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
         const QPointF at = menuEvent->pos();
@@ -792,6 +801,20 @@ void MapPaneController::applyColumn() {
     }
     if (m_strip && m_strip->isVisible()) {
         m_strip->updateSize();
+    }
+    keepRadiusPanelInFront();
+}
+
+void MapPaneController::keepRadiusPanelInFront() {
+    MapRadiusPanel* radius = m_selection.radiusPanel();
+    const TracksListController* tracks = m_hub.tracksList();
+    const TracksMapPanel* panel = tracks ? tracks->mapPanel() : nullptr;
+    if (!radius || !radius->isVisible() || !panel || panel->parentWidget() != radius->parentWidget()) {
+        return;
+    }
+    const QObjectList& order = radius->parentWidget()->children();
+    if (order.indexOf(radius) < order.indexOf(panel)) {
+        radius->raise();
     }
 }
 

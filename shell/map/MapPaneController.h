@@ -166,6 +166,9 @@ private:
     void showDropFeedback(bool shown);
     [[nodiscard]] mappane::ColumnInput columnInput() const;
     void applyColumn();
+    // The radius panel, while it shows, stays in front of the tracks panel, which raises itself whenever its
+    // controller places it (a selection change, a new map size) and may overlap it where the column has no room.
+    void keepRadiusPanelInFront();
     [[nodiscard]] mapstrip::Input stripInput() const;
     [[nodiscard]] bool isSatelliteMap() const;
     // A rectangle of the location tile (strip coordinates) in the view's coordinates; empty while no strip shows.

@@ -1082,7 +1082,6 @@ void MapPlaceController::mainMarkChangedLive(MySinglePic* pic) {
     } else if (grid && grid->theView() && pic) {
         grid->theView()->refreshPic(pic);
     }
-    platform::NotificationCenter::main().post(notifications::kChangedPicViewAtCurrentIndex);
 }
 
 void MapPlaceController::refreshWithoutSelectionChange() {

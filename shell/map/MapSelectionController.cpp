@@ -514,9 +514,22 @@ void MapSelectionController::rectDragStarted(Qt::KeyboardModifiers modifiers) {
     } else {
         m_preRectMulti.reset();
         m_preRectMain = nullptr;
-        m_hub.setAutoCamBlocked(true);
-        m_hub.deselectAll();
-        m_hub.setAutoCamBlocked(false);
+        if (m_hub.isGridSplit()) {
+            // Beside a split grid the drag's steps change the selection unannounced: so does its start. The views
+            // that follow the announced selection (the previews bar) keep showing theirs until the release.
+            MySinglePic* main = m_hub.mainSelection();
+            m_hub.replaceMultiSelectionLive({});
+            m_hub.setMainSelectionSilently(nullptr);
+            if (main) {
+                m_hub.mainMarkChangedLive(main);
+            }
+            m_hub.refreshWithoutSelectionChange();
+            m_pins.updateStateForAnnotationsNeedsCentering(false);
+        } else {
+            m_hub.setAutoCamBlocked(true);
+            m_hub.deselectAll();
+            m_hub.setAutoCamBlocked(false);
+        }
     }
     prepareRectCandidates();
 }
@@ -665,6 +678,10 @@ void MapSelectionController::updateRectSelection(bool command) {
     // split grid follows the drag.
     const bool live = m_rectDragging;
     if (live && !m_hub.isGridSplit()) {
+        return;
+    }
+    if (live && picked.empty()) {
+        applyLiveRectSelection(picked);
         return;
     }
     m_hub.setAutoCamBlocked(true);

@@ -58,8 +58,9 @@ public:
     // The map shows in its own window (not in the main window's grid area).
     [[nodiscard]] virtual bool isMapInOwnWindow() const = 0;
     // The live steps of such a drag: the multi-selection replaced without a selection change being announced (the
-    // list beside the grid follows it); the main item set without announcements; the main item's mark drawn again
-    // (the changed view announced); the views drawn again without a selection change.
+    // list beside the grid follows it); the main item set without announcements; the main item's mark drawn again in
+    // the view beside the map (nothing announced: the previews bar keeps its items until the release); the views
+    // drawn again without a selection change.
     virtual void replaceMultiSelectionLive(const PicSet& pics) = 0;
     virtual void setMainSelectionSilently(MySinglePic* pic) = 0;
     virtual void mainMarkChangedLive(MySinglePic* pic) = 0;

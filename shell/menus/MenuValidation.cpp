@@ -66,6 +66,15 @@ MenuItemValidation MenuValidation::validate(const MenuItemInfo& item) const {
             return *own;
         }
     }
+    // The list's own window with the keyboard: its size commands step its rows' size, as far as the sizes go.
+    if (const std::optional<CommandId> size = item.command();
+        size == CommandId::IncreaseSize || size == CommandId::DecreaseSize) {
+        if (SelectionListPlace* list = m_host.selectionListPlace(); list && list->isPanelActive()) {
+            MenuItemValidation result;
+            result.enabled = list->controller().canStepSize(size == CommandId::IncreaseSize);
+            return result;
+        }
+    }
     if (auto own = AppFullScreenPreview::validateMenuItem(m_host.existingFullScreenPreview(), item)) {
         return *own;
     }

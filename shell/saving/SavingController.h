@@ -46,8 +46,6 @@ public:
     // The runs' view of the application, and what the sheets and the import bar use besides.
     class Host : public ShellSavingHub::Host {
     public:
-        [[nodiscard]] virtual platform::UserDefaults& userDefaults() const = 0;
-        [[nodiscard]] virtual ThumbsController& thumbsController() const = 0;
         [[nodiscard]] virtual MyHelpController& helpController() = 0;
         // The tracks and time zones the written files take.
         [[nodiscard]] virtual const SaveContext& saveContext() const = 0;
@@ -57,7 +55,6 @@ public:
         [[nodiscard]] virtual FolderImporter* folderImporter() const = 0;
         // None before the toolbar is made.
         [[nodiscard]] virtual FolderSelectionControl* folderSelectionControl() const = 0;
-        virtual void perform(CommandId command, qint64 tag) = 0;
 
     protected:
         ~Host() = default;

@@ -1,11 +1,15 @@
 #include "shell/saving/ShellSavingHub.h"
 
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/grid/VQSController.h"
+#include "shell/info/MyPicInfoController.h"
+#include "shell/sidebar/MySidebarController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapSelectionController.h"
 #include "shell/window/HubModeQueries.h"
 
 #include "folders/import/ImportBookkeeping.h"
+#include "folders/import/LateLoading.h"
 #include "folders/import/MediaReimport.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -17,8 +21,43 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "tracks/LOTController.h"
 #include "platform/NotificationNames.h"
+#include "platform/UserDefaults.h"
 
-ShellSavingHub::ShellSavingHub(Host& host) : SavingHub(&host.theDataSource()), m_app(host) {}
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtCore/QSet>
+#include <QtCore/QTimer>
+
+ShellSavingHub::ShellSavingHub(Host& host) : m_app(host) {}
+
+void ShellSavingHub::startSaveRenameOfType(SaveRenameProcessType processType) {
+    m_app.theDataSource().startSaveRename(saveRenameProcessType::renamesEveryFolder(processType));
+}
+
+std::vector<MySingleFolder*> ShellSavingHub::droppedFoldersTempFix() const {
+    return m_app.theDataSource().droppedFoldersTempFix();
+}
+
+std::vector<MySingleFolder*> ShellSavingHub::droppedFoldersTempFixRename() const {
+    return m_app.theDataSource().droppedFoldersTempFixRename();
+}
+
+void ShellSavingHub::endSaveRename() { m_app.theDataSource().endSaveRename(); }
+
+std::vector<MySingleFolder*> ShellSavingHub::unsavedFolders() const { return m_app.theDataSource().unsavedFolders(); }
+
+void ShellSavingHub::willModifyFolders(const std::vector<MySingleFolder*>& folders) {
+    m_app.theDataSource().willModifyFolders(folders);
+}
+
+void ShellSavingHub::didModifyFolders(const std::vector<MySingleFolder*>& folders) {
+    m_app.theDataSource().didModifyFolders(folders);
+}
+
+QString ShellSavingHub::userDateText(platform::Date date) const {
+    const auto msecs = static_cast<qint64>(date.secondsSince1970() * 1000.0);
+    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(msecs), QLocale::ShortFormat);
+}
 
 MyTimeline& ShellSavingHub::origin() const { return m_app.timelinesController().timeline_previewOrigin(); }
 
@@ -242,4 +281,92 @@ void ShellSavingHub::removeFixedValuesFor(const std::vector<MySinglePic*>& pics,
 
 void ShellSavingHub::removeImageWithoutThumb(MySinglePic& pic) {
     m_app.thumbsController().removeImageWithoutThumb(pic);
+}
+
+bool ShellSavingHub::isVqsSelectionModeVisible() const {
+    return HubModeQueries::isVqsSelectionModeVisible(m_app.previewState());
+}
+
+void ShellSavingHub::updateSinglePicSelectionUI() { m_app.updateSinglePicSelectionUI(); }
+
+void ShellSavingHub::changeEditMode(MySingleFolder& folder) {
+    m_app.changeEditMode(folder.sfEditMode() == 2 ? 1 : 2, folder);
+}
+
+void ShellSavingHub::lateRefreshImportedStateFor(MySingleFolder& folder, MySinglePic& pic) {
+    if (folder.isDisconnected()) {
+        return;
+    }
+    if (!pic.isMovie() && !folder.isEXIFIgnored() &&
+        !(pic.wasLocationDataSearched() && pic.metaDataIncludedState() != 0)) {
+        pic.completeImageValuesLater();
+    }
+    LateLoading::refreshImportedStateFor(folder, pic, m_app.lateLoadSessionId());
+}
+
+void ShellSavingHub::selectFolderWithCurrentImage() { m_app.perform(CommandId::SelectFolderWithCurrentImage, 0); }
+
+void ShellSavingHub::validateFolderName() { m_app.refreshFolderBar(); }
+
+bool ShellSavingHub::isSelectionListActive() const { return m_app.previewState().listVisibleAndActive; }
+
+std::vector<MySinglePic*> ShellSavingHub::sortedActivePics() const { return m_app.selectionListItems(); }
+
+bool ShellSavingHub::isBivActivated() const {
+    const MyPicInfoController* info = m_app.existingPicInfoController();
+    return info && info->isBivActivated();
+}
+
+void ShellSavingHub::hidePicInfoPopup() {
+    if (MyPicInfoController* info = m_app.existingPicInfoController()) {
+        info->hidePicInfoPopup();
+    }
+}
+
+void ShellSavingHub::validateAlerts() {
+    platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation);
+}
+
+void ShellSavingHub::delayedValidateAlerts() {
+    QTimer::singleShot(0,
+                       [] { platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation); });
+}
+
+void ShellSavingHub::setNeedsTrashingUpdate(bool trashing) {
+    if (VQSController* grid = m_app.vqsController()) {
+        grid->flags().needsTrashingUpdateWA = trashing;
+    }
+}
+
+bool ShellSavingHub::shelfHoldsAnyOf(const std::vector<MySinglePic*>& pics) const {
+    const PicSet* shelf = m_app.timelinesController().source_allShelfs();
+    return shelf && std::any_of(pics.begin(), pics.end(), [shelf](MySinglePic* pic) { return shelf->contains(pic); });
+}
+
+void ShellSavingHub::movedFilesOutOfFolder(MySingleFolder& folder, const std::vector<MySinglePic*>& pics,
+                                           bool isFinal) {
+    for (MySinglePic* pic : pics) {
+        if (isFinal) {
+            m_app.timelinesController().removePicFromSubTLs(*pic);
+        }
+        m_app.removePicLayers(*pic);
+    }
+    folder.sfUpdatePicsFromAndTill();
+}
+
+void ShellSavingHub::movedFilesIntoFolder(MySingleFolder& folder, const std::vector<MySinglePic*>& pics, bool) {
+    if (m_app.userDefaults().boolForKey(QStringLiteral("createFileGroupsOnMovingFilesToo"))) {
+        QSet<QString> names;
+        for (const MySinglePic* pic : pics) {
+            names.insert(pic->spName());
+        }
+        folder.checkForPossibleBundles(names, false, m_app.importBookkeeping());
+    }
+    folder.sfUpdatePicsFromAndTill();
+}
+
+void ShellSavingHub::picsChangedFolders(const std::vector<MySinglePic*>&) {
+    if (MySidebarController* sidebar = m_app.sidebarController()) {
+        sidebar->verifyRestrictedSourceAndRefresh();
+    }
 }

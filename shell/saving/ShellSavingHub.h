@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/CommandId.h"
 #include "saving/SavingHub.h"
 #include "shell/window/HubModeQueries.h"
 
@@ -10,11 +11,17 @@ class ImportBookkeeping;
 class LOTController;
 class MapPlaceController;
 class MediaReimport;
+class MyDroppedFolders;
+class MyPicInfoController;
+class MySidebarController;
 class MyTimeline;
 class MyTimelinesController;
+class ThumbsController;
+class VQSController;
 namespace platform {
 class UndoManager;
-}
+class UserDefaults;
+}   // namespace platform
 
 // The application controller as the save, rename and trash runs see it: the open-folders collection's run snapshot,
 // the timelines' source and selections, import silence, the blocked interface, and the views to refresh.
@@ -49,6 +56,25 @@ public:
         virtual void setMarkersNeedUpdate(bool needsUpdate) = 0;
         virtual void removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) = 0;
         [[nodiscard]] virtual ThumbsController& thumbsController() const = 0;
+        [[nodiscard]] virtual platform::UserDefaults& userDefaults() const = 0;
+        virtual void perform(CommandId command, qint64 tag) = 0;
+        // The single-item date controls follow the selection.
+        virtual void updateSinglePicSelectionUI() = 0;
+        // The folder's edit mode (1 whole folder, 2 one by one): the outline shows it, and for the selected folder
+        // the selections follow.
+        virtual void changeEditMode(int mode, MySingleFolder& folder) = 0;
+        // The folder shift bar shows the selected folder's name and shift anew.
+        virtual void refreshFolderBar() = 0;
+        // The selection list's items in its order; none while it is not open.
+        [[nodiscard]] virtual std::vector<MySinglePic*> selectionListItems() const = 0;
+        // None until first shown.
+        [[nodiscard]] virtual MyPicInfoController* existingPicInfoController() const = 0;
+        // None while no grid was made.
+        [[nodiscard]] virtual VQSController* vqsController() const = 0;
+        // None before the window is made.
+        [[nodiscard]] virtual MySidebarController* sidebarController() const = 0;
+        // The number of the last late loading of missing values; the items it refreshed carry it.
+        [[nodiscard]] virtual int64_t lateLoadSessionId() = 0;
 
     protected:
         ~Host() = default;
@@ -58,6 +84,15 @@ public:
 
     // The sheet's options come from the sheet's controller.
     void setRenameSheetOptions(std::function<RenameSheetOptions()> options) { m_options = std::move(options); }
+
+    // The open-folders collection's snapshot of a run and its folder watcher's brackets.
+    void startSaveRenameOfType(SaveRenameProcessType processType) override;
+    [[nodiscard]] std::vector<MySingleFolder*> droppedFoldersTempFix() const override;
+    [[nodiscard]] std::vector<MySingleFolder*> droppedFoldersTempFixRename() const override;
+    void endSaveRename() override;
+    [[nodiscard]] std::vector<MySingleFolder*> unsavedFolders() const override;
+    void willModifyFolders(const std::vector<MySingleFolder*>& folders) override;
+    void didModifyFolders(const std::vector<MySingleFolder*>& folders) override;
 
     [[nodiscard]] MediaFolder* selectedFolder() const override;
     [[nodiscard]] bool isFspInFront() const override;
@@ -78,8 +113,14 @@ public:
     void setIsStandardBlocked(bool blocked) override;
     // A dismissed error alert's text opens the log window on it (the log file gets it there).
     void showErrorLog(const QString& text) override;
+    [[nodiscard]] QString userDateText(platform::Date date) const override;
 
     [[nodiscard]] bool isAnyPrevOpening() const override;
+    [[nodiscard]] bool isVqsSelectionModeVisible() const override;
+    void updateSinglePicSelectionUI() override;
+    void changeEditMode(MySingleFolder& folder) override;
+    // A folder that can be reached completes the item's values and its imported state for the last late loading.
+    void lateRefreshImportedStateFor(MySingleFolder& folder, MySinglePic& pic) override;
     void setNeedsDisplayOnTimelines() override;
     void setNeedsDisplayOnGrids() override;
     void resetDateControlsAfterRun() override;
@@ -111,6 +152,21 @@ public:
     void deselectAllTimelines() override;
     void rememberMirrorMultiSelection() override;
     void restoreMirrorMultiSelection() override;
+    void selectFolderWithCurrentImage() override;
+    void validateFolderName() override;
+    // The selection list is open and in front: the runs act on its items in its order.
+    [[nodiscard]] bool isSelectionListActive() const override;
+    [[nodiscard]] std::vector<MySinglePic*> sortedActivePics() const override;
+    [[nodiscard]] bool isBivActivated() const override;
+    void hidePicInfoPopup() override;
+    void validateAlerts() override;
+    void delayedValidateAlerts() override;
+    void setNeedsTrashingUpdate(bool trashing) override;
+    // Moving to another folder: the shelf, the thumbnail layers, the folders' date ranges and pairs, the sidebar.
+    [[nodiscard]] bool shelfHoldsAnyOf(const std::vector<MySinglePic*>& pics) const override;
+    void movedFilesOutOfFolder(MySingleFolder& folder, const std::vector<MySinglePic*>& pics, bool isFinal) override;
+    void movedFilesIntoFolder(MySingleFolder& folder, const std::vector<MySinglePic*>& pics, bool isFinal) override;
+    void picsChangedFolders(const std::vector<MySinglePic*>& pics) override;
     // With the map in front a trash run steps to an item the map's arrow keys could reach.
     [[nodiscard]] bool isMapActive() const override;
     [[nodiscard]] bool isPicPartOfRestrictedNavSource(const MySinglePic& pic) const override;

@@ -103,6 +103,8 @@ public:
     void layoutStrip();
     // Every layer of this view goes; the visible ones come back rendered afresh.
     void removeAllThumbsLayers();
+    // The item's layers and labels go: it leaves the view.
+    void removePicLayers(MySinglePic& pic) { m_layers->removePicLayers(pic); }
     // Covered by the full-screen preview: the thumbnail layers go and nothing is drawn until it is uncovered.
     void setInvisible(bool invisible);
     [[nodiscard]] bool isInvisible() const { return m_scene.isInvisible; }

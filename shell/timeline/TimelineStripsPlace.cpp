@@ -1,11 +1,9 @@
 #include "shell/timeline/TimelineStripsPlace.h"
 
 #include "shell/datetime/ThumbDateView.h"
-#include "shell/previews/AppPreviewsBar.h"
 #include "shell/sidebar/DroppedPathRouting.h"
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/timeline/StripMenuPresenter.h"
-#include "shell/timeline/TimelineThumbsHost.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 
@@ -19,7 +17,6 @@
 #include "platform/UserDefaults.h"
 #include "previews/PreviewsBarController.h"
 #include "timeline/controller/MyTimelinesController.h"
-#include "tracks/LOTController.h"
 
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
@@ -114,32 +111,6 @@ void TimelineStripsPlace::attachViews() {
             timeline->setView(m_views[i]);
         }
     }
-    if (!m_thumbsHost) {
-        TimelineThumbsHost::Hooks hooks;
-        hooks.views = [this] { return strips(); };
-        hooks.isImporting = [this] { return m_host.importBookkeeping().isImporting(); };
-        hooks.sourceFull = [this] { return m_host.timelinesController().source_full(); };
-        hooks.picsInPreview = [this] {
-            AppPreviewsBar* bar = m_host.previewsBar();
-            return bar ? bar->controller().picsInPreview() : std::vector<MySinglePic*>();
-        };
-        hooks.isPicVisibleInPreviews = [this](const MySinglePic& pic) {
-            AppPreviewsBar* bar = m_host.previewsBar();
-            return bar && bar->controller().isPicInPreviews(pic);
-        };
-        hooks.filteredImagesCount = [this] { return m_host.timelinesController().filteredImagesCount(); };
-        hooks.isTrackParsing = [this] {
-            const LOTController* tracks = m_host.lotController();
-            return tracks && tracks->isTrackParsing();
-        };
-        hooks.fullRefreshWithoutSelectionChange = [this] {
-            if (AppPreviewsBar* bar = m_host.previewsBar()) {
-                bar->controller().fullRefreshWithoutSelectionChange();
-            }
-        };
-        m_thumbsHost = std::make_unique<TimelineThumbsHost>(std::move(hooks));
-        m_host.thumbsController().setHost(m_thumbsHost.get());
-    }
     timelineHeightChanged();
     m_host.attachGridViews();
 }
@@ -149,8 +120,6 @@ void TimelineStripsPlace::timelineHeightChanged() {
         strip->changedTimelineViewHeight();
     }
 }
-
-const ThumbsHost* TimelineStripsPlace::thumbsHost() const { return m_thumbsHost.get(); }
 
 std::vector<MyTimelineView*> TimelineStripsPlace::strips() const {
     std::vector<MyTimelineView*> shown;

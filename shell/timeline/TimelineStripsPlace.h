@@ -9,10 +9,8 @@
 #include <memory>
 #include <vector>
 
-class AppPreviewsBar;
 class DroppedPathRouting;
 class ImportBookkeeping;
-class LOTController;
 class MainWindow;
 class MediaFolder;
 class MySinglePic;
@@ -23,8 +21,6 @@ class QuickSelectCommands;
 class QWidget;
 class ThumbDateView;
 class ThumbsController;
-class ThumbsHost;
-class TimelineThumbsHost;
 
 namespace platform {
 class UserDefaults;
@@ -37,7 +33,7 @@ struct ViewContext;
 }
 
 // The timelines' place in the main window: one strip per shown timeline (a second for the mirror or the shelf),
-// what the strips and the grids read of the application alike, and the thumbnail service's view of the strips.
+// what the strips and the grids read of the application alike.
 // Main thread.
 class TimelineStripsPlace {
 public:
@@ -60,8 +56,6 @@ public:
         [[nodiscard]] virtual ThumbDateView* thumbDateView() const = 0;
         [[nodiscard]] virtual DroppedPathRouting& dropRouting() const = 0;
         [[nodiscard]] virtual strip_menu_presenter::Host& stripMenus() const = 0;
-        [[nodiscard]] virtual AppPreviewsBar* previewsBar() const = 0;
-        [[nodiscard]] virtual LOTController* lotController() const = 0;
         // The grids follow the shown timelines; the second one goes before its timeline.
         virtual void attachGridViews() = 0;
         virtual void detachSecondGrid() = 0;
@@ -89,12 +83,9 @@ public:
     void removeSecond();
     // The strips take a new target height.
     void timelineHeightChanged();
-    // What the thumbnail service asks of the strips and grids (none before the first strip is made).
-    [[nodiscard]] const ThumbsHost* thumbsHost() const;
 
 private:
     Host& m_host;
     QPointer<QWidget> m_place;
     std::array<MyTimelineView*, 2> m_views{};
-    std::unique_ptr<TimelineThumbsHost> m_thumbsHost;
 };

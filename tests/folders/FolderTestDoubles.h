@@ -94,65 +94,24 @@ inline FolderView viewOf(const MySingleFolder& folder) {
     return view;
 }
 
-// A hub that records what folders ask of it, with its own in-memory settings and undo manager.
-class RecordingHub : public AppHub {
+// The tests' hub with its own undo manager (every registration a step of its own), where the items' follow-ups of a
+// date change are only counted and a folder's recorded zone maps are kept.
+class RecordingHub : public media_testing::FakeHub {
 public:
     RecordingHub() {
-        undo.setGroupsByEvent(false);   // every registration is a step of its own
+        undo.setGroupsByEvent(false);
+        undoManager = &undo;
     }
 
-    void markForUnsavedStateRefresh() override { ++unsavedRefreshes; }
-    platform::UserDefaults& userDefaults() const override { return defaults; }
-    bool isRestoreInProgress() const override { return restoring; }
-    MediaFolder* selectedFolder() const override { return selected; }
-    void setMarkersNeedUpdate(bool) override { ++markerUpdates; }
-    bool isReImporting() const override { return reImporting; }
-    platform::UndoManager* uManager() const override { return &undo; }
-    MediaFolder* locationActiveFolder() const override { return locationFolder; }
     void requestTrackLocationRefresh(MySinglePic&) override { ++trackRefreshes; }
     void validateDSTAmbiguityAtExportForBundle(MySinglePic&) override { ++dstValidations; }
-    void markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics) override {
-        std::lock_guard lock(mutex);
-        dateRefreshBatches.push_back(pics);
-    }
-    bool isAnyPrevOpening() const override { return previewOpening; }
-    bool isGridShowingSelection() const override { return gridShowsSelection; }
     void undoRedoFullSettings(MediaFolder& folder, const ZoneProvider& record) override {
+        FakeHub::undoRedoFullSettings(folder, record);
         zoneUndoRecords.emplace_back(&folder, record);
     }
-    void removePicLayers(MySinglePic& pic) override { record(layersRemoved, pic); }
-    void removePicFromGrids(MySinglePic& pic) override { record(removedFromGrids, pic); }
-    void removePicFromStaticAlerts(MySinglePic& pic) override { record(removedFromAlerts, pic); }
-    void removedTrackFromUsage(const QString& key) override {
-        std::lock_guard lock(mutex);
-        releasedTracks.push_back(key);
-    }
 
-    std::atomic<int> unsavedRefreshes{0};
-    std::atomic<int> trackRefreshes{0};
-    std::atomic<int> dstValidations{0};
-    bool restoring = false;
-    bool reImporting = false;
-    MediaFolder* locationFolder = nullptr;
-    MediaFolder* selected = nullptr;
-    std::atomic<int> markerUpdates{0};
-    bool previewOpening = false;
-    bool gridShowsSelection = false;
     std::vector<std::pair<MediaFolder*, ZoneProvider>> zoneUndoRecords;
-    std::vector<MySinglePic*> layersRemoved;
-    mutable platform::UserDefaults defaults;
     mutable platform::UndoManager undo;
-    std::mutex mutex;
-    std::vector<std::vector<MySinglePic*>> dateRefreshBatches;
-    std::vector<MySinglePic*> removedFromGrids;
-    std::vector<MySinglePic*> removedFromAlerts;
-    std::vector<QString> releasedTracks;
-
-private:
-    void record(std::vector<MySinglePic*>& list, MySinglePic& pic) {
-        std::lock_guard lock(mutex);
-        list.push_back(&pic);
-    }
 };
 
 using media_testing::ScopedSystemZone;

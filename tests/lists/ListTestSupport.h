@@ -105,6 +105,7 @@ public:
     void selectRows(const std::vector<int>& rows) override { selected = rows; }
     void scrollRowToCenter(int row) override { centred.push_back(row); }
     void scrollRowToVisible(int row) override { broughtIntoView.push_back(row); }
+    void rowStaysInView(int row) override { kept.push_back(row); }
     void setAllowsMultipleSelection(bool allows) override { allowsMultiple = allows; }
     void setTableEnabled(bool on) override { enabled = on; }
     // Rows `rowHeight` high; `visible` the rows in view (none unless a test gives it).
@@ -124,6 +125,7 @@ public:
     std::vector<int> selected;
     std::vector<int> centred;
     std::vector<int> broughtIntoView;
+    std::vector<int> kept;
     std::vector<std::pair<list_columns::Col, std::vector<int>>> reloadedColumns;
 };
 

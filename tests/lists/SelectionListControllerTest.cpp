@@ -391,9 +391,10 @@ TEST(SelectionListCentring, TheMainRowCentresOnlyWhenNeeded) {
         std::function<void(ListFixture&)> setUp;
         int centred;   // the row centred, -1 none
         int intoView;   // the row only brought into view, -1 none
+        bool kept = false;   // the rows stay put, and the table drops a centring it still owes
     };
     const std::vector<Case> cases = {
-        {"wholly in view", 6, [](ListFixture&) {}, -1, -1},
+        {"wholly in view", 6, [](ListFixture&) {}, -1, -1, true},
         {"half in view", 9, [](ListFixture&) {}, 9, -1},
         {"out of view", 12, [](ListFixture&) {}, 12, -1},
         {"in view while the window enters full screen", 6, [](ListFixture& f) { f.hub.fullscreenChanging = true; }, 6,
@@ -415,6 +416,7 @@ TEST(SelectionListCentring, TheMainRowCentresOnlyWhenNeeded) {
         f.controller.changedPicSelectionCurrentIndex();
         EXPECT_EQ(f.table.centred, c.centred < 0 ? std::vector<int>{} : std::vector<int>{c.centred});
         EXPECT_EQ(f.table.broughtIntoView, c.intoView < 0 ? std::vector<int>{} : std::vector<int>{c.intoView});
+        EXPECT_EQ(f.table.kept, c.kept ? std::vector<int>{c.main} : std::vector<int>{});
     }
     // Asked to, the main row centres even in view; an item without row changes nothing.
     ListFixture f(16);
@@ -601,6 +603,51 @@ TEST(SelectionListSizes, SizeValueSteps) {
     EXPECT_EQ(f.controller.defaultRowHeight(), 26);
     f.controller.setSizeSituation(true, true);
     EXPECT_EQ(f.controller.rowHeightKey(), QStringLiteral("listView_rowHeight_split_FUS"));
+}
+
+// A new size keeps the main row in the middle while any of it shows, else the row that was in the middle of those in
+// view, also when the main row is wholly in view; the selection and the row last activated stay; the name column
+// gives or takes what the thumbnails take or give, down to its minimum.
+TEST(SelectionListSizes, ANewSizeKeepsItsRowInTheMiddleAndTheOtherColumnsInPlace) {
+    struct Case {
+        const char* name;
+        int main;   // the main row, -1 none
+        ListSpan visible;   // rows 20 points high
+        int centred;
+    };
+    for (const Case& c :
+         {Case{"main row wholly in view", 3, {0.0, 100.0}, 3}, Case{"main row partly in view", 5, {0.0, 110.0}, 5},
+          Case{"main row out of view", 30, {200.0, 100.0}, 12}, Case{"no main row", -1, {200.0, 90.0}, 12}}) {
+        SCOPED_TRACE(c.name);
+        ListFixture f(40);
+        f.controller.refreshSource();
+        f.controller.setSizeValue(60);
+        if (c.main >= 0) {
+            f.hub.main = f.items[static_cast<size_t>(c.main)];
+        }
+        f.table.visible = c.visible;
+        f.table.selected = {2, 3, 30};
+        f.controller.setLastActivatedRow(30);
+        f.table.centred.clear();
+        const ListColumnModel& cols = f.controller.columns();
+        const double name = cols.at(cols.positionOf(list_columns::Col::Name)).width;
+        f.controller.setSizeValue(100);
+        EXPECT_EQ(f.table.centred, std::vector<int>{c.centred});
+        EXPECT_EQ(f.table.selected, (std::vector<int>{2, 3, 30}));
+        EXPECT_EQ(f.controller.lastActivatedRow(), 30);
+        EXPECT_EQ(f.hub.pushes, 0);
+        EXPECT_EQ(cols.at(cols.positionOf(list_columns::Col::Name)).width, name - 40.0);
+        f.controller.setSizeValue(30);
+        EXPECT_EQ(cols.at(cols.positionOf(list_columns::Col::Name)).width, name + 30.0);
+    }
+    // The name column is not narrowed below its minimum.
+    ListFixture f;
+    const ListColumnModel& cols = f.controller.columns();
+    f.controller.setSizeValue(30);
+    f.controller.setColumnWidth(cols.positionOf(list_columns::Col::Name), 0.0);
+    f.controller.setSizeValue(120);
+    EXPECT_EQ(cols.at(cols.positionOf(list_columns::Col::Name)).width,
+              list_columns::traitsOf(list_columns::Col::Name).minWidth);
 }
 
 }   // namespace

@@ -2,22 +2,24 @@
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
+#include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbsController.h"
+#include "media/writing/ExifToolDriver.h"
 #include "platform/TimeZone.h"
+#include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QByteArray>
 
+#include "media/thumbs/ThumbsController.h"
+#include "tests/media/thumbs/FakeThumbsHost.h"
+
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace media_testing {
-
-// The application as a test sees it that asks nothing of it: every answer neutral, every request ignored. Tests that
-// watch what folders or items ask give them a hub of their own instead.
-inline AppHub& neutralHub() {
-    static AppHub hub;
-    return hub;
-}
 
 // A folder with fixed answers, for the hub its items ask; a compound one lists the member folders it was given.
 class FakeFolder : public MediaFolder {
@@ -53,21 +55,159 @@ private:
     bool m_compound = false;
 };
 
-// A hub with settable answers and its own in-memory settings.
+// The application hub of the tests: settable answers, its own in-memory settings, and a record of what folders and
+// items asked of it (callable from any thread, like the application's). The item's own follow-ups of a date change
+// run as in the application. Tests that watch a question more closely override it.
 class FakeHub : public AppHub {
 public:
+    FakeHub() = default;
+    ~FakeHub() override = default;
+
+    // --- Answers.
     MediaFolder* selectedFolder() const override { return selected; }
     QString activeSearchStringImages() const override { return search; }
-    void markForUnsavedStateRefresh() override { ++unsavedRefreshes; }
     QVariantList specValues() const override { return cameraRecords; }
     platform::UserDefaults& userDefaults() const override { return defaults; }
+    bool isRestoreInProgress() const override { return restoring; }
+    bool isReImporting() const override { return reImporting; }
+    bool sortLPsByMov() const override { return defaults.boolForKey(QStringLiteral("sortLPsByMov")); }
+    int64_t folderColorsCount() const override {
+        return defaults.boolForKey(QStringLiteral("useMonoFolderColors")) ? 1 : kPaletteSize;
+    }
+    platform::UndoManager* uManager() const override { return undoManager; }
+    MediaFolder* locationActiveFolder() const override { return locationFolder; }
+    bool isAnyPrevOpening() const override { return previewOpening; }
+    bool isGridShowingSelection() const override { return gridShowsSelection; }
+    bool shouldShowLocationIcons() const override {
+        return defaults.boolForKey(QStringLiteral("shouldShowLocationIcons"));
+    }
+    bool addRawLocationsOnlyInSidecars() const override { return SaveContext::addRawLocationsOnlyInSidecars(); }
+    double timeCorrectionForTrackKey(const QString&) const override { return 0.0; }
+    std::optional<GPXPointInfos> infosForPic(const MySinglePic&) const override { return std::nullopt; }
+    double showAccuracyThreshold() const override { return kAccuracyThreshold; }
+    bool shouldDiffCamerasBySerialNumber() const override { return true; }
+    bool shouldDiffLensesBySerialNumber() const override { return true; }
+    bool isSavingPhotosWithoutDateChangesEnabled() const override { return false; }
+    PreSaveErrors savingPreProcessErrors() const override { return {}; }
+    double mainWindowBackingScaleFactor() const override { return backingScale; }
+    XtController& xtController() const override { return *m_xtController; }
+    ThumbsController& thumbsController() const override {
+        std::call_once(m_thumbsMade, [this] {
+            m_thumbsController = std::make_unique<ThumbsController>(const_cast<FakeHub&>(*this));
+            m_thumbsController->setHost(&m_thumbsViews);   // no view shows anything unless a test sets its own
+        });
+        return *m_thumbsController;
+    }
+
+    // --- Requests: the item's own follow-ups run; the rest is counted or recorded.
+    void markForUnsavedStateRefresh() override { ++unsavedRefreshes; }
+    void requestTrackLocationRefresh(MySinglePic& pic) override {
+        ++trackRefreshes;
+        pic.requestTrackLocationRefresh();
+    }
+    void validateDSTAmbiguityAtExportForBundle(MySinglePic& pic) override {
+        ++dstValidations;
+        pic.validateDSTAmbiguityAtExportForBundle();
+    }
+    void markForPicsDateTimeRefresh(const std::vector<MySinglePic*>& pics) override {
+        std::lock_guard lock(mutex);
+        dateRefreshBatches.push_back(pics);
+    }
+    void undoRedoFullSettings(MediaFolder& folder, const ZoneProvider&) override {
+        std::lock_guard lock(mutex);
+        zoneUndoFolders.push_back(&folder);
+    }
+    void setUndoRedoLastAffectedObject(MediaFolder*) override {}
+    void setUndoRedoSelection(MySinglePic*) override {}
+    void setUndoRedoFirstRespState(int64_t) override {}
+    void setUndoRedoLastAffectedObject(MySinglePic*) override {}
+    void undoRedoAddImageToMultiSelection(MySinglePic*) override {}
+    void undoRedoAddMultiFromHashTable(const std::optional<QSet<MySinglePic*>>&) override {}
+    void setPreventSelectionChangeAfterUndoRedo(bool) override {}
+    void refreshPositionForPic(MySinglePic&) override {}
+    void removedTrackFromUsageSilent(const QString&) override {}
+    void setTracksListIsInUndoRedo(bool) override {}
+    void setMarkersNeedUpdate(bool needsUpdate) override { markerUpdates += needsUpdate ? 1 : 0; }
+    void removePicFromGrids(MySinglePic& pic) override { record(removedFromGrids, pic); }
+    void removePicFromSubTLs(MySinglePic& pic) override { record(removedFromSubTLs, pic); }
+    void removePicLayers(MySinglePic& pic) override { record(layersRemoved, pic); }
+    void removePicFromRandomSource(MySinglePic&) override {}
+    void multiSelectionRemove(MySinglePic& pic) override { record(removedFromMultiSelection, pic); }
+    void clearMarkersFromImage(MySinglePic& pic) override {
+        pic.setMarker(0);
+        setMarkersNeedUpdate(true);
+    }
+    void removedTrackFromUsage(const QString& key) override {
+        std::lock_guard lock(mutex);
+        releasedTracks.push_back(key);
+    }
+    void removeFixedValuesFor(const std::vector<MySinglePic*>&, bool) override {}
+    void setHadLocationChange(bool changed) override { hadLocationChanges += changed ? 1 : 0; }
+    void setDidUndoRedoMapAction(bool) override {}
+    void addErrorID(int64_t errorId, MySinglePic&) override {
+        std::lock_guard lock(mutex);
+        errorIds.push_back(errorId);
+    }
+    void setDidUndoRedoAddExiDateTimeTags(bool) override {}
+    void updateBivInfosIfVisibleFromPic(uint32_t sessionUniqueId) override {
+        std::lock_guard lock(mutex);
+        bivRefreshes.push_back(sessionUniqueId);
+    }
+
+    static constexpr int64_t kPaletteSize = 8;
+    static constexpr double kAccuracyThreshold = 20.0;
 
     MediaFolder* selected = nullptr;
     QString search;
     QVariantList cameraRecords;
-    std::atomic<int> unsavedRefreshes{0};
     mutable platform::UserDefaults defaults;
+    bool restoring = false;
+    bool reImporting = false;
+    platform::UndoManager* undoManager = nullptr;
+    MediaFolder* locationFolder = nullptr;
+    bool previewOpening = false;
+    bool gridShowsSelection = false;
+    double backingScale = 1.0;
+
+    std::atomic<int> unsavedRefreshes{0};
+    std::atomic<int> trackRefreshes{0};
+    std::atomic<int> dstValidations{0};
+    std::atomic<int> markerUpdates{0};
+    std::atomic<int> hadLocationChanges{0};
+    std::mutex mutex;   // guards the records below
+    std::vector<std::vector<MySinglePic*>> dateRefreshBatches;
+    std::vector<MediaFolder*> zoneUndoFolders;
+    std::vector<MySinglePic*> removedFromGrids;
+    std::vector<MySinglePic*> removedFromSubTLs;
+    std::vector<MySinglePic*> layersRemoved;
+    std::vector<MySinglePic*> removedFromMultiSelection;
+    std::vector<QString> releasedTracks;
+    std::vector<int64_t> errorIds;
+    std::vector<uint32_t> bivRefreshes;
+
+private:
+    void record(std::vector<MySinglePic*>& list, MySinglePic& pic) {
+        std::lock_guard lock(mutex);
+        list.push_back(&pic);
+    }
+
+    std::unique_ptr<XtController> m_xtController = std::make_unique<XtController>();
+    mutable std::once_flag m_thumbsMade;
+    mutable thumbs_testing::FakeThumbsHost m_thumbsViews;
+    mutable std::unique_ptr<ThumbsController> m_thumbsController;
 };
+
+// The tests' hub over the process's settings (a test puts its own in with UserDefaults::setStandardForTesting).
+class StandardSettingsHub : public FakeHub {
+public:
+    platform::UserDefaults& userDefaults() const override { return platform::UserDefaults::standard(); }
+};
+
+// The hub of a test that watches nothing of what folders and items ask.
+inline AppHub& neutralHub() {
+    static StandardSettingsHub hub;
+    return hub;
+}
 
 // Sets TZ for the test's lifetime so that the system zone is known; restores it afterwards.
 class ScopedSystemZone {

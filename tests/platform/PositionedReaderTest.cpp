@@ -1,9 +1,11 @@
 // Bounded reads of a file opened for reading: the first bytes come from the head read at the open (or are viewed
 // there), the rest from the file, a read across the boundary from both, and nothing that does not lie wholly inside
 // the file; one shared open
-// answers every open of its path while it lives.
+// answers every open of its path while it lives; a check and the writes after it share one open while the path names
+// the checked file unchanged.
 
 #include "platform/PositionedReader.h"
+#include "platform/SharedFileUpdate.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <optional>
@@ -21,6 +24,7 @@ using platform::ByteOrder;
 using platform::PositionedReader;
 using platform::PositionedWriter;
 using platform::SharedFileOpen;
+using platform::SharedFileUpdate;
 
 // A file whose byte at offset i is i * 7 mod 251, so that every read can be checked against its offset.
 QByteArray patterned(qsizetype size) {
@@ -309,6 +313,78 @@ TEST(SharedFileOpen, KeepsAnswersForItsFileWhileItLives) {
     const auto file = PositionedReader::open(path);
     ASSERT_TRUE(file);
     EXPECT_FALSE(SharedFileOpen::answerFor(*file, question));
+}
+
+// The writes after a check take the checked open only while the path names that file with the size and modification
+// time the check saw; otherwise, and for a second writer, the file is opened anew. Every write lands in the file the
+// path names, and scopes of two paths nest.
+TEST(SharedFileUpdate, WritesTakeTheCheckedOpenOnlyWhileThePathNamesThatFileUnchanged) {
+    enum class Between { Nothing, Replaced, Grown, Retimed };
+    struct Case {
+        const char* name;
+        Between between;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"nothing in between", Between::Nothing, true},
+        {"another file renamed over it", Between::Replaced, false},
+        {"grown through another handle", Between::Grown, false},
+        {"modification time moved", Between::Retimed, false},
+    };
+    const PositionedReader::Span fields{10, 20};
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = writeFile(dir, QStringLiteral("file"), patterned(100));
+        const QString partner = writeFile(dir, QStringLiteral("partner"), patterned(60));
+        const SharedFileUpdate update(path);
+        const SharedFileUpdate partnerUpdate(partner);
+        const auto checked = PositionedReader::open(path, fields);
+        const auto partnerChecked = PositionedReader::open(partner);
+        ASSERT_TRUE(checked && partnerChecked) << c.name;
+        EXPECT_EQ(checked->bytesAt(10, 20), patterned(100).sliced(10, 20)) << c.name;
+        const auto readAgain = PositionedReader::open(path, fields);
+        ASSERT_TRUE(readAgain) << c.name;
+        EXPECT_NE(readAgain->descriptor(), checked->descriptor()) << c.name;
+        switch (c.between) {
+        case Between::Nothing:
+            break;
+        case Between::Replaced: {
+            const QString replacement = writeFile(dir, QStringLiteral("replacement"), patterned(100));
+            ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData()), 0);
+            break;
+        }
+        case Between::Grown: {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::Append) && file.write("x", 1) == 1) << c.name;
+            break;
+        }
+        case Between::Retimed: {
+            const timespec times[2] = {{0, UTIME_OMIT}, {checked->identity()->modifiedSeconds - 1, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+            break;
+        }
+        }
+        const auto writer = PositionedWriter::open(path, fields);
+        ASSERT_TRUE(writer) << c.name;
+        EXPECT_EQ(writer->reader().descriptor() == checked->descriptor(), c.shared) << c.name;
+        ASSERT_TRUE(writer->writeAt(12, "abcd")) << c.name;
+        const auto second = PositionedWriter::open(path, fields);
+        ASSERT_TRUE(second) << c.name;
+        EXPECT_NE(second->reader().descriptor(), writer->reader().descriptor()) << c.name;
+        EXPECT_EQ(second->reader().bytesAt(12, 4), QByteArray("abcd")) << c.name;
+        const auto partnerWriter = PositionedWriter::open(partner);
+        ASSERT_TRUE(partnerWriter) << c.name;
+        EXPECT_EQ(partnerWriter->reader().descriptor(), partnerChecked->descriptor()) << c.name;
+    }
+    // Outside every scope nothing is shared.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = writeFile(dir, QStringLiteral("file"), patterned(100));
+    const auto checked = PositionedReader::open(path);
+    const auto writer = PositionedWriter::open(path);
+    ASSERT_TRUE(checked && writer);
+    EXPECT_NE(writer->reader().descriptor(), checked->descriptor());
 }
 
 }   // namespace

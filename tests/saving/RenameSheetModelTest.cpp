@@ -267,13 +267,10 @@ TEST(PreSaveAlertSizeTest, StepsStayInRange) {
 }
 
 TEST(RawLocationsOptionTest, TheSaveReadsTheStoredChoice) {
-    platform::UserDefaults defaults;
-    platform::UserDefaults::setStandardForTesting(&defaults);
-    const AppHub hub;   // the application's hub as far as the save options go: the standard settings
+    media_testing::FakeHub hub;   // answers the save options from its settings, as the application does
     EXPECT_TRUE(hub.addRawLocationsOnlyInSidecars());   // never stored: the registered YES
-    defaults.setValue(u"addRawLocationsOnlyInSidecars"_s, false);
+    hub.defaults.setValue(u"addRawLocationsOnlyInSidecars"_s, false);
     EXPECT_FALSE(hub.addRawLocationsOnlyInSidecars());
-    platform::UserDefaults::setStandardForTesting(nullptr);
 }
 
 }   // namespace

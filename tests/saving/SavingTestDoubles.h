@@ -6,6 +6,7 @@
 #include "platform/RegisteredDefaults.h"
 #include "platform/UserDefaults.h"
 #include "saving/ActionErrors.h"
+#include "saving/ErrorLog.h"
 #include "saving/ProgressSheetModel.h"
 #include "saving/RunItemSave.h"
 #include "saving/RunUi.h"
@@ -176,6 +177,45 @@ public:
         fixedValuesRemoved.insert(fixedValuesRemoved.end(), pics.begin(), pics.end());
     }
     void removeImageWithoutThumb(MySinglePic& pic) override { leftWithoutThumbs.push_back(&pic); }
+    // What no test reads: the views and the windows around the runs.
+    std::vector<MySingleFolder*> droppedFoldersTempFixRename() const override { return droppedFoldersTempFix(); }
+    bool isAnyPrevOpening() const override { return false; }
+    bool isVqsSelectionModeVisible() const override { return false; }
+    bool isFspOrVqsFspInFront() const override { return isFspInFront(); }
+    bool isMapActive() const override { return false; }
+    bool isPicPartOfRestrictedNavSource(const MySinglePic&) const override { return true; }
+    bool isBivActivated() const override { return false; }
+    bool shelfHoldsAnyOf(const std::vector<MySinglePic*>&) const override { return false; }
+    void setNeedsDisplayOnTimelines() override {}
+    void setNeedsDisplayOnGrids() override {}
+    void resetDateControlsAfterRun() override {}
+    void clearUndoRedoFromFolder(MySingleFolder&) override {}
+    void updateSinglePicSelectionUI() override {}
+    void finishRemoveAllFolders() override {}
+    void lateRefreshImportedStateFor(MySingleFolder&, MySinglePic&) override {}
+    void showErrorLog(const QString& text) override { ErrorLog::updateLogOnDiskWithErrorLog(text); }
+    void setPicSelectionSilent(MySinglePic&) override {}
+    void selectThumbKeepingMultiSelection(MySinglePic&) override {}
+    void multiSelectionReplaceAll(const std::vector<MySinglePic*>&) override {}
+    void multiSelectionRemoveAll() override {}
+    void multiSelectionAddFromSet(const std::vector<MySinglePic*>&) override {}
+    void rememberMirrorMultiSelection() override {}
+    void restoreMirrorMultiSelection() override {}
+    void selectFolderWithCurrentImage() override {}
+    void buildNewSource() override {}
+    void refreshFolderSelectionUI() override {}
+    void validateFolderName() override {}
+    void hidePicInfoPopup() override {}
+    void validateAlerts() override {}
+    void delayedValidateAlerts() override {}
+    void setNeedsTrashingUpdate(bool) override {}
+    void removeThumbLayersFor(const std::vector<MySinglePic*>&) override {}
+    void removeTrackLocationsFromPics(const std::vector<MySinglePic*>&) override {}
+    void deselectAllTimelines() override {}
+    void reimportPics(const std::vector<MySinglePic*>&, MySingleFolder&, MySingleFolder&) override {}
+    void movedFilesOutOfFolder(MySingleFolder&, const std::vector<MySinglePic*>&, bool) override {}
+    void movedFilesIntoFolder(MySingleFolder&, const std::vector<MySinglePic*>&, bool) override {}
+    void picsChangedFolders(const std::vector<MySinglePic*>&) override {}
 
     std::vector<MySingleFolder*> folders;
     MediaFolder* selected = nullptr;

@@ -516,7 +516,12 @@ TEST(AppController, OpenFolderImportsTheFolderIntoTheCollection) {
     ASSERT_TRUE(importedOneFolder(controller));
     EXPECT_EQ(controller.theDataSource().droppedFolders().front()->sfPics(), files);
     EXPECT_EQ(statusText(controller), QStringLiteral("%1 items · 1 folder").arg(files));
-    EXPECT_FALSE(controller.mainWindow()->statusStrip()->progressIndicator()->isVisibleTo(controller.mainWindow()));
+    // The indicator turns while thumbnails are built, and stops once none is left.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return !controller.mainWindow()->statusStrip()->progressIndicator()->isVisibleTo(controller.mainWindow());
+        },
+        20000));
     // Every item reached the thumbnail service: it has its thumbnail, or waits for one.
     ThumbsController& thumbs = controller.thumbsController();
     for (MySinglePic* pic : controller.theDataSource().droppedFolders().front()->sfPicDetails_fullArray()) {

@@ -311,7 +311,7 @@ TEST(MyGpxTrackParser, RealFiles) {
         int tracks;
         int segments;
         int points;
-        int64_t firstState;
+        MyGpxTrack::State firstState;
     };
     const Case cases[] = {
         {"gpxpy_cerknicko-jezero.gpx", 8, 8, 296, MyGpxTrack::State::NoPoints},   // its first track is empty

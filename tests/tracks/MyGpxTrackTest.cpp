@@ -39,7 +39,7 @@ TEST(MyGpxTrack, ValidationStates) {
     struct Case {
         const char* what;
         std::shared_ptr<MyGpxTrack> track;
-        int64_t state;
+        MyGpxTrack::State state;
     };
     const Case cases[] = {
         {"empty and untimed segments", track({{}, {{none}, {none}}}), MyGpxTrack::State::NoTimes},

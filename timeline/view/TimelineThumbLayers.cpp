@@ -126,6 +126,19 @@ int TimelineThumbLayers::updateThumbs(const std::vector<MySinglePic*>& source, S
     return queued;
 }
 
+void TimelineThumbLayers::removePicLayers(MySinglePic& pic) {
+    removeLayerOf(pic);
+    MyThumbLayerCache& record = pic.thumbLayerCache(static_cast<std::size_t>(m_thumbCacheIndex));
+    for (const std::shared_ptr<ThumbViewLayer>& label : {record.tempDateLayer(), record.tempTimeLayer()}) {
+        if (label) {
+            label->removeFromSuperlayer();
+        }
+    }
+    record.setTempDateLayer(nullptr);
+    record.setTempTimeLayer(nullptr);
+    m_withLayers.erase(&pic);
+}
+
 void TimelineThumbLayers::removeAllThumbsLayers() {
     for (auto& [raw, weak] : m_withLayers) {
         if (const std::shared_ptr<MySinglePic> pic = weak.lock()) {

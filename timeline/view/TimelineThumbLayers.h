@@ -43,6 +43,8 @@ public:
                      double scale);
     // Every layer of this view goes (the records keep nothing of it).
     void removeAllThumbsLayers();
+    // The item's layers in this view go, with its date and time labels: it leaves the view.
+    void removePicLayers(MySinglePic& pic);
     [[nodiscard]] std::size_t layerCount() const { return m_withLayers.size(); }
     [[nodiscard]] bool hasLayer(MySinglePic* pic) const { return m_withLayers.count(pic) != 0; }
     [[nodiscard]] ThumbLayerRenderQueue& queue() { return *m_queue; }

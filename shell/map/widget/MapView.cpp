@@ -139,6 +139,7 @@ void MapView::setTileLoader(TileLoader* loader) {
         m_loader->disconnect(this);
     }
     m_loader = loader;
+    m_groundKey.reset();
     if (m_loader) {
         connect(m_loader, &TileLoader::tileArrived, this, [this] { update(); });
         connect(m_loader, &TileLoader::didFinishLoading, this, &MapView::didFinishLoadingMap);
@@ -320,6 +321,7 @@ void MapView::placeControls() {
 
 int MapView::addPolyline(MapPolyline line) {
     const int id = m_nextOverlayId++;
+    ++m_overlaysGeneration;
     m_polylines.emplace(id, std::move(line));
     update();
     return id;
@@ -327,6 +329,7 @@ int MapView::addPolyline(MapPolyline line) {
 
 int MapView::addCircle(MapCircle circle) {
     const int id = m_nextOverlayId++;
+    ++m_overlaysGeneration;
     m_circles.emplace(id, std::move(circle));
     update();
     return id;
@@ -334,6 +337,7 @@ int MapView::addCircle(MapCircle circle) {
 
 void MapView::removeOverlay(int id) {
     if (m_polylines.erase(id) + m_circles.erase(id) > 0) {
+        ++m_overlaysGeneration;
         update();
     }
 }
@@ -341,6 +345,7 @@ void MapView::removeOverlay(int id) {
 void MapView::removeAllOverlays() {
     m_polylines.clear();
     m_circles.clear();
+    ++m_overlaysGeneration;
     update();
 }
 
@@ -438,10 +443,54 @@ MapRenderer::Inputs MapView::renderInputs(bool dark) const {
     return in;
 }
 
+bool MapView::GroundKey::operator==(const GroundKey& other) const {
+    return center.x == other.center.x && center.y == other.center.y && scale == other.scale && size == other.size &&
+           deviceRatio == other.deviceRatio && dark == other.dark && loader == other.loader && tiles == other.tiles &&
+           overlays == other.overlays && maxTileZoom == other.maxTileZoom;
+}
+
+void MapView::paintFrame(QPainter& painter, double deviceRatio) {
+    const MapRenderer::Inputs in = renderInputs(m_dark);
+    const GroundKey key{m_projection.centerPoint(),
+                        m_projection.scale(),
+                        size(),
+                        deviceRatio,
+                        m_dark,
+                        m_loader.data(),
+                        m_loader ? m_loader->memoryGeneration() : 0,
+                        m_overlaysGeneration,
+                        in.maxTileZoom};
+    // While the map moves, every frame has a ground of its own: drawn where it shows, none kept.
+    const bool moving = isAnimating() || (m_pressed && m_dragging && !m_draggedPin);
+    if (!(m_groundKey && *m_groundKey == key)) {
+        m_groundKey.reset();
+        if (moving) {
+            m_ground = QImage();
+            MapRenderer::render(painter, m_projection, in);
+            paintVeil(painter);
+            return;
+        }
+        const QSize pixels(static_cast<int>(std::ceil(width() * deviceRatio)),
+                           static_cast<int>(std::ceil(height() * deviceRatio)));
+        if (m_ground.size() != pixels) {
+            m_ground = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        }
+        m_ground.setDevicePixelRatio(deviceRatio);
+        QPainter groundPainter(&m_ground);
+        MapRenderer::renderGround(groundPainter, m_projection, in);
+        m_groundKey = key;
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), m_ground);
+    painter.restore();
+    MapRenderer::renderTop(painter, m_projection, in);
+    paintVeil(painter);
+}
+
 void MapView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    MapRenderer::render(painter, m_projection, renderInputs(m_dark));
-    paintVeil(painter);
+    paintFrame(painter, devicePixelRatioF());
 }
 
 QImage MapView::renderNow() const {

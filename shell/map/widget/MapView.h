@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class LandShapes;
@@ -157,6 +158,22 @@ private:
     void edgeScrollStep();
     void placeControls();
     [[nodiscard]] MapRenderer::Inputs renderInputs(bool dark) const;
+    // One frame as the view shows it: the ground kept from the last frame when nothing under the pins changed.
+    void paintFrame(QPainter& painter, double deviceRatio);
+
+    // What the kept ground was drawn from.
+    struct GroundKey {
+        MapPoint center;
+        double scale = 0.0;
+        QSize size;
+        double deviceRatio = 0.0;
+        bool dark = false;
+        const TileLoader* loader = nullptr;
+        uint64_t tiles = 0;
+        uint64_t overlays = 0;
+        int maxTileZoom = 0;
+        bool operator==(const GroundKey& other) const;
+    };
     [[nodiscard]] int maxTileZoom() const;
 
     MapProjection m_projection;
@@ -167,6 +184,9 @@ private:
     std::map<int, MapPolyline> m_polylines;
     std::map<int, MapCircle> m_circles;
     int m_nextOverlayId = 1;
+    uint64_t m_overlaysGeneration = 0;
+    QImage m_ground;
+    std::optional<GroundKey> m_groundKey;
     std::vector<MapPinDrawing> m_pins;
     QRectF m_selectionShape;
     QColor m_selectionFill;

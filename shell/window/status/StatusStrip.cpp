@@ -105,6 +105,7 @@ void StatusStrip::setFilterActive(bool active) {
 }
 
 void StatusStrip::setProgress(qint64 done, qint64 total, const QString& text) {
+    m_showsImportProgress = true;
     m_progressIndicator->setRange(0, static_cast<int>(qMax<qint64>(total, 0)));
     m_progressIndicator->setValue(static_cast<int>(qBound<qint64>(0, done, qMax<qint64>(total, 0))));
     m_progressIndicator->show();
@@ -114,9 +115,24 @@ void StatusStrip::setProgress(qint64 done, qint64 total, const QString& text) {
 }
 
 void StatusStrip::clearProgress() {
-    m_progressIndicator->hide();
-    m_progressText->hide();
-    m_progressText->clear();
+    m_showsImportProgress = false;
+    showBackgroundWork();
+}
+
+void StatusStrip::setBackgroundWork(bool indicatorVisible, bool busy, const QString& label) {
+    m_work = {indicatorVisible, busy, label};
+    if (!m_showsImportProgress) {
+        showBackgroundWork();
+    }
+}
+
+void StatusStrip::showBackgroundWork() {
+    // A busy indicator has no end (range 0 to 0); an idle one stands still.
+    m_progressIndicator->setRange(0, m_work.busy ? 0 : 1);
+    m_progressIndicator->setValue(0);
+    m_progressIndicator->setVisible(m_work.indicatorVisible);
+    m_progressText->setText(m_work.label);
+    m_progressText->setVisible(!m_work.label.isEmpty());
     relayout();
 }
 

@@ -35,6 +35,9 @@ public:
     // Import progress: shown with a text while it runs; hidden by clearProgress().
     void setProgress(qint64 done, qint64 total, const QString& text);
     void clearProgress();
+    // Background work (thumbnails still to build, tracks being read): the indicator, turning while busy, and a
+    // label (none when empty). The import's progress takes the place while it is shown; this comes back after it.
+    void setBackgroundWork(bool indicatorVisible, bool busy, const QString& label);
 
     // 0 under the timelines, 1 in the grid's previews bar, 2 in the grid's main content.
     void switchToMode(int mode);
@@ -59,6 +62,7 @@ protected:
 
 private:
     void relayout();
+    void showBackgroundWork();
 
     QToolButton* m_filterButton;
     QIcon m_filterIcon;
@@ -73,4 +77,10 @@ private:
     QToolButton* m_prevsBarButton;
     int m_mode = 0;
     bool m_hadFoldersAlready = false;
+    bool m_showsImportProgress = false;
+    struct BackgroundWork {
+        bool indicatorVisible = false;
+        bool busy = false;
+        QString label;
+    } m_work;
 };

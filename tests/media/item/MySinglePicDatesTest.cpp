@@ -213,10 +213,6 @@ TEST_F(MySinglePicDatesTest, OwnShiftAsksTheTracksListOnlyForLinkedItemsOutsideA
     m_hub.restoring = false;
     pic->updateSinglePicModificationBy(10);
     EXPECT_EQ(m_hub.positionRefreshes, std::vector<MySinglePic*>{pic});
-
-    // The built-in hub hands the folder's request to the item.
-    m_hub.AppHub::requestTrackLocationRefresh(*pic);
-    EXPECT_EQ(m_hub.positionRefreshes.size(), 2u);
 }
 
 TEST_F(MySinglePicDatesTest, UndoableOwnShiftActsOnTheMasterAndUndoesWithTheOppositeShift) {

@@ -187,7 +187,7 @@ class CountingHub : public media_testing::FakeHub {
 public:
     ThumbsController& thumbsController() const override {
         ++asked;
-        return service ? *service->controller : AppHub::thumbsController();
+        return service ? *service->controller : FakeHub::thumbsController();
     }
     ThumbsTestHub* service = nullptr;
     mutable int asked = 0;

@@ -153,7 +153,6 @@ TEST_F(ThumbsControllerTest, EmptyingTheCachesKeepsBackgroundBuildingOnAndPostsT
     EXPECT_EQ(posted.value(QStringLiteral("changeType")).toLongLong(), 12);
     EXPECT_TRUE(isAutoBGOn());
     EXPECT_TRUE(controller().isImageWithoutThumb(*pics[0]));
-    EXPECT_TRUE(hub.host.menuChecks.at(ThumbsController::tagOf(ThumbsController::BackgroundBuilding::On)));
 }
 
 TEST_F(ThumbsControllerTest, LaunchKeepsOnlyTheModesThatRemain) {
@@ -175,9 +174,7 @@ TEST_F(ThumbsControllerTest, LaunchKeepsOnlyTheModesThatRemain) {
         EXPECT_EQ(ThumbsController::tagOf(controller().autoThumbMode()), c.expectedStills);
         EXPECT_EQ(ThumbsController::tagOf(controller().autoThumbModeMovies()), c.expectedMovies);
         EXPECT_EQ(hub.defaults.integerForKey(QStringLiteral("autoThumbMode")), c.expectedStills);
-        for (int64_t tag = 0; tag <= 4; ++tag) {
-            EXPECT_EQ(hub.host.menuChecks.at(tag), tag == c.expectedStills || tag == c.expectedMovies) << tag;
-        }
+        EXPECT_EQ(hub.defaults.integerForKey(QStringLiteral("autoThumbModeMovies")), c.expectedMovies);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "media/thumbs/ThumbsController.h"
 #include "platform/RegisteredDefaults.h"
 #include "tests/media/MediaTestDoubles.h"
+#include "tests/media/thumbs/FakeThumbsHost.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 
@@ -22,35 +23,6 @@ using testing_support::waitUntil;
 inline void processEventsFor(int ms) {
     waitUntil([] { return false; }, ms);
 }
-
-// The views and application around the thumbnail service, with settable answers; counts the requests.
-class FakeThumbsHost : public ThumbsHost {
-public:
-    bool isAnyPrevOpening() const override { return anyPrevOpening; }
-    bool isGridOpen() const override { return gridOpen; }
-    bool isFSPFront() const override { return fspFront; }
-    bool isTimelineLiveScrolling() const override { return timelineLiveScrolling; }
-    std::vector<ThumbRunSource> visibleRunSources() const override { return runSources; }
-    std::vector<MySinglePic*> sourceFull() const override { return fullSource; }
-    bool isPicVisibleInPreviews(const MySinglePic& pic) const override { return visibleInPreviews.contains(&pic); }
-    void setNeedsDisplayOnTimelines() override { ++timelineRedraws; }
-    void removeAllThumbsLayers(bool inGrids) override { ++(inGrids ? gridLayerRemovals : timelineLayerRemovals); }
-    void setAutoThumbMenuItemChecked(int64_t tag, bool checked) override { menuChecks[tag] = checked; }
-    void resumeVerification() override { ++verificationResumes; }
-
-    bool anyPrevOpening = false;
-    bool gridOpen = false;
-    bool fspFront = false;
-    bool timelineLiveScrolling = false;
-    std::vector<ThumbRunSource> runSources;
-    std::vector<MySinglePic*> fullSource;
-    QSet<const MySinglePic*> visibleInPreviews;
-    int timelineRedraws = 0;
-    int timelineLayerRemovals = 0;
-    int gridLayerRemovals = 0;
-    int verificationResumes = 0;
-    std::map<int64_t, bool> menuChecks;
-};
 
 // A hub with the registered settings in memory and its own thumbnail service.
 class ThumbsTestHub : public media_testing::FakeHub {

@@ -60,6 +60,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -222,6 +223,100 @@ TEST(SelectionListShell, PanelKeepsItsFrameAndTakesTheSizeCommands) {
     EXPECT_GT(list.sizeValue(), before);
     controller.perform(CommandId::DecreaseSize);
     EXPECT_EQ(list.sizeValue(), before);
+
+    // The menu items go as far as the sizes go.
+    const auto enabled = [&](CommandId command) {
+        MenuItemInfo item;
+        item.action = commandName(command);
+        return controller.validateMenuItem(item).enabled;
+    };
+    struct Case {
+        int size;
+        bool larger, smaller;
+    };
+    for (const Case& c : {Case{30, true, false}, Case{60, true, true}, Case{118, true, true}, Case{120, false, true}}) {
+        SCOPED_TRACE(c.size);
+        list.setSizeValue(c.size);
+        EXPECT_EQ(enabled(CommandId::IncreaseSize), c.larger);
+        EXPECT_EQ(enabled(CommandId::DecreaseSize), c.smaller);
+    }
+}
+
+// The size commands of the list's own window: the main row stays in the middle of the rows in view while any of it
+// shows, else the row that was in the middle does; the selection stays, and the columns right of the name column
+// keep their places.
+TEST(SelectionListShell, ANewRowSizeKeepsItsRowInTheMiddle) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 16u);
+    SelectionListPlace* place = shown.place;
+    MySelectionListController& list = place->controller();
+    SelectionListTableView* table = place->table();
+    list.toggleColumnVisibility(list.columns().positionOf(list_columns::Col::New), true);
+    controller.perform(CommandId::OpenSelectionListWindow);
+    QWidget* panel = table->window();
+    ASSERT_NE(panel, controller.mainWindow());
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
+    QApplication::setActiveWindow(panel);
+    ASSERT_TRUE(waitUntil([&] { return place->isPanelActive(); }));
+    QScrollBar* bar = table->verticalScrollBar();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const int middleRow = static_cast<int>(shown.files) / 2;
+    const auto rowCentre = [&](int row) { return table->rowSpan(row).y + table->rowSpan(row).height / 2.0; };
+    const auto isCentred = [&](int row) {
+        const ListSpan view = table->visibleSpan();
+        return std::abs(rowCentre(row) - (view.y + view.height / 2.0)) <= 1.0;
+    };
+    QHeaderView* header = table->horizontalHeader();
+    const int newColumn = static_cast<int>(list_columns::Col::New);
+
+    struct Case {
+        const char* name;
+        int main;   // the row selected
+        int scrolledTo;   // the row the list shows in its middle before the change, -1: the main row
+    };
+    for (const Case& c :
+         {Case{"the main row in view", middleRow, -1}, Case{"the main row out of view", 0, middleRow}}) {
+        SCOPED_TRACE(c.name);
+        controller.perform(CommandId::DecreaseSize);
+        while (list.sizeValue() > 40) {
+            controller.perform(CommandId::DecreaseSize);
+        }
+        timeline.selectThumb(list.rowAt(c.main)->pic);
+        controller.timelinesController().postSelectionChanged();
+        const int shown = c.scrolledTo >= 0 ? c.scrolledTo : c.main;
+        ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; })) << "rows too few for the panel's height";
+        list.centerPic(list.rowAt(shown)->pic);
+        ASSERT_TRUE(waitUntil([&] { return isCentred(shown); }));
+        ASSERT_EQ(table->rowSpan(c.main).meets(table->visibleSpan()), c.scrolledTo < 0);
+        const std::vector<int> selected = table->selectedRows();
+        ASSERT_EQ(selected, std::vector<int>{c.main});
+        for (int step = 0; step < 4; ++step) {
+            // Out of view: the middle one of the rows any of which shows.
+            int kept = c.main;
+            if (c.scrolledTo >= 0) {
+                const ListSpan view = table->visibleSpan();
+                const int first = table->rowAtContentY(view.y);
+                const int last = table->rowAtContentY(view.bottom() - 0.5);
+                ASSERT_TRUE(first >= 0 && last >= first);
+                kept = first + (last - first + 1) / 2;
+            }
+            const int before = list.sizeValue();
+            const int columnAt = header->sectionViewportPosition(newColumn);
+            controller.perform(CommandId::IncreaseSize);
+            ASSERT_GT(list.sizeValue(), before);
+            EXPECT_TRUE(waitUntil([&] { return isCentred(kept); }))
+                << "size " << list.sizeValue() << ", row centre " << rowCentre(kept) << ", view "
+                << table->visibleSpan().y << " + " << table->visibleSpan().height;
+            EXPECT_EQ(table->selectedRows(), selected);
+            EXPECT_EQ(timeline.picSelection(), list.rowAt(c.main)->pic);
+            EXPECT_EQ(header->sectionViewportPosition(newColumn), columnAt);
+        }
+    }
 }
 
 // The search bar's media search marks its first match in the list's names while the list is shown in the window;
@@ -652,6 +747,46 @@ TEST(SelectionListShell, ThePreviewClosesIntoTheViewsChosenWhileItWasInFront) {
     }
 }
 
+// The split of grid and list chosen in the View menu shows the selected row in the list beside the grid, whatever
+// showed before: the list takes its share of the area (and the previews bar its place) only after it showed.
+TEST(SelectionListShell, TheSplitOfGridAndListShowsTheSelectedRow) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 16u);
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    std::vector<MySinglePic*> rows;   // the list's order, read while it shows (a hidden list has no rows)
+    for (int row = 0; row < list.rowCount(); ++row) {
+        rows.push_back(list.rowAt(row)->pic);
+    }
+    const auto rowShows = [&](int row) {
+        return table->isVisible() && table->viewport()->height() > 0 &&
+               table->rowSpan(row).within(table->visibleSpan());
+    };
+    for (const int64_t before : {MainNavigation::kTimelines, MainNavigation::kGrid}) {
+        for (const int row : {9, static_cast<int>(shown.files) - 1, 0}) {
+            SCOPED_TRACE(testing::Message() << "from " << before << ", row " << row);
+            navigator.toggleMainNavi(before, MainNavigator::Source::Control);
+            ASSERT_FALSE(controller.mainWindow()->view(MainWindow::Place::List)->isVisible());
+            timeline.selectThumb(rows[static_cast<size_t>(row)]);
+            controller.timelinesController().postSelectionChanged();
+            controller.perform(CommandId::ToggleSplits, MainNavigation::kSplitGridList);
+            ASSERT_TRUE(waitUntil([&] { return controller.mainWindow()->view(MainWindow::Place::List)->isVisible(); }));
+            ASSERT_TRUE(waitUntil([&] { return list.mainIdx() == row; }));
+            EXPECT_TRUE(waitUntil([&] { return rowShows(row); }))
+                << "rows " << table->visibleSpan().y << " + " << table->visibleSpan().height << ", the row at "
+                << table->rowSpan(row).y;
+            EXPECT_EQ(table->selectedRows(), std::vector<int>{row});
+        }
+    }
+}
+
 // In the split of grid and list the grid's previews bar runs under both halves, one above the other or side by side,
 // and leaves the grid its half of the rest: it never sits inside the grid's half.
 TEST(SelectionListShell, TheGridsPreviewsBarRunsUnderBothHalvesOfTheSplit) {
@@ -1002,6 +1137,7 @@ TEST(SelectionListShell, TheInformationBringsTheListsMainRowIntoView) {
     list.setSizeValue(120);   // a few rows at a time
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     timeline.selectThumb(list.rowAt(0)->pic);
+    controller.timelinesController().postSelectionChanged();
     QScrollBar* rows = table->verticalScrollBar();
     ASSERT_TRUE(waitUntil([&] { return rows->maximum() > 0; }));
     const auto mainRowShows = [&] { return table->rowSpan(list.mainIdx()).within(table->visibleSpan()); };

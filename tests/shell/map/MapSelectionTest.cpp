@@ -17,6 +17,11 @@
 #include "shell/window/Appearance.h"
 #include "shell/menus/MainMenus.h"
 #include "shell/state/AppStateTray.h"
+#include "shell/tracks/TracksListController.h"
+#include "shell/tracks/TracksMapPanel.h"
+#include "shell/window/navigation/MainSplitController.h"
+#include "shell/previews/AppPreviewsBar.h"
+#include "previews/PreviewsBarController.h"
 #include "state/MyAppStateTrayController.h"
 #include "commands/CommandId.h"
 
@@ -52,6 +57,8 @@
 #include <QtWidgets/QWidgetAction>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace shell_testing;
 
@@ -373,6 +380,108 @@ TEST_F(MapSelectionShell, ASplitGridFollowsTheRectangleWhileItIsDragged) {
     }
     selTestMouse(layer, QEvent::MouseButtonRelease, aroundApple, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(selectionNames(), (std::vector<std::string>{"Apple.jpg"}));
+}
+
+// Beside a split grid a rectangle's drag changes the selection unannounced from its start to its release: the
+// previews bar keeps the items it showed until the release, whether the drag starts anew or takes the main item's
+// mark away with Ctrl; the release's selection is then announced.
+TEST_F(MapSelectionShell, ThePreviewsBarKeepsItsItemsWhileARectangleIsDraggedBesideASplitGrid) {
+    m_controller->perform(CommandId::ToggleSplits, MainNavigation::kSplitGridMap);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return m_controller->mainWindowController()->navigationViews().splitType() == 3 && view().isVisible() &&
+                   place().isMapActive() && view().width() >= 300;
+        },
+        10000));
+    view().setRegion({{47.0, 4.0}, 22.0, 30.0}, false);
+    ASSERT_TRUE(waitUntil([&] { return view().pins().size() == 3; }));
+    ASSERT_NE(m_controller->previewsBar(), nullptr);
+    PreviewsBarController& bar = m_controller->previewsBar()->controller();
+    MapSelectionController& select = selection();
+    struct Case {
+        const char* what;
+        const char* main;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<std::string> released;
+    };
+    const Case cases[] = {
+        {"a new selection", "Canon.jpg", Qt::NoModifier, {"Apple.jpg"}},
+        {"Ctrl over the main item's pin", "Apple.jpg", Qt::ControlModifier, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        timeline().selectThumbRemovingMultiSelection_redrawing(item(c.main));
+        m_controller->timelinesController().postSelectionChanged();
+        const std::vector<MySinglePic*> shown = bar.picsInPreview();
+        ASSERT_TRUE(std::find(shown.begin(), shown.end(), item(c.main)) != shown.end());
+        m_controller->perform(CommandId::SegmentedSelectionClicked, 1);
+        ASSERT_TRUE(select.isRectSelectionEnabled());
+        MapSelectionLayer& layer = *select.layer();
+        const QPointF apple = tipOf("Apple.jpg");
+        selTestMouse(layer, QEvent::MouseButtonPress, apple + QPointF(20, -20), Qt::LeftButton, c.modifiers);
+        for (const QPointF to : {apple + QPointF(10, -10), apple + QPointF(-20, 20)}) {
+            selTestMouse(layer, QEvent::MouseMove, to, Qt::LeftButton, c.modifiers);
+            EXPECT_EQ(bar.picsInPreview(), shown);
+        }
+        selTestMouse(layer, QEvent::MouseButtonRelease, apple + QPointF(-20, 20), Qt::NoButton, c.modifiers);
+        EXPECT_EQ(selectionNames(), c.released);
+        if (!c.released.empty()) {
+            const std::vector<MySinglePic*> after = bar.picsInPreview();
+            EXPECT_TRUE(std::find(after.begin(), after.end(), item(c.released.front().c_str())) != after.end());
+        }
+    }
+}
+
+// The same folder with a GPS track: with the sidebar collapsed the tracks list shows in a panel over the map.
+class MapSelectionWithTrackShell : public MapSelectionShell {
+protected:
+    void SetUp() override {
+        if (testing_support::realFixturesDir()) {
+            ASSERT_FALSE(
+                testing_support::copyRealFixture(QStringLiteral("gpx/gpxpy_cerknicko-jezero.gpx"), m_dir.path())
+                    .isEmpty());
+        }
+        MapSelectionShell::SetUp();
+    }
+};
+
+// The radius selection's panel shows in front of the tracks panel over the map, and stays there whatever places the
+// tracks panel again: the radius switched on (it selects), the slider moved, the tracks list refreshed, a new map
+// size.
+TEST_F(MapSelectionWithTrackShell, TheRadiusPanelStaysInFrontOfTheTracksPanelOverTheMap) {
+    m_controller->mainWindowController()->splitController().collapseSidebar();
+    TracksListController* tracks = m_controller->tracksList();
+    ASSERT_NE(tracks, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return tracks->mapPanel() != nullptr && tracks->mapPanel()->isVisible(); }));
+    MapSelectionController& select = selection();
+    const auto radiusInFront = [&] {
+        const QObjectList& order = view().children();
+        return select.radiusPanel()->isVisible() &&
+               order.indexOf(select.radiusPanel()) > order.indexOf(tracks->mapPanel());
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"switched on", [&] { m_controller->perform(CommandId::SegmentedSelectionClicked, 0); }},
+        {"the slider moved",
+         [&] { select.radiusPanel()->slider()->setValue(select.radiusPanel()->slider()->maximum()); }},
+        {"the tracks list refreshed", [&] { tracks->repositionUI(); }},
+        {"a new map size",
+         [&] {
+             const QSize before = view().size();
+             m_controller->mainWindow()->resize(1100, 640);
+             ASSERT_TRUE(waitUntil([&] { return view().size() != before; }));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        ASSERT_TRUE(select.isRadiusSelectionEnabled());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(radiusInFront());
+    }
 }
 
 // Escape reaching the application while the map shows ends its rectangle selection, then its radius selection, one

@@ -17,6 +17,7 @@
 #include "saving/TrashWording.h"
 #include "tests/media/StillFileBuilders.h"
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/media/MediaTestDoubles.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -108,7 +109,7 @@ TEST(ImportOptionsSheet, DropWaitsForTheSheetAndImportsWithItsOptions) {
 // search picks a zone by its city.
 TEST(ImportOptionsSheet, CompactSheetOpensOneSectionAtATime) {
     shell_testing::ShellEnvironment environment;
-    AppHub app;
+    media_testing::StandardSettingsHub app;
     ImportHub imports;
     MyDroppedFolders collection(app, imports);
     MyHelpController help(environment.defaults());
@@ -181,7 +182,7 @@ TEST(ImportOptionsSheet, ThePickerFollowsItsSettingAndTheHelpShows) {
 // The sheet says where the options a drop starts with are kept, in the wording the system uses for preferences.
 TEST(ImportOptionsSheet, PreferencesInfoUsesTheSystemsWording) {
     shell_testing::ShellEnvironment environment;
-    AppHub app;
+    media_testing::StandardSettingsHub app;
     ImportHub imports;
     MyDroppedFolders collection(app, imports);
     MyHelpController help(environment.defaults());

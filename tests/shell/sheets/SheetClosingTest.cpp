@@ -173,7 +173,7 @@ TEST(SheetClosing, EverySheetEndsAlikeByCancelEscapeAndCloseButton) {
     cases.push_back({"pre-save alert", [&, folder] {
                          PreSaveAlertModel::Errors errors;
                          errors[QStringLiteral("error_05_notFound")].insert(folder->sfPicDetails_fullArray().front());
-                         alert = std::make_unique<PreSaveAlertModel>(errors, 1);
+                         alert = std::make_unique<PreSaveAlertModel>(errors, SaveRenameProcessType::Save);
                          auto* sheet = new PreSaveAlertSheet(
                              *alert,
                              {controller.userDefaults(), controller.thumbsController(), controller.helpController()},

@@ -8,6 +8,7 @@
 #include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/map/MapPin.h"
 #include "shell/map/MapPlaceController.h"
+#include "shell/map/MapSelectionController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/tracks/LOTTableView.h"
@@ -21,6 +22,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "map/MapGeometry.h"
+#include "shell/map/widget/MapSelectionLayer.h"
 #include "shell/map/widget/MapView.h"
 #include "media/item/MySinglePic.h"
 #include "platform/Localized.h"
@@ -47,6 +49,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -434,6 +437,77 @@ TEST_F(TracksListApp, PanelOverTheMapWhileTheSidebarIsCollapsed) {
     EXPECT_EQ(list().table()->parentWidget(), list().page());
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(list().model().rowCount(), 3);
+}
+
+// The panel over the map keeps its clicks while the map's rectangle selection takes the mouse everywhere else: a
+// click on a row selects the row and starts no rectangle.
+TEST_F(TracksListApp, ClicksOverThePanelReachItDuringARectangleSelection) {
+    QWidget* window = m_controller->mainWindow();
+    window->show();
+    // The import opened the map beside the grid; the map alone leaves the panel the room for its rows.
+    m_controller->perform(CommandId::ToggleMainNavi, 2);
+    m_controller->mainWindowController()->splitController().collapseSidebar();
+    ASSERT_TRUE(waitUntil([&] { return list().mapPanel() != nullptr && list().mapPanel()->isVisible(); }));
+    m_controller->changeEditMode(2);
+    MapSelectionController& selection = m_controller->mapPlace()->selectionController();
+    m_controller->perform(CommandId::SegmentedSelectionClicked, 1);
+    ASSERT_TRUE(selection.isRectSelectionEnabled());
+    LOTTableView* table = list().table();
+    table->clearSelection();
+    // The map alone is laid out on a later turn of the event loop: wait until the panel shows the second row.
+    const auto rowCentre = [&] {
+        return table->viewport()->mapTo(window, table->visualRect(list().model().index(1, 0)).center());
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        TracksMapPanel* panel = list().mapPanel();
+        return QRect(panel->mapTo(window, QPoint(0, 0)), panel->size()).contains(rowCentre());
+    }));
+    const QPoint at = rowCentre();
+    QWidget* hit = window->childAt(at);
+    EXPECT_TRUE(hit == table->viewport() || table->isAncestorOf(hit)) << (hit ? hit->metaObject()->className() : "");
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(waitUntil([&] { return table->selectionModel()->isRowSelected(1); }));
+    EXPECT_TRUE(selection.isRectSelectionEnabled());
+    EXPECT_FALSE(selection.layer()->isAncestorOf(hit) || hit == selection.layer());
+}
+
+// A style whose scrollers overlay the content: they take no room of their own.
+class OverlayScrollersStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        return hint == SH_ScrollBar_Transient ? 1 : QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// A table cut to the map's free width carries a horizontal scroller under its rows; when the scroller style changes
+// to overlay scrollers the panel is laid out again without that room, and back.
+TEST_F(TracksListApp, AChangeOfScrollerStyleLaysThePanelOutAgain) {
+    QWidget* window = m_controller->mainWindow();
+    window->show();
+    // The import opened the map beside the grid; the map alone leaves the panel the room for its rows.
+    m_controller->perform(CommandId::ToggleMainNavi, 2);
+    m_controller->mainWindowController()->splitController().collapseSidebar();
+    ASSERT_TRUE(waitUntil([&] { return list().mapPanel() != nullptr && list().mapPanel()->isVisible(); }));
+    TracksMapPanel* panel = list().mapPanel();
+    LOTTableView* table = list().table();
+    // The window cannot get narrower than its menus and sidebar need, so the table's text is made large instead,
+    // until the table no longer fits beside the 40 points the panel leaves free; a change of the map's size lays the
+    // panel out again.
+    QFont large = table->font();
+    large.setPointSize(large.pointSize() * 6);
+    table->setFont(large);
+    window->resize(window->width() + 40, window->height());
+    ASSERT_TRUE(waitUntil([&] { return table->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }));
+    const int withScroller = panel->height();
+    const int extent = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    ASSERT_GT(extent, 0);
+
+    OverlayScrollersStyle overlay;
+    table->setStyle(&overlay);
+    EXPECT_TRUE(waitUntil([&] { return panel->height() == withScroller - extent; })) << panel->height();
+    table->setStyle(nullptr);
+    EXPECT_TRUE(waitUntil([&] { return panel->height() == withScroller; })) << panel->height();
 }
 
 // The Map menu holds the media's link to the tracks as their context menu has it: titled for one item or several as

@@ -1,0 +1,134 @@
+// Media moved to another open folder in the running application, on copies of real camera files: the folders'
+// counts and date ranges follow the move, and an item the shelf holds leaves it when the target shifts as a whole.
+
+#include "shell/AppController.h"
+#include "shell/sheets/SheetManager.h"
+#include "shell/window/MainWindow.h"
+
+#include "folders/MyDroppedFolders.h"
+#include "folders/MySingleFolder.h"
+#include "media/item/MySinglePic.h"
+#include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/MyTimelinesController.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMessageBox>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+MySinglePic* itemNamed(MySingleFolder& folder, const QString& name) {
+    for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
+        if (QFileInfo(pic->spPath()).fileName() == name) {
+            return pic;
+        }
+    }
+    return nullptr;
+}
+
+// Moves the preview origin's selection to the open folder at the list position, confirming the alert; true once
+// no sheet is left.
+bool movedSelectionTo(AppController& controller, int position) {
+    controller.perform(CommandId::MoveFiles, position);
+    bool confirmed = false;
+    return waitUntil(
+        [&] {
+            QDialog* open = controller.sheetManager()->currentSheet();
+            if (auto* box = qobject_cast<QMessageBox*>(open);
+                box && !confirmed && box->objectName() == QLatin1String("runConfirmation")) {
+                confirmed = true;
+                box->defaultButton()->click();
+            }
+            return confirmed && !controller.sheetManager()->hasSheet();
+        },
+        30000);
+}
+
+}   // namespace
+
+// Kodak (2002) and Canon (December 2003) in one folder, Sony (December 2003) in another.
+class MoveToFolderApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HV_REQUIRE_REAL_FIXTURES(fixtures);
+        for (const auto& [folder, names] : {std::pair{"a", QStringList{"jpeg/Kodak.jpg", "jpeg/Canon.jpg"}},
+                                            std::pair{"b", QStringList{"jpeg/Sony.jpg"}}}) {
+            const QString path = m_dir.filePath(QLatin1String(folder));
+            QDir().mkpath(path);
+            for (const QString& name : names) {
+                ASSERT_FALSE(testing_support::copyRealFixture(name, path).isEmpty()) << name.toStdString();
+            }
+        }
+        controller.applicationDidFinishLaunching();
+        controller.mainWindow()->resize(1400, 900);
+        controller.openFolders({m_dir.filePath(QStringLiteral("a")), m_dir.filePath(QStringLiteral("b"))});
+        ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 3; }, 60000));
+        ASSERT_TRUE(waitUntil([&] { return !controller.isAppBlocked(); }, 20000));
+        const std::vector<MySingleFolder*> open = controller.theDataSource().droppedFolders();
+        ASSERT_EQ(open.size(), 2u);
+        from = open[0]->sfFolder() == QLatin1String("a") ? open[0] : open[1];
+        to = from == open[0] ? open[1] : open[0];
+        targetPosition = to == open[0] ? 0 : 1;
+        selectFolderRow(controller, from == open[0] ? 0 : 1);
+        ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() == from; }, 20000));
+        kodak = itemNamed(*from, QStringLiteral("Kodak.jpg"));
+        canon = itemNamed(*from, QStringLiteral("Canon.jpg"));
+        ASSERT_TRUE(kodak && canon);
+    }
+
+    ShellEnvironment environment;
+    QTemporaryDir m_dir;
+    AppController controller;
+    MySingleFolder* from = nullptr;
+    MySingleFolder* to = nullptr;
+    int targetPosition = 0;
+    MySinglePic* kodak = nullptr;
+    MySinglePic* canon = nullptr;
+};
+
+TEST_F(MoveToFolderApp, TheFoldersCountAndDateRangeFollowTheMovedItem) {
+    const platform::OptionalDate kodakDate = kodak->spDateTimeModified_sort();
+    const platform::OptionalDate canonDate = canon->spDateTimeModified_sort();
+    ASSERT_EQ(from->sfPics(), 2);
+    ASSERT_EQ(from->sfFrom(), kodakDate);
+    ASSERT_EQ(to->sfPics(), 1);
+
+    controller.timelinesController().timeline_previewOrigin().selectThumb(kodak);
+    ASSERT_TRUE(movedSelectionTo(controller, targetPosition));
+
+    ASSERT_TRUE(waitUntil([&] { return to->sfPics() == 2 && from->sfPics() == 1; }, 20000));
+    EXPECT_EQ(from->sfFrom(), canonDate);
+    EXPECT_EQ(from->sfTill(), canonDate);
+    EXPECT_EQ(to->sfFrom(), kodakDate);
+    EXPECT_TRUE(QFileInfo::exists(QDir(m_dir.filePath(QStringLiteral("b"))).filePath(QStringLiteral("Kodak.jpg"))));
+}
+
+TEST_F(MoveToFolderApp, ItemsOnTheShelfLeaveItWhenTheTargetShiftsAsAWhole) {
+    MyTimelinesController& timelines = controller.timelinesController();
+    timelines.timeline_previewOrigin().selectThumb(kodak);
+    // The shelf takes the selection (the whole folder, which shifts as a whole) and with it the focus.
+    timelines.shelfMoveSelection();
+    ASSERT_TRUE(waitUntil([&] { return timelines.source_allShelfs() && timelines.source_allShelfs()->contains(kodak); },
+                          20000));
+    ASSERT_TRUE(timelines.timeline_previewOrigin().isShelf());
+    ASSERT_EQ(to->sfEditMode(), 1);
+    const std::vector<MySinglePic*> moving = timelines.timeline_previewOrigin().sortedAllSelectedThumbsArray();
+    ASSERT_FALSE(moving.empty());
+
+    ASSERT_TRUE(movedSelectionTo(controller, targetPosition));
+
+    ASSERT_TRUE(waitUntil([&] { return to->sfPics() == 1 + static_cast<int64_t>(moving.size()); }, 20000));
+    const PicSet* held = timelines.source_allShelfs();
+    for (MySinglePic* pic : moving) {
+        EXPECT_TRUE(!held || !held->contains(pic)) << pic->spName().toStdString();
+    }
+}
