@@ -69,10 +69,7 @@ const std::vector<CriterionEntry>& criteria() {
              return p.bundleUnchangedState() == MySinglePic::FileState::Missing;
          }},
         {"quickSelectionsSelectExternalChanged",
-         [](const MySinglePic& p, const MediaFolder*) {
-             const auto state = p.bundleUnchangedState();
-             return state >= 2 && state <= 4;
-         }},
+         [](const MySinglePic& p, const MediaFolder*) { return fileState::isChangedOnDisk(p.bundleUnchangedState()); }},
         {"quickSelectionsSelectOutdatedData",
          [](const MySinglePic& p, const MediaFolder*) {
              return p.bundleUnchangedState() == MySinglePic::FileState::Outdated;

@@ -49,8 +49,7 @@ bool MySingleFolder::hasSingleChangesOrErrors() const {
 bool MySingleFolder::isInconsistent() const {
     const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
     return std::any_of(pics.cbegin(), pics.cend(), [](const MySinglePic* pic) {
-        const auto state = pic->bundleUnchangedState();
-        return state >= FileState::Missing && state <= FileState::ContentChanged;
+        return fileState::isMissingOrChanged(pic->bundleUnchangedState());
     });
 }
 

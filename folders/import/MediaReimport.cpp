@@ -65,8 +65,7 @@ bool MediaReimport::matchesType(const MySinglePic& pic) const {
     const auto state = pic.bundleUnchangedState();
     switch (m_type) {
     case Type::ChangedOnDisk:
-        return state == FileState::CannotOpen || state == FileState::SizeOrFileDatesChanged ||
-               state == FileState::ContentChanged;
+        return fileState::isChangedOnDisk(state);
     case Type::OlderState:
         return state == FileState::Outdated;
     case Type::LastLateLoad:

@@ -3,6 +3,7 @@
 #include "media/SaveErrorId.h"
 #include "media/item/DateSource.h"
 #include "media/item/FileFormat.h"
+#include "media/item/FileState.h"
 #include "media/readers/ImageProperties.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/ArchivedField.h"
@@ -147,20 +148,9 @@ public:
         static constexpr uint64_t kDigitized = 2;
         static constexpr uint64_t kModify = 4;
     };
-    // Values of fileUnchangedState; the number is stored.
-    enum class FileState : int64_t {
-        Unchanged = 0,
-        Missing = 1,
-        CannotOpen = 2,
-        SizeOrFileDatesChanged = 3,
-        ContentChanged = 4,   // a recorded byte, an XMP date record or a sidecar
-        Outdated = 5,   // older state version, or a re-import would add values
-    };
-    // The file changed on disk since it was read: it could not be opened, or its size, dates or content changed.
-    [[nodiscard]] static constexpr bool isChangedOnDisk(FileState state) {
-        return state == FileState::CannotOpen || state == FileState::SizeOrFileDatesChanged ||
-               state == FileState::ContentChanged;
-    }
+    // Values of fileUnchangedState.
+    using FileState = ::FileState;
+    [[nodiscard]] static constexpr bool isChangedOnDisk(FileState state) { return fileState::isChangedOnDisk(state); }
     // Values of importedState.
     struct ImportedState {
         static constexpr int64_t kNeverSet = 0;

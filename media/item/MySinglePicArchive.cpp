@@ -351,12 +351,10 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             {"fileUnchangedState", ArchivedKind::Int64, 0,
              [](const MySinglePic& p) {
                  const MediaFolder* folder = p.spSingleRealFolder();
-                 return integer(static_cast<int64_t>(folder && folder->isDisconnected() ? FileState::Unchanged
-                                                                                        : p.fileUnchangedState()));
+                 return integer(fileState::number(folder && folder->isDisconnected() ? FileState::Unchanged
+                                                                                     : p.fileUnchangedState()));
              },
-             [](MySinglePic& p, const QVariant& v) {
-                 p.setFileUnchangedState(static_cast<FileState>(v.toLongLong()));
-             }},
+             [](MySinglePic& p, const QVariant& v) { p.setFileUnchangedState(fileState::fromNumber(v.toLongLong())); }},
             HV_ITEM_INT("wouldBenefitFromReImport", 0, wouldBenefitFromReImport, setWouldBenefitFromReImport, int64_t),
             HV_ITEM_TEXT("UUID", since::kLivePhotoId, UUID, setUUID),
             // A master's dependent by its position in one of the folder's dependent lists.

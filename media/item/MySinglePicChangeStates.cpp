@@ -435,11 +435,7 @@ bool MySinglePic::filter_miscState_2() const {
 
 bool MySinglePic::filter_miscState_3() const { return hasBundleSaveError() || hasRenameError() != 0; }
 
-bool MySinglePic::filter_miscState_4() const {
-    const auto state = bundleUnchangedState();
-    return state == FileState::CannotOpen || state == FileState::SizeOrFileDatesChanged ||
-           state == FileState::ContentChanged;
-}
+bool MySinglePic::filter_miscState_4() const { return fileState::isChangedOnDisk(bundleUnchangedState()); }
 
 bool MySinglePic::filter_miscState_5() const { return bundleUnchangedState() == FileState::Missing; }
 

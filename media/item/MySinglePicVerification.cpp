@@ -277,7 +277,7 @@ QSet<QString> MySinglePic::checkFileUnchangedStateForSaveRenameErrors() const {
     if (state == FileState::Outdated) {
         return {group ? QStringLiteral("error_11_oldVersion_group") : QStringLiteral("error_11_oldVersion_file")};
     }
-    if (state >= FileState::CannotOpen) {
+    if (fileState::isChangedOnDisk(state)) {
         return {group ? QStringLiteral("error_08_modifiedAfterImport")
                       : QStringLiteral("error_06_modifiedAfterImport")};
     }

@@ -195,10 +195,10 @@ Alerts alerts(const AlertFacts& f, const TextLookup& text, const TextLookup& hel
     }
     if (!f.stateText.isEmpty()) {
         QString detail;
-        if (f.unchangedState == 5) {
+        if (f.unchangedState == FileState::Outdated) {
             detail = f.hasDependent ? QStringLiteral("preSaveSummary_error_11_oldVersion_group_details")
                                     : QStringLiteral("preSaveSummary_error_11_oldVersion_file_details");
-        } else if (f.unchangedState == 1) {
+        } else if (f.unchangedState == FileState::Missing) {
             detail = f.folderDisconnected ? QStringLiteral("preSaveSummary_error_10_disconnected_details")
                      : f.hasDependent     ? QStringLiteral("preSaveSummary_error_07_notFound_details")
                                           : QStringLiteral("preSaveSummary_error_05_notFound_details");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/item/DateSource.h"
+#include "media/item/FileState.h"
 #include "platform/Date.h"
 #include "timeline/view/ShownDateZones.h"
 
@@ -57,7 +58,7 @@ struct AlertFacts {
     bool hasBundleSaveError = false;
     int32_t renameError = 0;   // 1 rename, 2 move
     QString stateText;   // bundleUnchangedStateDescription; empty when none
-    int64_t unchangedState = 0;
+    FileState unchangedState = FileState::Unchanged;
     bool hasDependent = false;
     bool folderDisconnected = false;
     bool needsNormalization = false;

@@ -74,7 +74,7 @@ protected:
         pic.setGpsLat(latitude);
         pic.setGpsLong(longitude);
     }
-    static int64_t verify(MySinglePic& pic) {
+    static FileState verify(MySinglePic& pic) {
         pic.setLastCheckedAt(std::nullopt);
         return pic.updatedUnchangedFileState();
     }

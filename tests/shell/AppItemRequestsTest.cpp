@@ -53,7 +53,7 @@ TEST(AppItemRequests, AnItemMovedOutOfItsFolderLeavesTheViews) {
     AppController controller;
     ASSERT_TRUE(shell_testing::launchedOverCopies(controller, dir.path(), kCopies));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
-    folder->setSfEditMode(2);
+    folder->setSfEditMode(EditMode::SingleItem);
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     const std::vector<MySinglePic*> shown = timeline.source_filtered();
     MySinglePic* leaving = shown.at(0);

@@ -286,10 +286,10 @@ Menu activeMenu(const ItemMenuInput& in) {
     StateGroup changed;
     StateGroup missing;
     for (const PicFacts& pic : in.selected) {
-        StateGroup* group = pic.unchangedState == 5                              ? &restored
-                            : pic.unchangedState >= 2 && pic.unchangedState <= 4 ? &changed
-                            : pic.unchangedState == 1                            ? &missing
-                                                                                 : nullptr;
+        StateGroup* group = pic.unchangedState == FileState::Outdated        ? &restored
+                            : fileState::isChangedOnDisk(pic.unchangedState) ? &changed
+                            : pic.unchangedState == FileState::Missing       ? &missing
+                                                                             : nullptr;
         if (!group) {
             continue;
         }

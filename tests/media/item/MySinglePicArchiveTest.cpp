@@ -356,7 +356,7 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
          },
          [](const MySinglePic& pic) {
              EXPECT_EQ(pic.saveErrorType(), 0u);
-             EXPECT_EQ(pic.fileUnchangedState(), 3);
+             EXPECT_EQ(pic.fileUnchangedState(), MySinglePic::FileState::SizeOrFileDatesChanged);
          }},
         {"NoImportedStateIsToBeRechecked", 91, [](KeyedArchiver&) {},
          [](const MySinglePic& pic) { EXPECT_EQ(pic.importedState(), MySinglePic::ImportedState::kToRecheck); }},

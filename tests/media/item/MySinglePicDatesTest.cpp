@@ -96,7 +96,7 @@ TEST_F(MySinglePicDatesTest, NewMainDateFollowsTheShiftOfTheEditMode) {
 }
 
 TEST_F(MySinglePicDatesTest, SwitchingTheFolderToSingleModeShowsTheOwnShifts) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
     folder->setSfDateModificationsFromTimeInterval(3600, false);
     pic->setSinglePicModification(-90);
@@ -110,7 +110,7 @@ TEST_F(MySinglePicDatesTest, ItemWithoutDateOrFolderKeepsItsItemDate) {
     loose.setSinglePicModification(60);
     EXPECT_EQ(loose.spDateTimeModified(), kTaken);
 
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* undated = addItem(*folder, QStringLiteral("b.jpg"), std::nullopt);
     folder->setSfDateModificationsFromTimeInterval(3600, false);
     EXPECT_EQ(undated->spDateTimeModified(), std::nullopt);
@@ -130,7 +130,7 @@ TEST_F(MySinglePicDatesTest, RawJpegPairIsHarmonisedOnlyBeyondTheFolderLimit) {
     };
     for (const HarmonizeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto folder = makeFolder(1);
+        auto folder = makeFolder(EditMode::Folder);
         folder->setHarmonizingRawJpgsType(c.harmonizing);
         MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
         MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
@@ -144,7 +144,7 @@ TEST_F(MySinglePicDatesTest, RawJpegPairIsHarmonisedOnlyBeyondTheFolderLimit) {
 }
 
 TEST_F(MySinglePicDatesTest, LivePhotoMovieIsNeverHarmonisedButMaySortItsPhoto) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     folder->setHarmonizingRawJpgsType(2);
     MySinglePic* photo = addItem(*folder, QStringLiteral("IMG_1.HEIC"), kTaken);
     MySinglePic* movie = addDependent(*folder, *photo, QStringLiteral("IMG_1.MOV"), DateSource::MovieMetadata);
@@ -163,7 +163,7 @@ TEST_F(MySinglePicDatesTest, LivePhotoMovieIsNeverHarmonisedButMaySortItsPhoto) 
 }
 
 TEST_F(MySinglePicDatesTest, OwnShiftMovesTheGroupAndIsCountedOnceWhileNotZero) {
-    auto folder = makeFolder(2);
+    auto folder = makeFolder(EditMode::SingleItem);
     MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
     jpeg->setSinglePicModification(7);   // the dependent takes the master's value, not its own plus the step
@@ -188,7 +188,7 @@ TEST_F(MySinglePicDatesTest, OwnShiftMovesTheGroupAndIsCountedOnceWhileNotZero) 
 }
 
 TEST_F(MySinglePicDatesTest, OwnShiftLeavesItemsWhoseMetadataIsIgnored) {
-    auto folder = makeFolder(2);
+    auto folder = makeFolder(EditMode::SingleItem);
     for (const int32_t type : {13, 22}) {
         SCOPED_TRACE(type);
         MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), Date::distantPast(), dateSource::fromNumber(type));
@@ -200,7 +200,7 @@ TEST_F(MySinglePicDatesTest, OwnShiftLeavesItemsWhoseMetadataIsIgnored) {
 }
 
 TEST_F(MySinglePicDatesTest, OwnShiftAsksTheTracksListOnlyForLinkedItemsOutsideARestore) {
-    auto folder = makeFolder(2);
+    auto folder = makeFolder(EditMode::SingleItem);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
     pic->updateSinglePicModificationBy(10);
     EXPECT_TRUE(m_hub.positionRefreshes.empty());
@@ -216,7 +216,7 @@ TEST_F(MySinglePicDatesTest, OwnShiftAsksTheTracksListOnlyForLinkedItemsOutsideA
 }
 
 TEST_F(MySinglePicDatesTest, UndoableOwnShiftActsOnTheMasterAndUndoesWithTheOppositeShift) {
-    auto folder = makeFolder(2);
+    auto folder = makeFolder(EditMode::SingleItem);
     MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
 
@@ -249,7 +249,7 @@ TEST_F(MySinglePicDatesTest, UndoableOwnShiftActsOnTheMasterAndUndoesWithTheOppo
 }
 
 TEST_F(MySinglePicDatesTest, LiveDateWinsWhileSet) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
     folder->setSfDateModificationsFromTimeInterval(600, false);
 
@@ -287,7 +287,7 @@ MySinglePic* addAmbiguousItem(MySingleFolder& folder) {
 }
 
 TEST_F(MySinglePicDatesTest, AmbiguityAlternativeMovesTheAmbiguousDatesOneHourAndBack) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addAmbiguousItem(*folder);
     // A GPS date stamp without time takes its time of day from the item date, and follows it.
     pic->setPicAttribute(QVariantMap{{"dateData", QByteArray("2021:07:04\0", 11)}}, QStringLiteral("GPSDateStamp"));
@@ -326,7 +326,7 @@ TEST_F(MySinglePicDatesTest, AmbiguityAlternativeMovesTheAmbiguousDatesOneHourAn
 }
 
 TEST_F(MySinglePicDatesTest, CorrectedItemDateComesFromTheFirstOldDateThatIsSet) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.tif"), kTaken, DateSource::TiffModify);
     pic->setTiffDateTimeOLD(kTaken);
     pic->setDstAmbiguityAtImportState(MySinglePic::DateKind::kModify);
@@ -336,7 +336,7 @@ TEST_F(MySinglePicDatesTest, CorrectedItemDateComesFromTheFirstOldDateThatIsSet)
 }
 
 TEST_F(MySinglePicDatesTest, UndoableAmbiguityChoiceRestoresTheStandardTime) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* raw = addAmbiguousItem(*folder);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
     jpeg->setExifDateTimeOriginalOLD(kTaken);
@@ -366,7 +366,7 @@ TEST_F(MySinglePicDatesTest, UndoableAmbiguityChoiceRestoresTheStandardTime) {
 }
 
 TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoesIt) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
     MySinglePic* other = addItem(*folder, QStringLiteral("b.jpg"), kTaken);
     pic->setLinkedToFolderTracksType(1);
@@ -410,7 +410,7 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
 }
 
 TEST_F(MySinglePicDatesTest, RestoreWithoutBackupClearsTheTrackLocationOfItemAndDependent) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
     for (MySinglePic* pic : {raw, jpeg}) {
@@ -453,7 +453,7 @@ TEST_F(MySinglePicDatesTest, MetadataDatesOutOfOrderSetBit1) {
         {"ModifyAlone", std::nullopt, std::nullopt, -100, false},
         {"NoOriginalModifyBeforeDigitized", std::nullopt, 0, -1, true},
     };
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     const auto date = [](std::optional<double> s) { return s ? at(*s) : OptionalDate(); };
     for (const MetaOrderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -472,7 +472,7 @@ TEST_F(MySinglePicDatesTest, MetadataDatesOutOfOrderSetBit1) {
 // keeps its modification date, and a save that dates a file back makes that order itself): never flagged, and a flag
 // an earlier state carried goes.
 TEST_F(MySinglePicDatesTest, FileModificationBeforeBirthIsNoOrderToRepair) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
     jpeg->setFileCreationDateOLD(kTaken);

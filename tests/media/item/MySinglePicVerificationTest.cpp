@@ -104,7 +104,7 @@ protected:
         return pic;
     }
     // A fresh verification, as after the folder's own write.
-    static int64_t verify(MySinglePic& pic) {
+    static FileState verify(MySinglePic& pic) {
         pic.setLastCheckedAt(std::nullopt);
         return pic.updatedUnchangedFileState();
     }
@@ -125,7 +125,7 @@ TEST_F(VerificationTest, EveryRecordedByteCounts) {
     struct Field {
         const char* name;
         uint64_t offset;
-        int64_t expected;
+        FileState expected;
     };
     const std::vector<Field> fields = {
         {"TiffDate", offset(Key::kTIFFDateTimeOffset), FileState::ContentChanged},
@@ -210,10 +210,10 @@ TEST_F(VerificationTest, EveryFieldTheSaveMayWriteIsRecordedAndVerifiedToItsLast
 }
 
 TEST_F(VerificationTest, ModificationDateMovedByOneSecondIsAChange) {
-    const std::vector<std::pair<double, int64_t>> moves = {{1.0, FileState::SizeOrFileDatesChanged},
-                                                           {-1.0, FileState::SizeOrFileDatesChanged},
-                                                           {0.5, FileState::Unchanged},
-                                                           {-0.999, FileState::Unchanged}};
+    const std::vector<std::pair<double, FileState>> moves = {{1.0, FileState::SizeOrFileDatesChanged},
+                                                             {-1.0, FileState::SizeOrFileDatesChanged},
+                                                             {0.5, FileState::Unchanged},
+                                                             {-0.999, FileState::Unchanged}};
     for (const auto& [seconds, expected] : moves) {
         SCOPED_TRACE(seconds);
         const auto pic = importedJpeg();
@@ -319,7 +319,7 @@ struct FieldCase {
     const char* name;
     int32_t type;
     QVariantMap attributes;   // besides the file attributes
-    int64_t expected;
+    FileState expected;
 };
 
 // Fields recorded at offsets of a plain file whose bytes are known.
@@ -331,48 +331,66 @@ TEST_F(VerificationTest, RecordedFieldsByDateSourceType) {
     const auto at = [&content](qsizetype offset, qsizetype length) { return content.mid(offset, length); };
     const auto u64 = [](quint64 v) { return QVariant::fromValue(v); };
     const std::vector<FieldCase> cases = {
-        {"MetaDate24", 21, {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 24)}}, 0},
-        {"MetaDate20", 21, {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 20)}}, 0},
-        {"MetaDate25", 21, {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 25)}}, 0},
+        {"MetaDate24",
+         21,
+         {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 24)}},
+         FileState::Unchanged},
+        {"MetaDate20",
+         21,
+         {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 20)}},
+         FileState::Unchanged},
+        {"MetaDate25",
+         21,
+         {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 25)}},
+         FileState::Unchanged},
         // A stamp of another length is compared against 24 bytes, which it cannot equal.
-        {"MetaDate22", 21, {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 22)}}, 4},
+        {"MetaDate22",
+         21,
+         {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 22)}},
+         FileState::ContentChanged},
         {"MvhdTimes",
          16,
          {{Key::kQTMvhdCreaDateOffset, u64(40)},
           {Key::kQTMvhdCreaDateData, at(40, 4)},
           {Key::kQTMvhdModDateOffset, u64(44)},
           {Key::kQTMvhdModDateData, at(45, 4)}},
-         4},
-        {"RiffDate", 15, {{Key::kRiffCreaDateOffset, u64(100)}, {Key::kRiffCreaDateData, at(100, 26)}}, 0},
+         FileState::ContentChanged},
+        {"RiffDate",
+         15,
+         {{Key::kRiffCreaDateOffset, u64(100)}, {Key::kRiffCreaDateData, at(100, 26)}},
+         FileState::Unchanged},
         {"LocationAndAccuracy",
          16,
          {{Key::kQtLocations, QVariantList{QVariantMap{{"offset", u64(60)},
                                                        {"data", at(60, 18)},
                                                        {"HAccuracyOffset", u64(80)},
                                                        {"HAccuracyData", at(81, 9)}}}}},
-         4},
-        {"LocationRecordWithoutData", 17, {{Key::kQtLocations, QVariantList{QVariantMap{{"offset", u64(60)}}}}}, 4},
+         FileState::ContentChanged},
+        {"LocationRecordWithoutData",
+         17,
+         {{Key::kQtLocations, QVariantList{QVariantMap{{"offset", u64(60)}}}}},
+         FileState::ContentChanged},
         {"MovieDatedByItsFileDate",
          14,
          {{Key::kQTMvhdCreaDateOffset, u64(40)}, {Key::kQTMvhdCreaDateData, at(1, 4)}},
-         0},
+         FileState::Unchanged},
         {"StillOffsetTimeWithoutItsDate",
          1,
          {{Key::kTIFFDateTimeOffset, u64(0)},
           {Key::kTIFFOffsetTimeOffset, u64(30)},
           {Key::kTIFFOffsetTimeData, Bytes(7, 'x')}},
-         0},
-        {"StillDateWithoutRecordedData", 3, {{Key::kTIFFDateTimeOffset, u64(30)}}, 4},
+         FileState::Unchanged},
+        {"StillDateWithoutRecordedData", 3, {{Key::kTIFFDateTimeOffset, u64(30)}}, FileState::ContentChanged},
         {"XmpRecordChanged",
          11,
          {{Key::kXmpDateInfos,
            QVariantMap{{"XmpModifyDate", QVariantMap{{"offset", u64(200)}, {"data", at(201, 20)}}}}}},
-         4},
+         FileState::ContentChanged},
         {"XmpRecordKept",
          11,
          {{Key::kXmpDateInfos,
            QVariantMap{{"XmpModifyDate", QVariantMap{{"offset", u64(200)}, {"data", at(200, 20)}}}}}},
-         0},
+         FileState::Unchanged},
     };
     const QString path = write(QStringLiteral("fields.bin"), content);
     for (const FieldCase& c : cases) {
@@ -387,27 +405,30 @@ TEST_F(VerificationTest, RecordedFieldsByDateSourceType) {
 }
 
 struct GroupCase {
-    int64_t master;
-    int64_t dependent;
-    int64_t state;
+    FileState master;
+    FileState dependent;
+    FileState state;
     QString key;
 };
 
 TEST_F(VerificationTest, GroupStateAndPreSaveKeys) {
     const std::vector<GroupCase> groups = {
-        {0, 0, 0, {}},
-        {1, 1, 1, "error_07_notFound"},
-        {5, 5, 5, "error_11_oldVersion_group"},
-        {5, 0, 5, "error_11_oldVersion_group"},
-        {0, 5, 5, "error_11_oldVersion_group"},
-        {0, 1, 4, "error_08_modifiedAfterImport"},
-        {1, 0, 4, "error_08_modifiedAfterImport"},
-        {2, 2, 4, "error_08_modifiedAfterImport"},
-        {3, 0, 4, "error_08_modifiedAfterImport"},
-        {5, 1, 4, "error_08_modifiedAfterImport"},
+
+        {FileState::Unchanged, FileState::Unchanged, FileState::Unchanged, {}},
+        {FileState::Missing, FileState::Missing, FileState::Missing, "error_07_notFound"},
+        {FileState::Outdated, FileState::Outdated, FileState::Outdated, "error_11_oldVersion_group"},
+        {FileState::Outdated, FileState::Unchanged, FileState::Outdated, "error_11_oldVersion_group"},
+        {FileState::Unchanged, FileState::Outdated, FileState::Outdated, "error_11_oldVersion_group"},
+        {FileState::Unchanged, FileState::Missing, FileState::ContentChanged, "error_08_modifiedAfterImport"},
+        {FileState::Missing, FileState::Unchanged, FileState::ContentChanged, "error_08_modifiedAfterImport"},
+        {FileState::CannotOpen, FileState::CannotOpen, FileState::ContentChanged, "error_08_modifiedAfterImport"},
+        {FileState::SizeOrFileDatesChanged, FileState::Unchanged, FileState::ContentChanged,
+         "error_08_modifiedAfterImport"},
+        {FileState::Outdated, FileState::Missing, FileState::ContentChanged, "error_08_modifiedAfterImport"},
+
     };
     for (const GroupCase& c : groups) {
-        SCOPED_TRACE(testing::Message() << c.master << "," << c.dependent);
+        SCOPED_TRACE(testing::Message() << fileState::number(c.master) << "," << fileState::number(c.dependent));
         MySinglePic master(QStringLiteral("a.CR2"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
         MySinglePic dependent(QStringLiteral("a.JPG"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
         master.setBundleDependentImage(&dependent);
@@ -417,16 +438,17 @@ TEST_F(VerificationTest, GroupStateAndPreSaveKeys) {
         EXPECT_EQ(master.bundleUnchangedState(), c.state);
         EXPECT_EQ(master.checkFileUnchangedStateForSaveRenameErrors(),
                   c.key.isNull() ? QSet<QString>() : QSet<QString>{c.key});
-        EXPECT_EQ(master.bundleUnchangedStateDescription().isNull(), c.state == 0);
+        EXPECT_EQ(master.bundleUnchangedStateDescription().isNull(), c.state == FileState::Unchanged);
     }
-    const std::vector<std::pair<int64_t, QString>> singles = {{0, {}},
-                                                              {1, "error_05_notFound"},
-                                                              {2, "error_06_modifiedAfterImport"},
-                                                              {3, "error_06_modifiedAfterImport"},
-                                                              {4, "error_06_modifiedAfterImport"},
-                                                              {5, "error_11_oldVersion_file"}};
+    const std::vector<std::pair<FileState, QString>> singles = {
+        {FileState::Unchanged, {}},
+        {FileState::Missing, "error_05_notFound"},
+        {FileState::CannotOpen, "error_06_modifiedAfterImport"},
+        {FileState::SizeOrFileDatesChanged, "error_06_modifiedAfterImport"},
+        {FileState::ContentChanged, "error_06_modifiedAfterImport"},
+        {FileState::Outdated, "error_11_oldVersion_file"}};
     for (const auto& [state, key] : singles) {
-        SCOPED_TRACE(state);
+        SCOPED_TRACE(fileState::number(state));
         MySinglePic pic(QStringLiteral("a.jpg"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
         pic.setFileUnchangedState(state);
         EXPECT_EQ(pic.bundleUnchangedState(), state);

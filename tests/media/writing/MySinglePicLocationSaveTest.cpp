@@ -153,7 +153,7 @@ protected:
         saved.fileClosed = !file.has_value();
         return saved;
     }
-    static int64_t verify(MySinglePic& pic) {
+    static FileState verify(MySinglePic& pic) {
         pic.setLastCheckedAt(std::nullopt);
         return pic.updatedUnchangedFileState();
     }

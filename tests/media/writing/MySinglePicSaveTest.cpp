@@ -194,7 +194,7 @@ struct ErrorCase {
     const char* name;
     std::function<void(MySinglePic& pic, const QString& path)> damage;
     int64_t savingId;
-    int64_t stateAfterVerifying;
+    FileState stateAfterVerifying;
 };
 
 // Each failure of the road has its id, 8 apart between the save and the verification before a rename; the file is

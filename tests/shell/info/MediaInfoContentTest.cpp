@@ -78,7 +78,7 @@ TEST(MediaInfoContent, WarningListByTheItemsConditions) {
               QStringList{QStringLiteral("[alertString_error_save]. ([alertString_error_link])")});
     saveError.renameError = 2;
     saveError.stateText = QStringLiteral("Changed on disk");
-    saveError.unchangedState = 1;
+    saveError.unchangedState = FileState::Missing;
     saveError.hasDependent = true;
     EXPECT_EQ(alerts(saveError, infoTestKey, infoTestHelp).texts,
               (QStringList{QStringLiteral("[alertString_error_saveRename]:"),
