@@ -33,7 +33,7 @@ struct LoadedItem {
     bool locationSearched = true;
     bool thumbSuppressed = false;
     double duration = 3.0;
-    int64_t fileState = FileState::Unchanged;
+    FileState fileState = FileState::Unchanged;
     bool lateLoaded = false;
     bool hasMovieDependent = false;
     int64_t dependentMetaDataIncluded = 1;
@@ -158,14 +158,14 @@ TEST_F(MySingleFolderQueriesTest, FileStatesOfChangedItemsAreReportedAndStored) 
     MySinglePic* asked = addItem(folder, QStringLiteral("asked.jpg"), utcDate(2021, 7, 4));
     EXPECT_EQ(folder.unchangedFileStateIfModifiedFor(*asked), FileState::Missing);
     EXPECT_EQ(asked->fileUnchangedState(), FileState::Unchanged);
-    EXPECT_EQ(folder.unchangedFileStateIfModifiedFor(*old), -1);
+    EXPECT_FALSE(folder.unchangedFileStateIfModifiedFor(*old).has_value());
 
     // Checked after the application's own last write into the folder: the check still holds.
     MySingleFolder other(m_hub, m_dir.path(), false);
     MySinglePic* fresh = addItem(other, QStringLiteral("fresh.jpg"), utcDate(2021, 7, 4));
     other.setLastLocalChange(Date::now().addingTimeInterval(-60));
     fresh->setLastCheckedAt(Date::now());
-    EXPECT_EQ(other.unchangedFileStateIfModifiedFor(*fresh), -1);
+    EXPECT_FALSE(other.unchangedFileStateIfModifiedFor(*fresh).has_value());
     EXPECT_FALSE(other.picsUnchangedFilesStatesNeedsOpen());
 }
 

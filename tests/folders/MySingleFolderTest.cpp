@@ -53,7 +53,7 @@ TEST_F(MySingleFolderTest, NewRecordHasTheDefaultsOfANewFolder) {
     for (const bool singleMode : {false, true}) {
         SCOPED_TRACE(singleMode);
         MySingleFolder folder(m_hub, path, singleMode);
-        EXPECT_EQ(folder.sfEditMode(), singleMode ? 2 : 1);
+        EXPECT_EQ(folder.sfEditMode(), singleMode ? EditMode::SingleItem : EditMode::Folder);
         EXPECT_EQ(folder.sfPics(), -1);
         EXPECT_EQ(folder.sfDateModifications(), dm("+", "0", "0", "0", "0"));
         EXPECT_EQ(folder.sfDateModificationsTimeInterval(), 0.0);

@@ -33,7 +33,7 @@ using Coordinate = MySinglePic::Coordinate;
 class ItemByItemFolder : public FakeFolder {
 public:
     using FakeFolder::FakeFolder;
-    int32_t sfEditMode() const override { return 2; }
+    EditMode sfEditMode() const override { return EditMode::SingleItem; }
 };
 
 // The application as the controller sees it, with the undo bookkeeping of location steps recorded.

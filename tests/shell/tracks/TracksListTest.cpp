@@ -448,7 +448,7 @@ TEST_F(TracksListApp, ClicksOverThePanelReachItDuringARectangleSelection) {
     m_controller->perform(CommandId::ToggleMainNavi, 2);
     m_controller->mainWindowController()->splitController().collapseSidebar();
     ASSERT_TRUE(waitUntil([&] { return list().mapPanel() != nullptr && list().mapPanel()->isVisible(); }));
-    m_controller->changeEditMode(2);
+    m_controller->changeEditMode(EditMode::SingleItem);
     MapSelectionController& selection = m_controller->mapPlace()->selectionController();
     m_controller->perform(CommandId::SegmentedSelectionClicked, 1);
     ASSERT_TRUE(selection.isRectSelectionEnabled());

@@ -110,7 +110,7 @@ struct LiveMoveTimelines {
     LiveMoveTimelines(timeline_testing::Folders& folders, MySingleFolder& folder) {
         hub.undo = &appHub.undo;
         hub.selected = &folder;
-        hub.folderMode = 2;
+        hub.folderMode = EditMode::SingleItem;
         hub.rebuild = [this, &folders] {
             ShownSourceBuilder::Inputs in;
             in.folders = folders.all();

@@ -241,7 +241,7 @@ TEST(StripMenus, RatingCheckMarksAndCommandEnabling) {
 
 TEST(StripMenus, OpeningAMenuAndItsSelectionCommands) {
     TimelinesFixture f;
-    f.hub.folderMode = 2;
+    f.hub.folderMode = EditMode::SingleItem;
     MyTimeline& tl = f.main();
     tl.selectThumb(f.itemsA[2]);
     tl.selectThumbWithAddingToMultiSelection(f.itemsA[4], false);
