@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/AppHub.h"
+#include "media/EditMode.h"
 #include "saving/SaveRenameProcessType.h"
 
 #include <QtCore/QSize>

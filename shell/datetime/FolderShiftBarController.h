@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datetime/DateShiftDisplay.h"
+#include "media/EditMode.h"
 #include "platform/NotificationCenter.h"
 #include "commands/CommandId.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/EditMode.h"
 #include "platform/NotificationCenter.h"
 #include "shell/commands/CommandHost.h"
 #include "shell/window/HubModeQueries.h"
