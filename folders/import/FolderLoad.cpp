@@ -916,7 +916,7 @@ void FolderLoad::restoreReimportedValues() {
                 pic->setLocationBeforeChange({old.latitude ? old.latitude : std::optional(kNone),
                                               old.longitude ? old.longitude : std::optional(kNone)});
                 if (!old.latitude) {
-                    pic->setHasAddedLocation(1);
+                    pic->setHasAddedLocation(AddedLocation::ByUser);
                 }
                 pic->setLocationParts({newLat, newLong});
             }

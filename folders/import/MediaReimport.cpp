@@ -235,7 +235,8 @@ QVariantMap MediaReimport::masterRecord(const MySinglePic& pic, bool sameFolder,
         if (const MySinglePic::LocationParts location = pic.locationParts(); location.latitude) {
             record.insert(QStringLiteral("gpsLat"), *location.latitude);
             record.insert(QStringLiteral("gpsLong"), location.longitude.value_or(0.0));
-            record.insert(QStringLiteral("hasAddedLocation"), QVariant::fromValue<qint64>(pic.hasAddedLocation()));
+            record.insert(QStringLiteral("hasAddedLocation"),
+                          QVariant::fromValue<qint64>(addedLocation::number(pic.hasAddedLocation())));
         }
         if (pic.isTrackLinkingPrevented()) {
             yes("isTrackLinkingPrevented");
@@ -279,7 +280,7 @@ QVariantMap MediaReimport::dependentRecord(const MySinglePic& dependent, const M
         }
         if (master.hasLocationChange() || master.hasSaveErrorLocation()) {
             record.insert(QStringLiteral("hasAddedLocation"),
-                          QVariant::fromValue<qint64>(dependent.hasAddedLocation()));
+                          QVariant::fromValue<qint64>(addedLocation::number(dependent.hasAddedLocation())));
             if (const MySinglePic::LocationParts location = dependent.locationParts(); location.latitude) {
                 record.insert(QStringLiteral("gpsLat"), *location.latitude);
                 record.insert(QStringLiteral("gpsLong"), location.longitude.value_or(0.0));

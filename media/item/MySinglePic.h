@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/SaveErrorId.h"
+#include "media/item/AddedLocation.h"
 #include "media/item/DateSource.h"
 #include "media/item/FileFormat.h"
 #include "media/item/FileState.h"
@@ -843,17 +844,16 @@ public:
     void setLocationBeforeChange(const LocationParts& parts);
     void setGpsLatOld(std::optional<double> latitude);
     void setGpsLongOld(std::optional<double> longitude);
-    // 0 the file's own location; 1 added by the user; 2 placed by a GPS track. A change between 0 and another
-    // value tells the application that a location changed.
-    [[nodiscard]] int64_t hasAddedLocation() const { return m_hasAddedLocation.load(std::memory_order_relaxed); }
-    void setHasAddedLocation(int64_t added);
+    // A change between the file's own location and an added one tells the application that a location changed.
+    [[nodiscard]] AddedLocation hasAddedLocation() const { return m_hasAddedLocation.load(std::memory_order_relaxed); }
+    void setHasAddedLocation(AddedLocation added);
     [[nodiscard]] bool needsTrackLocationRefresh() const {
         return m_needsTrackLocationRefresh.load(std::memory_order_relaxed);
     }
     void setNeedsTrackLocationRefresh(bool on) { m_needsTrackLocationRefresh.store(on, std::memory_order_relaxed); }
     // The views redraw the location icons (when they show them).
     void clearTypeIconCaches();
-    // The position is a track's: a track key is set, or hasAddedLocation is 2 (a group partner of a placed item).
+    // The position is a track's: a track key is set, or hasAddedLocation is ByTrack (a group partner of a placed item).
     [[nodiscard]] bool isLocationFromTrack() const;
 
     [[nodiscard]] bool hasLocation() const;
@@ -916,7 +916,7 @@ private:
 
     platform::AtomicValue<Location> m_location;
     platform::AtomicValue<LocationParts> m_locationBeforeChange;
-    std::atomic<int64_t> m_hasAddedLocation{0};
+    std::atomic<AddedLocation> m_hasAddedLocation{AddedLocation::Own};
     // Cleared by the first position read after it was set, which is a const query.
     mutable std::atomic<bool> m_needsTrackLocationRefresh{false};
 

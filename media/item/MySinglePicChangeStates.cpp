@@ -216,7 +216,8 @@ bool MySinglePic::hasLocationChange() const {
     const MySinglePic* master = bundleMasterImage();
     if (!gpsLatOld()) {
         // Unchanged by the user: only a master's change that the item follows, or a new accuracy, counts.
-        const bool followsMaster = master && master->gpsLatOld() && (gpsLat() || hasAddedLocation() != 0);
+        const bool followsMaster =
+            master && master->gpsLatOld() && (gpsLat() || addedLocation::isAdded(hasAddedLocation()));
         if (!followsMaster) {
             return newLocationHAccuracy() != kNoAccuracy;
         }
@@ -269,7 +270,7 @@ bool MySinglePic::hasLocationChangeIgnoringSpecialCases() const {
     if (!locAddedByTrackKey().isEmpty() && dependent && dependent->GPSTrackLocationLat() && !GPSTrackLocationLat()) {
         return false;
     }
-    return !(isRaw() && hasAddedLocation() != 0 && appHub().addRawLocationsOnlyInSidecars());
+    return !(isRaw() && addedLocation::isAdded(hasAddedLocation()) && appHub().addRawLocationsOnlyInSidecars());
 }
 
 bool MySinglePic::hasGroupLocationChange() const {

@@ -908,7 +908,8 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, int64_t type, bool isWit
     const QString sidecar = spXMPPath();
     if (!dateWork && !tagWork) {
         const bool toSidecarOnly =
-            (isRaw() && hasAddedLocation() != 0 && context.addRawLocationsOnlyInSidecars()) || !sidecar.isEmpty();
+            (isRaw() && addedLocation::isAdded(hasAddedLocation()) && context.addRawLocationsOnlyInSidecars()) ||
+            !sidecar.isEmpty();
         setIsWriteUnnecessaryDuringActiveSave(!locationWork || toSidecarOnly);
     }
     bool ok = isWithoutError;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/item/AddedLocation.h"
 #include "media/item/DateSource.h"
 #include "media/item/FileState.h"
 #include "platform/Date.h"
@@ -175,7 +176,7 @@ struct LocationFacts {
     bool hasLocationExtra = false;   // hasBundleLocationXtra
     bool grouped = false;   // bundleGroupedImage set
     bool hasOwnLocation = false;
-    int64_t addedLocation = 0;
+    AddedLocation addedLocation = AddedLocation::Own;
     bool needsOwnGroupPin = false;   // the map's question for the item (or its master)
     bool refGroupLocationChange = false;
     bool refAddedLocation = false;

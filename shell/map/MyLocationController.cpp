@@ -290,7 +290,7 @@ void MyLocationController::clearMainGroupAnno() {
 }
 
 bool MyLocationController::shouldShowMainGroupAnnoFor(const MySinglePic& pic) const {
-    if (pic.hasAddedLocation() != 0 || !pic.locAddedByTrackKey().isEmpty()) {
+    if (addedLocation::isAdded(pic.hasAddedLocation()) || !pic.locAddedByTrackKey().isEmpty()) {
         return false;
     }
     const MySinglePic* partner = pic.bundleDependentImage();
@@ -1131,7 +1131,8 @@ QString MyLocationController::moveRefusalText(const MySinglePic& pic, bool toolT
         return {};
     }
     const MySinglePic* dependent = pic.bundleDependentImage();
-    if (pic.hasAddedLocation() == 2 || (dependent && dependent->hasAddedLocation() == 2)) {
+    if (pic.hasAddedLocation() == AddedLocation::ByTrack ||
+        (dependent && dependent->hasAddedLocation() == AddedLocation::ByTrack)) {
         return platform::localized(toolTip ? QStringLiteral("locationMoveRefusedTip_track")
                                            : QStringLiteral("locationMoveRefused_track"));
     }

@@ -69,7 +69,7 @@ protected:
         pic.setGpsLatOld(pic.gpsLat().value_or(MySinglePic::kNoLocationBeforeChange));
         pic.setGpsLongOld(pic.gpsLong().value_or(MySinglePic::kNoLocationBeforeChange));
         if (!pic.gpsLat()) {
-            pic.setHasAddedLocation(1);
+            pic.setHasAddedLocation(AddedLocation::ByUser);
         }
         pic.setGpsLat(latitude);
         pic.setGpsLong(longitude);
@@ -179,7 +179,7 @@ TEST_F(LocationSaveRealFiles, FileWithoutGpsFieldsGetsThemThroughExifTool) {
 
     // The records were read again from the rewritten file: they hold its new GPS fields and verify.
     EXPECT_TRUE(pic->picAttributeForKey(Key::kGPSLocation).isValid());
-    EXPECT_EQ(pic->hasAddedLocation(), 0);
+    EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::Own);
     EXPECT_FALSE(pic->gpsLatOld());
     EXPECT_TRUE(pic->isWithoutErrorAfterRefreshingInternalData());
 }

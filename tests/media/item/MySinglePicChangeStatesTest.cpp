@@ -160,11 +160,11 @@ TEST_F(MySinglePicChangeStatesTest, GroupMembersShareTheirUnsavedState) {
     EXPECT_TRUE(jpeg->isUnsaved());   // ...but is unsaved with its master
     EXPECT_TRUE(jpeg->hasGroupLocationChange());
     // ...while one with a location (or an added one) does.
-    jpeg->setHasAddedLocation(1);
+    jpeg->setHasAddedLocation(AddedLocation::ByUser);
     EXPECT_TRUE(jpeg->hasLocationChange());
 
     raw->setGpsLatOld(std::nullopt);
-    jpeg->setHasAddedLocation(0);
+    jpeg->setHasAddedLocation(AddedLocation::Own);
     jpeg->setShouldAddExifDateTimeTags(true);
     EXPECT_TRUE(raw->isUnsaved());
     EXPECT_FALSE(raw->isThisUnsaved(false, false));
@@ -203,7 +203,7 @@ TEST_F(MySinglePicChangeStatesTest, TrackPositionChangesOnlyWithTrackCorrectionO
         const auto item = pic();
         item->setGpsLat(48.1);
         item->setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
-        item->setHasAddedLocation(2);
+        item->setHasAddedLocation(AddedLocation::ByTrack);
         item->setLocAddedByTrackKey(QStringLiteral("track-1"));
         item->setLastSave_locAddedByTrackKey(c.lastSavedKey);
         item->setLastSave_trackTimeCorrection(c.lastSavedCorrection);
@@ -219,7 +219,7 @@ TEST_F(MySinglePicChangeStatesTest, LocationChangeSpecialCases) {
     raw->setFileFormatType(FileFormat::kRaw);
     raw->setGpsLat(1.0);
     raw->setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
-    raw->setHasAddedLocation(1);
+    raw->setHasAddedLocation(AddedLocation::ByUser);
     EXPECT_TRUE(raw->hasLocationChange());
     EXPECT_FALSE(raw->hasLocationChangeIgnoringSpecialCases());
 

@@ -372,7 +372,7 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
     pic->setLinkedToFolderTracksType(1);
     pic->setGpsLat(48.1);
     pic->setGpsLong(11.5);
-    pic->setHasAddedLocation(2);
+    pic->setHasAddedLocation(AddedLocation::ByTrack);
     pic->setNewLocationHAccuracy(25);
     pic->setLocAddedByTrackKey(QStringLiteral("track-1"));
     pic->setPicAttribute(QVariantMap{{"lat", 40.0}, {"lon", -3.5}, {"added", 0}}, QStringLiteral("GPSTrackLocation"));
@@ -384,7 +384,7 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
     EXPECT_EQ(pic->linkedToFolderTracksType(), 0);
     EXPECT_EQ(pic->gpsLat(), 40.0);
     EXPECT_EQ(pic->gpsLong(), -3.5);
-    EXPECT_EQ(pic->hasAddedLocation(), 0);
+    EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::Own);
     EXPECT_EQ(pic->newLocationHAccuracy(), 5.0);
     EXPECT_EQ(pic->gpsLatOld(), std::nullopt);
     EXPECT_TRUE(pic->locAddedByTrackKey().isNull());
@@ -416,14 +416,14 @@ TEST_F(MySinglePicDatesTest, RestoreWithoutBackupClearsTheTrackLocationOfItemAnd
     for (MySinglePic* pic : {raw, jpeg}) {
         pic->setGpsLat(1.0);
         pic->setGpsLong(2.0);
-        pic->setHasAddedLocation(2);
+        pic->setHasAddedLocation(AddedLocation::ByTrack);
         pic->setNewLocationHAccuracy(9.0);
     }
     jpeg->setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}}, QStringLiteral("GPSTrackLocationOLD"));
 
     raw->restoreLocationAfterTrackLinking();
     EXPECT_EQ(raw->gpsLat(), std::nullopt);
-    EXPECT_EQ(raw->hasAddedLocation(), 0);
+    EXPECT_EQ(raw->hasAddedLocation(), AddedLocation::Own);
     EXPECT_EQ(raw->newLocationHAccuracy(), MySinglePic::kNoAccuracy);
     EXPECT_EQ(jpeg->gpsLong(), std::nullopt);
     EXPECT_EQ(jpeg->gpsLatOld(), 3.0);

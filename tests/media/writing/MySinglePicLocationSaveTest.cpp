@@ -136,7 +136,7 @@ protected:
         pic.setGpsLatOld(pic.gpsLat().value_or(MySinglePic::kNoLocationBeforeChange));
         pic.setGpsLongOld(pic.gpsLong().value_or(MySinglePic::kNoLocationBeforeChange));
         if (!pic.gpsLat()) {
-            pic.setHasAddedLocation(1);
+            pic.setHasAddedLocation(AddedLocation::ByUser);
         }
         pic.setGpsLat(latitude);
         pic.setGpsLong(longitude);
@@ -367,7 +367,7 @@ TEST_F(LocationSaveTest, StillFieldsAreOverwrittenInPlaceAndNothingElse) {
         m_hub.point.reset();
         if (c.fromTrack) {
             pic->setLocAddedByTrackKey(QStringLiteral("track-1"));
-            pic->setHasAddedLocation(2);
+            pic->setHasAddedLocation(AddedLocation::ByTrack);
             m_hub.point = GPXPointInfos{-33.5, -151.25, -12.5, GPXPointInfos::kUnknown};
             m_hub.trackCorrection = 42.0;
         }
@@ -405,7 +405,7 @@ TEST_F(LocationSaveTest, StillFieldsAreOverwrittenInPlaceAndNothingElse) {
         EXPECT_FALSE(pic->gpsLatOld());
         EXPECT_FALSE(pic->gpsLongOld());
         EXPECT_EQ(pic->saveErrorType(), 0u);
-        EXPECT_EQ(pic->hasAddedLocation(), c.fromTrack ? 2 : 0);
+        EXPECT_EQ(pic->hasAddedLocation(), c.fromTrack ? AddedLocation::ByTrack : AddedLocation::Own);
         if (c.fromTrack) {
             EXPECT_EQ(pic->lastSave_locAddedByTrackKey(), QStringLiteral("track-1"));
             EXPECT_EQ(pic->lastSave_trackTimeCorrection(), 42.0);
@@ -660,7 +660,7 @@ TEST_F(LocationSaveTest, ExifToolCommandsThatFailOrTimeOutAreNotWritten) {
         EXPECT_EQ(bool(pic->saveErrorType() & MySinglePic::SaveError::kLocation), !c.ok);
         if (c.ok) {
             EXPECT_FALSE(pic->gpsLatOld());
-            EXPECT_EQ(pic->hasAddedLocation(), 0);
+            EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::Own);
         } else if (!c.gpsInFile) {
             EXPECT_TRUE(pic->gpsLatOld());   // nothing was written: the change stays pending
         }

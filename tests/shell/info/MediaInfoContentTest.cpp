@@ -403,7 +403,7 @@ TEST(MediaInfoContent, LocationButton) {
     EXPECT_EQ(look.margin, 46.0);
     EXPECT_EQ(look.opacity, 0.35);
     EXPECT_EQ(look.tint, Tint::Plain);
-    f.addedLocation = 1;
+    f.addedLocation = AddedLocation::ByUser;
     EXPECT_EQ(locationLook(f, true, infoTestKey).opacity, 1.0);
 
     f.needsOwnGroupPin = true;

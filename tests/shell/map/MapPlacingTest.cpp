@@ -287,7 +287,7 @@ TEST(MapPlacing, APinPlacedByATrackPansTheMapAndSaysWhy) {
     ASSERT_EQ(pics.size(), 2u);
     placeByTrack(lot, lot.allTracks().begin()->second, pics);
     MySinglePic& placed = *pics.front();
-    ASSERT_EQ(placed.hasAddedLocation(), 2);
+    ASSERT_EQ(placed.hasAddedLocation(), AddedLocation::ByTrack);
     const GeoCoordinate onTrack{placed.position()->latitude, placed.position()->longitude};
     timeline.selectThumbRemovingMultiSelection_redrawing(&placed);
 
@@ -317,7 +317,7 @@ TEST(MapPlacing, APinPlacedByATrackPansTheMapAndSaysWhy) {
 
     // Kept out of the tracks' placing, as the tool tip says: the pin moves with the drag.
     lot.updateStateLink(3, {&placed}, &placed);
-    ASSERT_NE(placed.hasAddedLocation(), 2);
+    ASSERT_NE(placed.hasAddedLocation(), AddedLocation::ByTrack);
     ASSERT_TRUE(waitUntil([&] { return map.pinFor(placed) && drawingOf(placed).draggable; }));
     EXPECT_TRUE(drawingOf(placed).toolTip.isEmpty());
     const GeoCoordinate own{placed.position()->latitude, placed.position()->longitude};

@@ -194,7 +194,7 @@ TEST_F(TracksListApp, TheMapFollowsAnEditedStartAndKeepsItsZoom) {
     ASSERT_EQ(pics.size(), 2u);
     placeByTrack(lot(), track, pics);
     MySinglePic& pic = *pics.front();
-    ASSERT_EQ(pic.hasAddedLocation(), 2);
+    ASSERT_EQ(pic.hasAddedLocation(), AddedLocation::ByTrack);
     if (!m_controller->isMapVisible()) {
         m_controller->perform(CommandId::ToggleMainNavi, 2);
     }
