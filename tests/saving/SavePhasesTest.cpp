@@ -150,15 +150,15 @@ TEST(PreSaveAlertModelTest, SelectionAfterAbort) {
     MySinglePic* a = folder_testing::addItem(folder, u"a.jpg"_s, utcDate(2020, 1, 1));
     MySinglePic* b = folder_testing::addItem(folder, u"b.jpg"_s, utcDate(2020, 1, 2));
     MySinglePic* c = folder_testing::addItem(folder, u"c.jpg"_s, utcDate(2020, 1, 3));
-    const auto oneByOne = PreSaveAlertModel::selectionAfterAbort({a, b, c}, {b, c}, 2, {a, b, c});
+    const auto oneByOne = PreSaveAlertModel::selectionAfterAbort({a, b, c}, {b, c}, EditMode::SingleItem, {a, b, c});
     ASSERT_TRUE(oneByOne);
     EXPECT_EQ(oneByOne->multiSelection, (std::vector{b, c}));
     EXPECT_EQ(oneByOne->main, b);
-    const auto wholeFolder = PreSaveAlertModel::selectionAfterAbort({a, b, c}, {b, c}, 1, {a, b, c});
+    const auto wholeFolder = PreSaveAlertModel::selectionAfterAbort({a, b, c}, {b, c}, EditMode::Folder, {a, b, c});
     EXPECT_TRUE(wholeFolder->multiSelection.empty());
     EXPECT_EQ(wholeFolder->main, b);
-    EXPECT_EQ(PreSaveAlertModel::selectionAfterAbort({c}, {}, 1, {b, c})->main, c);
-    EXPECT_FALSE(PreSaveAlertModel::selectionAfterAbort({}, {a}, 1, {a}));
+    EXPECT_EQ(PreSaveAlertModel::selectionAfterAbort({c}, {}, EditMode::Folder, {b, c})->main, c);
+    EXPECT_FALSE(PreSaveAlertModel::selectionAfterAbort({}, {a}, EditMode::Folder, {a}));
 }
 
 TEST(ProgressSheetModelTest, StepsBarsAndLiveText) {

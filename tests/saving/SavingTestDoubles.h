@@ -155,7 +155,7 @@ public:
     void trashRunEnded() override { ++trashRunsEnded; }
     void dependentFilesLeft() override { ++dependentsLeft; }
     void changeEditMode(MySingleFolder& folder) override {
-        folder.setSfEditMode(folder.sfEditMode() == EditMode::Folder ? 2 : 1);
+        folder.setSfEditMode(folder.sfEditMode() == EditMode::Folder ? EditMode::SingleItem : EditMode::Folder);
     }
     void replyToApplicationShouldTerminate(bool terminate) override { terminationReplies.push_back(terminate); }
     void finishFolderRemoval() override { ++folderRemovals; }
