@@ -65,7 +65,6 @@ void MySingleFolder::importCompletedWithSubfolders(const ImportHandOver& handOve
                 }
             }
             if (!chosen.empty()) {
-                hub.shelfImportCompleted(chosen);
                 platform::NotificationCenter::main().post(kShelfImportCompleted, &chosen);
             }
         }

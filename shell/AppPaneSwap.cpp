@@ -7,6 +7,9 @@
 #include "folders/MySingleFolder.h"
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
+#include "shell/lists/SelectionListPlace.h"
+#include "shell/window/status/StatusStrip.h"
+#include "grid/GridRules.h"
 #include "shell/datetime/FolderShiftBarController.h"
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MyLocationController.h"
@@ -20,6 +23,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include <QtCore/QTimer>
+#include <QtWidgets/QSlider>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QWidget>
 
@@ -156,6 +160,34 @@ void AppController::applySplitOrientation() {
         m_mainWindowController->toolbarController()->refreshMultiModeButtonImage(
             window->currentPage() == MainWindow::Page::GridArea, stacked,
             m_timelinesController ? static_cast<qint64>(m_timelinesController->visibleTimelines().size()) : 1);
+    }
+}
+
+void AppController::placeSizeSlider() {
+    SelectionListPlace* list = selectionListPlace();
+    MainWindow* window = mainWindow();
+    if (!list || !window || !m_mainWindowController) {
+        return;
+    }
+    QSlider* slider = window->statusStrip()->sizeSlider();
+    const bool gridShown = m_mainWindowController->navigationViews().isGridShown();
+    if (!gridShown && list->isOpenInMainWindow()) {
+        m_mainWindowController->setSizeSliderTaken(true);
+        list->takeSizeSlider(slider);
+        return;
+    }
+    if (!list->holdsSizeSlider()) {
+        return;
+    }
+    list->releaseSizeSlider();
+    if (!gridShown) {   // back to the timelines (the grid takes it on its own when it shows)
+        const GridRules::SliderSetup setup = GridRules::freedSizeSlider(
+            m_currentTimelineHeightTarget,
+            userDefaults().doubleForKey(m_mainWindowController->completedKey(QStringLiteral("timelineHeight"))));
+        const QSignalBlocker blocker(slider);
+        slider->setRange(static_cast<int>(setup.minimum), static_cast<int>(setup.maximum));
+        slider->setValue(static_cast<int>(setup.value));
+        m_mainWindowController->setSizeSliderTaken(false);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "sidebar/SidebarDrop.h"
 #include "timeline/controller/MyTimelinesController.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QSlider>
@@ -213,19 +214,7 @@ void GridPlace::shown(bool isShown) {
         windowController->setSizeSliderTaken(true);
         m_main->grabMainWindowSizeSlider(slider);
         m_main->theView()->setFocus(Qt::OtherFocusReason);
-        // Shown by a change of the main navigation: the item it keeps in view, once the grid is laid out, unless a
-        // selection made meanwhile has already brought its own item into view.
-        if (m_main->flags().isJustTempState) {
-            VQSView* view = m_main->theView();
-            MySinglePic* selected = view->theTimelineView().picSelection();
-            QTimer::singleShot(
-                0, view, [view, selectedThen = selected ? selected->weak_from_this() : std::weak_ptr<MySinglePic>()] {
-                    MyTimeline& timeline = view->theTimelineView();
-                    if (selectedThen.lock().get() == timeline.picSelection()) {
-                        view->centerPicIfNotFullyVisible(timeline.mainNaviScrollFocus());
-                    }
-                });
-        }
+        keepMainInViewAfterNavigation();
         showPreviewsPlace(true);
         m_host.thumbsController().checkThumbs();
     } else {
@@ -236,6 +225,28 @@ void GridPlace::shown(bool isShown) {
             m_host.userDefaults().doubleForKey(windowController->completedKey(QStringLiteral("timelineHeight"))));
         windowController->setSizeSliderTaken(false);
     }
+}
+
+void GridPlace::keepMainInViewAfterNavigation() {
+    if (!m_main || !m_main->flags().isJustTempState || !m_main->theView()) {
+        return;
+    }
+    // Shown or resized by a change of the main navigation: once the change has ended and the area is laid out, the
+    // item the change keeps in view (else the selected one) shows wholly, unless a selection made meanwhile has
+    // already brought its own item into view.
+    VQSView* view = m_main->theView();
+    MySinglePic* selected = view->theTimelineView().picSelection();
+    QTimer::singleShot(0, view,
+                       [view, selectedThen = selected ? selected->weak_from_this() : std::weak_ptr<MySinglePic>()] {
+                           MyTimeline& timeline = view->theTimelineView();
+                           if (selectedThen.lock().get() != timeline.picSelection() || !view->isVisible()) {
+                               return;
+                           }
+                           // The halves of a split get their final sizes from the layouts the change asked for.
+                           QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                           MySinglePic* focus = timeline.mainNaviScrollFocus();
+                           view->centerPicIfNotFullyVisible(focus ? focus : timeline.picSelection());
+                       });
 }
 
 VQSController* GridPlace::previewOrigin() const {

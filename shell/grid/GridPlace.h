@@ -79,6 +79,8 @@ public:
     void close();
     // The grid's place started or stopped showing.
     void shown(bool isShown);
+    // The views of the main window changed: the grid that shows through the change keeps its main item in view.
+    void keepMainInViewAfterNavigation();
     // The previews bar's place under the grids or at the side, as the grid's settings put it while it is in front.
     void showPreviewsPlace(bool gridShown);
     // The main grid's controller, the second timeline's; the one the previews follow (none of them before the window).

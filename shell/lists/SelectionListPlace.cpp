@@ -7,6 +7,7 @@
 #include "shell/lists/SelectionListModel.h"
 #include "shell/lists/SelectionListPanel.h"
 #include "shell/lists/SelectionListTableView.h"
+#include "lists/ListFormats.h"
 #include "shell/previews/MoviePositionMenus.h"
 #include "shell/AppLateLoading.h"
 #include "shell/timeline/StripMenuPresenter.h"
@@ -31,12 +32,15 @@
 
 #include "shell/window/MainWindow.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSlider>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -258,6 +262,51 @@ void SelectionListPlace::placeShown(bool shown) {
         showTableIn(m_place);
     }
     updateVisibility();
+}
+
+void SelectionListPlace::keepMainInViewAfterNavigation(bool besideGrid) {
+    if (!besideGrid || !isOpenInMainWindow() || !isListVisible()) {
+        return;
+    }
+    // Beside the grid the list may have been shrunk or moved by the split: its main row shows wholly once the halves
+    // have their sizes, unless a selection made meanwhile has brought its own row into view.
+    MySinglePic* main = mainItem();
+    QTimer::singleShot(0, this, [this, mainThen = main ? main->weak_from_this() : std::weak_ptr<MySinglePic>()] {
+        if (!isOpenInMainWindow() || !m_place->isVisible() || mainThen.lock().get() != mainItem()) {
+            return;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        m_controller.centerMainIfNeeded();
+    });
+}
+
+void SelectionListPlace::takeSizeSlider(QSlider* slider) {
+    releaseSizeSlider();
+    if (!slider) {
+        return;
+    }
+    m_sizeSlider = slider;
+    const auto follow = [this] {
+        if (m_sizeSlider) {
+            const QSignalBlocker blocker(m_sizeSlider.data());
+            m_sizeSlider->setValue(m_controller.sizeValue());
+        }
+    };
+    {
+        const QSignalBlocker blocker(slider);
+        slider->setRange(list_formats::kMinSizeValue, list_formats::kMaxSizeValue);
+    }
+    follow();
+    m_sizeSliderConnection =
+        connect(slider, &QSlider::valueChanged, this, [this](int value) { m_controller.setSizeValue(value); });
+    m_sizeTokens.push_back(
+        m_hub.userDefaults().observe(m_controller.rowHeightKey(), [follow](const QVariant&) { follow(); }));
+}
+
+void SelectionListPlace::releaseSizeSlider() {
+    QObject::disconnect(m_sizeSliderConnection);
+    m_sizeTokens.clear();
+    m_sizeSlider = nullptr;
 }
 
 void SelectionListPlace::openWindow() {

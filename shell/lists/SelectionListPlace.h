@@ -28,6 +28,7 @@ namespace strip_menu_presenter {
 class Host;
 }
 class QLabel;
+class QSlider;
 class QStackedLayout;
 class QWidget;
 class SelectionListTableView;
@@ -95,8 +96,16 @@ public:
     void openWindow();
     [[nodiscard]] bool isListVisible() const { return m_controller.isVisible(); }
     [[nodiscard]] bool isOpenInMainWindow() const { return m_placeShown && !m_inPanel; }
+    // The views of the main window changed: beside the grid, the list that shows through the change keeps its main
+    // row in view once the halves are laid out.
+    void keepMainInViewAfterNavigation(bool besideGrid);
     // The list's own window is shown and has the keyboard (its size commands then change the list's rows).
     [[nodiscard]] bool isPanelActive() const;
+    // The main window's size slider sizes the list's rows while the list holds it (it shows in the main window
+    // without a grid beside it): the slider takes the list's range and size, and follows the size changed elsewhere.
+    void takeSizeSlider(QSlider* slider);
+    void releaseSizeSlider();
+    [[nodiscard]] bool holdsSizeSlider() const { return m_sizeSlider != nullptr; }
     [[nodiscard]] MySelectionListController& controller() { return m_controller; }
     [[nodiscard]] const MySelectionListController& controller() const { return m_controller; }
     [[nodiscard]] SelectionListTableView* table() const;
@@ -164,6 +173,9 @@ private:
     QPointer<QLabel> m_inPanelNote;
     QPointer<SelectionListTableView> m_table;
     std::vector<platform::ObserverToken> m_tokens;
+    QPointer<QSlider> m_sizeSlider;
+    QMetaObject::Connection m_sizeSliderConnection;
+    std::vector<platform::ObserverToken> m_sizeTokens;
     bool m_placeShown = false;
     bool m_inPanel = false;
     bool m_prefsApplied = false;

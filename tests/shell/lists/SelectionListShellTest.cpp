@@ -31,6 +31,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/status/StatusStrip.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 #include "platform/NotificationNames.h"
@@ -56,6 +57,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSlider>
 
 #include <gtest/gtest.h>
 
@@ -747,8 +749,9 @@ TEST(SelectionListShell, ThePreviewClosesIntoTheViewsChosenWhileItWasInFront) {
     }
 }
 
-// The split of grid and list chosen in the View menu shows the selected row in the list beside the grid, whatever
-// showed before: the list takes its share of the area (and the previews bar its place) only after it showed.
+// The split of grid and list chosen in the View menu shows the selected row in the list beside the grid, and wholly
+// in the grid above it, whatever showed before: the list takes its share of the area (and the previews bar its place)
+// only after it showed.
 TEST(SelectionListShell, TheSplitOfGridAndListShowsTheSelectedRow) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
@@ -769,13 +772,25 @@ TEST(SelectionListShell, TheSplitOfGridAndListShowsTheSelectedRow) {
         return table->isVisible() && table->viewport()->height() > 0 &&
                table->rowSpan(row).within(table->visibleSpan());
     };
-    for (const int64_t before : {MainNavigation::kTimelines, MainNavigation::kGrid}) {
+    for (const int64_t before : {MainNavigation::kTimelines, MainNavigation::kGrid, MainNavigation::kList}) {
         for (const int row : {9, static_cast<int>(shown.files) - 1, 0}) {
             SCOPED_TRACE(testing::Message() << "from " << before << ", row " << row);
             navigator.toggleMainNavi(before, MainNavigator::Source::Control);
-            ASSERT_FALSE(controller.mainWindow()->view(MainWindow::Place::List)->isVisible());
+            ASSERT_EQ(controller.mainWindow()->view(MainWindow::Place::List)->isVisible(),
+                      before == MainNavigation::kList);
+            VQSView* grid = controller.vqsController()->theView();
+            const auto gridShowsRow = [&] {
+                const QRectF frame = grid->frameForPic(rows[static_cast<size_t>(row)]);
+                return grid->isVisible() && !frame.isEmpty() && grid->trueVisibleRect().contains(frame);
+            };
             timeline.selectThumb(rows[static_cast<size_t>(row)]);
             controller.timelinesController().postSelectionChanged();
+            if (before == MainNavigation::kGrid) {   // the row selected in the grid shows there first
+                ASSERT_TRUE(waitUntil(gridShowsRow));
+            }
+            if (before == MainNavigation::kList) {   // the list alone shows its row first, then shrinks to its half
+                ASSERT_TRUE(waitUntil([&] { return list.mainIdx() == row && rowShows(row); }));
+            }
             controller.perform(CommandId::ToggleSplits, MainNavigation::kSplitGridList);
             ASSERT_TRUE(waitUntil([&] { return controller.mainWindow()->view(MainWindow::Place::List)->isVisible(); }));
             ASSERT_TRUE(waitUntil([&] { return list.mainIdx() == row; }));
@@ -783,8 +798,58 @@ TEST(SelectionListShell, TheSplitOfGridAndListShowsTheSelectedRow) {
                 << "rows " << table->visibleSpan().y << " + " << table->visibleSpan().height << ", the row at "
                 << table->rowSpan(row).y;
             EXPECT_EQ(table->selectedRows(), std::vector<int>{row});
+            EXPECT_TRUE(waitUntil(gridShowsRow))
+                << "grid " << grid->trueVisibleRect().top() << " to " << grid->trueVisibleRect().bottom()
+                << ", the row from " << grid->frameForPic(rows[static_cast<size_t>(row)]).top() << " to "
+                << grid->frameForPic(rows[static_cast<size_t>(row)]).bottom();
         }
     }
+}
+
+// The status bar's size slider sizes the list's rows while the list shows alone in the main window, and follows the
+// size changed otherwise; beside the grid the grid keeps it, and with the timelines they get it back as it was.
+TEST(SelectionListShell, TheWindowsSizeSliderSizesTheListShownInTheWindow) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    QSlider* slider = controller.mainWindow()->statusStrip()->sizeSlider();
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    const double timelineHeight = controller.currentTimelineHeightTarget();
+    const int thumbColumn = static_cast<int>(list_columns::Col::Thumb);
+
+    EXPECT_EQ(slider->minimum(), 30);
+    EXPECT_EQ(slider->maximum(), 120);
+    EXPECT_EQ(slider->value(), list.sizeValue());
+    for (const int size : {40, 95}) {
+        SCOPED_TRACE(size);
+        slider->setValue(size);
+        EXPECT_EQ(list.sizeValue(), size);
+        EXPECT_EQ(table->horizontalHeader()->sectionSize(thumbColumn), size);
+        EXPECT_EQ(controller.currentTimelineHeightTarget(), timelineHeight);
+    }
+    list.increaseSize();
+    EXPECT_EQ(slider->value(), list.sizeValue());
+
+    const int listSize = list.sizeValue();
+    navigator.toggleMainNavi(MainNavigation::kTimelines, MainNavigator::Source::Control);
+    ASSERT_TRUE(waitUntil([&] { return !table->isVisible(); }));
+    EXPECT_EQ(slider->value(), static_cast<int>(timelineHeight));
+    EXPECT_GT(slider->maximum(), 120);
+    slider->setValue(slider->value() + 10);
+    EXPECT_EQ(list.sizeValue(), listSize);
+
+    navigator.toggleSplits(MainNavigation::kSplitGridList);
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && controller.vqsController()->theView()->isVisible(); }));
+    const double gridSize = controller.vqsController()->thumbSize();
+    const int listSizeInSplit = list.sizeValue();
+    slider->setValue(slider->value() == slider->maximum() ? slider->minimum() : slider->maximum());
+    EXPECT_NE(controller.vqsController()->thumbSize(), gridSize);
+    EXPECT_EQ(list.sizeValue(), listSizeInSplit);
 }
 
 // In the split of grid and list the grid's previews bar runs under both halves, one above the other or side by side,
