@@ -312,14 +312,14 @@ void AppController::changeEditMode(EditMode mode, MySingleFolder* represented) {
     if (represented) {
         return;   // another folder than the selected one: only its look changes
     }
-    if (mode == 1) {
+    if (mode == EditMode::Folder) {
         for (MyTimeline* timeline : m_timelinesController->visibleTimelines()) {
             m_timelinesController->multiSelectionRemoveAll(*timeline, true);
         }
     }
     auto& center = platform::NotificationCenter::main();
     center.post(notifications::kChangedFolderEditMode);
-    if (mode == 1) {
+    if (mode == EditMode::Folder) {
         center.post(notifications::kChangedPicSelectionCurrentIndex);
     }
 }

@@ -231,7 +231,7 @@ struct AppController::AppSavingHost final : SavingController::Host {
     FolderSelectionControl* folderSelectionControl() const override { return m_app.folderSelectionControl(); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     void updateSinglePicSelectionUI() override { m_app.updateSinglePicSelectionUI(); }
-    void changeEditMode(int mode, MySingleFolder& folder) override {
+    void changeEditMode(EditMode mode, MySingleFolder& folder) override {
         m_app.changeEditMode(mode, &folder == m_app.selectedSingleFolder() ? nullptr : &folder);
     }
     void refreshFolderBar() override {

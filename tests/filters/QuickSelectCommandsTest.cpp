@@ -254,7 +254,7 @@ TEST(QuickSelectionMenu, LocationRadiiFollowTheMainItemAndTheUnits) {
     p[0]->setPosition(MySinglePic::Coordinate{40.4, -3.7});
     p[1]->setPosition(MySinglePic::Coordinate{40.5, -3.6});
     struct Case {
-        int editMode;
+        EditMode editMode;
         bool mainLocated;
         int located;
         const char* info;
@@ -262,13 +262,13 @@ TEST(QuickSelectionMenu, LocationRadiiFollowTheMainItemAndTheUnits) {
         const char* radiusAction;   // of the entry itself; the twin carries it when it has none
     };
     const Case cases[] = {
-        {1, true, 2, "quickSelections_gps_radius", true, ""},
-        {2, true, 2, "quickSelections_gps_radius", true, "quickSelectByLocationRadius:"},
-        {2, false, 2, "quickSelections_gps_missingSelection", false, ""},
-        {2, true, 1, "quickSelections_gps_notEnoughResults", false, ""},
+        {EditMode::Folder, true, 2, "quickSelections_gps_radius", true, ""},
+        {EditMode::SingleItem, true, 2, "quickSelections_gps_radius", true, "quickSelectByLocationRadius:"},
+        {EditMode::SingleItem, false, 2, "quickSelections_gps_missingSelection", false, ""},
+        {EditMode::SingleItem, true, 1, "quickSelections_gps_notEnoughResults", false, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.editMode << ", main located " << c.mainLocated << ", located "
+        SCOPED_TRACE(testing::Message() << "mode " << editMode::number(c.editMode) << ", main located " << c.mainLocated << ", located "
                                         << c.located);
         p[1]->setPosition(c.located == 2 ? std::optional(MySinglePic::Coordinate{40.5, -3.6}) : std::nullopt);
         facts.editMode = c.editMode;

@@ -1299,7 +1299,7 @@ TEST(AppController, TheFolderIconSwitchesTheEditMode) {
     menu->actions()[1]->trigger();
     EXPECT_EQ(folder->sfEditMode(), EditMode::SingleItem);
     EXPECT_EQ(model->indexOfFolder(0).data(sidebar::FolderOutlineModel::KindRole).toInt(),
-              sidebar::folderKind(2, false));
+              sidebar::folderKind(EditMode::SingleItem, false));
     EXPECT_EQ(controller.selectedFolder(), folder);
 }
 

@@ -74,7 +74,7 @@ TEST(FolderMenus, TrimmingByFolderFacts) {
 TEST(FolderMenus, DisconnectedMenuIsHandedOutUntrimmed) {
     const MenuModel one = sidebar::disconnectedFoldersMenu(1);
     EXPECT_TRUE(sidebar::validateMenuModel(one).isEmpty());
-    const auto menu = sidebar::folderMenuFor(one, sidebar::FolderMenuFacts{true, 1}, 1);
+    const auto menu = sidebar::folderMenuFor(one, sidebar::FolderMenuFacts{true, EditMode::Folder}, 1);
     ASSERT_TRUE(menu.has_value());
     EXPECT_EQ(menu->items.size(), one.items.size());
     EXPECT_EQ(sidebar::disconnectedFoldersMenu(3).items.front().title, QStringLiteral("3 folders are not connected"));
