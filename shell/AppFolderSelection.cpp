@@ -197,7 +197,7 @@ void AppController::folderRowTripleClicked() {
 
 EditMode AppController::selectedFolderMode() const {
     if (!m_selectedFolder || mediaCountOf(m_selectedFolder) <= 0) {
-        return 0;
+        return EditMode::None;
     }
     return m_selectedFolder->sfEditMode();
 }
