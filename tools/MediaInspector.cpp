@@ -32,7 +32,8 @@ QVariantMap MediaInspector::inspectWithItem(const QString& path) {
     if (MySinglePic* pic = MediaFileImport::importFile(folderFor(absolutePath), info.fileName())) {
         // The item goes into the report as its JSON text: a map of it would be built only to be written out.
         report.insert(QStringLiteral("item"), QVariant::fromValue(InspectJson::Written{itemJson(*pic)}));
-        report.insert(QStringLiteral("unchanged"), QVariant::fromValue<qint64>(fileState::number(pic->updatedUnchangedFileState())));
+        report.insert(QStringLiteral("unchanged"),
+                      QVariant::fromValue<qint64>(fileState::number(pic->updatedUnchangedFileState())));
     }
     return report;
 }

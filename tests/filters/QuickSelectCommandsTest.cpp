@@ -268,8 +268,8 @@ TEST(QuickSelectionMenu, LocationRadiiFollowTheMainItemAndTheUnits) {
         {EditMode::SingleItem, true, 1, "quickSelections_gps_notEnoughResults", false, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << editMode::number(c.editMode) << ", main located " << c.mainLocated << ", located "
-                                        << c.located);
+        SCOPED_TRACE(testing::Message() << "mode " << editMode::number(c.editMode) << ", main located " << c.mainLocated
+                                        << ", located " << c.located);
         p[1]->setPosition(c.located == 2 ? std::optional(MySinglePic::Coordinate{40.5, -3.6}) : std::nullopt);
         facts.editMode = c.editMode;
         facts.isMainItemLocatedInSelectedFolder = c.mainLocated;

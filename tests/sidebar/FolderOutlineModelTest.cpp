@@ -30,7 +30,8 @@ TEST(FolderOutlineModel, GroupsOverFoldersWithCountsAgesAndSelectableLoadedFolde
                    std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone("Europe/Berlin")));
     model.setFolderDisplayType(5);
     model.setTree(FolderTree(std::vector<FolderRow>{outlineFolder(0, EditMode::SingleItem, 3, kNow - 86400.0),
-                                                    outlineFolder(1, EditMode::Folder, -1, kNow), outlineFolder(2, EditMode::Folder, 12, kNow)}));
+                                                    outlineFolder(1, EditMode::Folder, -1, kNow),
+                                                    outlineFolder(2, EditMode::Folder, 12, kNow)}));
 
     ASSERT_EQ(model.rowCount(), 2);
     const QModelIndex together = model.index(0, 0);

@@ -35,8 +35,10 @@ std::vector<int> kindsOf(const FolderTree& tree) {
 
 TEST(FolderTree, GroupsKindsInOrderOneThreeTwoFourKeepingListOrderInside) {
     // kinds: 0 -> 4, 1 -> 2, 2 -> 1, 3 -> 3, 4 -> 1, 5 -> 3
-    const FolderTree tree(std::vector<FolderRow>{folder(0, EditMode::SingleItem, true), folder(1, EditMode::Folder, true), folder(2, EditMode::Folder, false),
-                                                 folder(3, EditMode::SingleItem, false), folder(4, EditMode::Folder, false), folder(5, EditMode::SingleItem, false)});
+    const FolderTree tree(
+        std::vector<FolderRow>{folder(0, EditMode::SingleItem, true), folder(1, EditMode::Folder, true),
+                               folder(2, EditMode::Folder, false), folder(3, EditMode::SingleItem, false),
+                               folder(4, EditMode::Folder, false), folder(5, EditMode::SingleItem, false)});
     EXPECT_EQ(kindsOf(tree), (std::vector<int>{1, 3, 2, 4}));
     ASSERT_EQ(tree.groups()[0].children.size(), 2u);
     EXPECT_EQ(tree.groups()[0].children[0].idx, 2);
@@ -54,7 +56,8 @@ TEST(FolderTree, GroupsKindsInOrderOneThreeTwoFourKeepingListOrderInside) {
 }
 
 TEST(FolderTree, OnlyNonEmptyGroupsAppear) {
-    EXPECT_EQ(kindsOf(FolderTree(std::vector<FolderRow>{folder(0, EditMode::Folder, true), folder(1, EditMode::SingleItem, false)})),
+    EXPECT_EQ(kindsOf(FolderTree(
+                  std::vector<FolderRow>{folder(0, EditMode::Folder, true), folder(1, EditMode::SingleItem, false)})),
               (std::vector<int>{3, 2}));
     const FolderTree empty(std::vector<FolderRow>{});
     EXPECT_TRUE(empty.isEmpty());
@@ -63,11 +66,13 @@ TEST(FolderTree, OnlyNonEmptyGroupsAppear) {
 
 TEST(FolderTree, CountColumnFitsTheWidestCountOfTheSameDigits) {
     EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{})), 9);
-    EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{folder(0, EditMode::Folder, false, -1)})), 9);
-    EXPECT_EQ(sidebar::countColumnSample(
-                  FolderTree(std::vector<FolderRow>{folder(0, EditMode::Folder, false, 1234), folder(1, EditMode::SingleItem, false, 7)})),
+    EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{folder(0, EditMode::Folder, false, -1)})),
+              9);
+    EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{folder(0, EditMode::Folder, false, 1234),
+                                                                           folder(1, EditMode::SingleItem, false, 7)})),
               9999);
-    EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{folder(0, EditMode::Folder, false, 10)})), 99);
+    EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{folder(0, EditMode::Folder, false, 10)})),
+              99);
 }
 
 TEST(FolderTree, RowHeightIsTwoLinesOnlyForLoadedFoldersWithMetadata) {
@@ -83,8 +88,9 @@ TEST(FolderTree, RowHeightIsTwoLinesOnlyForLoadedFoldersWithMetadata) {
 
 TEST(FolderTree, AllowedSelectionKeepsOnlyLoadedFoldersOfOneKind) {
     // Flat rows: 0 group(1), 1 A(1), 2 B(1), 3 L(1, loading), 4 group(3), 5 C(3), 6 group(2), 7 D(2)
-    const FolderTree tree(std::vector<FolderRow>{folder(0, EditMode::Folder, false), folder(1, EditMode::Folder, false), folder(2, EditMode::Folder, false, -1),
-                                                 folder(3, EditMode::SingleItem, false), folder(4, EditMode::Folder, true)});
+    const FolderTree tree(std::vector<FolderRow>{
+        folder(0, EditMode::Folder, false), folder(1, EditMode::Folder, false), folder(2, EditMode::Folder, false, -1),
+        folder(3, EditMode::SingleItem, false), folder(4, EditMode::Folder, true)});
     ASSERT_EQ(tree.flatRows().size(), 8u);
     const FolderRow* kindThree = tree.folderAtRow(5);
 
