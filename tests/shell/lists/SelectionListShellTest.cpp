@@ -552,7 +552,7 @@ TEST(SelectionListShell, AFolderShiftedAsAWholeSelectsOneRowAtATime) {
         })) << table->selectedRows().size()
             << " rows, " << selectedCount() << " selected";
         QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
-        EXPECT_EQ(table->selectedRows().size(), c.mode == 1 ? 1u : c.afterShiftClick + 1);
+        EXPECT_EQ(table->selectedRows().size(), c.mode == EditMode::Folder ? 1u : c.afterShiftClick + 1);
         waitUntil([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     }
 }
