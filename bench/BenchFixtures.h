@@ -75,10 +75,11 @@ int runWithOffscreenApplication(int argc, char** argv) {
 // A folder at a path, as items of files that no open folder holds need one (edit mode 2: items changed one by one).
 class PathFolder final : public MediaFolder {
 public:
-    explicit PathFolder(QString path, int32_t editMode = 1) : m_path(std::move(path)), m_editMode(editMode) {}
+    explicit PathFolder(QString path, EditMode editMode = EditMode::Folder)
+        : m_path(std::move(path)), m_editMode(editMode) {}
     AppHub& appHub() const override { return m_hub; }
     QString sfFolderPath() const override { return m_path; }
-    int32_t sfEditMode() const override { return m_editMode; }
+    EditMode sfEditMode() const override { return m_editMode; }
     QString sfFolder() const override { return QFileInfo(m_path).fileName(); }
     bool isCompound() const override { return false; }
     std::vector<MediaFolder*> folders() override { return {this}; }
@@ -92,7 +93,7 @@ public:
 private:
     mutable media_testing::StandardSettingsHub m_hub;   // nothing these items ask needs an answer
     QString m_path;
-    int32_t m_editMode;
+    EditMode m_editMode;
     int64_t m_counter = 0;
 };
 

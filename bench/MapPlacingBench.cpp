@@ -27,7 +27,7 @@ void BM_DragStepWithThousandFollowers(benchmark::State& state) {
     MapView view;
     view.resize(1920, 1080);
     bench_fixtures::MapBenchHub hub(view);
-    bench_fixtures::PathFolder folder(QStringLiteral("/bench/placing"), 2);
+    bench_fixtures::PathFolder folder(QStringLiteral("/bench/placing"), EditMode::SingleItem);
     std::vector<std::unique_ptr<MySinglePic>> items;
     for (int i = 0; i < kPlacingBenchItems; ++i) {
         auto pic = std::make_unique<MySinglePic>(QStringLiteral("p%1.jpg").arg(i), folder, DateSource::ExifOriginal,

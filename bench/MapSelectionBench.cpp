@@ -25,7 +25,7 @@ constexpr int kSelBenchPins = 100000;
 struct SelBenchWorld {
     SelBenchWorld() : hub(view), pins(hub), selection(hub, pins) {
         view.resize(1920, 1080);
-        folder = std::make_unique<bench_fixtures::PathFolder>(QStringLiteral("/bench/selection"), 2);
+        folder = std::make_unique<bench_fixtures::PathFolder>(QStringLiteral("/bench/selection"), EditMode::SingleItem);
         std::mt19937 random(47);
         std::uniform_real_distribution<double> lat(40.0, 50.0);
         std::uniform_real_distribution<double> lon(0.0, 20.0);

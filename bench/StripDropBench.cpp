@@ -40,7 +40,7 @@ struct Library : bench_timelines::ShownFolder {
         input.source = &source;
         input.drawerSelection = 1;
         input.selectedFolder = folder.get();
-        input.selectedFolderMode = 2;
+        input.selectedFolderMode = EditMode::SingleItem;
         input.dragged = &draggedSet;
         input.multiSelectionOfTwoOrMore = true;
     }
@@ -100,7 +100,7 @@ void PreviewOfDraggedItems(benchmark::State& state) {
     in.source = &lib.controller->source_filtered();
     in.main = lib.dragged.front();
     in.multiSelection = lib.dragged;
-    in.selectedFolderMode = 2;
+    in.selectedFolderMode = EditMode::SingleItem;
     in.visiblePreviewsCount = 9;
     int64_t target = 50'000;
     for (auto _ : state) {

@@ -53,7 +53,7 @@ struct ShownFolder {
         folder->setFolderSortGeneral(1);
         fillFolder(*folder, count);
         hub.selected = folder.get();
-        hub.folderMode = 2;
+        hub.folderMode = EditMode::SingleItem;
         controller = std::make_unique<MyTimelinesController>(hub, MyTimelinesController::Peers{});
         ShownSourceBuilder::Inputs in;
         in.folders = {folder.get()};

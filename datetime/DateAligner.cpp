@@ -315,7 +315,7 @@ void DateAligner::changeExifDateTimeTags(TagChange type, const std::optional<QSt
     } else {
         m_views.redrawTimelines();
     }
-    if (selectedFolder && selectedFolder->sfEditMode() == 2) {
+    if (selectedFolder && selectedFolder->sfEditMode() == EditMode::SingleItem) {
         for (MySingleFolder* folder : folders) {
             folder->setLastChangedPicIndex(-2);
         }

@@ -233,7 +233,7 @@ void DateClipboard::removeAllDates() {
     if (!selected) {
         return;
     }
-    if (selected->sfEditMode() == 1) {
+    if (selected->sfEditMode() == EditMode::Folder) {
         m_folderShift.dragChangedDates(0.0, FolderDateShift::Sender::Hub);
     } else {
         m_singleChanges.dateValuesResetSingleMode();

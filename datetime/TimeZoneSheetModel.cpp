@@ -310,7 +310,7 @@ void TimeZoneSheetModel::abortPicker() {
     } else if (kept.size() > 1) {
         const std::vector<MySinglePic*> inOrder = m_timeline.sortedThumbsArray(kept);
         MySinglePic* main = isShown(first) ? first : inOrder.front();
-        if (main->spSingleFolder() && main->spSingleFolder()->sfEditMode() != 1) {
+        if (main->spSingleFolder() && main->spSingleFolder()->sfEditMode() != EditMode::Folder) {
             m_timeline.setSelectedThumbs(inOrder);
         } else {
             m_timeline.setSelectedThumbs({});
@@ -468,8 +468,9 @@ TimeZoneRowDates TimeZoneSheetModel::calculateDatesForRow(const TimeZoneTableRow
     if (m0 && row.usesAltTimeAtAmbiguityReason != 0 && master.hasImportAmbiguityForDate(m0, src)) {
         m = m0->addingTimeInterval(-kAlternativeReading);
     }
-    const double shift = m_targetFolder && m_targetFolder->sfEditMode() == 1 ? folder->sfDateModificationsTimeInterval()
-                                                                             : master.singlePicModification();
+    const double shift = m_targetFolder && m_targetFolder->sfEditMode() == EditMode::Folder
+                             ? folder->sfDateModificationsTimeInterval()
+                             : master.singlePicModification();
     const auto shifted = [shift](OptionalDate date) -> OptionalDate {
         return date && shift != 0.0 ? OptionalDate(date->addingTimeInterval(shift)) : std::nullopt;
     };

@@ -201,7 +201,7 @@ void UndoRestoration::restoreAfterTracksStep(bool reusePins) {
         const auto* folder = m_multiSelection.size() == 1
                                  ? dynamic_cast<const MySingleFolder*>(m_multiSelection.front()->spSingleRealFolder())
                                  : nullptr;
-        restoreFoldersAndSelection(!(folder && folder->sfEditMode() == 1), true);
+        restoreFoldersAndSelection(!(folder && folder->sfEditMode() == EditMode::Folder), true);
     }
     const std::vector<MySingleFolder*> folders = m_affectedFolders;
     undoRedoCleanup();
@@ -210,7 +210,7 @@ void UndoRestoration::restoreAfterTracksStep(bool reusePins) {
 }
 
 void UndoRestoration::restoreFoldersAndSelection(bool singleMode, bool announced) {
-    selectFolderAffectedByUndoRedoSettingMode(singleMode ? 2 : 1);
+    selectFolderAffectedByUndoRedoSettingMode(singleMode ? EditMode::SingleItem : EditMode::Folder);
     if (singleMode) {
         for (MySingleFolder* folder : date_engines::realFolders(m_app.selectedFolder())) {
             folder->sfUpdatePicsFromAndTill();
@@ -269,7 +269,7 @@ void UndoRestoration::restoreFocus(bool isUndo) {
     }
 }
 
-void UndoRestoration::selectFolderAffectedByUndoRedoSettingMode(int32_t mode) {
+void UndoRestoration::selectFolderAffectedByUndoRedoSettingMode(EditMode mode) {
     bool modeChanged = false;
     bool anyFolderMode = false;
     for (MySingleFolder* folder : m_affectedFolders) {
@@ -277,7 +277,7 @@ void UndoRestoration::selectFolderAffectedByUndoRedoSettingMode(int32_t mode) {
             folder->setSfEditMode(mode);
             modeChanged = true;
         }
-        anyFolderMode = anyFolderMode || folder->sfEditMode() == 1;
+        anyFolderMode = anyFolderMode || folder->sfEditMode() == EditMode::Folder;
     }
     if (!m_affectedFolders.empty()) {
         if (anyFolderMode) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/EditMode.h"
 #include "platform/NotificationCenter.h"
 
 #include <QtCore/QSet>
@@ -82,7 +83,7 @@ public:
     [[nodiscard]] const std::vector<MySingleFolder*>& lastAffectedFolders() const { return m_affectedFolders; }
 
 private:
-    void selectFolderAffectedByUndoRedoSettingMode(int32_t mode);
+    void selectFolderAffectedByUndoRedoSettingMode(EditMode mode);
     void updateSelectionAfterUndoRedoInFolderMode();
     void updateSelectionAfterUndoRedoInSingleMode();
     // The selection the step recorded: none asked for (cleared), an item, or else the first of the fallback.

@@ -65,14 +65,15 @@ const std::vector<CriterionEntry>& criteria() {
              return p.hasBundleMinorDateDifference() && !p.hasBundleMajorDateDifference();
          }},
         {"quickSelectionsSelectExternalDeleted",
-         [](const MySinglePic& p, const MediaFolder*) { return p.bundleUnchangedState() == 1; }},
-        {"quickSelectionsSelectExternalChanged",
          [](const MySinglePic& p, const MediaFolder*) {
-             const int64_t state = p.bundleUnchangedState();
-             return state >= 2 && state <= 4;
+             return p.bundleUnchangedState() == MySinglePic::FileState::Missing;
          }},
+        {"quickSelectionsSelectExternalChanged",
+         [](const MySinglePic& p, const MediaFolder*) { return fileState::isChangedOnDisk(p.bundleUnchangedState()); }},
         {"quickSelectionsSelectOutdatedData",
-         [](const MySinglePic& p, const MediaFolder*) { return p.bundleUnchangedState() == 5; }},
+         [](const MySinglePic& p, const MediaFolder*) {
+             return p.bundleUnchangedState() == MySinglePic::FileState::Outdated;
+         }},
         {"quickSelectionsSelectAffectedByTZC",
          [](const MySinglePic& p, const MediaFolder* f) { return f && f->hasAnyTimeZoneChangeForPic(p); }},
     };
@@ -225,7 +226,7 @@ void QuickSelectCommands::setSelectionFromSet(const PicSet& pics, MySinglePic* n
     MyTimeline& timeline = m_host.timeline();
     MediaFolder* folder = m_host.selectedFolder ? m_host.selectedFolder() : nullptr;
     bool multi = pics.size() >= 2;
-    if (multi && folder && folder->sfEditMode() != 2) {
+    if (multi && folder && folder->sfEditMode() != EditMode::SingleItem) {
         if (hasUnsavedWork(folder)) {
             // A folder shifted as a whole with unsaved work keeps its mode: no multi-selection.
             multi = false;
@@ -288,7 +289,7 @@ void QuickSelectCommands::loadCustomSelection() {
 void QuickSelectCommands::selectKeepersChangingEditModeIfNec(bool allowModeChange) {
     MediaFolder* folder = m_host.selectedFolder ? m_host.selectedFolder() : nullptr;
     MyTimeline& timeline = m_host.timeline();
-    if (folder && folder->sfEditMode() != 2) {
+    if (folder && folder->sfEditMode() != EditMode::SingleItem) {
         if (!allowModeChange || hasUnsavedWork(folder)) {
             return;
         }

@@ -254,11 +254,11 @@ std::vector<QuickSelectionMenuEntry> typeSubmenu(const std::vector<MySinglePic*>
 }   // namespace
 
 bool isQuickSelectionPossibleForCount(const QuickSelectionMenuFacts& facts, int64_t count) {
-    return !facts.isAppBlocked && (count < 2 || facts.editMode != 1);
+    return !facts.isAppBlocked && (count < 2 || facts.editMode != EditMode::Folder);
 }
 
 bool isQuickSelectionWithModeChangePossible(const QuickSelectionMenuFacts& facts) {
-    return !facts.isAppBlocked && facts.editMode != 2 && !facts.hasUnsavedChanges;
+    return !facts.isAppBlocked && facts.editMode != EditMode::SingleItem && !facts.hasUnsavedChanges;
 }
 
 double distanceForTag(int64_t tag, bool metric) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/EditMode.h"
 #include "timeline/source/ShownSource.h"
 
 #include <QtCore/QString>
@@ -34,7 +35,7 @@ struct QuickSelectionMenuEntry {
 // What the menu reads besides the media.
 struct QuickSelectionMenuFacts {
     bool isAppBlocked = false;
-    int editMode = 1;   // of the selected folder
+    EditMode editMode = EditMode::Folder;   // of the selected folder
     bool hasUnsavedChanges = false;   // the selected folder's, ignoring errors and fixed dates
     bool isCompound = false;
     int64_t multiSelectionCount = 0;

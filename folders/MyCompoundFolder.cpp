@@ -95,7 +95,7 @@ QString MyCompoundFolder::sfFolderPath() const { return firstMember() ? firstMem
 
 int64_t MyCompoundFolder::folderSortGeneral() const { return firstMember() ? firstMember()->folderSortGeneral() : 0; }
 
-int32_t MyCompoundFolder::sfEditMode() const { return firstMember() ? firstMember()->sfEditMode() : 1; }
+EditMode MyCompoundFolder::sfEditMode() const { return firstMember() ? firstMember()->sfEditMode() : EditMode::Folder; }
 
 bool MyCompoundFolder::isEXIFIgnored() const { return firstMember() && firstMember()->isEXIFIgnored(); }
 
@@ -337,12 +337,12 @@ int64_t MyCompoundFolder::mediaTypesState() const {
     return stills && movies ? 3 : stills ? 1 : movies ? 2 : 0;
 }
 
-int64_t MyCompoundFolder::hasDSTJumperType() const {
-    int64_t largest = 0;
+DstCrossing MyCompoundFolder::hasDSTJumperType() const {
+    DstCrossing largest = DstCrossing::NotComputed;
     for (const MySingleFolder* member : m_members) {
-        const int64_t type = member->hasDSTJumperType();
-        if (type == 0) {
-            return 0;   // one member not computed: the compound is not computed either
+        const DstCrossing type = member->hasDSTJumperType();
+        if (type == DstCrossing::NotComputed) {
+            return DstCrossing::NotComputed;   // one member not computed: the compound is not computed either
         }
         largest = std::max(largest, type);
     }
@@ -456,7 +456,7 @@ void MyCompoundFolder::setSfDateModificationsFromTimeInterval(double seconds, bo
     }
 }
 
-void MyCompoundFolder::setHasDSTJumperType(int64_t type) {
+void MyCompoundFolder::setHasDSTJumperType(DstCrossing type) {
     for (MySingleFolder* member : m_members) {
         member->setHasDSTJumperType(type);
     }

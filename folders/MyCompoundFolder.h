@@ -73,7 +73,7 @@ public:
 
     [[nodiscard]] QString sfFolderPath() const override;
     [[nodiscard]] int64_t folderSortGeneral() const override;
-    [[nodiscard]] int32_t sfEditMode() const override;
+    [[nodiscard]] EditMode sfEditMode() const override;
     [[nodiscard]] bool isEXIFIgnored() const override;
     [[nodiscard]] double sfDateModificationsTimeInterval() const override;
     [[nodiscard]] bool isQuicktimeMDTADateEnabled() const override;
@@ -144,7 +144,7 @@ public:
     // 0 none, 1 stills only, 2 movies only, 3 both.
     [[nodiscard]] int64_t mediaTypesState() const;
     // 0 as soon as one member has not computed it, else the largest value.
-    [[nodiscard]] int64_t hasDSTJumperType() const;
+    [[nodiscard]] DstCrossing hasDSTJumperType() const;
     // The first member's value that is not 0, else 0.
     [[nodiscard]] int64_t sortLPsByMovModifier();
     // Bits of the members' modifiers (1 gives 2, 2 gives 4, any other 1) when they hold two or more, else 0.
@@ -167,7 +167,7 @@ public:
     void setDirection(const QString& direction, const QString& days, const QString& hours, const QString& minutes,
                       const QString& seconds);
     void setSfDateModificationsFromTimeInterval(double seconds, bool backwards);
-    void setHasDSTJumperType(int64_t type);
+    void setHasDSTJumperType(DstCrossing type);
     void sfUpdatePicsFromAndTillMain();
     // The same on the main thread; waits for it.
     void sfUpdatePicsFromAndTill();

@@ -181,7 +181,7 @@ int64_t MyDroppedFolders::mediaStateForFolders(const std::vector<MySingleFolder*
 void MyDroppedFolders::folderMediaTypesStateChanged(const MediaFolder* folder) {
     m_globalMediaState = mediaStateForFolders(droppedFolders());
     const MediaFolder* selected = m_app.selectedFolder();
-    if (folder && folder == selected && selected->sfEditMode() == 2) {
+    if (folder && folder == selected && selected->sfEditMode() == EditMode::SingleItem) {
         m_peers.hub.updateSinglePicSelectionUI();
     }
 }

@@ -204,7 +204,7 @@ ImportOptionsWarnings MyDroppedFolders::tempImportOptionsWarnings() {
             if (!folder->isAdvanced()) {
                 continue;
             }
-            inFolderMode = inFolderMode || folder->sfEditMode() == 1;
+            inFolderMode = inFolderMode || folder->sfEditMode() == EditMode::Folder;
             ignoresMetadata = ignoresMetadata || folder->isEXIFIgnored();
             if (inFolderMode && ignoresMetadata) {
                 break;
@@ -918,11 +918,11 @@ void MyDroppedFolders::finishDelayedImport(const std::shared_ptr<ImportDelayer>&
         folder->appendToFullArray(&pic);
         const DateSource type = pic.spType();
         if (folder->isEXIFIgnored() ||
-            (folder->sfEditMode() != 2 && !withoutMetadataDate(type) && folder->isUnsavedFolder())) {
+            (folder->sfEditMode() != EditMode::SingleItem && !withoutMetadataDate(type) && folder->isUnsavedFolder())) {
             continue;   // not dated, and the sequence does not advance
         }
-        if (folder->sfEditMode() == 1 && !withoutMetadataDate(type)) {
-            folder->setSfEditMode(2);
+        if (folder->sfEditMode() == EditMode::Folder && !withoutMetadataDate(type)) {
+            folder->setSfEditMode(EditMode::SingleItem);
             modeChanged = true;
         }
         const Date date = start.addingTimeInterval(offset);

@@ -280,7 +280,7 @@ QString nameOrSystem(const QString& name) { return name.isNull() ? FolderZoneMap
 
 MySingleFolder::MySingleFolder(AppHub& hub, const QString& path, bool singleMode)
     : m_hub(hub), m_hubLifetime(hub.lifetime()), m_lastKnownFolderPath(path), m_sfFolder(displayNameOfPath(path)),
-      m_dateModifications(noDateModifications()), m_sfEditMode(singleMode ? 2 : 1) {
+      m_dateModifications(noDateModifications()), m_sfEditMode(singleMode ? EditMode::SingleItem : EditMode::Folder) {
     setSfFolderPath(path);
 }
 
@@ -597,7 +597,7 @@ bool MySingleFolder::wasEmptied(int64_t oldCount) const {
 void MySingleFolder::resetShiftOfEmptiedFolder() {
     m_sfFrom.store(std::nullopt);
     m_sfTill.store(std::nullopt);
-    if (sfEditMode() == 1) {
+    if (sfEditMode() == EditMode::Folder) {
         m_dateModifications.store(noDateModifications());
         m_timeInterval.store(0.0);
     }
@@ -610,7 +610,7 @@ void MySingleFolder::sfUpdatePicsFromAndTillMain() {
     const int64_t oldCount = recountPicsFromAndTill();
     if (wasEmptied(oldCount)) {
         resetShiftOfEmptiedFolder();
-        if (sfEditMode() == 1) {
+        if (sfEditMode() == EditMode::Folder) {
             if (platform::UndoManager* undo = hub.uManager()) {
                 undo->removeAllActions(this);
             }
@@ -683,7 +683,7 @@ void MySingleFolder::applySfDateModificationsFromTimeInterval(double requestedSe
         hub.validateDSTAmbiguityAtExportForBundle(*pic);
     }
     hub.markForPicsDateTimeRefresh(pics);
-    m_hasDSTJumperType.store(0);
+    m_hasDSTJumperType.store(DstCrossing::NotComputed);
 
     double magnitude = seconds;
     QString direction;
@@ -896,7 +896,7 @@ int64_t MySingleFolder::uiRelevantChangesCount() const {
 }
 
 int64_t MySingleFolder::unsavedImagesCount() const {
-    if (sfEditMode() == 1 && sfDateModificationsTimeInterval() != 0.0) {
+    if (sfEditMode() == EditMode::Folder && sfDateModificationsTimeInterval() != 0.0) {
         return sfPics();   // the folder-wide shift changes every item
     }
     const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
@@ -1022,7 +1022,7 @@ void MySingleFolder::removeMovedThumb(MySinglePic& pic) {
     if ((pic.activeChangeType() & MySinglePic::ActiveChange::kOwnShift) != 0) {
         removeSinglePicModeImage(pic);
     }
-    if (sfEditMode() == 2) {
+    if (sfEditMode() == EditMode::SingleItem) {
         hub.multiSelectionRemove(pic);
     }
     if (MySinglePic* dependent = pic.bundleDependentImage()) {
@@ -1506,7 +1506,7 @@ void MySingleFolder::setTimeZonesDefaultName(bool target, const QString& name) {
 // --- Unsaved state and relevance --------------------------------------------------------------------------
 
 bool MySingleFolder::isDateModified() const {
-    return sfEditMode() == 1 ? sfDateModificationsTimeInterval() != 0.0 : singlePicModeImages() != 0;
+    return sfEditMode() == EditMode::Folder ? sfDateModificationsTimeInterval() != 0.0 : singlePicModeImages() != 0;
 }
 
 bool MySingleFolder::isUnsavedFolder() {

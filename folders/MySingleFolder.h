@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DstCrossing.h"
+#include "media/ActionErrorId.h"
 #include "folders/DroppedItem.h"
 #include "folders/FolderReference.h"
 #include "folders/FolderZoneMap.h"
@@ -189,9 +191,9 @@ public:
     [[nodiscard]] bool hasChangedDirection() const { return m_hasChangedDirection.load(); }
     [[nodiscard]] bool tempHasChangedDirection() const { return m_tempHasChangedDirection.load(); }
     void setTempHasChangedDirection(bool on) { m_tempHasChangedDirection.store(on); }
-    // 0 not computed, 1 the shift crosses no daylight-saving transition, 2 it crosses one.
-    [[nodiscard]] int64_t hasDSTJumperType() const { return m_hasDSTJumperType.load(); }
-    void setHasDSTJumperType(int64_t type) { m_hasDSTJumperType.store(type); }
+    // Whether the shift carries some date across a daylight-saving transition of the computer's zone.
+    [[nodiscard]] DstCrossing hasDSTJumperType() const { return m_hasDSTJumperType.load(); }
+    void setHasDSTJumperType(DstCrossing type) { m_hasDSTJumperType.store(type); }
 
     // The shift from texts, kept exactly as given; only the days may carry a fraction. Texts whose total is not
     // finite ("1e400" days) give no shift.
@@ -214,8 +216,8 @@ public:
 
     // --- Edit mode and import options --------------------------------------------------------------------
 
-    [[nodiscard]] int32_t sfEditMode() const override { return m_sfEditMode.load(); }
-    void setSfEditMode(int32_t mode) { m_sfEditMode.store(mode); }
+    [[nodiscard]] EditMode sfEditMode() const override { return m_sfEditMode.load(); }
+    void setSfEditMode(EditMode mode) { m_sfEditMode.store(mode); }
     [[nodiscard]] bool isEXIFIgnored() const override { return m_isEXIFIgnored.load(); }
     void setIsEXIFIgnored(bool on) { m_isEXIFIgnored.store(on); }
     [[nodiscard]] bool isAdvanced() const { return m_isAdvanced.load(); }
@@ -460,8 +462,6 @@ public:
         bool isMoveImport = false;
         bool addToShelf = false;
     };
-    static constexpr int64_t kErrorSidecarUnattached = 16;
-    static constexpr int64_t kErrorSidecarUnmatched = 17;
     // tempFullMediaCountBeforeImport of a folder record the import made.
     static constexpr int64_t kNewFolderMediaCount = -5;
 
@@ -512,8 +512,9 @@ public:
     [[nodiscard]] std::vector<MySinglePic*> picsImportedAndTempStoredUntilAllReady() const;
     // Subfolders are imported: the request's choice, else the L key of the drop, else the setting.
     [[nodiscard]] bool isSubfolderImportEnabledEvenTemp() const;
-    // Records an import error (1, 16 or 17) for the path; other ids are ignored.
-    void addErrorID(int64_t errorId, const QString& path);
+    // Records an import error (ImportFirstList, ImportSidecarAmbiguous or ImportSidecarOrphan) for the path; other
+    // ids are ignored.
+    void addErrorID(ActionErrorId errorId, const QString& path);
     [[nodiscard]] std::optional<ImportErrors> importErrors() const;
     void clearImportErrors();
     // Sets the item's file-system dates from its metadata date, for items whose dates and partner are clean.
@@ -639,10 +640,10 @@ public:
     [[nodiscard]] int64_t metasLoadedStateAll() const { return metasLoadedStateCheckMissings(true); }
     // The item's file state verified anew when it differs from the stored one, else -1 (also when the item was
     // checked after the application's own last write into the folder). The stored state does not change.
-    [[nodiscard]] int64_t unchangedFileStateIfModifiedFor(MySinglePic& pic) const;
+    [[nodiscard]] std::optional<MySinglePic::FileState> unchangedFileStateIfModifiedFor(MySinglePic& pic) const;
     // Verifies every item and dependent, stores each one's state, and answers the items per changed state
     // (1 to 5); none when every file is unchanged. The folder must be reachable; re-verification thread.
-    using PicsByFileState = std::map<int64_t, std::vector<MySinglePic*>>;
+    using PicsByFileState = std::map<MySinglePic::FileState, std::vector<MySinglePic*>>;
     [[nodiscard]] std::optional<PicsByFileState> picsUnchangedFilesStatesNeedsOpen();
 
     // --- Undo forwarders: steps registered on the folder as their target --------------------------------------
@@ -791,10 +792,10 @@ private:
     platform::AtomicValue<DateModifications> m_dateModifications;
     std::atomic<bool> m_hasChangedDirection{false};
     std::atomic<bool> m_tempHasChangedDirection{false};
-    std::atomic<int64_t> m_hasDSTJumperType{0};
+    std::atomic<DstCrossing> m_hasDSTJumperType{DstCrossing::NotComputed};
 
     // Edit mode and import.
-    std::atomic<int32_t> m_sfEditMode{1};
+    std::atomic<EditMode> m_sfEditMode{EditMode::Folder};
     std::atomic<bool> m_isEXIFIgnored{false};
     std::atomic<bool> m_isAdvanced{false};
     std::atomic<bool> m_isAdvancedOver{false};

@@ -398,7 +398,9 @@ std::span<const ArchivedField<MySingleFolder>> MySingleFolder::archivedFields() 
         {"sfPicDetails", ArchivedKind::Custom},
         {"bundleDependentsRawAndJPG", ArchivedKind::Custom},
         {"bundleDependentsLivePhotos", ArchivedKind::Custom},
-        HV_FOLDER_INT32("sfEditMode", 0, sfEditMode, setSfEditMode),
+        {"sfEditMode", ArchivedKind::Int32, 0,
+         [](const MySingleFolder& f) { return QVariant::fromValue<qint64>(editMode::number(f.sfEditMode())); },
+         [](MySingleFolder& f, const QVariant& v) { f.setSfEditMode(editMode::fromNumber(int32_t(v.toLongLong()))); }},
         HV_FOLDER_BOOL("isQuicktimeMDTADateEnabled", 0, isQuicktimeMDTADateEnabled, setIsQuicktimeMDTADateEnabled),
         HV_FOLDER_BOOL("isQuicktimeMVHDTimezoneCorrectionEnabled", 0, isQuicktimeMVHDTimezoneCorrectionEnabled,
                        setIsQuicktimeMVHDTimezoneCorrectionEnabled),
@@ -653,9 +655,9 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in, AppH
     // A folder that cannot be reached: its files count as missing until it is back.
     if (folder->isDisconnected()) {
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
-            pic->setFileUnchangedState(MySinglePic::FileState::kMissing);
+            pic->setFileUnchangedState(MySinglePic::FileState::Missing);
             if (MySinglePic* dependent = pic->bundleDependentImage()) {
-                dependent->setFileUnchangedState(MySinglePic::FileState::kMissing);
+                dependent->setFileUnchangedState(MySinglePic::FileState::Missing);
             }
         }
     }

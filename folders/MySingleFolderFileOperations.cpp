@@ -76,7 +76,7 @@ void MySingleFolder::deletePossibleDependentForMaster(MySinglePic& pic) {
     }
     // The movie that stood for its still in date sorting: the still is to keep the date the pair showed.
     platform::OptionalDate shownDate;
-    if (&master->sortPic() == &pic && sfEditMode() == 2) {
+    if (&master->sortPic() == &pic && sfEditMode() == EditMode::SingleItem) {
         shownDate = pic.spDateTimeModified();
     }
     if (!dateSource::isMovie(pic.spType())) {

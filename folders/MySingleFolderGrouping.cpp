@@ -244,7 +244,7 @@ void MySingleFolder::moveInfosFromDependentToMaster(MySinglePic& dependent, MySi
     moveMarker(hub, dependent, master);
     dependent.setMovPositions({});
     dependent.setCurrentMovPosKey(QString());
-    if (sfEditMode() == 2 && dependent.singlePicModification() != 0.0) {
+    if (sfEditMode() == EditMode::SingleItem && dependent.singlePicModification() != 0.0) {
         if (master.singlePicModification() != 0.0) {
             dependent.setSinglePicModification(master.singlePicModification());
         } else {

@@ -55,8 +55,9 @@ void MySingleFolder::importCompletedWithSubfolders(const ImportHandOver& handOve
             for (MySinglePic* pic : arrived) {
                 bool toShelf = false;
                 if (!handOver.addToShelf) {
-                    toShelf = (sfEditMode() == 1 && first && hub.isOnShelf(*first)) || pic->forceGroupInView() == 2;
-                } else if (!(sfEditMode() == 1 && first && hub.isInSourceWithoutShelfs(*first))) {
+                    toShelf = (sfEditMode() == EditMode::Folder && first && hub.isOnShelf(*first)) ||
+                              pic->forceGroupInView() == 2;
+                } else if (!(sfEditMode() == EditMode::Folder && first && hub.isInSourceWithoutShelfs(*first))) {
                     toShelf = pic->forceGroupInView() != 1;
                 }
                 if (toShelf) {

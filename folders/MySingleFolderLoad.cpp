@@ -192,29 +192,26 @@ bool MySingleFolder::isSubfolderImportEnabledEvenTemp() const {
     return m_hub.userDefaults().boolForKey(ImportRequest::kIsSubFolderAutoImportEnabled);
 }
 
-void MySingleFolder::addErrorID(int64_t errorId, const QString& path) {
-    std::lock_guard lock(m_importErrorsMutex);
-    QStringList* list = nullptr;
-    if (!m_importErrors) {
-        if (errorId != 1 && errorId != kErrorSidecarUnattached && errorId != kErrorSidecarUnmatched) {
-            return;
-        }
-        m_importErrors.emplace();
-    }
+void MySingleFolder::addErrorID(ActionErrorId errorId, const QString& path) {
+    QStringList ImportErrors::*list = nullptr;
     switch (errorId) {
-    case 1:
-        list = &m_importErrors->errorOne;
+    case ActionErrorId::ImportFirstList:
+        list = &ImportErrors::errorOne;
         break;
-    case kErrorSidecarUnattached:
-        list = &m_importErrors->unattachedSidecars;
+    case ActionErrorId::ImportSidecarAmbiguous:
+        list = &ImportErrors::unattachedSidecars;
         break;
-    case kErrorSidecarUnmatched:
-        list = &m_importErrors->unmatchedSidecars;
+    case ActionErrorId::ImportSidecarOrphan:
+        list = &ImportErrors::unmatchedSidecars;
         break;
     default:
         return;
     }
-    list->append(path);
+    std::lock_guard lock(m_importErrorsMutex);
+    if (!m_importErrors) {
+        m_importErrors.emplace();
+    }
+    ((*m_importErrors).*list).append(path);
 }
 
 std::optional<MySingleFolder::ImportErrors> MySingleFolder::importErrors() const {

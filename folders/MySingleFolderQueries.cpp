@@ -19,11 +19,12 @@ constexpr int64_t kMetadataMissing = 2;
 // importedState of an item imported for a re-check whose values are still to be read.
 constexpr int64_t kImportedForRecheck = 1;
 
-bool isMissingOnDisk(const MySinglePic& pic) { return pic.fileUnchangedState() == FileState::kMissing; }
+bool isMissingOnDisk(const MySinglePic& pic) { return pic.fileUnchangedState() == FileState::Missing; }
 
 // The metadata state one item (or dependent) adds: kMetadataMissing ends the walk, kMovieWithoutDuration is kept.
 int64_t loadedStateOf(const MySinglePic& pic, bool isDependent) {
-    if (pic.importedState() == kImportedForRecheck && (isDependent || pic.bundleUnchangedState() == 0)) {
+    if (pic.importedState() == kImportedForRecheck &&
+        (isDependent || pic.bundleUnchangedState() == MySinglePic::FileState::Unchanged)) {
         return kMetadataMissing;
     }
     if (!pic.isMovie()) {
@@ -41,14 +42,14 @@ int64_t loadedStateOf(const MySinglePic& pic, bool isDependent) {
 }   // namespace
 
 bool MySingleFolder::hasSingleChangesOrErrors() const {
-    return fixedDates() != 0 || saveErrors() != 0 || renameErrors() != 0 || (sfEditMode() == 2 && isDateModified());
+    return fixedDates() != 0 || saveErrors() != 0 || renameErrors() != 0 ||
+           (sfEditMode() == EditMode::SingleItem && isDateModified());
 }
 
 bool MySingleFolder::isInconsistent() const {
     const std::vector<MySinglePic*> pics = sfPicDetails_fullArray();
     return std::any_of(pics.cbegin(), pics.cend(), [](const MySinglePic* pic) {
-        const int64_t state = pic->bundleUnchangedState();
-        return state >= FileState::kMissing && state <= FileState::kContentChanged;
+        return fileState::isMissingOrChanged(pic->bundleUnchangedState());
     });
 }
 
@@ -83,14 +84,14 @@ int64_t MySingleFolder::metasLoadedStateCheckMissings(bool checkMissings) const 
     return result;
 }
 
-int64_t MySingleFolder::unchangedFileStateIfModifiedFor(MySinglePic& pic) const {
+std::optional<MySinglePic::FileState> MySingleFolder::unchangedFileStateIfModifiedFor(MySinglePic& pic) const {
     const platform::OptionalDate localChange = lastLocalChange();
     const platform::OptionalDate checked = pic.lastCheckedAt();
     if (localChange && checked && *checked >= *localChange) {
-        return -1;   // checked after the application's own last write into the folder
+        return std::nullopt;   // checked after the application's own last write into the folder
     }
-    const int64_t updated = pic.updatedUnchangedFileState();
-    return updated != pic.fileUnchangedState() ? updated : -1;
+    const auto updated = pic.updatedUnchangedFileState();
+    return updated != pic.fileUnchangedState() ? std::optional(updated) : std::nullopt;
 }
 
 std::optional<MySingleFolder::PicsByFileState> MySingleFolder::picsUnchangedFilesStatesNeedsOpen() {
@@ -100,9 +101,9 @@ std::optional<MySingleFolder::PicsByFileState> MySingleFolder::picsUnchangedFile
             if (!item) {
                 continue;
             }
-            const int64_t state = item->updatedUnchangedFileState();
+            const auto state = item->updatedUnchangedFileState();
             item->setFileUnchangedState(state);
-            if (state != FileState::kUnchanged) {
+            if (state != FileState::Unchanged) {
                 changed[state].push_back(item);
             }
         }

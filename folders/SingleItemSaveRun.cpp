@@ -98,7 +98,7 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
     m_preSaveErrors.clear();
 
     const MediaFolder* folder = pic.spSingleRealFolder();
-    if (outcome.saved && folder && folder->sfEditMode() == 2 && pic.singlePicModification() != 0.0) {
+    if (outcome.saved && folder && folder->sfEditMode() == EditMode::SingleItem && pic.singlePicModification() != 0.0) {
         pic.updateSinglePicModificationBy(-pic.singlePicModification());
     }
 

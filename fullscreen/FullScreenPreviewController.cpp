@@ -1384,7 +1384,7 @@ void FullScreenPreviewController::showMissingPicture(MySinglePic& pic, const QSt
         m_shouldShowFileMissingLayer = true;
         // The picture is not kept: the file may come back.
         m_layerCache.removeKey(key);
-        if (pic.fileUnchangedState() != MySinglePic::FileState::kMissing) {
+        if (pic.fileUnchangedState() != MySinglePic::FileState::Missing) {
             m_center.post(notifications::kPreviewErrorForPicNotMarkedAsUnfound, &pic);
         }
     }

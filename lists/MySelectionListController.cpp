@@ -192,7 +192,7 @@ ListRowContext MySelectionListController::rowContext() const {
 void MySelectionListController::changedFolderEditMode() {
     if (m_table) {
         const MediaFolder* selected = m_hub.selectedFolder();
-        m_table->setAllowsMultipleSelection(selected && selected->sfEditMode() == 2);
+        m_table->setAllowsMultipleSelection(selected && selected->sfEditMode() == EditMode::SingleItem);
     }
 }
 

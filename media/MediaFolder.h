@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/EditMode.h"
 #include "platform/CivilTime.h"
 #include "platform/Date.h"
 #include "platform/TimeZone.h"
@@ -56,13 +57,15 @@ public:
     // --- Edit mode, shift and import options.
 
     // 1: the folder-wide shift applies to every item; 2: each item carries its own shift.
-    [[nodiscard]] virtual int32_t sfEditMode() const { return 1; }
+    [[nodiscard]] virtual EditMode sfEditMode() const { return EditMode::Folder; }
     // The folder-wide shift in seconds, negative when backwards; 0 for none.
     [[nodiscard]] virtual double sfDateModificationsTimeInterval() const { return 0.0; }
     // The folder was imported with its files' metadata ignored.
     [[nodiscard]] virtual bool isEXIFIgnored() const { return false; }
     // 1 to 4: the edit mode, plus 2 when the metadata is ignored.
-    [[nodiscard]] virtual int64_t folderSortMode() const { return sfEditMode() + (isEXIFIgnored() ? 2 : 0); }
+    [[nodiscard]] virtual int64_t folderSortMode() const {
+        return editMode::number(sfEditMode()) + (isEXIFIgnored() ? 2 : 0);
+    }
     // Movies are dated by their QuickTime metadata creation date.
     [[nodiscard]] virtual bool isQuicktimeMDTADateEnabled() const { return false; }
     // How RAW+JPEG pairs share a date: 0 not at all; 1 beyond 300 s apart; 2 beyond 1 s apart.

@@ -26,7 +26,7 @@ QString previewsKey(const char* name) { return QLatin1String(name); }
 // An item whose folder cannot be reached or whose file is gone shows no cached preview.
 bool previewsItemUnreachable(const MySinglePic& pic) {
     const MediaFolder* folder = pic.spSingleFolder();
-    return (folder && folder->isDisconnected()) || pic.fileUnchangedState() == MySinglePic::FileState::kMissing;
+    return (folder && folder->isDisconnected()) || pic.fileUnchangedState() == MySinglePic::FileState::Missing;
 }
 
 // The bar under a tile's picture: a movie's length (or "??:??" while unknown), a pair's kind, or the location icon
@@ -552,8 +552,8 @@ QImage PreviewsBarController::thumbFor(const MySinglePic& pic) {
 void PreviewsBarController::drawThumb(PreviewTile& tile, const MySinglePic& pic, bool location) {
     // A group whose file or partner is gone, or an item whose last preview failed, shows its thumbnail faded
     // under the veil.
-    const bool error =
-        pic.bundleUnchangedState() == 1 || (pic.lastPreviewWasError() && previewTypeOf(pic) != kPreviewsTypeThumb);
+    const bool error = pic.bundleUnchangedState() == MySinglePic::FileState::Missing ||
+                       (pic.lastPreviewWasError() && previewTypeOf(pic) != kPreviewsTypeThumb);
     if (!error) {
         // A preview of another side stands in better than the thumbnail while the right one is built.
         const QString key = cacheKey(pic, 0, location);
@@ -988,7 +988,7 @@ void PreviewsBarController::applyResult(const BuildResult& result) {
     if (!error && pic->isThumbSuppressed()) {
         m_host.checkThumbsFromPreview();
     }
-    if (error && pic->fileUnchangedState() != MySinglePic::FileState::kMissing) {
+    if (error && pic->fileUnchangedState() != MySinglePic::FileState::Missing) {
         platform::NotificationCenter::main().post(notifications::kPreviewErrorForPicNotMarkedAsUnfound, pic.get());
     }
 }

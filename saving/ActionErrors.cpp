@@ -79,7 +79,7 @@ void ActionErrors::addErrorID(ActionErrorId id, MySinglePic& pic, const QString&
         m_lists[id].emplace_back(pic.spXMPPath());
         return;
     }
-    if (group.main->bundleUnchangedState() == MySinglePic::FileState::kOutdated) {
+    if (group.main->bundleUnchangedState() == MySinglePic::FileState::Outdated) {
         id = actionErrorId::ofOldState(id);
     }
     m_lists[id].emplace_back(&pic);

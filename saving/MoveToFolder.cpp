@@ -339,12 +339,12 @@ bool MoveToFolder::moveOnePic(MySinglePic& pic, MySingleFolder& to) {
     if (partner) {
         partner->setLastCheckedAt(std::nullopt);
     }
-    if (pic.updatedBundleUnchangedState() != MySinglePic::FileState::kUnchanged) {
+    if (pic.updatedBundleUnchangedState() != MySinglePic::FileState::Unchanged) {
         const auto stateError = [&errors, &pic](const MySinglePic& member) {
-            const int64_t state = member.fileUnchangedState();
-            if (state == MySinglePic::FileState::kMissing) {
+            const auto state = member.fileUnchangedState();
+            if (state == MySinglePic::FileState::Missing) {
                 errors.addErrorID(ActionErrorId::MoveMissing, pic);
-            } else if (state > MySinglePic::FileState::kMissing) {
+            } else if (state > MySinglePic::FileState::Missing) {
                 errors.addErrorID(ActionErrorId::MoveChanged, pic);
             }
         };
@@ -443,7 +443,7 @@ void MoveToFolder::endMoveSheet(const std::vector<Result>& results) {
     hub.selectFolderWithCurrentImage();
     if (m_skipRefreshDueToMove) {
         m_skipRefreshDueToMove = false;
-        if (target && target->sfEditMode() == 2) {
+        if (target && target->sfEditMode() == EditMode::SingleItem) {
             hub.multiSelectionAddFromSet(all);
         }
         if (!hub.isAnyPrevOpening()) {
@@ -472,10 +472,11 @@ void MoveToFolder::endMoveSheetSubObjects(const Result& result) {
             to.setIsQuicktimeMVHDTimezoneCorrectionEnabled(from.isQuicktimeMVHDTimezoneCorrectionEnabled());
         }
     }
-    if (result.moved.size() > 1 && (to.sfEditMode() == 2 || hub.isVqsSelectionModeVisible())) {
+    if (result.moved.size() > 1 && (to.sfEditMode() == EditMode::SingleItem || hub.isVqsSelectionModeVisible())) {
         m_skipRefreshDueToMove = true;
     }
-    const bool isFinal = hub.shelfHoldsAnyOf(result.moved) && (to.sfEditMode() == 1 || to.isEXIFIgnored());
+    const bool isFinal =
+        hub.shelfHoldsAnyOf(result.moved) && (to.sfEditMode() == EditMode::Folder || to.isEXIFIgnored());
     bool hadMarker = false;
     for (MySinglePic* pic : result.moved) {
         from.removeMovedThumb(*pic);

@@ -298,7 +298,7 @@ QString PreSaveAlertModel::alertText(const QStringList& explanations) {
 
 std::optional<PreSaveAlertModel::Selection> PreSaveAlertModel::selectionAfterAbort(
     const std::vector<MySinglePic*>& selectedRows, const std::vector<MySinglePic*>& visibleOfSelectedFolder,
-    int32_t editMode, const std::vector<MySinglePic*>& filteredSource) {
+    EditMode editMode, const std::vector<MySinglePic*>& filteredSource) {
     if (selectedRows.empty()) {
         return std::nullopt;
     }
@@ -310,7 +310,7 @@ std::optional<PreSaveAlertModel::Selection> PreSaveAlertModel::selectionAfterAbo
         }
     }
     Selection selection;
-    if (shown.size() >= 2 && editMode == 2) {
+    if (shown.size() >= 2 && editMode == EditMode::SingleItem) {
         selection.multiSelection = shown;
         selection.main = shown.front();
         return selection;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/AppHub.h"
+#include "media/EditMode.h"
 #include "saving/SaveRenameProcessType.h"
 
 #include <QtCore/QSize>
@@ -75,7 +76,7 @@ public:
     };
     [[nodiscard]] static std::optional<Selection> selectionAfterAbort(
         const std::vector<MySinglePic*>& selectedRows, const std::vector<MySinglePic*>& visibleOfSelectedFolder,
-        int32_t editMode, const std::vector<MySinglePic*>& filteredSource);
+        EditMode editMode, const std::vector<MySinglePic*>& filteredSource);
 
     // The size step of the rows and thumbnails, kept under "psaUISizeMode" ("psaUISizeMode_FS" in full screen): the
     // row height is step + 34, the thumbnail column step + 115 wide, the details thumbnail step + 90 square. Steps lie

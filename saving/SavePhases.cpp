@@ -162,7 +162,7 @@ void SavePhases::clearDateValuesAfterSavingFolder(MySingleFolder& folder, const 
     folder.refreshCompoundLivePhotosStates(m_context.defaults);
     folder.cleanupTimeZones();
     folder.validateTZCUnsaved();
-    if (folder.sfEditMode() == 2) {
+    if (folder.sfEditMode() == EditMode::SingleItem) {
         folder.clearSinglePicModeImages();
         hub.updateSinglePicSelectionUI();
         return;
@@ -178,8 +178,8 @@ void SavePhases::clearDateValuesAfterSavingFolder(MySingleFolder& folder, const 
     if (inSelection) {
         hub.changeEditMode(folder);
     }
-    if (folder.sfEditMode() != 2) {
-        folder.setSfEditMode(2);
+    if (folder.sfEditMode() != EditMode::SingleItem) {
+        folder.setSfEditMode(EditMode::SingleItem);
     }
     for (MySinglePic* pic : dateFailed) {
         pic->setSinglePicModification(oldShift);

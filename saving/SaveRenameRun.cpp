@@ -358,7 +358,7 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
             }
             const bool toComplete = pic->importedState() == MySinglePic::ImportedState::kToRecheck ||
                                     (dependent && dependent->importedState() == MySinglePic::ImportedState::kToRecheck);
-            if (toComplete && pic->bundleUnchangedState() == MySinglePic::FileState::kUnchanged) {
+            if (toComplete && pic->bundleUnchangedState() == MySinglePic::FileState::Unchanged) {
                 for (MySinglePic* member : {pic, dependent}) {
                     if (member && member->importedState() == MySinglePic::ImportedState::kToRecheck) {
                         hub.lateRefreshImportedStateFor(*checking, *member);
@@ -419,7 +419,7 @@ void SaveRenameRun::continueProcessThread(Arguments arguments) {
         m_context.itemSave.finish();
         for (MySingleFolder* touched : bracketed) {
             touched->setTempHasChangedDirection(false);
-            touched->setHasDSTJumperType(0);
+            touched->setHasDSTJumperType(DstCrossing::NotComputed);
         }
     }
     if (saveRenameProcessType::renames(type)) {

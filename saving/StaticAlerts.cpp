@@ -26,10 +26,10 @@ bool StaticAlerts::hasStaticAlertOfType(const MySinglePic& pic, int type) {
     case kRenameError:
         return pic.hasRenameError() != 0;
     case kFileMissing:
-        return pic.bundleUnchangedState() == MySinglePic::FileState::kMissing;
+        return pic.bundleUnchangedState() == MySinglePic::FileState::Missing;
     case kFileChanged: {
-        const int64_t state = pic.bundleUnchangedState();
-        return state != MySinglePic::FileState::kUnchanged && state != MySinglePic::FileState::kMissing;
+        const auto state = pic.bundleUnchangedState();
+        return state != MySinglePic::FileState::Unchanged && state != MySinglePic::FileState::Missing;
     }
     case kBefore1970:
         return pic.isMetaLessWith70Problem();
@@ -256,7 +256,7 @@ bool StaticAlerts::warnedItemBeforeAndAfter(bool& before, bool& after) const {
 void StaticAlerts::validateAlertButtons() {
     if (MySinglePic* main = m_hub.mainItem()) {
         MediaFolder* folder = main->spSingleRealFolder();
-        if (main->fileUnchangedState() == MySinglePic::FileState::kMissing && folder && !folder->isDisconnected() &&
+        if (main->fileUnchangedState() == MySinglePic::FileState::Missing && folder && !folder->isDisconnected() &&
             m_hub.fileExists(main->spPath())) {
             const MySinglePic* partner = main->bundleDependentImage();
             if (!partner || m_hub.fileExists(partner->spPath())) {

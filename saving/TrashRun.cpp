@@ -661,7 +661,7 @@ void TrashRun::chooseNextAndFinish(MySingleFolder& folder, int64_t mediaUndelete
     }
     hub.buildNewSource();
     hub.refreshFolderSelectionUI();
-    if (folder.sfEditMode() == 2) {
+    if (folder.sfEditMode() == EditMode::SingleItem) {
         hub.updateSinglePicSelectionUI();
     }
     hub.delayedValidateAlerts();
@@ -892,9 +892,9 @@ void TrashRun::verifiedRemovePicSelection() {
     }
     // Removal goes ahead: only now are the items marked as files that are gone from the view.
     for (MySinglePic* pic : selected) {
-        pic->setFileUnchangedState(MySinglePic::FileState::kMissing);
+        pic->setFileUnchangedState(MySinglePic::FileState::Missing);
         if (MySinglePic* partner = pic->bundleDependentImage()) {
-            partner->setFileUnchangedState(MySinglePic::FileState::kMissing);
+            partner->setFileUnchangedState(MySinglePic::FileState::Missing);
         }
         if (auto* folder = dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder())) {
             folder->setIsAdvanced(true);

@@ -470,7 +470,7 @@ public:
     [[nodiscard]] MediaReimport& mediaReimport() override;
     // Switches a folder between shifting as a whole (1) and changing media one by one (2): the selected folder, or
     // `represented` when given.
-    void changeEditMode(int mode, MySingleFolder* represented = nullptr);
+    void changeEditMode(EditMode mode, MySingleFolder* represented = nullptr);
     [[nodiscard]] QMenu* openFolderMenu() const { return m_openFolderMenu; }
     // What the thumbnail service asks of the strips and grids (none before the first strip is made).
     [[nodiscard]] const ThumbsHost* thumbsHost() const;
@@ -516,7 +516,7 @@ public:
     // then a shelf, shows (indexInFolder_filtered).
     void updateIndexValuesForFolder(MediaFolder* folder);
     // 0 without a selected folder or when it has no media, else its edit mode.
-    [[nodiscard]] int32_t selectedFolderMode() const;
+    [[nodiscard]] EditMode selectedFolderMode() const;
     // Files and folders dragged in from outside: whether they can be opened now, and opening them.
     [[nodiscard]] DroppedPathRouting& dropRouting() const { return *m_dropRouting; }
     // The outline's selection became the selected folder: one row a folder, several a compound folder.

@@ -208,7 +208,8 @@ sidebar::FolderItemContext::ModeFolder AppController::modeFolderFacts(const MySi
     sidebar::FolderItemContext::ModeFolder facts;
     facts.editMode = folder.sfEditMode();
     facts.isUnsavedIgnoringErrorsAndFixedDates = folder.isUnsavedFolderIgnoringErrorsAndFixedDates();
-    if (const PicSet* shelf = m_timelinesController->source_allShelfs(); shelf && facts.editMode == 2) {
+    if (const PicSet* shelf = m_timelinesController->source_allShelfs();
+        shelf && facts.editMode == EditMode::SingleItem) {
         size_t onShelf = 0;
         const std::vector<MySinglePic*> pics = folder.sfPicDetails_fullArray();
         for (MySinglePic* pic : pics) {
@@ -287,9 +288,9 @@ bool AppController::handleOutlineIconPress(QObject* watched, QEvent* event) {
     return true;
 }
 
-void AppController::changeEditMode(int mode, MySingleFolder* represented) {
+void AppController::changeEditMode(EditMode mode, MySingleFolder* represented) {
     MySingleFolder* folder = represented ? represented : selectedSingleFolder();
-    if (!folder || (mode != 1 && mode != 2) || folder->sfEditMode() == mode) {
+    if (!folder || (mode != EditMode::Folder && mode != EditMode::SingleItem) || folder->sfEditMode() == mode) {
         return;
     }
     folder->setSfEditMode(mode);
@@ -297,14 +298,14 @@ void AppController::changeEditMode(int mode, MySingleFolder* represented) {
     if (represented) {
         return;   // another folder than the selected one: only its look changes
     }
-    if (mode == 1) {
+    if (mode == EditMode::Folder) {
         for (MyTimeline* timeline : m_timelinesController->visibleTimelines()) {
             m_timelinesController->multiSelectionRemoveAll(*timeline, true);
         }
     }
     auto& center = platform::NotificationCenter::main();
     center.post(notifications::kChangedFolderEditMode);
-    if (mode == 1) {
+    if (mode == EditMode::Folder) {
         center.post(notifications::kChangedPicSelectionCurrentIndex);
     }
 }
@@ -469,7 +470,7 @@ void AppController::popUpFolderMenu(const sidebar::MenuModel& menuData, bool uns
         } else if (command == CommandId::RevealFiles) {
             m_dataSource->revealFiles();
         } else if (command == CommandId::ChangeEditMode) {
-            changeEditMode(tag, folder);
+            changeEditMode(editMode::fromNumber(tag), folder);
         } else if (command == CommandId::OpenFolderTimezonePicker) {
             m_dataSource->openFolderTimezonePicker();
         } else if (command == CommandId::SelectAllFolders) {

@@ -172,14 +172,14 @@ void AppController::folderRowTripleClicked() {
     FolderRowActions::TripleClickState state;
     state.shiftHeld = (modifiers & Qt::ShiftModifier) != 0;
     state.optionHeld = (modifiers & Qt::AltModifier) != 0;
-    state.singleItemMode = selectedFolderMode() == 2;
+    state.singleItemMode = selectedFolderMode() == EditMode::SingleItem;
     for (MySingleFolder* folder : selectedFolders()) {
         state.hasUnsavedWork = state.hasUnsavedWork || folder->isUnsavedFolder();
     }
     MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
     const auto result = FolderRowActions::tripleClickedRow(origin, m_selectedFolder, state, [this] {
         for (MySingleFolder* folder : selectedFolders()) {
-            folder->setSfEditMode(2);
+            folder->setSfEditMode(EditMode::SingleItem);
         }
         refreshFolderOutline();
         platform::NotificationCenter::main().post(notifications::kChangedFolderEditMode);
@@ -195,9 +195,9 @@ void AppController::folderRowTripleClicked() {
     }
 }
 
-int32_t AppController::selectedFolderMode() const {
+EditMode AppController::selectedFolderMode() const {
     if (!m_selectedFolder || mediaCountOf(m_selectedFolder) <= 0) {
-        return 0;
+        return EditMode::None;
     }
     return m_selectedFolder->sfEditMode();
 }

@@ -233,7 +233,7 @@ struct AppController::AppSavingHost final : SavingController::Host {
     FolderSelectionControl* folderSelectionControl() const override { return m_app.folderSelectionControl(); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     void updateSinglePicSelectionUI() override { m_app.updateSinglePicSelectionUI(); }
-    void changeEditMode(int mode, MySingleFolder& folder) override {
+    void changeEditMode(EditMode mode, MySingleFolder& folder) override {
         m_app.changeEditMode(mode, &folder == m_app.selectedSingleFolder() ? nullptr : &folder);
     }
     void refreshFolderBar() override {
@@ -398,7 +398,7 @@ struct AppController::AppSidebarHost final : MySidebarController::Host {
     bool isAppBlocked() const override { return m_app.isAppBlocked(); }
     MyDroppedFolders& theDataSource() const override { return m_app.theDataSource(); }
     MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
-    int32_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
+    EditMode selectedFolderMode() const override { return m_app.selectedFolderMode(); }
     bool isFspOrVqsFspInFront() const override { return m_app.isFspOrVqsFspInFront(); }
     bool isMapVisible() const override { return m_app.isMapVisible(); }
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
@@ -827,7 +827,7 @@ public:
     int64_t expressImportsRunning() const override { return m_app.shownSource().expressImports(); }
     void buildNewSource() override { m_app.buildNewSource(); }
     // The selected folder's edit mode: the strips' Shift, Command, rectangle and drop rules depend on it.
-    int64_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
+    EditMode selectedFolderMode() const override { return m_app.selectedFolderMode(); }
     void updateStatusTextDuringDrag(const QString& outerGapText) override {
         m_app.statusTexts().updateStatusTextDuringDrag(outerGapText);
     }
@@ -911,7 +911,7 @@ struct AppController::AppStatusHost : StatusTexts::Host {
     }
     bool isMapActive() const override { return m_app.m_mapPlace && m_app.m_mapPlace->isMapActive(); }
     bool refreshSelectionText() override {
-        if (m_app.selectedFolderMode() != 2 || !m_app.m_folderShiftBar) {
+        if (m_app.selectedFolderMode() != EditMode::SingleItem || !m_app.m_folderShiftBar) {
             return false;
         }
         m_app.m_folderShiftBar->updateSinglePicSelectionUI(true);
@@ -1018,7 +1018,7 @@ struct AppController::AppFolderShiftBarHost : FolderShiftBarController::Host {
     FolderDateShift& folderShift() const override { return m_app.dateEngines().folderShift(); }
     MyTimeline& previewOrigin() const override { return m_app.timelinesController().timeline_previewOrigin(); }
     MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
-    int32_t selectedFolderMode() const override { return m_app.selectedFolderMode(); }
+    EditMode selectedFolderMode() const override { return m_app.selectedFolderMode(); }
     MainWindow* mainWindow() const override { return m_app.mainWindow(); }
     StatusTexts& statusTexts() const override { return m_app.statusTexts(); }
     bool isThumbDateViewShown() const override { return m_app.m_thumbDateView && m_app.m_thumbDateView->isVisible(); }

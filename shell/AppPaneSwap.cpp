@@ -93,7 +93,7 @@ void AppController::swapMultiView(bool keepFocus) {
         }
     }
     // A folder changed item by item shows the new pane's selection in its bar.
-    if (selectedFolderMode() == 2) {
+    if (selectedFolderMode() == EditMode::SingleItem) {
         if (auto* single = dynamic_cast<MySingleFolder*>(m_selectedFolder)) {
             single->setLastChangedPicIndex(-2);
         } else if (auto* compound = dynamic_cast<MyCompoundFolder*>(m_selectedFolder)) {

@@ -60,7 +60,7 @@ QuickSelectCommands& AppController::quickSelectCommands() {
         QuickSelectCommands::Host host;
         host.timeline = [this]() -> MyTimeline& { return m_timelinesController->timeline_previewOrigin(); };
         host.selectedFolder = [this] { return selectedFolder(); };
-        host.switchToSingleMode = [this] { changeEditMode(2); };
+        host.switchToSingleMode = [this] { changeEditMode(EditMode::SingleItem); };
         host.updateSinglePicSelectionUI = [this] {
             platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
         };
@@ -124,7 +124,7 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
     MyTimeline& timeline = m_timelinesController->timeline_previewOrigin();
     QuickSelectionMenuFacts facts;
     facts.isAppBlocked = isAppBlocked();
-    facts.editMode = folder ? folder->sfEditMode() : 1;
+    facts.editMode = folder ? folder->sfEditMode() : EditMode::Folder;
     facts.isCompound = dynamic_cast<MyCompoundFolder*>(folder) != nullptr;
     if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
         facts.hasUnsavedChanges = single->isUnsavedFolderIgnoringErrorsAndFixedDates();
@@ -202,8 +202,8 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
 
 void AppController::quickSelectByLocationRadius(qint64 tag) {
     const double radius = quick_selection_menu::distanceForTag(tag, usesMetricSystem());
-    if (const MediaFolder* folder = selectedFolder(); folder && folder->sfEditMode() != 2) {
-        changeEditMode(2);
+    if (const MediaFolder* folder = selectedFolder(); folder && folder->sfEditMode() != EditMode::SingleItem) {
+        changeEditMode(EditMode::SingleItem);
     }
     openMap();
     if (m_mapPlace) {

@@ -19,7 +19,9 @@ QPointF up(double x, double y) { return {x, kHeight - y}; }
 
 }   // namespace
 
-int folderShapeMode(const FolderIconFacts& facts) { return (facts.editMode == 2 ? 2 : 1) + (facts.isAdvanced ? 2 : 0); }
+int folderShapeMode(const FolderIconFacts& facts) {
+    return (facts.editMode == EditMode::SingleItem ? 2 : 1) + (facts.isAdvanced ? 2 : 0);
+}
 
 QString folderIconCacheString(const FolderIconFacts& facts) {
     const int colour =

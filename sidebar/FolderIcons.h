@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/EditMode.h"
+
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
@@ -14,7 +16,7 @@ struct FolderIconFacts {
     int colorIndex = 0;
     int colorCount = 8;   // the palette's size
     bool monoColors = false;
-    int editMode = 1;   // 1 or 2
+    EditMode editMode = EditMode::Folder;
     bool isAdvanced = false;   // only chosen files of the folder were imported
     bool isDisconnected = false;
 };

@@ -50,8 +50,11 @@ MenuModel folderContextMenuInactiveMaster() {
 
 MenuModel editModeMenuMaster() {
     MenuModel menu;
-    menu.items = {MenuItemModel::item(1, QStringLiteral("editMode_menu_1"), CommandId::ChangeEditMode),
-                  MenuItemModel::item(2, QStringLiteral("editMode_menu_2"), CommandId::ChangeEditMode)};
+    for (const EditMode mode : {EditMode::Folder, EditMode::SingleItem}) {
+        const int32_t tag = editMode::number(mode);
+        menu.items.push_back(
+            MenuItemModel::item(tag, QStringLiteral("editMode_menu_%1").arg(tag), CommandId::ChangeEditMode));
+    }
     return menu;
 }
 
@@ -66,12 +69,12 @@ std::optional<FolderItemState> validateFolderItem(const MenuItemModel& item, con
             return state;
         }
         const FolderItemContext::ModeFolder& folder = *c.modeFolder;
-        if (item.tag == folder.editMode) {
+        if (editMode::fromNumber(item.tag) == folder.editMode) {
             state.checked = true;
         } else if (folder.isUnsavedIgnoringErrorsAndFixedDates) {
             state.titleKey = QStringLiteral("editMode_impossibleChange");
             return state;
-        } else if (folder.editMode == 2 && folder.isPartlyOnShelf) {
+        } else if (folder.editMode == EditMode::SingleItem && folder.isPartlyOnShelf) {
             state.titleKey = QStringLiteral("editMode_impossibleShelf");
             return state;
         }
@@ -103,8 +106,8 @@ std::optional<FolderItemState> validateFolderItem(const MenuItemModel& item, con
     return state;
 }
 
-bool doesUnsavedPreventMoving(int editMode, double folderShiftSeconds) {
-    return editMode == 1 && (std::isnan(folderShiftSeconds) || folderShiftSeconds != 0.0);
+bool doesUnsavedPreventMoving(EditMode editMode, double folderShiftSeconds) {
+    return editMode == EditMode::Folder && (std::isnan(folderShiftSeconds) || folderShiftSeconds != 0.0);
 }
 
 MoveMenuContent moveMenuContent(const std::optional<MoveSource>& source, const std::vector<MoveCandidate>& folders) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/EditMode.h"
 #include "sidebar/FolderMenus.h"
 
 #include <QtCore/QString>
@@ -14,7 +15,8 @@ namespace sidebar {
 [[nodiscard]] MenuModel folderContextMenuMaster();
 [[nodiscard]] MenuModel folderContextMenuInactiveMaster();
 
-// The edit-mode menu: the two modes (tags 1 and 2, command `ChangeEditMode`), titles "editMode_menu_<tag>".
+// The edit-mode menu: the two modes (tagged with their numbers, command `ChangeEditMode`), titles
+// "editMode_menu_<tag>".
 [[nodiscard]] MenuModel editModeMenuMaster();
 
 // What the validation of the collection's folder items reads.
@@ -33,7 +35,7 @@ struct FolderItemContext {
     bool outlineHasSelection = false;
     // The folder whose mode the edit-mode items show and change.
     struct ModeFolder {
-        int editMode = 1;
+        EditMode editMode = EditMode::Folder;
         bool isUnsavedIgnoringErrorsAndFixedDates = false;
         bool isPartlyOnShelf = false;   // in mode 2, some but not all media are on a shelf
     };
@@ -54,7 +56,7 @@ struct FolderItemState {
 
 // Moving out of a folder is impossible while it is in mode 1 with a folder-wide shift (a shift that is not a number
 // counts as a shift).
-[[nodiscard]] bool doesUnsavedPreventMoving(int editMode, double folderShiftSeconds);
+[[nodiscard]] bool doesUnsavedPreventMoving(EditMode editMode, double folderShiftSeconds);
 
 // An open folder as a possible move target.
 struct MoveCandidate {

@@ -41,7 +41,7 @@ std::optional<MenuModel> folderMenuFor(const MenuModel& master, const std::optio
             menu.removeTags({80, 81, 222, 3, 4, 5, 6});
         else if (!folder->hasQuickTimeOptionRelevancy && !folder->hasLivePhotos && !folder->hasRawJpgPairs)
             menu.removeTags({222});
-        if (folder->editMode == 1)
+        if (folder->editMode == EditMode::Folder)
             menu.removeTags({9, 99, 10, 13});
     } else {
         if (openFolders <= 0)
@@ -115,7 +115,7 @@ MenuModel disconnectedFoldersMenu(int count) {
     return menu;
 }
 
-void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChanges>& changes, int editMode,
+void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChanges>& changes, EditMode editMode,
                               bool isMainMenu, const std::function<QString(const QString&)>& countify) {
     menu.removeTags({8880, 8881, 8882, 8883, 8884});
     if (!changes)
@@ -149,7 +149,7 @@ void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChang
     add(changes->missing, "menuItem_error_changed_1_", CommandId::RemoveAllData, 8881);
     add(changes->changed, "menuItem_error_changed_3_", CommandId::ReimportAll, 8882);
     add(changes->older, "menuItem_error_changed_5_", CommandId::ReimportAll, 8883);
-    if ((changes->changed.count != 0 || changes->older.count != 0) && editMode != 2) {
+    if ((changes->changed.count != 0 || changes->older.count != 0) && editMode != EditMode::SingleItem) {
         MenuItemModel warning =
             MenuItemModel::item(8884, platform::localized(QStringLiteral("menuItem_error_changed_warning")));
         warning.enabled = false;

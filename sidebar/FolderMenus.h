@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/EditMode.h"
 #include "commands/CommandId.h"
 
 #include <QtCore/QString>
@@ -57,7 +58,7 @@ struct MenuModel {
 // What the folder menu depends on for the folder it is made for.
 struct FolderMenuFacts {
     bool exifIgnored = false;
-    int editMode = 1;
+    EditMode editMode = EditMode::Folder;
     bool hasQuickTimeOptionRelevancy = false;
     bool hasLivePhotos = false;
     bool hasRawJpgPairs = false;
@@ -100,7 +101,7 @@ struct ExternalChanges {
 // (`RemoveCurrentFolder`): warning (edit mode not 2 and changed or older media), older, changed,
 // missing, a separator tagged 8880. Items of an earlier call (8880 to 8884) are removed first, so
 // reopening a menu never doubles them. countify adapts main-menu titles to the folder count.
-void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChanges>& changes, int editMode,
+void addExternalModifiedItems(MenuModel& menu, const std::optional<ExternalChanges>& changes, EditMode editMode,
                               bool isMainMenu, const std::function<QString(const QString&)>& countify = {});
 
 // Problems of a menu description: duplicate tags on one level, separators with a command or title,

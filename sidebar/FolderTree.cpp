@@ -9,8 +9,8 @@
 
 namespace sidebar {
 
-int folderKind(int32_t editMode, bool exifIgnored) {
-    if (editMode == 1)
+int folderKind(EditMode editMode, bool exifIgnored) {
+    if (editMode == EditMode::Folder)
         return exifIgnored ? 2 : 1;
     return exifIgnored ? 4 : 3;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/EditMode.h"
 #include "platform/Date.h"
 
 #include <QtCore/QString>
@@ -24,7 +25,7 @@ struct FolderRow {
     platform::OptionalDate till;   // latest new date
     int idx = 0;   // position in the open-folders list at the time of the rebuild
     bool isDisconnected = false;
-    int32_t editMode = 1;   // 1: the whole folder is shifted together, 2: media one by one
+    EditMode editMode = EditMode::Folder;
     bool exifIgnored = false;   // imported without reading metadata
     int64_t pics = -1;   // media count; negative while the folder is still loading
     int type = 1;   // folder kind, see folderKind()
@@ -38,7 +39,7 @@ struct FolderRow {
 };
 
 // Folder kind 1 to 4 from the edit mode and whether metadata were read.
-[[nodiscard]] int folderKind(int32_t editMode, bool exifIgnored);
+[[nodiscard]] int folderKind(EditMode editMode, bool exifIgnored);
 // The string-table key of a kind's group title.
 [[nodiscard]] QString groupTitleKey(int kind);
 

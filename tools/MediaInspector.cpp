@@ -32,7 +32,8 @@ QVariantMap MediaInspector::inspectWithItem(const QString& path) {
     if (MySinglePic* pic = MediaFileImport::importFile(folderFor(absolutePath), info.fileName())) {
         // The item goes into the report as its JSON text: a map of it would be built only to be written out.
         report.insert(QStringLiteral("item"), QVariant::fromValue(InspectJson::Written{itemJson(*pic)}));
-        report.insert(QStringLiteral("unchanged"), QVariant::fromValue<qint64>(pic->updatedUnchangedFileState()));
+        report.insert(QStringLiteral("unchanged"),
+                      QVariant::fromValue<qint64>(fileState::number(pic->updatedUnchangedFileState())));
     }
     return report;
 }
@@ -128,7 +129,7 @@ void forEachItemValue(const MySinglePic& pic, const Put& put) {
     date(QStringLiteral("fileCreationDateOLD"), pic.fileCreationDateOLD());
     number(QStringLiteral("fileFormatType"), static_cast<qint64>(pic.fileFormatType()));
     date(QStringLiteral("fileModificationDateOLD"), pic.fileModificationDateOLD());
-    number(QStringLiteral("fileUnchangedState"), static_cast<qint64>(pic.fileUnchangedState()));
+    number(QStringLiteral("fileUnchangedState"), fileState::number(pic.fileUnchangedState()));
     const MySinglePic::LocationParts location = pic.locationParts();
     if (location.latitude) {
         number(QStringLiteral("gpsLat"), *location.latitude);

@@ -746,17 +746,17 @@ void LOTController::refreshPositionForPic(MySinglePic& pic, bool useTemp, const 
         pic.setPosition(MySinglePic::Coordinate{position->latitude, position->longitude},
                         position->hAcc != GPXPointInfos::kUnknown ? std::optional(position->hAcc) : std::nullopt);
         pic.setLocationBeforeChange({kPlacedOld, kPlacedOld});
-        pic.setHasAddedLocation(2);
+        pic.setHasAddedLocation(AddedLocation::ByTrack);
         if (partner) {
-            partner->setHasAddedLocation(2);
+            partner->setHasAddedLocation(AddedLocation::ByTrack);
         }
     } else {
         if (!oldKey.isNull()) {
             pic.setPosition(std::nullopt);
             pic.setLocationBeforeChange({});
-            pic.setHasAddedLocation(0);
+            pic.setHasAddedLocation(AddedLocation::Own);
             if (partner) {
-                partner->setHasAddedLocation(0);
+                partner->setHasAddedLocation(AddedLocation::Own);
             }
             pic.restoreLocationAfterTrackLinking();
         }

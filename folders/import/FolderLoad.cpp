@@ -348,7 +348,7 @@ void FolderLoad::notImported(const QString& path, FileFormat format, const QStri
         return;
     }
     qCInfo(lcFolderLoad).noquote() << platform::displayFileName(path) << why;
-    m_folder.addErrorID(1, QStringLiteral("%1: %2").arg(path, why));
+    m_folder.addErrorID(ActionErrorId::ImportFirstList, QStringLiteral("%1: %2").arg(path, why));
 }
 
 void FolderLoad::stillRoute(const Entry& entry, const QString& path, const QString& extension, FileFormat format) {
@@ -821,7 +821,7 @@ void FolderLoad::attachXmpSidecars() {
         const auto found = byBase.constFind(baseNameOf(name));
         if (found == byBase.cend() || found->empty()) {
             if (!rescanned) {
-                m_folder.addErrorID(MySingleFolder::kErrorSidecarUnmatched, path);
+                m_folder.addErrorID(ActionErrorId::ImportSidecarOrphan, path);
             }
             continue;
         }
@@ -848,7 +848,7 @@ void FolderLoad::attachXmpSidecars() {
             receiver->addSidecarExtension(extension);
             receiver->addRelevantSidecarInfos(sidecar);
         } else if (!rescanned) {
-            m_folder.addErrorID(MySingleFolder::kErrorSidecarUnattached, path);
+            m_folder.addErrorID(ActionErrorId::ImportSidecarAmbiguous, path);
         }
     }
 }
@@ -884,8 +884,8 @@ void FolderLoad::attachAaeSidecars() {
         if (count == 1) {
             found->front()->addSidecarExtension(extension);
         } else if (!rescanned) {
-            m_folder.addErrorID(
-                count == 0 ? MySingleFolder::kErrorSidecarUnmatched : MySingleFolder::kErrorSidecarUnattached, path);
+            m_folder.addErrorID(count == 0 ? ActionErrorId::ImportSidecarOrphan : ActionErrorId::ImportSidecarAmbiguous,
+                                path);
         }
     }
 }
@@ -916,7 +916,7 @@ void FolderLoad::restoreReimportedValues() {
                 pic->setLocationBeforeChange({old.latitude ? old.latitude : std::optional(kNone),
                                               old.longitude ? old.longitude : std::optional(kNone)});
                 if (!old.latitude) {
-                    pic->setHasAddedLocation(1);
+                    pic->setHasAddedLocation(AddedLocation::ByUser);
                 }
                 pic->setLocationParts({newLat, newLong});
             }

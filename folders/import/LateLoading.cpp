@@ -208,7 +208,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
     const auto markForReImport = [&pic, session] {
         pic.setWouldBenefitFromReImport(1);
         pic.setImportStateRefreshId(session);
-        pic.setFileUnchangedState(FileState::kOutdated);
+        pic.setFileUnchangedState(FileState::Outdated);
         pic.setDidLateLoadThisSession(true);
     };
     const FileFormat format = pic.fileFormatType();
@@ -218,7 +218,7 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
         return true;
     }
     if (fileFormat::hasMdtaDate(format) && !folder.isDisconnected() &&
-        pic.updatedUnchangedFileState() == FileState::kUnchanged) {
+        pic.updatedUnchangedFileState() == FileState::Unchanged) {
         const QVariantMap header = folder.movieDictForMov(pic);
         const bool hasDates = header.contains(QStringLiteral("QtCreationdateData")) ||
                               header.contains(QStringLiteral("creaDateData")) ||
@@ -256,7 +256,7 @@ void LateLoading::loadMissingValuesOfItem(MySinglePic& pic, MySingleFolder& fold
         pic.setDidLateLoadThisSession(true);
         return;
     }
-    if (!folder.isDisconnected() && pic.updatedUnchangedFileState() == FileState::kUnchanged) {
+    if (!folder.isDisconnected() && pic.updatedUnchangedFileState() == FileState::Unchanged) {
         if (pic.isMovie()) {
             if (pic.metaDataIncludedState() == 0 && pic.importedState() < 2) {
                 hub.lateloadInfosForMov(pic);

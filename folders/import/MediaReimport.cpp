@@ -60,15 +60,14 @@ std::vector<std::pair<MySingleFolder*, std::vector<MySinglePic*>>> MediaReimport
 }
 
 bool MediaReimport::matchesType(const MySinglePic& pic) const {
-    const int64_t state = pic.bundleUnchangedState();
+    const auto state = pic.bundleUnchangedState();
     switch (m_type) {
     case Type::ChangedOnDisk:
-        return state == FileState::kCannotOpen || state == FileState::kSizeOrFileDatesChanged ||
-               state == FileState::kContentChanged;
+        return fileState::isChangedOnDisk(state);
     case Type::OlderState:
-        return state == FileState::kOutdated;
+        return state == FileState::Outdated;
     case Type::LastLateLoad:
-        return state == FileState::kOutdated && pic.importStateRefreshId() == m_lateLoadSessionId;
+        return state == FileState::Outdated && pic.importStateRefreshId() == m_lateLoadSessionId;
     }
     return false;
 }
@@ -76,7 +75,7 @@ bool MediaReimport::matchesType(const MySinglePic& pic) const {
 bool MediaReimport::removeUnverified(const std::vector<MySinglePic*>& pics) {
     std::vector<MySinglePic*> missing;
     for (MySinglePic* pic : pics) {
-        if (pic && pic->bundleUnchangedState() == FileState::kMissing) {
+        if (pic && pic->bundleUnchangedState() == FileState::Missing) {
             missing.push_back(pic);
         }
     }
@@ -200,7 +199,7 @@ QVariantMap MediaReimport::masterRecord(const MySinglePic& pic, bool sameFolder,
     if (pic.isRejected()) {
         yes("rejected");
     }
-    if (!sameFolder || pic.bundleUnchangedState() == FileState::kOutdated) {
+    if (!sameFolder || pic.bundleUnchangedState() == FileState::Outdated) {
         if (const std::optional<QByteArray> thumb = m_hub.cachedThumbData(pic)) {
             record.insert(QStringLiteral("movCurrentThumb_data"), *thumb);
         }
@@ -232,7 +231,8 @@ QVariantMap MediaReimport::masterRecord(const MySinglePic& pic, bool sameFolder,
         if (const MySinglePic::LocationParts location = pic.locationParts(); location.latitude) {
             record.insert(QStringLiteral("gpsLat"), *location.latitude);
             record.insert(QStringLiteral("gpsLong"), location.longitude.value_or(0.0));
-            record.insert(QStringLiteral("hasAddedLocation"), QVariant::fromValue<qint64>(pic.hasAddedLocation()));
+            record.insert(QStringLiteral("hasAddedLocation"),
+                          QVariant::fromValue<qint64>(addedLocation::number(pic.hasAddedLocation())));
         }
         if (pic.isTrackLinkingPrevented()) {
             yes("isTrackLinkingPrevented");
@@ -276,7 +276,7 @@ QVariantMap MediaReimport::dependentRecord(const MySinglePic& dependent, const M
         }
         if (master.hasLocationChange() || master.hasSaveErrorLocation()) {
             record.insert(QStringLiteral("hasAddedLocation"),
-                          QVariant::fromValue<qint64>(dependent.hasAddedLocation()));
+                          QVariant::fromValue<qint64>(addedLocation::number(dependent.hasAddedLocation())));
             if (const MySinglePic::LocationParts location = dependent.locationParts(); location.latitude) {
                 record.insert(QStringLiteral("gpsLat"), *location.latitude);
                 record.insert(QStringLiteral("gpsLong"), location.longitude.value_or(0.0));

@@ -191,7 +191,7 @@ void FolderWatchController::processDeletionOfFolder(MySingleFolder& folder) {
     for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
         for (MySinglePic* item : {pic, pic->bundleDependentImage()}) {
             if (item) {
-                item->setFileUnchangedState(FileState::kMissing);
+                item->setFileUnchangedState(FileState::Missing);
                 item->setLastCheckedAt(std::nullopt);
             }
         }
@@ -325,7 +325,7 @@ FolderWatchController::VerifiedState FolderWatchController::verify(MySinglePic& 
     auto* folder = dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder());
     // Quietly: the main thread may be waiting for this queue.
     if (!folder || !folder->unlockedSecUrlOptimized(true)) {
-        result.state = FileState::kMissing;
+        result.state = FileState::Missing;
         return result;
     }
     result.state = folder->unchangedFileStateIfModifiedFor(pic);
@@ -348,7 +348,7 @@ void FolderWatchController::verifiedPicWithState(const VerifiedState& result) {
     if (at != m_verifiyingPics.end()) {
         m_verifiyingPics.erase(at);
     }
-    if (result.state >= 0 || result.dependentState >= 0) {
+    if (result.state || result.dependentState) {
         m_verifiedPicsWithChanges.push_back(result);
     }
     if (!m_verifiyingPics.empty()) {
@@ -374,22 +374,22 @@ void FolderWatchController::processVerifiedPicsWithChanges() {
     bool missingChanged = false;
     for (const VerifiedState& result : m_verifiedPicsWithChanges) {
         const std::shared_ptr<MySinglePic> pic = result.pic.lock();
-        if (pic && result.state != -1) {
-            const int64_t old = pic->fileUnchangedState();
-            pic->setFileUnchangedState(result.state);
-            if (old == FileState::kMissing || result.state == FileState::kMissing) {
+        if (pic && result.state) {
+            const auto old = pic->fileUnchangedState();
+            pic->setFileUnchangedState(*result.state);
+            if (old == FileState::Missing || *result.state == FileState::Missing) {
                 m_host.dropPreviewCaches(*pic);
                 pic->setForcedPreviewMode(0);
                 missingChanged = true;
             }
-            if (old == FileState::kMissing && pic->didBuildThumbFail()) {
+            if (old == FileState::Missing && pic->didBuildThumbFail()) {
                 pic->setDidBuildThumbFail(false);
                 m_host.addImageWithoutThumb(*pic);
             }
         }
         if (const std::shared_ptr<MySinglePic> dependent = result.dependent.lock();
-            dependent && result.dependentState != -1) {
-            dependent->setFileUnchangedState(result.dependentState);
+            dependent && result.dependentState) {
+            dependent->setFileUnchangedState(*result.dependentState);
         }
     }
     m_host.setNeedsDisplayOnTimelines();

@@ -120,9 +120,9 @@ public:
     // One verification's result: the item's new state and its dependent's (-1: nothing to report).
     struct VerifiedState {
         std::weak_ptr<MySinglePic> pic;
-        int64_t state = -1;
+        std::optional<MySinglePic::FileState> state;   // none: unchanged
         std::weak_ptr<MySinglePic> dependent;
-        int64_t dependentState = -1;
+        std::optional<MySinglePic::FileState> dependentState;
     };
 
 private:

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "media/SaveErrorId.h"
+#include "media/item/AddedLocation.h"
 #include "media/item/DateSource.h"
 #include "media/item/FileFormat.h"
+#include "media/item/FileState.h"
 #include "media/readers/ImageProperties.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/ArchivedField.h"
@@ -148,14 +150,8 @@ public:
         static constexpr uint64_t kModify = 4;
     };
     // Values of fileUnchangedState.
-    struct FileState {
-        static constexpr int64_t kUnchanged = 0;
-        static constexpr int64_t kMissing = 1;
-        static constexpr int64_t kCannotOpen = 2;
-        static constexpr int64_t kSizeOrFileDatesChanged = 3;
-        static constexpr int64_t kContentChanged = 4;   // a recorded byte, an XMP date record or a sidecar
-        static constexpr int64_t kOutdated = 5;   // older state version, or a re-import would add values
-    };
+    using FileState = ::FileState;
+    [[nodiscard]] static constexpr bool isChangedOnDisk(FileState state) { return fileState::isChangedOnDisk(state); }
     // Values of importedState.
     struct ImportedState {
         static constexpr int64_t kNeverSet = 0;
@@ -603,16 +599,16 @@ public:
     // Verifies the item's file and answers the state without storing it; stamps lastCheckedAt. Answers the
     // stored state unread while lastCheckedAt is not earlier than the folder's lastLocalChange (or the folder
     // has none yet); a stored kOutdated stays kOutdated.
-    int64_t updatedUnchangedFileState();
+    FileState updatedUnchangedFileState();
     // Stores the fresh state of the item and of its dependent, and answers bundleUnchangedState().
-    int64_t updatedBundleUnchangedState();
+    FileState updatedBundleUnchangedState();
     // The stored states of the item and its dependent combined: both 0 gives 0, both missing 1, both outdated
     // or one outdated and one unchanged 5, anything else kContentChanged.
-    [[nodiscard]] int64_t bundleUnchangedState() const;
+    [[nodiscard]] FileState bundleUnchangedState() const;
     // The tests on a file already open (the save calls it on the handle it will write through): a missing
     // sidecar and changed recorded bytes give kContentChanged, changed size or file dates
     // kSizeOrFileDatesChanged, else kUnchanged.
-    [[nodiscard]] int64_t fileUnchangedStateAtHandle(const platform::PositionedReader& file) const;
+    [[nodiscard]] FileState fileUnchangedStateAtHandle(const platform::PositionedReader& file) const;
     // The bytes of the file its recorded fields lie in, from the first to the end of the last: what the verification
     // compares and the save writes, so all either reads of the file when it opens it. Empty without recorded fields.
     [[nodiscard]] platform::PositionedReader::Span recordedFieldsSpan() const;
@@ -848,17 +844,16 @@ public:
     void setLocationBeforeChange(const LocationParts& parts);
     void setGpsLatOld(std::optional<double> latitude);
     void setGpsLongOld(std::optional<double> longitude);
-    // 0 the file's own location; 1 added by the user; 2 placed by a GPS track. A change between 0 and another
-    // value tells the application that a location changed.
-    [[nodiscard]] int64_t hasAddedLocation() const { return m_hasAddedLocation.load(std::memory_order_relaxed); }
-    void setHasAddedLocation(int64_t added);
+    // A change between the file's own location and an added one tells the application that a location changed.
+    [[nodiscard]] AddedLocation hasAddedLocation() const { return m_hasAddedLocation.load(std::memory_order_relaxed); }
+    void setHasAddedLocation(AddedLocation added);
     [[nodiscard]] bool needsTrackLocationRefresh() const {
         return m_needsTrackLocationRefresh.load(std::memory_order_relaxed);
     }
     void setNeedsTrackLocationRefresh(bool on) { m_needsTrackLocationRefresh.store(on, std::memory_order_relaxed); }
     // The views redraw the location icons (when they show them).
     void clearTypeIconCaches();
-    // The position is a track's: a track key is set, or hasAddedLocation is 2 (a group partner of a placed item).
+    // The position is a track's: a track key is set, or hasAddedLocation is ByTrack (a group partner of a placed item).
     [[nodiscard]] bool isLocationFromTrack() const;
 
     [[nodiscard]] bool hasLocation() const;
@@ -921,7 +916,7 @@ private:
 
     platform::AtomicValue<Location> m_location;
     platform::AtomicValue<LocationParts> m_locationBeforeChange;
-    std::atomic<int64_t> m_hasAddedLocation{0};
+    std::atomic<AddedLocation> m_hasAddedLocation{AddedLocation::Own};
     // Cleared by the first position read after it was set, which is a const query.
     mutable std::atomic<bool> m_needsTrackLocationRefresh{false};
 
@@ -1639,7 +1634,7 @@ public:
     HV_PIC_ATOMIC(bool, tiffHeaderType, setTiffHeaderType);
     HV_PIC_ATOMIC(uint32_t, previewSoiOffset, setPreviewSoiOffset);
     HV_PIC_ATOMIC(uint32_t, previewEoiOffset, setPreviewEoiOffset);
-    HV_PIC_ATOMIC(int64_t, fileUnchangedState, setFileUnchangedState);
+    HV_PIC_ATOMIC(FileState, fileUnchangedState, setFileUnchangedState);
     HV_PIC_DATE(lastCheckedAt, setLastCheckedAt);
     HV_PIC_ATOMIC(bool, isInvalidDueToChangesAfterImport, setIsInvalidDueToChangesAfterImport);
     HV_PIC_ATOMIC(bool, isVerifiedDuringSave, setIsVerifiedDuringSave);

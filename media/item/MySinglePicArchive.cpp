@@ -282,7 +282,8 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             {"gpsLatOld", ArchivedKind::Number, since::kChangeBits,
              [](const MySinglePic& p) { return storedLocation(p, "gpsLatOld"); },
              [](MySinglePic& p, const QVariant& v) { p.setGpsLatOld(numberFrom(v)); }},
-            HV_ITEM_INT("hasAddedLocation", since::kTrackLocation, hasAddedLocation, setHasAddedLocation, int64_t),
+            HV_ITEM_INT("hasAddedLocation", since::kTrackLocation, hasAddedLocation, setHasAddedLocation,
+                        AddedLocation),
             HV_ITEM_TEXT("locAddedByTrackKey", since::kTrackLocation, locAddedByTrackKey, setLocAddedByTrackKey),
             HV_ITEM_TEXT("lastSave_locAddedByTrackKey", since::kTrackLocation, lastSave_locAddedByTrackKey,
                          setLastSave_locAddedByTrackKey),
@@ -351,9 +352,10 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
             {"fileUnchangedState", ArchivedKind::Int64, 0,
              [](const MySinglePic& p) {
                  const MediaFolder* folder = p.spSingleRealFolder();
-                 return integer(folder && folder->isDisconnected() ? FileState::kUnchanged : p.fileUnchangedState());
+                 return integer(fileState::number(folder && folder->isDisconnected() ? FileState::Unchanged
+                                                                                     : p.fileUnchangedState()));
              },
-             [](MySinglePic& p, const QVariant& v) { p.setFileUnchangedState(v.toLongLong()); }},
+             [](MySinglePic& p, const QVariant& v) { p.setFileUnchangedState(fileState::fromNumber(v.toLongLong())); }},
             HV_ITEM_INT("wouldBenefitFromReImport", 0, wouldBenefitFromReImport, setWouldBenefitFromReImport, int64_t),
             HV_ITEM_TEXT("UUID", since::kLivePhotoId, UUID, setUUID),
             // A master's dependent by its position in one of the folder's dependent lists.
@@ -450,7 +452,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
     }
     if (version < since::kSaveErrorBits && in.decodeBoolForKey("hasSaveError")) {
         pic->setSaveErrorType(pic->saveErrorType() | SaveError::kDateTime);
-        pic->setFileUnchangedState(FileState::kOutdated);
+        pic->setFileUnchangedState(FileState::Outdated);
     }
     if (in.containsValueForKey("hasRenameError")) {   // the older Boolean wins
         pic->setHasRenameError(in.decodeBoolForKey("hasRenameError") ? 1 : 0);
@@ -631,7 +633,7 @@ bool MySinglePic::processMoveOptions(const std::optional<QVariantMap>& options) 
     }
     QVariantMap carried = tempDataAtReimport();
     if (const QVariant modified = value("spDateTimeModified");
-        modified.metaType() == QMetaType::fromType<Date>() && folder && folder->sfEditMode() == 2) {
+        modified.metaType() == QMetaType::fromType<Date>() && folder && folder->sfEditMode() == EditMode::SingleItem) {
         carried = QVariantMap{{QStringLiteral("spDateTimeModified"), modified}};
     }
     if (has("gpsLat")) {

@@ -61,18 +61,18 @@ const ExifSourceField* exifSourceFieldOf(DateSource type) {
     }
 }
 
-// A date shift in force: the item's own shift in single-item mode (2), the folder-wide shift in folder mode (1).
+// A date shift in force: the item's own shift in single-item mode, the folder-wide shift in folder mode.
 bool hasDateShiftInForce(const MySinglePic& pic) {
     const MediaFolder* folder = pic.spSingleRealFolder();
     if (!folder) {
         return false;
     }
     switch (folder->sfEditMode()) {
-    case 1:
+    case EditMode::Folder:
         return folder->sfDateModificationsTimeInterval() != 0.0;
-    case 2:
+    case EditMode::SingleItem:
         return pic.singlePicModification() != 0.0;
-    default:
+    case EditMode::None:
         return false;
     }
 }
@@ -192,7 +192,7 @@ bool MySinglePic::isUnsavedQS() const {
         return true;
     }
     const MediaFolder* folder = spSingleRealFolder();
-    if (folder && folder->sfEditMode() == 2 && singlePicModification() != 0.0) {
+    if (folder && folder->sfEditMode() == EditMode::SingleItem && singlePicModification() != 0.0) {
         return false;
     }
     if (isUnsavedDueToTZC() || hasImportOptionChanges()) {
@@ -216,7 +216,8 @@ bool MySinglePic::hasLocationChange() const {
     const MySinglePic* master = bundleMasterImage();
     if (!gpsLatOld()) {
         // Unchanged by the user: only a master's change that the item follows, or a new accuracy, counts.
-        const bool followsMaster = master && master->gpsLatOld() && (gpsLat() || hasAddedLocation() != 0);
+        const bool followsMaster =
+            master && master->gpsLatOld() && (gpsLat() || addedLocation::isAdded(hasAddedLocation()));
         if (!followsMaster) {
             return newLocationHAccuracy() != kNoAccuracy;
         }
@@ -269,7 +270,7 @@ bool MySinglePic::hasLocationChangeIgnoringSpecialCases() const {
     if (!locAddedByTrackKey().isEmpty() && dependent && dependent->GPSTrackLocationLat() && !GPSTrackLocationLat()) {
         return false;
     }
-    return !(isRaw() && hasAddedLocation() != 0 && appHub().addRawLocationsOnlyInSidecars());
+    return !(isRaw() && addedLocation::isAdded(hasAddedLocation()) && appHub().addRawLocationsOnlyInSidecars());
 }
 
 bool MySinglePic::hasGroupLocationChange() const {
@@ -435,16 +436,12 @@ bool MySinglePic::filter_miscState_2() const {
 
 bool MySinglePic::filter_miscState_3() const { return hasBundleSaveError() || hasRenameError() != 0; }
 
-bool MySinglePic::filter_miscState_4() const {
-    const int64_t state = bundleUnchangedState();
-    return state == FileState::kCannotOpen || state == FileState::kSizeOrFileDatesChanged ||
-           state == FileState::kContentChanged;
-}
+bool MySinglePic::filter_miscState_4() const { return fileState::isChangedOnDisk(bundleUnchangedState()); }
 
-bool MySinglePic::filter_miscState_5() const { return bundleUnchangedState() == FileState::kMissing; }
+bool MySinglePic::filter_miscState_5() const { return bundleUnchangedState() == FileState::Missing; }
 
 bool MySinglePic::filter_miscState_6() const {
-    return hasBundleSaveError() || hasRenameError() != 0 || bundleUnchangedState() != FileState::kUnchanged ||
+    return hasBundleSaveError() || hasRenameError() != 0 || bundleUnchangedState() != FileState::Unchanged ||
            isMetaLessWith70Problem() || hasEmptyMetaTagsAndThatsImportant() ||
            hasBundleMinorDateDifferencesAndThatsImportant() || hasBundleMajorDateDifference() ||
            hasIgnoredEmbeddedMetasAndThatsImportant() || isPreferringFileDateAndThatsImportant() ||
@@ -452,7 +449,7 @@ bool MySinglePic::filter_miscState_6() const {
            hasBundleDstAmbiguityAtImport();
 }
 
-bool MySinglePic::filter_miscState_7() const { return bundleUnchangedState() == FileState::kOutdated; }
+bool MySinglePic::filter_miscState_7() const { return bundleUnchangedState() == FileState::Outdated; }
 
 OptionalDate MySinglePic::filter_dateTimeModified() const {
     const MySinglePic& pic = sortPic();
@@ -570,7 +567,7 @@ int64_t MySinglePic::thumbOrientationType() const {
 
 bool MySinglePic::isDataMissingAndCanBeLoaded() const {
     if (!wasLocationDataSearched()) {
-        return fileUnchangedState() != FileState::kMissing;
+        return fileUnchangedState() != FileState::Missing;
     }
     const int64_t imported = importedState();
     return imported >= 1 && imported <= 7 && !didLateLoadThisSession() && gpsLat().has_value();

@@ -126,7 +126,7 @@ OptionalDate MySinglePic::spDateTimeModified() const {
         return original;
     }
     const MediaFolder* folder = spSingleRealFolder();
-    if (!folder || folder->sfEditMode() != 2) {
+    if (!folder || folder->sfEditMode() != EditMode::SingleItem) {
         return shifted(original, folder ? folder->sfDateModificationsTimeInterval() : 0.0);
     }
     const OptionalDate own = singlePicModeDate();

@@ -90,9 +90,9 @@ MySinglePic& masterOrSelf(MySinglePic& pic) {
 void recordLocationBeforeFirstChange(MySinglePic& target) {
     if (!target.hasLocation() || target.isLocationFromTrack()) {
         target.setLocationBeforeChange({MySinglePic::kNoLocationBeforeChange, MySinglePic::kNoLocationBeforeChange});
-        target.setHasAddedLocation(1);
+        target.setHasAddedLocation(AddedLocation::ByUser);
         if (MySinglePic* dependent = target.bundleDependentImage()) {
-            dependent->setHasAddedLocation(1);
+            dependent->setHasAddedLocation(AddedLocation::ByUser);
         }
         target.setLinkedToFolderTracksType(target.linkedToFolderTracksType() - 1);
         return;
@@ -104,16 +104,17 @@ void recordLocationBeforeFirstChange(MySinglePic& target) {
 // item is handed back to its folder's tracks.
 void restoreLocationBeforeFirstChange(MySinglePic& target) {
     const MySinglePic::LocationParts old = target.locationBeforeChange();
-    const bool hadNoLocation = target.hasAddedLocation() != 0 && old.latitude == MySinglePic::kNoLocationBeforeChange;
+    const bool hadNoLocation =
+        addedLocation::isAdded(target.hasAddedLocation()) && old.latitude == MySinglePic::kNoLocationBeforeChange;
     target.setLocationParts(hadNoLocation ? MySinglePic::LocationParts{} : old);
     target.setLocationBeforeChange({});
     if (!hadNoLocation) {
         return;
     }
     // The placement marked the dependent too: left at 1 it would count the master's next change as its own.
-    target.setHasAddedLocation(0);
+    target.setHasAddedLocation(AddedLocation::Own);
     if (MySinglePic* dependent = target.bundleDependentImage()) {
-        dependent->setHasAddedLocation(0);
+        dependent->setHasAddedLocation(AddedLocation::Own);
     }
     int64_t linked = target.linkedToFolderTracksType() + 1;
     const MediaFolder* folder = target.spSingleRealFolder();
@@ -259,9 +260,9 @@ void MySinglePic::setGpsLongOld(std::optional<double> longitude) {
     m_locationBeforeChange.update([longitude](LocationParts& stored) { stored.longitude = longitude; });
 }
 
-void MySinglePic::setHasAddedLocation(int64_t added) {
-    const int64_t old = m_hasAddedLocation.exchange(added, std::memory_order_relaxed);
-    if ((old != 0) != (added != 0)) {
+void MySinglePic::setHasAddedLocation(AddedLocation added) {
+    const AddedLocation old = m_hasAddedLocation.exchange(added, std::memory_order_relaxed);
+    if (addedLocation::isAdded(old) != addedLocation::isAdded(added)) {
         appHub().setHadLocationChange(true);
     }
 }
@@ -273,7 +274,9 @@ void MySinglePic::clearTypeIconCaches() {
     }
 }
 
-bool MySinglePic::isLocationFromTrack() const { return !locAddedByTrackKey().isEmpty() || hasAddedLocation() == 2; }
+bool MySinglePic::isLocationFromTrack() const {
+    return !locAddedByTrackKey().isEmpty() || hasAddedLocation() == AddedLocation::ByTrack;
+}
 
 // --- Questions of the views, the map and the save ---------------------------------------------------------
 
@@ -309,7 +312,7 @@ std::optional<MySinglePic::Coordinate> MySinglePic::coordinate() const {
 }
 
 bool MySinglePic::willAddNewLocation() const {
-    if (hasAddedLocation() == 0) {
+    if (hasAddedLocation() == AddedLocation::Own) {
         return false;
     }
     std::optional<QVariantMap> backup = GPSTrackLocation();
@@ -355,10 +358,10 @@ bool MySinglePic::isBundleLocationEditable() const {
     const bool dependentHasLocation = dependent && dependent->hasLocation();
     if (hasLocation()) {
         return hasLocationEditableData() && (!dependentHasLocation || dependent->hasLocationEditableData()) &&
-               hasAddedLocation() != 2;
+               hasAddedLocation() != AddedLocation::ByTrack;
     }
     if (dependentHasLocation) {
-        return dependent->hasLocationEditableData() && hasAddedLocation() != 2;
+        return dependent->hasLocationEditableData() && hasAddedLocation() != AddedLocation::ByTrack;
     }
     return isBundleLocationAddable();
 }
@@ -455,7 +458,7 @@ void MySinglePic::backupLocationBeforeTrackLinking() {
     }
     if (const Location own = location(); own.position.latitude) {
         QVariantMap location = positionRecord(own.position.latitude, own.position.longitude);
-        location.insert(kAdded, qint64(hasAddedLocation()));
+        location.insert(kAdded, qint64(addedLocation::number(hasAddedLocation())));
         setPicAttribute(location, Key::kGPSTrackLocation);
         if (const LocationParts old = locationBeforeChange(); old.latitude) {
             setPicAttribute(positionRecord(old.latitude, old.longitude), Key::kGPSTrackLocationOLD);
@@ -478,10 +481,10 @@ void MySinglePic::restoreLocationAfterTrackLinking() {
         accuracy.value(kType).toLongLong() == 1 ? accuracy.value(kHAcc).toDouble() : kNoAccuracy;
     if (const std::optional<QVariantMap> location = mapAttribute(*this, Key::kGPSTrackLocation)) {
         setLocation({{numberIn(*location, kLat), numberIn(*location, kLon)}, backedUpAccuracy});
-        setHasAddedLocation(location->value(kAdded).toLongLong() != 0 ? 1 : 0);
+        setHasAddedLocation(location->value(kAdded).toLongLong() != 0 ? AddedLocation::ByUser : AddedLocation::Own);
     } else {
         setLocation({{}, backedUpAccuracy});
-        setHasAddedLocation(0);
+        setHasAddedLocation(AddedLocation::Own);
     }
 
     if (const std::optional<QVariantMap> location = mapAttribute(*this, Key::kGPSTrackLocationOLD)) {

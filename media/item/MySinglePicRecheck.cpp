@@ -191,11 +191,11 @@ bool MySinglePic::applyDataForCaseThree(const QVariantMap& data) {
 
 void MySinglePic::markForReimport(int64_t recheckCase) {
     setWouldBenefitFromReImport(recheckCase);
-    if (fileUnchangedState() != FileState::kUnchanged) {
+    if (fileUnchangedState() != FileState::Unchanged) {
         setLastCheckedAt(std::nullopt);
         setFileUnchangedState(updatedUnchangedFileState());
     } else {
-        setFileUnchangedState(FileState::kOutdated);
+        setFileUnchangedState(FileState::Outdated);
     }
 }
 

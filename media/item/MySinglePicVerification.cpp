@@ -92,7 +92,7 @@ bool allSidecarsExist(const MySinglePic& pic) {
 
 }   // namespace
 
-int64_t MySinglePic::updatedUnchangedFileState() {
+MySinglePic::FileState MySinglePic::updatedUnchangedFileState() {
     // The application's own writes stamp the folder; a check made since then still holds.
     if (const OptionalDate checked = lastCheckedAt()) {
         const MediaFolder* folder = spSingleRealFolder();
@@ -102,46 +102,46 @@ int64_t MySinglePic::updatedUnchangedFileState() {
         }
     }
     setLastCheckedAt(Date::now());
-    if (fileUnchangedState() == FileState::kOutdated) {
-        return FileState::kOutdated;
+    if (fileUnchangedState() == FileState::Outdated) {
+        return FileState::Outdated;
     }
     const QString path = spPath();
     // A file that opens exists: only one that does not is looked for. Only the recorded fields are read.
     const auto file = PositionedReader::open(path, recordedFieldsSpan());
     if (!file && !QFileInfo::exists(path)) {
-        return FileState::kMissing;
+        return FileState::Missing;
     }
     if (!allSidecarsExist(*this)) {
-        return FileState::kContentChanged;
+        return FileState::ContentChanged;
     }
     if (!file) {
-        return FileState::kCannotOpen;
+        return FileState::CannotOpen;
     }
-    const int64_t state = fileUnchangedStateAtHandle(*file);
-    if (state == FileState::kUnchanged && wouldBenefitFromReImport() != 0) {
-        return FileState::kOutdated;
+    const auto state = fileUnchangedStateAtHandle(*file);
+    if (state == FileState::Unchanged && wouldBenefitFromReImport() != 0) {
+        return FileState::Outdated;
     }
     return state;
 }
 
-int64_t MySinglePic::fileUnchangedStateAtHandle(const PositionedReader& file) const {
+MySinglePic::FileState MySinglePic::fileUnchangedStateAtHandle(const PositionedReader& file) const {
     // Every caller verifies a handle it has just opened: the size and dates the open took are the file's now, and
     // no second status call is made. (A reader of bytes in memory has none, and never compares as unchanged.)
     const std::optional<platform::FileTimes>& times = file.fileTimes();
     // The one rule for a missing sidecar, whoever verifies: the group's content is no longer as read.
     if (!allSidecarsExist(*this)) {
-        return FileState::kContentChanged;
+        return FileState::ContentChanged;
     }
     if (!areTheFileAttributesUnchanged(times)) {
-        return FileState::kSizeOrFileDatesChanged;
+        return FileState::SizeOrFileDatesChanged;
     }
     if (isMetadataIgnored()) {
-        return FileState::kUnchanged;
+        return FileState::Unchanged;
     }
     if (!areXmpInfosUnchangedAtHandle(file) || !areRecordedFieldsUnchangedAtHandle(file)) {
-        return FileState::kContentChanged;
+        return FileState::ContentChanged;
     }
-    return FileState::kUnchanged;
+    return FileState::Unchanged;
 }
 
 PositionedReader::Span MySinglePic::recordedFieldsSpan() const { return RecordedFields::spanIn(singlePicAttributes()); }
@@ -242,7 +242,7 @@ bool MySinglePic::areRecordedFieldsUnchangedAtHandle(const PositionedReader& fil
     return true;
 }
 
-int64_t MySinglePic::updatedBundleUnchangedState() {
+MySinglePic::FileState MySinglePic::updatedBundleUnchangedState() {
     setFileUnchangedState(updatedUnchangedFileState());
     if (MySinglePic* dependent = bundleDependentImage()) {
         dependent->setFileUnchangedState(dependent->updatedUnchangedFileState());
@@ -250,34 +250,34 @@ int64_t MySinglePic::updatedBundleUnchangedState() {
     return bundleUnchangedState();
 }
 
-int64_t MySinglePic::bundleUnchangedState() const {
-    const int64_t own = fileUnchangedState();
+MySinglePic::FileState MySinglePic::bundleUnchangedState() const {
+    const auto own = fileUnchangedState();
     const MySinglePic* dependent = bundleDependentImage();
     if (!dependent) {
         return own;
     }
-    const int64_t other = dependent->fileUnchangedState();
-    if (own == other && (own == FileState::kUnchanged || own == FileState::kMissing || own == FileState::kOutdated)) {
+    const auto other = dependent->fileUnchangedState();
+    if (own == other && (own == FileState::Unchanged || own == FileState::Missing || own == FileState::Outdated)) {
         return own;
     }
-    if ((own == FileState::kOutdated && other == FileState::kUnchanged) ||
-        (own == FileState::kUnchanged && other == FileState::kOutdated)) {
-        return FileState::kOutdated;
+    if ((own == FileState::Outdated && other == FileState::Unchanged) ||
+        (own == FileState::Unchanged && other == FileState::Outdated)) {
+        return FileState::Outdated;
     }
     // One missing member, and any member that cannot be opened or changed, make the group changed.
-    return FileState::kContentChanged;
+    return FileState::ContentChanged;
 }
 
 QSet<QString> MySinglePic::checkFileUnchangedStateForSaveRenameErrors() const {
     const bool group = bundleDependentImage() != nullptr;
-    const int64_t state = group ? bundleUnchangedState() : fileUnchangedState();
-    if (state == FileState::kMissing) {
+    const auto state = group ? bundleUnchangedState() : fileUnchangedState();
+    if (state == FileState::Missing) {
         return {group ? QStringLiteral("error_07_notFound") : QStringLiteral("error_05_notFound")};
     }
-    if (state == FileState::kOutdated) {
+    if (state == FileState::Outdated) {
         return {group ? QStringLiteral("error_11_oldVersion_group") : QStringLiteral("error_11_oldVersion_file")};
     }
-    if (state >= FileState::kCannotOpen) {
+    if (fileState::isChangedOnDisk(state)) {
         return {group ? QStringLiteral("error_08_modifiedAfterImport")
                       : QStringLiteral("error_06_modifiedAfterImport")};
     }
@@ -285,12 +285,12 @@ QSet<QString> MySinglePic::checkFileUnchangedStateForSaveRenameErrors() const {
 }
 
 QString MySinglePic::bundleUnchangedStateDescription() const {
-    const int64_t state = bundleUnchangedState();
+    const auto state = bundleUnchangedState();
     const MySinglePic* dependent = bundleDependentImage();
-    if (state == FileState::kUnchanged) {
+    if (state == FileState::Unchanged) {
         return {};
     }
-    if (state == FileState::kMissing) {
+    if (state == FileState::Missing) {
         const MediaFolder* folder = spSingleRealFolder();
         if (folder && folder->isDisconnected()) {
             return platform::localized(QStringLiteral("preSaveSummary_error_10_disconnected"));
@@ -298,7 +298,7 @@ QString MySinglePic::bundleUnchangedStateDescription() const {
         return platform::localized(dependent ? QStringLiteral("preSaveSummary_error_07_notFound")
                                              : QStringLiteral("preSaveSummary_error_05_notFound"));
     }
-    if (state == FileState::kOutdated) {
+    if (state == FileState::Outdated) {
         return platform::localized(dependent ? QStringLiteral("preSaveSummary_error_11_oldVersion_group")
                                              : QStringLiteral("preSaveSummary_error_11_oldVersion_file"));
     }
@@ -313,8 +313,8 @@ QString MySinglePic::bundleUnchangedStateDescription() const {
     const std::pair<const MySinglePic*, bool> details[] = {
         {this, true}, {dependent, true}, {this, false}, {dependent, false}};
     for (const auto& [member, missing] : details) {
-        const int64_t memberState = member->fileUnchangedState();
-        if (missing ? memberState == FileState::kMissing : memberState >= FileState::kCannotOpen) {
+        const auto memberState = member->fileUnchangedState();
+        if (missing ? memberState == FileState::Missing : memberState >= FileState::CannotOpen) {
             const QString format =
                 platform::localized(missing ? QStringLiteral("preSaveSummary_error_groupDetail_notFound")
                                             : QStringLiteral("preSaveSummary_error_groupDetail_modifiedAfterImport"));

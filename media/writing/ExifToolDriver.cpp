@@ -795,7 +795,8 @@ void XtController::updateXmpLocationInSidecarFor(MySinglePic& pic, const MySingl
         addError(path, ErrorType::ForeignSidecar);
         return;
     }
-    m_currentErrorType = pic.hasAddedLocation() != 0 ? ErrorType::SidecarOfAddedLocation : ErrorType::Location;
+    m_currentErrorType =
+        addedLocation::isAdded(pic.hasAddedLocation()) ? ErrorType::SidecarOfAddedLocation : ErrorType::Location;
     m_changeExpected = true;
     const MySinglePic& from = source ? *source : pic;
     const MySinglePic::LocationParts location = from.locationParts();

@@ -133,7 +133,7 @@ bool MySinglePic::isWithoutErrorAfterRefreshingInternalData() {
     }
     setNeedsInternalDataRefresh(false);
     setLastCheckedAt(std::nullopt);
-    return updatedUnchangedFileState() == FileState::kUnchanged;
+    return updatedUnchangedFileState() == FileState::Unchanged;
 }
 
 // --- Sidecar and XMP information -----------------------------------------------------------------------------

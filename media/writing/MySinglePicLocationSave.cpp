@@ -192,7 +192,7 @@ void MySinglePic::cleanupAfterSavingLocationWithDataSource(const MySinglePic& so
         setPicAttribute(saved, Key::kGPSTrackLocation);
         removePicAttributeForKey(Key::kGPSTrackLocationOLD);
     } else {
-        setHasAddedLocation(0);
+        setHasAddedLocation(AddedLocation::Own);
         setLastSave_locAddedByTrackKey(QString());
         setLastSave_trackTimeCorrection(0.0);
     }
@@ -224,7 +224,8 @@ bool MySinglePic::saveLocationChange(std::optional<platform::PositionedWriter>& 
     // 1. Whose position is written, and whether in full or only the accuracy.
     const double ownAccuracy = newLocationHAccuracy();
     const MySinglePic* master = bundleMasterImage();
-    const bool masterPlacedOrAdded = master && (master->hasAddedLocation() != 0 || master->isLocationFromTrack());
+    const bool masterPlacedOrAdded =
+        master && (addedLocation::isAdded(master->hasAddedLocation()) || master->isLocationFromTrack());
     const MySinglePic* source = nullptr;
     bool isFull = true;
     if ((gpsLatOld() || (master && shouldReSaveLoc()) || (!master && (hasSaveErrorLocation() || shouldReSaveLoc()))) &&

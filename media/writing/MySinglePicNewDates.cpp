@@ -418,8 +418,8 @@ OptionalDate newGpsDate(const MySinglePic& pic, const platform::UserDefaults& de
         return pic.spDateTimeNewMain();
     }
     const MediaFolder* folder = pic.spSingleRealFolder();
-    const double shift =
-        folder && folder->sfEditMode() == 1 ? folder->sfDateModificationsTimeInterval() : pic.singlePicModification();
+    const double shift = folder && folder->sfEditMode() == EditMode::Folder ? folder->sfDateModificationsTimeInterval()
+                                                                            : pic.singlePicModification();
     return shifted(pic.spGpsUTCDate(), shift);
 }
 

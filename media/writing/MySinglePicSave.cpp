@@ -232,7 +232,7 @@ void SaveRoad::report(SaveErrorId id) {
 
 // Outdated data (state 5) fails the item; reported unless this run has already reported why it fails.
 void SaveRoad::reportOutdated() {
-    if (m_pic.fileUnchangedState() != FileState::kOutdated) {
+    if (m_pic.fileUnchangedState() != FileState::Outdated) {
         return;
     }
     if (m_reported) {
@@ -290,13 +290,13 @@ bool SaveRoad::run() {
     const bool opened = m_ok && m_file.open(!m_pic.isWriteUnnecessaryDuringActiveSave());
     if (!opened && !QFileInfo::exists(m_file.path())) {
         report(SaveErrorId::Missing);
-        m_pic.setFileUnchangedState(FileState::kMissing);
+        m_pic.setFileUnchangedState(FileState::Missing);
     } else if (m_ok && !opened) {
         report(SaveErrorId::CannotWrite);
     }
     // The one rule of the verification, on the very handle the writes go through.
     if (m_file.isOpen()) {
-        if (const int64_t state = m_pic.fileUnchangedStateAtHandle(m_file.reader()); state != FileState::kUnchanged) {
+        if (const auto state = m_pic.fileUnchangedStateAtHandle(m_file.reader()); state != FileState::Unchanged) {
             m_file.close();
             report(SaveErrorId::Changed);
             m_pic.setFileUnchangedState(state);
@@ -318,7 +318,7 @@ bool SaveRoad::run() {
         m_pic.setSpType(DateSource::StillFileDate);
         return dispatch();
     }
-    if (m_pic.fileUnchangedState() == FileState::kOutdated) {
+    if (m_pic.fileUnchangedState() == FileState::Outdated) {
         reportOutdated();
         return finish();
     }
@@ -572,7 +572,7 @@ bool SaveRoad::openForWriting() {
         report(SaveErrorId::CannotWrite);
         return false;
     }
-    if (const int64_t state = m_pic.fileUnchangedStateAtHandle(m_file.reader()); state != FileState::kUnchanged) {
+    if (const auto state = m_pic.fileUnchangedStateAtHandle(m_file.reader()); state != FileState::Unchanged) {
         report(SaveErrorId::Changed);
         m_pic.setFileUnchangedState(state);
         return false;
@@ -908,7 +908,8 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, int64_t type, bool isWit
     const QString sidecar = spXMPPath();
     if (!dateWork && !tagWork) {
         const bool toSidecarOnly =
-            (isRaw() && hasAddedLocation() != 0 && context.addRawLocationsOnlyInSidecars()) || !sidecar.isEmpty();
+            (isRaw() && addedLocation::isAdded(hasAddedLocation()) && context.addRawLocationsOnlyInSidecars()) ||
+            !sidecar.isEmpty();
         setIsWriteUnnecessaryDuringActiveSave(!locationWork || toSidecarOnly);
     }
     bool ok = isWithoutError;

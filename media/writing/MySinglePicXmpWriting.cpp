@@ -407,7 +407,7 @@ OptionalDate MySinglePic::newGpsDateForSave(const platform::UserDefaults& defaul
     }
     const OptionalDate old = spGpsUTCDate();
     const MediaFolder* folder = spSingleRealFolder();
-    const double shift =
-        folder && folder->sfEditMode() == 1 ? folder->sfDateModificationsTimeInterval() : singlePicModification();
+    const double shift = folder && folder->sfEditMode() == EditMode::Folder ? folder->sfDateModificationsTimeInterval()
+                                                                            : singlePicModification();
     return old ? OptionalDate(old->addingTimeInterval(shift)) : old;
 }

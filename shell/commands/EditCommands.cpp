@@ -113,7 +113,7 @@ void EditCommands::registerInto(CommandTable& c, Host& host) {
         }
         for (MySingleFolder* folder : folders) {
             folder->setTempHasChangedDirection(false);
-            folder->setHasDSTJumperType(0);
+            folder->setHasDSTJumperType(DstCrossing::NotComputed);
         }
         if (folders.size() == 1 && !dynamic_cast<MyCompoundFolder*>(selected)) {
             host.dateEngines().folderShift().dragChangedDates(0.0, folders.front(), FolderDateShift::Sender::Reset);

@@ -120,7 +120,7 @@ void FolderShiftBarController::refresh() {
     int type = 0;
     const int64_t count = s.single ? s.single->sfPics() : (s.compound ? s.compound->sfPics() : 0);
     if (s.folder && count > 0 && !s.folder->isEXIFIgnored()) {
-        type = s.folder->sfEditMode() == 1 ? 2 : 1;
+        type = s.folder->sfEditMode() == EditMode::Folder ? 2 : 1;
     }
     m_bar.setUIType(type);
     if (type == 0) {
@@ -129,7 +129,7 @@ void FolderShiftBarController::refresh() {
         const bool shown = s.compound && count > 0 && s.compound->isEXIFIgnored();
         refreshCompoundFolderStatusText(kFaceWithoutControls, shown);
     }
-    const int face = !s.folder || s.folder->sfEditMode() == 1 ? kFaceFolderMode : kFaceSingleMode;
+    const int face = !s.folder || s.folder->sfEditMode() == EditMode::Folder ? kFaceFolderMode : kFaceSingleMode;
     refreshCompoundFolderStatusText(face, s.compound != nullptr);
     updateTogetherChangesUIForValues();
     if (m_keyboardMoveMarked) {
@@ -215,7 +215,7 @@ void FolderShiftBarController::dateValuesModify(bool fromDays) {
     fields.minutes = m_bar.minutes()->selectedTag();
     fields.seconds = m_bar.seconds()->selectedTag();
     if (auto* single = selectedOf(m_hub).single) {
-        single->setHasDSTJumperType(0);
+        single->setHasDSTJumperType(DstCrossing::NotComputed);
     }
     m_hub.folderShift().dateValuesModify(fields);
     refresh();
@@ -226,7 +226,7 @@ void FolderShiftBarController::updateAllEnabled(bool enabled) {
     if (!enabled) {
         return;
     }
-    if (const MediaFolder* folder = selectedOf(m_hub).folder; folder && folder->sfEditMode() == 2) {
+    if (const MediaFolder* folder = selectedOf(m_hub).folder; folder && folder->sfEditMode() == EditMode::SingleItem) {
         updateSinglePicSelectionUI();
     }
     updateChangesUI();
@@ -250,7 +250,7 @@ void FolderShiftBarController::updateChangesUI() {
         save->setText(platform::localized(alternative ? QStringLiteral("editMode_saveEvenWithout")
                                                       : QStringLiteral("editMode_save")));
     }
-    if (s.folder && s.folder->sfEditMode() != 1) {
+    if (s.folder && s.folder->sfEditMode() != EditMode::Folder) {
         const int64_t n =
             s.single ? s.single->uiRelevantChangesCount() : (s.compound ? s.compound->uiRelevantChangesCount() : 0);
         m_bar.changesCountLabel()->setText(QLocale().toString(static_cast<qlonglong>(n)));
@@ -262,7 +262,8 @@ void FolderShiftBarController::updateChangesUI() {
     } else {
         m_bar.saveTogetherButton()->setEnabled(canSave || alternative);
         m_bar.saveOptionText()->setVisible(alternative);
-        if (s.single && s.single->isTogetherDateUIModified() && s.single->hasDSTJumperType() == 0) {
+        if (s.single && s.single->isTogetherDateUIModified() &&
+            s.single->hasDSTJumperType() == DstCrossing::NotComputed) {
             std::vector<std::pair<platform::Date, platform::Date>> pairs;
             for (MySinglePic* pic : s.single->sfPicDetails_fullArray()) {
                 const auto from = pic->spDateTimeOriginal_sort();
@@ -271,8 +272,7 @@ void FolderShiftBarController::updateChangesUI() {
                     pairs.emplace_back(*from, *to);
                 }
             }
-            s.single->setHasDSTJumperType(
-                static_cast<int64_t>(shiftdisplay::dstJumperType(pairs, platform::TimeZone::system())));
+            s.single->setHasDSTJumperType(shiftdisplay::dstJumperType(pairs, platform::TimeZone::system()));
         }
         updateDateDaysLabel();
     }
@@ -286,7 +286,8 @@ void FolderShiftBarController::updateChangesUI() {
 
 void FolderShiftBarController::updateDateDaysLabel(std::optional<bool> crossesDaylightSaving) {
     const Selected s = selectedOf(m_hub);
-    const bool jump = crossesDaylightSaving ? *crossesDaylightSaving : (s.single && s.single->hasDSTJumperType() == 2);
+    const bool jump = crossesDaylightSaving ? *crossesDaylightSaving
+                                            : (s.single && s.single->hasDSTJumperType() == DstCrossing::Crossed);
     const QString label =
         platform::localized(jump ? QStringLiteral("edit_ui_days_DSTjump") : QStringLiteral("edit_ui_days"));
     m_bar.daysLabel()->setText(label);
@@ -304,7 +305,7 @@ void FolderShiftBarController::clearNumberOfSelectionsString() {
 
 void FolderShiftBarController::updateSinglePicSelectionUI(bool force) {
     const Selected s = selectedOf(m_hub);
-    if (!s.folder || s.folder->sfEditMode() != 2) {
+    if (!s.folder || s.folder->sfEditMode() != EditMode::SingleItem) {
         if (m_showsSelectionCount || force) {
             m_showsSelectionCount = false;
             m_hub.statusTexts().setStatusTextString({});
@@ -340,7 +341,7 @@ void FolderShiftBarController::updateSinglePicSelectionUI(bool force) {
 
 QMenu* FolderShiftBarController::showDateValuesResetSingleModeCM(const QPoint& globalPoint, bool popUp) {
     const Selected s = selectedOf(m_hub);
-    if (!s.folder || s.folder->sfEditMode() != 2) {
+    if (!s.folder || s.folder->sfEditMode() != EditMode::SingleItem) {
         return nullptr;
     }
     const std::vector<shiftdisplay::ResetMenuItem> items =
@@ -405,7 +406,7 @@ bool FolderShiftBarController::eventFilter(QObject* watched, QEvent* event) {
 
 void FolderShiftBarController::tempUpdateFolderUI(double total, bool crossesDaylightSaving) {
     const Selected s = selectedOf(m_hub);
-    if (!s.folder || s.folder->sfEditMode() != 1) {
+    if (!s.folder || s.folder->sfEditMode() != EditMode::Folder) {
         return;
     }
     const QString diff = diffText();
@@ -477,7 +478,7 @@ void FolderShiftBarController::cacheFolderUIValues() {
 }
 
 void FolderShiftBarController::updateFolderUIDuringKeyboardDragging() {
-    if (m_hub.selectedFolderMode() != 1) {
+    if (m_hub.selectedFolderMode() != EditMode::Folder) {
         return;
     }
     // The fields follow the stored shift first; then what changed since the start is marked.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datetime/DateShiftDisplay.h"
+#include "media/EditMode.h"
 #include "platform/NotificationCenter.h"
 #include "commands/CommandId.h"
 
@@ -41,7 +42,7 @@ public:
         // The folder selected in the sidebar (none without one); 0 without one or when it has no media, else its
         // edit mode.
         [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
-        [[nodiscard]] virtual int32_t selectedFolderMode() const = 0;
+        [[nodiscard]] virtual EditMode selectedFolderMode() const = 0;
         // The window whose edited mark follows the open folders; none before it is made.
         [[nodiscard]] virtual MainWindow* mainWindow() const = 0;
         // The status strip's texts, where the bar writes the selection's count in single mode.

@@ -264,7 +264,7 @@ bool ThumbDateView::showTDV(QPoint anchor, Edge edge) {
     }
     m_pic = pic;
     m_timeline = &timeline;
-    m_folderMode = folder->sfEditMode() != 2;
+    m_folderMode = folder->sfEditMode() != EditMode::SingleItem;
     // The date on the clock the strip shows it on and the save writes it on.
     setZone(ShownDateZones::of(*pic).newDates);
     std::vector<platform::Date> affected;
@@ -332,7 +332,7 @@ bool ThumbDateView::trackSnapWillStart(const MyLocationController& map) {
     }
     m_pic = pic;
     m_timeline = &timeline;
-    m_folderMode = folder->sfEditMode() != 2;
+    m_folderMode = folder->sfEditMode() != EditMode::SingleItem;
     m_trackSnap = true;
     if (m_folderMode) {
         collectMoved(timeline, pic, folder, nullptr);

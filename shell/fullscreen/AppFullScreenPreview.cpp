@@ -251,7 +251,7 @@ std::optional<MenuItemValidation> AppFullScreenPreview::validateMenuItem(const A
             state.currentIsKeeper = current->isKeeper();
             state.currentIsRejected = current->isRejected();
             state.currentHasDependent = current->bundleDependentImage() != nullptr;
-            state.currentFilesMissing = current->fileUnchangedState() == MySinglePic::FileState::kMissing;
+            state.currentFilesMissing = current->fileUnchangedState() == MySinglePic::FileState::Missing;
             state.actedOnUnsavedOrHarmonized = current->isUnsavedOrHarmonizedIgnoringImportOptionChanges();
             state.actedOnHasDependent = state.currentHasDependent;
         }

@@ -85,7 +85,7 @@ private:
 
 bool isFolderModePic(const MySinglePic& pic) {
     const MediaFolder* folder = pic.spSingleRealFolder();
-    return folder && folder->sfEditMode() == 1;
+    return folder && folder->sfEditMode() == EditMode::Folder;
 }
 
 }   // namespace
@@ -923,7 +923,7 @@ void VQSView::beginMove() {
     m_schedule.reset();
     m_preview = {};
     m_autoScroll->stop();
-    const std::vector<MySinglePic*> list = controller.hub().selectedFolderMode() == 1
+    const std::vector<MySinglePic*> list = controller.hub().selectedFolderMode() == EditMode::Folder
                                                ? m_timeline->sortedVisibleThumbsFromSelectedFolder()
                                                : m_timeline->sortedAllSelectedThumbsArray();
     m_presented = timeline_drop::presentedItems(list, main, std::max<int64_t>(1, visibleThumbsRange(false).length));

@@ -195,10 +195,10 @@ Alerts alerts(const AlertFacts& f, const TextLookup& text, const TextLookup& hel
     }
     if (!f.stateText.isEmpty()) {
         QString detail;
-        if (f.unchangedState == 5) {
+        if (f.unchangedState == FileState::Outdated) {
             detail = f.hasDependent ? QStringLiteral("preSaveSummary_error_11_oldVersion_group_details")
                                     : QStringLiteral("preSaveSummary_error_11_oldVersion_file_details");
-        } else if (f.unchangedState == 1) {
+        } else if (f.unchangedState == FileState::Missing) {
             detail = f.folderDisconnected ? QStringLiteral("preSaveSummary_error_10_disconnected_details")
                      : f.hasDependent     ? QStringLiteral("preSaveSummary_error_07_notFound_details")
                                           : QStringLiteral("preSaveSummary_error_05_notFound_details");
@@ -565,7 +565,7 @@ LocationFacts locationFactsOf(const MySinglePic& pic) {
     const MySinglePic* master = pic.bundleMasterImage();
     const MySinglePic& ref = master ? *master : pic;
     f.refGroupLocationChange = ref.hasGroupLocationChange();
-    f.refAddedLocation = ref.hasAddedLocation() != 0;
+    f.refAddedLocation = addedLocation::isAdded(ref.hasAddedLocation());
     f.refLinkedToTracks = ref.isLinkedToFolderTracks();
     f.saveErrorLocation = pic.hasSaveErrorLocation();
     return f;
@@ -579,7 +579,7 @@ LocationLook locationLook(const LocationFacts& f, bool dark, const TextLookup& t
     look.visible = true;
     look.margin = 46.0;
     if (f.grouped && !f.hasOwnLocation) {
-        look.opacity = f.addedLocation == 0 ? 0.35 : 1.0;
+        look.opacity = f.addedLocation == AddedLocation::Own ? 0.35 : 1.0;
     }
     const QString changeText = text(!f.refAddedLocation   ? QStringLiteral("locationInfo_movedLocation")
                                     : f.refLinkedToTracks ? QStringLiteral("locationInfo_addedByTrackLocation")

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "media/item/AddedLocation.h"
 #include "media/item/DateSource.h"
+#include "media/item/FileState.h"
 #include "platform/Date.h"
 #include "timeline/view/ShownDateZones.h"
 
@@ -57,7 +59,7 @@ struct AlertFacts {
     bool hasBundleSaveError = false;
     int32_t renameError = 0;   // 1 rename, 2 move
     QString stateText;   // bundleUnchangedStateDescription; empty when none
-    int64_t unchangedState = 0;
+    FileState unchangedState = FileState::Unchanged;
     bool hasDependent = false;
     bool folderDisconnected = false;
     bool needsNormalization = false;
@@ -174,7 +176,7 @@ struct LocationFacts {
     bool hasLocationExtra = false;   // hasBundleLocationXtra
     bool grouped = false;   // bundleGroupedImage set
     bool hasOwnLocation = false;
-    int64_t addedLocation = 0;
+    AddedLocation addedLocation = AddedLocation::Own;
     bool needsOwnGroupPin = false;   // the map's question for the item (or its master)
     bool refGroupLocationChange = false;
     bool refAddedLocation = false;

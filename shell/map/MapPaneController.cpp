@@ -449,7 +449,7 @@ void MapPaneController::openPinContextMenu(QPointF viewPoint, const std::vector<
     }
     const MediaFolder* mainFolder = main ? main->spSingleFolder() : nullptr;
     const mapmenus::ContextSections sections =
-        mapmenus::contextSections(hits, main != nullptr, mainFolder && mainFolder->sfEditMode() == 1);
+        mapmenus::contextSections(hits, main != nullptr, mainFolder && mainFolder->sfEditMode() == EditMode::Folder);
     if (!sections.unselected.empty() || !sections.addable.empty() || !sections.selected.empty()) {
         menu->addSeparator();
         menu->addAction(platform::localized(QStringLiteral("loaction_previewMenu_closeRange")))->setEnabled(false);

@@ -600,7 +600,7 @@ mapsub::State MapPlaceController::subToolbarState() const {
     in.mapEnabled = m_active && m_location->isEnabled();
     in.appBlocked = m_hub.isAppBlocked() || m_thumbDateViewShown;
     const MediaFolder* folder = m_hub.selectedFolder();
-    in.multiSelectionPossible = folder && folder->sfEditMode() == 2;
+    in.multiSelectionPossible = folder && folder->sfEditMode() == EditMode::SingleItem;
     in.movingPossible = m_location->isMovingPossible();
     in.moveControlEnabled = m_active && m_location->isMoveControlEnabled();
     in.hasMain = mainItem() != nullptr;
@@ -1690,7 +1690,7 @@ MapPlaceController::SelectionControlState MapPlaceController::selectionControlSt
     const MediaFolder* folder = m_hub.selectedFolder();
     SelectionControlState state;
     const bool usable = m_active && folder && m_location->isEnabled() && !m_hub.isAppBlocked();
-    if (usable && folder->sfEditMode() != 2) {
+    if (usable && folder->sfEditMode() != EditMode::SingleItem) {
         state.wrongModeReason = platform::localized(QStringLiteral("location_selectionWrongMode_tooltip"));
         return state;
     }

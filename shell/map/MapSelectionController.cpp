@@ -437,7 +437,7 @@ void MapSelectionController::setRectSelectionEnabled(bool on) {
         return;
     }
     const MediaFolder* selected = m_hub.selectedFolder();
-    if (on && (!selected || selected->sfEditMode() != 2 || !m_pins.isEnabled())) {
+    if (on && (!selected || selected->sfEditMode() != EditMode::SingleItem || !m_pins.isEnabled())) {
         return;   // the selections change items one by one
     }
     if (on) {
@@ -748,8 +748,8 @@ void MapSelectionController::setRadiusSelectionEnabled(bool on) {
     }
     if (on) {
         const MediaFolder* selected = m_hub.selectedFolder();
-        if (!selected || selected->sfEditMode() != 2 || m_pins.isMovingPossible() || !m_hub.mainSelection() ||
-            !m_view || !m_pins.isEnabled()) {
+        if (!selected || selected->sfEditMode() != EditMode::SingleItem || m_pins.isMovingPossible() ||
+            !m_hub.mainSelection() || !m_view || !m_pins.isEnabled()) {
             return;
         }
         setRectSelectionEnabled(false);

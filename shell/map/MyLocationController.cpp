@@ -290,7 +290,7 @@ void MyLocationController::clearMainGroupAnno() {
 }
 
 bool MyLocationController::shouldShowMainGroupAnnoFor(const MySinglePic& pic) const {
-    if (pic.hasAddedLocation() != 0 || !pic.locAddedByTrackKey().isEmpty()) {
+    if (addedLocation::isAdded(pic.hasAddedLocation()) || !pic.locAddedByTrackKey().isEmpty()) {
         return false;
     }
     const MySinglePic* partner = pic.bundleDependentImage();
@@ -597,7 +597,7 @@ int64_t MyLocationController::deactivationStateDuringPreview(const MySinglePic& 
         return 0;
     }
     // A thumbnail drag previews new times: a folder that shifts all its media together takes part whole.
-    if (folder->sfEditMode() == 1) {
+    if (folder->sfEditMode() == EditMode::Folder) {
         return -1;
     }
     MySinglePic* item = const_cast<MySinglePic*>(&pic);
@@ -922,7 +922,7 @@ void MyLocationController::pushPins(const std::vector<MapPin*>& changed) {
 
 bool MyLocationController::isMoveControlEnabled() const {
     MediaFolder* selected = m_hub.selectedFolder();
-    return selected && selected->sfEditMode() != 1 && !selected->isEXIFIgnored();
+    return selected && selected->sfEditMode() != EditMode::Folder && !selected->isEXIFIgnored();
 }
 
 void MyLocationController::checkKeyboardMoveState(Qt::KeyboardModifiers modifiers) {
@@ -1131,7 +1131,8 @@ QString MyLocationController::moveRefusalText(const MySinglePic& pic, bool toolT
         return {};
     }
     const MySinglePic* dependent = pic.bundleDependentImage();
-    if (pic.hasAddedLocation() == 2 || (dependent && dependent->hasAddedLocation() == 2)) {
+    if (pic.hasAddedLocation() == AddedLocation::ByTrack ||
+        (dependent && dependent->hasAddedLocation() == AddedLocation::ByTrack)) {
         return platform::localized(toolTip ? QStringLiteral("locationMoveRefusedTip_track")
                                            : QStringLiteral("locationMoveRefused_track"));
     }

@@ -378,7 +378,7 @@ MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
     // Stage 7: the rules per command. A command that works on several media at once, off because the selected
     // folder is shifted as a whole, says so.
     MenuItemValidation result = rule(item, c, d);
-    if (!result.enabled && !b && c.hasSelectedFolder && c.folderEditMode == 1 && a &&
+    if (!result.enabled && !b && c.hasSelectedFolder && c.folderEditMode == EditMode::Folder && a &&
         mediaOneByOneCommands().contains(*a)) {
         result.disabledReason = platform::localized(QStringLiteral("menuReason_mediaOneByOne"));
     }
@@ -435,7 +435,7 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     const bool v = c.isVqsSelectionModeVisible;
     // The folder conditions of the date and location removals in the one-by-one mode.
     const bool singleModeFolder =
-        s && c.hasPic && c.folderEditMode == 2 && c.picFolderIsSelected && !c.folderIsEXIFIgnored;
+        s && c.hasPic && c.folderEditMode == EditMode::SingleItem && c.picFolderIsSelected && !c.folderIsEXIFIgnored;
 
     if (is(CommandId::OpenFolders) || is(CommandId::ShowErrorLog)) {
         return enabled(unblockedOrTdv);
@@ -586,7 +586,7 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         MenuItemValidation result;
         result.titleKey = QStringLiteral("menu_changeDates_single");
         if (c.hasPic) {
-            if (c.picFolderEditMode == 1) {
+            if (c.picFolderEditMode == EditMode::Folder) {
                 result.titleKey.reset();
                 result.titleText =
                     folderCountifiedString(platform::localized(QStringLiteral("menu_changeDates_folder")),
@@ -607,9 +607,10 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         return titled(key, singleModeFolder && !b && has);
     }
     if (is(CommandId::RemoveAllDates)) {
-        return titled(QStringLiteral("resetAllInSingleMode"),
-                      !b && s && !c.folderIsEXIFIgnored &&
-                          (c.folderEditMode == 1 ? c.folderIsTogetherDateUIModified : c.folderIsDateModified));
+        return titled(
+            QStringLiteral("resetAllInSingleMode"),
+            !b && s && !c.folderIsEXIFIgnored &&
+                (c.folderEditMode == EditMode::Folder ? c.folderIsTogetherDateUIModified : c.folderIsDateModified));
     }
     if (is(CommandId::RemoveLocation) || is(CommandId::RemoveSelectedLocations)) {
         const bool selection = is(CommandId::RemoveSelectedLocations) && c.selCount > 0;
@@ -619,8 +620,9 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         return titled(key, singleModeFolder && !b && has);
     }
     if (is(CommandId::RemoveAllLocations)) {
-        return titled(QStringLiteral("removeLocationChange_all"),
-                      !b && s && !c.folderIsEXIFIgnored && c.folderEditMode != 1 && c.folderLocationChangedCount != 0);
+        return titled(QStringLiteral("removeLocationChange_all"), !b && s && !c.folderIsEXIFIgnored &&
+                                                                      c.folderEditMode != EditMode::Folder &&
+                                                                      c.folderLocationChangedCount != 0);
     }
     if (is(CommandId::RemoveSelectedExifDateTimeTagAdditions)) {
         return titled(c.multiCount < 2 ? QStringLiteral("completeDateTimeTags_remove_single")
@@ -717,14 +719,15 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
             return result;
         }
         return titled(QStringLiteral("locationMod_paste"), c.hasPasteLocation && c.hasPic &&
-                                                               c.picRealFolderEditMode == 2 && !b && editable &&
-                                                               c.picIsBundleLocationEditable);
+                                                               c.picRealFolderEditMode == EditMode::SingleItem && !b &&
+                                                               editable && c.picIsBundleLocationEditable);
     }
     if (is(CommandId::PasteToSelection)) {
         return titled(c.isPastingLocationPossible ? QStringLiteral("locationMod_paste_selection")
                                                   : QStringLiteral("default_paste_selection"),
-                      c.isPastingLocationPossible && c.hasPasteLocation && c.hasPic && c.picRealFolderEditMode == 2 &&
-                          !b && c.picFolderModifyImportBecauseOfCommand < 3 && c.anySelLocationEditable);
+                      c.isPastingLocationPossible && c.hasPasteLocation && c.hasPic &&
+                          c.picRealFolderEditMode == EditMode::SingleItem && !b &&
+                          c.picFolderModifyImportBecauseOfCommand < 3 && c.anySelLocationEditable);
     }
     if (is(CommandId::ToggleQtMvhdTimezoneCorrection)) {
         if (c.folderIsCompound && c.folderQtMvhdMixed) {
@@ -822,7 +825,7 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
         if ((1 < t && t < 5 && c.multiCount >= 2) || (t < 5 && c.multiCount >= 3)) {
             return enabled();
         }
-        return enabled(t > 4 && s && c.folderEditMode == 2 && c.hasPic);
+        return enabled(t > 4 && s && c.folderEditMode == EditMode::SingleItem && c.hasPic);
     }
     if (is(CommandId::OpenMap)) {
         return enabled(!b || c.isTdvVisible);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/EditMode.h"
 #include "shell/menus/MenuItemValidation.h"
 
 #include <QtCore/QString>
@@ -76,8 +77,8 @@ struct MenuValidationContext {
     int64_t selCount = 0;
     int64_t multiCount = 0;
     bool picFolderIsSelected = false;   // P's folder is S
-    int32_t picFolderEditMode = 0;
-    int32_t picRealFolderEditMode = 0;
+    EditMode picFolderEditMode = EditMode::None;
+    EditMode picRealFolderEditMode = EditMode::None;
     int32_t picFolderModifyImportBecauseOfCommand = 0;
     bool picIsKeeper = false;
     bool picIsRejected = false;
@@ -119,7 +120,7 @@ struct MenuValidationContext {
     bool folderIsEXIFIgnored = false;
     int64_t folderSfPics = 0;
     int64_t folderCount = 0;   // its media list
-    int32_t folderEditMode = 0;
+    EditMode folderEditMode = EditMode::None;
     int64_t folderMediaTypesState = -1;
     bool folderIsTogetherDateUIModified = false;
     bool folderIsDateModified = false;

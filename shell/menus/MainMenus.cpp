@@ -468,7 +468,7 @@ void MainMenus::watchQuickSelectionSubmenus(QMenu& quickSelections) {
         if (refreshed) {
             connect(submenu, &QMenu::aboutToShow, this, [this, submenu] {
                 const MediaFolder* folder = m_hub.selectedFolder();
-                if (folder && folder->sfEditMode() == 1) {
+                if (folder && folder->sfEditMode() == EditMode::Folder) {
                     startMenuTimer(*submenu);
                 }
             });

@@ -279,8 +279,8 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
         const auto* table = qobject_cast<const QAbstractItemView*>(QApplication::focusWidget());
         c.isTdvPossible = !(pic->spSingleFolder() && pic->spSingleFolder()->isEXIFIgnored()) &&
                           (!table || (list && table == list->table()));
-        c.picFolderEditMode = pic->spSingleFolder() ? pic->spSingleFolder()->sfEditMode() : 0;
-        c.picRealFolderEditMode = pic->spSingleRealFolder() ? pic->spSingleRealFolder()->sfEditMode() : 0;
+        c.picFolderEditMode = pic->spSingleFolder() ? pic->spSingleFolder()->sfEditMode() : EditMode::None;
+        c.picRealFolderEditMode = pic->spSingleRealFolder() ? pic->spSingleRealFolder()->sfEditMode() : EditMode::None;
         c.picIsKeeper = pic->isKeeper();
         c.picIsRejected = pic->isRejected();
         c.picHasBundleDependent = pic->bundleDependentImage() != nullptr;
@@ -308,7 +308,7 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
         c.anyMultiHasBundleDependent = c.anySelHasBundleDependent;
         // Nothing to trash or move when the item's folder is gone, or every file of the selection is missing.
         const auto missing = [](const MySinglePic* item) {
-            return item->bundleUnchangedState() == MySinglePic::FileState::kMissing;
+            return item->bundleUnchangedState() == MySinglePic::FileState::Missing;
         };
         const auto& multi = origin.multiSelectionNEW();
         if (pic->spSingleFolder() && pic->spSingleFolder()->isDisconnected()) {
@@ -349,8 +349,8 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
 
 bool MenuValidation::isSelectAllThumbsPossible(const MenuValidationContext& c) const {
     MainWindow* window = m_host.mainWindow();
-    if (c.isAppBlocked || !c.hasSelectedFolder || c.folderEditMode != 2 || c.folderSfPics == 0 || !window ||
-        !window->isActiveWindow() || c.isFspOrVqsFspInFront) {
+    if (c.isAppBlocked || !c.hasSelectedFolder || c.folderEditMode != EditMode::SingleItem || c.folderSfPics == 0 ||
+        !window || !window->isActiveWindow() || c.isFspOrVqsFspInFront) {
         return false;
     }
     if (c.isMapActive || c.isListActive) {

@@ -314,7 +314,7 @@ bool AppPreviewsBar::liveMoveAffects(const MySinglePic& pic) const {
     }
     // A folder shifted as a whole moves every item of it.
     const MediaFolder* folder = pic.sortPic().spSingleFolder();
-    return folder && folder == m_app.selectedFolder() && folder->sfEditMode() == 1;
+    return folder && folder == m_app.selectedFolder() && folder->sfEditMode() == EditMode::Folder;
 }
 
 double AppPreviewsBar::dateWidthLarge() const {

@@ -69,7 +69,7 @@ SavingController::SavingController(Host& app, QWidget& window, SheetManager& she
         }
         MediaFolder* folder = m_app.selectedFolder();
         const std::vector<MySinglePic*> visible = origin.sortedVisibleThumbsFromFolder(folder);
-        const int32_t editMode = folder ? folder->sfEditMode() : 0;
+        const EditMode editMode = folder ? folder->sfEditMode() : EditMode::None;
         if (const auto selection =
                 PreSaveAlertModel::selectionAfterAbort(selected, visible, editMode, origin.source_filtered())) {
             if (selection->multiSelection.size() >= 2) {

@@ -292,7 +292,7 @@ bool ShellSavingHub::isVqsSelectionModeVisible() const {
 void ShellSavingHub::updateSinglePicSelectionUI() { m_app.updateSinglePicSelectionUI(); }
 
 void ShellSavingHub::changeEditMode(MySingleFolder& folder) {
-    m_app.changeEditMode(folder.sfEditMode() == 2 ? 1 : 2, folder);
+    m_app.changeEditMode(folder.sfEditMode() == EditMode::SingleItem ? EditMode::Folder : EditMode::SingleItem, folder);
 }
 
 void ShellSavingHub::lateRefreshImportedStateFor(MySingleFolder& folder, MySinglePic& pic) {

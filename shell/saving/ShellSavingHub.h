@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandId.h"
+#include "media/EditMode.h"
 #include "saving/SavingHub.h"
 #include "shell/window/HubModeQueries.h"
 
@@ -63,7 +64,7 @@ public:
         virtual void updateSinglePicSelectionUI() = 0;
         // The folder's edit mode (1 whole folder, 2 one by one): the outline shows it, and for the selected folder
         // the selections follow.
-        virtual void changeEditMode(int mode, MySingleFolder& folder) = 0;
+        virtual void changeEditMode(EditMode mode, MySingleFolder& folder) = 0;
         // The folder shift bar shows the selected folder's name and shift anew.
         virtual void refreshFolderBar() = 0;
         // The selection list's items in its order; none while it is not open.

@@ -96,7 +96,8 @@ FolderSelectionControl::FolderSelectionControl(Host& host, QToolButton& pullDown
         std::vector<sidebar::FoldersHelpTexts::LoadedFolder> loaded;
         for (MySingleFolder* folder : m_hub.theDataSource().droppedFolders()) {
             if (folder->sfPics() >= 0) {
-                loaded.push_back({folder->isEXIFIgnored(), folder->sfEditMode() == 1, folder->sfPics() > 0});
+                loaded.push_back(
+                    {folder->isEXIFIgnored(), folder->sfEditMode() == EditMode::Folder, folder->sfPics() > 0});
             }
         }
         return loaded;
@@ -214,7 +215,7 @@ void FolderSelectionControl::refreshShiftFields() {
     }
     MediaFolder* folder = m_hub.selectedFolder();
     // Shown for a folder shifted as a whole that reads its metadata.
-    const bool groupChanges = folder && folder->sfEditMode() == 1 && !folder->isEXIFIgnored();
+    const bool groupChanges = folder && folder->sfEditMode() == EditMode::Folder && !folder->isEXIFIgnored();
     m_shiftGroup->setVisible(groupChanges);
     std::optional<MySingleFolder::DateModifications> record;
     if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {

@@ -411,10 +411,10 @@ void MySidebarController::restoreScrollPositions() {
 
 int MySidebarController::statusBarKindForSelection() const {
     MediaFolder* folder = m_hub.selectedFolder();
-    if (!folder || folder->isEXIFIgnored() || m_hub.selectedFolderMode() == 0) {
+    if (!folder || folder->isEXIFIgnored() || m_hub.selectedFolderMode() == EditMode::None) {
         return 100;
     }
-    return folder->sfEditMode() == 1 ? 2 : 1;
+    return folder->sfEditMode() == EditMode::Folder ? 2 : 1;
 }
 
 void MySidebarController::refreshOutlineViewHeights() {

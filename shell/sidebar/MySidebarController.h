@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/EditMode.h"
 #include "platform/NotificationCenter.h"
 #include "shell/commands/CommandHost.h"
 #include "shell/window/HubModeQueries.h"
@@ -59,7 +60,7 @@ public:
     public:
         [[nodiscard]] virtual MyDroppedFolders& theDataSource() const = 0;
         [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
-        [[nodiscard]] virtual int32_t selectedFolderMode() const = 0;
+        [[nodiscard]] virtual EditMode selectedFolderMode() const = 0;
         [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
         [[nodiscard]] virtual bool isMapVisible() const = 0;
         [[nodiscard]] virtual bool isRestoreInProgress() const = 0;

@@ -558,7 +558,7 @@ void MyTimelineView::updateThumbs() {
             in.isImporting = m_scene.isImporting;
             in.dateView = m_scene.dateView;
             const MediaFolder* folder = pic.spSingleRealFolder();
-            in.isFolderMode = folder && folder->sfEditMode() == 1;
+            in.isFolderMode = folder && folder->sfEditMode() == EditMode::Folder;
             in.inDrawerSelection = m_scene.drawerSelection >= 0 && pic.spCategory() == m_scene.drawerSelection;
             in.isMain = &pic == m_scene.picSelection;
             in.multiSelectionCount = static_cast<int64_t>(m_scene.multiSelection->size());
@@ -953,9 +953,9 @@ void MyTimelineView::pressPrepared(const StripClicks::Press& in, const StripClic
     const auto count = static_cast<int64_t>(source().size());
     MySinglePic* pressed = in.index >= 0 && in.index < count ? source()[static_cast<size_t>(in.index)] : nullptr;
     MediaFolder* selected = hub.selectedFolder();
-    const bool singleItemMode = hub.selectedFolderMode() == 2;
+    const bool singleItemMode = hub.selectedFolderMode() == EditMode::SingleItem;
     // A folder shifted as a whole (or none selected): the drag over items goes on as a plain one.
-    const bool dragOL = pressed && (!selected || hub.selectedFolderMode() == 1);
+    const bool dragOL = pressed && (!selected || hub.selectedFolderMode() == EditMode::Folder);
     m_dragSelection.pressed(in.modifiers, result.isRemoveDrag, dragOL, pressed ? in.index : -1, mainBefore);
     if (!result.canBeginDrag || result.startsRectSelection || !pressed) {
         return;

@@ -242,7 +242,7 @@ void StripDragAndDrop::begin(const QPointF& point) {
     m_preview = {};
     const std::optional<PicSet> all = timeline.allSelectedThumbs();
     m_dragged = all ? *all : PicSet{m_main};
-    const std::vector<MySinglePic*> list = hub.selectedFolderMode() == 1
+    const std::vector<MySinglePic*> list = hub.selectedFolderMode() == EditMode::Folder
                                                ? timeline.sortedVisibleThumbsFromSelectedFolder()
                                                : timeline.sortedAllSelectedThumbsArray();
     m_presented = timeline_drop::presentedItems(list, m_main, m_view.visibleThumbsRange(0).length);

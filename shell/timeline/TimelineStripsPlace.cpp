@@ -59,7 +59,7 @@ void TimelineStripsPlace::fillViewContext(strip_view_input::ViewContext& context
     // Only in the selected folder, while its items are changed one by one.
     context.selectLivePhotoComposition = [this](MySinglePic* pic, bool extending) {
         const MediaFolder* real = pic ? pic->spSingleRealFolder() : nullptr;
-        if (real && real->sfEditMode() == 2 && pic->spSingleFolder() == m_host.selectedFolder() &&
+        if (real && real->sfEditMode() == EditMode::SingleItem && pic->spSingleFolder() == m_host.selectedFolder() &&
             !m_host.isAppBlocked()) {
             m_host.quickSelectCommands().selectLivePhotoComposition(pic, extending);
         }

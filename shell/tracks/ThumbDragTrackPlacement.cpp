@@ -23,7 +23,8 @@ std::vector<MySinglePic*> ThumbDragTrackPlacement::draggedItems() const {
     if (!main) {
         return {};
     }
-    if (auto* folder = dynamic_cast<MySingleFolder*>(main->spSingleRealFolder()); folder && folder->sfEditMode() == 1) {
+    if (auto* folder = dynamic_cast<MySingleFolder*>(main->spSingleRealFolder());
+        folder && folder->sfEditMode() == EditMode::Folder) {
         return folder->sfPicDetails_fullArray();
     }
     std::vector<MySinglePic*> items;

@@ -12,13 +12,13 @@ TEST(UndoRestoration, SingleItemUndoSwitchesTheFolderBackToSingleItemMode) {
     MySinglePic* pic = folder->sfPicDetailsAtIndex(0);
     engines.singleChanges.updateThumbValues({{pic, 60.0}}, pic);
     engines.endPass();
-    folder->setSfEditMode(1);
+    folder->setSfEditMode(EditMode::Folder);
     int modeChanges = 0;
     const auto token = platform::NotificationCenter::main().observe(
         notifications::kChangedFolderEditMode, [&](const platform::Notification&) { ++modeChanges; });
 
     engines.hub.undo.undo();
-    EXPECT_EQ(folder->sfEditMode(), 2);
+    EXPECT_EQ(folder->sfEditMode(), EditMode::SingleItem);
     EXPECT_EQ(modeChanges, 1);
     EXPECT_EQ(engines.views.selectedRows, std::vector<MySingleFolder*>{folder.get()});
     EXPECT_TRUE(engines.changes.kinds.empty());
@@ -93,7 +93,7 @@ TEST(UndoRestoration, ClosingAFolderRemovesItsItemStepsWhateverItsModeAndKeepsOt
     engines.endPass();
     engines.singleChanges.updateThumbValues({{closing->sfPicDetailsAtIndex(0), 60.0}}, nullptr);
     engines.endPass();
-    closing->setSfEditMode(1);
+    closing->setSfEditMode(EditMode::Folder);
     engines.folderShift.dragChangedDates(120.0, closing.get(), FolderDateShift::Sender::None);
     engines.endPass();
 

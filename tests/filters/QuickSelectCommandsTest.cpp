@@ -24,7 +24,7 @@ struct CommandsFixture : TimelinesFixture {
         host.switchToSingleMode = [this] {
             ++switches;
             if (auto* folder = dynamic_cast<MySingleFolder*>(hub.selected)) {
-                folder->setSfEditMode(2);
+                folder->setSfEditMode(EditMode::SingleItem);
             }
         };
         host.beep = [this] { ++beeps; };
@@ -84,17 +84,17 @@ TEST(QuickSelectCommands, EditModeSwitchAndUnsavedFolders) {
     MyTimeline& t = f.main();
     f.commands->setSelectionFromSet(setOf({f.itemsB[0], f.itemsB[1]}));
     EXPECT_EQ(f.switches, 1);
-    EXPECT_EQ(f.b->sfEditMode(), 2);
+    EXPECT_EQ(f.b->sfEditMode(), EditMode::SingleItem);
     EXPECT_EQ(t.multiSelectionNEW().size(), 2u);
 
     // A folder with a pending folder-wide shift never switches: the first item alone, and a beep.
-    f.b->setSfEditMode(1);
+    f.b->setSfEditMode(EditMode::Folder);
     t.setSelectedThumbs({});
     f.b->setSfDateModificationsFromTimeInterval(60.0, false);
     ASSERT_TRUE(f.b->isUnsavedFolderIgnoringErrorsAndFixedDates());
     f.commands->setSelectionFromSet(setOf({f.itemsB[2], f.itemsB[3]}));
     EXPECT_EQ(f.switches, 1);
-    EXPECT_EQ(f.b->sfEditMode(), 1);
+    EXPECT_EQ(f.b->sfEditMode(), EditMode::Folder);
     EXPECT_TRUE(t.multiSelectionNEW().empty());
     EXPECT_EQ(f.beeps, 1);
     EXPECT_EQ(t.picSelection(), f.itemsB[2]);
@@ -130,9 +130,9 @@ TEST(QuickSelectCommands, CriteriaCustomSelectionAndKeepers) {
     f.itemsB[2]->setIsKeeper(true);
     t.setPicSelection(f.itemsA[0]);
     f.commands->selectKeepersChangingEditModeIfNec(false);
-    EXPECT_EQ(f.b->sfEditMode(), 1);
+    EXPECT_EQ(f.b->sfEditMode(), EditMode::Folder);
     f.commands->selectKeepersChangingEditModeIfNec(true);
-    EXPECT_EQ(f.b->sfEditMode(), 2);
+    EXPECT_EQ(f.b->sfEditMode(), EditMode::SingleItem);
     EXPECT_EQ(t.multiSelectionNEW(), setOf({f.itemsB[0], f.itemsB[2]}));
 }
 
@@ -154,7 +154,7 @@ TEST(QuickSelectionMenu, EditModeRulesAndAlternates) {
     };
 
     QuickSelectionMenuFacts mode1;
-    mode1.editMode = 1;
+    mode1.editMode = EditMode::Folder;
     std::vector<QuickSelectionMenuEntry> menu = quick_selection_menu::build(pics, f.b, mode1);
     // One reject: its own action. Three keepers: no action, a twin "(*) ..." with it, the title padded.
     EXPECT_EQ(entry(menu, 127).action, QStringLiteral("quickSelectionsSelectRejects"));
@@ -183,7 +183,7 @@ TEST(QuickSelectionMenu, EditModeRulesAndAlternates) {
     menu = quick_selection_menu::build(pics, f.b, mode1);
 
     QuickSelectionMenuFacts mode2;
-    mode2.editMode = 2;
+    mode2.editMode = EditMode::SingleItem;
     menu = quick_selection_menu::build(pics, f.b, mode2);
     EXPECT_EQ(entry(menu, 104).action, QStringLiteral("quickSelectionsSelectKeepers"));
     EXPECT_FALSE(alternateAfter(menu, 104).has_value());
@@ -213,7 +213,7 @@ TEST(QuickSelectionMenu, DateSourcesGroupByFieldXmpAndTagsToAdd) {
     p[2]->setSpType(DateSource::StillMetadataIgnored);
     p[3]->setSpType(DateSource::MovieMetadataIgnored);
     QuickSelectionMenuFacts mode2;
-    mode2.editMode = 2;
+    mode2.editMode = EditMode::SingleItem;
     const std::vector<QuickSelectionMenuEntry> menu = quick_selection_menu::build(p, f.b, mode2);
     const auto it =
         std::find_if(menu.begin(), menu.end(), [](const QuickSelectionMenuEntry& e) { return e.tag == 102; });
@@ -248,13 +248,13 @@ TEST(QuickSelectionMenu, LocationRadiiFollowTheMainItemAndTheUnits) {
     };
     const auto text = [](const char* key) { return platform::localized(QLatin1String(key)); };
     QuickSelectionMenuFacts facts;
-    facts.editMode = 1;
+    facts.editMode = EditMode::Folder;
     EXPECT_TRUE(find(quick_selection_menu::build(p, f.b, facts), 105)->hidden);   // nothing located
 
     p[0]->setPosition(MySinglePic::Coordinate{40.4, -3.7});
     p[1]->setPosition(MySinglePic::Coordinate{40.5, -3.6});
     struct Case {
-        int editMode;
+        EditMode editMode;
         bool mainLocated;
         int located;
         const char* info;
@@ -262,14 +262,14 @@ TEST(QuickSelectionMenu, LocationRadiiFollowTheMainItemAndTheUnits) {
         const char* radiusAction;   // of the entry itself; the twin carries it when it has none
     };
     const Case cases[] = {
-        {1, true, 2, "quickSelections_gps_radius", true, ""},
-        {2, true, 2, "quickSelections_gps_radius", true, "quickSelectByLocationRadius:"},
-        {2, false, 2, "quickSelections_gps_missingSelection", false, ""},
-        {2, true, 1, "quickSelections_gps_notEnoughResults", false, ""},
+        {EditMode::Folder, true, 2, "quickSelections_gps_radius", true, ""},
+        {EditMode::SingleItem, true, 2, "quickSelections_gps_radius", true, "quickSelectByLocationRadius:"},
+        {EditMode::SingleItem, false, 2, "quickSelections_gps_missingSelection", false, ""},
+        {EditMode::SingleItem, true, 1, "quickSelections_gps_notEnoughResults", false, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.editMode << ", main located " << c.mainLocated << ", located "
-                                        << c.located);
+        SCOPED_TRACE(testing::Message() << "mode " << editMode::number(c.editMode) << ", main located " << c.mainLocated
+                                        << ", located " << c.located);
         p[1]->setPosition(c.located == 2 ? std::optional(MySinglePic::Coordinate{40.5, -3.6}) : std::nullopt);
         facts.editMode = c.editMode;
         facts.isMainItemLocatedInSelectedFolder = c.mainLocated;
@@ -281,7 +281,7 @@ TEST(QuickSelectionMenu, LocationRadiiFollowTheMainItemAndTheUnits) {
         const std::vector<QuickSelectionMenuEntry>& sub = location->submenu;
         // Mode 1 pads the title of an entry that acts through its twin.
         EXPECT_EQ(find(sub, 1)->title.trimmed(), text("quickSelections_gps") + QStringLiteral(" (%1)").arg(c.located));
-        EXPECT_EQ(find(sub, 1)->action.isEmpty(), c.editMode == 1 && c.located > 1);
+        EXPECT_EQ(find(sub, 1)->action.isEmpty(), c.editMode == EditMode::Folder && c.located > 1);
         EXPECT_EQ(find(sub, 3)->title, text(c.info));
         for (int64_t tag = 10; tag <= 14; ++tag) {
             const auto it =
@@ -295,7 +295,7 @@ TEST(QuickSelectionMenu, LocationRadiiFollowTheMainItemAndTheUnits) {
             EXPECT_EQ(it->action, QLatin1String(c.radiusAction));
             // In mode 1 the radius acts through its twin, tagged 0: the command then takes the tag before it.
             const bool twin = std::next(it) != sub.end() && std::next(it)->isAlternate;
-            EXPECT_EQ(twin, c.editMode == 1);
+            EXPECT_EQ(twin, c.editMode == EditMode::Folder);
             if (twin) {
                 EXPECT_EQ(std::next(it)->tag, 0);
                 EXPECT_EQ(std::next(it)->action, QStringLiteral("quickSelectByLocationRadius:"));
@@ -347,7 +347,7 @@ TEST(QuickSelectionMenu, SearchHitsAndValuesStillToLoad) {
     };
     const std::vector<int64_t> waiting = {113, 114, 115, 116, 136};
     QuickSelectionMenuFacts facts;
-    facts.editMode = 2;
+    facts.editMode = EditMode::SingleItem;
 
     // Nothing searched; every value loaded.
     for (MySinglePic* pic : p) {

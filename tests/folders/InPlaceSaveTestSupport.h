@@ -76,7 +76,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // A verification that reads the file whatever was checked before.
-    static int64_t verify(MySinglePic& pic) {
+    static FileState verify(MySinglePic& pic) {
         pic.setLastCheckedAt(std::nullopt);
         return pic.updatedUnchangedFileState();
     }

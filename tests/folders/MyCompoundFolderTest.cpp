@@ -163,28 +163,32 @@ TEST_F(MyCompoundFolderTest, ZoneMapsMergeAndSplitBackIntoTheMembers) {
 }
 
 TEST_F(MyCompoundFolderTest, CombinedStatesFollowTheirRules) {
+    using enum DstCrossing;
     struct Case {
         std::vector<int64_t> states;
         int64_t mediaTypes;
-        int64_t dstJumper;
+        std::vector<DstCrossing> crossings;
+        DstCrossing crossing;
     };
     const Case kCases[] = {
-        // member states   media types  daylight-saving jumper
-        {{1, 2}, 3, 2}, {{1, 0}, 1, 0}, {{2, 2}, 2, 2}, {{3, 1}, 3, 3}, {{0, 0}, 0, 0},
+        // member media types, the compound's; member crossings, the compound's (one not computed: none is)
+        {{1, 2}, 3, {None, Crossed}, Crossed},    {{1, 0}, 1, {None, NotComputed}, NotComputed},
+        {{2, 2}, 2, {Crossed, Crossed}, Crossed}, {{3, 1}, 3, {NotComputed, Crossed}, NotComputed},
+        {{0, 0}, 0, {None, None}, None},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(::testing::PrintToString(c.states));
         m_members.clear();
         std::vector<MySingleFolder*> members;
-        for (const int64_t state : c.states) {
+        for (size_t i = 0; i < c.states.size(); ++i) {
             MySingleFolder& folder = member(QString::number(members.size()));
-            folder.setMediaTypesState(state);
-            folder.setHasDSTJumperType(state);   // 0 not computed: the compound is not computed either
+            folder.setMediaTypesState(c.states[i]);
+            folder.setHasDSTJumperType(c.crossings[i]);
             members.push_back(&folder);
         }
         const MyCompoundFolder compound(m_hub, members);
         EXPECT_EQ(compound.mediaTypesState(), c.mediaTypes);
-        EXPECT_EQ(compound.hasDSTJumperType(), c.dstJumper);
+        EXPECT_EQ(compound.hasDSTJumperType(), c.crossing);
     }
 }
 

@@ -456,8 +456,8 @@ TEST_F(MySingleFolderArchiveTest, UnreachableFolderRestoresDisconnected) {
     EXPECT_FALSE(back.sfFolderReference());
     const MySinglePic* backRaw = named(back, QStringLiteral("m.CR2"));
     ASSERT_TRUE(backRaw && backRaw->bundleDependentImage());
-    EXPECT_EQ(backRaw->fileUnchangedState(), MySinglePic::FileState::kMissing);
-    EXPECT_EQ(backRaw->bundleDependentImage()->fileUnchangedState(), MySinglePic::FileState::kMissing);
+    EXPECT_EQ(backRaw->fileUnchangedState(), MySinglePic::FileState::Missing);
+    EXPECT_EQ(backRaw->bundleDependentImage()->fileUnchangedState(), MySinglePic::FileState::Missing);
     EXPECT_EQ(back.lastKnownModDateTime(), utcDate(2021, 8, 1));
 
     const Restored second = restored(m_hub, archived(back));

@@ -209,7 +209,7 @@ TEST_F(MySingleFolderLivePhotosTest, RestoredFolderLinksItsLivePhotosAgain) {
 TEST_F(MySingleFolderLivePhotosTest, MovieThatSortedItsStillLeavesTheStillAtTheDateShown) {
     m_hub.defaults.setValue(QStringLiteral("sortLPsByMov"), true);
     MySingleFolder folder(m_hub, m_dir.path(), false);
-    folder.setSfEditMode(2);
+    folder.setSfEditMode(EditMode::SingleItem);
     MySinglePic* still = addLivePhoto(folder, {"a", 0});
     MySinglePic* movie = still->bundleDependentImage();
     movie->setSpDateTimeOriginal(kFirst.addingTimeInterval(3.0));

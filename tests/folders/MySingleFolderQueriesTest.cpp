@@ -33,7 +33,7 @@ struct LoadedItem {
     bool locationSearched = true;
     bool thumbSuppressed = false;
     double duration = 3.0;
-    int64_t fileState = FileState::kUnchanged;
+    FileState fileState = FileState::Unchanged;
     bool lateLoaded = false;
     bool hasMovieDependent = false;
     int64_t dependentMetaDataIncluded = 1;
@@ -63,7 +63,7 @@ TEST_F(MySingleFolderQueriesTest, MetadataLoadedStateByItemAndDependent) {
          1,
          1},
         // Items missing on disk or completed late in this run count only for the "all" form.
-        {"MissingOnDisk", {.metaDataIncluded = 0, .fileState = FileState::kMissing}, 0, 2},
+        {"MissingOnDisk", {.metaDataIncluded = 0, .fileState = FileState::Missing}, 0, 2},
         {"LateLoaded", {.metaDataIncluded = 0, .lateLoaded = true}, 0, 2},
     };
     for (const LoadedCase& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(MySingleFolderQueriesTest, SingleChangesErrorsAndInconsistentFiles) {
     // An own shift counts in single-item mode only; errors and fixed dates in either mode.
     folder.addSinglePicModeImage(*pic);
     EXPECT_FALSE(folder.hasSingleChangesOrErrors());
-    folder.setSfEditMode(2);
+    folder.setSfEditMode(EditMode::SingleItem);
     EXPECT_TRUE(folder.hasSingleChangesOrErrors());
     folder.removeSinglePicModeImage(*pic);
     EXPECT_FALSE(folder.hasSingleChangesOrErrors());
@@ -114,9 +114,9 @@ TEST_F(MySingleFolderQueriesTest, SingleChangesErrorsAndInconsistentFiles) {
     EXPECT_TRUE(folder.hasSingleChangesOrErrors());
 
     // The group's state: one member changed on disk makes the folder inconsistent; an outdated one does not.
-    dependent->setFileUnchangedState(FileState::kOutdated);
+    dependent->setFileUnchangedState(FileState::Outdated);
     EXPECT_FALSE(folder.isInconsistent());
-    dependent->setFileUnchangedState(FileState::kSizeOrFileDatesChanged);
+    dependent->setFileUnchangedState(FileState::SizeOrFileDatesChanged);
     EXPECT_TRUE(folder.isInconsistent());
 }
 
@@ -140,7 +140,7 @@ TEST_F(MySingleFolderQueriesTest, FileStatesOfChangedItemsAreReportedAndStored) 
     MySinglePic* gone = addItem(folder, QStringLiteral("gone.jpg"), utcDate(2021, 7, 4));
     MySinglePic* old = addItem(folder, QStringLiteral("old.jpg"), utcDate(2021, 7, 4));
     MySinglePic* goneDependent = addDependent(folder, *old, QStringLiteral("old.cr2"));
-    old->setFileUnchangedState(FileState::kOutdated);   // an outdated item stays so without being read
+    old->setFileUnchangedState(FileState::Outdated);   // an outdated item stays so without being read
     {
         QFile file(m_dir.filePath(QStringLiteral("old.cr2")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -149,23 +149,23 @@ TEST_F(MySingleFolderQueriesTest, FileStatesOfChangedItemsAreReportedAndStored) 
 
     const auto states = folder.picsUnchangedFilesStatesNeedsOpen();
     ASSERT_TRUE(states);
-    EXPECT_EQ(*states, (MySingleFolder::PicsByFileState{{FileState::kMissing, {gone, goneDependent}},
-                                                        {FileState::kOutdated, {old}}}));
-    EXPECT_EQ(gone->fileUnchangedState(), FileState::kMissing);
-    EXPECT_EQ(goneDependent->fileUnchangedState(), FileState::kMissing);
+    EXPECT_EQ(*states, (MySingleFolder::PicsByFileState{{FileState::Missing, {gone, goneDependent}},
+                                                        {FileState::Outdated, {old}}}));
+    EXPECT_EQ(gone->fileUnchangedState(), FileState::Missing);
+    EXPECT_EQ(goneDependent->fileUnchangedState(), FileState::Missing);
 
     // The single question answers a state that differs from the stored one, without storing it.
     MySinglePic* asked = addItem(folder, QStringLiteral("asked.jpg"), utcDate(2021, 7, 4));
-    EXPECT_EQ(folder.unchangedFileStateIfModifiedFor(*asked), FileState::kMissing);
-    EXPECT_EQ(asked->fileUnchangedState(), FileState::kUnchanged);
-    EXPECT_EQ(folder.unchangedFileStateIfModifiedFor(*old), -1);
+    EXPECT_EQ(folder.unchangedFileStateIfModifiedFor(*asked), FileState::Missing);
+    EXPECT_EQ(asked->fileUnchangedState(), FileState::Unchanged);
+    EXPECT_FALSE(folder.unchangedFileStateIfModifiedFor(*old).has_value());
 
     // Checked after the application's own last write into the folder: the check still holds.
     MySingleFolder other(m_hub, m_dir.path(), false);
     MySinglePic* fresh = addItem(other, QStringLiteral("fresh.jpg"), utcDate(2021, 7, 4));
     other.setLastLocalChange(Date::now().addingTimeInterval(-60));
     fresh->setLastCheckedAt(Date::now());
-    EXPECT_EQ(other.unchangedFileStateIfModifiedFor(*fresh), -1);
+    EXPECT_FALSE(other.unchangedFileStateIfModifiedFor(*fresh).has_value());
     EXPECT_FALSE(other.picsUnchangedFilesStatesNeedsOpen());
 }
 

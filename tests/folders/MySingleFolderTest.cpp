@@ -53,7 +53,7 @@ TEST_F(MySingleFolderTest, NewRecordHasTheDefaultsOfANewFolder) {
     for (const bool singleMode : {false, true}) {
         SCOPED_TRACE(singleMode);
         MySingleFolder folder(m_hub, path, singleMode);
-        EXPECT_EQ(folder.sfEditMode(), singleMode ? 2 : 1);
+        EXPECT_EQ(folder.sfEditMode(), singleMode ? EditMode::SingleItem : EditMode::Folder);
         EXPECT_EQ(folder.sfPics(), -1);
         EXPECT_EQ(folder.sfDateModifications(), dm("+", "0", "0", "0", "0"));
         EXPECT_EQ(folder.sfDateModificationsTimeInterval(), 0.0);
@@ -194,7 +194,7 @@ TEST_F(MySingleFolderTest, ShiftRefreshesItemsDatesAndSidebarButNotTheUnsavedSta
     EXPECT_EQ(folder.sfTill(), utcDate(2021, 7, 5, 13));
 
     // Single-item mode ignores the folder's shift and takes each item's own.
-    folder.setSfEditMode(2);
+    folder.setSfEditMode(EditMode::SingleItem);
     early->setSinglePicModification(-86400.0);
     folder.sfUpdatePicsFromAndTill();
     EXPECT_EQ(folder.sfFrom(), utcDate(2021, 7, 3, 10));
@@ -224,7 +224,7 @@ TEST_F(MySingleFolderTest, FirstAndLastDatesAreTheItemsSortDates) {
     folder.sfUpdatePicsFromAndTillMain();
     EXPECT_EQ(folder.sfFrom(), utcDate(2021, 7, 4, 9, 59, 58));
 
-    folder.setSfEditMode(2);
+    folder.setSfEditMode(EditMode::SingleItem);
     late->setSinglePicModification(60.0);
     folder.sfUpdatePicsFromAndTillMain();
     EXPECT_EQ(folder.sfTill(), utcDate(2021, 7, 4, 12, 1));

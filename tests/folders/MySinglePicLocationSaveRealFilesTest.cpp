@@ -69,12 +69,12 @@ protected:
         pic.setGpsLatOld(pic.gpsLat().value_or(MySinglePic::kNoLocationBeforeChange));
         pic.setGpsLongOld(pic.gpsLong().value_or(MySinglePic::kNoLocationBeforeChange));
         if (!pic.gpsLat()) {
-            pic.setHasAddedLocation(1);
+            pic.setHasAddedLocation(AddedLocation::ByUser);
         }
         pic.setGpsLat(latitude);
         pic.setGpsLong(longitude);
     }
-    static int64_t verify(MySinglePic& pic) {
+    static FileState verify(MySinglePic& pic) {
         pic.setLastCheckedAt(std::nullopt);
         return pic.updatedUnchangedFileState();
     }
@@ -123,7 +123,7 @@ TEST_F(LocationSaveRealFiles, MovedLocationChangesOnlyTheRecordedBytes) {
         MySinglePic* pic = importCopy(QLatin1String(c.fixture));
         ASSERT_TRUE(pic);
         ASSERT_TRUE(pic->hasLocation());
-        ASSERT_EQ(verify(*pic), FileState::kUnchanged);
+        ASSERT_EQ(verify(*pic), FileState::Unchanged);
         const QByteArray before = readAll(pic->spPath());
         moveTo(*pic, kLatitude, kLongitude);
         const bool hasAccuracyField =
@@ -153,7 +153,7 @@ TEST_F(LocationSaveRealFiles, MovedLocationChangesOnlyTheRecordedBytes) {
         }
         EXPECT_FALSE(pic->gpsLatOld());
         EXPECT_EQ(pic->saveErrorType(), 0u);
-        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+        EXPECT_EQ(verify(*pic), FileState::Unchanged);
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(LocationSaveRealFiles, FileWithoutGpsFieldsGetsThemThroughExifTool) {
 
     // The records were read again from the rewritten file: they hold its new GPS fields and verify.
     EXPECT_TRUE(pic->picAttributeForKey(Key::kGPSLocation).isValid());
-    EXPECT_EQ(pic->hasAddedLocation(), 0);
+    EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::Own);
     EXPECT_FALSE(pic->gpsLatOld());
     EXPECT_TRUE(pic->isWithoutErrorAfterRefreshingInternalData());
 }
@@ -206,7 +206,7 @@ TEST_F(LocationSaveRealFiles, RawFileGetsANewLocationInItsSidecarOnly) {
     EXPECT_NEAR(oracle->value(QStringLiteral("XMP-exif:GPSLongitude")).toDouble(), kLongitude, 1e-9);
     EXPECT_FALSE(pic->relevantSidecarInfos().isEmpty());
     EXPECT_FALSE(pic->gpsLatOld());
-    EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+    EXPECT_EQ(verify(*pic), FileState::Unchanged);
 }
 
 }   // namespace

@@ -610,7 +610,7 @@ TEST_F(FullScreenPreviewTest, AFileWithoutPictureShowsTheMovedPictureAndTheMissi
     EXPECT_NEAR(qAlpha(moved.pixel(250, 187)), 38, 1);
 
     MySinglePic* missing = items.main().picSelection();
-    missing->setFileUnchangedState(MySinglePic::FileState::kMissing);
+    missing->setFileUnchangedState(MySinglePic::FileState::Missing);
     preview.nextThumb();
     preview.prevThumb();
     host.deliverAll();

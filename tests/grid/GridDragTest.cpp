@@ -12,7 +12,7 @@ namespace {
 
 // The fixture's list (A0..A11 one second apart, item by item; then B0, B1) in rows of four cells.
 struct DropRig {
-    explicit DropRig(TimelinesFixture& f, int64_t mode = 2) : fixture(f) {
+    explicit DropRig(TimelinesFixture& f, EditMode mode = EditMode::SingleItem) : fixture(f) {
         in.geometry = GridGeometry::forThumbSize(87.0, false);
         in.columns = 4;
         in.source = &f.main().source_filtered();
@@ -99,11 +99,11 @@ TEST(GridDropTarget, RefusesTargetsTheStripRefuses) {
     single.in.selectionMoveType = 1;
     EXPECT_EQ(single.drop(single.at(3, 0.7)).committed, Committed{});
 
-    DropRig folder(fixture, 1);
+    DropRig folder(fixture, EditMode::Folder);
     folder.dragged = {fixture.itemsA.begin(), fixture.itemsA.end()};
     EXPECT_EQ(folder.drop(folder.at(6, 0.7)).committed, Committed{});
     EXPECT_EQ(folder.drop(folder.at(12, 0.7)).committed, (Committed{12, timeline_drop::kSecondAfter}));
-    DropRig none(fixture, 0);
+    DropRig none(fixture, EditMode::None);
     EXPECT_EQ(none.drop(none.at(6, 0.7)).committed, Committed{});
 }
 

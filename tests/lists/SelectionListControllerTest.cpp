@@ -659,11 +659,12 @@ TEST(SelectionListSync, MultipleRowsOnlyInAFolderChangedItemByItem) {
     struct Case {
         const char* name;
         bool folder;
-        int32_t mode;
+        EditMode mode;
         bool allows;
     };
-    for (const Case& c : {Case{"item by item", true, 2, true}, Case{"as a whole", true, 1, false},
-                          Case{"no folder", false, 2, false}}) {
+    for (const Case& c :
+         {Case{"item by item", true, EditMode::SingleItem, true}, Case{"as a whole", true, EditMode::Folder, false},
+          Case{"no folder", false, EditMode::SingleItem, false}}) {
         SCOPED_TRACE(c.name);
         f.folder->setSfEditMode(c.mode);
         f.hub.folder = c.folder ? f.folder : nullptr;

@@ -286,7 +286,7 @@ TEST_F(PreviewsBarControllerTest, AFailedPreviewShowsTheFadedThumbnailUnderTheVe
     // A file already known to be missing is not reported again; a preview that then succeeds clears the mark.
     ASSERT_TRUE(testing_support::waitUntil([&] { return controller->queue().operationCount() == 0; }));
     reported.clear();
-    host.items[9]->setFileUnchangedState(MySinglePic::FileState::kMissing);
+    host.items[9]->setFileUnchangedState(MySinglePic::FileState::Missing);
     controller->refreshJustImages();
     ASSERT_TRUE(testing_support::waitUntil([&] {
         QCoreApplication::processEvents();
@@ -294,7 +294,7 @@ TEST_F(PreviewsBarControllerTest, AFailedPreviewShowsTheFadedThumbnailUnderTheVe
     }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(reported.empty());
-    host.items[9]->setFileUnchangedState(MySinglePic::FileState::kUnchanged);
+    host.items[9]->setFileUnchangedState(MySinglePic::FileState::Unchanged);
     framesFail = false;
     controller->refreshJustImages();
     ASSERT_TRUE(testing_support::waitUntil([&] {
@@ -339,7 +339,7 @@ TEST_F(PreviewsBarControllerTest, AnItemWhoseFileIsGoneShowsNoCachedPreview) {
         return !controller->tiles()[0].image.isNull();
     }));
     ASSERT_TRUE(testing_support::waitUntil([&] { return controller->queue().operationCount() == 0; }));
-    host.items[4]->setFileUnchangedState(MySinglePic::FileState::kMissing);
+    host.items[4]->setFileUnchangedState(MySinglePic::FileState::Missing);
     select(3);
     select(4);
     EXPECT_TRUE(controller->tiles()[0].image.isNull());

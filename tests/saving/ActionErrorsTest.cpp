@@ -32,8 +32,8 @@ protected:
 TEST_F(ActionErrorsTest, OlderStateGroupsAreListedApartWithTheGroupNote) {
     MySinglePic* raw = addItem(m_folder, u"a.CR2"_s, utcDate(2020, 1, 1));
     MySinglePic* jpeg = addDependent(m_folder, *raw, u"a.JPG"_s);
-    raw->setFileUnchangedState(MySinglePic::FileState::kOutdated);
-    jpeg->setFileUnchangedState(MySinglePic::FileState::kOutdated);
+    raw->setFileUnchangedState(MySinglePic::FileState::Outdated);
+    jpeg->setFileUnchangedState(MySinglePic::FileState::Outdated);
     m_errors.addErrorID(ActionErrorId::Changed, *jpeg);
     const auto lists = m_errors.takeAll();
     ASSERT_EQ(lists[ActionErrorId::ChangedOldState].size(), 1u);

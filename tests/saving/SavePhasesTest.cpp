@@ -44,7 +44,7 @@ TEST_F(SavePhasesTest, AFailedDateKeepsTheShiftAsTheItemsOwnChange) {
     pics[1]->setSaveErrorType(MySinglePic::SaveError::kDateTime);
     phases().saveThread(nullptr, SaveRenameProcessType::Save, false);
     EXPECT_EQ(m_itemSave.saved.size(), 3u);
-    EXPECT_EQ(m_folder.sfEditMode(), 2);
+    EXPECT_EQ(m_folder.sfEditMode(), EditMode::SingleItem);
     const MySingleFolder::DateModifications shift = m_folder.sfDateModifications();
     EXPECT_EQ(shift.value(MySingleFolder::kDmDirection), u"+"_s);
     for (const QString& key :
@@ -60,13 +60,13 @@ TEST_F(SavePhasesTest, AWholeFolderSaveWithoutFailuresStaysInFolderMode) {
     items(2);
     m_folder.setSfDateModificationsFromTimeInterval(-120, true);
     phases().saveThread(nullptr, SaveRenameProcessType::Save, false);
-    EXPECT_EQ(m_folder.sfEditMode(), 1);
+    EXPECT_EQ(m_folder.sfEditMode(), EditMode::Folder);
     EXPECT_EQ(m_folder.sfDateModificationsTimeInterval(), 0.0);
 }
 
 // Only the changed items count and are written; with synchronisation off a plain save leaves no item verified.
 TEST_F(SavePhasesTest, APlainSaveCountsTheChangedItemsOnly) {
-    m_folder.setSfEditMode(2);
+    m_folder.setSfEditMode(EditMode::SingleItem);
     const std::vector<MySinglePic*> pics = items(10);
     for (int i : {2, 5, 7}) {
         pics[i]->updateSinglePicModificationBy(60);
@@ -150,15 +150,15 @@ TEST(PreSaveAlertModelTest, SelectionAfterAbort) {
     MySinglePic* a = folder_testing::addItem(folder, u"a.jpg"_s, utcDate(2020, 1, 1));
     MySinglePic* b = folder_testing::addItem(folder, u"b.jpg"_s, utcDate(2020, 1, 2));
     MySinglePic* c = folder_testing::addItem(folder, u"c.jpg"_s, utcDate(2020, 1, 3));
-    const auto oneByOne = PreSaveAlertModel::selectionAfterAbort({a, b, c}, {b, c}, 2, {a, b, c});
+    const auto oneByOne = PreSaveAlertModel::selectionAfterAbort({a, b, c}, {b, c}, EditMode::SingleItem, {a, b, c});
     ASSERT_TRUE(oneByOne);
     EXPECT_EQ(oneByOne->multiSelection, (std::vector{b, c}));
     EXPECT_EQ(oneByOne->main, b);
-    const auto wholeFolder = PreSaveAlertModel::selectionAfterAbort({a, b, c}, {b, c}, 1, {a, b, c});
+    const auto wholeFolder = PreSaveAlertModel::selectionAfterAbort({a, b, c}, {b, c}, EditMode::Folder, {a, b, c});
     EXPECT_TRUE(wholeFolder->multiSelection.empty());
     EXPECT_EQ(wholeFolder->main, b);
-    EXPECT_EQ(PreSaveAlertModel::selectionAfterAbort({c}, {}, 1, {b, c})->main, c);
-    EXPECT_FALSE(PreSaveAlertModel::selectionAfterAbort({}, {a}, 1, {a}));
+    EXPECT_EQ(PreSaveAlertModel::selectionAfterAbort({c}, {}, EditMode::Folder, {b, c})->main, c);
+    EXPECT_FALSE(PreSaveAlertModel::selectionAfterAbort({}, {a}, EditMode::Folder, {a}));
 }
 
 TEST(ProgressSheetModelTest, StepsBarsAndLiveText) {

@@ -198,7 +198,7 @@ TEST_F(SaveRenameRunTest, ASavedFolderHoldsTheShiftedDates) {
     EXPECT_TRUE(m_ui.errorAlerts.empty());
     EXPECT_TRUE(ErrorLog::contents().isEmpty());
     EXPECT_EQ(folder.sfDateModificationsTimeInterval(), 0.0);
-    EXPECT_EQ(folder.sfEditMode(), 1);
+    EXPECT_EQ(folder.sfEditMode(), EditMode::Folder);
     EXPECT_FALSE(folder.isUnsavedFolder());
     const auto after = testing_support::exiftoolJsonForFiles(copies, {u"-DateTimeOriginal"_s});
     ASSERT_TRUE(after);

@@ -154,7 +154,9 @@ public:
     }
     void trashRunEnded() override { ++trashRunsEnded; }
     void dependentFilesLeft() override { ++dependentsLeft; }
-    void changeEditMode(MySingleFolder& folder) override { folder.setSfEditMode(folder.sfEditMode() == 1 ? 2 : 1); }
+    void changeEditMode(MySingleFolder& folder) override {
+        folder.setSfEditMode(folder.sfEditMode() == EditMode::Folder ? EditMode::SingleItem : EditMode::Folder);
+    }
     void replyToApplicationShouldTerminate(bool terminate) override { terminationReplies.push_back(terminate); }
     void finishFolderRemoval() override { ++folderRemovals; }
     void removeAllFoldersEnded() override { ++removeAllEnded; }

@@ -215,7 +215,7 @@ TEST(AppController, ARestoredOlderFolderIsLoadedAgain) {
         std::find_if(pics.begin(), pics.end(), [&](const MySinglePic* pic) { return pic->spName() == redated; });
     ASSERT_NE(marked, pics.end());
     EXPECT_EQ((*marked)->wouldBenefitFromReImport(), 1);
-    EXPECT_EQ((*marked)->fileUnchangedState(), MySinglePic::FileState::kOutdated);
+    EXPECT_EQ((*marked)->fileUnchangedState(), MySinglePic::FileState::Outdated);
 }
 
 // The information size is the main window's setting on the timelines and the grid's own while the grid shows, and
@@ -1280,7 +1280,7 @@ TEST(AppController, TheFolderIconSwitchesTheEditMode) {
     ASSERT_TRUE(app.imported);
     AppController& controller = app.controller;
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
-    ASSERT_EQ(folder->sfEditMode(), 1);
+    ASSERT_EQ(folder->sfEditMode(), EditMode::Folder);
     auto* outline = folderOutline(controller);
     auto* model = qobject_cast<sidebar::FolderOutlineModel*>(outline->model());
     const QModelIndex row = model->indexOfFolder(0);
@@ -1297,9 +1297,9 @@ TEST(AppController, TheFolderIconSwitchesTheEditMode) {
     EXPECT_TRUE(menu->actions()[0]->isChecked());
     ASSERT_TRUE(menu->actions()[1]->isEnabled());
     menu->actions()[1]->trigger();
-    EXPECT_EQ(folder->sfEditMode(), 2);
+    EXPECT_EQ(folder->sfEditMode(), EditMode::SingleItem);
     EXPECT_EQ(model->indexOfFolder(0).data(sidebar::FolderOutlineModel::KindRole).toInt(),
-              sidebar::folderKind(2, false));
+              sidebar::folderKind(EditMode::SingleItem, false));
     EXPECT_EQ(controller.selectedFolder(), folder);
 }
 

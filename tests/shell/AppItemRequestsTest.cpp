@@ -53,7 +53,7 @@ TEST(AppItemRequests, AnItemMovedOutOfItsFolderLeavesTheViews) {
     AppController controller;
     ASSERT_TRUE(shell_testing::launchedOverCopies(controller, dir.path(), kCopies));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
-    folder->setSfEditMode(2);
+    folder->setSfEditMode(EditMode::SingleItem);
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     const std::vector<MySinglePic*> shown = timeline.source_filtered();
     MySinglePic* leaving = shown.at(0);
@@ -99,7 +99,7 @@ TEST(AppItemRequests, MarkerAndLocationChangesRefreshOnceOnTheMainThread) {
     std::thread worker([&] {
         for (MySinglePic* pic : shown) {
             pic->clearTypeIconCaches();   // the type icons change: the markers' pictures follow
-            pic->setHasAddedLocation(1);
+            pic->setHasAddedLocation(AddedLocation::ByUser);
         }
     });
     worker.join();
@@ -112,7 +112,7 @@ TEST(AppItemRequests, MarkerAndLocationChangesRefreshOnceOnTheMainThread) {
     EXPECT_FALSE(controller.hadLocationChange());
 
     // An added location that stays added changes nothing.
-    shown.front()->setHasAddedLocation(2);
+    shown.front()->setHasAddedLocation(AddedLocation::ByTrack);
     QCoreApplication::processEvents();
     EXPECT_EQ(filters.count(locationKey), 1);
 }

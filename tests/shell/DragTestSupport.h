@@ -123,7 +123,7 @@ public:
     MyTimelineView* openChangingItemByItem() {
         MyTimelineView* strip = openedOnStrip(controller, dir.path(), 12);
         if (strip) {
-            controller.changeEditMode(2);
+            controller.changeEditMode(EditMode::SingleItem);
         }
         return strip;
     }

@@ -61,7 +61,8 @@ public:
         QCoreApplication::processEvents();
         grid->doItemsLayout();
         QCoreApplication::processEvents();
-        return controller.selectedFolderMode() == 2 && grid->theTimelineView().source_filtered().size() == 12;
+        return controller.selectedFolderMode() == EditMode::SingleItem &&
+               grid->theTimelineView().source_filtered().size() == 12;
     }
     // A point `fraction` across item i's cell, halfway down its thumb, in the viewport (of the given grid).
     QPointF at(int64_t index, double fraction) const { return at(*grid, index, fraction); }

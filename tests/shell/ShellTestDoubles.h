@@ -374,7 +374,7 @@ inline MySingleFolder* launchedForDateEdits(AppController& controller, const QSt
         return nullptr;
     }
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
-    folder->setSfEditMode(2);
+    folder->setSfEditMode(EditMode::SingleItem);
     return folder;
 }
 

@@ -11,7 +11,7 @@ TEST(FolderIcons, CacheKeysNameColourShapeAndConnection) {
     FolderIconFacts facts;
     facts.colorIndex = 3;
     EXPECT_EQ(sidebar::folderIconCacheKey(facts, FolderIconType::Light), "1_3_1_0");
-    facts.editMode = 2;
+    facts.editMode = EditMode::SingleItem;
     facts.isAdvanced = true;
     facts.isDisconnected = true;
     EXPECT_EQ(sidebar::folderIconCacheKey(facts, FolderIconType::Dark), "2_3_4_1");
@@ -22,13 +22,13 @@ TEST(FolderIcons, CacheKeysNameColourShapeAndConnection) {
     EXPECT_EQ(sidebar::folderIconCacheString(facts), "-1_4_1");
     EXPECT_EQ(sidebar::folderIconCacheKey(facts, FolderIconType::MonoAlert), "monoAlert");
     facts.isAdvanced = false;
-    facts.editMode = 1;
+    facts.editMode = EditMode::Folder;
     EXPECT_EQ(sidebar::folderShapeMode(facts), 1);
 }
 
 TEST(FolderIcons, ShapesShowTheModeAndTheImportedPart) {
     const QColor red(200, 0, 0);
-    const auto image = [&](int editMode, bool advanced, double scale = 1.0) {
+    const auto image = [&](EditMode editMode, bool advanced, double scale = 1.0) {
         FolderIconFacts facts;
         facts.editMode = editMode;
         facts.isAdvanced = advanced;
@@ -36,17 +36,17 @@ TEST(FolderIcons, ShapesShowTheModeAndTheImportedPart) {
     };
     // Points of the drawing (origin bottom left) as pixels of the image (origin top left).
     const auto alphaAt = [](const QImage& img, int x, int y) { return qAlpha(img.pixel(x, 14 - y)); };
-    const QImage whole = image(1, false);
+    const QImage whole = image(EditMode::Folder, false);
     EXPECT_EQ(whole.size(), QSize(30, 15));
     EXPECT_GT(alphaAt(whole, 2, 7), 200);   // the bar through a folder shifted as a whole
     EXPECT_GT(alphaAt(whole, 22, 7), 200);
-    EXPECT_EQ(alphaAt(image(2, false), 2, 7), 0);   // media one by one: no bars
-    const QImage chosen = image(1, true);
+    EXPECT_EQ(alphaAt(image(EditMode::SingleItem, false), 2, 7), 0);   // media one by one: no bars
+    const QImage chosen = image(EditMode::Folder, true);
     EXPECT_GT(alphaAt(chosen, 2, 7), 200);   // the left bar stays
     EXPECT_GT(alphaAt(chosen, 21, 7), 200);   // the right one is dotted
     EXPECT_EQ(alphaAt(chosen, 22, 7), 0);
     EXPECT_EQ(qRed(chosen.pixel(19, 14 - 3)), 0);   // dots in the dot colour
-    EXPECT_EQ(image(2, false, 2.0).size(), QSize(60, 30));
+    EXPECT_EQ(image(EditMode::SingleItem, false, 2.0).size(), QSize(60, 30));
 
     FolderIconFacts gone;
     gone.isDisconnected = true;

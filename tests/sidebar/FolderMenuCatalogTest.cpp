@@ -48,10 +48,10 @@ TEST(FolderMenuCatalog, FolderItemsFollowTheSelectionAndTheBlockedStates) {
 }
 
 TEST(FolderMenuCatalog, MoveTargetsShareTheSourcesFileSystemAndCanTakeTheFiles) {
-    EXPECT_TRUE(sidebar::doesUnsavedPreventMoving(1, 3600));
-    EXPECT_TRUE(sidebar::doesUnsavedPreventMoving(1, std::nan("")));
-    EXPECT_FALSE(sidebar::doesUnsavedPreventMoving(1, 0));
-    EXPECT_FALSE(sidebar::doesUnsavedPreventMoving(2, 3600));
+    EXPECT_TRUE(sidebar::doesUnsavedPreventMoving(EditMode::Folder, 3600));
+    EXPECT_TRUE(sidebar::doesUnsavedPreventMoving(EditMode::Folder, std::nan("")));
+    EXPECT_FALSE(sidebar::doesUnsavedPreventMoving(EditMode::Folder, 0));
+    EXPECT_FALSE(sidebar::doesUnsavedPreventMoving(EditMode::SingleItem, 3600));
 
     QTemporaryDir dir;
     const QString a = dir.filePath("a");
@@ -91,12 +91,12 @@ TEST(FolderMenuCatalog, EditModeItemsShowTheModeAndRefuseSwitchesThatWouldLoseWo
     EXPECT_FALSE(mode(1, c).enabled);   // no folder
     EXPECT_EQ(mode(1, c).checked, false);
     c.outlineHasSelection = true;
-    c.modeFolder = FolderItemContext::ModeFolder{1, false, false};
+    c.modeFolder = FolderItemContext::ModeFolder{EditMode::Folder, false, false};
     EXPECT_EQ(mode(1, c), (sidebar::FolderItemState{true, true, "editMode_menu_1"}));
     EXPECT_EQ(mode(2, c), (sidebar::FolderItemState{true, false, "editMode_menu_2"}));
     c.modeFolder->isUnsavedIgnoringErrorsAndFixedDates = true;
     EXPECT_EQ(mode(2, c), (sidebar::FolderItemState{false, false, "editMode_impossibleChange"}));
-    c.modeFolder = FolderItemContext::ModeFolder{2, false, true};
+    c.modeFolder = FolderItemContext::ModeFolder{EditMode::SingleItem, false, true};
     EXPECT_EQ(mode(1, c), (sidebar::FolderItemState{false, false, "editMode_impossibleShelf"}));
     EXPECT_TRUE(mode(2, c).enabled);
     c.isAppBlocked = true;

@@ -54,10 +54,10 @@ TEST(FolderMenus, TrimmingByFolderFacts) {
         std::set<int> removed;
     };
     const std::vector<Case> cases = {
-        {"metadata ignored, mode 2", Facts{true, 2, true, true, true}, 2, {3, 4, 5, 6, 80, 81, 222}},
-        {"mode 1 with pairs", Facts{false, 1, false, false, true}, 2, {9, 10, 13, 99}},
-        {"no type-specific options", Facts{false, 2, false, false, false}, 2, {222}},
-        {"one folder open", Facts{false, 2, true, false, false}, 1, {15, 17}},
+        {"metadata ignored, mode 2", Facts{true, EditMode::SingleItem, true, true, true}, 2, {3, 4, 5, 6, 80, 81, 222}},
+        {"mode 1 with pairs", Facts{false, EditMode::Folder, false, false, true}, 2, {9, 10, 13, 99}},
+        {"no type-specific options", Facts{false, EditMode::SingleItem, false, false, false}, 2, {222}},
+        {"one folder open", Facts{false, EditMode::SingleItem, true, false, false}, 1, {15, 17}},
         {"empty area", std::nullopt, 1, {2,  3,  4,  5,  6,  7,  8,   9,   10,  13, 14,
                                          15, 16, 17, 80, 81, 99, 222, 653, 655, 666}},
     };
@@ -74,7 +74,7 @@ TEST(FolderMenus, TrimmingByFolderFacts) {
 TEST(FolderMenus, DisconnectedMenuIsHandedOutUntrimmed) {
     const MenuModel one = sidebar::disconnectedFoldersMenu(1);
     EXPECT_TRUE(sidebar::validateMenuModel(one).isEmpty());
-    const auto menu = sidebar::folderMenuFor(one, sidebar::FolderMenuFacts{true, 1}, 1);
+    const auto menu = sidebar::folderMenuFor(one, sidebar::FolderMenuFacts{true, EditMode::Folder}, 1);
     ASSERT_TRUE(menu.has_value());
     EXPECT_EQ(menu->items.size(), one.items.size());
     EXPECT_EQ(sidebar::disconnectedFoldersMenu(3).items.front().title, QStringLiteral("3 folders are not connected"));
@@ -88,7 +88,7 @@ TEST(FolderMenus, ExternalChangeItemsSitAboveCloseAndAreNeverDoubled) {
     changes.missing = {2, true, false};
     changes.changed = {1, false, true};
     for (int opening = 0; opening < 3; ++opening)
-        sidebar::addExternalModifiedItems(menu, changes, 1, true);
+        sidebar::addExternalModifiedItems(menu, changes, EditMode::Folder, true);
     EXPECT_TRUE(sidebar::validateMenuModel(menu).isEmpty());
     const int close = static_cast<int>(menu.items.size()) - 1;
     ASSERT_EQ(menu.items[static_cast<size_t>(close)].command, CommandId::RemoveCurrentFolder);
@@ -100,10 +100,10 @@ TEST(FolderMenus, ExternalChangeItemsSitAboveCloseAndAreNeverDoubled) {
     EXPECT_EQ(menu.itemWithTag(8882)->title, QStringLiteral("Re-import *) (1 changed files"));
 
     // Mode 2 has no warning; nothing changed removes what an earlier opening added.
-    sidebar::addExternalModifiedItems(menu, changes, 2, false);
+    sidebar::addExternalModifiedItems(menu, changes, EditMode::SingleItem, false);
     EXPECT_FALSE(menu.containsTag(8884));
     EXPECT_EQ(menu.itemWithTag(8881)->title, QStringLiteral("Forget 2 missing pairs"));
-    sidebar::addExternalModifiedItems(menu, sidebar::ExternalChanges{}, 2, false);
+    sidebar::addExternalModifiedItems(menu, sidebar::ExternalChanges{}, EditMode::SingleItem, false);
     EXPECT_EQ(tagsOf(menu), tagsOf(masterFolderMenu()));
 }
 
@@ -129,7 +129,7 @@ TEST(FolderMenus, SelectAllItemsFollowTheSelectionsKind) {
     inactive.items.push_back(MenuItemModel::item(2, QStringLiteral("menu_revealFolder"), CommandId::RevealFolder));
     sidebar::FolderMenuFacts mode1;
     sidebar::FolderMenuFacts mode2;
-    mode2.editMode = 2;
+    mode2.editMode = EditMode::SingleItem;
     sidebar::FolderMenuFacts ignored;
     ignored.exifIgnored = true;
     struct Case {

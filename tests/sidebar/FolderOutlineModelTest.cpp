@@ -10,7 +10,7 @@ using sidebar::FolderTree;
 
 namespace {
 
-FolderRow outlineFolder(int idx, int editMode, int64_t pics, double fromSeconds) {
+FolderRow outlineFolder(int idx, EditMode editMode, int64_t pics, double fromSeconds) {
     FolderRow row;
     row.title = QStringLiteral("F%1").arg(idx);
     row.idx = idx;
@@ -29,8 +29,9 @@ TEST(FolderOutlineModel, GroupsOverFoldersWithCountsAgesAndSelectableLoadedFolde
     model.setClock([] { return platform::Date::fromSecondsSince1970(kNow); },
                    std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone("Europe/Berlin")));
     model.setFolderDisplayType(5);
-    model.setTree(FolderTree(std::vector<FolderRow>{outlineFolder(0, 2, 3, kNow - 86400.0),
-                                                    outlineFolder(1, 1, -1, kNow), outlineFolder(2, 1, 12, kNow)}));
+    model.setTree(FolderTree(std::vector<FolderRow>{outlineFolder(0, EditMode::SingleItem, 3, kNow - 86400.0),
+                                                    outlineFolder(1, EditMode::Folder, -1, kNow),
+                                                    outlineFolder(2, EditMode::Folder, 12, kNow)}));
 
     ASSERT_EQ(model.rowCount(), 2);
     const QModelIndex together = model.index(0, 0);
@@ -69,11 +70,11 @@ TEST(FolderOutlineModel, UnsavedMarkCorrectedDatesAndTheLoadingCountsTone) {
     model.setClock([] { return platform::Date::fromSecondsSince1970(kNow); },
                    std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone("Europe/Berlin")));
     model.setFolderDisplayType(5);
-    FolderRow corrected = outlineFolder(0, 1, 3, kNow);
+    FolderRow corrected = outlineFolder(0, EditMode::Folder, 3, kNow);
     corrected.isUnsaved = true;
     corrected.correctionsTooltip = QStringLiteral("time-zone correction");
-    FolderRow plain = outlineFolder(1, 1, 5, kNow);
-    FolderRow loading = outlineFolder(2, 1, -1, kNow);
+    FolderRow plain = outlineFolder(1, EditMode::Folder, 5, kNow);
+    FolderRow loading = outlineFolder(2, EditMode::Folder, -1, kNow);
     loading.correctionsTooltip = QStringLiteral("time-zone correction");
     model.setTree(FolderTree(std::vector<FolderRow>{corrected, plain, loading}));
 

@@ -13,7 +13,7 @@ using sidebar::FolderTree;
 
 namespace {
 
-FolderRow selectableFolder(int idx, int editMode, int64_t pics = 5) {
+FolderRow selectableFolder(int idx, EditMode editMode, int64_t pics = 5) {
     FolderRow row;
     row.title = QStringLiteral("F%1").arg(idx);
     row.idx = idx;
@@ -24,8 +24,10 @@ FolderRow selectableFolder(int idx, int editMode, int64_t pics = 5) {
 
 // Flat rows: 0 group (mode 1), 1 F0, 2 F1, 3 F3 (loading), 4 group (mode 2), 5 F2, 6 F4.
 FolderTree sampleTree() {
-    return FolderTree(std::vector<FolderRow>{selectableFolder(0, 1), selectableFolder(1, 1), selectableFolder(2, 2),
-                                             selectableFolder(3, 1, -1), selectableFolder(4, 2)});
+    return FolderTree(
+        std::vector<FolderRow>{selectableFolder(0, EditMode::Folder), selectableFolder(1, EditMode::Folder),
+                               selectableFolder(2, EditMode::SingleItem), selectableFolder(3, EditMode::Folder, -1),
+                               selectableFolder(4, EditMode::SingleItem)});
 }
 
 QItemSelection rowsSelection(const FolderOutlineModel& model, std::initializer_list<int> rows) {

@@ -14,7 +14,7 @@ using sidebar::FolderTree;
 
 namespace {
 
-FolderRow folder(int idx, int editMode, bool exifIgnored, int64_t pics = 10) {
+FolderRow folder(int idx, EditMode editMode, bool exifIgnored, int64_t pics = 10) {
     FolderRow row;
     row.title = QStringLiteral("F%1").arg(idx);
     row.idx = idx;
@@ -35,8 +35,10 @@ std::vector<int> kindsOf(const FolderTree& tree) {
 
 TEST(FolderTree, GroupsKindsInOrderOneThreeTwoFourKeepingListOrderInside) {
     // kinds: 0 -> 4, 1 -> 2, 2 -> 1, 3 -> 3, 4 -> 1, 5 -> 3
-    const FolderTree tree(std::vector<FolderRow>{folder(0, 2, true), folder(1, 1, true), folder(2, 1, false),
-                                                 folder(3, 2, false), folder(4, 1, false), folder(5, 2, false)});
+    const FolderTree tree(
+        std::vector<FolderRow>{folder(0, EditMode::SingleItem, true), folder(1, EditMode::Folder, true),
+                               folder(2, EditMode::Folder, false), folder(3, EditMode::SingleItem, false),
+                               folder(4, EditMode::Folder, false), folder(5, EditMode::SingleItem, false)});
     EXPECT_EQ(kindsOf(tree), (std::vector<int>{1, 3, 2, 4}));
     ASSERT_EQ(tree.groups()[0].children.size(), 2u);
     EXPECT_EQ(tree.groups()[0].children[0].idx, 2);
@@ -54,7 +56,8 @@ TEST(FolderTree, GroupsKindsInOrderOneThreeTwoFourKeepingListOrderInside) {
 }
 
 TEST(FolderTree, OnlyNonEmptyGroupsAppear) {
-    EXPECT_EQ(kindsOf(FolderTree(std::vector<FolderRow>{folder(0, 1, true), folder(1, 2, false)})),
+    EXPECT_EQ(kindsOf(FolderTree(
+                  std::vector<FolderRow>{folder(0, EditMode::Folder, true), folder(1, EditMode::SingleItem, false)})),
               (std::vector<int>{3, 2}));
     const FolderTree empty(std::vector<FolderRow>{});
     EXPECT_TRUE(empty.isEmpty());
@@ -63,17 +66,19 @@ TEST(FolderTree, OnlyNonEmptyGroupsAppear) {
 
 TEST(FolderTree, CountColumnFitsTheWidestCountOfTheSameDigits) {
     EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{})), 9);
-    EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{folder(0, 1, false, -1)})), 9);
-    EXPECT_EQ(sidebar::countColumnSample(
-                  FolderTree(std::vector<FolderRow>{folder(0, 1, false, 1234), folder(1, 2, false, 7)})),
+    EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{folder(0, EditMode::Folder, false, -1)})),
+              9);
+    EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{folder(0, EditMode::Folder, false, 1234),
+                                                                           folder(1, EditMode::SingleItem, false, 7)})),
               9999);
-    EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{folder(0, 1, false, 10)})), 99);
+    EXPECT_EQ(sidebar::countColumnSample(FolderTree(std::vector<FolderRow>{folder(0, EditMode::Folder, false, 10)})),
+              99);
 }
 
 TEST(FolderTree, RowHeightIsTwoLinesOnlyForLoadedFoldersWithMetadata) {
-    const FolderRow withMedia = folder(0, 1, false, 3);
-    const FolderRow noMetadata = folder(1, 1, true, 3);
-    const FolderRow loading = folder(2, 1, false, -1);
+    const FolderRow withMedia = folder(0, EditMode::Folder, false, 3);
+    const FolderRow noMetadata = folder(1, EditMode::Folder, true, 3);
+    const FolderRow loading = folder(2, EditMode::Folder, false, -1);
     EXPECT_EQ(sidebar::rowHeight(&withMedia, 3), 42.0);
     EXPECT_EQ(sidebar::rowHeight(&withMedia, 0), 24.0);
     EXPECT_EQ(sidebar::rowHeight(&noMetadata, 3), 24.0);
@@ -83,8 +88,9 @@ TEST(FolderTree, RowHeightIsTwoLinesOnlyForLoadedFoldersWithMetadata) {
 
 TEST(FolderTree, AllowedSelectionKeepsOnlyLoadedFoldersOfOneKind) {
     // Flat rows: 0 group(1), 1 A(1), 2 B(1), 3 L(1, loading), 4 group(3), 5 C(3), 6 group(2), 7 D(2)
-    const FolderTree tree(std::vector<FolderRow>{folder(0, 1, false), folder(1, 1, false), folder(2, 1, false, -1),
-                                                 folder(3, 2, false), folder(4, 1, true)});
+    const FolderTree tree(std::vector<FolderRow>{
+        folder(0, EditMode::Folder, false), folder(1, EditMode::Folder, false), folder(2, EditMode::Folder, false, -1),
+        folder(3, EditMode::SingleItem, false), folder(4, EditMode::Folder, true)});
     ASSERT_EQ(tree.flatRows().size(), 8u);
     const FolderRow* kindThree = tree.folderAtRow(5);
 
@@ -121,7 +127,7 @@ TEST(FolderTree, RowCopiesTheFolderFacts) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     MySingleFolder folder(media_testing::neutralHub(), dir.path(), false);
-    folder.setSfEditMode(2);
+    folder.setSfEditMode(EditMode::SingleItem);
     folder.setIsEXIFIgnored(true);
     folder.setColorIndex(7);
     folder.setIsDisconnected(true);

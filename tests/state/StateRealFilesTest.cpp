@@ -92,7 +92,7 @@ TEST_F(StateRealFilesTest, ImportedShiftedAndPinnedFoldersComeBackAfterAQuit) {
         if (!pinned.hasLocation()) {
             pinned.setGpsLat(MySinglePic::kNoLocationBeforeChange);
             pinned.setGpsLong(MySinglePic::kNoLocationBeforeChange);
-            pinned.setHasAddedLocation(1);
+            pinned.setHasAddedLocation(AddedLocation::ByUser);
         }
         pinned.setGpsLatOld(pinned.gpsLat());
         pinned.setGpsLongOld(pinned.gpsLong());

@@ -64,7 +64,7 @@ class FakeTimelinesHub : public TimelinesHub {
 public:
     MediaFolder* selectedFolder() const override { return selected; }
     bool isAppBlocked() const override { return blocked; }
-    int64_t selectedFolderMode() const override { return folderMode; }
+    EditMode selectedFolderMode() const override { return folderMode; }
     bool isFspOrVqsFspInFront() const override { return fullScreen; }
     bool isVqsSelectionModeVisible() const override { return gridSelectionMode; }
     std::optional<MapDragPin> mapDragPinAt(double, double, const MySinglePic&) override { return std::nullopt; }
@@ -99,7 +99,7 @@ public:
 
     MediaFolder* selected = nullptr;
     bool blocked = false;
-    int64_t folderMode = 0;
+    EditMode folderMode = EditMode::None;
     bool fullScreen = false;
     bool gridSelectionMode = false;
     MyTimeline* previewTimeline = nullptr;   // the full-screen preview's, while it is in front

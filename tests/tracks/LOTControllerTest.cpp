@@ -102,7 +102,7 @@ TEST_F(LOTControllerTest, OverlappingTracksAndALiveCorrectionWithOneUndoStep) {
     EXPECT_EQ(pic->locAddedByTrackKey(), keyA);   // the track that starts first
     EXPECT_NEAR(latitudeOf(*pic), 10.75, 1e-9);
     EXPECT_EQ(pic->gpsLatOld(), LOTController::kPlacedOld);
-    EXPECT_EQ(pic->hasAddedLocation(), 2);
+    EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::ByTrack);
     EXPECT_EQ(m_lot->usageCount(keyA), 1);
 
     // A live edit moves A to start at 10:00: the item leaves A for B while the edit runs.
@@ -195,10 +195,10 @@ TEST_F(LOTControllerTest, FirstLinkProtectsOwnLocationsAndFollowsCorrections) {
     m_lot->refreshTrackLocationsForFolder(folder());
     EXPECT_NEAR(latitudeOf(*gap), 12.5, 1e-9);
     EXPECT_EQ(gap->locAddedByTrackKey(), key);
-    EXPECT_EQ(gap->hasAddedLocation(), 2);
+    EXPECT_EQ(gap->hasAddedLocation(), AddedLocation::ByTrack);
     EXPECT_FALSE(placed->gpsLat());   // back to what it had: nothing
     EXPECT_TRUE(placed->locAddedByTrackKey().isNull());
-    EXPECT_EQ(placed->hasAddedLocation(), 0);
+    EXPECT_EQ(placed->hasAddedLocation(), AddedLocation::Own);
     EXPECT_EQ(m_lot->usageCount(key), 1);
 
     // The save's questions: the track's correction, and the position's elevation at the time it was placed by.

@@ -88,7 +88,7 @@ std::vector<MySinglePic*> MyTimeline::sortedAllThumbsAffectedByDateChange() cons
         return {};
     }
     MediaFolder* folder = m_main->spSingleRealFolder();
-    if (folder && folder->sfEditMode() == 1) {
+    if (folder && folder->sfEditMode() == EditMode::Folder) {
         std::vector<MySinglePic*> all;
         for (MySinglePic* pic : m_controller.source_full()) {
             if (pic->spSingleRealFolder() == folder) {
@@ -615,7 +615,7 @@ MySinglePic* MyTimeline::picToKeepFocusedAfterDraggingThumbs() const {
 
 MySinglePic* MyTimeline::nextNotSelectedVisibleAfter(MySinglePic* pic) const {
     PicSet moving;
-    if (m_controller.hub().selectedFolderMode() == 1) {
+    if (m_controller.hub().selectedFolderMode() == EditMode::Folder) {
         const std::vector<MySinglePic*> folder = sortedVisibleThumbsFromSelectedFolder();
         moving.insert(folder.begin(), folder.end());
     } else if (const std::optional<PicSet> all = allSelectedThumbs()) {

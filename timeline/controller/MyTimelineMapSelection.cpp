@@ -79,7 +79,7 @@ void MyTimeline::toggleSelectionStateFor(MySinglePic* pic, int modifier, bool wi
         return;
     }
     const MediaFolder* folder = pic->spSingleFolder();
-    if (!folder || folder->sfEditMode() != 2) {
+    if (!folder || folder->sfEditMode() != EditMode::SingleItem) {
         selectThumbRemovingMultiSelection_redrawing(pic);
         return;
     }

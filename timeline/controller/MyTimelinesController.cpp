@@ -659,7 +659,7 @@ void MyTimelinesController::selectThumbRemovingOldMainWithAddingToMultiSelection
 }
 
 void MyTimelinesController::updateUIAfterSelectionChange() {
-    if (m_hub->selectedFolderMode() == 2) {
+    if (m_hub->selectedFolderMode() == EditMode::SingleItem) {
         m_hub->updateSinglePicSelectionUI();
     } else {
         m_hub->clearNumberOfSelectionsString();

@@ -75,9 +75,10 @@ void MyTimelinesController::addSelectionFrom(MyTimeline& from, MyTimeline& to) {
         to.source_shelf_full().emplace();
     }
     MySinglePic* main = from.picSelection();
-    MediaFolder* wholeFolder = main && main->spSingleRealFolder() && main->spSingleRealFolder()->sfEditMode() == 1
-                                   ? main->spSingleFolder()
-                                   : nullptr;
+    MediaFolder* wholeFolder =
+        main && main->spSingleRealFolder() && main->spSingleRealFolder()->sfEditMode() == EditMode::Folder
+            ? main->spSingleFolder()
+            : nullptr;
     std::vector<MySinglePic*> moved;
     if (wholeFolder) {
         moved = itemsOfFolder(wholeFolder);
@@ -171,7 +172,7 @@ bool MyTimelinesController::dropMovedSelection(MyTimeline& origin, const MoveDro
     // on another folder's media; let go anywhere else over a timeline, the user learns why nothing moved.
     if (!target || !drop.main || (!drop.drop.isDrop() && !shelfMove)) {
         endDrag(false);
-        if (target && drop.main && !shelfMove && m_hub->selectedFolderMode() == 1) {
+        if (target && drop.main && !shelfMove && m_hub->selectedFolderMode() == EditMode::Folder) {
             m_hub->folderDropRefused();
         }
         return false;
@@ -281,7 +282,7 @@ void MyTimelinesController::undoRedoShelfedState() {
     }
     m_lastFirstResp = &target;
     m_hub->buildNewSource();
-    const bool wholeFolder = main->spSingleRealFolder() && main->spSingleRealFolder()->sfEditMode() == 1;
+    const bool wholeFolder = main->spSingleRealFolder() && main->spSingleRealFolder()->sfEditMode() == EditMode::Folder;
     target.setMultiSelectionNEW(std::make_shared<PicSet>(!wholeFolder && collected.size() >= 2 ? collected : PicSet{}));
     target.setPicSelectionSilentExtreme(main);
     origin.redrawAll();

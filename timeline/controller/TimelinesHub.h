@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/EditMode.h"
 #include "folders/import/ImportSilenceHold.h"
 #include "timeline/controller/DropDateChange.h"
 
@@ -24,8 +25,8 @@ public:
     [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
     // A sheet, a modal alert or the thumb date view is up.
     [[nodiscard]] virtual bool isAppBlocked() const = 0;
-    // The selected folder's edit mode: 2 when it changes items one by one.
-    [[nodiscard]] virtual int64_t selectedFolderMode() const = 0;
+    // The selected folder's edit mode (`EditMode::SingleItem` when it changes items one by one).
+    [[nodiscard]] virtual EditMode selectedFolderMode() const = 0;
     // The grid shows its selection mode.
     [[nodiscard]] virtual bool isVqsSelectionModeVisible() const = 0;
     // The full-screen preview or the full-screen grid is in front.

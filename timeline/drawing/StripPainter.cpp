@@ -40,7 +40,7 @@ int64_t colorIndexOf(const MySinglePic& pic) {
 
 bool isFolderMode(const MySinglePic& pic) {
     const MediaFolder* folder = pic.spSingleRealFolder();
-    return folder && folder->sfEditMode() == 1;
+    return folder && folder->sfEditMode() == EditMode::Folder;
 }
 
 bool isEXIFIgnored(const MySinglePic& pic) {

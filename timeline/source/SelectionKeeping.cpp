@@ -226,7 +226,8 @@ void SelectionKeeping::rebuild(MyTimelinesController& timelines, int option, con
             // 2. A folder whose items change one by one gets its remembered multi-selection back.
             MySinglePic* remembered = t.preFilter_selection();
             if (!t.preFilter_multiSelection().empty() && belongsTo(remembered, selectedFolder) &&
-                remembered->spSingleRealFolder() && remembered->spSingleRealFolder()->sfEditMode() == 2) {
+                remembered->spSingleRealFolder() &&
+                remembered->spSingleRealFolder()->sfEditMode() == EditMode::SingleItem) {
                 t.multiSelectionReplaceAll(t.preFilter_multiSelection());
             }
             // 3. The candidate: the remembered item, else the selection; taken when it is shown.

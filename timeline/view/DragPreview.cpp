@@ -108,7 +108,7 @@ Record forDrop(const DropInput& in) {
         const std::optional<double> m = drop_dates::wholeSeconds(in.main->spDateTimeModified_sort());
         if (t && m) {
             const double d = drop_dates::moveFor(in.drop.type, *t, *m, dateAt(k - 1), dateAt(k + 1), in.outerGap);
-            if (in.selectedFolderMode == 1) {
+            if (in.selectedFolderMode == EditMode::Folder) {
                 for (MySinglePic* pic : in.folderItems) {
                     join(pic);
                 }

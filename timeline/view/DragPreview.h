@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/EditMode.h"
 #include "timeline/view/DropPosition.h"
 
 #include "platform/Date.h"
@@ -29,7 +30,7 @@ struct DropInput {
     MySinglePic* main = nullptr;
     std::vector<MySinglePic*> multiSelection;   // the dragged multi-selection in source order
     std::vector<MySinglePic*> folderItems;   // folder mode: the strip's items of the selected folder
-    int64_t selectedFolderMode = 0;
+    EditMode selectedFolderMode = EditMode::None;
     double outerGap = 5.0;
     int64_t visiblePreviewsCount = 0;
     bool listOrMapOpen = false;

@@ -108,7 +108,7 @@ DropDateChange commitDrop(const CommitInput& in) {
         MySinglePic* a = in.keyboard && in.keyA ? in.keyA : target;
         const std::optional<double> from = dateOf(a);
         const std::optional<double> to = dateOf(next);
-        if (in.selectedFolderMode != 2 || !from || !to) {
+        if (in.selectedFolderMode != EditMode::SingleItem || !from || !to) {
             return change;
         }
         change.kind = DropDateChange::Kind::Spread;
@@ -118,7 +118,7 @@ DropDateChange commitDrop(const CommitInput& in) {
         return change;
     }
 
-    const bool folderMode = in.selectedFolderMode == 1;
+    const bool folderMode = in.selectedFolderMode == EditMode::Folder;
     const std::optional<double> t = dateOf(target);
     const std::optional<double> reference =
         folderMode ? wholeSeconds(in.main->spDateTimeOriginal_sort()) : dateOf(in.main);
@@ -126,7 +126,7 @@ DropDateChange commitDrop(const CommitInput& in) {
         return change;
     }
     const double d = moveFor(in.drop.type, *t, *reference, dateOf(previous), dateOf(next), in.outerGap);
-    if (in.selectedFolderMode == 2) {
+    if (in.selectedFolderMode == EditMode::SingleItem) {
         change.kind = DropDateChange::Kind::MoveItems;
         change.items =
             in.sortedMultiSelection.size() >= 2 ? in.sortedMultiSelection : std::vector<MySinglePic*>{in.main};

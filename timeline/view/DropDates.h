@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/EditMode.h"
 #include "timeline/controller/DropDateChange.h"
 #include "timeline/view/DropPosition.h"
 
@@ -49,7 +50,7 @@ struct CommitInput {
     const std::vector<MySinglePic*>* source = nullptr;   // the list the target index points into
     MySinglePic* main = nullptr;   // the drag's main item
     std::vector<MySinglePic*> sortedMultiSelection;   // the drag origin's multi-selection in source order
-    int64_t selectedFolderMode = 0;   // 1 folder mode, 2 single-item mode
+    EditMode selectedFolderMode = EditMode::None;
     double outerGap = 5.0;
     // The keyboard move's neighbours of the target place, standing in for the list's.
     bool keyboard = false;

@@ -214,15 +214,15 @@ bool DragState::isDragged(const MySinglePic* pic) const {
 }
 
 bool DragState::takesDrop(const MySinglePic* target) const {
-    return (selectedFolderMode == 1 && !inFolder(selectedFolder, target)) ||
-           (selectedFolderMode == 2 && !isDragged(target));
+    return (selectedFolderMode == EditMode::Folder && !inFolder(selectedFolder, target)) ||
+           (selectedFolderMode == EditMode::SingleItem && !isDragged(target));
 }
 
 BetweenInput DragState::betweenInput() const {
     BetweenInput between;
     between.modifiers = modifiers;
     between.altDragOverridden = altDragOverridden;
-    between.singleItemMode = selectedFolderMode == 2;
+    between.singleItemMode = selectedFolderMode == EditMode::SingleItem;
     between.draggedCount = dragged ? static_cast<int64_t>(dragged->size()) : 0;
     between.secondIsShelf = secondIsShelf;
     return between;
@@ -239,7 +239,7 @@ NeighbourInput DragState::neighbourInput(int type, const std::vector<MySinglePic
         return draggedItems && draggedItems->count(const_cast<MySinglePic*>(pic)) != 0;
     };
     n.selectedFolder = selectedFolder;
-    n.folderMode = selectedFolderMode == 1;
+    n.folderMode = selectedFolderMode == EditMode::Folder;
     return n;
 }
 

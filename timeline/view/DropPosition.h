@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/EditMode.h"
 #include "timeline/source/ShownSource.h"
 #include "timeline/view/StripGeometry.h"
 #include "timeline/view/StripInput.h"
@@ -115,7 +116,7 @@ int selectionMoveType(bool fromOtherTimeline, bool targetIsEmpty, const InputMod
 // What a drop target of the strip or the grid knows of the drag besides the pointer, and the rules that read it.
 struct DragState {
     MediaFolder* selectedFolder = nullptr;
-    int64_t selectedFolderMode = 0;   // 1 folder mode, 2 single-item mode
+    EditMode selectedFolderMode = EditMode::None;
     const PicSet* dragged = nullptr;   // every item of the drag
     InputModifiers modifiers;
     bool altDragOverridden = false;   // Space toggled "between"

@@ -32,7 +32,7 @@ bool KeyboardLiveMove::isEligible() const {
     if (!folder || folder->isEXIFIgnored()) {
         return false;
     }
-    if (folder->sfEditMode() != 1) {
+    if (folder->sfEditMode() != EditMode::Folder) {
         return true;
     }
     // A folder moves only against the items of another open folder that has its metadata.
@@ -52,7 +52,7 @@ bool KeyboardLiveMove::arm() {
     }
     // The folder fields show the shift live while a folder moves: they keep their values from now.
     MediaFolder* folder = m_timeline.picSelection()->spSingleFolder();
-    if (folder && folder->sfEditMode() == 1) {
+    if (folder && folder->sfEditMode() == EditMode::Folder) {
         m_timeline.controller().hub().cacheFolderUIValues();
     }
     m_enabled = true;
@@ -109,7 +109,7 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
     }
     // The moving items: the folder's shown items in folder mode, else the selection.
     MediaFolder* folder = main->spSingleFolder();
-    const bool folderMode = folder && folder->sfEditMode() == 1;
+    const bool folderMode = folder && folder->sfEditMode() == EditMode::Folder;
     PicSet moving = folderMode ? m_timeline.visibleThumbsFromFolder(folder) : (m >= 2 ? multi : PicSet{main});
     std::vector<live_move::Item> items;
     items.reserve(source.size());

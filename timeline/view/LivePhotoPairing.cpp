@@ -34,7 +34,8 @@ bool LivePhotoPairing::datesDriftApart(MySinglePic& pic, MySinglePic& partner) {
     if (folder && folder->isEXIFIgnored()) {
         return false;
     }
-    if (folder && folder->sfEditMode() == 2 && pic.singlePicModification() != partner.singlePicModification()) {
+    if (folder && folder->sfEditMode() == EditMode::SingleItem &&
+        pic.singlePicModification() != partner.singlePicModification()) {
         return true;
     }
     if (pic.isUnsavedDueToTZC() || partner.isUnsavedDueToTZC()) {

@@ -68,7 +68,7 @@ StripClicks::PressResult StripClicks::press(const Press& press) {
         m_timeline.clearOldSelectionTarget();
         controller.postSelectionChanged();
     }
-    const bool singleItemMode = hub.selectedFolderMode() == 2;
+    const bool singleItemMode = hub.selectedFolderMode() == EditMode::SingleItem;
     if (m_shouldPreventDeselectOnNextClick) {
         m_shouldPreventDeselectOnNextClick = false;
         if (!x) {
@@ -93,7 +93,7 @@ void StripClicks::pressOnSelection(const Press& press, PressResult& result) {
     const bool cmd = mods.isCommandOnly();
     const bool shift = mods.shift;
     const int n = press.clickCount;
-    const bool singleItemMode = controller.hub().selectedFolderMode() == 2;
+    const bool singleItemMode = controller.hub().selectedFolderMode() == EditMode::SingleItem;
     MySinglePic* y = itemAt(press.index);
     const bool inCat = inSelectedFolder(y);
     MySinglePic* main = m_timeline.picSelection();

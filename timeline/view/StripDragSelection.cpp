@@ -33,7 +33,9 @@ MySinglePic* StripDragSelection::itemAt(int64_t index) const {
     return index >= 0 && index < static_cast<int64_t>(items.size()) ? items[static_cast<size_t>(index)] : nullptr;
 }
 
-bool StripDragSelection::singleItemMode() const { return m_timeline.controller().hub().selectedFolderMode() == 2; }
+bool StripDragSelection::singleItemMode() const {
+    return m_timeline.controller().hub().selectedFolderMode() == EditMode::SingleItem;
+}
 
 // --- Which drag ---------------------------------------------------------------------------------------------------------
 

@@ -99,7 +99,8 @@ StripKeyNavigation::Result StripKeyNavigation::keyDown(Key key, InputModifiers m
         const int64_t i = m_timeline.picSelectionCurrentIndex();
         MySinglePic* main = m_timeline.picSelection();
         const bool room = right ? i < count() - 1 : i >= 1;
-        if (m_timeline.controller().hub().selectedFolderMode() == 2 && main && inSelectedFolder(main) && room) {
+        if (m_timeline.controller().hub().selectedFolderMode() == EditMode::SingleItem && main &&
+            inSelectedFolder(main) && room) {
             extensionStep(right, mods, isRepeat, result);
             return result;
         }

@@ -286,10 +286,10 @@ Menu activeMenu(const ItemMenuInput& in) {
     StateGroup changed;
     StateGroup missing;
     for (const PicFacts& pic : in.selected) {
-        StateGroup* group = pic.unchangedState == 5                              ? &restored
-                            : pic.unchangedState >= 2 && pic.unchangedState <= 4 ? &changed
-                            : pic.unchangedState == 1                            ? &missing
-                                                                                 : nullptr;
+        StateGroup* group = pic.unchangedState == FileState::Outdated        ? &restored
+                            : fileState::isChangedOnDisk(pic.unchangedState) ? &changed
+                            : pic.unchangedState == FileState::Missing       ? &missing
+                                                                             : nullptr;
         if (!group) {
             continue;
         }
@@ -419,9 +419,9 @@ ItemMenuInput itemMenuInput(const MyTimeline& timeline, const MySinglePic& pic) 
     in.inSelectedRow = inRow(&pic);
     const MediaFolder* folder = pic.spSingleFolder();
     in.folderIgnored = folder && folder->isEXIFIgnored();
-    in.folderMode = folder && folder->sfEditMode() == 1;
+    in.folderMode = folder && folder->sfEditMode() == EditMode::Folder;
     const MediaFolder* mainFolder = main ? main->spSingleFolder() : nullptr;
-    in.mainFolderSingleMode = mainFolder && mainFolder->sfEditMode() == 2;
+    in.mainFolderSingleMode = mainFolder && mainFolder->sfEditMode() == EditMode::SingleItem;
     in.multiEmpty = multi.empty();
     in.mainInSameRow = inRow(main);
     in.clicked = factsOf(pic, main);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandId.h"
+#include "media/item/FileState.h"
 
 #include <QtCore/QString>
 
@@ -67,7 +68,7 @@ struct PicFacts {
     bool ambiguous = false;   // the main date was ambiguous at import
     bool dependentAmbiguous = false;
     bool linkedToTracksWithLocation = false;
-    int64_t unchangedState = 0;   // 0 unchanged, 1 missing, 2 to 4 changed on disk, 5 from an older state
+    FileState unchangedState = FileState::Unchanged;
     bool isPair = false;   // has a dependent item
     bool isMain = false;
 };

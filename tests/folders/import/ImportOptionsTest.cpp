@@ -271,7 +271,7 @@ TEST_F(ImportOptionsDropTest, DropWaitsForTheSheetAndTakesItsRequest) {
     MySingleFolder* a = open("A");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->modifyImportBecauseOfCommand(), 0);
-    EXPECT_EQ(a->sfEditMode(), 2);
+    EXPECT_EQ(a->sfEditMode(), EditMode::SingleItem);
     EXPECT_EQ(a->keyStatesAtImport().size(), 14);
 
     // The keys of a second drop do not change the kept options.
@@ -282,7 +282,7 @@ TEST_F(ImportOptionsDropTest, DropWaitsForTheSheetAndTakesItsRequest) {
     EXPECT_EQ(m_bookkeeping.ui.optionsSheets, 2);
     ASSERT_NE(open("B"), nullptr);
     EXPECT_EQ(open("B")->modifyImportBecauseOfCommand(), 0);
-    EXPECT_EQ(open("B")->sfEditMode(), 2);
+    EXPECT_EQ(open("B")->sfEditMode(), EditMode::SingleItem);
 }
 
 // With the sheet switched off a drop goes on with its keys, unless Option is held.

@@ -151,7 +151,7 @@ TEST_F(ImportQueueTest, DateSequenceOfADelayedImport) {
         SCOPED_TRACE(std::string(e.folder) + "/" + e.name);
         MySingleFolder* folder = open(e.folder);
         ASSERT_NE(folder, nullptr);
-        EXPECT_EQ(folder->sfEditMode(), 2);
+        EXPECT_EQ(folder->sfEditMode(), EditMode::SingleItem);
         const std::vector<MySinglePic*> pics = folder->sfPicDetails_fullArray();
         const auto pic =
             std::find_if(pics.cbegin(), pics.cend(), [&e](const MySinglePic* p) { return p->spName() == e.name; });

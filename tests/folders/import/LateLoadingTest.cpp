@@ -201,7 +201,7 @@ TEST_F(LateLoadingTest, ARestoreMarksOlderFoldersItemsThatOnlyANewImportComplete
         ASSERT_TRUE(runUntil([&] { return !m_loading.isLateLoadRunning(); }, 10000));
         m_loading.waitUntilDone();
         EXPECT_EQ(pic->wouldBenefitFromReImport() == 1, c.marked);
-        EXPECT_EQ(pic->fileUnchangedState() == MySinglePic::FileState::kOutdated, c.marked);
+        EXPECT_EQ(pic->fileUnchangedState() == MySinglePic::FileState::Outdated, c.marked);
         EXPECT_TRUE(pic->didLateLoadThisSession());
         if (c.marked) {
             EXPECT_EQ(pic->importStateRefreshId(), m_loading.lateLoadSessionId());

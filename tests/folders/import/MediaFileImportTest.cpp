@@ -123,7 +123,7 @@ TEST(MediaFileImportTest, DateSourceChosenAsTheImportChoosesIt) {
         EXPECT_EQ(pic->spType(), dateSource::fromNumber(*c.type));
         EXPECT_EQ(pic->spDateTimeOriginal(), c.date ? *c.date : creationOf(path));
         EXPECT_EQ(pic->spSingleRealFolder(), &folder);
-        EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::kUnchanged);
+        EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
     }
 }
 
@@ -356,7 +356,7 @@ TEST(MediaFileImportRealFiles, OldDatesAndLocationsAgreeWithExiftoolAndVerifyUnc
                     EXPECT_NEAR(*pic->gpsLong(), exif.value(QStringLiteral("Composite:GPSLongitude")).toDouble(), 1e-7);
                 }
             }
-            EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::kUnchanged);
+            EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
 
             // One recorded byte changed in a copy, its file dates kept: the content changed.
             const uint64_t offset = firstRecordedOffset(*pic);
@@ -367,10 +367,10 @@ TEST(MediaFileImportRealFiles, OldDatesAndLocationsAgreeWithExiftoolAndVerifyUnc
             ASSERT_FALSE(copy.isEmpty());
             MySinglePic* copied = MediaFileImport::importFile(copiesFolder, QFileInfo(copy).fileName());
             ASSERT_TRUE(copied);
-            ASSERT_EQ(copied->updatedUnchangedFileState(), FileState::kUnchanged);
+            ASSERT_EQ(copied->updatedUnchangedFileState(), FileState::Unchanged);
             ASSERT_TRUE(flipByteAt(copy, offset));
             copied->setLastCheckedAt(std::nullopt);
-            EXPECT_EQ(copied->updatedUnchangedFileState(), FileState::kContentChanged);
+            EXPECT_EQ(copied->updatedUnchangedFileState(), FileState::ContentChanged);
             ++flipped;
         }
     }

@@ -166,7 +166,7 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     pic.setTiffDict({{QStringLiteral("Orientation"), qint64(6)}});
     pic.setRecheckImageSizeType(2);
     pic.setMetasReadOnSystem({14, 2, 1});
-    pic.setFileUnchangedState(MySinglePic::FileState::kContentChanged);
+    pic.setFileUnchangedState(MySinglePic::FileState::ContentChanged);
     pic.setUUID(QStringLiteral("5A1C-22"));
     pic.setIndexInSource_full(12);
 
@@ -210,7 +210,7 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_EQ(copy.dstAmbiguityAtExportState(), 2u);
     EXPECT_EQ(copy.singlePicModification(), -3600.5);
     EXPECT_EQ(copy.metasReadOnSystem(), QList<int>({14, 2, 1}));
-    EXPECT_EQ(copy.fileUnchangedState(), MySinglePic::FileState::kContentChanged);
+    EXPECT_EQ(copy.fileUnchangedState(), MySinglePic::FileState::ContentChanged);
     EXPECT_EQ(copy.UUID(), QStringLiteral("5A1C-22"));
     EXPECT_EQ(copy.indexInSource_full(), 12);
     EXPECT_EQ(copy.indexInSource_filtered(), 12);
@@ -231,7 +231,7 @@ TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStore
     still.setBundleDependentImage(&movie);
     movie.setBundleMasterImage(&still);
     folder.pics = {&movie};
-    movie.setFileUnchangedState(MySinglePic::FileState::kMissing);
+    movie.setFileUnchangedState(MySinglePic::FileState::Missing);
     movie.setMovCurrentTime(MediaTime{1200, 600, MediaTime::kValid, 0});
     movie.setMovChapterTime(MediaTime{300, 600, MediaTime::kValid, 0});
     movie.setLivePhotoStillImageTime(MediaTime{5, 30, MediaTime::kValid, 0});
@@ -251,7 +251,7 @@ TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStore
     EXPECT_EQ(copy.movDuration(), 3.2);
     EXPECT_EQ(copy.movPositions(), positions);
     EXPECT_TRUE(copy.isSpecDone());
-    EXPECT_EQ(copy.fileUnchangedState(), MySinglePic::FileState::kUnchanged);
+    EXPECT_EQ(copy.fileUnchangedState(), MySinglePic::FileState::Unchanged);
 }
 
 // Every key of the item's table set to a value no new item holds, archived, read and compared: a still, and
@@ -341,7 +341,7 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
          [](KeyedArchiver& out) { out.encodeBool(true, "hasSaveError"); },
          [](const MySinglePic& pic) {
              EXPECT_EQ(pic.saveErrorType(), MySinglePic::SaveError::kDateTime);
-             EXPECT_EQ(pic.fileUnchangedState(), MySinglePic::FileState::kOutdated);
+             EXPECT_EQ(pic.fileUnchangedState(), MySinglePic::FileState::Outdated);
          }},
         {"v81ReadsBothSaveErrorForms", 81,
          [](KeyedArchiver& out) {
@@ -356,7 +356,7 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
          },
          [](const MySinglePic& pic) {
              EXPECT_EQ(pic.saveErrorType(), 0u);
-             EXPECT_EQ(pic.fileUnchangedState(), 3);
+             EXPECT_EQ(pic.fileUnchangedState(), MySinglePic::FileState::SizeOrFileDatesChanged);
          }},
         {"NoImportedStateIsToBeRechecked", 91, [](KeyedArchiver&) {},
          [](const MySinglePic& pic) { EXPECT_EQ(pic.importedState(), MySinglePic::ImportedState::kToRecheck); }},

@@ -21,12 +21,12 @@ using testing_support::utcDate;
 class EditableFolder : public FakeFolder {
 public:
     explicit EditableFolder(AppHub& hub) : FakeFolder(hub, QStringLiteral("/photos"), QStringLiteral("photos")) {}
-    int32_t sfEditMode() const override { return editMode; }
+    EditMode sfEditMode() const override { return editMode; }
     double sfDateModificationsTimeInterval() const override { return shift; }
     bool sortFolderLPsByMov() override { return livePhotosByMovie; }
     int64_t harmonizingRawJpgsType() override { return harmonizing; }
 
-    int32_t editMode = 1;
+    EditMode editMode = EditMode::Folder;
     double shift = 0.0;
     bool livePhotosByMovie = false;
     int64_t harmonizing = 0;
@@ -90,14 +90,14 @@ TEST_F(MySinglePicChangeStatesTest, IsThisUnsavedAppliesItsRulesInOrder) {
          false, false},
         {"OwnShiftInSingleItemMode",
          [](MySinglePic& p, EditableFolder& f) {
-             f.editMode = 2;
+             f.editMode = EditMode::SingleItem;
              p.setSinglePicModification(60);
          },
          true, true, true, true},
         {"FolderShiftInFolderMode", [](MySinglePic&, EditableFolder& f) { f.shift = 3600; }, true, true, true, true},
         {"FolderShiftInSingleItemMode",
          [](MySinglePic&, EditableFolder& f) {
-             f.editMode = 2;
+             f.editMode = EditMode::SingleItem;
              f.shift = 3600;
          },
          false, false, false, false},
@@ -160,11 +160,11 @@ TEST_F(MySinglePicChangeStatesTest, GroupMembersShareTheirUnsavedState) {
     EXPECT_TRUE(jpeg->isUnsaved());   // ...but is unsaved with its master
     EXPECT_TRUE(jpeg->hasGroupLocationChange());
     // ...while one with a location (or an added one) does.
-    jpeg->setHasAddedLocation(1);
+    jpeg->setHasAddedLocation(AddedLocation::ByUser);
     EXPECT_TRUE(jpeg->hasLocationChange());
 
     raw->setGpsLatOld(std::nullopt);
-    jpeg->setHasAddedLocation(0);
+    jpeg->setHasAddedLocation(AddedLocation::Own);
     jpeg->setShouldAddExifDateTimeTags(true);
     EXPECT_TRUE(raw->isUnsaved());
     EXPECT_FALSE(raw->isThisUnsaved(false, false));
@@ -197,13 +197,13 @@ TEST_F(MySinglePicChangeStatesTest, TrackPositionChangesOnlyWithTrackCorrectionO
         {"CorrectionChanged", "track-1", 30, 45, 0, true},  {"OtherTrackSaved", "track-2", 30, 30, 0, true},
         {"NeverSaved", QString(), 0, 0, 0, true},
     };
-    m_folder.editMode = 2;
+    m_folder.editMode = EditMode::SingleItem;
     for (const TrackChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto item = pic();
         item->setGpsLat(48.1);
         item->setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
-        item->setHasAddedLocation(2);
+        item->setHasAddedLocation(AddedLocation::ByTrack);
         item->setLocAddedByTrackKey(QStringLiteral("track-1"));
         item->setLastSave_locAddedByTrackKey(c.lastSavedKey);
         item->setLastSave_trackTimeCorrection(c.lastSavedCorrection);
@@ -219,7 +219,7 @@ TEST_F(MySinglePicChangeStatesTest, LocationChangeSpecialCases) {
     raw->setFileFormatType(FileFormat::kRaw);
     raw->setGpsLat(1.0);
     raw->setGpsLatOld(MySinglePic::kNoLocationBeforeChange);
-    raw->setHasAddedLocation(1);
+    raw->setHasAddedLocation(AddedLocation::ByUser);
     EXPECT_TRUE(raw->hasLocationChange());
     EXPECT_FALSE(raw->hasLocationChangeIgnoringSpecialCases());
 

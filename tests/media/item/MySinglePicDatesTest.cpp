@@ -54,8 +54,8 @@ OptionalDate at(double seconds) { return kTaken.addingTimeInterval(seconds); }
 
 class MySinglePicDatesTest : public testing::Test {
 protected:
-    std::unique_ptr<MySingleFolder> makeFolder(int32_t editMode) {
-        return std::make_unique<MySingleFolder>(m_hub, m_dir.path(), editMode == 2);
+    std::unique_ptr<MySingleFolder> makeFolder(EditMode editMode) {
+        return std::make_unique<MySingleFolder>(m_hub, m_dir.path(), editMode == EditMode::SingleItem);
     }
 
     DatesHub m_hub;
@@ -64,7 +64,7 @@ protected:
 
 struct NewDateCase {
     const char* name;
-    int32_t editMode;
+    EditMode editMode;
     double folderShift;
     double ownShift;
     int32_t spType;
@@ -73,13 +73,13 @@ struct NewDateCase {
 
 TEST_F(MySinglePicDatesTest, NewMainDateFollowsTheShiftOfTheEditMode) {
     const NewDateCase cases[] = {
-        {"Mode1UsesFolderShiftNotOwn", 1, 3600, 60, 1, 3600},
-        {"Mode2UsesOwnShiftNotFolder", 2, 3600, 60, 1, 60},
-        {"Mode2WithoutOwnShift", 2, 3600, 0, 1, 0},
-        {"Mode1WithoutFolderShift", 1, 0, 60, 1, 0},
-        {"NegativeFolderShift", 1, -86400.5, 0, 16, -86400.5},
-        {"MetadataIgnoredStillMode1", 1, 3600, 60, 13, 0},
-        {"MetadataIgnoredMovieMode2", 2, 3600, 60, 22, 0},
+        {"Mode1UsesFolderShiftNotOwn", EditMode::Folder, 3600, 60, 1, 3600},
+        {"Mode2UsesOwnShiftNotFolder", EditMode::SingleItem, 3600, 60, 1, 60},
+        {"Mode2WithoutOwnShift", EditMode::SingleItem, 3600, 0, 1, 0},
+        {"Mode1WithoutFolderShift", EditMode::Folder, 0, 60, 1, 0},
+        {"NegativeFolderShift", EditMode::Folder, -86400.5, 0, 16, -86400.5},
+        {"MetadataIgnoredStillMode1", EditMode::Folder, 3600, 60, 13, 0},
+        {"MetadataIgnoredMovieMode2", EditMode::SingleItem, 3600, 60, 22, 0},
     };
     for (const NewDateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,12 +96,12 @@ TEST_F(MySinglePicDatesTest, NewMainDateFollowsTheShiftOfTheEditMode) {
 }
 
 TEST_F(MySinglePicDatesTest, SwitchingTheFolderToSingleModeShowsTheOwnShifts) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
     folder->setSfDateModificationsFromTimeInterval(3600, false);
     pic->setSinglePicModification(-90);
     EXPECT_EQ(pic->spDateTimeModified(), at(3600));
-    folder->setSfEditMode(2);
+    folder->setSfEditMode(EditMode::SingleItem);
     EXPECT_EQ(pic->spDateTimeModified(), at(-90));
 }
 
@@ -110,7 +110,7 @@ TEST_F(MySinglePicDatesTest, ItemWithoutDateOrFolderKeepsItsItemDate) {
     loose.setSinglePicModification(60);
     EXPECT_EQ(loose.spDateTimeModified(), kTaken);
 
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* undated = addItem(*folder, QStringLiteral("b.jpg"), std::nullopt);
     folder->setSfDateModificationsFromTimeInterval(3600, false);
     EXPECT_EQ(undated->spDateTimeModified(), std::nullopt);
@@ -130,7 +130,7 @@ TEST_F(MySinglePicDatesTest, RawJpegPairIsHarmonisedOnlyBeyondTheFolderLimit) {
     };
     for (const HarmonizeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto folder = makeFolder(1);
+        auto folder = makeFolder(EditMode::Folder);
         folder->setHarmonizingRawJpgsType(c.harmonizing);
         MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
         MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
@@ -144,7 +144,7 @@ TEST_F(MySinglePicDatesTest, RawJpegPairIsHarmonisedOnlyBeyondTheFolderLimit) {
 }
 
 TEST_F(MySinglePicDatesTest, LivePhotoMovieIsNeverHarmonisedButMaySortItsPhoto) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     folder->setHarmonizingRawJpgsType(2);
     MySinglePic* photo = addItem(*folder, QStringLiteral("IMG_1.HEIC"), kTaken);
     MySinglePic* movie = addDependent(*folder, *photo, QStringLiteral("IMG_1.MOV"), DateSource::MovieMetadata);
@@ -163,7 +163,7 @@ TEST_F(MySinglePicDatesTest, LivePhotoMovieIsNeverHarmonisedButMaySortItsPhoto) 
 }
 
 TEST_F(MySinglePicDatesTest, OwnShiftMovesTheGroupAndIsCountedOnceWhileNotZero) {
-    auto folder = makeFolder(2);
+    auto folder = makeFolder(EditMode::SingleItem);
     MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
     jpeg->setSinglePicModification(7);   // the dependent takes the master's value, not its own plus the step
@@ -188,7 +188,7 @@ TEST_F(MySinglePicDatesTest, OwnShiftMovesTheGroupAndIsCountedOnceWhileNotZero) 
 }
 
 TEST_F(MySinglePicDatesTest, OwnShiftLeavesItemsWhoseMetadataIsIgnored) {
-    auto folder = makeFolder(2);
+    auto folder = makeFolder(EditMode::SingleItem);
     for (const int32_t type : {13, 22}) {
         SCOPED_TRACE(type);
         MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), Date::distantPast(), dateSource::fromNumber(type));
@@ -200,7 +200,7 @@ TEST_F(MySinglePicDatesTest, OwnShiftLeavesItemsWhoseMetadataIsIgnored) {
 }
 
 TEST_F(MySinglePicDatesTest, OwnShiftAsksTheTracksListOnlyForLinkedItemsOutsideARestore) {
-    auto folder = makeFolder(2);
+    auto folder = makeFolder(EditMode::SingleItem);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
     pic->updateSinglePicModificationBy(10);
     EXPECT_TRUE(m_hub.positionRefreshes.empty());
@@ -216,7 +216,7 @@ TEST_F(MySinglePicDatesTest, OwnShiftAsksTheTracksListOnlyForLinkedItemsOutsideA
 }
 
 TEST_F(MySinglePicDatesTest, UndoableOwnShiftActsOnTheMasterAndUndoesWithTheOppositeShift) {
-    auto folder = makeFolder(2);
+    auto folder = makeFolder(EditMode::SingleItem);
     MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
 
@@ -249,7 +249,7 @@ TEST_F(MySinglePicDatesTest, UndoableOwnShiftActsOnTheMasterAndUndoesWithTheOppo
 }
 
 TEST_F(MySinglePicDatesTest, LiveDateWinsWhileSet) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
     folder->setSfDateModificationsFromTimeInterval(600, false);
 
@@ -287,7 +287,7 @@ MySinglePic* addAmbiguousItem(MySingleFolder& folder) {
 }
 
 TEST_F(MySinglePicDatesTest, AmbiguityAlternativeMovesTheAmbiguousDatesOneHourAndBack) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addAmbiguousItem(*folder);
     // A GPS date stamp without time takes its time of day from the item date, and follows it.
     pic->setPicAttribute(QVariantMap{{"dateData", QByteArray("2021:07:04\0", 11)}}, QStringLiteral("GPSDateStamp"));
@@ -326,7 +326,7 @@ TEST_F(MySinglePicDatesTest, AmbiguityAlternativeMovesTheAmbiguousDatesOneHourAn
 }
 
 TEST_F(MySinglePicDatesTest, CorrectedItemDateComesFromTheFirstOldDateThatIsSet) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.tif"), kTaken, DateSource::TiffModify);
     pic->setTiffDateTimeOLD(kTaken);
     pic->setDstAmbiguityAtImportState(MySinglePic::DateKind::kModify);
@@ -336,7 +336,7 @@ TEST_F(MySinglePicDatesTest, CorrectedItemDateComesFromTheFirstOldDateThatIsSet)
 }
 
 TEST_F(MySinglePicDatesTest, UndoableAmbiguityChoiceRestoresTheStandardTime) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* raw = addAmbiguousItem(*folder);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
     jpeg->setExifDateTimeOriginalOLD(kTaken);
@@ -366,13 +366,13 @@ TEST_F(MySinglePicDatesTest, UndoableAmbiguityChoiceRestoresTheStandardTime) {
 }
 
 TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoesIt) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* pic = addItem(*folder, QStringLiteral("a.jpg"), kTaken);
     MySinglePic* other = addItem(*folder, QStringLiteral("b.jpg"), kTaken);
     pic->setLinkedToFolderTracksType(1);
     pic->setGpsLat(48.1);
     pic->setGpsLong(11.5);
-    pic->setHasAddedLocation(2);
+    pic->setHasAddedLocation(AddedLocation::ByTrack);
     pic->setNewLocationHAccuracy(25);
     pic->setLocAddedByTrackKey(QStringLiteral("track-1"));
     pic->setPicAttribute(QVariantMap{{"lat", 40.0}, {"lon", -3.5}, {"added", 0}}, QStringLiteral("GPSTrackLocation"));
@@ -384,7 +384,7 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
     EXPECT_EQ(pic->linkedToFolderTracksType(), 0);
     EXPECT_EQ(pic->gpsLat(), 40.0);
     EXPECT_EQ(pic->gpsLong(), -3.5);
-    EXPECT_EQ(pic->hasAddedLocation(), 0);
+    EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::Own);
     EXPECT_EQ(pic->newLocationHAccuracy(), 5.0);
     EXPECT_EQ(pic->gpsLatOld(), std::nullopt);
     EXPECT_TRUE(pic->locAddedByTrackKey().isNull());
@@ -410,20 +410,20 @@ TEST_F(MySinglePicDatesTest, TrackUnlinkRestoresTheBackedUpLocationAndLinkUndoes
 }
 
 TEST_F(MySinglePicDatesTest, RestoreWithoutBackupClearsTheTrackLocationOfItemAndDependent) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
     for (MySinglePic* pic : {raw, jpeg}) {
         pic->setGpsLat(1.0);
         pic->setGpsLong(2.0);
-        pic->setHasAddedLocation(2);
+        pic->setHasAddedLocation(AddedLocation::ByTrack);
         pic->setNewLocationHAccuracy(9.0);
     }
     jpeg->setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}}, QStringLiteral("GPSTrackLocationOLD"));
 
     raw->restoreLocationAfterTrackLinking();
     EXPECT_EQ(raw->gpsLat(), std::nullopt);
-    EXPECT_EQ(raw->hasAddedLocation(), 0);
+    EXPECT_EQ(raw->hasAddedLocation(), AddedLocation::Own);
     EXPECT_EQ(raw->newLocationHAccuracy(), MySinglePic::kNoAccuracy);
     EXPECT_EQ(jpeg->gpsLong(), std::nullopt);
     EXPECT_EQ(jpeg->gpsLatOld(), 3.0);
@@ -453,7 +453,7 @@ TEST_F(MySinglePicDatesTest, MetadataDatesOutOfOrderSetBit1) {
         {"ModifyAlone", std::nullopt, std::nullopt, -100, false},
         {"NoOriginalModifyBeforeDigitized", std::nullopt, 0, -1, true},
     };
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     const auto date = [](std::optional<double> s) { return s ? at(*s) : OptionalDate(); };
     for (const MetaOrderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -472,7 +472,7 @@ TEST_F(MySinglePicDatesTest, MetadataDatesOutOfOrderSetBit1) {
 // keeps its modification date, and a save that dates a file back makes that order itself): never flagged, and a flag
 // an earlier state carried goes.
 TEST_F(MySinglePicDatesTest, FileModificationBeforeBirthIsNoOrderToRepair) {
-    auto folder = makeFolder(1);
+    auto folder = makeFolder(EditMode::Folder);
     MySinglePic* raw = addItem(*folder, QStringLiteral("a.cr2"), kTaken);
     MySinglePic* jpeg = addDependent(*folder, *raw, QStringLiteral("a.jpg"));
     jpeg->setFileCreationDateOLD(kTaken);

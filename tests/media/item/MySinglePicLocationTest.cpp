@@ -204,7 +204,7 @@ TEST_F(MySinglePicLocationTest, EditableLocations) {
     EXPECT_FALSE(movie->isBundleLocationEditable());
     movie->setPicAttribute(QVariantList{QVariantMap{{"edit", true}}}, Key::kQtLocations);
     EXPECT_TRUE(movie->isBundleLocationEditable());
-    movie->setHasAddedLocation(2);   // a track position is the tracks' to move
+    movie->setHasAddedLocation(AddedLocation::ByTrack);   // a track position is the tracks' to move
     EXPECT_FALSE(movie->isBundleLocationEditable());
 
     const auto sidecarMovie = pic(DateSource::MovieHeaderCreation);
@@ -237,7 +237,7 @@ TEST_F(MySinglePicLocationTest, NewLocationIsAddedOnlyWhereTheFileHadNone) {
     const auto item = pic();
     place(*item, 1.0, 2.0);
     EXPECT_FALSE(item->willAddNewLocation());   // the file's own location
-    item->setHasAddedLocation(1);
+    item->setHasAddedLocation(AddedLocation::ByUser);
     EXPECT_TRUE(item->willAddNewLocation());   // no backup: the file had none
     item->setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}, {"added", 0}}, Key::kGPSTrackLocation);
     EXPECT_FALSE(item->willAddNewLocation());   // a track replaced the file's own location
@@ -247,7 +247,7 @@ TEST_F(MySinglePicLocationTest, NewLocationIsAddedOnlyWhereTheFileHadNone) {
     // A dependent without a backup of its own asks its master's.
     const auto dependent = pic();
     group(*item, *dependent);
-    dependent->setHasAddedLocation(2);
+    dependent->setHasAddedLocation(AddedLocation::ByTrack);
     EXPECT_TRUE(dependent->willAddNewLocation());
     item->setPicAttribute(QVariantMap{{"lat", 3.0}, {"lon", 4.0}, {"added", 0}}, Key::kGPSTrackLocation);
     EXPECT_FALSE(dependent->willAddNewLocation());
@@ -316,9 +316,9 @@ TEST_F(MySinglePicLocationTest, SettersNotifyOnlyWhenPresenceChanges) {
     item->setGpsLatOld(1.0);
     item->setGpsLatOld(kMarker);
     item->setGpsLatOld(std::nullopt);
-    item->setHasAddedLocation(1);
-    item->setHasAddedLocation(2);
-    item->setHasAddedLocation(0);
+    item->setHasAddedLocation(AddedLocation::ByUser);
+    item->setHasAddedLocation(AddedLocation::ByTrack);
+    item->setHasAddedLocation(AddedLocation::Own);
     EXPECT_EQ(m_hub.hadLocationChanges, 4);
 
     // A pending track refresh places the item before the first read, once.
@@ -387,7 +387,7 @@ TEST_F(MySinglePicLocationTest, OwnLocationIsBackedUpOnceAndComesBackAfterTheTra
     item->setGpsLatOld(0.5);
     item->setGpsLongOld(0.6);
     item->setNewLocationHAccuracy(7.0);
-    item->setHasAddedLocation(1);
+    item->setHasAddedLocation(AddedLocation::ByUser);
     place(*dependent, 3.0, 4.0);
 
     item->backupLocationBeforeTrackLinking();
@@ -400,7 +400,7 @@ TEST_F(MySinglePicLocationTest, OwnLocationIsBackedUpOnceAndComesBackAfterTheTra
 
     // The tracks list places the group; a second placement must not back up the track position.
     for (MySinglePic* member : {item.get(), dependent.get()}) {
-        member->setHasAddedLocation(2);
+        member->setHasAddedLocation(AddedLocation::ByTrack);
     }
     place(*item, 50.0, 8.0);
     item->setGpsLatOld(kMarker);
@@ -420,10 +420,10 @@ TEST_F(MySinglePicLocationTest, OwnLocationIsBackedUpOnceAndComesBackAfterTheTra
     EXPECT_EQ(item->coordinate(), (Coordinate{1.0, 2.0}));
     EXPECT_EQ(item->gpsLatOld(), 0.5);
     EXPECT_EQ(item->gpsLongOld(), 0.6);
-    EXPECT_EQ(item->hasAddedLocation(), 1);
+    EXPECT_EQ(item->hasAddedLocation(), AddedLocation::ByUser);
     EXPECT_EQ(item->newLocationHAccuracy(), 7.0);
     EXPECT_EQ(dependent->coordinate(), (Coordinate{3.0, 4.0}));
-    EXPECT_EQ(dependent->hasAddedLocation(), 0);
+    EXPECT_EQ(dependent->hasAddedLocation(), AddedLocation::Own);
     EXPECT_EQ(dependent->newLocationHAccuracy(), MySinglePic::kNoAccuracy);
     for (const QString& key : {Key::kGPSTrackLocation, Key::kGPSTrackLocationOLD, Key::kGPSTrackHAcc}) {
         EXPECT_FALSE(item->singlePicAttributes().contains(key)) << key.toStdString();

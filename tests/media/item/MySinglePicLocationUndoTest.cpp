@@ -48,9 +48,9 @@ protected:
                                    const std::optional<QSet<MySinglePic*>>& multi) {
         item.setGpsLat(kUndoMarker);
         item.setGpsLong(kUndoMarker);
-        item.setHasAddedLocation(1);
+        item.setHasAddedLocation(AddedLocation::ByUser);
         if (MySinglePic* dependent = item.bundleDependentImage()) {
-            dependent->setHasAddedLocation(1);
+            dependent->setHasAddedLocation(AddedLocation::ByUser);
         }
         item.setLinkedToFolderTracksType(item.linkedToFolderTracksType() - 1);
         item.setGpsLatOld(item.gpsLat());
@@ -103,8 +103,8 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
         EXPECT_EQ(raw->gpsLong(), std::nullopt);
         EXPECT_EQ(raw->gpsLatOld(), std::nullopt);
         EXPECT_EQ(raw->gpsLongOld(), std::nullopt);
-        EXPECT_EQ(raw->hasAddedLocation(), 0);
-        EXPECT_EQ(jpeg->hasAddedLocation(), 0);   // the placement marked the whole group
+        EXPECT_EQ(raw->hasAddedLocation(), AddedLocation::Own);
+        EXPECT_EQ(jpeg->hasAddedLocation(), AddedLocation::Own);   // the placement marked the whole group
         EXPECT_FALSE(raw->hasLocationChange());
         EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo);
         EXPECT_EQ(m_hub.positionRefreshes,
@@ -118,15 +118,15 @@ TEST_F(MySinglePicLocationUndoTest, FirstPlacementUndoesToNoLocationAndRedoesWit
         EXPECT_EQ(raw->coordinate(), placed);
         EXPECT_EQ(raw->gpsLatOld(), kUndoMarker);
         EXPECT_EQ(raw->gpsLongOld(), kUndoMarker);
-        EXPECT_EQ(raw->hasAddedLocation(), 1);
-        EXPECT_EQ(jpeg->hasAddedLocation(), 1);
+        EXPECT_EQ(raw->hasAddedLocation(), AddedLocation::ByUser);
+        EXPECT_EQ(jpeg->hasAddedLocation(), AddedLocation::ByUser);
         EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo - 1);
         EXPECT_EQ(m_hub.mapActions, 1);
 
         m_hub.undo.undo();   // and once more: the redo registered its own inverse
         EXPECT_EQ(raw->gpsLat(), std::nullopt);
         EXPECT_EQ(raw->linkedToFolderTracksType(), c.linkedAfterUndo);
-        EXPECT_EQ(jpeg->hasAddedLocation(), 0);
+        EXPECT_EQ(jpeg->hasAddedLocation(), AddedLocation::Own);
 
         // A later change of the master's own location is not the dependent's: a stale mark from the undone
         // placement would have the save write the master's position into the dependent's file.
@@ -165,13 +165,13 @@ TEST_F(MySinglePicLocationUndoTest, MovesOfAnOwnLocation) {
     EXPECT_EQ(jpeg->coordinate(), (Coordinate{10.0, 20.0}));
     EXPECT_EQ(jpeg->gpsLatOld(), std::nullopt);
     EXPECT_FALSE(raw->hasGroupLocationChange());
-    EXPECT_EQ(jpeg->hasAddedLocation(), 0);
+    EXPECT_EQ(jpeg->hasAddedLocation(), AddedLocation::Own);
 
     m_hub.undo.redo();   // the own location becomes the old one again
     EXPECT_EQ(jpeg->coordinate(), (Coordinate{11.0, 21.0}));
     EXPECT_EQ(jpeg->gpsLatOld(), 10.0);
     EXPECT_EQ(jpeg->gpsLongOld(), 20.0);
-    EXPECT_EQ(jpeg->hasAddedLocation(), 0);
+    EXPECT_EQ(jpeg->hasAddedLocation(), AddedLocation::Own);
     m_hub.undo.redo();
     EXPECT_EQ(jpeg->coordinate(), (Coordinate{12.0, 22.0}));
 }
@@ -202,12 +202,12 @@ TEST_F(MySinglePicLocationUndoTest, RemovingALocationChangeAndItsUndo) {
     placeFirstLocation(*added, Coordinate{1.0, 2.0}, std::nullopt);
     added->removeLocationChange(std::nullopt, false);
     EXPECT_EQ(added->gpsLat(), std::nullopt);
-    EXPECT_EQ(added->hasAddedLocation(), 0);
+    EXPECT_EQ(added->hasAddedLocation(), AddedLocation::Own);
     EXPECT_EQ(added->linkedToFolderTracksType(), 1);
     m_hub.undo.undo();
     EXPECT_EQ(added->coordinate(), (Coordinate{1.0, 2.0}));
     EXPECT_EQ(added->gpsLatOld(), kUndoMarker);
-    EXPECT_EQ(added->hasAddedLocation(), 1);
+    EXPECT_EQ(added->hasAddedLocation(), AddedLocation::ByUser);
     EXPECT_EQ(added->linkedToFolderTracksType(), 0);
 }
 

@@ -247,12 +247,12 @@ TEST_F(MySinglePicRecheckTest, CaseOneFindsDatesWhoseBytesWereNeverRecordedAndMa
                                {QStringLiteral("TIFFDateTime"), QVariantMap()}};
     EXPECT_FALSE(recorded->applyData(agreeing, 1));
     EXPECT_EQ(recorded->wouldBenefitFromReImport(), 0);
-    EXPECT_EQ(recorded->fileUnchangedState(), FileState::kUnchanged);
+    EXPECT_EQ(recorded->fileUnchangedState(), FileState::Unchanged);
     const QVariantMap withXmpDigitized{
         {Key::kXmpDateInfos, QVariantMap{{QStringLiteral("XmpCreateDate"), xmpRecord("2021-07-04T10:30:00", 3)}}}};
     EXPECT_FALSE(recorded->applyData(withXmpDigitized, 1));
     EXPECT_EQ(recorded->wouldBenefitFromReImport(), 1);
-    EXPECT_EQ(recorded->fileUnchangedState(), FileState::kOutdated);
+    EXPECT_EQ(recorded->fileUnchangedState(), FileState::Outdated);
     EXPECT_FALSE(recorded->picAttributeForKey(Key::kExifDateTimeDigitizedData).isValid());
 }
 
@@ -331,14 +331,14 @@ TEST_F(MySinglePicRecheckTest, MarkingForReimportVerifiesAFileThatWasAlreadyInDo
     MySinglePic* clean = addStill("clean.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");
     clean->markForReimport(2);
     EXPECT_EQ(clean->wouldBenefitFromReImport(), 2);
-    EXPECT_EQ(clean->fileUnchangedState(), FileState::kOutdated);
+    EXPECT_EQ(clean->fileUnchangedState(), FileState::Outdated);
 
     MySinglePic* doubtful =
         addStill("gone.jpg", DateSource::ExifOriginal, "2021:07:04 10:30:00");   // no such file in the folder
-    doubtful->setFileUnchangedState(FileState::kSizeOrFileDatesChanged);
+    doubtful->setFileUnchangedState(FileState::SizeOrFileDatesChanged);
     doubtful->setLastCheckedAt(platform::Date::now());
     doubtful->markForReimport(1);
-    EXPECT_EQ(doubtful->fileUnchangedState(), FileState::kMissing);
+    EXPECT_EQ(doubtful->fileUnchangedState(), FileState::Missing);
 }
 
 // The movie case asks the file itself for a QuickTime metadata creation date; exiftool names the same item
@@ -391,7 +391,7 @@ TEST_F(MySinglePicRecheckTest, CaseThreeFindsTheQuickTimeCreationDateOfRealMovie
     MySinglePic* dated = addItem(m_folder, QFileInfo(iphone).fileName(), std::nullopt, DateSource::MovieHeaderCreation);
     EXPECT_FALSE(dated->applyData(result, 3));
     EXPECT_EQ(dated->wouldBenefitFromReImport(), 3);
-    EXPECT_EQ(dated->fileUnchangedState(), FileState::kOutdated);
+    EXPECT_EQ(dated->fileUnchangedState(), FileState::Outdated);
     EXPECT_FALSE(dated->picAttributeForKey(Key::kQTMetaDateData).isValid());
 
     MySinglePic* metadataDated =

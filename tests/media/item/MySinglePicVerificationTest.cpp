@@ -104,7 +104,7 @@ protected:
         return pic;
     }
     // A fresh verification, as after the folder's own write.
-    static int64_t verify(MySinglePic& pic) {
+    static FileState verify(MySinglePic& pic) {
         pic.setLastCheckedAt(std::nullopt);
         return pic.updatedUnchangedFileState();
     }
@@ -116,7 +116,7 @@ protected:
 
 TEST_F(VerificationTest, EveryRecordedByteCounts) {
     const auto probe = importedJpeg();
-    ASSERT_EQ(verify(*probe), FileState::kUnchanged);
+    ASSERT_EQ(verify(*probe), FileState::Unchanged);
     const QVariantMap attributes = probe->singlePicAttributes();
     const auto offset = [&attributes](const QString& key, const char* part = nullptr) {
         const QVariant value = attributes.value(key);
@@ -125,18 +125,18 @@ TEST_F(VerificationTest, EveryRecordedByteCounts) {
     struct Field {
         const char* name;
         uint64_t offset;
-        int64_t expected;
+        FileState expected;
     };
     const std::vector<Field> fields = {
-        {"TiffDate", offset(Key::kTIFFDateTimeOffset), FileState::kContentChanged},
-        {"OriginalDateLastDigit", offset(Key::kExifDateTimeOriginalOffset) + 18, FileState::kContentChanged},
+        {"TiffDate", offset(Key::kTIFFDateTimeOffset), FileState::ContentChanged},
+        {"OriginalDateLastDigit", offset(Key::kExifDateTimeOriginalOffset) + 18, FileState::ContentChanged},
         // The field's own terminator is never compared: a writer may leave any byte there.
-        {"OriginalDateTerminator", offset(Key::kExifDateTimeOriginalOffset) + 19, FileState::kUnchanged},
-        {"OffsetTime", offset(Key::kExifOffsetTimeOriginalOffset) + 1, FileState::kContentChanged},
-        {"GpsTime", offset(Key::kGPSTimeStamp, "dateOffset") + 8, FileState::kContentChanged},
-        {"GpsDate", offset(Key::kGPSDateStamp, "dateOffset"), FileState::kContentChanged},
-        {"Latitude", offset(Key::kGPSLocation, "latitude_Offset") + 23, FileState::kContentChanged},
-        {"LongitudeRef", offset(Key::kGPSLocation, "longitudeRef_Offset"), FileState::kContentChanged},
+        {"OriginalDateTerminator", offset(Key::kExifDateTimeOriginalOffset) + 19, FileState::Unchanged},
+        {"OffsetTime", offset(Key::kExifOffsetTimeOriginalOffset) + 1, FileState::ContentChanged},
+        {"GpsTime", offset(Key::kGPSTimeStamp, "dateOffset") + 8, FileState::ContentChanged},
+        {"GpsDate", offset(Key::kGPSDateStamp, "dateOffset"), FileState::ContentChanged},
+        {"Latitude", offset(Key::kGPSLocation, "latitude_Offset") + 23, FileState::ContentChanged},
+        {"LongitudeRef", offset(Key::kGPSLocation, "longitudeRef_Offset"), FileState::ContentChanged},
     };
     for (const Field& field : fields) {
         SCOPED_TRACE(field.name);
@@ -178,7 +178,7 @@ TEST_F(VerificationTest, EveryFieldTheSaveMayWriteIsRecordedAndVerifiedToItsLast
         return pic;
     };
     const auto probe = imported(QStringLiteral("probe.jpg"));
-    ASSERT_EQ(verify(*probe), FileState::kUnchanged);
+    ASSERT_EQ(verify(*probe), FileState::Unchanged);
     const QVariantMap attributes = probe->singlePicAttributes();
     std::vector<std::pair<QString, uint64_t>> lastBytes;
     for (const RecordedFields::ExifDate& row : RecordedFields::exifDates()) {
@@ -205,15 +205,15 @@ TEST_F(VerificationTest, EveryFieldTheSaveMayWriteIsRecordedAndVerifiedToItsLast
         SCOPED_TRACE(field.toStdString());
         const auto pic = imported(QStringLiteral("copy.jpg"));
         ASSERT_TRUE(flipByteAt(pic->spPath(), at));
-        EXPECT_EQ(verify(*pic), FileState::kContentChanged);
+        EXPECT_EQ(verify(*pic), FileState::ContentChanged);
     }
 }
 
 TEST_F(VerificationTest, ModificationDateMovedByOneSecondIsAChange) {
-    const std::vector<std::pair<double, int64_t>> moves = {{1.0, FileState::kSizeOrFileDatesChanged},
-                                                           {-1.0, FileState::kSizeOrFileDatesChanged},
-                                                           {0.5, FileState::kUnchanged},
-                                                           {-0.999, FileState::kUnchanged}};
+    const std::vector<std::pair<double, FileState>> moves = {{1.0, FileState::SizeOrFileDatesChanged},
+                                                             {-1.0, FileState::SizeOrFileDatesChanged},
+                                                             {0.5, FileState::Unchanged},
+                                                             {-0.999, FileState::Unchanged}};
     for (const auto& [seconds, expected] : moves) {
         SCOPED_TRACE(seconds);
         const auto pic = importedJpeg();
@@ -273,45 +273,45 @@ TEST_F(VerificationTest, FileAttributeComparison) {
 TEST_F(VerificationTest, OrderOfTheTestsAndTheShortcut) {
     // Outdated data stays outdated, even once the file is gone.
     auto outdated = importedJpeg();
-    outdated->setFileUnchangedState(FileState::kOutdated);
+    outdated->setFileUnchangedState(FileState::Outdated);
     ASSERT_TRUE(QFile::remove(outdated->spPath()));
-    EXPECT_EQ(verify(*outdated), FileState::kOutdated);
-    outdated->setFileUnchangedState(FileState::kUnchanged);
-    EXPECT_EQ(verify(*outdated), FileState::kMissing);
+    EXPECT_EQ(verify(*outdated), FileState::Outdated);
+    outdated->setFileUnchangedState(FileState::Unchanged);
+    EXPECT_EQ(verify(*outdated), FileState::Missing);
 
     // A sidecar that is gone is a change of the group's content, whatever else holds.
     const auto pic = importedJpeg();
     pic->setSpSidecarExtensions({QStringLiteral("XMP")});
-    EXPECT_EQ(verify(*pic), FileState::kContentChanged);
+    EXPECT_EQ(verify(*pic), FileState::ContentChanged);
     EXPECT_EQ(pic->fileUnchangedStateAtHandle(*platform::PositionedReader::open(pic->spPath())),
-              FileState::kContentChanged);
+              FileState::ContentChanged);
     write(QStringLiteral("a.XMP"), text("<x:xmpmeta/>"));
-    EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+    EXPECT_EQ(verify(*pic), FileState::Unchanged);
 
     // Values that a re-import would complete.
     pic->setWouldBenefitFromReImport(1);
-    EXPECT_EQ(verify(*pic), FileState::kOutdated);
+    EXPECT_EQ(verify(*pic), FileState::Outdated);
     pic->setWouldBenefitFromReImport(0);
 
     // A check made after the folder's last own write still holds, without reading the file.
     pic->setFileUnchangedState(verify(*pic));
     ASSERT_TRUE(setModificationTime(pic->spPath(), utcDate(2001, 1, 1)));
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::kUnchanged);   // the folder has no stamp yet
+    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);   // the folder has no stamp yet
     m_folder.localChange = pic->lastCheckedAt();
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::kUnchanged);
+    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
     m_folder.localChange = pic->lastCheckedAt()->addingTimeInterval(0.001);
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::kSizeOrFileDatesChanged);
+    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::SizeOrFileDatesChanged);
 
     // Items whose metadata is ignored: only existence, sidecars and attributes.
     const auto ignored = importedJpeg(QStringLiteral("ignored.jpg"));
     ignored->setSpType(DateSource::StillMetadataIgnored);
     ASSERT_TRUE(flipByteAt(ignored->spPath(), ignored->picAttributeForKey(Key::kTIFFDateTimeOffset).toULongLong()));
-    EXPECT_EQ(verify(*ignored), FileState::kUnchanged);
+    EXPECT_EQ(verify(*ignored), FileState::Unchanged);
 
     if (geteuid() != 0) {
         const auto locked = importedJpeg(QStringLiteral("locked.jpg"));
         ASSERT_TRUE(QFile::setPermissions(locked->spPath(), QFileDevice::Permissions()));
-        EXPECT_EQ(verify(*locked), FileState::kCannotOpen);
+        EXPECT_EQ(verify(*locked), FileState::CannotOpen);
     }
 }
 
@@ -319,7 +319,7 @@ struct FieldCase {
     const char* name;
     int32_t type;
     QVariantMap attributes;   // besides the file attributes
-    int64_t expected;
+    FileState expected;
 };
 
 // Fields recorded at offsets of a plain file whose bytes are known.
@@ -331,48 +331,66 @@ TEST_F(VerificationTest, RecordedFieldsByDateSourceType) {
     const auto at = [&content](qsizetype offset, qsizetype length) { return content.mid(offset, length); };
     const auto u64 = [](quint64 v) { return QVariant::fromValue(v); };
     const std::vector<FieldCase> cases = {
-        {"MetaDate24", 21, {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 24)}}, 0},
-        {"MetaDate20", 21, {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 20)}}, 0},
-        {"MetaDate25", 21, {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 25)}}, 0},
+        {"MetaDate24",
+         21,
+         {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 24)}},
+         FileState::Unchanged},
+        {"MetaDate20",
+         21,
+         {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 20)}},
+         FileState::Unchanged},
+        {"MetaDate25",
+         21,
+         {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 25)}},
+         FileState::Unchanged},
         // A stamp of another length is compared against 24 bytes, which it cannot equal.
-        {"MetaDate22", 21, {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 22)}}, 4},
+        {"MetaDate22",
+         21,
+         {{Key::kQTMetaDateOffset, u64(10)}, {Key::kQTMetaDateData, at(10, 22)}},
+         FileState::ContentChanged},
         {"MvhdTimes",
          16,
          {{Key::kQTMvhdCreaDateOffset, u64(40)},
           {Key::kQTMvhdCreaDateData, at(40, 4)},
           {Key::kQTMvhdModDateOffset, u64(44)},
           {Key::kQTMvhdModDateData, at(45, 4)}},
-         4},
-        {"RiffDate", 15, {{Key::kRiffCreaDateOffset, u64(100)}, {Key::kRiffCreaDateData, at(100, 26)}}, 0},
+         FileState::ContentChanged},
+        {"RiffDate",
+         15,
+         {{Key::kRiffCreaDateOffset, u64(100)}, {Key::kRiffCreaDateData, at(100, 26)}},
+         FileState::Unchanged},
         {"LocationAndAccuracy",
          16,
          {{Key::kQtLocations, QVariantList{QVariantMap{{"offset", u64(60)},
                                                        {"data", at(60, 18)},
                                                        {"HAccuracyOffset", u64(80)},
                                                        {"HAccuracyData", at(81, 9)}}}}},
-         4},
-        {"LocationRecordWithoutData", 17, {{Key::kQtLocations, QVariantList{QVariantMap{{"offset", u64(60)}}}}}, 4},
+         FileState::ContentChanged},
+        {"LocationRecordWithoutData",
+         17,
+         {{Key::kQtLocations, QVariantList{QVariantMap{{"offset", u64(60)}}}}},
+         FileState::ContentChanged},
         {"MovieDatedByItsFileDate",
          14,
          {{Key::kQTMvhdCreaDateOffset, u64(40)}, {Key::kQTMvhdCreaDateData, at(1, 4)}},
-         0},
+         FileState::Unchanged},
         {"StillOffsetTimeWithoutItsDate",
          1,
          {{Key::kTIFFDateTimeOffset, u64(0)},
           {Key::kTIFFOffsetTimeOffset, u64(30)},
           {Key::kTIFFOffsetTimeData, Bytes(7, 'x')}},
-         0},
-        {"StillDateWithoutRecordedData", 3, {{Key::kTIFFDateTimeOffset, u64(30)}}, 4},
+         FileState::Unchanged},
+        {"StillDateWithoutRecordedData", 3, {{Key::kTIFFDateTimeOffset, u64(30)}}, FileState::ContentChanged},
         {"XmpRecordChanged",
          11,
          {{Key::kXmpDateInfos,
            QVariantMap{{"XmpModifyDate", QVariantMap{{"offset", u64(200)}, {"data", at(201, 20)}}}}}},
-         4},
+         FileState::ContentChanged},
         {"XmpRecordKept",
          11,
          {{Key::kXmpDateInfos,
            QVariantMap{{"XmpModifyDate", QVariantMap{{"offset", u64(200)}, {"data", at(200, 20)}}}}}},
-         0},
+         FileState::Unchanged},
     };
     const QString path = write(QStringLiteral("fields.bin"), content);
     for (const FieldCase& c : cases) {
@@ -387,27 +405,30 @@ TEST_F(VerificationTest, RecordedFieldsByDateSourceType) {
 }
 
 struct GroupCase {
-    int64_t master;
-    int64_t dependent;
-    int64_t state;
+    FileState master;
+    FileState dependent;
+    FileState state;
     QString key;
 };
 
 TEST_F(VerificationTest, GroupStateAndPreSaveKeys) {
     const std::vector<GroupCase> groups = {
-        {0, 0, 0, {}},
-        {1, 1, 1, "error_07_notFound"},
-        {5, 5, 5, "error_11_oldVersion_group"},
-        {5, 0, 5, "error_11_oldVersion_group"},
-        {0, 5, 5, "error_11_oldVersion_group"},
-        {0, 1, 4, "error_08_modifiedAfterImport"},
-        {1, 0, 4, "error_08_modifiedAfterImport"},
-        {2, 2, 4, "error_08_modifiedAfterImport"},
-        {3, 0, 4, "error_08_modifiedAfterImport"},
-        {5, 1, 4, "error_08_modifiedAfterImport"},
+
+        {FileState::Unchanged, FileState::Unchanged, FileState::Unchanged, {}},
+        {FileState::Missing, FileState::Missing, FileState::Missing, "error_07_notFound"},
+        {FileState::Outdated, FileState::Outdated, FileState::Outdated, "error_11_oldVersion_group"},
+        {FileState::Outdated, FileState::Unchanged, FileState::Outdated, "error_11_oldVersion_group"},
+        {FileState::Unchanged, FileState::Outdated, FileState::Outdated, "error_11_oldVersion_group"},
+        {FileState::Unchanged, FileState::Missing, FileState::ContentChanged, "error_08_modifiedAfterImport"},
+        {FileState::Missing, FileState::Unchanged, FileState::ContentChanged, "error_08_modifiedAfterImport"},
+        {FileState::CannotOpen, FileState::CannotOpen, FileState::ContentChanged, "error_08_modifiedAfterImport"},
+        {FileState::SizeOrFileDatesChanged, FileState::Unchanged, FileState::ContentChanged,
+         "error_08_modifiedAfterImport"},
+        {FileState::Outdated, FileState::Missing, FileState::ContentChanged, "error_08_modifiedAfterImport"},
+
     };
     for (const GroupCase& c : groups) {
-        SCOPED_TRACE(testing::Message() << c.master << "," << c.dependent);
+        SCOPED_TRACE(testing::Message() << fileState::number(c.master) << "," << fileState::number(c.dependent));
         MySinglePic master(QStringLiteral("a.CR2"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
         MySinglePic dependent(QStringLiteral("a.JPG"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
         master.setBundleDependentImage(&dependent);
@@ -417,16 +438,17 @@ TEST_F(VerificationTest, GroupStateAndPreSaveKeys) {
         EXPECT_EQ(master.bundleUnchangedState(), c.state);
         EXPECT_EQ(master.checkFileUnchangedStateForSaveRenameErrors(),
                   c.key.isNull() ? QSet<QString>() : QSet<QString>{c.key});
-        EXPECT_EQ(master.bundleUnchangedStateDescription().isNull(), c.state == 0);
+        EXPECT_EQ(master.bundleUnchangedStateDescription().isNull(), c.state == FileState::Unchanged);
     }
-    const std::vector<std::pair<int64_t, QString>> singles = {{0, {}},
-                                                              {1, "error_05_notFound"},
-                                                              {2, "error_06_modifiedAfterImport"},
-                                                              {3, "error_06_modifiedAfterImport"},
-                                                              {4, "error_06_modifiedAfterImport"},
-                                                              {5, "error_11_oldVersion_file"}};
+    const std::vector<std::pair<FileState, QString>> singles = {
+        {FileState::Unchanged, {}},
+        {FileState::Missing, "error_05_notFound"},
+        {FileState::CannotOpen, "error_06_modifiedAfterImport"},
+        {FileState::SizeOrFileDatesChanged, "error_06_modifiedAfterImport"},
+        {FileState::ContentChanged, "error_06_modifiedAfterImport"},
+        {FileState::Outdated, "error_11_oldVersion_file"}};
     for (const auto& [state, key] : singles) {
-        SCOPED_TRACE(state);
+        SCOPED_TRACE(fileState::number(state));
         MySinglePic pic(QStringLiteral("a.jpg"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
         pic.setFileUnchangedState(state);
         EXPECT_EQ(pic.bundleUnchangedState(), state);
@@ -440,8 +462,8 @@ TEST_F(VerificationTest, DescriptionsNameTheMembersThatChanged) {
     MySinglePic dependent(QStringLiteral("a.JPG"), m_folder, DateSource::ExifOriginal, utcDate(2021, 7, 4));
     master.setBundleDependentImage(&dependent);
     dependent.setBundleMasterImage(&master);
-    dependent.setFileUnchangedState(FileState::kMissing);
-    master.setFileUnchangedState(FileState::kContentChanged);
+    dependent.setFileUnchangedState(FileState::Missing);
+    master.setFileUnchangedState(FileState::ContentChanged);
 
     QString expected = platform::localized(QStringLiteral("preSaveSummary_error_08_modifiedAfterImport"));
     expected.back() = u':';
@@ -452,8 +474,8 @@ TEST_F(VerificationTest, DescriptionsNameTheMembersThatChanged) {
     EXPECT_TRUE(expected.contains(QLatin1String("JPG file")));
     EXPECT_FALSE(expected.contains(QLatin1String("preSaveSummary")));   // the texts are in the table
 
-    dependent.setFileUnchangedState(FileState::kMissing);
-    master.setFileUnchangedState(FileState::kMissing);
+    dependent.setFileUnchangedState(FileState::Missing);
+    master.setFileUnchangedState(FileState::Missing);
     EXPECT_EQ(master.bundleUnchangedStateDescription(),
               platform::localized(QStringLiteral("preSaveSummary_error_07_notFound")));
     m_folder.disconnected = true;

@@ -301,7 +301,7 @@ TEST_F(ExifToolDriverTest, SidecarIsCreatedWithTheRawExtensionButAForeignXmpFile
     auto pic = picNamed(QStringLiteral("IMG_1.CR2"));
     pic->setGpsLat(-33.5);
     pic->setGpsLong(151.25);
-    pic->setHasAddedLocation(1);
+    pic->setHasAddedLocation(AddedLocation::ByUser);
 
     XtController driver;
     driver.updateXmpLocationInSidecarFor(*pic, nullptr);

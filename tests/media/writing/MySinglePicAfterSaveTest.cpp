@@ -90,7 +90,7 @@ TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesRecordsWhatTheFileHas) {
     EXPECT_TRUE(m_hub.errorIds.empty());
     EXPECT_FALSE(pic->isInvalidDueToChangesAfterImport());
     pic->setLastCheckedAt(std::nullopt);
-    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::kUnchanged);
+    EXPECT_EQ(pic->updatedUnchangedFileState(), FileState::Unchanged);
 }
 
 TEST_F(MySinglePicAfterSaveTest, UpdateFinderDatesWithoutNewModificationDate) {

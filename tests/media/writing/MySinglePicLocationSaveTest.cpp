@@ -136,7 +136,7 @@ protected:
         pic.setGpsLatOld(pic.gpsLat().value_or(MySinglePic::kNoLocationBeforeChange));
         pic.setGpsLongOld(pic.gpsLong().value_or(MySinglePic::kNoLocationBeforeChange));
         if (!pic.gpsLat()) {
-            pic.setHasAddedLocation(1);
+            pic.setHasAddedLocation(AddedLocation::ByUser);
         }
         pic.setGpsLat(latitude);
         pic.setGpsLong(longitude);
@@ -153,7 +153,7 @@ protected:
         saved.fileClosed = !file.has_value();
         return saved;
     }
-    static int64_t verify(MySinglePic& pic) {
+    static FileState verify(MySinglePic& pic) {
         pic.setLastCheckedAt(std::nullopt);
         return pic.updatedUnchangedFileState();
     }
@@ -314,7 +314,7 @@ TEST_F(LocationSaveTest, MovieTextIsRewrittenOverItsPositionOnly) {
     EXPECT_EQ(record.value(QStringLiteral("data")).toByteArray(), Bytes("-33.8688+151.2093+400.000/"));
     EXPECT_EQ(record.value(QStringLiteral("HAccuracyData")).toByteArray(), Bytes("5.2500000"));
     EXPECT_FALSE(pic.gpsLatOld());
-    EXPECT_EQ(verify(pic), FileState::kUnchanged);
+    EXPECT_EQ(verify(pic), FileState::Unchanged);
 }
 
 // A record converted from an old archive assumes the layout 2, 3, 4, 4. It is read again from the movie before it
@@ -367,7 +367,7 @@ TEST_F(LocationSaveTest, StillFieldsAreOverwrittenInPlaceAndNothingElse) {
         m_hub.point.reset();
         if (c.fromTrack) {
             pic->setLocAddedByTrackKey(QStringLiteral("track-1"));
-            pic->setHasAddedLocation(2);
+            pic->setHasAddedLocation(AddedLocation::ByTrack);
             m_hub.point = GPXPointInfos{-33.5, -151.25, -12.5, GPXPointInfos::kUnknown};
             m_hub.trackCorrection = 42.0;
         }
@@ -405,14 +405,14 @@ TEST_F(LocationSaveTest, StillFieldsAreOverwrittenInPlaceAndNothingElse) {
         EXPECT_FALSE(pic->gpsLatOld());
         EXPECT_FALSE(pic->gpsLongOld());
         EXPECT_EQ(pic->saveErrorType(), 0u);
-        EXPECT_EQ(pic->hasAddedLocation(), c.fromTrack ? 2 : 0);
+        EXPECT_EQ(pic->hasAddedLocation(), c.fromTrack ? AddedLocation::ByTrack : AddedLocation::Own);
         if (c.fromTrack) {
             EXPECT_EQ(pic->lastSave_locAddedByTrackKey(), QStringLiteral("track-1"));
             EXPECT_EQ(pic->lastSave_trackTimeCorrection(), 42.0);
             EXPECT_EQ(pic->GPSTrackLocationLat(), -33.5);
         }
         EXPECT_TRUE(m_hub.errorIds.empty());
-        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+        EXPECT_EQ(verify(*pic), FileState::Unchanged);
     }
 }
 
@@ -438,7 +438,7 @@ TEST_F(LocationSaveTest, DependentWritesItsMastersPosition) {
     expectRecordsEqualFile(*dependent);
     EXPECT_EQ(dependent->gpsLat(), 40.5);
     EXPECT_EQ(dependent->gpsLong(), -3.75);
-    EXPECT_EQ(verify(*dependent), FileState::kUnchanged);
+    EXPECT_EQ(verify(*dependent), FileState::Unchanged);
     dependent->setBundleMasterImage(nullptr);
     master.setBundleDependentImage(nullptr);
 }
@@ -513,14 +513,14 @@ TEST_F(LocationSaveTest, FailedWritesKeepTheRecordsAndThePendingChange) {
         EXPECT_EQ(pic->gpsLatOld(), 48.8584);
         EXPECT_EQ(pic->gpsLat(), -33.5);
         expectRecordsEqualFile(*pic);
-        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+        EXPECT_EQ(verify(*pic), FileState::Unchanged);
 
         // The next save writes the change.
         const Saved again = save(*pic);
         EXPECT_TRUE(again.ok);
         expectRecordsEqualFile(*pic);
         EXPECT_FALSE(pic->gpsLatOld());
-        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+        EXPECT_EQ(verify(*pic), FileState::Unchanged);
         pic->setLocationFromData();
         EXPECT_NEAR(pic->gpsLat().value_or(0.0), -33.5, 1e-9);
     }
@@ -660,7 +660,7 @@ TEST_F(LocationSaveTest, ExifToolCommandsThatFailOrTimeOutAreNotWritten) {
         EXPECT_EQ(bool(pic->saveErrorType() & MySinglePic::SaveError::kLocation), !c.ok);
         if (c.ok) {
             EXPECT_FALSE(pic->gpsLatOld());
-            EXPECT_EQ(pic->hasAddedLocation(), 0);
+            EXPECT_EQ(pic->hasAddedLocation(), AddedLocation::Own);
         } else if (!c.gpsInFile) {
             EXPECT_TRUE(pic->gpsLatOld());   // nothing was written: the change stays pending
         }

@@ -341,7 +341,7 @@ TEST_F(InPlaceSaveRealFiles, ShiftOfAnHourMovesTheDatesAndNothingElse) {
         EXPECT_TRUE(copy.outcome.saved) << QStringList(copy.outcome.preSaveErrors.values()).join(u' ').toStdString();
         EXPECT_EQ(copy.outcome.errorIds, std::vector<int64_t>{});
         EXPECT_EQ(pic.saveErrorType(), 0u);
-        EXPECT_EQ(verify(pic), FileState::kUnchanged);
+        EXPECT_EQ(verify(pic), FileState::Unchanged);
         const platform::Date newDate = copy.mainDate.addingTimeInterval(kHour);
         EXPECT_EQ(mainDateOf(pic), newDate);
 
@@ -450,7 +450,7 @@ TEST_F(InPlaceSaveRealFiles, MovieDatedByItsMetadataStampWritesItsHeaderTimesInU
         const SavedCopy& copy = copies[i];
         EXPECT_TRUE(copy.outcome.saved);
         EXPECT_EQ(copy.outcome.errorIds, std::vector<int64_t>{});
-        EXPECT_EQ(verify(*copy.pic), FileState::kUnchanged);
+        EXPECT_EQ(verify(*copy.pic), FileState::Unchanged);
         const QString path = copy.pic->spPath();
         EXPECT_EQ(firstDifference(maskedWith(readAll(path), copy.before, copy.ranges), copy.before), -1)
             << "a byte outside the recorded date fields changed";

@@ -153,7 +153,7 @@ TEST_F(InPlaceSave, ChangesExactlyTheDateBytes) {
         MySinglePic* pic = importWritten(QLatin1String(c.file), c.before);
         ASSERT_TRUE(pic);
         ASSERT_EQ(pic->spType(), dateSource::fromNumber(c.type));
-        ASSERT_EQ(verify(*pic), FileState::kUnchanged);
+        ASSERT_EQ(verify(*pic), FileState::Unchanged);
         const platform::OptionalDate original = pic->exifDateTimeOriginalOLD();
 
         const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic);
@@ -164,7 +164,7 @@ TEST_F(InPlaceSave, ChangesExactlyTheDateBytes) {
         EXPECT_EQ(pic->spDateTimeOriginal(), pic->exifDateTimeOriginalOLD());
         EXPECT_EQ(pic->saveErrorType(), 0u);
         EXPECT_EQ(pic->singlePicModification(), 0.0);   // the shift was written
-        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+        EXPECT_EQ(verify(*pic), FileState::Unchanged);
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(InPlaceSave, KeepsGpsFieldsStoredAsText) {
     EXPECT_TRUE(outcome.errorIds.empty());
     dates.stamp = kStampLater;
     EXPECT_EQ(readAll(pic->spPath()), stillFile(ByteOrder::Little, dates));   // the dates moved, the text did not
-    EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+    EXPECT_EQ(verify(*pic), FileState::Unchanged);
     EXPECT_EQ(m_run->xtController().processId(), 0);   // written in place: no ExifTool was started for it
 }
 
@@ -194,7 +194,7 @@ struct ErrorCase {
     const char* name;
     std::function<void(MySinglePic& pic, const QString& path)> damage;
     int64_t savingId;
-    int64_t stateAfterVerifying;
+    FileState stateAfterVerifying;
 };
 
 // Each failure of the road has its id, 8 apart between the save and the verification before a rename; the file is
@@ -205,15 +205,15 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
                                                              recordedModification(pic).addingTimeInterval(seconds)));
     };
     const std::vector<ErrorCase> cases = {
-        {"FileGone", [](MySinglePic&, const QString& path) { QFile::remove(path); }, 4, FileState::kMissing},
+        {"FileGone", [](MySinglePic&, const QString& path) { QFile::remove(path); }, 4, FileState::Missing},
         {"CannotBeOpened",   // a directory where the file was: it exists but opens for nothing
          [](MySinglePic&, const QString& path) {
              QFile::remove(path);
              QDir().mkdir(path);
          },
-         2, FileState::kUnchanged},
+         2, FileState::Unchanged},
         {"ModificationDateChanged", [&](MySinglePic& pic, const QString&) { shiftModificationDate(pic, 10.0); }, 3,
-         FileState::kSizeOrFileDatesChanged},
+         FileState::SizeOrFileDatesChanged},
         {"DateBytesChanged",   // size and dates as recorded, one digit of DateTimeOriginal not
          [&](MySinglePic& pic, const QString& path) {
              auto file = platform::PositionedWriter::open(path);
@@ -222,9 +222,9 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
              file.reset();
              shiftModificationDate(pic, 0.0);
          },
-         3, FileState::kContentChanged},
-        {"Outdated", [](MySinglePic& pic, const QString&) { pic.setFileUnchangedState(FileState::kOutdated); }, 3,
-         FileState::kOutdated},
+         3, FileState::ContentChanged},
+        {"Outdated", [](MySinglePic& pic, const QString&) { pic.setFileUnchangedState(FileState::Outdated); }, 3,
+         FileState::Outdated},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +235,7 @@ TEST_F(InPlaceSave, ReportsEachFailureWithItsErrorId) {
         MySinglePic* verified = importFile(name, &verifyingFolder);
         ASSERT_TRUE(saved && verified);
         c.damage(*saved, saved->spPath());
-        if (c.stateAfterVerifying == FileState::kOutdated) {
+        if (c.stateAfterVerifying == FileState::Outdated) {
             c.damage(*verified, verified->spPath());
         }
         const QByteArray damaged = readAll(saved->spPath());
@@ -301,7 +301,7 @@ TEST_F(InPlaceSave, WritesAShortDateFieldOnlyThroughExifTool) {
         const platform::OptionalDate digitized = pic->exifDateTimeDigitizedOLD();
 
         const SingleItemSaveRun::Outcome outcome = shiftAndSave(*pic);
-        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+        EXPECT_EQ(verify(*pic), FileState::Unchanged);
         if (!withExifTool) {
             EXPECT_FALSE(outcome.saved);
             EXPECT_EQ(outcome.errorIds, std::vector<int64_t>{2});
@@ -337,7 +337,7 @@ TEST_F(InPlaceSave, WritesNoDateWhenOneCannotBeHeld) {
     EXPECT_EQ(pic->exifDateTimeOriginalOLD(), original);
     EXPECT_EQ(pic->spDateTimeOriginal(), original);
     EXPECT_EQ(readAll(pic->spPath()), bytes);
-    EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+    EXPECT_EQ(verify(*pic), FileState::Unchanged);
 }
 
 // A write that fails after some bytes went in: what was written goes back, the records match the file (a field that
@@ -374,14 +374,14 @@ TEST_F(InPlaceSave, FailedWriteLeavesRecordsOfTheFileAndTheNextSaveSucceeds) {
                   now.mid(static_cast<qsizetype>(digitizedAt), 19) + '\0');
         EXPECT_EQ(now == bytes, !failsAgain);
         EXPECT_EQ(platform::FileTimes::atPath(pic->spPath())->modification, modification);
-        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+        EXPECT_EQ(verify(*pic), FileState::Unchanged);
 
         const SingleItemSaveRun::Outcome retry = m_run->saveItem(*pic);
         EXPECT_TRUE(retry.saved);
         EXPECT_TRUE(retry.errorIds.empty());
         EXPECT_EQ(readAll(pic->spPath()), stillFile(ByteOrder::Little, {kStampLater, 9}));
         EXPECT_EQ(pic->saveErrorType(), 0u);
-        EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+        EXPECT_EQ(verify(*pic), FileState::Unchanged);
     }
 }
 
@@ -437,7 +437,7 @@ TEST_F(InPlaceSave, AWrittenStampIsReadWithItsOwnOffsetTime) {
     summer.gpsHour = 1;
     EXPECT_EQ(recorded().date, after.date);
     EXPECT_EQ(readAll(pic->spPath()), stillFile(ByteOrder::Little, summer));
-    EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+    EXPECT_EQ(verify(*pic), FileState::Unchanged);
 }
 
 // A PNG's eXIf chunk checksum is written with the dates, through the handle the save verified; when it cannot be, the
@@ -465,7 +465,7 @@ TEST_F(InPlaceSave, PngChecksumThatCannotBeWrittenFailsTheSaveAndTheDatesGoBack)
     EXPECT_EQ(pic->saveErrorType(), SaveError::kDateTime);
     EXPECT_EQ(readAll(pic->spPath()), bytes);
     EXPECT_EQ(platform::FileTimes::atPath(pic->spPath())->modification, modification);
-    EXPECT_EQ(verify(*pic), FileState::kUnchanged);
+    EXPECT_EQ(verify(*pic), FileState::Unchanged);
 
     const SingleItemSaveRun::Outcome retry = m_run->saveItem(*pic);
     EXPECT_TRUE(retry.saved);
@@ -508,7 +508,7 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     EXPECT_TRUE(dependent->shouldReSaveLoc());
     EXPECT_TRUE(dependent->hasLocationChange());
     EXPECT_EQ(dependent->saveErrorType() & SaveError::kLocation, SaveError::kLocation);
-    EXPECT_EQ(verify(*dependent), FileState::kUnchanged);
+    EXPECT_EQ(verify(*dependent), FileState::Unchanged);
     MySingleFolder reading(media_testing::neutralHub(), m_dir.path(), true);
     MySinglePic* reread = importFile(QStringLiteral("pair.jpg"), &reading);
     ASSERT_TRUE(reread && reread->gpsLat());
@@ -524,7 +524,7 @@ TEST_F(InPlaceSave, DependentKeepsItsWrittenLocationPendingWhenALaterStepFails) 
     EXPECT_FALSE(dependent->shouldAddExifDateTimeTags());
     EXPECT_EQ(dependent->saveErrorType(), 0u);
     EXPECT_TRUE(dependent->picAttributeForKey(Key::kTIFFDateTimeOffset).isValid());
-    EXPECT_EQ(verify(*dependent), FileState::kUnchanged);
+    EXPECT_EQ(verify(*dependent), FileState::Unchanged);
 }
 
 }   // namespace

@@ -658,7 +658,7 @@ TEST_F(MySinglePicXmpWritingTest, SyncCopiesSavedDatesIntoXmp) {
             EXPECT_TRUE(pngChecksumsValid(readXmpFileBytes(media)));
         }
         pic->setLastCheckedAt(std::nullopt);
-        EXPECT_EQ(pic->updatedUnchangedFileState(), MySinglePic::FileState::kUnchanged);
+        EXPECT_EQ(pic->updatedUnchangedFileState(), MySinglePic::FileState::Unchanged);
         EXPECT_TRUE(m_hub.errorIds.empty());
     }
 }
@@ -677,7 +677,7 @@ TEST_F(MySinglePicXmpWritingTest, SyncKeepsRecordedRecordsOfTheWrittenPacket) {
     pic->syncXMPDates();
     EXPECT_TRUE(readXmpFileBytes(filePath(QStringLiteral("a.png"))).contains("xmp:ModifyDate=\"2022-01-02T04:04:05\""));
     pic->setLastCheckedAt(std::nullopt);
-    EXPECT_EQ(pic->updatedUnchangedFileState(), MySinglePic::FileState::kUnchanged);
+    EXPECT_EQ(pic->updatedUnchangedFileState(), MySinglePic::FileState::Unchanged);
 }
 
 TEST_F(MySinglePicXmpWritingTest, SyncReportsFilesItCannotRead) {

@@ -523,7 +523,7 @@ TEST(FolderDateShiftBar, ResetAlternativeSaveAndSingleModeMenu) {
     EXPECT_TRUE(controller.statusTexts().tempStatusObject().isEmpty());
 
     // Single mode with one item moved: the menu offers the removal of the date changes only.
-    folder->setSfEditMode(2);
+    folder->setSfEditMode(EditMode::SingleItem);
     MySinglePic* pic = folder->sfPicDetails_fullArray().front();
     controller.dateEngines().singleChanges().updateThumbValues({{pic, 60.0}}, pic);
     QMenu* menu = shiftBar->showDateValuesResetSingleModeCM({}, false);

@@ -158,7 +158,7 @@ TEST(ThumbDateViewPicker, AChangeInOneByOneModeIsCounted) {
     ASSERT_TRUE(shell_testing::launchedWithOneSelectedFolder(controller, path));
     ASSERT_TRUE(shell_testing::shownAndActive(controller.mainWindow()));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
-    ASSERT_EQ(folder->sfEditMode(), 2);
+    ASSERT_EQ(folder->sfEditMode(), EditMode::SingleItem);
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     ASSERT_TRUE(shell_testing::waitUntil([&] { return timeline.source_filtered().size() == 3; }));
     MySinglePic* first = timeline.source_filtered().front();

@@ -208,7 +208,7 @@ TEST(FullScreenPreviewShell, ADragInTheGridInsideThePreviewMovesThePicture) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     JpegFolderWindow shell;
     ASSERT_TRUE(shell.open(fixtures));
-    shell.controller.changeEditMode(2);
+    shell.controller.changeEditMode(EditMode::SingleItem);
     MyTimeline& timeline = shell.strip->timeline();
     const std::vector<MySinglePic*> items = timeline.source_filtered();
     ASSERT_GE(items.size(), 8u);

@@ -251,7 +251,7 @@ TEST(VQSController, GuestsTakeTheGridsPlace) {
 // hands the drop's date change to the application; Escape gives a drag up without a change.
 TEST(VQSView, DraggingTheSelectionDropsItBesideAnotherItem) {
     TimelinesFixture fixture(12, 2);
-    fixture.hub.folderMode = 2;   // the selected folder changes items one by one
+    fixture.hub.folderMode = EditMode::SingleItem;   // the selected folder changes items one by one
     GridRig rig(fixture);
     QWidget* viewport = rig.view->viewport();
     fixture.main().selectThumb(fixture.itemsA[1]);
@@ -290,7 +290,7 @@ TEST(VQSView, DraggingTheSelectionDropsItBesideAnotherItem) {
 // publishes the order the drop would make; Option with two dragged items spreads them between two neighbours.
 TEST(VQSView, DragPreviewsTheOrderAndOptionSpreadsBetweenNeighbours) {
     TimelinesFixture fixture(12, 2);
-    fixture.hub.folderMode = 2;
+    fixture.hub.folderMode = EditMode::SingleItem;
     GridRig rig(fixture);
     QWidget* viewport = rig.view->viewport();
     MyTimeline& timeline = fixture.main();
@@ -338,7 +338,7 @@ TEST(VQSView, DragPreviewsTheOrderAndOptionSpreadsBetweenNeighbours) {
 // Held near the bottom edge a drag scrolls the grid by the time the clock reports, and aims at what comes into view.
 TEST(VQSView, DragNearTheEdgeScrollsByTheClock) {
     TimelinesFixture fixture(60, 2);
-    fixture.hub.folderMode = 2;
+    fixture.hub.folderMode = EditMode::SingleItem;
     GridRig rig(fixture, QSize(600, 300));
     QWidget* viewport = rig.view->viewport();
     QScrollBar* bar = rig.view->verticalScrollBar();
@@ -398,7 +398,7 @@ TEST(VQSView, FilesFromOutsideGoToTheImport) {
 // item comes under the pointer, where the drop would land.
 TEST(VQSView, JumpMarkersAreDrawnAndJumpedTo) {
     TimelinesFixture fixture(60, 2);
-    fixture.hub.folderMode = 2;
+    fixture.hub.folderMode = EditMode::SingleItem;
     GridRig rig(fixture, QSize(600, 300));
     QWidget* viewport = rig.view->viewport();
     const auto grab = [&] {
@@ -455,7 +455,7 @@ TEST(VQSView, JumpMarkersAreDrawnAndJumpedTo) {
 // The controller names the grid a drag of the selection runs from, until it ends.
 TEST(VQSController, DragOriginIsTheGridTheDragRunsFrom) {
     TimelinesFixture fixture(12, 2);
-    fixture.hub.folderMode = 2;
+    fixture.hub.folderMode = EditMode::SingleItem;
     VQSView::Context context;
     context.selectedFolder = [&fixture] { return static_cast<MediaFolder*>(fixture.hub.selected); };
     VQSController::Hooks hooks;

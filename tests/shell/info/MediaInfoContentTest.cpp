@@ -78,7 +78,7 @@ TEST(MediaInfoContent, WarningListByTheItemsConditions) {
               QStringList{QStringLiteral("[alertString_error_save]. ([alertString_error_link])")});
     saveError.renameError = 2;
     saveError.stateText = QStringLiteral("Changed on disk");
-    saveError.unchangedState = 1;
+    saveError.unchangedState = FileState::Missing;
     saveError.hasDependent = true;
     EXPECT_EQ(alerts(saveError, infoTestKey, infoTestHelp).texts,
               (QStringList{QStringLiteral("[alertString_error_saveRename]:"),
@@ -403,7 +403,7 @@ TEST(MediaInfoContent, LocationButton) {
     EXPECT_EQ(look.margin, 46.0);
     EXPECT_EQ(look.opacity, 0.35);
     EXPECT_EQ(look.tint, Tint::Plain);
-    f.addedLocation = 1;
+    f.addedLocation = AddedLocation::ByUser;
     EXPECT_EQ(locationLook(f, true, infoTestKey).opacity, 1.0);
 
     f.needsOwnGroupPin = true;

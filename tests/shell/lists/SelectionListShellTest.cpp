@@ -398,7 +398,7 @@ TEST(SelectionListShell, ThumbnailRightClickOffersTheMoviePositions) {
     ASSERT_TRUE(shown.open(controller, fixtures));
     ASSERT_TRUE(ListOfJpegs::unblocked(controller));
     ASSERT_GE(shown.files, 2u);
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
     SelectionListTableView* table = shown.place->table();
     MySelectionListController& list = shown.place->controller();
     table->selectRows({0, 1});
@@ -536,11 +536,11 @@ TEST(SelectionListShell, AFolderShiftedAsAWholeSelectsOneRowAtATime) {
         return controller.timelinesController().timeline_previewOrigin().allSelectedThumbs().value_or(PicSet()).size();
     };
     struct Case {
-        int mode;
+        EditMode mode;
         size_t afterShiftClick;
     };
-    for (const Case& c : {Case{2, 3}, Case{1, 1}}) {
-        SCOPED_TRACE(c.mode);
+    for (const Case& c : {Case{EditMode::SingleItem, 3}, Case{EditMode::Folder, 1}}) {
+        SCOPED_TRACE(editMode::number(c.mode));
         controller.changeEditMode(c.mode);
         ASSERT_EQ(controller.selectedFolder()->sfEditMode(), c.mode);
         press(0, Qt::NoModifier);
@@ -552,7 +552,7 @@ TEST(SelectionListShell, AFolderShiftedAsAWholeSelectsOneRowAtATime) {
         })) << table->selectedRows().size()
             << " rows, " << selectedCount() << " selected";
         QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
-        EXPECT_EQ(table->selectedRows().size(), c.mode == 1 ? 1u : c.afterShiftClick + 1);
+        EXPECT_EQ(table->selectedRows().size(), c.mode == EditMode::Folder ? 1u : c.afterShiftClick + 1);
         waitUntil([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     }
 }
@@ -1143,7 +1143,7 @@ TEST(SelectionListShell, TheBarLeavesAGridDragsOrderWhenTheDragIsGivenUp) {
     ASSERT_TRUE(ListOfJpegs::unblocked(controller));
     ASSERT_GE(shown.files, 8u);
     controller.userDefaults().setValue(QStringLiteral("vqsSelectionArePreviewsVisible"), true);
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
     controller.mainWindowController()->navigator().toggleSplits(MainNavigation::kSplitGridList);
     ASSERT_TRUE(controller.vqsController() && controller.vqsController()->theView());
     VQSView& grid = *controller.vqsController()->theView();

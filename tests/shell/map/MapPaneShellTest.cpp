@@ -125,7 +125,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 3; }, 60000));
         controller.selectFolder(controller.theDataSource().droppedFolders().front(), false);
         ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
-        controller.changeEditMode(2);
+        controller.changeEditMode(EditMode::SingleItem);
         for (MySinglePic* pic : timeline().source_filtered()) {
             m_items[pic->spName()] = pic;
         }

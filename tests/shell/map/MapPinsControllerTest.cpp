@@ -33,7 +33,7 @@ using Coordinate = MySinglePic::Coordinate;
 class ItemByItemFolder : public FakeFolder {
 public:
     using FakeFolder::FakeFolder;
-    int32_t sfEditMode() const override { return 2; }
+    EditMode sfEditMode() const override { return EditMode::SingleItem; }
 };
 
 // The application as the controller sees it, with the undo bookkeeping of location steps recorded.
@@ -285,12 +285,12 @@ TEST_F(MapPinsControllerTest, TheGroupPartnersPinShowsOnlyWhenItStandsApart) {
     struct {
         const char* name;
         double metres;
-        int64_t added;
+        AddedLocation added;
         bool shown;
-    } const cases[] = {{"20.0 m", 20.0, 0, false},
-                       {"20.1 m", 20.1, 0, true},
-                       {"added by hand", 500.0, 1, false},
-                       {"placed by a track", 500.0, 2, false}};
+    } const cases[] = {{"20.0 m", 20.0, AddedLocation::Own, false},
+                       {"20.1 m", 20.1, AddedLocation::Own, true},
+                       {"added by hand", 500.0, AddedLocation::ByUser, false},
+                       {"placed by a track", 500.0, AddedLocation::ByTrack, false}};
     for (const auto& c : cases) {
         // A partner due north of the main item, at the map points' distance asked for.
         const MapPoint p = mapgeo::mapPointForCoordinate(at);
@@ -339,7 +339,7 @@ TEST_F(MapPinsControllerTest, AMoveIsOneUndoStepThatRestoresLocationsAndSelectio
     MySinglePic& bare = item("b.jpg", std::nullopt);
     MySinglePic& tracked = item("c.jpg", Coordinate{46.5, 14.5});
     tracked.setLocAddedByTrackKey(QStringLiteral("track-1"));
-    tracked.setHasAddedLocation(2);
+    tracked.setHasAddedLocation(AddedLocation::ByTrack);
     m_hub.main = &located;
     m_hub.multi = {&located, &bare, &tracked};
     controller().showAnnotationsForSelectedFolder();
@@ -354,7 +354,7 @@ TEST_F(MapPinsControllerTest, AMoveIsOneUndoStepThatRestoresLocationsAndSelectio
     EXPECT_EQ(bare.position(), (Coordinate{47.0, 15.0}));
     EXPECT_EQ(bare.gpsLatOld(),
               MySinglePic::kNoLocationBeforeChange);   // had none: the marker, never the current value
-    EXPECT_EQ(bare.hasAddedLocation(), 1);
+    EXPECT_EQ(bare.hasAddedLocation(), AddedLocation::ByUser);
     EXPECT_EQ(tracked.position(), (Coordinate{46.5, 14.5}));
     EXPECT_EQ(m_hub.locationRefreshes, 1);
     EXPECT_EQ(controller().pinFor(located)->coordinate(), (GeoCoordinate{46.02, 14.02}));
@@ -367,7 +367,7 @@ TEST_F(MapPinsControllerTest, AMoveIsOneUndoStepThatRestoresLocationsAndSelectio
     EXPECT_FALSE(located.gpsLatOld());
     EXPECT_FALSE(bare.position());
     EXPECT_FALSE(bare.gpsLatOld());
-    EXPECT_EQ(bare.hasAddedLocation(), 0);
+    EXPECT_EQ(bare.hasAddedLocation(), AddedLocation::Own);
     EXPECT_FALSE(m_hub.undo.canUndo());
     EXPECT_TRUE(m_hub.restoredWithMove.contains(&tracked));
     EXPECT_TRUE(m_hub.restoredWithMove.contains(&located));

@@ -68,7 +68,7 @@ TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
         waitUntil([&] { return controller.timelinesController().source_full().size() == expected.size(); }, 60000));
     controller.selectFolder(controller.theDataSource().droppedFolders().front(), false);
     ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     MySinglePic* google = nullptr;
     for (MySinglePic* pic : timeline.source_filtered()) {

@@ -153,7 +153,7 @@ TEST(MapPlace, ZoomToFitFramesTheSelectionClearOfTheOverlaysAndTheSameEachTime) 
     AppController controller;
     ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {QStringLiteral("jpeg")}));
     ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
     const std::vector<MySinglePic*> located = locatedItems(controller);
     ASSERT_GE(located.size(), 9u);
     controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
@@ -422,7 +422,7 @@ TEST(MapPlace, TheDateViewHoldsTheMapWindowsToolbarAndEndsTheRadius) {
     const std::vector<MySinglePic*> located = openLocated(controller, folders);
     ASSERT_GE(located.size(), 2u);
     ASSERT_TRUE(waitUntil([&] { return !controller.isAppBlocked(); }));
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     timeline.selectThumbRemovingMultiSelection_redrawing(located.front());
     controller.perform(CommandId::ToggleMapWindow);

@@ -78,7 +78,7 @@ void openPlacingFolder(AppController& controller, const QString& path, size_t it
     ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
     ASSERT_TRUE(waitUntil(
         [&] { return controller.lotController() && controller.lotController()->allTracks().size() == 8; }, 30000));
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
 }
 
 // The map shown in the window with the pins of these items, wide enough to drag on.
@@ -281,13 +281,13 @@ TEST(MapPlacing, APinPlacedByATrackPansTheMapAndSaysWhy) {
     LOTController& lot = *controller.lotController();
     ASSERT_TRUE(waitUntil([&] { return lot.allTracks().size() == 1; }, 30000));
     ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
     const std::vector<MySinglePic*> pics = timeline.source_filtered();
     ASSERT_EQ(pics.size(), 2u);
     placeByTrack(lot, lot.allTracks().begin()->second, pics);
     MySinglePic& placed = *pics.front();
-    ASSERT_EQ(placed.hasAddedLocation(), 2);
+    ASSERT_EQ(placed.hasAddedLocation(), AddedLocation::ByTrack);
     const GeoCoordinate onTrack{placed.position()->latitude, placed.position()->longitude};
     timeline.selectThumbRemovingMultiSelection_redrawing(&placed);
 
@@ -317,7 +317,7 @@ TEST(MapPlacing, APinPlacedByATrackPansTheMapAndSaysWhy) {
 
     // Kept out of the tracks' placing, as the tool tip says: the pin moves with the drag.
     lot.updateStateLink(3, {&placed}, &placed);
-    ASSERT_NE(placed.hasAddedLocation(), 2);
+    ASSERT_NE(placed.hasAddedLocation(), AddedLocation::ByTrack);
     ASSERT_TRUE(waitUntil([&] { return map.pinFor(placed) && drawingOf(placed).draggable; }));
     EXPECT_TRUE(drawingOf(placed).toolTip.isEmpty());
     const GeoCoordinate own{placed.position()->latitude, placed.position()->longitude};

@@ -103,7 +103,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == 4; }, 60000));
         controller.selectFolder(controller.theDataSource().droppedFolders().front(), false);
         ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
-        controller.changeEditMode(2);
+        controller.changeEditMode(EditMode::SingleItem);
         for (MySinglePic* pic : timeline().source_filtered()) {
             m_items[pic->spName()] = pic;
         }
@@ -713,11 +713,11 @@ TEST_F(MapSelectionShell, ShiftedAsAWholeTheSelectionControlIsOffAndSaysWhy) {
         return m_controller->validateMenuItem(item);
     };
     const struct {
-        int mode;
+        EditMode mode;
         bool on;
-    } cases[] = {{1, false}, {2, true}};
+    } cases[] = {{EditMode::Folder, false}, {EditMode::SingleItem, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(editMode::number(c.mode));
         m_controller->changeEditMode(c.mode);
         ASSERT_TRUE(waitUntil([&] { return rectangle->isEnabled() == c.on; }));
         EXPECT_EQ(radius->isEnabled(), c.on);

@@ -168,22 +168,22 @@ TEST(AppMenuValidator, OneByOneCommandsOffInAFolderShiftedAsAWholeSayWhy) {
     for (const auto& command : commands) {
         SCOPED_TRACE(command.action);
         MenuValidationContext c = workingContext();
-        c.folderEditMode = 1;
+        c.folderEditMode = EditMode::Folder;
         const MenuItemValidation whole = validate(command.action, c, command.tag);
         EXPECT_FALSE(whole.enabled);
         EXPECT_EQ(whole.disabledReason, reason);
         c.isAppBlocked = true;
         EXPECT_TRUE(validate(command.action, c, command.tag).disabledReason.isEmpty());
         c = workingContext();
-        c.folderEditMode = 2;
+        c.folderEditMode = EditMode::SingleItem;
         c.isSelectAllThumbsPossible = true;
         EXPECT_TRUE(validate(command.action, c, command.tag).disabledReason.isEmpty());
     }
     MenuValidationContext c = workingContext();
-    c.folderEditMode = 2;
+    c.folderEditMode = EditMode::SingleItem;
     c.isSelectAllThumbsPossible = true;
     EXPECT_TRUE(validate("selectAll:", c).enabled);
-    c.folderEditMode = 1;
+    c.folderEditMode = EditMode::Folder;
     EXPECT_TRUE(validate("deselectAll:", c).enabled);
     EXPECT_TRUE(validate("deselectAll:", c).disabledReason.isEmpty());
 }

@@ -181,13 +181,13 @@ TEST(StripMenuPreparation, MoveToTrashStaysOfferedUntilEverySelectedFileIsMissin
     MySinglePic* last = stills.shown[2];
     stills.select(first, last);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);
-    first->setFileUnchangedState(MySinglePic::FileState::kMissing);
+    first->setFileUnchangedState(MySinglePic::FileState::Missing);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);
-    last->setFileUnchangedState(MySinglePic::FileState::kMissing);
+    last->setFileUnchangedState(MySinglePic::FileState::Missing);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), false);
 
     // A single selected item whose file is there again.
-    first->setFileUnchangedState(MySinglePic::FileState::kUnchanged);
+    first->setFileUnchangedState(MySinglePic::FileState::Unchanged);
     stills.origin().multiSelectionReplaceAll(PicSet{});
     stills.origin().setPicSelectionSilent(first);
     EXPECT_EQ(stripEntryEnabled(stills, first, "menu_moveToTrash"), true);
@@ -212,13 +212,13 @@ TEST(EditMenuPreparation, SelectAllFollowsTheFoldersModeAndTheKeys) {
         return controller.validateMenuItem(item).enabled;
     };
     struct Case {
-        int32_t mode;
+        EditMode mode;
         bool enabled;
     };
-    for (const Case& c : {Case{2, true}, Case{1, false}}) {
+    for (const Case& c : {Case{EditMode::SingleItem, true}, Case{EditMode::Folder, false}}) {
         folder->setSfEditMode(c.mode);
-        EXPECT_EQ(enabled("selectAll:"), c.enabled) << "mode " << c.mode;
-        EXPECT_EQ(enabled("invertSelection:"), c.enabled) << "mode " << c.mode;
+        EXPECT_EQ(enabled("selectAll:"), c.enabled) << "mode " << editMode::number(c.mode);
+        EXPECT_EQ(enabled("invertSelection:"), c.enabled) << "mode " << editMode::number(c.mode);
     }
 }
 
@@ -244,7 +244,7 @@ TEST(StripMenuPreparation, DateItemsRunTheirCommands) {
     ThreeStills stills;
     ASSERT_TRUE(stills.open());
     AppController& controller = stills.controller;
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
     const std::vector<MySinglePic*>& shown = stills.shown;
     const platform::Date first = *shown[0]->spDateTimeModified_sort();
     const platform::Date last = *shown[2]->spDateTimeModified_sort();

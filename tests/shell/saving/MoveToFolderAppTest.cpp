@@ -120,7 +120,7 @@ TEST_F(MoveToFolderApp, ItemsOnTheShelfLeaveItWhenTheTargetShiftsAsAWhole) {
     ASSERT_TRUE(waitUntil([&] { return timelines.source_allShelfs() && timelines.source_allShelfs()->contains(kodak); },
                           20000));
     ASSERT_TRUE(timelines.timeline_previewOrigin().isShelf());
-    ASSERT_EQ(to->sfEditMode(), 1);
+    ASSERT_EQ(to->sfEditMode(), EditMode::Folder);
     const std::vector<MySinglePic*> moving = timelines.timeline_previewOrigin().sortedAllSelectedThumbsArray();
     ASSERT_FALSE(moving.empty());
 

@@ -62,7 +62,7 @@ TEST(TimelineStripDragSave, ADroppedRealPictureIsSavedInItsDateBytesOnly) {
     controller.mainWindow()->resize(1200, 800);
     MyTimelineView* strip = openedOnStrip(controller, dir.path(), 3);
     ASSERT_NE(strip, nullptr);
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
     QCoreApplication::processEvents();
     strip->repaint();
     MyTimeline& timeline = strip->timeline();

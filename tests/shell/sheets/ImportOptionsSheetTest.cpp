@@ -101,7 +101,7 @@ TEST(ImportOptionsSheet, DropWaitsForTheSheetAndImportsWithItsOptions) {
     }));
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     EXPECT_EQ(folder->modifyImportBecauseOfCommand(), ImportRequest::kExpressModifier);
-    EXPECT_EQ(folder->sfEditMode(), 2);
+    EXPECT_EQ(folder->sfEditMode(), EditMode::SingleItem);
     EXPECT_TRUE(folder->keyStatesAtImport().value(ImportRequest::kAdaptedTZ).isNull());
     EXPECT_TRUE(shell_testing::waitUntil([&] { return controller.sheetManager()->currentSheet() == nullptr; }));
 }

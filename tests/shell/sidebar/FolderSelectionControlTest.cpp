@@ -151,7 +151,7 @@ TEST(FolderSelectionControl, CtrlDragTogglesFoldersAndARefusalShowsInTheTooltip)
     EXPECT_EQ(app.controller.selectedFolders(), (std::vector<MySingleFolder*>{folders[1], folders[2]}));
     EXPECT_TRUE(app.control().isFoldersWindowOpen());   // Ctrl keeps the window open
 
-    folders[0]->setSfEditMode(2);
+    folders[0]->setSfEditMode(EditMode::SingleItem);
     platform::NotificationCenter::main().post(notifications::kReloadThumbs);
     app.mouse(QEvent::MouseMove, 0);
     app.mouse(QEvent::MouseButtonPress, 0, Qt::ControlModifier);
@@ -213,7 +213,7 @@ TEST(FolderSelectionControl, ShiftFieldsShiftTheSelectedFolder) {
     EXPECT_FALSE(fields->isVisibleTo(fields->parentWidget()));   // no folder selected
     const std::vector<MySingleFolder*> folders = app.controller.theDataSource().droppedFolders();
     ASSERT_TRUE(app.controller.selectFoldersIfPossible({folders[1]}));
-    ASSERT_EQ(folders[1]->sfEditMode(), 1);
+    ASSERT_EQ(folders[1]->sfEditMode(), EditMode::Folder);
     app.control().refreshShiftFields();
     EXPECT_TRUE(fields->isVisibleTo(fields->parentWidget()));
     auto* hours = fields->findChild<QComboBox*>(QStringLiteral("dateHours"));

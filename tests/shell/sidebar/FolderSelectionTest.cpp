@@ -296,7 +296,7 @@ TEST(FolderSelection, FoldersOfMixedModesCannotAllBeSelected) {
     std::vector<MySingleFolder*> folders = app.folders();
     // The first folder chosen (the import chose the last one it opened): the others are measured by its mode.
     app.selectFolders({0});
-    folders[2]->setSfEditMode(2);
+    folders[2]->setSfEditMode(EditMode::SingleItem);
     platform::NotificationCenter::main().post(notifications::kReloadThumbs);
     EXPECT_FALSE(app.controller.selectFoldersIfPossible(folders));
     EXPECT_EQ(app.controller.selectedFolders(), (std::vector<MySingleFolder*>{folders[0], folders[1]}));

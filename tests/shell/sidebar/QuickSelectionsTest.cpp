@@ -172,7 +172,7 @@ TEST(QuickSelectionsTab, EditMenuSelectsByCriteria) {
     EXPECT_TRUE(twin->text().startsWith(QStringLiteral("(*) ")));
     twin->trigger();
     EXPECT_EQ(origin.multiSelectionNEW(), (PicSet{shown[0], shown[2]}));
-    EXPECT_EQ(controller.selectedFolder()->sfEditMode(), 2);
+    EXPECT_EQ(controller.selectedFolder()->sfEditMode(), EditMode::SingleItem);
 
     // Inverting: the other shown items.
     controller.perform(CommandId::InvertSelection);
@@ -207,7 +207,7 @@ TEST(QuickSelectionsTab, EditMenuValueSubmenusRedrawWhileOpen) {
     ASSERT_TRUE(waitUntil([&] { return !origin.sortedVisibleThumbsFromSelectedFolder().empty(); }));
     auto* folder = dynamic_cast<MySingleFolder*>(controller.selectedFolder());
     ASSERT_NE(folder, nullptr);
-    ASSERT_EQ(folder->sfEditMode(), 1);
+    ASSERT_EQ(folder->sfEditMode(), EditMode::Folder);
     MainMenus& menus = *controller.menus();
     QMenu* quick = controller.mainWindow()->findChild<QMenu*>(QStringLiteral("quickSelectionsMenu"));
     ASSERT_NE(quick, nullptr);
@@ -245,7 +245,7 @@ TEST(QuickSelectionsTab, EditMenuValueSubmenusRedrawWhileOpen) {
         EXPECT_EQ(menus.menuTimer(), nullptr);
         Q_EMIT orientations->aboutToHide();
     }
-    folder->setSfEditMode(2);
+    folder->setSfEditMode(EditMode::SingleItem);
     Q_EMIT types->aboutToShow();
     EXPECT_EQ(menus.menuTimer(), nullptr);
     Q_EMIT types->aboutToHide();
@@ -273,7 +273,7 @@ TEST(QuickSelectionsTab, EditMenuSelectsAroundTheMainItemOnTheMap) {
     MySinglePic* canon = items.at(QStringLiteral("Canon.jpg"));   // no location
     ASSERT_TRUE(waitUntil([&] { return google->hasBundleLocation(); }));
     origin.selectThumbRemovingMultiSelection_redrawing(google);
-    ASSERT_EQ(controller.selectedFolder()->sfEditMode(), 1);
+    ASSERT_EQ(controller.selectedFolder()->sfEditMode(), EditMode::Folder);
     ASSERT_FALSE(controller.isMapVisible());
 
     QMenu* quick = controller.mainWindow()->findChild<QMenu*>(QStringLiteral("quickSelectionsMenu"));
@@ -297,7 +297,7 @@ TEST(QuickSelectionsTab, EditMenuSelectsAroundTheMainItemOnTheMap) {
     ASSERT_NE(locationEntry(QStringLiteral("100 km")), nullptr);
     EXPECT_FALSE(locationEntry(QStringLiteral("100 km"))->isEnabled());
     locationEntry(QStringLiteral("(*) 100 km"))->trigger();
-    EXPECT_EQ(controller.selectedFolder()->sfEditMode(), 2);
+    EXPECT_EQ(controller.selectedFolder()->sfEditMode(), EditMode::SingleItem);
     MapPlaceController& place = *controller.mapPlace();
     ASSERT_TRUE(waitUntil(
         [&] { return controller.isMapVisible() && place.selectionController().isRadiusSelectionEnabled(); }, 10000));
@@ -382,7 +382,7 @@ TEST(QuickSelectionsTab, TheStatusBarCountsWhatTheViewsShow) {
     // Select All is off in a folder shifted as a whole, and says why.
     controller.selectFolder(controller.theDataSource().droppedFolders().front(), false);
     ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr; }));
-    ASSERT_EQ(controller.selectedFolder()->sfEditMode(), 1);
+    ASSERT_EQ(controller.selectedFolder()->sfEditMode(), EditMode::Folder);
     QMenu* edit = controller.mainWindow()->findChild<QMenu*>(QStringLiteral("editMenu"));
     ASSERT_NE(edit, nullptr);
     Q_EMIT edit->aboutToShow();
@@ -414,8 +414,8 @@ TEST(QuickSelectionsTab, ADoubleClickOnACompositionBarSelectsTheComposition) {
     controller.mainWindow()->show();
     MyTimeline& origin = controller.timelinesController().timeline_previewOrigin();
     ASSERT_TRUE(waitUntil([&] { return origin.sortedVisibleThumbsFromSelectedFolder().size() >= 4; }));
-    controller.changeEditMode(2);
-    ASSERT_EQ(controller.selectedFolder()->sfEditMode(), 2);
+    controller.changeEditMode(EditMode::SingleItem);
+    ASSERT_EQ(controller.selectedFolder()->sfEditMode(), EditMode::SingleItem);
     const std::vector<MySinglePic*> shown = origin.sortedVisibleThumbsFromSelectedFolder();
     for (size_t i = 1; i < 3; ++i) {
         shown[i]->setCompoundLivePhotoNext(shown[i + 1]);

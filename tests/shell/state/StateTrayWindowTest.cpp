@@ -412,7 +412,7 @@ TEST(StateTrayWindow, AResumedStateBringsBackTheShelfWithItsItemsAndSelection) {
     controller.openFolders({app.photos.path()});
     ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
     // Items one by one: a move takes the selection, not the folder.
-    controller.theDataSource().droppedFolders().front()->setSfEditMode(2);
+    controller.theDataSource().droppedFolders().front()->setSfEditMode(EditMode::SingleItem);
     MyTimelinesController& timelines = controller.timelinesController();
     MyTimeline& main = timelines.theTimelineView_1();
     ASSERT_TRUE(waitUntil([&] { return main.source_filtered().size() == 12; }, 10000));

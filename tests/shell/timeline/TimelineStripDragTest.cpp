@@ -67,7 +67,8 @@ public:
         }
         QCoreApplication::processEvents();
         strip->repaint();
-        return controller.selectedFolderMode() == 2 && strip->timeline().source_filtered().size() == 12;
+        return controller.selectedFolderMode() == EditMode::SingleItem &&
+               strip->timeline().source_filtered().size() == 12;
     }
 
     MyTimelineView* strip = nullptr;
@@ -347,7 +348,7 @@ TEST(TimelineStripDrag, AWholeFolderDroppedOntoItsOwnMediaTellsWhyNothingMoved) 
     TwelvePicturesApp app;
     MyTimelineView* strip = openedOnStrip(app.controller, app.dir.path(), 12);
     ASSERT_NE(strip, nullptr);
-    ASSERT_EQ(app.controller.selectedFolderMode(), 1);
+    ASSERT_EQ(app.controller.selectedFolderMode(), EditMode::Folder);
     QCoreApplication::processEvents();
     strip->repaint();
     MyTimeline& timeline = strip->timeline();
@@ -421,8 +422,10 @@ MySingleFolder* openFoldersWithAShiftedAsAWhole(const QTemporaryDir& dir, AppCon
         ADD_FAILURE() << "folder A was not selected";
         return nullptr;
     }
-    controller.changeEditMode(1);
-    if (!waitUntil([&] { return controller.selectedFolder() == a && controller.selectedFolderMode() == 1; }, 5000)) {
+    controller.changeEditMode(EditMode::Folder);
+    if (!waitUntil(
+            [&] { return controller.selectedFolder() == a && controller.selectedFolderMode() == EditMode::Folder; },
+            5000)) {
         ADD_FAILURE() << "folder A is not shifted as a whole";
         return nullptr;
     }

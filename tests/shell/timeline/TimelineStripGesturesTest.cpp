@@ -96,8 +96,8 @@ protected:
 // single selection along with the pointer (folder mode).
 TEST_F(StripGestures, TheRubberBandSelectsAndADragOverThumbsFollows) {
     MyTimeline& timeline = strip->timeline();
-    controller.changeEditMode(2);
-    ASSERT_EQ(controller.selectedFolder()->sfEditMode(), 2);
+    controller.changeEditMode(EditMode::SingleItem);
+    ASSERT_EQ(controller.selectedFolder()->sfEditMode(), EditMode::SingleItem);
 
     // From the empty strip above the thumbnails, between items 1 and 2, down and right to the middle of item 4.
     const QPointF o1 = over(1);
@@ -130,7 +130,7 @@ TEST_F(StripGestures, TheRubberBandSelectsAndADragOverThumbsFollows) {
     EXPECT_EQ(timeline.picSelection(), nullptr);
 
     // In folder mode a drag over the thumbnails with Ctrl moves the single selection along.
-    controller.changeEditMode(1);
+    controller.changeEditMode(EditMode::Folder);
     send(QEvent::MouseButtonPress, over(10), Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, over(10), Qt::LeftButton, Qt::NoButton);
     waitFor(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
@@ -145,7 +145,7 @@ TEST_F(StripGestures, TheRubberBandSelectsAndADragOverThumbsFollows) {
 // gaps item standing in for the time labels while Alt is held.
 TEST_F(StripGestures, RightClickMenus) {
     MyTimeline& timeline = strip->timeline();
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
     const auto rightClick = [&](const QPointF& point) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, point.toPoint(), strip->mapToGlobal(point.toPoint()));
         QApplication::sendEvent(strip, &event);
@@ -285,7 +285,7 @@ TEST_F(StripGestures, TheStripsOwnJumpsWaitForRestBeforeThumbnails) {
 // While a rubber band is drawn, End and Home scroll the strip (the band goes on); without a drag the keys are the
 // strip's own.
 TEST_F(StripGestures, ScrollKeysMoveTheStripDuringADrag) {
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
     ASSERT_TRUE(bandOnANarrowStrip(*strip, [](const QPointF& overItem2) { return overItem2; }));
     QScrollBar* bar = strip->scrollArea()->horizontalScrollBar();
     ASSERT_TRUE(controller.timelinesController().hasAnyDrag());
@@ -304,7 +304,7 @@ TEST_F(StripGestures, ScrollKeysMoveTheStripDuringADrag) {
 // into view; back in the middle the scroll stops. The ticks are run here one by one.
 TEST_F(StripGestures, ARubberBandNearAnEndScrollsTheStrip) {
     MyTimeline& timeline = strip->timeline();
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
     // Pressed above the pictures and held at the right edge of the viewport.
     const std::optional<QPointF> o2 =
         bandOnANarrowStrip(*strip, [](const QPointF& overItem2) { return QPointF(397.0, overItem2.y()); });
@@ -333,7 +333,7 @@ TEST_F(StripGestures, ARubberBandNearAnEndScrollsTheStrip) {
 // others' layer records are dimmed (type 10, opacity 0.25) and come back when it closes.
 TEST_F(StripGestures, TheDateViewDimsWhatItDoesNotChange) {
     MyTimeline& timeline = strip->timeline();
-    controller.changeEditMode(2);
+    controller.changeEditMode(EditMode::SingleItem);
     timeline.selectThumb(items[3]);
     const auto record = [&](int i) -> const MyThumbLayerCache& {
         return items[static_cast<size_t>(i)]->thumbLayerCache(static_cast<std::size_t>(timeline.thumbCacheIndex()));

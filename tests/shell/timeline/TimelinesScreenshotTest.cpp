@@ -37,7 +37,7 @@ TEST(TimelinesScreenshot, MainWindowWithAShelfOfThreeItems) {
 
     // Items changed one by one: the shelf takes the three selected items, not their whole folders.
     for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
-        folder->setSfEditMode(2);
+        folder->setSfEditMode(EditMode::SingleItem);
     }
     MyTimeline& main = timelines.theTimelineView_1();
     const std::vector<MySinglePic*> source = main.source_filtered();

@@ -194,7 +194,7 @@ TEST_F(TracksListApp, TheMapFollowsAnEditedStartAndKeepsItsZoom) {
     ASSERT_EQ(pics.size(), 2u);
     placeByTrack(lot(), track, pics);
     MySinglePic& pic = *pics.front();
-    ASSERT_EQ(pic.hasAddedLocation(), 2);
+    ASSERT_EQ(pic.hasAddedLocation(), AddedLocation::ByTrack);
     if (!m_controller->isMapVisible()) {
         m_controller->perform(CommandId::ToggleMainNavi, 2);
     }
@@ -448,7 +448,7 @@ TEST_F(TracksListApp, ClicksOverThePanelReachItDuringARectangleSelection) {
     m_controller->perform(CommandId::ToggleMainNavi, 2);
     m_controller->mainWindowController()->splitController().collapseSidebar();
     ASSERT_TRUE(waitUntil([&] { return list().mapPanel() != nullptr && list().mapPanel()->isVisible(); }));
-    m_controller->changeEditMode(2);
+    m_controller->changeEditMode(EditMode::SingleItem);
     MapSelectionController& selection = m_controller->mapPlace()->selectionController();
     m_controller->perform(CommandId::SegmentedSelectionClicked, 1);
     ASSERT_TRUE(selection.isRectSelectionEnabled());

@@ -56,7 +56,7 @@ TEST(SelectionCommands, SelectAllAndDeselectAllOverAFolder) {
     // In single mode the status text counts a multi-selection; without one it shows the open folders again.
     QLabel* status = controller.mainWindow()->statusStrip()->statusText();
     const QString folders = status->text();
-    folder->setSfEditMode(2);
+    folder->setSfEditMode(EditMode::SingleItem);
     platform::NotificationCenter::main().post(notifications::kChangedFolderEditMode);
     controller.perform(CommandId::SelectAll);
     const auto count = static_cast<int64_t>(shown.size());

@@ -149,7 +149,7 @@ TEST(TimelinesShelfList, ADropOnTheOtherTimelineHandsTheSelectionOver) {
 // what the drop replaced.
 TEST(TimelinesShelfList, ALetGoMoveDragDropsWhereItWasReleased) {
     TimelinesFixture f;
-    f.hub.folderMode = 2;
+    f.hub.folderMode = EditMode::SingleItem;
     MyTimelinesController& c = *f.controller;
     MyTimeline& main = f.main();
     MyTimeline* shelf = c.addTimelineForMode(1);
@@ -195,7 +195,7 @@ TEST(TimelinesShelfList, ALetGoMoveDragDropsWhereItWasReleased) {
 
     // A folder shifted as a whole let go over a timeline where no drop lands is told why nothing moved; let go off
     // the timelines it is not.
-    f.hub.folderMode = 1;
+    f.hub.folderMode = EditMode::Folder;
     EXPECT_FALSE(letGo(&main, timeline_drop::Committed{}, 0));
     EXPECT_EQ(f.hub.folderDropsRefused, 1);
     EXPECT_FALSE(letGo(nullptr, timeline_drop::Committed{}, 0));

@@ -36,7 +36,7 @@ StripDropTarget::Input stripInput(TimelinesFixture& f, const PicSet& dragged, QP
     in.source = &f.main().source_filtered();
     in.drawerSelection = f.a->folderSortGeneral();
     in.selectedFolder = f.a;
-    in.selectedFolderMode = 2;
+    in.selectedFolderMode = EditMode::SingleItem;
     in.dragged = &dragged;
     in.point = point;
     return in;
@@ -247,7 +247,7 @@ TEST(DropDates, TheCommittedChange) {
     TimelinesFixture f;
     drop_dates::CommitInput in;
     in.source = &f.main().source_filtered();
-    in.selectedFolderMode = 2;
+    in.selectedFolderMode = EditMode::SingleItem;
     in.main = f.itemsA[1];
     in.sortedMultiSelection = {f.itemsA[0], f.itemsA[1], f.itemsA[2]};
     in.drop = {7, kSecondAfter};   // A7 is 12:00:07
@@ -261,7 +261,7 @@ TEST(DropDates, TheCommittedChange) {
     EXPECT_EQ(change.kind, DropDateChange::Kind::Spread);
     EXPECT_EQ(change.to.secondsSince1970() - change.from.secondsSince1970(), 1.0);
     // A spread never reaches a folder shifted as a whole.
-    in.selectedFolderMode = 1;
+    in.selectedFolderMode = EditMode::Folder;
     EXPECT_EQ(drop_dates::commitDrop(in).kind, DropDateChange::Kind::None);
 
     // Folder mode: original 08:00:00, target 09:30:00, one second after it.
@@ -275,7 +275,7 @@ TEST(DropDates, TheCommittedChange) {
     const std::vector<MySinglePic*> list{moved, target};
     drop_dates::CommitInput folderDrop;
     folderDrop.source = &list;
-    folderDrop.selectedFolderMode = 1;
+    folderDrop.selectedFolderMode = EditMode::Folder;
     folderDrop.main = moved;
     folderDrop.drop = {1, kSecondAfter};
     change = drop_dates::commitDrop(folderDrop);
@@ -308,7 +308,7 @@ TEST(DragPreview, SpreadContextAndSchedule) {
     in.source = &f.main().source_filtered();
     in.main = f.itemsA[2];
     in.drop = {10, kSecondAfter};   // A2 goes to 12:00:11, one second after A10
-    in.selectedFolderMode = 2;
+    in.selectedFolderMode = EditMode::SingleItem;
     in.visiblePreviewsCount = 4;
     const drag_preview::Record record = drag_preview::forDrop(in);
     // Context: A9 and A11 lie within 2 s of the target A10 and are not counted; three are counted on each side

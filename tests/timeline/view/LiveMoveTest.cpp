@@ -110,7 +110,7 @@ struct LiveMoveTimelines {
     LiveMoveTimelines(timeline_testing::Folders& folders, MySingleFolder& folder) {
         hub.undo = &appHub.undo;
         hub.selected = &folder;
-        hub.folderMode = 2;
+        hub.folderMode = EditMode::SingleItem;
         hub.rebuild = [this, &folders] {
             ShownSourceBuilder::Inputs in;
             in.folders = folders.all();
@@ -201,7 +201,7 @@ TEST(KeyboardLiveMove, StepsCollapseIntoOneUndoStep) {
 
     // A folder shifted as a whole moves only against another open folder's items; arming keeps the folder fields'
     // start values (and the end drops them).
-    folder.setSfEditMode(1);
+    folder.setSfEditMode(EditMode::Folder);
     EXPECT_FALSE(move.arm());
     MySingleFolder& other = folders.add(QStringLiteral("B"), 2, true);
     folder_testing::addItem(other, QStringLiteral("B.JPG"), start.addingTimeInterval(100.0));

@@ -34,7 +34,7 @@ int64_t picAtX(const QPointF& p) { return static_cast<int64_t>(std::floor(p.x())
 
 TEST(StripDragSelection, TheDragKindFromThePress) {
     TimelinesFixture f;
-    f.hub.folderMode = 2;
+    f.hub.folderMode = EditMode::SingleItem;
     StripDragSelection sel(f.main());
     f.b->setIsEXIFIgnored(true);
     struct Case {
@@ -145,7 +145,7 @@ TEST(StripDragSelection, RubberBandFrames) {
 
 TEST(StripDragSelection, ARectangleSelectsTheSelectedFoldersItemsInTheRaisedRow) {
     TimelinesFixture f;
-    f.hub.folderMode = 2;
+    f.hub.folderMode = EditMode::SingleItem;
     MyTimeline& tl = f.main();
     StripDragSelection sel(tl);
     const Strip s;
@@ -212,7 +212,7 @@ TEST(StripDragSelection, ARectangleSelectsTheSelectedFoldersItemsInTheRaisedRow)
 
 TEST(StripDragSelection, ACommandRectangleTogglesAndGivesTheMainItemBack) {
     TimelinesFixture f;
-    f.hub.folderMode = 2;
+    f.hub.folderMode = EditMode::SingleItem;
     MyTimeline& tl = f.main();
     StripDragSelection sel(tl);
     const Strip s;
@@ -245,7 +245,7 @@ TEST(StripDragSelection, ACommandRectangleTogglesAndGivesTheMainItemBack) {
 
 TEST(StripDragSelection, ExtensionDrags) {
     TimelinesFixture f;
-    f.hub.folderMode = 2;
+    f.hub.folderMode = EditMode::SingleItem;
     MyTimeline& tl = f.main();
     StripDragSelection sel(tl);
     const auto at = [](int64_t i) { return QPointF(static_cast<double>(i) + 0.5, 0.0); };
@@ -302,7 +302,7 @@ TEST(StripDragSelection, ExtensionDrags) {
     sel.end({}, {});
 
     // A folder shifted as a whole knows no Shift or Command: the drag goes on as a plain one.
-    f.hub.folderMode = 1;
+    f.hub.folderMode = EditMode::Folder;
     tl.selectThumb(f.itemsA[1]);
     sel.pressed(kCommand, false, true, 1, 1);
     sel.beginExtension(false);
@@ -314,7 +314,7 @@ TEST(StripDragSelection, ExtensionDrags) {
 
 TEST(StripDragSelection, StartRangesAndNeighbourRules) {
     TimelinesFixture f(10, 4);
-    f.hub.folderMode = 2;
+    f.hub.folderMode = EditMode::SingleItem;
     MyTimeline& tl = f.main();
     StripDragSelection sel(tl);
     // Selected: A2, A3, A4 and A7 (main A4).

@@ -58,7 +58,7 @@ TEST(StripClicks, PlainPressesSelectKeepOrEmptyTheMultiSelection) {
 
 TEST(StripClicks, CommandAndShiftInSingleItemMode) {
     TimelinesFixture f;
-    f.hub.folderMode = 2;
+    f.hub.folderMode = EditMode::SingleItem;
     MyTimeline& tl = f.main();
     StripClicks clicks(tl);
     int deselectedMain = 0;
@@ -95,7 +95,7 @@ TEST(StripClicks, CommandAndShiftInSingleItemMode) {
 
 TEST(StripClicks, AnItemOfAnotherFolderBecomesTheTargetOnRelease) {
     TimelinesFixture f;
-    f.hub.folderMode = 2;
+    f.hub.folderMode = EditMode::SingleItem;
     MyTimeline& tl = f.main();
     StripClicks clicks(tl);
     click(clicks, idx(f.itemsA[3]));
@@ -241,7 +241,7 @@ TEST(StripKeyNavigation, ArrowsStepSelectAndReachTheEnds) {
 
 TEST(StripKeyNavigation, ShiftGrowsAndShrinksOptionJumpsToRunEnds) {
     TimelinesFixture f;
-    f.hub.folderMode = 2;
+    f.hub.folderMode = EditMode::SingleItem;
     MyTimeline& tl = f.main();
     StripKeyNavigation keys(tl);
 

@@ -120,7 +120,7 @@ TEST(StripMenus, TheActiveMenuKeepsRemovesAndTitlesByTag) {
 TEST(StripMenus, FileStateItems) {
     // One selected item restored from an older state that is not the main item: the single text with " (1)".
     ItemMenuInput in = activeInput();
-    in.selected[1].unchangedState = 5;
+    in.selected[1].unchangedState = FileState::Outdated;
     Menu menu = itemMenu(in);
     const Item* restored = menu.itemWithTag(8883);
     ASSERT_NE(restored, nullptr);
@@ -132,18 +132,19 @@ TEST(StripMenus, FileStateItems) {
         return item.titleKey == QStringLiteral("menuItem_error_changed_warning");
     }));
     // The main item itself: its text alone.
-    in.selected[1].unchangedState = 0;
-    in.selected[0].unchangedState = 5;
+    in.selected[1].unchangedState = FileState::Unchanged;
+    in.selected[0].unchangedState = FileState::Outdated;
     EXPECT_FALSE(itemMenu(in).itemWithTag(8883)->countOfOne);
 
     // Three restored items, pairs and single files: the mixed format with the count; a header in folder mode; the
     // changed and missing groups follow in that order.
     PicFacts pair;
-    pair.unchangedState = 5;
+    pair.unchangedState = FileState::Outdated;
     pair.isPair = true;
     PicFacts file;
-    file.unchangedState = 5;
-    in.selected = {pair, file, file, PicFacts{.unchangedState = 3}, PicFacts{.unchangedState = 1, .isPair = true}};
+    file.unchangedState = FileState::Outdated;
+    in.selected = {pair, file, file, PicFacts{.unchangedState = FileState::SizeOrFileDatesChanged},
+                   PicFacts{.unchangedState = FileState::Missing, .isPair = true}};
     in.mainFolderSingleMode = false;
     menu = itemMenu(in);
     std::vector<QString> keys;
@@ -240,7 +241,7 @@ TEST(StripMenus, RatingCheckMarksAndCommandEnabling) {
 
 TEST(StripMenus, OpeningAMenuAndItsSelectionCommands) {
     TimelinesFixture f;
-    f.hub.folderMode = 2;
+    f.hub.folderMode = EditMode::SingleItem;
     MyTimeline& tl = f.main();
     tl.selectThumb(f.itemsA[2]);
     tl.selectThumbWithAddingToMultiSelection(f.itemsA[4], false);
