@@ -490,7 +490,7 @@ TEST_F(MyDroppedFoldersTest, KindsOfMediaOpenAndTheirNames) {
     EXPECT_TRUE(m_log.empty());   // not the selected folder
     // The selected folder in single-item mode: its display follows.
     m_hub.selected = &photos;
-    photos.setSfEditMode(2);
+    photos.setSfEditMode(EditMode::SingleItem);
     platform::NotificationCenter::main().post(notifications::kFolderMediaTypesStateChanged,
                                               static_cast<MediaFolder*>(&photos));
     EXPECT_EQ(m_log, Log{"hub.updateSinglePicSelectionUI"});
