@@ -682,8 +682,25 @@ QString MySelectionListController::windowTitleKey() const {
 // --- Row size ----------------------------------------------------------------------------------------------------
 
 void MySelectionListController::setSizeSituation(bool fullScreen, bool split) {
+    if (m_fullScreenSizes == fullScreen && m_splitSizes == split) {
+        return;
+    }
     m_fullScreenSizes = fullScreen;
     m_splitSizes = split;
+    // The size stored for the new situation applies; the name column gives or takes the difference.
+    const int thumb = m_columns.positionOf(Col::Thumb);
+    const double oldWidth = m_columns.at(thumb).width;
+    m_columns.setWidth(thumb, sizeValue());
+    if (!m_columns.at(thumb).hidden) {
+        const int name = m_columns.positionOf(Col::Name);
+        m_columns.setWidth(name, std::max(m_columns.at(name).width + oldWidth - m_columns.at(thumb).width,
+                                          list_columns::traitsOf(Col::Name).minWidth));
+    }
+    if (m_table) {
+        m_table->columnsChanged();
+        m_table->rowHeightChanged();
+        synchronizeSelectionToTable();
+    }
 }
 
 QString MySelectionListController::rowHeightKey() const {

@@ -243,6 +243,7 @@ public:
     [[nodiscard]] QString windowTitleKey() const;
 
     // --- Row size: the thumbnail column's width (30 to 120) gives the row height.
+    // Full screen or not, split or not: each situation keeps its own size, applied when the situation changes.
     void setSizeSituation(bool fullScreen, bool split);
     [[nodiscard]] QString rowHeightKey() const;
     [[nodiscard]] int sizeValue() const;
