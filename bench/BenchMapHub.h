@@ -69,6 +69,24 @@ public:
     void mainMarkChangedLive(MySinglePic*) override {}
     void refreshWithoutSelectionChange() override {}
     void locationAccuracyChanged() override {}
+    MapEdgeInsets optimizedEdgePadding() const override { return {}; }
+    QString currentlyFilteredString() const override { return {}; }
+    void pinsMoved() override {}
+    std::optional<mapplacing::SnapCandidate> nearestVisibleTrackPoint(const GeoCoordinate&) const override {
+        return std::nullopt;
+    }
+    double maxSnapDistanceInKilometers() const override { return 0.0; }
+    bool trackSnapDatesWillStart() override { return false; }
+    void trackSnapDateUpdated() override {}
+    void trackSnapDateAccepted() override {}
+    void trackSnapDateAborted() override {}
+    std::optional<mapfilter::TrackFacts> mapFilterTrackFor(const MySinglePic&) const override { return std::nullopt; }
+    bool hasActiveTracks() const override { return false; }
+    bool filterUsesMetricSystem() const override { return true; }
+    bool isRectangleSelectionArmed() const override { return false; }
+    bool isRadiusZoomingInProgress() const override { return false; }
+    std::optional<PicSet> selectionDuringDrag() const override { return std::nullopt; }
+    void mapFilterChanged() override {}
     void selectOnly(MySinglePic&) override {}
     void selectFolderWithCurrentImage() override {}
     PicSet unselectedMediaWithoutLocationBetween(const PicSet&) const override { return {}; }

@@ -9,7 +9,7 @@
 
 #include "bench/BenchFixtures.h"
 #include "folders/DroppedItem.h"
-#include "folders/import/ImportBookkeeping.h"
+#include "tests/folders/import/BookkeepingWithoutViews.h"
 #include "folders/import/UnattendedImportUi.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
@@ -77,7 +77,7 @@ void BM_ImportFolder(benchmark::State& state) {
     }
     RegisteredSettingsHub settings;
     UnattendedImportUi ui;
-    ImportBookkeeping bookkeeping(settings.userDefaults(), ui);
+    import_testing::BookkeepingWithoutViews bookkeeping(settings.userDefaults(), ui);
     int64_t progressSteps = 0;
     const platform::ObserverToken token = platform::NotificationCenter::main().observe(
         notifications::kAdvanceProgressBar, [&progressSteps](const platform::Notification&) { ++progressSteps; });

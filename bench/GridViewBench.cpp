@@ -41,11 +41,10 @@ struct Library {
         folder = std::make_unique<MySingleFolder>(hub, dir.path(), false);
         folder->setFolderSortGeneral(1);
         items = bench_timelines::fillFolder(*folder, kItems, true, 2000);
-        timelinesHub.folder = folder.get();
+        timelinesHub.selected = folder.get();
         MyTimelinesController::Peers peers;
-        peers.hub = &timelinesHub;
         peers.defaults = &hub.userDefaults();
-        controller = std::make_unique<MyTimelinesController>(peers);
+        controller = std::make_unique<MyTimelinesController>(timelinesHub, peers);
         controller->theTimelineView_1().setSource_filtered(items);
     }
 

@@ -332,6 +332,15 @@ public:
         overlay->session()->setDragOperation(0);
         overlay->sessionChanged();
     }
+    // The drag is only moved here: it neither drops nor changes the selection.
+    void setMainSilently(MySinglePic*) override {}
+    void setMultiSelection(const std::vector<MySinglePic*>&) override {}
+    void selectionChangedSilently() override {}
+    void endPresentation() override {}
+    bool isOverMap(QPointF) const override { return false; }
+    bool dropOnMap(QPointF) override { return false; }
+    void selectFolderOfMainItem() override {}
+    void announceSelection() override {}
 };
 
 void BM_PinDragStep(benchmark::State& state) {

@@ -6,7 +6,7 @@
 
 #include "bench/BenchFixtures.h"
 #include "folders/MyDroppedFolders.h"
-#include "folders/import/ImportHub.h"
+#include "folders/import/UnattendedImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/MyFullScreenSimpleCache.h"
@@ -56,7 +56,7 @@ struct Library {
 
     RegisteredSettingsHub settings;
     QTemporaryDir dir;
-    ImportHub imports;
+    UnattendedImportHub imports;
     MyDroppedFolders collection{settings, imports};
     std::vector<sidebar::FolderIconFacts> facts;
 };

@@ -10,6 +10,7 @@
 #include "datetime/TimeZoneCitySearch.h"
 #include "datetime/TimeZoneMenus.h"
 #include "datetime/TimeZoneSheetModel.h"
+#include "tests/datetime/DateTestDoubles.h"
 #include "folders/MySingleFolder.h"
 #include "media/AppHub.h"
 #include "tests/media/MediaTestDoubles.h"
@@ -49,10 +50,10 @@ private:
 
 struct Fixture {
     BenchDateHost app;
-    DateTimeline timeline;
-    DateViewsRefresh views;
+    date_testing::FakeTimeline timeline;
+    date_testing::FakeViews views;
     SingleDateChanges single{app, timeline, views};
-    TimeZoneSheetPeers peers;
+    date_testing::RecordingSheetPeers peers;
     media_testing::StandardSettingsHub hub;
     ThumbsController thumbs{hub, &platform::UserDefaults::standard()};
     std::unique_ptr<MySingleFolder> folder;

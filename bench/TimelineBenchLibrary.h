@@ -5,6 +5,7 @@
 
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/controller/TimelinesHub.h"
+#include "tests/timeline/TimelinesTestDoubles.h"
 #include "timeline/source/ShownSourceBuilder.h"
 
 #include "folders/MySingleFolder.h"
@@ -20,15 +21,8 @@
 
 namespace bench_timelines {
 
-class SelectedFolderHub : public TimelinesHub {
-public:
-    MediaFolder* selectedFolder() const override { return folder; }
-    int64_t selectedFolderMode() const override { return mode; }
-    void folderDropRefused() override {}
-    std::optional<MapDragPin> mapDragPinAt(double, double, const MySinglePic&) override { return std::nullopt; }
-    MediaFolder* folder = nullptr;
-    int64_t mode = 0;
-};
+// The tests' timelines hub: its selected folder and that folder's edit mode are the benchmark's.
+using SelectedFolderHub = timeline_testing::FakeTimelinesHub;
 
 // Adds `count` items "IMG_<i>.JPG" one minute apart (with a day before every fifth when `dayBreaks`), the first
 // `withThumbs` of them with a thumbnail, each numbered in the shown list by its place; answers them in order.
@@ -58,11 +52,9 @@ struct ShownFolder {
         folder = std::make_unique<MySingleFolder>(settings, dir.path(), true);
         folder->setFolderSortGeneral(1);
         fillFolder(*folder, count);
-        hub.folder = folder.get();
-        hub.mode = 2;
-        MyTimelinesController::Peers peers;
-        peers.hub = &hub;
-        controller = std::make_unique<MyTimelinesController>(peers);
+        hub.selected = folder.get();
+        hub.folderMode = 2;
+        controller = std::make_unique<MyTimelinesController>(hub, MyTimelinesController::Peers{});
         ShownSourceBuilder::Inputs in;
         in.folders = {folder.get()};
         controller->setShownSource(ShownSourceBuilder::build(in));

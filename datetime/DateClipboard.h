@@ -30,32 +30,30 @@ public:
 };
 
 // What the clipboard commands reach beyond the engines: the focused date picker, the thumb date view, the location
-// controller and the information texts. Neutral: no picker, no view, no map.
+// controller and the information texts. The application implements it.
 class DateEntryPeers {
 public:
     virtual ~DateEntryPeers() = default;
     // The key window's focused date picker (the application's or the system one), or the thumb date view's picker
     // while that view is active: its value; none without such a picker.
-    [[nodiscard]] virtual std::optional<platform::Date> focusedPickerDate() const { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<platform::Date> focusedPickerDate() const = 0;
     // Sets that picker's value and sends its action as if the user had entered the date; false without a picker.
-    virtual bool enterDateIntoFocusedPicker(platform::Date date) { return false; }
+    virtual bool enterDateIntoFocusedPicker(platform::Date date) = 0;
     // Opens the thumb date view for the selection if needed and puts the date into it (the previews follow).
-    virtual void changeDatesToDate(platform::Date date) {}
+    virtual void changeDatesToDate(platform::Date date) = 0;
     // The map accepts a pasted location (pins movable, map visible, thumb date view closed); paste at the map's
     // target, or move every selected item there; the plain text looks like coordinates.
-    [[nodiscard]] virtual bool isPastingLocationPossible() const { return false; }
-    virtual void pasteLocation(double latitude, double longitude) {}
-    virtual void moveAllToLocation(double latitude, double longitude) {}
-    [[nodiscard]] virtual bool seemsCoordinates(const QString& text) const { return false; }
+    [[nodiscard]] virtual bool isPastingLocationPossible() const = 0;
+    virtual void pasteLocation(double latitude, double longitude) = 0;
+    virtual void moveAllToLocation(double latitude, double longitude) = 0;
+    [[nodiscard]] virtual bool seemsCoordinates(const QString& text) const = 0;
     // The latitude and longitude a plain text means, when seemsCoordinates() accepts it.
-    [[nodiscard]] virtual std::optional<std::pair<double, double>> coordinatesFromText(const QString& text) const {
-        return std::nullopt;
-    }
+    [[nodiscard]] virtual std::optional<std::pair<double, double>> coordinatesFromText(const QString& text) const = 0;
     // The information text of the main item (added as plain text), or of every selected item behind a progress sheet.
-    virtual void copyInfoLayer(MySinglePic& pic) {}
-    virtual void copyInfoLayers() {}
+    virtual void copyInfoLayer(MySinglePic& pic) = 0;
+    virtual void copyInfoLayers() = 0;
     // The map shows the selected folder's pins again after locations were removed.
-    virtual void refreshMapPinsAfterLocationRemoval() {}
+    virtual void refreshMapPinsAfterLocationRemoval() = 0;
 };
 
 // The Edit and date commands that are not aligning: copying the date and location of what has the focus, pasting a

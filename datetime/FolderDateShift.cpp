@@ -32,7 +32,7 @@ int intOf(const QString& text) { return text.trimmed().toInt(); }
 FolderDateShift::FolderDateShift(DateEngineHost& app, DateTimeline& timeline, DateViewsRefresh& views)
     : m_app(app), m_timeline(timeline), m_views(views) {}
 
-bool FolderDateShift::hasTimeline() const { return m_timeline.hasDragTarget() || m_timeline.hasPreviewOrigin(); }
+bool FolderDateShift::hasTimeline() const { return m_timeline.hasPreviewOrigin(); }
 
 void FolderDateShift::dateValuesModify(const Fields& fields) {
     MediaFolder* selected = m_app.selectedFolder();
@@ -148,7 +148,6 @@ FolderDateShift::Result FolderDateShift::shiftFolder(double total, MySingleFolde
             return Result::NoChange;
         }
     }
-    m_timeline.addFocusTargetIfEmpty();
     MySinglePic* selection = m_timeline.picSelection();
     const double oldSeconds = folder.sfDateModificationsTimeInterval();
     const bool oldDirection = folder.hasChangedDirection();
@@ -204,19 +203,11 @@ void FolderDateShift::refreshByResult(Result result) {
 void FolderDateShift::updateSeveralThingsWasRealDragInFolderMode(bool wasReal) {
     m_views.refreshFolderSelectionUIOptimizeOnlyDatesChanged();
     m_views.buildNewSource();
-    MediaFolder* selected = m_app.selectedFolder();
-    if (selected) {
-        m_views.clearNumberOfSelectionsString();
-        const std::vector<MySingleFolder*> folders = date_engines::realFolders(selected);
-        if (!folders.empty()) {
-            m_views.updateTogetherChangesUIForValues(folders.front()->sfDateModifications());
-        }
-        m_views.enableDateFields();
+    if (m_app.selectedFolder()) {
         m_views.updateChangesUI();
     }
     if (wasReal) {
         date_engines::postExpertChange(2);
     }
-    m_views.validateSpecialAlertsForPics(date_engines::folderPics(selected));
     m_views.validateAlerts();
 }

@@ -60,9 +60,9 @@ public:
     virtual void selectThumbPossiblyKeepingMultiSelection(MySinglePic* pic) = 0;
     virtual void clearPreFilterValues() = 0;
     // The map as the active pane: all its items to select, made the application-wide selection.
-    [[nodiscard]] virtual bool isMapActive() const { return false; }
-    [[nodiscard]] virtual std::vector<MySinglePic*> mapSelectAllSet() const { return {}; }
-    virtual void setSelectionFromSet(const std::vector<MySinglePic*>& pics) {}
+    [[nodiscard]] virtual bool isMapActive() const = 0;
+    [[nodiscard]] virtual std::vector<MySinglePic*> mapSelectAllSet() const = 0;
+    virtual void setSelectionFromSet(const std::vector<MySinglePic*>& pics) = 0;
 };
 
 // Selects all shown items of the selected folder (or of the map when it is the active pane). `given`: the items a

@@ -128,7 +128,6 @@ void SingleDateChanges::dragChangedSinglePicModeDate(const std::vector<MySingleP
             return;
         }
     }
-    m_timeline.addFocusTargetIfEmpty();
     if (liveMove && m_timeline.sortedSelectedThumbsArray().size() > 1) {
         quickDragMovesValuesBy(moveDateToTarget, selectedThumbs, m_timeline.picSelection());
     } else {
@@ -194,6 +193,5 @@ void SingleDateChanges::updateSeveralThingsWasRealDragInSingleMode(bool wasReal)
     if (wasReal) {
         date_engines::postExpertChange(1);
     }
-    m_views.validateSpecialAlertsForPics(date_engines::folderPics(m_app.selectedFolder()));
     m_views.validateAlerts();
 }

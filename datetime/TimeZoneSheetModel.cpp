@@ -848,11 +848,11 @@ TimeZoneSheetModel::AppliedChanges TimeZoneSheetModel::applyChanges() {
 }
 
 void TimeZoneSheetModel::undoRedoFullSettings(MySingleFolder& folder, const ZoneProvider& record) {
-    undoRedoFullSettings(m_app, m_peers, folder, record);
+    undoRedoFullSettings(m_app, folder, record);
+    m_peers.validateStaticAlertsForFolder(folder);
 }
 
-void TimeZoneSheetModel::undoRedoFullSettings(DateEngineHost& app, TimeZoneSheetPeers& peers, MySingleFolder& folder,
-                                              const ZoneProvider& record) {
+void TimeZoneSheetModel::undoRedoFullSettings(DateEngineHost& app, MySingleFolder& folder, const ZoneProvider& record) {
     const ZoneProvider redo = undoRedoSettingsForFolder(folder);
     folder.setZoneMaps(record);
     std::vector<MySinglePic*> changed;
@@ -863,7 +863,6 @@ void TimeZoneSheetModel::undoRedoFullSettings(DateEngineHost& app, TimeZoneSheet
         }
     }
     folder.validateTZCUnsaved();
-    peers.validateStaticAlertsForFolder(folder);
     app.setUndoRedoLastAffectedObject(static_cast<MediaFolder*>(&folder));
     app.setPreventSelectionChangeAfterUndoRedo(true);
     if (!changed.empty()) {

@@ -62,22 +62,22 @@ struct TimeZoneTableRow {
 };
 
 // What the sheet asks of the application while it is open: the imports pause, the standard commands are blocked,
-// the rows are selected in the table, and the views and alerts follow a confirmed change. Neutral: nothing.
+// the rows are selected in the table, and the views and alerts follow a confirmed change. The sheet's controller
+// implements it.
 class TimeZoneSheetPeers {
 public:
     virtual ~TimeZoneSheetPeers() = default;
-    virtual void silenceImports() {}
-    virtual void resumeImports() {}
+    virtual void silenceImports() = 0;
+    virtual void resumeImports() = 0;
     // The system-zone refresh that waits for the imports to resume is dropped (false).
-    virtual void setIsTimezoneRefreshPaused(bool paused) {}
-    virtual void setIsStandardBlocked(bool blocked) {}
+    virtual void setIsTimezoneRefreshPaused(bool paused) = 0;
+    virtual void setIsStandardBlocked(bool blocked) = 0;
     // The table selects exactly these rows (undo and redo of a choice reselect the rows it concerned).
-    virtual void selectTableRows(const std::set<size_t>& rows) {}
-    virtual void reloadTable() {}
-    virtual void validateStaticAlertsForFolder(MySingleFolder& folder) {}
-    virtual void validateFolderName() {}
-    // The hub's undo bookkeeping for the folder step (the restoration keeps the selection after it).
-    virtual void noteUndoRedoFolderStep(MySingleFolder& folder) {}
+    virtual void selectTableRows(const std::set<size_t>& rows) = 0;
+    virtual void reloadTable() = 0;
+    // The folder's items' warnings are validated again.
+    virtual void validateStaticAlertsForFolder(MySingleFolder& folder) = 0;
+    virtual void validateFolderName() = 0;
     // A date as text in a zone (the user's date format).
     [[nodiscard]] virtual QString dateText(platform::Date date, const platform::TimeZone& zone) const;
 };
@@ -175,11 +175,11 @@ public:
     };
     [[nodiscard]] AppliedChanges applyChanges();
     [[nodiscard]] static ZoneProvider undoRedoSettingsForFolder(const MySingleFolder& folder);
-    // Undo and redo of a confirmed change: the folder takes the recorded maps and its items read their dates again.
-    // The step outlives the sheet: the application runs it with its own peers once the sheet has closed.
+    // Undo and redo of a confirmed change: the folder takes the recorded maps and its items read their dates again;
+    // the sheet's peers then validate the folder's warnings. The step outlives the sheet: once the sheet has closed
+    // the application runs the static form and validates the warnings itself.
     void undoRedoFullSettings(MySingleFolder& folder, const ZoneProvider& record);
-    static void undoRedoFullSettings(DateEngineHost& app, TimeZoneSheetPeers& peers, MySingleFolder& folder,
-                                     const ZoneProvider& record);
+    static void undoRedoFullSettings(DateEngineHost& app, MySingleFolder& folder, const ZoneProvider& record);
 
     // --- Daylight-saving choice (context menu and its submenu).
     struct ContextMenuState {

@@ -64,7 +64,6 @@ void MySingleFolder::importCompletedWithSubfolders(const ImportHandOver& handOve
                 }
             }
             if (!chosen.empty()) {
-                hub.shelfImportCompleted(chosen);
                 platform::NotificationCenter::main().post(kShelfImportCompleted, &chosen);
             }
         }

@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <utility>
 #include <vector>
 
 class MySinglePic;
@@ -55,37 +54,35 @@ public:
 
     // The size of the main window's content in points; empty without a main window.
     [[nodiscard]] virtual QSizeF contentSize() const = 0;
-    [[nodiscard]] virtual double devicePixelRatio() const { return 1.0; }
+    [[nodiscard]] virtual double devicePixelRatio() const = 0;
     // Where the item sits in the view of the origin (1 the timelines, 2 the map, 3 the grid, 4 the list); empty
     // when that view does not show it.
     [[nodiscard]] virtual QRectF thumbRectForOrigin(int64_t origin, const MyTimeline& timeline,
                                                     MySinglePic* pic) const = 0;
     // The previews bar's active preview, the place of last resort.
-    [[nodiscard]] virtual QRectF previewsBarActiveRect() const { return {}; }
+    [[nodiscard]] virtual QRectF previewsBarActiveRect() const = 0;
     // The item of the previews bar's active preview while the bar shows: the one the preview opens on (a double
     // click on a tile makes it active without moving the selection); null without a bar or an active preview.
     [[nodiscard]] virtual MySinglePic* picInActivePreview() const = 0;
     // Closing on an item without a thumbnail of its own: its picture stands in for the previews bar's large
     // preview until that is built.
-    virtual void handOverClosingPicture(const MySinglePic& pic, const QImage& picture) {}
+    virtual void handOverClosingPicture(const MySinglePic& pic, const QImage& picture) = 0;
     // The zoom starts from the item's thumbnail (otherwise from the previews bar).
-    [[nodiscard]] virtual bool startsFromThumb() const { return true; }
-    [[nodiscard]] virtual bool isSheetShownOnPreview() const { return false; }
-    // Opening and closing are animated (not during a quick full-screen change).
-    [[nodiscard]] virtual bool showsAnimations() const { return true; }
+    [[nodiscard]] virtual bool startsFromThumb() const = 0;
+    [[nodiscard]] virtual bool isSheetShownOnPreview() const = 0;
     // The grid inside the preview is in front.
-    [[nodiscard]] virtual bool isVqsFspModeFront() const { return false; }
+    [[nodiscard]] virtual bool isVqsFspModeFront() const = 0;
     // The grid's selection mode is in front (the grid in the main window, no preview).
-    [[nodiscard]] virtual bool isVqsSelectionModeFront() const { return false; }
+    [[nodiscard]] virtual bool isVqsSelectionModeFront() const = 0;
     // The grid's split now, and the shown timelines, for the views a closing returns to.
-    [[nodiscard]] virtual int64_t splitType() const { return 0; }
-    [[nodiscard]] virtual int64_t timelinesCount() const { return 1; }
-    [[nodiscard]] virtual bool guestViewShown() const { return false; }
+    [[nodiscard]] virtual int64_t splitType() const = 0;
+    [[nodiscard]] virtual int64_t timelinesCount() const = 0;
+    [[nodiscard]] virtual bool guestViewShown() const = 0;
 
     // The main window fills the screen; asks it to enter or leave full screen (the answer comes later through the
     // controller's windowDid... calls, or not at all when the window cannot change).
-    [[nodiscard]] virtual bool isMainWindowFullScreen() const { return false; }
-    virtual void setMainWindowFullScreen(bool on) {}
+    [[nodiscard]] virtual bool isMainWindowFullScreen() const = 0;
+    virtual void setMainWindowFullScreen(bool on) = 0;
 
     // A saved state is being restored (its views and items arrive one after the other).
     [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
@@ -97,22 +94,22 @@ public:
     // The preview takes the window (the zoom ended) or gives it back (the shrink starts).
     virtual void presentPreview(bool inFront) = 0;
     // Collapses the sidebar and the previews bar under the open preview; answers whether it collapsed the sidebar.
-    virtual bool collapseBarsForPreview() { return false; }
-    virtual void restoreBarsAfterPreview(bool sidebarWasCollapsed) {}
+    virtual bool collapseBarsForPreview() = 0;
+    virtual void restoreBarsAfterPreview(bool sidebarWasCollapsed) = 0;
     // Brings back the views a closing returns to, then selects the navigation's segment (0: none).
-    virtual void showDestination(const std::vector<FspDestination::Step>& steps, int64_t navigationTag) {}
+    virtual void showDestination(const std::vector<FspDestination::Step>& steps, int64_t navigationTag) = 0;
     // The preview opened, closed or changed what it answers (menus and key routing follow).
-    virtual void previewStateChanged() {}
+    virtual void previewStateChanged() = 0;
     // The closing: the sidebar selects the folder of the item the preview closes on (unless a folder made of
     // several folders is selected, which holds it already).
-    virtual void selectFolderWithCurrentImage() {}
+    virtual void selectFolderWithCurrentImage() = 0;
     // The preview asks to be opened again (a request came during the closing).
-    virtual void showFsp() {}
+    virtual void showFsp() = 0;
 
     // The grid inside the preview: shown over it on the preview's timeline, and closed again (the grid then tells
     // the preview through vqsDidEnd).
-    virtual void showGridInsidePreview(MyTimeline& timeline) {}
-    virtual void closeGridInsidePreview() {}
+    virtual void showGridInsidePreview(MyTimeline& timeline) = 0;
+    virtual void closeGridInsidePreview() = 0;
     // The previews bar redraws quickly (cached pictures first) until a key is let go again.
     virtual void setPrevUsesFastRedraw(bool on) = 0;
     // The item took a new thumbnail (a movie's frame where the user left it): the previews bar's pictures of it go.
@@ -122,50 +119,48 @@ public:
     // thread later; a cancelled request that has not started delivers nothing.
     virtual void requestImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) = 0;
     // Requests not started yet are dropped (a newer picture is wanted).
-    virtual void cancelImageRequests() {}
+    virtual void cancelImageRequests() = 0;
     // The loupe's full-size picture, made on the same queue; delivered on the main thread in every case (an empty
     // result when the request was cancelled or failed), so the loupe never waits for an answer that does not come.
-    virtual void requestLoupeImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) {
-        requestImage(request, std::move(done));
-    }
+    virtual void requestLoupeImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) = 0;
     // The loupe's side as the user left it ("loupeSize").
-    virtual void storeLoupeSize(double side) {}
+    virtual void storeLoupeSize(double side) = 0;
     // Small pictures enlarged to the screen, or not (the `ToggleUpscaling` command).
-    virtual void toggleUpscaling() {}
+    virtual void toggleUpscaling() = 0;
     // Background thumbnail building pauses while the preview is open; when it ends, the views' missing
     // thumbnails are made.
-    virtual void setLiveThumbsBlocked(bool blocked) {}
+    virtual void setLiveThumbsBlocked(bool blocked) = 0;
     // A RAW+JPEG pair shows its RAW file, or its JPEG ("usesRawPlusJpgAlternativeDisplay").
-    virtual void storeRawPlusJpgAlternativeDisplay(bool raw) {}
-    [[nodiscard]] virtual FspSettings settings() const { return {}; }
+    virtual void storeRawPlusJpgAlternativeDisplay(bool raw) = 0;
+    [[nodiscard]] virtual FspSettings settings() const = 0;
 
     // The mouse in the main window's content; whether the cursor may hide now (the window is the active one and,
     // outside full screen, the mouse is inside it); the cursor shown or hidden.
-    [[nodiscard]] virtual QPointF mouseLocation() const { return {}; }
-    [[nodiscard]] virtual bool mayHideCursor() const { return false; }
+    [[nodiscard]] virtual QPointF mouseLocation() const = 0;
+    [[nodiscard]] virtual bool mayHideCursor() const = 0;
     // The Option (Alt) key is held now; the Shift key.
-    [[nodiscard]] virtual bool isOptionKeyHeld() const { return false; }
-    [[nodiscard]] virtual bool isShiftKeyHeld() const { return false; }
+    [[nodiscard]] virtual bool isOptionKeyHeld() const = 0;
+    [[nodiscard]] virtual bool isShiftKeyHeld() const = 0;
     // Keeps the display awake (a slideshow or a movie plays) or lets it sleep again; answers whether the request
     // succeeded (without a session to ask, nothing is held and the next request tries again).
-    virtual bool setDisplaySleepInhibited(bool inhibited) { return false; }
+    virtual bool setDisplaySleepInhibited(bool inhibited) = 0;
     // The name of the filters in force (empty when none), for the information overlay's state line.
-    [[nodiscard]] virtual QString currentFiltersName() const { return {}; }
+    [[nodiscard]] virtual QString currentFiltersName() const = 0;
     // A filter is on, or the sidebar's quick selections narrow the items.
-    [[nodiscard]] virtual bool isFilterEnabledOrHasActiveFilterSelection() const { return false; }
+    [[nodiscard]] virtual bool isFilterEnabledOrHasActiveFilterSelection() const = 0;
     // The sidebar cannot be seen now (collapsed, or covered by the preview).
-    [[nodiscard]] virtual bool isSidebarOutOfSight() const { return true; }
+    [[nodiscard]] virtual bool isSidebarOutOfSight() const = 0;
     // What the open folders hold, as one word ("Photos", "Movies", "Photos and Movies").
-    [[nodiscard]] virtual QString openFoldersMediaWord() const { return {}; }
+    [[nodiscard]] virtual QString openFoldersMediaWord() const = 0;
     // The slide duration as the user left it ("slideDuration").
-    virtual void storeSlideDuration(int64_t seconds) {}
+    virtual void storeSlideDuration(int64_t seconds) = 0;
     // The system's beep (a movie that cannot be played).
-    virtual void beep() {}
-    virtual void setCursorHidden(bool hidden) {}
+    virtual void beep() = 0;
+    virtual void setCursorHidden(bool hidden) = 0;
     // The open folders work out which Live Photos overlap, for the marks on the type icon, whatever the setting.
-    virtual void refreshLivePhotoOverlaps() {}
+    virtual void refreshLivePhotoOverlaps() = 0;
     // The application's dark appearance (the placeholders' colours follow it).
-    [[nodiscard]] virtual bool isDarkMode() const { return true; }
+    [[nodiscard]] virtual bool isDarkMode() const = 0;
     // What stands for the item until its picture arrives (its thumbnail).
     [[nodiscard]] virtual QImage placeholderImage(MySinglePic& pic) const = 0;
 

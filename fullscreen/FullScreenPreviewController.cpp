@@ -52,6 +52,7 @@ public:
     MySinglePic* shownItem() const override {
         return m_preview.m_toggle.isPrevOpening() ? m_preview.m_oldSelection : nullptr;
     }
+    bool isValidAnimation() const override { return MoviePlayback::isPlayableMovie(shownItem()); }
     bool isOpenCloseAnimRunning() const override { return m_preview.isOpenCloseAnimRunning(); }
     bool isSlideShowActive() const override { return m_preview.m_isSlideShowActive; }
     void movieEnded() override { m_preview.slideshowMovieEnded(); }
@@ -88,6 +89,7 @@ class FullScreenPreviewController::LivePhotoHost final : public LivePhotoPlaybac
 public:
     explicit LivePhotoHost(FullScreenPreviewController& preview) : m_preview(preview) {}
 
+    bool isSlideShowActive() const override { return m_preview.m_isSlideShowActive; }
     int durationAndSpeedType() const override {
         return static_cast<int>(m_preview.m_host.settings().livePhotoPreviewDurationAndSpeedType);
     }
@@ -161,6 +163,9 @@ public:
     }
     void livePhotoPlayingChanged() override { m_preview.updatePlayingMarkers(); }
     void beep() override { m_preview.m_host.beep(); }
+    // The whole playback holds a running slideshow until it has faded out.
+    void pauseSlideShow() override { m_preview.pauseSlideShow(); }
+    void resumeSlideShow() override { m_preview.resumeSlideShow(); }
 
 private:
     FullScreenPreviewController& m_preview;
@@ -942,7 +947,7 @@ QRectF FullScreenPreviewController::toggleAnimTargetFrameIsClosing(bool closing)
 }
 
 bool FullScreenPreviewController::showFspAnim() const {
-    return m_host.showsAnimations() && !m_quickFsEnterPending && !m_didQuickFspFSToggleFullscreenEnd;
+    return !m_quickFsEnterPending && !m_didQuickFspFSToggleFullscreenEnd;
 }
 
 // --- The window's full screen.

@@ -28,7 +28,7 @@ public:
     [[nodiscard]] virtual int mainRow() const = 0;
     [[nodiscard]] virtual std::set<int> selectedRowSet() const = 0;
     virtual void setSelectedRows(const std::set<int>& rows) = 0;
-    [[nodiscard]] virtual bool allowsMultipleSelection() const { return true; }
+    [[nodiscard]] virtual bool allowsMultipleSelection() const = 0;
     // The row becomes the main row of the next push (-1: none).
     virtual void prepareNewMain(int row) = 0;
     // Hands the table's selection to the application.

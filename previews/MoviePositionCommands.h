@@ -17,12 +17,12 @@ public:
         virtual ~Host() = default;
         // The full-screen preview in front shows the item: it loads the position itself (answers true) and nothing
         // else happens here.
-        virtual bool loadInFullScreenPreview(MySinglePic& pic, double seconds) { return false; }
+        virtual bool loadInFullScreenPreview(MySinglePic& pic, double seconds) = 0;
         // The item's thumbnail is made again from the frame at its current time (off the main thread).
-        virtual void rebuildThumbAtCurrentTime(MySinglePic& pic) {}
+        virtual void rebuildThumbAtCurrentTime(MySinglePic& pic) = 0;
         // The previews bar forgets the item's previews and builds what it shows again.
-        virtual void clearCachesForImage(const MySinglePic& pic) {}
-        virtual void refreshJustImages() {}
+        virtual void clearCachesForImage(const MySinglePic& pic) = 0;
+        virtual void refreshJustImages() = 0;
         // A notification with a number, or none, as its object.
         virtual void post(QLatin1StringView name, std::optional<int64_t> number) = 0;
     };

@@ -10,31 +10,31 @@
 class MySinglePic;
 
 // What a pin drag asks of the application: the selection of the timeline the previews follow, the map, and the
-// picture that follows the pointer. The defaults stand for an application without a map.
+// picture that follows the pointer.
 class PinDragHost {
 public:
     virtual ~PinDragHost() = default;
-    [[nodiscard]] virtual MySinglePic* mainSelection() const { return nullptr; }
-    [[nodiscard]] virtual std::vector<MySinglePic*> multiSelection() const { return {}; }
+    [[nodiscard]] virtual MySinglePic* mainSelection() const = 0;
+    [[nodiscard]] virtual std::vector<MySinglePic*> multiSelection() const = 0;
     // The main item becomes another without the usual announcements; the multi-selection is replaced.
-    virtual void setMainSilently(MySinglePic*) {}
-    virtual void setMultiSelection(const std::vector<MySinglePic*>&) {}
+    virtual void setMainSilently(MySinglePic*) = 0;
+    virtual void setMultiSelection(const std::vector<MySinglePic*>&) = 0;
     // After the selection changed behind the views' backs: the bar, the map's pins, the grids or the list follow.
-    virtual void selectionChangedSilently() {}
+    virtual void selectionChangedSilently() = 0;
     // The selected items whose pins may be dragged, in the source's order.
-    [[nodiscard]] virtual std::vector<MySinglePic*> draggableSelection() const { return {}; }
+    [[nodiscard]] virtual std::vector<MySinglePic*> draggableSelection() const = 0;
     // Where a drag of the items shows them, from global (screen) coordinates.
-    virtual void beginPresentation(const std::vector<MySinglePic*>&, QPointF) {}
-    virtual void movePresentation(QPointF) {}
-    virtual void endPresentation() {}
+    virtual void beginPresentation(const std::vector<MySinglePic*>&, QPointF) = 0;
+    virtual void movePresentation(QPointF) = 0;
+    virtual void endPresentation() = 0;
     // The drop: inside the map's visible content (and not on the map strip's own tile); the items take the location
     // under the point (global, below the pointer by the pin's length). False when nothing was placed.
-    [[nodiscard]] virtual bool isOverMap(QPointF) const { return false; }
-    virtual bool dropOnMap(QPointF) { return false; }
+    [[nodiscard]] virtual bool isOverMap(QPointF) const = 0;
+    virtual bool dropOnMap(QPointF) = 0;
     // The folder of the main item becomes the selected folder when it is not.
-    virtual void selectFolderOfMainItem() {}
+    virtual void selectFolderOfMainItem() = 0;
     // A drop kept the selection the drag made: it is announced as a selection change.
-    virtual void announceSelection() {}
+    virtual void announceSelection() = 0;
 };
 
 // A pin drag from the previews bar onto the map: idle, prepared by a press on a tile's pin, dragging once the pointer

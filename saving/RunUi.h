@@ -53,7 +53,7 @@ public:
 
     // --- The save and rename sheet: opened for a sheet type (its controller answers the run with
     // closeRenameSheet or abortRenameSheet).
-    virtual void showRenameSheetOfType(RenameSheetType sheetType) {}
+    virtual void showRenameSheetOfType(RenameSheetType sheetType) = 0;
 
     // --- Alerts.
     // The pre-save alert, run modally; true when the user confirmed.

@@ -52,32 +52,32 @@ public:
     static constexpr int kTypeCount = 16;
 
     // What the register needs of the application: the sources and the preview-origin timeline, the info popover,
-    // the folder watcher and the main window's warning buttons. Neutral answers by default.
+    // the folder watcher and the main window's warning buttons.
     class Hub {
     public:
         virtual ~Hub() = default;
         // Every item of every open folder in source order.
-        [[nodiscard]] virtual std::vector<MySinglePic*> sourceFull() const { return {}; }
+        [[nodiscard]] virtual std::vector<MySinglePic*> sourceFull() const = 0;
         // The preview-origin timeline: its filtered source, its main item, selecting one item there.
-        [[nodiscard]] virtual std::vector<MySinglePic*> filteredSource() const { return {}; }
-        [[nodiscard]] virtual MySinglePic* mainItem() const { return nullptr; }
-        virtual void selectThumb(MySinglePic& pic) {}
-        virtual void selectFolderWithCurrentImage() {}
+        [[nodiscard]] virtual std::vector<MySinglePic*> filteredSource() const = 0;
+        [[nodiscard]] virtual MySinglePic* mainItem() const = 0;
+        virtual void selectThumb(MySinglePic& pic) = 0;
+        virtual void selectFolderWithCurrentImage() = 0;
         // The media info popover: whether it is active, and showing it for the selection.
-        [[nodiscard]] virtual bool isBivActivated() const { return false; }
-        virtual void showPicInfos() {}
+        [[nodiscard]] virtual bool isBivActivated() const = 0;
+        virtual void showPicInfos() = 0;
         // The timelines show their date view instead of thumbnails.
-        [[nodiscard]] virtual bool isThumbDateViewActive() const { return false; }
+        [[nodiscard]] virtual bool isThumbDateViewActive() const = 0;
         // The open-folders collection verifies the folder again (its content changed).
-        virtual void didChangeContentAtFolder(MediaFolder& folder) {}
+        virtual void didChangeContentAtFolder(MediaFolder& folder) = 0;
         // The divider view validates its full-screen button for the preview-origin timeline.
-        virtual void validateFspButtonState() {}
+        virtual void validateFspButtonState() = 0;
         // The main window's warning controls: any warning at all, a warned item before and after the main item.
-        virtual void updateAlertsUIState(bool anyWarning) {}
-        virtual void updateAlertsButtonsPrevState(bool enabled) {}
-        virtual void updateAlertsButtonsNextState(bool enabled) {}
+        virtual void updateAlertsUIState(bool anyWarning) = 0;
+        virtual void updateAlertsButtonsPrevState(bool enabled) = 0;
+        virtual void updateAlertsButtonsNextState(bool enabled) = 0;
         // Whether "autoShowAlertTextPopover" is on.
-        [[nodiscard]] virtual bool autoShowAlertTextPopover() const { return true; }
+        [[nodiscard]] virtual bool autoShowAlertTextPopover() const = 0;
         // Whether the file is on disk (the main item's missing file came back).
         [[nodiscard]] virtual bool fileExists(const QString& path) const;
     };

@@ -7,8 +7,9 @@
 #  2. No process-wide locator: no `Name::shared()` call and no `static ... shared();` declaration anywhere.
 #  3. A feature reaches the application only through its host: no file under shell/<feature>/ includes
 #     shell/AppController.h.
-#  4. No default host: every virtual member of a host interface under shell/ (a class or struct named Host or
-#     ending in Host) is pure; overrides are implementations and not looked at.
+#  4. No default answers: a virtual member a header declares (not an override, not a destructor) has no body, so
+#     that an interface a feature receives cannot answer when nothing was wired; except in the headers still listed
+#     in scripts/debt-default-answers.txt.
 #  5. Widgets live in shell/: no class outside shell/ (tests/ and bench/ aside) derives from QWidget, directly or
 #     through Qt's or our own classes.
 #  6. Tests mirror the sources: every folder with C++ sources (tests/ and bench/ aside) has its folder of tests under
@@ -141,31 +142,41 @@ while IFS= read -r file; do
     failed=1
 done < <(grep -E '^shell/[^/]+/' <<<"$allSources" | xargs -r grep -lE "$includesAppController" || true)
 
-# --- 4. Host interfaces without default answers.
-while IFS= read -r finding; do
-    echo "$finding: a host member with a default answer; make it pure (= 0)" >&2
-    failed=1
-done < <(grep -E '^shell/.*\.h$' <<<"$allSources" | xargs -r awk '
-    FNR == 1 { depth = 0; inHost = 0; pending = "" }
-    {
-        line = $0
-        if (!inHost && line ~ /^[ \t]*(class|struct)[ \t]+[A-Za-z]*Host([^A-Za-z0-9_;][^;]*)?$/) {
-            inHost = 1; hostDepth = depth
-        }
-        if (inHost && (pending != "" || line ~ /(^|[^A-Za-z0-9_])virtual[ \t]/)) {
-            if (pending == "") { startLine = FNR }
-            pending = pending " " line
-            if (pending ~ /[;{]/) {
-                if (pending !~ /~/ && pending !~ /=[ \t]*0[ \t]*;/) {
-                    printf "%s:%d\n", FILENAME, startLine
+# --- 4. Interfaces without default answers.
+# "FILE:LINE" of every virtual member declared with a body, in the headers of the application and its tools.
+defaultAnswers() {
+    grep -vE '^(tests|bench)/' <<<"$allSources" | grep -E '\.h$' | xargs -r awk '
+        FNR == 1 { pending = "" }
+        {
+            line = $0
+            sub(/\/\/.*/, "", line)
+            if (pending != "" || line ~ /(^|[^A-Za-z0-9_])virtual[ \t]/) {
+                if (pending == "") { startLine = FNR }
+                pending = pending " " line
+                if (pending ~ /[;{]/) {
+                    if (pending ~ /\{/ && pending !~ /~/ && pending !~ /(override|final)/ \
+                        && pending !~ /=[ \t]*0[ \t]*;/) {
+                        printf "%s:%d\n", FILENAME, startLine
+                    }
+                    pending = ""
                 }
-                pending = ""
             }
-        }
-        opens = gsub(/\{/, "{", line); closes = gsub(/\}/, "}", line)
-        depth += opens - closes
-        if (inHost && depth <= hostDepth && closes > 0) { inHost = 0 }
-    }')
+        }'
+}
+defaultsList=scripts/debt-default-answers.txt
+declare -A defaultsListed=()
+while IFS= read -r entry; do defaultsListed[$entry]=1; done < <(listed "$defaultsList")
+declare -A hasDefaults=()
+while IFS= read -r finding; do
+    file=${finding%%:*}
+    hasDefaults[$file]=1
+    if [ -z "${defaultsListed[$file]:-}" ]; then
+        echo "$finding: a virtual member with a default answer; make it pure (= 0) and answer it where it is wired" >&2
+        failed=1
+    fi
+done < <(defaultAnswers)
+answersByDefault() { [ -n "${hasDefaults[$1]:-}" ]; }
+checkShrinking "$defaultsList" 'declares a virtual member with a body' isFile answersByDefault
 
 # --- 5. Widgets outside the shell.
 # Every class with its bases, from a header or source: "FILE CLASS BASE" a line. Comments are dropped first; a

@@ -238,10 +238,9 @@ AppController::AppController(QObject* parent)
     registerCommands();
     m_timelinesHub = std::make_unique<AppTimelinesHub>(*this);
     MyTimelinesController::Peers timelinePeers;
-    timelinePeers.hub = m_timelinesHub.get();
     timelinePeers.undoManager = m_undoManager.get();
     timelinePeers.defaults = &defaults;
-    m_timelinesController = std::make_unique<MyTimelinesController>(timelinePeers);
+    m_timelinesController = std::make_unique<MyTimelinesController>(*m_timelinesHub, timelinePeers);
     m_stripsHost = std::make_unique<AppStripsHost>(*this);
     m_stripsPlace = std::make_unique<TimelineStripsPlace>(*m_stripsHost);
     m_thumbsViews = std::make_unique<AppThumbsViews>(*this);
@@ -268,18 +267,9 @@ AppController::AppController(QObject* parent)
     m_toolbarRefreshing = std::make_unique<ToolbarRefreshing>(*m_toolbarHost);
     m_importFollowingHost = std::make_unique<AppImportFollowingHost>(*this);
     m_importFollowing = std::make_unique<ImportFollowing>(*m_importFollowingHost);
-    m_dateEngines = std::make_unique<AppDateEngines>(
-        *this, *m_undoManager, *m_timelinesController, *m_tracksUndo,
-        AppDateEngines::Views{[this] { buildNewSource(nullptr); }, [] { QApplication::beep(); },
-                              [this] { return HubModeQueries::isVqsSelectionModeVisible(previewState()); },
-                              [this] { return HubModeQueries::isVqsSelectionModeVisibleNonSplit(previewState()); },
-                              [this] { return isAnyPrevOpening(); }, [this] { return m_grids->main(); },
-                              [this] { return isMapVisible(); },
-                              [this](const std::vector<MySinglePic*>& pics, bool reuse) {
-                                  if (m_mapPlace) {
-                                      m_mapPlace->locationController().refreshAfterUndoRedo(pics, reuse);
-                                  }
-                              }});
+    m_dateViews = std::make_unique<AppDateViews>(*this);
+    m_dateEngines =
+        std::make_unique<AppDateEngines>(*this, *m_undoManager, *m_timelinesController, *m_tracksUndo, *m_dateViews);
     setUpOpenFolders();
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     m_tokens.push_back(
@@ -491,7 +481,7 @@ void AppController::completeDidFinishLaunching() {
 void AppController::setUpOpenFolders() {
     m_importUiHost = std::make_unique<AppImportUiHost>(*this);
     m_importUi = std::make_unique<ShellImportUi>(*m_importUiHost);
-    m_importBookkeeping = std::make_unique<ImportBookkeeping>(userDefaults(), *m_importUi, m_importFollowing->peers());
+    m_importBookkeeping = std::make_unique<AppImportHub>(*this, *m_importUi, m_importFollowing->peers());
     m_collectionHub = std::make_unique<CollectionHub>(*m_importBookkeeping, [this] { return isAppBlocked(); });
     m_collectionHub->setTempStatusShower([this](const QString& text) { m_statusTexts->showTempStatus(text); });
     m_collectionHub->setUndoRestoration(&m_dateEngines->undoRestoration());
@@ -509,7 +499,7 @@ void AppController::setUpOpenFolders() {
     m_dataSource->setTimeZonePickerFactory(
         [this] { return std::make_unique<TimeZoneSheetController>(*m_timeZoneSheetHost); });
     m_folderWatchHost = std::make_unique<AppFolderWatchHost>(*this);
-    m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource, m_folderWatchHost.get());
+    m_folderWatch = std::make_unique<FolderWatchController>(*m_dataSource, *m_folderWatchHost);
     m_dataSourceInfo = std::make_unique<CollectionFoldersInfo>(*m_dataSource);
     setUpTracks();
     installFolderImporter(std::make_unique<CollectionImporter>(*m_dataSource, *m_importBookkeeping));
@@ -674,8 +664,12 @@ void AppController::setUpGridPlace(MainWindow& window) {
     m_mainWindowController->navigationViews().setViewsChangedHandler([this] {
         applySplitOrientation();
         placeSizeSlider();
-        if (m_grids->main() && m_grids->main()->theView() && m_grids->main()->theView()->isVisible()) {
+        const bool gridShows = m_grids->main() && m_grids->main()->theView() && m_grids->main()->theView()->isVisible();
+        if (gridShows) {
             m_grids->keepMainInViewAfterNavigation();
+        }
+        if (SelectionListPlace* list = selectionListPlace()) {
+            list->keepMainInViewAfterNavigation(gridShows);
         }
     });
     m_mainWindowController->navigationViews().setStartAnimHandlers(

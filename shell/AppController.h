@@ -987,9 +987,12 @@ private:
     struct AppImportUiHost;   // the window, its sheets and the error log for the import's screen
     std::unique_ptr<AppImportUiHost> m_importUiHost;
     std::unique_ptr<ShellImportUi> m_importUi;
+    struct AppImportHub;   // the import's bookkeeping with the views, timelines and window an import's end reaches
     std::unique_ptr<ImportBookkeeping> m_importBookkeeping;
     std::unique_ptr<TimelinesHub> m_timelinesHub;
     std::unique_ptr<MyTimelinesController> m_timelinesController;
+    struct AppDateViews;   // the views, the sidebar and the alerts the date engines refresh
+    std::unique_ptr<AppDateViews> m_dateViews;
     std::unique_ptr<AppDateEngines> m_dateEngines;   // ends after the collection, before the timelines
     std::unique_ptr<DatePasteboard> m_datePasteboard;
     std::unique_ptr<DateEntryPeers> m_dateEntryHooks;

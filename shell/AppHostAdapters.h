@@ -43,7 +43,11 @@
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/watch/FolderWatchController.h"
 #include "fullscreen/FullScreenPreviewController.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/Localized.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
+#include "previews/PreviewsBarController.h"
 #include "shell/help/MyHelpController.h"
 #include "shell/datetime/FolderShiftBarController.h"
 #include "shell/sheets/SheetManager.h"
@@ -65,6 +69,8 @@
 #include "sidebar/SidebarDrop.h"
 #include "timeline/controller/TimelinesHub.h"
 #include "shell/grid/VQSController.h"
+#include "shell/grid/VQSView.h"
+#include "datetime/DateViews.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "tracks/LOTController.h"
 
@@ -636,6 +642,112 @@ private:
 };
 
 // The timelines' view of the hub.
+// The views, the sidebar and the alerts the date engines refresh after a change: the shown source, the timelines and
+// the grids, the folder rows and the date-shift bar, the map.
+struct AppController::AppDateViews final : DateViewsRefresh {
+    explicit AppDateViews(AppController& app) : m_app(app) {}
+
+    void beep() override { QApplication::beep(); }
+    void refreshFolderSelectionUIOptimizeOnlyDatesChanged() override {
+        m_app.theDataSource().refreshFolderSelectionUIOptimizeOnlyDatesChanged();
+    }
+    void buildNewSource() override { m_app.buildNewSource(nullptr); }
+    // The bar reads the folder again, unless a drag or a keyboard move shows its temporary values there.
+    void updateChangesUI() override {
+        if (m_app.m_folderShiftBar && !m_app.m_folderShiftBar->isShowingTemporaryValues()) {
+            m_app.m_folderShiftBar->refresh();
+        }
+    }
+    void updateSinglePicSelectionUI() override { m_app.updateSinglePicSelectionUI(); }
+    void validateAlerts() override {
+        platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation);
+    }
+
+    [[nodiscard]] bool isVqsSelectionModeVisible() const override {
+        return HubModeQueries::isVqsSelectionModeVisible(m_app.previewState());
+    }
+    [[nodiscard]] bool isVqsSelectionModeVisibleNonSplit() const override {
+        return HubModeQueries::isVqsSelectionModeVisibleNonSplit(m_app.previewState());
+    }
+    void setGridsScrollingCaredFor(bool caredFor) override {
+        for (VQSView* view : gridViews()) {
+            view->setIsScrollingCaredFor(caredFor);
+        }
+    }
+    void scrollGridMainSelectionVisible() override {
+        MyTimeline& origin = m_app.m_timelinesController->timeline_previewOrigin();
+        for (VQSView* view : gridViews()) {
+            if (&view->theTimelineView() == &origin) {
+                view->scrollMainVisible();
+            }
+        }
+    }
+    void swapSplitGridsForShelf(bool shelfHoldsSelection) override {
+        // The grid that shows the shelf comes forward when the shelf holds the selection, the other one when not.
+        for (VQSView* view : gridViews()) {
+            if (view->theTimelineView().isShelf() == shelfHoldsSelection) {
+                m_app.m_timelinesController->setLastFirstResp(&view->theTimelineView());
+                view->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+    void setNeedsDisplayOnGrids() override {
+        if (VQSController* grid = m_app.m_grids->main()) {
+            grid->setNeedsDisplayOnGrids();
+        }
+    }
+    void redrawTimelines() override { m_app.m_timelinesController->setNeedsDisplayOnTimelines(); }
+    [[nodiscard]] bool isAnyPrevOpening() const override { return m_app.isAnyPrevOpening(); }
+
+    // The selected rows are the selected folder's members (a single folder is its own).
+    void selectFolderRows(const std::vector<MySingleFolder*>& folders, bool extend) override {
+        std::vector<MySingleFolder*> rows = extend ? m_app.selectedFolders() : std::vector<MySingleFolder*>{};
+        for (MySingleFolder* folder : folders) {
+            if (std::find(rows.cbegin(), rows.cend(), folder) == rows.cend()) {
+                rows.push_back(folder);
+            }
+        }
+        m_app.selectFoldersIfPossible(rows);
+    }
+    [[nodiscard]] bool areFolderRowsSelected(const std::vector<MySingleFolder*>& folders) const override {
+        const std::vector<MySingleFolder*> rows = m_app.selectedFolders();
+        return std::all_of(folders.cbegin(), folders.cend(), [&rows](const MySingleFolder* folder) {
+            return std::find(rows.cbegin(), rows.cend(), folder) != rows.cend();
+        });
+    }
+    [[nodiscard]] bool intersectsSelectedFolderRows(const std::vector<MySingleFolder*>& folders) const override {
+        const std::vector<MySingleFolder*> rows = m_app.selectedFolders();
+        return std::any_of(folders.cbegin(), folders.cend(), [&rows](const MySingleFolder* folder) {
+            return std::find(rows.cbegin(), rows.cend(), folder) != rows.cend();
+        });
+    }
+    void refreshFolderSelectionUI() override { m_app.theDataSource().refreshFolderSelectionUI(); }
+    void selectionChanged() override { m_app.selectionChanged(); }
+
+    [[nodiscard]] bool isMapVisible() const override { return m_app.isMapVisible(); }
+    void refreshMapAfterUndoRedo(const std::vector<MySinglePic*>& pics, bool reusePins) override {
+        if (m_app.m_mapPlace) {
+            m_app.m_mapPlace->locationController().refreshAfterUndoRedo(pics, reusePins);
+        }
+    }
+
+private:
+    // The grid's view and its split partner's.
+    [[nodiscard]] std::vector<VQSView*> gridViews() const {
+        std::vector<VQSView*> views;
+        VQSController* grid = m_app.m_grids->main();
+        for (VQSController* controller : {grid, grid ? grid->splitDependentController() : nullptr}) {
+            if (controller && controller->theView()) {
+                views.push_back(controller->theView());
+            }
+        }
+        return views;
+    }
+
+    AppController& m_app;
+};
+
 class AppTimelinesHub : public TimelinesHub {
 public:
     explicit AppTimelinesHub(AppController& app) : m_app(app) {}
@@ -729,6 +841,17 @@ public:
         m_app.timelinesController().timeline_previewOrigin().setTempFolderUIValues({});
         if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
             bar->clearFullFolderUI();
+        }
+    }
+    // The selection display is the folder bar's: the single item's place and the stepping buttons, or the count.
+    void updateSinglePicSelectionUI() override {
+        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
+            bar->updateSinglePicSelectionUI();
+        }
+    }
+    void clearNumberOfSelectionsString() override {
+        if (FolderShiftBarController* bar = m_app.folderShiftBar()) {
+            bar->clearNumberOfSelectionsString();
         }
     }
     DraggingSession* newDraggingSession() override { return m_app.newDraggingSession(); }
@@ -833,6 +956,12 @@ struct AppController::AppTimeZoneSheetHost : TimeZoneSheetController::Host {
     MainWindow* mainWindow() const override { return m_app.mainWindow(); }
     SheetManager* sheetManager() const override { return m_app.sheetManager(); }
     void setIsTimezoneRefreshPaused(bool paused) override { m_app.setIsTimezoneRefreshPaused(paused); }
+    void silenceImports() override { m_app.importBookkeeping().silenceImports(); }
+    void resumeImports() override {
+        if (m_app.importBookkeeping().areImportsSilenced()) {
+            m_app.importBookkeeping().resumeImports();
+        }
+    }
     void refreshFolderBar() override {
         if (m_app.m_folderShiftBar) {
             m_app.m_folderShiftBar->refresh();
@@ -1095,14 +1224,63 @@ private:
     AppController& m_app;
 };
 
-// The folder watching verifies changes at once only while the application is in front.
+// The import's bookkeeping as the application installs it: what an import's end does to the views is answered by
+// the full-screen preview, the timelines and their shelf, the window, the alerts and the re-import.
+struct AppController::AppImportHub final : ImportBookkeeping {
+    AppImportHub(AppController& app, ImportUi& ui, Peers peers)
+        : ImportBookkeeping(app.userDefaults(), ui, std::move(peers)), m_app(app) {}
+
+    void leaveFullScreenViews() override;
+    [[nodiscard]] bool isPreviewOriginTimelineShelf() const override;
+    void importFinishedWithRelatedDeps(const std::vector<MySinglePic*>& rawJpgDependents,
+                                       const std::vector<MySinglePic*>& livePhotoDependents) override;
+    void validateStaticAlertsForFolder(MySingleFolder& folder) override;
+    void validateAlerts() override;
+    void setDocumentEdited(bool edited) override;
+    void refreshAfterImportOf(MySingleFolder& folder) override;
+    void loadMissingAllValuesOnDependentMovie(MySinglePic& movie) override;
+    void finishedReimport(MySingleFolder& folder, const std::vector<MySinglePic*>& pics) override;
+    [[nodiscard]] bool hasShelfTimeline() const override;
+    [[nodiscard]] bool isOnShelf(const MySinglePic& pic) const override;
+    [[nodiscard]] bool isInSourceWithoutShelfs(const MySinglePic& pic) const override;
+
+private:
+    AppController& m_app;
+};
+
+// The folder watching verifies changes at once only while the application is in front and background thumbnails
+// run; what it finds reaches the previews, the thumbnails, the views and the alerts.
 struct AppController::AppFolderWatchHost : FolderWatchHost {
     explicit AppFolderWatchHost(AppController& controller) : m_controller(controller) {}
     [[nodiscard]] bool isApplicationActive() const override { return !m_controller.isAppInactive(); }
+    [[nodiscard]] bool isAutoBGThumbsPaused() const override {
+        return m_controller.thumbsController().isAutoBGThumbsPaused();
+    }
+    [[nodiscard]] int64_t isRestoreInProgress() const override { return m_controller.isRestoreInProgress() ? 1 : 0; }
+    // The state-error sheet re-reads the missing folders when it refreshes but verifies no files itself: the
+    // watching goes on re-verifying changed, moved and deleted folders while it is open (a folder reconnected from
+    // the sheet is verified there and joins the views again).
+    [[nodiscard]] bool isRestoreErrorSheetObserving() const override { return false; }
     [[nodiscard]] bool isSlideshowOnlyAltMode() const override {
         return m_controller.userDefaults().boolForKey(QStringLiteral("isSlideshowOnlyAltMode"));
     }
     void changeSlideshowOnlyMode() override { SourceOptionCommands::reapplySlideshowOnlyMode(m_controller); }
+    void loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) override {
+        m_controller.lateLoading().loadMissingAllValues(folders, std::move(done));
+    }
+    void dropPreviewCaches(MySinglePic& pic) override {
+        if (AppPreviewsBar* previews = m_controller.previewsBar()) {
+            previews->controller().clearCachesForImage(pic);
+        }
+    }
+    void addImageWithoutThumb(MySinglePic& pic) override { m_controller.thumbsController().addImageWithoutThumb(pic); }
+    void setNeedsDisplayOnTimelines() override {
+        platform::NotificationCenter::main().post(notifications::kFullRefreshWithoutSelectionChange);
+    }
+    void setNeedsDisplayOnGridsIfSelectionModeVisible() override { setNeedsDisplayOnTimelines(); }
+    void revalidateStaticAlerts() override {
+        platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation);
+    }
     AppController& m_controller;
 };
 

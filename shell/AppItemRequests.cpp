@@ -117,8 +117,8 @@ void AppController::undoRedoFullSettings(MediaFolder& folder, const ZoneProvider
     if (!single) {
         return;   // zone maps are recorded for single folders only
     }
-    TimeZoneSheetPeers peers;
-    TimeZoneSheetModel::undoRedoFullSettings(m_dateEngines->host(), peers, *single, record);
+    TimeZoneSheetModel::undoRedoFullSettings(m_dateEngines->host(), *single, record);
+    platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation, single);
 }
 
 double AppController::showAccuracyThreshold() const { return mapoverlays::kShowAccuracyThreshold; }

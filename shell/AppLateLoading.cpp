@@ -7,12 +7,13 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/import/ImportBookkeeping.h"
+#include "folders/import/ImportItemWork.h"
 #include "media/thumbs/ThumbsController.h"
 
 #include <QtWidgets/QApplication>
 
 AppLateLoading::AppLateLoading(AppController& app)
-    : m_app(app), m_loading(std::make_unique<LateLoading>(static_cast<LateLoading::Hub*>(this))) {}
+    : m_app(app), m_loading(std::make_unique<LateLoading>(static_cast<LateLoading::Hub&>(*this))) {}
 
 AppLateLoading::~AppLateLoading() {
     m_loading.reset();   // the worker ends before the sheet goes
@@ -48,6 +49,11 @@ MediaFolder* AppLateLoading::selectedFolder() const { return m_app.selectedFolde
 std::vector<MySingleFolder*> AppLateLoading::openFolders() const { return m_app.theDataSource().droppedFolders(); }
 
 void AppLateLoading::setIsStandardBlocked(bool blocked) { m_app.setIsStandardBlocked(blocked); }
+
+void AppLateLoading::lateloadInfosForMov(MySinglePic& movie) {
+    // On the loading's thread: the movie's metadata as the import reads it.
+    m_app.importBookkeeping().itemWork().readMovieMetaDataSecIsOpen(movie);
+}
 
 void AppLateLoading::increaseLiveThumbBlock() { m_app.thumbsController().increaseLiveThumbBlock(false); }
 

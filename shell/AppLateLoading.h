@@ -46,6 +46,7 @@ private:
     void setProgress(int64_t value, int64_t maximum) override;
     void setSecondaryProgress(int64_t value, int64_t maximum) override;
     void endProgressSheet() override;
+    void lateloadInfosForMov(MySinglePic& movie) override;
 
     AppController& m_app;
     ProgressSheetModel m_progress;

@@ -3,10 +3,13 @@
 // loads older folders again and offers their re-import.
 #include "shell/AppController.h"
 
+#include "folders/import/ImportBookkeeping.h"
 #include "folders/import/MediaReimport.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/thumbs/ThumbCacheEntry.h"
+#include "media/thumbs/ThumbsController.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -32,7 +35,17 @@ public:
         const PicSet* shelf = m_app.timelinesController().source_allShelfs();
         return shelf && shelf->count(const_cast<MySinglePic*>(&pic)) != 0;
     }
+    std::optional<QByteArray> cachedThumbData(const MySinglePic& pic) const override {
+        const ThumbCache::Entry entry = m_app.thumbsController().thumbCache().objectForKey(pic.sessionUniqueId());
+        return entry && !entry->compressedData.isEmpty() ? std::optional<QByteArray>(entry->compressedData)
+                                                         : std::nullopt;
+    }
+    void disableImportAbortButton() override { m_app.importBookkeeping().disableImportAbortButton(); }
+    void setIsReImporting(bool reimporting) override { m_app.importBookkeeping().setIsReImporting(reimporting); }
     void reimportMovedFiles(MySingleFolder& folder) override { m_app.theDataSource().reimportMovedFiles(folder); }
+    void removeFromSelections(const std::vector<MySinglePic*>& pics) override {
+        m_app.timelinesController().timeline_previewOrigin().forgetPics(PicSet(pics.begin(), pics.end()));
+    }
     bool isSecondTimelineShelf() const override { return m_app.timelinesController().isShelfed(); }
     void deselectAllTimelines() override {
         for (MyTimeline* timeline : m_app.timelinesController().visibleTimelines()) {
@@ -50,7 +63,7 @@ private:
 MediaReimport& AppController::mediaReimport() {
     if (!m_mediaReimport) {
         m_reimportHub = std::make_unique<AppReimportHub>(*this);
-        m_mediaReimport = std::make_unique<MediaReimport>(m_reimportHub.get());
+        m_mediaReimport = std::make_unique<MediaReimport>(*m_reimportHub);
     }
     return *m_mediaReimport;
 }

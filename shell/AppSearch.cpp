@@ -138,6 +138,9 @@ void AppController::refreshActiveSearchStrings() {
 
 void AppController::setCurrentSearchString(const QString& text) {
     m_currentSearchString = text;
+    if (m_sidebarController) {
+        m_sidebarController->searchBox()->setSearchStringPresent(!text.isEmpty());
+    }
     refreshActiveSearchStrings();
 }
 

@@ -25,6 +25,14 @@ QString daysFieldSample(const QString& text, const QString& placeholder) {
 
 double daysFieldWidth(double sampleWidth) { return std::max(20.0, sampleWidth + 8.0); }
 
+ScrollEdgeLines scrollEdgeLines(double scrolled, double contentExtent, double visibleExtent, int rows, bool ignoreTop,
+                                bool ignoreBottom) {
+    ScrollEdgeLines lines;
+    lines.top = !ignoreTop && rows > 0 && scrolled > 0.0;
+    lines.bottom = !ignoreBottom && rows > 0 && contentExtent > scrolled + visibleExtent;
+    return lines;
+}
+
 void SidebarBars::openFoldersStatusBar(bool hiddenByUser) {
     if (m_import || hiddenByUser) {
         return;

@@ -24,6 +24,16 @@ inline constexpr double kNarrowSidebarWidth = 350.0;
 // The days field's width for the sample's measured width: + 8, at least 20.
 [[nodiscard]] double daysFieldWidth(double sampleWidth);
 
+// The faint lines at a list's edges: above it while its content is scrolled away from the top, below it while more
+// content lies below what shows. Positions are in the scroll bar's units; an empty list shows neither line.
+struct ScrollEdgeLines {
+    bool top = false;
+    bool bottom = false;
+    bool operator==(const ScrollEdgeLines&) const = default;
+};
+[[nodiscard]] ScrollEdgeLines scrollEdgeLines(double scrolled, double contentExtent, double visibleExtent, int rows,
+                                              bool ignoreTop, bool ignoreBottom);
+
 // The bars under the folder list: the folders status bar and the import progress bar share the place.
 class SidebarBars {
 public:

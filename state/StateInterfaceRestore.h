@@ -15,8 +15,7 @@
 // size mode, the tray's loaded state and the resumed state's name, the thumb date view's edit and the shown map's
 // settings. Every position is checked here against what exists (folder rows, items of
 // the full source); what does not fit is left out on its own. The second timeline (mirror or shelf) comes back with
-// its own scroll position and selection. The shell implements the steps its views have;
-// the others keep their neutral defaults until those views exist.
+// its own scroll position and selection. The shell implements every step over its views.
 // The main timeline's scroll values as a state stored them, and the item to centre on when they no longer fit.
 struct StoredTimelineScroll {
     double position = 0.0;   // "tlvScrollPosition"
@@ -30,31 +29,32 @@ class RestoredInterface {
 public:
     virtual ~RestoredInterface() = default;
 
-    [[nodiscard]] virtual int64_t folderRowCount() const { return 0; }
+    [[nodiscard]] virtual int64_t folderRowCount() const = 0;
     // Rows of the folder outline; none: no folder is selected.
-    virtual void selectFolderRows(const std::vector<int64_t>& rows) {}
-    virtual void setMainScroll(const StoredTimelineScroll& stored) {}
+    virtual void selectFolderRows(const std::vector<int64_t>& rows) = 0;
+    virtual void setMainScroll(const StoredTimelineScroll& stored) = 0;
     // The second timeline: a shelf holding the items at these positions, or (without items) a mirror. Its
     // scroll values and selection follow; `focused`: it had the keyboard focus, and its current item is its main
     // selection rather than its target.
-    virtual void addSecondTimeline(bool shelf, const std::vector<int64_t>& shelfItems) {}
-    virtual void setSecondScroll(const StoredTimelineScroll& stored) {}
-    virtual void setSecondSelection(const std::vector<int64_t>& items, std::optional<int64_t> current, bool focused) {}
+    virtual void addSecondTimeline(bool shelf, const std::vector<int64_t>& shelfItems) = 0;
+    virtual void setSecondScroll(const StoredTimelineScroll& stored) = 0;
+    virtual void setSecondSelection(const std::vector<int64_t>& items, std::optional<int64_t> current,
+                                    bool focused) = 0;
     // Items by their position in the full source; the current one, when any, is among them or alone.
-    virtual void setMainSelection(const std::vector<int64_t>& items, std::optional<int64_t> current) {}
+    virtual void setMainSelection(const std::vector<int64_t>& items, std::optional<int64_t> current) = 0;
     // Marker n (1 to 5) on the item at position `markers[n - 1]`.
-    virtual void setMarkers(const std::array<std::optional<int64_t>, 5>& markers) {}
+    virtual void setMarkers(const std::array<std::optional<int64_t>, 5>& markers) = 0;
     // Place i of the random order holds the item at full-source position order[i].
-    virtual void setRandomOrder(const std::vector<int64_t>& order) {}
-    virtual void setThumbSizeMode(int64_t mode, bool emptyCachesOptionVisible) {}
-    virtual void setTrayBookmarkAndChanges(const QVariant& data) {}
+    virtual void setRandomOrder(const std::vector<int64_t>& order) = 0;
+    virtual void setThumbSizeMode(int64_t mode, bool emptyCachesOptionVisible) = 0;
+    virtual void setTrayBookmarkAndChanges(const QVariant& data) = 0;
     // The name and note of the state the last quit worked on (empty: none), for the tray's next store of it.
-    virtual void setUserDataCurrentState(const QVariantMap& data) {}
+    virtual void setUserDataCurrentState(const QVariantMap& data) = 0;
     // The thumb date view was editing a date: it opens again for the main item (when there is one and no
     // full-screen mode is in front) with that date, its own field highlighting the element of `calUnit` (0: none).
-    virtual void reopenThumbDateView(platform::OptionalDate date, int calUnit) {}
+    virtual void reopenThumbDateView(platform::OptionalDate date, int calUnit) = 0;
     // The map had been shown: its filter panel's visibility and the radius selection's radius (none: not kept).
-    virtual void restoreShownMap(bool filterUIVisible, std::optional<double> selectionRadius) {}
+    virtual void restoreShownMap(bool filterUIVisible, std::optional<double> selectionRadius) = 0;
 };
 
 class StateInterfaceRestore {

@@ -31,6 +31,25 @@ public:
     QVariantMap errors;
 };
 
+// The inspection's import has no window, no timelines and no alerts to follow its end: the import's state is kept,
+// nothing is shown.
+class InspectionBookkeeping final : public ImportBookkeeping {
+public:
+    InspectionBookkeeping(platform::UserDefaults& defaults, ImportUi& ui) : ImportBookkeeping(defaults, ui) {}
+    void leaveFullScreenViews() override {}
+    [[nodiscard]] bool isPreviewOriginTimelineShelf() const override { return false; }
+    void importFinishedWithRelatedDeps(const std::vector<MySinglePic*>&, const std::vector<MySinglePic*>&) override {}
+    void validateStaticAlertsForFolder(MySingleFolder&) override {}
+    void validateAlerts() override {}
+    void setDocumentEdited(bool) override {}
+    void refreshAfterImportOf(MySingleFolder&) override {}
+    void loadMissingAllValuesOnDependentMovie(MySinglePic&) override {}
+    void finishedReimport(MySingleFolder&, const std::vector<MySinglePic*>&) override {}
+    [[nodiscard]] bool hasShelfTimeline() const override { return false; }
+    [[nodiscard]] bool isOnShelf(const MySinglePic&) const override { return false; }
+    [[nodiscard]] bool isInSourceWithoutShelfs(const MySinglePic&) const override { return false; }
+};
+
 QVariantMap itemLine(const MySinglePic& pic, const QString& group) {
     QVariantMap line{
         {QStringLiteral("path"), pic.spPath()},
@@ -74,7 +93,7 @@ std::vector<QVariantMap> FolderInspector::importFolders(
     }
     RegisteredSettingsHub settings;
     ReportingUi ui;
-    ImportBookkeeping bookkeeping(settings.userDefaults(), ui);
+    InspectionBookkeeping bookkeeping(settings.userDefaults(), ui);
     {
         MyDroppedFolders collection(settings, bookkeeping);
         QEventLoop loop;

@@ -49,6 +49,8 @@ public:
     void showConfirmation(const ConfirmationAlert&, std::function<void(int, bool)> answered) override {
         answered(kSecondButton, false);
     }
+    // The inspector runs its renames directly, never through the sheet.
+    void showRenameSheetOfType(RenameSheetType) override {}
 };
 
 // Where a given file belongs: the item, and which of its files it is.

@@ -2,6 +2,7 @@
 
 #include "folders/FolderReference.h"
 #include "folders/import/ImportHub.h"
+#include "folders/import/ImportItemWork.h"
 #include "folders/import/ImportSilenceHold.h"
 #include "folders/import/SubfolderAnnouncement.h"
 #include "platform/NotificationCenter.h"
@@ -26,11 +27,13 @@ class UserDefaults;
 // which blocks the interface while it is above zero; the runs of the analysis thread; the silence that holds import
 // completions, subfolder announcements, import sheets and the system zone refresh back while a dialogue is up, and
 // the resumption that runs them; the first-date and movie sheets with their hand-over to the analysis thread; the
-// folders the user granted for single-file imports; the GPX tracks found among dropped items. It is the installed
-// ImportHub while it lives. Main thread, except the thumbnail members of ImportHub.
+// folders the user granted for single-file imports; the GPX tracks found among dropped items; the media code's work
+// on each item. Main thread, except the thumbnail members of ImportHub.
 //
-// The screen's parts (sheets and alerts, the views that redraw, the map, the selected folder) are reached through the
-// ImportUi and the Peers; those not given do nothing.
+// The screen's parts (sheets and alerts, the map, the selected folder) are reached through the ImportUi and the
+// Peers; those not given do nothing. What an import's end does to the views (the full-screen views, the timelines and
+// their shelf, the alerts, the window's edited mark, the re-import's selections) is left to the one that installs
+// the bookkeeping: it answers those members of ImportHub.
 class ImportBookkeeping : public ImportHub {
 public:
     // What the bookkeeping asks of the rest of the application; unset members do nothing (or answer no).
@@ -80,12 +83,15 @@ public:
 
     void setPeers(Peers peers) { m_peers = std::move(peers); }
     ImportUi& ui() override { return m_ui; }
+    ImportItemWork& itemWork() override { return m_itemWork; }
 
     // --- The count of folders in import.
     [[nodiscard]] int32_t foldersInImportProgress() const { return m_foldersInImportProgress; }
     [[nodiscard]] uint16_t importSession() const { return m_importSession; }
     [[nodiscard]] bool isImporting() const { return m_isImporting; }
     [[nodiscard]] bool isReImporting() const { return m_isReImporting; }
+    // A re-import starts before its folder is queued: the folders it empties keep their dates and shift.
+    void setIsReImporting(bool reimporting) { m_isReImporting = reimporting; }
     [[nodiscard]] bool isStandardBlocked() const { return m_isStandardBlocked; }
     [[nodiscard]] bool isImportSheetOpen() const { return m_isImportSheetOpen; }
     void increaseFoldersInImportProgress() override;
@@ -105,6 +111,8 @@ public:
     // --- Blocking and silence.
     [[nodiscard]] DropKeys currentDropKeys() const override;
     [[nodiscard]] bool isAppBlocked() const override { return m_isStandardBlocked; }
+    // A drop may join the import that runs (not a re-import), also while its first-date sheet waits: it is queued.
+    [[nodiscard]] bool isAddingImportPossible() const override { return m_isImporting && !m_isReImporting; }
     void setIsImportSheetOpen(bool open) override { m_isImportSheetOpen = open; }
     void setIsStandardBlocked(bool blocked) override;
     void silenceImports() override;
@@ -183,6 +191,7 @@ private:
 
     platform::UserDefaults& m_defaults;
     ImportUi& m_ui;
+    ImportItemWork m_itemWork;
     Peers m_peers;
     int32_t m_foldersInImportProgress = 0;
     uint16_t m_importSession = 0;

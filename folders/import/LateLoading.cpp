@@ -25,7 +25,7 @@ constexpr int64_t kLastOlderFolderVersion = 81;
 
 }   // namespace
 
-LateLoading::LateLoading(Hub* hub) : m_hub(hub ? *hub : m_neutralHub) {}
+LateLoading::LateLoading(Hub& hub) : m_hub(hub) {}
 
 LateLoading::~LateLoading() {
     m_isLoadMissingAllValuesAborted = true;

@@ -31,34 +31,34 @@ class MySinglePic;
 // join: no event loop runs in the destructor, and main-thread work queued by the worker does nothing once it ended.
 class LateLoading {
 public:
-    // What the loading needs of the rest of the application; neutral answers by default.
+    // What the loading needs of the rest of the application.
     class Hub {
     public:
         virtual ~Hub() = default;
-        [[nodiscard]] virtual bool isAppBlocked() const { return false; }
+        [[nodiscard]] virtual bool isAppBlocked() const = 0;
         // A state restore is under way: the sheet has no cancel button.
-        [[nodiscard]] virtual bool isRestoreInProgress() const { return false; }
-        virtual void beep() {}
-        virtual void silenceImports() {}
-        virtual void resumeImports() {}
+        [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
+        virtual void beep() = 0;
+        virtual void silenceImports() = 0;
+        virtual void resumeImports() = 0;
         // The selected folder (a compound one's members are loaded), and every open folder.
-        [[nodiscard]] virtual MediaFolder* selectedFolder() const { return nullptr; }
-        [[nodiscard]] virtual std::vector<MySingleFolder*> openFolders() const { return {}; }
-        virtual void setIsStandardBlocked(bool blocked) {}
-        virtual void increaseLiveThumbBlock() {}
-        virtual void decreaseLiveThumbBlock() {}
+        [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
+        [[nodiscard]] virtual std::vector<MySingleFolder*> openFolders() const = 0;
+        virtual void setIsStandardBlocked(bool blocked) = 0;
+        virtual void increaseLiveThumbBlock() = 0;
+        virtual void decreaseLiveThumbBlock() = 0;
         // The progress sheet: shown with or without cancel; its text and main bar; the secondary bar (folders) with
         // its maximum, or none; ended.
-        virtual void showProgressSheet(bool cancellable) {}
-        virtual void setProgressText(const QString& text) {}
-        virtual void setProgress(int64_t value, int64_t maximum) {}
-        virtual void setSecondaryProgress(int64_t value, int64_t maximum) {}
-        virtual void endProgressSheet() {}
+        virtual void showProgressSheet(bool cancellable) = 0;
+        virtual void setProgressText(const QString& text) = 0;
+        virtual void setProgress(int64_t value, int64_t maximum) = 0;
+        virtual void setSecondaryProgress(int64_t value, int64_t maximum) = 0;
+        virtual void endProgressSheet() = 0;
         // A movie's late values (metadata, Live Photo still time and type).
-        virtual void lateloadInfosForMov(MySinglePic& movie) {}
+        virtual void lateloadInfosForMov(MySinglePic& movie) = 0;
     };
 
-    explicit LateLoading(Hub* hub = nullptr);
+    explicit LateLoading(Hub& hub);
     ~LateLoading();
     LateLoading(const LateLoading&) = delete;
     LateLoading& operator=(const LateLoading&) = delete;
@@ -104,7 +104,6 @@ private:
     void loadImageValuesOperationIsDone();
     void updateProgressUIForFolder(const std::vector<MySingleFolder*>& folders, size_t index, int64_t maximum);
 
-    Hub m_neutralHub;
     Hub& m_hub;
     bool m_isLateLoadRunning = false;
     bool m_silenced = false;

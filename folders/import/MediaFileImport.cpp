@@ -1,7 +1,7 @@
 #include "folders/import/MediaFileImport.h"
 
 #include "folders/import/FolderLoad.h"
-#include "folders/import/ImportHub.h"
+#include "folders/import/UnattendedImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "media/readers/MySingleFolderDataReader.h"
@@ -18,8 +18,8 @@ MySinglePic* MediaFileImport::importFile(MySingleFolder& folder, const QString& 
     if (!opened.reader() && !QFileInfo(path).isFile()) {
         return nullptr;
     }
-    // Nobody is asked and nothing is counted: the hub that answers at once, with the media code's own item work.
-    ImportHub unattended;
+    // Nobody is asked and nothing is counted.
+    UnattendedImportHub unattended;
     return FolderLoad(folder, unattended).importSingleFile(name);
 }
 

@@ -34,8 +34,6 @@ void addRenameState(QVariantMap& record, const QString& targetName, const MySing
 
 }   // namespace
 
-MediaReimport::MediaReimport(Hub* hub) : m_hub(hub ? *hub : m_neutralHub) {}
-
 void MediaReimport::startReimport(Type type) {
     m_type = type;
     ++m_currentReimportId;
@@ -89,13 +87,11 @@ bool MediaReimport::removeUnverified(const std::vector<MySinglePic*>& pics) {
     for (MySinglePic* pic : missing) {
         pic->setIsMovedToTrash(true);
     }
-    m_hub.setSidebarForceIgnoreRefreshes(true);
     // Each medium leaves its own folder's lists, whichever folders the set spans.
     for (const auto& [folder, part] : splitByRealFolder(missing)) {
         folder->movedFilesOutOfFolderAndDeletingThem(part);
         folder->updateFolderValuesOnPicMove();
     }
-    m_hub.setSidebarForceIgnoreRefreshes(false);
     m_hub.refreshAfterRemoval();
     return true;
 }

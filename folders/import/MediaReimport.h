@@ -28,31 +28,28 @@ class MySinglePic;
 // Main thread.
 class MediaReimport {
 public:
-    // What the re-import needs of the rest of the application; neutral answers by default.
+    // What the re-import needs of the rest of the application.
     class Hub {
     public:
         virtual ~Hub() = default;
         // The medium is on a shelf of the timelines.
-        [[nodiscard]] virtual bool isOnShelf(const MySinglePic& pic) const { return false; }
+        [[nodiscard]] virtual bool isOnShelf(const MySinglePic& pic) const = 0;
         // The compressed data of the medium's thumbnail cache entry, when it has one.
-        [[nodiscard]] virtual std::optional<QByteArray> cachedThumbData(const MySinglePic& pic) const {
-            return std::nullopt;
-        }
-        // A re-import cannot be aborted; isReImporting holds until the last folder in import progress is done.
-        virtual void disableImportAbortButton() {}
-        virtual void setIsReImporting(bool reimporting) {}
+        [[nodiscard]] virtual std::optional<QByteArray> cachedThumbData(const MySinglePic& pic) const = 0;
+        // A re-import cannot be aborted; isReImporting holds until the last folder in import progress is done (the
+        // source folder emptied meanwhile keeps its dates and shift).
+        virtual void disableImportAbortButton() = 0;
+        virtual void setIsReImporting(bool reimporting) = 0;
         // The open-folders collection queues the folder for the analysis thread.
-        virtual void reimportMovedFiles(MySingleFolder& folder) {}
-        // Removal: the preview-origin timeline drops the media from its selections and its remembered ones.
-        virtual void removeFromSelections(const std::vector<MySinglePic*>& pics) {}
-        // Removal: sidebar refreshes are held while media leave their folders, then the views follow (the shown
-        // source rebuilt, an empty shelf cleaned up, the alerts validated later, folder selection and changes
-        // display refreshed).
-        virtual void setSidebarForceIgnoreRefreshes(bool ignore) {}
+        virtual void reimportMovedFiles(MySingleFolder& folder) = 0;
+        // Removal: the preview-origin timeline drops the media from its selections and its remembered ones; then the
+        // views follow (the shown source rebuilt, an empty shelf cleaned up, the alerts validated later, folder
+        // selection and changes display refreshed).
+        virtual void removeFromSelections(const std::vector<MySinglePic*>& pics) = 0;
         // The second timeline is a shelf: shelf media and the others are re-imported as two batches.
-        [[nodiscard]] virtual bool isSecondTimelineShelf() const { return false; }
-        virtual void deselectAllTimelines() {}
-        virtual void refreshAfterRemoval() {}
+        [[nodiscard]] virtual bool isSecondTimelineShelf() const = 0;
+        virtual void deselectAllTimelines() = 0;
+        virtual void refreshAfterRemoval() = 0;
     };
 
     // What a re-import reads anew: 0 files changed on disk, 1 media of an older state version, 2 the last
@@ -63,7 +60,7 @@ public:
     static constexpr int64_t kChangeReimportedOther = 52;
     static constexpr int64_t kChangeRemoved = 53;
 
-    explicit MediaReimport(Hub* hub = nullptr);
+    explicit MediaReimport(Hub& hub) : m_hub(hub) {}
 
     [[nodiscard]] int64_t currentReimportId() const { return m_currentReimportId; }
     // A new re-import of the type starts: its number is the next one.
@@ -101,7 +98,6 @@ public:
     [[nodiscard]] static bool isRealSidecarExtension(const QString& extension);
 
 private:
-    Hub m_neutralHub;
     Hub& m_hub;
     Type m_type = Type::ChangedOnDisk;
     int64_t m_currentReimportId = 0;

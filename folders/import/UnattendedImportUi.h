@@ -2,11 +2,11 @@
 
 #include "folders/import/ImportUi.h"
 
-// The import's screen where nobody watches: the command-line tools, the benchmark, and the import hub that answers
-// before the application installs its own. Nothing is shown and nothing is asked: the first-date and movie sheets
-// close with the settings as they stand (files with empty date tags take what "withEmptyExifFixDate" says), every
-// alert answers the button it names for a run without a screen (ImportAlert::defaultReturnCode), no options sheet
-// holds a drop back, and a folder's import errors are passed over. The application never uses it.
+// The import's screen where nobody watches: the command-line tools, the benchmark, and the unattended import hub.
+// Nothing is shown and nothing is asked: the first-date and movie sheets close with the settings as they stand (files
+// with empty date tags take what "withEmptyExifFixDate" says), every alert answers the button it names for a run
+// without a screen (ImportAlert::defaultReturnCode), no options sheet holds a drop back, and a folder's import errors
+// are passed over. The application never uses it.
 class UnattendedImportUi : public ImportUi {
 public:
     void showFirstDateSheet(const QString&, bool, std::function<void()> closed) override { closed(); }

@@ -15,9 +15,9 @@ class FolderUnlockEvents {
 public:
     virtual ~FolderUnlockEvents() = default;
     // The folder cannot be reached any more (it is marked disconnected already).
-    virtual void handleFirstUnlockError(MySingleFolder& folder) {}
+    virtual void handleFirstUnlockError(MySingleFolder& folder) = 0;
     // The folder is reachable again at the path (it is marked connected already).
-    virtual void repairUnlockError(MySingleFolder& folder, const QString& path) {}
+    virtual void repairUnlockError(MySingleFolder& folder, const QString& path) = 0;
     // The folder the user granted that covers the path, when it can be reached.
     [[nodiscard]] virtual std::optional<QString> grantedFolderCovering(const QString& path) const = 0;
 

@@ -35,11 +35,11 @@ int milliseconds(double seconds) { return static_cast<int>(std::lround(seconds *
 
 }   // namespace
 
-FolderWatchController::FolderWatchController(MyDroppedFolders& collection, FolderWatchHost* host)
+FolderWatchController::FolderWatchController(MyDroppedFolders& collection, FolderWatchHost& host)
     : FolderWatchController(collection, host, Timing{}) {}
 
-FolderWatchController::FolderWatchController(MyDroppedFolders& collection, FolderWatchHost* host, Timing timing)
-    : m_collection(collection), m_host(host ? *host : m_neutralHost), m_timing(timing), m_watcher(*this) {
+FolderWatchController::FolderWatchController(MyDroppedFolders& collection, FolderWatchHost& host, Timing timing)
+    : m_collection(collection), m_host(host), m_timing(timing), m_watcher(*this) {
     m_timing.verificationDelay = std::max(m_timing.verificationDelay, kLocalChangeQuietTime);
     m_collection.setWatcher(this);
     FolderUnlockEvents::install(this);

@@ -22,31 +22,30 @@ namespace platform {
 class OperationQueue;
 }
 
-// What the folder watching needs of the rest of the application; the neutral answers watch and verify with
-// nobody else to tell. The shell implements it.
+// What the folder watching needs of the rest of the application. The shell implements it.
 class FolderWatchHost {
 public:
     virtual ~FolderWatchHost() = default;
     // The application is in front; while it is not, a content change only queues its folder.
-    [[nodiscard]] virtual bool isApplicationActive() const { return true; }
+    [[nodiscard]] virtual bool isApplicationActive() const = 0;
     // Background thumbnails are paused: no item is verified meanwhile.
-    [[nodiscard]] virtual bool isAutoBGThumbsPaused() const { return false; }
+    [[nodiscard]] virtual bool isAutoBGThumbsPaused() const = 0;
     // A state restore is under way (its phase; 0: none), and its error sheet observes the folders.
-    [[nodiscard]] virtual int64_t isRestoreInProgress() const { return 0; }
-    [[nodiscard]] virtual bool isRestoreErrorSheetObserving() const { return false; }
+    [[nodiscard]] virtual int64_t isRestoreInProgress() const = 0;
+    [[nodiscard]] virtual bool isRestoreErrorSheetObserving() const = 0;
     // The slideshow-only mode rebuilds the shown source after a folder was renamed.
-    [[nodiscard]] virtual bool isSlideshowOnlyAltMode() const { return false; }
-    virtual void changeSlideshowOnlyMode() {}
+    [[nodiscard]] virtual bool isSlideshowOnlyAltMode() const = 0;
+    virtual void changeSlideshowOnlyMode() = 0;
     // Loads the folders' missing metadata under a progress sheet and calls `done` afterwards.
-    virtual void loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) {}
+    virtual void loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) = 0;
     // An item entered or left the missing state: the previews drop what they cached for it; an item back again
     // whose thumbnail had failed is queued for a thumbnail.
-    virtual void dropPreviewCaches(MySinglePic& pic) {}
-    virtual void addImageWithoutThumb(MySinglePic& pic) {}
+    virtual void dropPreviewCaches(MySinglePic& pic) = 0;
+    virtual void addImageWithoutThumb(MySinglePic& pic) = 0;
     // The views after states changed.
-    virtual void setNeedsDisplayOnTimelines() {}
-    virtual void setNeedsDisplayOnGridsIfSelectionModeVisible() {}
-    virtual void revalidateStaticAlerts() {}
+    virtual void setNeedsDisplayOnTimelines() = 0;
+    virtual void setNeedsDisplayOnGridsIfSelectionModeVisible() = 0;
+    virtual void revalidateStaticAlerts() = 0;
 };
 
 // The open folders' watching and re-verification. The kernel's events (MyFolderWatcher) become three cases: a
@@ -76,8 +75,8 @@ public:
     static constexpr double kLocalChangeQuietTime = 1.0;
 
     // Installs itself as the collection's watcher for its lifetime; it must end before the collection.
-    explicit FolderWatchController(MyDroppedFolders& collection, FolderWatchHost* host = nullptr);
-    FolderWatchController(MyDroppedFolders& collection, FolderWatchHost* host, Timing timing);
+    FolderWatchController(MyDroppedFolders& collection, FolderWatchHost& host);
+    FolderWatchController(MyDroppedFolders& collection, FolderWatchHost& host, Timing timing);
     ~FolderWatchController() override;
     FolderWatchController(const FolderWatchController&) = delete;
     FolderWatchController& operator=(const FolderWatchController&) = delete;
@@ -140,7 +139,6 @@ private:
     void endQueue();
 
     MyDroppedFolders& m_collection;
-    FolderWatchHost m_neutralHost;
     FolderWatchHost& m_host;
     Timing m_timing;
     MyFolderWatcher m_watcher;

@@ -70,7 +70,7 @@ platform::MediaTime LivePhotoPlayback::previewStartTimeFor(MySinglePic& still, b
     LivePhotoTiming::StartInputs in;
     in.stillMoment = movie->livePhotoStillImageTime();
     in.swipeIn = swipeIn;
-    in.longerAllowed = m_host.isSlideShowActive() || m_host.showFullLengthPreview();
+    in.longerAllowed = m_host.isSlideShowActive();
     in.durationAndSpeedType = m_host.durationAndSpeedType();
     in.gapToShownPrevious = m_host.gapToShownPrevious(still);
     return LivePhotoTiming::previewStartTime(in);

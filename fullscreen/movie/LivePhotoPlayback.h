@@ -15,39 +15,37 @@ class MySinglePic;
 class LivePhotoPlaybackHost {
 public:
     virtual ~LivePhotoPlaybackHost() = default;
-    [[nodiscard]] virtual bool isSlideShowActive() const { return false; }
+    [[nodiscard]] virtual bool isSlideShowActive() const = 0;
     // "livePhotoPreviewDurationAndSpeedType".
-    [[nodiscard]] virtual int durationAndSpeedType() const { return 1; }
-    // The duration option applies outside a slideshow as well (around a full-screen change).
-    [[nodiscard]] virtual bool showFullLengthPreview() const { return false; }
+    [[nodiscard]] virtual int durationAndSpeedType() const = 0;
     // Seconds from the still of the overlapping Live Photo shown just before this one to this one's; none when the
     // item shown before was not that one.
-    [[nodiscard]] virtual std::optional<double> gapToShownPrevious(MySinglePic& still) const { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<double> gapToShownPrevious(MySinglePic& still) const = 0;
     // The pictures swipe now: a preview that reaches its end waits for the swipe's end.
-    [[nodiscard]] virtual bool isSwipeAnimating() const { return false; }
+    [[nodiscard]] virtual bool isSwipeAnimating() const = 0;
     // Overlapping Live Photos are shown as such ("highlightLivePhotoComps"): the whole playback runs on through
     // the movies of the overlapping Live Photos that follow.
-    [[nodiscard]] virtual bool visualizesOverlaps() const { return false; }
+    [[nodiscard]] virtual bool visualizesOverlaps() const = 0;
     // The loupe is open or the slideshow is paused: no full playback starts.
-    [[nodiscard]] virtual bool refusesFullPlayback() const { return false; }
+    [[nodiscard]] virtual bool refusesFullPlayback() const = 0;
     // The short preview's picture shows over the still (or goes, and the still shows again).
-    virtual void setPreviewShown(bool shown) {}
+    virtual void setPreviewShown(bool shown) = 0;
     // The preview was set up for a still: a running slideshow gives the item a whole slide from now.
     virtual void previewSetUp() = 0;
     // The preview's seek starts: a running slideshow waits for the preview (60 s at most).
     virtual void previewWillSeek() = 0;
     // The preview ended, with its closing animation (it reached the still) or at once (another item, a failure);
     // a running slideshow gives the item a whole slide from now.
-    virtual void previewEnded(bool animated) {}
+    virtual void previewEnded(bool animated) = 0;
     // The full playback's picture fades in (1) or out (0) over `seconds`; `done` follows the fade.
-    virtual void fadeFullPlayback(double opacity, double seconds, std::function<void()> done) {}
+    virtual void fadeFullPlayback(double opacity, double seconds, std::function<void()> done) = 0;
     // The full playback's picture goes at once.
-    virtual void removeFullPlayback() {}
+    virtual void removeFullPlayback() = 0;
     // A full playback starts or ends (the overlays hide while it plays).
-    virtual void livePhotoPlayingChanged() {}
-    virtual void beep() {}
-    virtual void pauseSlideShow() {}
-    virtual void resumeSlideShow() {}
+    virtual void livePhotoPlayingChanged() = 0;
+    virtual void beep() = 0;
+    virtual void pauseSlideShow() = 0;
+    virtual void resumeSlideShow() = 0;
 };
 
 // A Live Photo in the full-screen preview: the short muted preview of its movie that leads up to the still when the

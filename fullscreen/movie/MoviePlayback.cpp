@@ -49,8 +49,7 @@ double MoviePlayback::movDuration() const {
     return pic ? pic->movDuration() : 0.0;
 }
 
-bool MoviePlaybackHost::isValidAnimation() const {
-    const MySinglePic* pic = shownItem();
+bool MoviePlayback::isPlayableMovie(const MySinglePic* pic) {
     return pic && pic->isMovie() && pic->pivImageWidth() > 0 && pic->pivImageHeight() > 0 &&
            QFileInfo::exists(pic->spPath());
 }

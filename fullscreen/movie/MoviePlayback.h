@@ -21,31 +21,31 @@ public:
     // The item the preview shows; none when it shows nothing.
     [[nodiscard]] virtual MySinglePic* shownItem() const = 0;
     // The shown item is a movie that can be played: a movie with a known frame size whose file is in place.
-    [[nodiscard]] virtual bool isValidAnimation() const;
-    [[nodiscard]] virtual bool isOpenCloseAnimRunning() const { return false; }
-    [[nodiscard]] virtual bool isSlideShowActive() const { return false; }
+    [[nodiscard]] virtual bool isValidAnimation() const = 0;
+    [[nodiscard]] virtual bool isOpenCloseAnimRunning() const = 0;
+    [[nodiscard]] virtual bool isSlideShowActive() const = 0;
     // The Option key is held now (scrubs then seek within half a second).
-    [[nodiscard]] virtual bool isOptionHeld() const { return false; }
+    [[nodiscard]] virtual bool isOptionHeld() const = 0;
     // A status box over the preview ("2x", a position saved ...).
-    virtual void displayStatus(const QString& text) {}
+    virtual void displayStatus(const QString& text) = 0;
     // A position status (0 saved, 1 removed, 2 fixed, 3 unfixed) or the wrap of a position move.
-    virtual void showBookmarkMode(int mode) {}
-    virtual void displayLooped() {}
+    virtual void showBookmarkMode(int mode) = 0;
+    virtual void displayLooped() = 0;
     // What the movie's controls and picture show changed: the scrubber, the times, the play controls, the layer.
-    virtual void playbackChanged() {}
+    virtual void playbackChanged() = 0;
     // The moving picture replaces the still (shown) or goes (torn down).
-    virtual void setPlayerLayerShown(bool shown) {}
+    virtual void setPlayerLayerShown(bool shown) = 0;
     // The movie cannot be played: the not-playable mark.
-    virtual void showMovieNotPlayable() {}
+    virtual void showMovieNotPlayable() = 0;
     // A change of the item's positions or chapter (the working state notes it).
-    virtual void positionsChanged() {}
+    virtual void positionsChanged() = 0;
     // The movie played to its end (and does not loop): a slideshow of movies goes on.
-    virtual void movieEnded() {}
+    virtual void movieEnded() = 0;
     // Work after the current event, after a delay.
     virtual void runLater(int milliseconds, std::function<void()> work) = 0;
     // Movies shorter than this many seconds start again at their end when they play on their own
     // ("shouldLoopIndependentMoviePlay"; 0: never).
-    [[nodiscard]] virtual double shouldLoopIndependentMoviePlay() const { return 0; }
+    [[nodiscard]] virtual double shouldLoopIndependentMoviePlay() const = 0;
 };
 
 // The playback of the shown movie in the full-screen preview: its activation on the first command (open, first
@@ -59,6 +59,8 @@ public:
     enum Stage : int { kNone = 0, kLoading = 1, kWaitingForFrame = 2, kPlayable = 3 };
 
     MoviePlayback(MovieEngine& engine, MoviePlaybackHost& host);
+    // A movie with a known frame size whose file is in place.
+    [[nodiscard]] static bool isPlayableMovie(const MySinglePic* pic);
     ~MoviePlayback() override;
     MoviePlayback(const MoviePlayback&) = delete;
     MoviePlayback& operator=(const MoviePlayback&) = delete;

@@ -28,7 +28,7 @@ public:
     virtual void setSearchPinTitle(const QString& title) = 0;
     virtual void hideSearchPin() = 0;
     // The rows changed, or the list opened or closed.
-    virtual void resultsChanged() {}
+    virtual void resultsChanged() = 0;
 };
 
 class LocationSearch {

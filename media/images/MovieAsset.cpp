@@ -374,3 +374,18 @@ std::optional<MovieAsset::Location> MovieAsset::parseISO6709(QStringView text) {
     }
     return Location{*latitude, *longitude, altitude};
 }
+
+MovieContainerFacts MovieAsset::containerFacts() const {
+    MovieContainerFacts facts;
+    facts.duration = duration();
+    facts.naturalSize = naturalSize();
+    facts.displaySize = displaySize();
+    facts.title = m_metadata.title;
+    facts.location = m_metadata.location;
+    facts.make = m_metadata.make;
+    facts.model = m_metadata.model;
+    facts.contentIdentifier = m_metadata.contentIdentifier;
+    facts.creationDate = m_metadata.creationDate;
+    facts.software = m_metadata.software;
+    return facts;
+}

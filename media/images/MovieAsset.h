@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/readers/MovieContainerFacts.h"
 #include "platform/MediaTime.h"
 
 #include <QtCore/QSize>
@@ -64,6 +65,8 @@ public:
     // The display size of the first video track whose display size has no zero side; 0 by 0 without one.
     [[nodiscard]] QSize firstNonEmptyDisplaySize() const;
     [[nodiscard]] const Metadata& metadata() const { return m_metadata; }
+    // The duration, sizes and metadata texts in the form the import reads them from a container's boxes.
+    [[nodiscard]] MovieContainerFacts containerFacts() const;
     [[nodiscard]] std::vector<Chapter> chapters() const;
     // The frame shown at the time: decoding starts at the key frame before it and goes forward to the last
     // frame that starts at or before it (no tolerance), then the display matrix turns it. Null when the

@@ -5,6 +5,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/images/MovieAsset.h"
+#include "media/readers/MovieContainerFacts.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "media/readers/TimestampCodecs.h"
 
@@ -40,6 +41,61 @@ bool hasUnrotatedFrames(const MySinglePic& pic, const MovieAsset& asset, const Q
     }
     const QSize natural = asset.naturalSize();
     return image.size() == natural || image.size() == natural.transposed();
+}
+
+// What readMovieMetaDataForAsset takes, from FFmpeg's answers or from the container walk's.
+void applyMovieFacts(MySinglePic& pic, const MovieContainerFacts* facts) {
+    // Besides QuickTime movies, the metadata is read for movies without usable dates and for those whose
+    // metadata the folder ignores.
+    const DateSource type = pic.spType();
+    if (!facts) {
+        pic.setMovDuration(std::numeric_limits<double>::quiet_NaN());
+        pic.setPivImageWidth(0);
+        pic.setPivImageHeight(0);
+    } else {
+        if (pic.isQtMovie() || type == DateSource::MovieFileDate || type == DateSource::MovieMetadataIgnored) {
+            const MovieContainerFacts& m = *facts;
+            if (m.location) {
+                if (const auto location = MovieAsset::parseISO6709(*m.location)) {
+                    pic.setPosition(MySinglePic::Coordinate{location->latitude, location->longitude});
+                }
+            }
+            pic.setUUID(m.contentIdentifier.value_or(QStringLiteral("")));
+            if (isEXIFIgnoredFor(pic) && m.creationDate) {
+                pic.setSlideshowMovCreationDateJustForLPComps(TimestampCodecs::dateFromMDTATimeStamp(*m.creationDate));
+            }
+            if (m.make || m.model || m.title) {
+                QVariantMap custom = pic.customDict();
+                if (m.make && m.model) {
+                    pic.setPivMakeModel(QStringLiteral("%1 %2").arg(*m.make, *m.model));
+                } else if (m.make || m.model) {
+                    pic.setPivMakeModel(m.make ? *m.make : *m.model);
+                }
+                if (m.make) {
+                    custom.insert(QStringLiteral("Make"), *m.make);
+                }
+                if (m.model) {
+                    custom.insert(QStringLiteral("Model"), *m.model);
+                }
+                if (m.title) {
+                    custom.insert(QStringLiteral("Title"), *m.title);
+                }
+                pic.setCustomDict(custom);
+            }
+            if (type == DateSource::MovieMetadataIgnored && pic.fileFormatType() == FileFormat::kOtherMovie &&
+                !m.make && !m.model) {
+                if (const auto riff = MySingleFolderDataReader::riffHeaderDataForMovieFileAtPath(pic.spPath())) {
+                    pic.setPivMakeModel(riff->value(QStringLiteral("infoString")).toString());
+                }
+            }
+        }
+        pic.setMovDuration(facts->duration.value_or(std::numeric_limits<double>::quiet_NaN()));
+        pic.setPivImageWidth(facts->displaySize.width());
+        pic.setPivImageHeight(facts->displaySize.height());
+    }
+    pic.fillTypeString();
+    pic.setWasLocationDataSearched(true);
+    pic.setMetaDataIncludedState(1);
 }
 
 }   // namespace
@@ -146,61 +202,19 @@ void MySinglePic::readMovieMetaDataSecIsOpen() {
     if (wasLocationDataSearched()) {
         return;
     }
+    if (const auto facts = MovieContainerFacts::readAtPath(spPath())) {
+        applyMovieFacts(*this, &*facts);
+        return;
+    }
     const auto asset = MovieAsset::open(spPath());
     readMovieMetaDataForAsset(asset.get());
 }
 
 void MySinglePic::readMovieMetaDataForAsset(const MovieAsset* asset) {
-    // Besides QuickTime movies, the metadata is read for movies without usable dates and for those whose
-    // metadata the folder ignores.
-    const DateSource type = spType();
     if (!asset) {
-        setMovDuration(std::numeric_limits<double>::quiet_NaN());
-        setPivImageWidth(0);
-        setPivImageHeight(0);
-    } else {
-        if (isQtMovie() || type == DateSource::MovieFileDate || type == DateSource::MovieMetadataIgnored) {
-            const MovieAsset::Metadata& m = asset->metadata();
-            if (m.location) {
-                if (const auto location = MovieAsset::parseISO6709(*m.location)) {
-                    setPosition(Coordinate{location->latitude, location->longitude});
-                }
-            }
-            setUUID(m.contentIdentifier.value_or(QStringLiteral("")));
-            if (isEXIFIgnoredFor(*this) && m.creationDate) {
-                setSlideshowMovCreationDateJustForLPComps(TimestampCodecs::dateFromMDTATimeStamp(*m.creationDate));
-            }
-            if (m.make || m.model || m.title) {
-                QVariantMap custom = customDict();
-                if (m.make && m.model) {
-                    setPivMakeModel(QStringLiteral("%1 %2").arg(*m.make, *m.model));
-                } else if (m.make || m.model) {
-                    setPivMakeModel(m.make ? *m.make : *m.model);
-                }
-                if (m.make) {
-                    custom.insert(QStringLiteral("Make"), *m.make);
-                }
-                if (m.model) {
-                    custom.insert(QStringLiteral("Model"), *m.model);
-                }
-                if (m.title) {
-                    custom.insert(QStringLiteral("Title"), *m.title);
-                }
-                setCustomDict(custom);
-            }
-            if (type == DateSource::MovieMetadataIgnored && fileFormatType() == FileFormat::kOtherMovie && !m.make &&
-                !m.model) {
-                if (const auto riff = MySingleFolderDataReader::riffHeaderDataForMovieFileAtPath(spPath())) {
-                    setPivMakeModel(riff->value(QStringLiteral("infoString")).toString());
-                }
-            }
-        }
-        setMovDuration(asset->duration().value_or(std::numeric_limits<double>::quiet_NaN()));
-        const QSize size = asset->displaySize();
-        setPivImageWidth(size.width());
-        setPivImageHeight(size.height());
+        applyMovieFacts(*this, nullptr);
+        return;
     }
-    fillTypeString();
-    setWasLocationDataSearched(true);
-    setMetaDataIncludedState(1);
+    const MovieContainerFacts facts = asset->containerFacts();
+    applyMovieFacts(*this, &facts);
 }

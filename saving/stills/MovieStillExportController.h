@@ -37,7 +37,7 @@ public:
         virtual QString chooseTargetFolder() = 0;
         virtual void showReport(const QString& text) = 0;
         // The open folder at a path (writes into it are announced); none when it is not open.
-        [[nodiscard]] virtual const MediaFolder* openFolderAt(const QString& path) const { return nullptr; }
+        [[nodiscard]] virtual const MediaFolder* openFolderAt(const QString& path) const = 0;
         // The date text of the report.
         [[nodiscard]] virtual QString reportDateText() const = 0;
     };

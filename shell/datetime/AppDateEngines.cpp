@@ -4,13 +4,9 @@
 #include "datetime/FolderDateShift.h"
 #include "datetime/SingleDateChanges.h"
 #include "datetime/UndoRestoration.h"
-#include "shell/grid/VQSController.h"
 #include "media/AppHub.h"
-#include "shell/grid/VQSView.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
-
-#include <utility>
 
 namespace {
 
@@ -101,86 +97,12 @@ private:
     MyTimelinesController& m_timelines;
 };
 
-// The views the date engines refresh: the shown source and the timelines; the rest join as their views arrive.
-class AppDateEngines::ViewsAdapter : public DateViewsRefresh {
-public:
-    ViewsAdapter(MyTimelinesController& timelines, Views views) : m_timelines(timelines), m_views(std::move(views)) {}
-
-    void beep() override {
-        if (m_views.beep) {
-            m_views.beep();
-        }
-    }
-    void buildNewSource() override {
-        if (m_views.buildNewSource) {
-            m_views.buildNewSource();
-        }
-    }
-    void redrawTimelines() override { m_timelines.setNeedsDisplayOnTimelines(); }
-    [[nodiscard]] bool isVqsSelectionModeVisible() const override {
-        return m_views.isVqsSelectionModeVisible && m_views.isVqsSelectionModeVisible();
-    }
-    [[nodiscard]] bool isVqsSelectionModeVisibleNonSplit() const override {
-        return m_views.isVqsSelectionModeVisibleNonSplit && m_views.isVqsSelectionModeVisibleNonSplit();
-    }
-    [[nodiscard]] bool isAnyPrevOpening() const override {
-        return m_views.isAnyPrevOpening && m_views.isAnyPrevOpening();
-    }
-    void setGridsScrollingCaredFor(bool caredFor) override {
-        for (VQSView* view : gridViews()) {
-            view->setIsScrollingCaredFor(caredFor);
-        }
-    }
-    void scrollGridMainSelectionVisible() override {
-        MyTimeline& origin = m_timelines.timeline_previewOrigin();
-        for (VQSView* view : gridViews()) {
-            if (&view->theTimelineView() == &origin) {
-                view->scrollMainVisible();
-            }
-        }
-    }
-    void swapSplitGridsForShelf(bool shelfHoldsSelection) override {
-        // The grid that shows the shelf comes forward when the shelf holds the selection, the other one when not.
-        for (VQSView* view : gridViews()) {
-            if (view->theTimelineView().isShelf() == shelfHoldsSelection) {
-                m_timelines.setLastFirstResp(&view->theTimelineView());
-                view->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-        }
-    }
-
-    [[nodiscard]] bool isMapVisible() const override { return m_views.isMapVisible && m_views.isMapVisible(); }
-    void refreshMapAfterUndoRedo(const std::vector<MySinglePic*>& pics, bool reusePins) override {
-        if (m_views.refreshMapAfterUndoRedo) {
-            m_views.refreshMapAfterUndoRedo(pics, reusePins);
-        }
-    }
-
-private:
-    // The grid's view and its split partner's.
-    [[nodiscard]] std::vector<VQSView*> gridViews() const {
-        std::vector<VQSView*> views;
-        VQSController* grid = m_views.grid ? m_views.grid() : nullptr;
-        for (VQSController* controller : {grid, grid ? grid->splitDependentController() : nullptr}) {
-            if (controller && controller->theView()) {
-                views.push_back(controller->theView());
-            }
-        }
-        return views;
-    }
-
-    MyTimelinesController& m_timelines;
-    Views m_views;
-};
-
 AppDateEngines::AppDateEngines(AppHub& app, platform::UndoManager& undo, MyTimelinesController& timelines,
-                               UndoTracks& tracks, Views views)
+                               UndoTracks& tracks, DateViewsRefresh& views)
     : m_host(std::make_unique<HostAdapter>(app)), m_timeline(std::make_unique<TimelineAdapter>(timelines)),
-      m_views(std::make_unique<ViewsAdapter>(timelines, std::move(views))),
-      m_folderShift(std::make_unique<FolderDateShift>(*m_host, *m_timeline, *m_views)),
-      m_singleChanges(std::make_unique<SingleDateChanges>(*m_host, *m_timeline, *m_views)),
-      m_undoRestoration(std::make_unique<UndoRestoration>(*m_host, undo, *m_timeline, *m_views, *m_folderShift,
+      m_views(views), m_folderShift(std::make_unique<FolderDateShift>(*m_host, *m_timeline, m_views)),
+      m_singleChanges(std::make_unique<SingleDateChanges>(*m_host, *m_timeline, m_views)),
+      m_undoRestoration(std::make_unique<UndoRestoration>(*m_host, undo, *m_timeline, m_views, *m_folderShift,
                                                           *m_singleChanges, tracks)) {}
 
 AppDateEngines::~AppDateEngines() = default;
@@ -189,4 +111,4 @@ DateEngineHost& AppDateEngines::host() const { return *m_host; }
 
 DateTimeline& AppDateEngines::timeline() const { return *m_timeline; }
 
-DateViewsRefresh& AppDateEngines::views() const { return *m_views; }
+DateViewsRefresh& AppDateEngines::views() const { return m_views; }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,34 +13,19 @@ class MyTimelinesController;
 class SingleDateChanges;
 class UndoRestoration;
 class UndoTracks;
-class VQSController;
 
 namespace platform {
 class UndoManager;
 }
 
 // The application's date engines and what they work on: the timelines through the timelines controller (the
-// preview-origin timeline's selection, the second timeline and the focus), the views through the application
-// controller, and the undo restoration that follows the application's undo manager (with the tracks list it restores). The application controller owns
-// one and forwards the undo bookkeeping of every date step to it. Main thread.
+// preview-origin timeline's selection, the second timeline and the focus), the views the application controller
+// gives, and the undo restoration that follows the application's undo manager (with the tracks list it restores).
+// The application controller owns one and forwards the undo bookkeeping of every date step to it. Main thread.
 class AppDateEngines {
 public:
-    struct Views {
-        std::function<void()> buildNewSource;
-        std::function<void()> beep;
-        // The grid: whether its selection mode shows (alone, or also in a split), whether a preview is open, and its
-        // controller (the split's second grid is that one's partner).
-        std::function<bool()> isVqsSelectionModeVisible;
-        std::function<bool()> isVqsSelectionModeVisibleNonSplit;
-        std::function<bool()> isAnyPrevOpening;
-        std::function<VQSController*()> grid;
-        // The map: whether it shows, and its pins after undo or redo of location steps.
-        std::function<bool()> isMapVisible;
-        std::function<void(const std::vector<MySinglePic*>&, bool)> refreshMapAfterUndoRedo;
-    };
-
     AppDateEngines(AppHub& app, platform::UndoManager& undo, MyTimelinesController& timelines, UndoTracks& tracks,
-                   Views views);
+                   DateViewsRefresh& views);
     ~AppDateEngines();
     AppDateEngines(const AppDateEngines&) = delete;
     AppDateEngines& operator=(const AppDateEngines&) = delete;
@@ -59,11 +43,10 @@ public:
 private:
     class HostAdapter;
     class TimelineAdapter;
-    class ViewsAdapter;
 
     std::unique_ptr<HostAdapter> m_host;
     std::unique_ptr<TimelineAdapter> m_timeline;
-    std::unique_ptr<ViewsAdapter> m_views;
+    DateViewsRefresh& m_views;
     std::unique_ptr<FolderDateShift> m_folderShift;
     std::unique_ptr<SingleDateChanges> m_singleChanges;
     std::unique_ptr<UndoRestoration> m_undoRestoration;

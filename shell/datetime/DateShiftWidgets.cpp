@@ -1,5 +1,7 @@
 #include "shell/datetime/DateShiftWidgets.h"
 
+#include "sidebar/SidebarLayoutRules.h"
+
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -16,6 +18,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QColor kOrange(255, 149, 0);
@@ -34,7 +37,24 @@ DaysTextField::DaysTextField(QWidget* parent) : QLineEdit(parent), m_timer(new Q
                               enableStepperIfPossible();
                           }});
     m_model.setStringValue(QStringLiteral("0"));
+    connect(this, &QLineEdit::textChanged, this, &DaysTextField::fitWidthToText);
     QLineEdit::setText(QStringLiteral("0"));
+}
+
+void DaysTextField::setPlaceholderText(const QString& text) {
+    QLineEdit::setPlaceholderText(text);
+    fitWidthToText();
+}
+
+void DaysTextField::fitWidthToText() {
+    const double measured = fontMetrics().horizontalAdvance(sidebar::daysFieldSample(text(), placeholderText()));
+    // The style's frame and the field's own text margins, where they take more than the usual 8 points.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QMargins margins = textMargins();
+    const int frame = style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(0, 0), this).width() + 4 +
+                      margins.left() + margins.right();
+    setFixedWidth(static_cast<int>(std::ceil(std::max(sidebar::daysFieldWidth(measured), measured + frame))));
 }
 
 void DaysTextField::setStringValue(const QString& text) {
@@ -81,6 +101,9 @@ void DaysTextField::changeEvent(QEvent* event) {
         enableStepperIfPossible();
     }
     QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fitWidthToText();
+    }
 }
 
 DaysStepper::DaysStepper(DaysTextField& field, QWidget* parent)
@@ -228,8 +251,6 @@ DateShiftFields DateShiftFields::addTo(QHBoxLayout& row, QWidget* owner, const Q
     f.direction->setObjectName(objectPrefix + QStringLiteral("Direction"));
     f.days = new DaysTextField(owner);
     f.days->setObjectName(objectPrefix + QStringLiteral("Days"));
-    f.days->setMinimumWidth(28);
-    f.days->setMaximumWidth(70);
     f.daysStepper = new DaysStepper(*f.days, owner);
     f.daysLabel = new QLabel(daysText, owner);
     f.hours = new MyDateTimeUIPopUpButton(0, 23, owner);

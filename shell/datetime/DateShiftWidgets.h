@@ -24,6 +24,10 @@ public:
     void setStringValue(const QString& text);
     void setStepper(class DaysStepper* stepper);
     void enableStepperIfPossible();
+    // The grey number shown while the field is empty; the field's width follows it as it follows the text.
+    void setPlaceholderText(const QString& text);
+    // As wide as the widest number of the shown digit count (at most six digits; the placeholder when empty).
+    void fitWidthToText();
 
 Q_SIGNALS:
     void daysApplied(qint64 days);

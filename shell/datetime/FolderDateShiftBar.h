@@ -25,6 +25,7 @@ public:
     void updateAllEnabled(bool enabled);
     // The sidebar's margin style (1 narrow).
     void adaptChangeUIMargins(int style);
+    [[nodiscard]] int marginStyle() const { return m_marginStyle; }
 
     [[nodiscard]] MyDateTimeUIPopUpButton* direction() const { return m_fields.direction; }
     [[nodiscard]] DaysTextField* days() const { return m_fields.days; }

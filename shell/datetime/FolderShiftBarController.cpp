@@ -295,6 +295,13 @@ void FolderShiftBarController::updateDateDaysLabel(std::optional<bool> crossesDa
     m_bar.daysStepper()->setToolTip(tip);
 }
 
+void FolderShiftBarController::clearNumberOfSelectionsString() {
+    if (m_showsSelectionCount) {
+        m_showsSelectionCount = false;
+        m_hub.statusTexts().setStatusTextString({});
+    }
+}
+
 void FolderShiftBarController::updateSinglePicSelectionUI(bool force) {
     const Selected s = selectedOf(m_hub);
     if (!s.folder || s.folder->sfEditMode() != 2) {

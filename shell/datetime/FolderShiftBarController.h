@@ -86,6 +86,8 @@ public:
     // The single-mode bar follows the main selection (its stepping buttons); `force` writes the status text (the
     // count, or the summary) even when it did not show the count before (after a drag's status).
     void updateSinglePicSelectionUI(bool force = false);
+    // The status text no longer counts the selected media (when it did).
+    void clearNumberOfSelectionsString();
     [[nodiscard]] bool isBarVisible() const;
     // The keys for the alternative save changed (`down`: Alt, Ctrl and Shift held without Super); the save buttons
     // then save the whole folder ("dateValuesSaveEvenWithoutDateChanges:").

@@ -22,6 +22,7 @@
 #include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/navigation/MainSplitController.h"
 #include "shell/window/navigation/PlaceholderNavigationViews.h"
 
 #include "filters/QuickSelections.h"
@@ -753,6 +754,15 @@ QString AppFullScreenPreview::currentFiltersName() const {
     return sidebar && sidebar->quickSelections().hasActiveFilterSelection()
                ? sidebar->quickSelections().currentFiltersNameOfType(1)
                : QString();
+}
+
+bool AppFullScreenPreview::isSidebarOutOfSight() const {
+    // The preview (and the grid inside it) covers the window's content, the sidebar with it.
+    if (m_controller->isPrevOpening()) {
+        return true;
+    }
+    const MainWindowController* main = m_hub.mainWindowController();
+    return !main || main->splitController().isSidebarCollapsed();
 }
 
 bool AppFullScreenPreview::isFilterEnabledOrHasActiveFilterSelection() const {

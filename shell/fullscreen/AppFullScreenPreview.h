@@ -165,6 +165,7 @@ public:
     [[nodiscard]] bool isDarkMode() const override;
     [[nodiscard]] QString currentFiltersName() const override;
     [[nodiscard]] bool isFilterEnabledOrHasActiveFilterSelection() const override;
+    [[nodiscard]] bool isSidebarOutOfSight() const override;
     [[nodiscard]] QString openFoldersMediaWord() const override;
     [[nodiscard]] FspSettings settings() const override;
     [[nodiscard]] QPointF mouseLocation() const override;

@@ -32,7 +32,9 @@
 
 #include "shell/window/MainWindow.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
@@ -260,6 +262,22 @@ void SelectionListPlace::placeShown(bool shown) {
         showTableIn(m_place);
     }
     updateVisibility();
+}
+
+void SelectionListPlace::keepMainInViewAfterNavigation(bool besideGrid) {
+    if (!besideGrid || !isOpenInMainWindow() || !isListVisible()) {
+        return;
+    }
+    // Beside the grid the list may have been shrunk or moved by the split: its main row shows wholly once the halves
+    // have their sizes, unless a selection made meanwhile has brought its own row into view.
+    MySinglePic* main = mainItem();
+    QTimer::singleShot(0, this, [this, mainThen = main ? main->weak_from_this() : std::weak_ptr<MySinglePic>()] {
+        if (!isOpenInMainWindow() || !m_place->isVisible() || mainThen.lock().get() != mainItem()) {
+            return;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        m_controller.centerMainIfNeeded();
+    });
 }
 
 void SelectionListPlace::takeSizeSlider(QSlider* slider) {

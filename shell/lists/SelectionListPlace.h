@@ -96,6 +96,9 @@ public:
     void openWindow();
     [[nodiscard]] bool isListVisible() const { return m_controller.isVisible(); }
     [[nodiscard]] bool isOpenInMainWindow() const { return m_placeShown && !m_inPanel; }
+    // The views of the main window changed: beside the grid, the list that shows through the change keeps its main
+    // row in view once the halves are laid out.
+    void keepMainInViewAfterNavigation(bool besideGrid);
     // The list's own window is shown and has the keyboard (its size commands then change the list's rows).
     [[nodiscard]] bool isPanelActive() const;
     // The main window's size slider sizes the list's rows while the list holds it (it shows in the main window

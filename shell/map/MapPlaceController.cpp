@@ -1152,6 +1152,16 @@ bool MapPlaceController::isRadiusZoomingInProgress() const {
     return m_selection && m_selection->isRadiusChangingSelection();
 }
 
+std::optional<PicSet> MapPlaceController::selectionDuringDrag() const {
+    return m_selection ? m_selection->selectionDuringDrag() : std::nullopt;
+}
+
+void MapPlaceController::mapFilterChanged() {
+    // The sidebar's map filter title counts the pins shown; the menus' filter items follow.
+    platform::NotificationCenter::main().post(notifications::kPinCountDidChange);
+    m_hub.revalidateMenus();
+}
+
 std::optional<mapplacing::SnapCandidate> MapPlaceController::nearestVisibleTrackPoint(const GeoCoordinate& c) const {
     LOTController* tracks = m_hub.tracks();
     const std::shared_ptr<MyGpxTrack> track =

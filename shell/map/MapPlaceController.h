@@ -290,6 +290,8 @@ private:
     [[nodiscard]] bool filterUsesMetricSystem() const override { return usesMetricSystem(); }
     [[nodiscard]] bool isRectangleSelectionArmed() const override;
     [[nodiscard]] bool isRadiusZoomingInProgress() const override;
+    [[nodiscard]] std::optional<PicSet> selectionDuringDrag() const override;
+    void mapFilterChanged() override;
 
     void createView();
     void setActive(bool active);

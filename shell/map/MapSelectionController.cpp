@@ -459,6 +459,7 @@ void MapSelectionController::setRectSelectionEnabled(bool on) {
         m_rectByKeys = false;
         m_preRectMulti.reset();
         m_preRectMain = nullptr;
+        m_selectionDuringDrag.reset();
         if (m_layer) {
             m_layer->hide();
         }
@@ -514,6 +515,13 @@ void MapSelectionController::rectDragStarted(Qt::KeyboardModifiers modifiers) {
     } else {
         m_preRectMulti.reset();
         m_preRectMain = nullptr;
+        if (PicSet multi = m_hub.multiSelection(); !multi.empty()) {
+            m_selectionDuringDrag = std::move(multi);
+        } else if (MySinglePic* main = m_pins.validMainSelection()) {
+            m_selectionDuringDrag = PicSet{main};
+        } else {
+            m_selectionDuringDrag.reset();
+        }
         if (m_hub.isGridSplit()) {
             // Beside a split grid the drag's steps change the selection unannounced: so does its start. The views
             // that follow the announced selection (the previews bar) keep showing theirs until the release.

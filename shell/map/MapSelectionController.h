@@ -70,7 +70,7 @@ public:
     // The main item's horizontal accuracy was set anew: its circle and the views follow.
     virtual void locationAccuracyChanged() = 0;
     // The paddings of the part of the map the panels leave free.
-    [[nodiscard]] virtual MapEdgeInsets optimizedEdgePadding() const { return {}; }
+    [[nodiscard]] virtual MapEdgeInsets optimizedEdgePadding() const = 0;
 };
 
 // The map's selections: a click on a pin (the front pin of several; Shift extends, Ctrl, standing for Command,
@@ -140,6 +140,9 @@ public:
     void setSelectionRadius(double meters);
     [[nodiscard]] double radiusMaximum() const { return m_radiusMaximum; }
     [[nodiscard]] bool isRadiusChangingSelection() const { return m_radiusChangingSelection; }
+    // The selection a rectangle drag without Shift or Ctrl took away as it started (the multi-selection, else the
+    // main item): the map filter keeps its pins shown until the rectangle mode ends; none otherwise.
+    [[nodiscard]] const std::optional<PicSet>& selectionDuringDrag() const { return m_selectionDuringDrag; }
     [[nodiscard]] MapRadiusPanel* radiusPanel() const { return m_panel; }
     // The slider's range from the map's frame; true when the radius had to shrink.
     bool updateRadiusRegion();
@@ -200,6 +203,7 @@ private:
     bool m_rectByKeys = false;
     bool m_rectDragging = false;
     std::optional<PicSet> m_preRectMulti;
+    std::optional<PicSet> m_selectionDuringDrag;
     MySinglePic* m_preRectMain = nullptr;
     QRectF m_selectionRect;
     QPointF m_endLocation;

@@ -37,10 +37,7 @@ public:
     // The inactive map is veiled (the view dims it): nothing can be placed or selected on it.
     virtual void setVeiled(bool veiled) = 0;
     // Some pins drawn anew; false when the surface can only take all of them.
-    virtual bool updatePins(std::vector<MapPinDrawing> pins) {
-        (void)pins;
-        return false;
-    }
+    virtual bool updatePins(std::vector<MapPinDrawing> pins) = 0;
 };
 
 // What the map controller needs of the application: the preview-origin timeline's selection and items, the
@@ -74,7 +71,7 @@ public:
     // The map's enabled state or moving changed: its toolbar follows.
     virtual void mapControlsChanged() = 0;
     // The media filter in force, as the status line names it (empty: none).
-    [[nodiscard]] virtual QString currentlyFilteredString() const { return {}; }
+    [[nodiscard]] virtual QString currentlyFilteredString() const = 0;
     // The status line's text and its tool tip.
     virtual void showStatusText(const QString& text, const QString& toolTip) = 0;
     // The views show the items' changed locations (changes counted, lists and the sidebar refreshed).
@@ -84,44 +81,38 @@ public:
     // `otherPins`: another folder's pins, or other items than before (not the same items moved).
     virtual void pinsBuilt(bool firstShowing, bool otherPins) = 0;
     // The pins of the same items took new places (a track placed the items anew).
-    virtual void pinsMoved() {}
+    virtual void pinsMoved() = 0;
     virtual void pinStatesUpdated(bool centring) = 0;
     // The item becomes the main selection (a click on its pin).
     virtual void selectItem(MySinglePic& pic) = 0;
     // All selected items in source order.
-    [[nodiscard]] virtual std::vector<MySinglePic*> sortedAllSelectedThumbs() const { return {}; }
+    [[nodiscard]] virtual std::vector<MySinglePic*> sortedAllSelectedThumbs() const = 0;
     // The tracks list's visible track: its recorded point nearest to a coordinate; none without a track.
     [[nodiscard]] virtual std::optional<mapplacing::SnapCandidate> nearestVisibleTrackPoint(
-        const GeoCoordinate& c) const {
-        (void)c;
-        return std::nullopt;
-    }
+        const GeoCoordinate& c) const = 0;
     // The ground distance (km) 40 points of the visible map span at its centre: the snap radius.
-    [[nodiscard]] virtual double maxSnapDistanceInKilometers() const { return 0.0; }
+    [[nodiscard]] virtual double maxSnapDistanceInKilometers() const = 0;
     // The live date display driven by the time snap (the controller's `trackSnapCurrentDate` is the proposed date,
     // its `cachedTimeSnapBlockedMultiSelection` the items that follow): it starts (the views' list as it is
     // announced, the moved items without previewed dates; false when it cannot start, for instance while the thumb
     // date view is open), shows the proposed date, accepts it (the difference to the main item's date applied as the
     // date view's OK applies it) or ends without a change.
-    virtual bool trackSnapDatesWillStart() { return false; }
-    virtual void trackSnapDateUpdated() {}
-    virtual void trackSnapDateAccepted() {}
-    virtual void trackSnapDateAborted() {}
+    virtual bool trackSnapDatesWillStart() = 0;
+    virtual void trackSnapDateUpdated() = 0;
+    virtual void trackSnapDateAccepted() = 0;
+    virtual void trackSnapDateAborted() = 0;
     // The map filter's view of the tracks: the main item's track (the tracks list's visible track when the item has
     // one of its own), whether the tracks list holds any track.
-    [[nodiscard]] virtual std::optional<mapfilter::TrackFacts> mapFilterTrackFor(const MySinglePic& main) const {
-        (void)main;
-        return std::nullopt;
-    }
-    [[nodiscard]] virtual bool hasActiveTracks() const { return false; }
-    [[nodiscard]] virtual bool filterUsesMetricSystem() const { return true; }
+    [[nodiscard]] virtual std::optional<mapfilter::TrackFacts> mapFilterTrackFor(const MySinglePic& main) const = 0;
+    [[nodiscard]] virtual bool hasActiveTracks() const = 0;
+    [[nodiscard]] virtual bool filterUsesMetricSystem() const = 0;
     // The map's rectangle selection is armed; a rectangle or radius drag changes the selection (the filter waits).
-    [[nodiscard]] virtual bool isRectangleSelectionArmed() const { return false; }
-    [[nodiscard]] virtual bool isRadiusZoomingInProgress() const { return false; }
+    [[nodiscard]] virtual bool isRectangleSelectionArmed() const = 0;
+    [[nodiscard]] virtual bool isRadiusZoomingInProgress() const = 0;
     // The selection a rectangle drag started from (kept by the filter in place of the multi-selection).
-    [[nodiscard]] virtual std::optional<PicSet> selectionDuringDrag() const { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<PicSet> selectionDuringDrag() const = 0;
     // The map filter's result changed (the sidebar's title row counts and the menus follow).
-    virtual void mapFilterChanged() {}
+    virtual void mapFilterChanged() = 0;
 };
 
 // The map controller: the pins of the shown folders' located items, kept in step with the folders and the

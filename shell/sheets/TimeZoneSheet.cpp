@@ -1250,6 +1250,10 @@ void TimeZoneSheetController::specialWAEscDown() {
 
 void TimeZoneSheetController::setIsStandardBlocked(bool) {}
 
+void TimeZoneSheetController::validateStaticAlertsForFolder(MySingleFolder& folder) {
+    platform::NotificationCenter::main().post(notifications::kStaticAlertsNeedValidation, &folder);
+}
+
 void TimeZoneSheetController::setIsTimezoneRefreshPaused(bool paused) { m_hub.setIsTimezoneRefreshPaused(paused); }
 
 void TimeZoneSheetController::selectTableRows(const std::set<size_t>& rows) {

@@ -263,6 +263,9 @@ public:
         [[nodiscard]] virtual SheetManager* sheetManager() const = 0;
         // The views hold their zones still while the sheet works.
         virtual void setIsTimezoneRefreshPaused(bool paused) = 0;
+        // The imports pause while the sheet is open, and go on once it closes.
+        virtual void silenceImports() = 0;
+        virtual void resumeImports() = 0;
         // A confirmed change left the folder with unsaved work: the folder bar's Save follows.
         virtual void refreshFolderBar() = 0;
 
@@ -285,6 +288,9 @@ public:
     [[nodiscard]] TimeZoneSheetModel& model() { return m_model; }
 
     // TimeZoneSheetPeers
+    void silenceImports() override { m_hub.silenceImports(); }
+    void resumeImports() override { m_hub.resumeImports(); }
+    void validateStaticAlertsForFolder(MySingleFolder& folder) override;
     void setIsStandardBlocked(bool blocked) override;
     void setIsTimezoneRefreshPaused(bool paused) override;
     void selectTableRows(const std::set<size_t>& rows) override;

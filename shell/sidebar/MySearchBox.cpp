@@ -9,6 +9,9 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const char* const kCategoryTitles[] = {"search_category_0", "search_category_1", "search_category_2"};
@@ -47,11 +50,13 @@ MySearchBox::MySearchBox(QWidget* parent) : QFrame(parent) {
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setClearButtonEnabled(true);
     layout->addWidget(m_field, 1);
-    QToolButton* previous =
-        toolButton(this, QStringLiteral("searchPreviousButton"), QStyle::SP_ArrowUp, "menu_searchPrevious");
-    QToolButton* next = toolButton(this, QStringLiteral("searchNextButton"), QStyle::SP_ArrowDown, "menu_searchNext");
-    QToolButton* close =
-        toolButton(this, QStringLiteral("searchCloseButton"), QStyle::SP_DialogCloseButton, "menu_closeSearch");
+    m_previous = toolButton(this, QStringLiteral("searchPreviousButton"), QStyle::SP_ArrowUp, "menu_searchPrevious");
+    m_next = toolButton(this, QStringLiteral("searchNextButton"), QStyle::SP_ArrowDown, "menu_searchNext");
+    QToolButton* previous = m_previous;
+    QToolButton* next = m_next;
+    setSearchStringPresent(false);
+    m_close = toolButton(this, QStringLiteral("searchCloseButton"), QStyle::SP_DialogCloseButton, "menu_closeSearch");
+    QToolButton* close = m_close;
     layout->addWidget(previous);
     layout->addWidget(next);
     layout->addWidget(close);
@@ -69,12 +74,38 @@ MySearchBox::MySearchBox(QWidget* parent) : QFrame(parent) {
 }
 
 void MySearchBox::setCategory(int category) {
-    const int index = category >= 0 && category <= 2 ? category : 2;
+    const int index = category >= 0 && category <= 2 ? category : 0;
     m_category->setText(platform::localized(QLatin1String(kCategoryTitles[index])));
     m_field->setPlaceholderText(platform::localized(QLatin1String(kPlaceholders[index])));
     for (QAction* item : m_category->menu()->actions()) {
         item->setCheckable(true);
         item->setChecked(item->data().toInt() == index);
+    }
+}
+
+void MySearchBox::setSearchStringPresent(bool present) {
+    m_previous->setEnabled(present);
+    m_next->setEnabled(present);
+}
+
+void MySearchBox::setSmallControls(bool small) {
+    if (small == m_small) {
+        return;
+    }
+    m_small = small;
+    // The small size is the regular one's 11 in 13, its icons 12 in 16.
+    const double scale = small ? 11.0 / 13.0 : 13.0 / 11.0;
+    for (QWidget* control : std::initializer_list<QWidget*>{m_category, m_field, m_previous, m_next, m_close}) {
+        QFont font = control->font();
+        if (font.pointSizeF() > 0) {
+            font.setPointSizeF(font.pointSizeF() * scale);
+        } else {
+            font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale))));
+        }
+        control->setFont(font);
+    }
+    for (QToolButton* button : {m_previous, m_next, m_close}) {
+        button->setIconSize(small ? QSize(12, 12) : QSize(16, 16));
     }
 }
 

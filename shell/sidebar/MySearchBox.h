@@ -17,6 +17,11 @@ public:
     // The category's title on the button and its placeholder in the field (0 folders, 1 media, 2 places).
     void setCategory(int category);
     void setSpecialBottomBorderNeeded(bool needed);
+    // The previous and next buttons can be used only while there is a text to search for.
+    void setSearchStringPresent(bool present);
+    // A narrow sidebar takes the small size of the bar's five controls, all together.
+    void setSmallControls(bool small);
+    [[nodiscard]] bool hasSmallControls() const { return m_small; }
 
 Q_SIGNALS:
     void textEdited(const QString& text);
@@ -32,5 +37,9 @@ protected:
 private:
     QToolButton* m_category = nullptr;
     QLineEdit* m_field = nullptr;
+    QToolButton* m_previous = nullptr;
+    QToolButton* m_next = nullptr;
+    QToolButton* m_close = nullptr;
+    bool m_small = false;
     bool m_isSpecialBottomBorderNeeded = false;
 };

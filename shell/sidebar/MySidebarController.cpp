@@ -34,6 +34,7 @@
 #include "shell/datetime/FolderShiftBarController.h"
 #include "shell/sidebar/FolderOutlineDelegate.h"
 #include "shell/sidebar/QuickSelectionsView.h"
+#include "shell/sidebar/SidebarScrollLines.h"
 #include "shell/tracks/TracksListController.h"
 #include "filters/MyFiltersItem.h"
 #include "sidebar/FolderOutlineModel.h"
@@ -137,6 +138,9 @@ MySidebarController::MySidebarController(Host& hub, QTreeView& outline, FolderDa
     setUpQuickSelections();
     m_lowerArea->insertWidget(sidebar::SidebarTabs::kQuickSelections, m_quickView);
     layout->addWidget(m_lowerArea, 1);
+    // The lists' edge lines; the quick selections run to the sidebar's bottom and never show the lower one.
+    new SidebarScrollLines(outline);
+    (new SidebarScrollLines(*m_quickView))->setIgnoresBottomLine(true);
     rebuildTabBar();
     switchCurrentTab();
     connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) {
@@ -220,6 +224,10 @@ void MySidebarController::registerCommands(CommandTable& commands) {
 void MySidebarController::setTracksPage(QWidget* page) {
     QWidget* placeholder = m_lowerArea->widget(sidebar::SidebarTabs::kGpxTracks);
     m_lowerArea->insertWidget(sidebar::SidebarTabs::kGpxTracks, page);
+    if (auto* table = page->findChild<QAbstractScrollArea*>(QStringLiteral("tracksTable"));
+        table && !table->findChild<SidebarScrollLines*>()) {
+        new SidebarScrollLines(*table);
+    }
     if (placeholder) {
         m_lowerArea->removeWidget(placeholder);
         placeholder->deleteLater();
@@ -343,17 +351,28 @@ void MySidebarController::refreshWithFspSelection() {
     }
 }
 
+std::array<QAbstractScrollArea*, 3> MySidebarController::scrolledLists() const {
+    const TracksListController* tracks = m_hub.tracksList();
+    return {m_outline.data(), m_quickView, tracks ? tracks->table() : nullptr};
+}
+
 void MySidebarController::saveScrollPositions() {
-    // The quick selections and the tracks list keep nothing until their lists exist.
-    if (m_outline) {
-        m_scrollPositions.save(sidebar::SidebarScrollPositions::Folders, m_outline->verticalScrollBar()->value());
+    const std::array<QAbstractScrollArea*, 3> lists = scrolledLists();
+    for (size_t i = 0; i < lists.size(); ++i) {
+        if (lists[i]) {
+            m_scrollPositions.save(static_cast<sidebar::SidebarScrollPositions::List>(i),
+                                   lists[i]->verticalScrollBar()->value());
+        }
     }
 }
 
 void MySidebarController::restoreScrollPositions() {
-    if (const auto offset = m_scrollPositions.toRestore(sidebar::SidebarScrollPositions::Folders);
-        offset && m_outline) {
-        m_outline->verticalScrollBar()->setValue(static_cast<int>(*offset));
+    const std::array<QAbstractScrollArea*, 3> lists = scrolledLists();
+    for (size_t i = 0; i < lists.size(); ++i) {
+        const auto offset = m_scrollPositions.toRestore(static_cast<sidebar::SidebarScrollPositions::List>(i));
+        if (offset && lists[i]) {
+            lists[i]->verticalScrollBar()->setValue(static_cast<int>(*offset));
+        }
     }
 }
 
@@ -382,12 +401,18 @@ void MySidebarController::refreshOutlineViewHeights() {
 }
 
 void MySidebarController::applyWidth(int width) {
+    // The search bar's controls switch size together; the status bars' spacing follows the margin type.
+    const bool narrow = width <= sidebar::kNarrowSidebarWidth;
+    if (m_searchBox->hasSmallControls() != narrow) {
+        m_searchBox->setSmallControls(narrow);
+    }
     const int type = sidebar::marginTypeForWidth(width);
     if (type != m_marginType) {
         m_marginType = type;
         const int margin = type == 0 ? 10 : 4;
         if (m_statusBar) {
             m_statusBar->setContentsMargins(margin, 0, margin, 0);
+            m_statusBar->adaptChangeUIMargins(type);
         }
     }
 }

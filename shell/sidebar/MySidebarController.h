@@ -11,6 +11,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QTreeView>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,6 +35,7 @@ class QuickSelectionsView;
 class MapFiltersView;
 class RefreshCoalescer;
 class FolderDateShiftBar;
+class QAbstractScrollArea;
 class QFrame;
 class QMenu;
 class QStackedWidget;
@@ -188,6 +190,9 @@ private:
     void applyBars();
     void applyWidth(int width);
     [[nodiscard]] int statusBarKindForSelection() const;
+    // The folder outline, the quick selections and the tracks list (each none until made), in the order of the kept
+    // scroll offsets.
+    [[nodiscard]] std::array<QAbstractScrollArea*, 3> scrolledLists() const;
 
     Host& m_hub;
     QPointer<QTreeView> m_outline;

@@ -9,6 +9,8 @@
 #include "media/thumbs/ThumbsController.h"
 #include "codecs/ThumbImageCodec.h"
 #include "platform/IndexSet.h"
+#include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "filters/FilterSourceController.h"
 #include "filters/QuickSelections.h"
@@ -22,7 +24,10 @@
 #include "shell/map/MapPlaceController.h"
 #include "shell/window/HubModeQueries.h"
 #include "shell/window/navigation/MainNavigator.h"
+#include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/frames/ScreenProvider.h"
+#include "shell/window/frames/WindowFrameAutosave.h"
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/window/quit/QuitDecision.h"
 #include "shell/state/AppStateTray.h"
@@ -509,9 +514,25 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
     return data;
 }
 
+namespace {
+const QString kSavedFrameKey = QStringLiteral("mainWindowStringWithSavedFrame");
+const QString kScreenTopLeftKey = QStringLiteral("mainWindowScreenTopLeft");
+}   // namespace
+
 QVariantMap ShellStateViews::windowData() {
     const MapPlaceController* map = m_hub.mapPlace();
     QVariantMap data{{QStringLiteral("wasMapActive"), map && map->isMapActive()}};
+    // The frame as the window keeps it in the settings (outside full screen).
+    if (MainWindowController* window = m_hub.mainWindowController()) {
+        window->saveFrame();
+        const QString name = MainWindowController::kFrameAutosaveName;
+        const platform::UserDefaults& defaults = m_hub.userDefaults();
+        const QString frame = defaults.stringForKey(WindowFrameAutosave::frameKey(name));
+        if (!frame.isEmpty()) {
+            data.insert(kSavedFrameKey, frame);
+            data.insert(kScreenTopLeftKey, defaults.stringForKey(WindowFrameAutosave::topLeftKey(name)));
+        }
+    }
     // What was in front: the full-screen preview's settings while it (or the grid inside it) is, else the kind of
     // view. Kept with the state, not applied on restoring.
     const HubModeQueries::PreviewState state = m_hub.previewState();
@@ -527,6 +548,31 @@ QVariantMap ShellStateViews::windowData() {
                                                   list && list->isListVisible(), m_hub.isMapVisible())));
     }
     return data;
+}
+
+void ShellStateViews::applyWindowData(const QVariantMap& data) {
+    MainWindowController* window = m_hub.mainWindowController();
+    const QString frame = data.value(kSavedFrameKey).toString();
+    if (window && !frame.isEmpty()) {
+        // The package's frame becomes the window's kept frame; the window takes it now unless it fills the screen
+        // (then leaving full screen brings it back).
+        const QString name = MainWindowController::kFrameAutosaveName;
+        platform::UserDefaults& defaults = m_hub.userDefaults();
+        defaults.setValue(WindowFrameAutosave::frameKey(name), frame);
+        const QString topLeft = data.value(kScreenTopLeftKey).toString();
+        if (topLeft.isEmpty()) {
+            defaults.removeValue(WindowFrameAutosave::topLeftKey(name));
+        } else {
+            defaults.setValue(WindowFrameAutosave::topLeftKey(name), topLeft);
+        }
+        MainWindow* main = window->mainWindow();
+        if (main && !main->isFullScreen()) {
+            WindowFrameAutosave(defaults, QtScreenProvider()).restoreWidget(name, *main);
+        }
+    }
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+    center.post(notifications::kMainWindowZoomed);
+    center.post(notifications::kPreviewTypeChanged);
 }
 
 void ShellStateViews::applyInterfaceData(const QVariantMap& data) {

@@ -87,8 +87,12 @@ public:
     int popoverTypeAtSave() override;
     void applyInterfaceData(const QVariantMap& data) override;
     MySinglePic* previewItem() override;
-    // Whether the map was in front ("wasMapActive"): kept with the window data, not applied on restoring.
+    // The main window's frame strings, and whether the map was in front ("wasMapActive"): kept with the window
+    // data, the map's state not applied on restoring.
     QVariantMap windowData() override;
+    // The main window takes the package's frame (kept for leaving full screen while the window fills the screen),
+    // and the views lay out anew with the sizes its settings brought.
+    void applyWindowData(const QVariantMap& data) override;
 
 private:
     // The navigation in front at the save, and the full-screen preview when it was.

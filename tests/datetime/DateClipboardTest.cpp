@@ -49,6 +49,12 @@ public:
     bool isPastingLocationPossible() const override { return mapAcceptsPins; }
     void pasteLocation(double latitude, double longitude) override { pasted.push_back({latitude, longitude}); }
     void copyInfoLayer(MySinglePic&) override { ++infoCopies; }
+    // No map to move every item to, no plain text taken for coordinates, no progress sheet.
+    void moveAllToLocation(double, double) override {}
+    bool seemsCoordinates(const QString&) const override { return false; }
+    std::optional<std::pair<double, double>> coordinatesFromText(const QString&) const override { return std::nullopt; }
+    void copyInfoLayers() override {}
+    void refreshMapPinsAfterLocationRemoval() override {}
 
     std::optional<platform::Date> pickerDate;
     std::vector<platform::Date> tdvDates;

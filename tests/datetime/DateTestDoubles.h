@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,6 @@ public:
 // A preview-origin timeline holding a selection; records what the restoration asks of it.
 class FakeTimeline : public DateTimeline {
 public:
-    bool hasDragTarget() const override { return false; }
     bool hasPreviewOrigin() const override { return hasTimeline; }
     bool isArrowsLiveMoveInProgress() const override { return liveMove; }
     MySinglePic* picSelection() const override { return selection; }
@@ -164,12 +164,24 @@ class FakeViews : public DateViewsRefresh {
 public:
     void beep() override { ++beeps; }
     void buildNewSource() override { ++sourceRebuilds; }
+    void refreshFolderSelectionUIOptimizeOnlyDatesChanged() override {}
     void updateChangesUI() override { ++changesUIUpdates; }
+    void updateSinglePicSelectionUI() override {}
+    void validateAlerts() override {}
+    // No rows are selected before the restoration selects some.
     void selectFolderRows(const std::vector<MySingleFolder*>& folders, bool) override { selectedRows = folders; }
+    bool areFolderRowsSelected(const std::vector<MySingleFolder*>&) const override { return false; }
+    bool intersectsSelectedFolderRows(const std::vector<MySingleFolder*>&) const override { return false; }
+    void refreshFolderSelectionUI() override {}
+    void selectionChanged() override {}
     void redrawTimelines() override { ++timelineRedraws; }
     void setNeedsDisplayOnGrids() override { ++gridRedraws; }
     bool isVqsSelectionModeVisible() const override { return gridSelectionMode; }
+    // The grid's selection mode shows as one half of a split.
+    bool isVqsSelectionModeVisibleNonSplit() const override { return false; }
     bool isAnyPrevOpening() const override { return previewOpening; }
+    bool isMapVisible() const override { return false; }
+    void refreshMapAfterUndoRedo(const std::vector<MySinglePic*>&, bool) override {}
     // The grid's scrolling as the restoration hands it over: "held" and "released", "shown" for its main item,
     // "front:shelf" or "front:main" for the split grid brought forward.
     void setGridsScrollingCaredFor(bool caredFor) override { gridEvents.push_back(caredFor ? "held" : "released"); }
@@ -185,6 +197,23 @@ public:
     bool previewOpening = false;
     std::vector<MySingleFolder*> selectedRows;
     std::vector<std::string> gridEvents;
+};
+
+// The time-zone sheet's surroundings: the imports' pause is counted and the table's selection kept; the rest is
+// not looked at.
+class RecordingSheetPeers : public TimeZoneSheetPeers {
+public:
+    void silenceImports() override { ++silenced; }
+    void resumeImports() override { --silenced; }
+    void setIsTimezoneRefreshPaused(bool) override {}
+    void setIsStandardBlocked(bool) override {}
+    void selectTableRows(const std::set<size_t>& rows) override { tableSelection = rows; }
+    void reloadTable() override {}
+    void validateStaticAlertsForFolder(MySingleFolder&) override {}
+    void validateFolderName() override {}
+
+    int silenced = 0;
+    std::set<size_t> tableSelection;
 };
 
 // The tracks list as the restoration sees it: a step of tracks marks it; what the restoration asks is recorded in order.

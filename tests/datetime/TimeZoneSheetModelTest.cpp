@@ -44,23 +44,13 @@ MySinglePic* addStamped(MySingleFolder& folder, const QString& name, const char*
     return pic;
 }
 
-class RecordingSheetPeers : public TimeZoneSheetPeers {
-public:
-    void silenceImports() override { ++silenced; }
-    void resumeImports() override { --silenced; }
-    void selectTableRows(const std::set<size_t>& rows) override { tableSelection = rows; }
-
-    int silenced = 0;
-    std::set<size_t> tableSelection;
-};
-
 struct SheetFixture {
     SheetFixture() { engines.hub.sheet = &sheet; }
     ~SheetFixture() { engines.hub.sheet = nullptr; }
 
     media_testing::ScopedSystemZone system{"UTC"};
     DateEngines engines;
-    RecordingSheetPeers peers;
+    date_testing::RecordingSheetPeers peers;
     TimeZoneSheetModel sheet{engines.hub, peers, engines.timeline, engines.singleChanges};
 };
 

@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RegisteredDefaults.h"
 #include "tests/folders/FolderTestDoubles.h"
+#include "tests/folders/import/BookkeepingWithoutViews.h"
 #include "tests/support/WaitUntil.h"
 #include "platform/NotificationNames.h"
 
@@ -163,9 +164,9 @@ public:
 
 // The bookkeeping with a scripted screen, the import's hub of the collection or load it is given to. Its item work is
 // the media code's own unless a StandInItemWork takes its place.
-class TestBookkeeping : public ImportBookkeeping {
+class TestBookkeeping : public BookkeepingWithoutViews {
 public:
-    explicit TestBookkeeping(platform::UserDefaults& defaults) : ImportBookkeeping(defaults, ui) {}
+    explicit TestBookkeeping(platform::UserDefaults& defaults) : BookkeepingWithoutViews(defaults, ui) {}
     ImportItemWork& itemWork() override { return work ? *work : ImportBookkeeping::itemWork(); }
     void importStarted() override {
         ++runsStarted;

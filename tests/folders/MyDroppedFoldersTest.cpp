@@ -11,7 +11,7 @@
 #include "folders/watch/FolderWatching.h"
 #include "folders/MyCompoundFolder.h"
 #include "folders/MyDroppedFolders.h"
-#include "folders/import/ImportHub.h"
+#include "folders/import/UnattendedImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "folders/OpenFoldersHub.h"
 #include "platform/NotificationCenter.h"
@@ -184,7 +184,7 @@ protected:
     FakeGrids m_grids{m_log};
     FakeWatcher m_watcher{m_log};
     FakeFileBrowser m_browser;
-    ImportHub m_imports;
+    UnattendedImportHub m_imports;
     MyDroppedFolders m_folders{
         m_hub, m_imports, {&m_openHub, &m_sidebar, &m_timelines, &m_grids, &m_watcher, &m_browser}};
 };

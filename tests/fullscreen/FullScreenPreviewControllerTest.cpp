@@ -39,7 +39,6 @@ public:
     bool isSheetShownOnPreview() const override { return sheetShown; }
     bool isRestoreInProgress() const override { return restoring; }
     bool restoring = false;
-    bool showsAnimations() const override { return animated; }
     bool isVqsFspModeFront() const override { return gridFront; }
     void runLater(int, std::function<void()> work) override { pending.push_back(std::move(work)); }
     void postNotification(QLatin1StringView name, int64_t) override { posted.push_back(name); }
@@ -63,6 +62,35 @@ public:
         thumb.fill(Qt::gray);
         return thumb;
     }
+    double devicePixelRatio() const override { return 1.0; }
+    void handOverClosingPicture(const MySinglePic&, const QImage&) override {}
+    int64_t splitType() const override { return 0; }
+    int64_t timelinesCount() const override { return 1; }
+    bool guestViewShown() const override { return false; }
+    bool collapseBarsForPreview() override { return false; }
+    void restoreBarsAfterPreview(bool) override {}
+    void previewStateChanged() override {}
+    // The loupe's pictures come through the same queue.
+    void requestLoupeImage(const FspImageRequest& request, std::function<void(FspImageResult)> done) override {
+        requestImage(request, std::move(done));
+    }
+    void storeLoupeSize(double) override {}
+    void toggleUpscaling() override {}
+    void setLiveThumbsBlocked(bool) override {}
+    QPointF mouseLocation() const override { return {}; }
+    bool mayHideCursor() const override { return false; }
+    bool isOptionKeyHeld() const override { return false; }
+    bool isShiftKeyHeld() const override { return false; }
+    bool setDisplaySleepInhibited(bool) override { return false; }
+    QString currentFiltersName() const override { return {}; }
+    bool isFilterEnabledOrHasActiveFilterSelection() const override { return false; }
+    bool isSidebarOutOfSight() const override { return true; }
+    QString openFoldersMediaWord() const override { return {}; }
+    void storeSlideDuration(int64_t) override {}
+    void beep() override {}
+    void setCursorHidden(bool) override {}
+    void refreshLivePhotoOverlaps() override {}
+    bool isDarkMode() const override { return true; }
     bool listIsContentLimitedForFsp() const override { return listLimited; }
     bool listNeedsSpecialListViewOrder() const override { return listOrdered; }
     std::vector<MySinglePic*> listFspSource() const override { return listItems; }
@@ -115,7 +143,6 @@ public:
     int folderSelections = 0;
     bool failing = false;   // the files cannot be read
     bool sheetShown = false;
-    bool animated = true;
     bool gridFront = false;
     std::deque<std::function<void()>> pending;
     std::vector<QString> posted;
@@ -272,9 +299,8 @@ TEST_F(FullScreenPreviewTest, RequestsDuringTheZoomAndTheShrinkAreReplayedAfterw
     EXPECT_EQ(host.reopenRequests, 1);
 }
 
-TEST_F(FullScreenPreviewTest, ASheetKeepsThePreviewOpenAndQuickFullScreenEndsTheZoomAtOnce) {
-    host.animated = false;
-    preview.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, items.main());
+TEST_F(FullScreenPreviewTest, ASheetKeepsThePreviewOpen) {
+    open();
     EXPECT_EQ(didOpen, 1);
     EXPECT_FALSE(preview.isOpeneningOrClosing());
     host.sheetShown = true;
@@ -282,6 +308,7 @@ TEST_F(FullScreenPreviewTest, ASheetKeepsThePreviewOpenAndQuickFullScreenEndsThe
     EXPECT_TRUE(preview.isPrevOpening());
     host.sheetShown = false;
     preview.togglePreview();
+    finishAnimations();
     EXPECT_EQ(didClose, 1);
 }
 
@@ -1085,4 +1112,36 @@ TEST_F(FspPlaybackTest, ALivePhotosPreviewHoldsTheSlideshowAndItsCompensationFol
     host.fspSettings.livePhotoPreviewCompensationType = 1;
     preview->livePhotoCompensationChanged();
     EXPECT_LT(preview->view().photoLayer()->contentsRect.width(), 1.0);
+}
+
+// The whole playback of a Live Photo holds a running slideshow (no slide steps behind it), which goes on once the
+// playback has faded out.
+TEST_F(FspPlaybackTest, ALivePhotosPlaybackHoldsTheSlideshowUntilItHasFadedOut) {
+    host.fspSettings.livePhotoPreviewType = 0;   // no preview on arrival
+    preview->setLivePhotoEngines(livePreviewEngine, liveFullEngine);
+    const auto movie = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("IMG_3.MOV"),
+                                                     DateSource::MovieHeaderCreation, platform::OptionalDate());
+    items.itemsA[2]->setBundleDependentImage(movie.get());
+    open();
+    preview->toggleSlideshow();
+    ASSERT_TRUE(preview->isSlideTimerRunning());
+
+    preview->playLivePhoto(true);
+    ASSERT_TRUE(preview->livePhotoPlayback()->isLivePhotoPlaying());
+    const auto fade = [&] {
+        clock.advance(LivePhotoPlayback::kFadeSeconds + 0.1);
+        preview->view().tick();
+    };
+    fade();   // in
+    EXPECT_EQ(preview->slidePauseState(), 1);
+    EXPECT_FALSE(preview->isSlideTimerRunning());
+    host.runTimer(5000);
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[2]) << "no step while it plays";
+
+    liveFullEngine.end();
+    EXPECT_EQ(preview->slidePauseState(), 1) << "held until the fade-out ends";
+    fade();   // out
+    EXPECT_FALSE(preview->livePhotoPlayback()->isLivePhotoPlaying());
+    EXPECT_EQ(preview->slidePauseState(), 0);
+    EXPECT_TRUE(preview->isSlideTimerRunning());
 }

@@ -18,6 +18,7 @@ public:
     int mainRow() const override { return main; }
     std::set<int> selectedRowSet() const override { return selected; }
     void setSelectedRows(const std::set<int>& rows) override { selected = rows; }
+    bool allowsMultipleSelection() const override { return true; }
     void prepareNewMain(int row) override { pendingMain = row; }
     void synchronize() override {
         main = pendingMain;

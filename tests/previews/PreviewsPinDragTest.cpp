@@ -68,6 +68,9 @@ public:
         return dropPlaces;
     }
     void announceSelection() override { ++announcements; }
+    void selectionChangedSilently() override {}
+    void movePresentation(QPointF) override {}
+    void selectFolderOfMainItem() override {}
 };
 
 // The bar shows items 3 to 7.

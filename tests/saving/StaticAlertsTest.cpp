@@ -24,6 +24,13 @@ public:
     void updateAlertsUIState(bool any) override { uiState = any; }
     void updateAlertsButtonsPrevState(bool enabled) override { previous = enabled; }
     void updateAlertsButtonsNextState(bool enabled) override { next = enabled; }
+    // No info popover, date view, folder verification or full-screen button around the register.
+    void selectFolderWithCurrentImage() override {}
+    bool isBivActivated() const override { return false; }
+    bool isThumbDateViewActive() const override { return false; }
+    void didChangeContentAtFolder(MediaFolder&) override {}
+    void validateFspButtonState() override {}
+    bool autoShowAlertTextPopover() const override { return true; }
 
     std::vector<MySinglePic*> source;
     MySinglePic* main = nullptr;
@@ -166,7 +173,7 @@ TEST_F(StaticAlertsTest, JumpingSelectsTheNeighbouringWarnedItem) {
 }
 
 TEST(StaticAlertsServices, RepeatedSettingsValuesAndTheDayCountField) {
-    StaticAlerts::Hub hub;
+    FakeWarningsHub hub;
     StaticAlerts alerts{hub};
     const QString key = u"values.showGrid"_s;
     EXPECT_TRUE(alerts.isValueChanged(u"A"_s, key));

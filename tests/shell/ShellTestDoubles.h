@@ -30,11 +30,15 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtCore/QUrl>
 #include <QtGui/QColor>
+#include <QtGui/QDropEvent>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
@@ -266,6 +270,25 @@ inline bool wrotePlainPictures(const QString& folder, int count, const std::func
 inline QTreeView* folderOutline(const AppController& controller) {
     QWidget* sidebar = controller.mainWindow()->view(MainWindow::Place::Sidebar);
     return sidebar ? sidebar->findChild<QTreeView*>(QStringLiteral("folderOutline")) : nullptr;
+}
+
+// Drags the paths from outside onto the sidebar's folder outline and drops them there when the outline takes them;
+// false when it refused them.
+inline bool droppedOnSidebar(QTreeView& outline, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(outline.viewport(), &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(QPointF(20, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(outline.viewport(), &drop);
+    return true;
 }
 
 // Selects the row of the open folder at the list position, as a click on it would.

@@ -32,6 +32,33 @@ TEST(SidebarLayoutRules, FolderListHeightMarginsAndDaysField) {
     EXPECT_EQ(sidebar::daysFieldWidth(30.0), 38.0);
 }
 
+TEST(SidebarLayoutRules, ScrollEdgeLinesFollowWhatIsOutOfView) {
+    struct Case {
+        const char* name;
+        double scrolled;
+        double content;
+        int rows;
+        bool ignoreTop;
+        bool ignoreBottom;
+        sidebar::ScrollEdgeLines expected;
+    };
+    // A view 100 high.
+    const Case cases[] = {
+        {"AtTheTopMoreBelow", 0.0, 300.0, 8, false, false, {false, true}},
+        {"OnePointDown", 1.0, 300.0, 8, false, false, {true, true}},
+        {"AtTheBottom", 200.0, 300.0, 8, false, false, {true, false}},
+        {"EverythingFits", 0.0, 100.0, 2, false, false, {false, false}},
+        {"EmptyListWhateverItsScroll", 40.0, 300.0, 0, false, false, {false, false}},
+        {"BottomIgnored", 1.0, 300.0, 8, false, true, {true, false}},
+        {"TopIgnored", 1.0, 300.0, 8, true, false, {false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sidebar::scrollEdgeLines(c.scrolled, c.content, 100.0, c.rows, c.ignoreTop, c.ignoreBottom),
+                  c.expected);
+    }
+}
+
 TEST(SidebarLayoutRules, TheStatusAndImportBarsShareThePlace) {
     sidebar::SidebarBars bars;
     bars.setFoldersStatusBarUIType(2, true);

@@ -1,5 +1,6 @@
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "platform/NotificationNames.h"
 #include "platform/UserDefaults.h"
 #include "state/MyAppStateTrayController.h"
 #include "codecs/PropertyList.h"
@@ -791,7 +792,6 @@ TEST(MyThumbStoreResultsControllerTest, EveryFilledSlotIsWrittenInSlotOrder) {
 
 #include "platform/IndexSet.h"
 #include "state/StateInterfaceRestore.h"
-#include "platform/NotificationNames.h"
 
 namespace {
 
@@ -845,6 +845,8 @@ struct RecordedInterface : RestoredInterface {
     void setMarkers(const std::array<std::optional<int64_t>, 5>& m) override { markers = m; }
     void setRandomOrder(const std::vector<int64_t>& order) override { random = order; }
     void setTrayBookmarkAndChanges(const QVariant& data) override { bookmark = data; }
+    std::optional<int64_t> thumbSizeMode;
+    void setThumbSizeMode(int64_t mode, bool) override { thumbSizeMode = mode; }
     // The date view, the map's settings and the resumed state's name, as the calls came.
     QStringList popovers;
     void setUserDataCurrentState(const QVariantMap& data) override {
@@ -1070,7 +1072,7 @@ TEST(StateInterfaceRestoreTest, TheStoredScrollIsTakenOnlyWhileTheWidthsAreWhatT
 
     // The centring item: the stored one, else the selection; the first item never.
     const auto i = [](qint64 value) { return QVariant::fromValue<qint64>(value); };
-    struct Recorder : RestoredInterface {
+    struct Recorder : RecordedInterface {
         std::optional<int64_t> center{-1};
         void setMainScroll(const StoredTimelineScroll& s) override { center = s.centerIndex; }
     };

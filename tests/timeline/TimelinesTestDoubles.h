@@ -63,7 +63,6 @@ public:
 class FakeTimelinesHub : public TimelinesHub {
 public:
     MediaFolder* selectedFolder() const override { return selected; }
-    void setSelectedFolder(MediaFolder* folder) override { selected = folder; }
     bool isAppBlocked() const override { return blocked; }
     int64_t selectedFolderMode() const override { return folderMode; }
     bool isFspOrVqsFspInFront() const override { return fullScreen; }
@@ -77,12 +76,26 @@ public:
             rebuild();
         }
     }
-    void setCurrentActionAffected(const std::vector<MySinglePic*>* pics, int64_t type) override {
-        affected.push_back(type);
-    }
     void applyDropDateChange(const DropDateChange& change) override { dropChanges.push_back(change); }
     void folderDropRefused() override { ++folderDropsRefused; }
     void selectFolderWithCurrentImage() override { ++folderSwitches; }
+    // No restore, state change, import, map or previews bar around the timelines; drags draw nothing of their own.
+    bool isFspAllFilteredCountdownRunning() const override { return false; }
+    bool isStateChangingInProgress() const override { return false; }
+    bool isRestoreInProgress() const override { return false; }
+    bool dropSelectionOnMap(double, double) override { return false; }
+    QPointF snapCorrectionForMouseLocation(double, double) override { return {}; }
+    void selectionDragEndedOffMap() override {}
+    int64_t expressImportsRunning() const override { return 0; }
+    ImportSilenceHold holdImportsWithoutBlockingThumbs() override { return {}; }
+    void cacheFolderUIValues() override {}
+    void updateFolderUIDuringKeyboardDragging() override {}
+    void clearFullFolderUI() override {}
+    void updateSinglePicSelectionUI() override {}
+    void clearNumberOfSelectionsString() override {}
+    void updateStatusTextDuringDrag(const QString&) override {}
+    int64_t visiblePreviewsCount() const override { return 0; }
+    DraggingSession* newDraggingSession() override { return nullptr; }
 
     MediaFolder* selected = nullptr;
     bool blocked = false;
@@ -94,7 +107,6 @@ public:
     int rebuilds = 0;
     int folderSwitches = 0;
     int folderDropsRefused = 0;
-    std::vector<int64_t> affected;
     std::vector<DropDateChange> dropChanges;
     std::function<void()> rebuild;
 };
@@ -117,10 +129,9 @@ public:
         }
         hub.selected = a;
         MyTimelinesController::Peers peers;
-        peers.hub = &hub;
         peers.undoManager = &appHub.undo;
         peers.defaults = &appHub.defaults;
-        controller = std::make_unique<MyTimelinesController>(peers);
+        controller = std::make_unique<MyTimelinesController>(hub, peers);
         hub.rebuild = [this] { rebuild(); };
         controller->theTimelineView_1().setView(&view1);
         rebuild();

@@ -128,6 +128,7 @@ public:
     void endProgressSheet() override {}
     bool runPreSaveAlert(PreSaveAlertModel&) override { return false; }
     void showErrorAlert(const ActionErrors::Alert&, std::function<void()> dismissed) override { dismissed(); }
+    void showRenameSheetOfType(RenameSheetType) override {}
     void showConfirmation(const ConfirmationAlert&, std::function<void(int, bool)> answered) override {
         answered(kSecondButton, false);
     }

@@ -17,23 +17,10 @@ namespace {
 
 std::vector<MySinglePic*> toVector(const PicSet& pics) { return {pics.begin(), pics.end()}; }
 
-// The hub of a controller made without one: nobody is there to be told anything.
-class HublessTimelines final : public TimelinesHub {
-public:
-    void folderDropRefused() override {}
-    std::optional<MapDragPin> mapDragPinAt(double, double, const MySinglePic&) override { return std::nullopt; }
-};
-
 }   // namespace
 
-MyTimelinesController::MyTimelinesController() : MyTimelinesController(Peers{}) {}
-
-MyTimelinesController::MyTimelinesController(Peers peers)
-    : m_hub(peers.hub), m_undoManager(peers.undoManager), m_defaults(peers.defaults), m_center(peers.center) {
-    if (!m_hub) {
-        m_neutralHub = std::make_unique<HublessTimelines>();
-        m_hub = m_neutralHub.get();
-    }
+MyTimelinesController::MyTimelinesController(TimelinesHub& hub, Peers peers)
+    : m_hub(&hub), m_undoManager(peers.undoManager), m_defaults(peers.defaults), m_center(peers.center) {
     if (!m_center) {
         m_center = &platform::NotificationCenter::main();
     }
@@ -350,7 +337,6 @@ void MyTimelinesController::willChangeToFolder(MediaFolder* folder, bool isUndoi
     }
     if (changed) {
         m_isChangingFolder = true;
-        m_hub->setSelectedFolder(folder);
         postSelectionChanged();
         m_isChangingFolder = false;
     }
@@ -677,7 +663,6 @@ void MyTimelinesController::updateUIAfterSelectionChange() {
         m_hub->updateSinglePicSelectionUI();
     } else {
         m_hub->clearNumberOfSelectionsString();
-        m_hub->setIsMediaSelectionAvailable(timeline_previewOrigin().picSelection() != nullptr);
     }
 }
 
@@ -688,13 +673,11 @@ void MyTimelinesController::postNotification(QLatin1StringView name, const QVari
 }
 
 void MyTimelinesController::announceRatingChange(const std::vector<MySinglePic*>& pics) {
-    m_hub->setCurrentActionAffected(&pics, 1);
     m_center->post(notifications::kUpdatedThumbMarker, &pics);
     m_center->post(notifications::kExpertRelevantChangeWasMade,
                    {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(5)}});
     m_center->post(notifications::kFilterRelevantChangeWasMade,
                    {{QStringLiteral("object"), QStringLiteral("filter_rating")}});
-    m_hub->setCurrentActionAffected(nullptr, 0);
 }
 
 // --- Redrawing ---------------------------------------------------------------------------------------------------------

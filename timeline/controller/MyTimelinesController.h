@@ -43,14 +43,12 @@ public:
         notifications::kChangedPicSelectionCurrentIndex;
 
     struct Peers {
-        TimelinesHub* hub = nullptr;   // none: a neutral hub
         platform::UndoManager* undoManager = nullptr;   // none: moves are not undoable
         platform::UserDefaults* defaults = nullptr;   // none: the standard defaults
         platform::NotificationCenter* center = nullptr;   // none: the main centre
     };
 
-    MyTimelinesController();
-    explicit MyTimelinesController(Peers peers);
+    MyTimelinesController(TimelinesHub& hub, Peers peers);
     ~MyTimelinesController() override;
     MyTimelinesController(const MyTimelinesController&) = delete;
     MyTimelinesController& operator=(const MyTimelinesController&) = delete;
@@ -212,7 +210,6 @@ private:
 
     void registerShelfUndo(const std::shared_ptr<class MyShelfUndoTarget>& target, int64_t mainMarker);
 
-    std::unique_ptr<TimelinesHub> m_neutralHub;
     TimelinesHub* m_hub = nullptr;
     platform::UndoManager* m_undoManager = nullptr;
     platform::UserDefaults* m_defaults = nullptr;

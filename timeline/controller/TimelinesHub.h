@@ -15,50 +15,40 @@ class MediaFolder;
 class MySinglePic;
 class MyTimeline;
 
-// What the timelines ask of the application controller. The controller implements it; this neutral one answers
-// for a hub without folders: nothing selected, nothing blocked.
+// What the timelines ask of the application controller. The controller implements it.
 class TimelinesHub {
 public:
     virtual ~TimelinesHub() = default;
 
     // The sidebar's selected folder (a single or a compound folder); none.
-    [[nodiscard]] virtual MediaFolder* selectedFolder() const { return nullptr; }
-    virtual void setSelectedFolder(MediaFolder* folder) {}
+    [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
     // A sheet, a modal alert or the thumb date view is up.
-    [[nodiscard]] virtual bool isAppBlocked() const { return false; }
+    [[nodiscard]] virtual bool isAppBlocked() const = 0;
     // The selected folder's edit mode: 2 when it changes items one by one.
-    [[nodiscard]] virtual int64_t selectedFolderMode() const { return 0; }
+    [[nodiscard]] virtual int64_t selectedFolderMode() const = 0;
     // The grid shows its selection mode.
-    [[nodiscard]] virtual bool isVqsSelectionModeVisible() const { return false; }
+    [[nodiscard]] virtual bool isVqsSelectionModeVisible() const = 0;
     // The full-screen preview or the full-screen grid is in front.
-    [[nodiscard]] virtual bool isFspOrVqsFspInFront() const { return false; }
+    [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
     // The full-screen preview alone (without the grid inside it) is in front: the timeline it shows; else none.
-    [[nodiscard]] virtual MyTimeline* fullScreenPreviewTimeline() const { return nullptr; }
+    [[nodiscard]] virtual MyTimeline* fullScreenPreviewTimeline() const = 0;
     // The full-screen preview counts down before it switches off filters that hide every item.
-    [[nodiscard]] virtual bool isFspAllFilteredCountdownRunning() const { return false; }
+    [[nodiscard]] virtual bool isFspAllFilteredCountdownRunning() const = 0;
     // The full-screen preview says which filters it shows (and counts down when they hide every item).
-    virtual void fspShowFilterStatus() {}
+    virtual void fspShowFilterStatus() = 0;
     // The state tray is changing the working state.
-    [[nodiscard]] virtual bool isStateChangingInProgress() const { return false; }
-    [[nodiscard]] virtual bool isRestoreInProgress() const { return false; }
+    [[nodiscard]] virtual bool isStateChangingInProgress() const = 0;
+    [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
     // The sidebar selects the folder of the preview-origin's main item (or selection target) and shows its row.
-    virtual void selectFolderWithCurrentImage() {}
+    virtual void selectFolderWithCurrentImage() = 0;
     // A drag of the selection let go at a screen point: when the point lies over the map, the map places the
     // selected items there and the answer is true.
-    virtual bool dropSelectionOnMap(double globalX, double globalY) {
-        (void)globalX;
-        (void)globalY;
-        return false;
-    }
+    virtual bool dropSelectionOnMap(double globalX, double globalY) = 0;
     // The same drag over the map: the offset (screen points) from the pointer to where the map's track snap puts
     // the dragged items; none away from the map or its visible track. A drag that ends without being let go over
     // the map drops the date the snap proposed.
-    [[nodiscard]] virtual QPointF snapCorrectionForMouseLocation(double globalX, double globalY) {
-        (void)globalX;
-        (void)globalY;
-        return {};
-    }
-    virtual void selectionDragEndedOffMap() {}
+    [[nodiscard]] virtual QPointF snapCorrectionForMouseLocation(double globalX, double globalY) = 0;
+    virtual void selectionDragEndedOffMap() = 0;
     // The same drag hovering the map at a screen point: the pin that the drag shows there in place of its pictures
     // (the main item's head in its folder colour, the needle below it with its tip in the needle's picture); none
     // away from the map.
@@ -70,36 +60,33 @@ public:
     [[nodiscard]] virtual std::optional<MapDragPin> mapDragPinAt(double globalX, double globalY,
                                                                  const MySinglePic& main) = 0;
     // Express imports (folders taken in without their metadata) in progress.
-    [[nodiscard]] virtual int64_t expressImportsRunning() const { return 0; }
+    [[nodiscard]] virtual int64_t expressImportsRunning() const = 0;
     // Imports pause while the keyboard move runs (no rebuild from an import lands between two steps); the
     // thumbnails go on loading. Imports resume once every hold is given back.
-    [[nodiscard]] virtual ImportSilenceHold holdImportsWithoutBlockingThumbs() { return {}; }
+    [[nodiscard]] virtual ImportSilenceHold holdImportsWithoutBlockingThumbs() = 0;
     // The folder fields during a keyboard move of the selected folder: their values are kept when the move is
     // armed, after each step they show the stored shift marked where it differs from then, and the end shows them
     // plainly again.
-    virtual void cacheFolderUIValues() {}
-    virtual void updateFolderUIDuringKeyboardDragging() {}
-    virtual void clearFullFolderUI() {}
+    virtual void cacheFolderUIValues() = 0;
+    virtual void updateFolderUIDuringKeyboardDragging() = 0;
+    virtual void clearFullFolderUI() = 0;
     // The selection display: the single item's values, or the count in the status bar.
-    virtual void updateSinglePicSelectionUI() {}
-    virtual void clearNumberOfSelectionsString() {}
+    virtual void updateSinglePicSelectionUI() = 0;
+    virtual void clearNumberOfSelectionsString() = 0;
     // A drag's status: the outer-edge gap text while a drop would use it, none when it no longer would (or the
     // drag ended): the status shows the selection again.
-    virtual void updateStatusTextDuringDrag(const QString& outerGapText) {}
-    virtual void setIsMediaSelectionAvailable(bool available) {}
-    // The items the current action touches and its kind (1: a rating change); none and 0 afterwards.
-    virtual void setCurrentActionAffected(const std::vector<MySinglePic*>* pics, int64_t type) {}
+    virtual void updateStatusTextDuringDrag(const QString& outerGapText) = 0;
     // The shown source is rebuilt (option 0).
-    virtual void buildNewSource() {}
+    virtual void buildNewSource() = 0;
     // A drop's date change goes to the date correction, which applies it with undo (or refuses it with the alert
     // sound when it leaves the supported range).
-    virtual void applyDropDateChange(const DropDateChange& change) {}
+    virtual void applyDropDateChange(const DropDateChange& change) = 0;
     // A move drag of a folder shifted as a whole was let go over a timeline where no drop lands (its own media, or
     // no other folder's): the user is told how such a folder moves.
     virtual void folderDropRefused() = 0;
     // How many previews the previews bar shows (the drop preview takes half as many neighbours on each side).
-    [[nodiscard]] virtual int64_t visiblePreviewsCount() const { return 0; }
+    [[nodiscard]] virtual int64_t visiblePreviewsCount() const = 0;
     // The picture of a drag of thumbnails that begins, drawn over the whole window; it replaces the last drag's.
     // None where nothing draws it.
-    virtual DraggingSession* newDraggingSession() { return nullptr; }
+    virtual DraggingSession* newDraggingSession() = 0;
 };

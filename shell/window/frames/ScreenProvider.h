@@ -13,13 +13,15 @@ public:
     virtual ~ScreenProvider() = default;
     [[nodiscard]] virtual std::vector<ScreenFrames> screens() const = 0;
     // Every screen has a workspace of its own (a window belongs to one screen's workspaces).
-    [[nodiscard]] virtual bool screensHaveSeparateSpaces() const { return false; }
+    [[nodiscard]] virtual bool screensHaveSeparateSpaces() const = 0;
 };
 
 // The screens Qt reports. Under Wayland windows cannot be placed: the screens are known, positions are not kept.
 class QtScreenProvider : public ScreenProvider {
 public:
     [[nodiscard]] std::vector<ScreenFrames> screens() const override;
+    // The desktop's workspaces span every screen: a window on a second screen shows in every workspace's view of it.
+    [[nodiscard]] bool screensHaveSeparateSpaces() const override { return false; }
 
     // Qt's global coordinates (origin at the top left, y downwards) and the stored ones, around the main screen
     // `primary` (in Qt's coordinates).

@@ -22,6 +22,7 @@ using import_testing::runUntil;
 using testing_support::utcDate;
 
 struct RecordingHub : LateLoading::Hub {
+    bool isAppBlocked() const override { return false; }
     bool isRestoreInProgress() const override { return restoring; }
     void beep() override { ++beeps; }
     void silenceImports() override { ++silenced; }
@@ -36,6 +37,11 @@ struct RecordingHub : LateLoading::Hub {
         }
     }
     void setSecondaryProgress(int64_t value, int64_t maximum) override { secondary.push_back(value); }
+    void setIsStandardBlocked(bool) override {}
+    void increaseLiveThumbBlock() override {}
+    void decreaseLiveThumbBlock() override {}
+    void setProgressText(const QString&) override {}
+    void lateloadInfosForMov(MySinglePic&) override {}
 
     bool restoring = false;
     int beeps = 0;
@@ -67,7 +73,7 @@ protected:
     QTemporaryDir m_dir;
     std::vector<std::unique_ptr<MySingleFolder>> m_folders;
     RecordingHub m_hub;
-    LateLoading m_loading{&m_hub};
+    LateLoading m_loading{m_hub};
 };
 
 // No selected folder, or no folder with values to load: no sheet, no load, the imports are not left silenced.
@@ -150,7 +156,7 @@ TEST_F(LateLoadingTest, EndingWhileTheWorkerWaitsForTheMainThreadStopsItWithoutS
     RecordingHub hub;
     int progressShown = 0;
     hub.onProgress = [&progressShown](int64_t) { ++progressShown; };
-    auto loading = std::make_unique<LateLoading>(&hub);
+    auto loading = std::make_unique<LateLoading>(hub);
     ASSERT_TRUE(loading->loadMissingAllValues({&a}));
     const int shownBeforeTheEnd = progressShown;   // the request's own progress, on this thread
     loading.reset();

@@ -44,6 +44,11 @@ struct ReimportRecordingHub : MediaReimport::Hub {
     void setIsReImporting(bool on) override { reimporting = on; }
     bool isOnShelf(const MySinglePic& pic) const override { return shelf.count(&pic) != 0; }
     bool isSecondTimelineShelf() const override { return !shelf.empty(); }
+    std::optional<QByteArray> cachedThumbData(const MySinglePic&) const override { return std::nullopt; }
+    void disableImportAbortButton() override {}
+    void removeFromSelections(const std::vector<MySinglePic*>&) override {}
+    void deselectAllTimelines() override {}
+    void refreshAfterRemoval() override {}
     std::vector<MySingleFolder*> queued;
     std::set<const MySinglePic*> shelf;
     bool reimporting = false;
@@ -66,7 +71,7 @@ protected:
     MySingleFolder m_a{m_appHub, m_dir.filePath(QStringLiteral("a")), false};
     MySingleFolder m_b{m_appHub, m_dir.filePath(QStringLiteral("b")), false};
     ReimportRecordingHub m_hub;
-    MediaReimport m_reimport{&m_hub};
+    MediaReimport m_reimport{m_hub};
     std::vector<int64_t> changes;
     platform::ObserverToken m_changes;
 };

@@ -45,7 +45,18 @@ void runFor(int milliseconds) {
 
 int openDescriptorCount() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size()); }
 
+// An application in front, with nothing restored and no previews or grids; the views' redraws are counted.
 struct RecordingHost : FolderWatchHost {
+    bool isApplicationActive() const override { return true; }
+    bool isAutoBGThumbsPaused() const override { return false; }
+    int64_t isRestoreInProgress() const override { return 0; }
+    bool isRestoreErrorSheetObserving() const override { return false; }
+    bool isSlideshowOnlyAltMode() const override { return false; }
+    void changeSlideshowOnlyMode() override {}
+    void loadMissingAllValues(const std::vector<MySingleFolder*>&, std::function<void()>) override {}
+    void dropPreviewCaches(MySinglePic&) override {}
+    void addImageWithoutThumb(MySinglePic&) override {}
+    void setNeedsDisplayOnGridsIfSelectionModeVisible() override {}
     void setNeedsDisplayOnTimelines() override { ++timelineRedraws; }
     void revalidateStaticAlerts() override { ++alertRevalidations; }
     int timelineRedraws = 0;
@@ -102,7 +113,7 @@ protected:
     QTemporaryDir m_root;
     MyDroppedFolders m_collection{m_hub, m_bookkeeping};
     RecordingHost m_host;
-    FolderWatchController m_watch{m_collection, &m_host, FolderWatchController::Timing{0.05, 1.0}};
+    FolderWatchController m_watch{m_collection, m_host, FolderWatchController::Timing{0.05, 1.0}};
     MySingleFolder* m_folder = nullptr;
 };
 

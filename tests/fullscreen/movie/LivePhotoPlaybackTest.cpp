@@ -17,6 +17,11 @@ namespace {
 
 class LivePhotoHost : public LivePhotoPlaybackHost {
 public:
+    bool isSlideShowActive() const override { return slideshow; }
+    int durationAndSpeedType() const override { return durationType; }
+    bool refusesFullPlayback() const override { return false; }
+    void previewEnded(bool) override {}
+    void livePhotoPlayingChanged() override {}
     bool visualizesOverlaps() const override { return overlaps; }
     bool isSwipeAnimating() const override { return swiping; }
     std::optional<double> gapToShownPrevious(MySinglePic&) const override { return gap; }
@@ -37,6 +42,8 @@ public:
         }
     }
 
+    bool slideshow = false;
+    int durationType = 1;
     bool swiping = false;
     bool overlaps = false;
     std::optional<double> gap;

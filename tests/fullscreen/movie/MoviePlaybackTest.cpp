@@ -21,6 +21,10 @@ public:
     MySinglePic* shownItem() const override { return pic; }
     bool isValidAnimation() const override { return pic && pic->isMovie(); }
     bool isOptionHeld() const override { return option; }
+    bool isOpenCloseAnimRunning() const override { return false; }
+    bool isSlideShowActive() const override { return false; }
+    void playbackChanged() override {}
+    void movieEnded() override {}
     void displayStatus(const QString& text) override { statuses.push_back(text); }
     void showBookmarkMode(int mode) override { modes.push_back(mode); }
     void displayLooped() override { ++loops; }

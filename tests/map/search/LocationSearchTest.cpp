@@ -68,6 +68,7 @@ struct SearchTestMap : LocationSearchHub {
     }
     void setSearchPinTitle(const QString& title) override { pinTitle = title; }
     void hideSearchPin() override { pin = false; }
+    void resultsChanged() override {}
 };
 
 // A service that answers when told to, counting what it was asked.

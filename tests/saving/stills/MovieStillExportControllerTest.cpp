@@ -24,6 +24,8 @@ public:
     QString chooseTargetFolder() override { return target; }
     void showReport(const QString& text) override { reports.append(text); }
     QString reportDateText() const override { return QStringLiteral("now"); }
+    // The target folder is not one of the open folders.
+    const MediaFolder* openFolderAt(const QString&) const override { return nullptr; }
 
     bool accept = true;
     QString target;

@@ -165,6 +165,32 @@ TEST(FolderDateShiftBar, SetsTheSelectedFoldersShiftWithUndo) {
     EXPECT_FALSE(bar->direction()->shownChanged());
 }
 
+// Undoing a folder's shift while another folder is selected selects the shifted folder's row again.
+TEST(FolderDateShiftBar, UndoSelectsTheShiftedFolderAgain) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    const QTemporaryDir copies;
+    ASSERT_TRUE(shell_testing::openedFixtureCopies(controller, fixtures, copies,
+                                                   {QStringLiteral("jpeg"), QStringLiteral("png")}));
+    const std::vector<MySingleFolder*> open = controller.theDataSource().droppedFolders();
+    ASSERT_EQ(open.size(), 2U);
+    auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
+    ASSERT_TRUE(bar);
+    shell_testing::selectFolderRow(controller, 0);
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.selectedFolder() == open[0]; }));
+    bar->hours()->setCurrentIndex(2);
+    Q_EMIT bar->hours()->activated(2);
+    ASSERT_EQ(open[0]->sfDateModificationsTimeInterval(), 7200.0);
+    controller.uManager()->closeEventGroup();
+
+    shell_testing::selectFolderRow(controller, 1);
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.selectedFolder() == open[1]; }));
+    controller.uManager()->undo();
+    EXPECT_EQ(open[0]->sfDateModificationsTimeInterval(), 0.0);
+    EXPECT_TRUE(shell_testing::waitUntil([&] { return controller.selectedFolder() == open[0]; }));
+}
+
 // At the sidebar's usual width every control of the folder bar gets the room it asks for: each pop-up shows its widest
 // value in full (not "0" cut to "("), and the Save button stands whole inside the bar.
 TEST(FolderDateShiftBar, EveryControlFitsTheSidebar) {
@@ -193,6 +219,43 @@ TEST(FolderDateShiftBar, EveryControlFitsTheSidebar) {
     EXPECT_GT(save->width(), save->fontMetrics().horizontalAdvance(save->text()));
     EXPECT_LE(save->geometry().right(), save->parentWidget()->width());
     EXPECT_LE(bar->hours()->geometry().right(), save->geometry().left());
+}
+
+// The days field is as wide as the widest number of the digit count it shows: longer texts count by their first six
+// digits, an empty field by its placeholder; typing and the placeholder both refit it.
+TEST(DaysTextField, IsAsWideAsTheWidestNumberOfItsDigits) {
+    const auto widthFor = [](const QString& text, const QString& placeholder) {
+        DaysTextField field;
+        field.setPlaceholderText(placeholder);
+        field.setText(text);
+        return field.width();
+    };
+    struct Case {
+        const char* name;
+        QString text;
+        QString placeholder;
+        QString measuredAs;
+    };
+    const Case cases[] = {
+        {"SevenDigitsAsSixNines", QStringLiteral("1234567"), {}, QStringLiteral("999999")},
+        {"EmptyByItsPlaceholder", {}, QStringLiteral("0"), QStringLiteral("9")},
+        {"ThreeDigits", QStringLiteral("125"), QStringLiteral("4"), QStringLiteral("999")},
+        {"PlaceholderOfFourDigits", {}, QStringLiteral("1200"), QStringLiteral("9999")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(widthFor(c.text, c.placeholder), widthFor(c.measuredAs, {}));
+    }
+    DaysTextField field;
+    const int one = field.width();
+    EXPECT_GE(one, 20);
+    EXPECT_GT(one, field.fontMetrics().horizontalAdvance(QStringLiteral("9")));
+    field.setText(QStringLiteral("12345"));
+    EXPECT_GT(field.width(), one);
+    EXPECT_GT(field.width(), field.fontMetrics().horizontalAdvance(QStringLiteral("99999")));
+    field.setText({});
+    field.setPlaceholderText(QStringLiteral("123456"));
+    EXPECT_EQ(field.width(), widthFor(QStringLiteral("999999"), {}));
 }
 
 // The date command opens the thumb date view at the main item; an hour more previews in the folder bar and OK makes

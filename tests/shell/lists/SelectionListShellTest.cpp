@@ -772,11 +772,12 @@ TEST(SelectionListShell, TheSplitOfGridAndListShowsTheSelectedRow) {
         return table->isVisible() && table->viewport()->height() > 0 &&
                table->rowSpan(row).within(table->visibleSpan());
     };
-    for (const int64_t before : {MainNavigation::kTimelines, MainNavigation::kGrid}) {
+    for (const int64_t before : {MainNavigation::kTimelines, MainNavigation::kGrid, MainNavigation::kList}) {
         for (const int row : {9, static_cast<int>(shown.files) - 1, 0}) {
             SCOPED_TRACE(testing::Message() << "from " << before << ", row " << row);
             navigator.toggleMainNavi(before, MainNavigator::Source::Control);
-            ASSERT_FALSE(controller.mainWindow()->view(MainWindow::Place::List)->isVisible());
+            ASSERT_EQ(controller.mainWindow()->view(MainWindow::Place::List)->isVisible(),
+                      before == MainNavigation::kList);
             VQSView* grid = controller.vqsController()->theView();
             const auto gridShowsRow = [&] {
                 const QRectF frame = grid->frameForPic(rows[static_cast<size_t>(row)]);
@@ -786,6 +787,9 @@ TEST(SelectionListShell, TheSplitOfGridAndListShowsTheSelectedRow) {
             controller.timelinesController().postSelectionChanged();
             if (before == MainNavigation::kGrid) {   // the row selected in the grid shows there first
                 ASSERT_TRUE(waitUntil(gridShowsRow));
+            }
+            if (before == MainNavigation::kList) {   // the list alone shows its row first, then shrinks to its half
+                ASSERT_TRUE(waitUntil([&] { return list.mainIdx() == row && rowShows(row); }));
             }
             controller.perform(CommandId::ToggleSplits, MainNavigation::kSplitGridList);
             ASSERT_TRUE(waitUntil([&] { return controller.mainWindow()->view(MainWindow::Place::List)->isVisible(); }));

@@ -110,6 +110,16 @@ public:
         followingAtEnd = map->cachedTimeSnapBlockedMultiSelection().value_or(PicSet());
     }
     void trackSnapDateAborted() override { ++aborts; }
+    bool updatePins(std::vector<MapPinDrawing>) override { return false; }
+    QString currentlyFilteredString() const override { return {}; }
+    void pinsMoved() override {}
+    std::optional<mapfilter::TrackFacts> mapFilterTrackFor(const MySinglePic&) const override { return std::nullopt; }
+    bool hasActiveTracks() const override { return false; }
+    bool filterUsesMetricSystem() const override { return true; }
+    bool isRectangleSelectionArmed() const override { return false; }
+    bool isRadiusZoomingInProgress() const override { return false; }
+    std::optional<PicSet> selectionDuringDrag() const override { return std::nullopt; }
+    void mapFilterChanged() override {}
 
     MySinglePic* main = nullptr;
     PicSet multi;

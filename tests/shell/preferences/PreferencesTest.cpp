@@ -49,7 +49,7 @@ public:
 
     platform::UserDefaults& defaults;
     import_testing::ScriptedUi importUi;   // no import runs here: only the granted folders are asked
-    ImportBookkeeping bookkeeping{defaults, importUi};
+    import_testing::BookkeepingWithoutViews bookkeeping{defaults, importUi};
     bool dark = false;
     std::vector<bool> appearances;
     int colorChanges = 0;

@@ -6,7 +6,7 @@
 
 #include "folders/import/ImportRequest.h"
 #include "folders/MyDroppedFolders.h"
-#include "folders/import/ImportHub.h"
+#include "folders/import/UnattendedImportHub.h"
 #include "folders/MySingleFolder.h"
 #include "shell/AppController.h"
 #include "shell/sidebar/FolderImporter.h"
@@ -110,7 +110,7 @@ TEST(ImportOptionsSheet, DropWaitsForTheSheetAndImportsWithItsOptions) {
 TEST(ImportOptionsSheet, CompactSheetOpensOneSectionAtATime) {
     shell_testing::ShellEnvironment environment;
     media_testing::StandardSettingsHub app;
-    ImportHub imports;
+    UnattendedImportHub imports;
     MyDroppedFolders collection(app, imports);
     MyHelpController help(environment.defaults());
     ImportOptions& options = collection.tempImportOptions();
@@ -183,7 +183,7 @@ TEST(ImportOptionsSheet, ThePickerFollowsItsSettingAndTheHelpShows) {
 TEST(ImportOptionsSheet, PreferencesInfoUsesTheSystemsWording) {
     shell_testing::ShellEnvironment environment;
     media_testing::StandardSettingsHub app;
-    ImportHub imports;
+    UnattendedImportHub imports;
     MyDroppedFolders collection(app, imports);
     MyHelpController help(environment.defaults());
     for (const bool alternative : {false, true}) {

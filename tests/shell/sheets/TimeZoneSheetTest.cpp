@@ -2,6 +2,7 @@
 #include "media/item/MySinglePic.h"
 
 #include "folders/MyDroppedFolders.h"
+#include "folders/import/ImportBookkeeping.h"
 #include "folders/MySingleFolder.h"
 #include "platform/TimeZone.h"
 #include "platform/UndoManager.h"
@@ -157,6 +158,24 @@ TEST(TimeZoneSheet, OpensOverAFolderWithThumbnailsAndAppliesAZone) {
     EXPECT_TRUE(folder->isUnsavedFolder());
     controller.uManager()->closeEventGroup();
     EXPECT_TRUE(controller.uManager()->canUndo());
+}
+
+// The imports pause while the sheet is open and go on once it closes.
+TEST(TimeZoneSheet, TheImportsPauseWhileItIsOpen) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    shell_testing::ShellEnvironment environment;
+    AppController controller;
+    const QTemporaryDir copies;
+    ASSERT_TRUE(shell_testing::openedFixtureCopies(controller, fixtures, copies, {QStringLiteral("jpeg")}));
+    shell_testing::selectFolderRow(controller, 0);
+    ASSERT_FALSE(controller.importBookkeeping().areImportsSilenced());
+
+    TimeZoneSheetController* picker = shell_testing::openedTimeZoneSheet(controller);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(controller.importBookkeeping().areImportsSilenced());
+    controller.sheetManager()->endSheet(picker->dialog(), QDialog::Rejected);
+    ASSERT_TRUE(shell_testing::waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+    EXPECT_FALSE(controller.importBookkeeping().areImportsSilenced());
 }
 
 // A folder of local stamps (no offset time): the rows read them again in a new source zone, and the details of a

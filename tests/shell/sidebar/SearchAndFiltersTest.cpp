@@ -78,16 +78,32 @@ TEST(SearchBar, StepsThroughFoldersAndMediaAndClosesWithEsc) {
     ASSERT_TRUE(open.open(controller, fixtures));
     controller.mainWindow()->resize(1200, 800);
 
-    // Folders: typing selects the first match; "e" matches "jpeg" and "heic" but not "raw", and next wraps.
+    // A stored category out of range counts as the folders'.
+    MySearchBox* box = controller.sidebarController()->searchBox();
+    environment.defaults().setValue(QStringLiteral("searchCategory"), 0);
+    controller.sidebarController()->refreshSearchCatImage();
+    const QString foldersPlaceholder = box->field()->placeholderText();
+    environment.defaults().setValue(QStringLiteral("searchCategory"), 7);
+    controller.sidebarController()->refreshSearchCatImage();
+    EXPECT_EQ(box->field()->placeholderText(), foldersPlaceholder);
+
+    // Folders: typing selects the first match; "e" matches "jpeg" and "heic" but not "raw", and next wraps. The
+    // previous and next buttons wait for a text.
     environment.defaults().setValue(QStringLiteral("searchCategory"), 0);
     controller.perform(CommandId::OpenSearch);
     ASSERT_TRUE(controller.isSearchOpen());
+    QToolButton* nextButton = box->findChild<QToolButton*>(QStringLiteral("searchNextButton"));
+    QToolButton* previousButton = box->findChild<QToolButton*>(QStringLiteral("searchPreviousButton"));
+    EXPECT_FALSE(nextButton->isEnabled());
+    EXPECT_FALSE(previousButton->isEnabled());
     const auto selectedName = [&controller] {
         const std::vector<MySingleFolder*> selected = controller.selectedFolders();
         return selected.size() == 1 ? selected.front()->sfFolder() : QString();
     };
     type(controller, QStringLiteral("E"));
     EXPECT_EQ(controller.activeSearchStringFolders(), QStringLiteral("E"));
+    EXPECT_TRUE(nextButton->isEnabled());
+    EXPECT_TRUE(previousButton->isEnabled());
     const QString first = selectedName();
     EXPECT_TRUE(first.contains(QLatin1Char('e'))) << first.toStdString();
     controller.perform(CommandId::SearchNext);

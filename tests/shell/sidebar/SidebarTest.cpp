@@ -7,6 +7,9 @@
 #include "shell/sidebar/FoldersWindow.h"
 #include "shell/window/MainWindow.h"
 #include "shell/sidebar/MySidebarController.h"
+#include "shell/sidebar/MySearchBox.h"
+#include "shell/sidebar/QuickSelectionsView.h"
+#include "shell/sidebar/SidebarScrollLines.h"
 #include "sidebar/FolderOutlineModel.h"
 #include "sidebar/FolderSelectionModel.h"
 
@@ -20,6 +23,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QSplitterHandle>
@@ -213,4 +217,97 @@ TEST(Sidebar, ADoubleClickOnItsEdgeFitsTheSidebarToItsContent) {
     EXPECT_TRUE(waitUntil([&] { return sidebar->width() == fit; })) << sidebar->width() << " for " << fit;
     doubleClick();
     EXPECT_TRUE(waitUntil([&] { return sidebar->width() == before; })) << sidebar->width();
+}
+
+// Six fixture folders in a low window with the search bar open: the folder list scrolls. A faint line lies just below
+// it while rows are hidden below and one above it once it is scrolled down; the quick selections never show the lower
+// one. The lists' offsets kept for the full-screen preview come back when restored, and nothing moves once they were
+// forgotten.
+TEST(Sidebar, ListsShowEdgeLinesAndKeepTheirScrollOffsets) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    AppController controller;
+    ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {"jpeg", "heic", "png", "gif", "tiff", "webp"},
+                                    QSize(1000, 680)));
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    MySidebarController* sidebar = controller.sidebarController();
+    controller.perform(CommandId::OpenSearch);   // the search bar leaves the folder list less room
+    ASSERT_TRUE(sidebar->isSearchOpen());
+    QTreeView* outline = sidebar->foldersOutlineView();
+    QScrollBar* bar = outline->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 1; })) << outline->height();
+    const SidebarScrollLines* lines = outline->findChild<SidebarScrollLines*>();
+    ASSERT_NE(lines, nullptr);
+    using Lines = sidebar::ScrollEdgeLines;
+    bar->setValue(0);
+    EXPECT_EQ(lines->shown(), (Lines{false, true}));
+    EXPECT_TRUE(lines->bottomLine()->isVisible());
+    const QRect frame = outline->geometry();
+    EXPECT_EQ(lines->bottomLine()->geometry(), QRect(frame.x() + 7, frame.y() + frame.height(), frame.width() - 14, 1));
+    bar->setValue(1);
+    EXPECT_EQ(lines->shown(), (Lines{true, true}));
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(lines->shown(), (Lines{true, false}));
+
+    QuickSelectionsView* quick = sidebar->quickSelectionsView();
+    QScrollBar* quickBar = quick->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return quickBar->maximum() > 1; })) << quick->height();
+    quickBar->setValue(0);
+    EXPECT_EQ(quick->findChild<SidebarScrollLines*>()->shown(), (Lines{false, false}));
+    quickBar->setValue(1);
+    EXPECT_EQ(quick->findChild<SidebarScrollLines*>()->shown(), (Lines{true, false}));
+
+    const int outlineOffset = bar->maximum();
+    const int quickOffset = quickBar->maximum();
+    quickBar->setValue(quickOffset);
+    sidebar->saveScrollPositions();
+    bar->setValue(0);
+    quickBar->setValue(0);
+    sidebar->restoreScrollPositions();
+    EXPECT_EQ(bar->value(), outlineOffset);
+    EXPECT_EQ(quickBar->value(), quickOffset);
+    sidebar->clearScrollPositions();
+    bar->setValue(0);
+    quickBar->setValue(0);
+    sidebar->restoreScrollPositions();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(quickBar->value(), 0);
+}
+
+// At 350 points or less the sidebar is narrow: the search bar's controls are small and the folders status bar takes
+// its narrow spacing; one point wider, both are regular again.
+TEST(Sidebar, ANarrowSidebarTakesSmallControlsAndNarrowMargins) {
+    ShellEnvironment environment;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    MySidebarController* sidebar = controller.sidebarController();
+    const FolderDateShiftBar* bar = controller.mainWindow()->findChild<FolderDateShiftBar*>();
+    QSplitter* split = controller.mainWindow()->mainSplit();
+    QWidget* root = sidebar->sidebarContentView();
+    const auto widen = [&](int width) {
+        QList<int> sizes = split->sizes();
+        const int pane = width + split->widget(0)->width() - root->width();   // the pane may frame the sidebar
+        sizes[1] += sizes[0] - pane;
+        sizes[0] = pane;
+        split->setSizes(sizes);
+        return waitUntil([&] { return root->width() == width; });
+    };
+    ASSERT_TRUE(widen(351));
+    const QFont regular = sidebar->searchBox()->field()->font();
+    struct Case {
+        int width;
+        bool small;
+        int marginType;
+    };
+    for (const Case c : {Case{350, true, 1}, Case{351, false, 0}}) {
+        SCOPED_TRACE(c.width);
+        ASSERT_TRUE(widen(c.width)) << root->width();
+        EXPECT_EQ(sidebar->searchBox()->hasSmallControls(), c.small);
+        EXPECT_EQ(sidebar->searchBox()->field()->font().pointSizeF() < regular.pointSizeF(), c.small);
+        EXPECT_EQ(sidebar->activeUIMarginType(), c.marginType);
+        EXPECT_EQ(bar->marginStyle(), c.marginType);
+    }
 }

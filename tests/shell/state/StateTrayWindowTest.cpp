@@ -533,3 +533,29 @@ TEST(StateTrayWindow, EscapeReachesTheTrayOverTheMainWindow) {
     controller.perform(CommandId::CancelOperation);
     EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
 }
+
+// A resumed state brings back the main window's frame it was stored with.
+TEST(StateTrayWindow, AResumedStateBringsBackTheWindowFrame) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    LaunchedApp app;
+    ASSERT_TRUE(app.photos.isValid());
+    AppController& controller = app.controller;
+    controller.openFolders(copyFixtureFolders(fixtures, app.photos.path(), {"jpeg"}));
+    ASSERT_TRUE(waitUntil([&] { return foldersImported(controller, 1); }, 30000));
+    MainWindow* window = controller.mainWindow();
+    ASSERT_NE(window, nullptr);
+    const QSize stored = window->size();
+
+    controller.perform(CommandId::ShowAppStateTray);
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    tray.storeCurrentState();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
+    window->resize(stored + QSize(60, 40));
+    ASSERT_TRUE(waitUntil([&] { return window->size() != stored; }, 5000));
+    tray.resumeSelectedState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
+    EXPECT_TRUE(waitUntil([&] { return window->size() == stored; }, 5000))
+        << window->width() << "x" << window->height();
+}

@@ -14,38 +14,12 @@
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QUrl>
-#include <QtGui/QDropEvent>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
 
 using namespace shell_testing;
-
-namespace {
-
-// Drags the paths onto the sidebar's folder outline and drops them there when the outline takes them.
-bool droppedOnSidebar(QTreeView& outline, const QStringList& paths) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& path : paths) {
-        urls.append(QUrl::fromLocalFile(path));
-    }
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(20, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(outline.viewport(), &enter);
-    if (!enter.isAccepted()) {
-        return false;
-    }
-    QDropEvent drop(QPointF(20, 60), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(outline.viewport(), &drop);
-    return true;
-}
-
-}   // namespace
 
 TEST(DroppedTracksJoin, AGpxDroppedOnTheSidebarGoesToTheTracksList) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);

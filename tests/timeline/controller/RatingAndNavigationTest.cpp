@@ -57,7 +57,6 @@ TEST(TimelineRating, SingleItemCommandsKeepTheFolderCounters) {
                                                  "filterRelevantChangeWasMade"}));
     EXPECT_EQ(posts.changeType, 5);
     EXPECT_EQ(posts.filterObject, "filter_rating");
-    EXPECT_EQ(f.hub.affected, (std::vector<int64_t>{1, 0}));
     EXPECT_EQ(f.view1.refreshed, std::vector<MySinglePic*>{pic});
 
     // Setting what is already set changes and posts nothing; toggling it off lowers the counter.

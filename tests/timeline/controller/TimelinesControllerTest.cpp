@@ -151,7 +151,6 @@ TEST(TimelinesControllerFolders, ChangingFolderTurnsMainItemsIntoTargetsAndBack)
     EXPECT_EQ(main.picSelection(), nullptr);
     EXPECT_EQ(main.currentSelectionTarget(), f.itemsA[2]);
     EXPECT_TRUE(main.multiSelectionNEW().empty());
-    EXPECT_EQ(f.hub.selected, f.b);
     EXPECT_EQ(f.posts, 1);
 
     f.controller->willChangeToFolder(f.a);

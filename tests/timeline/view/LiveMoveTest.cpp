@@ -121,7 +121,6 @@ struct LiveMoveTimelines {
     }
     MyTimelinesController::Peers peers() {
         MyTimelinesController::Peers p;
-        p.hub = &hub;
         p.undoManager = &appHub.undo;
         p.defaults = &appHub.defaults;
         return p;
@@ -129,7 +128,7 @@ struct LiveMoveTimelines {
 
     folder_testing::RecordingHub appHub;
     ApplyingHub hub;
-    MyTimelinesController controller{peers()};
+    MyTimelinesController controller{hub, peers()};
     timeline_testing::RecordingView view;
 };
 

@@ -1,0 +1,90 @@
+// Folders dragged from outside onto the running application: a drop leaves the full-screen preview before its
+// folder opens; a folder dropped while an import runs joins it, while one dropped under a sheet is refused.
+
+#include "shell/AppController.h"
+#include "shell/fullscreen/AppFullScreenPreview.h"
+
+#include "folders/import/ImportBookkeeping.h"
+#include "fullscreen/FullScreenPreviewController.h"
+
+#include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/StripTestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace shell_testing;
+
+namespace {
+
+// Folders of one real JPEG copy each, below a temporary folder.
+class JpegFolders {
+public:
+    QString folder(const QString& name) {
+        const QString path = QDir(m_dir.path()).filePath(name);
+        if (!QDir().mkpath(path) ||
+            testing_support::copyRealFixture(QStringLiteral("jpeg/Apple.jpg"), path).isEmpty()) {
+            return {};
+        }
+        return path;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+}   // namespace
+
+TEST(ImportDrops, ADropLeavesTheFullScreenPreviewBeforeItsFolderOpens) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    JpegFolders folders;
+    const QString trip = folders.folder(QStringLiteral("trip"));
+    const QString ride = folders.folder(QStringLiteral("ride"));
+    ASSERT_FALSE(trip.isEmpty() || ride.isEmpty());
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    MyTimelineView* strip = openedOnStrip(controller, trip, 1);
+    ASSERT_NE(strip, nullptr);
+    strip->timeline().selectThumb(strip->timeline().source_filtered().front());
+    strip->setFocus();
+    QTest::keyClick(controller.mainWindow()->windowHandle(), Qt::Key_Space);
+    FullScreenPreviewController& preview = controller.fullScreenPreview()->controller();
+    ASSERT_TRUE(waitUntil([&] { return preview.isPrevOpening() && !preview.isOpeneningOrClosing(); }, 10000));
+
+    ASSERT_TRUE(controller.dropRouting().openDroppedPaths({ride}, false));
+    EXPECT_TRUE(waitUntil([&] { return !preview.isPrevOpening() && !preview.isOpeneningOrClosing(); }, 10000));
+    EXPECT_FALSE(controller.isFspOrVqsFspInFront());
+    EXPECT_TRUE(waitUntil([&] { return controller.theDataSource().count() == 2; }, 30000));
+}
+
+TEST(ImportDrops, AFolderDroppedJoinsARunningImportButNotASheet) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    JpegFolders folders;
+    const QString trip = folders.folder(QStringLiteral("trip"));
+    const QString ride = folders.folder(QStringLiteral("ride"));
+    ASSERT_FALSE(trip.isEmpty() || ride.isEmpty());
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    QTreeView* outline = folderOutline(controller);
+    ASSERT_NE(outline, nullptr);
+
+    // A sheet blocks the window and nothing is imported: the outline takes no folder.
+    controller.setIsStandardBlocked(true);
+    EXPECT_FALSE(droppedOnSidebar(*outline, {trip}));
+    controller.setIsStandardBlocked(false);
+    EXPECT_EQ(controller.theDataSource().count(), 0);
+
+    // The first folder's import blocks the window; a folder dropped meanwhile joins the import.
+    controller.openFolders({trip});
+    ASSERT_TRUE(controller.importBookkeeping().isImporting());
+    ASSERT_TRUE(controller.isAppBlocked());
+    EXPECT_TRUE(droppedOnSidebar(*outline, {ride}));
+    EXPECT_TRUE(waitUntil(
+        [&] { return controller.theDataSource().count() == 2 && !controller.importBookkeeping().isImporting(); },
+        30000));
+}
