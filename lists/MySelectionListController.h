@@ -98,6 +98,9 @@ public:
     [[nodiscard]] virtual bool isVirtualArrow() const = 0;
     // The timeline the list mirrors: the preview-origin one; identity only.
     [[nodiscard]] virtual const void* mirroredTimeline() const = 0;
+    // The rows are about to be built again: the list's own window shows the title for what they will show
+    // (`windowTitleKey`).
+    virtual void refreshWindowTitle() = 0;
 
 private:
     int64_t m_actionType = 0;
@@ -341,6 +344,7 @@ private:
     void fillListSource();
     void setListSource(std::vector<ListRowRecord*> rows);
     [[nodiscard]] int steppedSize(bool increase) const;
+    void setThumbColumnWidth(int width);
     [[nodiscard]] bool boolDefault(const char* key) const;
     void flipDefault(const char* key);
 

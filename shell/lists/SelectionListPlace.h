@@ -106,6 +106,11 @@ public:
     void takeSizeSlider(QSlider* slider);
     void releaseSizeSlider();
     [[nodiscard]] bool holdsSizeSlider() const { return m_sizeSlider != nullptr; }
+    // The list's own window has a size slider of its own, under the rows.
+    [[nodiscard]] QSlider* panelSizeSlider() const { return m_panelSizeSlider; }
+    // The main window is in full screen or not, split or not: the list takes the size it keeps for that situation,
+    // and the size sliders follow.
+    void applySizeSituation(bool fullScreen, bool split);
     [[nodiscard]] MySelectionListController& controller() { return m_controller; }
     [[nodiscard]] const MySelectionListController& controller() const { return m_controller; }
     [[nodiscard]] SelectionListTableView* table() const;
@@ -154,6 +159,7 @@ private:
     [[nodiscard]] bool isFullscreenChanging() const override;
     [[nodiscard]] bool isVirtualArrow() const override;
     [[nodiscard]] const void* mirroredTimeline() const override { return &timeline(); }
+    void refreshWindowTitle() override;
     // The open preview: whether the list pauses under it (on one screen always; on more only when its panel is
     // wholly covered).
     [[nodiscard]] bool pausesUnderOpenPreview() const;
@@ -165,6 +171,10 @@ private:
     void showTableIn(QWidget* host);
     void updateVisibility();
     void applyUnusedPrefsOnce();
+    // The sliders show the size that applies now, and follow its changes.
+    void watchSize();
+    void followSize();
+    [[nodiscard]] QWidget* newPanelSizeBar(QWidget* parent);
 
     Host& m_hub;
     MySelectionListController m_controller;
@@ -175,6 +185,7 @@ private:
     std::vector<platform::ObserverToken> m_tokens;
     QPointer<QSlider> m_sizeSlider;
     QMetaObject::Connection m_sizeSliderConnection;
+    QPointer<QSlider> m_panelSizeSlider;
     std::vector<platform::ObserverToken> m_sizeTokens;
     bool m_placeShown = false;
     bool m_inPanel = false;
