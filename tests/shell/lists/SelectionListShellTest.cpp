@@ -969,6 +969,41 @@ TEST(SelectionListShell, TheListsOwnWindowHasItsTitleAndItsSizeSlider) {
     EXPECT_EQ(slider->value(), list.sizeValue());
 }
 
+// A rating changed on the timeline shows at once in the list's rating column, for the rated item's row only.
+TEST(SelectionListShell, TheRatingColumnFollowsTheRatingsAsTheyChange) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MySelectionListController& list = shown.place->controller();
+    if (!list.isShown(list_columns::Col::Rating)) {
+        list.toggleColumnVisibility(list.columns().positionOf(list_columns::Col::Rating), true);
+    }
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const int row = 4;
+    MySinglePic* pic = list.rowAt(row)->pic;
+    const auto ratingOf = [&](int r) { return list.rowAt(r)->rating.value_or(-1); };
+    ASSERT_EQ(ratingOf(row), 1);
+    struct Step {
+        const char* name;
+        bool keeper;   // toggles the keeper mark, else the rejected one
+        int rating;
+    };
+    for (const Step& s : {Step{"keeper", true, 2}, Step{"rejected", false, 0}, Step{"rejected again", false, 1},
+                          Step{"keeper again", true, 2}, Step{"keeper once more", true, 1}}) {
+        SCOPED_TRACE(s.name);
+        if (s.keeper) {
+            timeline.toggleKeeper(pic);
+        } else {
+            timeline.toggleRejected(pic);
+        }
+        EXPECT_EQ(ratingOf(list.rowIndexOf(pic)), s.rating);
+        EXPECT_EQ(ratingOf(list.rowIndexOf(pic) == 0 ? 1 : 0), 1) << "another row changed";
+    }
+}
+
 // In the split of grid and list the grid's previews bar runs under both halves, one above the other or side by side,
 // and leaves the grid its half of the rest: it never sits inside the grid's half.
 TEST(SelectionListShell, TheGridsPreviewsBarRunsUnderBothHalvesOfTheSplit) {
