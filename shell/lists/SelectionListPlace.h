@@ -56,6 +56,9 @@ public:
         [[nodiscard]] virtual bool isFullscreenChanging() const = 0;
         // A selection step comes from the previews bar's arrows, not the keyboard.
         [[nodiscard]] virtual bool isVirtualArrow() const = 0;
+        // Cameras, respectively lenses, of one model are told apart by their serial numbers.
+        [[nodiscard]] virtual bool shouldDiffCamerasBySerialNumber() const = 0;
+        [[nodiscard]] virtual bool shouldDiffLensesBySerialNumber() const = 0;
         // The main grid; none until made.
         [[nodiscard]] virtual VQSController* vqsController() const = 0;
         // None until first shown; the second makes it on first use (none before the window).
@@ -158,6 +161,8 @@ private:
     [[nodiscard]] bool isNavigationChanging() const override;
     [[nodiscard]] bool isFullscreenChanging() const override;
     [[nodiscard]] bool isVirtualArrow() const override;
+    [[nodiscard]] bool diffCamerasBySerial() const override { return m_hub.shouldDiffCamerasBySerialNumber(); }
+    [[nodiscard]] bool diffLensesBySerial() const override { return m_hub.shouldDiffLensesBySerialNumber(); }
     [[nodiscard]] const void* mirroredTimeline() const override { return &timeline(); }
     void refreshWindowTitle() override;
     // The open preview: whether the list pauses under it (on one screen always; on more only when its panel is

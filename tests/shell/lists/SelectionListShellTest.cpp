@@ -1004,6 +1004,39 @@ TEST(SelectionListShell, TheRatingColumnFollowsTheRatingsAsTheyChange) {
     }
 }
 
+// As in the sidebar, the list tells cameras and lenses of one model apart: the model is followed by the serial
+// number of the body, respectively the lens, where the file names one.
+TEST(SelectionListShell, CamerasAndLensesShowTheirSerialNumbers) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MySelectionListController& list = shown.place->controller();
+    for (const list_columns::Col col : {list_columns::Col::Model, list_columns::Col::LensModel}) {
+        if (!list.isShown(col)) {
+            list.toggleColumnVisibility(list.columns().positionOf(col), true);
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return list.rowCount() == static_cast<int>(shown.files); }));
+    int bodies = 0;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const ListRowRecord& record = *list.rowAt(row);
+        SCOPED_TRACE(record.name.toStdString());
+        if (const QString serial = record.pic->pivBodySn(); !serial.isEmpty() && record.model) {
+            ++bodies;
+            EXPECT_TRUE(record.model->endsWith(QStringLiteral("  [%1]").arg(serial))) << record.model->toStdString();
+        }
+        const QVariantMap lens = record.pic->lensInfos().value_or(QVariantMap());
+        if (const QString serial = lens.value(QStringLiteral("sn")).toString(); !serial.isEmpty() && record.lensModel) {
+            EXPECT_TRUE(record.lensModel->endsWith(QStringLiteral("  [%1]").arg(serial)))
+                << record.lensModel->toStdString();
+        }
+    }
+    ASSERT_GT(bodies, 0) << "no copy names its camera's serial number";
+}
+
 // In the split of grid and list the grid's previews bar runs under both halves, one above the other or side by side,
 // and leaves the grid its half of the rest: it never sits inside the grid's half.
 TEST(SelectionListShell, TheGridsPreviewsBarRunsUnderBothHalvesOfTheSplit) {
