@@ -56,6 +56,7 @@ public:
     bool isFullscreenChanging() const override { return false; }
     bool isVirtualArrow() const override { return false; }
     const void* mirroredTimeline() const override { return nullptr; }
+    void refreshWindowTitle() override {}
 
     MediaFolder* folder = nullptr;
     std::vector<MySinglePic*> items;

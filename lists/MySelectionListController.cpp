@@ -197,6 +197,7 @@ void MySelectionListController::changedFolderEditMode() {
 }
 
 void MySelectionListController::refreshSource() {
+    m_hub.refreshWindowTitle();
     needsFullDataLateLoad();
     const RowSets sets = rowSets();
     changedFolderEditMode();
@@ -682,8 +683,29 @@ QString MySelectionListController::windowTitleKey() const {
 // --- Row size ----------------------------------------------------------------------------------------------------
 
 void MySelectionListController::setSizeSituation(bool fullScreen, bool split) {
+    if (m_fullScreenSizes == fullScreen && m_splitSizes == split) {
+        return;
+    }
     m_fullScreenSizes = fullScreen;
     m_splitSizes = split;
+    // The size stored for the new situation applies; the rows keep their selection.
+    setThumbColumnWidth(sizeValue());
+    if (m_table) {
+        m_table->columnsChanged();
+        m_table->rowHeightChanged();
+    }
+}
+
+void MySelectionListController::setThumbColumnWidth(int width) {
+    const int thumb = m_columns.positionOf(Col::Thumb);
+    const double oldWidth = m_columns.at(thumb).width;
+    m_columns.setWidth(thumb, width);
+    // The name column gives or takes what the thumbnails take or give, so that the other columns keep their places.
+    if (!m_columns.at(thumb).hidden) {
+        const int name = m_columns.positionOf(Col::Name);
+        m_columns.setWidth(name, std::max(m_columns.at(name).width + oldWidth - m_columns.at(thumb).width,
+                                          list_columns::traitsOf(Col::Name).minWidth));
+    }
 }
 
 QString MySelectionListController::rowHeightKey() const {
@@ -720,15 +742,7 @@ void MySelectionListController::setSizeValue(int value) {
         selected = m_table->selectedRows();
     }
     m_hub.defaults().setValue(rowHeightKey(), clamped);
-    const int thumb = m_columns.positionOf(Col::Thumb);
-    const double oldWidth = m_columns.at(thumb).width;
-    m_columns.setWidth(thumb, clamped);
-    // The name column gives or takes what the thumbnails take or give, so that the other columns keep their places.
-    if (!m_columns.at(thumb).hidden) {
-        const int name = m_columns.positionOf(Col::Name);
-        m_columns.setWidth(name, std::max(m_columns.at(name).width + oldWidth - m_columns.at(thumb).width,
-                                          list_columns::traitsOf(Col::Name).minWidth));
-    }
+    setThumbColumnWidth(clamped);
     if (!m_table) {
         return;
     }

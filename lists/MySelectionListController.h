@@ -98,6 +98,9 @@ public:
     [[nodiscard]] virtual bool isVirtualArrow() const = 0;
     // The timeline the list mirrors: the preview-origin one; identity only.
     [[nodiscard]] virtual const void* mirroredTimeline() const = 0;
+    // The rows are about to be built again: the list's own window shows the title for what they will show
+    // (`windowTitleKey`).
+    virtual void refreshWindowTitle() = 0;
 
 private:
     int64_t m_actionType = 0;
@@ -243,6 +246,7 @@ public:
     [[nodiscard]] QString windowTitleKey() const;
 
     // --- Row size: the thumbnail column's width (30 to 120) gives the row height.
+    // Full screen or not, split or not: each situation keeps its own size, applied when the situation changes.
     void setSizeSituation(bool fullScreen, bool split);
     [[nodiscard]] QString rowHeightKey() const;
     [[nodiscard]] int sizeValue() const;
@@ -340,6 +344,7 @@ private:
     void fillListSource();
     void setListSource(std::vector<ListRowRecord*> rows);
     [[nodiscard]] int steppedSize(bool increase) const;
+    void setThumbColumnWidth(int width);
     [[nodiscard]] bool boolDefault(const char* key) const;
     void flipDefault(const char* key);
 

@@ -645,7 +645,7 @@ public:
     // Beside the list or the map one grid shows, the one of the timeline that leads; otherwise both.
     void showOneGridBesideGuest();
     // The status bar's size slider: the grid's while it shows, else the list's while it shows in the window, else
-    // the timelines'.
+    // the timelines'. The list first takes the size it keeps for the window's situation (split, full screen).
     void placeSizeSlider();
     // "isSplitRotated": the split's halves lie one above the other.
     [[nodiscard]] bool doesSplitHorizontal() const;

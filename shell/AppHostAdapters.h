@@ -332,6 +332,8 @@ struct AppController::AppSelectionListHost final : SelectionListPlace::Host {
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
     bool isFullscreenChanging() const override { return m_app.isFullscreenChanging(); }
     bool isVirtualArrow() const override { return m_app.isVirtualArrow(); }
+    bool shouldDiffCamerasBySerialNumber() const override { return m_app.shouldDiffCamerasBySerialNumber(); }
+    bool shouldDiffLensesBySerialNumber() const override { return m_app.shouldDiffLensesBySerialNumber(); }
     VQSController* vqsController() const override { return m_app.vqsController(); }
     AppFullScreenPreview* existingFullScreenPreview() const override { return m_app.existingFullScreenPreview(); }
     AppFullScreenPreview* fullScreenPreview() override { return m_app.fullScreenPreview(); }

@@ -169,6 +169,9 @@ void AppController::placeSizeSlider() {
     if (!list || !window || !m_mainWindowController) {
         return;
     }
+    // The list keeps a size for each situation of the window: alone or split, in full screen or not.
+    list->applySizeSituation(m_mainWindowController->needsFullscreenSettings(),
+                             m_mainWindowController->navigationViews().splitType() != 0);
     QSlider* slider = window->statusStrip()->sizeSlider();
     const bool gridShown = m_mainWindowController->navigationViews().isGridShown();
     if (!gridShown && list->isOpenInMainWindow()) {

@@ -369,6 +369,7 @@ struct AppController::AppFullScreenHost : MainWindowFullScreen::Host {
         }
         if (m_app.m_mainWindowController) {
             m_app.m_mainWindowController->setNeedsFullscreenSettings(entering);
+            m_app.placeSizeSlider();   // the list takes its full-screen size, or leaves it
         }
         // Leaving always takes the standard height; entering the full-screen one unless full-screen settings are
         // ignored.

@@ -16,6 +16,7 @@
 #include "shell/window/navigation/MainNavigation.h"
 #include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindowController.h"
+#include "shell/window/toolbar/ShellIcons.h"
 
 #include "grid/GridRubberBand.h"
 #include "shell/grid/VQSController.h"
@@ -43,6 +44,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -133,6 +135,7 @@ SelectionListPlace::SelectionListPlace(Host& host, const StaticAlerts& alerts, Q
                                m_table->setFocus(Qt::OtherFocusReason);
                            }});
     observe();
+    watchSize();
 }
 
 SelectionListTableView* SelectionListPlace::table() const { return m_table; }
@@ -288,27 +291,62 @@ void SelectionListPlace::takeSizeSlider(QSlider* slider) {
         return;
     }
     m_sizeSlider = slider;
-    const auto follow = [this] {
-        if (m_sizeSlider) {
-            const QSignalBlocker blocker(m_sizeSlider.data());
-            m_sizeSlider->setValue(m_controller.sizeValue());
-        }
-    };
     {
         const QSignalBlocker blocker(slider);
         slider->setRange(list_formats::kMinSizeValue, list_formats::kMaxSizeValue);
     }
-    follow();
+    followSize();
     m_sizeSliderConnection =
         connect(slider, &QSlider::valueChanged, this, [this](int value) { m_controller.setSizeValue(value); });
-    m_sizeTokens.push_back(
-        m_hub.userDefaults().observe(m_controller.rowHeightKey(), [follow](const QVariant&) { follow(); }));
 }
 
 void SelectionListPlace::releaseSizeSlider() {
     QObject::disconnect(m_sizeSliderConnection);
-    m_sizeTokens.clear();
     m_sizeSlider = nullptr;
+}
+
+void SelectionListPlace::applySizeSituation(bool fullScreen, bool split) {
+    m_controller.setSizeSituation(fullScreen, split);
+    watchSize();
+}
+
+void SelectionListPlace::watchSize() {
+    m_sizeTokens.clear();
+    m_sizeTokens.push_back(
+        m_hub.userDefaults().observe(m_controller.rowHeightKey(), [this](const QVariant&) { followSize(); }));
+    followSize();
+}
+
+void SelectionListPlace::followSize() {
+    for (QSlider* slider : {m_sizeSlider.data(), m_panelSizeSlider.data()}) {
+        if (slider) {
+            const QSignalBlocker blocker(slider);
+            slider->setValue(m_controller.sizeValue());
+        }
+    }
+}
+
+QWidget* SelectionListPlace::newPanelSizeBar(QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 2, 12, 4);
+    layout->setSpacing(6);
+    layout->addStretch(1);
+    const QIcon icon = ShellIcons::icon(QStringLiteral("photo"));
+    auto* small = new QLabel(bar);
+    small->setPixmap(icon.pixmap(10, 10));
+    layout->addWidget(small);
+    m_panelSizeSlider = new QSlider(Qt::Horizontal, bar);
+    m_panelSizeSlider->setObjectName(QStringLiteral("selectionListSizeSlider"));
+    m_panelSizeSlider->setRange(list_formats::kMinSizeValue, list_formats::kMaxSizeValue);
+    m_panelSizeSlider->setFixedWidth(110);
+    m_panelSizeSlider->setValue(m_controller.sizeValue());
+    connect(m_panelSizeSlider, &QSlider::valueChanged, this, [this](int value) { m_controller.setSizeValue(value); });
+    layout->addWidget(m_panelSizeSlider);
+    auto* large = new QLabel(bar);
+    large->setPixmap(icon.pixmap(16, 16));
+    layout->addWidget(large);
+    return bar;
 }
 
 void SelectionListPlace::openWindow() {
@@ -320,9 +358,11 @@ void SelectionListPlace::openWindow() {
         m_panel->resize(900, 500);
         auto* layout = new QVBoxLayout(m_panel);
         layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(newPanelSizeBar(m_panel));   // under the table, which goes first
         m_panel->installEventFilter(this);
     }
-    m_panel->setWindowTitle(platform::localized(m_controller.windowTitleKey()));
+    refreshWindowTitle();
     m_inPanel = true;
     showTableIn(m_panel);
     m_panel->show();
@@ -358,7 +398,11 @@ void SelectionListPlace::showTableIn(QWidget* host) {
         return;
     }
     m_table->setParent(host);
-    host->layout()->addWidget(m_table);
+    if (host == m_panel) {
+        static_cast<QVBoxLayout*>(host->layout())->insertWidget(0, m_table, 1);
+    } else {
+        host->layout()->addWidget(m_table);
+    }
     m_table->show();
     if (m_inPanelNote) {
         m_inPanelNote->setVisible(m_inPanel);
@@ -382,6 +426,12 @@ QWidget* SelectionListPlace::fullScreenInFront() const {
     const AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
     QWidget* widget = preview ? preview->widget() : nullptr;
     return widget ? widget->window() : nullptr;
+}
+
+void SelectionListPlace::refreshWindowTitle() {
+    if (m_panel) {
+        m_panel->setWindowTitle(platform::localized(m_controller.windowTitleKey()));
+    }
 }
 
 bool SelectionListPlace::isPanelActive() const { return m_inPanel && m_panel && m_panel->isActiveWindow(); }

@@ -57,6 +57,9 @@ public:
         [[nodiscard]] virtual bool isFullscreenChanging() const = 0;
         // A selection step comes from the previews bar's arrows, not the keyboard.
         [[nodiscard]] virtual bool isVirtualArrow() const = 0;
+        // Cameras, respectively lenses, of one model are told apart by their serial numbers.
+        [[nodiscard]] virtual bool shouldDiffCamerasBySerialNumber() const = 0;
+        [[nodiscard]] virtual bool shouldDiffLensesBySerialNumber() const = 0;
         // The main grid; none until made.
         [[nodiscard]] virtual VQSController* vqsController() const = 0;
         // None until first shown; the second makes it on first use (none before the window).
@@ -108,6 +111,11 @@ public:
     void takeSizeSlider(QSlider* slider);
     void releaseSizeSlider();
     [[nodiscard]] bool holdsSizeSlider() const { return m_sizeSlider != nullptr; }
+    // The list's own window has a size slider of its own, under the rows.
+    [[nodiscard]] QSlider* panelSizeSlider() const { return m_panelSizeSlider; }
+    // The main window is in full screen or not, split or not: the list takes the size it keeps for that situation,
+    // and the size sliders follow.
+    void applySizeSituation(bool fullScreen, bool split);
     [[nodiscard]] MySelectionListController& controller() { return m_controller; }
     [[nodiscard]] const MySelectionListController& controller() const { return m_controller; }
     [[nodiscard]] SelectionListTableView* table() const;
@@ -156,7 +164,10 @@ private:
     [[nodiscard]] bool isFullscreenChanging() const override;
     [[nodiscard]] bool isVirtualArrow() const override;
     [[nodiscard]] bool hasStaticAlert(const MySinglePic& pic) const override;
+    [[nodiscard]] bool diffCamerasBySerial() const override { return m_hub.shouldDiffCamerasBySerialNumber(); }
+    [[nodiscard]] bool diffLensesBySerial() const override { return m_hub.shouldDiffLensesBySerialNumber(); }
     [[nodiscard]] const void* mirroredTimeline() const override { return &timeline(); }
+    void refreshWindowTitle() override;
     // The open preview: whether the list pauses under it (on one screen always; on more only when its panel is
     // wholly covered).
     [[nodiscard]] bool pausesUnderOpenPreview() const;
@@ -168,6 +179,10 @@ private:
     void showTableIn(QWidget* host);
     void updateVisibility();
     void applyUnusedPrefsOnce();
+    // The sliders show the size that applies now, and follow its changes.
+    void watchSize();
+    void followSize();
+    [[nodiscard]] QWidget* newPanelSizeBar(QWidget* parent);
 
     Host& m_hub;
     const StaticAlerts& m_alerts;
@@ -179,6 +194,7 @@ private:
     std::vector<platform::ObserverToken> m_tokens;
     QPointer<QSlider> m_sizeSlider;
     QMetaObject::Connection m_sizeSliderConnection;
+    QPointer<QSlider> m_panelSizeSlider;
     std::vector<platform::ObserverToken> m_sizeTokens;
     bool m_placeShown = false;
     bool m_inPanel = false;

@@ -193,6 +193,15 @@ std::set<int> SelectionListTableView::selectedRowSet() const {
 void SelectionListTableView::selectRows(const std::vector<int>& rows) { setSelectedRows({rows.begin(), rows.end()}); }
 
 void SelectionListTableView::setSelectedRows(const std::set<int>& rows) {
+    // Other rows selected ask for their own place: a centring put off for an earlier request no longer holds.
+    if (rows != selectedRowSet()) {
+        m_pendingCentre = -1;
+        m_settleRow = -1;
+    }
+    selectQuietly(rows);
+}
+
+void SelectionListTableView::selectQuietly(const std::set<int>& rows) {
     QItemSelection selection;
     const int last = m_model->columnCount() - 1;
     // Runs of neighbouring rows as one range each.
@@ -205,11 +214,6 @@ void SelectionListTableView::setSelectedRows(const std::set<int>& rows) {
         if (first >= 0 && end < m_model->rowCount()) {
             selection.select(m_model->index(first, 0), m_model->index(end, last));
         }
-    }
-    // Other rows selected ask for their own place: a centring put off for an earlier request no longer holds.
-    if (rows != selectedRowSet()) {
-        m_pendingCentre = -1;
-        m_settleRow = -1;
     }
     m_selecting = true;
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
@@ -336,9 +340,23 @@ void SelectionListTableView::rowHeightChanged() {
     horizontalHeader()->resizeSection(static_cast<int>(Col::Thumb), m_controller.sizeValue());
     m_applyingColumns = false;
     verticalHeader()->setDefaultSectionSize(m_controller.defaultRowHeight());
+    // The rows reload at their new height with the selection they had.
+    const std::set<int> selected = selectedRowSet();
+    const QModelIndex current = currentIndex();
     reloadData();
+    if (!selected.empty()) {
+        selectQuietly(selected);
+    }
+    if (current.isValid() && current.row() < m_model->rowCount()) {
+        selectionModel()->setCurrentIndex(m_model->index(current.row(), current.column()),
+                                          QItemSelectionModel::NoUpdate);
+    }
     // The scroll range follows the new height at once, so that a centring asked for next needs no second pass.
     updateGeometries();
+    // A table just shown places the row it owes once the views around it have their sizes.
+    if (m_settling && m_settleRow >= 0) {
+        return;
+    }
     if (const int main = m_controller.mainIdx(); main >= 0) {
         scrollRowToCenter(main);
     }

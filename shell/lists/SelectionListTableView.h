@@ -135,6 +135,8 @@ private:
     int m_settleRow = -1;
     Settle m_settle = Settle::Centre;
     void askAfterSettling(int row, Settle how);
+    // Exactly these rows become selected; a centring still owed stays owed.
+    void selectQuietly(const std::set<int>& rows);
     void settleAfterShow();
     bool m_allowsMultipleSelection = true;
     bool m_selecting = false;

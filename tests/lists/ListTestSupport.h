@@ -62,6 +62,7 @@ public:
     bool isVirtualArrow() const override { return virtualArrow; }
     const void* mirroredTimeline() const override { return mirrored; }
     bool hasShelf() const override { return shelf; }
+    void refreshWindowTitle() override { ++titleRefreshes; }
 
     MediaFolder* folder = nullptr;
     std::vector<MySinglePic*> all;
@@ -92,6 +93,7 @@ public:
     bool virtualArrow = false;
     const void* mirrored = nullptr;
     bool shelf = false;
+    int titleRefreshes = 0;
 };
 
 // The table: its selection and what the controller asked of it.
@@ -114,8 +116,10 @@ public:
     int rowAtContentY(double y) const override { return y < 0 ? -1 : static_cast<int>(y / rowHeight); }
     double verticalScrollPosition() const override { return scrollPosition; }
     double contentHeight() const override { return height; }
+    void rowHeightChanged() override { ++rowHeightChanges; }
 
     int reloads = 0;
+    int rowHeightChanges = 0;
     bool allowsMultiple = true;
     bool enabled = true;
     double scrollPosition = 0.0;

@@ -605,6 +605,46 @@ TEST(SelectionListSizes, SizeValueSteps) {
     EXPECT_EQ(f.controller.rowHeightKey(), QStringLiteral("listView_rowHeight_split_FUS"));
 }
 
+// Alone, beside the grid and in full screen the list keeps a size of its own: changing the situation gives the rows
+// and the thumbnail column the size last set there (the first size where none was set), and the name column gives or
+// takes the difference.
+TEST(SelectionListSizes, EachSituationKeepsItsOwnSize) {
+    ListFixture f;
+    f.controller.refreshSource();
+    const int thumb = f.controller.columns().positionOf(list_columns::Col::Thumb);
+    const int name = f.controller.columns().positionOf(list_columns::Col::Name);
+    const double widths = f.controller.columns().at(thumb).width + f.controller.columns().at(name).width;
+    struct Situation {
+        bool fullScreen, split;
+        const char* key;
+        int size;
+    };
+    const Situation situations[] = {{false, false, "listView_rowHeight", 50},
+                                    {false, true, "listView_rowHeight_split", 85},
+                                    {true, false, "listView_rowHeight_FUS", 100},
+                                    {true, true, "listView_rowHeight_split_FUS", 35}};
+    const int first = f.controller.sizeValue();
+    for (const Situation& s : situations) {
+        SCOPED_TRACE(s.key);
+        f.controller.setSizeSituation(s.fullScreen, s.split);
+        EXPECT_EQ(f.controller.rowHeightKey(), QLatin1String(s.key));
+        EXPECT_EQ(f.controller.sizeValue(), first);
+        f.controller.setSizeValue(s.size);
+    }
+    // Back to each situation, from any other.
+    for (const Situation& s : {situations[2], situations[0], situations[3], situations[1], situations[0]}) {
+        SCOPED_TRACE(s.key);
+        const int rowHeightChanges = f.table.rowHeightChanges;
+        f.controller.setSizeSituation(s.fullScreen, s.split);
+        EXPECT_EQ(f.controller.sizeValue(), s.size);
+        EXPECT_EQ(f.controller.columns().at(thumb).width, s.size);
+        EXPECT_EQ(f.controller.columns().at(thumb).width + f.controller.columns().at(name).width, widths);
+        EXPECT_EQ(f.controller.defaultRowHeight(), list_formats::rowHeightForThumbWidth(s.size));
+        EXPECT_GT(f.table.rowHeightChanges, rowHeightChanges) << "the table does not take the size";
+        EXPECT_EQ(f.hub.defaults().integerForKey(QLatin1String(s.key)), s.size);
+    }
+}
+
 // A new size keeps the main row in the middle while any of it shows, else the row that was in the middle of those in
 // view, also when the main row is wholly in view; the selection and the row last activated stay; the name column
 // gives or takes what the thumbnails take or give, down to its minimum.

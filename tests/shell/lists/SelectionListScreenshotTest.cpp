@@ -46,10 +46,34 @@ double firstPositive(const QVariantMap& tags, std::initializer_list<const char*>
     return 0.0;
 }
 
+// Some tag exiftool read holds the text (a number read as one compares by value: serial numbers are mostly digits).
+bool readsValue(const QVariantMap& tags, const QString& text) {
+    bool number = false;
+    const qlonglong asNumber = text.toLongLong(&number);
+    return std::any_of(tags.begin(), tags.end(), [&](const QVariant& value) {
+        if (value.toString().trimmed() == text) {
+            return true;
+        }
+        const bool numeric = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong ||
+                             value.typeId() == QMetaType::Int;
+        return number && numeric && value.toLongLong() == asNumber && value.toDouble() == std::floor(value.toDouble());
+    });
+}
+
+// The model as the list shows it: followed by the serial number the item names, which exiftool reads too.
+void expectModelWithSerial(const QVariantMap& tags, const QString& cell, const QString& model, const QString& serial) {
+    if (serial.isEmpty()) {
+        EXPECT_EQ(cell, model);
+        return;
+    }
+    EXPECT_EQ(cell, QStringLiteral("%1  [%2]").arg(model, serial));
+    EXPECT_TRUE(readsValue(tags, serial)) << "exiftool reads no serial number " << serial.toStdString();
+}
+
 }   // namespace
 
 // Copies of the real JPEG, HEIC, MOV and MP4 folders, all selected: the list button shows one row per medium whose
-// camera, lens, exposure time, aperture, ISO, pixel size and duration cells say what exiftool reads; selecting a row selects its item on the
+// camera and lens (with their serial numbers), exposure time, aperture, ISO, pixel size and duration cells say what exiftool reads; selecting a row selects its item on the
 // timeline and back. The picture is kept as screenshot-selection-list.png in the build folder.
 TEST(SelectionListScreenshot, ListShowsTheFoldersMediaWithExiftoolsValues) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
@@ -103,12 +127,15 @@ TEST(SelectionListScreenshot, ListShowsTheFoldersMediaWithExiftoolsValues) {
                           paths[row].endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
         if (const QString camera = tags.value(QStringLiteral("IFD0:Model")).toString().trimmed();
             camera.size() >= 2 && jpeg) {
-            EXPECT_EQ(listCell(model, row, list_columns::Col::Model), camera);
+            expectModelWithSerial(tags, listCell(model, row, list_columns::Col::Model), camera,
+                                  record.pic->pivBodySn());
             ++checked;
         }
         if (const QString lens = tags.value(QStringLiteral("ExifIFD:LensModel")).toString();
             lens.trimmed().size() >= 2 && jpeg) {
-            EXPECT_EQ(listCell(model, row, list_columns::Col::LensModel), lens);
+            expectModelWithSerial(
+                tags, listCell(model, row, list_columns::Col::LensModel), lens,
+                record.pic->lensInfos().value_or(QVariantMap()).value(QStringLiteral("sn")).toString());
             ++checked;
         }
         if (const double time = tags.value(QStringLiteral("ExifIFD:ExposureTime")).toDouble(); jpeg && time > 0.0) {

@@ -26,6 +26,8 @@
 #include "shell/grid/VQSView.h"
 #include "media/item/MySinglePic.h"
 #include "lists/ListColumns.h"
+#include "lists/ListFormats.h"
+#include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 #include "timeline/controller/MyTimeline.h"
@@ -850,6 +852,189 @@ TEST(SelectionListShell, TheWindowsSizeSliderSizesTheListShownInTheWindow) {
     slider->setValue(slider->value() == slider->maximum() ? slider->minimum() : slider->maximum());
     EXPECT_NE(controller.vqsController()->thumbSize(), gridSize);
     EXPECT_EQ(list.sizeValue(), listSizeInSplit);
+}
+
+// Alone in the window and beside the grid, in full screen and not, the list keeps a size of its own: coming back to a
+// situation gives the rows the size last set there, with the selection and the main row in view kept.
+TEST(SelectionListShell, TheListKeepsItsOwnSizeInASplit) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_GE(shown.files, 16u);
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    MainWindow* window = controller.mainWindow();
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    QSlider* slider = window->statusStrip()->sizeSlider();
+    const int row = 9;
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    timeline.selectThumb(list.rowAt(row)->pic);
+    controller.timelinesController().postSelectionChanged();
+    ASSERT_TRUE(waitUntil([&] { return table->selectedRows() == std::vector<int>{row}; }));
+    const auto rowShows = [&] {
+        return table->isVisible() && table->viewport()->height() > 0 &&
+               table->rowSpan(row).within(table->visibleSpan());
+    };
+
+    struct Situation {
+        const char* name;
+        bool fullScreen, split;
+        int size;
+    };
+    const Situation alone{"alone", false, false, 40}, split{"split", false, true, 90},
+        aloneFull{"alone in full screen", true, false, 60}, splitFull{"split in full screen", true, true, 110};
+    const auto enter = [&](const Situation& s) {
+        if (window->isFullScreen() != s.fullScreen) {
+            controller.perform(CommandId::ToggleFullScreen);
+            ASSERT_TRUE(waitUntil(
+                [&] { return window->isFullScreen() == s.fullScreen && !controller.isFullscreenChanging(); }));
+        }
+        navigator.toggleMainNavi(MainNavigation::kList, MainNavigator::Source::Control);
+        if (s.split) {
+            controller.perform(CommandId::ToggleSplits, MainNavigation::kSplitGridList);
+        }
+        ASSERT_TRUE(waitUntil(
+            [&] { return table->isVisible() && controller.vqsController()->theView()->isVisible() == s.split; }));
+    };
+    for (const Situation& s : {alone, split, aloneFull, splitFull}) {
+        SCOPED_TRACE(s.name);
+        enter(s);
+        list.setSizeValue(s.size);
+    }
+    for (const Situation& s : {split, alone, splitFull, split, aloneFull, alone}) {
+        SCOPED_TRACE(s.name);
+        enter(s);
+        EXPECT_EQ(list.sizeValue(), s.size);
+        EXPECT_EQ(table->horizontalHeader()->sectionSize(static_cast<int>(list_columns::Col::Thumb)), s.size);
+        EXPECT_EQ(table->verticalHeader()->defaultSectionSize(), list_formats::rowHeightForThumbWidth(s.size));
+        if (!s.split) {   // alone the list has the window's slider
+            EXPECT_EQ(slider->value(), s.size);
+        }
+        EXPECT_EQ(table->selectedRows(), std::vector<int>{row});
+        EXPECT_TRUE(waitUntil(rowShows)) << "rows " << table->visibleSpan().y << " + " << table->visibleSpan().height
+                                         << ", the row at " << table->rowSpan(row).y;
+    }
+}
+
+// The list's own window is titled for what the list shows, and has a size slider of its own under the rows, which
+// sizes the rows and follows the size changed otherwise.
+TEST(SelectionListShell, TheListsOwnWindowHasItsTitleAndItsSizeSlider) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kTimelines,
+                                                                  MainNavigator::Source::Control);
+    controller.perform(CommandId::OpenSelectionListWindow);
+    QWidget* panel = table->window();
+    ASSERT_NE(panel, controller.mainWindow());
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && list.rowCount() == static_cast<int>(shown.files); }));
+
+    const auto title = [](const char* key) { return platform::localized(QLatin1String(key)); };
+    EXPECT_EQ(panel->windowTitle(), title("selectionList_winTitle_visible_single"));
+    list.toggleShowsAllFilesFromSelectedFolders();
+    EXPECT_EQ(panel->windowTitle(), title("selectionList_winTitle_all_single"));
+    list.toggleShowsAllFilesFromSelectedFolders();
+    EXPECT_EQ(panel->windowTitle(), title("selectionList_winTitle_visible_single"));
+
+    QSlider* slider = shown.place->panelSizeSlider();
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return slider->isVisible(); }));
+    EXPECT_EQ(slider->window(), panel);
+    EXPECT_GE(slider->mapTo(panel, QPoint(0, 0)).y(), table->geometry().bottom()) << "the slider is not under the rows";
+    EXPECT_EQ(slider->minimum(), 30);
+    EXPECT_EQ(slider->maximum(), 120);
+    EXPECT_EQ(slider->value(), list.sizeValue());
+    controller.timelinesController().timeline_previewOrigin().selectThumb(list.rowAt(3)->pic);
+    controller.timelinesController().postSelectionChanged();
+    ASSERT_TRUE(waitUntil([&] { return table->selectedRows() == std::vector<int>{3}; }));
+    const QSlider* windowSlider = controller.mainWindow()->statusStrip()->sizeSlider();
+    const int windowSliderValue = windowSlider->value();
+    for (const int size : {45, 100}) {
+        SCOPED_TRACE(size);
+        slider->setValue(size);
+        EXPECT_EQ(list.sizeValue(), size);
+        EXPECT_EQ(table->horizontalHeader()->sectionSize(static_cast<int>(list_columns::Col::Thumb)), size);
+        EXPECT_EQ(table->selectedRows(), std::vector<int>{3});
+        EXPECT_EQ(windowSlider->value(), windowSliderValue) << "the timelines' slider moved with the list";
+    }
+    list.decreaseSize();
+    EXPECT_EQ(slider->value(), list.sizeValue());
+}
+
+// A rating changed on the timeline shows at once in the list's rating column, for the rated item's row only.
+TEST(SelectionListShell, TheRatingColumnFollowsTheRatingsAsTheyChange) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MySelectionListController& list = shown.place->controller();
+    if (!list.isShown(list_columns::Col::Rating)) {
+        list.toggleColumnVisibility(list.columns().positionOf(list_columns::Col::Rating), true);
+    }
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const int row = 4;
+    MySinglePic* pic = list.rowAt(row)->pic;
+    const auto ratingOf = [&](int r) { return list.rowAt(r)->rating.value_or(-1); };
+    ASSERT_EQ(ratingOf(row), 1);
+    struct Step {
+        const char* name;
+        bool keeper;   // toggles the keeper mark, else the rejected one
+        int rating;
+    };
+    for (const Step& s : {Step{"keeper", true, 2}, Step{"rejected", false, 0}, Step{"rejected again", false, 1},
+                          Step{"keeper again", true, 2}, Step{"keeper once more", true, 1}}) {
+        SCOPED_TRACE(s.name);
+        if (s.keeper) {
+            timeline.toggleKeeper(pic);
+        } else {
+            timeline.toggleRejected(pic);
+        }
+        EXPECT_EQ(ratingOf(list.rowIndexOf(pic)), s.rating);
+        EXPECT_EQ(ratingOf(list.rowIndexOf(pic) == 0 ? 1 : 0), 1) << "another row changed";
+    }
+}
+
+// As in the sidebar, the list tells cameras and lenses of one model apart: the model is followed by the serial
+// number of the body, respectively the lens, where the file names one.
+TEST(SelectionListShell, CamerasAndLensesShowTheirSerialNumbers) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MySelectionListController& list = shown.place->controller();
+    for (const list_columns::Col col : {list_columns::Col::Model, list_columns::Col::LensModel}) {
+        if (!list.isShown(col)) {
+            list.toggleColumnVisibility(list.columns().positionOf(col), true);
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return list.rowCount() == static_cast<int>(shown.files); }));
+    int bodies = 0;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const ListRowRecord& record = *list.rowAt(row);
+        SCOPED_TRACE(record.name.toStdString());
+        if (const QString serial = record.pic->pivBodySn(); !serial.isEmpty() && record.model) {
+            ++bodies;
+            EXPECT_TRUE(record.model->endsWith(QStringLiteral("  [%1]").arg(serial))) << record.model->toStdString();
+        }
+        const QVariantMap lens = record.pic->lensInfos().value_or(QVariantMap());
+        if (const QString serial = lens.value(QStringLiteral("sn")).toString(); !serial.isEmpty() && record.lensModel) {
+            EXPECT_TRUE(record.lensModel->endsWith(QStringLiteral("  [%1]").arg(serial)))
+                << record.lensModel->toStdString();
+        }
+    }
+    ASSERT_GT(bodies, 0) << "no copy names its camera's serial number";
 }
 
 // In the split of grid and list the grid's previews bar runs under both halves, one above the other or side by side,
