@@ -113,6 +113,8 @@ public:
     [[nodiscard]] double thumbSize() const override { return m_geometry.cell.thumbSize; }
     void sourceChanged() override;
     void notifyJustRelatedGrid(const std::vector<MySinglePic*>& pics) override;
+    // The main item (or the target) comes into view unless another party cares for the scrolling.
+    void redrawAfterFocussingPossiblePicSelection() override { scrollIfNecessary(); }
 
     // --- The grid's services.
     // The item's thumb square in the grid's content (downward y from the first row); empty when not shown.
