@@ -86,6 +86,8 @@ public:
         }
         return PredicateValue::ofNumber(value.toDouble());
     }
+    // A map of values, no media item: it is in no set.
+    [[nodiscard]] const MySinglePic* item() const override { return nullptr; }
 
 private:
     const QVariantMap& m_map;

@@ -82,6 +82,8 @@ public:
     void setTableEnabled(bool) override {}
     double verticalScrollPosition() const override { return 0.0; }
     double contentHeight() const override { return 0.0; }
+    void columnsChanged() override {}
+    void rowHeightChanged() override {}
     std::vector<int> rows;
 };
 

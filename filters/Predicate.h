@@ -92,7 +92,7 @@ public:
     virtual ~PredicateSubject() = default;
     [[nodiscard]] virtual PredicateValue value(PredicateKey key) const = 0;
     // The item itself, for membership in a set; none when the subject is not a media item.
-    [[nodiscard]] virtual const MySinglePic* item() const { return nullptr; }
+    [[nodiscard]] virtual const MySinglePic* item() const = 0;
 };
 
 // A filter predicate: AND, OR and NOT compounds over comparisons "KEY OP[cd] VALUE", and, only when built at run

@@ -51,8 +51,8 @@ public:
     [[nodiscard]] virtual MySinglePic* nextAfter(MySinglePic* pic, const std::vector<MySinglePic*>& order,
                                                  bool down) const;
     // 0 none, 1 a rating change, 2 a keyboard move, 3 a date drag (set by the list).
-    [[nodiscard]] virtual int64_t currentActionAffectedType() const { return m_actionType; }
-    virtual void setCurrentActionAffectedType(int64_t type) { m_actionType = type; }
+    [[nodiscard]] int64_t currentActionAffectedType() const { return m_actionType; }
+    void setCurrentActionAffectedType(int64_t type) { m_actionType = type; }
     [[nodiscard]] virtual std::vector<MySinglePic*> currentActionAffectedObjects() const { return {}; }
     // A keyboard move: the range of the filtered source it changed.
     [[nodiscard]] virtual std::vector<MySinglePic*> keyboardMoveAffectedItems() const { return {}; }
@@ -149,8 +149,8 @@ public:
     [[nodiscard]] virtual double verticalScrollPosition() const = 0;
     [[nodiscard]] virtual double contentHeight() const = 0;
     // The columns' layout changed (order, visibility, widths).
-    virtual void columnsChanged() {}
-    virtual void rowHeightChanged() {}
+    virtual void columnsChanged() = 0;
+    virtual void rowHeightChanged() = 0;
 };
 
 // The selection list: one row per item of the selected folder, sorted by the table's first sort descriptor, its

@@ -35,12 +35,8 @@ public:
     virtual void setUpSaveDatesPanel(std::function<void()> cancelAction) = 0;
     // The set-up of a file operation other than the save run: the status is the live format filled with the progress
     // value and the count (as it stands for a count of 1), the value 0 and the maximum the count.
-    virtual void setUpFileOperationPanel(std::function<void()> cancelAction, const QString& liveFormat, int64_t count) {
-        setUpSaveDatesPanel(std::move(cancelAction));
-        setSaveDatesPanelStatus(liveFormat);
-        setProgressValue(0);
-        setProgressMaxValue(static_cast<double>(count == 0 ? 1 : count));
-    }
+    virtual void setUpFileOperationPanel(std::function<void()> cancelAction, const QString& liveFormat,
+                                         int64_t count) = 0;
     virtual void setSaveDatesPanelStatus(const QString& text) = 0;
     virtual void setProgressValue(double value) = 0;
     virtual void setProgressMaxValue(double value) = 0;

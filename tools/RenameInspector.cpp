@@ -39,6 +39,7 @@ bool isMovieFormat(FileFormat format) { return fileFormat::hasMdtaDate(format); 
 class SilentUi : public RunUi {
 public:
     void setUpSaveDatesPanel(std::function<void()>) override {}
+    void setUpFileOperationPanel(std::function<void()>, const QString&, int64_t) override {}
     void setSaveDatesPanelStatus(const QString&) override {}
     void setProgressValue(double) override {}
     void setProgressMaxValue(double) override {}

@@ -21,10 +21,10 @@ public:
     // The map's own panels under the toolbar: the filter panel (its height in the layout, none when not shown; the
     // filter type of "mapFilter_type"), the radius panel (its height, none when not shown), the preview strip's
     // least width (none while the map shows no preview strip).
-    [[nodiscard]] virtual std::optional<double> filterPanelHeight() const { return std::nullopt; }
-    [[nodiscard]] virtual int mapFilterType() const { return 0; }
-    [[nodiscard]] virtual std::optional<double> radiusPanelHeight() const { return std::nullopt; }
-    [[nodiscard]] virtual std::optional<double> previewStripMinWidth() const { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<double> filterPanelHeight() const = 0;
+    [[nodiscard]] virtual int mapFilterType() const = 0;
+    [[nodiscard]] virtual std::optional<double> radiusPanelHeight() const = 0;
+    [[nodiscard]] virtual std::optional<double> previewStripMinWidth() const = 0;
 };
 
 // The panel's size and place over the map, and the one-row form of the minimised panel, without widgets.

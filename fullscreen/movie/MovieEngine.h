@@ -32,12 +32,8 @@ public:
         double start = 0;
         double length = std::numeric_limits<double>::infinity();
     };
-    // Opens the stretches as one movie; an engine that cannot join files plays the first.
-    virtual void loadStretches(const std::vector<Stretch>& stretches, Callbacks callbacks) {
-        if (!stretches.empty()) {
-            load(stretches.front().path, std::move(callbacks));
-        }
-    }
+    // Opens the stretches as one movie.
+    virtual void loadStretches(const std::vector<Stretch>& stretches, Callbacks callbacks) = 0;
     // Closes the movie: no callback of it arrives afterwards.
     virtual void unload() = 0;
     [[nodiscard]] virtual platform::MediaTime duration() const = 0;

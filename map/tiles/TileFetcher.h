@@ -27,10 +27,7 @@ public:
     virtual void setFinishedHandler(Finished handler) = 0;
     // Limits of the requests that follow: how long a transfer may stall, and the largest answer. An answer that
     // declares or sends more fails while it streams: it is aborted there, and nothing of it is kept or cached.
-    virtual void setLimits(int timeoutMs, qint64 maxBytes) {
-        (void)timeoutMs;
-        (void)maxBytes;
-    }
+    virtual void setLimits(int timeoutMs, qint64 maxBytes) = 0;
     virtual void start(uint64_t ticket, const QUrl& url) = 0;
     virtual void abort(uint64_t ticket) = 0;
 };

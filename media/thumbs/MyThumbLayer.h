@@ -29,6 +29,10 @@ public:
     [[nodiscard]] int64_t currentSelectionType() const { return m_currentSelectionType; }
     void setCurrentSelectionType(int64_t type) { m_currentSelectionType = type; }
 
+protected:
+    // The picture's opacity is taken as asked (its codes of 2 and more are the upcoming opacity's).
+    [[nodiscard]] double shownOpacity(double requested) const override { return requested; }
+
 private:
     QImage m_upcomingContents;
     double m_upcomingOpacity = 1.0;

@@ -9,18 +9,17 @@ public:
     static constexpr double kDimmedOpacity = 0.6;   // the code 2
     static constexpr double kMoreDimmedOpacity = 0.4;   // codes above 2
 
-    void setOpacity(double opacity) override {
-        if (opacity == 2.0) {
-            opacity = kDimmedOpacity;
-        } else if (opacity > 2.0) {
-            opacity = kMoreDimmedOpacity;
-        }
-        ThumbViewLayer::setOpacity(opacity);
-    }
-
     // The badge was made for a keyboard drag rather than as a rating badge.
     [[nodiscard]] bool isKeyboardDragBadge() const { return m_isKeyboardDragBadge; }
     void setIsKeyboardDragBadge(bool on) { m_isKeyboardDragBadge = on; }
+
+protected:
+    [[nodiscard]] double shownOpacity(double requested) const override {
+        if (requested == 2.0) {
+            return kDimmedOpacity;
+        }
+        return requested > 2.0 ? kMoreDimmedOpacity : requested;
+    }
 
 private:
     bool m_isKeyboardDragBadge = false;

@@ -14,7 +14,8 @@ public:
     ThumbViewLayer& operator=(const ThumbViewLayer&) = delete;
 
     [[nodiscard]] double opacity() const { return m_opacity; }
-    virtual void setOpacity(double opacity) { m_opacity = opacity; }
+    // The layer takes the opacity its kind shows for the one asked for.
+    void setOpacity(double opacity) { m_opacity = shownOpacity(opacity); }
     // Device pixels per point of the screen the layer is shown on.
     [[nodiscard]] double contentsScale() const { return m_contentsScale; }
     void setContentsScale(double scale) { m_contentsScale = scale; }
@@ -32,6 +33,10 @@ public:
             removal();
         }
     }
+
+protected:
+    // The opacity a layer of this kind shows when `requested` is asked for.
+    [[nodiscard]] virtual double shownOpacity(double requested) const = 0;
 
 private:
     double m_opacity = 1.0;

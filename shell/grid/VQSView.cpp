@@ -432,6 +432,11 @@ void VQSView::updateDateFormatters() {
     redrawAll();
 }
 
+void VQSView::addDateTimeLayers() {
+    removeAllDateLayers();
+    updateDateLayers();
+}
+
 void VQSView::setDimsNonKeepers(bool dims) {
     if (dims != m_dimsNonKeepers) {
         m_dimsNonKeepers = dims;

@@ -108,11 +108,14 @@ public:
     void refreshPic(MySinglePic* pic) override;
     void redrawAll() override;
     void updateDateFormatters() override;
+    void addDateTimeLayers() override;
     bool scrollIfNecessary() override;
     [[nodiscard]] double visibleWidthOfThumb(int64_t index) const override;
     [[nodiscard]] double thumbSize() const override { return m_geometry.cell.thumbSize; }
     void sourceChanged() override;
     void notifyJustRelatedGrid(const std::vector<MySinglePic*>& pics) override;
+    // The main item (or the target) comes into view unless another party cares for the scrolling.
+    void redrawAfterFocussingPossiblePicSelection() override { scrollIfNecessary(); }
 
     // --- The grid's services.
     // The item's thumb square in the grid's content (downward y from the first row); empty when not shown.

@@ -767,6 +767,17 @@ QRectF MapPaneController::toolbarViewFrame() const {
     return mappane::toViewRect(m_column.toolbar, m_view->height());
 }
 
+std::optional<double> MapPaneController::radiusPanelHeight() const {
+    if (const MapRadiusPanel* radius = m_selection.radiusPanel(); radius && radius->isVisible()) {
+        return radius->height();
+    }
+    return std::nullopt;
+}
+
+std::optional<double> MapPaneController::previewStripMinWidth() const {
+    return mapPreviewState() != 0 ? std::optional<double>(mapstrip::kMinSide) : std::nullopt;
+}
+
 void MapPaneController::refreshSidebar() {
     if (!m_view) {
         return;

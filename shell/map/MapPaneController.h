@@ -126,6 +126,10 @@ public:
     [[nodiscard]] QRectF sidebarFrame() const { return m_column.sidebarFrame; }
     // The bar the tracks panel stands under (view coordinates).
     [[nodiscard]] QRectF toolbarViewFrame() const;
+    // The radius panel's height while it shows over the map.
+    [[nodiscard]] std::optional<double> radiusPanelHeight() const;
+    // The preview strip's least side while the map has the strip (its preview state is not 0).
+    [[nodiscard]] std::optional<double> previewStripMinWidth() const;
 
     // --- The preview strip
     [[nodiscard]] MapPreviewStrip* strip() const { return m_strip; }

@@ -26,5 +26,5 @@ public:
     virtual bool restoreAppState(const StatePaths& paths) = 0;
     // Runs `then` on the main thread once a restore that was started has ended (at once when none runs):
     // folders opened with the launch wait for the restored ones.
-    virtual void whenRestored(std::function<void()> then) { then(); }
+    virtual void whenRestored(std::function<void()> then) = 0;
 };

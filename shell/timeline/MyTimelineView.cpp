@@ -814,6 +814,28 @@ bool MyTimelineView::scrollIfNecessary() {
     return m_scrollArea->horizontalScrollBar()->value() != before;
 }
 
+void MyTimelineView::redrawAfterFocussingPossiblePicSelection() {
+    MySinglePic* target = m_timeline.currentSelectionTarget();
+    MySinglePic* pic = target ? target : m_timeline.picSelection();
+    const auto count = static_cast<int64_t>(source().size());
+    const int64_t index = pic ? pic->indexInSource_filtered() : -1;
+    if (index >= 0 && index < count && source()[static_cast<size_t>(index)] == pic) {
+        const QRectF v = visibleRect();
+        strip_scrolling::FollowInput in;
+        in.index = index;
+        in.thumbSize = m_geometry.thumbSize;
+        in.spacing = m_geometry.theThumbMargin;
+        in.border = m_geometry.borderMarginHorizontal;
+        in.visibleX = v.x();
+        in.visibleWidth = v.width();
+        in.stripWidth = width();
+        if (const std::optional<double> x = strip_scrolling::focusSelectionX(in)) {
+            scrollProgrammatically(*x);
+        }
+    }
+    redrawAll();
+}
+
 double MyTimelineView::visibleWidthOfThumb(int64_t index) const {
     const QRectF image = m_geometry.imageRectAtIndex(index, 0.0f);
     const QRectF v = visibleRect();

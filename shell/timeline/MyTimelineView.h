@@ -95,6 +95,12 @@ public:
     void sourceChanged() override;
     [[nodiscard]] std::optional<Anchor> itemToKeepInPlace(bool isPreviewOrigin) const override;
     void focusPic(MySinglePic* pic, double x, bool animated) override;
+    void redrawAfterFocussingPossiblePicSelection() override;
+    // The strip is no grid: it redraws its items through refreshPic, scrolls only when its timeline asks, and its
+    // keyboard move draws its own target.
+    void notifyJustRelatedGrid(const std::vector<MySinglePic*>&) override {}
+    void setIsScrollingCaredFor(bool) override {}
+    void setTimelineDragTargetIndex(int64_t, int64_t, int64_t) override {}
     // While the thumb date view previews a date: the main item, when not fully visible in its previewed place, is
     // centred.
     void scrollUpdateDuringTdv();

@@ -428,12 +428,21 @@ void TracksListController::toggleMinimizeUi() {
 void TracksListController::placeTable(QWidget* map) {
     if (map && !m_panel) {
         m_panel = new TracksMapPanel(map);
-        m_panelHost = std::make_unique<MapViewTracksPanelHost>(
-            *map, [this] { return static_cast<int>(m_hub.mainWindowController()->navigationViews().splitType()); },
-            [this] {
-                const MapPlaceController* place = m_hub.mapPlace();
-                return place && place->pane() ? place->pane()->toolbarViewFrame() : QRectF();
-            });
+        const auto pane = [this]() -> const MapPaneController* {
+            const MapPlaceController* place = m_hub.mapPlace();
+            return place ? place->pane() : nullptr;
+        };
+        MapViewTracksPanelHost::Sources sources;
+        sources.gridSplitType = [this] {
+            return static_cast<int>(m_hub.mainWindowController()->navigationViews().splitType());
+        };
+        sources.toolbar = [pane] { return pane() ? pane()->toolbarViewFrame() : QRectF(); };
+        sources.radiusPanelHeight = [pane] { return pane() ? pane()->radiusPanelHeight() : std::nullopt; };
+        sources.previewStripMinWidth = [pane] { return pane() ? pane()->previewStripMinWidth() : std::nullopt; };
+        sources.mapFilterType = [this] {
+            return static_cast<int>(m_hub.userDefaults().integerForKey(QStringLiteral("mapFilter_type")));
+        };
+        m_panelHost = std::make_unique<MapViewTracksPanelHost>(*map, std::move(sources));
         connect(m_panel, &TracksMapPanel::disclosureClicked, this, [this] { toggleMinimizeUi(); });
         connect(m_panel, &TracksMapPanel::menuAsked, this, [this](const QPoint& at) { showContextMenu(at, -1); });
         connect(m_panel, &TracksMapPanel::oneRowDoubleClicked, this, [this] { focusVisibleTrack(); });

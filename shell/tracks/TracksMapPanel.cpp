@@ -181,10 +181,8 @@ int TracksMapPanel::chromeHeight() const {
 }
 
 QRectF MapViewTracksPanelHost::toolbarFrame() const {
-    if (m_toolbar) {
-        if (const QRectF bar = m_toolbar(); !bar.isNull()) {
-            return bar;
-        }
+    if (const QRectF bar = m_sources.toolbar(); !bar.isNull()) {
+        return bar;
     }
     return {kTracksPanelStripLeft, 0.0, std::max(0.0, m_map.width() - kTracksPanelStripLeft - kTracksPanelZoomColumn),
             kTracksPanelStripHeight};

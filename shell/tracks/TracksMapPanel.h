@@ -6,6 +6,7 @@
 #include <QtWidgets/QFrame>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QScrollArea;
@@ -71,19 +72,35 @@ private:
 };
 
 // The map around the panel, read from the map's view: its top controls form the strip the panel stands under (the
-// scale on the left, the zoom buttons on the right).
+// scale on the left, the zoom buttons on the right); the map's panels and settings come from the map's pane.
 class MapViewTracksPanelHost : public TracksPanelHost {
 public:
-    // `toolbar`: the bar of the map's column of panels, when the map has one (else the map's own top controls).
-    MapViewTracksPanelHost(const QWidget& map, std::function<int()> gridSplitType, std::function<QRectF()> toolbar = {})
-        : m_map(map), m_gridSplitType(std::move(gridSplitType)), m_toolbar(std::move(toolbar)) {}
+    // What the panel reads of the map beside its view.
+    struct Sources {
+        std::function<int()> gridSplitType;
+        // The bar of the map's column of panels, when the map has one (a null frame: the map's own top controls).
+        std::function<QRectF()> toolbar;
+        // The radius panel's height while it shows; the preview strip's least width while the map has the strip.
+        std::function<std::optional<double>()> radiusPanelHeight;
+        std::function<std::optional<double>()> previewStripMinWidth;
+        // The kind of map filter ("mapFilter_type").
+        std::function<int()> mapFilterType;
+    };
+    MapViewTracksPanelHost(const QWidget& map, Sources sources) : m_map(map), m_sources(std::move(sources)) {}
     [[nodiscard]] QRectF toolbarFrame() const override;
     [[nodiscard]] QRectF visibleMapContentFrame() const override;
     [[nodiscard]] double freeMapHeight() const override;
-    [[nodiscard]] int gridSplitType() const override { return m_gridSplitType ? m_gridSplitType() : 0; }
+    [[nodiscard]] int gridSplitType() const override { return m_sources.gridSplitType(); }
+    // The map pane has no filter panel of its own: the map's filters are rows of the sidebar, which take no room
+    // over the map.
+    [[nodiscard]] std::optional<double> filterPanelHeight() const override { return std::nullopt; }
+    [[nodiscard]] int mapFilterType() const override { return m_sources.mapFilterType(); }
+    [[nodiscard]] std::optional<double> radiusPanelHeight() const override { return m_sources.radiusPanelHeight(); }
+    [[nodiscard]] std::optional<double> previewStripMinWidth() const override {
+        return m_sources.previewStripMinWidth();
+    }
 
 private:
     const QWidget& m_map;
-    std::function<int()> m_gridSplitType;
-    std::function<QRectF()> m_toolbar;
+    Sources m_sources;
 };

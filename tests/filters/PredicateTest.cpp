@@ -24,6 +24,8 @@ public:
     [[nodiscard]] PredicateValue value(PredicateKey key) const override {
         return m_values.value(static_cast<int>(key), PredicateValue::nil());
     }
+    // A table of values, no media item: it is in no set.
+    [[nodiscard]] const MySinglePic* item() const override { return nullptr; }
 
 private:
     QHash<int, PredicateValue> m_values;
@@ -136,6 +138,7 @@ TEST(PredicateTest, AnItemsValueIsReadOnceAndFoldedOnceForEachOptionSet) {
             ++reads[key];
             return key == K::SpName ? text("Ärger.JPG") : PredicateValue::ofNumber(2.0);
         }
+        [[nodiscard]] const MySinglePic* item() const override { return nullptr; }
         mutable std::map<PredicateKey, int> reads;
     };
     struct Case {

@@ -116,9 +116,11 @@ public:
     int rowAtContentY(double y) const override { return y < 0 ? -1 : static_cast<int>(y / rowHeight); }
     double verticalScrollPosition() const override { return scrollPosition; }
     double contentHeight() const override { return height; }
+    void columnsChanged() override { ++columnChanges; }
     void rowHeightChanged() override { ++rowHeightChanges; }
 
     int reloads = 0;
+    int columnChanges = 0;
     int rowHeightChanges = 0;
     bool allowsMultiple = true;
     bool enabled = true;

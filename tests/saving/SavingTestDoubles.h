@@ -35,6 +35,10 @@ namespace saving_testing {
 class FakeRunUi : public RunUi {
 public:
     void setUpSaveDatesPanel(std::function<void()> cancelAction) override { panel.setUp(bool(cancelAction)); }
+    void setUpFileOperationPanel(std::function<void()> cancelAction, const QString& liveFormat,
+                                 int64_t count) override {
+        panel.setUp(bool(cancelAction), liveFormat, count);
+    }
     void setSaveDatesPanelStatus(const QString& text) override {
         panel.setStatus(text);
         statuses.push_back(text);

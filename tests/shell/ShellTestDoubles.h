@@ -163,6 +163,8 @@ public:
         ++restores;
         return !folders.isEmpty();
     }
+    // The restore has ended by the time `restoreAppState` returns (the folders' opening is under way).
+    void whenRestored(std::function<void()> then) override { then(); }
 
     int saves = 0;
     int restores = 0;

@@ -12,6 +12,7 @@
 #include "platform/NotificationCenter.h"
 #include "tests/timeline/TimelineTestSupport.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -39,6 +40,16 @@ public:
     std::optional<Anchor> itemToKeepInPlace(bool) const override { return anchor; }
     void focusPic(MySinglePic* pic, double x, bool) override { focused.emplace_back(pic, x); }
     void setIsScrollingCaredFor(bool caredFor) override { caredForChanges.push_back(caredFor); }
+    void sourceChanged() override { ++sourceChanges; }
+    void updateDateFormatters() override { ++dateFormatterUpdates; }
+    void addDateTimeLayers() override { ++dateLayerRebuilds; }
+    void redrawAfterFocussingPossiblePicSelection() override {
+        ++selectionFocuses;
+        redrawAll();
+    }
+    void setTimelineDragTargetIndex(int64_t index, int64_t type, int64_t direction) override {
+        dragTargets.push_back({index, type, direction});
+    }
     void reset() {
         refreshed.clear();
         redraws = 0;
@@ -58,6 +69,11 @@ public:
     std::optional<Anchor> anchor;
     std::vector<std::pair<MySinglePic*, double>> focused;
     std::vector<bool> caredForChanges;
+    int sourceChanges = 0;
+    int dateFormatterUpdates = 0;
+    int dateLayerRebuilds = 0;
+    int selectionFocuses = 0;
+    std::vector<std::array<int64_t, 3>> dragTargets;   // index, type, direction
 };
 
 class FakeTimelinesHub : public TimelinesHub {

@@ -111,6 +111,7 @@ class SlowProgress : public RunUi {
 public:
     SlowProgress(int signalFd, double half) : m_fd(signalFd), m_half(half) {}
     void setUpSaveDatesPanel(std::function<void()>) override {}
+    void setUpFileOperationPanel(std::function<void()>, const QString&, int64_t) override {}
     void setSaveDatesPanelStatus(const QString&) override {}
     void setProgressMaxValue(double) override {}
     void setProgressValue(double value) override {

@@ -22,12 +22,18 @@ public:
     double freeMapHeight() const override { return freeHeight; }
     int gridSplitType() const override { return split; }
     std::optional<double> filterPanelHeight() const override { return filter; }
+    int mapFilterType() const override { return filterType; }
+    std::optional<double> radiusPanelHeight() const override { return radius; }
+    std::optional<double> previewStripMinWidth() const override { return previewMinWidth; }
 
     QRectF toolbar{12.0, 0.0, 300.0, 30.0};
     QRectF content{0.0, 0.0, 1000.0, 600.0};
     double freeHeight = 600.0;
     int split = 0;
     std::optional<double> filter;
+    int filterType = 0;
+    std::optional<double> radius;
+    std::optional<double> previewMinWidth;
 };
 
 // Answers every request later, in order, with a plain picture (or none).
@@ -117,6 +123,47 @@ TEST(TracksPanel, Placement) {
     placed = tracks_panel::placement(in, host);
     EXPECT_EQ(placed.frame.width(), 960.0);
     EXPECT_TRUE(placed.horizontalScroller);
+}
+
+// The map's own panels under the toolbar strip take their room: the filter panel (less for the track filter) and the
+// radius panel from the free height, the preview strip beside a split grid from the free width.
+TEST(TracksPanel, PlacementLeavesRoomForTheMapsPanels) {
+    tracks_panel::PlacementInput in;
+    in.current = QRectF(0.0, 0.0, 200.0, 100.0);
+    in.rowHeight = 20.0;
+    in.rowCount = 40;
+    in.targetSize = QSizeF(2000.0, 21.0 * 40 + 39.0);
+    struct Case {
+        const char* what;
+        std::optional<double> filter;
+        int filterType;
+        std::optional<double> radius;
+        std::optional<double> preview;
+        int split;
+        double height;
+        double width;
+    };
+    const Case cases[] = {
+        {"no panel", {}, 0, {}, {}, 0, 300.0, 960.0},
+        {"the filter panel", 50.0, 0, {}, {}, 0, (600.0 - 130.0) / 2.0, 960.0},
+        {"the track filter's panel", 50.0, 3, {}, {}, 0, (600.0 - 84.0) / 2.0, 960.0},
+        {"the radius panel", {}, 0, 40.0, {}, 0, (600.0 - 90.0) / 2.0, 960.0},
+        {"the preview strip beside a whole grid", {}, 0, {}, 100.0, 0, 300.0, 960.0},
+        {"the preview strip beside a split grid", {}, 0, {}, 100.0, 1, 150.0, 1000.0 - 122.0 - 40.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePanelHost host;
+        host.filter = c.filter;
+        host.filterType = c.filterType;
+        host.radius = c.radius;
+        host.previewMinWidth = c.preview;
+        host.split = c.split;
+        const tracks_panel::Placement placed = tracks_panel::placement(in, host);
+        EXPECT_EQ(placed.frame.height(), c.height);
+        EXPECT_EQ(placed.frame.width(), c.width);
+        EXPECT_TRUE(placed.horizontalScroller);
+    }
 }
 
 // A picture is asked for once per track and appearance, three at most at once, none after an error until it is

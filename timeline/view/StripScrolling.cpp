@@ -88,6 +88,18 @@ FollowPlan followSelection(const FollowInput& in) {
     return plan;
 }
 
+std::optional<double> focusSelectionX(const FollowInput& in) {
+    if (in.index < 0) {
+        return std::nullopt;
+    }
+    const double t = in.thumbSize;
+    const double xi = std::trunc(slotX(in.index, in.thumbSize, in.spacing, in.border));
+    if (in.visibleX < xi - in.border + t + in.spacing && xi < in.visibleX + in.visibleWidth) {
+        return std::nullopt;
+    }
+    return std::trunc(clampOrigin(xi + t / 2.0 - in.visibleWidth / 2.0, in.stripWidth, in.visibleWidth));
+}
+
 double centreOnItemX(int64_t index, float thumbSize, float spacing, float border, double visibleWidth,
                      double stripWidth, std::optional<double> pointerX) {
     const float slotX = static_cast<float>(index) * (thumbSize + spacing) + border;

@@ -47,6 +47,11 @@ struct FollowPlan {
 // navigation); anything further is centred.
 [[nodiscard]] FollowPlan followSelection(const FollowInput& in);
 
+// Focusing the selection without a step: no scroll while any of the item's slot shows in the visible stretch
+// (the slot's right end counted with the spacing, less the border), else the x origin that centres it (whole
+// points, clamped). `oldIndex` and `altKeyNavigation` play no part.
+[[nodiscard]] std::optional<double> focusSelectionX(const FollowInput& in);
+
 // The slot x of a position: index x (T + S) + B in 32-bit floating point.
 [[nodiscard]] float slotX(int64_t index, float thumbSize, float spacing, float border);
 

@@ -224,6 +224,9 @@ TEST_F(LivePhotoPlaybackTest, OverlapsPlayAsOneJoinedMovie) {
     EXPECT_EQ(joined[1].path, nextMovie->spPath());
     EXPECT_NEAR(joined[1].start, 2.0, 1e-9);
     EXPECT_NEAR(joined[1].length, 1.0 - 1.0 / 60.0, 1e-9);
+    playback.playLivePhoto(*still, false);   // the whole playback opens them as one movie
+    ASSERT_EQ(fullEngine.loadedStretches.size(), 2u);
+    EXPECT_EQ(fullEngine.loadedStretches[1].path, nextMovie->spPath());
     ASSERT_EQ(playback.fullPlaybackStretches(*next).size(), 1u);
     // A movie whose length is not known yet: its own movie.
     nextMovie->setMovDuration(-1.0);

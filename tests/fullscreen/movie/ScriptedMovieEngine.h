@@ -24,6 +24,11 @@ public:
             finishLoad();
         }
     }
+    // The stretches are kept; the first one's movie plays.
+    void loadStretches(const std::vector<Stretch>& stretches, Callbacks callbacks) override {
+        loadedStretches = stretches;
+        load(stretches.empty() ? QString() : stretches.front().path, std::move(callbacks));
+    }
     void finishLoad(LoadResult result = LoadResult::Ready) {
         if (m_callbacks.loaded) {
             m_callbacks.loaded(result);
@@ -99,6 +104,7 @@ public:
     platform::MediaTime time = platform::MediaTime::zero();
     double rateNow = 0;
     int loads = 0;
+    std::vector<Stretch> loadedStretches;
     int unloads = 0;
     int pauses = 0;
     int completedSeeks = 0;

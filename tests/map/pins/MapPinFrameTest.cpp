@@ -264,6 +264,8 @@ class OneColourTileFetcher : public TileFetcher {
 public:
     void configure(const QByteArray&, const QString&, qint64) override {}
     void setFinishedHandler(Finished handler) override { m_finished = std::move(handler); }
+    // Its tiles come at once and are small: no limit is ever reached.
+    void setLimits(int, qint64) override {}
     void start(uint64_t ticket, const QUrl&) override {
         QTimer::singleShot(0, [this, ticket] {
             QImage tile(256, 256, QImage::Format_RGB32);

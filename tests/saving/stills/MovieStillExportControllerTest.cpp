@@ -80,6 +80,7 @@ TEST_F(MovieStillExportControllerTest, ExportsEachRealFolderBehindOneProgressPan
     m_controller.exportChapterCoversForSelection({a.get(), none.get(), b.get()});
     EXPECT_EQ(m_host.titles, QStringList({platform::localized(QStringLiteral("movie_stills_selection"))}));
     EXPECT_EQ(m_ui.sheetsShown, 1);
+    EXPECT_EQ(m_ui.panel.liveFormat(), platform::localized(QStringLiteral("movie_stills_multi")));
     EXPECT_EQ(m_ui.panel.maxValue(), 3.0);
     EXPECT_EQ(m_ui.panel.value(), 3.0);
     ASSERT_EQ(m_controller.lastResults().size(), 2u);   // one run per real folder

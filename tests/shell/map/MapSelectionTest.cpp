@@ -18,6 +18,7 @@
 #include "shell/menus/MainMenus.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/tracks/TracksListController.h"
+#include "shell/tracks/LOTTableView.h"
 #include "shell/tracks/TracksMapPanel.h"
 #include "shell/window/navigation/MainSplitController.h"
 #include "shell/previews/AppPreviewsBar.h"
@@ -52,12 +53,14 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidgetAction>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 using namespace shell_testing;
@@ -482,6 +485,43 @@ TEST_F(MapSelectionWithTrackShell, TheRadiusPanelStaysInFrontOfTheTracksPanelOve
         QCoreApplication::processEvents();
         EXPECT_TRUE(radiusInFront());
     }
+}
+
+// The same folder with several GPS tracks, more than the tracks panel over the map has room for.
+class MapSelectionWithTracksShell : public MapSelectionShell {
+protected:
+    void SetUp() override {
+        if (testing_support::realFixturesDir()) {
+            for (const char* name :
+                 {"gpx/gpxpy_cerknicko-jezero.gpx", "gpx/gpxpy_around-visnjan-with-car.gpx", "gpx/Geotag.gpx"}) {
+                ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), m_dir.path()).isEmpty()) << name;
+            }
+        }
+        MapSelectionShell::SetUp();
+    }
+};
+
+// The radius panel's room comes off the tracks panel's share of the map: twice its height and a gap of ten points
+// leave the free height, of which the panel had half.
+TEST_F(MapSelectionWithTracksShell, TheTracksPanelGivesRoomToTheRadiusPanel) {
+    m_controller->mainWindowController()->splitController().collapseSidebar();
+    TracksListController* tracks = m_controller->tracksList();
+    ASSERT_NE(tracks, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return tracks->mapPanel() != nullptr && tracks->mapPanel()->isVisible(); }));
+    TracksMapPanel* panel = tracks->mapPanel();
+    // A map about 480 points high: half of it is less than all the rows need, and more than three rows less the room.
+    QWidget& window = *m_controller->mainWindow();
+    window.resize(window.width(), window.height() + 480 - view().height());
+    ASSERT_TRUE(waitUntil([&] { return std::abs(view().height() - 480) <= 20; })) << view().height();
+    tracks->repositionUI();
+    const QAbstractScrollArea* table = tracks->table();
+    ASSERT_TRUE(waitUntil([&] { return table->verticalScrollBar()->maximum() > 0; }));   // the rows scroll
+    const int height = panel->height();
+    MapSelectionController& select = selection();
+    m_controller->perform(CommandId::SegmentedSelectionClicked, 0);
+    ASSERT_TRUE(select.isRadiusSelectionEnabled());
+    ASSERT_TRUE(waitUntil([&] { return select.radiusPanel()->isVisible() && panel->height() != height; }));
+    EXPECT_EQ(panel->height(), height - (select.radiusPanel()->height() + 5));
 }
 
 // Escape reaching the application while the map shows ends its rectangle selection, then its radius selection, one

@@ -385,6 +385,34 @@ TEST(StripScrolling, FollowingASelectionStep) {
     }
 }
 
+// Focusing the selection without a step (T 100, S 24, B 40, a stretch of 500): an item any of whose slot shows stays
+// where it is; one out of view is centred, within the strip's ends.
+TEST(StripScrolling, FocusingTheSelection) {
+    struct Row {
+        int64_t index;
+        double vx;
+        std::optional<double> x;
+    };
+    const Row rows[] = {
+        {3, 0.0, std::nullopt},   // xi 412, within the stretch
+        {2, 350.0, std::nullopt},   // xi 288: its slot's right end (372) still shows
+        {4, 0.0, 336.0},   // xi 536, right of the stretch: 536 + 50 - 250
+        {2, 400.0, 88.0},   // left of the stretch: 288 + 50 - 250
+        {0, 900.0, 0.0},   // never below 0
+        {-1, 0.0, std::nullopt},   // no item
+    };
+    for (const Row& row : rows) {
+        const strip_scrolling::FollowInput in{.index = row.index,
+                                              .thumbSize = 100.0f,
+                                              .spacing = 24.0f,
+                                              .border = 40.0f,
+                                              .visibleX = row.vx,
+                                              .visibleWidth = 500.0,
+                                              .stripWidth = 5000.0};
+        EXPECT_EQ(strip_scrolling::focusSelectionX(in), row.x) << row.index << " at " << row.vx;
+    }
+}
+
 }   // namespace
 
 // Centring on an item (T 100, S 24, B 40: item 10's middle at 1330): in the middle of an 800-point stretch, or under
