@@ -57,6 +57,23 @@ public:
     bool isVirtualArrow() const override { return false; }
     const void* mirroredTimeline() const override { return nullptr; }
     void refreshWindowTitle() override {}
+    // Nothing else runs: no drag, no shelf, no warning, no late loading.
+    std::vector<MySinglePic*> dragAffectedItems() const override { return {}; }
+    std::vector<MySinglePic*> filteredSource() const override { return {}; }
+    bool timelineHasTempSource() const override { return false; }
+    int unsavedDot(const MySinglePic&) const override { return 0; }
+    bool hasStaticAlert(const MySinglePic&) const override { return false; }
+    bool diffCamerasBySerial() const override { return false; }
+    bool diffLensesBySerial() const override { return false; }
+    bool hasShelf() const override { return false; }
+    bool isAppBlocked() const override { return false; }
+    std::vector<MySinglePic*> fullSource() const override { return {}; }
+    bool isLateLoadRunning() const override { return false; }
+    bool isRestoreInProgress() const override { return false; }
+    std::vector<MySingleFolder*> selectedFoldersMissingAtLeast(int64_t) const override { return {}; }
+    void loadMissingAllValues(const std::vector<MySingleFolder*>&, std::function<void()>) override {}
+    void loadMissingImageValuesAtMainCompleted() override {}
+    void showGridInsteadOfList() override {}
 
     MediaFolder* folder = nullptr;
     std::vector<MySinglePic*> items;

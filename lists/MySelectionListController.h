@@ -57,32 +57,30 @@ public:
     // A keyboard move: the range of the filtered source it changed.
     [[nodiscard]] virtual std::vector<MySinglePic*> keyboardMoveAffectedItems() const { return {}; }
     // A date drag: the affected items in order, and the source their positions count in.
-    [[nodiscard]] virtual std::vector<MySinglePic*> dragAffectedItems() const { return {}; }
-    [[nodiscard]] virtual std::vector<MySinglePic*> filteredSource() const { return {}; }
-    [[nodiscard]] virtual bool timelineHasTempSource() const { return false; }
+    [[nodiscard]] virtual std::vector<MySinglePic*> dragAffectedItems() const = 0;
+    [[nodiscard]] virtual std::vector<MySinglePic*> filteredSource() const = 0;
+    [[nodiscard]] virtual bool timelineHasTempSource() const = 0;
     [[nodiscard]] virtual bool arrowsLiveMoveEnabled() const { return false; }
     [[nodiscard]] virtual bool isPicEffectedByLiveMove(const MySinglePic&) const { return false; }
-    [[nodiscard]] virtual int unsavedDot(const MySinglePic&) const { return 0; }
-    [[nodiscard]] virtual bool hasStaticAlert(const MySinglePic&) const { return false; }
-    [[nodiscard]] virtual bool diffCamerasBySerial() const { return false; }
-    [[nodiscard]] virtual bool diffLensesBySerial() const { return false; }
-    [[nodiscard]] virtual bool hasShelf() const { return false; }
-    [[nodiscard]] virtual bool isAppBlocked() const { return false; }
+    [[nodiscard]] virtual int unsavedDot(const MySinglePic& pic) const = 0;
+    [[nodiscard]] virtual bool hasStaticAlert(const MySinglePic& pic) const = 0;
+    [[nodiscard]] virtual bool diffCamerasBySerial() const = 0;
+    [[nodiscard]] virtual bool diffLensesBySerial() const = 0;
+    [[nodiscard]] virtual bool hasShelf() const = 0;
+    [[nodiscard]] virtual bool isAppBlocked() const = 0;
     // Every item of the full source (a drag's end clears their live values).
-    [[nodiscard]] virtual std::vector<MySinglePic*> fullSource() const { return {}; }
+    [[nodiscard]] virtual std::vector<MySinglePic*> fullSource() const = 0;
     [[nodiscard]] virtual platform::UserDefaults& defaults() const = 0;
     // The late loading of values imports left out: whether one runs now, the folders of the selection whose loaded
     // state is at least `threshold` (1 movie durations missing, 2 metadata missing), the loading of their values
     // under the progress sheet (`done` once it ended), and the application's end of such a loading.
-    [[nodiscard]] virtual bool isLateLoadRunning() const { return false; }
-    [[nodiscard]] virtual bool isRestoreInProgress() const { return false; }
-    [[nodiscard]] virtual std::vector<MySingleFolder*> selectedFoldersMissingAtLeast(int64_t threshold) const {
-        return {};
-    }
-    virtual void loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) {}
-    virtual void loadMissingImageValuesAtMainCompleted() {}
+    [[nodiscard]] virtual bool isLateLoadRunning() const = 0;
+    [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
+    [[nodiscard]] virtual std::vector<MySingleFolder*> selectedFoldersMissingAtLeast(int64_t threshold) const = 0;
+    virtual void loadMissingAllValues(const std::vector<MySingleFolder*>& folders, std::function<void()> done) = 0;
+    virtual void loadMissingImageValuesAtMainCompleted() = 0;
     // The values could not be loaded: the grid shows in place of the list.
-    virtual void showGridInsteadOfList() {}
+    virtual void showGridInsteadOfList() = 0;
     // Opens the full-screen preview from the list: from the front of its items, or growing out of the main row's
     // thumbnail.
     virtual void showFsp(bool fromFront, bool fromThumb) = 0;

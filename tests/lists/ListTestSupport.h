@@ -62,6 +62,13 @@ public:
     bool isVirtualArrow() const override { return virtualArrow; }
     const void* mirroredTimeline() const override { return mirrored; }
     bool hasShelf() const override { return shelf; }
+    bool timelineHasTempSource() const override { return false; }
+    bool hasStaticAlert(const MySinglePic& pic) const override {
+        return warned.contains(const_cast<MySinglePic*>(&pic));
+    }
+    bool diffCamerasBySerial() const override { return camerasBySerial; }
+    bool diffLensesBySerial() const override { return lensesBySerial; }
+    bool isAppBlocked() const override { return blocked; }
     void refreshWindowTitle() override { ++titleRefreshes; }
 
     MediaFolder* folder = nullptr;
@@ -93,6 +100,10 @@ public:
     bool virtualArrow = false;
     const void* mirrored = nullptr;
     bool shelf = false;
+    PicSet warned;
+    bool camerasBySerial = false;
+    bool lensesBySerial = false;
+    bool blocked = false;
     int titleRefreshes = 0;
 };
 
