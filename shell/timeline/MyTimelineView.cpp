@@ -794,16 +794,8 @@ bool MyTimelineView::scrollIfNecessary() {
     if (oldIndex < 0) {
         oldIndex = target ? m_timeline.thePicSelectionOldIndex() : m_timeline.theSelectionTargetOldIndex();
     }
-    const QRectF v = visibleRect();
-    strip_scrolling::FollowInput in;
-    in.index = pic->indexInSource_filtered();
+    strip_scrolling::FollowInput in = followInputFor(pic->indexInSource_filtered());
     in.oldIndex = oldIndex;
-    in.thumbSize = m_geometry.thumbSize;
-    in.spacing = m_geometry.theThumbMargin;
-    in.border = m_geometry.borderMarginHorizontal;
-    in.visibleX = v.x();
-    in.visibleWidth = v.width();
-    in.stripWidth = width();
     in.altKeyNavigation = m_context.defaults && m_context.defaults->boolForKey(QStringLiteral("useAltKeyNav_TL"));
     const strip_scrolling::FollowPlan plan = strip_scrolling::followSelection(in);
     const int before = m_scrollArea->horizontalScrollBar()->value();
@@ -814,22 +806,26 @@ bool MyTimelineView::scrollIfNecessary() {
     return m_scrollArea->horizontalScrollBar()->value() != before;
 }
 
+strip_scrolling::FollowInput MyTimelineView::followInputFor(int64_t index) const {
+    const QRectF v = visibleRect();
+    strip_scrolling::FollowInput in;
+    in.index = index;
+    in.thumbSize = m_geometry.thumbSize;
+    in.spacing = m_geometry.theThumbMargin;
+    in.border = m_geometry.borderMarginHorizontal;
+    in.visibleX = v.x();
+    in.visibleWidth = v.width();
+    in.stripWidth = width();
+    return in;
+}
+
 void MyTimelineView::redrawAfterFocussingPossiblePicSelection() {
     MySinglePic* target = m_timeline.currentSelectionTarget();
     MySinglePic* pic = target ? target : m_timeline.picSelection();
     const auto count = static_cast<int64_t>(source().size());
     const int64_t index = pic ? pic->indexInSource_filtered() : -1;
     if (index >= 0 && index < count && source()[static_cast<size_t>(index)] == pic) {
-        const QRectF v = visibleRect();
-        strip_scrolling::FollowInput in;
-        in.index = index;
-        in.thumbSize = m_geometry.thumbSize;
-        in.spacing = m_geometry.theThumbMargin;
-        in.border = m_geometry.borderMarginHorizontal;
-        in.visibleX = v.x();
-        in.visibleWidth = v.width();
-        in.stripWidth = width();
-        if (const std::optional<double> x = strip_scrolling::focusSelectionX(in)) {
+        if (const std::optional<double> x = strip_scrolling::focusSelectionX(followInputFor(index))) {
             scrollProgrammatically(*x);
         }
     }

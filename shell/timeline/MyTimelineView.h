@@ -10,6 +10,7 @@
 #include "timeline/view/StripClicks.h"
 #include "timeline/view/StripDragSelection.h"
 #include "timeline/view/StripFocusRing.h"
+#include "timeline/view/StripScrolling.h"
 #include "timeline/view/StripKeyNavigation.h"
 #include "timeline/view/StripLivePreview.h"
 #include "timeline/view/StripGeometry.h"
@@ -214,6 +215,8 @@ private:
     void updateThumbs();
     void updateLabels();
     void scrollTo(double x);
+    // The strip's geometry and visible stretch as the scrolling rules read them, for the item at `index`.
+    [[nodiscard]] strip_scrolling::FollowInput followInputFor(int64_t index) const;
     // A scroll of the strip's own: thumbnails wait until it is at rest.
     void scrollProgrammatically(double x);
     void quickScrollTick();

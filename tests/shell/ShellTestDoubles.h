@@ -216,6 +216,24 @@ inline bool openedFixtureCopies(AppController& controller, const QString& fixtur
     return waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000);
 }
 
+// True once the import has ended with `count` folders open, each with at least one medium.
+inline bool importEnded(AppController& controller, size_t count) {
+    return waitUntil(
+        [&] {
+            if (!controller.folderImporter() || controller.folderImporter()->isImporting() ||
+                controller.theDataSource().count() != count) {
+                return false;
+            }
+            for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
+                if (folder->sfPics() <= 0) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        30000);
+}
+
 // Shows a window, makes it the active one and waits until the platform says it is.
 inline bool shownAndActive(QWidget* window) {
     window->show();

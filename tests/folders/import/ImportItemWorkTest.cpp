@@ -1,8 +1,8 @@
 #include "folders/import/ImportItemWork.h"
 
 #include "media/item/MySinglePic.h"
-#include "media/stills/QuickTimeMovieMuxer.h"
 #include "tests/media/MediaTestDoubles.h"
+#include "tests/media/stills/WrittenQuickTimeMovie.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -20,30 +20,6 @@ public:
     void readMovieMetaDataSecIsOpen(MySinglePic&) override { ++metadataReads; }
     int metadataReads = 0;
 };
-
-// A small QuickTime movie: with the still-image-time track at `stillAt` (none: no such track) and, when asked, the
-// phone's Live Photo information. Empty when it could not be written.
-QString writtenMovie(const QTemporaryDir& dir, const char* name, std::optional<double> stillAt, bool livePhotoInfo) {
-    QuickTimeMovieMuxer muxer;
-    muxer.video.avcC = QByteArray(8, '\1');
-    muxer.video.width = 64;
-    muxer.video.height = 48;
-    for (int i = 0; i < 3; ++i) {
-        muxer.video.samples.push_back({QByteArray(16, '\0'), 600, true});
-    }
-    muxer.stillImageTimeSeconds = stillAt.value_or(0);
-    if (livePhotoInfo) {
-        muxer.metadata.append({QStringLiteral("com.apple.quicktime.live-photo-info"), QStringLiteral("1")});
-    }
-    QByteArray bytes = muxer.build();
-    if (!stillAt) {
-        bytes.replace(QuickTimeMovieMuxer::kStillImageTimeKey,
-                      QByteArray(QuickTimeMovieMuxer::kStillImageTimeKey.size(), 'x'));
-    }
-    const QString path = dir.filePath(QLatin1String(name));
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
-}
 
 }   // namespace
 
@@ -71,7 +47,7 @@ TEST(ImportItemWorkLateMovie, TakesTheStillMomentAndTheLivePhotoTypeFromTheMovie
     ASSERT_TRUE(dir.isValid());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QString path = writtenMovie(dir, c.name, c.stillAt, c.livePhotoInfo);
+        QString path = movie_testing::writtenMovie(dir, c.name, c.stillAt, c.livePhotoInfo);
         ASSERT_FALSE(path.isEmpty());
         if (QLatin1String(c.name) == QLatin1String("MISSING.MOV")) {
             ASSERT_TRUE(QFile::remove(path));   // a file that cannot be read

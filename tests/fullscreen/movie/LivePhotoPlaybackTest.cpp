@@ -1,9 +1,9 @@
 #include "fullscreen/movie/LivePhotoPlayback.h"
 
 #include "media/item/MySinglePic.h"
-#include "media/stills/QuickTimeMovieMuxer.h"
 
 #include "tests/fullscreen/movie/ScriptedMovieEngine.h"
+#include "tests/media/stills/WrittenQuickTimeMovie.h"
 #include "tests/media/MediaTestDoubles.h"
 
 #include <QtCore/QFile>
@@ -134,25 +134,7 @@ TEST(LivePhotoStillMoment, ReadFromTheMovieOnce) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto written = [&dir](const char* name, std::optional<double> stillAt, bool livePhotoInfo) {
-        QuickTimeMovieMuxer muxer;
-        muxer.video.avcC = QByteArray(8, '\1');
-        muxer.video.width = 64;
-        muxer.video.height = 48;
-        for (int i = 0; i < 3; ++i) {
-            muxer.video.samples.push_back({QByteArray(16, '\0'), 600, true});
-        }
-        muxer.stillImageTimeSeconds = stillAt.value_or(0);
-        if (livePhotoInfo) {
-            muxer.metadata.append({QStringLiteral("com.apple.quicktime.live-photo-info"), QStringLiteral("1")});
-        }
-        QByteArray bytes = muxer.build();
-        if (!stillAt) {
-            bytes.replace(QuickTimeMovieMuxer::kStillImageTimeKey,
-                          QByteArray(QuickTimeMovieMuxer::kStillImageTimeKey.size(), 'x'));
-        }
-        const QString path = dir.filePath(QLatin1String(name));
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+        return movie_testing::writtenMovie(dir, name, stillAt, livePhotoInfo);
     };
     struct Case {
         const char* name;

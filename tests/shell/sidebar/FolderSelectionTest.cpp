@@ -47,20 +47,7 @@ struct ThreeFolderApp {
         controller.applicationDidFinishLaunching();
         paths = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg", "heic", "png"});
         controller.openFolders(paths);
-        imported = waitUntil(
-            [&] {
-                if (!controller.folderImporter() || controller.folderImporter()->isImporting() ||
-                    controller.theDataSource().count() != 3) {
-                    return false;
-                }
-                for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
-                    if (folder->sfPics() <= 0) {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            30000);
+        imported = importEnded(controller, 3);
     }
     [[nodiscard]] std::vector<MySingleFolder*> folders() const { return controller.theDataSource().droppedFolders(); }
     [[nodiscard]] sidebar::FolderSelectionModel& selection() const {

@@ -25,20 +25,7 @@ struct TwoFolderApp {
     explicit TwoFolderApp(const QString& fixtures) {
         controller.applicationDidFinishLaunching();
         controller.openFolders(testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg", "heic"}));
-        imported = waitUntil(
-            [&] {
-                if (!controller.folderImporter() || controller.folderImporter()->isImporting() ||
-                    controller.theDataSource().count() != 2) {
-                    return false;
-                }
-                for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
-                    if (folder->sfPics() <= 0) {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            30000);
+        imported = importEnded(controller, 2);
     }
 
     ShellEnvironment environment;

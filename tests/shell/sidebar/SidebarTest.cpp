@@ -92,20 +92,7 @@ TEST(Sidebar, Screenshot) {
     controller.mainWindow()->resize(1200, 800);
     const QStringList paths = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg", "heic", "png"});
     controller.openFolders(paths);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            if (!controller.folderImporter() || controller.folderImporter()->isImporting() ||
-                controller.theDataSource().count() != 3) {
-                return false;
-            }
-            for (MySingleFolder* folder : controller.theDataSource().droppedFolders()) {
-                if (folder->sfPics() <= 0) {
-                    return false;
-                }
-            }
-            return true;
-        },
-        30000));
+    ASSERT_TRUE(importEnded(controller, 3));
     const std::vector<MySingleFolder*> folders = controller.theDataSource().droppedFolders();
     ASSERT_TRUE(controller.selectFoldersIfPossible({folders[0], folders[1]}));
     ASSERT_NE(controller.folderSelectionControl(), nullptr);
