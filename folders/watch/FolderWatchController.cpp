@@ -17,8 +17,6 @@
 
 namespace {
 
-using FileState = MySinglePic::FileState;
-
 using notifications::kDeletedFolders;
 using notifications::kFilterRelevantChangeWasMade;
 using notifications::kFullRefreshWithoutSelectionChange;

@@ -3,6 +3,7 @@
 #include "folders/watch/FolderUnlockEvents.h"
 #include "folders/watch/FolderWatching.h"
 #include "folders/watch/MyFolderWatcher.h"
+#include "media/item/FileState.h"
 #include "platform/LifetimeGuard.h"
 #include "platform/NotificationCenter.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -120,9 +122,9 @@ public:
     // One verification's result: the item's new state and its dependent's (-1: nothing to report).
     struct VerifiedState {
         std::weak_ptr<MySinglePic> pic;
-        std::optional<MySinglePic::FileState> state;   // none: unchanged
+        std::optional<FileState> state;   // none: unchanged
         std::weak_ptr<MySinglePic> dependent;
-        std::optional<MySinglePic::FileState> dependentState;
+        std::optional<FileState> dependentState;
     };
 
 private:
