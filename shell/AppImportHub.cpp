@@ -110,7 +110,7 @@ void AppController::AppImportHub::finishedReimport(MySingleFolder&, const std::v
         return;
     }
     const bool inSelected = isInFolder(p->spSingleRealFolder(), selected);
-    const bool singleMediaMode = selected && selected->sfEditMode() == EditMode::None;
+    const bool singleMediaMode = selected && selected->sfEditMode() == EditMode::SingleItem;
     for (MyTimeline* timeline : m_app.timelinesController().visibleTimelines()) {
         MySinglePic* main = timeline->picSelection();
         if (main && main->reimportId() != 0 && main->reimportId() != current) {

@@ -158,7 +158,9 @@ void MediaReimport::reimportPics(const std::vector<MySinglePic*>& pics, MySingle
 MySingleFolder::ImportBatch MediaReimport::reimportBatch(const std::vector<MySinglePic*>& pics,
                                                          const MySingleFolder& from, const MySingleFolder& to) const {
     const bool sameFolder = &from == &to;
+    // The load takes the batch as a move import: the items' records restore what the old items carried.
     MySingleFolder::ImportBatch batch;
+    batch.isMoveImport = true;
     const auto add = [&batch](const QString& name, QVariantMap record) {
         batch.entries.push_back(
             {name, record.isEmpty() ? std::nullopt : std::optional<QVariantMap>(std::move(record))});

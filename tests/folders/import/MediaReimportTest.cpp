@@ -125,6 +125,7 @@ TEST_F(MediaReimportTest, MoviePositionsAndChapterKeysAreKept) {
     clip->setChapterMovPosKey(QStringLiteral("chapter-1"));
 
     const MySingleFolder::ImportBatch batch = m_reimport.reimportBatch({still, clip}, m_a, m_a);
+    EXPECT_TRUE(batch.isMoveImport);
     EXPECT_TRUE(recordOf(batch, QStringLiteral("c.mov")).value(QStringLiteral("isPossibleBundlePicAtMove")).toBool());
     EXPECT_FALSE(recordOf(batch, QStringLiteral("c.heic")).contains(QStringLiteral("isPossibleBundlePicAtMove")));
     const QVariantMap record = recordOf(batch, QStringLiteral("d.mov"));

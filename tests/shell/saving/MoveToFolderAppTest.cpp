@@ -1,5 +1,6 @@
 // Media moved to another open folder in the running application, on copies of real camera files: the folders'
-// counts and date ranges follow the move, and an item the shelf holds leaves it when the target shifts as a whole.
+// counts and date ranges follow the move, an item the shelf holds leaves it when the target shifts as a whole, and
+// media imported again into their folder keep their unsaved changes and their selection.
 
 #include "shell/AppController.h"
 #include "shell/sheets/SheetManager.h"
@@ -21,6 +22,8 @@
 #include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace shell_testing;
 
@@ -131,4 +134,44 @@ TEST_F(MoveToFolderApp, ItemsOnTheShelfLeaveItWhenTheTargetShiftsAsAWhole) {
     for (MySinglePic* pic : moving) {
         EXPECT_TRUE(!held || !held->contains(pic)) << pic->spName().toStdString();
     }
+}
+
+// Two media changed one by one and not saved are changed on disk behind the application and imported again into
+// their folder: they keep their unsaved date changes and come back as the multi-selection.
+TEST_F(MoveToFolderApp, MediaImportedAgainKeepTheirDateChangesAndTheirSelection) {
+    controller.changeEditMode(EditMode::SingleItem);
+    ASSERT_TRUE(waitUntil([&] { return from->sfEditMode() == EditMode::SingleItem; }, 20000));
+    std::map<QString, platform::OptionalDate> changed;
+    for (MySinglePic* pic : {kodak, canon}) {
+        pic->updateSinglePicModificationBy(3 * 86400.0);
+        changed[pic->spName()] = pic->spDateTimeModified();
+        ASSERT_NE(changed[pic->spName()], pic->spDateTimeOriginal());
+        QFile file(pic->spPath());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("changed on disk");
+        file.close();
+        ASSERT_TRUE(fileState::isChangedOnDisk(pic->updatedBundleUnchangedState())) << pic->spName().toStdString();
+    }
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    timeline.selectThumb(kodak);
+    timeline.setSelectedThumbs({kodak, canon});
+    ASSERT_EQ(timeline.allSelectedThumbs(), (PicSet{kodak, canon}));
+
+    controller.perform(CommandId::ReimportSelection, 0);
+
+    // The items are built anew (perhaps where the old ones were): found again by name once both are unchanged.
+    MySinglePic* newKodak = nullptr;
+    MySinglePic* newCanon = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            newKodak = itemNamed(*from, QStringLiteral("Kodak.jpg"));
+            newCanon = itemNamed(*from, QStringLiteral("Canon.jpg"));
+            return newKodak && newCanon && newKodak->bundleUnchangedState() == FileState::Unchanged &&
+                   newCanon->bundleUnchangedState() == FileState::Unchanged && !controller.isAppBlocked() &&
+                   timeline.picSelection() != nullptr;
+        },
+        30000));
+    EXPECT_EQ(newKodak->spDateTimeModified(), changed[QStringLiteral("Kodak.jpg")]);
+    EXPECT_EQ(newCanon->spDateTimeModified(), changed[QStringLiteral("Canon.jpg")]);
+    EXPECT_EQ(timeline.allSelectedThumbs(), (PicSet{newKodak, newCanon}));
 }
