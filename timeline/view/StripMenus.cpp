@@ -59,11 +59,14 @@ Menu activeTemplate() {
         alignSelection.submenu.push_back(
             Item::of(tag, QLatin1String(alignTitles[tag - 1]), CommandId::RealignSelection));
     }
+    // Names the clicked item's kind of media.
+    Item resetDates = Item::of(5, QStringLiteral("thumbCM_resetItemDates"), CommandId::RemoveSelectedDates);
+    resetDates.addsMediaType = true;
     menu.items = {
         Item::of(1, QStringLiteral("menu_changeDates"), CommandId::ChangeDates),
         Item::of(3, QStringLiteral("menu_timeZoneCorrection"), CommandId::OpenFolderTimezonePicker),
         ambiguity,
-        Item::of(5, QStringLiteral("thumbCM_resetItemDates"), CommandId::RemoveSelectedDates),
+        resetDates,
         alignSelection,
         align,
         Item::line(),

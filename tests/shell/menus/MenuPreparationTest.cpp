@@ -1,6 +1,7 @@
 // Submenus prepared as they open: the Edit menu's align submenu over a selection whose neighbours share a second,
 // the strip's daylight-saving ambiguity submenu over the selection; the trash entry and Select All as they validate.
 
+#include "folders/MediaTypeTexts.h"
 #include "shell/AppController.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/timeline/MyTimelineView.h"
@@ -257,7 +258,16 @@ TEST(StripMenuPreparation, DateItemsRunTheirCommands) {
     stills.select(shown[0], shown[2]);
     std::unique_ptr<QMenu> menu = menuOf(shown[0]);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(entryTitled(*menu, "thumbCM_resetItemDates"), nullptr);
+    const auto resetItemOf = [](const QMenu& in, const MySinglePic* pic) {
+        // The item names the clicked item's kind of media.
+        const QString title = MediaTypeTexts::stringByAddingMediaTypeTo(
+            platform::localized(QStringLiteral("thumbCM_resetItemDates")), pic, true);
+        EXPECT_FALSE(title.contains(QLatin1String(MediaTypeTexts::kPlaceholder)));
+        const QList<QAction*> items = in.actions();
+        const auto found = std::find_if(items.begin(), items.end(), [&](QAction* a) { return a->text() == title; });
+        return found == items.end() ? nullptr : *found;
+    };
+    EXPECT_EQ(resetItemOf(*menu, shown[0]), nullptr);
     QMenu* align = submenuTitled(*menu, platform::localized(QStringLiteral("thumbCM_alignSelection")));
     ASSERT_NE(align, nullptr);
     ASSERT_TRUE(align->menuAction()->isEnabled());
@@ -271,7 +281,7 @@ TEST(StripMenuPreparation, DateItemsRunTheirCommands) {
     stills.origin().multiSelectionReplaceAll(PicSet{});
     stills.origin().setPicSelectionSilent(shown[0]);
     menu = menuOf(shown[0]);
-    QAction* reset = entryTitled(*menu, "thumbCM_resetItemDates");
+    QAction* reset = resetItemOf(*menu, shown[0]);
     ASSERT_NE(reset, nullptr);
     ASSERT_TRUE(reset->isEnabled());
     reset->trigger();
