@@ -276,6 +276,9 @@ void QuickSelectCommands::loadCustomSelection() {
             saved.unite(*own);
         }
     }
+    if (m_host.isOneTimelineShown && m_host.isOneTimelineShown()) {
+        setSelectionFromSet(PicSet(saved.begin(), saved.end()));
+    }
     const PicSet visible = visibleOfSelectedFolder();
     PicSet chosen;
     for (MySinglePic* pic : saved) {

@@ -35,6 +35,8 @@ public:
         std::function<std::optional<double>()> shownMiddle;
         // The horizontal middle of an item's place on the timeline; none when it has none.
         std::function<std::optional<double>(MySinglePic*)> timelineMiddleOf;
+        // Exactly one timeline shows (none: more than one).
+        std::function<bool()> isOneTimelineShown;
     };
 
     explicit QuickSelectCommands(Host host) : m_host(std::move(host)) {}
@@ -59,7 +61,9 @@ public:
     void selectLensType(const QString& lens);
     void selectOrientationType(int64_t orientation);
 
-    // The multi-selection saved as the folder's custom selection (per member of a compound folder), and back.
+    // The multi-selection saved as the folder's custom selection (per member of a compound folder), and back. Loading
+    // with one timeline shown first selects the whole saved selection, hidden items too (a folder shifted as a whole
+    // switches to editing one by one for two or more), then what of it shows; with more timelines only what shows.
     void saveCustomSelection();
     void loadCustomSelection();
 

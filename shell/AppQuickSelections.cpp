@@ -65,6 +65,7 @@ QuickSelectCommands& AppController::quickSelectCommands() {
             platform::NotificationCenter::main().post(MyTimelinesController::kChangedPicSelectionCurrentIndex);
         };
         host.beep = [] { QApplication::beep(); };
+        host.isOneTimelineShown = [this] { return m_timelinesController->visibleTimelines().size() == 1; };
         // The grid that shows the selection while its selection mode shows, else the timeline.
         const auto shownGrid = [this]() -> VQSView* {
             VQSController* grid = m_grids->main();

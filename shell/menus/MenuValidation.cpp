@@ -75,6 +75,13 @@ MenuItemValidation MenuValidation::validate(const MenuItemInfo& item) const {
             return result;
         }
     }
+    // Showing the list in its own window is the list's own command: the rules of the hub (the grid in front, a
+    // preview opening) do not reach it, and it works wherever the list is, in the main window too.
+    if (item.command() == CommandId::OpenSelectionListWindow) {
+        MenuItemValidation result;
+        result.enabled = m_host.selectionListPlace() != nullptr;
+        return result;
+    }
     if (auto own = AppFullScreenPreview::validateMenuItem(m_host.existingFullScreenPreview(), item)) {
         return *own;
     }

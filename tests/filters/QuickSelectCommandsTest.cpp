@@ -438,6 +438,44 @@ TEST(QuickSelectCommands, TheNewMainItemIsChosenByWhatShows) {
     }
 }
 
+// Loading a custom selection of which some items are hidden: with one timeline shown the whole saved selection is
+// selected first, so a folder shifted as a whole switches to editing one by one even when one item of it shows;
+// with more timelines only what shows counts. Either way what shows is the selection in the end.
+TEST(QuickSelectCommands, LoadingACustomSelectionWithHiddenItems) {
+    struct Case {
+        const char* name;
+        bool oneTimeline;
+        EditMode mode;
+    };
+    const Case cases[] = {
+        {"one timeline: the whole selection first", true, EditMode::SingleItem},
+        {"two timelines: what shows only", false, EditMode::Folder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandsFixture f;
+        QuickSelectCommands::Host host;
+        host.timeline = [&f]() -> MyTimeline& { return f.main(); };
+        host.selectedFolder = [&f] { return f.hub.selected; };
+        host.switchToSingleMode = [&f] { f.b->setSfEditMode(EditMode::SingleItem); };
+        host.isOneTimelineShown = [&c] { return c.oneTimeline; };
+        QuickSelectCommands commands(host);
+        f.b->setQuickSelection(QSet<MySinglePic*>{f.itemsB[0], f.itemsB[2]});
+        // A quick selection hides B2.
+        ShownSourceBuilder::Inputs in;
+        in.folders = f.folders.all();
+        in.quickSelection = setOf({f.itemsA[0], f.itemsB[0], f.itemsB[1], f.itemsB[3]});
+        f.controller->setShownSource(ShownSourceBuilder::build(in));
+        f.hub.selected = f.b;
+        f.main().setPicSelection(f.itemsA[0]);
+
+        commands.loadCustomSelection();
+        EXPECT_EQ(f.b->sfEditMode(), c.mode);
+        EXPECT_TRUE(f.main().multiSelectionNEW().empty());
+        EXPECT_EQ(f.main().picSelection(), f.itemsB[0]);
+    }
+}
+
 // A click on a Live Photo composition selects all its items with its first as the main item; with Shift it adds them
 // to the selection, and with nothing selected then it changes nothing.
 TEST(QuickSelectCommands, ALivePhotoCompositionIsSelectedWhole) {

@@ -246,6 +246,36 @@ TEST(SelectionListShell, PanelKeepsItsFrameAndTakesTheSizeCommands) {
     }
 }
 
+// View > "Show List in Its Own Window" is the list's own command, not one of the views the grid's rules switch off:
+// with the list shown in the main window it is offered and moves the list into its own window.
+TEST(SelectionListShell, TheViewMenuMovesTheListShownInTheMainWindowIntoItsOwnWindow) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    ASSERT_TRUE(shown.place->isOpenInMainWindow());
+    QMenu* view = controller.mainWindow()->findChild<QMenu*>(QStringLiteral("viewMenu"));
+    ASSERT_NE(view, nullptr);
+    Q_EMIT view->aboutToShow();
+    auto* item = view->findChild<QAction*>(QStringLiteral("openSelectionListWindow:0"));
+    if (!item) {
+        for (QAction* candidate : view->actions()) {
+            if (candidate->objectName() == QStringLiteral("openSelectionListWindow:0")) {
+                item = candidate;
+            }
+        }
+    }
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled()) << item->toolTip().toStdString();
+    item->trigger();
+    QWidget* panel = controller.mainWindow()->findChild<QWidget*>(QStringLiteral("selectionListPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return panel->isVisible() && shown.place->table()->window() == panel; }));
+    EXPECT_EQ(shown.place->controller().rowCount(), static_cast<int>(shown.files));
+}
+
 // The size commands of the list's own window: the main row stays in the middle of the rows in view while any of it
 // shows, else the row that was in the middle does; the selection stays, and the columns right of the name column
 // keep their places.
