@@ -187,6 +187,10 @@ void AppController::fillMoveMenu(QMenu& menu) {
     for (int position : content.targets) {
         paths[position] = folders[static_cast<size_t>(position)]->sfFolderPath();
     }
+    MenuItemInfo info;
+    info.action = commandName(CommandId::MoveFiles);
+    info.isInContextMenu = true;
+    const bool movable = !isAppBlocked() && validateMenuItem(info).enabled;
     move_submenu::fill(
         menu, content.lines, [this](int position) { return moveTargetIcon(position); },
         [this, paths](int position) {
@@ -194,7 +198,8 @@ void AppController::fillMoveMenu(QMenu& menu) {
                 return;
             }
             moveSelectionToFolderWithPath(paths.at(position));
-        });
+        },
+        movable);
 }
 
 QIcon AppController::folderIcon(const MySingleFolder& folder, sidebar::FolderIconType type) const {

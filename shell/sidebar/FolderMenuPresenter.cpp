@@ -116,9 +116,15 @@ void FolderMenuPresenter::fillMoveMenu(QMenu& menu, const std::shared_ptr<const 
     for (int position : content.targets) {
         identities[position] = hooks->moveIdentity ? QVariant(hooks->moveIdentity(position)) : QVariant();
     }
-    move_submenu::fill(menu, content.lines, hooks->moveIcon, [hooks, identities](int position) {
-        if (hooks->run) {
-            hooks->run(CommandId::MoveFiles, position, identities.at(position));
-        }
-    });
+    const std::optional<Validation> validation =
+        hooks->hubValidation ? hooks->hubValidation(CommandId::MoveFiles, 0) : std::nullopt;
+    const bool blocked = hooks->itemContext && hooks->itemContext().isAppBlocked;
+    move_submenu::fill(
+        menu, content.lines, hooks->moveIcon,
+        [hooks, identities](int position) {
+            if (hooks->run) {
+                hooks->run(CommandId::MoveFiles, position, identities.at(position));
+            }
+        },
+        !blocked && (!validation || validation->enabled));
 }

@@ -109,7 +109,7 @@ QFont lineFont(const QFont& menuFont) {
 }
 
 void fill(QMenu& menu, const std::vector<sidebar::MoveMenuLine>& lines, const std::function<QIcon(int position)>& icon,
-          const std::function<void(int position)>& chosen) {
+          const std::function<void(int position)>& chosen, bool targetsEnabled) {
     useStyle(menu);
     menu.clear();
     const QFont font = lineFont(menu.font());
@@ -123,6 +123,7 @@ void fill(QMenu& menu, const std::vector<sidebar::MoveMenuLine>& lines, const st
             action->setEnabled(false);
             continue;
         }
+        action->setEnabled(targetsEnabled);
         if (icon) {
             action->setIcon(icon(line.position));
         }

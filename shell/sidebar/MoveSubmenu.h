@@ -20,8 +20,9 @@ inline constexpr const char* kNameProperty = "moveMenuName";
 inline constexpr const char* kLocationProperty = "moveMenuLocation";
 
 // Empties the menu and fills it with the lines; `chosen` runs with a target's position in the open-folders list.
+// The targets are enabled as the application's validation of the move answers (`targetsEnabled`).
 void fill(QMenu& menu, const std::vector<sidebar::MoveMenuLine>& lines, const std::function<QIcon(int position)>& icon,
-          const std::function<void(int position)>& chosen);
+          const std::function<void(int position)>& chosen, bool targetsEnabled = true);
 
 // The font the lines are drawn in.
 [[nodiscard]] QFont lineFont(const QFont& menuFont);
