@@ -607,6 +607,9 @@ public:
     // The titles the folder menu's items for the selection take as it opens: the summary (18) and the items for the
     // selection's group partners (16, 19); none for other tags.
     [[nodiscard]] std::optional<QString> folderMenuItemTitle(int tag) const;
+    // The move-to-folder submenu of the File menu and the item menus, filled as it opens: the folders that can take
+    // the selection now, each moving it there when chosen. Its parent item is enabled or not here too.
+    void fillMoveMenu(QMenu& menu);
     [[nodiscard]] QMessageBox* openAlert() const;
     // The error log window ("showErrorLog:"): made on first use and shown; without a text it shows its view again,
     // with a dismissed error alert's text that text becomes its current error (and goes into the log file). A
@@ -697,6 +700,10 @@ private:
     [[nodiscard]] sidebar::MoveMenuContent moveMenuContent() const;
     // A folder's icon for the current appearance, from the collection's icon cache.
     [[nodiscard]] QIcon folderIcon(const MySingleFolder& folder, sidebar::FolderIconType type) const;
+    // The icon of a move target (the open folder at that position) that stands out on the menu's background.
+    [[nodiscard]] QIcon moveTargetIcon(int position) const;
+    // Moves the selection into the open folder with this path, when it is still open.
+    void moveSelectionToFolderWithPath(const QString& path);
     // The outline's rows: icons, the two-line delegate, ages refreshed after midnight.
     void setUpFolderRowLooks(QTreeView& view);
     void popUpFolderMenu(const sidebar::MenuModel& menuData, bool unselected, const QPoint& globalPos);

@@ -11,6 +11,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
 #include "shell/sidebar/FolderMenuPresenter.h"
+#include "shell/sidebar/MoveSubmenu.h"
 #include "shell/sidebar/FolderOutlineDelegate.h"
 #include "shell/state/AppStateTray.h"
 #include "shell/state/MyStateErrorController.h"
@@ -45,6 +46,7 @@
 #include <QtWidgets/QTreeView>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace {
@@ -139,6 +141,7 @@ sidebar::MoveMenuContent AppController::moveMenuContent() const {
         sidebar::MoveCandidate candidate;
         candidate.position = static_cast<int>(i);
         candidate.path = folder.sfFolderPath();
+        candidate.name = folder.sfFolder();
         candidate.isLoaded = folder.sfPics() >= 0;
         candidate.unsavedPreventsMoving =
             sidebar::doesUnsavedPreventMoving(folder.sfEditMode(), folder.sfDateModificationsTimeInterval());
@@ -148,6 +151,55 @@ sidebar::MoveMenuContent AppController::moveMenuContent() const {
         candidates.push_back(std::move(candidate));
     }
     return sidebar::moveMenuContent(from, candidates);
+}
+
+QIcon AppController::moveTargetIcon(int position) const {
+    const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+    if (position < 0 || static_cast<size_t>(position) >= folders.size()) {
+        return QIcon();
+    }
+    // The dark form on a light menu unless colours are mono.
+    const bool mono = userDefaults().boolForKey(FolderPalette::kUseMonoFolderColorsKey);
+    const bool light = isDarkMode() == mono;
+    return folderIcon(*folders[static_cast<size_t>(position)],
+                      light ? sidebar::FolderIconType::Light : sidebar::FolderIconType::Dark);
+}
+
+void AppController::moveSelectionToFolderWithPath(const QString& path) {
+    const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+    const auto found = std::find_if(folders.begin(), folders.end(),
+                                    [&path](const MySingleFolder* folder) { return folder->sfFolderPath() == path; });
+    if (found == folders.end()) {
+        showFolderGoneAlert(path);
+        return;
+    }
+    perform(CommandId::MoveFiles, static_cast<int>(found - folders.begin()));
+}
+
+void AppController::fillMoveMenu(QMenu& menu) {
+    if (QAction* parent = menu.menuAction()) {
+        parent->setEnabled(sidebar::isMoveParentEnabled(folderItemContext()));
+    }
+    const sidebar::MoveMenuContent content = moveMenuContent();
+    // The targets by their paths: the list may change while the menu is open.
+    std::map<int, QString> paths;
+    const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
+    for (int position : content.targets) {
+        paths[position] = folders[static_cast<size_t>(position)]->sfFolderPath();
+    }
+    MenuItemInfo info;
+    info.action = commandName(CommandId::MoveFiles);
+    info.isInContextMenu = true;
+    const bool movable = !isAppBlocked() && validateMenuItem(info).enabled;
+    move_submenu::fill(
+        menu, content.lines, [this](int position) { return moveTargetIcon(position); },
+        [this, paths](int position) {
+            if (isAppBlocked()) {
+                return;
+            }
+            moveSelectionToFolderWithPath(paths.at(position));
+        },
+        movable);
 }
 
 QIcon AppController::folderIcon(const MySingleFolder& folder, sidebar::FolderIconType type) const {
@@ -424,25 +476,7 @@ void AppController::popUpFolderMenu(const sidebar::MenuModel& menuData, bool uns
     };
     hooks.itemTitle = [this](int tag) { return folderMenuItemTitle(tag); };
     hooks.moveContent = [this] { return moveMenuContent(); };
-    hooks.moveTitle = [this](int position) {
-        const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
-        if (position < 0 || static_cast<size_t>(position) >= folders.size()) {
-            return QString();
-        }
-        const MySingleFolder& folder = *folders[static_cast<size_t>(position)];
-        return QStringLiteral("%1   %2/").arg(folder.sfFolder(), QFileInfo(folder.sfFolderPath()).path());
-    };
-    hooks.moveIcon = [this](int position) {
-        const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
-        if (position < 0 || static_cast<size_t>(position) >= folders.size()) {
-            return QIcon();
-        }
-        // The icon that stands out on the menu's background: the dark form on a light menu unless colours are mono.
-        const bool mono = userDefaults().boolForKey(FolderPalette::kUseMonoFolderColorsKey);
-        const bool light = isDarkMode() == mono;
-        return folderIcon(*folders[static_cast<size_t>(position)],
-                          light ? sidebar::FolderIconType::Light : sidebar::FolderIconType::Dark);
-    };
+    hooks.moveIcon = [this](int position) { return moveTargetIcon(position); };
     hooks.moveIdentity = [this](int position) {
         const std::vector<MySingleFolder*> folders = m_dataSource->droppedFolders();
         return position >= 0 && static_cast<size_t>(position) < folders.size()

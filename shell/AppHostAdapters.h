@@ -117,6 +117,8 @@ struct AppController::AppStripMenuHost final : strip_menu_presenter::Host {
     SingleDateChanges& singleChanges() const override { return m_app.dateEngines().singleChanges(); }
     MoviePositionMenus& moviePositionMenus() override { return m_app.moviePositionMenus(); }
     void updateMarkerMenuImages(QMenu& menu) const override { m_app.updateMarkerMenuImages(menu); }
+    std::optional<QString> selectionItemTitle(int tag) const override { return m_app.folderMenuItemTitle(tag); }
+    void fillMoveMenu(QMenu& menu) override { m_app.fillMoveMenu(menu); }
 
 private:
     AppController& m_app;
@@ -311,6 +313,8 @@ struct AppController::AppMainMenusHost final : MainMenus::Host {
     void fillRatingFilterMenu(QMenu& menu) override { m_app.fillRatingFilterMenu(menu); }
     void fillFilterMenu(QMenu& menu) override { m_app.fillFilterMenu(menu); }
     void updateMarkerMenuImages(QMenu& menu) const override { m_app.updateMarkerMenuImages(menu); }
+    std::optional<QString> selectionItemTitle(int tag) const override { return m_app.folderMenuItemTitle(tag); }
+    void fillMoveMenu(QMenu& menu) override { m_app.fillMoveMenu(menu); }
 
 private:
     AppController& m_app;

@@ -2,6 +2,8 @@
 
 #include "platform/Localized.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 
 #include <algorithm>
@@ -119,6 +121,7 @@ MoveMenuContent moveMenuContent(const std::optional<MoveSource>& source, const s
                 continue;
             }
             content.targets.push_back(folder.position);
+            content.lines.push_back({folder.position, folder.name, moveTargetLocation(folder.path)});
         }
     }
     if (content.targets.empty()) {
@@ -127,8 +130,22 @@ MoveMenuContent moveMenuContent(const std::optional<MoveSource>& source, const s
         content.emptyTitleKey = folders.size() < 2 || allExcluded
                                     ? QStringLiteral("moveImagesMenuTitleImpossibleNoTarget")
                                     : QStringLiteral("moveImagesMenuTitleImpossibleOther");
+        content.lines.push_back({-1, platform::localized(content.emptyTitleKey), QString()});
     }
     return content;
+}
+
+QString moveTargetLocation(const QString& folderPath) {
+    QString parent = QFileInfo(QDir::cleanPath(folderPath)).path();
+    if (!parent.endsWith(u'/')) {
+        parent += u'/';
+    }
+    return QStringLiteral("   ") + parent;
+}
+
+bool isMoveParentEnabled(const FolderItemContext& context) {
+    return context.openFolders > 0 && context.hasMainSelectedItem && !context.isAppBlocked &&
+           !context.isFullScreenFront;
 }
 
 std::vector<MenuItemModel> typeSpecificOptions() {

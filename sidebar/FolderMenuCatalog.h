@@ -62,6 +62,7 @@ struct FolderItemState {
 struct MoveCandidate {
     int position = 0;   // in the open-folders list
     QString path;
+    QString name;   // as the sidebar shows it
     bool isLoaded = true;
     bool unsavedPreventsMoving = false;
     bool isWritable = true;   // writable and not in the trash
@@ -72,13 +73,30 @@ struct MoveSource {
     QString path;   // the folder whose file system the targets must share
     bool impossible = false;   // the selection cannot be moved at this opening
 };
+// One line of the move-to-folder submenu: a target folder, or the disabled explanation when there is none.
+struct MoveMenuLine {
+    int position = -1;   // the target's place in the open-folders list; -1 for the explanation
+    QString name;   // the folder's name, drawn in the text colour; the explanation's text
+    QString location;   // three blanks, the folder's parent directory and a slash, drawn in grey; empty for the
+        // explanation
+    [[nodiscard]] bool isTarget() const { return position >= 0; }
+    // The whole title, as the item's text.
+    [[nodiscard]] QString title() const { return name + location; }
+    bool operator==(const MoveMenuLine&) const = default;
+};
 struct MoveMenuContent {
     std::vector<int> targets;   // positions, in list order
     QString emptyTitleKey;   // the disabled explanation when there is no target
+    std::vector<MoveMenuLine> lines;   // what the submenu shows, in order
 };
 // The move-to-folder submenu: the folders that can take the selection, on the source's file system.
 [[nodiscard]] MoveMenuContent moveMenuContent(const std::optional<MoveSource>& source,
                                               const std::vector<MoveCandidate>& folders);
+// "   /parent/of/the/folder/": what follows a target folder's name.
+[[nodiscard]] QString moveTargetLocation(const QString& folderPath);
+// The move parent opens while a folder is open, a main item is selected, nothing blocks the application and no
+// full-screen view is in front.
+[[nodiscard]] bool isMoveParentEnabled(const FolderItemContext& context);
 
 // The type-specific options of a folder (the submenu of item 222): RAW+JPEG pairs (header 1, options 11 and 12),
 // Live Photos (header 2, option 21), movie headers (header 3, option 31); each option opens the choices of one

@@ -89,6 +89,13 @@ MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
     add(file, CommandId::RenameCurrent, 0, "menu_renameCurrent", ctrl(Qt::Key_R));
     add(file, CommandId::RenameAll, 0, "menu_renameAll", ctrl(Qt::Key_R, Qt::ShiftModifier));
     file->addSeparator();
+    // What the selection is, then where it can go: another open folder, the Trash, out of the view.
+    m_selectionSummaryItem = file->addAction(platform::localized(QStringLiteral("folderMenu_selectionSummary")));
+    m_selectionSummaryItem->setObjectName(QStringLiteral("selectionSummaryItem"));
+    m_selectionSummaryItem->setEnabled(false);
+    m_moveMenu = file->addMenu(platform::localized(QStringLiteral("menu_moveTo")));
+    m_moveMenu->setObjectName(QStringLiteral("fileMoveMenu"));
+    connect(m_moveMenu, &QMenu::aboutToShow, this, [this] { m_hub.fillMoveMenu(*m_moveMenu); });
     add(file, CommandId::MovePicSelectionToTrash, 0, "menu_moveToTrash", ctrl(Qt::Key_Backspace));
     add(file, CommandId::MovePicSelectionsDependentFilesToTrash, 0, "menu_moveDependentsToTrash");
     add(file, CommandId::RemovePicSelection, 0, "menu_removeFromView");
@@ -568,6 +575,9 @@ void MainMenus::menuWillOpen(QMenu* menu) {
         menu->actions().constFirst()->setText(platform::localized(m_hub.infoSizeMenuTitleKey()));
     }
     validate(menu);
+    if (menu == m_fileMenu) {
+        updateSelectionItems();
+    }
     if (menu->objectName() == QLatin1String("alignMenu")) {
         prepareAlignMenu(*menu);
     }
@@ -576,6 +586,21 @@ void MainMenus::menuWillOpen(QMenu* menu) {
         menu->objectName() == QLatin1String("showMarkedPhotoMenu")) {
         m_hub.updateMarkerMenuImages(*menu);
     }
+}
+
+void MainMenus::updateSelectionItems() {
+    if (const std::optional<QString> summary = m_hub.selectionItemTitle(18)) {
+        m_selectionSummaryItem->setText(*summary);
+    }
+    for (const auto& [command, tag] : {std::pair{CommandId::MovePicSelectionsDependentFilesToTrash, 16},
+                                       std::pair{CommandId::RemovePicSelectionDependentFiles, 19}}) {
+        QAction* partners = item(command);
+        if (const std::optional<QString> title = m_hub.selectionItemTitle(tag); partners && title) {
+            partners->setText(*title);
+        }
+    }
+    // The move submenu is filled as it opens; its parent shows now whether it can open.
+    m_hub.fillMoveMenu(*m_moveMenu);
 }
 
 void MainMenus::prepareAlignMenu(QMenu& menu) {

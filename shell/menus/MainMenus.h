@@ -10,6 +10,7 @@
 #include <QtCore/QPointer>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class AppFullScreenPreview;
@@ -52,6 +53,11 @@ public:
         virtual void fillRatingFilterMenu(QMenu& menu) = 0;
         virtual void fillFilterMenu(QMenu& menu) = 0;
         virtual void updateMarkerMenuImages(QMenu& menu) const = 0;
+        // The titles the selection's items take as the menu opens: the summary line (18), the items for the
+        // selection's group partners (16 to the Trash, 19 out of the view); none for other tags.
+        [[nodiscard]] virtual std::optional<QString> selectionItemTitle(int tag) const = 0;
+        // The move-to-folder submenu, filled (and its parent enabled) as it opens.
+        virtual void fillMoveMenu(QMenu& menu) = 0;
 
     protected:
         ~Host() = default;
@@ -95,6 +101,8 @@ private:
     // "Show Folder in File Manager" for a connected selected folder, with Reconnect… as its Alt alternate; for a
     // disconnected one Reconnect… alone.
     void showFolderItems(bool altHeld);
+    // The File menu's summary line, the titles of its items for group partners and its move parent.
+    void updateSelectionItems();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,6 +121,8 @@ private:
     QMenu* m_mapMenu = nullptr;
     QAction* m_revealFolderItem = nullptr;
     QAction* m_reconnectFolderItem = nullptr;
+    QAction* m_selectionSummaryItem = nullptr;
+    QMenu* m_moveMenu = nullptr;
     QTimer* m_menuTimer = nullptr;
     QPointer<QMenu> m_timerMenu;
 };

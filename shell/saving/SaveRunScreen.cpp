@@ -108,11 +108,14 @@ bool SaveRunScreen::runPreSaveAlert(PreSaveAlertModel& alert) {
 }
 
 void SaveRunScreen::showErrorAlert(const ActionErrors::Alert& alert, std::function<void()> dismissed) {
-    auto* box = new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("errorAlert_title")),
-                                platform::localized(QStringLiteral("errorAlert_message")), QMessageBox::Ok, &m_window);
+    // The message, the summary sentence and one button; the lists go to the error log as the alert ends.
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("appName")),
+                        platform::localized(QStringLiteral("errorPanelMessageText")), QMessageBox::NoButton, &m_window);
     box->setObjectName(QStringLiteral("runErrorAlert"));
     box->setInformativeText(alert.informative);
-    box->setDetailedText(alert.fullText);
+    box->setDefaultButton(
+        box->addButton(platform::localized(QStringLiteral("errorPanelDefaultButton")), QMessageBox::AcceptRole));
     m_sheets.beginSheet(box, [dismissed = std::move(dismissed)](int) {
         if (dismissed) {
             dismissed();

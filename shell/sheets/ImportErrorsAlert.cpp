@@ -10,7 +10,7 @@
 
 namespace {
 
-// Lines shown in the alert itself for one list; the rest are in its details.
+// Lines shown in the alert itself for one list; the error log it opens as it ends holds them all.
 constexpr qsizetype kShownLines = 12;
 
 }   // namespace
@@ -48,9 +48,6 @@ void ShellImportUi::showImportErrors(const QString& folderName, const QStringLis
                                 m_hub.mainWindow());
     box->setObjectName(QStringLiteral("importErrorsAlert"));
     box->setInformativeText(platform::displayFileName(folderName) + QStringLiteral("\n\n") + shown.trimmed());
-    if (full.size() > shown.size()) {
-        box->setDetailedText(full.trimmed());
-    }
     box->addButton(platform::localized(QStringLiteral("errorPanelDefaultButton")), QMessageBox::AcceptRole);
     const auto ended = [&hub = m_hub, logText, dismissed = std::move(dismissed)](int) {
         // The log window turns to the alert's text; the log file gets it.

@@ -2,10 +2,13 @@
 
 #include "platform/Localized.h"
 #include "commands/CommandId.h"
+#include "shell/sidebar/MoveSubmenu.h"
 #include "shell/window/toolbar/ShellIcons.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
+
+#include <map>
 
 namespace {
 
@@ -67,6 +70,9 @@ void FolderMenuPresenter::validate(QMenu& menu, bool forUnselectedFolder, bool t
     sidebar::FolderItemContext context = m_hooks->itemContext ? m_hooks->itemContext() : sidebar::FolderItemContext{};
     context.isForUnselectedFolder = forUnselectedFolder;
     for (QAction* action : menu.actions()) {
+        if (action->menu() && action->menu()->objectName() == QLatin1String("moveMenu")) {
+            action->setEnabled(sidebar::isMoveParentEnabled(context));
+        }
         if (topLevel && m_hooks->itemTitle && !action->isSeparator()) {
             if (const std::optional<QString> title = m_hooks->itemTitle(action->property(kTagProperty).toInt())) {
                 action->setText(*title);
@@ -104,19 +110,21 @@ void FolderMenuPresenter::validate(QMenu& menu, bool forUnselectedFolder, bool t
 }
 
 void FolderMenuPresenter::fillMoveMenu(QMenu& menu, const std::shared_ptr<const Hooks>& hooks) {
-    menu.clear();
     const sidebar::MoveMenuContent content = hooks->moveContent ? hooks->moveContent() : sidebar::MoveMenuContent{};
+    // Each target is named by its identity as the menu opens: the list may change while it is open.
+    std::map<int, QVariant> identities;
     for (int position : content.targets) {
-        QAction* action = menu.addAction(hooks->moveIcon ? hooks->moveIcon(position) : QIcon(),
-                                         hooks->moveTitle ? hooks->moveTitle(position) : QString::number(position));
-        const QVariant identity = hooks->moveIdentity ? QVariant(hooks->moveIdentity(position)) : QVariant();
-        QObject::connect(action, &QAction::triggered, action, [hooks, position, identity] {
+        identities[position] = hooks->moveIdentity ? QVariant(hooks->moveIdentity(position)) : QVariant();
+    }
+    const std::optional<Validation> validation =
+        hooks->hubValidation ? hooks->hubValidation(CommandId::MoveFiles, 0) : std::nullopt;
+    const bool blocked = hooks->itemContext && hooks->itemContext().isAppBlocked;
+    move_submenu::fill(
+        menu, content.lines, hooks->moveIcon,
+        [hooks, identities](int position) {
             if (hooks->run) {
-                hooks->run(CommandId::MoveFiles, position, identity);
+                hooks->run(CommandId::MoveFiles, position, identities.at(position));
             }
-        });
-    }
-    if (content.targets.empty()) {
-        menu.addAction(platform::localized(content.emptyTitleKey))->setEnabled(false);
-    }
+        },
+        !blocked && (!validation || validation->enabled));
 }

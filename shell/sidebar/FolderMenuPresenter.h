@@ -27,7 +27,6 @@ public:
         // The application's validation of a command it answers; none when it does not know the command.
         std::function<std::optional<Validation>(CommandId command, int tag)> hubValidation;
         std::function<sidebar::MoveMenuContent()> moveContent;
-        std::function<QString(int position)> moveTitle;
         std::function<QIcon(int position)> moveIcon;
         // What names the target folder when the item runs (its path): the list may change while the menu is open.
         std::function<QString(int position)> moveIdentity;

@@ -194,6 +194,19 @@ void fill(Host& hub, MyTimeline& timeline, QMenu& menu, const std::vector<Item>&
             fillAmbiguity(hub, timeline, *menu.addMenu(title));
             continue;
         }
+        if (item.submenuName == QLatin1String("move")) {
+            QMenu* move = menu.addMenu(title);
+            move->setObjectName(QStringLiteral("stripMoveMenu"));
+            hub.fillMoveMenu(*move);
+            QObject::connect(move, &QMenu::aboutToShow, move, [&hub, move] { hub.fillMoveMenu(*move); });
+            continue;
+        }
+        if (item.tag == strip_menus::kSelectionSummaryTag && !item.command) {
+            QAction* summary = menu.addAction(hub.selectionItemTitle(item.tag).value_or(title));
+            summary->setObjectName(QStringLiteral("stripSelectionSummary"));
+            summary->setEnabled(false);
+            continue;
+        }
         if (item.submenuName == QLatin1String("trackLink") && hub.tracksList()) {
             hub.tracksList()->fillMediaLinkMenu(*menu.addMenu(title));
             continue;

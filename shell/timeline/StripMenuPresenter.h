@@ -39,6 +39,10 @@ public:
     [[nodiscard]] virtual MoviePositionMenus& moviePositionMenus() = 0;
     // The jump markers' submenu gets the marked items' pictures.
     virtual void updateMarkerMenuImages(QMenu& menu) const = 0;
+    // The title the selection's summary line takes as the menu opens; none: it stays.
+    [[nodiscard]] virtual std::optional<QString> selectionItemTitle(int tag) const = 0;
+    // The move-to-folder submenu, filled (and its parent enabled) as it opens.
+    virtual void fillMoveMenu(QMenu& menu) = 0;
 
 protected:
     ~Host() = default;

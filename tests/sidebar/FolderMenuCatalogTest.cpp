@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using sidebar::FolderItemContext;
 using sidebar::MenuItemModel;
@@ -81,6 +82,79 @@ TEST(FolderMenuCatalog, MoveTargetsShareTheSourcesFileSystemAndCanTakeTheFiles) 
         candidate.isExcluded = true;
     }
     EXPECT_EQ(sidebar::moveMenuContent(source, open).emptyTitleKey, "moveImagesMenuTitleImpossibleNoTarget");
+}
+
+// The submenu's lines: each target by its name and, apart, the directory it lies in; without a target one line that
+// says why.
+TEST(FolderMenuCatalog, MoveLinesNameEachTargetWithItsPlaceOrSayWhyThereIsNone) {
+    QTemporaryDir dir;
+    const QString root = QDir::cleanPath(dir.path());
+    for (const char* name : {"trip", "trip/day one", "home"}) {
+        ASSERT_TRUE(QDir(root).mkpath(QLatin1String(name)));
+    }
+    const auto folder = [&root](int position, const char* relative, const char* name) {
+        sidebar::MoveCandidate candidate;
+        candidate.position = position;
+        candidate.path = root + u'/' + QLatin1String(relative);
+        candidate.name = QString::fromUtf8(name);
+        return candidate;
+    };
+    const std::vector<sidebar::MoveCandidate> open = {folder(0, "trip", "Trip"), folder(1, "trip/day one", "Day One"),
+                                                      folder(2, "home", "Home & Garden")};
+    const struct {
+        const char* name;
+        int source;   // the position the selection comes from
+        std::vector<int> unwritable;
+        std::vector<sidebar::MoveMenuLine> expected;
+    } cases[] = {
+        {"two targets, in list order",
+         0,
+         {},
+         {{1, QStringLiteral("Day One"), QStringLiteral("   ") + root + QStringLiteral("/trip/")},
+          {2, QStringLiteral("Home & Garden"), QStringLiteral("   ") + root + u'/'}}},
+        {"a nested source", 1, {2}, {{0, QStringLiteral("Trip"), QStringLiteral("   ") + root + u'/'}}},
+        {"nothing can take it",
+         2,
+         {0, 1},
+         {{-1, platform::localized(QStringLiteral("moveImagesMenuTitleImpossibleOther")), QString()}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<sidebar::MoveCandidate> candidates = open;
+        candidates[static_cast<size_t>(c.source)].isSource = true;
+        for (int position : c.unwritable) {
+            candidates[static_cast<size_t>(position)].isWritable = false;
+        }
+        const sidebar::MoveSource source{candidates[static_cast<size_t>(c.source)].path, false};
+        const sidebar::MoveMenuContent content = sidebar::moveMenuContent(source, candidates);
+        EXPECT_EQ(content.lines, c.expected) << c.name;
+    }
+    const sidebar::MoveMenuLine line{1, QStringLiteral("Day One"), QStringLiteral("   /a/")};
+    EXPECT_EQ(line.title(), QStringLiteral("Day One   /a/"));
+    EXPECT_EQ(sidebar::moveTargetLocation(QStringLiteral("/photos/2024/")), QStringLiteral("   /photos/"));
+    EXPECT_EQ(sidebar::moveTargetLocation(QStringLiteral("/photos")), QStringLiteral("   /"));
+}
+
+// The move parent opens for a main item while a folder is open, nothing blocks and no full-screen view is in front.
+TEST(FolderMenuCatalog, TheMoveParentNeedsAMainItemAndAFreeApplication) {
+    FolderItemContext ready;
+    ready.openFolders = 1;
+    ready.hasMainSelectedItem = true;
+    const struct {
+        const char* name;
+        std::function<void(FolderItemContext&)> change;
+        bool enabled;
+    } cases[] = {
+        {"ready", [](FolderItemContext&) {}, true},
+        {"no folder open", [](FolderItemContext& c) { c.openFolders = 0; }, false},
+        {"no main item", [](FolderItemContext& c) { c.hasMainSelectedItem = false; }, false},
+        {"blocked", [](FolderItemContext& c) { c.isAppBlocked = true; }, false},
+        {"full-screen view in front", [](FolderItemContext& c) { c.isFullScreenFront = true; }, false},
+    };
+    for (const auto& c : cases) {
+        FolderItemContext context = ready;
+        c.change(context);
+        EXPECT_EQ(sidebar::isMoveParentEnabled(context), c.enabled) << c.name;
+    }
 }
 
 TEST(FolderMenuCatalog, EditModeItemsShowTheModeAndRefuseSwitchesThatWouldLoseWork) {

@@ -62,6 +62,11 @@ Menu activeTemplate() {
     // Names the clicked item's kind of media.
     Item resetDates = Item::of(5, QStringLiteral("thumbCM_resetItemDates"), CommandId::RemoveSelectedDates);
     resetDates.addsMediaType = true;
+    // What the selection is (titled as the menu opens), then the other open folders it can move to.
+    Item summary = Item::of(kSelectionSummaryTag, QStringLiteral("folderMenu_selectionSummary"), {});
+    summary.enabled = false;
+    Item move = Item::of(kMoveParentTag, QStringLiteral("menu_moveTo"), {});
+    move.submenuName = QStringLiteral("move");
     menu.items = {
         Item::of(1, QStringLiteral("menu_changeDates"), CommandId::ChangeDates),
         Item::of(3, QStringLiteral("menu_timeZoneCorrection"), CommandId::OpenFolderTimezonePicker),
@@ -82,6 +87,9 @@ Menu activeTemplate() {
         Item::line(),
         rating,
         Item::of(0, QStringLiteral("menu_revealFiles_single"), CommandId::RevealFiles),
+        Item::line(),
+        summary,
+        move,
         Item::of(0, QStringLiteral("menu_removeFromView"), CommandId::RemovePicSelection),
         Item::of(0, QStringLiteral("menu_moveToTrash"), CommandId::MovePicSelectionToTrash),
     };

@@ -18,6 +18,11 @@ class MySinglePic;
 // view-options menu of empty strip. The shell turns them into QMenus; titles stay string-table keys until then.
 namespace strip_menus {
 
+// The active menu's line that sums up the selection, and the parent of its move-to-folder submenu; both kept in every
+// active menu.
+inline constexpr int kSelectionSummaryTag = 18;
+inline constexpr int kMoveParentTag = 200;
+
 // Where a chosen item's command goes.
 enum class Target { Hub, Timeline };
 
@@ -33,8 +38,8 @@ struct Item {
     bool addsMediaType = false;   // the title names the clicked item's kind of media
     std::optional<int64_t> count;   // the title is a format of the count
     bool countOfOne = false;   // the title is followed by " (1)"
-    QString submenuName;   // "rating", "highlighting", "trackLink", "alignByCopying", "ambiguity": filled by
-        // the shell
+    QString submenuName;   // "rating", "highlighting", "trackLink", "alignByCopying", "ambiguity", "move": filled
+        // by the shell
     std::vector<Item> submenu;
 
     static Item of(int tag, QString titleKey, std::optional<CommandId> command, Target target = Target::Hub);

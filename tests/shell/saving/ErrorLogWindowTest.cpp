@@ -15,6 +15,7 @@
 #include "datetime/FolderDateShift.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "platform/Localized.h"
 #include "platform/TimeZone.h"
 #include "saving/ErrorLog.h"
 #include "shell/datetime/AppDateEngines.h"
@@ -25,6 +26,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
@@ -130,7 +132,11 @@ TEST(ErrorLogWindow, AFailedSaveOpensTheLogOnItsAlertText) {
 
     // Save: the sheet confirmed, the pre-save alert accepted, and the error alert dismissed. The pre-save alert runs
     // a loop of its own, so the answers come from a timer.
-    QString alertText;
+    // The alert shows the message, the summary sentence and its one button, nothing more.
+    QStringList alertButtons;
+    QString alertMessage;
+    QString alertInformative;
+    bool alertHadDetails = true;
     QTimer answer;
     answer.setInterval(20);
     QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -138,20 +144,34 @@ TEST(ErrorLogWindow, AFailedSaveOpensTheLogOnItsAlertText) {
         if (open && open->isVisible() && open->objectName() == QLatin1String("preSaveAlert")) {
             open->accept();
         } else if (open && open->isVisible() && open->objectName() == QLatin1String("runErrorAlert")) {
-            alertText = qobject_cast<QMessageBox*>(open)->detailedText();
-            open->done(0);
+            auto* box = qobject_cast<QMessageBox*>(open);
+            alertMessage = box->text();
+            alertInformative = box->informativeText();
+            alertHadDetails = !box->detailedText().isEmpty();
+            for (const QAbstractButton* button : box->buttons()) {
+                alertButtons << button->text();
+            }
+            box->buttons().constFirst()->click();
         }
     });
     answer.start();
     controller.perform(CommandId::DateValuesSaveAll);
     ASSERT_TRUE(waitUntil([&] { return controller.savingController()->renameSheet() != nullptr; }));
     controller.savingController()->renameSheet()->mainButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return !alertText.isEmpty() && !controller.sheetManager()->hasSheet(); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return !alertButtons.isEmpty() && !controller.sheetManager()->hasSheet(); }, 60000));
     answer.stop();
 
-    EXPECT_TRUE(alertText.contains(changed));
+    EXPECT_EQ(alertButtons, QStringList{platform::localized(QStringLiteral("errorPanelDefaultButton"))});
+    EXPECT_FALSE(alertHadDetails);
+    EXPECT_EQ(alertMessage, platform::localized(QStringLiteral("errorPanelMessageText")));
+    EXPECT_EQ(alertInformative, platform::localized(QStringLiteral("errorPanelInformativeText_front_single")) +
+                                    QLatin1Char(' ') +
+                                    platform::localized(QStringLiteral("errorPanelInformativeText_back_single")));
     LogController* log = controller.logController();
     ASSERT_NE(log, nullptr);
+    const QString alertText = log->errorTextView()->toPlainText();
+    EXPECT_TRUE(alertText.contains(changed));
+    EXPECT_TRUE(alertText.contains(alertInformative));
     EXPECT_TRUE(log->isVisible());
     EXPECT_EQ(log->errorTypeControl()->currentIndex(), ErrorLog::kLastErrorSegment);
     EXPECT_EQ(log->errorTextView()->toPlainText(), alertText);

@@ -1,9 +1,11 @@
-// Media moved to another open folder in the running application, on copies of real camera files: the folders'
-// counts and date ranges follow the move, an item the shelf holds leaves it when the target shifts as a whole, and
+// Media moved to another open folder in the running application, on copies of real camera files: the File menu
+// offers the other folder, the folders' counts and date ranges follow the move, an item the shelf holds leaves it when the target shifts as a whole, and
 // media imported again into their folder keep their unsaved changes and their selection.
 
 #include "shell/AppController.h"
+#include "shell/menus/MainMenus.h"
 #include "shell/sheets/SheetManager.h"
+#include "shell/sidebar/MoveSubmenu.h"
 #include "shell/window/MainWindow.h"
 
 #include "folders/MyDroppedFolders.h"
@@ -18,7 +20,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
@@ -38,10 +42,8 @@ MySinglePic* itemNamed(MySingleFolder& folder, const QString& name) {
     return nullptr;
 }
 
-// Moves the preview origin's selection to the open folder at the list position, confirming the alert; true once
-// no sheet is left.
-bool movedSelectionTo(AppController& controller, int position) {
-    controller.perform(CommandId::MoveFiles, position);
+// Confirms the move's alert; true once no sheet is left.
+bool confirmedMove(AppController& controller) {
     bool confirmed = false;
     return waitUntil(
         [&] {
@@ -54,6 +56,12 @@ bool movedSelectionTo(AppController& controller, int position) {
             return confirmed && !controller.sheetManager()->hasSheet();
         },
         30000);
+}
+
+// Moves the preview origin's selection to the open folder at the list position, confirming the alert.
+bool movedSelectionTo(AppController& controller, int position) {
+    controller.perform(CommandId::MoveFiles, position);
+    return confirmedMove(controller);
 }
 
 }   // namespace
@@ -113,6 +121,42 @@ TEST_F(MoveToFolderApp, TheFoldersCountAndDateRangeFollowTheMovedItem) {
     EXPECT_EQ(from->sfTill(), canonDate);
     EXPECT_EQ(to->sfFrom(), kodakDate);
     EXPECT_TRUE(QFileInfo::exists(QDir(m_dir.filePath(QStringLiteral("b"))).filePath(QStringLiteral("Kodak.jpg"))));
+}
+
+// The File menu sums up the selection and offers the other open folder, named with its parent directory; choosing it
+// moves the file there.
+TEST_F(MoveToFolderApp, TheFileMenuMovesTheSelectionToTheFolderItOffers) {
+    controller.timelinesController().timeline_previewOrigin().selectThumb(kodak);
+    QMenu* file = controller.menus()->menu(QStringLiteral("fileMenu"));
+    ASSERT_NE(file, nullptr);
+    Q_EMIT file->aboutToShow();
+    const auto* summary = file->findChild<QAction*>(QStringLiteral("selectionSummaryItem"));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->text(), controller.folderMenuItemTitle(18).value_or(QString()));
+    EXPECT_TRUE(summary->text().endsWith(u':'));
+    EXPECT_FALSE(summary->isEnabled());
+    auto* move = file->findChild<QMenu*>(QStringLiteral("fileMoveMenu"));
+    ASSERT_NE(move, nullptr);
+    EXPECT_TRUE(move->menuAction()->isEnabled());
+    Q_EMIT move->aboutToShow();
+    ASSERT_EQ(move->actions().size(), 1);
+    QAction* target = move->actions().constFirst();
+    EXPECT_TRUE(target->isEnabled());
+    EXPECT_EQ(target->property(move_submenu::kNameProperty).toString(), QStringLiteral("b"));
+    EXPECT_EQ(target->property(move_submenu::kLocationProperty).toString(),
+              QStringLiteral("   ") + QDir::cleanPath(m_dir.path()) + u'/');
+    EXPECT_EQ(target->font().pointSizeF(), 14.0);
+
+    target->trigger();
+    ASSERT_TRUE(confirmedMove(controller));
+    ASSERT_TRUE(waitUntil([&] { return to->sfPics() == 2 && from->sfPics() == 1; }, 20000));
+    EXPECT_TRUE(QFileInfo::exists(QDir(m_dir.filePath(QStringLiteral("b"))).filePath(QStringLiteral("Kodak.jpg"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(m_dir.filePath(QStringLiteral("a"))).filePath(QStringLiteral("Kodak.jpg"))));
+
+    // Opened again without a main item: nothing to move, the parent is off.
+    controller.timelinesController().timeline_previewOrigin().selectThumb(nullptr);
+    Q_EMIT file->aboutToShow();
+    EXPECT_FALSE(move->menuAction()->isEnabled());
 }
 
 TEST_F(MoveToFolderApp, ItemsOnTheShelfLeaveItWhenTheTargetShiftsAsAWhole) {

@@ -44,6 +44,7 @@ ItemMenuInput activeInput() {
     return in;
 }
 
+// The selection's summary line and the move parent stay in every active menu.
 TEST(StripMenus, TheActiveMenuKeepsRemovesAndTitlesByTag) {
     struct Case {
         const char* name;
@@ -51,32 +52,36 @@ TEST(StripMenus, TheActiveMenuKeepsRemovesAndTitlesByTag) {
         std::set<int> expected;
     };
     const Case cases[] = {
-        {"a single-item folder, map hidden", [](ItemMenuInput&) {}, {1, 3, 5, 6, 15, 21, 23, 24, 30, 33, 40, 151}},
-        {"ignored metadata", [](ItemMenuInput& in) { in.folderIgnored = true; }, {}},
-        {"ignored metadata, map visible", [](ItemMenuInput& in) { in.folderIgnored = in.mapVisible = true; }, {116}},
-        {"folder mode", [](ItemMenuInput& in) { in.folderMode = true; }, {1, 3, 6, 21, 30, 33, 40}},
+        {"a single-item folder, map hidden",
+         [](ItemMenuInput&) {},
+         {1, 3, 5, 6, 15, 18, 21, 23, 24, 30, 33, 40, 151, 200}},
+        {"ignored metadata", [](ItemMenuInput& in) { in.folderIgnored = true; }, {18, 200}},
+        {"ignored metadata, map visible",
+         [](ItemMenuInput& in) { in.folderIgnored = in.mapVisible = true; },
+         {18, 116, 200}},
+        {"folder mode", [](ItemMenuInput& in) { in.folderMode = true; }, {1, 3, 6, 18, 21, 30, 33, 40, 200}},
         {"map visible, grid not split",
          [](ItemMenuInput& in) { in.mapVisible = true; },
-         {1, 3, 5, 6, 21, 23, 24, 25, 30, 33, 40, 116}},
+         {1, 3, 5, 6, 18, 21, 23, 24, 25, 30, 33, 40, 116, 200}},
         {"map visible, grid split",
          [](ItemMenuInput& in) {
              in.mapVisible = true;
              in.gridSplitTypeZero = false;
          },
-         {1, 3, 5, 6, 15, 21, 23, 24, 25, 30, 33, 40, 116, 151}},
+         {1, 3, 5, 6, 15, 18, 21, 23, 24, 25, 30, 33, 40, 116, 151, 200}},
         {"map visible with the date view open",
          [](ItemMenuInput& in) { in.mapVisible = in.tdvVisible = true; },
-         {1, 3, 5, 6, 21, 23, 24, 30, 33, 40, 116}},
+         {1, 3, 5, 6, 18, 21, 23, 24, 30, 33, 40, 116, 200}},
         {"nothing to reset, relocate, tag, link or correct",
          [](ItemMenuInput& in) {
              in.selected = {PicFacts{}, PicFacts{}};
              in.clicked = {};
              in.anyTracks = false;
          },
-         {1, 3, 6, 15, 40, 151}},
+         {1, 3, 6, 15, 18, 40, 151, 200}},
         {"the date change and the align refused",
          [](ItemMenuInput& in) { in.changeDatesAllowed = in.alignByCopyingAllowed = false; },
-         {3, 5, 6, 15, 21, 23, 24, 30, 33, 40}},
+         {3, 5, 6, 15, 18, 21, 23, 24, 30, 33, 40, 200}},
     };
     for (const Case& c : cases) {
         ItemMenuInput in = activeInput();
