@@ -100,7 +100,7 @@ std::vector<Step> stepsAfterClosing(const Inputs& in) {
     case DestinationRow::Map:
         if (g == 1) {
             guestsOff(in, steps);
-            steps.insert(steps.end(), {Step::ShowGrid, Step::UpdateFolderUIState});
+            steps.push_back(Step::ShowGrid);
         } else if (g == 3) {
             guestsOff(in, steps);
         } else if (g == 4) {
@@ -113,7 +113,7 @@ std::vector<Step> stepsAfterClosing(const Inputs& in) {
         break;
     case DestinationRow::Grid:
         if (g == 1) {
-            steps.insert(steps.end(), {Step::ShowGrid, Step::UpdateFolderUIState});
+            steps.push_back(Step::ShowGrid);
         } else if (g == 2) {
             if (s == 5) {
                 steps.push_back(Step::ShowList);
@@ -127,7 +127,7 @@ std::vector<Step> stepsAfterClosing(const Inputs& in) {
         break;
     case DestinationRow::List:
         if (g == 1) {
-            steps.insert(steps.end(), {Step::ShowGrid, Step::UpdateFolderUIState});
+            steps.push_back(Step::ShowGrid);
         } else if (g == 2) {
             steps.push_back(Step::ShowList);
             if (s == 5) {

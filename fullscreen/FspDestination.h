@@ -15,7 +15,6 @@ enum class Step : uint8_t {
     ShowMap,
     RemoveGuestView,   // the list leaves the grid's area
     RemoveGuestView2,   // the map leaves the grid's area
-    UpdateFolderUIState,   // the main window's folder controls
     EnableMapIfPossible,
     HideMainGridBeforeGuest,   // the grid that was main before the guest hides, its focus ring goes
     RefreshList,

@@ -698,6 +698,28 @@ void AppController::setUpGridPlace(MainWindow& window) {
     });
     m_mainWindowController->navigationViews().setStartAnimHandlers(
         {[this](bool prevent) { m_grids->preventStartAnim(prevent); }, [this] { m_grids->setUpStartAnim(); }});
+    PlaceholderNavigationViews::GridHooks grid;
+    grid.timelinesCount = [this] { return static_cast<int64_t>(timelinesController().visibleTimelines().size()); };
+    grid.isGridOrigin = [this] {
+        return timelinesController().visibleTimelines().size() >= 2 && m_grids->main() &&
+               m_grids->previewOrigin() == m_grids->main();
+    };
+    grid.fixScrollPosition = [this](bool fixed) {
+        if (VQSController* main = m_grids->main()) {
+            main->fixScrollPosition(fixed);
+        }
+    };
+    grid.clearAllHighlighting = [this] {
+        if (VQSController* main = m_grids->main()) {
+            main->clearAllHighlighting();
+        }
+    };
+    grid.setShouldShowRightFocusRing = [this](bool show) {
+        if (VQSController* main = m_grids->main()) {
+            main->setShouldShowRightFocusRing(show);
+        }
+    };
+    m_mainWindowController->navigationViews().setGridHooks(std::move(grid));
     applySplitOrientation();   // laid out as the setting says before anything shows
     m_mainWindowController->navigationViews().setFullScreenHandlers([this] { return isFspOrVqsFspInFront(); },
                                                                     [this](int64_t tag) { fullScreenGoTo(tag); });
@@ -705,10 +727,15 @@ void AppController::setUpGridPlace(MainWindow& window) {
     // The selection list in the list's place (a child of the hub, gone before the window).
     auto* list = new SelectionListPlace(*m_selectionListHost, *m_staticAlerts, this);
     list->registerCommands(m_commands);
-    m_mainWindowController->navigationViews().setListScrollLockHandler(
+    m_mainWindowController->navigationViews().setListHandlers(
         [list = QPointer<SelectionListPlace>(list)](bool fixed) {
             if (list) {
                 list->controller().fixScrollPosition(fixed);
+            }
+        },
+        [list = QPointer<SelectionListPlace>(list)](bool enabled) {
+            if (list) {
+                list->setSourceRecyclingEnabled(enabled);
             }
         });
     m_mainWindowController->navigationViews().setNavigationFocusHandlers(

@@ -357,7 +357,7 @@ struct AppController::AppSelectionListHost final : SelectionListPlace::Host {
     void listFileDragFeedback(bool on) override {
         MainWindowController* main = m_app.mainWindowController();
         if (VQSController* grid = m_app.vqsController(); grid && main) {
-            grid->flags().shouldShowRightFocusRing = on && main->navigationViews().splitType() == 1;
+            grid->setShouldShowRightFocusRing(on && main->navigationViews().splitType() == 1);
         }
     }
 

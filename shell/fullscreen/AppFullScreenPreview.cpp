@@ -606,9 +606,6 @@ void AppFullScreenPreview::showDestination(const std::vector<FspDestination::Ste
         case Step::RemoveGuestView2:
             views.removeGuestView2();
             break;
-        case Step::UpdateFolderUIState:
-            views.updateFolderUIState();
-            break;
         case Step::EnableMapIfPossible:
             if (MapPlaceController* map = m_hub.mapPlace(); map && map->isMapActive()) {
                 map->locationController().enableMapIfPossible();

@@ -156,6 +156,19 @@ void VQSController::removeGuestView2() {
     platform::NotificationCenter::main().post(notifications::kDisableMap);
 }
 
+void VQSController::setShouldShowRightFocusRing(bool show) {
+    m_flags.shouldShowRightFocusRing = show;
+    forEachGrid([show](VQSView& grid) { grid.setFocusRingGivenAway(show); });
+}
+
+void VQSController::clearAllHighlighting() {
+    forEachGrid([](VQSView& grid) { grid.clearHighlighting(); });
+}
+
+void VQSController::fixScrollPosition(bool fix) {
+    forEachGrid([fix](VQSView& grid) { grid.fixScrollPosition(fix); });
+}
+
 void VQSController::forEachGrid(const std::function<void(VQSView&)>& action) const {
     if (m_view) {
         action(*m_view);

@@ -84,6 +84,13 @@ public:
     [[nodiscard]] QWidget* guestView2() const { return m_guest2; }
     [[nodiscard]] GridSplitState::Grid mainGridBeforeGuest() const { return m_split.mainGridBeforeGuest(); }
     [[nodiscard]] std::vector<VQSController*> controllersOfVisibleGrids() const;
+    // The split's focus ring stands around its right-hand pane (the guest beside the grid): the grids draw none.
+    void setShouldShowRightFocusRing(bool show);
+    // Both grids drop what marks them for a moment (the split's panes start unmarked).
+    void clearAllHighlighting();
+    // Both grids keep the item at their top where it stands across the layouts of a change of the shown views,
+    // until released (the item is put back once more after the layouts pending at the release).
+    void fixScrollPosition(bool fix);
 
     // --- Redrawing and the items.
     // Redraws the visible grids; nothing while the grid is closed.

@@ -20,6 +20,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/NotificationNames.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtGui/QContextMenuEvent>
@@ -737,6 +738,59 @@ void VQSView::setCustomFocusRingDimmed(bool dimmed) {
     }
 }
 
+void VQSView::setFocusRingGivenAway(bool givenAway) {
+    if (m_focusRingGivenAway != givenAway) {
+        m_focusRingGivenAway = givenAway;
+        viewport()->update();
+    }
+}
+
+bool VQSView::showsFocusRing() const {
+    const bool dimmedRing = m_isCustomFocusRingDimmed && window()->focusWidget() == this;
+    return (hasFocus() || dimmedRing) && !m_fileHover && !m_focusRingGivenAway;
+}
+
+void VQSView::clearHighlighting() {
+    hideExternalDraggingFeedback();
+    if (m_dropIndex >= 0) {
+        setTimelineDragTargetIndex(-1, -1, -1);
+    }
+}
+
+void VQSView::fixScrollPosition(bool fix) {
+    if (fix) {
+        const std::optional<Anchor> anchor = itemToKeepInPlace(false);
+        m_scrollFix = anchor && anchor->pic
+                          ? std::optional<ScrollFix>(ScrollFix{anchor->pic->weak_from_this(), anchor->x, true})
+                          : std::nullopt;
+        return;
+    }
+    if (!m_scrollFix || !m_scrollFix->held) {
+        return;
+    }
+    m_scrollFix->held = false;
+    // The change that fixed the position has asked for layouts the event loop has not run yet: the item is put back
+    // once they ran, and then the position is free.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_scrollFix || m_scrollFix->held) {
+            return;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        applyScrollFix();
+        m_scrollFix.reset();
+    });
+}
+
+void VQSView::applyScrollFix() {
+    MySinglePic* pic = m_scrollFix ? m_scrollFix->pic.lock().get() : nullptr;
+    if (!pic || !isVisible()) {
+        return;
+    }
+    executeDelayedItemsLayout();
+    updateGeometries();
+    focusPic(pic, m_scrollFix->y, false);
+}
+
 void VQSView::removeAllDateLayers() {
     m_labels.clear();
     viewport()->update();
@@ -796,7 +850,7 @@ void VQSView::paintEvent(QPaintEvent* event) {
     }
     // The focus ring of the grid with the keyboard focus; dimmed while its window is not the key window.
     const bool dimmedRing = m_isCustomFocusRingDimmed && window()->focusWidget() == this;
-    if ((hasFocus() || dimmedRing) && !m_fileHover) {
+    if (showsFocusRing()) {
         QColor ring = palette().color(QPalette::Highlight);
         ring.setAlphaF(0.6);
         if (dimmedRing && !hasFocus()) {
@@ -809,6 +863,9 @@ void VQSView::paintEvent(QPaintEvent* event) {
 
 void VQSView::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
+    if (m_scrollFix) {
+        applyScrollFix();
+    }
     redrawAll();
 }
 

@@ -204,6 +204,16 @@ public:
     // that keeps its window's focus.
     void setCustomFocusRingDimmed(bool dimmed);
     [[nodiscard]] bool isCustomFocusRingDimmed() const { return m_isCustomFocusRingDimmed; }
+    // While the pane beside the grid shows the split's focus ring, the grid draws none of its own, focused or not.
+    void setFocusRingGivenAway(bool givenAway);
+    [[nodiscard]] bool showsFocusRing() const;
+    // Drops what marks the grid for a moment: the highlight of files dragged over it and a timeline drag's drop
+    // marker.
+    void clearHighlighting();
+    // Holds the item at the top of the view (the main item while it is wholly in view) where it stands: through the
+    // layouts while held, and once more after the layouts that the release finds pending.
+    void fixScrollPosition(bool fix);
+    [[nodiscard]] bool isScrollPositionFixed() const { return m_scrollFix.has_value(); }
     void removeAllDateLayers();
     void updateDateLayers();
     [[nodiscard]] const std::vector<GridLabelPlanner::Label>& rowLabels() const { return m_labels; }
@@ -364,5 +374,14 @@ private:
     std::unique_ptr<GridAutoScroll> m_autoScroll;
     bool m_fileHover = false;
     bool m_isCustomFocusRingDimmed = false;
+    bool m_focusRingGivenAway = false;
+    // The item held in place and its distance from the viewport's top while the scroll position is fixed.
+    struct ScrollFix {
+        std::weak_ptr<MySinglePic> pic;
+        double y = 0.0;
+        bool held = false;
+    };
+    std::optional<ScrollFix> m_scrollFix;
+    void applyScrollFix();
     bool m_isScrollingCaredFor = false;
 };

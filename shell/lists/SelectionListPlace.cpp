@@ -409,8 +409,27 @@ void SelectionListPlace::showTableIn(QWidget* host) {
     }
 }
 
+void SelectionListPlace::setSourceRecyclingEnabled(bool enabled) {
+    if (m_sourceRecycling == enabled) {
+        return;
+    }
+    m_sourceRecycling = enabled;
+    const bool visible = m_inPanel ? (m_panel && m_panel->isVisible()) : m_placeShown;
+    if (!enabled && visible && m_controller.isVisible()) {
+        if (m_table) {
+            m_table->reloadData();
+        }
+        m_controller.synchronizeSelectionToTable();
+    } else if (!enabled) {
+        updateVisibility();
+    }
+}
+
 void SelectionListPlace::updateVisibility() {
     m_hub.refreshActiveSearchStrings();   // the names mark the media search only while the list stands in the window
+    if (m_sourceRecycling) {
+        return;   // the rows stay as they are until the views are swapped
+    }
     const bool visible = m_inPanel ? (m_panel && m_panel->isVisible()) : m_placeShown;
     const bool wasVisible = m_controller.isVisible();
     m_controller.setVisible(visible);   // a list that appears builds its rows

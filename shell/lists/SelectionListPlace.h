@@ -101,6 +101,10 @@ public:
     void openWindow();
     [[nodiscard]] bool isListVisible() const { return m_controller.isVisible(); }
     [[nodiscard]] bool isOpenInMainWindow() const { return m_placeShown && !m_inPanel; }
+    // While on, the rows survive the list leaving its place and coming back (a change of the main navigation swaps
+    // the views around it); when it ends with the list shown as before, the table only reloads them and takes the
+    // selection again.
+    void setSourceRecyclingEnabled(bool enabled);
     // The views of the main window changed: beside the grid, the list that shows through the change keeps its main
     // row in view once the halves are laid out.
     void keepMainInViewAfterNavigation(bool besideGrid);
@@ -198,5 +202,6 @@ private:
     std::vector<platform::ObserverToken> m_sizeTokens;
     bool m_placeShown = false;
     bool m_inPanel = false;
+    bool m_sourceRecycling = false;
     bool m_prefsApplied = false;
 };

@@ -119,7 +119,7 @@ TEST(FspDestination, ClosingBringsBackTheViewsOfTheTable) {
          {S::RemoveGuestView, S::RemoveGuestView2, S::ShowMap}},
         {{.origin = 2, .goingTo = 2, .splitType = 5, .startSplitType = 5},
          {S::RemoveGuestView2, S::ShowList, S::ShowList, S::ShowMap}},
-        {{.origin = 3, .goingTo = 1}, {S::ShowGrid, S::UpdateFolderUIState}},
+        {{.origin = 3, .goingTo = 1}, {S::ShowGrid}},
         {{.origin = 3, .goingTo = 0}, {}},
         // A closing towards another view after opening on the grid-and-list split takes the list's row.
         {{.origin = 1, .goingTo = 3, .splitType = 1, .startSplitType = 1}, {S::ShowList}},

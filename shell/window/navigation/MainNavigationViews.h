@@ -3,8 +3,8 @@
 #include <cstdint>
 
 // The views that the main navigation switches between (the grid with its guest views, the list and the map,
-// the full-screen modes), as the navigation needs them. The grid, list and map subsystems implement it; the
-// shell's own implementation shows placeholders until they exist.
+// the full-screen modes), as the navigation needs them. The main window's places answer it, each operation from the
+// grid, the list or the map that owns it.
 class MainNavigationViews {
 public:
     virtual ~MainNavigationViews() = default;
@@ -15,39 +15,45 @@ public:
     [[nodiscard]] virtual bool hasTwoGuestViews() const = 0;   // it hosts both
     [[nodiscard]] virtual bool isListOpenOnMain() const = 0;
     [[nodiscard]] virtual bool isMapVisible() const = 0;
-    [[nodiscard]] virtual bool isMapActive() const { return false; }
-    [[nodiscard]] virtual bool isFspOrVqsFspInFront() const { return false; }
-    [[nodiscard]] virtual bool isVqsFspModeFront() const { return false; }
+    [[nodiscard]] virtual bool isMapActive() const = 0;
+    // The full-screen preview, or the grid's own full-screen mode, is in front.
+    [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
     // Two timelines are shown and the preview-origin grid is the grid controller's own view.
-    [[nodiscard]] virtual bool isGridOrigin() const { return false; }
+    [[nodiscard]] virtual bool isGridOrigin() const = 0;
     [[nodiscard]] virtual int64_t splitType() const = 0;
     virtual void setSplitType(int64_t splitType) = 0;
-    [[nodiscard]] virtual int64_t timelinesCount() const { return 1; }
+    // The number of shown timelines (1 or 2).
+    [[nodiscard]] virtual int64_t timelinesCount() const = 0;
 
     // --- The operations the mode change runs (each names the grid's, list's or map's own operation).
     virtual void showVQSPreview() = 0;   // opens the grid, or closes it when it is open
     virtual void showSelectionList() = 0;   // shows the list in the grid's area, or removes it when it is there
     virtual void openMap() = 0;   // shows the map in the main window unless it is shown there
     virtual void removeGuestView2() = 0;   // the second guest view (the map) leaves the grid
-    virtual void updateFolderUIState() {}
-    virtual void gridSetJustTempState(bool) {}
+    // The grid passes through a change (it is opened or closed only as a step of it) while `on`.
+    virtual void gridSetJustTempState(bool on) = 0;
     // Before a change: each view that stays or comes notes the item to keep in view (the one in front's).
-    virtual void populateMainNaviScrollFocus() {}
-    virtual void gridSetPreventStartAnim(bool) {}
+    virtual void populateMainNaviScrollFocus() = 0;
+    virtual void gridSetPreventStartAnim(bool prevent) = 0;
     // After a change that shows the grid: the preview-origin grid plays its opening animation when it is pending.
-    virtual void gridSetupStartAnimIfPending() {}
-    virtual void gridFixScrollPosition(bool) {}
-    virtual void gridClearAllHighlighting() {}
-    virtual void gridSetShouldShowRightFocusRing(bool) {}
-    virtual void listFixScrollPosition(bool) {}
-    virtual void listSetSourceRecyclingEnabled(bool) {}
-    virtual void mapSetAutoCamBlocked(bool) {}
+    virtual void gridSetupStartAnimIfPending() = 0;
+    // The grid keeps its scroll position across the change's layouts while `fixed`.
+    virtual void gridFixScrollPosition(bool fixed) = 0;
+    // A split begins: the grids drop what marks them for a moment.
+    virtual void gridClearAllHighlighting() = 0;
+    // The split's focus ring stands around the pane beside the grid.
+    virtual void gridSetShouldShowRightFocusRing(bool show) = 0;
+    // The list's rows keep their vertical position while `fixed`.
+    virtual void listFixScrollPosition(bool fixed) = 0;
+    // The list's rows survive it leaving and coming back while `enabled`.
+    virtual void listSetSourceRecyclingEnabled(bool enabled) = 0;
+    virtual void mapSetAutoCamBlocked(bool blocked) = 0;
     // The map's camera is kept before a mode change and put back after it while the map stays visible.
-    virtual void keepMapCamera() {}
-    virtual void restoreMapCamera() {}
+    virtual void keepMapCamera() = 0;
+    virtual void restoreMapCamera() = 0;
     // A full-screen mode is in front: it is told the target and performs the change when it closes.
-    virtual void fullscreenGoTo(int64_t tag) {}
+    virtual void fullscreenGoTo(int64_t tag) = 0;
     // Last steps of every change: the information popover, the map's overlays, the size slider, the alert
     // buttons, the sidebar's restricted source and the multi-mode button.
-    virtual void didChangeMode() {}
+    virtual void didChangeMode() = 0;
 };

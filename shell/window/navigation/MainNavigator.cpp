@@ -165,7 +165,6 @@ void MainNavigator::changeMode(int64_t t, int64_t s) {
             v.removeGuestView2();
         }
         v.showVQSPreview();
-        v.updateFolderUIState();
         return;
     }
     if (!g) {

@@ -60,13 +60,49 @@ public:
         std::function<void()> setupIfPending;
     };
     void setStartAnimHandlers(StartAnimHandlers handlers) { m_startAnimHandlers = std::move(handlers); }
+    void gridFixScrollPosition(bool fixed) override {
+        if (m_gridHooks.fixScrollPosition) {
+            m_gridHooks.fixScrollPosition(fixed);
+        }
+    }
+    void gridClearAllHighlighting() override {
+        if (m_gridHooks.clearAllHighlighting) {
+            m_gridHooks.clearAllHighlighting();
+        }
+    }
+    void gridSetShouldShowRightFocusRing(bool show) override {
+        if (m_gridHooks.setShouldShowRightFocusRing) {
+            m_gridHooks.setShouldShowRightFocusRing(show);
+        }
+    }
+    int64_t timelinesCount() const override { return m_gridHooks.timelinesCount ? m_gridHooks.timelinesCount() : 1; }
+    bool isGridOrigin() const override { return m_gridHooks.isGridOrigin && m_gridHooks.isGridOrigin(); }
+    // The grids and the timelines they show: how many timelines show and whether the grid the previews follow is the
+    // main one, the grids' scroll lock, their highlighting and the split's focus ring.
+    struct GridHooks {
+        std::function<int64_t()> timelinesCount;
+        std::function<bool()> isGridOrigin;
+        std::function<void(bool)> fixScrollPosition;
+        std::function<void()> clearAllHighlighting;
+        std::function<void(bool)> setShouldShowRightFocusRing;
+    };
+    void setGridHooks(GridHooks hooks) { m_gridHooks = std::move(hooks); }
     void listFixScrollPosition(bool fixed) override {
         if (m_listFixScrollPosition) {
             m_listFixScrollPosition(fixed);
         }
     }
-    // The list's scroll lock, held while a mode change swaps the views around the list.
-    void setListScrollLockHandler(std::function<void(bool)> handler) { m_listFixScrollPosition = std::move(handler); }
+    void listSetSourceRecyclingEnabled(bool enabled) override {
+        if (m_listSourceRecycling) {
+            m_listSourceRecycling(enabled);
+        }
+    }
+    // The list's scroll lock, held while a mode change swaps the views around the list, and the keeping of its rows
+    // while it leaves and comes back.
+    void setListHandlers(std::function<void(bool)> scrollLock, std::function<void(bool)> sourceRecycling) {
+        m_listFixScrollPosition = std::move(scrollLock);
+        m_listSourceRecycling = std::move(sourceRecycling);
+    }
     void keepMapCamera() override;
     void restoreMapCamera() override;
 
@@ -116,6 +152,8 @@ private:
     MapHooks m_mapHooks;
     StartAnimHandlers m_startAnimHandlers;
     std::function<void(bool)> m_listFixScrollPosition;
+    std::function<void(bool)> m_listSourceRecycling;
+    GridHooks m_gridHooks;
     std::function<void(bool)> m_gridJustTempState;
     std::function<void()> m_populateScrollFocus;
     bool m_mapShown = false;

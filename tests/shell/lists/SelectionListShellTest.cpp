@@ -1571,3 +1571,94 @@ TEST(SelectionListShell, TheGridAnswersTheSplitTheWindowShows) {
     EXPECT_EQ(controller.vqsController()->splitType(), 0);
     EXPECT_EQ(controller.vqsController()->visibleGrids().size(), 1u);
 }
+
+// The list's segment clicked while the list is in front swaps the list out and back: its rows survive the swap and
+// stand where they were scrolled to.
+TEST(SelectionListShell, TheListShownAgainKeepsItsRowsWhereTheyStand) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MySelectionListController& list = shown.place->controller();
+    SelectionListTableView* table = shown.place->table();
+    list.setSizeValue(120);   // rows taller than the window holds
+    QScrollBar* bar = table->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && bar->maximum() > 200; }));
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    int emptied = 0;   // the table lost its rows on the way
+    QObject::connect(table->model(), &QAbstractItemModel::modelReset, table,
+                     [&] { emptied += table->model()->rowCount() == 0 ? 1 : 0; });
+
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kList,
+                                                                  MainNavigator::Source::Control);
+    ASSERT_TRUE(shown.place->isOpenInMainWindow());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(emptied, 0);
+    EXPECT_EQ(static_cast<size_t>(list.rowCount()), shown.files);
+    EXPECT_EQ(bar->value(), scrolled);
+}
+
+// With two timelines, the list coming beside the grid the previews follow (the other grid leaving) leaves that grid's
+// rows where they stand: the item at its top keeps its place. The split takes away the highlight of files dragged
+// over the grid; files dragged over the list beside it give the split's focus ring to the list, and the grid alone
+// takes it back. The navigation counts the two timelines.
+TEST(SelectionListShell, TheGridBesideTheListKeepsItsRowsAndTakesItsRingBack) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MainWindow* window = controller.mainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    controller.perform(CommandId::AddTimelineMirror);
+    MyTimelinesController& timelines = controller.timelinesController();
+    ASSERT_EQ(timelines.visibleTimelines().size(), 2u);
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    VQSController& gridController = *controller.vqsController();
+    VQSView* grid = gridController.theView();
+    ASSERT_EQ(&timelines.timeline_previewOrigin(), &grid->theTimelineView());
+    EXPECT_EQ(navigator.lastTlCount(), 2);
+    gridController.setThumbSize(120);
+    QScrollBar* bar = grid->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && bar->maximum() > 150; }));
+    // The second row a little below the top.
+    bar->setValue(static_cast<int>(grid->geometry().cellHeight) - 9);
+    const std::optional<TimelineView::Anchor> top = grid->itemToKeepInPlace(false);
+    ASSERT_TRUE(top && top->pic);
+    const auto placeOf = [&](MySinglePic* pic) { return grid->frameForPic(pic).top() - grid->trueVisibleRect().top(); };
+
+    QTemporaryDir more;
+    const QStringList gifs = testing_support::copyFixtureFolders(fixtures, more.path(), {"gif"});
+    ASSERT_EQ(gifs.size(), 1);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(gifs.front())});
+    QDragEnterEvent overGrid(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &overGrid);
+    ASSERT_TRUE(grid->externalDraggingFeedback());
+
+    navigator.toggleSplits(MainNavigation::kSplitGridList);
+    EXPECT_FALSE(grid->externalDraggingFeedback());
+    EXPECT_EQ(navigator.lastTlCount(), 2);
+    ASSERT_TRUE(waitUntil([&] { return shown.place->table()->isVisible() && !grid->isScrollPositionFixed(); }));
+    EXPECT_NEAR(placeOf(top->pic), top->x, 1.0);
+
+    // Files over the list: the ring stands around the list, none around the grid.
+    grid->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return grid->hasFocus(); }));
+    EXPECT_TRUE(grid->showsFocusRing());
+    SelectionListTableView* table = shown.place->table();
+    QDragEnterEvent overList(QPoint(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &overList);
+    ASSERT_TRUE(table->isShowingExternalDraggingFeedback());
+    EXPECT_FALSE(grid->showsFocusRing());
+    navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
+    EXPECT_FALSE(gridController.flags().shouldShowRightFocusRing);
+    ASSERT_TRUE(waitUntil([&] { return grid->hasFocus(); }));
+    EXPECT_TRUE(grid->showsFocusRing());
+}

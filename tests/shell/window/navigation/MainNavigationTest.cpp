@@ -122,8 +122,28 @@ public:
         map = false;
     }
     void fullscreenGoTo(int64_t tag) override { calls << QString("goTo%1").arg(tag); }
+    bool isMapActive() const override { return map; }
+    bool isGridOrigin() const override { return gridOrigin; }
+    int64_t timelinesCount() const override { return timelines; }
+    void gridSetJustTempState(bool) override {}
+    void populateMainNaviScrollFocus() override {}
+    void gridSetPreventStartAnim(bool) override {}
+    void gridSetupStartAnimIfPending() override {}
+    void mapSetAutoCamBlocked(bool) override {}
+    void keepMapCamera() override {}
+    void restoreMapCamera() override {}
+    void didChangeMode() override {}
+    // What the grid and the list are told around a change, apart from the views' own operations.
+    void gridFixScrollPosition(bool fixed) override { marks << (fixed ? "gridFix" : "gridFree"); }
+    void gridClearAllHighlighting() override { marks << "clearHighlights"; }
+    void gridSetShouldShowRightFocusRing(bool show) override { marks << (show ? "ringRight" : "ringBack"); }
+    void listFixScrollPosition(bool fixed) override { marks << (fixed ? "listFix" : "listFree"); }
+    void listSetSourceRecyclingEnabled(bool enabled) override { marks << (enabled ? "recycle" : "noRecycle"); }
 
     QStringList calls;
+    QStringList marks;
+    bool gridOrigin = false;
+    int64_t timelines = 1;
     bool gridOpen = false;
     bool list = false;
     bool map = false;
@@ -183,4 +203,72 @@ TEST(MainNavigator, OptionClickOnTheControlFollowsTheRules) {
     navigator.toggleMainNavi(kMap, MainNavigator::Source::Control, false);
     EXPECT_EQ(views.split, 0);
     EXPECT_EQ(navigator.selectedSegments(), (std::set<int>{3}));
+}
+
+// Around a change that keeps the grid in place the grid holds its scroll position: going to a split beside it only
+// while it is the grid the previews follow among two timelines, coming from the map beside it always. The list's rows
+// survive it leaving and coming back; a split clears the grids' highlighting and every change takes the split's focus
+// ring back to the grid. The count of timelines shown is kept after each change.
+TEST(MainNavigator, TheGridAndTheListKeepTheirPlaceAroundAChange) {
+    struct Case {
+        const char* name;
+        std::vector<int64_t> before;   // shown first (split tags as splits)
+        bool origin;
+        int64_t tag;
+        QStringList marks;
+    };
+    const Case cases[] = {
+        {"grid to grid and list, origin",
+         {kGrid},
+         true,
+         kSplitGridList,
+         {"ringBack", "clearHighlights", "gridFix", "gridFree"}},
+        {"grid to grid and list, other grid",
+         {kGrid},
+         false,
+         kSplitGridList,
+         {"ringBack", "clearHighlights", "gridFree"}},
+        {"grid to grid and map, origin",
+         {kGrid},
+         true,
+         kSplitGridMap,
+         {"ringBack", "clearHighlights", "gridFix", "gridFree"}},
+        {"grid to grid and map, other grid",
+         {kGrid},
+         false,
+         kSplitGridMap,
+         {"ringBack", "clearHighlights", "gridFree"}},
+        {"grid and map to grid and list",
+         {kSplitGridMap},
+         false,
+         kSplitGridList,
+         {"ringBack", "clearHighlights", "gridFix", "gridFree"}},
+        {"list again", {kList}, false, kList, {"ringBack", "recycle", "listFree", "noRecycle"}},
+        {"grid and list to list and map",
+         {kSplitGridList},
+         false,
+         kSplitListMap,
+         {"ringBack", "clearHighlights", "gridFix", "recycle", "listFix", "gridFree", "listFree", "noRecycle"}},
+    };
+    const auto show = [](MainNavigator& navigator, int64_t tag) {
+        if (splitForTag(tag)) {
+            navigator.toggleSplits(tag);
+        } else {
+            navigator.toggleMainNavi(tag, MainNavigator::Source::Control);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingViews views;
+        views.gridOrigin = c.origin;
+        views.timelines = c.origin ? 2 : 1;
+        MainNavigator navigator(views);
+        for (const int64_t tag : c.before) {
+            show(navigator, tag);
+        }
+        views.marks.clear();
+        show(navigator, c.tag);
+        EXPECT_EQ(views.marks, c.marks);
+        EXPECT_EQ(navigator.lastTlCount(), views.timelines);
+    }
 }
