@@ -356,6 +356,7 @@ struct AppController::AppSelectionListHost final : SelectionListPlace::Host {
             grid->flags().shouldShowRightFocusRing = on && main->navigationViews().splitType() == 1;
         }
     }
+    const KeyboardLiveMove* previewOriginLiveMove() const override;   // AppController.cpp
 
 private:
     AppController& m_app;
