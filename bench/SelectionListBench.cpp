@@ -57,7 +57,14 @@ public:
     bool isVirtualArrow() const override { return false; }
     const void* mirroredTimeline() const override { return nullptr; }
     void refreshWindowTitle() override {}
-    // Nothing else runs: no drag, no shelf, no warning, no late loading.
+    // Nothing else runs: no change announced, no keyboard move, no drag, no shelf, no warning, no late loading.
+    MySinglePic* rememberedMain() const override { return nullptr; }
+    int64_t currentActionAffectedType() const override { return 0; }
+    void setCurrentActionAffectedType(int64_t) override {}
+    std::vector<MySinglePic*> currentActionAffectedObjects() const override { return {}; }
+    std::vector<MySinglePic*> keyboardMoveAffectedItems() const override { return {}; }
+    bool arrowsLiveMoveEnabled() const override { return false; }
+    bool isPicEffectedByLiveMove(const MySinglePic&) const override { return false; }
     std::vector<MySinglePic*> dragAffectedItems() const override { return {}; }
     std::vector<MySinglePic*> filteredSource() const override { return {}; }
     bool timelineHasTempSource() const override { return false; }

@@ -46,22 +46,25 @@ public:
     virtual void pushSelection(const PicSet& pics, MySinglePic* main) = 0;
     // The item becomes the only selection.
     virtual void selectOnly(MySinglePic* pic) = 0;
-    // The item the timeline remembers as its main one; the next or previous visible item of `order` after it.
-    [[nodiscard]] virtual MySinglePic* rememberedMain() const { return mainItem(); }
-    [[nodiscard]] virtual MySinglePic* nextAfter(MySinglePic* pic, const std::vector<MySinglePic*>& order,
-                                                 bool down) const;
-    // 0 none, 1 a rating change, 2 a keyboard move, 3 a date drag (set by the list).
-    [[nodiscard]] int64_t currentActionAffectedType() const { return m_actionType; }
-    void setCurrentActionAffectedType(int64_t type) { m_actionType = type; }
-    [[nodiscard]] virtual std::vector<MySinglePic*> currentActionAffectedObjects() const { return {}; }
-    // A keyboard move: the range of the filtered source it changed.
-    [[nodiscard]] virtual std::vector<MySinglePic*> keyboardMoveAffectedItems() const { return {}; }
+    // The item the timeline remembers as its main one (kept across a filter that hid it); the next or previous
+    // visible item of `order` after it.
+    [[nodiscard]] virtual MySinglePic* rememberedMain() const = 0;
+    [[nodiscard]] MySinglePic* nextAfter(MySinglePic* pic, const std::vector<MySinglePic*>& order, bool down) const;
+    // The change being announced, which the list follows in place rather than rebuilding its rows: 0 none, 1 a
+    // rating change of currentActionAffectedObjects, 2 a keyboard move, 3 a date drag (set by the list itself).
+    [[nodiscard]] virtual int64_t currentActionAffectedType() const = 0;
+    virtual void setCurrentActionAffectedType(int64_t type) = 0;
+    [[nodiscard]] virtual std::vector<MySinglePic*> currentActionAffectedObjects() const = 0;
+    // A keyboard move: the items of the filtered source in the range of positions it changed.
+    [[nodiscard]] virtual std::vector<MySinglePic*> keyboardMoveAffectedItems() const = 0;
     // A date drag: the affected items in order, and the source their positions count in.
     [[nodiscard]] virtual std::vector<MySinglePic*> dragAffectedItems() const = 0;
     [[nodiscard]] virtual std::vector<MySinglePic*> filteredSource() const = 0;
     [[nodiscard]] virtual bool timelineHasTempSource() const = 0;
-    [[nodiscard]] virtual bool arrowsLiveMoveEnabled() const { return false; }
-    [[nodiscard]] virtual bool isPicEffectedByLiveMove(const MySinglePic&) const { return false; }
+    // The mirrored timeline's keyboard move is armed, and whether it changes the item: its rows then mark a new date
+    // that is only the move's so far.
+    [[nodiscard]] virtual bool arrowsLiveMoveEnabled() const = 0;
+    [[nodiscard]] virtual bool isPicEffectedByLiveMove(const MySinglePic& pic) const = 0;
     [[nodiscard]] virtual int unsavedDot(const MySinglePic& pic) const = 0;
     [[nodiscard]] virtual bool hasStaticAlert(const MySinglePic& pic) const = 0;
     [[nodiscard]] virtual bool diffCamerasBySerial() const = 0;
@@ -99,9 +102,6 @@ public:
     // The rows are about to be built again: the list's own window shows the title for what they will show
     // (`windowTitleKey`).
     virtual void refreshWindowTitle() = 0;
-
-private:
-    int64_t m_actionType = 0;
 };
 
 // A vertical stretch of the table's rows: its top (0 the first row's top) and its height.

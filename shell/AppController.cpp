@@ -52,6 +52,7 @@
 #include "filters/FilterSourceController.h"
 #include "timeline/controller/TimelinesHub.h"
 #include "shell/timeline/MyTimelineView.h"
+#include "shell/timeline/StripDragAndDrop.h"
 #include "shell/timeline/TimelineThumbsHost.h"
 
 #include "datetime/DateAligner.h"
@@ -671,6 +672,16 @@ void AppController::updateFolderSearchStringHighlighting() {
 }
 
 std::vector<MyTimelineView*> AppController::timelineStrips() const { return m_stripsPlace->strips(); }
+
+const KeyboardLiveMove* AppController::AppSelectionListHost::previewOriginLiveMove() const {
+    const MyTimeline& origin = m_app.timelinesController().timeline_previewOrigin();
+    for (const MyTimelineView* strip : m_app.timelineStrips()) {
+        if (strip && &strip->timeline() == &origin) {
+            return &strip->dragAndDrop().liveMove();
+        }
+    }
+    return nullptr;
+}
 
 MyTimelineView* AppController::mainTimelineStrip() const { return m_stripsPlace->mainStrip(); }
 

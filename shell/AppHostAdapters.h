@@ -360,6 +360,7 @@ struct AppController::AppSelectionListHost final : SelectionListPlace::Host {
             grid->setShouldShowRightFocusRing(on && main->navigationViews().splitType() == 1);
         }
     }
+    const KeyboardLiveMove* previewOriginLiveMove() const override;   // AppController.cpp
 
 private:
     AppController& m_app;

@@ -27,6 +27,7 @@
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 #include "timeline/view/DragPreview.h"
+#include "timeline/view/KeyboardLiveMove.h"
 
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
@@ -46,6 +47,8 @@
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -184,7 +187,8 @@ void SelectionListPlace::observe() {
         m_controller.clearAll();
         m_controller.refreshSourceIfVisible();
     });
-    on(notifications::kFilterRelevantChangeWasMade, [this](const platform::Notification& n) {
+    // After the sidebar has brought its quick selections up to date with the change.
+    on(notifications::kFilterRelevantChangeWasMadeLater, [this](const platform::Notification& n) {
         if (n.userInfo.value(QStringLiteral("object")).toString() == QLatin1String("filter_rating")) {
             m_controller.ratingsChanged();
         }
@@ -511,6 +515,40 @@ void SelectionListPlace::pushSelection(const PicSet& pics, MySinglePic* main) {
 }
 
 void SelectionListPlace::selectOnly(MySinglePic* pic) { pushSelection({}, pic); }
+
+MySinglePic* SelectionListPlace::rememberedMain() const { return timeline().preFilter_selection(); }
+
+int64_t SelectionListPlace::currentActionAffectedType() const {
+    return m_hub.timelinesController().currentActionAffectedType();
+}
+
+void SelectionListPlace::setCurrentActionAffectedType(int64_t type) {
+    m_hub.timelinesController().setCurrentActionAffectedType(type);
+}
+
+std::vector<MySinglePic*> SelectionListPlace::currentActionAffectedObjects() const {
+    return m_hub.timelinesController().currentActionAffectedObjects();
+}
+
+std::vector<MySinglePic*> SelectionListPlace::keyboardMoveAffectedItems() const {
+    const std::vector<MySinglePic*>& source = timeline().source_filtered();
+    const MyTimelinesController::AffectedRange range = m_hub.timelinesController().currentActionAffectedObjectsRange();
+    const auto from = static_cast<size_t>(std::clamp<int64_t>(range.location, 0, static_cast<int64_t>(source.size())));
+    const auto to = static_cast<size_t>(std::clamp<int64_t>(range.end(), 0, static_cast<int64_t>(source.size())));
+    return from < to ? std::vector<MySinglePic*>(source.begin() + static_cast<std::ptrdiff_t>(from),
+                                                 source.begin() + static_cast<std::ptrdiff_t>(to))
+                     : std::vector<MySinglePic*>();
+}
+
+bool SelectionListPlace::arrowsLiveMoveEnabled() const {
+    const KeyboardLiveMove* move = m_hub.previewOriginLiveMove();
+    return move && move->isEnabled();
+}
+
+bool SelectionListPlace::isPicEffectedByLiveMove(const MySinglePic& pic) const {
+    const KeyboardLiveMove* move = m_hub.previewOriginLiveMove();
+    return move && move->isPicEffected(pic);
+}
 
 std::vector<MySinglePic*> SelectionListPlace::dragAffectedItems() const {
     return timeline().sortedAllThumbsAffectedByDateChange();

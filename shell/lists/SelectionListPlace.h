@@ -18,6 +18,7 @@ class CommandTable;
 
 class AppFullScreenPreview;
 class AppLateLoading;
+class KeyboardLiveMove;
 class MoviePositionMenus;
 class MyDroppedFolders;
 class MyTimeline;
@@ -84,6 +85,8 @@ public:
         // marks the list as the side the drop goes to.
         virtual void listFileDragFeedback(bool on) = 0;
         virtual void perform(CommandId command, qint64 tag) = 0;
+        // The keyboard move of the strip that shows the preview-origin timeline; none while no strip shows it.
+        [[nodiscard]] virtual const KeyboardLiveMove* previewOriginLiveMove() const = 0;
 
     protected:
         ~Host() = default;
@@ -147,6 +150,13 @@ private:
     [[nodiscard]] bool areAllOpenFoldersSelected() const override;
     void pushSelection(const PicSet& pics, MySinglePic* main) override;
     void selectOnly(MySinglePic* pic) override;
+    [[nodiscard]] MySinglePic* rememberedMain() const override;
+    [[nodiscard]] int64_t currentActionAffectedType() const override;
+    void setCurrentActionAffectedType(int64_t type) override;
+    [[nodiscard]] std::vector<MySinglePic*> currentActionAffectedObjects() const override;
+    [[nodiscard]] std::vector<MySinglePic*> keyboardMoveAffectedItems() const override;
+    [[nodiscard]] bool arrowsLiveMoveEnabled() const override;
+    [[nodiscard]] bool isPicEffectedByLiveMove(const MySinglePic& pic) const override;
     [[nodiscard]] std::vector<MySinglePic*> dragAffectedItems() const override;
     [[nodiscard]] std::vector<MySinglePic*> filteredSource() const override;
     [[nodiscard]] bool timelineHasTempSource() const override;

@@ -34,9 +34,16 @@ public:
         main = pic;
         selectedOnly.push_back(pic);
     }
+    MySinglePic* rememberedMain() const override { return remembered; }
+    int64_t currentActionAffectedType() const override { return actionType; }
+    void setCurrentActionAffectedType(int64_t type) override { actionType = type; }
     std::vector<MySinglePic*> currentActionAffectedObjects() const override { return affected; }
     std::vector<MySinglePic*> dragAffectedItems() const override { return affected; }
     std::vector<MySinglePic*> keyboardMoveAffectedItems() const override { return affected; }
+    bool arrowsLiveMoveEnabled() const override { return liveMoveArmed; }
+    bool isPicEffectedByLiveMove(const MySinglePic& pic) const override {
+        return liveMoved.contains(const_cast<MySinglePic*>(&pic));
+    }
     std::vector<MySinglePic*> filteredSource() const override { return all; }
     std::vector<MySinglePic*> fullSource() const override { return all; }
     int unsavedDot(const MySinglePic& pic) const override { return unsaved.contains(const_cast<MySinglePic*>(&pic)); }
@@ -77,7 +84,13 @@ public:
     MySinglePic* main = nullptr;
     PicSet multi;
     bool allFoldersSelected = true;
+    MySinglePic* remembered = nullptr;
+    int64_t actionType = 0;
+    // The items of the announced change: a rating change's, a drag's or the keyboard move's range.
     std::vector<MySinglePic*> affected;
+    // An armed keyboard move and the items it changes.
+    bool liveMoveArmed = false;
+    PicSet liveMoved;
     PicSet unsaved;
     int pushes = 0;
     std::vector<MySinglePic*> selectedOnly;

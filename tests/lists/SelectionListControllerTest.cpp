@@ -554,6 +554,95 @@ TEST(SelectionListLive, RatingChangesRemoveOrDeactivateRows) {
     }
 }
 
+// A keyboard move rewrites the rows of the positions it changed and no other: a row outside them keeps what it showed
+// (here a date changed without telling the list), the rows are sorted again and the table keeps its selection without
+// scrolling. When the row count no longer matches the items, the rows are built anew instead.
+TEST(SelectionListLive, AKeyboardMoveRewritesOnlyTheRowsItMoved) {
+    struct Case {
+        const char* name;
+        bool itemLeft;   // an item left the folder meanwhile
+        std::vector<QString> names;
+    };
+    for (const Case& c :
+         {Case{"rows as many as items", false, {"N0.JPG", "N1.JPG", "N2.JPG", "N4.JPG", "N5.JPG", "N3.JPG"}},
+          Case{"an item fewer", true, {"N0.JPG", "N2.JPG", "N4.JPG", "N5.JPG", "N3.JPG"}}}) {
+        SCOPED_TRACE(c.name);
+        ListFixture f(6);
+        showColumn(f.controller, Col::New);
+        f.hub.main = f.items[3];
+        f.controller.refreshSource();
+        ASSERT_EQ(f.table.selected, std::vector<int>{3});
+        f.table.visible = {0.0, 400.0};   // every row in view
+        f.table.centred.clear();
+        f.table.broughtIntoView.clear();
+        const platform::OptionalDate before = f.items[0]->spDateTimeModified();
+        f.items[0]->updateSinglePicModificationBy(-30.0);
+        // The move: N3 from :03 to :06, after N5; the positions 3 to 5 changed.
+        f.items[3]->updateSinglePicModificationBy(3.0);
+        f.items[3]->setIndexInSource_full(5);
+        f.items[4]->setIndexInSource_full(3);
+        f.items[5]->setIndexInSource_full(4);
+        f.hub.affected = {f.items[4], f.items[5], f.items[3]};
+        if (c.itemLeft) {
+            std::erase(f.hub.all, f.items[1]);
+        }
+        f.hub.setCurrentActionAffectedType(2);
+        const ListRowRecord* moved = f.controller.rowForPic(f.items[3]);
+        f.controller.refreshSource();
+        EXPECT_EQ(f.shownNames(), c.names);
+        const ListRowRecord& row = *f.controller.rowForPic(f.items[3]);
+        EXPECT_EQ(row.idx, 6);
+        EXPECT_EQ(row.newDate, f.items[3]->spDateTimeModified());
+        EXPECT_EQ(f.controller.rowForPic(f.items[4])->idx, 4);
+        EXPECT_EQ(f.controller.rowForPic(f.items[0])->newDate, c.itemLeft ? f.items[0]->spDateTimeModified() : before);
+        if (!c.itemLeft) {
+            EXPECT_EQ(&row, moved);   // the same row, rewritten
+        }
+        EXPECT_EQ(f.table.selected, std::vector<int>{f.controller.rowIndexOf(f.items[3])});
+        EXPECT_TRUE(f.table.centred.empty());
+        EXPECT_TRUE(f.table.broughtIntoView.empty());
+    }
+}
+
+// While the keyboard move is armed, the row of an item it changes marks a new date that differs from the item's date
+// at the move's start, in a refresh of the move as in a full build; the refresh at the end, the move no longer
+// armed, takes the marks away.
+TEST(SelectionListLive, TheKeyboardMoveMarksTheNewDatesOfItsItems) {
+    ListFixture f(4);
+    showColumn(f.controller, Col::New);
+    f.controller.refreshSource();
+    const auto marks = [&f] {
+        std::vector<bool> marked;
+        for (MySinglePic* pic : f.items) {
+            marked.push_back(f.controller.rowForPic(pic)->hasTempNew);
+        }
+        return marked;
+    };
+    for (MySinglePic* pic : {f.items[1], f.items[2], f.items[3]}) {
+        pic->cacheCurrentModDate();
+    }
+    f.hub.liveMoveArmed = true;
+    f.hub.liveMoved = picSetOf({f.items[1], f.items[2]});
+    f.items[1]->updateSinglePicModificationBy(10.0);   // moved by the keys
+    f.items[3]->updateSinglePicModificationBy(5.0);   // changed otherwise: not the move's
+    f.hub.affected = {f.items[1], f.items[2], f.items[3]};
+    f.hub.setCurrentActionAffectedType(2);
+    f.controller.refreshSource();
+    EXPECT_EQ(marks(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(f.controller.rowForPic(f.items[1])->newDate, f.items[1]->spDateTimeModified());
+    f.hub.setCurrentActionAffectedType(0);
+    f.controller.refreshSource();
+    EXPECT_EQ(marks(), (std::vector<bool>{false, true, false, false}));
+
+    f.hub.liveMoveArmed = false;
+    for (MySinglePic* pic : f.items) {
+        pic->clearModDateCache();
+    }
+    f.hub.setCurrentActionAffectedType(2);
+    f.controller.refreshSource();
+    EXPECT_EQ(marks(), (std::vector<bool>(4, false)));
+}
+
 // A date drag shows the would-be order and live dates, refreshes the rows the previous step touched too, ignores a
 // range beyond its source, and leaves no live values behind.
 TEST(SelectionListLive, DateDragSteps) {

@@ -71,9 +71,38 @@ void MyTimelinesController::setShownSource(ShownSource source) {
         }
         timeline->setSource_filtered(std::move(list));
     }
+    if (m_actionType == kKeyboardMoveAction) {
+        const AffectedRange moved = filteredRangeOf(timeline_previewOrigin().sortedAllThumbsAffectedByDateChange());
+        m_actionRange = m_actionRange.united(moved);
+    }
     for (MyTimeline* timeline : visibleTimelines()) {
         timeline->redrawAll();
     }
+}
+
+MyTimelinesController::AffectedRange MyTimelinesController::AffectedRange::united(const AffectedRange& other) const {
+    if (other.length <= 0) {
+        return *this;
+    }
+    if (length <= 0) {
+        return other;
+    }
+    const int64_t from = std::min(location, other.location);
+    return {from, std::max(end(), other.end()) - from};
+}
+
+MyTimelinesController::AffectedRange MyTimelinesController::filteredRangeOf(const std::vector<MySinglePic*>& pics) {
+    int64_t first = -1;
+    int64_t last = -1;
+    for (const MySinglePic* pic : pics) {
+        const int64_t at = pic ? pic->indexInSource_filtered() : -1;
+        if (at < 0) {
+            continue;
+        }
+        first = first < 0 ? at : std::min(first, at);
+        last = std::max(last, at);
+    }
+    return first < 0 ? AffectedRange{} : AffectedRange{first, last - first + 1};
 }
 
 std::vector<MySinglePic*> MyTimelinesController::sortedThumbsArray(std::vector<MySinglePic*> pics) {
@@ -673,11 +702,15 @@ void MyTimelinesController::postNotification(QLatin1StringView name, const QVari
 }
 
 void MyTimelinesController::announceRatingChange(const std::vector<MySinglePic*>& pics) {
+    m_actionObjects = pics;
+    m_actionType = kRatingAction;
     m_center->post(notifications::kUpdatedThumbMarker, &pics);
     m_center->post(notifications::kExpertRelevantChangeWasMade,
                    {{QStringLiteral("changeType"), QVariant::fromValue<qint64>(5)}});
     m_center->post(notifications::kFilterRelevantChangeWasMade,
                    {{QStringLiteral("object"), QStringLiteral("filter_rating")}});
+    m_actionType = kNoAction;
+    m_actionObjects.clear();
 }
 
 // --- Redrawing ---------------------------------------------------------------------------------------------------------

@@ -63,7 +63,8 @@ public:
     // The filtered source of the last build (what the main timeline shows).
     [[nodiscard]] const std::vector<MySinglePic*>& source_filtered() const { return m_source.filtered; }
     // A new build replaces the lists as a whole and goes to the timelines: the main timeline and a mirror show
-    // the filtered source, the shelf its own list.
+    // the filtered source, the shelf its own list. During a keyboard move the current action's range grows by the
+    // positions the moved items have now, so that it holds every position the step changed.
     void setShownSource(ShownSource source);
     // The items in full-source order (by indexInSource_full).
     [[nodiscard]] static std::vector<MySinglePic*> sortedThumbsArray(std::vector<MySinglePic*> pics);
@@ -150,8 +151,31 @@ public:
     void postSelectionChanged();
     void postNotification(QLatin1StringView name, const QVariantMap& userInfo = {});
     // A rating change of the items: "updatedThumbMarker" (object: the items), "expertRelevantChangeWasMade" (change
-    // type 5), "filterRelevantChangeWasMade" ("filter_rating"), with the hub's affected items set meanwhile.
+    // type 5), "filterRelevantChangeWasMade" ("filter_rating"), with the current action a rating change of the items
+    // meanwhile.
     void announceRatingChange(const std::vector<MySinglePic*>& pics);
+
+    // --- The current action: what the views that update in place rather than rebuild (the selection list) read while
+    // a change is announced. Its kind: 0 none, 1 a rating change of the affected items, 2 a keyboard move over the
+    // affected range of filtered positions, 3 a date drag with the mouse.
+    enum ActionKind : int64_t { kNoAction = 0, kRatingAction = 1, kKeyboardMoveAction = 2, kDateDragAction = 3 };
+    // Positions of the filtered source, from `location` on, `length` of them.
+    struct AffectedRange {
+        int64_t location = 0;
+        int64_t length = 0;
+        [[nodiscard]] int64_t end() const { return location + length; }
+        // From the first position of either to the last of either.
+        [[nodiscard]] AffectedRange united(const AffectedRange& other) const;
+        bool operator==(const AffectedRange&) const = default;
+    };
+    // The positions from the first to the last of the items' filtered ones; empty without an item that has one.
+    [[nodiscard]] static AffectedRange filteredRangeOf(const std::vector<MySinglePic*>& pics);
+    [[nodiscard]] int64_t currentActionAffectedType() const { return m_actionType; }
+    void setCurrentActionAffectedType(int64_t type) { m_actionType = type; }
+    [[nodiscard]] const std::vector<MySinglePic*>& currentActionAffectedObjects() const { return m_actionObjects; }
+    void setCurrentActionAffectedObjects(std::vector<MySinglePic*> pics) { m_actionObjects = std::move(pics); }
+    [[nodiscard]] AffectedRange currentActionAffectedObjectsRange() const { return m_actionRange; }
+    void setCurrentActionAffectedObjectsRange(AffectedRange range) { m_actionRange = range; }
 
     // --- Redrawing.
     void setNeedsDisplayOnTimelines();
@@ -231,6 +255,9 @@ private:
     bool m_canBeginNewDrag = false;
     bool m_isChangingFolder = false;
     bool m_preventScrollNotification = false;
+    int64_t m_actionType = kNoAction;
+    std::vector<MySinglePic*> m_actionObjects;
+    AffectedRange m_actionRange;
 
     // Shelf undo: the folders' targets, and the items the running undo or redo step toggles.
     std::unordered_map<const MySingleFolder*, std::shared_ptr<class MyShelfUndoTarget>> m_folderShelfTargets;

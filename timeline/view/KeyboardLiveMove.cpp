@@ -145,6 +145,11 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
             --target;
         }
     }
+    // The views that follow the step in place take it as a keyboard move over the positions the moved items stand
+    // at now; each rebuild of the shown source below (the take-back, the step) adds the positions they then have.
+    controller.setCurrentActionAffectedObjectsRange(
+        MyTimelinesController::filteredRangeOf(m_timeline.sortedAllThumbsAffectedByDateChange()));
+    controller.setCurrentActionAffectedType(MyTimelinesController::kKeyboardMoveAction);
     // One step stands for the whole move: the step before is taken back first (only when it registered one).
     takeBackOwnStep();
     m_dragType = type;
@@ -153,6 +158,7 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
         m_inProgress = true;
         m_main = main;
         m_startDate = liveMoveDateOf(main);
+        cacheStartDates(main, moving);
     }
     MySinglePic* const targetPic = itemAt(target);
     drop_dates::CommitInput in;
@@ -183,17 +189,65 @@ bool KeyboardLiveMove::step(bool right, bool command, int64_t extra) {
         grid->setTimelineDragTargetIndex(targetPic ? targetPic->indexInSource_filtered() : -1, m_dragType,
                                          right ? 2 : 1);
     }
+    controller.setCurrentActionAffectedType(MyTimelinesController::kNoAction);
     return true;
+}
+
+void KeyboardLiveMove::cacheStartDates(MySinglePic* main, const PicSet& moving) {
+    clearStartDates();
+    m_cached.reserve(moving.size() + 1);
+    const auto cache = [this](MySinglePic* pic) {
+        pic->cacheCurrentModDate();
+        m_cached.push_back(pic->weak_from_this());
+    };
+    cache(main);
+    for (MySinglePic* pic : moving) {
+        if (pic != main) {
+            cache(pic);
+        }
+    }
+}
+
+void KeyboardLiveMove::clearStartDates() {
+    // An item closed with its folder meanwhile holds nothing any more.
+    for (const std::weak_ptr<MySinglePic>& cached : m_cached) {
+        if (const std::shared_ptr<MySinglePic> pic = cached.lock()) {
+            pic->clearModDateCache();
+        }
+    }
+    m_cached.clear();
+}
+
+bool KeyboardLiveMove::isPicEffected(const MySinglePic& pic) const {
+    const PicSet& multi = m_timeline.multiSelectionNEW();
+    if (!multi.empty()) {
+        return multi.contains(const_cast<MySinglePic*>(&pic));
+    }
+    const TimelinesHub& hub = m_timeline.controller().hub();
+    if (hub.selectedFolderMode() == EditMode::Folder) {
+        const MediaFolder* selected = hub.selectedFolder();
+        return selected && pic.spSingleFolder() == selected;
+    }
+    return &pic == m_timeline.picSelection();
 }
 
 void KeyboardLiveMove::end() {
     if (!m_enabled) {
         return;
     }
+    // The views that follow the move in place refresh the rows of its last positions once more, now without the
+    // live dates.
+    MyTimelinesController& controller = m_timeline.controller();
+    const MyTimelinesController::AffectedRange moved =
+        MyTimelinesController::filteredRangeOf(m_timeline.sortedAllThumbsAffectedByDateChange());
+    controller.setCurrentActionAffectedObjectsRange(
+        m_inProgress ? controller.currentActionAffectedObjectsRange().united(moved) : moved);
+    controller.setCurrentActionAffectedType(MyTimelinesController::kKeyboardMoveAction);
     // Back where it started: the move leaves no undo step at all.
     if (m_inProgress && m_main && liveMoveDateOf(m_main) == m_startDate) {
         takeBackOwnStep();
     }
+    clearStartDates();
     if (TimelineView* grid =
             m_timeline.shouldSendMultiSelectionChangeNotifications() ? m_timeline.gridView() : nullptr) {
         grid->setTimelineDragTargetIndex(-1, -1, -1);
@@ -210,6 +264,8 @@ void KeyboardLiveMove::end() {
     m_targetIndex = -1;
     m_a = m_b = nullptr;
     m_main = nullptr;
+    controller.postNotification(notifications::kRefreshSelectionListSourceIfVisible);
+    controller.setCurrentActionAffectedType(MyTimelinesController::kNoAction);
     m_timeline.redrawAll();
     m_importsHeld.release();
     // The previews show the moved item at its new place.

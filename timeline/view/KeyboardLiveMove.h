@@ -3,7 +3,11 @@
 #include "folders/import/ImportSilenceHold.h"
 #include "timeline/view/LiveMoveSearch.h"
 
+#include "timeline/source/ShownSource.h"
+
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class MyTimeline;
 class MySinglePic;
@@ -29,6 +33,9 @@ public:
     bool step(bool right, bool command, int64_t extra = 0);
     // Ends the move.
     void end();
+    // The move changes the item: a member of the multi-selection when there is one; else, with the selected folder
+    // shifted as a whole, an item of that folder; else the main item.
+    [[nodiscard]] bool isPicEffected(const MySinglePic& pic) const;
 
     [[nodiscard]] int dragType() const { return m_dragType; }
     [[nodiscard]] int64_t dragTargetIndex() const { return m_targetIndex; }
@@ -37,6 +44,10 @@ public:
 
 private:
     void takeBackOwnStep();
+    // The items the move changes hold their date at its first step as their live date until it ends, so that the
+    // views can mark where a date is only the move's so far.
+    void cacheStartDates(MySinglePic* main, const PicSet& moving);
+    void clearStartDates();
 
     MyTimeline& m_timeline;
     bool m_enabled = false;
@@ -47,6 +58,7 @@ private:
     MySinglePic* m_a = nullptr;
     MySinglePic* m_b = nullptr;
     MySinglePic* m_main = nullptr;
+    std::vector<std::weak_ptr<MySinglePic>> m_cached;   // the items holding their start date
     double m_startDate = 0.0;
     ImportSilenceHold m_importsHeld;
 };

@@ -10,6 +10,8 @@
 #include "shell/lists/SelectionListPlace.h"
 #include "shell/lists/SelectionListTableView.h"
 #include "shell/sidebar/MySearchBox.h"
+#include "shell/timeline/MyTimelineView.h"
+#include "shell/timeline/StripDragAndDrop.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/state/ShellStateViews.h"
 #include "shell/window/navigation/MainNavigation.h"
@@ -1032,6 +1034,96 @@ TEST(SelectionListShell, TheRatingColumnFollowsTheRatingsAsTheyChange) {
         EXPECT_EQ(ratingOf(list.rowIndexOf(pic)), s.rating);
         EXPECT_EQ(ratingOf(list.rowIndexOf(pic) == 0 ? 1 : 0), 1) << "another row changed";
     }
+}
+
+// Beside the strip, the list follows a keyboard move and a rating change in their rows alone: a row outside them keeps
+// a keeper mark set behind the list's back, which only a rebuild of the rows would show. The moved row shows its new
+// date marked as the move's until the keys are let go, and keeps its selection and the rows their scroll position;
+// the rating cell follows the rating without the rows being reset.
+TEST(SelectionListShell, AKeyboardMoveAndARatingChangeUpdateOnlyTheirRows) {
+    using list_columns::Col;
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    controller.changeEditMode(EditMode::SingleItem);
+    MySelectionListController& list = shown.place->controller();
+    for (const Col col : {Col::New, Col::Rating}) {
+        if (!list.isShown(col)) {
+            list.toggleColumnVisibility(list.columns().positionOf(col), true);
+        }
+    }
+    auto* strip = controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip1"));
+    ASSERT_NE(strip, nullptr);
+    MyTimeline& timeline = strip->timeline();
+    ASSERT_EQ(&timeline, &controller.timelinesController().timeline_previewOrigin());
+    const std::vector<MySinglePic*> items = timeline.source_filtered();
+    ASSERT_GE(items.size(), 6u);
+    MySinglePic* pic = items[items.size() / 2];
+    MySinglePic* bystander = items.front();
+    timeline.selectThumb(pic);
+    ASSERT_TRUE(waitUntil([&] { return list.mainIdx() >= 0; }, 5000));
+    SelectionListTableView* table = shown.place->table();
+    SelectionListModel* model = table->listModel();
+    const auto rowOf = [&](const MySinglePic* p) { return list.rowForPic(p); };
+    const auto cell = [&](const MySinglePic* p, Col col, int role) {
+        return model->index(list.rowIndexOf(p), static_cast<int>(col)).data(role);
+    };
+    const QColor liveMark(255, 149, 0);
+    ASSERT_EQ(rowOf(bystander)->rating, 1);
+    bystander->setIsKeeper(true);   // not announced: only a rebuild would show it
+    const int scroll = table->verticalScrollBar()->value();
+    int resets = 0;
+    QObject::connect(model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+
+    // Control and Option (Meta and Alt here) held, Right: the item moves past its right neighbour in time.
+    const platform::OptionalDate start = pic->spDateTimeModified();
+    const Qt::KeyboardModifiers held = Qt::MetaModifier | Qt::AltModifier;
+    QKeyEvent meta(QEvent::KeyPress, Qt::Key_Meta, Qt::AltModifier);
+    QApplication::sendEvent(strip, &meta);
+    ASSERT_TRUE(strip->dragAndDrop().liveMove().isEnabled());
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, held);
+    QApplication::sendEvent(strip, &right);
+    ASSERT_TRUE(strip->dragAndDrop().liveMove().isInProgress());
+    ASSERT_NE(pic->spDateTimeModified(), start);
+    EXPECT_EQ(rowOf(pic)->newDate, pic->spDateTimeModified());
+    EXPECT_EQ(rowOf(pic)->idx, pic->indexInSource_full() + 1);
+    EXPECT_TRUE(rowOf(pic)->hasTempNew);
+    EXPECT_EQ(cell(pic, Col::New, Qt::ForegroundRole).value<QColor>(), liveMark);
+    EXPECT_EQ(table->selectedRows(), std::vector<int>{list.rowIndexOf(pic)});
+    EXPECT_EQ(table->verticalScrollBar()->value(), scroll);
+    EXPECT_EQ(rowOf(bystander)->rating, 1) << "the rows were built anew";
+
+    // Letting the keys go ends the move: the date stays, its mark goes.
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, held);
+    QApplication::sendEvent(strip, &release);
+    ASSERT_FALSE(strip->dragAndDrop().liveMove().isEnabled());
+    EXPECT_EQ(rowOf(pic)->newDate, pic->spDateTimeModified());
+    EXPECT_FALSE(rowOf(pic)->hasTempNew);
+    EXPECT_NE(cell(pic, Col::New, Qt::ForegroundRole).value<QColor>(), liveMark);
+    EXPECT_EQ(table->selectedRows(), std::vector<int>{list.rowIndexOf(pic)});
+    EXPECT_EQ(rowOf(bystander)->rating, 1) << "the rows were built anew";
+
+    // A rating change: the rating cell follows, the rows are not reset.
+    resets = 0;
+    std::vector<int> changedRows;
+    QObject::connect(
+        model, &QAbstractItemModel::dataChanged, [&changedRows](const QModelIndex& from, const QModelIndex& to) {
+            if (from.column() <= static_cast<int>(Col::Rating) && to.column() >= static_cast<int>(Col::Rating)) {
+                changedRows.push_back(from.row());
+            }
+        });
+    timeline.toggleKeeper(pic);
+    EXPECT_EQ(rowOf(pic)->rating, 2);
+    EXPECT_FALSE(changedRows.empty());
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(table->selectedRows(), std::vector<int>{list.rowIndexOf(pic)});
+    EXPECT_EQ(rowOf(bystander)->rating, 1) << "the rows were built anew";
+    // A rebuild shows what was set behind the list's back.
+    list.refreshSource();
+    EXPECT_EQ(rowOf(bystander)->rating, 2);
 }
 
 // As in the sidebar, the list tells cameras and lenses of one model apart: the model is followed by the serial

@@ -12,14 +12,18 @@ namespace {
 
 using timeline_testing::TimelinesFixture;
 
-// Counts the rating notifications in the order they come.
+// Counts the rating notifications in the order they come, and the current action each finds.
 class RatingPosts {
 public:
-    RatingPosts() {
+    explicit RatingPosts(const MyTimelinesController* controller = nullptr) {
         for (const char* name : {"updatedThumbMarker", "expertRelevantChangeWasMade", "filterRelevantChangeWasMade"}) {
             m_tokens.push_back(platform::NotificationCenter::main().observe(
-                QLatin1String(name), [this](const platform::Notification& n) {
+                QLatin1String(name), [this, controller](const platform::Notification& n) {
                     names.push_back(n.name);
+                    if (controller) {
+                        actions.emplace_back(controller->currentActionAffectedType(),
+                                             controller->currentActionAffectedObjects());
+                    }
                     if (const auto* pics = n.objectAs<const std::vector<MySinglePic*>>()) {
                         markerCounts.push_back(pics->size());
                     }
@@ -33,6 +37,7 @@ public:
         }
     }
     std::vector<QString> names;
+    std::vector<std::pair<int64_t, std::vector<MySinglePic*>>> actions;
     std::vector<size_t> markerCounts;
     qint64 changeType = 0;
     QString filterObject;
@@ -47,7 +52,7 @@ TEST(TimelineRating, SingleItemCommandsKeepTheFolderCounters) {
     MySinglePic* pic = f.itemsA[0];
     pic->setIsRejected(true);
     f.a->setRejects(1);
-    RatingPosts posts;
+    RatingPosts posts(f.controller.get());
     EXPECT_TRUE(main.toggleKeeper(pic));
     EXPECT_TRUE(pic->isKeeper());
     EXPECT_FALSE(pic->isRejected());
@@ -55,6 +60,11 @@ TEST(TimelineRating, SingleItemCommandsKeepTheFolderCounters) {
     EXPECT_EQ(f.a->rejects(), 0);
     EXPECT_EQ(posts.names, (std::vector<QString>{"updatedThumbMarker", "expertRelevantChangeWasMade",
                                                  "filterRelevantChangeWasMade"}));
+    // Each announcement finds the change as the current action: a rating change of the item; none afterwards.
+    const std::pair<int64_t, std::vector<MySinglePic*>> rating{MyTimelinesController::kRatingAction, {pic}};
+    EXPECT_EQ(posts.actions, (std::vector{rating, rating, rating}));
+    EXPECT_EQ(f.controller->currentActionAffectedType(), MyTimelinesController::kNoAction);
+    EXPECT_TRUE(f.controller->currentActionAffectedObjects().empty());
     EXPECT_EQ(posts.changeType, 5);
     EXPECT_EQ(posts.filterObject, "filter_rating");
     EXPECT_EQ(f.view1.refreshed, std::vector<MySinglePic*>{pic});

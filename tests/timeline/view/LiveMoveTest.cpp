@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace {
@@ -250,6 +251,97 @@ TEST(KeyboardLiveMove, ARefusedStepNeverUndoesAnEarlierAction) {
     EXPECT_EQ(earlierUndone, 0);
     EXPECT_EQ(undo.undoStepCount(), 1u);
     EXPECT_EQ(seconds(pics[2]), start.secondsSince1970() + 20.0);
+}
+
+// Each step is announced as a keyboard move over the positions it changed (the take-back of the step before and the
+// step itself each add where the item then stands), and only while it runs; the moving item holds its start date as
+// its live date from the first step on, and the end announces the last positions once more, the live dates gone.
+TEST(KeyboardLiveMove, StepsAnnounceTheirPositionsAndTheItemHoldsItsStartDate) {
+    timeline_testing::Folders folders;
+    MySingleFolder& folder = folders.add(QStringLiteral("A"), 1, true);
+    const platform::Date start = testing_support::utcDate(2024, 6, 1, 12);
+    std::vector<MySinglePic*> pics;
+    for (const double at : {0.0, 9.0, 10.0, 30.0, 40.0}) {
+        pics.push_back(
+            folder_testing::addItem(folder, QStringLiteral("P%1.JPG").arg(at), start.addingTimeInterval(at)));
+    }
+    MySingleFolder& other = folders.add(QStringLiteral("B"), 2, true);
+    MySinglePic* elsewhere = folder_testing::addItem(other, QStringLiteral("B.JPG"), start.addingTimeInterval(100.0));
+    LiveMoveTimelines t(folders, folder);
+    MyTimelinesController& controller = t.controller;
+    MyTimeline& timeline = controller.theTimelineView_1();
+    timeline.selectThumb(pics[2]);   // 12:00:10, position 2
+    using Range = MyTimelinesController::AffectedRange;
+    using Action = std::pair<int64_t, Range>;
+    std::vector<Action> rebuilt;
+    const std::function<void()> build = t.hub.rebuild;
+    t.hub.rebuild = [&] {
+        build();
+        rebuilt.emplace_back(controller.currentActionAffectedType(), controller.currentActionAffectedObjectsRange());
+    };
+    const auto liveDatesSet = [&pics, elsewhere] {
+        std::vector<MySinglePic*> set;
+        for (MySinglePic* pic : pics) {
+            if (pic->tempTimeDuringLiveMod().has_value()) {
+                set.push_back(pic);
+            }
+        }
+        EXPECT_FALSE(elsewhere->tempTimeDuringLiveMod().has_value());
+        return set;
+    };
+    constexpr int64_t kMove = MyTimelinesController::kKeyboardMoveAction;
+
+    KeyboardLiveMove move(timeline);
+    ASSERT_TRUE(move.arm());
+    EXPECT_TRUE(liveDatesSet().empty());   // armed, no step yet
+    ASSERT_TRUE(move.step(true, false));   // 12:00:29, still at position 2
+    EXPECT_EQ(rebuilt, (std::vector<Action>{{kMove, Range{2, 1}}}));
+    EXPECT_EQ(controller.currentActionAffectedType(), MyTimelinesController::kNoAction);
+    EXPECT_EQ(liveDatesSet(), std::vector<MySinglePic*>{pics[2]});
+    EXPECT_EQ(pics[2]->tempTimeDuringLiveModSave(), platform::OptionalDate(start.addingTimeInterval(10.0)));
+    rebuilt.clear();
+    ASSERT_TRUE(move.step(true, false));   // taken back to 12:00:10 at 2, then 12:00:31 at 3
+    EXPECT_EQ(rebuilt, (std::vector<Action>{{kMove, Range{2, 1}}, {kMove, Range{2, 2}}}));
+    EXPECT_EQ(pics[2]->indexInSource_filtered(), 3);
+    EXPECT_EQ(pics[2]->tempTimeDuringLiveModSave(), platform::OptionalDate(start.addingTimeInterval(10.0)));
+
+    // What the moved item affects: the multi-selection's members when there is one; else, with the selected folder
+    // shifted as a whole, that folder's items; else the main item.
+    struct Case {
+        const char* name;
+        PicSet multi;
+        EditMode mode;
+        MySinglePic* pic;
+        bool effected;
+    };
+    for (const Case& c : {Case{"the main item", {}, EditMode::SingleItem, pics[2], true},
+                          Case{"another item", {}, EditMode::SingleItem, pics[3], false},
+                          Case{"a member", {pics[0], pics[2]}, EditMode::SingleItem, pics[0], true},
+                          Case{"not a member", {pics[0], pics[2]}, EditMode::SingleItem, pics[4], false},
+                          Case{"the moved folder's item", {}, EditMode::Folder, pics[4], true},
+                          Case{"another folder's item", {}, EditMode::Folder, elsewhere, false}}) {
+        SCOPED_TRACE(c.name);
+        timeline.multiSelectionReplaceAll(c.multi);
+        t.hub.folderMode = c.mode;
+        EXPECT_EQ(move.isPicEffected(*c.pic), c.effected);
+    }
+    timeline.multiSelectionReplaceAll({});
+    t.hub.folderMode = EditMode::SingleItem;
+
+    // The end: the list's refresh finds the move over its last positions once more, and no live date left.
+    std::vector<Action> refreshed;
+    std::vector<MySinglePic*> liveAtRefresh{nullptr};
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        notifications::kRefreshSelectionListSourceIfVisible, [&](const platform::Notification&) {
+            refreshed.emplace_back(controller.currentActionAffectedType(),
+                                   controller.currentActionAffectedObjectsRange());
+            liveAtRefresh = liveDatesSet();
+        });
+    move.end();
+    EXPECT_EQ(refreshed, (std::vector<Action>{{kMove, Range{2, 2}}}));
+    EXPECT_TRUE(liveAtRefresh.empty());
+    EXPECT_EQ(controller.currentActionAffectedType(), MyTimelinesController::kNoAction);
+    EXPECT_TRUE(liveDatesSet().empty());
 }
 
 // The keyboard move's marks: a bracket one second before A (type 2) or after B (type 3); pointers towards the chosen
