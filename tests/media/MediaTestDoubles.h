@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/watch/FolderUnlockEvents.h"
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
@@ -133,6 +134,8 @@ public:
     PreSaveErrors savingPreProcessErrors() const override { return {}; }
     double mainWindowBackingScaleFactor() const override { return backingScale; }
     XtController& xtController() const override { return *m_xtController; }
+    // No folder watching unless a test sets its own: a lost folder stays marked by its own flags.
+    FolderUnlockEvents& folderUnlockEvents() const override { return unlockEvents ? *unlockEvents : m_noWatching; }
     ThumbsController& thumbsController() const override {
         std::call_once(m_thumbsMade, [this] {
             m_thumbsController = std::make_unique<ThumbsController>(const_cast<FakeHub&>(*this));
@@ -214,6 +217,7 @@ public:
     bool previewOpening = false;
     bool gridShowsSelection = false;
     double backingScale = 1.0;
+    FolderUnlockEvents* unlockEvents = nullptr;   // the folder records' access events, when a test watches them
 
     std::atomic<int> unsavedRefreshes{0};
     std::atomic<int> trackRefreshes{0};
@@ -238,7 +242,14 @@ private:
         list.push_back(&pic);
     }
 
+    struct NoFolderWatching final : FolderUnlockEvents {
+        void handleFirstUnlockError(MySingleFolder&) override {}
+        void repairUnlockError(MySingleFolder&, const QString&) override {}
+        std::optional<QString> grantedFolderCovering(const QString&) const override { return std::nullopt; }
+    };
+
     std::unique_ptr<XtController> m_xtController = std::make_unique<XtController>();
+    mutable NoFolderWatching m_noWatching;
     mutable std::once_flag m_thumbsMade;
     mutable thumbs_testing::FakeThumbsHost m_thumbsViews;
     mutable std::unique_ptr<ThumbsController> m_thumbsController;
