@@ -72,29 +72,18 @@ int runWithOffscreenApplication(int argc, char** argv) {
     return 0;
 }
 
-// A folder at a path, as items of files that no open folder holds need one (edit mode 2: items changed one by one).
-class PathFolder final : public MediaFolder {
-public:
-    explicit PathFolder(QString path, EditMode editMode = EditMode::Folder)
-        : m_path(std::move(path)), m_editMode(editMode) {}
-    AppHub& appHub() const override { return m_hub; }
-    QString sfFolderPath() const override { return m_path; }
-    EditMode sfEditMode() const override { return m_editMode; }
-    QString sfFolder() const override { return QFileInfo(m_path).fileName(); }
-    bool isCompound() const override { return false; }
-    std::vector<MediaFolder*> folders() override { return {this}; }
-    int32_t modifyImportBecauseOfCommand() const override { return 0; }
-    int64_t folderSortGeneral() const override { return 0; }
-    bool isQuicktimeMVHDTimezoneCorrectionEnabled() const override { return false; }
-    platform::TimeZone sourceTimeZoneForPic(const MySinglePic&) const override { return platform::TimeZone::gmt(); }
-    int64_t imageCounter() const override { return m_counter; }
-    void setImageCounter(int64_t counter) override { m_counter = counter; }
+// The hub of a PathFolder, made before the folder that answers it.
+struct PathFolderHub {
+    mutable media_testing::StandardSettingsHub pathFolderHub;   // nothing these items ask needs an answer
+};
 
-private:
-    mutable media_testing::StandardSettingsHub m_hub;   // nothing these items ask needs an answer
-    QString m_path;
-    EditMode m_editMode;
-    int64_t m_counter = 0;
+// A folder at a path, as items of files that no open folder holds need one (edit mode 2: items changed one by one).
+class PathFolder final : private PathFolderHub, public media_testing::FakeFolder {
+public:
+    explicit PathFolder(QString path, EditMode mode = EditMode::Folder)
+        : FakeFolder(pathFolderHub, path, QFileInfo(path).fileName()) {
+        editMode = mode;
+    }
 };
 
 // The resident memory of the process in bytes.

@@ -119,6 +119,18 @@ OptionalDate MyCompoundFolder::lastLocalChange() const {
     return firstMember() ? firstMember()->lastLocalChange() : std::nullopt;
 }
 
+std::optional<QString> MyCompoundFolder::unlockedSecUrl() const {
+    return firstMember() ? firstMember()->unlockedSecUrl() : std::nullopt;
+}
+
+QVariantMap MyCompoundFolder::datesDataForPic(MySinglePic& pic) const {
+    return firstMember() ? firstMember()->datesDataForPic(pic) : QVariantMap();
+}
+
+QVariantMap MyCompoundFolder::movieDictForMov(const MySinglePic& pic) const {
+    return firstMember() ? firstMember()->movieDictForMov(pic) : QVariantMap();
+}
+
 int32_t MyCompoundFolder::fixedDates() const { return firstMember() ? firstMember()->fixedDates() : 0; }
 
 int32_t MyCompoundFolder::saveErrors() const { return firstMember() ? firstMember()->saveErrors() : 0; }
@@ -163,6 +175,12 @@ std::optional<TimeZone> MyCompoundFolder::changedSourceTimeZoneForAllPics() cons
 void MyCompoundFolder::validateTZCUnsavedForPic(MySinglePic& pic) const {
     if (MySingleFolder* first = firstMember()) {
         first->validateTZCUnsavedForPic(pic);
+    }
+}
+
+void MyCompoundFolder::validateTZCUnsavedForPic(MySinglePic& pic, const ZoneProvider* provider) const {
+    if (MySingleFolder* first = firstMember()) {
+        first->validateTZCUnsavedForPic(pic, provider);
     }
 }
 
@@ -417,6 +435,10 @@ std::optional<QSet<QString>> MyCompoundFolder::linkedTracksKeys() const {
         }
     }
     return all.isEmpty() ? std::nullopt : std::optional<QSet<QString>>(all);
+}
+
+bool MyCompoundFolder::hasLinkedTracks() const {
+    return anyMember([](const MySingleFolder& member) { return member.hasLinkedTracks(); });
 }
 
 // --- Commands ---------------------------------------------------------------------------------------------------

@@ -81,6 +81,11 @@ public:
     [[nodiscard]] int64_t rawJpgDisplayType() override;
     [[nodiscard]] bool sortFolderLPsByMov() override;
     [[nodiscard]] platform::OptionalDate lastLocalChange() const override;
+    // The first member's path while it can be reached; none without members.
+    [[nodiscard]] std::optional<QString> unlockedSecUrl() const override;
+    // The item's file read again as its folder reads it; empty without members.
+    [[nodiscard]] QVariantMap datesDataForPic(MySinglePic& pic) const override;
+    [[nodiscard]] QVariantMap movieDictForMov(const MySinglePic& pic) const override;
     [[nodiscard]] int32_t fixedDates() const;
     [[nodiscard]] int32_t saveErrors() const;
     [[nodiscard]] int32_t renameErrors() const;
@@ -93,6 +98,7 @@ public:
         const MySinglePic& pic, const std::optional<platform::TimeZone>& knownSourceZone) const override;
     [[nodiscard]] std::optional<platform::TimeZone> changedSourceTimeZoneForAllPics() const override;
     void validateTZCUnsavedForPic(MySinglePic& pic) const override;
+    void validateTZCUnsavedForPic(MySinglePic& pic, const ZoneProvider* provider) const override;
     bool updateSourceTimeZoneFromTargetTimeZoneForPic(const MySinglePic& pic, const platform::TimeZone& sourceZone,
                                                       const platform::TimeZone& targetZone) override;
 
@@ -156,6 +162,8 @@ public:
     [[nodiscard]] std::optional<QSet<MySinglePic*>> quickSelection() const;
     // The union of the members' linked tracks; none when it is empty.
     [[nodiscard]] std::optional<QSet<QString>> linkedTracksKeys() const;
+    // That union is not empty: some member has linked tracks.
+    [[nodiscard]] bool hasLinkedTracks() const override;
 
     // --- Commands passed to every member, in order ----------------------------------------------------------
 

@@ -486,9 +486,9 @@ public:
     //
     // The first failure of a folder whose media list exists is handled once (didProcessUnlockError): the folder is
     // marked disconnected on the main thread (the caller waits, unless quiet) and, in a later pass, handed to the
-    // installed FolderUnlockEvents (the folder watcher marks its items missing); later failures answer none at once.
+    // hub's FolderUnlockEvents (the folder watcher marks its items missing); later failures answer none at once.
     // A directory that took the folder's last path (another device or inode) is adopted when a granted folder
-    // covers the path (ImportHub::advancedBookmarkForFolderPath). The first success after a failure repairs the
+    // covers the path (FolderUnlockEvents::grantedFolderCovering). The first success after a failure repairs the
     // folder: connected again, previews built anew, FolderUnlockEvents told in a later pass. The decision is taken
     // under the folder's lock; the main thread is waited for only after the lock was released.
     [[nodiscard]] std::optional<QString> unlockedSecUrl() const override;

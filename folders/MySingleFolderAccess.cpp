@@ -3,6 +3,7 @@
 
 #include "folders/watch/FolderUnlockEvents.h"
 #include "folders/MySingleFolder.h"
+#include "media/AppHub.h"
 #include "media/item/MySinglePic.h"
 #include "platform/FileNames.h"
 #include "platform/MainThread.h"
@@ -11,15 +12,11 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 
-#include <atomic>
-
 #include <unistd.h>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcAccess, "horavane.folders.access")
-
-std::atomic<FolderUnlockEvents*> g_events{nullptr};
 
 bool isReadableDirectory(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir() &&
@@ -27,10 +24,6 @@ bool isReadableDirectory(const QString& path) {
 }
 
 }   // namespace
-
-void FolderUnlockEvents::install(FolderUnlockEvents* events) { g_events.store(events); }
-
-FolderUnlockEvents* FolderUnlockEvents::installed() { return g_events.load(); }
 
 std::optional<QString> MySingleFolder::unlockedSecUrlOptimized(bool quiet) const {
     // The folder changes its own state when it is reached or lost; the caller may hold it as const.
@@ -49,8 +42,7 @@ std::optional<QString> MySingleFolder::unlockedSecUrlOptimized(bool quiet) const
         } else {
             // Another directory at the folder's last path is taken over when the user granted a folder covering it.
             const QString last = sfLastKnownFolderPath();
-            const FolderUnlockEvents* events = FolderUnlockEvents::installed();
-            if (isReadableDirectory(last) && events && events->grantedFolderCovering(last)) {
+            if (isReadableDirectory(last) && m_hub.folderUnlockEvents().grantedFolderCovering(last)) {
                 if (std::optional<FolderReference> renewed = FolderReference::forPath(last)) {
                     self.setSfFolderReference(std::move(renewed));
                     path = last;
@@ -84,11 +76,7 @@ std::optional<QString> MySingleFolder::unlockedSecUrlOptimized(bool quiet) const
             self.setIsDisconnected(true);
         }
         platform::runOnMainThreadLater([alive, &self] {
-            alive.runIfAlive([&self] {
-                if (FolderUnlockEvents* events = FolderUnlockEvents::installed()) {
-                    events->handleFirstUnlockError(self);
-                }
-            });
+            alive.runIfAlive([&self] { self.m_hub.folderUnlockEvents().handleFirstUnlockError(self); });
         });
         return std::nullopt;
     case Outcome::Repaired:
@@ -109,9 +97,8 @@ std::optional<QString> MySingleFolder::unlockedSecUrlOptimized(bool quiet) const
         }
         platform::runOnMainThreadLater([alive, &self, path] {
             alive.runIfAlive([&self, &path] {
-                if (FolderUnlockEvents* events = FolderUnlockEvents::installed()) {
-                    events->repairUnlockError(self, path);   // the reconnection is handled once meanwhile
-                }
+                // The reconnection is handled once meanwhile.
+                self.m_hub.folderUnlockEvents().repairUnlockError(self, path);
                 self.setIsReconnectionHandled(false);
                 self.updateFolder();
             });

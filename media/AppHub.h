@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class FolderUnlockEvents;
 class MediaFolder;
 class MySinglePic;
 class ThumbsController;
@@ -188,6 +189,10 @@ public:
     // --- The thumbnail service: the thumbnail cache, the list of items without thumbnail and their building
     // (media/thumbs/ThumbsController.h), one for the hub's whole life.
     [[nodiscard]] virtual ThumbsController& thumbsController() const = 0;
+
+    // --- What becomes of a folder record whose access fails or works again (folders/watch/FolderUnlockEvents.h),
+    // asked by the folder records the hub was given to; one for the hub's whole life.
+    [[nodiscard]] virtual FolderUnlockEvents& folderUnlockEvents() const = 0;
 
     // Watches the hub's life: what may outlive the hub (a closed folder let go in a later pass of the event loop)
     // asks it only through this.

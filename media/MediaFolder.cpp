@@ -2,8 +2,6 @@
 
 #include "media/item/MySinglePic.h"
 
-#include <QtCore/QFileInfo>
-
 #include <algorithm>
 
 namespace {
@@ -25,13 +23,7 @@ QString capitalized(const QString& text) {
 
 }   // namespace
 
-std::optional<QString> MediaFolder::unlockedSecUrl() const {
-    const QString path = sfFolderPath();
-    if (path.isEmpty() || !QFileInfo(path).isDir()) {
-        return std::nullopt;
-    }
-    return path;
-}
+int64_t MediaFolder::folderSortMode() const { return editMode::number(sfEditMode()) + (isEXIFIgnored() ? 2 : 0); }
 
 QString MediaFolder::completeMakerModelString(const QString& maker, const QString& model) {
     const QString make = maker.trimmed();

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -22,9 +21,8 @@ struct ZoneProvider;
 // selected folders acting as one) both answer it; the item never owns its folder.
 //
 // Items ask from the import, save and render threads as well as from the main thread: every answer must
-// be callable from any thread. The members after the first block have neutral defaults (a folder without
-// shift, zone maps or counters) so that test doubles override only what they use; the folder records
-// override them all.
+// be callable from any thread. Every kind answers every member itself: nothing here stands in for a kind that
+// forgot one.
 class MediaFolder {
 public:
     virtual ~MediaFolder() = default;
@@ -57,84 +55,73 @@ public:
     // --- Edit mode, shift and import options.
 
     // 1: the folder-wide shift applies to every item; 2: each item carries its own shift.
-    [[nodiscard]] virtual EditMode sfEditMode() const { return EditMode::Folder; }
+    [[nodiscard]] virtual EditMode sfEditMode() const = 0;
     // The folder-wide shift in seconds, negative when backwards; 0 for none.
-    [[nodiscard]] virtual double sfDateModificationsTimeInterval() const { return 0.0; }
+    [[nodiscard]] virtual double sfDateModificationsTimeInterval() const = 0;
     // The folder was imported with its files' metadata ignored.
-    [[nodiscard]] virtual bool isEXIFIgnored() const { return false; }
-    // 1 to 4: the edit mode, plus 2 when the metadata is ignored.
-    [[nodiscard]] virtual int64_t folderSortMode() const {
-        return editMode::number(sfEditMode()) + (isEXIFIgnored() ? 2 : 0);
-    }
+    [[nodiscard]] virtual bool isEXIFIgnored() const = 0;
+    // 1 to 4: the edit mode, plus 2 when the metadata is ignored (the folders' group in the sidebar).
+    [[nodiscard]] int64_t folderSortMode() const;
     // Movies are dated by their QuickTime metadata creation date.
-    [[nodiscard]] virtual bool isQuicktimeMDTADateEnabled() const { return false; }
+    [[nodiscard]] virtual bool isQuicktimeMDTADateEnabled() const = 0;
     // How RAW+JPEG pairs share a date: 0 not at all; 1 beyond 300 s apart; 2 beyond 1 s apart.
-    [[nodiscard]] virtual int64_t harmonizingRawJpgsType() { return 0; }
+    [[nodiscard]] virtual int64_t harmonizingRawJpgsType() = 0;
     // Live Photos sort by their movie.
-    [[nodiscard]] virtual bool sortFolderLPsByMov() { return false; }
+    [[nodiscard]] virtual bool sortFolderLPsByMov() = 0;
     // The folder cannot be reached.
-    [[nodiscard]] virtual bool isDisconnected() const { return false; }
-    // The folder's path while it can be reached (it exists as a directory); none otherwise. Linux has no
-    // security scope to open: reaching the folder is all there is to check.
-    [[nodiscard]] virtual std::optional<QString> unlockedSecUrl() const;
+    [[nodiscard]] virtual bool isDisconnected() const = 0;
+    // The folder's path while it can be reached; none otherwise. Linux has no security scope to open: reaching the
+    // folder is all there is to check, and the folder that tells a failure notes it as it does so.
+    [[nodiscard]] virtual std::optional<QString> unlockedSecUrl() const = 0;
     // The folder is this one, or a member of this compound folder.
     [[nodiscard]] bool isOrContains(const MediaFolder* folder);
     // The item lies in this folder, or in a member of this compound folder.
     [[nodiscard]] bool holdsPic(const MySinglePic* pic);
     // How a RAW+JPEG pair is shown: 1 by its JPEG file, otherwise by the RAW file.
-    [[nodiscard]] virtual int64_t rawJpgDisplayType() { return 0; }
+    [[nodiscard]] virtual int64_t rawJpgDisplayType() = 0;
     // The instant of the application's own last write into the folder; none before the first.
-    [[nodiscard]] virtual platform::OptionalDate lastLocalChange() const { return std::nullopt; }
-    [[nodiscard]] virtual int64_t compoundFoldersCount() const { return 0; }
+    [[nodiscard]] virtual platform::OptionalDate lastLocalChange() const = 0;
+    // The number of member folders; 0 for a single folder.
+    [[nodiscard]] virtual int64_t compoundFoldersCount() const = 0;
     // The colour's place in the folder palette; the largest integer when the palette has no such colour.
-    [[nodiscard]] virtual int64_t cacheableColorIndex() const { return std::numeric_limits<int64_t>::max(); }
+    [[nodiscard]] virtual int64_t cacheableColorIndex() const = 0;
 
     // --- Time zones.
 
     // The zone in which the item's dates are shown and its new local stamps written.
-    [[nodiscard]] virtual platform::TimeZone targetTimeZoneForPic(const MySinglePic& pic) const {
-        return platform::TimeZone::system();
-    }
+    [[nodiscard]] virtual platform::TimeZone targetTimeZoneForPic(const MySinglePic& pic) const = 0;
     // The same, with the item's source zone when the caller already has it.
     [[nodiscard]] virtual platform::TimeZone targetTimeZoneForPic(
-        const MySinglePic& pic, const std::optional<platform::TimeZone>& knownSourceZone) const {
-        return platform::TimeZone::system();
-    }
+        const MySinglePic& pic, const std::optional<platform::TimeZone>& knownSourceZone) const = 0;
     // The folder's source zone for items without a zone of their own; none when it follows the system zone.
-    [[nodiscard]] virtual std::optional<platform::TimeZone> changedSourceTimeZoneForAllPics() const {
-        return std::nullopt;
-    }
+    [[nodiscard]] virtual std::optional<platform::TimeZone> changedSourceTimeZoneForAllPics() const = 0;
     // The item's source or target zone differs from the system zone.
-    [[nodiscard]] virtual bool hasAnyTimeZoneChangeForPic(const MySinglePic& pic) const { return false; }
+    [[nodiscard]] virtual bool hasAnyTimeZoneChangeForPic(const MySinglePic& pic) const = 0;
     // Sets the item's isUnsavedDueToTZC from the folder's zone maps (asked for items that are not dependents).
-    virtual void validateTZCUnsavedForPic(MySinglePic& pic) const {}
+    virtual void validateTZCUnsavedForPic(MySinglePic& pic) const = 0;
     // The same with the maps of a provider (a folder's, or the time-zone sheet's working copies); the folder's
     // own maps for none.
-    virtual void validateTZCUnsavedForPic(MySinglePic& pic, const ZoneProvider* provider) const {
-        validateTZCUnsavedForPic(pic);
-    }
+    virtual void validateTZCUnsavedForPic(MySinglePic& pic, const ZoneProvider* provider) const = 0;
     // After the item was saved with these zones: its zone entries follow the file. True when the zones differ.
     virtual bool updateSourceTimeZoneFromTargetTimeZoneForPic(const MySinglePic& pic,
                                                               const platform::TimeZone& sourceZone,
-                                                              const platform::TimeZone& targetZone) {
-        return false;
-    }
+                                                              const platform::TimeZone& targetZone) = 0;
 
     // --- Counters.
 
     // The item's own shift turned from 0 to another value, or back.
-    virtual void addSinglePicModeImage(MySinglePic& pic) {}
-    virtual void removeSinglePicModeImage(MySinglePic& pic) {}
-    virtual void addRenameError() {}
+    virtual void addSinglePicModeImage(MySinglePic& pic) = 0;
+    virtual void removeSinglePicModeImage(MySinglePic& pic) = 0;
+    virtual void addRenameError() = 0;
 
     // --- GPS tracks and late loading.
 
     // GPS tracks are linked to the folder (linkedTracksKeys is not empty).
-    [[nodiscard]] virtual bool hasLinkedTracks() const { return false; }
+    [[nodiscard]] virtual bool hasLinkedTracks() const = 0;
     // The still reader's and the movie reader's results for the item's file, read again; empty when nothing was
     // read. The still reading records the item's TIFF header start and "cr3XmpOffset" as the import does.
-    [[nodiscard]] virtual QVariantMap datesDataForPic(MySinglePic& pic) const { return {}; }
-    [[nodiscard]] virtual QVariantMap movieDictForMov(const MySinglePic& pic) const { return {}; }
+    [[nodiscard]] virtual QVariantMap datesDataForPic(MySinglePic& pic) const = 0;
+    [[nodiscard]] virtual QVariantMap movieDictForMov(const MySinglePic& pic) const = 0;
 
     // --- Grouping.
 

@@ -214,6 +214,26 @@ void AppController::AppCollectionWatching::willModifyFolderExtraVerified(MySingl
     watcher().willModifyFolderExtraVerified(folder);
 }
 
+// --- The folders' access ---------------------------------------------------------------------------------------------
+
+FolderUnlockEvents& AppController::folderUnlockEvents() const { return *m_folderUnlockEvents; }
+
+void AppController::AppFolderUnlockEvents::handleFirstUnlockError(MySingleFolder& folder) {
+    if (m_app.m_folderWatch) {
+        m_app.m_folderWatch->handleFirstUnlockError(folder);
+    }
+}
+
+void AppController::AppFolderUnlockEvents::repairUnlockError(MySingleFolder& folder, const QString& path) {
+    if (m_app.m_folderWatch) {
+        m_app.m_folderWatch->repairUnlockError(folder, path);
+    }
+}
+
+std::optional<QString> AppController::AppFolderUnlockEvents::grantedFolderCovering(const QString& path) const {
+    return m_app.m_folderWatch ? m_app.m_folderWatch->grantedFolderCovering(path) : std::nullopt;
+}
+
 void AppController::AppCollectionWatching::didModifyFolderExtraVerified(MySingleFolder& folder) {
     watcher().didModifyFolderExtraVerified(folder);
 }

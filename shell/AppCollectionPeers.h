@@ -5,6 +5,7 @@
 #include "folders/FolderSidebar.h"
 #include "folders/FolderTimelines.h"
 #include "folders/OpenFoldersHub.h"
+#include "folders/watch/FolderUnlockEvents.h"
 #include "folders/watch/FolderWatching.h"
 
 // The open-folders collection's peers as the application answers them (shell/AppCollectionPeers.cpp). The
@@ -94,5 +95,18 @@ struct AppController::AppCollectionWatching final : FolderWatching {
 
 private:
     [[nodiscard]] FolderWatching& watcher() const;
+    AppController& m_app;
+};
+
+// The folder records' access events: handed on to the folder watching while it runs (it is made after the collection
+// and ends before it); before and after, a lost folder stays marked by its own flags and no directory takes its place.
+struct AppController::AppFolderUnlockEvents final : FolderUnlockEvents {
+    explicit AppFolderUnlockEvents(AppController& app) : m_app(app) {}
+
+    void handleFirstUnlockError(MySingleFolder& folder) override;
+    void repairUnlockError(MySingleFolder& folder, const QString& path) override;
+    [[nodiscard]] std::optional<QString> grantedFolderCovering(const QString& path) const override;
+
+private:
     AppController& m_app;
 };

@@ -217,7 +217,8 @@ AppController::AppController(std::unique_ptr<DayClock> clock, QObject* parent)
       m_fullScreenPreviewHost(std::make_unique<AppFullScreenPreviewHost>(*this)),
       m_statusHost(std::make_unique<AppStatusHost>(*this)), m_statusTexts(std::make_unique<StatusTexts>(*m_statusHost)),
       m_staticAlertsHub(std::make_unique<AppStaticAlertsHub>(*this)),
-      m_staticAlerts(std::make_unique<StaticAlerts>(*m_staticAlertsHub)) {
+      m_staticAlerts(std::make_unique<StaticAlerts>(*m_staticAlertsHub)),
+      m_folderUnlockEvents(std::make_unique<AppFolderUnlockEvents>(*this)) {
     m_dayClock = std::move(clock);
     // Changes posted by the settings, the system zone and the time-zone sheet: a folder's items are validated
     // again, anything else rebuilds the register.

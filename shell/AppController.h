@@ -259,6 +259,8 @@ public:
     // The thumbnail service, made at its first use; the ExifTool driver, made with the controller.
     [[nodiscard]] ThumbsController& thumbsController() const override;
     [[nodiscard]] XtController& xtController() const override { return *m_xtController; }
+    // What the folder records report of their access, handed on to the folder watching while it runs.
+    [[nodiscard]] FolderUnlockEvents& folderUnlockEvents() const override;
 
     // --- What media items and folders ask of the views (shell/AppItemRequests.cpp).
     // An item leaving the views: the grids forget it as their selection target and hidden selection, the shelf
@@ -1006,6 +1008,8 @@ private:
     struct AppStaticAlertsHub;   // the timelines, the info popover and the folder watching the warnings reach
     std::unique_ptr<AppStaticAlertsHub> m_staticAlertsHub;
     std::unique_ptr<StaticAlerts> m_staticAlerts;
+    struct AppFolderUnlockEvents;   // the folder records' lost and found folders, handed on to the folder watching
+    std::unique_ptr<AppFolderUnlockEvents> m_folderUnlockEvents;
     struct AppImportHub;   // the import's bookkeeping with the views, timelines and window an import's end reaches
     std::unique_ptr<ImportBookkeeping> m_importBookkeeping;
     std::unique_ptr<TimelinesHub> m_timelinesHub;

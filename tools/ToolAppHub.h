@@ -4,6 +4,7 @@
 #include "media/item/MySinglePic.h"
 #include "media/thumbs/ThumbsController.h"
 #include "media/writing/ExifToolDriver.h"
+#include "folders/watch/FolderUnlockEvents.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QDebug>
@@ -25,6 +26,9 @@ public:
                        [this] { m_thumbs = std::make_unique<ThumbsController>(const_cast<ToolAppHub&>(*this)); });
         return *m_thumbs;
     }
+    // No folder watching: a folder the run cannot reach is marked by its own flags, and no other directory takes its
+    // place.
+    [[nodiscard]] FolderUnlockEvents& folderUnlockEvents() const override { return m_unlockEvents; }
 
     // No view selects, searches, previews or restores anything.
     [[nodiscard]] MediaFolder* selectedFolder() const override { return nullptr; }
@@ -101,7 +105,17 @@ public:
     [[nodiscard]] PreSaveErrors savingPreProcessErrors() const override { return {}; }
 
 private:
+    // What a tool answers of its folders' access: the folder's own flags say it all.
+    struct NoFolderWatching final : FolderUnlockEvents {
+        void handleFirstUnlockError(MySingleFolder&) override {}
+        void repairUnlockError(MySingleFolder&, const QString&) override {}
+        [[nodiscard]] std::optional<QString> grantedFolderCovering(const QString&) const override {
+            return std::nullopt;
+        }
+    };
+
     platform::UserDefaults& m_defaults;
+    mutable NoFolderWatching m_unlockEvents;
     std::unique_ptr<XtController> m_xtController = std::make_unique<XtController>();
     mutable std::once_flag m_thumbsMade;
     mutable std::unique_ptr<ThumbsController> m_thumbs;

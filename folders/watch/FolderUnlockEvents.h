@@ -8,9 +8,9 @@ class MySingleFolder;
 
 // What becomes of a folder whose access failed for the first time, or worked again after a failure
 // (MySingleFolder::unlockedSecUrl), and whether another directory found at a lost folder's path may take its place.
-// The folder watcher installs itself; without one only the folder's own flags change and no directory takes a
-// folder's place. The events come on the main thread, in a later pass than the opening that caused them; the grant
-// is asked on the opening's thread.
+// A folder record reaches them through the hub it was made with (AppHub::folderUnlockEvents): in the application the
+// folder watcher answers them. The events come on the main thread, in a later pass than the opening that caused
+// them; the grant is asked on the opening's thread.
 class FolderUnlockEvents {
 public:
     virtual ~FolderUnlockEvents() = default;
@@ -20,7 +20,4 @@ public:
     virtual void repairUnlockError(MySingleFolder& folder, const QString& path) = 0;
     // The folder the user granted that covers the path, when it can be reached.
     [[nodiscard]] virtual std::optional<QString> grantedFolderCovering(const QString& path) const = 0;
-
-    static void install(FolderUnlockEvents* events);
-    [[nodiscard]] static FolderUnlockEvents* installed();
 };

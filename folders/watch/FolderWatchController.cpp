@@ -39,7 +39,6 @@ FolderWatchController::FolderWatchController(MyDroppedFolders& collection, Folde
 FolderWatchController::FolderWatchController(MyDroppedFolders& collection, FolderWatchHost& host, Timing timing)
     : m_collection(collection), m_host(host), m_timing(timing), m_watcher(*this) {
     m_timing.verificationDelay = std::max(m_timing.verificationDelay, kLocalChangeQuietTime);
-    FolderUnlockEvents::install(this);
     m_verificationTimer.setSingleShot(true);
     QObject::connect(&m_verificationTimer, &QTimer::timeout, [this] { verifyNextFolder(); });
     platform::NotificationCenter& center = platform::NotificationCenter::main();
@@ -67,9 +66,6 @@ FolderWatchController::FolderWatchController(MyDroppedFolders& collection, Folde
 }
 
 FolderWatchController::~FolderWatchController() {
-    if (FolderUnlockEvents::installed() == this) {
-        FolderUnlockEvents::install(nullptr);
-    }
     m_guard.end();
     m_observers.clear();
     m_verificationTimer.stop();

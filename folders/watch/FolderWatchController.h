@@ -94,8 +94,8 @@ public:
     void forceRevalidateFolder(MySingleFolder& folder) override;
     void willModifyFolderExtraVerified(MySingleFolder& folder) override;
 
-    // --- FolderUnlockEvents (installed for the controller's lifetime): a folder lost is processed as deleted, one
-    // found again is repaired by the collection.
+    // --- FolderUnlockEvents (the application's hub hands them here while the controller lives): a folder lost is
+    // processed as deleted, one found again is repaired by the collection.
     void handleFirstUnlockError(MySingleFolder& folder) override;
     void repairUnlockError(MySingleFolder& folder, const QString& path) override;
     // The import's granted folders answer.

@@ -1,4 +1,5 @@
 #include "folders/MyCompoundFolder.h"
+#include "folders/FolderZoneMap.h"
 #include "folders/MySingleFolder.h"
 #include "platform/NotificationCenter.h"
 #include "tests/folders/FolderTestDoubles.h"
@@ -262,6 +263,38 @@ TEST_F(MyCompoundFolderTest, AnswersCombineOrComeFromTheFirstMember) {
     EXPECT_EQ(compound.count(), 3);
     compound.clearCaches();
     EXPECT_EQ(compound.count(), 4);
+}
+
+// What the compound does not combine, asked through the folder interface as the items and the saving ask it: the
+// access is the first member's own (a lost member is marked), a provider's zone maps decide the item's unsaved zone
+// change, and linked tracks are the members' union.
+TEST_F(MyCompoundFolderTest, TheFolderInterfaceReachesTheMembersOwnAnswers) {
+    MySingleFolder& one = member(QStringLiteral("one"));
+    MySingleFolder& two = member(QStringLiteral("two"));
+    MySinglePic* a = addItem(one, QStringLiteral("a.jpg"), utcDate(2021, 7, 1));
+    addItem(two, QStringLiteral("b.jpg"), utcDate(2021, 7, 2));
+    one.sfUpdatePicsFromAndTillMain();   // the media lists exist
+    two.sfUpdatePicsFromAndTillMain();
+    MyCompoundFolder compound(m_hub, {&one, &two});
+    MediaFolder& folder = compound;
+
+    EXPECT_FALSE(folder.hasLinkedTracks());
+    two.setLinkedTracksKeys(QSet<QString>{QStringLiteral("track")});
+    EXPECT_TRUE(folder.hasLinkedTracks());
+
+    // The working copies of the time-zone sheet: the item converted from Tokyo to New York is unsaved.
+    ZoneProvider sheet{FolderZoneMap(QStringLiteral("Asia/Tokyo")), FolderZoneMap(QStringLiteral("America/New_York"))};
+    folder.validateTZCUnsavedForPic(*a, &sheet);
+    EXPECT_TRUE(a->isUnsavedDueToTZC());
+    folder.validateTZCUnsavedForPic(*a, nullptr);   // the members' own maps: no change
+    EXPECT_FALSE(a->isUnsavedDueToTZC());
+
+    EXPECT_EQ(folder.unlockedSecUrl(), one.sfFolderPath());
+    ASSERT_TRUE(QDir(one.sfFolderPath()).removeRecursively());
+    EXPECT_FALSE(folder.unlockedSecUrl());
+    EXPECT_TRUE(one.isDisconnected());
+    EXPECT_FALSE(two.isDisconnected());
+    EXPECT_FALSE(MyCompoundFolder(m_hub, {}).unlockedSecUrl());
 }
 
 }   // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/watch/FolderUnlockEvents.h"
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
@@ -10,11 +11,13 @@
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QFileInfo>
 
 #include "media/thumbs/ThumbsController.h"
 #include "tests/media/thumbs/FakeThumbsHost.h"
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -41,12 +44,52 @@ public:
     int64_t imageCounter() const override { return counter; }
     void setImageCounter(int64_t value) override { counter = value; }
 
+    // A folder shifted as a whole, without shift, options, zone maps, counters or tracks; reached while its path is
+    // a directory. Tests that need another answer set the field or override the member.
+    EditMode sfEditMode() const override { return editMode; }
+    double sfDateModificationsTimeInterval() const override { return 0.0; }
+    bool isEXIFIgnored() const override { return exifIgnored; }
+    bool isQuicktimeMDTADateEnabled() const override { return false; }
+    int64_t harmonizingRawJpgsType() override { return 0; }
+    bool sortFolderLPsByMov() override { return false; }
+    bool isDisconnected() const override { return false; }
+    std::optional<QString> unlockedSecUrl() const override {
+        return !m_path.isEmpty() && QFileInfo(m_path).isDir() ? std::optional<QString>(m_path) : std::nullopt;
+    }
+    int64_t rawJpgDisplayType() override { return 0; }
+    platform::OptionalDate lastLocalChange() const override { return std::nullopt; }
+    int64_t compoundFoldersCount() const override { return m_compound ? static_cast<int64_t>(m_members.size()) : 0; }
+    int64_t cacheableColorIndex() const override { return std::numeric_limits<int64_t>::max(); }
+    platform::TimeZone targetTimeZoneForPic(const MySinglePic&) const override { return platform::TimeZone::system(); }
+    platform::TimeZone targetTimeZoneForPic(const MySinglePic&,
+                                            const std::optional<platform::TimeZone>&) const override {
+        return platform::TimeZone::system();
+    }
+    std::optional<platform::TimeZone> changedSourceTimeZoneForAllPics() const override { return std::nullopt; }
+    bool hasAnyTimeZoneChangeForPic(const MySinglePic&) const override { return false; }
+    void validateTZCUnsavedForPic(MySinglePic&) const override {}
+    void validateTZCUnsavedForPic(MySinglePic& pic, const ZoneProvider*) const override {
+        validateTZCUnsavedForPic(pic);
+    }
+    bool updateSourceTimeZoneFromTargetTimeZoneForPic(const MySinglePic&, const platform::TimeZone&,
+                                                      const platform::TimeZone&) override {
+        return false;
+    }
+    void addSinglePicModeImage(MySinglePic&) override {}
+    void removeSinglePicModeImage(MySinglePic&) override {}
+    void addRenameError() override {}
+    bool hasLinkedTracks() const override { return false; }
+    QVariantMap datesDataForPic(MySinglePic&) const override { return {}; }
+    QVariantMap movieDictForMov(const MySinglePic&) const override { return {}; }
+
     AppHub* hub;
     int32_t modifier = 0;
     int64_t sortGeneral = 0;
     bool mvhdCorrection = false;
     platform::TimeZone sourceZone = platform::TimeZone::gmt();
     int64_t counter = 0;
+    EditMode editMode = EditMode::Folder;
+    bool exifIgnored = false;
 
 private:
     QString m_path;
@@ -91,6 +134,8 @@ public:
     PreSaveErrors savingPreProcessErrors() const override { return {}; }
     double mainWindowBackingScaleFactor() const override { return backingScale; }
     XtController& xtController() const override { return *m_xtController; }
+    // No folder watching unless a test sets its own: a lost folder stays marked by its own flags.
+    FolderUnlockEvents& folderUnlockEvents() const override { return unlockEvents ? *unlockEvents : m_noWatching; }
     ThumbsController& thumbsController() const override {
         std::call_once(m_thumbsMade, [this] {
             m_thumbsController = std::make_unique<ThumbsController>(const_cast<FakeHub&>(*this));
@@ -172,6 +217,7 @@ public:
     bool previewOpening = false;
     bool gridShowsSelection = false;
     double backingScale = 1.0;
+    FolderUnlockEvents* unlockEvents = nullptr;   // the folder records' access events, when a test watches them
 
     std::atomic<int> unsavedRefreshes{0};
     std::atomic<int> trackRefreshes{0};
@@ -196,7 +242,14 @@ private:
         list.push_back(&pic);
     }
 
+    struct NoFolderWatching final : FolderUnlockEvents {
+        void handleFirstUnlockError(MySingleFolder&) override {}
+        void repairUnlockError(MySingleFolder&, const QString&) override {}
+        std::optional<QString> grantedFolderCovering(const QString&) const override { return std::nullopt; }
+    };
+
     std::unique_ptr<XtController> m_xtController = std::make_unique<XtController>();
+    mutable NoFolderWatching m_noWatching;
     mutable std::once_flag m_thumbsMade;
     mutable thumbs_testing::FakeThumbsHost m_thumbsViews;
     mutable std::unique_ptr<ThumbsController> m_thumbsController;

@@ -84,6 +84,7 @@ class FolderWatchControllerTest : public testing::Test {
 protected:
     void SetUp() override {
         m_watching.controller = &m_watch;
+        m_hub.unlockEvents = &m_watch;   // as the application hands the folders' access events to the watching
         ASSERT_TRUE(m_root.isValid());
         ASSERT_TRUE(QDir(m_root.path()).mkdir(QStringLiteral("trip")));
         for (const char* name : {"a.jpg", "b.jpg"}) {
@@ -99,7 +100,10 @@ protected:
         m_folder->setFolderFileDescriptor(m_watch.watchDirectory(*m_folder));
         ASSERT_GT(m_folder->folderFileDescriptor(), STDERR_FILENO);
     }
-    void TearDown() override { m_collection.deleteAllRows(); }
+    void TearDown() override {
+        m_collection.deleteAllRows();
+        m_hub.unlockEvents = nullptr;   // the watching ends before the hub
+    }
 
     QString folderPath() const { return m_root.filePath(QStringLiteral("trip")); }
     QString path(const QString& name) const { return folderPath() + u'/' + name; }

@@ -24,8 +24,6 @@ namespace {
 using testing_support::utcDate;
 
 struct RecordingEvents : FolderUnlockEvents {
-    RecordingEvents() { install(this); }
-    ~RecordingEvents() override { install(nullptr); }
     void handleFirstUnlockError(MySingleFolder& folder) override { ++lost; }
     void repairUnlockError(MySingleFolder& folder, const QString& path) override { repaired.append(path); }
     std::optional<QString> grantedFolderCovering(const QString& path) const override {
@@ -39,6 +37,7 @@ struct RecordingEvents : FolderUnlockEvents {
 class MySingleFolderAccessTest : public testing::Test {
 protected:
     void SetUp() override {
+        m_appHub.unlockEvents = &m_events;   // the folders made with the hub report to these events
         ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("trip")));
         m_folder = std::make_unique<MySingleFolder>(m_appHub, path(), false);
         m_pic = folder_testing::addItem(*m_folder, QStringLiteral("a.jpg"), utcDate(2021, 7, 4, 10, 0));

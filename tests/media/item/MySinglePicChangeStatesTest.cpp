@@ -21,12 +21,10 @@ using testing_support::utcDate;
 class EditableFolder : public FakeFolder {
 public:
     explicit EditableFolder(AppHub& hub) : FakeFolder(hub, QStringLiteral("/photos"), QStringLiteral("photos")) {}
-    EditMode sfEditMode() const override { return editMode; }
     double sfDateModificationsTimeInterval() const override { return shift; }
     bool sortFolderLPsByMov() override { return livePhotosByMovie; }
     int64_t harmonizingRawJpgsType() override { return harmonizing; }
 
-    EditMode editMode = EditMode::Folder;
     double shift = 0.0;
     bool livePhotosByMovie = false;
     int64_t harmonizing = 0;

@@ -1,8 +1,9 @@
 // The open-folders collection inside the running application: what it asks of the application controller is
-// answered by the controller's own formatter, search and timelines, on copies of real camera folders.
+// answered by the controller's own formatter, search, timelines and folder watching, on copies of real camera folders.
 #include "shell/AppController.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
+#include "media/item/FileState.h"
 #include "media/item/MySinglePic.h"
 #include "shell/datetime/UserDateFormatter.h"
 #include "shell/sidebar/FolderImporter.h"
@@ -12,9 +13,13 @@
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/TestSupport.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace shell_testing;
 
@@ -71,4 +76,41 @@ TEST(OpenFoldersInTheApp, ClosingEveryFolderClosesTheSearchAndEmptiesTheTimeline
     EXPECT_EQ(origin.picSelection(), nullptr);
     EXPECT_TRUE(origin.source_filtered().empty());
     EXPECT_EQ(controller.timelinesController().fullSourceCount(), 0);
+}
+
+// A folder that can no longer be reached while it is open (its parent directory renamed: no event of its own): the
+// folder record's first failure to reach it comes, through the application, to the folder watching, which marks the
+// folder's items missing; the other folder stays as it was.
+TEST(OpenFoldersInTheApp, AFolderThatCannotBeReachedIsMarkedLostWithItsItems) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QString parent = QDir(copies.path()).filePath(QStringLiteral("card"));
+    ASSERT_TRUE(QDir().mkpath(parent));
+    QStringList paths = testing_support::copyFixtureFolders(fixtures, parent, {"jpeg"});
+    paths += testing_support::copyFixtureFolders(fixtures, copies.path(), {"heic"});
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.openFolders(paths);
+    ASSERT_TRUE(importEnded(controller, 2));
+    MySingleFolder* lost = controller.theDataSource().folderWithPath(paths.front());
+    MySingleFolder* kept = controller.theDataSource().folderWithPath(paths.back());
+    ASSERT_TRUE(lost && kept);
+    const std::vector<MySinglePic*> items = lost->sfPicDetails_fullArray();
+    ASSERT_FALSE(items.empty());
+    ASSERT_TRUE(lost->unlockedSecUrl());
+
+    ASSERT_TRUE(QDir().rename(parent, parent + QStringLiteral("-away")));
+    EXPECT_FALSE(lost->unlockedSecUrl());
+    EXPECT_TRUE(lost->isDisconnected());
+    EXPECT_TRUE(waitUntil(
+        [&items] {
+            return std::all_of(items.cbegin(), items.cend(),
+                               [](const MySinglePic* pic) { return pic->fileUnchangedState() == FileState::Missing; });
+        },
+        10000));
+    EXPECT_FALSE(kept->isDisconnected());
+    for (const MySinglePic* pic : kept->sfPicDetails_fullArray()) {
+        EXPECT_NE(pic->fileUnchangedState(), FileState::Missing) << pic->spName().toStdString();
+    }
 }
