@@ -3,6 +3,7 @@
 // The small adapters through which the features reach the application: each implements one feature's host over
 // the controller. Only the controller's own files include this one (it owns the adapters and makes them first).
 
+#include "media/SplitType.h"
 #include "shell/AppController.h"
 #include "shell/AppLateLoading.h"
 #include "shell/sidebar/FolderOutlinePlace.h"
@@ -353,7 +354,8 @@ struct AppController::AppSelectionListHost final : SelectionListPlace::Host {
     void listFileDragFeedback(bool on) override {
         MainWindowController* main = m_app.mainWindowController();
         if (VQSController* grid = m_app.vqsController(); grid && main) {
-            grid->flags().shouldShowRightFocusRing = on && main->navigationViews().splitType() == 1;
+            grid->flags().shouldShowRightFocusRing =
+                on && main->navigationViews().splitType() == SplitType::GridAndList;
         }
     }
 
@@ -499,7 +501,7 @@ struct AppController::AppStateViewsHost final : ShellStateViews::Host {
         return m_app.selectFoldersIfPossible(folders);
     }
     void addOrRemoveSecondTimeline(int mode) override { m_app.addOrRemoveSecondTimeline(mode); }
-    void restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType) override {
+    void restoreNavigation(int64_t stateAtQuitType, SplitType splitAtQuitType) override {
         if (MainWindowController* window = m_app.mainWindowController()) {
             window->restoreNavigation(stateAtQuitType, splitAtQuitType);
         }

@@ -748,7 +748,7 @@ void MySidebarController::verifyRestrictedSourceAndRefresh() {
     facts.fullScreen = m_hub.isFspOrVqsFspInFront();
     const SelectionListPlace* list = m_hub.selectionListPlace();
     facts.listVisible = list && list->isListVisible();
-    facts.gridSplitType = m_hub.vqsController() ? static_cast<int>(m_hub.vqsController()->splitType()) : 0;
+    facts.gridSplitType = m_hub.vqsController() ? m_hub.vqsController()->splitType() : SplitType::None;
     const AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
     facts.fullScreenLimitedFromList = facts.fullScreen && preview && preview->controller().originatingFrom() == 4;
     facts.shelfed = timelines.isShelfed();

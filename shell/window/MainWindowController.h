@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandId.h"
+#include "media/SplitType.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/window/navigation/NavigationControl.h"
 
@@ -79,7 +80,7 @@ public:
     [[nodiscard]] PlaceholderNavigationViews& navigationViews() const { return *m_navigationViews; }
     // The navigation of a quit or of a saved state: the navigation tag (plus 100 or 200 for the full-screen modes,
     // QuitDecision::decodeStateAtQuit) and the grid's split type; none chooses the first segment.
-    void restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType);
+    void restoreNavigation(int64_t stateAtQuitType, SplitType splitAtQuitType);
     // While the grid holds the size slider, its moves size the grid, not the timelines.
     void setSizeSliderTaken(bool taken) { m_isSizeSliderTaken = taken; }
     [[nodiscard]] bool isSizeSliderTaken() const { return m_isSizeSliderTaken; }
