@@ -207,7 +207,7 @@ private:
 
     MySinglePic& m_pic;
     const bool m_saving;
-    const int64_t m_type;
+    const FilesOfType m_type;
     bool m_ok;
     const MySinglePic::LocationFieldWriter& m_writer;
     SaveFile m_file;

@@ -460,7 +460,8 @@ void MySidebarController::adaptTracksStatusBarMargins() {
 
 void MySidebarController::updateCrowdedSaveButton() {
     // Measured against the sidebar's right edge, where the button would end if nothing were squeezed.
-    if (!m_statusBar || !m_root || m_statusBar->uiType() != 2 || !m_statusBar->isVisibleTo(m_root)) {
+    if (!m_statusBar || !m_root || m_statusBar->uiType() != shiftbar::Face::FolderMode ||
+        !m_statusBar->isVisibleTo(m_root)) {
         return;
     }
     const int right = m_statusBar->mapTo(m_root, QPoint(m_statusBar->naturalSaveTogetherRight(), 0)).x();
