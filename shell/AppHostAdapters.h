@@ -187,8 +187,8 @@ struct AppController::AppMainWindowHost final : MainWindowController::Host {
     bool isFullscreen() const override { return m_app.isFullscreen(); }
     bool shouldIgnoreFullscreenSettings() const override { return m_app.shouldIgnoreFullscreenSettings(); }
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
-    int64_t activeSidebarAnimType() const override { return m_app.activeSidebarAnimType(); }
-    void setActiveSidebarAnimType(int64_t kind) override { m_app.setActiveSidebarAnimType(kind); }
+    SplitLayout::AnimKind activeSidebarAnimType() const override { return m_app.activeSidebarAnimType(); }
+    void setActiveSidebarAnimType(SplitLayout::AnimKind kind) override { m_app.setActiveSidebarAnimType(kind); }
     double currentTimelineHeightTarget() const override { return m_app.currentTimelineHeightTarget(); }
     void setCurrentTimelineHeightTarget(double height) override { m_app.setCurrentTimelineHeightTarget(height); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
@@ -1137,7 +1137,7 @@ struct AppController::AppMenuValidationHost final : MenuValidation::Host {
     bool isStandardBlocked() const override { return m_app.isStandardBlocked(); }
     HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
     bool doesSplitHorizontal() const override { return m_app.doesSplitHorizontal(); }
-    int64_t activeSidebarAnimType() const override { return m_app.activeSidebarAnimType(); }
+    SplitLayout::AnimKind activeSidebarAnimType() const override { return m_app.activeSidebarAnimType(); }
     QString currentSearchString() const override { return m_app.m_currentSearchString; }
     bool isMapShown() const override { return m_app.isMapShown(); }
     bool isMapVisible() const override { return m_app.isMapVisible(); }

@@ -66,7 +66,7 @@ void MainWindowController::setup() {
     platform::UserDefaults& defaults = m_hub.userDefaults();
     MainSplitController::Hooks splitHooks;
     splitHooks.activeSidebarAnimType = [this] { return m_hub.activeSidebarAnimType(); };
-    splitHooks.setActiveSidebarAnimType = [this](int64_t kind) { m_hub.setActiveSidebarAnimType(kind); };
+    splitHooks.setActiveSidebarAnimType = [this](SplitLayout::AnimKind kind) { m_hub.setActiveSidebarAnimType(kind); };
     splitHooks.sidebarWidthKey = [this] { return searchFilterBarWidthKey(); };
     splitHooks.previewsWidthKey = [] { return QStringLiteral("vqsSelectionPreviewsWidth"); };
     splitHooks.isFspOrVqsFspInFront = [this] { return m_hub.isFspOrVqsFspInFront(); };

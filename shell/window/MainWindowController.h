@@ -4,6 +4,7 @@
 #include "media/SplitType.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/window/navigation/NavigationControl.h"
+#include "shell/window/navigation/SplitLayout.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -53,8 +54,8 @@ public:
         // A saved state is being restored: the sidebar's width is not remembered meanwhile.
         [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
         // How the sidebar animates now (its collapse, its opening).
-        [[nodiscard]] virtual int64_t activeSidebarAnimType() const = 0;
-        virtual void setActiveSidebarAnimType(int64_t kind) = 0;
+        [[nodiscard]] virtual SplitLayout::AnimKind activeSidebarAnimType() const = 0;
+        virtual void setActiveSidebarAnimType(SplitLayout::AnimKind kind) = 0;
         // The thumbnail height the timelines aim at; a change comes back through currentTimelineHeightTargetChanged.
         [[nodiscard]] virtual double currentTimelineHeightTarget() const = 0;
         virtual void setCurrentTimelineHeightTarget(double height) = 0;
