@@ -49,7 +49,7 @@ QStringList shape(const std::vector<Piece>& pieces) {
     return result;
 }
 
-ItemFacts exifStill(int64_t ambiguity, bool error) {
+ItemFacts exifStill(MySinglePic::DstSpecialCase ambiguity, bool error) {
     ItemFacts item;
     item.type = DateSource::ExifOriginal;
     item.date = at(0);
@@ -59,17 +59,18 @@ ItemFacts exifStill(int64_t ambiguity, bool error) {
 }
 
 TEST(TimeZoneDetails, LocalReadingOfAnExifDateWithOffset) {
+    using Special = MySinglePic::DstSpecialCase;
     struct Case {
-        int64_t ambiguity;
+        Special ambiguity;
         bool error;
         QString style;
         QString key;
     };
     const Case cases[] = {
-        {0, false, "ist_BLACK", "tzc_ui_details_datesourceWithout"},
-        {0, true, "ist_ERROR", "tzc_ui_details_datesourceWithout"},
-        {1, true, "ist_LIGHT", "tzc_ui_details_datesourceWithout_ambiguous"},
-        {2, false, "ist_LIGHT", "tzc_ui_details_datesourceWithout_invalid"},
+        {Special::None, false, "ist_BLACK", "tzc_ui_details_datesourceWithout"},
+        {Special::None, true, "ist_ERROR", "tzc_ui_details_datesourceWithout"},
+        {Special::RepeatedTime, true, "ist_LIGHT", "tzc_ui_details_datesourceWithout_ambiguous"},
+        {Special::NotReproduced, false, "ist_LIGHT", "tzc_ui_details_datesourceWithout_invalid"},
     };
     for (const Case& c : cases) {
         const auto pieces = tzdetails::itemDetails(exifStill(c.ambiguity, c.error), std::nullopt, {}, formatters());
@@ -96,7 +97,7 @@ TEST(TimeZoneDetails, ModifyDatesAndMovieHeaders) {
     tiff.type = DateSource::TiffModify;
     tiff.hasExifOffset = true;
     tiff.exifWithOffset = at(0);
-    tiff.local = {at(1), false, 0};
+    tiff.local = {at(1), false, MySinglePic::DstSpecialCase::None};
     tiff.fileCreation = at(-5);
     tiff.younger = true;
     EXPECT_EQ(shape(tzdetails::itemDetails(tiff, std::nullopt, {}, formatters())),
@@ -117,7 +118,7 @@ TEST(TimeZoneDetails, ModifyDatesAndMovieHeaders) {
     movie.younger = true;
     movie.hasMdta = true;
     movie.mdta = at(0);
-    movie.mdtaLocal = {at(2), false, 1};
+    movie.mdtaLocal = {at(2), false, MySinglePic::DstSpecialCase::RepeatedTime};
     EXPECT_EQ(shape(tzdetails::itemDetails(movie, std::nullopt, {}, formatters())),
               (QStringList{"value ist_BLACK", "tzc_ui_details_mvhdModAsUtc ist_NONDATE", "value ist_BLACK",
                            "tzc_ui_details_datesourceWith ist_NONDATE", "-", "value ist_BLACK",
