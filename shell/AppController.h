@@ -19,6 +19,7 @@
 #include "shell/window/dimming/ControlDimming.h"
 #include "shell/sidebar/FolderImporter.h"
 #include "shell/window/HubModeQueries.h"
+#include "shell/window/navigation/SplitLayout.h"
 #include "shell/map/MapPaneController.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/menus/ViewMenuCommands.h"
