@@ -82,7 +82,7 @@ TEST(TimeZoneDetails, LocalReadingOfAnExifDateWithOffset) {
         EXPECT_EQ(pieces[4].text, "2020-09-13 12:26:40");
     }
     // Without an offset or a zoned XMP date the date stands alone: local, or UTC from XMP.
-    ItemFacts local = exifStill(0, false);
+    ItemFacts local = exifStill(MySinglePic::DstSpecialCase::None, false);
     local.hasExifOffset = false;
     EXPECT_EQ(shape(tzdetails::itemDetails(local, std::nullopt, {}, formatters())).last(),
               "tzc_ui_details_datesourceNone ist_NONDATE");
@@ -127,7 +127,7 @@ TEST(TimeZoneDetails, ModifyDatesAndMovieHeaders) {
 }
 
 TEST(TimeZoneDetails, PartnerLivePhotoMovieWithAUtcStamp) {
-    ItemFacts still = exifStill(0, false);
+    ItemFacts still = exifStill(MySinglePic::DstSpecialCase::None, false);
     ItemFacts movie;
     movie.isMovie = true;
     movie.type = DateSource::MovieMetadata;
@@ -144,7 +144,7 @@ TEST(TimeZoneDetails, PartnerLivePhotoMovieWithAUtcStamp) {
 }
 
 TEST(TimeZoneDetails, GpsStampsShowWhatTheyHold) {
-    ItemFacts still = exifStill(0, false);
+    ItemFacts still = exifStill(MySinglePic::DstSpecialCase::None, false);
     still.gps = at(0);
     still.gpsOnlyDate = true;
     still.gpsUpdated = at(3);   // the same day
@@ -174,7 +174,7 @@ TEST(TimeZoneDetails, GpsStampsShowWhatTheyHold) {
 }
 
 TEST(TimeZoneDetails, WarningSections) {
-    ItemFacts still = exifStill(0, false);
+    ItemFacts still = exifStill(MySinglePic::DstSpecialCase::None, false);
     ItemFacts partner = still;
     partner.extension = QStringLiteral("CR2");
     tzdetails::RowWarnings warnings;
