@@ -33,7 +33,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/menus/MainMenus.h"
-#include "shell/window/navigation/MainNavigationViews.h"
+#include "shell/window/navigation/PlaceholderNavigationViews.h"
 #include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
