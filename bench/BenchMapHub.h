@@ -2,6 +2,7 @@
 // the selection is kept as a main item and a set.
 #pragma once
 
+#include "media/SplitType.h"
 #include "shell/map/widget/MapView.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
@@ -53,7 +54,7 @@ public:
     void setPinDraggingEnabled(bool) override {}
     void setVeiled(bool) override {}
     bool isThumbDateViewVisible() const override { return false; }
-    int64_t gridSplitType() const override { return 0; }
+    SplitType gridSplitType() const override { return SplitType::None; }
     bool isFullScreenInFront() const override { return false; }
     void mapControlsChanged() override {}
     QSet<QString> previewTrackKeys() const override { return {}; }

@@ -61,7 +61,7 @@ RenderCount renderAll(const QStringList& files, int side) {
     for (const QString& path : files) {
         PathFolder folder(QFileInfo(path).absolutePath());
         const auto pic = renderableItem(path, folder);
-        const QImage image = pic->newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::kHeldOpen,
+        const QImage image = pic->newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::HeldOpen,
                                                                 MySinglePic::ForcedPreview::kNone, 1.0);
         if (image.isNull()) {
             ++count.failed;

@@ -56,15 +56,16 @@ void DaysTextFieldModel::step(int by) {
 
 namespace shiftbar {
 
-int containerHeight(int face, bool countLineHasText) {
+int containerHeight(Face face, bool countLineHasText) {
     switch (face) {
-    case 1:
+    case Face::SingleMode:
         return countLineHasText ? 70 : 56;
-    case 2:
+    case Face::FolderMode:
         return countLineHasText ? 90 : 76;
-    default:
-        return kClosedHeight;
+    case Face::WithoutControls:
+        break;
     }
+    return kClosedHeight;
 }
 
 Margins marginsForStyle(int style) {

@@ -47,14 +47,17 @@ private:
     bool m_enabled = true;
 };
 
-// Heights and gaps of the folder date-shift bar under the folder outline. Faces: 0 none, 1 single mode (changed
-// items count, stepping buttons, save), 2 folder mode (the five shift fields, save).
+// Heights and gaps of the folder date-shift bar under the folder outline.
 namespace shiftbar {
+
+// The bar's face: without editing controls, single mode (changed items count, stepping buttons, save), folder mode
+// (the five shift fields, save).
+enum class Face : uint8_t { WithoutControls, SingleMode, FolderMode };
 
 inline constexpr int kClosedHeight = 40;
 
 // The container's height for the face shown and whether the selected-folders line above it has text.
-[[nodiscard]] int containerHeight(int face, bool countLineHasText);
+[[nodiscard]] int containerHeight(Face face, bool countLineHasText);
 
 struct Margins {
     int beforeDays = 8;

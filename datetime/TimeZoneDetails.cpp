@@ -51,13 +51,15 @@ public:
     // A local reading: black (red when it differs), or light grey when its hour repeats or it is invalid.
     void localReading(const LocalReading& reading, const QString& baseKey, Wording wording = Wording::Plain,
                       const QString& extension = {}) {
-        if (reading.ambiguity == 0) {
+        if (reading.ambiguity == MySinglePic::DstSpecialCase::None) {
             value(reading.date, reading.error ? kError : kBlack);
             describe(baseKey, wording, extension);
         } else {
             value(reading.date, kLight);
-            describe(baseKey + (reading.ambiguity == 1 ? QStringLiteral("_ambiguous") : QStringLiteral("_invalid")),
-                     wording, extension);
+            describe(
+                baseKey + (reading.ambiguity == MySinglePic::DstSpecialCase::RepeatedTime ? QStringLiteral("_ambiguous")
+                                                                                          : QStringLiteral("_invalid")),
+                wording, extension);
         }
     }
 
@@ -415,8 +417,8 @@ bool revalidateCompareAmbiguity(const MySinglePic& pic, const platform::TimeZone
 }
 
 ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, OptionalDate sourceDate,
-                  int64_t storedAmbiguity, int64_t storedMdtaAmbiguity, bool exifError, bool mdtaError,
-                  std::optional<bool> gpsDiffers) {
+                  MySinglePic::DstSpecialCase storedAmbiguity, MySinglePic::DstSpecialCase storedMdtaAmbiguity,
+                  bool exifError, bool mdtaError, std::optional<bool> gpsDiffers) {
     ItemFacts facts;
     facts.type = pic.spType();
     facts.isMovie = pic.isMovie();
@@ -442,7 +444,10 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
             facts.exifWithOffset = TimestampCodecs::dateFromExifData(stamp, offset);
         }
     }
-    const int64_t ambiguity = storedAmbiguity != 0 ? storedAmbiguity : (revalidateCompareAmbiguity(pic, zone) ? 1 : 0);
+    using Special = MySinglePic::DstSpecialCase;
+    const Special ambiguity = storedAmbiguity != Special::None        ? storedAmbiguity
+                              : revalidateCompareAmbiguity(pic, zone) ? Special::RepeatedTime
+                                                                      : Special::None;
     facts.local = {facts.xmpWithZone || (facts.dataSourceXmp && facts.xmpType == 2)
                        ? pic.sourceXmpLocalDateUsingTimeZone(zone)
                        : facts.exifInZone,
@@ -464,8 +469,9 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
     if (facts.hasMdta) {
         facts.mdtaUtc = pic.isMdtaUtc();
         facts.mdta = TimestampCodecs::dateFromMDTATimeStamp(mdtaStamp, zone);
-        const int64_t mdtaAmbiguity =
-            storedMdtaAmbiguity != 0 ? storedMdtaAmbiguity : (revalidateCompareAmbiguity(pic, zone) ? 1 : 0);
+        const Special mdtaAmbiguity = storedMdtaAmbiguity != Special::None    ? storedMdtaAmbiguity
+                                      : revalidateCompareAmbiguity(pic, zone) ? Special::RepeatedTime
+                                                                              : Special::None;
         facts.mdtaLocal = {TimestampCodecs::dateIgnoringFromMDTATimeStamp(mdtaStamp, zone), mdtaError, mdtaAmbiguity};
     }
     facts.gps = pic.spGpsUTCDate();

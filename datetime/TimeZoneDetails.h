@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/item/DateSource.h"
+#include "media/item/MySinglePic.h"
 #include "platform/Date.h"
 #include "platform/TimeZone.h"
 
@@ -44,11 +45,12 @@ struct Piece {
 };
 
 // A local reading of a stamp: the date it gives read as local time in the source zone, whether that differs from
-// the item's date (shown as an error), and its daylight-saving state: 0 clear, 1 in a repeated hour, else invalid.
+// the item's date (shown as an error), and its daylight-saving state: clear, in a repeated hour, or not reproduced
+// (invalid).
 struct LocalReading {
     platform::OptionalDate date;
     bool error = false;
-    int64_t ambiguity = 0;
+    MySinglePic::DstSpecialCase ambiguity = MySinglePic::DstSpecialCase::None;
 };
 
 // What the rules read of one item (the item itself or its group partner), filled by factsOf().
@@ -115,11 +117,12 @@ struct Formatters {
                                          int64_t livePreviewType);
 
 // The facts of an item for the rules. `usesAlt`: the row's daylight-saving choice for it; `storedAmbiguity` and
-// `storedMdtaAmbiguity`: the row's stored states (0: asked again here); `exifError` / `mdtaError`: the row's flags;
+// `storedMdtaAmbiguity`: the row's stored states (none: asked again here); `exifError` / `mdtaError`: the row's flags;
 // `gpsDiffers`: for an item without partner the row's GPS flag, otherwise computed here.
 [[nodiscard]] ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone,
-                                platform::OptionalDate sourceDate, int64_t storedAmbiguity, int64_t storedMdtaAmbiguity,
-                                bool exifError, bool mdtaError, std::optional<bool> gpsDiffers);
+                                platform::OptionalDate sourceDate, MySinglePic::DstSpecialCase storedAmbiguity,
+                                MySinglePic::DstSpecialCase storedMdtaAmbiguity, bool exifError, bool mdtaError,
+                                std::optional<bool> gpsDiffers);
 
 // The item's stamp read as local time in the zone falls in a repeated hour: a movie's QuickTime metadata date (not
 // a UTC one), an XMP date with a zone for an item dated from XMP, else the EXIF date with its offset.

@@ -6,7 +6,7 @@ std::optional<RestrictedSource> compute(const RestrictedSourceFacts& f) {
     const int n = f.selectedFolderCount;
     bool limited = false;
     if (n < f.openFolderCount) {
-        limited = f.listVisible && (f.gridSplitType == 0 || f.gridSplitType == 5) ? true : f.fullScreenLimitedFromList;
+        limited = f.listVisible && !splitType::showsGrid(f.gridSplitType) ? true : f.fullScreenLimitedFromList;
     }
     if (!f.fullScreen && !limited && !(f.shelfed && f.listOrMapVisible)) {
         return std::nullopt;

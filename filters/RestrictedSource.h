@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filters/FlatPicSet.h"
+#include "media/SplitType.h"
 #include "timeline/source/ShownSource.h"
 
 #include <optional>
@@ -27,7 +28,7 @@ struct RestrictedSourceFacts {
     int openFolderCount = 0;
     bool fullScreen = false;   // the full-screen preview (or the grid's full-screen mode) in front
     bool listVisible = false;
-    int gridSplitType = 0;
+    SplitType gridSplitType = SplitType::None;
     bool fullScreenLimitedFromList = false;
     bool shelfed = false;   // the timelines show a shelf
     bool listOrMapVisible = false;

@@ -679,7 +679,7 @@ std::shared_ptr<MySingleFolder> MySingleFolder::decode(KeyedUnarchiver& in, AppH
                 pic->validateDateDifferences();
             }
             if (version == since::kImportedStates) {
-                pic->setImportedState(7);
+                pic->setImportedState(ImportedState::ArchivedValuesComplete);
             }
         }
         if (folder->isEXIFIgnored()) {

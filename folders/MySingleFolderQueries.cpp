@@ -16,14 +16,12 @@ using FileState = MySinglePic::FileState;
 constexpr int64_t kAllLoaded = 0;
 constexpr int64_t kMovieWithoutDuration = 1;
 constexpr int64_t kMetadataMissing = 2;
-// importedState of an item imported for a re-check whose values are still to be read.
-constexpr int64_t kImportedForRecheck = 1;
 
 bool isMissingOnDisk(const MySinglePic& pic) { return pic.fileUnchangedState() == FileState::Missing; }
 
 // The metadata state one item (or dependent) adds: kMetadataMissing ends the walk, kMovieWithoutDuration is kept.
 int64_t loadedStateOf(const MySinglePic& pic, bool isDependent) {
-    if (pic.importedState() == kImportedForRecheck &&
+    if (pic.importedState() == ImportedState::ToRecheck &&
         (isDependent || pic.bundleUnchangedState() == MySinglePic::FileState::Unchanged)) {
         return kMetadataMissing;
     }

@@ -90,7 +90,7 @@ SingleItemSaveRun::Outcome SingleItemSaveRun::saveItem(MySinglePic& pic) {
                                !pic.isUnsavedIgnoringSaveError() && !pic.hasSaveError();
     {
         const platform::WriteGuard::Scope journaled(m_journal);
-        outcome.saved = onlyDependent ? dependent->verifyFileAndSaveChanges(true, FilesOfType::kDependentAlone)
+        outcome.saved = onlyDependent ? dependent->verifyFileAndSaveChanges(true, FilesOfType::DependentAlone)
                                       : pic.verifyFileAndSaveChanges(true);
     }
     m_journal.markDone(SaveUndoRecords::filesOf(onlyDependent ? *dependent : pic));

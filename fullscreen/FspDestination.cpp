@@ -7,10 +7,10 @@ namespace {
 enum class DestinationRow : uint8_t { Timelines, Map, Grid, List, None };
 
 DestinationRow destinationRowFor(const Inputs& in) {
-    if (in.goingTo != 0 && in.startSplitType == 1) {
+    if (in.goingTo != 0 && in.startSplitType == SplitType::GridAndList) {
         return DestinationRow::List;
     }
-    if (in.goingTo != 0 && (in.startSplitType == 3 || in.startSplitType == 5)) {
+    if (in.goingTo != 0 && splitType::showsMap(in.startSplitType)) {
         return DestinationRow::Map;
     }
     switch (in.origin) {
@@ -29,7 +29,7 @@ DestinationRow destinationRowFor(const Inputs& in) {
 
 // Both guests leave (the list only when the preview opened on the split of list and map).
 void guestsOff(const Inputs& in, std::vector<Step>& steps) {
-    if (in.startSplitType == 5) {
+    if (in.startSplitType == SplitType::ListAndMap) {
         steps.push_back(Step::RemoveGuestView);
     }
     steps.push_back(Step::RemoveGuestView2);
@@ -42,31 +42,31 @@ void hideFormerMainGrid(const Inputs& in, std::vector<Step>& steps) {
 }
 
 void mapRules(const Inputs& in, std::vector<Step>& steps) {
-    const int64_t s = in.splitType;
-    if (in.startSplitType == 5 && s != 5) {
+    const SplitType s = in.splitType;
+    if (in.startSplitType == SplitType::ListAndMap && s != SplitType::ListAndMap) {
         steps.insert(steps.end(), {Step::RemoveGuestView, Step::RemoveGuestView2, Step::ShowMap});
     } else if (in.goingTo == 0) {
         steps.push_back(Step::EnableMapIfPossible);
-    } else if (s == 5) {
+    } else if (s == SplitType::ListAndMap) {
         steps.insert(steps.end(), {Step::RemoveGuestView2, Step::ShowList});
-        if (in.startSplitType == 5) {
+        if (in.startSplitType == SplitType::ListAndMap) {
             steps.push_back(Step::ShowList);
         }
         steps.push_back(Step::ShowMap);
-    } else if (s == 3) {
+    } else if (s == SplitType::GridAndMap) {
         steps.insert(steps.end(), {Step::RemoveGuestView2, Step::ShowMap});
     } else {
         steps.push_back(Step::EnableMapIfPossible);
     }
-    if (s == 0) {
+    if (s == SplitType::None) {
         hideFormerMainGrid(in, steps);
     }
 }
 
 void listRules(const Inputs& in, std::vector<Step>& steps) {
-    if (in.splitType == 1 || in.startSplitType == 1) {
+    if (in.splitType == SplitType::GridAndList || in.startSplitType == SplitType::GridAndList) {
         steps.insert(steps.end(), {Step::ShowList, Step::ShowList});
-    } else if (in.splitType == 0) {
+    } else if (in.splitType == SplitType::None) {
         hideFormerMainGrid(in, steps);
         steps.push_back(Step::RefreshList);
     }
@@ -77,7 +77,7 @@ void listRules(const Inputs& in, std::vector<Step>& steps) {
 std::vector<Step> stepsAfterClosing(const Inputs& in) {
     std::vector<Step> steps;
     const int64_t g = in.goingTo;
-    const int64_t s = in.splitType;
+    const SplitType s = in.splitType;
     const DestinationRow row = destinationRowFor(in);
     // The cells that leave the views as they are, the rules, and origins outside the table may refresh the list.
     bool mayRefreshGuest = false;
@@ -85,7 +85,7 @@ std::vector<Step> stepsAfterClosing(const Inputs& in) {
     case DestinationRow::Timelines:
         if (g == 2) {
             steps.push_back(Step::ShowGrid);
-            if (s == 5) {
+            if (s == SplitType::ListAndMap) {
                 steps.push_back(Step::ShowList);
             }
             steps.push_back(Step::ShowMap);
@@ -115,7 +115,7 @@ std::vector<Step> stepsAfterClosing(const Inputs& in) {
         if (g == 1) {
             steps.push_back(Step::ShowGrid);
         } else if (g == 2) {
-            if (s == 5) {
+            if (s == SplitType::ListAndMap) {
                 steps.push_back(Step::ShowList);
             }
             steps.push_back(Step::ShowMap);
@@ -130,7 +130,7 @@ std::vector<Step> stepsAfterClosing(const Inputs& in) {
             steps.push_back(Step::ShowGrid);
         } else if (g == 2) {
             steps.push_back(Step::ShowList);
-            if (s == 5) {
+            if (s == SplitType::ListAndMap) {
                 steps.push_back(Step::ShowList);
             }
             steps.push_back(Step::ShowMap);
@@ -145,7 +145,8 @@ std::vector<Step> stepsAfterClosing(const Inputs& in) {
         mayRefreshGuest = true;
         break;
     }
-    if (mayRefreshGuest && g == 0 && in.guestViewShown && (s == 5 || (s == 1 && row == DestinationRow::Grid))) {
+    if (mayRefreshGuest && g == 0 && in.guestViewShown &&
+        (s == SplitType::ListAndMap || (s == SplitType::GridAndList && row == DestinationRow::Grid))) {
         steps.push_back(Step::RefreshList);
     }
     return steps;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/SplitType.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -23,8 +25,8 @@ enum class Step : uint8_t {
 struct Inputs {
     int64_t origin = 1;
     int64_t goingTo = 0;
-    int64_t splitType = 0;
-    int64_t startSplitType = 0;
+    SplitType splitType = SplitType::None;
+    SplitType startSplitType = SplitType::None;
     int64_t timelinesCount = 1;
     bool guestViewShown = false;   // the grid's list guest is in a window
 };

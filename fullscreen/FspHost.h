@@ -2,6 +2,7 @@
 
 #include "fullscreen/FspDestination.h"
 #include "fullscreen/FspImageJob.h"
+#include "media/SplitType.h"
 
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
@@ -75,7 +76,7 @@ public:
     // The grid's selection mode is in front (the grid in the main window, no preview).
     [[nodiscard]] virtual bool isVqsSelectionModeFront() const = 0;
     // The grid's split now, and the shown timelines, for the views a closing returns to.
-    [[nodiscard]] virtual int64_t splitType() const = 0;
+    [[nodiscard]] virtual SplitType splitType() const = 0;
     [[nodiscard]] virtual int64_t timelinesCount() const = 0;
     [[nodiscard]] virtual bool guestViewShown() const = 0;
 

@@ -10,11 +10,11 @@ constexpr int64_t kListOrigin = 4;
 
 }   // namespace
 
-int64_t originFor(int64_t navigationTag, int64_t splitType, bool listActive, bool mapActive) {
-    if (splitType != 0 && listActive) {
+int64_t originFor(int64_t navigationTag, SplitType splitType, bool listActive, bool mapActive) {
+    if (splitType != SplitType::None && listActive) {
         return kListOrigin;
     }
-    if (splitType != 0 && mapActive) {
+    if (splitType != SplitType::None && mapActive) {
         return kMapOrigin;
     }
     return navigationTag;

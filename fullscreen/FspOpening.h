@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/SplitType.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +13,7 @@ namespace fsp_opening {
 
 // The origin: the main navigation's selected segment (1 timelines, 2 map, 3 grid, 4 list; 0 none), except that in a
 // split an active list gives 4 and an active map 2.
-[[nodiscard]] int64_t originFor(int64_t navigationTag, int64_t splitType, bool listActive, bool mapActive);
+[[nodiscard]] int64_t originFor(int64_t navigationTag, SplitType splitType, bool listActive, bool mapActive);
 
 struct StartInputs {
     bool fromFront = false;   // the opening starts with the first item

@@ -891,8 +891,8 @@ void FullScreenPreviewController::close() {
     where.guestViewShown = m_host.guestViewShown();
     int64_t segment = 0;
     if (m_goingTo != 0) {
-        const int64_t split = where.splitType;
-        segment = (split == 1 || split == 3) ? kGrid : (split == 5 ? kList : m_goingTo);
+        const SplitType split = where.splitType;
+        segment = splitType::showsGrid(split) ? kGrid : (split == SplitType::ListAndMap ? kList : m_goingTo);
     }
     m_host.showDestination(FspDestination::stepsAfterClosing(where), segment);
     if (m_goingTo != 0 && m_goingTo != m_originatingFrom) {

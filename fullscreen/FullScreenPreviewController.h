@@ -12,6 +12,7 @@
 #include "fullscreen/FspSettingsRecord.h"
 #include "fullscreen/FspToggle.h"
 
+#include "media/SplitType.h"
 #include "platform/MediaTime.h"
 #include "platform/NotificationCenter.h"
 
@@ -490,7 +491,7 @@ private:
     bool m_shouldShowFileMissingLayer = false;
     QSizeF m_openAnimSize;
     int64_t m_goingTo = 0;
-    int64_t m_startSplitType = 0;
+    SplitType m_startSplitType = SplitType::None;
     bool m_keepIsAnyPrevOpeningAlive = false;
     bool m_areEventsBlocked = false;
     bool m_isMouseMovedBlocked = false;

@@ -134,8 +134,8 @@ QRectF GridGeometry::visibleMainContentFrame(const ContentInputs& in) {
     return frame;
 }
 
-QRectF GridGeometry::visibleMapContentFrame(const QRectF& mainFrame, int64_t splitType, bool horizontal) {
-    if (splitType == 0) {
+QRectF GridGeometry::visibleMapContentFrame(const QRectF& mainFrame, SplitType splitType, bool horizontal) {
+    if (splitType == SplitType::None) {
         return mainFrame;
     }
     QRectF frame = mainFrame;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/SplitType.h"
 #include "timeline/view/StripGeometry.h"
 
 #include <QtCore/QPointF>
@@ -66,5 +67,5 @@ struct GridGeometry {
     [[nodiscard]] static QRectF visibleMainContentFrame(const ContentInputs& in);
     // The main frame; in a split the lower half (one above the other) or the right half (side by side), the half
     // rounded with halves away from zero.
-    [[nodiscard]] static QRectF visibleMapContentFrame(const QRectF& mainFrame, int64_t splitType, bool horizontal);
+    [[nodiscard]] static QRectF visibleMapContentFrame(const QRectF& mainFrame, SplitType splitType, bool horizontal);
 };

@@ -1,6 +1,6 @@
 #include "grid/GridSplitState.h"
 
-void GridSplitState::setSplitType(int64_t type) { m_splitType = type == 1 || type == 3 || type == 5 ? type : 0; }
+void GridSplitState::setSplitType(SplitType type) { m_splitType = type; }
 
 void GridSplitState::setHasSecondTimeline(bool on) { m_secondTimeline = on; }
 
@@ -36,13 +36,13 @@ GridSplitState::Panes GridSplitState::panes() const {
     Panes p;
     p.orientation = m_rotated ? Qt::Vertical : Qt::Horizontal;
     switch (m_splitType) {
-    case 1:
+    case SplitType::GridAndList:
         p.mainGrid = p.list = true;
         return p;
-    case 3:
+    case SplitType::GridAndMap:
         p.mainGrid = p.map = true;
         return p;
-    case 5:
+    case SplitType::ListAndMap:
         p.list = p.map = true;
         return p;
     default:

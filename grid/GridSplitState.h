@@ -1,10 +1,12 @@
 #pragma once
 
+#include "media/SplitType.h"
+
 #include <QtCore/Qt>
 
 #include <cstdint>
 
-// How the grid area is shared: the split type (0 none, 1 grid and list, 3 grid and map, 5 list and map), whether the
+// How the grid area is shared: the split type, whether the
 // halves lie one above the other ("isSplitRotated"), the guests it hosts in place of a grid (the selection list,
 // the map), which grid was the main one before a guest came, and the second grid kept aside while a guest takes its
 // place. From these it answers which panes show. Pure.
@@ -22,11 +24,10 @@ public:
         bool operator==(const Panes&) const = default;
     };
 
-    [[nodiscard]] int64_t splitType() const { return m_splitType; }
-    // Types other than 0, 1, 3 and 5 are taken as 0.
-    void setSplitType(int64_t type);
-    [[nodiscard]] bool isSplitTypeVqs() const { return m_splitType == 1 || m_splitType == 3; }
-    [[nodiscard]] bool isSplitButNotVqs() const { return m_splitType == 5; }
+    [[nodiscard]] SplitType splitType() const { return m_splitType; }
+    void setSplitType(SplitType type);
+    [[nodiscard]] bool isSplitTypeVqs() const { return splitType::showsGrid(m_splitType); }
+    [[nodiscard]] bool isSplitButNotVqs() const { return m_splitType == SplitType::ListAndMap; }
     [[nodiscard]] bool doesSplitHorizontal() const { return m_rotated; }
     void setDoesSplitHorizontal(bool rotated) { m_rotated = rotated; }
 
@@ -51,7 +52,7 @@ public:
     [[nodiscard]] Panes panes() const;
 
 private:
-    int64_t m_splitType = 0;
+    SplitType m_splitType = SplitType::None;
     bool m_rotated = false;
     bool m_secondTimeline = false;
     bool m_listGuest = false;

@@ -68,7 +68,7 @@ PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, ThumbsContro
                                              platform::UserDefaults& defaults, QObject* parent)
     : QObject(parent), m_host(host), m_thumbs(thumbs), m_defaults(defaults),
       m_renderer([](MySinglePic& pic, int64_t side, int64_t forced, double scale) {
-          return pic.newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::kOpenHere, forced, scale);
+          return pic.newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::OpenHere, forced, scale);
       }),
       m_mainThreadCalls(platform::MainThreadCalls::create()) {
     {

@@ -190,7 +190,7 @@ void RenameSheetModel::rebuildRestrictionMenu() {
         return;
     }
     const bool gridCase =
-        m_facts.isAnyPrevOpening && !(m_facts.isGridSelectionModeVisible && m_facts.gridSplitType == 0);
+        m_facts.isAnyPrevOpening && !(m_facts.isGridSelectionModeVisible && m_facts.gridSplitType == SplitType::None);
     menu.shown[0] = true;
     menu.shown[1] = false;
     if (gridCase) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/SplitType.h"
 #include "saving/RenameSheetType.h"
 #include "saving/RenameSheetOptions.h"
 #include "saving/RenameTemplate.h"
@@ -48,7 +49,7 @@ public:
         int timelinesCount = 1;
         bool isAnyPrevOpening = false;
         bool isGridSelectionModeVisible = false;
-        int64_t gridSplitType = 0;
+        SplitType gridSplitType = SplitType::None;
         bool mainTimelineIsGrid = false;
         // Timeline 1 and 2 hold a selection of the selected folder that is not all of it.
         std::array<bool, 2> hasValidSelection{false, false};

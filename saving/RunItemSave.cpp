@@ -75,7 +75,7 @@ void RunItemSave::calculateNewDates(MySinglePic& pic, const SaveOptions& options
     pic.calculateNewDatesWithCachedPrefSettings(&options);
 }
 
-bool RunItemSave::save(MySinglePic& pic, int64_t filesOfType) {
+bool RunItemSave::save(MySinglePic& pic, MySinglePic::SaveFilesOfType filesOfType) {
     const SaveContext::Scope scope(context());
     bool saved = false;
     {

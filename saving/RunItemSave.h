@@ -45,7 +45,7 @@ public:
     virtual void prepare(const std::vector<MySinglePic*>& pics);
     virtual void calculateNewDates(MySinglePic& pic, const SaveOptions& options);
     // verifyFileAndSaveChanges(YES) with the save's type (MySinglePic::SaveFilesOfType); true when written.
-    virtual bool save(MySinglePic& pic, int64_t filesOfType);
+    virtual bool save(MySinglePic& pic, MySinglePic::SaveFilesOfType filesOfType);
     // verifyFileAndSaveChanges(NO): the file (and its partner) unchanged since it was read; the item reports
     // its own error when not.
     virtual bool verify(MySinglePic& pic);

@@ -114,9 +114,9 @@ void SavePhases::saveThread(MySingleFolder* folder, SaveRenameProcessType proces
             bool written = false;
             if (dependent && !allItems && !pic->isUnsavedIgnoringSaveError() && !pic->hasSaveError()) {
                 // Here only because its group was harmonised: the dependent alone is written.
-                written = m_context.itemSave.save(*dependent, FilesOfType::kDependentAlone);
+                written = m_context.itemSave.save(*dependent, FilesOfType::DependentAlone);
             } else {
-                written = m_context.itemSave.save(*pic, FilesOfType::kItemAndDependent);
+                written = m_context.itemSave.save(*pic, FilesOfType::ItemAndDependent);
             }
             wroteFolder = wroteFolder || written;
             if (processType == SaveRenameProcessType::Save && !m_syncXMPDataOnSave) {

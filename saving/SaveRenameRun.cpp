@@ -356,11 +356,11 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
             if (dependent) {
                 dependent->setFileUnchangedState(dependent->updatedUnchangedFileState());
             }
-            const bool toComplete = pic->importedState() == MySinglePic::ImportedState::kToRecheck ||
-                                    (dependent && dependent->importedState() == MySinglePic::ImportedState::kToRecheck);
+            const bool toComplete = pic->importedState() == MySinglePic::ImportedState::ToRecheck ||
+                                    (dependent && dependent->importedState() == MySinglePic::ImportedState::ToRecheck);
             if (toComplete && pic->bundleUnchangedState() == MySinglePic::FileState::Unchanged) {
                 for (MySinglePic* member : {pic, dependent}) {
-                    if (member && member->importedState() == MySinglePic::ImportedState::kToRecheck) {
+                    if (member && member->importedState() == MySinglePic::ImportedState::ToRecheck) {
                         hub.lateRefreshImportedStateFor(*checking, *member);
                     }
                 }

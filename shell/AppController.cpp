@@ -485,7 +485,7 @@ void AppController::applicationDidFinishLaunching() {
 void AppController::restoreNavigationAtQuit() {
     platform::UserDefaults& defaults = userDefaults();
     m_mainWindowController->restoreNavigation(defaults.integerForKey(key("stateAtQuitType")),
-                                              defaults.integerForKey(key("splitAtQuitType")));
+                                              splitType::fromNumber(defaults.integerForKey(key("splitAtQuitType"))));
 }
 
 void AppController::completeDidFinishLaunching() {

@@ -19,6 +19,7 @@
 #include "shell/window/dimming/ControlDimming.h"
 #include "shell/sidebar/FolderImporter.h"
 #include "shell/window/HubModeQueries.h"
+#include "shell/window/navigation/SplitLayout.h"
 #include "shell/map/MapPaneController.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/menus/ViewMenuCommands.h"
@@ -432,8 +433,8 @@ public:
     // Where the thumb date view stands in the window as it is now (shell/AppThumbDateView.cpp).
     [[nodiscard]] ThumbDateViewPlacing& thumbDatePlacing() const { return *m_thumbDatePlacing; }
     [[nodiscard]] bool isDimmed() const { return m_controlDimming.isDimmed(); }
-    [[nodiscard]] int64_t activeSidebarAnimType() const override { return m_activeSidebarAnimType; }
-    void setActiveSidebarAnimType(int64_t kind) { m_activeSidebarAnimType = kind; }
+    [[nodiscard]] SplitLayout::AnimKind activeSidebarAnimType() const override { return m_activeSidebarAnimType; }
+    void setActiveSidebarAnimType(SplitLayout::AnimKind kind) { m_activeSidebarAnimType = kind; }
     [[nodiscard]] double currentTimelineHeightTarget() const { return m_currentTimelineHeightTarget; }
     void setCurrentTimelineHeightTarget(double height);
 
@@ -1135,7 +1136,7 @@ private:
     bool m_isLaunched = false;
     bool m_isStandardBlocked = false;
     bool m_isRestoreInProgress = false;
-    int64_t m_activeSidebarAnimType = 0;
+    SplitLayout::AnimKind m_activeSidebarAnimType = SplitLayout::AnimKind::None;
     ControlDimming m_controlDimming;
     bool m_isAppStateTrayHidden = false;   // the tray was hidden because another window became key
     bool m_wasAppStateTrayKeyWhenHiding = false;

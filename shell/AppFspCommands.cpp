@@ -197,7 +197,7 @@ void AppController::selectFirstActiveThumb() {
     fsp_opening::FirstItemInputs in;
     in.blocked = isAppBlocked() || isFspOrVqsFspInFront();
     in.listVisible = list && list->isListVisible();
-    in.split = m_mainWindowController && m_mainWindowController->navigator().lastSplitType() != 0;
+    in.split = m_mainWindowController && m_mainWindowController->navigator().lastSplitType() != SplitType::None;
     in.listActive = isListActive();
     in.listFirstSelectable = listFirstSelectablePic();
     if (const std::vector<MySinglePic*> visible = timeline.sortedVisibleThumbsFromSelectedFolder(); !visible.empty()) {

@@ -3,6 +3,7 @@
 // The small adapters through which the features reach the application: each implements one feature's host over
 // the controller. Only the controller's own files include this one (it owns the adapters and makes them first).
 
+#include "media/SplitType.h"
 #include "shell/AppController.h"
 #include "shell/AppLateLoading.h"
 #include "shell/sidebar/FolderOutlinePlace.h"
@@ -188,8 +189,8 @@ struct AppController::AppMainWindowHost final : MainWindowController::Host {
     bool isFullscreen() const override { return m_app.isFullscreen(); }
     bool shouldIgnoreFullscreenSettings() const override { return m_app.shouldIgnoreFullscreenSettings(); }
     bool isRestoreInProgress() const override { return m_app.isRestoreInProgress(); }
-    int64_t activeSidebarAnimType() const override { return m_app.activeSidebarAnimType(); }
-    void setActiveSidebarAnimType(int64_t kind) override { m_app.setActiveSidebarAnimType(kind); }
+    SplitLayout::AnimKind activeSidebarAnimType() const override { return m_app.activeSidebarAnimType(); }
+    void setActiveSidebarAnimType(SplitLayout::AnimKind kind) override { m_app.setActiveSidebarAnimType(kind); }
     double currentTimelineHeightTarget() const override { return m_app.currentTimelineHeightTarget(); }
     void setCurrentTimelineHeightTarget(double height) override { m_app.setCurrentTimelineHeightTarget(height); }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
@@ -357,7 +358,7 @@ struct AppController::AppSelectionListHost final : SelectionListPlace::Host {
     void listFileDragFeedback(bool on) override {
         MainWindowController* main = m_app.mainWindowController();
         if (VQSController* grid = m_app.vqsController(); grid && main) {
-            grid->setShouldShowRightFocusRing(on && main->navigationViews().splitType() == 1);
+            grid->setShouldShowRightFocusRing(on && main->navigationViews().splitType() == SplitType::GridAndList);
         }
     }
     const KeyboardLiveMove* previewOriginLiveMove() const override;   // AppController.cpp
@@ -504,7 +505,7 @@ struct AppController::AppStateViewsHost final : ShellStateViews::Host {
         return m_app.selectFoldersIfPossible(folders);
     }
     void addOrRemoveSecondTimeline(int mode) override { m_app.addOrRemoveSecondTimeline(mode); }
-    void restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType) override {
+    void restoreNavigation(int64_t stateAtQuitType, SplitType splitAtQuitType) override {
         if (MainWindowController* window = m_app.mainWindowController()) {
             window->restoreNavigation(stateAtQuitType, splitAtQuitType);
         }
@@ -1140,7 +1141,7 @@ struct AppController::AppMenuValidationHost final : MenuValidation::Host {
     bool isStandardBlocked() const override { return m_app.isStandardBlocked(); }
     HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
     bool doesSplitHorizontal() const override { return m_app.doesSplitHorizontal(); }
-    int64_t activeSidebarAnimType() const override { return m_app.activeSidebarAnimType(); }
+    SplitLayout::AnimKind activeSidebarAnimType() const override { return m_app.activeSidebarAnimType(); }
     QString currentSearchString() const override { return m_app.m_currentSearchString; }
     bool isMapShown() const override { return m_app.isMapShown(); }
     bool isMapVisible() const override { return m_app.isMapVisible(); }

@@ -44,7 +44,8 @@ void AppController::swapMultiView(bool keepFocus) {
         originPane = dynamic_cast<QWidget*>(origin.view());
         otherPane = other ? dynamic_cast<QWidget*>(other->view()) : nullptr;
     } else if (m_grids->main() &&
-               ((state.splitType == 0 && HubModeQueries::isVqsSelectionModeVisible(state)) || gridBesideGuest)) {
+               ((state.splitType == SplitType::None && HubModeQueries::isVqsSelectionModeVisible(state)) ||
+                gridBesideGuest)) {
         // The grids alone, or the grid beside the list or the map (the other one waits hidden there): the other
         // grid takes the previews and the keys.
         for (VQSController* grid : {m_grids->main(), m_grids->main()->splitDependentController()}) {
@@ -64,7 +65,7 @@ void AppController::swapMultiView(bool keepFocus) {
         return;
     }
     timelines.setLastFirstResp(other);
-    const bool besideGuest = isAnyPrevOpening() && state.splitType != 0;
+    const bool besideGuest = isAnyPrevOpening() && state.splitType != SplitType::None;
     if (besideGuest && gridBesideGuest) {
         // The grid that leads now takes the place of the one that led.
         showOneGridBesideGuest();
@@ -149,7 +150,7 @@ void AppController::applySplitOrientation() {
     const bool stacked = doesSplitHorizontal();
     const Qt::Orientation orientation = stacked ? Qt::Vertical : Qt::Horizontal;
     // The area turns only while it shows two halves: a lone view keeps its place as it is.
-    if (previewState().splitType != 0) {
+    if (previewState().splitType != SplitType::None) {
         window->gridArea()->setOrientation(orientation);
     }
     if (m_grids->split()) {
@@ -171,7 +172,7 @@ void AppController::placeSizeSlider() {
     }
     // The list keeps a size for each situation of the window: alone or split, in full screen or not.
     list->applySizeSituation(m_mainWindowController->needsFullscreenSettings(),
-                             m_mainWindowController->navigationViews().splitType() != 0);
+                             m_mainWindowController->navigationViews().splitType() != SplitType::None);
     QSlider* slider = window->statusStrip()->sizeSlider();
     const bool gridShown = m_mainWindowController->navigationViews().isGridShown();
     if (!gridShown && list->isOpenInMainWindow()) {

@@ -159,7 +159,10 @@ void AppController::openSearch() {
         return;
     }
     const HubModeQueries::PreviewState state = previewState();
-    m_searchOrigin = state.splitType == 0 ? 0 : state.mapVisibleAndActive ? 2 : state.listVisibleAndActive ? 4 : 0;
+    m_searchOrigin = state.splitType == SplitType::None ? 0
+                     : state.mapVisibleAndActive        ? 2
+                     : state.listVisibleAndActive       ? 4
+                                                        : 0;
     m_sidebarController->openSearch();
     if (!m_searchEventMonitor) {
         m_searchEventMonitor = new SearchKeyFilter(*this, *m_sidebarController->searchBox()->field(), this);
@@ -183,9 +186,10 @@ bool AppController::closeSearch() {
     clearFoldersSearchUnverified();
     // The focus goes back where it was when the search opened.
     auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
-    if (m_searchOrigin == 4 && previewState().splitType != 0 && list && list->isListVisible() && list->table()) {
+    if (m_searchOrigin == 4 && previewState().splitType != SplitType::None && list && list->isListVisible() &&
+        list->table()) {
         list->table()->setFocus();
-    } else if (m_searchOrigin == 2 && previewState().splitType != 0 && isMapVisible() && m_mapPlace &&
+    } else if (m_searchOrigin == 2 && previewState().splitType != SplitType::None && isMapVisible() && m_mapPlace &&
                m_mapPlace->mapView()) {
         m_mapPlace->mapView()->setFocus();
     } else if (MyTimelineView* strip = mainTimelineStrip()) {

@@ -69,7 +69,7 @@ struct AppController::AppThumbDateHost : ThumbDateViewPlacing::Host {
         const VQSView* gridView = m_app.m_grids->main() ? m_app.m_grids->main()->theView() : nullptr;
         state.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(preview) &&
                                           (!m_app.isMapVisible() || (gridView && gridView->isVisible()));
-        state.splitType = static_cast<int>(preview.splitType);
+        state.splitType = preview.splitType;
         state.isSplitTypeVqs = HubModeQueries::isSplitTypeVqs(preview.splitType);
         state.isMapOpenOnMain = m_app.isMapVisible();
         if (const SelectionListPlace* list = m_app.selectionListPlace()) {
@@ -183,7 +183,7 @@ struct AppController::AppThumbDateViewHost : ThumbDateView::Host {
         look.isAppDark = appearance::isDarkMode();
         look.isGridDark = m_app.vqsController() && m_app.vqsController()->isDarkMode();
         const HubModeQueries::PreviewState state = m_app.previewState();
-        look.splitType = static_cast<int>(state.splitType);
+        look.splitType = state.splitType;
         look.isVqsSelectionModeVisible = HubModeQueries::isVqsSelectionModeVisible(state);
         look.isMapVisible = m_app.isMapVisible();
         look.arePreviewsVisible = m_app.userDefaults().boolForKey(QStringLiteral("vqsSelectionArePreviewsVisible"));

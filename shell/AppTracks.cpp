@@ -142,7 +142,7 @@ void AppController::openMapForTracksUndoRedo() {
     if (!isMapShown()) {
         MainNavigator& navigator = m_mainWindowController->navigator();
         const auto* list = findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
-        if (previewState().splitType == 0 && !HubModeQueries::isVqsSelectionModeVisible(previewState())) {
+        if (previewState().splitType == SplitType::None && !HubModeQueries::isVqsSelectionModeVisible(previewState())) {
             if (list && list->isListVisible()) {
                 navigator.toggleSplits(7);
             } else {

@@ -119,7 +119,7 @@ window_state::RingContext ringContext(const AppController& hub, bool mono, size_
     window_state::RingContext c;
     c.monoHighlighting = mono;
     c.timelinesCount = static_cast<int>(timelines);
-    c.gridSplit = hub.vqsController() && hub.vqsController()->splitType() != 0;
+    c.gridSplit = hub.vqsController() && hub.vqsController()->splitType() != SplitType::None;
     c.mayShowRing = hub.mayShowCustomFocusRing();
     c.previewOpen = hub.isAnyPrevOpening();
     c.gridSelectionVisible = HubModeQueries::isVqsSelectionModeVisible(hub.previewState());

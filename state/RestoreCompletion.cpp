@@ -13,9 +13,6 @@ namespace {
 
 using FileFormat = MySinglePic::FileFormat;
 
-// importedState from which an item's values were all read at import.
-constexpr int64_t kCompletedImportState = 8;
-
 bool isQuickTimeOrMpeg4(FileFormat format) {
     return format == FileFormat::kQuickTimeMovie || format == FileFormat::kMpeg4Movie;
 }
@@ -57,7 +54,7 @@ FullDataDecision decideFullDataLoad(const std::vector<MySingleFolder*>& folders)
         bool joined = version < kLastReloadedVersion;
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
             const int64_t format = fileFormat::number(pic->fileFormatType());
-            if (pic->importedState() < kCompletedImportState && format >= 5 && format <= 14) {
+            if (!importedState::isCompleted(pic->importedState()) && format >= 5 && format <= 14) {
                 pic->setFileFormatType(MySingleFolder::fileFormatTypeForMediumAtPath(pic->spPath()));
             }
             if (joined) {
@@ -101,12 +98,12 @@ LoadSummary finishFullDataLoad(const std::vector<MySingleFolder*>& folders, int6
             default:
                 break;
             }
-            if (pic->importedState() == MySinglePic::ImportedState::kRecheckAddedOffsetTimes) {
+            if (pic->importedState() == MySinglePic::ImportedState::RecheckAddedOffsetTimes) {
                 ++summary.fixedDates;
-            } else if (pic->importedState() == MySinglePic::ImportedState::kRecheckAddedMovieMetadataDate) {
+            } else if (pic->importedState() == MySinglePic::ImportedState::RecheckAddedMovieMetadataDate) {
                 ++summary.fixedMovies;
             }
-            pic->setImportedState(MySinglePic::ImportedState::kLateLoaded);
+            pic->setImportedState(MySinglePic::ImportedState::LateLoaded);
         }
     }
     return summary;

@@ -22,7 +22,8 @@ Placement placement(const PlacementInput& in, const TracksPanelHost& host) {
     QRectF frame = in.current;
     const QRectF strip = host.toolbarFrame();
     QRectF content = host.visibleMapContentFrame();
-    if (const std::optional<double> preview = host.previewStripMinWidth(); preview && host.gridSplitType() != 0) {
+    if (const std::optional<double> preview = host.previewStripMinWidth();
+        preview && host.gridSplitType() != SplitType::None) {
         content.setWidth(content.width() - (*preview + 22.0));
     }
     if (in.targetSize.width() != 0.0) {
@@ -47,7 +48,7 @@ Placement placement(const PlacementInput& in, const TracksPanelHost& host) {
         if (in.targetSize.height() != 0.0) {
             frame.setHeight(in.targetSize.height() + scroller);
         }
-        const double limit = host.gridSplitType() == 0 ? free / 2.0 : free / 4.0;
+        const double limit = host.gridSplitType() == SplitType::None ? free / 2.0 : free / 4.0;
         if (frame.height() > limit && in.rowCount > 3) {
             const double threeRows = std::ceil(scroller + (in.rowHeight + 1.0) * 3.0 + 15.0 + 24.0 - 2.0);
             frame.setHeight(std::max(std::ceil(limit), threeRows));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/SplitType.h"
+
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 
@@ -17,7 +19,7 @@ public:
     // The map's height less its top and bottom edge paddings (the tracks panel left out).
     [[nodiscard]] virtual double freeMapHeight() const = 0;
     // The grid's split (0 none).
-    [[nodiscard]] virtual int gridSplitType() const = 0;
+    [[nodiscard]] virtual SplitType gridSplitType() const = 0;
     // The map's own panels under the toolbar: the filter panel (its height in the layout, none when not shown; the
     // filter type of "mapFilter_type"), the radius panel (its height, none when not shown), the preview strip's
     // least width (none while the map shows no preview strip).

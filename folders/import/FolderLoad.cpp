@@ -704,12 +704,12 @@ void FolderLoad::afterLastEntry() {
     if (m_isMoveImport) {
         const std::vector<MySinglePic*> waiting = m_folder.picsImportedAndTempStoredUntilAllReady();
         for (MySinglePic* pic : waiting) {
-            pic->setImportedState(MySinglePic::ImportedState::kLateLoaded);
+            pic->setImportedState(MySinglePic::ImportedState::LateLoaded);
         }
         if (const std::shared_ptr<ImportDelayer> delayer = m_folder.picsDelayedAtImportDueToCombAction()) {
             for (MySinglePic* pic : delayer->pics()) {
                 if (pic->spSingleRealFolder() == &m_folder) {
-                    pic->setImportedState(MySinglePic::ImportedState::kLateLoaded);
+                    pic->setImportedState(MySinglePic::ImportedState::LateLoaded);
                 }
             }
         }

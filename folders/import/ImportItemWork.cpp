@@ -34,10 +34,10 @@ void ImportItemWork::lateloadInfosForMov(MySinglePic& movie) {
         movie.setLivePhotoPreviewDisplayWAType(1);
     }
     if (MySinglePic* still = movie.bundleMasterImage()) {
-        still->setImportedState(9);
+        still->setImportedState(ImportedState::LateLoaded);
     }
 }
 
 QImage ImportItemWork::moviePreviewFrame(MySinglePic& pic) {
-    return pic.newCurrentImageWithTargetSide(0, nullptr, MySinglePic::OpenState::kHeldOpen, nullptr);
+    return pic.newCurrentImageWithTargetSide(0, nullptr, MySinglePic::OpenState::HeldOpen, nullptr);
 }

@@ -18,8 +18,6 @@ using FileState = MySinglePic::FileState;
 // Progress steps: one a item up to 100 items, then a hundredth of the count, at most 50 items.
 int64_t progressStep(int64_t count) { return count < 100 ? 1 : std::min<int64_t>(count / 100, 50); }
 
-// A still that lacks values or was only partly completed at import.
-constexpr int64_t kCompletedImportState = 8;
 // The last folder record version whose items may hold values an older reading left out.
 constexpr int64_t kLastOlderFolderVersion = 81;
 
@@ -198,7 +196,7 @@ void LateLoading::loadImageValuesOperationIsDone() {
 
 bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int64_t session) {
     if (pic.isThumbSuppressed() && folder.isEXIFIgnored()) {
-        pic.setImportedState(MySinglePic::ImportedState::kNothingToAdd);
+        pic.setImportedState(MySinglePic::ImportedState::NothingToAdd);
         return true;
     }
     if (folder.lastConnectedState() > kLastOlderFolderVersion) {
@@ -231,11 +229,11 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
             pic.setMovieLocationAttributesFromMVHDData(header);
         }
     }
-    if (pic.metaDataIncludedState() == 0 || pic.importedState() < kCompletedImportState) {
+    if (pic.metaDataIncludedState() == 0 || !importedState::isCompleted(pic.importedState())) {
         return false;
     }
     // A completed item of an older reading: only its location may be missing, in the file's XMP or the sidecar.
-    if (!pic.hasLocation() && pic.importedState() <= kCompletedImportState) {
+    if (!pic.hasLocation() && pic.importedState() == ImportedState::Completed) {
         if (pic.wouldBenefitFromReImport() == 0) {
             pic.refreshFileFormatType();
         }
@@ -258,14 +256,14 @@ void LateLoading::loadMissingValuesOfItem(MySinglePic& pic, MySingleFolder& fold
     }
     if (!folder.isDisconnected() && pic.updatedUnchangedFileState() == FileState::Unchanged) {
         if (pic.isMovie()) {
-            if (pic.metaDataIncludedState() == 0 && pic.importedState() < 2) {
+            if (pic.metaDataIncludedState() == 0 && !importedState::isRechecked(pic.importedState())) {
                 hub.lateloadInfosForMov(pic);
             }
-        } else if (pic.metaDataIncludedState() == 0 || pic.importedState() < kCompletedImportState) {
+        } else if (pic.metaDataIncludedState() == 0 || !importedState::isCompleted(pic.importedState())) {
             pic.completeImageValuesLater();
         }
         pic.lateLoadEditableLocationData();
-        if (pic.importedState() > 1) {
+        if (importedState::isRechecked(pic.importedState())) {
             pic.setImportStateRefreshId(session);
         } else {
             refreshImportedStateFor(folder, pic, session);
@@ -278,25 +276,29 @@ void LateLoading::refreshImportedStateFor(MySingleFolder& folder, MySinglePic& p
     using Imported = MySinglePic::ImportedState;
     pic.setImportStateRefreshId(session);
     if (folder.isEXIFIgnored()) {
-        pic.setImportedState(5);
+        pic.setImportedState(Imported::NothingToAdd);
         return;
     }
     const bool benefits = pic.wouldBenefitFromReImport() != 0;
-    int64_t state = 5;
+    Imported state = Imported::NothingToAdd;
     if (pic.shouldRecheck(1)) {
         const QVariantMap data = folder.datesDataForPic(pic);
         if (!data.isEmpty()) {
             pic.applyData(data, 1);
         }
-        state = benefits ? Imported::kWouldBenefitFromReImport : 5;
+        state = benefits ? Imported::WouldBenefitFromReImport : Imported::NothingToAdd;
     } else if (pic.shouldRecheck(2)) {
         const QVariantMap data = folder.datesDataForPic(pic);
         const bool applied = !data.isEmpty() && pic.applyData(data, 2);
-        state = benefits ? Imported::kWouldBenefitFromReImport : (applied ? 3 : 5);
+        state = benefits  ? Imported::WouldBenefitFromReImport
+                : applied ? Imported::RecheckAddedOffsetTimes
+                          : Imported::NothingToAdd;
     } else if (pic.shouldRecheck(3)) {
         const QVariantMap data = folder.movieDictForMov(pic);
         const bool applied = !data.isEmpty() && pic.applyData(data, 3);
-        state = benefits ? Imported::kWouldBenefitFromReImport : (applied ? 4 : 5);
+        state = benefits  ? Imported::WouldBenefitFromReImport
+                : applied ? Imported::RecheckAddedMovieMetadataDate
+                          : Imported::NothingToAdd;
     }
     pic.setImportedState(state);
 }

@@ -72,19 +72,19 @@ bool isLandscape(QSize size) { return size.width() > size.height(); }
 
 // --- Rendering ----------------------------------------------------------------------------------------------
 
-QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
-                                                  const QWindow* target) {
+QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source,
+                                                  OpenState openState, const QWindow* target) {
     return newCurrentImageWithTargetSide(side, std::move(source), openState, ForcedPreview::kNone, target);
 }
 
-QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
-                                                  int64_t forcedPreview, const QWindow* target) {
+QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source,
+                                                  OpenState openState, int64_t forcedPreview, const QWindow* target) {
     const double scale = target ? target->devicePixelRatio() : appHub().mainWindowBackingScaleFactor();
     return newCurrentImageWithTargetSide(side, std::move(source), openState, forcedPreview, scale);
 }
 
-QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
-                                                  int64_t forcedPreview, double scaleFactor) {
+QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source,
+                                                  OpenState openState, int64_t forcedPreview, double scaleFactor) {
     int64_t target = side;
     if (fileFormatType() == FileFormat::kHeif && target % 2 != 0) {
         ++target;   // HEIF decoders work in even sizes
@@ -103,8 +103,8 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
         }
     } endOfRender{*this};
 
-    const int64_t opened = source ? OpenState::kHeldOpen : openState;
-    if (opened == OpenState::kOpenHere) {
+    const OpenState opened = source ? OpenState::HeldOpen : openState;
+    if (opened == OpenState::OpenHere) {
         const MediaFolder* folder = spSingleRealFolder();
         if (!folder || !folder->unlockedSecUrl()) {
             return {};
@@ -119,7 +119,7 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
             space = imageMaxForSpaceMax(target, false);
             setTempMaxSide(space);
         } else {
-            if (opened >= OpenState::kHeldOpenWithoutIcon) {
+            if (opened == OpenState::HeldOpenWithoutIcon) {
                 return {};
             }
             space = target;

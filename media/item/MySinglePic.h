@@ -6,6 +6,7 @@
 #include "media/item/DateSource.h"
 #include "media/item/FileFormat.h"
 #include "media/item/FileState.h"
+#include "media/item/ImportedState.h"
 #include "media/readers/ImageProperties.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/ArchivedField.h"
@@ -154,15 +155,7 @@ public:
     using FileState = ::FileState;
     [[nodiscard]] static constexpr bool isChangedOnDisk(FileState state) { return fileState::isChangedOnDisk(state); }
     // Values of importedState.
-    struct ImportedState {
-        static constexpr int64_t kNeverSet = 0;
-        static constexpr int64_t kToRecheck = 1;
-        static constexpr int64_t kWouldBenefitFromReImport = 2;
-        static constexpr int64_t kRecheckAddedOffsetTimes = 3;
-        static constexpr int64_t kRecheckAddedMovieMetadataDate = 4;
-        static constexpr int64_t kNothingToAdd = 5;
-        static constexpr int64_t kLateLoaded = 9;
-    };
+    using ImportedState = ::ImportedState;
     // Values of fileFormatType.
     using FileFormat = ::FileFormat;
 
@@ -969,10 +962,10 @@ public:
     // its master's update. Zones come only through the folder's accessors, which read its maps under their lock.
 
     // Kinds of the daylight-saving special case of the embedded-zone checks, which then answer a difference of 0.
-    struct DstSpecialCase {
-        static constexpr int64_t kNone = 0;
-        static constexpr int64_t kRepeatedTime = 1;   // the two instants share their wall-clock time in the zone
-        static constexpr int64_t kNotReproduced = 2;   // the stamp's local time does not come back in the zone
+    enum class DstSpecialCase : uint8_t {
+        None,
+        RepeatedTime,   // the two instants share their wall-clock time in the zone
+        NotReproduced,   // the stamp's local time does not come back in the zone
     };
     // DateKind bits of the stored stamps that do not come back in the zone, and of the dates that are the later
     // instant of a repeated local time.
@@ -1030,11 +1023,11 @@ public:
     // (or a zoned XMP date source) and a zoned XMP date source; 0 without such a stamp. A difference that is only
     // the daylight-saving step answers 0 and reports the special case through specialCase.
     [[nodiscard]] double checkMDTADateWithTimeZone(const platform::TimeZone& zone,
-                                                   int64_t* specialCase = nullptr) const;
+                                                   DstSpecialCase* specialCase = nullptr) const;
     [[nodiscard]] double checkEXOFTimeWithTimeZone(const platform::TimeZone& zone,
-                                                   int64_t* specialCase = nullptr) const;
+                                                   DstSpecialCase* specialCase = nullptr) const;
     [[nodiscard]] double checkXmpTZTimeWithTimeZone(const platform::TimeZone& zone,
-                                                    int64_t* specialCase = nullptr) const;
+                                                    DstSpecialCase* specialCase = nullptr) const;
     // The stored local XMP stamp of each kind without zone (16 or 19 characters); null when the kind's record is
     // missing or not local. The ...Subtype forms give the record's subtype as well.
     [[nodiscard]] QString xmpCreaStampIfLocal() const;
@@ -1067,9 +1060,8 @@ public:
 
     // Record of singlePicAttributes: the embedded XMP location values that gave the item its location.
     static inline const QString kRelevantXmpInfosKey = QStringLiteral("relevantXmpInfos");
-    // Kinds of XMP location values.
-    static constexpr int64_t kXmpInfosFromSidecar = 1;
-    static constexpr int64_t kXmpInfosEmbedded = 2;
+    // Where XMP location values come from.
+    enum class XmpInfos : uint8_t { FromSidecar, Embedded };
 
     // Case 1, 2, or (any other value) 3.
     [[nodiscard]] bool shouldRecheck(int64_t recheckCase) const;
@@ -1123,7 +1115,7 @@ public:
     // accuracy "n" or "n/d" is recorded under "GPSLocationXmp".
     void addRelevantSidecarInfos(QVariantMap values);
     void addRelevantXmpInfos(QVariantMap values);
-    void addRelevantInfos(QVariantMap values, int64_t kind);
+    void addRelevantInfos(QVariantMap values, XmpInfos kind);
     // ======== End of re-check after import and XMP information ========
 
     // ======== New dates and pre-save checks ========
@@ -1313,10 +1305,10 @@ public:
     // unwritten fields, spDateTimeOriginal and the pending changes stay, so that the next save can succeed.
 
     // Values of the save's type (onlySaveFilesOfType).
-    struct SaveFilesOfType {
-        static constexpr int64_t kItemAndDependent = 0;
-        static constexpr int64_t kItemOnly = 1;   // the dependent is neither written nor verified
-        static constexpr int64_t kDependentAlone = 2;   // called on a dependent; its master gets the after-save refresh
+    enum class SaveFilesOfType : uint8_t {
+        ItemAndDependent,
+        ItemOnly,   // the dependent is neither written nor verified
+        DependentAlone,   // called on a dependent; its master gets the after-save refresh
     };
     // In-place writes take ASCII fields of at least these counts: a stamp and its zero byte, an offset time.
     static constexpr int64_t kMinInPlaceDateFieldCount = 20;
@@ -1325,7 +1317,7 @@ public:
     // Saves (saving true) or only verifies (false) the item and, by type, its dependent; true when the item ended
     // without error. With isWithoutError false nothing is opened or written, a missing file and outdated data are still
     // reported, and the answer is false. Every field write goes through `writer` when one is given (tests).
-    bool verifyFileAndSaveChanges(bool saving, int64_t type = SaveFilesOfType::kItemAndDependent,
+    bool verifyFileAndSaveChanges(bool saving, SaveFilesOfType type = SaveFilesOfType::ItemAndDependent,
                                   bool isWithoutError = true, const LocationFieldWriter& writer = {});
     // "riffCreaDateString" of singlePicAttributes; null without it.
     [[nodiscard]] QString riffDateString() const;
@@ -1353,7 +1345,7 @@ public:
 
 private:
     // The verification and the writes, for the entry above.
-    bool realValidatePicWithSavingChanges(bool saving, int64_t type, bool isWithoutError,
+    bool realValidatePicWithSavingChanges(bool saving, SaveFilesOfType type, bool isWithoutError,
                                           const LocationFieldWriter& writer);
 
 public:
@@ -1483,10 +1475,10 @@ public:
     // per item at a time (tempImageSource and tempMaxSide belong to the render in progress).
 
     // How the caller holds the item's folder.
-    struct OpenState {
-        static constexpr int64_t kOpenHere = 0;   // the render reaches the folder itself
-        static constexpr int64_t kHeldOpen = 1;   // the caller did
-        static constexpr int64_t kHeldOpenWithoutIcon = 2;   // the caller did, and wants no icon for a missing frame
+    enum class OpenState : uint8_t {
+        OpenHere,   // the render reaches the folder itself
+        HeldOpen,   // the caller did
+        HeldOpenWithoutIcon,   // the caller did, and wants no icon for a missing frame
     };
     // What a render may be forced to take.
     struct ForcedPreview {
@@ -1507,13 +1499,13 @@ public:
 
     // The image at the side (0: as decoded) for the target's window (the main window's scale without one), or
     // none. The source, when given, is used instead of opening the file.
-    QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
+    QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, OpenState openState,
                                          const QWindow* target);
-    QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
+    QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, OpenState openState,
                                          int64_t forcedPreview, const QWindow* target);
     // The render itself at a scale factor (device pixels per point): a side above 0 is doubled for a factor
     // above 1; a HEIF file's odd side is raised by one.
-    QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, int64_t openState,
+    QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, OpenState openState,
                                          int64_t forcedPreview, double scaleFactor);
     // The side an image gets in a square space: 93 % of it for a nearly square image (edges less than 10 %
     // apart), the whole side otherwise. isErrorPic changes nothing.
@@ -1685,7 +1677,7 @@ public:
     HV_PIC_ATOMIC(bool, shouldAddExifDateTimeTags, setShouldAddExifDateTimeTags);
     HV_PIC_ATOMIC(bool, didAddExifDateTimeTags, setDidAddExifDateTimeTags);
     HV_PIC_ATOMIC(bool, isAffectedBySave, setIsAffectedBySave);
-    HV_PIC_ATOMIC(int64_t, importedState, setImportedState);
+    HV_PIC_ATOMIC(ImportedState, importedState, setImportedState);
     HV_PIC_ATOMIC(int64_t, importStateRefreshId, setImportStateRefreshId);
     HV_PIC_ATOMIC(int64_t, wouldBenefitFromReImport, setWouldBenefitFromReImport);
     HV_PIC_ATOMIC(int64_t, reimportId, setReimportId);

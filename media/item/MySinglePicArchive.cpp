@@ -347,7 +347,7 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
                          setShouldAddExifDateTimeTags),
             // A dependent whose location save failed is saved again after a restore.
             HV_ITEM_BOOL("shouldReSaveLoc", since::kReSaveLocation, shouldReSaveLoc, setShouldReSaveLoc),
-            HV_ITEM_INT("importedState", 0, importedState, setImportedState, int64_t),
+            HV_ITEM_INT("importedState", 0, importedState, setImportedState, ImportedState),
             // A disconnected folder's files could not be checked: they are checked again once it is back.
             {"fileUnchangedState", ArchivedKind::Int64, 0,
              [](const MySinglePic& p) {
@@ -399,10 +399,10 @@ std::span<const ArchivedField<MySinglePic>> MySinglePic::archivedFields() {
 // --- Writing ----------------------------------------------------------------------------------------------
 
 void MySinglePic::encode(KeyedArchiver& out) const {
-    if (importedState() == ImportedState::kNeverSet) {
+    if (importedState() == ImportedState::NeverSet) {
         // Writing marks the item itself as late-loaded, as every reader of it expects; the atomic field is
         // changed through the item, which is never a const object.
-        const_cast<MySinglePic*>(this)->setImportedState(ImportedState::kLateLoaded);
+        const_cast<MySinglePic*>(this)->setImportedState(ImportedState::LateLoaded);
     }
     out.encodeInt64(kStateVersion, "stateVersion");
     platform::encodeArchivedFields(out, archivedFields(), *this,
@@ -547,8 +547,8 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
     }
 
     // The re-check state after import.
-    if (pic->importedState() == ImportedState::kNeverSet) {
-        pic->setImportedState(ImportedState::kToRecheck);
+    if (pic->importedState() == ImportedState::NeverSet) {
+        pic->setImportedState(ImportedState::ToRecheck);
     } else if (version < since::kChangeBits && !pic->isMovie() && pic->fileFormatType() < FileFormat::kPict &&
                pic->tiffHeaderStartOffset() != kNoTiffHeader) {
         // Items read before the offsets of these dates were recorded are checked again.
@@ -558,7 +558,7 @@ std::shared_ptr<MySinglePic> MySinglePic::decode(KeyedUnarchiver& in, AppHub& hu
              !attributes.contains(Attribute::kExifDateTimeOriginalData)) ||
             (exifDict.contains(QStringLiteral("DateTimeDigitized")) &&
              !attributes.contains(Attribute::kExifDateTimeDigitizedData))) {
-            pic->setImportedState(ImportedState::kToRecheck);
+            pic->setImportedState(ImportedState::ToRecheck);
         }
     }
 

@@ -551,8 +551,7 @@ bool MySinglePic::isDataMissingAndCanBeLoaded() const {
     if (!wasLocationDataSearched()) {
         return fileUnchangedState() != FileState::Missing;
     }
-    const int64_t imported = importedState();
-    return imported >= 1 && imported <= 7 && !didLateLoadThisSession() && gpsLat().has_value();
+    return importedState::isLoadable(importedState()) && !didLateLoadThisSession() && gpsLat().has_value();
 }
 
 int64_t MySinglePic::validatedDSTOffsetStateWithNext(const MySinglePic& next) {

@@ -75,7 +75,7 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
         return;
     }
     const ImageProperties& p = source.properties();
-    if (metaDataIncludedState() != 0 && importedState() == 7) {
+    if (metaDataIncludedState() != 0 && importedState() == ImportedState::ArchivedValuesComplete) {
         return;   // the archive says the values are complete
     }
     const QVariantMap& tiff = p.tiff;

@@ -282,12 +282,12 @@ OptionalDate MySinglePic::xmpModDateUsingTimeZone(const TimeZone& zone) const {
 // --- XMP location ----------------------------------------------------------------------------------------------
 
 void MySinglePic::addRelevantSidecarInfos(QVariantMap values) {
-    addRelevantInfos(std::move(values), kXmpInfosFromSidecar);
+    addRelevantInfos(std::move(values), XmpInfos::FromSidecar);
 }
 
-void MySinglePic::addRelevantXmpInfos(QVariantMap values) { addRelevantInfos(std::move(values), kXmpInfosEmbedded); }
+void MySinglePic::addRelevantXmpInfos(QVariantMap values) { addRelevantInfos(std::move(values), XmpInfos::Embedded); }
 
-void MySinglePic::addRelevantInfos(QVariantMap values, int64_t kind) {
+void MySinglePic::addRelevantInfos(QVariantMap values, XmpInfos kind) {
     values.remove(QStringLiteral("extensions"));
     const auto latText = entry(values, QStringLiteral("gpsLat"));
     const auto lonText = entry(values, QStringLiteral("gpsLon"));
@@ -307,9 +307,9 @@ void MySinglePic::addRelevantInfos(QVariantMap values, int64_t kind) {
         return;
     }
     setPosition(Coordinate{*lat, *lon});
-    if (kind == kXmpInfosFromSidecar) {
+    if (kind == XmpInfos::FromSidecar) {
         setRelevantSidecarInfos(values);
-    } else if (kind == kXmpInfosEmbedded) {
+    } else {
         setPicAttribute(values, kRelevantXmpInfosKey);
     }
 

@@ -127,10 +127,10 @@ bool isDstStep(double difference, Date a, Date b, const TimeZone& zone) {
 }
 
 // withZone minus asLocal: a stamp read with its own zone and its local part read in the zone. A daylight-saving
-// step is no disagreement when the two instants are the two occurrences of one repeated local time (special case
-// 1), nor when the stamp's local part does not come back written in the zone (special case 2): both answer 0.
+// step is no disagreement when the two instants are the two occurrences of one repeated local time, nor when the
+// stamp's local part does not come back written in the zone: both answer 0 and name their special case.
 double embeddedZoneDifference(OptionalDate withZone, OptionalDate asLocal, const TimeZone& zone, int subtype,
-                              bool stampComesBack, int64_t* specialCase) {
+                              bool stampComesBack, SpecialCase* specialCase) {
     if (!withZone || !asLocal) {
         return 0.0;
     }
@@ -140,7 +140,7 @@ double embeddedZoneDifference(OptionalDate withZone, OptionalDate asLocal, const
     }
     if (haveSameLocalStamp(withZone, asLocal, zone, subtype)) {
         if (specialCase) {
-            *specialCase = SpecialCase::kRepeatedTime;
+            *specialCase = SpecialCase::RepeatedTime;
         }
         return 0.0;
     }
@@ -148,7 +148,7 @@ double embeddedZoneDifference(OptionalDate withZone, OptionalDate asLocal, const
         return difference;
     }
     if (specialCase) {
-        *specialCase = SpecialCase::kNotReproduced;
+        *specialCase = SpecialCase::NotReproduced;
     }
     return 0.0;
 }
@@ -541,9 +541,9 @@ void MySinglePic::validateMovieDatesOnImport() {
 
 // --- Embedded zones --------------------------------------------------------------------------------------------
 
-double MySinglePic::checkMDTADateWithTimeZone(const TimeZone& zone, int64_t* specialCase) const {
+double MySinglePic::checkMDTADateWithTimeZone(const TimeZone& zone, SpecialCase* specialCase) const {
     if (specialCase) {
-        *specialCase = SpecialCase::kNone;
+        *specialCase = SpecialCase::None;
     }
     const QString stamp = qTMetaDateString();
     // The 20-byte form ends in "Z": a UTC stamp has no local part to disagree with.
@@ -557,9 +557,9 @@ double MySinglePic::checkMDTADateWithTimeZone(const TimeZone& zone, int64_t* spe
                                   specialCase);
 }
 
-double MySinglePic::checkEXOFTimeWithTimeZone(const TimeZone& zone, int64_t* specialCase) const {
+double MySinglePic::checkEXOFTimeWithTimeZone(const TimeZone& zone, SpecialCase* specialCase) const {
     if (specialCase) {
-        *specialCase = SpecialCase::kNone;
+        *specialCase = SpecialCase::None;
     }
     if (isDataSourceXmp()) {
         return sourceXmpDateType() == 2 ? checkXmpTZTimeWithTimeZone(zone, specialCase) : 0.0;
@@ -579,9 +579,9 @@ double MySinglePic::checkEXOFTimeWithTimeZone(const TimeZone& zone, int64_t* spe
     return embeddedZoneDifference(withZone, asLocal, zone, 0, written && *written == data, specialCase);
 }
 
-double MySinglePic::checkXmpTZTimeWithTimeZone(const TimeZone& zone, int64_t* specialCase) const {
+double MySinglePic::checkXmpTZTimeWithTimeZone(const TimeZone& zone, SpecialCase* specialCase) const {
     if (specialCase) {
-        *specialCase = SpecialCase::kNone;
+        *specialCase = SpecialCase::None;
     }
     const std::optional<QVariantMap> record = sourceXmpDateInfos();
     if (!record) {

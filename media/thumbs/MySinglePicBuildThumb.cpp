@@ -14,7 +14,7 @@ void MySinglePic::buildThumb(bool isImport) {
         return;
     }
     ThumbsController& thumbs = appHub().thumbsController();
-    const int64_t openState = isImport ? OpenState::kHeldOpen : OpenState::kOpenHere;
+    const OpenState openState = isImport ? OpenState::HeldOpen : OpenState::OpenHere;
     if (isMovie()) {
         const QImage frame = newCurrentImageWithTargetSide(0, nullptr, openState, nullptr);
         if (frame.isNull()) {

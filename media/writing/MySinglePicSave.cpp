@@ -160,7 +160,7 @@ struct RecordsBefore {
 // One run of the verification and the writes for one item (the real operation of the save).
 class SaveRoad {
 public:
-    SaveRoad(MySinglePic& pic, bool saving, int64_t type, bool isWithoutError,
+    SaveRoad(MySinglePic& pic, bool saving, FilesOfType type, bool isWithoutError,
              const MySinglePic::LocationFieldWriter& writer)
         : m_pic(pic), m_saving(saving), m_type(type), m_ok(isWithoutError), m_writer(writer), m_file(pic),
           m_locationWork(pic.hasLocationChange() || pic.hasSaveErrorLocation()) {}
@@ -207,7 +207,7 @@ private:
 
     MySinglePic& m_pic;
     const bool m_saving;
-    const int64_t m_type;
+    const FilesOfType m_type;
     bool m_ok;
     const MySinglePic::LocationFieldWriter& m_writer;
     SaveFile m_file;
@@ -331,11 +331,11 @@ bool SaveRoad::stillRoad() {
         m_file.close();
         // A verification checks the dependent too; a failed save passes its failure on to it.
         MySinglePic* dependent = m_pic.bundleDependentImage();
-        if (!dependent || m_type == FilesOfType::kItemOnly) {
+        if (!dependent || m_type == FilesOfType::ItemOnly) {
             return m_ok;
         }
         const bool dependentOk =
-            dependent->verifyFileAndSaveChanges(m_saving, FilesOfType::kItemAndDependent, m_ok, m_writer);
+            dependent->verifyFileAndSaveChanges(m_saving, FilesOfType::ItemAndDependent, m_ok, m_writer);
         return m_ok && dependentOk;
     }
     saveDependentFirst();
@@ -455,7 +455,7 @@ bool SaveRoad::tail() {
     }
     m_pic.setSpDateTimeOriginal(m_pic.spDateTimeNewMain());
     fetchZones();
-    if (m_type == FilesOfType::kDependentAlone) {
+    if (m_type == FilesOfType::DependentAlone) {
         if (MySinglePic* master = m_pic.bundleMasterImage()) {
             master->refreshAfterSaveWithSource(m_sourceZone, m_targetZone, needsFullUpdate);
         }
@@ -469,10 +469,10 @@ bool SaveRoad::tail() {
 
 void SaveRoad::saveDependentFirst() {
     MySinglePic* dependent = m_pic.bundleDependentImage();
-    if (m_type == FilesOfType::kItemOnly || !dependent) {
+    if (m_type == FilesOfType::ItemOnly || !dependent) {
         return;
     }
-    if (!dependent->verifyFileAndSaveChanges(true, FilesOfType::kItemAndDependent, true, m_writer)) {
+    if (!dependent->verifyFileAndSaveChanges(true, FilesOfType::ItemAndDependent, true, m_writer)) {
         m_file.close();
         m_ok = false;   // the item is not written, but its location step still runs to keep its records
     }
@@ -893,7 +893,7 @@ bool SaveRoad::writeMovieDates() {
 
 // --- The save -------------------------------------------------------------------------------------------------
 
-bool MySinglePic::verifyFileAndSaveChanges(bool saving, int64_t type, bool isWithoutError,
+bool MySinglePic::verifyFileAndSaveChanges(bool saving, SaveFilesOfType type, bool isWithoutError,
                                            const LocationFieldWriter& writer) {
     if (!saving) {
         return realValidatePicWithSavingChanges(false, type, isWithoutError, writer);
@@ -941,7 +941,7 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, int64_t type, bool isWit
         }
     }
     // A master that had nothing to write itself is refreshed after its dependent's save.
-    if (saved && type != SaveFilesOfType::kDependentAlone && bundleDependentImage() && !didRefreshTimesAfterSave()) {
+    if (saved && type != SaveFilesOfType::DependentAlone && bundleDependentImage() && !didRefreshTimesAfterSave()) {
         refreshAfterSaveWithSource(sourceTimeZone(), targetTimeZone(), false);
     }
     const MySinglePic* dependent = bundleDependentImage();
@@ -957,7 +957,7 @@ bool MySinglePic::verifyFileAndSaveChanges(bool saving, int64_t type, bool isWit
     return saved;
 }
 
-bool MySinglePic::realValidatePicWithSavingChanges(bool saving, int64_t type, bool isWithoutError,
+bool MySinglePic::realValidatePicWithSavingChanges(bool saving, SaveFilesOfType type, bool isWithoutError,
                                                    const LocationFieldWriter& writer) {
     return SaveRoad(*this, saving, type, isWithoutError, writer).run();
 }

@@ -26,7 +26,7 @@ void WindowCommands::registerInto(CommandTable& c, Host& host) {
     c.add(CommandId::ToggleFullScreen, [&host](qint64) {
         // Held back while the sidebar animates; the window's own full-screen handling follows.
         MainWindow* window = host.mainWindow();
-        if (host.activeSidebarAnimType() != 0 || !window) {
+        if (host.activeSidebarAnimType() != SplitLayout::AnimKind::None || !window) {
             return;
         }
         host.setMainWindowFullScreen(!window->isFullScreen());

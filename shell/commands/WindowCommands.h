@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/commands/CommandHost.h"
+#include "shell/window/navigation/SplitLayout.h"
 
 #include <cstdint>
 
@@ -14,8 +15,8 @@ public:
     public:
         virtual void swapMultiView(bool keepFocus) = 0;
         virtual void rotateSplit() = 0;
-        // The sidebar's running animation (0: none).
-        [[nodiscard]] virtual int64_t activeSidebarAnimType() const = 0;
+        // The sidebar's running animation.
+        [[nodiscard]] virtual SplitLayout::AnimKind activeSidebarAnimType() const = 0;
         virtual void setMainWindowFullScreen(bool on) = 0;
         [[nodiscard]] virtual bool isFullscreenChanging() const = 0;
         // Set, the main window closes once it has left full screen.

@@ -74,24 +74,24 @@ FolderDateShiftBar::FolderDateShiftBar(QWidget* parent)
     updateHeight();
 }
 
-void FolderDateShiftBar::setUIType(int type) {
-    if (type == m_type) {
+void FolderDateShiftBar::setUIType(shiftbar::Face face) {
+    if (face == m_type) {
         return;
     }
-    m_type = (type == 1 || type == 2) ? type : 0;
-    m_separate->setVisible(m_type == 1);
-    m_together->setVisible(m_type == 2);
+    m_type = face;
+    m_separate->setVisible(m_type == shiftbar::Face::SingleMode);
+    m_together->setVisible(m_type == shiftbar::Face::FolderMode);
     updateHeight();
 }
 
 void FolderDateShiftBar::setSelectedFoldersCountText(const QString& line) {
     m_countLine->setText(line);
-    m_countLine->setVisible(!line.isEmpty() && m_type != 0);
+    m_countLine->setVisible(!line.isEmpty() && m_type != shiftbar::Face::WithoutControls);
     updateHeight();
 }
 
 void FolderDateShiftBar::updateHeight() {
-    m_countLine->setVisible(!m_countLine->text().isEmpty() && m_type != 0);
+    m_countLine->setVisible(!m_countLine->text().isEmpty() && m_type != shiftbar::Face::WithoutControls);
     setFixedHeight(shiftbar::containerHeight(m_type, !m_countLine->text().isEmpty()));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datetime/DateShiftControls.h"
 #include "shell/datetime/DateShiftWidgets.h"
 
 #include <QtWidgets/QWidget>
@@ -18,9 +19,9 @@ class FolderDateShiftBar : public QWidget {
 public:
     explicit FolderDateShiftBar(QWidget* parent = nullptr);
 
-    // 1 single-mode face, 2 folder-mode face; any other value closes the bar (40 high).
-    void setUIType(int type);
-    [[nodiscard]] int uiType() const { return m_type; }
+    // The face without editing controls closes the bar (40 high).
+    void setUIType(shiftbar::Face face);
+    [[nodiscard]] shiftbar::Face uiType() const { return m_type; }
     void setSelectedFoldersCountText(const QString& text);
     void updateAllEnabled(bool enabled);
     // The sidebar's margin style (1 narrow).
@@ -57,7 +58,7 @@ Q_SIGNALS:
 private:
     void updateHeight();
 
-    int m_type = 0;
+    shiftbar::Face m_type = shiftbar::Face::WithoutControls;
     int m_marginStyle = 0;
     QLabel* m_countLine;
     QWidget* m_together;

@@ -117,19 +117,20 @@ void FolderShiftBarController::appBlockedChanged(bool blocked) {
 void FolderShiftBarController::refresh() {
     const Selected s = selectedOf(m_hub);
     // The bar without editing controls: no folder, an empty one, or one that ignores the metadata.
-    int type = 0;
+    using Face = shiftbar::Face;
+    Face type = Face::WithoutControls;
     const int64_t count = s.single ? s.single->sfPics() : (s.compound ? s.compound->sfPics() : 0);
     if (s.folder && count > 0 && !s.folder->isEXIFIgnored()) {
-        type = s.folder->sfEditMode() == EditMode::Folder ? 2 : 1;
+        type = s.folder->sfEditMode() == EditMode::Folder ? Face::FolderMode : Face::SingleMode;
     }
     m_bar.setUIType(type);
-    if (type == 0) {
+    if (type == Face::WithoutControls) {
         // That bar keeps its own record of the compound status line: it shows for a compound folder only when the
         // members have media and ignore their metadata.
         const bool shown = s.compound && count > 0 && s.compound->isEXIFIgnored();
-        refreshCompoundFolderStatusText(kFaceWithoutControls, shown);
+        refreshCompoundFolderStatusText(Face::WithoutControls, shown);
     }
-    const int face = !s.folder || s.folder->sfEditMode() == EditMode::Folder ? kFaceFolderMode : kFaceSingleMode;
+    const Face face = !s.folder || s.folder->sfEditMode() == EditMode::Folder ? Face::FolderMode : Face::SingleMode;
     refreshCompoundFolderStatusText(face, s.compound != nullptr);
     updateTogetherChangesUIForValues();
     if (m_keyboardMoveMarked) {
@@ -139,7 +140,8 @@ void FolderShiftBarController::refresh() {
     updateSinglePicSelectionUI();
 }
 
-void FolderShiftBarController::refreshCompoundFolderStatusText(int face, bool shown) {
+void FolderShiftBarController::refreshCompoundFolderStatusText(shiftbar::Face face, bool shown) {
+    bool& hidden = m_compoundStatusHidden[static_cast<size_t>(face)];
     // The views that count the located items of the selected folders follow the compound status.
     static constexpr QLatin1StringView kChanged = notifications::kChangedImageCountOfLocationActiveFolder;
     const Selected s = selectedOf(m_hub);
@@ -148,12 +150,12 @@ void FolderShiftBarController::refreshCompoundFolderStatusText(int face, bool sh
                                               .arg(s.compound->compoundFoldersCount())
                                               .arg(m_hub.theDataSource().droppedFolders().size()));
         platform::NotificationCenter::main().post(kChanged);
-        m_compoundStatusHidden[face] = false;
+        hidden = false;
         return;
     }
     m_bar.setSelectedFoldersCountText({});
-    if (!m_compoundStatusHidden[face]) {
-        m_compoundStatusHidden[face] = true;
+    if (!hidden) {
+        hidden = true;
         if (!s.compound) {
             platform::NotificationCenter::main().post(kChanged);   // the compound status went away
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datetime/DateShiftControls.h"
 #include "datetime/DateShiftDisplay.h"
 #include "media/EditMode.h"
 #include "platform/NotificationCenter.h"
@@ -8,6 +9,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -109,7 +111,7 @@ private:
     void updateDateDaysLabel(std::optional<bool> crossesDaylightSaving = std::nullopt);
     // Writes the compound status line (`shown`) or takes it away, announcing it when it appears, while it shows and
     // when it goes away on the face.
-    void refreshCompoundFolderStatusText(int face, bool shown);
+    void refreshCompoundFolderStatusText(shiftbar::Face face, bool shown);
     void stepToChanged(int direction);
 
     Host& m_hub;
@@ -120,10 +122,7 @@ private:
     bool m_filling = false;
     bool m_showsSelectionCount = false;
     bool m_altSave = false;
-    // Whether the compound status line is hidden, per face of the bar: single mode, folder mode (also with no folder),
-    // and the bar without editing controls.
-    static constexpr int kFaceSingleMode = 0;
-    static constexpr int kFaceFolderMode = 1;
-    static constexpr int kFaceWithoutControls = 2;
-    bool m_compoundStatusHidden[3] = {true, true, true};
+    // Whether the compound status line is hidden, per face of the bar (by its order): without editing controls,
+    // single mode, folder mode (also with no folder).
+    std::array<bool, 3> m_compoundStatusHidden = {true, true, true};
 };

@@ -302,7 +302,7 @@ int64_t AppFullScreenPreview::originForOpening() const {
     if (!main) {
         return FullScreenPreviewController::kTimelines;
     }
-    const int64_t split = main->navigator().lastSplitType();
+    const SplitType split = main->navigator().lastSplitType();
     const int64_t tag = main->navigator().selectedSegmentTag();
     const bool mapActive = m_hub.mapPlace() && m_hub.mapPlace()->isMapActive();
     const int64_t origin = fsp_opening::originFor(tag, split, m_hub.isListActive(), mapActive);
@@ -524,10 +524,10 @@ bool AppFullScreenPreview::isVqsSelectionModeFront() const {
     return HubModeQueries::isVqsSelectionModeFront(m_hub.previewState());
 }
 
-int64_t AppFullScreenPreview::splitType() const {
+SplitType AppFullScreenPreview::splitType() const {
     // The split the grid shows now: a split chosen while the preview is in front is set before the preview closes.
     MainWindowController* main = m_hub.mainWindowController();
-    return main ? main->navigationViews().splitType() : 0;
+    return main ? main->navigationViews().splitType() : SplitType::None;
 }
 
 int64_t AppFullScreenPreview::timelinesCount() const {

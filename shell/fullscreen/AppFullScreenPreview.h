@@ -4,6 +4,7 @@
 #include "fullscreen/layers/FspLayers.h"
 #include "fullscreen/FullScreenPreviewController.h"
 
+#include "media/SplitType.h"
 #include "shell/menus/MenuCommandHost.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/window/HubModeQueries.h"
@@ -132,7 +133,7 @@ public:
     [[nodiscard]] bool isSheetShownOnPreview() const override;
     [[nodiscard]] bool isVqsFspModeFront() const override;
     [[nodiscard]] bool isVqsSelectionModeFront() const override;
-    [[nodiscard]] int64_t splitType() const override;
+    [[nodiscard]] SplitType splitType() const override;
     [[nodiscard]] int64_t timelinesCount() const override;
     [[nodiscard]] bool isMainWindowFullScreen() const override;
     void setMainWindowFullScreen(bool on) override;

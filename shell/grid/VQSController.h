@@ -3,6 +3,7 @@
 #include "grid/GridGeometry.h"
 #include "grid/GridRules.h"
 #include "grid/GridSplitState.h"
+#include "media/SplitType.h"
 #include "shell/grid/VQSView.h"
 
 #include "platform/NotificationCenter.h"
@@ -67,8 +68,8 @@ public:
     void setSplitDependentController(VQSController* dependent);
     [[nodiscard]] GridSplitState& splitState() { return m_split; }
     [[nodiscard]] const GridSplitState& splitState() const { return m_split; }
-    [[nodiscard]] int64_t splitType() const { return m_split.splitType(); }
-    void setSplitType(int64_t type) { m_split.setSplitType(type); }
+    [[nodiscard]] SplitType splitType() const { return m_split.splitType(); }
+    void setSplitType(SplitType type) { m_split.setSplitType(type); }
     [[nodiscard]] bool isSplitTypeVqs() const { return m_split.isSplitTypeVqs(); }
     [[nodiscard]] bool isSplitButNotVqs() const { return m_split.isSplitButNotVqs(); }
     // "isSplitRotated": the split's halves lie one above the other.

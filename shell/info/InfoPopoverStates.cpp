@@ -28,15 +28,15 @@ int64_t visiblePreviewsCount(bool listVisible, int64_t fullSourceCount, std::opt
     return barSlots.value_or(0);
 }
 
-AttachTo attachTargetFor(bool listActive, int64_t splitType, bool mapActive, bool vqsSelectionModeVisible) {
-    if (listActive || splitType == 5) {
+AttachTo attachTargetFor(bool listActive, SplitType splitType, bool mapActive, bool vqsSelectionModeVisible) {
+    if (listActive || splitType == SplitType::ListAndMap) {
         return AttachTo::ListRow;
     }
     return mapActive && !vqsSelectionModeVisible ? AttachTo::MapPreview : AttachTo::PreviewOrigin;
 }
 
-QRectF listRowAnchor(const QRectF& row, int64_t splitType) {
-    if (splitType != 0) {
+QRectF listRowAnchor(const QRectF& row, SplitType splitType) {
+    if (splitType != SplitType::None) {
         return row;
     }
     return {row.topLeft(), QSizeF(std::round(row.width() / 2), row.height())};

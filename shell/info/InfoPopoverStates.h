@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/SplitType.h"
+
 #include <QtCore/QRectF>
 
 #include <cstdint>
@@ -49,10 +51,10 @@ struct States {
 // mode does not show, the square of the location tile in the map's preview strip; else the thumbnail of the view the
 // previews follow.
 enum class AttachTo { PreviewOrigin, ListRow, MapPreview };
-[[nodiscard]] AttachTo attachTargetFor(bool listActive, int64_t splitType, bool mapActive = false,
+[[nodiscard]] AttachTo attachTargetFor(bool listActive, SplitType splitType, bool mapActive = false,
                                        bool vqsSelectionModeVisible = false);
 // The list row the popover points at: its left half, in whole points (halves away from zero), while the list has
 // the window to itself; the whole row in a split.
-[[nodiscard]] QRectF listRowAnchor(const QRectF& row, int64_t splitType);
+[[nodiscard]] QRectF listRowAnchor(const QRectF& row, SplitType splitType);
 
 }   // namespace info_popover

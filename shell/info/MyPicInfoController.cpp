@@ -383,8 +383,9 @@ void MyPicInfoController::revealTarget() {
     }
     MyTimeline& origin = m_hub.timelinesController().timeline_previewOrigin();
     // The list in front (or beside the map without a grid): its main row comes to the middle unless it shows whole.
-    const int64_t split = m_hub.mainWindowController() ? m_hub.mainWindowController()->navigator().lastSplitType() : 0;
-    if (m_hub.isListActive() || split == 5) {
+    const SplitType split =
+        m_hub.mainWindowController() ? m_hub.mainWindowController()->navigator().lastSplitType() : SplitType::None;
+    if (m_hub.isListActive() || split == SplitType::ListAndMap) {
         if (SelectionListPlace* list = m_hub.selectionListPlace();
             list && list->table() && list->table()->isVisible()) {
             list->controller().centerMainIfNeeded();
@@ -419,7 +420,8 @@ std::optional<MyPicInfoController::Target> MyPicInfoController::currentTarget() 
     if (!pic) {
         return std::nullopt;
     }
-    const int64_t split = m_hub.mainWindowController() ? m_hub.mainWindowController()->navigator().lastSplitType() : 0;
+    const SplitType split =
+        m_hub.mainWindowController() ? m_hub.mainWindowController()->navigator().lastSplitType() : SplitType::None;
     const MapPlaceController* map = m_hub.mapPlace();
     // The grid's area also hosts the map and the list: the grid counts as shown only while its own view shows.
     const VQSController* grid = m_hub.vqsController();

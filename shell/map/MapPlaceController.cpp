@@ -658,9 +658,9 @@ bool MapPlaceController::isThumbDateViewVisible() const {
     return view && view->isVisible();
 }
 
-int64_t MapPlaceController::gridSplitType() const {
+SplitType MapPlaceController::gridSplitType() const {
     const MainWindowController* window = m_hub.mainWindowController();
-    return window ? window->navigationViews().splitType() : 0;
+    return window ? window->navigationViews().splitType() : SplitType::None;
 }
 
 bool MapPlaceController::isFullScreenInFront() const { return m_hub.isFspOrVqsFspInFront(); }
@@ -1050,7 +1050,7 @@ void MapPlaceController::deselectAll() { m_hub.timelinesController().timeline_pr
 
 bool MapPlaceController::isGridSplit() const {
     const MainWindowController* window = m_hub.mainWindowController();
-    return window && window->navigationViews().splitType() != 0;
+    return window && window->navigationViews().splitType() != SplitType::None;
 }
 
 // The list beside the grid shows the new multi-selection; the grids draw it from the timeline.
@@ -1066,7 +1066,7 @@ void MapPlaceController::replaceMultiSelectionLive(const PicSet& pics) {
 // The map shares the grid area with the selection list rather than a grid.
 bool MapPlaceController::splitShowsList() const {
     const MainWindowController* window = m_hub.mainWindowController();
-    return window && window->navigationViews().splitType() == 5;
+    return window && window->navigationViews().splitType() == SplitType::ListAndMap;
 }
 
 void MapPlaceController::setMainSelectionSilently(MySinglePic* pic) {

@@ -3,6 +3,7 @@
 #include "map/MapFraming.h"
 #include "map/MapDisplaySettings.h"
 #include "map/pane/MapSubToolbar.h"
+#include "media/SplitType.h"
 #include "shell/map/MyLocationWindow.h"
 #include "shell/map/widget/MapView.h"
 #include "commands/CommandId.h"
@@ -256,7 +257,7 @@ private:
     void setPinDraggingEnabled(bool enabled) override;
     void setVeiled(bool veiled) override;
     [[nodiscard]] bool isThumbDateViewVisible() const override;
-    [[nodiscard]] int64_t gridSplitType() const override;
+    [[nodiscard]] SplitType gridSplitType() const override;
     [[nodiscard]] bool isFullScreenInFront() const override;
     [[nodiscard]] QSet<QString> previewTrackKeys() const override;
     void mapControlsChanged() override { refreshSubToolbar(); }

@@ -736,7 +736,7 @@ int64_t MyLocationController::thumbnailPinType(const MySinglePic& pic) const {
 
 QImage MyLocationController::pinHeadImageForPic(const MySinglePic& pic) {
     return pinHeadImageForPicWithoutAdditions(&pic, nullptr, thumbnailPinType(pic), true, true,
-                                              m_hub.gridSplitType() == 3);
+                                              m_hub.gridSplitType() == SplitType::GridAndMap);
 }
 
 QImage MyLocationController::dragPinHeadImageForPic(const MySinglePic& pic) {

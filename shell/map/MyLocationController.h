@@ -4,6 +4,7 @@
 #include "map/pins/MapPinArt.h"
 #include "map/placing/LocationPlacing.h"
 #include "map/MapRenderer.h"
+#include "media/SplitType.h"
 #include "media/item/MySinglePic.h"
 #include "shell/map/MapPin.h"
 #include "timeline/source/ShownSource.h"
@@ -64,7 +65,7 @@ public:
     [[nodiscard]] virtual bool isThumbDateViewVisible() const = 0;
     [[nodiscard]] virtual bool isFullScreenInFront() const = 0;
     // How the grid shares its place with the map (3: the grid split beside it, where thumbnails' pins cast a shadow).
-    [[nodiscard]] virtual int64_t gridSplitType() const = 0;
+    [[nodiscard]] virtual SplitType gridSplitType() const = 0;
     // A track's time is being edited in the tracks list: the tracks the edit previews (the pins then show no move
     // handle, and those of the selected folder that the edit leaves out are greyed); none otherwise.
     [[nodiscard]] virtual QSet<QString> previewTrackKeys() const = 0;

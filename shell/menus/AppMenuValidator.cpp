@@ -431,7 +431,7 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     const bool tl2 = c.secondTimeline != Ctx::SecondTimeline::None;
     const bool tl2Shelf = c.secondTimeline == Ctx::SecondTimeline::Shelf;
     const bool tl2Mirror = c.secondTimeline == Ctx::SecondTimeline::Mirror;
-    const bool split = c.splitType != 0;
+    const bool split = c.splitType != SplitType::None;
     const bool v = c.isVqsSelectionModeVisible;
     // The folder conditions of the date and location removals in the one-by-one mode.
     const bool singleModeFolder =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/EditMode.h"
+#include "media/SplitType.h"
 #include "shell/menus/MenuItemValidation.h"
 
 #include <QtCore/QString>
@@ -57,7 +58,7 @@ struct MenuValidationContext {
     bool tracksPickerSet = false;
 
     // --- Grid and full-screen preview.
-    int64_t splitType = 0;   // G is split when not 0
+    SplitType splitType = SplitType::None;   // how G is split
     bool gridHasCurrentSelectionTarget = false;
     bool fspShouldReOpenOrReClose = false;
     bool fspIsRandomModeEnabled = false;

@@ -108,7 +108,7 @@ MenuItemValidation MenuValidation::validate(const MenuItemInfo& item) const {
         return {!m_host.isAppBlocked() && m_host.undoManager().canRedo(), {}, QStringLiteral("menu_redo"), {}, {}};
     }
     if (command == CommandId::ToggleFullScreen) {
-        return {m_host.activeSidebarAnimType() == 0, {}, {}, {}, {}};
+        return {m_host.activeSidebarAnimType() == SplitLayout::AnimKind::None, {}, {}, {}, {}};
     }
     if (command == CommandId::PerformMiniaturize || command == CommandId::PerformClose ||
         command == CommandId::OrderFrontStandardAboutPanel) {

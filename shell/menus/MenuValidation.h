@@ -2,6 +2,7 @@
 
 #include "commands/CommandId.h"
 #include "shell/info/InfoPopoverStates.h"
+#include "shell/window/navigation/SplitLayout.h"
 #include "shell/menus/AppMenuValidator.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/menus/ViewMenuCommands.h"
@@ -59,8 +60,8 @@ public:
         [[nodiscard]] virtual bool isStandardBlocked() const = 0;
         [[nodiscard]] virtual HubModeQueries::PreviewState previewState() const = 0;
         [[nodiscard]] virtual bool doesSplitHorizontal() const = 0;
-        // The sidebar's animation running (0: none): full screen waits for it.
-        [[nodiscard]] virtual int64_t activeSidebarAnimType() const = 0;
+        // The sidebar's animation running: full screen waits for it.
+        [[nodiscard]] virtual SplitLayout::AnimKind activeSidebarAnimType() const = 0;
         [[nodiscard]] virtual QString currentSearchString() const = 0;
         // The map shows (on the main window or in its own window); it is open on the main window.
         [[nodiscard]] virtual bool isMapShown() const = 0;

@@ -426,7 +426,7 @@ void AppPreviewsBar::beginPresentation(const std::vector<MySinglePic*>& items, Q
     start.pointer = global;
     // Beside a split grid whose pins cast shadows the dragged pin leaves room for its shadow.
     const MainWindowController* window = m_app.mainWindowController();
-    start.pinShadowExtension = window && window->navigationViews().splitType() == 3 ? 10.0 : 0.0;
+    start.pinShadowExtension = window && window->navigationViews().splitType() == SplitType::GridAndMap ? 10.0 : 0.0;
     // Once gathered, the main item's head stands alone and carries the pin's needle.
     if (MapPlaceController* map = m_app.mapPlace()) {
         m_pinSession->setActiveImage(map->locationController().pinFootImage(), mappins::kPinFootTip);
@@ -545,7 +545,8 @@ bool AppPreviewsBar::isListRepeatingKeys() const {
 // Beside a split grid the thumbnails' pins cast shadows, and their heads take the room of the shadow.
 QSizeF AppPreviewsBar::pinHeadSize() const {
     const MainWindowController* window = m_app.mainWindowController();
-    return window && window->navigationViews().splitType() == 3 ? mappins::kPinHeadShadowSize : mappins::kPinHeadSize;
+    return window && window->navigationViews().splitType() == SplitType::GridAndMap ? mappins::kPinHeadShadowSize
+                                                                                    : mappins::kPinHeadSize;
 }
 
 void AppPreviewsBar::setLocationPreviewedItem(MySinglePic* pic) {

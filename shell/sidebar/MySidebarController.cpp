@@ -460,7 +460,8 @@ void MySidebarController::adaptTracksStatusBarMargins() {
 
 void MySidebarController::updateCrowdedSaveButton() {
     // Measured against the sidebar's right edge, where the button would end if nothing were squeezed.
-    if (!m_statusBar || !m_root || m_statusBar->uiType() != 2 || !m_statusBar->isVisibleTo(m_root)) {
+    if (!m_statusBar || !m_root || m_statusBar->uiType() != shiftbar::Face::FolderMode ||
+        !m_statusBar->isVisibleTo(m_root)) {
         return;
     }
     const int right = m_statusBar->mapTo(m_root, QPoint(m_statusBar->naturalSaveTogetherRight(), 0)).x();
@@ -748,7 +749,7 @@ void MySidebarController::verifyRestrictedSourceAndRefresh() {
     facts.fullScreen = m_hub.isFspOrVqsFspInFront();
     const SelectionListPlace* list = m_hub.selectionListPlace();
     facts.listVisible = list && list->isListVisible();
-    facts.gridSplitType = m_hub.vqsController() ? static_cast<int>(m_hub.vqsController()->splitType()) : 0;
+    facts.gridSplitType = m_hub.vqsController() ? m_hub.vqsController()->splitType() : SplitType::None;
     const AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
     facts.fullScreenLimitedFromList = facts.fullScreen && preview && preview->controller().originatingFrom() == 4;
     facts.shelfed = timelines.isShelfed();

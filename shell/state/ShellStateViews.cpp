@@ -321,7 +321,8 @@ QVariantMap ShellStateViews::interfaceData(int popoverType) {
                     QVariant::fromValue<qint64>(
                         QuitDecision::stateAtQuitType(navigator.selectedSegmentTag(), HubModeQueries::isFSPFront(state),
                                                       HubModeQueries::isVqsFspModeFront(state))));
-        data.insert(QStringLiteral("splitAtQuitType"), QVariant::fromValue<qint64>(navigator.lastSplitType()));
+        data.insert(QStringLiteral("splitAtQuitType"),
+                    QVariant::fromValue<qint64>(splitType::number(navigator.lastSplitType())));
         // The full-screen preview's playback and navigation while it (or the grid inside it) is in front.
         if (AppFullScreenPreview* preview = m_hub.existingFullScreenPreview();
             preview && HubModeQueries::isFspOrVqsFspInFront(state)) {
@@ -543,9 +544,9 @@ QVariantMap ShellStateViews::windowData() {
         const auto* list = m_hub.selectionListPlace();
         const VQSController* grid = m_hub.vqsController();
         data.insert(QStringLiteral("UIState"),
-                    QVariant::fromValue<qint64>(
-                        QuitDecision::uiStateType(HubModeQueries::isAnyPrevOpening(state), grid ? grid->splitType() : 0,
-                                                  list && list->isListVisible(), m_hub.isMapVisible())));
+                    QVariant::fromValue<qint64>(QuitDecision::uiStateType(
+                        HubModeQueries::isAnyPrevOpening(state), grid ? grid->splitType() : SplitType::None,
+                        list && list->isListVisible(), m_hub.isMapVisible())));
     }
     return data;
 }
@@ -650,11 +651,11 @@ void ShellStateViews::restoreNavigation(const QVariantMap& data) {
     // Only navigations the window has: tags 1 to 7, the split types 0, 1, 3 and 5.
     const int64_t tag = QuitDecision::decodeStateAtQuit(stateAtQuit.toLongLong()).tag;
     const QVariant split = data.value(QStringLiteral("splitAtQuitType"));
-    const int64_t splitType = split.typeId() == QMetaType::LongLong ? split.toLongLong() : 0;
-    if (tag < 1 || tag > 7 || (splitType != 0 && splitType != 1 && splitType != 3 && splitType != 5)) {
+    const int64_t splitNumber = split.typeId() == QMetaType::LongLong ? split.toLongLong() : 0;
+    if (tag < 1 || tag > 7 || !splitType::isKnownNumber(splitNumber)) {
         return;
     }
-    m_hub.restoreNavigation(stateAtQuit.toLongLong(), splitType);
+    m_hub.restoreNavigation(stateAtQuit.toLongLong(), splitType::fromNumber(splitNumber));
     // A state saved with the full-screen preview in front opens it again, with the grid inside when that showed.
     const QuitDecision::QuitNavigation navigation = QuitDecision::decodeStateAtQuit(stateAtQuit.toLongLong());
     if (navigation.fullScreenPreviewFront || navigation.gridFullScreenFront) {

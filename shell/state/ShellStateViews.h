@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/SplitType.h"
 #include "shell/window/HubModeQueries.h"
 #include "state/StateViews.h"
 
@@ -73,7 +74,7 @@ public:
         // The restore's steps through the application.
         virtual bool selectFoldersIfPossible(const std::vector<MySingleFolder*>& folders) = 0;
         virtual void addOrRemoveSecondTimeline(int mode) = 0;
-        virtual void restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType) = 0;
+        virtual void restoreNavigation(int64_t stateAtQuitType, SplitType splitAtQuitType) = 0;
         // Opens the date change (the thumb date view) for the main item.
         virtual void changeDates() = 0;
 

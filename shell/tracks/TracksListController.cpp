@@ -433,9 +433,7 @@ void TracksListController::placeTable(QWidget* map) {
             return place ? place->pane() : nullptr;
         };
         MapViewTracksPanelHost::Sources sources;
-        sources.gridSplitType = [this] {
-            return static_cast<int>(m_hub.mainWindowController()->navigationViews().splitType());
-        };
+        sources.gridSplitType = [this] { return m_hub.mainWindowController()->navigationViews().splitType(); };
         sources.toolbar = [pane] { return pane() ? pane()->toolbarViewFrame() : QRectF(); };
         sources.radiusPanelHeight = [pane] { return pane() ? pane()->radiusPanelHeight() : std::nullopt; };
         sources.previewStripMinWidth = [pane] { return pane() ? pane()->previewStripMinWidth() : std::nullopt; };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/SplitType.h"
 #include "tracks/TracksPanelLayout.h"
 
 #include <QtCore/QPointer>
@@ -77,7 +78,7 @@ class MapViewTracksPanelHost : public TracksPanelHost {
 public:
     // What the panel reads of the map beside its view.
     struct Sources {
-        std::function<int()> gridSplitType;
+        std::function<SplitType()> gridSplitType;
         // The bar of the map's column of panels, when the map has one (a null frame: the map's own top controls).
         std::function<QRectF()> toolbar;
         // The radius panel's height while it shows; the preview strip's least width while the map has the strip.
@@ -90,7 +91,7 @@ public:
     [[nodiscard]] QRectF toolbarFrame() const override;
     [[nodiscard]] QRectF visibleMapContentFrame() const override;
     [[nodiscard]] double freeMapHeight() const override;
-    [[nodiscard]] int gridSplitType() const override { return m_sources.gridSplitType(); }
+    [[nodiscard]] SplitType gridSplitType() const override { return m_sources.gridSplitType(); }
     // The map pane has no filter panel of its own: the map's filters are rows of the sidebar, which take no room
     // over the map.
     [[nodiscard]] std::optional<double> filterPanelHeight() const override { return std::nullopt; }

@@ -12,14 +12,14 @@ bool isVqsSelectionModeFront(const PreviewState& s) { return s.gridOpen && s.gri
 
 bool isVqsFspModeFront(const PreviewState& s) { return s.gridOpen && s.gridType == 2; }
 
-bool isSplitTypeVqs(int64_t splitType) { return splitType == 1 || splitType == 3; }
+bool isSplitTypeVqs(SplitType splitType) { return splitType::showsGrid(splitType); }
 
 bool isVqsSelectionModeVisible(const PreviewState& s) {
     return isVqsSelectionModeFront(s) && (!s.gridHostsGuestView || isSplitTypeVqs(s.splitType));
 }
 
 bool isVqsSelectionModeVisibleNonSplit(const PreviewState& s) {
-    return s.splitType == 0 && isVqsSelectionModeVisible(s);
+    return s.splitType == SplitType::None && isVqsSelectionModeVisible(s);
 }
 
 bool isVqsSelectionModeVisibleAndActive(const PreviewState& s) {
@@ -27,7 +27,7 @@ bool isVqsSelectionModeVisibleAndActive(const PreviewState& s) {
 }
 
 OpenMapLayout openMapLayout(const PreviewState& s, bool listVisible) {
-    if (s.splitType == 0 && !isVqsSelectionModeVisible(s) && isAnyPrevOpening(s)) {
+    if (s.splitType == SplitType::None && !isVqsSelectionModeVisible(s) && isAnyPrevOpening(s)) {
         return listVisible ? OpenMapLayout::SplitListMap : OpenMapLayout::MainNavigation;
     }
     return OpenMapLayout::SplitGridMap;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/SplitType.h"
+
 #include <cstdint>
 
 // The hub's mode queries, derived from the states the grid and the full-screen preview report. Every subsystem
@@ -12,7 +14,7 @@ struct PreviewState {
     bool gridOpen = false;   // the grid is open or opening
     int64_t gridType = 1;   // 1 the selection grid of the main window, 2 the grid inside the full-screen preview
     bool gridHostsGuestView = false;   // the list or the map was moved into the grid's area
-    int64_t splitType = 0;   // 0 none, 1 grid and list, 3 grid and map, 5 list and map
+    SplitType splitType = SplitType::None;
     bool mapVisibleAndActive = false;
     bool listVisibleAndActive = false;
 };
@@ -23,7 +25,7 @@ struct PreviewState {
 [[nodiscard]] bool isVqsSelectionModeFront(const PreviewState& s);
 [[nodiscard]] bool isVqsFspModeFront(const PreviewState& s);
 // The split shows a grid (grid and list, or grid and map).
-[[nodiscard]] bool isSplitTypeVqs(int64_t splitType);
+[[nodiscard]] bool isSplitTypeVqs(SplitType splitType);
 [[nodiscard]] bool isVqsSelectionModeVisible(const PreviewState& s);
 [[nodiscard]] bool isVqsSelectionModeVisibleNonSplit(const PreviewState& s);
 [[nodiscard]] bool isVqsSelectionModeVisibleAndActive(const PreviewState& s);

@@ -66,7 +66,7 @@ void MainWindowController::setup() {
     platform::UserDefaults& defaults = m_hub.userDefaults();
     MainSplitController::Hooks splitHooks;
     splitHooks.activeSidebarAnimType = [this] { return m_hub.activeSidebarAnimType(); };
-    splitHooks.setActiveSidebarAnimType = [this](int64_t kind) { m_hub.setActiveSidebarAnimType(kind); };
+    splitHooks.setActiveSidebarAnimType = [this](SplitLayout::AnimKind kind) { m_hub.setActiveSidebarAnimType(kind); };
     splitHooks.sidebarWidthKey = [this] { return searchFilterBarWidthKey(); };
     splitHooks.previewsWidthKey = [] { return QStringLiteral("vqsSelectionPreviewsWidth"); };
     splitHooks.isFspOrVqsFspInFront = [this] { return m_hub.isFspOrVqsFspInFront(); };
@@ -263,11 +263,11 @@ bool MainWindowController::shouldUCLPreviewEnableFor(Qt::KeyboardModifiers modif
     return counted == (kShift | kControl) || counted == (kShift | kFunction);
 }
 
-void MainWindowController::restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType) {
+void MainWindowController::restoreNavigation(int64_t stateAtQuitType, SplitType splitAtQuitType) {
     const QuitDecision::QuitNavigation navigation = QuitDecision::decodeStateAtQuit(stateAtQuitType);
     if (navigation.tag > 0) {
         m_navigator->toggleMainNavi(navigation.tag);
-        if (splitAtQuitType != 0) {
+        if (splitType::isSplit(splitAtQuitType)) {
             m_navigator->toggleSplits(MainNavigation::splitTagForSplitType(splitAtQuitType));
         }
     } else {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "commands/CommandId.h"
+#include "media/SplitType.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/window/navigation/NavigationControl.h"
+#include "shell/window/navigation/SplitLayout.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -52,8 +54,8 @@ public:
         // A saved state is being restored: the sidebar's width is not remembered meanwhile.
         [[nodiscard]] virtual bool isRestoreInProgress() const = 0;
         // How the sidebar animates now (its collapse, its opening).
-        [[nodiscard]] virtual int64_t activeSidebarAnimType() const = 0;
-        virtual void setActiveSidebarAnimType(int64_t kind) = 0;
+        [[nodiscard]] virtual SplitLayout::AnimKind activeSidebarAnimType() const = 0;
+        virtual void setActiveSidebarAnimType(SplitLayout::AnimKind kind) = 0;
         // The thumbnail height the timelines aim at; a change comes back through currentTimelineHeightTargetChanged.
         [[nodiscard]] virtual double currentTimelineHeightTarget() const = 0;
         virtual void setCurrentTimelineHeightTarget(double height) = 0;
@@ -79,7 +81,7 @@ public:
     [[nodiscard]] PlaceholderNavigationViews& navigationViews() const { return *m_navigationViews; }
     // The navigation of a quit or of a saved state: the navigation tag (plus 100 or 200 for the full-screen modes,
     // QuitDecision::decodeStateAtQuit) and the grid's split type; none chooses the first segment.
-    void restoreNavigation(int64_t stateAtQuitType, int64_t splitAtQuitType);
+    void restoreNavigation(int64_t stateAtQuitType, SplitType splitAtQuitType);
     // While the grid holds the size slider, its moves size the grid, not the timelines.
     void setSizeSliderTaken(bool taken) { m_isSizeSliderTaken = taken; }
     [[nodiscard]] bool isSizeSliderTaken() const { return m_isSizeSliderTaken; }

@@ -208,11 +208,11 @@ TEST(DaysTextFieldModel, TypingIsAppliedOnceAfterThePause) {
 }
 
 TEST(DateShiftBar, HeightsAndMargins) {
-    EXPECT_EQ(shiftbar::containerHeight(1, true), 70);
-    EXPECT_EQ(shiftbar::containerHeight(1, false), 56);
-    EXPECT_EQ(shiftbar::containerHeight(2, true), 90);
-    EXPECT_EQ(shiftbar::containerHeight(2, false), 76);
-    EXPECT_EQ(shiftbar::containerHeight(0, true), 40);
+    EXPECT_EQ(shiftbar::containerHeight(shiftbar::Face::SingleMode, true), 70);
+    EXPECT_EQ(shiftbar::containerHeight(shiftbar::Face::SingleMode, false), 56);
+    EXPECT_EQ(shiftbar::containerHeight(shiftbar::Face::FolderMode, true), 90);
+    EXPECT_EQ(shiftbar::containerHeight(shiftbar::Face::FolderMode, false), 76);
+    EXPECT_EQ(shiftbar::containerHeight(shiftbar::Face::WithoutControls, true), 40);
     EXPECT_EQ(shiftbar::marginsForStyle(1), (shiftbar::Margins{1, 7, 3, 3, -4}));
     EXPECT_EQ(shiftbar::marginsForStyle(2), (shiftbar::Margins{8, 8, 10, 10, -10}));
 }

@@ -49,7 +49,7 @@ QStringList shape(const std::vector<Piece>& pieces) {
     return result;
 }
 
-ItemFacts exifStill(int64_t ambiguity, bool error) {
+ItemFacts exifStill(MySinglePic::DstSpecialCase ambiguity, bool error) {
     ItemFacts item;
     item.type = DateSource::ExifOriginal;
     item.date = at(0);
@@ -59,17 +59,18 @@ ItemFacts exifStill(int64_t ambiguity, bool error) {
 }
 
 TEST(TimeZoneDetails, LocalReadingOfAnExifDateWithOffset) {
+    using Special = MySinglePic::DstSpecialCase;
     struct Case {
-        int64_t ambiguity;
+        Special ambiguity;
         bool error;
         QString style;
         QString key;
     };
     const Case cases[] = {
-        {0, false, "ist_BLACK", "tzc_ui_details_datesourceWithout"},
-        {0, true, "ist_ERROR", "tzc_ui_details_datesourceWithout"},
-        {1, true, "ist_LIGHT", "tzc_ui_details_datesourceWithout_ambiguous"},
-        {2, false, "ist_LIGHT", "tzc_ui_details_datesourceWithout_invalid"},
+        {Special::None, false, "ist_BLACK", "tzc_ui_details_datesourceWithout"},
+        {Special::None, true, "ist_ERROR", "tzc_ui_details_datesourceWithout"},
+        {Special::RepeatedTime, true, "ist_LIGHT", "tzc_ui_details_datesourceWithout_ambiguous"},
+        {Special::NotReproduced, false, "ist_LIGHT", "tzc_ui_details_datesourceWithout_invalid"},
     };
     for (const Case& c : cases) {
         const auto pieces = tzdetails::itemDetails(exifStill(c.ambiguity, c.error), std::nullopt, {}, formatters());
@@ -81,7 +82,7 @@ TEST(TimeZoneDetails, LocalReadingOfAnExifDateWithOffset) {
         EXPECT_EQ(pieces[4].text, "2020-09-13 12:26:40");
     }
     // Without an offset or a zoned XMP date the date stands alone: local, or UTC from XMP.
-    ItemFacts local = exifStill(0, false);
+    ItemFacts local = exifStill(MySinglePic::DstSpecialCase::None, false);
     local.hasExifOffset = false;
     EXPECT_EQ(shape(tzdetails::itemDetails(local, std::nullopt, {}, formatters())).last(),
               "tzc_ui_details_datesourceNone ist_NONDATE");
@@ -96,7 +97,7 @@ TEST(TimeZoneDetails, ModifyDatesAndMovieHeaders) {
     tiff.type = DateSource::TiffModify;
     tiff.hasExifOffset = true;
     tiff.exifWithOffset = at(0);
-    tiff.local = {at(1), false, 0};
+    tiff.local = {at(1), false, MySinglePic::DstSpecialCase::None};
     tiff.fileCreation = at(-5);
     tiff.younger = true;
     EXPECT_EQ(shape(tzdetails::itemDetails(tiff, std::nullopt, {}, formatters())),
@@ -117,7 +118,7 @@ TEST(TimeZoneDetails, ModifyDatesAndMovieHeaders) {
     movie.younger = true;
     movie.hasMdta = true;
     movie.mdta = at(0);
-    movie.mdtaLocal = {at(2), false, 1};
+    movie.mdtaLocal = {at(2), false, MySinglePic::DstSpecialCase::RepeatedTime};
     EXPECT_EQ(shape(tzdetails::itemDetails(movie, std::nullopt, {}, formatters())),
               (QStringList{"value ist_BLACK", "tzc_ui_details_mvhdModAsUtc ist_NONDATE", "value ist_BLACK",
                            "tzc_ui_details_datesourceWith ist_NONDATE", "-", "value ist_BLACK",
@@ -126,7 +127,7 @@ TEST(TimeZoneDetails, ModifyDatesAndMovieHeaders) {
 }
 
 TEST(TimeZoneDetails, PartnerLivePhotoMovieWithAUtcStamp) {
-    ItemFacts still = exifStill(0, false);
+    ItemFacts still = exifStill(MySinglePic::DstSpecialCase::None, false);
     ItemFacts movie;
     movie.isMovie = true;
     movie.type = DateSource::MovieMetadata;
@@ -143,7 +144,7 @@ TEST(TimeZoneDetails, PartnerLivePhotoMovieWithAUtcStamp) {
 }
 
 TEST(TimeZoneDetails, GpsStampsShowWhatTheyHold) {
-    ItemFacts still = exifStill(0, false);
+    ItemFacts still = exifStill(MySinglePic::DstSpecialCase::None, false);
     still.gps = at(0);
     still.gpsOnlyDate = true;
     still.gpsUpdated = at(3);   // the same day
@@ -173,7 +174,7 @@ TEST(TimeZoneDetails, GpsStampsShowWhatTheyHold) {
 }
 
 TEST(TimeZoneDetails, WarningSections) {
-    ItemFacts still = exifStill(0, false);
+    ItemFacts still = exifStill(MySinglePic::DstSpecialCase::None, false);
     ItemFacts partner = still;
     partner.extension = QStringLiteral("CR2");
     tzdetails::RowWarnings warnings;

@@ -70,7 +70,7 @@ TEST(RestrictedSource, TypesAndSets) {
          [](RestrictedSourceFacts& f) {
              f.openFolderCount = 2;
              f.listVisible = true;
-             f.gridSplitType = 2;
+             f.gridSplitType = SplitType::GridAndList;
          },
          -1,
          {}},

@@ -497,9 +497,13 @@ TEST_F(MySingleFolderArchiveTest, OlderRecordsAreUpgradedWhileRead) {
              EXPECT_EQ(folder.sfDateModifications().value(MySingleFolder::kDmDirection), QStringLiteral("-"));
          }},
         {"v80ItemsAreRecheckedAfterLoading", 80, [](KeyedArchiver&) {},
-         [](MySingleFolder& folder) { EXPECT_EQ(folder.sfPicDetailsAtIndex(0)->importedState(), 7); }},
+         [](MySingleFolder& folder) {
+             EXPECT_EQ(importedState::number(folder.sfPicDetailsAtIndex(0)->importedState()), 7);
+         }},
         {"v90KeepsTheItemsStates", 90, [](KeyedArchiver&) {},
-         [](MySingleFolder& folder) { EXPECT_EQ(folder.sfPicDetailsAtIndex(0)->importedState(), 3); }},
+         [](MySingleFolder& folder) {
+             EXPECT_EQ(importedState::number(folder.sfPicDetailsAtIndex(0)->importedState()), 3);
+         }},
         {"OlderOptionKeyIsRenamed", 90,
          [](KeyedArchiver& out) {
              out.encodeValue(QVariantMap{{QStringLiteral("withoutExifFixDate"), 2}}, "perFolderImportOptions");

@@ -27,7 +27,7 @@ protected:
 
 // One item (with an optional movie dependent) in the loading states the late loading leaves behind.
 struct LoadedItem {
-    int64_t importedState = 9;
+    ImportedState importedState = ImportedState::LateLoaded;
     int64_t metaDataIncluded = 1;
     bool isMovie = false;
     bool locationSearched = true;
@@ -51,7 +51,7 @@ TEST_F(MySingleFolderQueriesTest, MetadataLoadedStateByItemAndDependent) {
     const LoadedCase cases[] = {
         {"AllLoaded", {}, 0, 0},
         {"StillWithoutMetadata", {.metaDataIncluded = 0}, 2, 2},
-        {"ImportedForRecheck", {.importedState = 1}, 2, 2},
+        {"ImportedForRecheck", {.importedState = ImportedState::ToRecheck}, 2, 2},
         {"MovieLocationNotSearched", {.isMovie = true, .locationSearched = false}, 2, 2},
         {"MovieWithoutDurationShownAsThumb", {.metaDataIncluded = 0, .isMovie = true, .duration = 0}, 0, 0},
         {"MovieWithoutDurationSuppressed",
@@ -83,7 +83,7 @@ TEST_F(MySingleFolderQueriesTest, MetadataLoadedStateByItemAndDependent) {
         pic->setDidLateLoadThisSession(i.lateLoaded);
         if (i.hasMovieDependent) {
             MySinglePic* movie = addDependent(folder, *pic, QStringLiteral("a.mov"), DateSource::MovieHeaderCreation);
-            movie->setImportedState(9);
+            movie->setImportedState(ImportedState::LateLoaded);
             movie->setWasLocationDataSearched(true);
             movie->setMetaDataIncludedState(i.dependentMetaDataIncluded);
             movie->setMovDuration(i.dependentDuration);

@@ -21,18 +21,19 @@ std::shared_ptr<MySinglePic> openingItem(const char* name) {
 TEST(FspOpeningTest, Origins) {
     struct Row {
         int64_t tag;
-        int64_t split;
+        SplitType split;
         bool listActive;
         bool mapActive;
         int64_t origin;
     };
-    for (const Row& row :
-         {Row{1, 0, false, false, 1}, Row{3, 0, false, false, 3}, Row{4, 0, true, false, 4}, Row{2, 0, false, true, 2},
-          Row{3, 5, true, false, 4}, Row{3, 6, false, true, 2}, Row{3, 6, false, false, 3}, Row{0, 0, false, false, 0},
-          // Without a split an active list does not change the segment's origin.
-          Row{3, 0, true, false, 3}}) {
+    for (const Row& row : {Row{1, SplitType::None, false, false, 1}, Row{3, SplitType::None, false, false, 3},
+                           Row{4, SplitType::None, true, false, 4}, Row{2, SplitType::None, false, true, 2},
+                           Row{3, SplitType::ListAndMap, true, false, 4}, Row{3, SplitType::GridAndMap, false, true, 2},
+                           Row{3, SplitType::GridAndMap, false, false, 3}, Row{0, SplitType::None, false, false, 0},
+                           // Without a split an active list does not change the segment's origin.
+                           Row{3, SplitType::None, true, false, 3}}) {
         EXPECT_EQ(fsp_opening::originFor(row.tag, row.split, row.listActive, row.mapActive), row.origin)
-            << row.tag << " " << row.split << " " << row.listActive << row.mapActive;
+            << row.tag << " " << splitType::number(row.split) << " " << row.listActive << row.mapActive;
     }
 }
 

@@ -106,33 +106,36 @@ TEST(FspDestination, ClosingBringsBackTheViewsOfTheTable) {
         std::vector<S> steps;
     } rows[] = {
         // From the map to the grid after opening on the split of list and map: both guests leave.
-        {{.origin = 2, .goingTo = 3, .splitType = 5, .startSplitType = 5}, {S::RemoveGuestView, S::RemoveGuestView2}},
+        {{.origin = 2, .goingTo = 3, .splitType = SplitType::ListAndMap, .startSplitType = SplitType::ListAndMap},
+         {S::RemoveGuestView, S::RemoveGuestView2}},
         // From the map to the grid without that split: only the map leaves.
-        {{.origin = 2, .goingTo = 3, .splitType = 3, .startSplitType = 3}, {S::RemoveGuestView2}},
-        {{.origin = 1, .goingTo = 4, .startSplitType = 0}, {S::ShowGrid, S::ShowList}},
-        {{.origin = 1, .goingTo = 2, .splitType = 5}, {S::ShowGrid, S::ShowList, S::ShowMap}},
+        {{.origin = 2, .goingTo = 3, .splitType = SplitType::GridAndMap, .startSplitType = SplitType::GridAndMap},
+         {S::RemoveGuestView2}},
+        {{.origin = 1, .goingTo = 4, .startSplitType = SplitType::None}, {S::ShowGrid, S::ShowList}},
+        {{.origin = 1, .goingTo = 2, .splitType = SplitType::ListAndMap}, {S::ShowGrid, S::ShowList, S::ShowMap}},
         // Back to the map it came from: the map comes back if it can.
         {{.origin = 2, .goingTo = 0}, {S::EnableMapIfPossible}},
         {{.origin = 2, .goingTo = 0, .timelinesCount = 2}, {S::EnableMapIfPossible, S::HideMainGridBeforeGuest}},
         // Back to the map after the split of list and map ended meanwhile: both guests leave, the map shows.
-        {{.origin = 2, .goingTo = 2, .splitType = 3, .startSplitType = 5},
+        {{.origin = 2, .goingTo = 2, .splitType = SplitType::GridAndMap, .startSplitType = SplitType::ListAndMap},
          {S::RemoveGuestView, S::RemoveGuestView2, S::ShowMap}},
-        {{.origin = 2, .goingTo = 2, .splitType = 5, .startSplitType = 5},
+        {{.origin = 2, .goingTo = 2, .splitType = SplitType::ListAndMap, .startSplitType = SplitType::ListAndMap},
          {S::RemoveGuestView2, S::ShowList, S::ShowList, S::ShowMap}},
         {{.origin = 3, .goingTo = 1}, {S::ShowGrid}},
         {{.origin = 3, .goingTo = 0}, {}},
         // A closing towards another view after opening on the grid-and-list split takes the list's row.
-        {{.origin = 1, .goingTo = 3, .splitType = 1, .startSplitType = 1}, {S::ShowList}},
-        {{.origin = 4, .goingTo = 0, .splitType = 1}, {S::ShowList, S::ShowList}},
+        {{.origin = 1, .goingTo = 3, .splitType = SplitType::GridAndList, .startSplitType = SplitType::GridAndList},
+         {S::ShowList}},
+        {{.origin = 4, .goingTo = 0, .splitType = SplitType::GridAndList}, {S::ShowList, S::ShowList}},
         {{.origin = 4, .goingTo = 0, .timelinesCount = 2}, {S::HideMainGridBeforeGuest, S::RefreshList}},
         // The list beside the grid is refreshed when the closing returns to a split showing it.
-        {{.origin = 3, .goingTo = 0, .splitType = 1, .guestViewShown = true}, {S::RefreshList}},
+        {{.origin = 3, .goingTo = 0, .splitType = SplitType::GridAndList, .guestViewShown = true}, {S::RefreshList}},
         {{.origin = 1, .goingTo = 0}, {}},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(FspDestination::stepsAfterClosing(row.in), row.steps)
-            << "o " << row.in.origin << " g " << row.in.goingTo << " s " << row.in.splitType << " s0 "
-            << row.in.startSplitType;
+            << "o " << row.in.origin << " g " << row.in.goingTo << " s " << splitType::number(row.in.splitType)
+            << " s0 " << splitType::number(row.in.startSplitType);
     }
 }
 

@@ -64,7 +64,7 @@ public:
     }
     double devicePixelRatio() const override { return 1.0; }
     void handOverClosingPicture(const MySinglePic&, const QImage&) override {}
-    int64_t splitType() const override { return 0; }
+    SplitType splitType() const override { return SplitType::None; }
     int64_t timelinesCount() const override { return 1; }
     bool guestViewShown() const override { return false; }
     bool collapseBarsForPreview() override { return false; }

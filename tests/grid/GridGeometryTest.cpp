@@ -12,18 +12,18 @@ namespace {
 struct HalfCase {
     const char* name;
     QRectF main;
-    int64_t splitType;
+    SplitType splitType;
     bool horizontal;
     QRectF expected;
 };
 
 // Downward y: the lower half of a frame one above the other keeps its bottom edge.
 const HalfCase kHalfCases[] = {
-    {"NotSplit", {10, 20, 101, 99}, 0, true, {10, 20, 101, 99}},
-    {"OneAboveTheOtherEven", {0, 0, 800, 600}, 1, true, {0, 300, 800, 300}},
-    {"OneAboveTheOtherHalfGoesUp", {0, 0, 800, 101}, 3, true, {0, 50, 800, 51}},
-    {"SideBySideHalfGoesUp", {10, 0, 101, 600}, 1, false, {61, 0, 51, 600}},
-    {"SideBySideBelowHalf", {0, 0, 99, 600}, 5, false, {50, 0, 50, 600}},
+    {"NotSplit", {10, 20, 101, 99}, SplitType::None, true, {10, 20, 101, 99}},
+    {"OneAboveTheOtherEven", {0, 0, 800, 600}, SplitType::GridAndList, true, {0, 300, 800, 300}},
+    {"OneAboveTheOtherHalfGoesUp", {0, 0, 800, 101}, SplitType::GridAndMap, true, {0, 50, 800, 51}},
+    {"SideBySideHalfGoesUp", {10, 0, 101, 600}, SplitType::GridAndList, false, {61, 0, 51, 600}},
+    {"SideBySideBelowHalf", {0, 0, 99, 600}, SplitType::ListAndMap, false, {50, 0, 50, 600}},
 };
 
 // Cells as the grid's delegate sizes them: the whole grid cell.

@@ -163,14 +163,53 @@ TEST(GridSplitState, PanesBySplitTypeGuestsAndSecondTimeline) {
     EXPECT_EQ(s.mainGridBeforeGuest(), GridSplitState::Grid::None);
     EXPECT_FALSE(s.isSecondGridBackedUp());
 
-    s.setSplitType(3);
+    s.setSplitType(SplitType::GridAndMap);
     EXPECT_TRUE(s.isSplitTypeVqs());
     EXPECT_EQ(s.panes(), (P{true, false, false, true, Qt::Vertical}));
-    s.setSplitType(5);
+    s.setSplitType(SplitType::ListAndMap);
     EXPECT_TRUE(s.isSplitButNotVqs());
     EXPECT_FALSE(s.isSplitTypeVqs());
-    s.setSplitType(2);
-    EXPECT_EQ(s.splitType(), 0);
+    s.setSplitType(splitType::fromNumber(2));
+    EXPECT_EQ(s.splitType(), SplitType::None);
+}
+
+// The stored split ("splitAtQuitType") comes back as it went; a number that names no split is no split. Each split
+// shows the two panes its name says.
+TEST(GridSplitState, SplitTypesByTheirStoredNumbersAndPanes) {
+    const struct {
+        SplitType type;
+        int64_t stored;
+        bool grid, list, map;
+    } rows[] = {
+        {SplitType::None, 0, false, false, false},
+        {SplitType::GridAndList, 1, true, true, false},
+        {SplitType::GridAndMap, 3, true, false, true},
+        {SplitType::ListAndMap, 5, false, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored);
+        EXPECT_EQ(splitType::number(row.type), row.stored);
+        EXPECT_TRUE(splitType::isKnownNumber(row.stored));
+        EXPECT_EQ(splitType::fromNumber(row.stored), row.type);
+        EXPECT_EQ(splitType::isSplit(row.type), row.type != SplitType::None);
+        EXPECT_EQ(splitType::showsGrid(row.type), row.grid);
+        EXPECT_EQ(splitType::showsList(row.type), row.list);
+        EXPECT_EQ(splitType::showsMap(row.type), row.map);
+        if (splitType::isSplit(row.type)) {
+            GridSplitState s;
+            s.setSplitType(row.type);
+            const GridSplitState::Panes panes = s.panes();
+            EXPECT_EQ(panes.mainGrid, row.grid);
+            EXPECT_EQ(panes.list, row.list);
+            EXPECT_EQ(panes.map, row.map);
+        }
+    }
+    // Navigation tags and other numbers name no split.
+    for (const int64_t n : {int64_t{-1}, int64_t{2}, int64_t{4}, int64_t{6}, int64_t{7}}) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(splitType::isKnownNumber(n));
+        EXPECT_EQ(splitType::fromNumber(n), SplitType::None);
+    }
 }
 
 TEST(GridLabelPlanner, NewDaysAndTheTopRowGetLabels) {

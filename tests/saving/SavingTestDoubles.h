@@ -258,7 +258,7 @@ public:
 class FakeItemSave : public RunItemSave {
 public:
     using RunItemSave::RunItemSave;
-    bool save(MySinglePic& pic, int64_t filesOfType) override {
+    bool save(MySinglePic& pic, MySinglePic::SaveFilesOfType filesOfType) override {
         saved.push_back(&pic);
         return !failingSaves.contains(&pic);
     }

@@ -33,6 +33,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/menus/MainMenus.h"
+#include "shell/window/navigation/PlaceholderNavigationViews.h"
 #include "shell/window/navigation/MainNavigator.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
@@ -329,6 +330,23 @@ TEST(AppController, SavedStateCarriesTheNavigation) {
     EXPECT_EQ(controller.mainWindowController()->navigator().selectedSegmentTag(), 1);
     views.applyInterfaceData(data);
     EXPECT_EQ(controller.mainWindowController()->navigator().selectedSegmentTag(), 3);
+
+    // A split goes out as its stored number and comes back as the split it was; a number naming no split is left.
+    MainNavigator& navigator = controller.mainWindowController()->navigator();
+    navigator.toggleSplits(MainNavigation::kSplitGridList);
+    ASSERT_EQ(navigator.lastSplitType(), SplitType::GridAndList);
+    const QVariantMap split = views.interfaceData(0);
+    EXPECT_EQ(split.value("splitAtQuitType").toLongLong(), 1);
+    navigator.toggleMainNavi(1);
+    ASSERT_EQ(navigator.lastSplitType(), SplitType::None);
+    QVariantMap unknown = split;
+    unknown.insert("splitAtQuitType", qint64(2));
+    views.applyInterfaceData(unknown);
+    EXPECT_EQ(navigator.selectedSegmentTag(), 1);
+    EXPECT_EQ(navigator.lastSplitType(), SplitType::None);
+    views.applyInterfaceData(split);
+    EXPECT_EQ(navigator.lastSplitType(), SplitType::GridAndList);
+    EXPECT_EQ(controller.mainWindowController()->navigationViews().splitType(), SplitType::GridAndList);
 }
 
 // One still taken at noon, in the folder.

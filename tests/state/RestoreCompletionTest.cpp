@@ -96,7 +96,7 @@ TEST(RestoreCompletionTest, OnlyOlderConnectedFoldersHaveTheirFormatCodesReadAga
     for (MySinglePic* pic : {stale, completed, untouched}) {
         pic->setFileFormatType(Format::kGif);   // a code from 5 to 14 that the name contradicts
     }
-    completed->setImportedState(8);
+    completed->setImportedState(ImportedState::Completed);
     (void)RestoreCompletion::decideFullDataLoad({&older, &newer});
     EXPECT_EQ(stale->fileFormatType(), Format::kJpeg);
     EXPECT_EQ(completed->fileFormatType(), Format::kGif);
@@ -113,8 +113,12 @@ TEST(RestoreCompletionTest, TheSessionsItemsAreCountedAndEveryConnectedFolderBec
     gone.setLastConnectedState(80);
     gone.setIsDisconnected(true);
     // wouldBenefitFromReImport, importedState, refreshed in the session.
-    const std::tuple<int64_t, int64_t, bool> items[] = {{1, 2, true}, {2, 2, true}, {3, 2, true}, {3, 2, true},
-                                                        {0, 3, true}, {0, 4, true}, {0, 4, true}, {1, 2, false}};
+    using I = ImportedState;
+    const std::tuple<int64_t, ImportedState, bool> items[] = {
+        {1, I::WouldBenefitFromReImport, true},      {2, I::WouldBenefitFromReImport, true},
+        {3, I::WouldBenefitFromReImport, true},      {3, I::WouldBenefitFromReImport, true},
+        {0, I::RecheckAddedOffsetTimes, true},       {0, I::RecheckAddedMovieMetadataDate, true},
+        {0, I::RecheckAddedMovieMetadataDate, true}, {1, I::WouldBenefitFromReImport, false}};
     std::vector<MySinglePic*> pics;
     for (const auto& [benefit, imported, refreshed] : items) {
         MySinglePic* pic = addItem(connected, QStringLiteral("IMG_%1.JPG").arg(pics.size()), date);
@@ -133,9 +137,10 @@ TEST(RestoreCompletionTest, TheSessionsItemsAreCountedAndEveryConnectedFolderBec
     EXPECT_EQ(connected.lastConnectedState(), RestoreCompletion::kCurrentFolderVersion);
     EXPECT_EQ(gone.lastConnectedState(), 80);
     for (size_t i = 0; i < 7; ++i) {
-        EXPECT_EQ(pics[i]->importedState(), MySinglePic::ImportedState::kLateLoaded) << i;
+        EXPECT_EQ(pics[i]->importedState(), MySinglePic::ImportedState::LateLoaded) << i;
     }
-    EXPECT_EQ(pics[7]->importedState(), 2);   // another session's item is left alone
+    EXPECT_EQ(pics[7]->importedState(),
+              ImportedState::WouldBenefitFromReImport);   // another session's item is left alone
 }
 
 TEST(RestoreCompletionTest, TheAlertTellsWhatWasFixedAndOffersTheReimport) {

@@ -20,7 +20,7 @@ public:
     QRectF toolbarFrame() const override { return toolbar; }
     QRectF visibleMapContentFrame() const override { return content; }
     double freeMapHeight() const override { return freeHeight; }
-    int gridSplitType() const override { return split; }
+    SplitType gridSplitType() const override { return split; }
     std::optional<double> filterPanelHeight() const override { return filter; }
     int mapFilterType() const override { return filterType; }
     std::optional<double> radiusPanelHeight() const override { return radius; }
@@ -29,7 +29,7 @@ public:
     QRectF toolbar{12.0, 0.0, 300.0, 30.0};
     QRectF content{0.0, 0.0, 1000.0, 600.0};
     double freeHeight = 600.0;
-    int split = 0;
+    SplitType split = SplitType::None;
     std::optional<double> filter;
     int filterType = 0;
     std::optional<double> radius;
@@ -93,18 +93,20 @@ TEST(TracksPanel, Placement) {
     in.rowCount = 40;
     in.targetSize = QSizeF(250.0, 21.0 * 40 + 39.0);
     struct Case {
-        int split;
+        SplitType split;
         double freeHeight;
         double height;
     };
     const double threeRows = std::ceil(21.0 * 3.0 + 15.0 + 24.0 - 2.0);
-    for (const Case& c : {Case{0, 600.0, 300.0}, Case{1, 600.0, 150.0}, Case{0, 100.0, threeRows}}) {
+    for (const Case& c : {Case{SplitType::None, 600.0, 300.0}, Case{SplitType::GridAndMap, 600.0, 150.0},
+                          Case{SplitType::None, 100.0, threeRows}}) {
         host.split = c.split;
         host.freeHeight = c.freeHeight;
-        EXPECT_EQ(tracks_panel::placement(in, host).frame.height(), c.height) << c.split << " " << c.freeHeight;
+        EXPECT_EQ(tracks_panel::placement(in, host).frame.height(), c.height)
+            << splitType::number(c.split) << " " << c.freeHeight;
     }
     in.rowCount = 3;   // three rows or fewer keep their full height
-    host.split = 0;
+    host.split = SplitType::None;
     host.freeHeight = 100.0;
     in.targetSize = QSizeF(250.0, 100.0);
     EXPECT_EQ(tracks_panel::placement(in, host).frame.height(), 100.0);
@@ -139,17 +141,24 @@ TEST(TracksPanel, PlacementLeavesRoomForTheMapsPanels) {
         int filterType;
         std::optional<double> radius;
         std::optional<double> preview;
-        int split;
+        SplitType split;
         double height;
         double width;
     };
     const Case cases[] = {
-        {"no panel", {}, 0, {}, {}, 0, 300.0, 960.0},
-        {"the filter panel", 50.0, 0, {}, {}, 0, (600.0 - 130.0) / 2.0, 960.0},
-        {"the track filter's panel", 50.0, 3, {}, {}, 0, (600.0 - 84.0) / 2.0, 960.0},
-        {"the radius panel", {}, 0, 40.0, {}, 0, (600.0 - 90.0) / 2.0, 960.0},
-        {"the preview strip beside a whole grid", {}, 0, {}, 100.0, 0, 300.0, 960.0},
-        {"the preview strip beside a split grid", {}, 0, {}, 100.0, 1, 150.0, 1000.0 - 122.0 - 40.0},
+        {"no panel", {}, 0, {}, {}, SplitType::None, 300.0, 960.0},
+        {"the filter panel", 50.0, 0, {}, {}, SplitType::None, (600.0 - 130.0) / 2.0, 960.0},
+        {"the track filter's panel", 50.0, 3, {}, {}, SplitType::None, (600.0 - 84.0) / 2.0, 960.0},
+        {"the radius panel", {}, 0, 40.0, {}, SplitType::None, (600.0 - 90.0) / 2.0, 960.0},
+        {"the preview strip beside a whole grid", {}, 0, {}, 100.0, SplitType::None, 300.0, 960.0},
+        {"the preview strip beside a split grid",
+         {},
+         0,
+         {},
+         100.0,
+         SplitType::GridAndMap,
+         150.0,
+         1000.0 - 122.0 - 40.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,12 +12,12 @@ ThumbDateViewAnchor::Placement ThumbDateViewAnchor::fullRefresh(const State& s) 
     if (!(s.isVqsSelectionModeVisible && !s.shouldBePrevTdv) &&
         ((mapOrListOnMain && !s.isSplitTypeVqs) || s.shouldBePrevTdv)) {
         if (!s.isSplitTypeVqs) {
-            if (s.splitType == 5) {
+            if (s.splitType == SplitType::ListAndMap) {
                 p.firstRespAtSplitPrevTdv = s.firstResponder;
-            } else if (s.splitType == 0 && s.isListActive) {
+            } else if (s.splitType == SplitType::None && s.isListActive) {
                 p.firstRespAtSplitPrevTdv = FocusView::ListTable;
             }
-        } else if (s.splitType == 1) {
+        } else if (s.splitType == SplitType::GridAndList) {
             p.firstRespAtSplitPrevTdv = FocusView::ListTable;
         } else if (s.firstResponder == FocusView::MapBackground) {
             p.firstRespAtSplitPrevTdv = FocusView::MapBackground;
@@ -26,7 +26,7 @@ ThumbDateViewAnchor::Placement ThumbDateViewAnchor::fullRefresh(const State& s) 
         p.isPrevTdv = true;
     }
     // Placing: a preview when asked for, the grid's cell in its selection mode, else the timeline's thumb.
-    const bool previewCondition = (mapOrListOnMain && s.splitType == 0) || p.shouldBePrevTdv;
+    const bool previewCondition = (mapOrListOnMain && s.splitType == SplitType::None) || p.shouldBePrevTdv;
     if ((!s.isVqsSelectionModeVisible || p.shouldBePrevTdv) && previewCondition) {
         p.anchor = s.arePreviewsVisible ? Anchor::PreviewsBar : Anchor::MapThumbnail;
         p.preferredEdge = 1;
@@ -42,7 +42,7 @@ ThumbDateViewAnchor::Placement ThumbDateViewAnchor::fullRefresh(const State& s) 
 
 bool ThumbDateViewAnchor::isDarkLook(const Look& l) {
     const bool satellite = l.isMapVisible && !l.isVqsSelectionModeVisible && !l.arePreviewsVisible && l.isMapSatellite;
-    if (l.splitType == 0 && !l.isVqsSelectionModeVisible) {
+    if (l.splitType == SplitType::None && !l.isVqsSelectionModeVisible) {
         return l.isAppDark || satellite;
     }
     return l.isGridDark || satellite;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/SplitType.h"
+
 // Where the thumb date view (the popover that edits the selected item's date) points, and which view gets the
 // keyboard focus back: decided from the state of the main window, without any widget.
 class ThumbDateViewAnchor {
@@ -15,8 +17,8 @@ public:
         bool shouldBePrevTdv = false;
         bool isMapOpenOnMain = false;
         bool isListOpenOnMain = false;
-        // The grid's split: 0 none, 1 the selection list, 5 list and map; a grid split (isSplitTypeVqs) otherwise.
-        int splitType = 0;
+        // The grid's split; isSplitTypeVqs when it shows a grid.
+        SplitType splitType = SplitType::None;
         bool isSplitTypeVqs = false;
         bool isListActive = false;
         FocusView firstResponder = FocusView::None;
@@ -42,7 +44,7 @@ public:
     struct Look {
         bool isAppDark = false;
         bool isGridDark = false;
-        int splitType = 0;   // the grid's split; 0 none
+        SplitType splitType = SplitType::None;   // the grid's split
         bool isVqsSelectionModeVisible = false;
         bool isMapVisible = false;
         bool arePreviewsVisible = true;   // "vqsSelectionArePreviewsVisible"

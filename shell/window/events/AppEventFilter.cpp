@@ -210,7 +210,7 @@ bool AppEventFilter::routeInMainWindow(QObject* watched, QEvent* event) {
         dimm && dimm->isDimmViewVisible() && !(focus && dimm->overlay() && dimm->overlay()->isAncestorOf(focus));
     state.hitIsUnfocusedView = hitView && !hitView->hasFocus();
     // A split with the map: presses on the map are the map's, those beside it its neighbour's.
-    state.splitType = static_cast<int>(preview.splitType);
+    state.splitType = preview.splitType;
     state.insideGuestContent = inMap;
     state.isAppBlocked = m_hub.isAppBlocked();
     FspKeyActions::fillModeState(m_hub, state);

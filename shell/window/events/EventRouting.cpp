@@ -261,9 +261,9 @@ Decision route(const Event& e, const ModeState& s) {
         return {e.type == Type::KeyDown ? Action::Drop : Action::Dispatch};
     }
     // Clicks beside the map guest of a split grid go to the grid, or to the list's table in the grid-and-list split.
-    if (s.splitType != 0 && (e.type == Type::LeftMouseDown || e.type == Type::RightMouseDown) &&
+    if (s.splitType != SplitType::None && (e.type == Type::LeftMouseDown || e.type == Type::RightMouseDown) &&
         !s.isFspOrVqsFspInFront && !s.insideGuestContent) {
-        return s.splitType == 5 ? Decision{} : grid(e, s);
+        return s.splitType == SplitType::ListAndMap ? Decision{} : grid(e, s);
     }
     switch (s.mode) {
     case Mode::Main:

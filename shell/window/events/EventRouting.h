@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/SplitType.h"
+
 #include <QtCore/QString>
 #include <Qt>
 
@@ -50,7 +52,7 @@ struct ModeState {
     bool isFspOrVqsFspInFront = false;
     bool isVqsFspModeFront = false;
     bool dimmingOverlayShown = false;
-    int splitType = 0;   // the grid's split with a guest (0 none, 5 grid and list ...)
+    SplitType splitType = SplitType::None;   // the grid's split with a guest
     bool insideGuestContent = false;   // the event lies in the map guest's content
     bool hitIsUnfocusedView = false;   // a timeline or grid view is under the pointer without the focus
     bool isAppBlocked = false;

@@ -190,25 +190,25 @@ QRectF preparedFullscreenExitFrame(QRectF l, std::span<const ScreenFrames> scree
     return l;
 }
 
-QRectF animCorrectedFrame(const QRectF& frame, int64_t animType, const QRectF& contentSuperview, double itemWidth,
-                          double divider, const QRectF& window) {
+QRectF animCorrectedFrame(const QRectF& frame, SplitLayout::AnimKind animType, const QRectF& contentSuperview,
+                          double itemWidth, double divider, const QRectF& window) {
     const double c = contentSuperview.x();
     const double trailing = window.width() - (contentSuperview.x() + contentSuperview.width());
     double extra = 0;
-    switch (static_cast<SplitAnimation>(animType)) {
-    case SplitAnimation::SidebarCollapses:
+    switch (animType) {
+    case SplitLayout::AnimKind::SidebarCollapses:
         extra = c;
         break;
-    case SplitAnimation::SidebarExpands:
+    case SplitLayout::AnimKind::SidebarExpands:
         extra = c - (itemWidth + divider);
         break;
-    case SplitAnimation::PreviewsBarCollapses:
+    case SplitLayout::AnimKind::PreviewsCollapse:
         extra = trailing;
         break;
-    case SplitAnimation::PreviewsBarExpands:
+    case SplitLayout::AnimKind::PreviewsExpand:
         extra = trailing - (itemWidth + divider);
         break;
-    case SplitAnimation::None:
+    case SplitLayout::AnimKind::None:
         break;
     }
     QRectF corrected = frame;

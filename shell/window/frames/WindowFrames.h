@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/window/navigation/SplitLayout.h"
+
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
@@ -60,18 +62,11 @@ namespace WindowFrames {
                                                  std::optional<size_t> windowScreen,
                                                  const QRectF& visibleRectBeforeFullScreen, const QSizeF& minimumSize);
 
-// Kinds of the split animation that runs (`activeSidebarAnimType`).
-enum class SplitAnimation : int64_t {
-    None = 0,
-    SidebarCollapses = 1,
-    SidebarExpands = 2,
-    PreviewsBarCollapses = 3,
-    PreviewsBarExpands = 4
-};
 // A content frame corrected for the running split animation: `contentSuperview` is the frame of the main
 // content's superview, `itemWidth` the width of the sidebar's (or previews bar's) split item, `divider` the
 // split view's divider thickness and `window` the main window's frame.
-[[nodiscard]] QRectF animCorrectedFrame(const QRectF& frame, int64_t animType, const QRectF& contentSuperview,
-                                        double itemWidth, double divider, const QRectF& window);
+[[nodiscard]] QRectF animCorrectedFrame(const QRectF& frame, SplitLayout::AnimKind animType,
+                                        const QRectF& contentSuperview, double itemWidth, double divider,
+                                        const QRectF& window);
 
 }   // namespace WindowFrames

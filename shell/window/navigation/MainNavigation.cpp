@@ -5,36 +5,36 @@ namespace MainNavigation {
 std::optional<SplitTarget> splitForTag(int64_t tag) {
     switch (tag) {
     case kSplitGridList:
-        return SplitTarget{kList, 1};
+        return SplitTarget{kList, SplitType::GridAndList};
     case kSplitGridMap:
-        return SplitTarget{kMap, 3};
+        return SplitTarget{kMap, SplitType::GridAndMap};
     case kSplitListMap:
-        return SplitTarget{kMap, 5};
+        return SplitTarget{kMap, SplitType::ListAndMap};
     default:
         return std::nullopt;
     }
 }
 
-int64_t splitTagForSplitType(int64_t splitType) {
+int64_t splitTagForSplitType(SplitType splitType) {
     switch (splitType) {
-    case 1:
+    case SplitType::GridAndList:
         return kSplitGridList;
-    case 3:
+    case SplitType::GridAndMap:
         return kSplitGridMap;
-    case 5:
+    case SplitType::ListAndMap:
         return kSplitListMap;
     default:
         return 0;
     }
 }
 
-std::vector<int> segmentsForSplitType(int64_t splitType) {
+std::vector<int> segmentsForSplitType(SplitType splitType) {
     switch (splitType) {
-    case 1:
+    case SplitType::GridAndList:
         return {1, 2};
-    case 3:
+    case SplitType::GridAndMap:
         return {1, 3};
-    case 5:
+    case SplitType::ListAndMap:
         return {2, 3};
     default:
         return {};
@@ -53,19 +53,19 @@ std::optional<int> segmentForTag(int64_t tag) {
 NavigationCommand optionClickRule(int64_t clickedTag, const OptionClickState& state) {
     using Kind = NavigationCommand::Kind;
     const auto endSplit = [](int64_t tag) { return NavigationCommand{Kind::ToggleMainNavi, tag, std::nullopt}; };
-    const auto split = [](int64_t splitType, int64_t tag) {
+    const auto split = [](SplitType splitType, int64_t tag) {
         return NavigationCommand{Kind::ToggleWithoutEndingSplit, tag, splitType};
     };
     // M: no split, and the map or the list is shown in the main window.
-    const bool m = state.splitType == 0 && (state.isMapOpenOnMain || state.isListOpenOnMain);
+    const bool m = state.splitType == SplitType::None && (state.isMapOpenOnMain || state.isListOpenOnMain);
     if (m) {
         switch (clickedTag) {
         case kMap:
-            return state.isListOpenOnMain ? split(5, kMap) : NavigationCommand{};
+            return state.isListOpenOnMain ? split(SplitType::ListAndMap, kMap) : NavigationCommand{};
         case kList:
-            return state.isMapOpenOnMain ? split(5, kMap) : NavigationCommand{};
+            return state.isMapOpenOnMain ? split(SplitType::ListAndMap, kMap) : NavigationCommand{};
         case kGrid:
-            return state.isListOpenOnMain ? split(1, kList) : split(3, kMap);
+            return state.isListOpenOnMain ? split(SplitType::GridAndList, kList) : split(SplitType::GridAndMap, kMap);
         default:
             return {};
         }
@@ -75,23 +75,23 @@ NavigationCommand optionClickRule(int64_t clickedTag, const OptionClickState& st
     }
     switch (clickedTag) {
     case kMap:
-        if (state.splitType == 3) {
+        if (state.splitType == SplitType::GridAndMap) {
             return endSplit(kGrid);
         }
-        if (state.splitType == 5) {
+        if (state.splitType == SplitType::ListAndMap) {
             return endSplit(kList);
         }
-        return split(3, kMap);
+        return split(SplitType::GridAndMap, kMap);
     case kGrid:
-        return state.splitType == 3 ? split(5, kMap) : NavigationCommand{};
+        return state.splitType == SplitType::GridAndMap ? split(SplitType::ListAndMap, kMap) : NavigationCommand{};
     case kList:
-        if (state.splitType == 1) {
+        if (state.splitType == SplitType::GridAndList) {
             return endSplit(kGrid);
         }
-        if (state.splitType == 5) {
-            return split(3, kMap);
+        if (state.splitType == SplitType::ListAndMap) {
+            return split(SplitType::GridAndMap, kMap);
         }
-        return split(1, kList);
+        return split(SplitType::GridAndList, kList);
     default:
         return {};
     }
@@ -126,10 +126,11 @@ std::optional<MenuItemValidation> validateNavigationItem(const MenuItemInfo& ite
         return result;
     }
     if (item.command() == CommandId::RotateSplit) {
-        const bool vertical = (state.splitType != 0 && state.splitsHorizontally) || !state.isMainContentGridSuperview;
+        const bool vertical =
+            (state.splitType != SplitType::None && state.splitsHorizontally) || !state.isMainContentGridSuperview;
         result.titleKey =
             vertical ? QStringLiteral("multi_rotateToVertical") : QStringLiteral("multi_rotateToHorizontal");
-        result.enabled = state.isAnyPrevOpening && !state.isFspOrVqsFspInFront && state.splitType != 0;
+        result.enabled = state.isAnyPrevOpening && !state.isFspOrVqsFspInFront && state.splitType != SplitType::None;
         return result;
     }
     return std::nullopt;

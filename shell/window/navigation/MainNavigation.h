@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/SplitType.h"
 #include "shell/menus/MenuItemValidation.h"
 
 #include <array>
@@ -11,7 +12,7 @@
 // change. Pure: the views the modes show are reached through MainNavigationViews.
 //
 // Navigation tags: 1 timelines, 2 map, 3 grid, 4 list; 5, 6, 7 the splits grid and list, grid and map, list and
-// map. Grid split types: 0 none, 1 grid and list, 3 grid and map, 5 list and map.
+// map.
 namespace MainNavigation {
 
 inline constexpr int64_t kTimelines = 1;
@@ -27,22 +28,23 @@ inline constexpr std::array<int64_t, 4> kSegmentTags = {kTimelines, kGrid, kList
 
 struct SplitTarget {
     int64_t modeTag = 0;   // the pane in front: 4 for grid and list, 2 for the splits with the map
-    int64_t splitType = 0;   // the grid's split type
+    SplitType splitType = SplitType::None;   // the grid's split type
 };
 
 // Split tags 5 to 7 as the mode tag in front and the grid's split type; none for other tags.
 [[nodiscard]] std::optional<SplitTarget> splitForTag(int64_t tag);
-// The split tag (5 to 7) of a grid split type; 0 for none.
-[[nodiscard]] int64_t splitTagForSplitType(int64_t splitType);
-// Segment indexes of a split type: 1 → {1, 2}, 3 → {1, 3}, 5 → {2, 3}; empty for the others.
-[[nodiscard]] std::vector<int> segmentsForSplitType(int64_t splitType);
+// The split tag (5 to 7) of a grid split type; 0 for no split.
+[[nodiscard]] int64_t splitTagForSplitType(SplitType splitType);
+// Segment indexes of a split type: grid and list → {1, 2}, grid and map → {1, 3}, list and map → {2, 3}; empty for
+// no split.
+[[nodiscard]] std::vector<int> segmentsForSplitType(SplitType splitType);
 // The segment index of a mode tag; none for split tags and unknown tags.
 [[nodiscard]] std::optional<int> segmentForTag(int64_t tag);
 
 // What the option-click rules read.
 struct OptionClickState {
     bool isAnyPrevOpening = false;   // the grid (or a full-screen preview) is open
-    int64_t splitType = 0;
+    SplitType splitType = SplitType::None;
     bool isMapOpenOnMain = false;
     bool isListOpenOnMain = false;
 };
@@ -53,7 +55,7 @@ struct NavigationCommand {
     enum class Kind : uint8_t { None, ToggleMainNavi, ToggleWithoutEndingSplit };
     Kind kind = Kind::None;
     int64_t tag = 0;
-    std::optional<int64_t> newSplitType;
+    std::optional<SplitType> newSplitType;
 
     friend bool operator==(const NavigationCommand&, const NavigationCommand&) = default;
 };
@@ -65,7 +67,7 @@ struct NavigationCommand {
 struct NavigationMenuState {
     int64_t selectedSegmentTag = kTimelines;   // the tag of the navigation control's selected segment
     bool isFspOrVqsFspInFront = false;
-    int64_t splitType = 0;
+    SplitType splitType = SplitType::None;
     bool isAppBlocked = false;
     bool isVqsSelectionModeVisible = false;
     int64_t timelinesCount = 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/SplitType.h"
+
 #include <cstdint>
 
 // The views that the main navigation switches between (the grid with its guest views, the list and the map,
@@ -20,8 +22,8 @@ public:
     [[nodiscard]] virtual bool isFspOrVqsFspInFront() const = 0;
     // Two timelines are shown and the preview-origin grid is the grid controller's own view.
     [[nodiscard]] virtual bool isGridOrigin() const = 0;
-    [[nodiscard]] virtual int64_t splitType() const = 0;
-    virtual void setSplitType(int64_t splitType) = 0;
+    [[nodiscard]] virtual SplitType splitType() const = 0;
+    virtual void setSplitType(SplitType splitType) = 0;
     // The number of shown timelines (1 or 2).
     [[nodiscard]] virtual int64_t timelinesCount() const = 0;
 

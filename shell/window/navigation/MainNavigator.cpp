@@ -15,7 +15,7 @@ void MainNavigator::selectSegment(int index) {
     Q_EMIT segmentsChanged();
 }
 
-void MainNavigator::highlightSecondarySplitSelection(int64_t splitType) {
+void MainNavigator::highlightSecondarySplitSelection(SplitType splitType) {
     const std::vector<int> segments = segmentsForSplitType(splitType);
     if (segments.empty()) {
         return;
@@ -25,8 +25,8 @@ void MainNavigator::highlightSecondarySplitSelection(int64_t splitType) {
 }
 
 void MainNavigator::adoptShownMode(int64_t tag) {
-    const int64_t splitType = m_views.splitType();
-    if (splitType != 0) {
+    const SplitType splitType = m_views.splitType();
+    if (splitType != SplitType::None) {
         highlightSecondarySplitSelection(splitType);
     } else if (const auto segment = segmentForTag(tag)) {
         m_selectedSegments = {*segment};
@@ -38,7 +38,7 @@ void MainNavigator::adoptShownMode(int64_t tag) {
 
 void MainNavigator::toggleMainNavi(int64_t tag, Source source, bool altHeld) {
     // A menu item of the mode already shown does nothing while there is no split.
-    if (source == Source::MenuItem && m_views.splitType() == 0 && tag == selectedSegmentTag() &&
+    if (source == Source::MenuItem && m_views.splitType() == SplitType::None && tag == selectedSegmentTag() &&
         !m_views.isFspOrVqsFspInFront()) {
         return;
     }
@@ -58,7 +58,7 @@ void MainNavigator::toggleMainNavi(int64_t tag, Source source, bool altHeld) {
             return;
         }
     }
-    m_views.setSplitType(0);
+    m_views.setSplitType(SplitType::None);
     m_views.gridSetShouldShowRightFocusRing(false);
     toggleMainNaviWithoutEndingSplit(tag);
 }
@@ -72,7 +72,7 @@ void MainNavigator::toggleSplits(int64_t tag) {
         return;
     }
     m_views.populateMainNaviScrollFocus();
-    m_views.setSplitType(0);
+    m_views.setSplitType(SplitType::None);
     m_views.gridSetShouldShowRightFocusRing(false);
     toggleMainNaviWithoutEndingSplit(tag);
 }
@@ -86,12 +86,12 @@ void MainNavigator::toggleMainNaviWithoutEndingSplit(int64_t tag) {
         t = target->modeTag;
         m_views.setSplitType(target->splitType);
     }
-    const int64_t splitType = m_views.splitType();
-    if (splitType != 0) {
+    const SplitType splitType = m_views.splitType();
+    if (splitType != SplitType::None) {
         m_views.gridClearAllHighlighting();
     }
     // Segments: a split selects its two panes, a mode its own segment.
-    if (splitType != 0) {
+    if (splitType != SplitType::None) {
         highlightSecondarySplitSelection(splitType);
     } else if (const auto segment = segmentForTag(t)) {
         m_selectedSegments = {*segment};
@@ -112,7 +112,7 @@ void MainNavigator::toggleMainNaviWithoutEndingSplit(int64_t tag) {
     }
     changeMode(t, splitType);
     m_views.gridSetJustTempState(false);
-    if (t == kGrid || splitType == 1 || splitType == 3) {
+    if (t == kGrid || splitType::showsGrid(splitType)) {
         m_views.gridSetupStartAnimIfPending();
     }
     m_lastSplitType = splitType;
@@ -120,12 +120,12 @@ void MainNavigator::toggleMainNaviWithoutEndingSplit(int64_t tag) {
     m_views.didChangeMode();
 }
 
-void MainNavigator::changeMode(int64_t t, int64_t s) {
+void MainNavigator::changeMode(int64_t t, SplitType s) {
     MainNavigationViews& v = m_views;
     const bool a = v.isAnyPrevOpening();
     const bool g = v.hasGuestView();
     const bool lm = v.isListOpenOnMain();
-    const int64_t ls = m_lastSplitType;
+    const SplitType ls = m_lastSplitType;
     const bool origin = v.isGridOrigin();
     // Keeping the grid's position: no start animation and a fixed scroll position around the change.
     const auto keepPosition = [&v](bool keep) {
@@ -143,7 +143,7 @@ void MainNavigator::changeMode(int64_t t, int64_t s) {
         switch (t) {
         case kMap:
             v.showVQSPreview();
-            if (s == 5) {
+            if (s == SplitType::ListAndMap) {
                 v.showSelectionList();
             }
             v.openMap();
@@ -170,15 +170,15 @@ void MainNavigator::changeMode(int64_t t, int64_t s) {
     if (!g) {
         switch (t) {
         case kMap:
-            if (s == 5) {
+            if (s == SplitType::ListAndMap) {
                 v.showSelectionList();
             }
-            keepPosition(s == 3 && origin);
+            keepPosition(s == SplitType::GridAndMap && origin);
             v.openMap();
             clearPosition();
             break;
         case kList:
-            keepPosition(s == 1 && origin);
+            keepPosition(s == SplitType::GridAndList && origin);
             v.showSelectionList();
             clearPosition();
             break;
@@ -190,23 +190,23 @@ void MainNavigator::changeMode(int64_t t, int64_t s) {
     if (lm) {
         switch (t) {
         case kGrid:
-            keepPosition(s == 0 && ls != 0 && origin);
+            keepPosition(s == SplitType::None && ls != SplitType::None && origin);
             v.showSelectionList();
             clearPosition();
             break;
         case kMap:   // the map from the list
             v.gridSetPreventStartAnim(true);
-            if (ls != 0 || s == 0) {
+            if (ls != SplitType::None || s == SplitType::None) {
                 v.gridFixScrollPosition(true);
             }
-            if (s != 5) {
+            if (s != SplitType::ListAndMap) {
                 v.showSelectionList();
-            } else if (ls == 0 || ls == 1) {
+            } else if (ls == SplitType::None || ls == SplitType::GridAndList) {
                 v.listSetSourceRecyclingEnabled(true);
             }
-            if (s == 3 && ls == 5) {
+            if (s == SplitType::GridAndMap && ls == SplitType::ListAndMap) {
                 v.mapSetAutoCamBlocked(true);
-            } else if (s == 5 && ls == 1) {
+            } else if (s == SplitType::ListAndMap && ls == SplitType::GridAndList) {
                 v.listFixScrollPosition(true);
             }
             v.openMap();
@@ -219,7 +219,7 @@ void MainNavigator::changeMode(int64_t t, int64_t s) {
             v.listSetSourceRecyclingEnabled(false);
             break;
         case kList:   // the list again
-            if (s == 1 && ls == 5) {
+            if (s == SplitType::GridAndList && ls == SplitType::ListAndMap) {
                 v.listFixScrollPosition(true);
             }
             v.listSetSourceRecyclingEnabled(true);
@@ -236,10 +236,10 @@ void MainNavigator::changeMode(int64_t t, int64_t s) {
     switch (t) {
     case kMap:
         v.removeGuestView2();
-        if (s == 5) {
+        if (s == SplitType::ListAndMap) {
             v.showSelectionList();
         }
-        if (s == 5 && ls == 3) {
+        if (s == SplitType::ListAndMap && ls == SplitType::GridAndMap) {
             v.mapSetAutoCamBlocked(true);
         }
         v.openMap();
@@ -249,12 +249,12 @@ void MainNavigator::changeMode(int64_t t, int64_t s) {
         }
         break;
     case kGrid:
-        keepPosition(s == 0 && ls != 0 && origin);
+        keepPosition(s == SplitType::None && ls != SplitType::None && origin);
         v.removeGuestView2();
         clearPosition();
         break;
     case kList:
-        keepPosition(ls != 0 || s == 0);
+        keepPosition(ls != SplitType::None || s == SplitType::None);
         v.removeGuestView2();
         v.showSelectionList();
         clearPosition();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/SplitType.h"
 #include "shell/window/navigation/MainNavigation.h"
 
 #include <QtCore/QObject>
@@ -30,10 +31,10 @@ public:
     [[nodiscard]] const std::set<int>& selectedSegments() const { return m_selectedSegments; }
     // The tag of the first selected segment (the navigation record saved at quit); 0 with none.
     [[nodiscard]] int64_t selectedSegmentTag() const;
-    [[nodiscard]] int64_t lastSplitType() const { return m_lastSplitType; }
+    [[nodiscard]] SplitType lastSplitType() const { return m_lastSplitType; }
     [[nodiscard]] int64_t lastTlCount() const { return m_lastTlCount; }
     // Selects the segments of a split type (other types change nothing).
-    void highlightSecondarySplitSelection(int64_t splitType);
+    void highlightSecondarySplitSelection(SplitType splitType);
     // Launch with nothing to restore: segment 0.
     void selectSegment(int index);
     // Views were changed outside the navigation (the full-screen preview's closing): the control shows the mode,
@@ -44,10 +45,10 @@ Q_SIGNALS:
     void segmentsChanged();
 
 private:
-    void changeMode(int64_t tag, int64_t splitType);
+    void changeMode(int64_t tag, SplitType splitType);
 
     MainNavigationViews& m_views;
     std::set<int> m_selectedSegments{0};
-    int64_t m_lastSplitType = 0;
+    SplitType m_lastSplitType = SplitType::None;
     int64_t m_lastTlCount = 1;
 };

@@ -154,8 +154,9 @@ void MainSplitController::toggleSidebar() { toggle(1); }
 void MainSplitController::togglePreviewsBarAnimated() { toggle(2); }
 
 void MainSplitController::toggle(int type) {
-    const int64_t running = m_hooks.activeSidebarAnimType ? m_hooks.activeSidebarAnimType() : 0;
-    if (running != 0 || m_isTogglingSidebar) {
+    const SplitLayout::AnimKind running =
+        m_hooks.activeSidebarAnimType ? m_hooks.activeSidebarAnimType() : SplitLayout::AnimKind::None;
+    if (running != SplitLayout::AnimKind::None || m_isTogglingSidebar) {
         m_didTryToggleSidebar = type;   // replayed when the running animation ends; the last request wins
         return;
     }
@@ -176,7 +177,7 @@ void MainSplitController::toggle(int type) {
         SplitLayout::animKindForToggle(type, collapsed, SplitLayout::canUseCustomAnimation(type, widths));
     m_isTogglingSidebar = true;
     if (m_hooks.setActiveSidebarAnimType) {
-        m_hooks.setActiveSidebarAnimType(static_cast<int64_t>(kind));
+        m_hooks.setActiveSidebarAnimType(kind);
     }
     QWidget* widget = item(index);
     const int from = collapsed ? 0 : widget->width();
@@ -214,7 +215,7 @@ void MainSplitController::endToggle() {
         m_animation = nullptr;
     }
     if (m_hooks.setActiveSidebarAnimType) {
-        m_hooks.setActiveSidebarAnimType(0);
+        m_hooks.setActiveSidebarAnimType(SplitLayout::AnimKind::None);
     }
     m_isTogglingSidebar = false;
     splitViewDidResizeSubviews();

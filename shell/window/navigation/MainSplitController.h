@@ -22,9 +22,9 @@ class MainSplitController : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        // The hub's animation kind (0 none): other parts hold back while it is set.
-        std::function<int64_t()> activeSidebarAnimType;
-        std::function<void(int64_t)> setActiveSidebarAnimType;
+        // The hub's animation kind: other parts hold back while one runs.
+        std::function<SplitLayout::AnimKind()> activeSidebarAnimType;
+        std::function<void(SplitLayout::AnimKind)> setActiveSidebarAnimType;
         // The settings key of the remembered sidebar width ("searchFilterBarWidth", or "_FUS" in full screen).
         std::function<QString()> sidebarWidthKey;
         // The settings key of the side previews bar's width (the grid's).

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-void PlaceholderNavigationViews::setSplitType(int64_t splitType) { m_splitType = splitType; }
+void PlaceholderNavigationViews::setSplitType(SplitType splitType) { m_splitType = splitType; }
 
 void PlaceholderNavigationViews::showVQSPreview() {
     m_gridOpen = !m_gridOpen;
@@ -42,13 +42,13 @@ void PlaceholderNavigationViews::update() {
     bool list = false;
     bool map = false;
     switch (m_splitType) {
-    case 1:
+    case SplitType::GridAndList:
         grid = list = true;
         break;
-    case 3:
+    case SplitType::GridAndMap:
         grid = map = true;
         break;
-    case 5:
+    case SplitType::ListAndMap:
         list = map = true;
         break;
     default:

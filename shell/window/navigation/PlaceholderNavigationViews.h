@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/SplitType.h"
 #include "shell/window/navigation/MainNavigationViews.h"
 
 #include <functional>
@@ -18,8 +19,8 @@ public:
     bool isListOpenOnMain() const override { return m_listGuest; }
     bool isMapVisible() const override { return m_mapGuest; }
     bool isMapActive() const override { return m_mapHooks.isActive && m_mapHooks.isActive(); }
-    int64_t splitType() const override { return m_splitType; }
-    void setSplitType(int64_t splitType) override;
+    SplitType splitType() const override { return m_splitType; }
+    void setSplitType(SplitType splitType) override;
 
     void showVQSPreview() override;
     void showSelectionList() override;
@@ -143,7 +144,7 @@ private:
     bool m_gridOpen = false;
     bool m_listGuest = false;
     bool m_mapGuest = false;
-    int64_t m_splitType = 0;
+    SplitType m_splitType = SplitType::None;
     bool m_gridShown = false;
     std::function<void(bool)> m_gridShownHandler;
     std::function<void()> m_viewsChangedHandler;

@@ -159,7 +159,8 @@ void ApplicationQuit::applicationWillTerminate() {
                           QVariant::fromValue<qint64>(QuitDecision::stateAtQuitType(
                               navigator.selectedSegmentTag(), HubModeQueries::isFSPFront(state),
                               HubModeQueries::isVqsFspModeFront(state))));
-        defaults.setValue(QStringLiteral("splitAtQuitType"), QVariant::fromValue<qint64>(navigator.lastSplitType()));
+        defaults.setValue(QStringLiteral("splitAtQuitType"),
+                          QVariant::fromValue<qint64>(splitType::number(navigator.lastSplitType())));
         defaults.setValue(QStringLiteral("wasFullScreenOnQuit"), m_host.isFullscreen());
         windowController->saveFrame();
     }

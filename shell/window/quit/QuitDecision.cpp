@@ -76,16 +76,16 @@ int64_t stateAtQuitType(int64_t navigationTag, bool fullScreenPreviewFront, bool
     return gridFullScreenFront ? navigationTag + 200 : navigationTag;
 }
 
-int64_t uiStateType(bool anyPrevOpening, int64_t gridSplitType, bool listVisible, bool mapVisible) {
+int64_t uiStateType(bool anyPrevOpening, SplitType gridSplitType, bool listVisible, bool mapVisible) {
     if (!anyPrevOpening) {
         return 1;
     }
     switch (gridSplitType) {
-    case 0:
+    case SplitType::None:
         return listVisible ? 3 : mapVisible ? 4 : 2;
-    case 1:
+    case SplitType::GridAndList:
         return 5;
-    case 3:
+    case SplitType::GridAndMap:
         return 6;
     default:
         return 7;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/SplitType.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -82,6 +84,6 @@ struct QuitNavigation {
 // The kind of view a saved working state had in front when neither full-screen mode was ("UIState"): 1 the main
 // window without the grid or the full-screen preview open; with one open by the grid's split type: 0 gives 3 with
 // the list shown, else 4 with the map shown, else 2; 1 gives 5; 3 gives 6; any other 7.
-[[nodiscard]] int64_t uiStateType(bool anyPrevOpening, int64_t gridSplitType, bool listVisible, bool mapVisible);
+[[nodiscard]] int64_t uiStateType(bool anyPrevOpening, SplitType gridSplitType, bool listVisible, bool mapVisible);
 
 }   // namespace QuitDecision

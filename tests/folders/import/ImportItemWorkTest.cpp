@@ -58,7 +58,7 @@ TEST(ImportItemWorkLateMovie, TakesTheStillMomentAndTheLivePhotoTypeFromTheMovie
                                                    platform::OptionalDate());
         still->setBundleDependentImage(movie.get());
         movie->setBundleMasterImage(still.get());
-        still->setImportedState(1);
+        still->setImportedState(ImportedState::ToRecheck);
         movie->setSeemsRealLivePhotoType(c.typeBefore);
         movie->setLivePhotoPreviewDisplayWAType(2);
         movie->setWasLocationDataSearched(c.metadataIn);
@@ -70,7 +70,7 @@ TEST(ImportItemWorkLateMovie, TakesTheStillMomentAndTheLivePhotoTypeFromTheMovie
         EXPECT_NEAR(movie->livePhotoStillImageTime().seconds(), c.moment, 1e-3);
         EXPECT_EQ(movie->seemsRealLivePhotoType(), c.type);
         EXPECT_EQ(movie->livePhotoPreviewDisplayWAType(), c.framing);
-        EXPECT_EQ(still->importedState(), 9);
+        EXPECT_EQ(still->importedState(), ImportedState::LateLoaded);
         EXPECT_EQ(work.metadataReads, c.metadataReads);
     }
 }

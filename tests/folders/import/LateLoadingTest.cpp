@@ -222,7 +222,7 @@ TEST_F(LateLoadingTest, ARestoreMarksOlderFoldersItemsThatOnlyANewImportComplete
     pic->setFileFormatType(FileFormat::kJpeg);
     pic->addSidecarExtension(QStringLiteral("xmp"));
     pic->setMetaDataIncludedState(1);
-    pic->setImportedState(8);
+    pic->setImportedState(ImportedState::Completed);
     m_hub.restoring = true;
     ASSERT_TRUE(m_loading.loadMissingAllValues({&older}));
     ASSERT_TRUE(runUntil([&] { return !m_loading.isLateLoadRunning(); }, 10000));

@@ -174,8 +174,8 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     ASSERT_TRUE(restored.root);
     ASSERT_EQ(restored.root->decodedPics.size(), 2u);
     const MySinglePic& copy = *restored.root->decodedPics[0];
-    EXPECT_EQ(pic.importedState(), MySinglePic::ImportedState::kLateLoaded);
-    EXPECT_EQ(copy.importedState(), MySinglePic::ImportedState::kLateLoaded);
+    EXPECT_EQ(pic.importedState(), MySinglePic::ImportedState::LateLoaded);
+    EXPECT_EQ(copy.importedState(), MySinglePic::ImportedState::LateLoaded);
     EXPECT_EQ(copy.spSingleRealFolder(), restored.root.get());
     EXPECT_EQ(copy.spName(), pic.spName());
     EXPECT_EQ(copy.spNameAtImport(), pic.spNameAtImport());
@@ -219,6 +219,34 @@ TEST_F(MySinglePicArchiveTest, ItemSurvivesARoundTrip) {
     EXPECT_EQ(copy.archivedDependentPosition(), (MySinglePic::ArchivedDependentPosition{false, 0}));
     EXPECT_TRUE(restored.root->decodedPics[1]->isBundleDependentImage());
     EXPECT_FALSE(restored.root->decodedPics[1]->archivedDependentPosition());
+}
+
+// A stored importedState comes back as the number it was, named or not, and is ordered by that number: from 8 up
+// the values were all read, 1 to 7 leave values to load, above 1 the re-check has run.
+TEST_F(MySinglePicArchiveTest, ImportedStatesComeBackAsStored) {
+    const struct {
+        int64_t stored;
+        bool completed, loadable, rechecked;
+    } rows[] = {
+        {1, false, true, false}, {2, false, true, true},  {3, false, true, true},    {4, false, true, true},
+        {5, false, true, true},  {6, false, true, true},  {7, false, true, true},    {8, true, false, true},
+        {9, true, false, true},  {42, true, false, true}, {-1, false, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored);
+        const ImportedState state = importedState::fromNumber(row.stored);
+        EXPECT_EQ(importedState::isCompleted(state), row.completed);
+        EXPECT_EQ(importedState::isLoadable(state), row.loadable);
+        EXPECT_EQ(importedState::isRechecked(state), row.rechecked);
+        ArchivedFolder folder(m_hub, QStringLiteral("/photos"));
+        MySinglePic pic(QStringLiteral("IMG_1.JPG"), folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
+        folder.pics = {&pic};
+        pic.setImportedState(state);
+        const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder), m_hub);
+        ASSERT_TRUE(restored.root);
+        ASSERT_EQ(restored.root->decodedPics.size(), 1u);
+        EXPECT_EQ(importedState::number(restored.root->decodedPics[0]->importedState()), row.stored);
+    }
 }
 
 // A movie keeps its positions and media times; a Live Photo movie (a dependent) its still-image time. An item
@@ -359,7 +387,7 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
              EXPECT_EQ(pic.fileUnchangedState(), MySinglePic::FileState::SizeOrFileDatesChanged);
          }},
         {"NoImportedStateIsToBeRechecked", 91, [](KeyedArchiver&) {},
-         [](const MySinglePic& pic) { EXPECT_EQ(pic.importedState(), MySinglePic::ImportedState::kToRecheck); }},
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.importedState(), MySinglePic::ImportedState::ToRecheck); }},
         {"v79StillWithoutRecordedOriginalIsRechecked", 79,
          [](KeyedArchiver& out) {
              out.encodeInt64(5, "importedState");
@@ -367,7 +395,7 @@ TEST_F(MySinglePicArchiveTest, OlderItemsAreUpgradedWhileRead) {
              out.encodeInt32(12, "tiffHeaderStartOffset");
              out.encodeValue(QVariantMap{{QStringLiteral("DateTimeOriginal"), QStringLiteral("2020")}}, "exifDict");
          },
-         [](const MySinglePic& pic) { EXPECT_EQ(pic.importedState(), MySinglePic::ImportedState::kToRecheck); }},
+         [](const MySinglePic& pic) { EXPECT_EQ(pic.importedState(), MySinglePic::ImportedState::ToRecheck); }},
         {"v81TrackLocationWithoutGpsFieldsIsSavedAgain", 81,
          [](KeyedArchiver& out) { out.encodeString(QStringLiteral("track-7"), "lastSave_locAddedByTrackKey"); },
          [](const MySinglePic& pic) { EXPECT_TRUE(pic.shouldReSaveLoc()); }},

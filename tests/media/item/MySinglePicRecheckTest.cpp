@@ -99,7 +99,7 @@ TEST_F(MySinglePicRecheckTest, XmpLocationIsTakenOnlyWhenBothCoordinatesRead) {
     const QVariantMap earlierAccuracy{{QStringLiteral("hPositioningError"), 3.0}};
     struct Row {
         const char* name;
-        int64_t kind;
+        MySinglePic::XmpInfos kind;
         const char* lat;
         const char* lon;
         const char* lonRef;
@@ -109,15 +109,15 @@ TEST_F(MySinglePicRecheckTest, XmpLocationIsTakenOnlyWhenBothCoordinatesRead) {
         QVariant expectedAccuracy;
     };
     const Row rows[] = {
-        {"Sidecar", MySinglePic::kXmpInfosFromSidecar, "51,30.5N", "0,7.5W", "", "5/2", 51.0 + 30.5 / 60, -0.125, 2.5},
-        {"EmbeddedWithRef", MySinglePic::kXmpInfosEmbedded, "51,30,30S", "52.5", "E", "7",
+        {"Sidecar", MySinglePic::XmpInfos::FromSidecar, "51,30.5N", "0,7.5W", "", "5/2", 51.0 + 30.5 / 60, -0.125, 2.5},
+        {"EmbeddedWithRef", MySinglePic::XmpInfos::Embedded, "51,30,30S", "52.5", "E", "7",
          -(51.0 + 30.0 / 60 + 30.0 / 3600), 52.5, QStringLiteral("7")},
-        {"NullIsland", MySinglePic::kXmpInfosEmbedded, "0,0.0N", "0,0.0E", "", "5", {}, {}, 3.0},
-        {"OutOfRange", MySinglePic::kXmpInfosFromSidecar, "91,0.0N", "0,7.5W", "", "5", {}, {}, 3.0},
+        {"NullIsland", MySinglePic::XmpInfos::Embedded, "0,0.0N", "0,0.0E", "", "5", {}, {}, 3.0},
+        {"OutOfRange", MySinglePic::XmpInfos::FromSidecar, "91,0.0N", "0,7.5W", "", "5", {}, {}, 3.0},
         // "51,30N" reads as 0.0: taken, it would put the photo on the equator at the right longitude.
-        {"LatitudeUnreadable", MySinglePic::kXmpInfosFromSidecar, "51,30N", "0,7.5W", "", "5", {}, {}, 3.0},
+        {"LatitudeUnreadable", MySinglePic::XmpInfos::FromSidecar, "51,30N", "0,7.5W", "", "5", {}, {}, 3.0},
         // A zero denominator names no accuracy: the earlier one stays instead of an infinite one.
-        {"ZeroDenominator", MySinglePic::kXmpInfosEmbedded, "51,30.5N", "0,7.5W", "", "5/0", 51.0 + 30.5 / 60, -0.125,
+        {"ZeroDenominator", MySinglePic::XmpInfos::Embedded, "51,30.5N", "0,7.5W", "", "5/0", 51.0 + 30.5 / 60, -0.125,
          3.0},
     };
     for (const Row& row : rows) {
@@ -144,9 +144,9 @@ TEST_F(MySinglePicRecheckTest, XmpLocationIsTakenOnlyWhenBothCoordinatesRead) {
         kept.remove(QStringLiteral("extensions"));
         const bool taken = row.expectedLat.has_value();
         EXPECT_EQ(pic->relevantSidecarInfos(),
-                  taken && row.kind == MySinglePic::kXmpInfosFromSidecar ? kept : QVariantMap());
+                  taken && row.kind == MySinglePic::XmpInfos::FromSidecar ? kept : QVariantMap());
         EXPECT_EQ(pic->picAttributeForKey(MySinglePic::kRelevantXmpInfosKey).toMap(),
-                  taken && row.kind == MySinglePic::kXmpInfosEmbedded ? kept : QVariantMap());
+                  taken && row.kind == MySinglePic::XmpInfos::Embedded ? kept : QVariantMap());
     }
 }
 

@@ -146,18 +146,21 @@ TEST_P(ZoneTable, EmbeddedOffsetOneStepAwayDiffersExceptAtTheTransitions) {
         const char* stamp;
         const char* offset;
         double difference;
-        int64_t specialCase;
+        MySinglePic::DstSpecialCase specialCase;
     };
     const Row rows[] = {
-        {"SummerDay", c.summerStamp, c.offsetAway, c.awayDifference, MySinglePic::DstSpecialCase::kNone},
-        {"RepeatedTimeEarlierOffset", c.repeatedStamp, c.earlierOffset, 0, MySinglePic::DstSpecialCase::kRepeatedTime},
-        {"SkippedTime", c.skippedStamp, c.skippedOffset, 0, MySinglePic::DstSpecialCase::kNotReproduced},
+        {"SummerDay", c.summerStamp, c.offsetAway, c.awayDifference, MySinglePic::DstSpecialCase::None},
+        {"RepeatedTimeEarlierOffset", c.repeatedStamp, c.earlierOffset, 0, MySinglePic::DstSpecialCase::RepeatedTime},
+        {"SkippedTime", c.skippedStamp, c.skippedOffset, 0, MySinglePic::DstSpecialCase::NotReproduced},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         MySinglePic* pic = addStill(row.name);
         recordOriginal(*pic, row.stamp, row.offset);
-        int64_t specialCase = -1;
+        // A value the check has to overwrite.
+        MySinglePic::DstSpecialCase specialCase = row.specialCase == MySinglePic::DstSpecialCase::None
+                                                      ? MySinglePic::DstSpecialCase::NotReproduced
+                                                      : MySinglePic::DstSpecialCase::None;
         EXPECT_EQ(pic->checkEXOFTimeWithTimeZone(zone, &specialCase), row.difference);
         EXPECT_EQ(specialCase, row.specialCase);
         EXPECT_EQ(pic->validateDateDifferencesUsingTimeZone(zone), row.difference != 0);
@@ -358,13 +361,13 @@ TEST_F(MySinglePicTimeZonesTest, MovieMetadataDateAgainstTheSourceZone) {
         const char* stamp;
         const char* zone;
         double difference;
-        int64_t specialCase;
+        MySinglePic::DstSpecialCase specialCase;
     };
     const Row rows[] = {
-        {"2019-07-24T11:25:40+0300", "Asia/Jerusalem", 0, MySinglePic::DstSpecialCase::kNone},
-        {"2019-07-24T11:25:40+0300", "Europe/Berlin", -3600, MySinglePic::DstSpecialCase::kNone},
-        {"2021-10-31T02:30:00+0200", "Europe/Berlin", 0, MySinglePic::DstSpecialCase::kRepeatedTime},
-        {"2019-07-24T08:25:40Z", "Europe/Berlin", 0, MySinglePic::DstSpecialCase::kNone},   // UTC: nothing local
+        {"2019-07-24T11:25:40+0300", "Asia/Jerusalem", 0, MySinglePic::DstSpecialCase::None},
+        {"2019-07-24T11:25:40+0300", "Europe/Berlin", -3600, MySinglePic::DstSpecialCase::None},
+        {"2021-10-31T02:30:00+0200", "Europe/Berlin", 0, MySinglePic::DstSpecialCase::RepeatedTime},
+        {"2019-07-24T08:25:40Z", "Europe/Berlin", 0, MySinglePic::DstSpecialCase::None},   // UTC: nothing local
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.stamp) + " in " + row.zone);
@@ -373,7 +376,10 @@ TEST_F(MySinglePicTimeZonesTest, MovieMetadataDateAgainstTheSourceZone) {
         folder.setTZDefaultsSource(QString::fromLatin1(row.zone), true);
         MySinglePic* movie = addItem(folder, QStringLiteral("clip.mov"), std::nullopt, DateSource::MovieMetadata);
         movie->setPicAttribute(Bytes(row.stamp), Key::kQTMetaDateData);
-        int64_t specialCase = -1;
+        // A value the check has to overwrite.
+        MySinglePic::DstSpecialCase specialCase = row.specialCase == MySinglePic::DstSpecialCase::None
+                                                      ? MySinglePic::DstSpecialCase::NotReproduced
+                                                      : MySinglePic::DstSpecialCase::None;
         EXPECT_EQ(movie->checkMDTADateWithTimeZone(zoneNamed(row.zone), &specialCase), row.difference);
         EXPECT_EQ(specialCase, row.specialCase);
         movie->validateMovieDatesOnImport();

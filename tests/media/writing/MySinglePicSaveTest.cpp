@@ -123,7 +123,7 @@ protected:
     // The options of the run calculated, then the save with every field write going through `writer`.
     bool saveThrough(MySinglePic& pic, const MySinglePic::LocationFieldWriter& writer) {
         pic.calculateNewDatesWithCachedPrefSettings(&m_run->options());
-        return pic.verifyFileAndSaveChanges(true, MySinglePic::SaveFilesOfType::kItemAndDependent, true, writer);
+        return pic.verifyFileAndSaveChanges(true, MySinglePic::SaveFilesOfType::ItemAndDependent, true, writer);
     }
 };
 

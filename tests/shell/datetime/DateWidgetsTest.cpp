@@ -128,7 +128,7 @@ TEST(FolderDateShiftBar, SetsTheSelectedFoldersShiftWithUndo) {
     // The one imported folder is selected by itself.
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     ASSERT_TRUE(shell_testing::waitUntil([&] { return controller.selectedFolder() == folder; }));
-    EXPECT_EQ(bar->uiType(), 2);
+    EXPECT_EQ(bar->uiType(), shiftbar::Face::FolderMode);
     EXPECT_EQ(bar->height(), 76);
     EXPECT_FALSE(bar->saveTogetherButton()->isEnabled());
 
@@ -204,7 +204,8 @@ TEST(FolderDateShiftBar, EveryControlFitsTheSidebar) {
     ASSERT_TRUE(shell_testing::shownAndActive(controller.mainWindow()));
     auto* bar = controller.mainWindow()->view(MainWindow::Place::Sidebar)->findChild<FolderDateShiftBar*>();
     ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(shell_testing::waitUntil([&] { return bar->uiType() == 2 && bar->hours()->isVisible(); }));
+    ASSERT_TRUE(shell_testing::waitUntil(
+        [&] { return bar->uiType() == shiftbar::Face::FolderMode && bar->hours()->isVisible(); }));
     for (MyDateTimeUIPopUpButton* popUp : {bar->direction(), bar->hours(), bar->minutes(), bar->seconds()}) {
         SCOPED_TRACE(popUp->objectName().toStdString());
         int widest = 0;

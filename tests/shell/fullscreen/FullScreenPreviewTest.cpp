@@ -651,7 +651,7 @@ TEST(FullScreenPreviewShell, TheFolderBarIsOutOfUseWhileBlockedOrUnderThePreview
     AppController& controller = shell.controller;
     const FolderDateShiftBar* bar = shell.window->findChild<FolderDateShiftBar*>();
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->uiType(), 2);
+    ASSERT_EQ(bar->uiType(), shiftbar::Face::FolderMode);
     MySingleFolder* folder = controller.theDataSource().droppedFolders().front();
     const auto usable = [bar] {
         return bar->direction()->isEnabled() && bar->days()->isEnabled() && bar->hours()->isEnabled();

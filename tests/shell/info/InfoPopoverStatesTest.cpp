@@ -109,27 +109,33 @@ TEST(InfoPopoverStatesTest, ListRowAttachment) {
     using info_popover::AttachTo;
     struct Case {
         bool listActive;
-        int64_t split;
+        SplitType split;
         bool mapActive;
         bool gridSelectionVisible;
         AttachTo expected;
     };
-    for (const Case& c :
-         {Case{true, 0, false, false, AttachTo::ListRow}, Case{false, 5, false, false, AttachTo::ListRow},
-          Case{true, 0, true, false, AttachTo::ListRow}, Case{false, 5, true, false, AttachTo::ListRow},
-          Case{false, 1, false, false, AttachTo::PreviewOrigin}, Case{false, 0, false, false, AttachTo::PreviewOrigin},
-          Case{false, 0, true, false, AttachTo::MapPreview}, Case{false, 2, true, false, AttachTo::MapPreview},
-          Case{false, 2, true, true, AttachTo::PreviewOrigin}}) {
+    for (const Case& c : {Case{true, SplitType::None, false, false, AttachTo::ListRow},
+                          Case{false, SplitType::ListAndMap, false, false, AttachTo::ListRow},
+                          Case{true, SplitType::None, true, false, AttachTo::ListRow},
+                          Case{false, SplitType::ListAndMap, true, false, AttachTo::ListRow},
+                          Case{false, SplitType::GridAndList, false, false, AttachTo::PreviewOrigin},
+                          Case{false, SplitType::None, false, false, AttachTo::PreviewOrigin},
+                          Case{false, SplitType::None, true, false, AttachTo::MapPreview},
+                          Case{false, SplitType::GridAndMap, true, false, AttachTo::MapPreview},
+                          Case{false, SplitType::GridAndMap, true, true, AttachTo::PreviewOrigin}}) {
         EXPECT_EQ(info_popover::attachTargetFor(c.listActive, c.split, c.mapActive, c.gridSelectionVisible), c.expected)
-            << c.listActive << " split " << c.split << " map " << c.mapActive << " grid " << c.gridSelectionVisible;
+            << c.listActive << " split " << splitType::number(c.split) << " map " << c.mapActive << " grid "
+            << c.gridSelectionVisible;
     }
     struct Row {
         double width;
-        int64_t split;
+        SplitType split;
         double anchorWidth;
     };
-    for (const Row& row : {Row{300.5, 0, 150}, Row{301, 0, 151}, Row{301, 1, 301}, Row{300.5, 5, 300.5}}) {
+    for (const Row& row : {Row{300.5, SplitType::None, 150}, Row{301, SplitType::None, 151},
+                           Row{301, SplitType::GridAndList, 301}, Row{300.5, SplitType::ListAndMap, 300.5}}) {
         const QRectF anchor = info_popover::listRowAnchor(QRectF(10, 40, row.width, 22), row.split);
-        EXPECT_EQ(anchor, QRectF(10, 40, row.anchorWidth, 22)) << row.width << " split " << row.split;
+        EXPECT_EQ(anchor, QRectF(10, 40, row.anchorWidth, 22))
+            << row.width << " split " << splitType::number(row.split);
     }
 }

@@ -726,7 +726,7 @@ TEST(SelectionListShell, ThePreviewClosesIntoTheViewsChosenWhileItWasInFront) {
         bool grid;
         bool list;
         std::set<int> segments;   // 0 timelines, 1 grid, 2 list, 3 map
-        int64_t split;
+        SplitType split;
     };
     const std::vector<Case> cases = {
         {"list, then the grid",
@@ -735,35 +735,35 @@ TEST(SelectionListShell, ThePreviewClosesIntoTheViewsChosenWhileItWasInFront) {
          true,
          false,
          {1},
-         0},
+         SplitType::None},
         {"list, then the timelines",
          kList,
          [&] { navigator.toggleMainNavi(kTimelines, MainNavigator::Source::Control); },
          false,
          false,
          {0},
-         0},
+         SplitType::None},
         {"timelines, then the list",
          kTimelines,
          [&] { navigator.toggleMainNavi(kList, MainNavigator::Source::Control); },
          false,
          true,
          {2},
-         0},
+         SplitType::None},
         {"timelines, then the split of grid and list",
          kTimelines,
          [&] { navigator.toggleSplits(MainNavigation::kSplitGridList); },
          true,
          true,
          {1, 2},
-         1},
+         SplitType::GridAndList},
         {"grid, then the list",
          kGrid,
          [&] { navigator.toggleMainNavi(kList, MainNavigator::Source::Control); },
          false,
          true,
          {2},
-         0},
+         SplitType::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1601,7 +1601,7 @@ TEST(SelectionListShell, AFolderDroppedOnTheListOpensAndTheListKeepsTheKeyboard)
     SelectionListTableView* table = shown.place->table();
     ASSERT_TRUE(waitUntil([&] { return table->isVisible() && controller.vqsController(); }));
     VQSController& grid = *controller.vqsController();
-    ASSERT_EQ(controller.mainWindowController()->navigationViews().splitType(), 1);
+    ASSERT_EQ(controller.mainWindowController()->navigationViews().splitType(), SplitType::GridAndList);
     QTemporaryDir more;
     const QStringList gifs = testing_support::copyFixtureFolders(fixtures, more.path(), {"gif"});
     ASSERT_EQ(gifs.size(), 1);
@@ -1649,18 +1649,18 @@ TEST(SelectionListShell, TheGridAnswersTheSplitTheWindowShows) {
     AppController controller;
     ASSERT_TRUE(shown.open(controller, fixtures));
     MainNavigator& navigator = controller.mainWindowController()->navigator();
-    for (const auto& [tag, split] : {std::pair{MainNavigation::kSplitGridList, 1},
-                                     {MainNavigation::kSplitGridMap, 3},
-                                     {MainNavigation::kSplitListMap, 5}}) {
-        SCOPED_TRACE(split);
+    for (const auto& [tag, split] : {std::pair{MainNavigation::kSplitGridList, SplitType::GridAndList},
+                                     {MainNavigation::kSplitGridMap, SplitType::GridAndMap},
+                                     {MainNavigation::kSplitListMap, SplitType::ListAndMap}}) {
+        SCOPED_TRACE(splitType::number(split));
         navigator.toggleSplits(tag);
         ASSERT_EQ(controller.mainWindowController()->navigationViews().splitType(), split);
         ASSERT_NE(controller.vqsController(), nullptr);
         EXPECT_EQ(controller.vqsController()->splitType(), split);
-        EXPECT_EQ(controller.vqsController()->visibleGrids().empty(), split == 5);
+        EXPECT_EQ(controller.vqsController()->visibleGrids().empty(), split == SplitType::ListAndMap);
     }
     navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
-    EXPECT_EQ(controller.vqsController()->splitType(), 0);
+    EXPECT_EQ(controller.vqsController()->splitType(), SplitType::None);
     EXPECT_EQ(controller.vqsController()->visibleGrids().size(), 1u);
 }
 

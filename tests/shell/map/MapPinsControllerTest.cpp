@@ -83,7 +83,7 @@ public:
     bool isAppBlocked() const override { return blocked; }
     bool isThumbDateViewVisible() const override { return dateViewVisible; }
     bool isFullScreenInFront() const override { return fullScreenInFront; }
-    int64_t gridSplitType() const override { return splitType; }
+    SplitType gridSplitType() const override { return splitType; }
     void mapControlsChanged() override { ++controlChanges; }
     QSet<QString> previewTrackKeys() const override { return trackKeys; }
 
@@ -138,7 +138,7 @@ public:
     bool blocked = false;
     bool dateViewVisible = false;
     bool fullScreenInFront = false;
-    int64_t splitType = 0;
+    SplitType splitType = SplitType::None;
     int controlChanges = 0;
     QSet<MySinglePic*> restoredWithMove;
     std::unique_ptr<mapplacing::TrackPointIndex> track;
@@ -964,11 +964,11 @@ TEST_F(MapPinsControllerTest, ThumbnailHeadsFollowTheSelectionAndCastAShadowOnly
     } const rows[] = {{&a, 10}, {&b, 2}, {&c, 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.pic->spDisplayName().toStdString());
-        m_hub.splitType = 0;
+        m_hub.splitType = SplitType::None;
         const QImage plain = map.pinHeadImageForPic(*row.pic);
         EXPECT_EQ(plain, head(*row.pic, row.type));
         EXPECT_EQ(plain.size(), mappins::kPinHeadSize.toSize());
-        m_hub.splitType = 3;
+        m_hub.splitType = SplitType::GridAndMap;
         const size_t cached = map.cachedImageCount();
         const QImage shadowed = map.pinHeadImageForPic(*row.pic);
         EXPECT_EQ(shadowed.size(), mappins::kPinHeadShadowSize.toSize());

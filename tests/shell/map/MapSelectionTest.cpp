@@ -327,8 +327,8 @@ TEST_F(MapSelectionShell, ASplitGridFollowsTheRectangleWhileItIsDragged) {
     m_controller->perform(CommandId::ToggleSplits, MainNavigation::kSplitGridMap);
     ASSERT_TRUE(waitUntil(
         [&] {
-            return m_controller->mainWindowController()->navigationViews().splitType() == 3 && view().isVisible() &&
-                   place().isMapActive() && view().width() >= 300;
+            return m_controller->mainWindowController()->navigationViews().splitType() == SplitType::GridAndMap &&
+                   view().isVisible() && place().isMapActive() && view().width() >= 300;
         },
         10000));
     view().setRegion({{47.0, 4.0}, 22.0, 30.0}, false);
@@ -392,8 +392,8 @@ TEST_F(MapSelectionShell, ThePreviewsBarKeepsItsItemsWhileARectangleIsDraggedBes
     m_controller->perform(CommandId::ToggleSplits, MainNavigation::kSplitGridMap);
     ASSERT_TRUE(waitUntil(
         [&] {
-            return m_controller->mainWindowController()->navigationViews().splitType() == 3 && view().isVisible() &&
-                   place().isMapActive() && view().width() >= 300;
+            return m_controller->mainWindowController()->navigationViews().splitType() == SplitType::GridAndMap &&
+                   view().isVisible() && place().isMapActive() && view().width() >= 300;
         },
         10000));
     view().setRegion({{47.0, 4.0}, 22.0, 30.0}, false);

@@ -229,7 +229,7 @@ TEST(FolderSelection, TheBarWithoutEditingControlsKeepsItsOwnCompoundStatus) {
         }
         announced = 0;
         app.selectFolders(step.selected);
-        EXPECT_EQ(bar->uiType() == 0, step.withoutControls) << step.what;
+        EXPECT_EQ(bar->uiType() == shiftbar::Face::WithoutControls, step.withoutControls) << step.what;
         EXPECT_EQ(bar->selectedFoldersCountLabel()->text(), step.line) << step.what;
         EXPECT_GE(announced, step.minAnnounced) << step.what;
         EXPECT_LE(announced, step.maxAnnounced) << step.what;

@@ -380,7 +380,7 @@ TEST(Sidebar, TheSaveButtonGivesWayInACrowdedStatusBar) {
     ASSERT_TRUE(shownAndActive(controller.mainWindow()));
     FolderDateShiftBar* bar = controller.mainWindow()->findChild<FolderDateShiftBar*>();
     ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return bar->uiType() == 2 && bar->hours()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return bar->uiType() == shiftbar::Face::FolderMode && bar->hours()->isVisible(); }));
     QWidget* root = controller.sidebarController()->sidebarContentView();
     const auto naturalRight = [&] { return bar->mapTo(root, QPoint(bar->naturalSaveTogetherRight(), 0)).x(); };
     QPushButton* save = bar->saveTogetherButton();

@@ -14,11 +14,11 @@ TEST(HubModeQueries, PreviewModes) {
     EXPECT_TRUE(isVqsSelectionModeVisibleNonSplit(s));
     // The list hosted beside the grid keeps the grid visible; list and map alone hide it.
     s.gridHostsGuestView = true;
-    s.splitType = 1;
+    s.splitType = SplitType::GridAndList;
     EXPECT_TRUE(isVqsSelectionModeVisible(s));
-    s.splitType = 5;
+    s.splitType = SplitType::ListAndMap;
     EXPECT_FALSE(isVqsSelectionModeVisible(s));
-    s.splitType = 0;
+    s.splitType = SplitType::None;
     s.gridHostsGuestView = false;
     s.mapVisibleAndActive = true;
     EXPECT_FALSE(isVqsSelectionModeVisibleAndActive(s));
@@ -102,7 +102,7 @@ TEST(HubModeQueries, TheMapOpensForAnImportBesideWhatShows) {
          OpenMapLayout::SplitListMap},
         {"full-screen preview", {.fspOpen = true}, false, OpenMapLayout::MainNavigation},
         {"grid beside the list",
-         {.gridOpen = true, .gridHostsGuestView = true, .splitType = 1},
+         {.gridOpen = true, .gridHostsGuestView = true, .splitType = SplitType::GridAndList},
          true,
          OpenMapLayout::SplitGridMap},
     };

@@ -209,11 +209,12 @@ TEST_F(MainWindowTest, SidebarTogglesAnimateAndQueue) {
         notifications::kSplitViewItemDidChangeCollapsed,
         [&collapsedNotices](const platform::Notification&) { ++collapsedNotices; });
     controller->perform(CommandId::ToggleSidebar);
-    EXPECT_NE(controller->activeSidebarAnimType(), 0);
+    EXPECT_NE(controller->activeSidebarAnimType(), SplitLayout::AnimKind::None);
     controller->perform(CommandId::ToggleSidebar);
     EXPECT_EQ(split.didTryToggleSidebar(), 1);
     // The first animation collapses the sidebar; its end starts the queued one, which expands it again.
-    ASSERT_TRUE(waitUntil([&] { return collapsedNotices == 2 && controller->activeSidebarAnimType() == 0; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return collapsedNotices == 2 && controller->activeSidebarAnimType() == SplitLayout::AnimKind::None; }));
     EXPECT_FALSE(split.isSidebarCollapsed());
     EXPECT_FALSE(environment.defaults().boolForKey("searchFilterBarCollapsed"));
     EXPECT_EQ(collapsedNotices, 2);

@@ -109,8 +109,8 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
                    },
                    5000);
     };
-    for (const int64_t split : {1, 3}) {
-        SCOPED_TRACE(split);
+    for (const SplitType split : {SplitType::GridAndList, SplitType::GridAndMap}) {
+        SCOPED_TRACE(splitType::number(split));
         controller.mainWindowController()->navigator().toggleSplits(MainNavigation::splitTagForSplitType(split));
         ASSERT_EQ(controller.previewState().splitType, split);
         ASSERT_NE(gridOf(first), nullptr);
@@ -135,7 +135,7 @@ TEST(PaneSwap, TheOtherStripOrGridBecomesTheActivePane) {
     }
     controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kGrid,
                                                                   MainNavigator::Source::Control);
-    ASSERT_EQ(controller.previewState().splitType, 0);
+    ASSERT_EQ(controller.previewState().splitType, SplitType::None);
     EXPECT_NE(gridOf(first), nullptr);
     EXPECT_NE(gridOf(second), nullptr);
 }
@@ -198,8 +198,8 @@ TEST(PaneSwap, BesideTheMapThePinsFollowTheLeadingTimeline) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     MainNavigator& navigator = controller.mainWindowController()->navigator();
     navigator.toggleMainNavi(MainNavigation::kGrid, MainNavigator::Source::Control);
-    navigator.toggleSplits(MainNavigation::splitTagForSplitType(3));
-    ASSERT_EQ(controller.previewState().splitType, 3);
+    navigator.toggleSplits(MainNavigation::splitTagForSplitType(SplitType::GridAndMap));
+    ASSERT_EQ(controller.previewState().splitType, SplitType::GridAndMap);
     ASSERT_TRUE(waitUntil([&] { return controller.mapPlace() && controller.mapPlace()->mapView(); }));
     MyLocationController& pins = controller.mapPlace()->locationController();
     const auto pinsOfTheLead = [&] {

@@ -130,7 +130,7 @@ TEST(ThumbDateViewAnchor, AnchorTable) {
     gridModeAskedForPreview.shouldBePrevTdv = true;
     A::State mapSplit5 = open;
     mapSplit5.isMapOpenOnMain = true;
-    mapSplit5.splitType = 5;
+    mapSplit5.splitType = SplitType::ListAndMap;
     mapSplit5.firstResponder = A::FocusView::MapBackground;
     const Case cases[] = {
         {"Timeline", open, A::Anchor::Timeline, 1, A::FocusView::None},
@@ -169,10 +169,10 @@ TEST(ThumbDateViewAnchor, LookTable) {
     L appDark;
     appDark.isAppDark = true;
     L appDarkGridLightSplit = appDark;
-    appDarkGridLightSplit.splitType = 2;
+    appDarkGridLightSplit.splitType = SplitType::GridAndMap;
     L gridDarkSplit;
     gridDarkSplit.isGridDark = true;
-    gridDarkSplit.splitType = 2;
+    gridDarkSplit.splitType = SplitType::GridAndMap;
     const struct {
         const char* name;
         L look;

@@ -114,7 +114,7 @@ TEST(EventRouting, ClicksWheelsAndTheEntry) {
     ModeState gridFsp = in(Mode::Grid);
     gridFsp.isVqsFspModeFront = true;
     ModeState split = in(Mode::Map);
-    split.splitType = 5;
+    split.splitType = SplitType::ListAndMap;
     ModeState splitInGuest = split;
     splitInGuest.insideGuestContent = true;
     ModeState fspFront = fsp;

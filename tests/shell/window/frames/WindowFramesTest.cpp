@@ -102,10 +102,18 @@ TEST(WindowFrames, FrameCorrectedForTheRunningSplitAnimation) {
     const QRectF frame(0, 0, 600, 400);
     const QRectF content(250, 0, 700, 800);   // after a 249-point sidebar and a 1-point divider
     const QRectF window(0, 0, 1200, 800);
-    const double widths[] = {600, 600 + 250, 600 + 250 - 300, 600 + 250, 600 + 250 - 300, 600};
-    for (int64_t kind = 0; kind <= 5; ++kind) {
-        SCOPED_TRACE(kind);
-        EXPECT_EQ(WindowFrames::animCorrectedFrame(frame, kind, content, 299, 1, window).width(), widths[kind]);
+    using K = SplitLayout::AnimKind;
+    const struct {
+        K kind;
+        double width;
+    } rows[] = {{K::None, 600},
+                {K::SidebarCollapses, 600 + 250},
+                {K::SidebarExpands, 600 + 250 - 300},
+                {K::PreviewsCollapse, 600 + 250},
+                {K::PreviewsExpand, 600 + 250 - 300}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.kind));
+        EXPECT_EQ(WindowFrames::animCorrectedFrame(frame, row.kind, content, 299, 1, window).width(), row.width);
     }
 }
 

@@ -12,17 +12,18 @@ TEST(MainNavigation, SplitTagsAndSegments) {
     const auto gridList = splitForTag(5);
     ASSERT_TRUE(gridList);
     EXPECT_EQ(gridList->modeTag, 4);
-    EXPECT_EQ(gridList->splitType, 1);
+    EXPECT_EQ(gridList->splitType, SplitType::GridAndList);
     EXPECT_EQ(splitForTag(6)->modeTag, 2);
-    EXPECT_EQ(splitForTag(6)->splitType, 3);
-    EXPECT_EQ(splitForTag(7)->splitType, 5);
+    EXPECT_EQ(splitForTag(6)->splitType, SplitType::GridAndMap);
+    EXPECT_EQ(splitForTag(7)->splitType, SplitType::ListAndMap);
     EXPECT_FALSE(splitForTag(3));
-    EXPECT_EQ(segmentsForSplitType(1), (std::vector<int>{1, 2}));
-    EXPECT_EQ(segmentsForSplitType(3), (std::vector<int>{1, 3}));
-    EXPECT_EQ(segmentsForSplitType(5), (std::vector<int>{2, 3}));
-    EXPECT_TRUE(segmentsForSplitType(2).empty());
+    EXPECT_EQ(segmentsForSplitType(SplitType::GridAndList), (std::vector<int>{1, 2}));
+    EXPECT_EQ(segmentsForSplitType(SplitType::GridAndMap), (std::vector<int>{1, 3}));
+    EXPECT_EQ(segmentsForSplitType(SplitType::ListAndMap), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(segmentsForSplitType(SplitType::None).empty());
     EXPECT_EQ(segmentForTag(kMap), 3);
-    EXPECT_EQ(splitTagForSplitType(3), 6);
+    EXPECT_EQ(splitTagForSplitType(SplitType::GridAndMap), 6);
+    EXPECT_EQ(splitTagForSplitType(SplitType::None), 0);
 }
 
 TEST(MainNavigation, OptionClickRules) {
@@ -34,21 +35,54 @@ TEST(MainNavigation, OptionClickRules) {
         NavigationCommand expected;
     };
     const Case cases[] = {
-        {"MapWhileGridAndMapEndsSplit", kMap, {true, 3, false, false}, {Kind::ToggleMainNavi, kGrid, std::nullopt}},
-        {"MapWhileListAndMapShowsList", kMap, {true, 5, false, false}, {Kind::ToggleMainNavi, kList, std::nullopt}},
-        {"MapWithGridAlone", kMap, {true, 0, false, false}, {Kind::ToggleWithoutEndingSplit, kMap, 3}},
-        {"GridWhileGridAndMap", kGrid, {true, 3, false, false}, {Kind::ToggleWithoutEndingSplit, kMap, 5}},
-        {"GridWhileGridAndList", kGrid, {true, 1, false, false}, {}},
-        {"ListWhileGridAndList", kList, {true, 1, false, false}, {Kind::ToggleMainNavi, kGrid, std::nullopt}},
-        {"ListWhileListAndMap", kList, {true, 5, false, false}, {Kind::ToggleWithoutEndingSplit, kMap, 3}},
-        {"ListWithGridAlone", kList, {true, 0, false, false}, {Kind::ToggleWithoutEndingSplit, kList, 1}},
-        {"GridWithMapOnMain", kGrid, {true, 0, true, false}, {Kind::ToggleWithoutEndingSplit, kMap, 3}},
-        {"GridWithListOnMain", kGrid, {true, 0, false, true}, {Kind::ToggleWithoutEndingSplit, kList, 1}},
-        {"MapWithListOnMain", kMap, {true, 0, false, true}, {Kind::ToggleWithoutEndingSplit, kMap, 5}},
-        {"ListWithMapOnMain", kList, {true, 0, true, false}, {Kind::ToggleWithoutEndingSplit, kMap, 5}},
-        {"MapWithMapOnMain", kMap, {true, 0, true, false}, {}},
-        {"TimelinesNever", kTimelines, {true, 3, false, false}, {}},
-        {"NoPreviewNoRule", kMap, {false, 0, false, false}, {}},
+        {"MapWhileGridAndMapEndsSplit",
+         kMap,
+         {true, SplitType::GridAndMap, false, false},
+         {Kind::ToggleMainNavi, kGrid, std::nullopt}},
+        {"MapWhileListAndMapShowsList",
+         kMap,
+         {true, SplitType::ListAndMap, false, false},
+         {Kind::ToggleMainNavi, kList, std::nullopt}},
+        {"MapWithGridAlone",
+         kMap,
+         {true, SplitType::None, false, false},
+         {Kind::ToggleWithoutEndingSplit, kMap, SplitType::GridAndMap}},
+        {"GridWhileGridAndMap",
+         kGrid,
+         {true, SplitType::GridAndMap, false, false},
+         {Kind::ToggleWithoutEndingSplit, kMap, SplitType::ListAndMap}},
+        {"GridWhileGridAndList", kGrid, {true, SplitType::GridAndList, false, false}, {}},
+        {"ListWhileGridAndList",
+         kList,
+         {true, SplitType::GridAndList, false, false},
+         {Kind::ToggleMainNavi, kGrid, std::nullopt}},
+        {"ListWhileListAndMap",
+         kList,
+         {true, SplitType::ListAndMap, false, false},
+         {Kind::ToggleWithoutEndingSplit, kMap, SplitType::GridAndMap}},
+        {"ListWithGridAlone",
+         kList,
+         {true, SplitType::None, false, false},
+         {Kind::ToggleWithoutEndingSplit, kList, SplitType::GridAndList}},
+        {"GridWithMapOnMain",
+         kGrid,
+         {true, SplitType::None, true, false},
+         {Kind::ToggleWithoutEndingSplit, kMap, SplitType::GridAndMap}},
+        {"GridWithListOnMain",
+         kGrid,
+         {true, SplitType::None, false, true},
+         {Kind::ToggleWithoutEndingSplit, kList, SplitType::GridAndList}},
+        {"MapWithListOnMain",
+         kMap,
+         {true, SplitType::None, false, true},
+         {Kind::ToggleWithoutEndingSplit, kMap, SplitType::ListAndMap}},
+        {"ListWithMapOnMain",
+         kList,
+         {true, SplitType::None, true, false},
+         {Kind::ToggleWithoutEndingSplit, kMap, SplitType::ListAndMap}},
+        {"MapWithMapOnMain", kMap, {true, SplitType::None, true, false}, {}},
+        {"TimelinesNever", kTimelines, {true, SplitType::GridAndMap, false, false}, {}},
+        {"NoPreviewNoRule", kMap, {false, SplitType::None, false, false}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,7 +93,7 @@ TEST(MainNavigation, OptionClickRules) {
 TEST(MainNavigation, ValidationOfTheNavigationItems) {
     NavigationMenuState state;
     state.selectedSegmentTag = kMap;
-    state.splitType = 5;
+    state.splitType = SplitType::ListAndMap;
     const auto validate = [&state](const char* action, int64_t tag) {
         MenuItemInfo item;
         item.action = QLatin1String(action);
@@ -71,7 +105,7 @@ TEST(MainNavigation, ValidationOfTheNavigationItems) {
     EXPECT_EQ(validate("toggleMainNavi:", kGrid).state, MenuItemState::Off);
     EXPECT_EQ(validate("toggleSplits:", 7).state, MenuItemState::On);
     EXPECT_EQ(validate("toggleSplits:", 6).state, MenuItemState::Off);
-    state.splitType = 0;
+    state.splitType = SplitType::None;
     state.selectedSegmentTag = kGrid;
     EXPECT_EQ(validate("toggleMainNavi:", kGrid).state, MenuItemState::On);
     state.isFspOrVqsFspInFront = true;
@@ -100,8 +134,8 @@ public:
     bool isListOpenOnMain() const override { return list; }
     bool isMapVisible() const override { return map; }
     bool isFspOrVqsFspInFront() const override { return fullScreen; }
-    int64_t splitType() const override { return split; }
-    void setSplitType(int64_t s) override { split = s; }
+    SplitType splitType() const override { return split; }
+    void setSplitType(SplitType s) override { split = s; }
     void showVQSPreview() override {
         calls << "grid";
         gridOpen = !gridOpen;
@@ -148,7 +182,7 @@ public:
     bool list = false;
     bool map = false;
     bool fullScreen = false;
-    int64_t split = 0;
+    SplitType split = SplitType::None;
 };
 
 }   // namespace
@@ -165,9 +199,9 @@ TEST(MainNavigator, ModeChangesRunTheViewsOperationsInOrder) {
     // The list stays and the map joins it.
     EXPECT_EQ(views.calls, (QStringList{"map"}));
     EXPECT_TRUE(views.list);
-    EXPECT_EQ(views.split, 5);
+    EXPECT_EQ(views.split, SplitType::ListAndMap);
     EXPECT_EQ(navigator.selectedSegments(), (std::set<int>{2, 3}));
-    EXPECT_EQ(navigator.lastSplitType(), 5);
+    EXPECT_EQ(navigator.lastSplitType(), SplitType::ListAndMap);
     // The split already shown: nothing happens.
     views.calls.clear();
     navigator.toggleSplits(kSplitListMap);
@@ -175,7 +209,7 @@ TEST(MainNavigator, ModeChangesRunTheViewsOperationsInOrder) {
 
     // Back to the timelines: the split ends and the grid closes.
     navigator.toggleMainNavi(kTimelines);
-    EXPECT_EQ(views.split, 0);
+    EXPECT_EQ(views.split, SplitType::None);
     EXPECT_FALSE(views.gridOpen);
     EXPECT_EQ(navigator.selectedSegmentTag(), kTimelines);
 
@@ -196,12 +230,12 @@ TEST(MainNavigator, OptionClickOnTheControlFollowsTheRules) {
     navigator.toggleMainNavi(kGrid);
     views.calls.clear();
     navigator.toggleMainNavi(kMap, MainNavigator::Source::Control, true);
-    EXPECT_EQ(views.split, 3);
+    EXPECT_EQ(views.split, SplitType::GridAndMap);
     EXPECT_EQ(views.calls, (QStringList{"map"}));
     EXPECT_EQ(navigator.selectedSegments(), (std::set<int>{1, 3}));
     // Without Alt the same click ends the split and shows the map alone.
     navigator.toggleMainNavi(kMap, MainNavigator::Source::Control, false);
-    EXPECT_EQ(views.split, 0);
+    EXPECT_EQ(views.split, SplitType::None);
     EXPECT_EQ(navigator.selectedSegments(), (std::set<int>{3}));
 }
 

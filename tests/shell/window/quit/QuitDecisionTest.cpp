@@ -88,14 +88,16 @@ TEST(QuitDecision, RatingsWarningAndNavigationRecord) {
     // The saved state's view kind: only the grid's split type counts once a preview is open.
     struct UiCase {
         bool open;
-        int64_t split;
+        SplitType split;
         bool list, map;
         int64_t expected;
     };
     for (const UiCase& c :
-         {UiCase{false, 1, true, true, 1}, UiCase{true, 0, true, true, 3}, UiCase{true, 0, false, true, 4},
-          UiCase{true, 0, false, false, 2}, UiCase{true, 1, true, false, 5}, UiCase{true, 3, false, false, 6},
-          UiCase{true, 5, true, true, 7}}) {
-        EXPECT_EQ(uiStateType(c.open, c.split, c.list, c.map), c.expected) << c.open << " " << c.split;
+         {UiCase{false, SplitType::GridAndList, true, true, 1}, UiCase{true, SplitType::None, true, true, 3},
+          UiCase{true, SplitType::None, false, true, 4}, UiCase{true, SplitType::None, false, false, 2},
+          UiCase{true, SplitType::GridAndList, true, false, 5}, UiCase{true, SplitType::GridAndMap, false, false, 6},
+          UiCase{true, SplitType::ListAndMap, true, true, 7}}) {
+        EXPECT_EQ(uiStateType(c.open, c.split, c.list, c.map), c.expected)
+            << c.open << " " << splitType::number(c.split);
     }
 }
