@@ -794,6 +794,8 @@ FspSettings AppFullScreenPreview::settings() const {
     settings.slideDuration = defaults.integerForKey(QStringLiteral("slideDuration"));
     settings.slideshowPlaybackDefaultType = defaults.boolForKey(QStringLiteral("slideshowPlaybackDefaultType"));
     settings.movieAutostartOnOpen = defaults.boolForKey(QStringLiteral("fspMovieAutostartOnOpen"));
+    settings.slideshowSwipes = defaults.integerForKey(QStringLiteral("useAnimatedTransitionDuringSlideshow")) != 0;
+    settings.slideshowMovieFromStart = defaults.integerForKey(QStringLiteral("slideshowPlaybackMovieStartType")) != 0;
     return settings;
 }
 
