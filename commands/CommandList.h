@@ -67,16 +67,16 @@
     X(RotateSplit, "rotateSplit:", Menu) \
     X(TerminateCustom, "terminateCustom:", Menu) \
     X(ToggleAltogetherChangesHighlighting, "toggleAltogetherChangesHighlighting:", Menu) \
-    X(ToggleAnimatedTransition, "toggleAnimatedTransition:", Control) \
+    X(ToggleAnimatedTransition, "toggleAnimatedTransition:", Menu) \
     X(ToggleDstMarkers, "toggleDstMarkers:", Menu) \
     X(ToggleEmptyMetaTagsHighlighting, "toggleEmptyMetaTagsHighlighting:", Menu) \
     X(ToggleFullScreen, "toggleFullScreen:", Menu) \
     X(ToggleGroupDivergenceHighlighting, "toggleGroupDivergenceHighlighting:", Menu) \
     X(ToggleJustMetaModificationHighlighting, "toggleJustMetaModificationHighlighting:", Menu) \
     X(ToggleLivePhotoCompHighlighting, "toggleLivePhotoCompHighlighting:", Menu) \
-    X(ToggleLivePhotoPreview, "toggleLivePhotoPreview:", Control) \
-    X(ToggleLivePhotoPreviewCompensation, "toggleLivePhotoPreviewCompensation:", Control) \
-    X(ToggleLivePhotoPreviewDurationAndSpeed, "toggleLivePhotoPreviewDurationAndSpeed:", Control) \
+    X(ToggleLivePhotoPreview, "toggleLivePhotoPreview:", Menu) \
+    X(ToggleLivePhotoPreviewCompensation, "toggleLivePhotoPreviewCompensation:", Menu) \
+    X(ToggleLivePhotoPreviewDurationAndSpeed, "toggleLivePhotoPreviewDurationAndSpeed:", Menu) \
     X(ToggleLocationIcons, "toggleLocationIcons:", Menu) \
     X(ToggleMainNavi, "toggleMainNavi:", Menu) \
     X(ToggleMinorDateDiffHighlighting, "toggleMinorDateDiffHighlighting:", Menu) \
@@ -91,8 +91,8 @@
     X(ToggleShouldEnterFullscreenForSlideshow, "toggleShouldEnterFullscreenForSlideshow:", Menu) \
     X(ToggleSidebar, "toggleSidebar:", Menu) \
     X(ToggleSlideshow, "toggleSlideshow:", Menu) \
-    X(ToggleSlideshowPlaybackDefault, "toggleSlideshowPlaybackDefault:", Control) \
-    X(ToggleSlideshowPlaybackMovieStart, "toggleSlideshowPlaybackMovieStart:", Control) \
+    X(ToggleSlideshowPlaybackDefault, "toggleSlideshowPlaybackDefault:", Menu) \
+    X(ToggleSlideshowPlaybackMovieStart, "toggleSlideshowPlaybackMovieStart:", Menu) \
     X(ToggleSplits, "toggleSplits:", Menu) \
     X(ToggleTimeGaps, "toggleTimeGaps:", Menu) \
     X(ToggleTimeLabels, "toggleTimeLabels:", Menu) \

@@ -43,6 +43,10 @@ struct FspSettings {
     // "slideshowPlaybackDefaultType": a plain start gives the stills-only slideshow (Shift then the one with movies).
     bool slideshowPlaybackDefaultType = false;
     bool movieAutostartOnOpen = false;   // "fspMovieAutostartOnOpen": a movie plays when the opening zoom ends
+    // "useAnimatedTransitionDuringSlideshow": the slideshow brings its next slide in with the swipe.
+    bool slideshowSwipes = false;
+    // "slideshowPlaybackMovieStartType": the slideshow with movies plays each movie from its beginning.
+    bool slideshowMovieFromStart = false;
 };
 
 // What the full-screen preview needs of the application around it: the main window's content, the origin views'

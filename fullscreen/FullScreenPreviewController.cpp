@@ -493,7 +493,7 @@ void FullScreenPreviewController::endLivePhotoCompensation(bool animated) {
 
 void FullScreenPreviewController::showLivePhotoPreviewIfDue(MySinglePic& pic, int64_t direction) {
     const MySinglePic* dependent = pic.bundleDependentImage();
-    if (!m_livePhoto || !dependent || !dependent->isMovie() ||
+    if (m_ignoreNextLivePhotoPreview || !m_livePhoto || !dependent || !dependent->isMovie() ||
         !LivePhotoPlayback::isPreviewWanted(m_host.settings().livePhotoPreviewType, m_isSlideShowActive)) {
         return;
     }
@@ -1054,6 +1054,13 @@ void FullScreenPreviewController::changedPicSelectionCurrentIndex() {
         closeLoupe();
         return;
     }
+    if (m_isSlideShowActive && !m_isStillsSlideshow && pic->isMovie() && m_host.settings().slideshowMovieFromStart &&
+        pic->movCurrentTime() != platform::MediaTime::zero()) {
+        // The slideshow with movies plays each movie from its beginning when the settings ask for it: its picture
+        // is the first frame.
+        pic->setMovCurrentTime(platform::MediaTime::zero());
+        m_layerCache.updateCachesFor(*pic);
+    }
     m_host.cancelImageRequests();
     const FspLayerCacheEntry entry = layerEntryFor(*pic);
     const int64_t direction = std::exchange(m_swipeAnimDirection, 0);
@@ -1143,7 +1150,17 @@ void FullScreenPreviewController::step(void (MyTimeline::*move)(), bool onlyInRa
     // A swipe still running ends now: the step never waits for it.
     m_view.endSwipeAnims();
     m_chrome.possiblyHideToolbar();
+    // Someone looking through the loupe outside a slideshow is not interrupted by a Live Photo's preview.
+    m_ignoreNextLivePhotoPreview = m_loupe.isOpen() && !m_isSlideShowActive;
     (m_timeline->*move)();
+    m_ignoreNextLivePhotoPreview = false;
+}
+
+void FullScreenPreviewController::slideshowStep() {
+    // The slideshow's own steps swipe when the settings ask for an animated transition.
+    m_swipeAnimDirection = m_isSlideShowActive && m_host.settings().slideshowSwipes ? 1 : 0;
+    step(&MyTimeline::selectNextThumb, false);
+    m_swipeAnimDirection = 0;
 }
 
 // --- The hand-over.
@@ -2182,7 +2199,7 @@ void FullScreenPreviewController::slideTimerFired() {
     // The next slide in the preview's order (after the last one the first); the timer runs on unless a movie of
     // the slideshow with movies took over.
     scheduleSlideTimer();
-    step(&MyTimeline::selectNextThumb, false);
+    slideshowStep();
 }
 
 void FullScreenPreviewController::holdSlideTimerForLivePhoto() {
@@ -2377,7 +2394,7 @@ void FullScreenPreviewController::endFullscreenIfNeeded() {
 void FullScreenPreviewController::slideshowMovieEnded() {
     if (m_isSlideShowActive && !m_isStillsSlideshow && m_toggle.isPrevOpening()) {
         scheduleSlideTimer();
-        step(&MyTimeline::selectNextThumb, false);
+        slideshowStep();
     }
 }
 

@@ -360,6 +360,7 @@ private:
     // A step of the timeline's selection in the preview's order (or, `onlyInRandomOrder`, in source order while the
     // random order is on).
     void step(void (MyTimeline::*move)(), bool onlyInRandomOrder);
+    void slideshowStep();
     void open();
     void close();
     void endedZoom(bool closed);
@@ -532,6 +533,8 @@ private:
     bool m_isSlideShowActive = false;
     bool m_isStillsSlideshow = false;
     bool m_resetDurationOnNextSlide = false;
+    // Set for the one step whose item must not start its Live Photo preview (the loupe is open).
+    bool m_ignoreNextLivePhotoPreview = false;
     bool m_isSlideTimerRunning = false;
     bool m_isRestoreShift = false;
     bool m_slideshowFullscreenShift = false;

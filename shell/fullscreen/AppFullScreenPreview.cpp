@@ -192,12 +192,21 @@ void AppFullScreenPreview::showContextMenu(QPoint at) {
     item(CommandId::ToggleUpscaling, 0, "menu_fspUpscaling");
     item(CommandId::ShowVQSPreviewFspOnly, 0, "menu_fspGrid");
     menu.addSeparator();
-    item(CommandId::ToggleHideAllMarkersOnPlayback, 410, "menu_fspHideMarkers_play", hideMode == 1);
-    item(CommandId::ToggleHideAllMarkersOnPlayback, 411, "menu_fspHideMarkers_always", hideMode == 2);
+    // Markers hidden always: that item comes first, checked, and choosing it shows them again.
+    if (hideMode == 2) {
+        item(CommandId::ToggleHideAllMarkersOnPlayback, 411, "menu_fspHideMarkers_always", true);
+        item(CommandId::ToggleHideAllMarkersOnPlayback, 410, "menu_fspHideMarkers_play", false);
+    } else {
+        item(CommandId::ToggleHideAllMarkersOnPlayback, 410, "menu_fspHideMarkers_play", hideMode == 1);
+        item(CommandId::ToggleHideAllMarkersOnPlayback, 411, "menu_fspHideMarkers_always", false);
+    }
     if (m_controller->theTimelineView() && !m_controller->theTimelineView()->multiSelectionNEW().empty()) {
         menu.addSeparator();
         item(CommandId::EndMultiSelection, 0, "menu_fspEndMultiSelection");
     }
+    m_widget->addMoviePositionsMenuTo(menu);
+    // The information overlay gives way to the menu.
+    m_controller->hidePicInfoLayer();
     m_controller->menuWillOpen();
     menu.exec(at);
     m_controller->menuDidClose();
@@ -791,6 +800,8 @@ FspSettings AppFullScreenPreview::settings() const {
     settings.slideDuration = defaults.integerForKey(QStringLiteral("slideDuration"));
     settings.slideshowPlaybackDefaultType = defaults.boolForKey(QStringLiteral("slideshowPlaybackDefaultType"));
     settings.movieAutostartOnOpen = defaults.boolForKey(QStringLiteral("fspMovieAutostartOnOpen"));
+    settings.slideshowSwipes = defaults.integerForKey(QStringLiteral("useAnimatedTransitionDuringSlideshow")) != 0;
+    settings.slideshowMovieFromStart = defaults.integerForKey(QStringLiteral("slideshowPlaybackMovieStartType")) != 0;
     return settings;
 }
 

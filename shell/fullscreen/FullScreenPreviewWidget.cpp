@@ -284,6 +284,21 @@ void FullScreenPreviewWidget::openMoviePositionsMenu() {
     }
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("fspPositionsMenu"));
+    addMoviePositionsMenuTo(menu);
+    menu.exec(QCursor::pos());
+    if (playback->wasPlayingOnMenuOpen()) {
+        playback->setWasPlayingOnMenuOpen(false);
+        playback->playMovie();
+    }
+}
+
+void FullScreenPreviewWidget::addMoviePositionsMenuTo(QMenu& menu) {
+    MoviePlayback* playback = m_controller.moviePlayback();
+    MySinglePic* pic = m_controller.oldSelection();
+    if (!playback || !pic || !m_controller.showsMovie() || !playback->isValidAnimation()) {
+        return;
+    }
+    menu.addSeparator();
     QAction* save = menu.addAction(platform::localized(QStringLiteral("positions_save")), this,
                                    [playback] { playback->saveMoviePosition(); });
     save->setShortcut(QKeySequence(Qt::Key_B));
@@ -376,11 +391,6 @@ void FullScreenPreviewWidget::openMoviePositionsMenu() {
                                                                     : QStringLiteral("movie_stills_meuTitle")));
             connect(item, &QAction::triggered, this, [this, command] { m_perform(command); });
         }
-    }
-    menu.exec(QCursor::pos());
-    if (playback->wasPlayingOnMenuOpen()) {
-        playback->setWasPlayingOnMenuOpen(false);
-        playback->playMovie();
     }
 }
 

@@ -44,6 +44,9 @@ public:
     void movieChanged();
     // The positions menu of the shown movie: save, the positions (Option removes, Shift makes the chapter), export.
     void openMoviePositionsMenu();
+    // Appends the shown movie's positions (save, jump, remove, fix as chapter, export) to a menu; nothing unless a
+    // playable movie is shown.
+    void addMoviePositionsMenuTo(QMenu& menu);
     // The loupe or its button changed.
     void loupeChanged();
     [[nodiscard]] FspLoupeView* loupeView() const { return m_loupeView; }

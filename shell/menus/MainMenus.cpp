@@ -316,6 +316,36 @@ MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
         "menu_slideshowFullScreen_preview");
     add(fullScreenForSlideshow, CommandId::ToggleShouldEnterFullscreenForSlideshow, 0,
         "menu_slideshowFullScreen_never");
+    // The slideshow's kind for a plain start (Shift gives the other), where its movies start, and how one slide
+    // gives way to the next.
+    QMenu* playback = subMenu(slideshow, "slideshowPlaybackMenu", "menu_slideshowPlayback");
+    add(playback, CommandId::ToggleSlideshowPlaybackDefault, 0, "menu_slideshowPlayback_movies");
+    add(playback, CommandId::ToggleSlideshowPlaybackDefault, 1, "menu_slideshowPlayback_stills");
+    playback->addSeparator();
+    add(playback, CommandId::ToggleSlideshowPlaybackMovieStart, 0, "menu_slideshowMovieStart_whereLeft");
+    add(playback, CommandId::ToggleSlideshowPlaybackMovieStart, 1, "menu_slideshowMovieStart_beginning");
+    playback->addSeparator();
+    add(playback, CommandId::ToggleAnimatedTransition, 0, "menu_slideshowTransition_exchange");
+    add(playback, CommandId::ToggleAnimatedTransition, 1, "menu_slideshowTransition_swipe");
+    // A Live Photo's movie played when its item is shown: when, for how long, and how a movie framed unlike its
+    // still is met.
+    QMenu* livePhotos = subMenu(slideshow, "livePhotoPreviewMenu", "menu_livePhotoPreview");
+    add(livePhotos, CommandId::ToggleLivePhotoPreview, 3, "menu_livePhotoPreview_always");
+    add(livePhotos, CommandId::ToggleLivePhotoPreview, 1, "menu_livePhotoPreview_browsing");
+    add(livePhotos, CommandId::ToggleLivePhotoPreview, 2, "menu_livePhotoPreview_slideshow");
+    add(livePhotos, CommandId::ToggleLivePhotoPreview, 0, "menu_livePhotoPreview_never");
+    livePhotos->addSeparator();
+    add(livePhotos, CommandId::ToggleLivePhotoPreviewDurationAndSpeed, 0, "menu_livePhotoPreview_short");
+    add(livePhotos, CommandId::ToggleLivePhotoPreviewDurationAndSpeed, 1, "menu_livePhotoPreview_shortFaster");
+    add(livePhotos, CommandId::ToggleLivePhotoPreviewDurationAndSpeed, 2, "menu_livePhotoPreview_longer");
+    add(livePhotos, CommandId::ToggleLivePhotoPreviewDurationAndSpeed, 3, "menu_livePhotoPreview_longerFaster");
+    add(livePhotos, CommandId::ToggleLivePhotoPreviewDurationAndSpeed, 4, "menu_livePhotoPreview_whole");
+    add(livePhotos, CommandId::ToggleLivePhotoPreviewDurationAndSpeed, 5, "menu_livePhotoPreview_wholeFaster");
+    livePhotos->addSeparator();
+    add(livePhotos, CommandId::ToggleLivePhotoPreviewCompensation, 0, "menu_livePhotoCompensation_none");
+    add(livePhotos, CommandId::ToggleLivePhotoPreviewCompensation, 1, "menu_livePhotoCompensation_enlarged");
+    add(livePhotos, CommandId::ToggleLivePhotoPreviewCompensation, 2, "menu_livePhotoCompensation_enlargedKept");
+    add(livePhotos, CommandId::ToggleLivePhotoPreviewCompensation, 3, "menu_livePhotoCompensation_cropped");
     // The shown movie's navigation (the preview's own keys do the same: Shift with the arrows, Ctrl with the arrows
     // for the positions); shown only while the preview shows a movie.
     m_movieSubmenu = subMenu(slideshow, "movieNavigationMenu", "menu_movieNavigation");

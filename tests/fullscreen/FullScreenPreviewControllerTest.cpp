@@ -1145,3 +1145,107 @@ TEST_F(FspPlaybackTest, ALivePhotosPlaybackHoldsTheSlideshowUntilItHasFadedOut) 
     EXPECT_EQ(preview->slidePauseState(), 0);
     EXPECT_TRUE(preview->isSlideTimerRunning());
 }
+
+// The slideshow brings its slides in with the swipe only when the animated transition is chosen; a key step during
+// the slideshow exchanges the picture all the same.
+TEST_F(FspPlaybackTest, TheSlideshowSwipesOnlyItsOwnStepsAndOnlyWhenAsked) {
+    struct Case {
+        const char* what;
+        bool swipes;
+        bool byKey;
+        bool expectSwipe;
+    };
+    const Case cases[] = {
+        {"plain transition", false, false, false},
+        {"animated transition", true, false, true},
+        {"a key step with the animated transition", true, true, false},
+    };
+    open();
+    preview->toggleSlideshow();
+    ASSERT_TRUE(preview->isSlideShowActive());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.fspSettings.slideshowSwipes = c.swipes;
+        MySinglePic* before = items.main().picSelection();
+        if (c.byKey) {
+            preview->nextThumb();
+        } else {
+            ASSERT_TRUE(host.runTimer(5000));
+        }
+        ASSERT_NE(items.main().picSelection(), before);
+        EXPECT_EQ(preview->oldSelection(), items.main().picSelection());
+        EXPECT_EQ(preview->view().isSwipeAnimRunning(), c.expectSwipe);
+        EXPECT_EQ(preview->swipeAnimDirection(), 0) << "the direction is for one step only";
+        clock.advance(0.5);
+        preview->view().tick();
+        ASSERT_FALSE(preview->view().isSwipeAnimRunning());
+        host.deliverAll();
+    }
+}
+
+// Arriving at a Live Photo starts its preview, except on a step taken while the loupe is open outside a slideshow:
+// the loupe's view is not taken over by the movie.
+TEST_F(FspPlaybackTest, AStepWithTheLoupeOpenDoesNotStartTheLivePhotosPreview) {
+    livePreviewEngine.autoSeek = false;
+    livePreviewEngine.durationSeconds = 3;
+    preview->setLivePhotoEngines(livePreviewEngine, liveFullEngine);
+    const auto movie = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("IMG_9.MOV"),
+                                                     DateSource::MovieHeaderCreation, platform::OptionalDate());
+    movie->setLivePhotoStillImageTime(platform::MediaTime{150, 100, platform::MediaTime::kValid, 0});
+    movie->setSeemsRealLivePhotoType(2);
+    MySinglePic* live = items.itemsA[3];
+    live->setBundleDependentImage(movie.get());
+    open();
+    ASSERT_TRUE(preview->isStdOrAltLoupeable());
+    preview->toggleLoupe();
+    ASSERT_TRUE(preview->isLoupeOpen());
+    preview->nextThumb();
+    ASSERT_EQ(preview->oldSelection(), live);
+    EXPECT_TRUE(livePreviewEngine.seeks.empty());
+    EXPECT_FALSE(preview->livePhotoPlayback()->isPreviewPlaying());
+    host.deliverAll();
+    EXPECT_TRUE(preview->isLoupeOpen()) << "the loupe stays on the still once its picture is there";
+
+    // Closed, the next step is an ordinary one.
+    preview->prevThumb();
+    host.deliverAll();
+    ASSERT_TRUE(preview->isLoupeOpen());
+    preview->fspCloseLoupeOrAll();
+    ASSERT_FALSE(preview->isLoupeOpen());
+    ASSERT_TRUE(preview->isPrevOpening());
+    preview->nextThumb();
+    ASSERT_EQ(preview->oldSelection(), live);
+    EXPECT_EQ(livePreviewEngine.seeks.size(), 1u) << "without the loupe the preview starts on arrival";
+}
+
+// A movie the slideshow with movies arrives at starts from its beginning when the settings ask for it; otherwise
+// it goes on where it was left.
+TEST_F(FspPlaybackTest, TheSlideshowWithMoviesStartsEachMovieFromItsBeginningWhenAsked) {
+    struct Case {
+        bool fromStart;
+        int64_t expectedSeconds;
+    };
+    const platform::MediaTime left{5 * 600, 600, platform::MediaTime::kValid, 0};
+    MySinglePic* movie = folder_testing::addItem(*items.a, QStringLiteral("A2b.MOV"),
+                                                 testing_support::utcDate(2024, 6, 1, 12).addingTimeInterval(2.5),
+                                                 DateSource::MovieHeaderCreation);
+    items.rebuild();
+    open();
+    ASSERT_EQ(preview->oldSelection(), items.itemsA[2]);
+    for (const Case c : {Case{false, 5}, Case{true, 0}}) {
+        SCOPED_TRACE(c.fromStart);
+        host.fspSettings.slideshowMovieFromStart = c.fromStart;
+        movie->setMovCurrentTime(left);
+        preview->toggleSlideshow();
+        ASSERT_TRUE(preview->isSlideShowActive());
+        ASSERT_FALSE(preview->isStillsSlideshow());
+        // The slide timer of an earlier slideshow may still be queued: it does nothing.
+        for (int round = 0; round < 3 && preview->oldSelection() != movie && host.runTimer(5000); ++round) {}
+        ASSERT_EQ(preview->oldSelection(), movie);
+        EXPECT_EQ(static_cast<int64_t>(movie->movCurrentTime().seconds()), c.expectedSeconds);
+        preview->toggleSlideshow();
+        ASSERT_FALSE(preview->isSlideShowActive());
+        preview->prevThumb();
+        ASSERT_EQ(preview->oldSelection(), items.itemsA[2]);
+    }
+}

@@ -9,13 +9,17 @@
 #include "shell/window/MainWindow.h"
 
 #include "fullscreen/FullScreenPreviewController.h"
+#include "fullscreen/FspTexts.h"
 #include "fullscreen/movie/MoviePlayback.h"
+#include "fullscreen/movie/MoviePositions.h"
 #include "shell/grid/VQSController.h"
 #include "media/item/MySinglePic.h"
 #include "timeline/controller/MyTimeline.h"
+#include "platform/Localized.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/shell/StripTestSupport.h"
+#include "tests/shell/fullscreen/ContextMenuProbe.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -266,4 +270,40 @@ TEST(FullScreenMovieShell, AutostartAndTheMovieMenu) {
     ASSERT_TRUE(waitUntil([&] { return shell.playback().currentTime().seconds() > before; }, 10000));
     // One frame of a 30 frames a second movie.
     EXPECT_NEAR(shell.playback().currentTime().seconds() - before, 1.0 / 30.0, 0.01);
+}
+
+// A right click on a shown movie offers its positions with the preview's own commands: the save item, and once a
+// position is saved, the position itself (choosing it jumps there).
+TEST(FullScreenMovieShell, TheContextMenuOffersTheMoviesPositions) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    MovieFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MySinglePic* movie = shell.item("mei_Issue_515.mp4");
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(shell.openOn(movie));
+    const QString save = platform::localized(QStringLiteral("positions_save"));
+    const QPoint centre = shell.widget()->rect().center();
+    // The menu's titles; a chosen title is triggered before the menu closes.
+    const auto titles = [&](const QString& choose = {}) {
+        QStringList found;
+        EXPECT_TRUE(readContextMenu(*shell.widget(), centre, [&](QMenu& menu) {
+            for (QAction* action : menu.actions()) {
+                found << action->text();
+                if (!choose.isEmpty() && action->text() == choose) {
+                    action->trigger();
+                }
+            }
+        }));
+        return found;
+    };
+    QStringList offered = titles(save);
+    EXPECT_TRUE(offered.contains(save));
+    ASSERT_TRUE(waitUntil([&] { return !movie->movPositions().isEmpty(); }, 10000));
+    const std::vector<MoviePositions::Entry> saved = MoviePositions::sorted(movie->movPositions());
+    ASSERT_EQ(saved.size(), 1u);
+    offered = titles();
+    EXPECT_TRUE(offered.contains(platform::localized(QStringLiteral("positions_info"))));
+    EXPECT_TRUE(std::any_of(offered.begin(), offered.end(), [&](const QString& title) {
+        return title.startsWith(QStringLiteral(" ") + FspTexts::stringFromQTTimeInterval(saved.front().seconds));
+    })) << offered.join(QLatin1Char('|')).toStdString();
 }

@@ -33,7 +33,9 @@
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
+#include "tests/shell/fullscreen/ContextMenuProbe.h"
 #include "tests/shell/StripTestSupport.h"
+#include "platform/Localized.h"
 #include "platform/NotificationNames.h"
 
 #include <QtCore/QDir>
@@ -41,6 +43,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -49,6 +52,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QMessageBox>
@@ -882,5 +886,97 @@ TEST(FullScreenPreviewShell, ARestoredStateResumesRandomPlayAtThePeekStart) {
         timeline->selectNextThumb();
         const auto next = std::next(at) == randomOrder.end() ? randomOrder.begin() : std::next(at);
         EXPECT_EQ(timeline->picSelection(), *next);
+    }
+}
+
+// The slideshow menu chooses how one slide gives way to the next: with "Swipe to the Next Slide" the running
+// slideshow brings its slides in with the swipe, with the plain change it exchanges them.
+TEST(FullScreenPreviewShell, TheSlideshowMenuChoosesHowSlidesGiveWay) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    shell.controller.userDefaults().setValue(QStringLiteral("shouldEnterFullscreenForSlideshow"), QStringLiteral("0"));
+    MyTimeline& timeline = shell.strip->timeline();
+    shell.strip->setFocus();
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    for (int i = 0; i < 10 && shell.preview().slideDuration() > 1; ++i) {
+        shell.preview().durationDown();
+    }
+    ASSERT_EQ(shell.preview().slideDuration(), 1);
+    QAction* swipe = shell.window->findChild<QAction*>(QStringLiteral("toggleAnimatedTransition:1"));
+    QAction* plain = shell.window->findChild<QAction*>(QStringLiteral("toggleAnimatedTransition:0"));
+    ASSERT_NE(swipe, nullptr);
+    ASSERT_NE(plain, nullptr);
+    swipe->trigger();
+    EXPECT_EQ(shell.controller.userDefaults().integerForKey(QStringLiteral("useAnimatedTransitionDuringSlideshow")), 1);
+    shell.controller.perform(CommandId::ToggleSlideshow, 0);
+    ASSERT_TRUE(shell.preview().isSlideShowActive());
+
+    // Waits for the next slide, noting whether a swipe brought it in.
+    const auto nextSlide = [&](bool& swiped) {
+        MySinglePic* shown = timeline.picSelection();
+        swiped = false;
+        return waitUntil(
+            [&] {
+                swiped = swiped || shell.preview().view().isSwipeAnimRunning();
+                return timeline.picSelection() != shown && !shell.preview().view().isSwipeAnimRunning();
+            },
+            10000);
+    };
+    bool swiped = false;
+    ASSERT_TRUE(nextSlide(swiped));
+    EXPECT_TRUE(swiped);
+    plain->trigger();
+    EXPECT_EQ(shell.controller.userDefaults().integerForKey(QStringLiteral("useAnimatedTransitionDuringSlideshow")), 0);
+    ASSERT_TRUE(nextSlide(swiped));
+    EXPECT_FALSE(swiped);
+    shell.controller.perform(CommandId::ToggleSlideshow, 0);
+    EXPECT_FALSE(shell.preview().isSlideShowActive());
+}
+
+// A right click in the preview opens its menu in place of the information overlay; with the markers hidden always,
+// the item that says so comes first and checked (choosing it shows them again).
+TEST(FullScreenPreviewShell, TheContextMenuTakesThePlaceOfTheInformationAndFrontsTheMarkersChoice) {
+    struct Case {
+        int64_t hideMode;
+        const char* firstKey;
+        bool firstChecked;
+    };
+    const Case cases[] = {
+        {0, "menu_fspHideMarkers_play", false},
+        {1, "menu_fspHideMarkers_play", true},
+        {2, "menu_fspHideMarkers_always", true},
+    };
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    shell.strip->setFocus();
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    const QPoint centre = shell.widget()->rect().center();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hideMode);
+        shell.controller.userDefaults().setValue(QStringLiteral("fspHideAllMarkersOnPlayback"),
+                                                 QString::number(c.hideMode));
+        shell.preview().displayPicInfoLayer();
+        ASSERT_TRUE(shell.preview().isPicInfoLayerVisible());
+        std::vector<std::pair<QString, bool>> markers;
+        bool infoShownWithMenu = true;
+        const bool seen = readContextMenu(*shell.widget(), centre, [&](QMenu& menu) {
+            infoShownWithMenu = shell.preview().isPicInfoLayerVisible();
+            for (QAction* action : menu.actions()) {
+                const qint64 tag = action->property("hvTag").toLongLong();
+                if (tag == 410 || tag == 411) {
+                    markers.emplace_back(action->text(), action->isChecked());
+                }
+            }
+        });
+        ASSERT_TRUE(seen);
+        EXPECT_FALSE(infoShownWithMenu);
+        ASSERT_EQ(markers.size(), 2u);
+        EXPECT_EQ(markers[0].first, platform::localized(QLatin1String(c.firstKey)));
+        EXPECT_EQ(markers[0].second, c.firstChecked);
+        EXPECT_FALSE(markers[1].second);
     }
 }
