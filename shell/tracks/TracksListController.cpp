@@ -1341,7 +1341,7 @@ void TracksListController::selectPicForTrack(const std::shared_ptr<MyGpxTrack>& 
         }
     }
     if (MySinglePic* chosen = placed ? placed : free) {
-        timeline.selectThumb(chosen);
+        timeline.selectThumbRemovingMultiSelection_redrawing(chosen);
     } else {
         timeline.deselectAll_redrawing();
     }

@@ -10,6 +10,7 @@
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapSelectionController.h"
 #include "shell/map/MyLocationController.h"
+#include "shell/previews/AppPreviewsBar.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/tracks/LOTTableView.h"
 #include "shell/tracks/TrackPreviewPopover.h"
@@ -441,6 +442,22 @@ TEST_F(TracksListApp, ADoubleClickedRowShowsItsTrackOnTheMap) {
     EXPECT_EQ(timeline.picSelection(), pic);
     EXPECT_EQ(lot().gpxTrackForPic(*pic), track);
     EXPECT_EQ(place->shownTrackKey(), track->key());
+
+    // Without moving, a medium the track placed becomes the selection, which the previews bar shows.
+    location.toggleMoveControl();
+    ASSERT_FALSE(location.isMovingPossible());
+    placeByTrack(lot(), track, items());
+    timeline.deselectAll_redrawing();
+    doubleClickRow();
+    const PreviewsBarController& bar = m_controller->previewsBar()->controller();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const MySinglePic* main = timeline.picSelection();
+            return main && main->locAddedByTrackKey() == track->key() && !bar.tiles().empty() &&
+                   bar.tiles()[0].pic == main;
+        },
+        10000));
+    EXPECT_TRUE(waitUntil([&] { return view->visibleMapRect().contains(start); }, 10000));
 }
 
 // With the sidebar collapsed the table goes over the map in a panel under the map's top controls, without the
