@@ -344,15 +344,15 @@ QString QuickSelectionValueSets::bodySerialOf(const QString& serial) {
 
 QString QuickSelectionValueSets::lensKey(const MySinglePic& pic) { return lensKeyOf(pic.lensInfos()); }
 
-QString QuickSelectionValueSets::lensKeyOf(const std::optional<QVariantMap>& lens) {
-    const QString key = MySinglePic::makeModelLensOf(lens.value_or(QVariantMap()));
+QString QuickSelectionValueSets::lensKeyOf(const std::optional<LensRecord>& lens) {
+    const QString key = lens ? lens->makeModel() : QString();
     return key.isNull() ? QStringLiteral("") : key;
 }
 
 QString QuickSelectionValueSets::lensSerial(const MySinglePic& pic) { return lensSerialOf(pic.lensInfos()); }
 
-QString QuickSelectionValueSets::lensSerialOf(const std::optional<QVariantMap>& lens) {
-    const QString sn = lens ? lens->value(QStringLiteral("sn")).toString() : QString();
+QString QuickSelectionValueSets::lensSerialOf(const std::optional<LensRecord>& lens) {
+    const QString sn = lens ? lens->sn : QString();
     return sn.isEmpty() ? QStringLiteral("-") : sn;
 }
 
@@ -581,7 +581,7 @@ bool QuickSelectionValueSets::add(const std::vector<MySinglePic*>& pics) {
             // The EXIF dictionary is fetched once for the body serial and the settings, the lens record once
             // for the lens and its serial.
             const QVariantMap exif = pic->exifDict();
-            const std::optional<QVariantMap> lens = pic->lensInfos();
+            const std::optional<LensRecord> lens = pic->lensInfos();
             const TextsKey<4> cameraPath({cameraKey(*pic),
                                           bodySerialOf(MySinglePic::bodySnIn(exif, pic->exifAuxDict())),
                                           lensKeyOf(lens), lensSerialOf(lens)});

@@ -111,8 +111,8 @@ private:
     static size_t settingNumbersIn(const QVariantMap& exif, std::array<SettingNumber, 5>& values);
     // bodySerial(), lensKey() and lensSerial() from values the caller has fetched already.
     [[nodiscard]] static QString bodySerialOf(const QString& serial);
-    [[nodiscard]] static QString lensKeyOf(const std::optional<QVariantMap>& lens);
-    [[nodiscard]] static QString lensSerialOf(const std::optional<QVariantMap>& lens);
+    [[nodiscard]] static QString lensKeyOf(const std::optional<LensRecord>& lens);
+    [[nodiscard]] static QString lensSerialOf(const std::optional<LensRecord>& lens);
     [[nodiscard]] const QString& settingTitle(Setting setting) const;
 
     void addTimesForPic(MySinglePic& pic);

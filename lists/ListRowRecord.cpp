@@ -126,13 +126,13 @@ void fillCameraAndLens(ListRowRecord& row, const MySinglePic& pic, const MySingl
     const bool lensModelShown = isShown(c.shown, Col::LensModel);
     const bool lensMakeShown = isShown(c.shown, Col::LensMake);
     if (lensModelShown || lensMakeShown) {
-        QVariantMap lens = pic.lensInfos().value_or(QVariantMap());
+        LensRecord lens = pic.lensInfos().value_or(LensRecord{});
         if (lens.isEmpty() && partner) {
-            lens = partner->lensInfos().value_or(QVariantMap());
+            lens = partner->lensInfos().value_or(LensRecord{});
         }
         if (lensModelShown) {
-            if (std::optional<QString> model = listRowText(lens.value(QStringLiteral("model")), false)) {
-                const QString serial = lens.value(QStringLiteral("sn")).toString();
+            if (std::optional<QString> model = listRowText(lens.model, false)) {
+                const QString& serial = lens.sn;
                 if (c.diffLensesBySerial && !serial.isEmpty()) {
                     row.lensModelLength = static_cast<int>(model->size());
                     model = QStringLiteral("%1  [%2]").arg(*model, serial);
@@ -141,7 +141,7 @@ void fillCameraAndLens(ListRowRecord& row, const MySinglePic& pic, const MySingl
             }
         }
         if (lensMakeShown) {
-            row.lensMake = listRowText(lens.value(QStringLiteral("make")), false);
+            row.lensMake = listRowText(lens.make, false);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "media/SaveErrorId.h"
 #include "media/item/AddedLocation.h"
+#include "media/item/LensRecord.h"
 #include "media/item/DateSource.h"
 #include "media/item/FileFormat.h"
 #include "media/item/FileState.h"
@@ -747,14 +748,11 @@ public:
     [[nodiscard]] QString filter_pivMakeModel() const;
     [[nodiscard]] QString filter_pivMakeModelLens() const;
 
-    // Camera and lens texts. The lens record {"make", "model", "sn"} (each only when found) from exifDict, each
-    // empty value taken from exifAuxDict, trimmed; a serial of zeros only is left out. Computed once and cached
-    // in makeModelSnLensDictCached; none while neither dictionary holds anything.
-    [[nodiscard]] std::optional<QVariantMap> lensInfos() const;
+    // Camera and lens texts. The lens record from exifDict, each empty value taken from exifAuxDict. Computed
+    // once and cached in makeModelSnLensDictCached; none while neither dictionary holds anything.
+    [[nodiscard]] std::optional<LensRecord> lensInfos() const;
     // "make model", the one that exists, or empty.
     [[nodiscard]] QString pivMakeModelLens() const;
-    // pivMakeModelLens() of a lens record as lensInfos() gives it.
-    [[nodiscard]] static QString makeModelLensOf(const QVariantMap& lens);
     // "<lens>  [<serial>]" (two spaces) while lenses are told apart by serial number.
     [[nodiscard]] QString pivMakeModelLensWithSn() const;
     // The body serial number: "BodySerialNumber", else "SerialNumber", of exifDict, then of exifAuxDict; trimmed.
@@ -1744,7 +1742,7 @@ public:
     HV_PIC_VALUE(QVariantMap, exifAuxDict, setExifAuxDict);
     HV_PIC_VALUE(QVariantMap, tiffDict, setTiffDict);
     HV_PIC_VALUE(QVariantMap, customDict, setCustomDict);
-    HV_PIC_VALUE(std::optional<QVariantMap>, makeModelSnLensDictCached, setMakeModelSnLensDictCached);
+    HV_PIC_VALUE(std::optional<LensRecord>, makeModelSnLensDictCached, setMakeModelSnLensDictCached);
     HV_PIC_VALUE(QString, infoString2Cache, setInfoString2Cache);
     HV_PIC_ATOMIC(bool, isMoved, setIsMoved);
 

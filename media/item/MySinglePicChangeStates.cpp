@@ -85,11 +85,6 @@ bool groupShouldAddExifDateTimeTags(const MySinglePic& pic) {
            pic.shouldAddExifDateTimeTags();
 }
 
-// The trimmed text of a dictionary entry; empty for none.
-QString trimmedText(const QVariantMap& dictionary, const char* key) {
-    return dictionary.value(QLatin1String(key)).toString().trimmed();
-}
-
 }   // namespace
 
 // --- Stored field bytes -----------------------------------------------------------------------------------
@@ -468,8 +463,8 @@ QString MySinglePic::filter_pivMakeModelLens() const {
 
 // --- Camera and lens texts --------------------------------------------------------------------------------
 
-std::optional<QVariantMap> MySinglePic::lensInfos() const {
-    if (std::optional<QVariantMap> cached = makeModelSnLensDictCached()) {
+std::optional<LensRecord> MySinglePic::lensInfos() const {
+    if (std::optional<LensRecord> cached = makeModelSnLensDictCached()) {
         return cached;
     }
     const QVariantMap exif = exifDict();
@@ -478,41 +473,28 @@ std::optional<QVariantMap> MySinglePic::lensInfos() const {
         return std::nullopt;
     }
     // The auxiliary dictionary stands in for each value the EXIF dictionary leaves empty.
-    const auto field = [&exif, &aux](const char* key) {
-        const QString own = trimmedText(exif, key);
-        return own.isEmpty() ? trimmedText(aux, key) : own;
+    const auto field = [&exif, &aux](const QString& key) {
+        const QString own = exif.value(key).toString().trimmed();
+        return own.isEmpty() ? aux.value(key).toString().trimmed() : own;
     };
-    QVariantMap record;
-    if (const QString make = field("LensMake"); !make.isEmpty()) {
-        record.insert(QStringLiteral("make"), make);
-    }
-    if (const QString model = field("LensModel"); !model.isEmpty()) {
-        record.insert(QStringLiteral("model"), model);
-    }
+    LensRecord record;
+    record.make = field(QStringLiteral("LensMake"));
+    record.model = field(QStringLiteral("LensModel"));
     // Lenses without a serial number report zeros, which would tell no lens apart.
-    const QString serial = field("LensSerialNumber");
+    const QString serial = field(QStringLiteral("LensSerialNumber"));
     if (std::any_of(serial.cbegin(), serial.cend(), [](QChar c) { return c != u'0'; })) {
-        record.insert(QStringLiteral("sn"), serial);
+        record.sn = serial;
     }
     // The cache is the one value a query writes; items are never const objects.
     const_cast<MySinglePic*>(this)->setMakeModelSnLensDictCached(record);
     return record;
 }
 
-QString MySinglePic::pivMakeModelLens() const { return makeModelLensOf(lensInfos().value_or(QVariantMap())); }
-
-QString MySinglePic::makeModelLensOf(const QVariantMap& lens) {
-    const QString make = lens.value(QStringLiteral("make")).toString();
-    const QString model = lens.value(QStringLiteral("model")).toString();
-    if (!make.isEmpty() && !model.isEmpty()) {
-        return make + u' ' + model;
-    }
-    return make.isEmpty() ? model : make;
-}
+QString MySinglePic::pivMakeModelLens() const { return lensInfos().value_or(LensRecord{}).makeModel(); }
 
 QString MySinglePic::pivMakeModelLensWithSn() const {
     const QString lens = pivMakeModelLens();
-    const QString serial = lensInfos().value_or(QVariantMap()).value(QStringLiteral("sn")).toString();
+    const QString serial = lensInfos().value_or(LensRecord{}).sn;
     if (!serial.isEmpty() && appHub().shouldDiffLensesBySerialNumber()) {
         return QStringLiteral("%1  [%2]").arg(lens, serial);
     }

@@ -9,6 +9,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QAbstractButton>
+#include <QtCore/QEvent>
 #include <QtWidgets/QStyleOptionSlider>
 
 #include <cmath>
@@ -162,4 +163,33 @@ void DisableableLabel::mouseReleaseEvent(QMouseEvent* event) {
         m_target->click();
     }
     QLabel::mouseReleaseEvent(event);
+}
+
+namespace {
+
+// Sets its button's icon at the button's first show, then goes.
+class IconOnFirstShow final : public QObject {
+public:
+    IconOnFirstShow(QAbstractButton& button, QStyle::StandardPixmap icon) : QObject(&button), m_icon(icon) {
+        button.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* button = static_cast<QAbstractButton*>(watched);
+            button->removeEventFilter(this);
+            button->setIcon(button->style()->standardIcon(m_icon, nullptr, button));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QStyle::StandardPixmap m_icon;
+};
+
+}   // namespace
+
+void setStandardIconWhenShown(QAbstractButton& button, QStyle::StandardPixmap icon) {
+    new IconOnFirstShow(button, icon);
 }

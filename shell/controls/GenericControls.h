@@ -7,7 +7,13 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
+#include <QtWidgets/QStyle>
+
 class QAbstractButton;
+
+// The button gets the style's standard icon when it first shows: decoding the icon is left to controls that are
+// used, not paid at start-up by those that stay hidden.
+void setStandardIconWhenShown(QAbstractButton& button, QStyle::StandardPixmap icon);
 
 // The fading scroll knob's opacity: 0.5 while the pointer is over the scroller or the knob is dragged, else 0.23,
 // approached in steps of 0.04.

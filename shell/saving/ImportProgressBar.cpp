@@ -1,5 +1,6 @@
 #include "shell/saving/ImportProgressBar.h"
 
+#include "shell/controls/GenericControls.h"
 #include "shell/sidebar/ImportProgressDisplay.h"
 
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -16,7 +17,7 @@ ImportProgressBar::ImportProgressBar(const ImportProgressDisplay& display, QWidg
     layout->setContentsMargins(8, 4, 8, 4);
     m_abort = new QToolButton(this);
     m_abort->setObjectName(QStringLiteral("importAbortButton"));
-    m_abort->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    setStandardIconWhenShown(*m_abort, QStyle::SP_DialogCloseButton);   // shown only while imports run
     m_abort->setAutoRaise(true);
     connect(m_abort, &QToolButton::clicked, this, &ImportProgressBar::abortClicked);
     layout->addWidget(m_abort);

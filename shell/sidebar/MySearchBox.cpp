@@ -1,6 +1,7 @@
 #include "shell/sidebar/MySearchBox.h"
 
 #include "platform/Localized.h"
+#include "shell/controls/GenericControls.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -20,7 +21,7 @@ const char* const kPlaceholders[] = {"search_placeholder_0", "search_placeholder
 QToolButton* toolButton(QWidget* parent, const QString& name, QStyle::StandardPixmap icon, const char* toolTipKey) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(icon));
+    setStandardIconWhenShown(*button, icon);   // the bar is hidden until a search begins
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(platform::localized(QLatin1String(toolTipKey)));

@@ -318,17 +318,17 @@ TEST_F(MySinglePicChangeStatesTest, LensRecordAndTexts) {
     item->setExifDict({{"LensMake", " Canon "}, {"LensModel", ""}, {"LensSerialNumber", "0000"}});
     item->setExifAuxDict({{"LensModel", "EF 50mm f/1.8"}, {"LensSerialNumber", "12"}});
     // The EXIF serial of zeros is no serial and is not replaced: the auxiliary one stands in for empty values only.
-    EXPECT_EQ(item->lensInfos(), (QVariantMap{{"make", "Canon"}, {"model", "EF 50mm f/1.8"}}));
+    EXPECT_EQ(item->lensInfos(), (LensRecord{"Canon", "EF 50mm f/1.8", {}}));
     EXPECT_EQ(item->pivMakeModelLens(), "Canon EF 50mm f/1.8");
     EXPECT_EQ(item->filter_pivMakeModelLens(), "Canon EF 50mm f/1.8");
 
     // Computed once: later dictionary changes keep the cached record.
     item->setExifDict({{"LensSerialNumber", " 0815 "}});
-    EXPECT_EQ(item->lensInfos()->value("model").toString(), "EF 50mm f/1.8");
+    EXPECT_EQ(item->lensInfos()->model, "EF 50mm f/1.8");
 
     const auto serial = pic();
     serial->setExifDict({{"LensModel", "RF 24-70"}, {"LensSerialNumber", " 0815 "}});
-    EXPECT_EQ(serial->lensInfos(), (QVariantMap{{"model", "RF 24-70"}, {"sn", "0815"}}));
+    EXPECT_EQ(serial->lensInfos(), (LensRecord{{}, "RF 24-70", "0815"}));
     EXPECT_EQ(serial->pivMakeModelLensWithSn(), "RF 24-70  [0815]");
 
     EXPECT_EQ(pic()->lensInfos(), std::nullopt);

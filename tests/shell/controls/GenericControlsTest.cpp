@@ -66,3 +66,23 @@ TEST(GenericControls, TheDisclosureButtonShowsItsGroupAndTheLabelClicksItsBox) {
     QApplication::sendEvent(&label, &release);
     EXPECT_TRUE(box.isChecked());
 }
+
+// A button hidden at first gets its icon when it first shows, with its window or on its own, and keeps it.
+TEST(GenericControls, AStandardIconComesWhenTheButtonFirstShows) {
+    QWidget window;
+    auto* withWindow = new QToolButton(&window);
+    auto* hidden = new QToolButton(&window);
+    hidden->setVisible(false);
+    setStandardIconWhenShown(*withWindow, QStyle::SP_ArrowUp);
+    setStandardIconWhenShown(*hidden, QStyle::SP_DialogCloseButton);
+    EXPECT_TRUE(withWindow->icon().isNull());
+    window.show();
+    EXPECT_FALSE(withWindow->icon().isNull());
+    EXPECT_TRUE(hidden->icon().isNull());
+    hidden->setVisible(true);
+    EXPECT_FALSE(hidden->icon().isNull());
+    withWindow->setIcon(QIcon());   // a later show sets nothing again
+    window.hide();
+    window.show();
+    EXPECT_TRUE(withWindow->icon().isNull());
+}

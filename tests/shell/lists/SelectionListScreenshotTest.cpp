@@ -133,9 +133,8 @@ TEST(SelectionListScreenshot, ListShowsTheFoldersMediaWithExiftoolsValues) {
         }
         if (const QString lens = tags.value(QStringLiteral("ExifIFD:LensModel")).toString();
             lens.trimmed().size() >= 2 && jpeg) {
-            expectModelWithSerial(
-                tags, listCell(model, row, list_columns::Col::LensModel), lens,
-                record.pic->lensInfos().value_or(QVariantMap()).value(QStringLiteral("sn")).toString());
+            expectModelWithSerial(tags, listCell(model, row, list_columns::Col::LensModel), lens,
+                                  record.pic->lensInfos().value_or(LensRecord{}).sn);
             ++checked;
         }
         if (const double time = tags.value(QStringLiteral("ExifIFD:ExposureTime")).toDouble(); jpeg && time > 0.0) {

@@ -1028,8 +1028,8 @@ TEST(SelectionListShell, CamerasAndLensesShowTheirSerialNumbers) {
             ++bodies;
             EXPECT_TRUE(record.model->endsWith(QStringLiteral("  [%1]").arg(serial))) << record.model->toStdString();
         }
-        const QVariantMap lens = record.pic->lensInfos().value_or(QVariantMap());
-        if (const QString serial = lens.value(QStringLiteral("sn")).toString(); !serial.isEmpty() && record.lensModel) {
+        if (const QString serial = record.pic->lensInfos().value_or(LensRecord{}).sn;
+            !serial.isEmpty() && record.lensModel) {
             EXPECT_TRUE(record.lensModel->endsWith(QStringLiteral("  [%1]").arg(serial)))
                 << record.lensModel->toStdString();
         }
