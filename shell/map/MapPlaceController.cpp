@@ -1262,6 +1262,7 @@ void MapPlaceController::updateOverlays() {
         m_view->removeOverlay(id);
     }
     m_overlayIds.clear();
+    m_shownTrackKey.clear();
     const bool dark = m_view->isDark();
     MySinglePic* main = mainItem();
     LOTController* tracks = m_hub.tracks();
@@ -1273,6 +1274,7 @@ void MapPlaceController::updateOverlays() {
     if (!track && tracks && !tracks->visibleTrackKey().isEmpty()) {
         track = tracks->trackForKey(tracks->visibleTrackKey());
     }
+    m_shownTrackKey = track ? track->key() : QString();
     if (track) {
         mapoverlays::TrackTypeInputs in;
         in.hasMainItem = main != nullptr;

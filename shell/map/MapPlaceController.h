@@ -170,6 +170,8 @@ public:
     void zoomOut();
     // The track shows on the map and the map zooms to it.
     void showGpxOverlaysForTrack(const MyGpxTrack& track);
+    // The key of the track the map draws (the main item's, else the tracks list's visible one); empty for none.
+    [[nodiscard]] const QString& shownTrackKey() const { return m_shownTrackKey; }
 
     // A pasted location: placed by the paste's rule, or given to every selected item; the step is named `name`. The
     // main item is brought into view.
@@ -332,6 +334,7 @@ private:
     std::unique_ptr<MapSelectionController> m_selection;
     std::vector<platform::ObserverToken> m_tokens;
     std::vector<int> m_overlayIds;
+    QString m_shownTrackKey;
     std::optional<QVariantMap> m_backupCamera;
     std::optional<double> m_pendingRadius;   // a radius selection waiting for the first framing
     QTimer m_settleTimer;   // the camera once the view's size settled

@@ -1243,8 +1243,36 @@ void TracksListController::doubleClickedRow(int row) {
         }
         m_table->selectIfPossibleSingleRow(row);
     }
+    MapPlaceController* map = m_hub.mapPlace();
+    if (map && map->locationController().isMovingPossible()) {
+        // While pins can be moved the track becomes the one shown and snapped to; a main item that can take a
+        // location stays selected and is placed by this track while it stays the main item.
+        MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
+        const auto editableMain = [&timeline] {
+            const MySinglePic* main = timeline.picSelection();
+            return main && main->isBundleLocationEditable();
+        };
+        if (!map->shownTrackKey().isEmpty() && track->key() != m_lot.visibleTrackKey() && !editableMain()) {
+            timeline.deselectAll_redrawing();
+        }
+        if (map->locationController().isMovingPossible() && editableMain()) {
+            m_lot.setTempOverrideTrack(track, timeline.picSelection()->sessionUniqueId());
+        }
+        showTrackOnMap(track);
+    } else {
+        selectPicForTrack(track);
+    }
+    if (!m_activePreviewKey.isEmpty()) {
+        hideUnderCursorLivePreview();
+    }
+}
+
+void TracksListController::showTrackOnMap(const std::shared_ptr<MyGpxTrack>& track) {
     changeVisibleGpxTrackTo(track);
-    selectPicForTrack(track);
+    if (MapPlaceController* map = m_hub.mapPlace()) {
+        map->showGpxOverlaysForTrack(*track);
+        map->locationController().updateStateForAnnotationsNeedsCentering(false);
+    }
 }
 
 void TracksListController::focusVisibleTrack() {
@@ -1276,8 +1304,13 @@ void TracksListController::selectPicForTrack(const std::shared_ptr<MyGpxTrack>& 
     }
     MyTimeline& timeline = m_hub.timelinesController().timeline_previewOrigin();
     const bool linked = m_model->rows().isLinked(track->key());
-    if (!linked) {
-        timeline.deselectAll_redrawing();
+    const MySinglePic* main = timeline.picSelection();
+    if (!linked || (track->key() == m_lot.visibleTrackKey() && main && m_lot.gpxTrackForPic(*main) == track)) {
+        // A track of no shown folder has no medium to select; the main item already on the shown track stays.
+        if (!linked) {
+            timeline.deselectAll_redrawing();
+        }
+        showTrackOnMap(track);
         return;
     }
     const std::vector<std::shared_ptr<MyGpxTrack>> overlapping = m_lot.tracksOverlapping(*track);
@@ -1306,8 +1339,9 @@ void TracksListController::selectPicForTrack(const std::shared_ptr<MyGpxTrack>& 
         }
     }
     if (MySinglePic* chosen = placed ? placed : free) {
-        timeline.selectThumb(chosen);
+        timeline.selectThumbRemovingMultiSelection_redrawing(chosen);
     } else {
         timeline.deselectAll_redrawing();
     }
+    showTrackOnMap(track);
 }

@@ -161,6 +161,8 @@ public:
     void focusVisibleTrack();
     void changeVisibleGpxTrackTo(const std::shared_ptr<MyGpxTrack>& track);
     void selectPicForTrack(const std::shared_ptr<MyGpxTrack>& track);
+    // The track becomes the visible one, drawn on the map, which zooms to it.
+    void showTrackOnMap(const std::shared_ptr<MyGpxTrack>& track);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -10,6 +10,7 @@
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapSelectionController.h"
 #include "shell/map/MyLocationController.h"
+#include "shell/previews/AppPreviewsBar.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/tracks/LOTTableView.h"
 #include "shell/tracks/TrackPreviewPopover.h"
@@ -385,6 +386,78 @@ TEST_F(TracksListApp, Screenshot) {
     const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-tracks-list.png");
     ASSERT_TRUE(shot.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+// A double click on a track's row draws that track on the map and brings the map to it, also when no medium of the
+// track is there to select. While pins can be moved, the main item stays selected and takes its place from the
+// chosen track.
+TEST_F(TracksListApp, ADoubleClickedRowShowsItsTrackOnTheMap) {
+    m_controller->mainWindow()->show();
+    if (!m_controller->isMapVisible()) {
+        m_controller->perform(CommandId::ToggleMainNavi, 2);
+    }
+    ASSERT_TRUE(waitUntil([&] { return list().table()->isVisible(); }));
+    MapPlaceController* place = m_controller->mapPlace();
+    ASSERT_NE(place, nullptr);
+    MapView* view = place->mapView();
+    ASSERT_NE(view, nullptr);
+    MyTimeline& timeline = m_controller->timelinesController().timeline_previewOrigin();
+    timeline.deselectAll_redrawing();
+    const std::shared_ptr<MyGpxTrack> track = validTrack();
+    ASSERT_NE(track, nullptr);
+    const std::vector<const std::vector<GeoCoordinate>*> paths = track->paths();
+    ASSERT_FALSE(paths.empty() || paths.front()->empty());
+    const MapPoint start = mapgeo::mapPointForCoordinate(paths.front()->front());
+    const auto doubleClickRow = [&] {
+        view->setCenterCoordinate({-33.9, 151.2}, false);
+        ASSERT_FALSE(view->visibleMapRect().contains(start));
+        const int row = list().model().rows().rowOfKey(track->key());
+        ASSERT_GE(row, 0);
+        // As the window system delivers it: press, release, the second press as a double click, release.
+        QWidget* viewport = list().table()->viewport();
+        const QPoint at = list().table()->visualRect(list().model().index(row, 0)).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    };
+
+    doubleClickRow();
+    EXPECT_TRUE(waitUntil(
+        [&] { return place->shownTrackKey() == track->key() && view->visibleMapRect().contains(start); }, 10000));
+    EXPECT_EQ(lot().visibleTrackKey(), track->key());
+    EXPECT_EQ(timeline.picSelection(), nullptr);   // both media hold their own locations, of another day
+
+    m_controller->changeEditMode(EditMode::SingleItem);   // pins move only in a folder of single media
+    MySinglePic* pic = items().front();
+    timeline.selectThumb(pic);
+    ASSERT_EQ(timeline.picSelection(), pic);
+    MyLocationController& location = place->locationController();
+    if (!location.isMovingPossible()) {
+        location.toggleMoveControl();
+    }
+    ASSERT_TRUE(location.isMovingPossible());
+    ASSERT_TRUE(pic->isBundleLocationEditable());
+    doubleClickRow();
+    EXPECT_TRUE(waitUntil([&] { return view->visibleMapRect().contains(start); }, 10000));
+    EXPECT_EQ(timeline.picSelection(), pic);
+    EXPECT_EQ(lot().gpxTrackForPic(*pic), track);
+    EXPECT_EQ(place->shownTrackKey(), track->key());
+
+    // Without moving, a medium the track placed becomes the selection, which the previews bar shows.
+    location.toggleMoveControl();
+    ASSERT_FALSE(location.isMovingPossible());
+    placeByTrack(lot(), track, items());
+    timeline.deselectAll_redrawing();
+    doubleClickRow();
+    const PreviewsBarController& bar = m_controller->previewsBar()->controller();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const MySinglePic* main = timeline.picSelection();
+            return main && main->locAddedByTrackKey() == track->key() && !bar.tiles().empty() &&
+                   bar.tiles()[0].pic == main;
+        },
+        10000));
+    EXPECT_TRUE(waitUntil([&] { return view->visibleMapRect().contains(start); }, 10000));
 }
 
 // With the sidebar collapsed the table goes over the map in a panel under the map's top controls, without the
