@@ -1733,8 +1733,15 @@ std::optional<MenuItemValidation> MapPlaceController::validateMenuItem(const Men
                                   {}};
     }
     if (command == CommandId::ToggleMoveControl) {
+        // The item says what choosing it does: switch moving on, or off again.
+        const bool enabled = m_active && m_location->isMoveControlEnabled();
+        const bool moving = enabled && m_location->isMovingPossible();
         return MenuItemValidation{
-            m_active && m_location->isMoveControlEnabled(), onOff(m_location->isMovingPossible()), {}, {}, {}};
+            enabled,
+            {},
+            moving ? QStringLiteral("menu_changeLocations_disable") : QStringLiteral("menu_changeLocations_enable"),
+            {},
+            {}};
     }
     if (command == CommandId::SegmentedSelectionClicked) {
         const SelectionControlState control = selectionControlState();

@@ -377,7 +377,7 @@ MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
     map->installEventFilter(this);
     add(map, CommandId::ZoomMap, 0, "menu_mapZoom", ctrl(Qt::Key_0, Qt::AltModifier));
     add(map, CommandId::ToggleMapWindow, 0, "location_openOwnWindow", ctrl(Qt::Key_M, Qt::ShiftModifier));
-    add(map, CommandId::ToggleMoveControl, 0, "menu_mapMoveLocations", ctrl(Qt::Key_L, Qt::AltModifier));
+    add(map, CommandId::ToggleMoveControl, 0, "menu_changeLocations_enable", ctrl(Qt::Key_L, Qt::AltModifier));
     // Dragged pins snap to the visible track: off, onto it, onto it taking the track point's time.
     QMenu* snap = subMenu(map, "snapToTrackMenu", "menu_snapToTrack");
     add(snap, CommandId::ChangeSnapToTrackType, 0, "menu_snapToTrack_0");

@@ -109,9 +109,14 @@ TEST(MapPins, RealFilesPinnedMovedUndoneAndSaved) {
 
     // Moving on from the Map menu; the main pin dragged by its head 40 points to the right.
     view.setRegion(mapgeo::regionMakeWithDistance(expected.at(QStringLiteral("Google.jpg")), 20000, 20000), false);
-    ASSERT_TRUE(controller.validateMenuItem({QStringLiteral("toggleMoveControl:"), 0}).enabled);
+    // The item says what choosing it does: moving on, then off again.
+    const MenuItemValidation moveOn = controller.validateMenuItem({QStringLiteral("toggleMoveControl:"), 0});
+    ASSERT_TRUE(moveOn.enabled);
+    EXPECT_EQ(moveOn.titleKey, QStringLiteral("menu_changeLocations_enable"));
     controller.perform(CommandId::ToggleMoveControl);
     ASSERT_TRUE(map.isMovingPossible());
+    EXPECT_EQ(controller.validateMenuItem({QStringLiteral("toggleMoveControl:"), 0}).titleKey,
+              QStringLiteral("menu_changeLocations_disable"));
     const GeoCoordinate before = expected.at(QStringLiteral("Google.jpg"));
     const QRectF frame = std::find_if(view.pins().begin(), view.pins().end(), [&](const MapPinDrawing& d) {
                              return d.id == map.pinFor(*google)->id();
