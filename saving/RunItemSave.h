@@ -2,6 +2,7 @@
 
 #include "media/SaveContext.h"
 #include "media/SaveErrorId.h"
+#include "media/item/MySinglePic.h"   // the save's type is the item's own
 #include "media/writing/WrittenItemFiles.h"
 #include "platform/InPlaceUndoJournal.h"
 
@@ -11,7 +12,6 @@
 #include <memory>
 
 class ActionErrors;
-class MySinglePic;
 struct SaveOptions;
 
 namespace platform {
