@@ -716,20 +716,18 @@ void AppController::setUpGridPlace(MainWindow& window) {
         return timelinesController().visibleTimelines().size() >= 2 && m_grids->main() &&
                m_grids->previewOrigin() == m_grids->main();
     };
-    grid.fixScrollPosition = [this](bool fixed) {
+    // The main grid's own operations; nothing before it is made.
+    const auto onMainGrid = [this](auto operation) {
         if (VQSController* main = m_grids->main()) {
-            main->fixScrollPosition(fixed);
+            operation(*main);
         }
     };
-    grid.clearAllHighlighting = [this] {
-        if (VQSController* main = m_grids->main()) {
-            main->clearAllHighlighting();
-        }
+    grid.fixScrollPosition = [onMainGrid](bool fixed) {
+        onMainGrid([fixed](VQSController& main) { main.fixScrollPosition(fixed); });
     };
-    grid.setShouldShowRightFocusRing = [this](bool show) {
-        if (VQSController* main = m_grids->main()) {
-            main->setShouldShowRightFocusRing(show);
-        }
+    grid.clearAllHighlighting = [onMainGrid] { onMainGrid([](VQSController& main) { main.clearAllHighlighting(); }); };
+    grid.setShouldShowRightFocusRing = [onMainGrid](bool show) {
+        onMainGrid([show](VQSController& main) { main.setShouldShowRightFocusRing(show); });
     };
     m_mainWindowController->navigationViews().setGridHooks(std::move(grid));
     applySplitOrientation();   // laid out as the setting says before anything shows
