@@ -10,7 +10,16 @@
 
 const QString StaticAlerts::kFilterMiscState = QStringLiteral("filter_miscState");
 
-bool StaticAlerts::Hub::fileExists(const QString& path) const { return QFileInfo::exists(path); }
+StaticAlerts::StaticAlerts(Hub& hub)
+    : m_hub(hub), m_validationRequests(platform::NotificationCenter::main().observe(
+                      notifications::kStaticAlertsNeedValidation, [this](const platform::Notification& notification) {
+                          if (auto* folder = notification.objectAs<MySingleFolder>()) {
+                              validateStaticAlertsForFolder(*folder);
+                              validateAlerts();
+                          } else {
+                              validateAlertsWithStaticsRecheck();
+                          }
+                      })) {}
 
 namespace {
 
@@ -257,9 +266,9 @@ void StaticAlerts::validateAlertButtons() {
     if (MySinglePic* main = m_hub.mainItem()) {
         MediaFolder* folder = main->spSingleRealFolder();
         if (main->fileUnchangedState() == MySinglePic::FileState::Missing && folder && !folder->isDisconnected() &&
-            m_hub.fileExists(main->spPath())) {
+            QFileInfo::exists(main->spPath())) {
             const MySinglePic* partner = main->bundleDependentImage();
-            if (!partner || m_hub.fileExists(partner->spPath())) {
+            if (!partner || QFileInfo::exists(partner->spPath())) {
                 m_hub.didChangeContentAtFolder(*folder);
             }
         }

@@ -2,6 +2,7 @@
 
 #include "platform/LifetimeGuard.h"
 #include "platform/ValueChangeGate.h"
+#include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
 
 #include <QtCore/QHash>
@@ -78,15 +79,15 @@ public:
         virtual void updateAlertsButtonsNextState(bool enabled) = 0;
         // Whether "autoShowAlertTextPopover" is on.
         [[nodiscard]] virtual bool autoShowAlertTextPopover() const = 0;
-        // Whether the file is on disk (the main item's missing file came back).
-        [[nodiscard]] virtual bool fileExists(const QString& path) const;
     };
 
     // Posted (name, with "object" = "filter_miscState") when the register changed, so that filters refresh.
     static constexpr QLatin1StringView kFilterRelevantChangeWasMade = notifications::kFilterRelevantChangeWasMade;
     static const QString kFilterMiscState;
 
-    explicit StaticAlerts(Hub& hub) : m_hub(hub) {}
+    // The register answers "staticAlertsNeedValidation" itself: posted with a folder, that folder's items are
+    // validated again; without, the whole register is rebuilt.
+    explicit StaticAlerts(Hub& hub);
 
     // The condition of the type for the item (its partner included where the item says so).
     [[nodiscard]] static bool hasStaticAlertOfType(const MySinglePic& pic, int type);
@@ -154,6 +155,7 @@ private:
     std::map<int, QSet<const MySinglePic*>> m_types;
     bool m_didStaticAlertsChange = false;
     platform::ValueChangeGate m_userPrefsObserving;
+    platform::ObserverToken m_validationRequests;
     // Last, so that it ends first: a delayed validation queued before the register went does nothing.
     platform::LifetimeGuard m_guard;
 };

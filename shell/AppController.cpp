@@ -52,7 +52,6 @@
 #include "filters/FilterSourceController.h"
 #include "timeline/controller/TimelinesHub.h"
 #include "shell/timeline/MyTimelineView.h"
-#include "shell/timeline/StripDragAndDrop.h"
 #include "shell/timeline/TimelineThumbsHost.h"
 
 #include "datetime/DateAligner.h"
@@ -220,17 +219,6 @@ AppController::AppController(std::unique_ptr<DayClock> clock, QObject* parent)
       m_staticAlerts(std::make_unique<StaticAlerts>(*m_staticAlertsHub)),
       m_folderUnlockEvents(std::make_unique<AppFolderUnlockEvents>(*this)) {
     m_dayClock = std::move(clock);
-    // Changes posted by the settings, the system zone and the time-zone sheet: a folder's items are validated
-    // again, anything else rebuilds the register.
-    m_tokens.push_back(platform::NotificationCenter::main().observe(
-        notifications::kStaticAlertsNeedValidation, [this](const platform::Notification& notification) {
-            if (auto* folder = notification.objectAs<MySingleFolder>()) {
-                m_staticAlerts->validateStaticAlertsForFolder(*folder);
-                m_staticAlerts->validateAlerts();
-            } else {
-                m_staticAlerts->validateAlertsWithStaticsRecheck();
-            }
-        }));
     setUpThumbDatePlacing();
     setUpMainWindowFullScreen();
     setUpTracksUndo();
@@ -674,16 +662,6 @@ void AppController::updateFolderSearchStringHighlighting() {
 
 std::vector<MyTimelineView*> AppController::timelineStrips() const { return m_stripsPlace->strips(); }
 
-const KeyboardLiveMove* AppController::AppSelectionListHost::previewOriginLiveMove() const {
-    const MyTimeline& origin = m_app.timelinesController().timeline_previewOrigin();
-    for (const MyTimelineView* strip : m_app.timelineStrips()) {
-        if (strip && &strip->timeline() == &origin) {
-            return &strip->dragAndDrop().liveMove();
-        }
-    }
-    return nullptr;
-}
-
 MyTimelineView* AppController::mainTimelineStrip() const { return m_stripsPlace->mainStrip(); }
 
 VQSController* AppController::vqsController() const { return m_grids->main(); }
@@ -696,7 +674,7 @@ void AppController::removeSecondTimeline() { m_stripsPlace->removeSecond(); }
 
 void AppController::setUpGridPlace(MainWindow& window) {
     m_grids->setUp(window);
-    m_mainWindowController->navigationViews().setGridShownHandler([this](bool shown) { m_grids->shown(shown); });
+    m_grids->wireNavigation(m_mainWindowController->navigationViews());
     m_mainWindowController->navigationViews().setViewsChangedHandler([this] {
         applySplitOrientation();
         placeSizeSlider();
@@ -708,28 +686,6 @@ void AppController::setUpGridPlace(MainWindow& window) {
             list->keepMainInViewAfterNavigation(gridShows);
         }
     });
-    m_mainWindowController->navigationViews().setStartAnimHandlers(
-        {[this](bool prevent) { m_grids->preventStartAnim(prevent); }, [this] { m_grids->setUpStartAnim(); }});
-    PlaceholderNavigationViews::GridHooks grid;
-    grid.timelinesCount = [this] { return static_cast<int64_t>(timelinesController().visibleTimelines().size()); };
-    grid.isGridOrigin = [this] {
-        return timelinesController().visibleTimelines().size() >= 2 && m_grids->main() &&
-               m_grids->previewOrigin() == m_grids->main();
-    };
-    // The main grid's own operations; nothing before it is made.
-    const auto onMainGrid = [this](auto operation) {
-        if (VQSController* main = m_grids->main()) {
-            operation(*main);
-        }
-    };
-    grid.fixScrollPosition = [onMainGrid](bool fixed) {
-        onMainGrid([fixed](VQSController& main) { main.fixScrollPosition(fixed); });
-    };
-    grid.clearAllHighlighting = [onMainGrid] { onMainGrid([](VQSController& main) { main.clearAllHighlighting(); }); };
-    grid.setShouldShowRightFocusRing = [onMainGrid](bool show) {
-        onMainGrid([show](VQSController& main) { main.setShouldShowRightFocusRing(show); });
-    };
-    m_mainWindowController->navigationViews().setGridHooks(std::move(grid));
     applySplitOrientation();   // laid out as the setting says before anything shows
     m_mainWindowController->navigationViews().setFullScreenHandlers([this] { return isFspOrVqsFspInFront(); },
                                                                     [this](int64_t tag) { fullScreenGoTo(tag); });
@@ -737,17 +693,7 @@ void AppController::setUpGridPlace(MainWindow& window) {
     // The selection list in the list's place (a child of the hub, gone before the window).
     auto* list = new SelectionListPlace(*m_selectionListHost, *m_staticAlerts, this);
     list->registerCommands(m_commands);
-    m_mainWindowController->navigationViews().setListHandlers(
-        [list = QPointer<SelectionListPlace>(list)](bool fixed) {
-            if (list) {
-                list->controller().fixScrollPosition(fixed);
-            }
-        },
-        [list = QPointer<SelectionListPlace>(list)](bool enabled) {
-            if (list) {
-                list->setSourceRecyclingEnabled(enabled);
-            }
-        });
+    list->wireNavigation(m_mainWindowController->navigationViews());
     m_mainWindowController->navigationViews().setNavigationFocusHandlers(
         [this](bool on) { m_grids->setJustTempState(on); },
         [this, list = QPointer<SelectionListPlace>(list)] {
@@ -765,9 +711,7 @@ void AppController::setUpMapPlace() {
     connect(this, &AppController::thumbDateViewShownChanged, m_mapPlace.get(),
             [this](bool shown) { m_mapPlace->thumbDateViewShownChanged(shown); });
     m_mapPlace->registerCommands(m_commands);
-    PlaceholderNavigationViews::MapHooks hooks;
-    hooks.shown = [this](bool shown) {
-        m_mapPlace->placeShown(shown);
+    m_mapPlace->wireNavigation(m_mainWindowController->navigationViews(), [this](bool shown) {
         m_sidebarController->mapShown(shown);
         if (m_tracksList) {
             m_tracksList->repositionUI();
@@ -776,12 +720,7 @@ void AppController::setUpMapPlace() {
         if (m_previewsBar) {
             m_previewsBar->controller().repositionLayers();
         }
-    };
-    hooks.isActive = [this] { return m_mapPlace->isMapActive(); };
-    hooks.keepCamera = [this] { m_mapPlace->keepCamera(); };
-    hooks.restoreCamera = [this] { m_mapPlace->restoreCamera(); };
-    hooks.setAutoCamBlocked = [this](bool blocked) { m_mapPlace->setAutoCamBlocked(blocked); };
-    m_mainWindowController->navigationViews().setMapHooks(std::move(hooks));
+    });
 }
 
 std::unique_ptr<VQSController> AppController::newGridController(MyTimeline& timeline, int64_t type, int64_t slot,

@@ -29,6 +29,7 @@
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/state/ShellStateViews.h"
 #include "shell/timeline/StripMenuPresenter.h"
+#include "shell/timeline/TimelineStripsPlace.h"
 #include "shell/tracks/TracksListController.h"
 #include "shell/window/events/AppEventFilter.h"
 #include "shell/window/MainWindowController.h"
@@ -361,7 +362,9 @@ struct AppController::AppSelectionListHost final : SelectionListPlace::Host {
             grid->setShouldShowRightFocusRing(on && main->navigationViews().splitType() == SplitType::GridAndList);
         }
     }
-    const KeyboardLiveMove* previewOriginLiveMove() const override;   // AppController.cpp
+    const KeyboardLiveMove* previewOriginLiveMove() const override {
+        return m_app.m_stripsPlace->liveMoveOf(m_app.timelinesController().timeline_previewOrigin());
+    }
 
 private:
     AppController& m_app;

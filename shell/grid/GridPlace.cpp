@@ -111,6 +111,31 @@ std::unique_ptr<VQSController> GridPlace::newController(MyTimeline& timeline, in
     return std::make_unique<VQSController>(timeline, type, slot, std::move(context), hooks, parent);
 }
 
+void GridPlace::wireNavigation(PlaceholderNavigationViews& views) {
+    views.setGridShownHandler([this](bool isShown) { shown(isShown); });
+    views.setStartAnimHandlers({[this](bool prevent) { preventStartAnim(prevent); }, [this] { setUpStartAnim(); }});
+    PlaceholderNavigationViews::GridHooks grid;
+    grid.timelinesCount = [this] {
+        return static_cast<int64_t>(m_host.timelinesController().visibleTimelines().size());
+    };
+    grid.isGridOrigin = [this] {
+        return m_host.timelinesController().visibleTimelines().size() >= 2 && m_main && previewOrigin() == m_main.get();
+    };
+    const auto onMainGrid = [this](auto operation) {
+        if (m_main) {
+            operation(*m_main);
+        }
+    };
+    grid.fixScrollPosition = [onMainGrid](bool fixed) {
+        onMainGrid([fixed](VQSController& main) { main.fixScrollPosition(fixed); });
+    };
+    grid.clearAllHighlighting = [onMainGrid] { onMainGrid([](VQSController& main) { main.clearAllHighlighting(); }); };
+    grid.setShouldShowRightFocusRing = [onMainGrid](bool show) {
+        onMainGrid([show](VQSController& main) { main.setShouldShowRightFocusRing(show); });
+    };
+    views.setGridHooks(std::move(grid));
+}
+
 void GridPlace::attachViews() {
     if (!m_split) {
         return;

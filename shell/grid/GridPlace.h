@@ -15,6 +15,7 @@ class MainWindowController;
 class MapPlaceController;
 class MyTimeline;
 class MyTimelinesController;
+class PlaceholderNavigationViews;
 class QSplitter;
 class SelectionListPlace;
 class QWidget;
@@ -72,6 +73,9 @@ public:
 
     // The place in the window: the grids' split above the bottom previews bar's place.
     void setUp(MainWindow& window);
+    // The main navigation's views reach the grids through these: the grid's place shown, its opening animation,
+    // the timelines it counts, and the main grid's scroll lock, highlighting and focus ring (none before it is made).
+    void wireNavigation(PlaceholderNavigationViews& views);
     // The grids follow the shown timelines.
     void attachViews();
     void detachSecond();

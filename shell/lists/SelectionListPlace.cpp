@@ -15,6 +15,7 @@
 #include "shell/timeline/StripMenuPresenter.h"
 #include "shell/window/navigation/MainNavigation.h"
 #include "shell/window/navigation/MainNavigator.h"
+#include "shell/window/navigation/PlaceholderNavigationViews.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/window/toolbar/ShellIcons.h"
 
@@ -150,6 +151,20 @@ SelectionListPlace::~SelectionListPlace() {
 
 std::unique_ptr<FolderSelectionList> SelectionListPlace::newFolderSelectionList() {
     return std::make_unique<SelectionListHandle>(*this, m_hub);
+}
+
+void SelectionListPlace::wireNavigation(PlaceholderNavigationViews& views) {
+    views.setListHandlers(
+        [list = QPointer<SelectionListPlace>(this)](bool fixed) {
+            if (list) {
+                list->controller().fixScrollPosition(fixed);
+            }
+        },
+        [list = QPointer<SelectionListPlace>(this)](bool enabled) {
+            if (list) {
+                list->setSourceRecyclingEnabled(enabled);
+            }
+        });
 }
 
 void SelectionListPlace::registerCommands(CommandTable& commands) {

@@ -22,6 +22,7 @@ class KeyboardLiveMove;
 class MoviePositionMenus;
 class MyDroppedFolders;
 class MyTimeline;
+class PlaceholderNavigationViews;
 class StaticAlerts;
 class ThumbsController;
 class UserDateFormatter;
@@ -127,6 +128,9 @@ public:
     [[nodiscard]] const MySelectionListController& controller() const { return m_controller; }
     [[nodiscard]] SelectionListTableView* table() const;
     void registerCommands(CommandTable& commands);
+    // The main navigation's views hold the list's scroll still and keep its rows through these while it changes
+    // around the list (nothing once the list has gone).
+    void wireNavigation(PlaceholderNavigationViews& views);
     // The stored settings (first use, or a restored state).
     void applyPrefs(const QVariant& prefs);
     // The settings a saved state keeps: the table's, or those kept for a list not shown yet.

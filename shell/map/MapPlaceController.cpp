@@ -1611,6 +1611,19 @@ QPointF MapPlaceController::snapCorrectionForMouseLocation(QPointF global) {
     return m_view->pointFor(s) - local;
 }
 
+void MapPlaceController::wireNavigation(PlaceholderNavigationViews& views, std::function<void(bool)> alsoShown) {
+    PlaceholderNavigationViews::MapHooks hooks;
+    hooks.shown = [this, alsoShown = std::move(alsoShown)](bool shown) {
+        placeShown(shown);
+        alsoShown(shown);
+    };
+    hooks.isActive = [this] { return isMapActive(); };
+    hooks.keepCamera = [this] { keepCamera(); };
+    hooks.restoreCamera = [this] { restoreCamera(); };
+    hooks.setAutoCamBlocked = [this](bool blocked) { setAutoCamBlocked(blocked); };
+    views.setMapHooks(std::move(hooks));
+}
+
 void MapPlaceController::registerCommands(CommandTable& commands) {
     MapPaneController::registerCommands(commands, m_hub.mapPaneHost(), [this] { return m_pane; });
     platform::UserDefaults& defaults = m_hub.userDefaults();

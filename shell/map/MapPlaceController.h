@@ -34,6 +34,7 @@ class MainWindowController;
 class MapPaneController;
 class MediaFolder;
 class MyDroppedFolders;
+class PlaceholderNavigationViews;
 class MySingleFolder;
 class MyTimelinesController;
 class QLabel;
@@ -190,6 +191,9 @@ public:
 
     // Menu commands and their validation.
     void registerCommands(CommandTable& commands);
+    // The main navigation's views reach the map's place through these; `alsoShown` follows the place's showing
+    // for what stands beside the map.
+    void wireNavigation(PlaceholderNavigationViews& views, std::function<void(bool)> alsoShown);
     [[nodiscard]] std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item) const;
 
     // The selection control's segments (the radius around the main item, the rectangle): whether each works now,

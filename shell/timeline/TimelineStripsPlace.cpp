@@ -4,6 +4,7 @@
 #include "shell/datetime/ThumbDateView.h"
 #include "shell/sidebar/DroppedPathRouting.h"
 #include "shell/timeline/MyTimelineView.h"
+#include "shell/timeline/StripDragAndDrop.h"
 #include "shell/timeline/StripMenuPresenter.h"
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
@@ -132,6 +133,15 @@ std::vector<MyTimelineView*> TimelineStripsPlace::strips() const {
         }
     }
     return shown;
+}
+
+const KeyboardLiveMove* TimelineStripsPlace::liveMoveOf(const MyTimeline& timeline) const {
+    for (const MyTimelineView* strip : strips()) {
+        if (&strip->timeline() == &timeline) {
+            return &strip->dragAndDrop().liveMove();
+        }
+    }
+    return nullptr;
 }
 
 void TimelineStripsPlace::addOrRemoveSecond(int mode) {

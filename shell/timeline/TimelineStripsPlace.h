@@ -11,6 +11,7 @@
 #include <vector>
 
 class DroppedPathRouting;
+class KeyboardLiveMove;
 class ImportBookkeeping;
 class MainWindow;
 class StaticAlerts;
@@ -82,6 +83,8 @@ public:
     // The strips now shown, main timeline first; the main one (none before the window exists).
     [[nodiscard]] std::vector<MyTimelineView*> strips() const;
     [[nodiscard]] MyTimelineView* mainStrip() const { return m_views[0]; }
+    // The keyboard live move of the strip showing the timeline (none while no strip shows it).
+    [[nodiscard]] const KeyboardLiveMove* liveMoveOf(const MyTimeline& timeline) const;
     // What the strip and the grid of the timeline read of the application alike.
     void fillViewContext(strip_view_input::ViewContext& context, MyTimeline& timeline);
     // Shows a second timeline (0 mirror, 1 shelf) with its strip, or hides the shown one.

@@ -111,6 +111,25 @@ TEST_F(StaticAlertsTest, TypesAreAddedIncrementallyAndDroppedByTheFullRebuild) {
     EXPECT_FALSE(m_alerts.hasTypeSet(StaticAlerts::kSaveError));
 }
 
+// The settings, the system zone and the time-zone sheet ask for a validation by a notification: named with a folder,
+// only that folder's items are taken in; without one, the whole register is rebuilt.
+TEST_F(StaticAlertsTest, AValidationRequestTakesInTheFolderItNamesOrEverything) {
+    MySingleFolder first{media_testing::neutralHub(), path(), false};
+    MySingleFolder second{media_testing::neutralHub(), path(), false};
+    MySinglePic* inFirst = item(first, u"a.jpg"_s, utcDate(2020, 1, 1));
+    MySinglePic* inSecond = item(second, u"b.jpg"_s, utcDate(2020, 1, 2));
+    inFirst->setHasRenameError(1);
+    inSecond->setHasRenameError(1);
+    platform::NotificationCenter& center = platform::NotificationCenter::main();
+
+    center.post(notifications::kStaticAlertsNeedValidation, &first);
+    EXPECT_EQ(m_alerts.picsWithStaticAlerts(), QSet<const MySinglePic*>{inFirst});
+    EXPECT_TRUE(m_hub.uiState);
+
+    center.post(notifications::kStaticAlertsNeedValidation);
+    EXPECT_EQ(m_alerts.picsWithStaticAlerts(), (QSet<const MySinglePic*>{inFirst, inSecond}));
+}
+
 // After a date change, "before 1970" is decided by each item's own folder, also when the list spans folders whose
 // first dates lie on different sides of 1970.
 TEST_F(StaticAlertsTest, TheSpecialRecheckDecidesBefore1970PerItemsFolder) {
