@@ -6,7 +6,8 @@
 #     that exist. Every top folder with C++ sources (but tests/ and bench/) has a README.md.
 #  2. No process-wide locator: no `Name::shared()` call and no `static ... shared();` declaration anywhere.
 #  3. A feature reaches the application only through its host: no file under shell/<feature>/ includes
-#     shell/AppController.h.
+#     shell/AppController.h; and the application controller stays an assembly: shell/AppController.cpp is under
+#     1,000 lines (behaviour it grows goes to the feature it belongs to).
 #  4. No default answers: a virtual member a header declares (not an override, not a destructor) has no body, so
 #     that an interface a feature receives cannot answer when nothing was wired; except in the headers still listed
 #     in scripts/debt-default-answers.txt.
@@ -141,6 +142,11 @@ while IFS= read -r file; do
     echo "$file: includes shell/AppController.h; give the feature a host interface at construction" >&2
     failed=1
 done < <(grep -E '^shell/[^/]+/' <<<"$allSources" | xargs -r grep -lE "$includesAppController" || true)
+assemblyLines=$(wc -l <shell/AppController.cpp)
+if ((assemblyLines >= 1000)); then
+    echo "shell/AppController.cpp: $assemblyLines lines; it assembles the features, move behaviour into them" >&2
+    failed=1
+fi
 
 # --- 4. Interfaces without default answers.
 # "FILE:LINE" of every virtual member declared with a body, in the headers of the application and its tools.
