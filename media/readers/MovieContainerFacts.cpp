@@ -470,11 +470,11 @@ private:
 
 }   // namespace movie_container_walk
 
-std::optional<MovieContainerFacts> MovieContainerFacts::read(const PositionedReader& file) {
+std::optional<MovieContainerFacts> MovieContainerFacts::read(const platform::PositionedReader& file) {
     return movie_container_walk::MovieWalk(file).run();
 }
 
 std::optional<MovieContainerFacts> MovieContainerFacts::readAtPath(const QString& path) {
-    const auto file = PositionedReader::open(path);
+    const auto file = platform::PositionedReader::open(path);
     return file ? read(*file) : std::nullopt;
 }
