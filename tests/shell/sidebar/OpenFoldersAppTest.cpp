@@ -9,6 +9,7 @@
 #include "shell/datetime/UserDateFormatter.h"
 #include "shell/sidebar/FolderImporter.h"
 #include "shell/window/DayClock.h"
+#include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/window/toolbar/MainToolbarController.h"
 #include "shell/window/toolbar/ToolbarModel.h"
@@ -145,6 +146,8 @@ TEST(OpenFoldersInTheApp, RevealHandsTheFileBrowserTheMainItemsPaths) {
     const RecordingFileBrowser& browser = *owned;
     AppController controller(AppController::Outside{std::make_unique<SystemDayClock>(), std::move(owned)});
     controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1200, 800);
+    controller.mainWindow()->show();
     ASSERT_TRUE(openedOneFolderWithMedia(controller, folder.path()));
     const std::vector<MySinglePic*> media =
         controller.theDataSource().droppedFolders().front()->sortedSfPicDetails_Full();
@@ -160,6 +163,11 @@ TEST(OpenFoldersInTheApp, RevealHandsTheFileBrowserTheMainItemsPaths) {
     QAction* reveal = controller.mainWindowController()->toolbarController()->itemForIdentifier(ToolbarModel::kReveal);
     ASSERT_NE(reveal, nullptr);
     MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const auto select = [&](MySinglePic* pic) {
+        timeline.selectThumb(pic);
+        controller.timelinesController().postSelectionChanged();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !controller.isAppBlocked(); }, 60000));
 
     const auto url = [&](const char* name) { return QUrl::fromLocalFile(folder.filePath(QLatin1String(name))); };
     const struct {
@@ -168,7 +176,7 @@ TEST(OpenFoldersInTheApp, RevealHandsTheFileBrowserTheMainItemsPaths) {
     } cases[] = {{withSidecar, {url("exifr_IMG_5910.jpg"), url("exifr_IMG_5910.xmp")}}, {alone, {url("Canon.jpg")}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.main->spName().toStdString());
-        timeline.selectThumb(c.main);
+        select(c.main);
         ASSERT_TRUE(waitUntil([&] { return reveal->isEnabled(); }));
         const qsizetype before = browser.calls.size();
         reveal->trigger();
@@ -179,6 +187,6 @@ TEST(OpenFoldersInTheApp, RevealHandsTheFileBrowserTheMainItemsPaths) {
             EXPECT_TRUE(QFileInfo::exists(shown.toLocalFile())) << shown.toLocalFile().toStdString();
         }
     }
-    timeline.selectThumb(nullptr);
+    select(nullptr);
     EXPECT_TRUE(waitUntil([&] { return !reveal->isEnabled(); }));
 }
