@@ -69,7 +69,7 @@ QList<QUrl> containingFolders(const QList<QUrl>& files) {
 
 }   // namespace
 
-void FileBrowser::revealUrls(const QList<QUrl>& urls) {
+void DesktopFileBrowser::revealUrls(const QList<QUrl>& urls) {
     const QList<QUrl> files = fileUrlsOf(urls);
     if (files.isEmpty() || showItemsOverSessionBus(files)) {
         return;

@@ -90,9 +90,7 @@ QString localizedDigits(int64_t value, int minDigits, const QLocale& locale) {
 }   // namespace
 
 MyDroppedFolders::MyDroppedFolders(AppHub& app, ImportHub& imports, Peers peers)
-    : m_app(app), m_imports(imports), m_peers(peers),
-      m_desktopFileBrowser(peers.fileBrowser ? nullptr : std::make_unique<FileBrowser>()),
-      m_fileBrowser(peers.fileBrowser ? *peers.fileBrowser : *m_desktopFileBrowser) {
+    : m_app(app), m_imports(imports), m_peers(peers), m_fileBrowser(peers.fileBrowser) {
     NotificationCenter& center = NotificationCenter::main();
     m_observers.push_back(center.observe(kFolderDataChanged, [this](const platform::Notification&) {
         updateFolderWidthUILimit();

@@ -84,7 +84,7 @@ public:
         FolderTimelines& timelines;
         FolderGrids& grids;
         FolderWatching& watcher;
-        FileBrowser* fileBrowser = nullptr;
+        FileBrowser& fileBrowser;
     };
     using TimeZonePickerFactory = std::function<std::unique_ptr<FolderTimeZonePicker>()>;
     using SelectionListFactory = std::function<std::unique_ptr<FolderSelectionList>(MyDroppedFolders&)>;
@@ -415,7 +415,6 @@ private:
     AppHub& m_app;
     ImportHub& m_imports;
     Peers m_peers;
-    std::unique_ptr<FileBrowser> m_desktopFileBrowser;   // when no file browser is given
     FileBrowser& m_fileBrowser;
     std::vector<std::shared_ptr<MySingleFolder>> m_folders;
     int32_t m_folderOrderCounter = 0;

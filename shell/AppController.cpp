@@ -17,6 +17,7 @@
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/window/DayClock.h"
+#include "folders/FileBrowser.h"
 #include "shell/tracks/ThumbDragTrackPlacement.h"
 #include "shell/tracks/TracksListController.h"
 #include "shell/datetime/ThumbDateView.h"
@@ -194,9 +195,10 @@ QString key(const char* name) { return QString::fromLatin1(name); }
 
 }   // namespace
 
-AppController::AppController(QObject* parent) : AppController(std::make_unique<SystemDayClock>(), parent) {}
+AppController::AppController(QObject* parent)
+    : AppController(Outside{std::make_unique<SystemDayClock>(), std::make_unique<DesktopFileBrowser>()}, parent) {}
 
-AppController::AppController(std::unique_ptr<DayClock> clock, QObject* parent)
+AppController::AppController(Outside outside, QObject* parent)
     : QObject(parent), m_xtController(std::make_unique<XtController>()),
       m_undoManager(std::make_unique<platform::UndoManager>()),
       m_menuCommandsHost(std::make_unique<AppMenuCommandsHost>(*this)),
@@ -218,7 +220,8 @@ AppController::AppController(std::unique_ptr<DayClock> clock, QObject* parent)
       m_staticAlertsHub(std::make_unique<AppStaticAlertsHub>(*this)),
       m_staticAlerts(std::make_unique<StaticAlerts>(*m_staticAlertsHub)),
       m_folderUnlockEvents(std::make_unique<AppFolderUnlockEvents>(*this)) {
-    m_dayClock = std::move(clock);
+    m_dayClock = std::move(outside.dayClock);
+    m_fileBrowser = std::move(outside.fileBrowser);
     setUpThumbDatePlacing();
     setUpMainWindowFullScreen();
     setUpTracksUndo();
@@ -501,7 +504,7 @@ void AppController::setUpOpenFolders() {
     m_dataSource = std::make_unique<MyDroppedFolders>(
         *this, *m_importBookkeeping,
         MyDroppedFolders::Peers{*m_collectionHub, *m_collectionSidebar, *m_collectionTimelines, *m_gridFolders,
-                                *m_collectionWatching});
+                                *m_collectionWatching, *m_fileBrowser});
     m_timeZoneSheetHost = std::make_unique<AppTimeZoneSheetHost>(*this);
     m_dataSource->setTimeZonePickerFactory(
         [this] { return std::make_unique<TimeZoneSheetController>(*m_timeZoneSheetHost); });

@@ -76,6 +76,7 @@ class FolderShiftBarController;
 class FolderSelectionControl;
 class MySidebarController;
 class DayClock;
+class FileBrowser;
 class FilterSourceController;
 class StatusStrip;
 class StaticAlerts;
@@ -190,9 +191,15 @@ class AppController : public QObject,
                       private SearchCommands::Host {
     Q_OBJECT
 public:
-    // The host's clock, or (tests) one that moves the day when told.
+    // What the application reaches outside itself, given at construction: the clock of "today" and the desktop's
+    // file browser. Tests give a clock that moves the day when told, or a file browser that records what it shows.
+    struct Outside {
+        std::unique_ptr<DayClock> dayClock;
+        std::unique_ptr<FileBrowser> fileBrowser;
+    };
+    // The host's clock and the desktop's file browser.
     explicit AppController(QObject* parent = nullptr);
-    explicit AppController(std::unique_ptr<DayClock> clock, QObject* parent = nullptr);
+    explicit AppController(Outside outside, QObject* parent = nullptr);
     ~AppController() override;
 
     // --- Launch.
@@ -925,6 +932,7 @@ private:
 
     // Made first and gone last: every view that names days reads it.
     std::unique_ptr<DayClock> m_dayClock;   // "today" of the relative dates and the day's change
+    std::unique_ptr<FileBrowser> m_fileBrowser;   // shows the open folders' files; the collection keeps it
     // Asked by items until the controller has gone, so made first and ended last.
     std::unique_ptr<XtController> m_xtController;
     mutable std::once_flag m_thumbsMade;

@@ -4,6 +4,7 @@
 #include "tools/RegisteredSettingsHub.h"
 
 #include "folders/DroppedItem.h"
+#include "folders/FileBrowser.h"
 #include "folders/FolderGrids.h"
 #include "folders/FolderSidebar.h"
 #include "folders/FolderTimelines.h"
@@ -52,7 +53,7 @@ class InspectionPeers final : public OpenFoldersHub,
                               public FolderWatching {
 public:
     explicit InspectionPeers(ImportBookkeeping& bookkeeping) : m_bookkeeping(bookkeeping) {}
-    [[nodiscard]] MyDroppedFolders::Peers peers() { return {*this, *this, *this, *this, *this}; }
+    [[nodiscard]] MyDroppedFolders::Peers peers() { return {*this, *this, *this, *this, *this, m_fileBrowser}; }
 
     // --- OpenFoldersHub.
     void deleteFolder(MySingleFolder&) override {}
@@ -112,6 +113,7 @@ public:
 
 private:
     ImportBookkeeping& m_bookkeeping;
+    DesktopFileBrowser m_fileBrowser;   // never asked: the inspection reveals nothing
 };
 
 QVariantMap itemLine(const MySinglePic& pic, const QString& group) {

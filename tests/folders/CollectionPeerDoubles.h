@@ -119,7 +119,7 @@ struct FakeFileBrowser : FileBrowser {
 
 // One of each, for a collection whose peers a test does not look at (or looks at through the log).
 struct FakeCollectionPeers {
-    [[nodiscard]] MyDroppedFolders::Peers peers() { return {hub, sidebar, timelines, grids, watcher, &fileBrowser}; }
+    [[nodiscard]] MyDroppedFolders::Peers peers() { return {hub, sidebar, timelines, grids, watcher, fileBrowser}; }
     PeerLog log;
     FakeOpenFoldersHub hub{log};
     FakeFolderSidebar sidebar{log};

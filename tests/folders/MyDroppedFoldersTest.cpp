@@ -116,7 +116,7 @@ protected:
     FakeWatcher m_watcher{m_log};
     FakeFileBrowser m_browser;
     UnattendedImportHub m_imports;
-    MyDroppedFolders m_folders{m_hub, m_imports, {m_openHub, m_sidebar, m_timelines, m_grids, m_watcher, &m_browser}};
+    MyDroppedFolders m_folders{m_hub, m_imports, {m_openHub, m_sidebar, m_timelines, m_grids, m_watcher, m_browser}};
 };
 
 struct NeighbourCase {
@@ -277,7 +277,7 @@ TEST_F(MyDroppedFoldersTest, PaletteChangesRedistributionAndRestore) {
     m_folders.prefsChanged();
 
     // A restored list keeps its folders' colours and numbers them in list order; the others are free.
-    MyDroppedFolders restored(m_hub, m_imports, {m_openHub, m_sidebar, m_timelines, m_grids, m_watcher, &m_browser});
+    MyDroppedFolders restored(m_hub, m_imports, {m_openHub, m_sidebar, m_timelines, m_grids, m_watcher, m_browser});
     std::vector<std::shared_ptr<MySingleFolder>> list;
     for (const uint16_t colour : {uint16_t(3), none, uint16_t(1)}) {
         list.push_back(std::make_shared<MySingleFolder>(m_hub, m_dir.path(), false));

@@ -136,7 +136,9 @@ protected:
     folder_testing::FakeCollectionPeers m_peers;
     WatchingOf m_watching;
     MyDroppedFolders m_collection{
-        m_hub, m_bookkeeping, {m_peers.hub, m_peers.sidebar, m_peers.timelines, m_peers.grids, m_watching}};
+        m_hub,
+        m_bookkeeping,
+        {m_peers.hub, m_peers.sidebar, m_peers.timelines, m_peers.grids, m_watching, m_peers.fileBrowser}};
     RecordingHost m_host;
     FolderWatchController m_watch{m_collection, m_host, FolderWatchController::Timing{0.05, 1.0}};
     MySingleFolder* m_folder = nullptr;

@@ -1,12 +1,18 @@
 // The open-folders collection inside the running application: what it asks of the application controller is
 // answered by the controller's own formatter, search, timelines and folder watching, on copies of real camera folders.
 #include "shell/AppController.h"
+#include "folders/FileBrowser.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/FileState.h"
 #include "media/item/MySinglePic.h"
 #include "shell/datetime/UserDateFormatter.h"
 #include "shell/sidebar/FolderImporter.h"
+#include "shell/window/DayClock.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/MainWindowController.h"
+#include "shell/window/toolbar/MainToolbarController.h"
+#include "shell/window/toolbar/ToolbarModel.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
@@ -14,7 +20,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QAction>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +46,12 @@ struct TwoFolderApp {
     QTemporaryDir copies;
     AppController controller;
     bool imported = false;
+};
+
+// Stands in for the desktop's file browser: keeps what each call asked it to show.
+struct RecordingFileBrowser final : FileBrowser {
+    void revealUrls(const QList<QUrl>& urls) override { calls.append(urls); }
+    QList<QList<QUrl>> calls;
 };
 
 }   // namespace
@@ -113,4 +128,65 @@ TEST(OpenFoldersInTheApp, AFolderThatCannotBeReachedIsMarkedLostWithItsItems) {
     for (const MySinglePic* pic : kept->sfPicDetails_fullArray()) {
         EXPECT_NE(pic->fileUnchangedState(), FileState::Missing) << pic->spName().toStdString();
     }
+}
+
+// The toolbar's Reveal button hands the file browser the main item's file and its sidecar as file URLs of their very
+// paths, though the folder's name holds quotes, a dollar sign, a semicolon and an ampersand: nothing is made into a
+// command line. Another main item is shown alone; without a main item the button is off.
+TEST(OpenFoldersInTheApp, RevealHandsTheFileBrowserTheMainItemsPaths) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QDir folder(QDir(copies.path()).filePath(QStringLiteral("it's \"odd\" $(touch x); & more")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    for (const char* name : {"jpeg/exifr_IMG_5910.jpg", "xmp/exifr_IMG_5910.xmp", "jpeg/Canon.jpg"}) {
+        ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), folder.path()).isEmpty()) << name;
+    }
+    auto owned = std::make_unique<RecordingFileBrowser>();
+    const RecordingFileBrowser& browser = *owned;
+    AppController controller(AppController::Outside{std::make_unique<SystemDayClock>(), std::move(owned)});
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1200, 800);
+    controller.mainWindow()->show();
+    ASSERT_TRUE(openedOneFolderWithMedia(controller, folder.path()));
+    const std::vector<MySinglePic*> media =
+        controller.theDataSource().droppedFolders().front()->sortedSfPicDetails_Full();
+    ASSERT_EQ(media.size(), 2U);
+    const auto named = [&](const QString& name) {
+        const auto found =
+            std::find_if(media.begin(), media.end(), [&](MySinglePic* pic) { return pic->spName() == name; });
+        return found == media.end() ? nullptr : *found;
+    };
+    MySinglePic* withSidecar = named(QStringLiteral("exifr_IMG_5910.jpg"));
+    MySinglePic* alone = named(QStringLiteral("Canon.jpg"));
+    ASSERT_TRUE(withSidecar && alone);
+    QAction* reveal = controller.mainWindowController()->toolbarController()->itemForIdentifier(ToolbarModel::kReveal);
+    ASSERT_NE(reveal, nullptr);
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const auto select = [&](MySinglePic* pic) {
+        timeline.selectThumb(pic);
+        controller.timelinesController().postSelectionChanged();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !controller.isAppBlocked(); }, 60000));
+
+    const auto url = [&](const char* name) { return QUrl::fromLocalFile(folder.filePath(QLatin1String(name))); };
+    const struct {
+        MySinglePic* main;
+        QList<QUrl> shown;
+    } cases[] = {{withSidecar, {url("exifr_IMG_5910.jpg"), url("exifr_IMG_5910.xmp")}}, {alone, {url("Canon.jpg")}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.main->spName().toStdString());
+        select(c.main);
+        ASSERT_TRUE(waitUntil([&] { return reveal->isEnabled(); }));
+        const qsizetype before = browser.calls.size();
+        reveal->trigger();
+        ASSERT_EQ(browser.calls.size(), before + 1);
+        EXPECT_EQ(browser.calls.last(), c.shown);
+        for (const QUrl& shown : browser.calls.last()) {
+            EXPECT_TRUE(shown.isLocalFile());
+            EXPECT_TRUE(QFileInfo::exists(shown.toLocalFile())) << shown.toLocalFile().toStdString();
+        }
+    }
+    select(nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !reveal->isEnabled(); }));
 }

@@ -15,6 +15,7 @@
 #include "shell/tracks/TracksStatusBar.h"
 #include "tracks/LOTController.h"
 #include "shell/window/DayClock.h"
+#include "folders/FileBrowser.h"
 #include "platform/Localized.h"
 #include "timeline/view/TimelineLabelPlanner.h"
 #include "sidebar/FolderOutlineModel.h"
@@ -337,7 +338,7 @@ TEST(Sidebar, ANewDayRenamesTheStripsRelativeDatesAndTheFolderAges) {
     QTemporaryDir copies;
     auto owned = std::make_unique<ManualDayClock>();
     ManualDayClock& clock = *owned;
-    AppController controller(std::move(owned));
+    AppController controller(AppController::Outside{std::move(owned), std::make_unique<DesktopFileBrowser>()});
     ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {"jpeg"}));
     const MySinglePic* first = controller.timelinesController().source_full().front();
     ASSERT_TRUE(first->spDateTimeModified_sort().has_value());
