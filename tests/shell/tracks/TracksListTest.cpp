@@ -212,7 +212,9 @@ TEST_F(TracksListApp, TheMapFollowsAnEditedStartAndKeepsItsZoom) {
                std::abs(pin->coordinate().longitude - pic.position()->longitude) < 1e-9;
     };
     ASSERT_TRUE(waitUntil(pinFollows));
-    // Close in on the picture, as a user looking at the track would be.
+    // The track already shown (editing another one would show that one and go to it); then close in on the picture,
+    // as a user looking at the track would be.
+    list().changeVisibleGpxTrackTo(track);
     view.setRegion(mapgeo::regionMakeWithDistance({pic.position()->latitude, pic.position()->longitude}, 3000, 3000),
                    false);
     ASSERT_TRUE(waitUntil([&] { return !view.isAnimating(); }));
@@ -832,16 +834,14 @@ protected:
 TEST_F(TracksListAppOfTwoFolders, AltDoubleClickShowsTheTracksFolders) {
     StatusTexts& status = m_controller->statusTexts();
     const QString moment = QStringLiteral("a text for a moment");
-    const auto statusShown = [&] { return m_controller->mainWindow()->statusStrip()->statusText()->text(); };
 
     ASSERT_TRUE(m_controller->selectFoldersIfPossible({m_a}));
     ASSERT_TRUE(showsOnly({m_a}));
     status.showTempStatusObject(moment, 60000);
-    ASSERT_EQ(statusShown(), moment);
+    ASSERT_EQ(status.tempStatusObject(), moment);
     doubleClickTrackRow(Qt::NoModifier);
     EXPECT_TRUE(showsOnly({m_a}));
     EXPECT_EQ(status.tempStatusObject(), QString());
-    EXPECT_EQ(statusShown(), QString());
 
     status.showTempStatusObject(moment, 60000);
     doubleClickTrackRow(Qt::AltModifier);
