@@ -170,6 +170,11 @@ struct AppController::AppTracksListHost final : TracksListController::Host {
     MediaFolder* selectedFolder() const override { return m_app.selectedFolder(); }
     MySidebarController* sidebarController() const override { return m_app.sidebarController(); }
     bool isMapVisible() const override { return m_app.isMapVisible(); }
+    bool selectFoldersIfPossible(const std::vector<MySingleFolder*>& folders) override {
+        return m_app.selectFoldersIfPossible(folders);
+    }
+    void showFoldersLeftOutMessage() override { m_app.theDataSource().showDelayedDidPreventAtLeastARowMessage(); }
+    void clearTempStatus() override { m_app.m_statusTexts->clearTempStatus(); }
 
 private:
     AppController& m_app;

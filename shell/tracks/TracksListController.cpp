@@ -836,6 +836,9 @@ void TracksListController::editTrackTime(const QStringList& keys, const QString&
     m_table->setEnabled(false);
     m_model->refreshCells();
     setupDatePicker();
+    if (!edit.keys.contains(m_lot.visibleTrackKey())) {
+        showTrackOnMap(track);   // the map shows the track whose media the edit moves
+    }
     qApp->installEventFilter(this);
     platform::NotificationCenter::main().post(kSelectionDidChangeInTrackTable);
 }
@@ -1242,6 +1245,19 @@ void TracksListController::doubleClickedRow(int row) {
             return;   // a multi-selection is not lost to a modified double click
         }
         m_table->selectIfPossibleSingleRow(row);
+    }
+    bool leftOut = false;
+    if (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) {
+        // With Alt the folders of the track's media become the shown ones, as far as they go together.
+        const QSet<MySingleFolder*> folders = m_lot.foldersAffectedByTracksKeys({track->key()});
+        if (!folders.isEmpty() &&
+            !m_hub.selectFoldersIfPossible(std::vector<MySingleFolder*>(folders.cbegin(), folders.cend()))) {
+            leftOut = true;
+            QTimer::singleShot(0, this, [this] { m_hub.showFoldersLeftOutMessage(); });
+        }
+    }
+    if (!leftOut) {
+        m_hub.clearTempStatus();
     }
     MapPlaceController* map = m_hub.mapPlace();
     if (map && map->locationController().isMovingPossible()) {

@@ -24,6 +24,7 @@
 class LOTController;
 class MediaFolder;
 class MySidebarController;
+class MySingleFolder;
 class UserDateFormatter;
 class MyTracksStatusBarController;
 class MapViewTracksPanelHost;
@@ -97,6 +98,13 @@ public:
         [[nodiscard]] virtual MediaFolder* selectedFolder() const = 0;
         [[nodiscard]] virtual MySidebarController* sidebarController() const = 0;
         [[nodiscard]] virtual bool isMapVisible() const = 0;
+        // Selects in the sidebar those of the folders that may be selected together; false when some had to be
+        // left out.
+        virtual bool selectFoldersIfPossible(const std::vector<MySingleFolder*>& folders) = 0;
+        // Says for a moment that some folders could not be selected together with the others.
+        virtual void showFoldersLeftOutMessage() = 0;
+        // Ends the main window's text shown for a moment and empties the status text.
+        virtual void clearTempStatus() = 0;
 
     protected:
         ~Host() = default;

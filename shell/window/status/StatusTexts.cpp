@@ -85,6 +85,11 @@ void StatusTexts::clearTempStatusObject() {
     m_tempStatusTimer->stop();
 }
 
+void StatusTexts::clearTempStatus() {
+    clearTempStatusObject();
+    m_host.showText({}, {});
+}
+
 void StatusTexts::showSelectionOrSummary() {
     if (!m_host.refreshSelectionText()) {
         setStatusTextString({});

@@ -60,6 +60,8 @@ public:
     void tempStatusObjectWasShown();
     // Drops the moment's text and its timer without touching the strip.
     void clearTempStatusObject();
+    // Drops the moment's text and its timer and leaves the strip's text empty.
+    void clearTempStatus();
     [[nodiscard]] const QString& tempStatusObject() const { return m_tempStatusObject; }
 
 private:

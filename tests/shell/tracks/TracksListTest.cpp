@@ -11,6 +11,8 @@
 #include "shell/map/MapSelectionController.h"
 #include "shell/map/MyLocationController.h"
 #include "shell/previews/AppPreviewsBar.h"
+#include "shell/sidebar/FolderSelectionControl.h"
+#include "shell/sidebar/FoldersWindow.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/tracks/LOTTableView.h"
 #include "shell/tracks/TrackPreviewPopover.h"
@@ -20,6 +22,7 @@
 #include "shell/window/MainWindow.h"
 #include "shell/window/MainWindowController.h"
 #include "shell/window/status/StatusStrip.h"
+#include "shell/window/status/StatusTexts.h"
 
 #include "folders/MySingleFolder.h"
 #include "map/MapGeometry.h"
@@ -42,6 +45,7 @@
 #include "tests/support/TestSupport.h"
 #include "platform/NotificationNames.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QCursor>
@@ -208,7 +212,9 @@ TEST_F(TracksListApp, TheMapFollowsAnEditedStartAndKeepsItsZoom) {
                std::abs(pin->coordinate().longitude - pic.position()->longitude) < 1e-9;
     };
     ASSERT_TRUE(waitUntil(pinFollows));
-    // Close in on the picture, as a user looking at the track would be.
+    // The track already shown (editing another one would show that one and go to it); then close in on the picture,
+    // as a user looking at the track would be.
+    list().changeVisibleGpxTrackTo(track);
     view.setRegion(mapgeo::regionMakeWithDistance({pic.position()->latitude, pic.position()->longitude}, 3000, 3000),
                    false);
     ASSERT_TRUE(waitUntil([&] { return !view.isAnimating(); }));
@@ -226,6 +232,41 @@ TEST_F(TracksListApp, TheMapFollowsAnEditedStartAndKeepsItsZoom) {
     EXPECT_TRUE(waitUntil(pinFollows));
     EXPECT_TRUE(waitUntil([&] { return !view.isAnimating(); }));
     EXPECT_DOUBLE_EQ(view.projection().scale(), scale);
+}
+
+// Editing the start of a track other than the one the map shows makes the edited track the shown one, and the map
+// goes to it; the edit stays open.
+TEST_F(TracksListApp, EditingAnotherTracksStartShowsItOnTheMap) {
+    m_controller->mainWindow()->show();
+    if (!m_controller->isMapVisible()) {
+        m_controller->perform(CommandId::ToggleMainNavi, 2);
+    }
+    MapPlaceController* place = m_controller->mapPlace();
+    ASSERT_TRUE(waitUntil([&] { return place && place->isMapActive() && list().table()->isVisible(); }));
+    MapView& view = *place->mapView();
+    const std::shared_ptr<MyGpxTrack> track = validTrack();
+    ASSERT_NE(track, nullptr);
+    std::shared_ptr<MyGpxTrack> other;
+    for (const auto& [key, candidate] : lot().allTracks()) {
+        if (key != track->key()) {
+            other = candidate;
+        }
+    }
+    ASSERT_NE(other, nullptr);
+    list().changeVisibleGpxTrackTo(other);
+    ASSERT_EQ(lot().visibleTrackKey(), other->key());
+    const MapPoint start = mapgeo::mapPointForCoordinate(track->paths().front()->front());
+    view.setCenterCoordinate({-33.9, 151.2}, false);
+    ASSERT_FALSE(view.visibleMapRect().contains(start));
+
+    list().perform(CommandId::EditTrackTime, QStringList{track->key()});
+    ASSERT_NE(list().picker(), nullptr);
+    EXPECT_EQ(lot().visibleTrackKey(), track->key());
+    EXPECT_TRUE(waitUntil(
+        [&] { return place->shownTrackKey() == track->key() && view.visibleMapRect().contains(start); }, 10000));
+    EXPECT_TRUE(list().isPickerSet());
+    QTest::keyClick(list().picker(), Qt::Key_Escape);
+    EXPECT_FALSE(list().isPickerSet());
 }
 
 // A menu is made for the rows as they are when it opens; an item chosen after the rows changed still acts on the
@@ -710,4 +751,118 @@ TEST_F(TracksListApp, DroppedPointsWithoutPositionAreReported) {
     EXPECT_FALSE(
         m_controller->mainWindow()->statusStrip()->statusText()->text().contains(QStringLiteral("GPS tracks")));
     m_controller->openAlert()->close();
+}
+
+namespace {
+
+// The application with two folders, each with a copy of Apple.jpg; the first holds the real GPX file of one valid
+// track, which the test links to the second folder too.
+class TracksListAppOfTwoFolders : public testing::Test {
+protected:
+    void SetUp() override {
+        HV_REQUIRE_REAL_FIXTURES(fixtures);
+        platform::TimeZone::resetSystem();
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("A")) && QDir(m_dir.path()).mkpath(QStringLiteral("B")));
+        for (const char* name : {"jpeg/Apple.jpg", "gpx/gpxpy_around-visnjan-with-car.gpx"}) {
+            ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), m_dir.filePath("A")).isEmpty()) << name;
+        }
+        ASSERT_TRUE(QFile::copy(m_dir.filePath("A/Apple.jpg"), m_dir.filePath("B/Apple2.jpg")));
+        m_controller = std::make_unique<AppController>();
+        m_controller->applicationDidFinishLaunching();
+        m_controller->mainWindow()->resize(1300, 800);
+        m_controller->mainWindow()->show();
+        m_controller->openFolders({m_dir.filePath("A"), m_dir.filePath("B")});
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::vector<MySingleFolder*> open = m_controller->theDataSource().droppedFolders();
+                return open.size() == 2 && open[0]->sfPics() == 1 && open[1]->sfPics() == 1 &&
+                       m_controller->importBookkeeping().foldersLeftToImport() == 0 && m_controller->lotController() &&
+                       lot().allTracks().size() == 1 && !m_controller->isAppBlocked();
+            },
+            30000));
+        m_track = lot().allTracks().begin()->second;
+        for (MySingleFolder* folder : m_controller->theDataSource().droppedFolders()) {
+            (folder->sfFolderPath().endsWith(QLatin1String("/A")) ? m_a : m_b) = folder;
+        }
+        ASSERT_TRUE(m_a && m_b);
+        // The track linked to B as the user does it: B shown, the track's link command.
+        ASSERT_TRUE(m_controller->selectFoldersIfPossible({m_b}));
+        ASSERT_TRUE(waitUntil([&] { return m_controller->selectedFolders() == std::vector<MySingleFolder*>{m_b}; }));
+        list().refreshUI();   // every imported track is listed, linked to the shown folder or not
+        ASSERT_GE(list().model().rows().rowOfKey(m_track->key()), 0);
+        list().perform(CommandId::AddTrackLinks, QStringList{m_track->key()});
+        ASSERT_TRUE(m_b->linkedTracksKeys() && m_b->linkedTracksKeys()->contains(m_track->key()));
+        ASSERT_TRUE(m_a->linkedTracksKeys() && m_a->linkedTracksKeys()->contains(m_track->key()));
+        if (!m_controller->isMapVisible()) {
+            m_controller->perform(CommandId::ToggleMainNavi, 2);
+        }
+        ASSERT_TRUE(waitUntil([&] { return list().table()->isVisible(); }));
+    }
+
+    LOTController& lot() { return *m_controller->lotController(); }
+    TracksListController& list() { return *m_controller->tracksList(); }
+    bool showsOnly(const std::vector<MySingleFolder*>& folders) {
+        return waitUntil([&] { return m_controller->selectedFolders() == folders; });
+    }
+    // Double-clicks the track's row as the window system delivers it, with the modifiers held throughout.
+    void doubleClickTrackRow(Qt::KeyboardModifiers modifiers) {
+        list().refreshUI();
+        const int row = list().model().rows().rowOfKey(m_track->key());
+        ASSERT_GE(row, 0);
+        QWidget* viewport = list().table()->viewport();
+        const QPoint at = list().table()->visualRect(list().model().index(row, 0)).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, modifiers, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, modifiers, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, modifiers, at);
+    }
+
+    testing_support::ScopedEnv m_zone{"TZ", "UTC"};
+    ShellEnvironment m_environment;
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppController> m_controller;
+    std::shared_ptr<MyGpxTrack> m_track;
+    MySingleFolder* m_a = nullptr;
+    MySingleFolder* m_b = nullptr;
+};
+
+}   // namespace
+
+// Alt with a double click on a track's row shows the folders of the track's media together; a plain double click
+// leaves the folder selection alone and ends the status text shown for a moment. A folder that cannot go with the
+// others is left out, said in the open folders window, and the moment's text stays.
+TEST_F(TracksListAppOfTwoFolders, AltDoubleClickShowsTheTracksFolders) {
+    StatusTexts& status = m_controller->statusTexts();
+    const QString moment = QStringLiteral("a text for a moment");
+
+    ASSERT_TRUE(m_controller->selectFoldersIfPossible({m_a}));
+    ASSERT_TRUE(showsOnly({m_a}));
+    status.showTempStatusObject(moment, 60000);
+    ASSERT_EQ(status.tempStatusObject(), moment);
+    doubleClickTrackRow(Qt::NoModifier);
+    EXPECT_TRUE(showsOnly({m_a}));
+    EXPECT_EQ(status.tempStatusObject(), QString());
+
+    status.showTempStatusObject(moment, 60000);
+    doubleClickTrackRow(Qt::AltModifier);
+    EXPECT_TRUE(showsOnly({m_a, m_b}));
+    EXPECT_EQ(status.tempStatusObject(), QString());
+
+    // B in the mode of single media cannot be shown together with A.
+    ASSERT_TRUE(m_controller->selectFoldersIfPossible({m_b}));
+    ASSERT_TRUE(showsOnly({m_b}));
+    m_controller->changeEditMode(EditMode::SingleItem, m_b);
+    ASSERT_EQ(m_b->sfEditMode(), EditMode::SingleItem);
+    ASSERT_TRUE(m_controller->selectFoldersIfPossible({m_a}));
+    ASSERT_TRUE(showsOnly({m_a}));
+    FolderSelectionControl& control = *m_controller->folderSelectionControl();
+    control.showFolderSelectionWindow();
+    ASSERT_TRUE(control.isFoldersWindowOpen());
+    status.showTempStatusObject(moment, 60000);
+    doubleClickTrackRow(Qt::AltModifier);
+    EXPECT_TRUE(showsOnly({m_a}));
+    EXPECT_EQ(status.tempStatusObject(), moment);
+    const QString leftOut = platform::localized(QStringLiteral("tempStatusMessage_folderMultiSelectionRequirements"));
+    EXPECT_TRUE(waitUntil([&] { return control.foldersWindow()->tooltipLabel()->text().contains(leftOut.left(20)); }));
+    control.closeFoldersWindow();
 }
