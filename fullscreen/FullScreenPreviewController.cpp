@@ -631,6 +631,7 @@ void FullScreenPreviewController::fspCloseAll() {
 
 void FullScreenPreviewController::open() {
     m_goingTo = 0;
+    m_ignoreNextEmptySelection = false;
     m_quickFsEnterPending = false;
     if (!m_host.isMainWindowFullScreen() && m_host.settings().enterFullscreenForSlideshow == 2) {
         // The toolbar and the cursor wait for the window's change.
@@ -1038,6 +1039,9 @@ void FullScreenPreviewController::changedPicSelectionCurrentIndex() {
     }
     m_doublePreventer = pic;
     if (m_timeline->source_fsp().empty() || isVisibleSelectionEmpty()) {
+        // Nothing to show: a slideshow has nothing to step through.
+        endSlideShow();
+        m_view.endSwipeAnims();
         m_view.removePhotoLayer();
         closeLoupe();
         // The filters leave nothing: the user learns why, and after the countdown they switch off.
@@ -2157,21 +2161,32 @@ void FullScreenPreviewController::updateSelectionAfterTrashingButBeforeRebuildin
     const bool singleShelf = m_timeline->isShelf() && second == m_timeline && second->source_shelf_full() &&
                              second->source_shelf_full()->size() == 1;
     const std::optional<PicSet>& start = m_timeline->source_fspStartMultiSelection();
+    // A selection emptied here means the item was the last one shown: the preview closes, and the empty selection
+    // is no filter hiding every item (no countdown that would switch the filters off).
+    const bool ignoredBefore = std::exchange(m_ignoreNextEmptySelection, true);
     if (m_timelines.source_full().size() > 1 && !singleShelf && !(start && start->size() == 1)) {
         m_layerCache.updateCachesFor(*pic);
         m_chrome.possiblyHideToolbar();
         m_timeline->selectNextThumbAfterTrashingInFsp();
     } else {
         m_timelines.multiSelectionRemove(pic, *m_timeline, false);
+        if (m_timeline->multiSelectionNEW().size() == 1) {
+            m_timelines.multiSelectionRemoveAll(*m_timeline, false);
+        }
         m_timelines.changeMainSelectionTo(nullptr, false, *m_timeline);
     }
-    if (!m_timeline->picSelection()) {
-        // Nothing is left to show: the grid inside and the preview close.
-        if (m_isVqsFspShowing) {
-            m_host.closeGridInsidePreview();
-        }
-        later(0, &FullScreenPreviewController::fspCloseAll);
+    if (m_timeline->picSelection()) {
+        m_ignoreNextEmptySelection = ignoredBefore;
+        return;
     }
+    // Nothing is left to show: the grid inside and the preview close. Until then the source rebuilt without the
+    // item leaves the selection empty as well.
+    m_view.removePhotoLayer();
+    closeLoupe();
+    if (m_isVqsFspShowing) {
+        m_host.closeGridInsidePreview();
+    }
+    later(0, &FullScreenPreviewController::fspCloseAll);
 }
 
 // --- The slideshow.

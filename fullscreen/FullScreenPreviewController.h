@@ -509,6 +509,7 @@ private:
     bool m_showsGridWhenOpened = false;
     bool m_skipNextSelectionChange = false;
     bool m_ignoreNextIndexChange = false;
+    // The last item shown went away and the preview closes: the empty selection until then hides nothing.
     bool m_ignoreNextEmptySelection = false;
     bool m_isLooped = false;
     bool m_didSlideshowToggleFullscreen = false;

@@ -240,6 +240,11 @@ struct AppController::AppSavingHost final : SavingController::Host {
     AppHub& appHub() const override { return m_app; }
     FolderImporter* folderImporter() const override { return m_app.folderImporter(); }
     FolderSelectionControl* folderSelectionControl() const override { return m_app.folderSelectionControl(); }
+    QWidget& sheetTargetWindowMainVqsOrList() const override {
+        const SelectionListPlace* list = m_app.selectionListPlace();
+        QWidget* own = list ? list->keyWindow() : nullptr;
+        return own ? *own : *m_app.mainWindow();
+    }
     void perform(CommandId command, qint64 tag) override { m_app.perform(command, tag); }
     void updateSinglePicSelectionUI() override { m_app.updateSinglePicSelectionUI(); }
     void changeEditMode(EditMode mode, MySingleFolder& folder) override {

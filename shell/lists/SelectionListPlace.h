@@ -114,6 +114,8 @@ public:
     void keepMainInViewAfterNavigation(bool besideGrid);
     // The list's own window is shown and has the keyboard (its size commands then change the list's rows).
     [[nodiscard]] bool isPanelActive() const;
+    // The list's own window while it is the application's key window, else none.
+    [[nodiscard]] QWidget* keyWindow() const { return isPanelActive() ? m_panel.data() : nullptr; }
     // The main window's size slider sizes the list's rows while the list holds it (it shows in the main window
     // without a grid beside it): the slider takes the list's range and size, and follows the size changed elsewhere.
     void takeSizeSlider(QSlider* slider);

@@ -13,8 +13,10 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
-SaveRunScreen::SaveRunScreen(QWidget& window, SheetManager& sheets, PreSaveAlertSheet::Services alertServices)
-    : m_window(window), m_sheets(sheets), m_alertServices(alertServices) {}
+#include <utility>
+
+SaveRunScreen::SaveRunScreen(SheetWindow window, SheetManager& sheets, PreSaveAlertSheet::Services alertServices)
+    : m_window(std::move(window)), m_sheets(sheets), m_alertServices(alertServices) {}
 
 SaveRunScreen::~SaveRunScreen() {
     if (m_loop) {
@@ -60,9 +62,10 @@ void SaveRunScreen::refreshSheet() {
 
 void SaveRunScreen::runProgressSheet(const std::function<void()>& started) {
     m_ended = false;
-    auto* sheet = new ProgressSheet(m_progress, m_cancelAction, &m_window);
+    QWidget& window = m_window();
+    auto* sheet = new ProgressSheet(m_progress, m_cancelAction, &window);
     m_sheet = sheet;
-    m_sheets.beginSheet(sheet);
+    m_sheets.beginSheetOn(window, sheet);
     started();
     if (m_ended) {
         return;   // the job ended inside `started`
@@ -91,11 +94,12 @@ void SaveRunScreen::showRenameSheetOfType(RenameSheetType sheetType) {
 }
 
 bool SaveRunScreen::runPreSaveAlert(PreSaveAlertModel& alert) {
-    auto* sheet = new PreSaveAlertSheet(alert, m_alertServices, &m_window);
+    QWidget& window = m_window();
+    auto* sheet = new PreSaveAlertSheet(alert, m_alertServices, &window);
     bool confirmed = false;
     std::vector<const MySinglePic*> selected;
     QEventLoop loop;
-    m_sheets.beginSheet(sheet, [&](int result) {
+    m_sheets.beginSheetOn(window, sheet, [&](int result) {
         confirmed = result == QDialog::Accepted;
         loop.quit();
     });
@@ -109,14 +113,15 @@ bool SaveRunScreen::runPreSaveAlert(PreSaveAlertModel& alert) {
 
 void SaveRunScreen::showErrorAlert(const ActionErrors::Alert& alert, std::function<void()> dismissed) {
     // The message, the summary sentence and one button; the lists go to the error log as the alert ends.
+    QWidget& window = m_window();
     auto* box =
         new QMessageBox(QMessageBox::Warning, platform::localized(QStringLiteral("appName")),
-                        platform::localized(QStringLiteral("errorPanelMessageText")), QMessageBox::NoButton, &m_window);
+                        platform::localized(QStringLiteral("errorPanelMessageText")), QMessageBox::NoButton, &window);
     box->setObjectName(QStringLiteral("runErrorAlert"));
     box->setInformativeText(alert.informative);
     box->setDefaultButton(
         box->addButton(platform::localized(QStringLiteral("errorPanelDefaultButton")), QMessageBox::AcceptRole));
-    m_sheets.beginSheet(box, [dismissed = std::move(dismissed)](int) {
+    m_sheets.beginSheetOn(window, box, [dismissed = std::move(dismissed)](int) {
         if (dismissed) {
             dismissed();
         }
@@ -126,11 +131,12 @@ void SaveRunScreen::showErrorAlert(const ActionErrors::Alert& alert, std::functi
 void SaveRunScreen::showConfirmation(const ConfirmationAlert& alert,
                                      std::function<void(int returnCode, bool suppress)> answered) {
     // The design's return codes: the first button 1000, the second 1001 ... (the first is the default).
+    QWidget& window = m_window();
     QMessageBox* box = alertbox::make(
-        &m_window, alert.message, alert.informative, alert.buttons,
+        &window, alert.message, alert.informative, alert.buttons,
         alert.showsSuppressionBox ? platform::localized(QStringLiteral("alert_dontAskAgain")) : QString());
     box->setObjectName(QStringLiteral("runConfirmation"));
-    m_sheets.beginSheet(box, [box, answered = std::move(answered)](int) {
+    m_sheets.beginSheetOn(window, box, [box, answered = std::move(answered)](int) {
         if (answered) {
             answered(alertbox::returnCode(*box), alertbox::isSuppressed(*box));
         }

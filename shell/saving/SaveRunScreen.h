@@ -15,11 +15,14 @@ class ProgressSheet;
 class SheetManager;
 
 // The screen of the save, rename, trash and move runs: the progress panel as a sheet with its own modal loop, the
-// pre-save alert, the error alert and the confirmation alerts, all as sheets of the main window through the sheet
-// manager. The save and rename sheet is opened by the function the owner gives. Main thread.
+// pre-save alert, the error alert and the confirmation alerts, all as sheets through the sheet manager, on the window
+// the owner's function names when each begins. The save and rename sheet is opened by the function the owner gives.
+// Main thread.
 class SaveRunScreen : public RunUi {
 public:
-    SaveRunScreen(QWidget& window, SheetManager& sheets, PreSaveAlertSheet::Services alertServices);
+    using SheetWindow = std::function<QWidget&()>;
+
+    SaveRunScreen(SheetWindow window, SheetManager& sheets, PreSaveAlertSheet::Services alertServices);
     ~SaveRunScreen() override;
 
     void setShowRenameSheet(std::function<void(RenameSheetType)> show) { m_showRenameSheet = std::move(show); }
@@ -48,7 +51,7 @@ public:
 private:
     void refreshSheet();
 
-    QWidget& m_window;
+    SheetWindow m_window;
     SheetManager& m_sheets;
     PreSaveAlertSheet::Services m_alertServices;
     ProgressSheetModel m_progress;

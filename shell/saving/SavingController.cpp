@@ -47,7 +47,8 @@ SavingController::SavingController(Host& app, QWidget& window, SheetManager& she
     platform::UserDefaults& defaults = app.userDefaults();
     m_itemSave = std::make_unique<RunItemSave>(defaults, m_errors, &app.saveContext());
     m_screen = std::make_unique<SaveRunScreen>(
-        window, sheets, PreSaveAlertSheet::Services{defaults, app.thumbsController(), app.helpController()});
+        [&app]() -> QWidget& { return app.sheetTargetWindowMainVqsOrList(); }, sheets,
+        PreSaveAlertSheet::Services{defaults, app.thumbsController(), app.helpController()});
     m_hub = std::make_unique<ShellSavingHub>(app);
     m_textMods = std::make_unique<TextModifications>(defaults);
     m_textMods->loadTemplates();
@@ -178,9 +179,10 @@ void SavingController::showRenameSheetOfType(RenameSheetType sheetType) {
     context.modifiedString = [this](const QString& text, int tag) {
         return m_textMods->modifiedStringFromString(text, tag);
     };
-    auto* sheet = new RenameSheet(std::move(context), &m_window);
+    QWidget& window = m_app.sheetTargetWindowMainVqsOrList();
+    auto* sheet = new RenameSheet(std::move(context), &window);
     m_sheet = sheet;
-    m_sheets.beginSheet(sheet, [this](int result) {
+    m_sheets.beginSheetOn(window, sheet, [this](int result) {
         m_sheet = nullptr;
         if (result == QDialog::Accepted) {
             // The sheet ends first; the run starts once its window is gone.
@@ -274,7 +276,9 @@ void SavingController::showTextModifications(QWidget* anchor, int tag) {
     auto* popover = new TextModPopover(*m_textMods, tag, sheet);
     connect(popover, &TextModPopover::changed, sheet, [sheet] { sheet->refreshNames(); });
     sheet->setMainColorsDimmed(false);
-    popover->popUpBeside(anchor, m_window.height());
+    // As high as the window the sheet is on.
+    const QWidget* over = sheet->parentWidget() ? sheet->parentWidget() : &m_window;
+    popover->popUpBeside(anchor, over->height());
 }
 
 void SavingController::attachImportProgress(QWidget& sidebar) {

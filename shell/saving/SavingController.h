@@ -39,7 +39,7 @@ class MoveToFolder;
 
 // The save, rename and trash commands of the running application: owns the runs, their screen and their view of
 // the application, and the save and rename sheet's controller, which outlives every sheet it shows. The hub hands
-// it the commands to register; the sheets go through the main window's sheet manager.
+// it the commands to register; the sheets go through the main window's sheet manager, on the window the host names.
 class SavingController : public QObject {
     Q_OBJECT
 public:
@@ -55,6 +55,9 @@ public:
         [[nodiscard]] virtual FolderImporter* folderImporter() const = 0;
         // None before the toolbar is made.
         [[nodiscard]] virtual FolderSelectionControl* folderSelectionControl() const = 0;
+        // The window the sheets and alerts of the commands go on: the selection list's own window while it has the
+        // keyboard, else the main window.
+        [[nodiscard]] virtual QWidget& sheetTargetWindowMainVqsOrList() const = 0;
 
     protected:
         ~Host() = default;

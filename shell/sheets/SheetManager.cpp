@@ -8,6 +8,7 @@
 #include <QtWidgets/QMainWindow>
 
 #include <algorithm>
+#include <utility>
 
 SheetManager::SheetManager(QWidget& window, QObject* parent) : QObject(parent), m_window(window) {
     m_window.installEventFilter(this);
@@ -21,8 +22,10 @@ SheetManager::~SheetManager() {
     }
 }
 
+QWidget& SheetManager::sheetWindow() const { return m_sheetWindow ? *m_sheetWindow : m_window; }
+
 bool SheetManager::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    if (watched == &sheetWindow() && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         for (const QPointer<QDialog>& sheet : m_sheets) {
             if (sheet && sheet->isVisible()) {
                 centreOverWindow(*sheet);
@@ -33,7 +36,7 @@ bool SheetManager::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SheetManager::centreOverWindow(QDialog& sheet) const {
-    const QRect window = m_window.frameGeometry();
+    const QRect window = sheetWindow().frameGeometry();
     const QSize size = sheet.frameGeometry().size();
     sheet.move(window.center().x() - size.width() / 2, window.center().y() - size.height() / 2);
 }
@@ -41,17 +44,27 @@ void SheetManager::centreOverWindow(QDialog& sheet) const {
 QDialog* SheetManager::currentSheet() const { return m_sheets.empty() ? nullptr : m_sheets.back().data(); }
 
 void SheetManager::beginSheet(QDialog* sheet, std::function<void(int result)> ended) {
+    beginSheetOn(m_window, sheet, std::move(ended));
+}
+
+void SheetManager::beginSheetOn(QWidget& window, QDialog* sheet, std::function<void(int result)> ended) {
     if (m_sheets.empty()) {
-        m_focusBefore = m_window.focusWidget();
+        if (&window != &m_window) {
+            m_sheetWindow = &window;
+            window.installEventFilter(this);
+        }
+        QWidget& on = sheetWindow();
+        m_focusBefore = on.focusWidget();
         // The overlay covers the content under the toolbars and menus of a main window.
-        auto* mainWindow = qobject_cast<QMainWindow*>(&m_window);
-        QWidget* content = mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget() : &m_window;
+        auto* mainWindow = qobject_cast<QMainWindow*>(&on);
+        QWidget* content = mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget() : &on;
         m_overlay = new DimmOverlay(content);
         m_overlay->show();
         m_overlay->raise();
     }
-    if (sheet->parentWidget() != &m_window) {
-        sheet->setParent(&m_window, sheet->windowFlags() | Qt::Dialog);
+    QWidget& on = sheetWindow();
+    if (sheet->parentWidget() != &on) {
+        sheet->setParent(&on, sheet->windowFlags() | Qt::Dialog);
     }
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheets.emplace_back(sheet);
@@ -89,10 +102,15 @@ void SheetManager::sheetFinished(QDialog* sheet) {
         m_overlay->hide();
         m_overlay->deleteLater();
     }
-    if (m_focusBefore && m_window.isVisible()) {
-        m_window.activateWindow();
+    QWidget& on = sheetWindow();
+    if (m_focusBefore && on.isVisible()) {
+        on.activateWindow();
         m_focusBefore->setFocus(Qt::OtherFocusReason);
     }
     m_focusBefore = nullptr;
+    if (m_sheetWindow) {
+        m_sheetWindow->removeEventFilter(this);
+        m_sheetWindow = nullptr;
+    }
     Q_EMIT sheetsChanged(false);
 }

@@ -765,6 +765,23 @@ TEST_F(FspPlaybackTest, ALoupeLoadThatBringsNothingEndsTheWaitAndResumesTheSlide
     EXPECT_TRUE(preview->isSlideTimerRunning());
 }
 
+// The filters leave nothing to show while a slideshow runs: the slideshow ends (no slide timer steps over the empty
+// source, the display may sleep again) and the preview shows no picture.
+TEST_F(FspPlaybackTest, ASlideshowEndsWhenNothingIsLeftToShow) {
+    open();
+    preview->toggleSlideshow();
+    ASSERT_TRUE(preview->isSlideTimerRunning());
+    ASSERT_TRUE(preview->isDisplaySleepDisabled());
+    items.main().setSource_filtered({});
+    items.main().updateFSPSource();
+    items.controller->changeMainSelectionTo(nullptr, false, items.main());
+    EXPECT_FALSE(preview->isSlideShowActive());
+    EXPECT_FALSE(preview->isSlideTimerRunning());
+    EXPECT_FALSE(preview->isDisplaySleepDisabled());
+    EXPECT_FALSE(preview->view().photoLayer());
+    EXPECT_TRUE(preview->isPrevOpening());
+}
+
 // The grid opened inside the preview pauses a running slideshow (the slides do not step behind it) and closing the
 // grid lets it go on; without a slideshow nothing starts.
 TEST_F(FspPlaybackTest, TheGridInsidePausesTheSlideshowUntilItCloses) {
@@ -983,6 +1000,57 @@ TEST_F(FullScreenPreviewTest, TakingTheKeyboardAgainClosesAPreviewLeftWithNothin
         EXPECT_TRUE(controller.isPrevOpening()) << "not before the next pass";
         recording.runCurrentPending();
         EXPECT_EQ(controller.isPrevOpening(), !c.closes);
+    }
+}
+
+// Removing the last item the preview has to show closes it. The selection cleared on the way is no filter hiding
+// every item: no countdown starts, and the filters stay on also once its seconds would have passed.
+TEST_F(FullScreenPreviewTest, RemovingTheLastShownItemClosesWithoutTheAllFilteredCountdown) {
+    struct Case {
+        const char* name;
+        bool fromMultiSelection;   // else the filters show one item only
+    };
+    for (const Case& c : {Case{"opened on a multi-selection of two", true}, Case{"one item shown", false}}) {
+        SCOPED_TRACE(c.name);
+        TimelinesFixture fixture;
+        RecordingFspHost recording;
+        FullScreenPreviewController controller(recording, *fixture.controller, clock);
+        MyTimeline& main = fixture.main();
+        MySinglePic* first = fixture.itemsA[1];
+        MySinglePic* second = fixture.itemsA[2];
+        main.selectThumb(first);
+        if (c.fromMultiSelection) {
+            fixture.controller->multiSelectionAddFromSet({first, second}, main);
+        } else {
+            main.setSource_filtered({first});
+            main.updateFSPSource();
+        }
+        controller.togglePreviewOriginatingFrom(FullScreenPreviewController::kTimelines, main);
+        clock.advance(1.0);
+        controller.view().tick();
+        recording.runPending();
+        ASSERT_TRUE(controller.isPrevOpening());
+        ASSERT_EQ(controller.oldSelection(), first);
+        if (c.fromMultiSelection) {
+            controller.updateSelectionAfterTrashingButBeforeRebuildingSource();
+            ASSERT_EQ(main.picSelection(), second) << "the first removal steps on";
+            ASSERT_EQ(controller.oldSelection(), second);
+        }
+        int filtersOff = 0;
+        const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+            notifications::kDisableFilters, [&](const platform::Notification&) { ++filtersOff; });
+        controller.updateSelectionAfterTrashingButBeforeRebuildingSource();
+        EXPECT_EQ(main.picSelection(), nullptr);
+        EXPECT_FALSE(controller.filterStatus().isCountdownRunning());
+        EXPECT_EQ(controller.filterStatus().secondsLeft(), 0);
+        recording.runCurrentPending();   // the closing, on the next pass
+        for (int64_t tick = 0; tick <= FspFilterStatus::kCountdownSeconds; ++tick) {
+            clock.advance(1.0);
+            controller.view().tick();
+            recording.runCurrentPending();
+        }
+        EXPECT_FALSE(controller.isPrevOpening());
+        EXPECT_EQ(filtersOff, 0);
     }
 }
 

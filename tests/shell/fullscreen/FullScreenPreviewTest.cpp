@@ -605,7 +605,7 @@ TEST(FullScreenPreviewShell, ADoubleClickOnAPreviewsBarTileOpensOnItsItem) {
 
 // Removing items from the view while the preview shows all of them steps to the next one; while it shows two of
 // them, the first removal shows the other one and the second leaves nothing to show and closes the preview; never a
-// countdown of a filter that hides everything.
+// countdown of a filter that hides everything, neither while it closes nor after.
 TEST(FullScreenPreviewShell, RemovingTheLastShownItemClosesThePreview) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     JpegFolderWindow shell;
@@ -639,7 +639,10 @@ TEST(FullScreenPreviewShell, RemovingTheLastShownItemClosesThePreview) {
     EXPECT_FALSE(shell.preview().filterStatus().isCountdownRunning());
     shell.preview().fileMenuWillOpen();
     shell.controller.perform(CommandId::RemovePicSelection, 0);
+    EXPECT_FALSE(shell.preview().filterStatus().isCountdownRunning());
     EXPECT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
+    EXPECT_FALSE(shell.preview().filterStatus().isCountdownRunning());
+    EXPECT_EQ(shell.preview().filterStatus().secondsLeft(), 0) << "a countdown would switch the filters off";
     const std::vector<MySinglePic*>& left = timeline.source_filtered();
     EXPECT_EQ(left.size(), items.size() - 3);
     EXPECT_EQ(std::find(left.begin(), left.end(), items[1]), left.end());

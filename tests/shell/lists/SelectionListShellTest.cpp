@@ -4,6 +4,8 @@
 #include "shell/lists/SelectionListModel.h"
 #include "shell/sheets/ImportOptionsSheet.h"
 #include "shell/sheets/ShellImportUi.h"
+#include "shell/sheets/SheetManager.h"
+#include "shell/window/dimming/DimmOverlay.h"
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "previews/PreviewsBarController.h"
@@ -1753,4 +1755,58 @@ TEST(SelectionListShell, TheGridBesideTheListKeepsItsRowsAndTakesItsRingBack) {
     EXPECT_FALSE(gridController.flags().shouldShowRightFocusRing);
     ASSERT_TRUE(waitUntil([&] { return grid->hasFocus(); }));
     EXPECT_TRUE(grid->showsFocusRing());
+}
+
+// The sheets and alerts of the rename and Trash commands go on the list's own window while it is the key window, and
+// dim it; while the main window is key they go on the main window, also with the list's own window open.
+TEST(SelectionListShell, FileCommandSheetsGoOnTheKeyWindowOfMainAndList) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    ListOfJpegs shown;
+    AppController controller;
+    ASSERT_TRUE(shown.open(controller, fixtures));
+    ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+    MySelectionListController& list = shown.place->controller();
+    controller.perform(CommandId::OpenSelectionListWindow);
+    QWidget* panel = shown.place->table()->window();
+    QWidget* main = controller.mainWindow();
+    ASSERT_NE(panel, main);
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && list.rowCount() == static_cast<int>(shown.files); }));
+    controller.timelinesController().timeline_previewOrigin().selectThumb(list.rowAt(1)->pic);
+    controller.timelinesController().postSelectionChanged();
+    SheetManager* sheets = controller.sheetManager();
+    ASSERT_NE(sheets, nullptr);
+    const auto dimmed = [](const QWidget* window) {
+        const QList<DimmOverlay*> overlays = window->findChildren<DimmOverlay*>();
+        return std::any_of(overlays.begin(), overlays.end(),
+                           [window](const DimmOverlay* o) { return o->isVisible() && o->window() == window; });
+    };
+
+    struct Case {
+        const char* name;
+        bool listIsKey;
+        CommandId command;
+    };
+    for (const Case& c : {Case{"rename, list key", true, CommandId::RenameCurrent},
+                          Case{"trash, list key", true, CommandId::MovePicSelectionToTrash},
+                          Case{"rename, main key", false, CommandId::RenameCurrent},
+                          Case{"trash, main key", false, CommandId::MovePicSelectionToTrash}}) {
+        SCOPED_TRACE(c.name);
+        QWidget* key = c.listIsKey ? panel : main;
+        QWidget* other = c.listIsKey ? main : panel;
+        QApplication::setActiveWindow(key);
+        ASSERT_TRUE(waitUntil([&] { return shown.place->isPanelActive() == c.listIsKey; }));
+        controller.perform(c.command, 0);
+        ASSERT_TRUE(waitUntil([&] { return sheets->currentSheet() != nullptr; }));
+        QDialog* sheet = sheets->currentSheet();
+        EXPECT_EQ(sheet->parentWidget(), key);
+        EXPECT_EQ(&sheets->sheetWindow(), key);
+        EXPECT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(dimmed(key));
+        EXPECT_FALSE(dimmed(other));
+        sheets->endSheet(sheet, QDialog::Rejected);
+        ASSERT_TRUE(waitUntil([&] { return !sheets->hasSheet() && !controller.isAppBlocked(); }));
+        EXPECT_EQ(&sheets->sheetWindow(), main) << "with no sheet up the main window is the sheets' window again";
+    }
 }
