@@ -7,7 +7,6 @@
 #include "fullscreen/movie/LivePhotoPlayback.h"
 #include "fullscreen/movie/MoviePlayback.h"
 #include "fullscreen/movie/MoviePositions.h"
-#include "shell/fullscreen/FspInfoView.h"
 #include "shell/fullscreen/FspLoupeView.h"
 
 #include "media/images/CachedThumbSize.h"
@@ -105,7 +104,6 @@ FullScreenPreviewWidget::FullScreenPreviewWidget(FullScreenPreviewController& co
     followCovered();
     hide();
     m_loupeView = new FspLoupeView(controller, *this);
-    m_infoView = new FspInfoView(*this);
     buildToolbar();
     loupeChanged();
     // About one frame of a 60 Hz display; the engine's clock decides where each animation stands.
@@ -404,10 +402,16 @@ void FullScreenPreviewWidget::loupeChanged() {
     m_scalingButton->setVisible(upscaleable);
     m_scalingButton->setEnabled(upscaleable);
     m_scalingButton->setText(m_controller.isUpscalingEnabled() ? QStringLiteral("\u2921") : QStringLiteral("\u2922"));
-    // A loupe that hides the cursor shows no cursor over itself.
-    const bool blank = m_controller.isLoupeOpen() && m_controller.loupe().hidesCursor();
-    if (blank != (cursor().shape() == Qt::BlankCursor)) {
-        blank ? setCursor(Qt::BlankCursor) : unsetCursor();
+    // While the loupe is up the preview shows a crosshair, or no cursor when the loupe hides it.
+    if (!m_controller.isLoupeOpen()) {
+        if (testAttribute(Qt::WA_SetCursor)) {
+            unsetCursor();
+        }
+    } else {
+        const Qt::CursorShape shape = m_controller.loupe().hidesCursor() ? Qt::BlankCursor : Qt::CrossCursor;
+        if (!testAttribute(Qt::WA_SetCursor) || cursor().shape() != shape) {
+            setCursor(shape);
+        }
     }
 }
 
