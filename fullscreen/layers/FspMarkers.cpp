@@ -326,6 +326,15 @@ void FspMarkers::displayStatus(const QImage& content, double seconds) {
 }
 
 void FspMarkers::addStatusLayer(const QImage& content) {
+    // Boxes already off the screen neither stack nor take a slot.
+    for (std::shared_ptr<FspLayer>* slot : {&m_status, &m_status2}) {
+        if (*slot && !m_engine.contains(*slot)) {
+            slot->reset();
+        }
+    }
+    if (!m_status && m_status2) {
+        m_status = std::exchange(m_status2, nullptr);
+    }
     const bool stacking = m_addNextStatusLayer && m_status && !m_status2;
     if (!stacking) {
         for (const std::shared_ptr<FspLayer>& layer : {m_status, m_status2}) {
@@ -352,9 +361,6 @@ void FspMarkers::showInfoLayer(const QImage& content) {
                 m_engine.removeLayer(previous);
                 slot->reset();
             }
-        }
-        if (!m_status && m_status2) {
-            m_status = std::exchange(m_status2, nullptr);
         }
     }
     addStatusLayer(content);
@@ -431,9 +437,7 @@ void FspMarkers::showHiddenMarkersForInfo() {
 }
 
 void FspMarkers::rehideMarkersAfterInfo() {
-    if (!m_isTypeIconHidden && !m_isKeeperIconHidden && !m_isRejectedIconHidden) {
-        return;
-    }
+    // Also a badge added while the overlay was up (it came in shown) hides now.
     m_isTypeIconHidden = m_isKeeperIconHidden = m_isRejectedIconHidden = false;
     updateLayerHiddenStates();
 }

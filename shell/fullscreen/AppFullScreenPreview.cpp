@@ -151,6 +151,7 @@ AppFullScreenPreview::AppFullScreenPreview(Host& hub, QObject* parent)
 }
 
 AppFullScreenPreview::~AppFullScreenPreview() {
+    qApp->removeEventFilter(this);
     setLiveThumbsBlocked(false);
     m_grid.reset();
     setCursorHidden(false);
@@ -231,7 +232,7 @@ QImage AppFullScreenPreview::infoPicture() {
 }
 
 bool AppFullScreenPreview::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::FocusOut || !m_widget || !m_controller->isPicInfoLayerVisible()) {
+    if (event->type() != QEvent::FocusOut || !m_widget || !m_controller || !m_controller->isPicInfoLayerVisible()) {
         return false;
     }
     auto* widget = qobject_cast<QWidget*>(watched);

@@ -625,6 +625,19 @@ TEST_F(FullScreenPreviewTest, TheInformationOverlayShowsTheHiddenBadgeWhileItIsU
         EXPECT_EQ(engine.presentationOpacity(*markers.keeperLayer()), 0.0);
         EXPECT_FALSE(engine.contains(info));
     }
+
+    // A badge that comes while the overlay is up (a step, a rating) shows with it and hides with it.
+    preview.displayPicInfoLayer();
+    preview.nextThumb();
+    finishAnimations();
+    ASSERT_TRUE(preview.isPicInfoLayerVisible());
+    ASSERT_TRUE(preview.rateKeeper());
+    ASSERT_TRUE(markers.keeperLayer());
+    EXPECT_EQ(engine.presentationOpacity(*markers.keeperLayer()), 1.0);
+    preview.hidePicInfoLayer();
+    finishAnimations();
+    finishAnimations();
+    EXPECT_EQ(engine.presentationOpacity(*markers.keeperLayer()), 0.0);
 }
 
 // A file that gives no picture (gone, and without an embedded preview to stand in) shows its thumbnail faded into a

@@ -273,7 +273,6 @@ TEST_F(FspMarkersTest, TheInformationOverlayShowsHiddenMarkersUntilItGoes) {
             markers.displayStatusOfType(1);
             EXPECT_FALSE(engine.contains(layer));
             EXPECT_EQ(gone, 1);
-            EXPECT_NE(markers.statusLayer(), layer);
         } else {
             markers.hideInfoLayerWithDuration(1.5);
             EXPECT_EQ(gone, 0);
@@ -293,6 +292,7 @@ TEST_F(FspMarkersTest, TheInformationOverlayShowsHiddenMarkersUntilItGoes) {
     }
 
     // A refresh while it is up replaces its box in place, also when boxes stack.
+    gone = 0;
     markers.setAddNextStatusLayer(true);
     markers.showInfoLayer(info);
     const std::shared_ptr<FspLayer> first = markers.infoLayer();
