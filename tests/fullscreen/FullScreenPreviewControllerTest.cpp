@@ -625,13 +625,23 @@ TEST_F(FullScreenPreviewTest, TheInformationOverlayShowsTheHiddenBadgeWhileItIsU
         EXPECT_EQ(engine.presentationOpacity(*markers.keeperLayer()), 0.0);
         EXPECT_FALSE(engine.contains(info));
     }
+}
 
-    // A badge that comes while the overlay is up (a step, a rating) shows with it and hides with it.
+// Held right after the opening on an unrated item, before any marker was hidden: a keeper stepped to meanwhile shows
+// its badge with the overlay, and the badge hides when the overlay goes.
+TEST_F(FullScreenPreviewTest, ABadgeThatCameWithTheInformationHidesWithIt) {
+    host.fspSettings.hideMarkersMode = 2;
+    items.itemsA[3]->setIsKeeper(true);
+    open();
+    preview.setInfoContentHandler([] { return QImage(240, 90, QImage::Format_ARGB32); });
+    FspMarkers& markers = preview.markers();
+    const FspLayerEngine& engine = preview.view().engine();
+    ASSERT_FALSE(markers.keeperLayer());
     preview.displayPicInfoLayer();
     preview.nextThumb();
     finishAnimations();
+    ASSERT_EQ(items.main().picSelection(), items.itemsA[3]);
     ASSERT_TRUE(preview.isPicInfoLayerVisible());
-    ASSERT_TRUE(preview.rateKeeper());
     ASSERT_TRUE(markers.keeperLayer());
     EXPECT_EQ(engine.presentationOpacity(*markers.keeperLayer()), 1.0);
     preview.hidePicInfoLayer();
