@@ -91,6 +91,26 @@ protected:
     }
 };
 
+// The status boxes (the information overlay among them) over the grid inside the preview, which covers the layers.
+class FspStatusOverGrid : public QWidget {
+public:
+    FspStatusOverGrid(const FspLayerEngine& engine, QWidget& parent) : QWidget(&parent), m_engine(engine) {
+        setObjectName(QStringLiteral("fspStatusOverGrid"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        FspPainting::paintLayers(painter, m_engine, QStringLiteral("status"));
+    }
+
+private:
+    const FspLayerEngine& m_engine;
+};
+
 }   // namespace
 
 FullScreenPreviewWidget::FullScreenPreviewWidget(FullScreenPreviewController& controller, QWidget& covered,
@@ -104,6 +124,7 @@ FullScreenPreviewWidget::FullScreenPreviewWidget(FullScreenPreviewController& co
     followCovered();
     hide();
     m_loupeView = new FspLoupeView(controller, *this);
+    m_statusOverGrid = new FspStatusOverGrid(controller.view().engine(), *this);
     buildToolbar();
     loupeChanged();
     // About one frame of a 60 Hz display; the engine's clock decides where each animation stands.
@@ -440,6 +461,9 @@ void FullScreenPreviewWidget::layersChanged() {
         hide();
     }
     followToolbarLayer();
+    if (m_grid) {
+        m_statusOverGrid->update();
+    }
     if (m_controller.view().engine().isAnimating()) {
         if (!m_frames.isActive()) {
             m_frames.start();
@@ -467,7 +491,11 @@ void FullScreenPreviewWidget::setGrid(QWidget* grid) {
         grid->setGeometry(rect());
         grid->show();
         grid->setFocus(Qt::OtherFocusReason);
+        m_statusOverGrid->setGeometry(rect());
+        m_statusOverGrid->show();
+        m_statusOverGrid->raise();
     } else {
+        m_statusOverGrid->hide();
         setFocus(Qt::OtherFocusReason);
     }
     followToolbarLayer();
@@ -481,6 +509,7 @@ void FullScreenPreviewWidget::paintEvent(QPaintEvent*) {
 
 void FullScreenPreviewWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    m_statusOverGrid->setGeometry(rect());
     if (m_grid) {
         m_grid->setGeometry(rect());
     }

@@ -102,6 +102,8 @@ private:
     QToolButton* m_loupeButton = nullptr;
     QToolButton* m_scalingButton = nullptr;
     FspLoupeView* m_loupeView = nullptr;
+    // The status boxes painted again over the grid inside the preview.
+    QWidget* m_statusOverGrid = nullptr;
     // A trackpad's momentum after a gesture: its first event begins the momentum, the others continue it.
     bool m_inWheelMomentum = false;
     QLabel* m_elapsed = nullptr;

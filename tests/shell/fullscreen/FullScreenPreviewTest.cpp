@@ -197,6 +197,18 @@ TEST(FullScreenPreviewShell, TheGridOpensInsideThePreview) {
     ASSERT_TRUE(shot.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
 
+    // Held "i" over the grid: the information's box shows over the grid at the corner.
+    QTest::keyPress(shell.window->windowHandle(), Qt::Key_I);
+    ASSERT_TRUE(shell.preview().isPicInfoLayerVisible());
+    ASSERT_TRUE(shell.preview().markers().infoLayer());
+    EXPECT_EQ(shell.preview().markers().infoLayer()->frame().topLeft(), QPointF(10, 10));
+    QCoreApplication::processEvents();
+    const QImage withInfo = shell.widget()->grab().toImage();
+    const QPoint inBox(14, static_cast<int>(shell.preview().markers().infoLayer()->frame().bottom()) - 6);
+    EXPECT_NE(withInfo.pixel(inBox), shot.pixel(inBox));
+    QTest::keyRelease(shell.window->windowHandle(), Qt::Key_I);
+    EXPECT_FALSE(shell.preview().isPicInfoLayerVisible());
+
     // The previews bar redraws from its cache after the grid, until a step key (Ctrl+arrow) is let go.
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return shell.controller.fullScreenPreview()->gridInside() == nullptr; }, 10000));
