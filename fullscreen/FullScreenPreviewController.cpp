@@ -39,6 +39,8 @@ constexpr double kFspSpeedFontSize = 27.0;
 constexpr double kLivePhotoSlideHoldSeconds = 60.0;
 // The countdown while the filters hide every item: smaller than the other texts.
 constexpr double kCountdownFontSize = 15.0;
+// The information overlay stays 0.7 s after the key is released, then fades for 0.8 s.
+constexpr double kInfoHideSeconds = 1.5;
 // The kind of change a movie's positions and chapter are to the working state.
 constexpr int64_t kFspMovieChapterChange = 6;
 
@@ -214,6 +216,8 @@ FullScreenPreviewController::FullScreenPreviewController(FspHost& host, MyTimeli
           [this](double seconds, std::function<void()> work) { after(seconds, std::move(work)); }}) {
     m_slideDuration = FspSlideshow::clampedDuration(m_host.settings().slideDuration);
     m_markers.setSlideDuration(m_slideDuration);
+    // A status box that takes the overlay's place ends the overlay.
+    m_markers.setInfoGoneHandler([this] { infoLayerGone(); });
     m_observers.push_back(
         m_center.observe(notifications::kChangedPicSelectionCurrentIndex,
                          [this](const platform::Notification&) { changedPicSelectionCurrentIndex(); }));
@@ -2565,20 +2569,37 @@ void FullScreenPreviewController::displayPicInfoLayer() {
     if (!m_toggle.isPrevOpening() || isVisibleSelectionEmpty() || !picInfoItem()) {
         return;
     }
+    m_markers.dropForceRatingLayer();
     m_isPicInfoLayerVisible = true;
+    FspMarkers::State state = m_markers.state();
+    state.isPicInfoLayerVisible = true;
+    m_markers.setState(state);
+    m_markers.showInfoLayer(m_infoContent ? m_infoContent() : QImage());
     m_picInfoOpenType = m_isVqsFspShowing ? 1 : 0;
-    if (m_infoChanged) {
-        m_infoChanged();
+    if (m_picInfoOpenType == 0) {
+        // The overlay shows the item's markers even where the user hides them.
+        m_markers.showHiddenMarkersForInfo();
     }
+    m_view.setNeedsDisplay();
 }
 
 void FullScreenPreviewController::hidePicInfoLayer() {
+    if (!m_isPicInfoLayerVisible) {
+        return;
+    }
+    m_markers.hideInfoLayerWithDuration(kInfoHideSeconds);
+    infoLayerGone();
+}
+
+void FullScreenPreviewController::infoLayerGone() {
     if (!std::exchange(m_isPicInfoLayerVisible, false)) {
         return;
     }
-    if (m_infoChanged) {
-        m_infoChanged();
+    // Over the grid inside the preview the picture's markers were left alone.
+    if (m_picInfoOpenType == 0) {
+        m_markers.rehideMarkersAfterInfo();
     }
+    m_view.setNeedsDisplay();
 }
 
 void FullScreenPreviewController::refreshPicInfoLayerIfVisible() {

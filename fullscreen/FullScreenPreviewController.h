@@ -178,8 +178,8 @@ public:
     // state before it ("( random )"; empty when there is nothing to say).
     [[nodiscard]] QString currentSlideCountString() const;
     [[nodiscard]] QString currentSlideshowStateString() const;
-    // The overlay was shown, hidden or is to be composed again.
-    void setInfoChangedHandler(std::function<void()> handler) { m_infoChanged = std::move(handler); }
+    // The overlay's picture for the item it shows (`picInfoItem`), composed anew each time it is shown.
+    void setInfoContentHandler(std::function<QImage()> handler) { m_infoContent = std::move(handler); }
 
     // --- Removing and trashing the shown item.
     // A key was pressed or repeated (its window-system time stamp, 0 when it has none): the safety rule's key time;
@@ -356,6 +356,8 @@ public:
     static constexpr int kLiveResizeEndMilliseconds = 300;
 
 private:
+    // The overlay's box left the screen or started to fade: the overlay is over.
+    void infoLayerGone();
     void toggleInternalPreview();
     // A step of the timeline's selection in the preview's order (or, `onlyInRandomOrder`, in source order while the
     // random order is on).
@@ -465,7 +467,7 @@ private:
     FspLoupe m_loupe;
     FspFilterStatus m_filterStatus;
     std::function<void()> m_loupeChanged;
-    std::function<void()> m_infoChanged;
+    std::function<QImage()> m_infoContent;
     bool m_isPicInfoLayerVisible = false;
     bool m_wasPlayingOnMenuOpen = false;
     double m_rateOnMenuOpen = 1.0;   // the speed a movie paused by a menu plays on at

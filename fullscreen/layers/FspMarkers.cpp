@@ -321,10 +321,25 @@ void FspMarkers::displayStatusWithImageAndString(int64_t type, const QString& te
 }
 
 void FspMarkers::displayStatus(const QImage& content, double seconds) {
+    addStatusLayer(content);
+    hideStatusLayerWithDuration(seconds);
+}
+
+void FspMarkers::addStatusLayer(const QImage& content) {
+    // Boxes already off the screen neither stack nor take a slot.
+    for (std::shared_ptr<FspLayer>* slot : {&m_status, &m_status2}) {
+        if (*slot && !m_engine.contains(*slot)) {
+            slot->reset();
+        }
+    }
+    if (!m_status && m_status2) {
+        m_status = std::exchange(m_status2, nullptr);
+    }
     const bool stacking = m_addNextStatusLayer && m_status && !m_status2;
     if (!stacking) {
         for (const std::shared_ptr<FspLayer>& layer : {m_status, m_status2}) {
             if (layer) {
+                infoLayerLeaves(layer);
                 m_engine.removeLayer(layer);
             }
         }
@@ -334,7 +349,42 @@ void FspMarkers::displayStatus(const QImage& content, double seconds) {
     layer->bounds = content.deviceIndependentSize();
     (m_status ? m_status2 : m_status) = layer;
     placeStatusLayers();
-    hideStatusLayerWithDuration(seconds);
+}
+
+void FspMarkers::showInfoLayer(const QImage& content) {
+    const std::shared_ptr<FspLayer> previous = m_info.lock();
+    m_info.reset();
+    if (previous && m_addNextStatusLayer) {
+        // A refreshed overlay replaces its own box, never stacks under it.
+        for (std::shared_ptr<FspLayer>* slot : {&m_status, &m_status2}) {
+            if (*slot == previous) {
+                m_engine.removeLayer(previous);
+                slot->reset();
+            }
+        }
+    }
+    addStatusLayer(content);
+    m_info = m_status2 ? m_status2 : m_status;
+}
+
+void FspMarkers::hideInfoLayerWithDuration(double seconds) {
+    const std::shared_ptr<FspLayer> layer = m_info.lock();
+    m_info.reset();
+    m_state.isPicInfoLayerVisible = false;
+    if (layer && m_engine.contains(layer)) {
+        fadeStatusLayer(layer, seconds);
+    }
+}
+
+void FspMarkers::infoLayerLeaves(const std::shared_ptr<FspLayer>& layer) {
+    if (!layer || layer != m_info.lock()) {
+        return;
+    }
+    m_info.reset();
+    m_state.isPicInfoLayerVisible = false;
+    if (m_infoGone) {
+        m_infoGone();
+    }
 }
 
 void FspMarkers::placeStatusLayers() {
@@ -353,6 +403,11 @@ void FspMarkers::hideStatusLayerWithDuration(double seconds) {
     if (!layer) {
         return;
     }
+    infoLayerLeaves(layer);
+    fadeStatusLayer(layer, seconds);
+}
+
+void FspMarkers::fadeStatusLayer(const std::shared_ptr<FspLayer>& layer, double seconds) {
     const StatusFade fade = statusFade(seconds);
     FspAnimation animation{QStringLiteral("opacity"),
                            1.0,
@@ -370,9 +425,32 @@ void FspMarkers::hideStatusLayerWithDuration(double seconds) {
     m_engine.addAnimation(*layer, QStringLiteral("animateOpacity"), std::move(animation));
 }
 
+void FspMarkers::showHiddenMarkersForInfo() {
+    const std::pair<const std::shared_ptr<FspLayer>&, bool> markers[] = {
+        {m_typeIcon, m_isTypeIconHidden}, {m_keeper, m_isKeeperIconHidden}, {m_rejected, m_isRejectedIconHidden}};
+    for (const auto& [layer, hidden] : markers) {
+        if (hidden && layer && m_engine.contains(layer)) {
+            m_engine.removeAllAnimations(*layer);
+            layer->opacity = 1.0;
+        }
+    }
+}
+
+void FspMarkers::rehideMarkersAfterInfo() {
+    // Also a badge added while the overlay was up (it came in shown) hides now.
+    m_isTypeIconHidden = m_isKeeperIconHidden = m_isRejectedIconHidden = false;
+    updateLayerHiddenStates();
+}
+
+void FspMarkers::dropForceRatingLayer() {
+    ++m_forceTimerGeneration;
+    m_forceRatingLayerType = kForceNone;
+}
+
 void FspMarkers::removeStatusLayers() {
     for (std::shared_ptr<FspLayer>* slot : {&m_status, &m_status2}) {
         if (*slot) {
+            infoLayerLeaves(*slot);
             m_engine.removeLayer(*slot);
             slot->reset();
         }
@@ -437,6 +515,8 @@ void FspMarkers::hideFileMissingLayer() {
 void FspMarkers::removeAll() {
     ++m_forceTimerGeneration;
     m_forceRatingLayerType = kForceNone;
+    m_info.reset();
+    m_state.isPicInfoLayerVisible = false;
     for (std::shared_ptr<FspLayer>* slot :
          {&m_keeper, &m_rejected, &m_neutral, &m_status, &m_status2, &m_fileMissing, &m_fileUnplayable}) {
         if (*slot) {

@@ -126,6 +126,18 @@ public:
     void removeStatusLayers();
     void setAddNextStatusLayer(bool add) { m_addNextStatusLayer = add; }
 
+    // --- The information overlay: a status box that stays until it is hidden. A later status box takes its place
+    // (or stacks under it); whenever the overlay's box leaves or starts to fade, `infoGone` runs.
+    void showInfoLayer(const QImage& content);
+    void hideInfoLayerWithDuration(double seconds);
+    void setInfoGoneHandler(std::function<void()> handler) { m_infoGone = std::move(handler); }
+    [[nodiscard]] std::shared_ptr<FspLayer> infoLayer() const { return m_info.lock(); }
+    // While the overlay is up the markers hidden by the user's choice show; afterwards they hide again.
+    void showHiddenMarkersForInfo();
+    void rehideMarkersAfterInfo();
+    // A flashed badge ends without fading (the overlay takes over).
+    void dropForceRatingLayer();
+
     // --- Placeholders: the moved-file picture over the item's faded thumbnail, and the text of a movie that cannot
     // be played. The missing-file box waits while the toolbar is paused (the preview is still opening).
     [[nodiscard]] static QRectF fileMissingFrame(QSizeF view);
@@ -163,6 +175,9 @@ private:
     void placeBadges();
     void placeStatusLayers();
     void statusDidStop(const std::weak_ptr<FspLayer>& layer);
+    void addStatusLayer(const QImage& content);
+    void fadeStatusLayer(const std::shared_ptr<FspLayer>& layer, double seconds);
+    void infoLayerLeaves(const std::shared_ptr<FspLayer>& layer);
 
     FspLayerEngine& m_engine;
     After m_after;
@@ -175,6 +190,8 @@ private:
     std::shared_ptr<FspLayer> m_typeIcon;
     std::shared_ptr<FspLayer> m_status;
     std::shared_ptr<FspLayer> m_status2;
+    std::weak_ptr<FspLayer> m_info;
+    std::function<void()> m_infoGone;
     std::shared_ptr<FspLayer> m_fileMissing;
     std::shared_ptr<FspLayer> m_fileUnplayable;
     int64_t m_slideDuration = 3;

@@ -10,10 +10,10 @@
 
 namespace FspPainting {
 
-void paintLayers(QPainter& painter, const FspLayerEngine& engine) {
+void paintLayers(QPainter& painter, const FspLayerEngine& engine, const QString& onlyNamed) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const auto& layer : engine.layers()) {
-        if (layer->hidden) {
+        if (layer->hidden || (!onlyNamed.isEmpty() && layer->name != onlyNamed)) {
             continue;
         }
         const double opacity = engine.presentationOpacity(*layer);

@@ -49,6 +49,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -96,7 +97,9 @@ AppFullScreenPreview::AppFullScreenPreview(Host& hub, QObject* parent)
             }
         });
         connect(m_widget, &FullScreenPreviewWidget::resized, this, [this] { m_controller->windowDidResize(); });
-        m_controller->setInfoChangedHandler([this] { showInfoOverlay(); });
+        m_controller->setInfoContentHandler([this] { return infoPicture(); });
+        // The information overlay goes when the preview loses the keyboard: a menu opens, the window deactivates.
+        qApp->installEventFilter(this);
         m_controller->setLoupeChangedHandler([this] {
             if (m_widget) {
                 m_widget->loupeChanged();
@@ -148,6 +151,7 @@ AppFullScreenPreview::AppFullScreenPreview(Host& hub, QObject* parent)
 }
 
 AppFullScreenPreview::~AppFullScreenPreview() {
+    qApp->removeEventFilter(this);
     setLiveThumbsBlocked(false);
     m_grid.reset();
     setCursorHidden(false);
@@ -212,21 +216,38 @@ void AppFullScreenPreview::showContextMenu(QPoint at) {
     m_controller->menuDidClose();
 }
 
-void AppFullScreenPreview::showInfoOverlay() {
-    if (!m_widget) {
-        return;
-    }
+QImage AppFullScreenPreview::infoPicture() {
     MySinglePic* pic = m_controller->picInfoItem();
-    if (!m_controller->isPicInfoLayerVisible() || !pic) {
-        m_widget->infoView()->hide();
-        return;
+    if (!pic) {
+        return {};
     }
     FspInfoText::Findings found;
     const FspInfoText::Overlay overlay =
         FspInfoText::overlay(FspInfoCopy::inputsFor(*pic, m_hub.userDateFormatter()), found);
     FspInfoCopy::applyFindings(*pic, found);
-    m_widget->infoView()->showInfo(overlay, FspInfoText::counterLine(m_controller->currentSlideshowStateString(),
-                                                                     m_controller->currentSlideCountString()));
+    return FspInfoView::render(
+        overlay,
+        FspInfoText::counterLine(m_controller->currentSlideshowStateString(), m_controller->currentSlideCountString()),
+        m_controller->view().viewSize(), devicePixelRatio());
+}
+
+bool AppFullScreenPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::FocusOut || !m_widget || !m_controller || !m_controller->isPicInfoLayerVisible()) {
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != m_widget && !m_widget->isAncestorOf(widget))) {
+        return false;
+    }
+    // A popup or another window takes the keys, or the focus moves out of the preview.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    const QWidget* now = QApplication::focusWidget();
+    const bool staysInside = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && now &&
+                             (now == m_widget || m_widget->isAncestorOf(now));
+    if (!staysInside) {
+        m_controller->hidePicInfoLayer();
+    }
+    return false;
 }
 
 QWidget* AppFullScreenPreview::content() const {

@@ -179,10 +179,13 @@ public:
     void setCursorHidden(bool hidden) override;
     void refreshLivePhotoOverlaps() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     [[nodiscard]] QWidget* content() const;
-    // The information overlay shows the controller's item, or hides.
-    void showInfoOverlay();
+    // The information overlay's picture of the controller's item.
+    [[nodiscard]] QImage infoPicture();
     // The preview's context menu (a movie playing meanwhile pauses).
     void showContextMenu(QPoint at);
 

@@ -2,29 +2,17 @@
 
 #include "fullscreen/FspInfoText.h"
 
-#include <QtGui/QTextDocument>
-#include <QtWidgets/QWidget>
+#include <QtCore/QSizeF>
+#include <QtGui/QImage>
 
-// The information overlay over the full-screen preview: a translucent rounded box with the item's information (the
-// header, the description, the dates with their changed part set apart) and the counter line. Transparent for the
-// mouse; its text lays out within two thirds of the preview's width and its height.
-class FspInfoView : public QWidget {
-    Q_OBJECT
+// The information overlay's picture: a translucent rounded box with the counter line on top and the item's
+// information below it (the header, the description, the dates with their changed part set apart). The text lays out
+// within two thirds of the preview's width and its height; the preview shows the picture as its status box.
+class FspInfoView {
 public:
-    explicit FspInfoView(QWidget& parent);
-
-    void showInfo(const FspInfoText::Overlay& overlay, const QString& counterLine);
-    // The plain text shown (for tests and accessibility).
-    [[nodiscard]] QString plainText() const { return m_document.toPlainText(); }
-    [[nodiscard]] QString counterLine() const { return m_counter; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    void layOut();
-
-    QTextDocument m_document;
-    QString m_counter;
-    QString m_measuring;
+    // `view`: the preview's size in points; the picture is drawn for a display of `devicePixelRatio`.
+    [[nodiscard]] static QImage render(const FspInfoText::Overlay& overlay, const QString& counterLine, QSizeF view,
+                                       double devicePixelRatio);
+    // The size in points of the box for that text in a preview of that size.
+    [[nodiscard]] static QSizeF boxSize(const FspInfoText::Overlay& overlay, const QString& counterLine, QSizeF view);
 };

@@ -7,7 +7,6 @@
 #include "fullscreen/movie/LivePhotoPlayback.h"
 #include "fullscreen/movie/MoviePlayback.h"
 #include "fullscreen/movie/MoviePositions.h"
-#include "shell/fullscreen/FspInfoView.h"
 #include "shell/fullscreen/FspLoupeView.h"
 
 #include "media/images/CachedThumbSize.h"
@@ -92,6 +91,26 @@ protected:
     }
 };
 
+// The status boxes (the information overlay among them) over the grid inside the preview, which covers the layers.
+class FspStatusOverGrid : public QWidget {
+public:
+    FspStatusOverGrid(const FspLayerEngine& engine, QWidget& parent) : QWidget(&parent), m_engine(engine) {
+        setObjectName(QStringLiteral("fspStatusOverGrid"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        FspPainting::paintLayers(painter, m_engine, QStringLiteral("status"));
+    }
+
+private:
+    const FspLayerEngine& m_engine;
+};
+
 }   // namespace
 
 FullScreenPreviewWidget::FullScreenPreviewWidget(FullScreenPreviewController& controller, QWidget& covered,
@@ -105,7 +124,7 @@ FullScreenPreviewWidget::FullScreenPreviewWidget(FullScreenPreviewController& co
     followCovered();
     hide();
     m_loupeView = new FspLoupeView(controller, *this);
-    m_infoView = new FspInfoView(*this);
+    m_statusOverGrid = new FspStatusOverGrid(controller.view().engine(), *this);
     buildToolbar();
     loupeChanged();
     // About one frame of a 60 Hz display; the engine's clock decides where each animation stands.
@@ -404,10 +423,16 @@ void FullScreenPreviewWidget::loupeChanged() {
     m_scalingButton->setVisible(upscaleable);
     m_scalingButton->setEnabled(upscaleable);
     m_scalingButton->setText(m_controller.isUpscalingEnabled() ? QStringLiteral("\u2921") : QStringLiteral("\u2922"));
-    // A loupe that hides the cursor shows no cursor over itself.
-    const bool blank = m_controller.isLoupeOpen() && m_controller.loupe().hidesCursor();
-    if (blank != (cursor().shape() == Qt::BlankCursor)) {
-        blank ? setCursor(Qt::BlankCursor) : unsetCursor();
+    // While the loupe is up the preview shows a crosshair, or no cursor when the loupe hides it.
+    if (!m_controller.isLoupeOpen()) {
+        if (testAttribute(Qt::WA_SetCursor)) {
+            unsetCursor();
+        }
+    } else {
+        const Qt::CursorShape shape = m_controller.loupe().hidesCursor() ? Qt::BlankCursor : Qt::CrossCursor;
+        if (!testAttribute(Qt::WA_SetCursor) || cursor().shape() != shape) {
+            setCursor(shape);
+        }
     }
 }
 
@@ -436,6 +461,9 @@ void FullScreenPreviewWidget::layersChanged() {
         hide();
     }
     followToolbarLayer();
+    if (m_grid) {
+        m_statusOverGrid->update();
+    }
     if (m_controller.view().engine().isAnimating()) {
         if (!m_frames.isActive()) {
             m_frames.start();
@@ -463,7 +491,11 @@ void FullScreenPreviewWidget::setGrid(QWidget* grid) {
         grid->setGeometry(rect());
         grid->show();
         grid->setFocus(Qt::OtherFocusReason);
+        m_statusOverGrid->setGeometry(rect());
+        m_statusOverGrid->show();
+        m_statusOverGrid->raise();
     } else {
+        m_statusOverGrid->hide();
         setFocus(Qt::OtherFocusReason);
     }
     followToolbarLayer();
@@ -477,6 +509,7 @@ void FullScreenPreviewWidget::paintEvent(QPaintEvent*) {
 
 void FullScreenPreviewWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    m_statusOverGrid->setGeometry(rect());
     if (m_grid) {
         m_grid->setGeometry(rect());
     }

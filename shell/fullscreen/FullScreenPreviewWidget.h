@@ -10,7 +10,6 @@
 #include <functional>
 
 class FullScreenPreviewController;
-class FspInfoView;
 class FspLoupeView;
 class QGraphicsOpacityEffect;
 class QLabel;
@@ -50,7 +49,6 @@ public:
     // The loupe or its button changed.
     void loupeChanged();
     [[nodiscard]] FspLoupeView* loupeView() const { return m_loupeView; }
-    [[nodiscard]] FspInfoView* infoView() const { return m_infoView; }
 
     // A wheel's movement as a swipe: the direction (1 to 4) it steps in, 0 for none. A classic wheel steps once
     // per notch; a trackpad once per gesture, when it has moved far enough.
@@ -104,7 +102,8 @@ private:
     QToolButton* m_loupeButton = nullptr;
     QToolButton* m_scalingButton = nullptr;
     FspLoupeView* m_loupeView = nullptr;
-    FspInfoView* m_infoView = nullptr;
+    // The status boxes painted again over the grid inside the preview.
+    QWidget* m_statusOverGrid = nullptr;
     // A trackpad's momentum after a gesture: its first event begins the momentum, the others continue it.
     bool m_inWheelMomentum = false;
     QLabel* m_elapsed = nullptr;

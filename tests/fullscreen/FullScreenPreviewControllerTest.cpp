@@ -590,6 +590,66 @@ TEST_F(FullScreenPreviewTest, RatingStepsAndTheBadge) {
     EXPECT_TRUE(shown->isRejected());
 }
 
+// With the markers hidden always, holding the information shows the keeper badge; releasing it hides the overlay
+// and the badge again. A status box shown meanwhile ends the overlay the same way.
+TEST_F(FullScreenPreviewTest, TheInformationOverlayShowsTheHiddenBadgeWhileItIsUp) {
+    host.fspSettings.hideMarkersMode = 2;
+    open();
+    preview.setInfoContentHandler([] { return QImage(240, 90, QImage::Format_ARGB32); });
+    ASSERT_TRUE(preview.rateKeeper());
+    host.runCurrentPending();   // the flashed badge's second is over
+    finishAnimations();
+    finishAnimations();
+    FspMarkers& markers = preview.markers();
+    const FspLayerEngine& engine = preview.view().engine();
+    ASSERT_TRUE(markers.keeperLayer());
+    ASSERT_EQ(engine.presentationOpacity(*markers.keeperLayer()), 0.0);
+
+    for (const bool byStatusBox : {false, true}) {
+        SCOPED_TRACE(byStatusBox ? "a status box" : "the key released");
+        preview.displayPicInfoLayer();
+        EXPECT_TRUE(preview.isPicInfoLayerVisible());
+        const std::shared_ptr<FspLayer> info = markers.infoLayer();
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->frame(), QRectF(10, 10, 240, 90));
+        EXPECT_EQ(engine.presentationOpacity(*markers.keeperLayer()), 1.0);
+        if (byStatusBox) {
+            markers.displayStatusOfType(1);
+        } else {
+            preview.hidePicInfoLayer();
+        }
+        EXPECT_FALSE(preview.isPicInfoLayerVisible());
+        EXPECT_TRUE(markers.isKeeperIconHidden());
+        finishAnimations();
+        finishAnimations();
+        EXPECT_EQ(engine.presentationOpacity(*markers.keeperLayer()), 0.0);
+        EXPECT_FALSE(engine.contains(info));
+    }
+}
+
+// Held right after the opening on an unrated item, before any marker was hidden: a keeper stepped to meanwhile shows
+// its badge with the overlay, and the badge hides when the overlay goes.
+TEST_F(FullScreenPreviewTest, ABadgeThatCameWithTheInformationHidesWithIt) {
+    host.fspSettings.hideMarkersMode = 2;
+    items.itemsA[3]->setIsKeeper(true);
+    open();
+    preview.setInfoContentHandler([] { return QImage(240, 90, QImage::Format_ARGB32); });
+    FspMarkers& markers = preview.markers();
+    const FspLayerEngine& engine = preview.view().engine();
+    ASSERT_FALSE(markers.keeperLayer());
+    preview.displayPicInfoLayer();
+    preview.nextThumb();
+    finishAnimations();
+    ASSERT_EQ(items.main().picSelection(), items.itemsA[3]);
+    ASSERT_TRUE(preview.isPicInfoLayerVisible());
+    ASSERT_TRUE(markers.keeperLayer());
+    EXPECT_EQ(engine.presentationOpacity(*markers.keeperLayer()), 1.0);
+    preview.hidePicInfoLayer();
+    finishAnimations();
+    finishAnimations();
+    EXPECT_EQ(engine.presentationOpacity(*markers.keeperLayer()), 0.0);
+}
+
 // A file that gives no picture (gone, and without an embedded preview to stand in) shows its thumbnail faded into a
 // square of 500 points with the missing-file box, asks the folders to look again, and is not kept: a later visit
 // asks for it again and a picture that arrives takes the box away.

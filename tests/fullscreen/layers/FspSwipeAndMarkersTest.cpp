@@ -237,6 +237,79 @@ TEST_F(FspMarkersTest, StatusBoxTimingAndTypeIconBesideTheBadge) {
     EXPECT_EQ(FspMarkers::typeIconFrame({28, 28}, {100, 100, 800, 400}, badge), QRectF(100, 472, 28, 28));
 }
 
+// The information overlay is a status box at (10, 10) that stays while it is up. While it is up the markers hidden
+// by the user's choice show; hidden, it stays 0.7 s, fades over 0.8 s, and the markers fade out again. A status box
+// shown meanwhile takes its place and ends it.
+TEST_F(FspMarkersTest, TheInformationOverlayShowsHiddenMarkersUntilItGoes) {
+    mode(2);
+    markers.updateRatingImages(FspMarkers::Rating::Keeper);
+    ASSERT_TRUE(markers.keeperLayer());
+    ASSERT_TRUE(markers.isKeeperIconHidden());
+    ASSERT_EQ(opacity(markers.keeperLayer()), 0.0);
+    int gone = 0;
+    markers.setInfoGoneHandler([&gone] { ++gone; });
+    const QImage info(300, 120, QImage::Format_ARGB32);
+
+    struct Case {
+        const char* name;
+        bool byStatusBox;
+    };
+    for (const Case& c : {Case{"hidden", false}, Case{"replaced by a status box", true}}) {
+        SCOPED_TRACE(c.name);
+        gone = 0;
+        markers.showInfoLayer(info);
+        markers.showHiddenMarkersForInfo();
+        const std::shared_ptr<FspLayer> layer = markers.infoLayer();
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(layer->frame(), QRectF(10, 10, 300, 120));
+        EXPECT_EQ(opacity(layer), 1.0);
+        EXPECT_EQ(opacity(markers.keeperLayer()), 1.0);
+        // It does not fade by itself.
+        timers.advance(5.0, engine);
+        EXPECT_EQ(opacity(layer), 1.0);
+        EXPECT_EQ(opacity(markers.keeperLayer()), 1.0);
+
+        if (c.byStatusBox) {
+            markers.displayStatusOfType(1);
+            EXPECT_FALSE(engine.contains(layer));
+            EXPECT_EQ(gone, 1);
+        } else {
+            markers.hideInfoLayerWithDuration(1.5);
+            EXPECT_EQ(gone, 0);
+            timers.advance(0.65, engine);
+            EXPECT_EQ(opacity(layer), 1.0);
+            timers.advance(0.4, engine);
+            EXPECT_GT(opacity(layer), 0.0);
+            EXPECT_LT(opacity(layer), 1.0);
+        }
+        EXPECT_FALSE(markers.infoLayer());
+        markers.rehideMarkersAfterInfo();
+        EXPECT_TRUE(markers.isKeeperIconHidden());
+        timers.advance(1.1, engine);
+        EXPECT_FALSE(engine.contains(layer));
+        EXPECT_EQ(opacity(markers.keeperLayer()), 0.0);
+        timers.advance(2.0, engine);
+    }
+
+    // A refresh while it is up replaces its box in place, also when boxes stack.
+    gone = 0;
+    markers.setAddNextStatusLayer(true);
+    markers.showInfoLayer(info);
+    const std::shared_ptr<FspLayer> first = markers.infoLayer();
+    markers.showInfoLayer(QImage(200, 80, QImage::Format_ARGB32));
+    EXPECT_FALSE(engine.contains(first));
+    ASSERT_TRUE(markers.infoLayer());
+    EXPECT_EQ(markers.infoLayer()->frame(), QRectF(10, 10, 200, 80));
+    EXPECT_FALSE(markers.statusLayer2());
+    // A stacked status box goes under it and fades alone; the overlay stays until it is hidden.
+    markers.displayStatusOfType(3);
+    ASSERT_TRUE(markers.statusLayer2());
+    EXPECT_EQ(markers.statusLayer2()->frame().top(), 10 + 80 + 10);
+    EXPECT_EQ(gone, 0);
+    timers.advance(2.5, engine);
+    EXPECT_EQ(opacity(markers.infoLayer()), 1.0);
+}
+
 namespace {
 
 class FspChromeTest : public ::testing::Test {

@@ -53,6 +53,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QMessageBox>
@@ -60,6 +61,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace shell_testing;
 
@@ -194,6 +196,18 @@ TEST(FullScreenPreviewShell, TheGridOpensInsideThePreview) {
     const QString path = QStringLiteral(HORAVANE_BUILD_DIR "/screenshot-fullscreen-grid.png");
     ASSERT_TRUE(shot.save(path));
     EXPECT_GT(QFileInfo(path).size(), 0);
+
+    // Held "i" over the grid: the information's box shows over the grid at the corner.
+    QTest::keyPress(shell.window->windowHandle(), Qt::Key_I);
+    ASSERT_TRUE(shell.preview().isPicInfoLayerVisible());
+    ASSERT_TRUE(shell.preview().markers().infoLayer());
+    EXPECT_EQ(shell.preview().markers().infoLayer()->frame().topLeft(), QPointF(10, 10));
+    QCoreApplication::processEvents();
+    const QImage withInfo = shell.widget()->grab().toImage();
+    const QPoint inBox(14, static_cast<int>(shell.preview().markers().infoLayer()->frame().bottom()) - 6);
+    EXPECT_NE(withInfo.pixel(inBox), shot.pixel(inBox));
+    QTest::keyRelease(shell.window->windowHandle(), Qt::Key_I);
+    EXPECT_FALSE(shell.preview().isPicInfoLayerVisible());
 
     // The previews bar redraws from its cache after the grid, until a step key (Ctrl+arrow) is let go.
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
@@ -478,8 +492,12 @@ TEST(FullScreenPreviewShell, TheLoupeFollowsTheMouseAndEscapeClosesItFirst) {
 
     const QPoint inside = shell.widget()->rect().center() + QPoint(-40, 20);
     QCursor::setPos(shell.widget()->mapToGlobal(inside));
+    EXPECT_FALSE(shell.widget()->testAttribute(Qt::WA_SetCursor));
     shell.controller.perform(CommandId::ToggleLoupe, 0);
     ASSERT_TRUE(preview.isLoupeOpen());
+    // A crosshair over the preview while the loupe is up.
+    EXPECT_TRUE(shell.widget()->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(shell.widget()->cursor().shape(), Qt::CrossCursor);
     const FspLoupe& loupe = preview.loupe();
     const QPoint moved = inside + QPoint(60, -30);
     QTest::mouseMove(shell.widget(), moved);
@@ -517,6 +535,7 @@ TEST(FullScreenPreviewShell, TheLoupeFollowsTheMouseAndEscapeClosesItFirst) {
 
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(preview.isLoupeOpen());
+    EXPECT_FALSE(shell.widget()->testAttribute(Qt::WA_SetCursor));
     EXPECT_TRUE(shell.isOpen());
     QTest::keyClick(shell.window->windowHandle(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return shell.isClosed(); }, 10000));
@@ -981,5 +1000,71 @@ TEST(FullScreenPreviewShell, TheContextMenuTakesThePlaceOfTheInformationAndFront
         EXPECT_EQ(markers[0].first, platform::localized(QLatin1String(c.firstKey)));
         EXPECT_EQ(markers[0].second, c.firstChecked);
         EXPECT_FALSE(markers[1].second);
+    }
+}
+
+// While "i" is held the information stands at the preview's upper left corner and the keeper badge the user hides
+// shows with it. Releasing the key, a menu opening or the window going to the background ends it: the overlay and the
+// badge fade out.
+TEST(FullScreenPreviewShell, HeldInformationShowsHiddenMarkersUntilTheKeyOrTheKeyboardGoes) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    shell.controller.userDefaults().setValue(QStringLiteral("fspHideAllMarkersOnPlayback"), QStringLiteral("2"));
+    MyTimeline& timeline = shell.strip->timeline();
+    ASSERT_FALSE(timeline.source_filtered().empty());
+    timeline.selectThumb(timeline.source_filtered().front());
+    shell.controller.perform(CommandId::RateKeeper, 0);
+    shell.strip->setFocus();
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+    FspMarkers& markers = shell.preview().markers();
+    const FspLayerEngine& engine = shell.preview().view().engine();
+    const auto keeperOpacity = [&] {
+        return markers.keeperLayer() ? engine.presentationOpacity(*markers.keeperLayer()) : -1.0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return keeperOpacity() == 0.0; }, 5000));
+
+    QWidget other;
+    other.resize(200, 100);
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"key released", [&] { QTest::keyRelease(shell.window->windowHandle(), Qt::Key_I); }},
+        {"menu opens",
+         [&] {
+             QMenu* menu = shell.window->menuBar()->actions().front()->menu();
+             ASSERT_NE(menu, nullptr);
+             menu->popup(shell.window->mapToGlobal(QPoint(20, 20)));
+             ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }, 2000));
+             menu->close();
+         }},
+        {"window deactivates",
+         [&] {
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(waitUntil([&] { return !shell.window->isActiveWindow(); }, 2000));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::keyPress(shell.window->windowHandle(), Qt::Key_I);
+        ASSERT_TRUE(shell.preview().isPicInfoLayerVisible());
+        const std::shared_ptr<FspLayer> info = markers.infoLayer();
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->frame().topLeft(), QPointF(10, 10));
+        EXPECT_GT(info->frame().width(), 100);
+        EXPECT_EQ(keeperOpacity(), 1.0);
+        c.end();
+        EXPECT_FALSE(shell.preview().isPicInfoLayerVisible());
+        EXPECT_TRUE(waitUntil([&] { return !engine.contains(info) && keeperOpacity() == 0.0; }, 5000));
+        // The keyboard back with the preview, the key up.
+        other.hide();
+        shell.window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return shell.window->isActiveWindow(); }, 2000));
+        shell.widget()->setFocus();
+        QTest::keyRelease(shell.window->windowHandle(), Qt::Key_I);
     }
 }
