@@ -118,6 +118,9 @@ public:
     [[nodiscard]] bool areARatingFiltersAvailable() const;
     [[nodiscard]] bool isARatingFilterActive() const;
     [[nodiscard]] bool hasActiveFilterSelection() const;
+    // The quick selections can be switched off: the outline has rows and the "noFilter" row is not selected (also
+    // while nothing is selected and nothing is shown).
+    [[nodiscard]] bool canDisableFilters() const;
     [[nodiscard]] bool isKeepersOnlyActive() const;
     [[nodiscard]] bool isNoRejectsActive() const;
     void toggleRatingFilter();

@@ -41,6 +41,11 @@ bool QuickSelections::hasActiveFilterSelection() const {
     return !rows.empty() && rows.front() != 0;
 }
 
+bool QuickSelections::canDisableFilters() const {
+    const std::vector<int> rows = selectedRows();
+    return !m_rows.empty() && (rows.empty() || rows.front() != 0);
+}
+
 bool QuickSelections::isKeepersOnlyActive() const {
     const auto on = [this](const QString& key) { return rowForKey(key) >= 0 && rowSelected(key); };
     return on(kKeepersRow) && !on(kNeutralsRow) && !on(kRejectsRow);

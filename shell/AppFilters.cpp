@@ -222,7 +222,8 @@ void AppController::fillFilterMenu(QMenu& menu) {
         connect(entry, &QAction::triggered, this, [this, action, tag] { perform(action, tag); });
         return entry;
     };
-    const bool quickActive = m_sidebarController && m_sidebarController->quickSelections().hasActiveFilterSelection();
+    // Offered also while nothing is selected (every item filtered out, before the countdown ends).
+    const bool quickActive = m_sidebarController && m_sidebarController->quickSelections().canDisableFilters();
     item(platform::localized(QStringLiteral("filter_expressFilter_diable")), CommandId::DeactivateExpressFilter, 0,
          !blocked && quickActive);
     if (!filters->isExtendedFilterAvailable()) {

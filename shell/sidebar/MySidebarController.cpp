@@ -49,6 +49,8 @@
 #include "platform/NotificationNames.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 #include <QtCore/QEvent>
 #include <QtCore/QLocale>
@@ -859,7 +861,7 @@ double lastColumnWidth(const QTreeView& view) {
 }
 
 // A row's text start in the outline's content, less its indentation (the measure adds it back by level).
-double textStartLessIndentation(const QTreeView& view, int textLeftInViewport, int level) {
+double textStartLessIndentation(const QTreeView& view, double textLeftInViewport, int level) {
     return textLeftInViewport + view.horizontalScrollBar()->value() - static_cast<double>(view.indentation()) * level;
 }
 
@@ -905,27 +907,37 @@ double MySidebarController::minCurrentContentWidth() const {
         }
     } else if (m_quickView && m_quickView->model()) {
         const QuickSelectionsView& view = *m_quickView;
-        const auto* delegate = qobject_cast<const QuickSelectionsDelegate*>(view.itemDelegateForColumn(0));
+        const auto* delegate = qobject_cast<const QuickSelectionsDelegate*>(view.itemDelegate());
         const QFontMetricsF metrics(view.font());
         std::vector<OutlineRow> rows;
         collectRows(view, {}, 0, [&](const QModelIndex& index, int level) {
             const QRect cell = view.visualRect(index);
             const QString title = index.data(Qt::DisplayRole).toString();
-            int textLeft = cell.x();
+            const MyFiltersItem* item = QuickSelectionsModel::itemAt(index);
+            double textLeft = cell.x();
+            std::optional<double> secondaryLeft;
             if (delegate) {
                 QStyleOptionViewItem option;
                 option.initFrom(&view);
-                option.rect = cell;
+                // Laid out in a cell wide enough for the whole title, so the secondary text starts where the
+                // title ends, not where a narrow sidebar clips it.
+                option.rect = QRect(cell.topLeft(), QSize(std::numeric_limits<int>::max() / 4, cell.height()));
                 option.font = view.font();
                 option.fontMetrics = view.fontMetrics();
-                textLeft = cell.x() + static_cast<int>(delegate->titleCellLayout(option, index).textFieldFrame().x());
+                const MyFilterDatesCellView layout = delegate->titleCellLayout(option, index);
+                textLeft = cell.x() + layout.textFieldFrame().x();
+                secondaryLeft = cell.x() + layout.secondaryTextFrame().x();
             }
             OutlineRow row;
             row.level = level;
-            const MyFiltersItem* item = QuickSelectionsModel::itemAt(index);
             row.alertChild = item && item->key.startsWith(QLatin1String("alert/"));
             row.textX = textStartLessIndentation(view, textLeft, level);
             row.textWidth = metrics.horizontalAdvance(title);
+            // A day's weekday, drawn after its number, must show whole too.
+            if (item && !item->secondaryTitle.isEmpty() && secondaryLeft) {
+                row.subTextX = textStartLessIndentation(view, *secondaryLeft, level);
+                row.subTextWidth = metrics.horizontalAdvance(item->secondaryTitle);
+            }
             rows.push_back(row);
         });
         other = minOutlineWidth(rows, view.indentation(), OutlineKind::QuickSelections, scrollerRoom(view),

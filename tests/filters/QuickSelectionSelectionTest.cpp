@@ -102,14 +102,19 @@ TEST(QuickSelectionSelection, ReloadKeepsSelectionOrEmptiesTheFilter) {
     EXPECT_TRUE(f.qs().itemForKey(kCamB)->isLocked);
     EXPECT_EQ(f.qs().filterSelectionsState(), (QVariantMap{{kCamB, true}}));
 
-    // The selected value goes away: nothing is shown, and the countdown to switch the filters off starts.
+    EXPECT_TRUE(f.qs().canDisableFilters());
+    // The selected value goes away: nothing is shown, and the countdown to switch the filters off starts. The
+    // user may switch them off at once.
     f.qs().removeFixedValuesFor({f.b1}, true);
     EXPECT_TRUE(f.selectedKeys().empty());
     ASSERT_TRUE(f.qs().selectedPicsToFilter().has_value());
     EXPECT_TRUE(f.qs().selectedPicsToFilter()->empty());
     EXPECT_EQ(f.countdowns, 1);
+    EXPECT_FALSE(f.qs().hasActiveFilterSelection());
+    EXPECT_TRUE(f.qs().canDisableFilters());
     f.qs().disableFilters();
     EXPECT_EQ(f.selectedKeys(), std::vector<QString>{kNoFilter});
+    EXPECT_FALSE(f.qs().canDisableFilters());
     EXPECT_EQ(f.qs().filterSelectionsState(), (QVariantMap{{kNoFilter, false}}));
 }
 

@@ -9,6 +9,8 @@
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/QuickSelectionsView.h"
+#include "filters/MyFiltersItem.h"
+#include "filters/QuickSelections.h"
 #include "shell/sidebar/SidebarScrollLines.h"
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/tracks/TracksListController.h"
@@ -39,6 +41,7 @@
 #include <QtGui/QMouseEvent>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
 
@@ -212,6 +215,108 @@ TEST(Sidebar, ADoubleClickOnItsEdgeFitsTheSidebarToItsContent) {
     EXPECT_TRUE(waitUntil([&] { return sidebar->width() == fit; })) << sidebar->width() << " for " << fit;
     doubleClick();
     EXPECT_TRUE(waitUntil([&] { return sidebar->width() == before; })) << sidebar->width();
+}
+
+// The quick selections' day rows show their weekday after the day's number. Fitting the sidebar to its content
+// leaves room for the weekday too, however long the language names it: at the fitted width no weekday is cut short.
+TEST(Sidebar, FittingTheSidebarKeepsTheDayRowsWeekdaysWhole) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1400, 900);
+    controller.mainWindow()->show();
+    // Two folders whose media fall on several days of one month and in two months of one year, so the dates show
+    // down to the days.
+    const QStringList paths = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg", "webp"});
+    controller.openFolders(paths);
+    MySidebarController* sidebar = controller.sidebarController();
+    QuickSelections& qs = sidebar->quickSelections();
+    QuickSelectionsView* view = sidebar->quickSelectionsView();
+    ASSERT_NE(view, nullptr);
+    auto* model = qobject_cast<QuickSelectionsModel*>(view->model());
+    ASSERT_NE(model, nullptr);
+    const auto dayKeys = [&] {
+        QStringList keys;
+        std::function<void(const std::vector<FiltersItemPtr>&)> walk = [&](const std::vector<FiltersItemPtr>& rows) {
+            for (const FiltersItemPtr& row : rows) {
+                if (!row->secondaryTitle.isEmpty()) {
+                    keys << row->key;
+                }
+                if (row->children) {
+                    walk(*row->children);
+                }
+            }
+        };
+        walk(qs.theData());
+        return keys;
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+                   controller.theDataSource().count() == 2 && dayKeys().size() >= 2;
+        },
+        60000));
+    const QStringList days = dayKeys();
+    // Every row above a day row open, so the day rows show; the other groups (long camera names) closed.
+    const auto dayIndex = [&](const QString& key) { return model->indexFor(qs.itemForKey(key)); };
+    QModelIndex dates;
+    for (const QString& day : days) {
+        for (QModelIndex up = dayIndex(day).parent(); up.isValid(); up = up.parent()) {
+            view->expand(up);
+            dates = up;
+        }
+    }
+    for (int r = 0; r < model->rowCount(); ++r) {
+        if (const QModelIndex top = model->index(r, 0); top != dates) {
+            view->collapse(top);
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(days.begin(), days.end(),
+                           [&](const QString& day) { return view->visualRect(dayIndex(day)).isValid(); });
+    }));
+    // A long weekday name, wider than any other text of the sidebar.
+    MyFiltersItem* longest = qs.itemForKey(days.front());
+    longest->secondaryTitle = longest->secondaryTitle.repeated(3);
+
+    QSplitter* split = controller.mainWindow()->mainSplit();
+    QWidget* box = split->widget(0);
+    QList<int> sizes = split->sizes();
+    const int before = 260;
+    sizes[1] += sizes[0] - before;
+    sizes[0] = before;
+    split->setSizes(sizes);
+    ASSERT_EQ(box->width(), before);
+    const double content = sidebar->minCurrentContentWidth();
+    ASSERT_LT(content + 40.0, box->maximumWidth()) << "the fitted width is not held back by the maximum";
+    QSplitterHandle* edge = split->handle(1);
+    const QPoint at = edge->rect().center();
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, edge->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(edge, &click);
+    const int fit = std::max(static_cast<int>(std::lround(content + 40.0)), box->minimumWidth());
+    ASSERT_TRUE(waitUntil([&] { return box->width() == fit; })) << box->width() << " for " << fit;
+
+    const auto* delegate = qobject_cast<const QuickSelectionsDelegate*>(view->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const QFontMetricsF metrics(view->font());
+    for (const QString& day : days) {
+        SCOPED_TRACE(day.toStdString());
+        const MyFiltersItem* item = qs.itemForKey(day);
+        ASSERT_NE(item, nullptr);
+        const QModelIndex index = dayIndex(day);
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualRect(index);
+        option.font = view->font();
+        option.fontMetrics = view->fontMetrics();
+        const MyFilterDatesCellView layout = delegate->titleCellLayout(option, index);
+        // The whole weekday fits between its start and the cell's right edge, which lies inside the viewport.
+        EXPECT_GE(layout.secondaryTextFrame().width(), metrics.horizontalAdvance(item->secondaryTitle));
+        EXPECT_LE(option.rect.right(), view->viewport()->width());
+    }
 }
 
 // Six fixture folders in a low window with the search bar open: the folder list scrolls. A faint line lies just below
