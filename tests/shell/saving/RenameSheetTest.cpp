@@ -24,6 +24,7 @@
 #include "saving/RenameSheetModel.h"
 #include "saving/TextModRowsModel.h"
 #include "saving/TextModifications.h"
+#include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
@@ -39,6 +40,8 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -127,6 +130,25 @@ TEST(RenameSheetOnScreen, ListedNamesAreTheNamesTheRunWrites) {
     EXPECT_TRUE(controller.helpController().isShown());
     EXPECT_EQ(controller.helpController().shownText(), platform::localized(QStringLiteral("helptext_41")));
     controller.helpController().closeHelpPopover();
+    // The dimmer covers the sheet while a popover is open and takes the clicks meant for the controls below.
+    MyAllDimmer* dimmer = sheet->dimmer();
+    ASSERT_NE(dimmer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+    EXPECT_TRUE(dimmer->isHidden());
+    sheet->findChild<QPushButton*>(QStringLiteral("advancedRename"))->click();
+    auto* advanced = sheet->findChild<QFrame*>(QStringLiteral("advancedPopoverRename"));
+    ASSERT_NE(advanced, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return dimmer->isVisible() && dimmer->geometry() == sheet->rect(); }));
+    advanced->close();
+    EXPECT_TRUE(waitUntil([&] { return dimmer->isHidden(); }));
+    sheet->setMainColorsDimmed(true);
+    EXPECT_TRUE(dimmer->isVisible());
+    QPushButton* cancel = sheet->findChild<QPushButton*>(QStringLiteral("renameSheetCancel"));
+    QTest::mouseClick(dimmer, Qt::LeftButton, {}, cancel->mapTo(sheet, cancel->rect().center()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.sheetManager()->currentSheet(), sheet);
+    sheet->setMainColorsDimmed(false);
+    EXPECT_TRUE(dimmer->isHidden());
     // Tab: the names list leads to cancel and the main button back to the template chooser.
     EXPECT_EQ(nextTabStop(sheet->namesView()), sheet->findChild<QPushButton*>(QStringLiteral("renameSheetCancel")));
     EXPECT_EQ(nextTabStop(sheet->mainButton()), sheet->findChild<QWidget*>(QStringLiteral("templateChooser")));
@@ -142,11 +164,13 @@ TEST(RenameSheetOnScreen, ListedNamesAreTheNamesTheRunWrites) {
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->findChild<QLabel*>(QStringLiteral("sampleNamesSheet"))->text().isEmpty() ||
                 !editor->saveButton()->isEnabled());
+    EXPECT_TRUE(dimmer->isVisible());
     editor->findChild<QToolButton*>(QStringLiteral("paletteToken7"))->click();
     EXPECT_TRUE(
         editor->findChild<QLabel*>(QStringLiteral("sampleNamesSheet"))->text().contains(QStringLiteral("0001")));
     editor->reject();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(waitUntil([&] { return dimmer->isHidden(); }));
 
     sheet->resize(760, 560);
     QCoreApplication::processEvents();
@@ -251,6 +275,65 @@ TEST(RenameSheetOnScreen, CounterOfOneFolderNumbersItsOwnItemsWithoutGaps) {
             << name.toStdString();
     }
     platform::TimeZone::resetSystem();
+}
+
+// With every item listed under a restriction to a timeline's selection, the list shows the first renamed item: when the
+// restriction is chosen and when the sheet opens again with it; the items outside it keep their present names.
+TEST(RenameSheetOnScreen, RestrictedListScrollsToTheFirstRenamedItem) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    AppController controller;
+    ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {QStringLiteral("jpeg")}));
+    selectFolderRow(controller, 0);
+    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr && !controller.isAppBlocked(); }));
+    MyTimeline& timeline = controller.timelinesController().theTimelineView_1();
+    const std::vector<MySinglePic*> source = controller.timelinesController().source_full();
+    // The fixture's point: more items than the list shows at once.
+    ASSERT_GE(source.size(), 20u);
+    // Three items in the middle of the folder are selected.
+    const size_t first = source.size() / 2;
+    timeline.selectThumb(source[first]);
+    timeline.selectThumbWithAddingToMultiSelection(source[first + 1], true);
+    timeline.selectThumbWithAddingToMultiSelection(source[first + 2], true);
+    ASSERT_EQ(timeline.sortedAllSelectedThumbsArray().size(), 3u);
+    environment.defaults().setValue(QStringLiteral("rename_dontHideFilteredMedia"), true);
+
+    const auto firstRenamedIsShown = [](RenameSheet* sheet, const MySinglePic* pic) {
+        const RenameNamesModel& names = sheet->namesModel();
+        const int row = names.rowOf(pic);
+        QTableView* view = sheet->namesView();
+        const int top = view->rowViewportPosition(row);
+        return row >= 0 && names.firstRenamedRow() == row && view->verticalScrollBar()->value() > 0 && top >= 0 &&
+               top + view->rowHeight(row) <= view->viewport()->height();
+    };
+    controller.perform(CommandId::RenameCurrent);
+    RenameSheet* sheet = controller.savingController()->renameSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->resize(600, 420);
+    auto* restriction = sheet->findChild<QComboBox*>(QStringLiteral("restrictRename"));
+    ASSERT_NE(restriction, nullptr);
+    ASSERT_TRUE(
+        waitUntil([&] { return restriction->isVisible() && sheet->namesView()->verticalScrollBar()->maximum() > 0; }));
+    EXPECT_EQ(sheet->namesModel().firstRenamedRow(), -1);
+    EXPECT_EQ(sheet->namesView()->verticalScrollBar()->value(), 0);
+    restriction->setCurrentIndex(1);
+    Q_EMIT restriction->activated(1);
+    const RenameNamesModel& names = sheet->namesModel();
+    ASSERT_EQ(static_cast<size_t>(names.rowCount()), source.size());
+    EXPECT_TRUE(waitUntil([&] { return firstRenamedIsShown(sheet, source[first]); }));
+    EXPECT_TRUE(names.newFileName(names.rowOf(source[first - 1])).isEmpty());
+    EXPECT_FALSE(names.newFileName(names.rowOf(source[first])).isEmpty());
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+
+    // Opened again, the sheet keeps the restriction and shows the same row.
+    controller.perform(CommandId::RenameCurrent);
+    sheet = controller.savingController()->renameSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return sheet->isVisible() && firstRenamedIsShown(sheet, source[first]); }));
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
 }
 
 // The template editor's wiring: a palette click inserts its token, typing goes through the file-name rule, the
