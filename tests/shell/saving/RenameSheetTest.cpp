@@ -31,10 +31,13 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTableView>
@@ -50,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 using namespace shell_testing;
 
@@ -374,6 +378,55 @@ TEST(TemplateEditorOnScreen, PaletteTypingAndReturnSave) {
     EXPECT_EQ(RenameTemplate::selectedTemplate(defaults)->parts().size(), 1U);
 }
 
+// The template view's context menu holds cut, copy and paste only, and each of them edits the template itself; drags
+// from elsewhere (plain text, or template parts not from this editor) are refused and change nothing.
+TEST(TemplateEditorOnScreen, EditMenuEditsTheTemplateAndForeignDragsAreRefused) {
+    ShellEnvironment environment;
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    platform::RegisteredDefaults::registerAll(defaults);
+    TemplateEditorSheet editor(defaults, 2);
+    editor.show();
+    editor.findChild<QToolButton*>(QStringLiteral("paletteToken3"))->click();
+    editor.findChild<QToolButton*>(QStringLiteral("paletteToken7"))->click();
+    TemplateTextEdit* view = editor.templateView();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(view, &typed);
+    const std::vector<RenameTemplate::Part> whole = editor.model().state().parts;
+    ASSERT_EQ(whole.size(), 3U);
+
+    const auto trigger = [view](const char* name) {
+        std::unique_ptr<QMenu> menu(view->createEditMenu());
+        QStringList names;
+        for (const QAction* action : menu->actions()) {
+            names.append(action->objectName());
+        }
+        EXPECT_EQ(names,
+                  (QStringList{QStringLiteral("edit-cut"), QStringLiteral("edit-copy"), QStringLiteral("edit-paste")}));
+        QAction* action = menu->findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    };
+    view->selectAll();
+    trigger("edit-cut");
+    EXPECT_TRUE(editor.model().state().parts.empty());
+    EXPECT_TRUE(view->toPlainText().isEmpty());
+    trigger("edit-paste");
+    EXPECT_EQ(editor.model().state().parts, whole);
+
+    QMimeData plain;
+    plain.setText(QStringLiteral("abc"));
+    const std::unique_ptr<QMimeData> parts(TemplateParts::mimeData({{true, QStringLiteral("abc")}}));
+    for (QMimeData* data : {&plain, parts.get()}) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &enter);
+        EXPECT_FALSE(enter.isAccepted()) << data->formats().join(u',').toStdString();
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &drop);
+        EXPECT_EQ(editor.model().state().parts, whole) << data->formats().join(u',').toStdString();
+    }
+}
+
 // Save All from the menu: a folder shifted by an hour is saved through the sheet (save without renaming) and the
 // progress sheet, and is saved afterwards.
 TEST(SaveSheetOnScreen, SaveAllWritesAShiftedFolder) {
@@ -454,6 +507,74 @@ TEST(TextModPopoverOnScreen, TabWalksTheRowsThenTheButtons) {
     }
     ASSERT_NE(lastOfLastRow, nullptr);
     EXPECT_EQ(nextTabStop(lastOfLastRow), popover->findChild<QWidget*>(QStringLiteral("addUIRowButton")));
+    delete popover;
+}
+
+// Saving, renaming and deleting a template happen in boxes inside the popover, which stays open: the name box offers
+// the chosen template's name (or the one deleted last) and Escape leaves it; the deletion box keeps the rows or clears
+// them.
+TEST(TextModPopoverOnScreen, NameAndDeletionBoxesWorkInsideThePopover) {
+    ShellEnvironment environment;
+    platform::UserDefaults defaults;
+    TextModifications modifications(defaults);
+    modifications.loadTemplates();
+    QPointer<TextModPopover> popover = new TextModPopover(modifications, TextModifications::kFileTag);
+    popover->popUpBeside(nullptr, 800);
+    TextModRowsModel& rows = popover->rowsModel();
+    rows.addRow(3);
+    const QVariantList own = rows.rows();
+    const auto button = [&popover](const char* name) {
+        auto* found = popover->findChild<QPushButton*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    auto* field = popover->findChild<QLineEdit*>(QStringLiteral("templateNameField"));
+    QWidget* nameBox = popover->findChild<QWidget*>(QStringLiteral("renameTemplateBox"));
+    QWidget* deleteBox = popover->findChild<QWidget*>(QStringLiteral("deleteTemplateBox"));
+    ASSERT_TRUE(field && nameBox && deleteBox);
+
+    button("saveRenameTemplateButton")->click();
+    EXPECT_TRUE(nameBox->isVisible());
+    EXPECT_FALSE(popover->table()->isEnabled());
+    EXPECT_TRUE(field->text().isEmpty());
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_TRUE(nameBox->isHidden());
+    EXPECT_TRUE(popover->table()->isEnabled());
+
+    button("saveRenameTemplateButton")->click();
+    field->setText(QStringLiteral("Upper"));
+    QTest::keyClick(field, Qt::Key_Return);
+    const int number = rows.selectedTemplateTag();
+    ASSERT_GT(number, 0);
+    EXPECT_TRUE(nameBox->isHidden());
+    // Renaming: the chosen template's name is offered, and the template keeps its number.
+    button("saveRenameTemplateButton")->click();
+    EXPECT_EQ(field->text(), QStringLiteral("Upper"));
+    field->setText(QStringLiteral("Capitals"));
+    button("renameTemplateBoxSaveButton")->click();
+    EXPECT_EQ(rows.templateEntries(),
+              (std::vector<TextModRowsModel::TemplateEntry>{{QStringLiteral("Capitals"), number}}));
+
+    button("deleteTemplateButton")->click();
+    EXPECT_TRUE(deleteBox->isVisible());
+    EXPECT_EQ(rows.templateEntries().size(), 1U);
+    button("deleteTemplateBoxDeleteButton")->click();
+    EXPECT_TRUE(rows.templateEntries().empty());
+    EXPECT_EQ(rows.rows(), own);
+    EXPECT_EQ(rows.selectedTemplateTag(), TextModRowsModel::kChangedSettings);
+    button("saveRenameTemplateButton")->click();
+    EXPECT_EQ(field->text(), QStringLiteral("Capitals"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_GT(rows.selectedTemplateTag(), 0);
+
+    button("deleteTemplateButton")->click();
+    button("deleteTemplateBoxDeleteAndClearButton")->click();
+    EXPECT_TRUE(rows.templateEntries().empty());
+    EXPECT_EQ(rows.rows(), TextModifications::defaultSource());
+    EXPECT_EQ(rows.selectedTemplateTag(), TextModRowsModel::kNoTemplate);
+    EXPECT_TRUE(popover->isVisible());
     delete popover;
 }
 
