@@ -125,6 +125,11 @@ MySinglePic* RenameNamesModel::itemAt(int row) const {
 
 int RenameNamesModel::rowOf(const MySinglePic* pic) const { return m_rows.value(pic, -1); }
 
+bool RenameNamesModel::isRenamed(int row) const {
+    const MySinglePic* pic = itemAt(row);
+    return pic && (!m_input.renamed || m_input.renamed->contains(pic));
+}
+
 int RenameNamesModel::firstRenamedRow() const {
     return m_input.renamed && m_input.firstRenamed ? rowOf(m_input.firstRenamed) : -1;
 }

@@ -719,8 +719,12 @@ void RenameSheet::refreshAlert() {
     int64_t media = 0;
     int64_t sidecars = 0;
     int64_t groups = 0;
+    // The summary counts what is renamed: the restricted items, also while every item is listed.
     for (int row = 0; row < m_names->rowCount(); ++row) {
         const MySinglePic* pic = m_names->itemAt(row);
+        if (!m_names->isRenamed(row)) {
+            continue;
+        }
         ++media;
         const int64_t extensions = pic->spSidecarExtensions().size();
         sidecars += extensions;

@@ -328,6 +328,13 @@ TEST(RenameSheetOnScreen, RestrictedListScrollsToTheFirstRenamedItem) {
     EXPECT_TRUE(waitUntil([&] { return firstRenamedIsShown(sheet, source[first]); }));
     EXPECT_TRUE(names.newFileName(names.rowOf(source[first - 1])).isEmpty());
     EXPECT_FALSE(names.newFileName(names.rowOf(source[first])).isEmpty());
+    // The summary line counts the renamed items only.
+    const auto summary = [](size_t media) {
+        return RenameSheetModel::summaryText(RenameSheetModel::renameSummary(static_cast<int64_t>(media), 0, 0))
+            .toHtmlEscaped();
+    };
+    EXPECT_TRUE(sheet->alertLabel()->text().contains(summary(3))) << sheet->alertLabel()->text().toStdString();
+    EXPECT_FALSE(sheet->alertLabel()->text().contains(summary(source.size())));
     sheet->reject();
     ASSERT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
 
