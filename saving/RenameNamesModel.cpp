@@ -81,6 +81,7 @@ RenameNamesModel::Input RenameNamesModel::inputFor(const SavingHub& hub, const p
     }
     if (selection && showAll) {
         input.renamed = QSet<const MySinglePic*>(selection->begin(), selection->end());
+        input.firstRenamed = selection->empty() ? nullptr : selection->front();
     }
     const bool restrictCounter = defaults.boolForKey(QStringLiteral("rename_restrictCounter"));
     input.numbering = RenamePhase::numberingList(hub.sourceFull(), selection ? *selection : input.listed,
@@ -123,6 +124,15 @@ MySinglePic* RenameNamesModel::itemAt(int row) const {
 }
 
 int RenameNamesModel::rowOf(const MySinglePic* pic) const { return m_rows.value(pic, -1); }
+
+bool RenameNamesModel::isRenamed(int row) const {
+    const MySinglePic* pic = itemAt(row);
+    return pic && (!m_input.renamed || m_input.renamed->contains(pic));
+}
+
+int RenameNamesModel::firstRenamedRow() const {
+    return m_input.renamed && m_input.firstRenamed ? rowOf(m_input.firstRenamed) : -1;
+}
 
 std::optional<FileNameBuilder::AttributedName> RenameNamesModel::newName(int row) const {
     const MySinglePic* pic = itemAt(row);

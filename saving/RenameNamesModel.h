@@ -51,6 +51,8 @@ public:
         std::vector<MySinglePic*> numbering;
         // With a restriction while every item is listed: the items that are renamed.
         std::optional<QSet<const MySinglePic*>> renamed;
+        // With a restriction while every item is listed: the first item of the restricted selection.
+        const MySinglePic* firstRenamed = nullptr;
         RenamePhase::NameSettings settings;
         RenameSheetOptions sheet;
     };
@@ -68,6 +70,11 @@ public:
 
     [[nodiscard]] MySinglePic* itemAt(int row) const;
     [[nodiscard]] int rowOf(const MySinglePic* pic) const;
+    // The row the list scrolls to when it shows every item under a restriction: the first item of the restricted
+    // selection; -1 without a restriction, while only the restricted items are listed, or when that item is not listed.
+    [[nodiscard]] int firstRenamedRow() const;
+    // Whether the row's item is renamed (false only for a row shown outside the restriction).
+    [[nodiscard]] bool isRenamed(int row) const;
     // The new name of a row (built when first asked for); none for a row outside the restriction.
     [[nodiscard]] std::optional<FileNameBuilder::AttributedName> newName(int row) const;
     [[nodiscard]] QString oldName(int row) const;

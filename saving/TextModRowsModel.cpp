@@ -114,6 +114,7 @@ bool TextModRowsModel::moveRowTo(int from, int to) {
 }
 
 void TextModRowsModel::chooseTemplate(int templateTag) {
+    m_lastDeletedName.clear();
     if (templateTag == kChangedSettings) {
         return;
     }
@@ -162,20 +163,36 @@ std::vector<TextModRowsModel::TemplateEntry> TextModRowsModel::templateEntries()
 
 void TextModRowsModel::saveAsTemplate(const QString& name) {
     if (m_templateTag > 0) {
-        m_modifications.removeTemplate(QString::number(m_templateTag));
+        m_modifications.replaceTemplate(QString::number(m_templateTag), name, m_rows);
+        chooseTemplate(m_templateTag);
+        return;
     }
     const QString key = m_modifications.addTemplate(name, m_rows);
     chooseTemplate(key.toInt());
+}
+
+QString TextModRowsModel::proposedTemplateName() const {
+    return m_templateTag > 0 ? m_modifications.templateName(QString::number(m_templateTag)) : m_lastDeletedName;
 }
 
 void TextModRowsModel::deleteChosenTemplate() {
     if (m_templateTag <= 0) {
         return;
     }
-    m_modifications.removeTemplate(QString::number(m_templateTag));
+    const QString key = QString::number(m_templateTag);
+    m_lastDeletedName = m_modifications.templateName(key);
+    m_modifications.removeTemplate(key);
     // The rows stay as settings of their own.
     m_templateTag = kChangedSettings;
     store();
+}
+
+void TextModRowsModel::deleteChosenTemplateAndClear() {
+    if (m_templateTag <= 0) {
+        return;
+    }
+    m_modifications.removeTemplate(QString::number(m_templateTag));
+    chooseTemplate(kNoTemplate);
 }
 
 TextModRowsModel::Height TextModRowsModel::popoverHeight(int uiHeight, int tableHeight, int rows,

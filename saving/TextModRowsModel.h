@@ -47,9 +47,15 @@ public:
         bool operator==(const TemplateEntry&) const = default;
     };
     [[nodiscard]] std::vector<TemplateEntry> templateEntries() const;
-    // Saves the rows as a new template with the name (or renames the chosen one, taking the rows shown).
+    // Saves the rows as a new template with the name (or renames the chosen one, taking the rows shown; it keeps its
+    // number, so every name part that uses it keeps it).
     void saveAsTemplate(const QString& name);
+    // The name offered when saving: the chosen template's, else that of the template deleted last, else empty.
+    [[nodiscard]] QString proposedTemplateName() const;
+    // Deletes the chosen template; its rows stay as settings of their own.
     void deleteChosenTemplate();
+    // Deletes the chosen template and goes back to the default list.
+    void deleteChosenTemplateAndClear();
 
     // The popover's height: everything but the table, 27 points for each row (at least one) and 20; cut to the main
     // window's height, when the table needs a scroller.
@@ -82,4 +88,5 @@ private:
     QVariantList m_rows;
     int m_tag = 2;
     int m_templateTag = kNoTemplate;
+    QString m_lastDeletedName;
 };

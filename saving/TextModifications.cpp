@@ -361,6 +361,26 @@ void TextModifications::removeTemplate(const QString& key) {
     storeTemplatesLocked();
 }
 
+void TextModifications::replaceTemplate(const QString& key, const QString& name, const QVariantList& rows) {
+    std::lock_guard lock(m_mutex);
+    for (QVariant& entry : m_allSources) {
+        if (entry.toMap().value(kTemplateKey).toString() == key) {
+            entry = QVariantMap{{kTemplateKey, key}, {kTemplateName, name}, {kTemplateRows, rows}};
+        }
+    }
+    storeTemplatesLocked();
+}
+
+QString TextModifications::templateName(const QString& key) const {
+    std::lock_guard lock(m_mutex);
+    for (const QVariant& entry : m_allSources) {
+        if (entry.toMap().value(kTemplateKey).toString() == key) {
+            return entry.toMap().value(kTemplateName).toString();
+        }
+    }
+    return {};
+}
+
 void TextModifications::storeSettingsForTag(int tag, const QVariant& keyOrList) {
     storeSetting(m_defaults, keyForTag(tag), keyOrList);
 }

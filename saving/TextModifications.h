@@ -65,6 +65,10 @@ public:
     QString addTemplate(const QString& name, const QVariantList& rows);
     // Removes the template with that key and stores the list.
     void removeTemplate(const QString& key);
+    // Gives the template with that key a new name and rows; its key, which the tags refer to, stays. Stores the list.
+    void replaceTemplate(const QString& key, const QString& name, const QVariantList& rows);
+    // The stored name of the template with that key (empty when there is none).
+    [[nodiscard]] QString templateName(const QString& key) const;
 
     // Stores a tag's setting: a template key (number) or a list of its own.
     void storeSettingsForTag(int tag, const QVariant& keyOrList);

@@ -21,6 +21,7 @@
 #include "saving/TemplateMenu.h"
 
 #include <QtCore/QPropertyAnimation>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QStandardItemModel>
 #include <QtGui/QTextDocument>
@@ -109,6 +110,7 @@ RenameSheet::RenameSheet(Context context, QWidget* parent)
     buttons->addWidget(m_cancelButton);
     buttons->addWidget(m_mainButton);
     layout->addLayout(buttons);
+    m_dimmer = new MyAllDimmer(this);
     refreshAll();
 }
 
@@ -243,6 +245,9 @@ void RenameSheet::buildRenameArea() {
         refreshRows();
         refreshNames();
         refreshAlert();
+        if (m_model.restrictRenameType() != 0) {
+            scrollToFirstActualRename();
+        }
     });
     restrictRow->addWidget(m_restrict);
     m_restrictCounter = new QCheckBox(text("renameSheetRestrictCounter"), m_renameBox);
@@ -403,11 +408,20 @@ void RenameSheet::showDisplayOptions(const QPoint& globalPosition) {
         MySinglePic* remembered = m_names->itemAt(top.row());
         defaults.setValue(QStringLiteral("rename_dontHideFilteredMedia"), filtered->isChecked());
         refreshNames();
-        if (const int row = m_names->rowOf(remembered); row >= 0) {
-            m_namesView->scrollTo(m_names->index(row, 0), QAbstractItemView::PositionAtTop);
-        }
+        scrollRowToTop(m_names->rowOf(remembered));
     }
 }
+
+void RenameSheet::scrollRowToTop(int row) {
+    if (row < 0 || row >= m_names->rowCount()) {
+        return;
+    }
+    // A reset list lays out its rows later; the scroll range must know them now.
+    m_namesView->doItemsLayout();
+    m_namesView->scrollTo(m_names->index(row, 0), QAbstractItemView::PositionAtTop);
+}
+
+void RenameSheet::scrollToFirstActualRename() { scrollRowToTop(m_names->firstRenamedRow()); }
 
 void RenameSheet::positionDisplayOptionsButton() {
     const QHeaderView* header = m_namesView->horizontalHeader();
@@ -424,7 +438,35 @@ void RenameSheet::positionDisplayOptionsButton() {
     m_displayOptions->raise();
 }
 
+void RenameSheet::childEvent(QChildEvent* event) {
+    QDialog::childEvent(event);
+    // Popovers are windows of their own: their showing and hiding move the dimmer.
+    if (event->added() && event->child()->isWidgetType()) {
+        event->child()->installEventFilter(this);
+    } else if (event->removed() && m_dimmer) {
+        QMetaObject::invokeMethod(this, &RenameSheet::updateButtonsState, Qt::QueuedConnection);
+    }
+}
+
+void RenameSheet::updateButtonsState() {
+    bool popover = false;
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        popover = popover || (child->windowType() == Qt::Popup && child->isVisible());
+    }
+    m_mainButton->setDefault(!popover);
+    const bool shade = popover || m_dimmed;
+    if (shade) {
+        m_dimmer->setGeometry(rect());
+        m_dimmer->raise();
+    }
+    m_dimmer->setVisible(shade);
+}
+
 bool RenameSheet::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->windowType() == Qt::Popup && m_dimmer) {
+        QMetaObject::invokeMethod(this, &RenameSheet::updateButtonsState, Qt::QueuedConnection);
+    }
     if (watched == m_namesView && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         positionDisplayOptionsButton();
     }
@@ -529,6 +571,7 @@ void RenameSheet::setMainColorsDimmed(bool dimmed) {
     look.hideHighlighting = m_model.defaults().boolForKey(QStringLiteral("rename_hideElementHighlighting"));
     m_delegate->setLook(look);
     m_namesView->viewport()->update();
+    updateButtonsState();
 }
 
 void RenameSheet::refreshRows() {
@@ -676,8 +719,12 @@ void RenameSheet::refreshAlert() {
     int64_t media = 0;
     int64_t sidecars = 0;
     int64_t groups = 0;
+    // The summary counts what is renamed: the restricted items, also while every item is listed.
     for (int row = 0; row < m_names->rowCount(); ++row) {
         const MySinglePic* pic = m_names->itemAt(row);
+        if (!m_names->isRenamed(row)) {
+            continue;
+        }
         ++media;
         const int64_t extensions = pic->spSidecarExtensions().size();
         sidecars += extensions;
@@ -785,9 +832,24 @@ void RenameSheet::showAdvancedOptions(QWidget* anchor, bool save) {
 
 void RenameSheet::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    m_dimmer->setGeometry(rect());
     if (m_shouldSaveSize && isVisible()) {
         RenameSheetLayout::storeSize(m_model.defaults(), m_context.fullScreen, size());
     }
+}
+
+void RenameSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_scrolledAtShow) {
+        return;
+    }
+    m_scrolledAtShow = true;
+    // Once the list has its size: its top, then the first renamed item.
+    QTimer::singleShot(0, this, [this] {
+        m_namesView->doItemsLayout();
+        m_namesView->scrollToTop();
+        scrollToFirstActualRename();
+    });
 }
 
 void RenameSheet::keyPressEvent(QKeyEvent* event) {

@@ -19,6 +19,7 @@ class QToolButton;
 class MySinglePic;
 class NameSpanDelegate;
 class MyRenameButtonLabel;
+class MyAllDimmer;
 class RenameNamesModel;
 class MyHelpController;
 class SavingHub;
@@ -55,6 +56,8 @@ public:
     void refreshNames();
     // The template menu or the template editor is open: the list draws its names dimmed.
     void setMainColorsDimmed(bool dimmed);
+    // The shade over the sheet, shown while a popover is open or the names are dimmed.
+    [[nodiscard]] MyAllDimmer* dimmer() const { return m_dimmer; }
 
     [[nodiscard]] RenameNamesModel& namesModel() const { return *m_names; }
     [[nodiscard]] QTableView* namesView() const { return m_namesView; }
@@ -68,10 +71,14 @@ public:
     // The display options menu at a point on the screen.
     void showDisplayOptions(const QPoint& globalPosition);
     void positionDisplayOptionsButton();
+    // With every item listed under a restriction: the list scrolls to the first renamed item.
+    void scrollToFirstActualRename();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void childEvent(QChildEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -88,6 +95,11 @@ private:
     QToolButton* helpButton(QWidget* parent, int tag);
     // The Tab order of the mode and the rows shown (keyviews::renameSheetChain).
     void recalculatedKeyViewLoop();
+    // While a popover is open the main button takes no Return and the dimmer is up; otherwise the dimmer is up only
+    // while the names are dimmed.
+    void updateButtonsState();
+    // The row at the top of the list (after the list has taken in its latest rows); nothing for -1.
+    void scrollRowToTop(int row);
 
     Context m_context;
     RenameSheetModel& m_model;
@@ -129,8 +141,10 @@ private:
     QPushButton* m_mainButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QPointer<QFrame> m_advancedPopover;
+    MyAllDimmer* m_dimmer = nullptr;
     QString m_lastAlert;
     bool m_shouldSaveSize = false;
     bool m_dimmed = false;
     bool m_updating = false;
+    bool m_scrolledAtShow = false;
 };

@@ -1,6 +1,9 @@
 #include "shell/saving/RenameSheetControls.h"
+#include "shell/window/Appearance.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QWheelEvent>
 
 MyRenameButtonLabel::MyRenameButtonLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
@@ -46,3 +49,25 @@ void MyRenameButtonLabel::mouseReleaseEvent(QMouseEvent* event) {
     }
     QLabel::mouseReleaseEvent(event);
 }
+
+MyAllDimmer::MyAllDimmer(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("allDimmer"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void MyAllDimmer::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    QColor shade(Qt::black);
+    shade.setAlphaF(static_cast<float>(opacityFor(appearance::isDarkMode())));
+    painter.fillRect(event->rect(), shade);
+}
+
+void MyAllDimmer::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void MyAllDimmer::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+void MyAllDimmer::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+void MyAllDimmer::wheelEvent(QWheelEvent* event) { event->accept(); }

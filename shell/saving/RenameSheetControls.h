@@ -4,6 +4,7 @@
 #include <QtCore/QRect>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QWidget>
 
 // The title of a button written beside it: pressing the title presses the button; the button stays pressed while
 // the pointer is over the title or the button, and a release there clicks it. A release elsewhere clicks nothing.
@@ -30,4 +31,20 @@ private:
 
     QPointer<QAbstractButton> m_button;
     bool m_tracking = false;
+};
+
+// The shade over the whole sheet while a popover, the template menu or the template editor is open: black, stronger
+// in the dark appearance; it takes every click, so the controls below stay out of reach.
+class MyAllDimmer : public QWidget {
+    Q_OBJECT
+public:
+    explicit MyAllDimmer(QWidget* parent = nullptr);
+    [[nodiscard]] static double opacityFor(bool dark) { return dark ? 0.5 : 0.1; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };

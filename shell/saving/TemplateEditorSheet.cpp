@@ -426,9 +426,65 @@ QMimeData* TemplateTextEdit::createMimeDataFromSelection() const {
     return TemplateParts::mimeData(TemplateEditorModel::slice(m_model.state().parts, from, to));
 }
 
+bool TemplateTextEdit::acceptsDrag(const QDropEvent& event) const {
+    const auto* source = qobject_cast<const QWidget*>(event.source());
+    return event.mimeData() && event.mimeData()->hasFormat(TemplateParts::kMimeType) && source &&
+           source->window() == window();
+}
+
+void TemplateTextEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (!acceptsDrag(*event)) {
+        event->ignore();
+        return;
+    }
+    QTextEdit::dragEnterEvent(event);
+}
+
+void TemplateTextEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (!acceptsDrag(*event)) {
+        event->ignore();
+        return;
+    }
+    QTextEdit::dragMoveEvent(event);
+}
+
+QMenu* TemplateTextEdit::createEditMenu() {
+    auto* menu = new QMenu(this);
+    const auto [from, to] = selection();
+    QAction* cut = menu->addAction(text("menu_cut"), this, [this] {
+        copy();
+        replaceSelection({}, false);
+    });
+    cut->setObjectName(QStringLiteral("edit-cut"));
+    cut->setEnabled(from < to);
+    QAction* copying = menu->addAction(text("menu_copy"), this, [this] { copy(); });
+    copying->setObjectName(QStringLiteral("edit-copy"));
+    copying->setEnabled(from < to);
+    QAction* paste = menu->addAction(text("default_paste"), this, [this] {
+        if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+            insertFromMimeData(data);
+        }
+    });
+    paste->setObjectName(QStringLiteral("edit-paste"));
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    paste->setEnabled(clipboard && canInsertFromMimeData(clipboard));
+    return menu;
+}
+
+void TemplateTextEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createEditMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
 void TemplateTextEdit::dropEvent(QDropEvent* event) {
+    if (!acceptsDrag(*event)) {
+        event->ignore();
+        return;
+    }
     const int position = cursorForPosition(event->position().toPoint()).position();
-    if (event->source() == this && event->mimeData()->hasFormat(TemplateParts::kMimeType)) {
+    if ((event->source() == this || event->source() == viewport()) &&
+        event->mimeData()->hasFormat(TemplateParts::kMimeType)) {
         // A drag inside the view moves the selection: one step of the history.
         const auto [from, to] = selection();
         if (m_model.move(from, to, position)) {

@@ -4,6 +4,7 @@
 #include "saving/TemplateEditorModel.h"
 
 #include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
 #include <QtGui/QTextObjectInterface>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QTextEdit>
@@ -26,6 +27,8 @@ inline const QString kMimeType = QStringLiteral("application/x-horavane-rename-p
 // The template view: the model's parts as text with tokens drawn inline. Every edit (typing, deleting, pasting,
 // dropping, dragging a token inside the view, an option of a token's menu) goes through the model as one undoable
 // step, and the view is rebuilt from the model afterwards. Return saves.
+class QMenu;
+
 class TemplateTextEdit : public QTextEdit, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
@@ -43,6 +46,10 @@ public:
     [[nodiscard]] static QStringList optionTitles(int token);
     // A click at this viewport point opens the option menu of the token under it (its right 16 points).
     [[nodiscard]] std::optional<int> chevronTokenAt(const QPoint& point) const;
+    // The view's context menu: cut, copy and paste only, each an edit of the template (the caller owns the menu).
+    [[nodiscard]] QMenu* createEditMenu();
+    // Drags are taken only from the palette and from the view itself, and only as template parts.
+    [[nodiscard]] bool acceptsDrag(const QDropEvent& event) const;
 
     QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
@@ -56,6 +63,9 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
     void dropEvent(QDropEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void edited();

@@ -7,12 +7,14 @@
 #include "saving/TextModRowsModel.h"
 #include "saving/TextModifications.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QValidator>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
@@ -55,26 +57,73 @@ TextModPopover::TextModPopover(TextModifications& modifications, int tag, QWidge
         rebuildTemplates();
     });
     templates->addWidget(m_templates, 1);
-    auto* save = new QPushButton(text("textModSaveTemplate"), this);
-    save->setObjectName(QStringLiteral("saveRenameTemplateButton"));
-    connect(save, &QPushButton::clicked, this, [this] {
-        bool ok = false;
-        const QString name =
-            QInputDialog::getText(this, text("textModSaveTemplate"), text("filter_templateName_placeholder"),
-                                  QLineEdit::Normal, QString(), &ok);
-        if (ok) {
-            m_rows->saveAsTemplate(name);
-            rebuildTemplates();
-        }
-    });
-    templates->addWidget(save);
+    m_save = new QPushButton(text("textModSaveTemplate"), this);
+    m_save->setObjectName(QStringLiteral("saveRenameTemplateButton"));
+    connect(m_save, &QPushButton::clicked, this, [this] { openNameBox(); });
+    templates->addWidget(m_save);
     m_deleteTemplate = new QPushButton(text("textModDeleteTemplate"), this);
     m_deleteTemplate->setObjectName(QStringLiteral("deleteTemplateButton"));
     connect(m_deleteTemplate, &QPushButton::clicked, this, [this] {
+        // With Option held it deletes at once; otherwise it asks in the popover first.
+        if (QGuiApplication::keyboardModifiers() & Qt::AltModifier) {
+            m_rows->deleteChosenTemplate();
+            rebuildTemplates();
+        } else {
+            showBox(m_deleteBox);
+        }
+    });
+    templates->addWidget(m_deleteTemplate);
+
+    // The name box: the template's name, saved with Return, left with Escape or its cancel button.
+    m_nameBox = new QWidget(this);
+    m_nameBox->setObjectName(QStringLiteral("renameTemplateBox"));
+    auto* nameRow = new QHBoxLayout(m_nameBox);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    m_nameField = new QLineEdit(m_nameBox);
+    m_nameField->setObjectName(QStringLiteral("templateNameField"));
+    m_nameField->setPlaceholderText(text("filter_templateName_placeholder"));
+    m_nameField->installEventFilter(this);
+    connect(m_nameField, &QLineEdit::returnPressed, this, [this] { confirmName(); });
+    nameRow->addWidget(m_nameField, 1);
+    auto* nameCancel = new QPushButton(text("textModTemplateBox_cancel"), m_nameBox);
+    nameCancel->setObjectName(QStringLiteral("renameTemplateBoxAbortButton"));
+    connect(nameCancel, &QPushButton::clicked, this, [this] { closeBoxes(); });
+    nameRow->addWidget(nameCancel);
+    auto* nameSave = new QPushButton(text("textModTemplateBox_save"), m_nameBox);
+    nameSave->setObjectName(QStringLiteral("renameTemplateBoxSaveButton"));
+    connect(nameSave, &QPushButton::clicked, this, [this] { confirmName(); });
+    nameRow->addWidget(nameSave);
+    templates->addWidget(m_nameBox, 1);
+
+    // The deletion box: delete (the rows stay), delete and clear (the default list), or cancel.
+    m_deleteBox = new QWidget(this);
+    m_deleteBox->setObjectName(QStringLiteral("deleteTemplateBox"));
+    auto* deleteRow = new QHBoxLayout(m_deleteBox);
+    deleteRow->setContentsMargins(0, 0, 0, 0);
+    deleteRow->addWidget(new QLabel(text("textModTemplateBox_deleteQuestion"), m_deleteBox), 1);
+    auto* deleteCancel = new QPushButton(text("textModTemplateBox_cancel"), m_deleteBox);
+    deleteCancel->setObjectName(QStringLiteral("deleteTemplateBoxAbortButton"));
+    connect(deleteCancel, &QPushButton::clicked, this, [this] { closeBoxes(); });
+    deleteRow->addWidget(deleteCancel);
+    auto* deleteAndClear = new QPushButton(text("textModTemplateBox_deleteAndClear"), m_deleteBox);
+    deleteAndClear->setObjectName(QStringLiteral("deleteTemplateBoxDeleteAndClearButton"));
+    connect(deleteAndClear, &QPushButton::clicked, this, [this] {
+        closeBoxes();
+        m_rows->deleteChosenTemplateAndClear();
+        rebuildTemplates();
+    });
+    deleteRow->addWidget(deleteAndClear);
+    auto* deleteOnly = new QPushButton(text("textModTemplateBox_delete"), m_deleteBox);
+    deleteOnly->setObjectName(QStringLiteral("deleteTemplateBoxDeleteButton"));
+    connect(deleteOnly, &QPushButton::clicked, this, [this] {
+        closeBoxes();
         m_rows->deleteChosenTemplate();
         rebuildTemplates();
     });
-    templates->addWidget(m_deleteTemplate);
+    deleteRow->addWidget(deleteOnly);
+    templates->addWidget(m_deleteBox, 1);
+    m_nameBox->hide();
+    m_deleteBox->hide();
     layout->addLayout(templates);
 
     m_table = new QTableView(this);
@@ -99,6 +148,7 @@ TextModPopover::TextModPopover(TextModifications& modifications, int tag, QWidge
     auto* rows = new QHBoxLayout;
     auto* add = new QPushButton(QStringLiteral("+"), this);
     add->setObjectName(QStringLiteral("addUIRowButton"));
+    m_add = add;
     auto* kinds = new QMenu(add);
     const QVariantList uiRows = TextModifications::uiRows();
     for (qsizetype i = 0; i < uiRows.size(); ++i) {
@@ -136,6 +186,58 @@ TextModPopover::TextModPopover(TextModifications& modifications, int tag, QWidge
     setMinimumWidth(560);
 }
 
+void TextModPopover::openNameBox() {
+    m_nameField->setText(m_rows->proposedTemplateName());
+    showBox(m_nameBox);
+    m_nameField->setFocus(Qt::OtherFocusReason);
+    m_nameField->selectAll();
+}
+
+void TextModPopover::confirmName() {
+    if (m_nameBox->isHidden()) {
+        return;
+    }
+    const QString name = m_nameField->text();
+    closeBoxes();
+    m_rows->saveAsTemplate(name);
+    rebuildTemplates();
+}
+
+void TextModPopover::showBox(QWidget* box) {
+    // While a box is open the table, the add button and the template controls are out of use.
+    m_templates->hide();
+    m_save->hide();
+    m_deleteTemplate->hide();
+    (box == m_nameBox ? m_deleteBox : m_nameBox)->hide();
+    box->show();
+    m_table->clearSelection();
+    m_table->setEnabled(false);
+    m_add->setEnabled(false);
+    m_remove->setEnabled(false);
+}
+
+void TextModPopover::closeBoxes() {
+    m_nameBox->hide();
+    m_deleteBox->hide();
+    m_templates->show();
+    m_save->show();
+    m_table->setEnabled(true);
+    m_add->setEnabled(true);
+    m_remove->setEnabled(m_rows->rowCount() > 0);
+    rebuildTemplates();
+    m_table->setFocus(Qt::OtherFocusReason);
+}
+
+bool TextModPopover::eventFilter(QObject* watched, QEvent* event) {
+    // Escape in the name field leaves the name box; the popover stays.
+    if (watched == m_nameField && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        closeBoxes();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
 void TextModPopover::rebuildTemplates() {
     m_updating = true;
     m_templates->clear();
@@ -149,7 +251,7 @@ void TextModPopover::rebuildTemplates() {
         view->setRowHidden(1, tag != TextModRowsModel::kChangedSettings);
     }
     m_templates->setCurrentIndex(std::max(0, m_templates->findData(tag)));
-    m_deleteTemplate->setVisible(tag > 0);
+    m_deleteTemplate->setVisible(tag > 0 && m_nameBox->isHidden() && m_deleteBox->isHidden());
     m_updating = false;
 }
 

@@ -3,6 +3,7 @@
 #include <QtWidgets/QFrame>
 
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class TextModRowsModel;
@@ -25,9 +26,18 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuildRowWidgets();
     void rebuildTemplates();
+    // The name box (save the rows as a template, or rename the chosen one) and the deletion box stand in the place of
+    // the template controls while they are open.
+    void openNameBox();
+    void confirmName();
+    void showBox(QWidget* box);
+    void closeBoxes();
     void resizeToRows();
     // The Tab order: the table, each row's controls, then the buttons (keyviews::textModPopoverChain).
     void updateKeyLoop();
@@ -38,6 +48,11 @@ private:
     QComboBox* m_templates = nullptr;
     QPushButton* m_remove = nullptr;
     QPushButton* m_deleteTemplate = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_add = nullptr;
+    QWidget* m_nameBox = nullptr;
+    QLineEdit* m_nameField = nullptr;
+    QWidget* m_deleteBox = nullptr;
     int m_mainWindowHeight = 800;
     bool m_updating = false;
 };

@@ -73,6 +73,41 @@ TEST_F(TextModRowsModelTest, EditingAChosenTemplatesRowsKeepsTheTemplate) {
     EXPECT_EQ(model.rows(), TextModifications::defaultSource());
 }
 
+// Renaming a template keeps its number, so the other name part that uses it keeps it too; a deleted template's name is
+// offered for the rows that stay; deleting and clearing goes back to the default list.
+TEST_F(TextModRowsModelTest, RenamingKeepsTheTemplateForEveryNamePartAndDeletingOffersItsName) {
+    model.addRow(3);
+    model.saveAsTemplate(u"Upper"_s);
+    const int number = model.selectedTemplateTag();
+    ASSERT_GT(number, 0);
+    TextModRowsModel folder{modifications};
+    folder.load(TextModifications::kFolderTag);
+    folder.chooseTemplate(number);
+    const QVariantList rows = model.rows();
+
+    EXPECT_EQ(model.proposedTemplateName(), u"Upper"_s);
+    model.saveAsTemplate(u"Capitals"_s);
+    EXPECT_EQ(model.selectedTemplateTag(), number);
+    EXPECT_EQ(model.templateEntries(), (std::vector<TextModRowsModel::TemplateEntry>{{u"Capitals"_s, number}}));
+    EXPECT_EQ(folder.load(TextModifications::kFolderTag), number);
+    EXPECT_EQ(folder.rows(), rows);
+
+    model.deleteChosenTemplate();
+    EXPECT_EQ(model.selectedTemplateTag(), TextModRowsModel::kChangedSettings);
+    EXPECT_EQ(model.rows(), rows);
+    EXPECT_EQ(model.proposedTemplateName(), u"Capitals"_s);
+    model.saveAsTemplate(model.proposedTemplateName());
+    const int again = model.selectedTemplateTag();
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(model.templateEntries(), (std::vector<TextModRowsModel::TemplateEntry>{{u"Capitals"_s, again}}));
+
+    model.deleteChosenTemplateAndClear();
+    EXPECT_EQ(model.selectedTemplateTag(), TextModRowsModel::kNoTemplate);
+    EXPECT_EQ(model.rows(), TextModifications::defaultSource());
+    EXPECT_TRUE(model.templateEntries().empty());
+    EXPECT_TRUE(model.proposedTemplateName().isEmpty());
+}
+
 TEST(TextModPopoverHeightTest, RowsAndCap) {
     EXPECT_EQ(TextModRowsModel::popoverHeight(200, 100, 0, 800).height, 100 + 27 + 20);
     EXPECT_EQ(TextModRowsModel::popoverHeight(200, 100, 4, 800).height, 100 + 108 + 20);

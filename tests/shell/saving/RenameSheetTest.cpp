@@ -24,21 +24,27 @@
 #include "saving/RenameSheetModel.h"
 #include "saving/TextModRowsModel.h"
 #include "saving/TextModifications.h"
+#include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -47,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 using namespace shell_testing;
 
@@ -127,6 +134,25 @@ TEST(RenameSheetOnScreen, ListedNamesAreTheNamesTheRunWrites) {
     EXPECT_TRUE(controller.helpController().isShown());
     EXPECT_EQ(controller.helpController().shownText(), platform::localized(QStringLiteral("helptext_41")));
     controller.helpController().closeHelpPopover();
+    // The dimmer covers the sheet while a popover is open and takes the clicks meant for the controls below.
+    MyAllDimmer* dimmer = sheet->dimmer();
+    ASSERT_NE(dimmer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+    EXPECT_TRUE(dimmer->isHidden());
+    sheet->findChild<QPushButton*>(QStringLiteral("advancedRename"))->click();
+    auto* advanced = sheet->findChild<QFrame*>(QStringLiteral("advancedPopoverRename"));
+    ASSERT_NE(advanced, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return dimmer->isVisible() && dimmer->geometry() == sheet->rect(); }));
+    advanced->close();
+    EXPECT_TRUE(waitUntil([&] { return dimmer->isHidden(); }));
+    sheet->setMainColorsDimmed(true);
+    EXPECT_TRUE(dimmer->isVisible());
+    QPushButton* cancel = sheet->findChild<QPushButton*>(QStringLiteral("renameSheetCancel"));
+    QTest::mouseClick(dimmer, Qt::LeftButton, {}, cancel->mapTo(sheet, cancel->rect().center()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.sheetManager()->currentSheet(), sheet);
+    sheet->setMainColorsDimmed(false);
+    EXPECT_TRUE(dimmer->isHidden());
     // Tab: the names list leads to cancel and the main button back to the template chooser.
     EXPECT_EQ(nextTabStop(sheet->namesView()), sheet->findChild<QPushButton*>(QStringLiteral("renameSheetCancel")));
     EXPECT_EQ(nextTabStop(sheet->mainButton()), sheet->findChild<QWidget*>(QStringLiteral("templateChooser")));
@@ -142,11 +168,13 @@ TEST(RenameSheetOnScreen, ListedNamesAreTheNamesTheRunWrites) {
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->findChild<QLabel*>(QStringLiteral("sampleNamesSheet"))->text().isEmpty() ||
                 !editor->saveButton()->isEnabled());
+    EXPECT_TRUE(dimmer->isVisible());
     editor->findChild<QToolButton*>(QStringLiteral("paletteToken7"))->click();
     EXPECT_TRUE(
         editor->findChild<QLabel*>(QStringLiteral("sampleNamesSheet"))->text().contains(QStringLiteral("0001")));
     editor->reject();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(waitUntil([&] { return dimmer->isHidden(); }));
 
     sheet->resize(760, 560);
     QCoreApplication::processEvents();
@@ -253,6 +281,72 @@ TEST(RenameSheetOnScreen, CounterOfOneFolderNumbersItsOwnItemsWithoutGaps) {
     platform::TimeZone::resetSystem();
 }
 
+// With every item listed under a restriction to a timeline's selection, the list shows the first renamed item: when the
+// restriction is chosen and when the sheet opens again with it; the items outside it keep their present names.
+TEST(RenameSheetOnScreen, RestrictedListScrollsToTheFirstRenamedItem) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    AppController controller;
+    ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {QStringLiteral("jpeg")}));
+    selectFolderRow(controller, 0);
+    ASSERT_TRUE(waitUntil([&] { return controller.selectedFolder() != nullptr && !controller.isAppBlocked(); }));
+    MyTimeline& timeline = controller.timelinesController().theTimelineView_1();
+    const std::vector<MySinglePic*> source = controller.timelinesController().source_full();
+    // The fixture's point: more items than the list shows at once.
+    ASSERT_GE(source.size(), 20u);
+    // Three items in the middle of the folder are selected.
+    const size_t first = source.size() / 2;
+    timeline.selectThumb(source[first]);
+    timeline.selectThumbWithAddingToMultiSelection(source[first + 1], true);
+    timeline.selectThumbWithAddingToMultiSelection(source[first + 2], true);
+    ASSERT_EQ(timeline.sortedAllSelectedThumbsArray().size(), 3u);
+    environment.defaults().setValue(QStringLiteral("rename_dontHideFilteredMedia"), true);
+
+    const auto firstRenamedIsShown = [](RenameSheet* sheet, const MySinglePic* pic) {
+        const RenameNamesModel& names = sheet->namesModel();
+        const int row = names.rowOf(pic);
+        QTableView* view = sheet->namesView();
+        const int top = view->rowViewportPosition(row);
+        return row >= 0 && names.firstRenamedRow() == row && view->verticalScrollBar()->value() > 0 && top >= 0 &&
+               top + view->rowHeight(row) <= view->viewport()->height();
+    };
+    controller.perform(CommandId::RenameCurrent);
+    RenameSheet* sheet = controller.savingController()->renameSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->resize(600, 420);
+    auto* restriction = sheet->findChild<QComboBox*>(QStringLiteral("restrictRename"));
+    ASSERT_NE(restriction, nullptr);
+    ASSERT_TRUE(
+        waitUntil([&] { return restriction->isVisible() && sheet->namesView()->verticalScrollBar()->maximum() > 0; }));
+    EXPECT_EQ(sheet->namesModel().firstRenamedRow(), -1);
+    EXPECT_EQ(sheet->namesView()->verticalScrollBar()->value(), 0);
+    restriction->setCurrentIndex(1);
+    Q_EMIT restriction->activated(1);
+    const RenameNamesModel& names = sheet->namesModel();
+    ASSERT_EQ(static_cast<size_t>(names.rowCount()), source.size());
+    EXPECT_TRUE(waitUntil([&] { return firstRenamedIsShown(sheet, source[first]); }));
+    EXPECT_TRUE(names.newFileName(names.rowOf(source[first - 1])).isEmpty());
+    EXPECT_FALSE(names.newFileName(names.rowOf(source[first])).isEmpty());
+    // The summary line counts the renamed items only.
+    const auto summary = [](size_t media) {
+        return RenameSheetModel::summaryText(RenameSheetModel::renameSummary(static_cast<int64_t>(media), 0, 0))
+            .toHtmlEscaped();
+    };
+    EXPECT_TRUE(sheet->alertLabel()->text().contains(summary(3))) << sheet->alertLabel()->text().toStdString();
+    EXPECT_FALSE(sheet->alertLabel()->text().contains(summary(source.size())));
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+
+    // Opened again, the sheet keeps the restriction and shows the same row.
+    controller.perform(CommandId::RenameCurrent);
+    sheet = controller.savingController()->renameSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return sheet->isVisible() && firstRenamedIsShown(sheet, source[first]); }));
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return !controller.sheetManager()->hasSheet(); }));
+}
+
 // The template editor's wiring: a palette click inserts its token, typing goes through the file-name rule, the
 // status line and the save button follow, Return saves the new template and makes it the chosen one.
 TEST(TemplateEditorOnScreen, PaletteTypingAndReturnSave) {
@@ -289,6 +383,55 @@ TEST(TemplateEditorOnScreen, PaletteTypingAndReturnSave) {
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(RenameTemplate::storedTemplates(defaults).size(), stored + 1);
     EXPECT_EQ(RenameTemplate::selectedTemplate(defaults)->parts().size(), 1U);
+}
+
+// The template view's context menu holds cut, copy and paste only, and each of them edits the template itself; drags
+// from elsewhere (plain text, or template parts not from this editor) are refused and change nothing.
+TEST(TemplateEditorOnScreen, EditMenuEditsTheTemplateAndForeignDragsAreRefused) {
+    ShellEnvironment environment;
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    platform::RegisteredDefaults::registerAll(defaults);
+    TemplateEditorSheet editor(defaults, 2);
+    editor.show();
+    editor.findChild<QToolButton*>(QStringLiteral("paletteToken3"))->click();
+    editor.findChild<QToolButton*>(QStringLiteral("paletteToken7"))->click();
+    TemplateTextEdit* view = editor.templateView();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(view, &typed);
+    const std::vector<RenameTemplate::Part> whole = editor.model().state().parts;
+    ASSERT_EQ(whole.size(), 3U);
+
+    const auto trigger = [view](const char* name) {
+        std::unique_ptr<QMenu> menu(view->createEditMenu());
+        QStringList names;
+        for (const QAction* action : menu->actions()) {
+            names.append(action->objectName());
+        }
+        EXPECT_EQ(names,
+                  (QStringList{QStringLiteral("edit-cut"), QStringLiteral("edit-copy"), QStringLiteral("edit-paste")}));
+        QAction* action = menu->findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    };
+    view->selectAll();
+    trigger("edit-cut");
+    EXPECT_TRUE(editor.model().state().parts.empty());
+    EXPECT_TRUE(view->toPlainText().isEmpty());
+    trigger("edit-paste");
+    EXPECT_EQ(editor.model().state().parts, whole);
+
+    QMimeData plain;
+    plain.setText(QStringLiteral("abc"));
+    const std::unique_ptr<QMimeData> parts(TemplateParts::mimeData({{true, QStringLiteral("abc")}}));
+    for (QMimeData* data : {&plain, parts.get()}) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &enter);
+        EXPECT_FALSE(enter.isAccepted()) << data->formats().join(u',').toStdString();
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &drop);
+        EXPECT_EQ(editor.model().state().parts, whole) << data->formats().join(u',').toStdString();
+    }
 }
 
 // Save All from the menu: a folder shifted by an hour is saved through the sheet (save without renaming) and the
@@ -371,6 +514,74 @@ TEST(TextModPopoverOnScreen, TabWalksTheRowsThenTheButtons) {
     }
     ASSERT_NE(lastOfLastRow, nullptr);
     EXPECT_EQ(nextTabStop(lastOfLastRow), popover->findChild<QWidget*>(QStringLiteral("addUIRowButton")));
+    delete popover;
+}
+
+// Saving, renaming and deleting a template happen in boxes inside the popover, which stays open: the name box offers
+// the chosen template's name (or the one deleted last) and Escape leaves it; the deletion box keeps the rows or clears
+// them.
+TEST(TextModPopoverOnScreen, NameAndDeletionBoxesWorkInsideThePopover) {
+    ShellEnvironment environment;
+    platform::UserDefaults defaults;
+    TextModifications modifications(defaults);
+    modifications.loadTemplates();
+    QPointer<TextModPopover> popover = new TextModPopover(modifications, TextModifications::kFileTag);
+    popover->popUpBeside(nullptr, 800);
+    TextModRowsModel& rows = popover->rowsModel();
+    rows.addRow(3);
+    const QVariantList own = rows.rows();
+    const auto button = [&popover](const char* name) {
+        auto* found = popover->findChild<QPushButton*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    auto* field = popover->findChild<QLineEdit*>(QStringLiteral("templateNameField"));
+    QWidget* nameBox = popover->findChild<QWidget*>(QStringLiteral("renameTemplateBox"));
+    QWidget* deleteBox = popover->findChild<QWidget*>(QStringLiteral("deleteTemplateBox"));
+    ASSERT_TRUE(field && nameBox && deleteBox);
+
+    button("saveRenameTemplateButton")->click();
+    EXPECT_TRUE(nameBox->isVisible());
+    EXPECT_FALSE(popover->table()->isEnabled());
+    EXPECT_TRUE(field->text().isEmpty());
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_TRUE(nameBox->isHidden());
+    EXPECT_TRUE(popover->table()->isEnabled());
+
+    button("saveRenameTemplateButton")->click();
+    field->setText(QStringLiteral("Upper"));
+    QTest::keyClick(field, Qt::Key_Return);
+    const int number = rows.selectedTemplateTag();
+    ASSERT_GT(number, 0);
+    EXPECT_TRUE(nameBox->isHidden());
+    // Renaming: the chosen template's name is offered, and the template keeps its number.
+    button("saveRenameTemplateButton")->click();
+    EXPECT_EQ(field->text(), QStringLiteral("Upper"));
+    field->setText(QStringLiteral("Capitals"));
+    button("renameTemplateBoxSaveButton")->click();
+    EXPECT_EQ(rows.templateEntries(),
+              (std::vector<TextModRowsModel::TemplateEntry>{{QStringLiteral("Capitals"), number}}));
+
+    button("deleteTemplateButton")->click();
+    EXPECT_TRUE(deleteBox->isVisible());
+    EXPECT_EQ(rows.templateEntries().size(), 1U);
+    button("deleteTemplateBoxDeleteButton")->click();
+    EXPECT_TRUE(rows.templateEntries().empty());
+    EXPECT_EQ(rows.rows(), own);
+    EXPECT_EQ(rows.selectedTemplateTag(), TextModRowsModel::kChangedSettings);
+    button("saveRenameTemplateButton")->click();
+    EXPECT_EQ(field->text(), QStringLiteral("Capitals"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_GT(rows.selectedTemplateTag(), 0);
+
+    button("deleteTemplateButton")->click();
+    button("deleteTemplateBoxDeleteAndClearButton")->click();
+    EXPECT_TRUE(rows.templateEntries().empty());
+    EXPECT_EQ(rows.rows(), TextModifications::defaultSource());
+    EXPECT_EQ(rows.selectedTemplateTag(), TextModRowsModel::kNoTemplate);
+    EXPECT_TRUE(popover->isVisible());
     delete popover;
 }
 
