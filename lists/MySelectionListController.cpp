@@ -189,10 +189,14 @@ ListRowContext MySelectionListController::rowContext() const {
     return c;
 }
 
+bool MySelectionListController::allowsMultipleSelection() const {
+    const MediaFolder* selected = m_hub.selectedFolder();
+    return selected && selected->sfEditMode() == EditMode::SingleItem;
+}
+
 void MySelectionListController::changedFolderEditMode() {
     if (m_table) {
-        const MediaFolder* selected = m_hub.selectedFolder();
-        m_table->setAllowsMultipleSelection(selected && selected->sfEditMode() == EditMode::SingleItem);
+        m_table->setAllowsMultipleSelection(allowsMultipleSelection());
     }
 }
 

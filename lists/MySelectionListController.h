@@ -190,6 +190,7 @@ public:
     // The table selects several rows at once only in a folder whose items are changed one by one (edit mode 2); a
     // folder shifted as a whole (edit mode 1), or none, is selected one row at a time.
     void changedFolderEditMode();
+    [[nodiscard]] bool allowsMultipleSelection() const;
     // The values the shown columns need and imports left out are loaded first (after the current event, under the
     // progress sheet): true when they are missing or a loading runs.
     bool needsFullDataLateLoad();

@@ -77,17 +77,30 @@ SelectionListPlace::SelectionListPlace(Host& host, const StaticAlerts& alerts, Q
     m_place->setObjectName(QStringLiteral("selectionListPlace"));
     auto* layout = new QVBoxLayout(m_place);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_table = new SelectionListTableView(m_controller, m_hub.thumbsController(), m_place);
-    m_table->listModel()->setDateFormatter(m_hub.userDateFormatter());
-    layout->addWidget(m_table);
     m_inPanelNote = new QLabel(platform::localized(QStringLiteral("selectionList_shownInWindow")), m_place);
     m_inPanelNote->setAlignment(Qt::AlignCenter);
     m_inPanelNote->hide();
     layout->addWidget(m_inPanelNote);
-    m_controller.setTable(m_table);
-    connect(m_table, &QObject::destroyed, this, [this] { m_controller.setTable(nullptr); });
     // The navigation shows and hides the place as the mode and the split ask.
     m_place->installEventFilter(this);
+    observe();
+    watchSize();
+}
+
+SelectionListTableView* SelectionListPlace::table() const { return m_table; }
+
+// The table is made when the list first shows (in its place or its panel): until then it would only hold no rows.
+// It starts as a table made with the place would stand by now.
+void SelectionListPlace::makeTable() {
+    if (m_table) {
+        return;
+    }
+    m_table = new SelectionListTableView(m_controller, m_hub.thumbsController(), m_place);
+    static_cast<QVBoxLayout*>(m_place->layout())->insertWidget(0, m_table);
+    m_table->show();   // with the place, at once
+    m_table->listModel()->setDateFormatter(m_hub.userDateFormatter());
+    m_controller.setTable(m_table);
+    connect(m_table, &QObject::destroyed, this, [this] { m_controller.setTable(nullptr); });
     SelectionListTableView::Actions actions;
     actions.openDates = [this](MySinglePic*) { m_hub.perform(CommandId::ChangeDates, 0); };
     actions.openMap = [this] { m_hub.perform(CommandId::ToggleMainNavi, MainNavigation::kMap); };
@@ -138,11 +151,11 @@ SelectionListPlace::SelectionListPlace(Host& host, const StaticAlerts& alerts, Q
                                }
                                m_table->setFocus(Qt::OtherFocusReason);
                            }});
-    observe();
-    watchSize();
+    if (m_multipleSelectionBeforeTable) {
+        m_table->setAllowsMultipleSelection(*m_multipleSelectionBeforeTable);
+    }
+    m_table->setTableEnabled(!m_disabledUnderPreview);
 }
-
-SelectionListTableView* SelectionListPlace::table() const { return m_table; }
 
 SelectionListPlace::~SelectionListPlace() {
     m_controller.setTable(nullptr);
@@ -180,7 +193,12 @@ void SelectionListPlace::observe() {
        [this](const auto&) { m_controller.changedPicSelectionCurrentIndex(); });
     on(notifications::kChangedPicViewAtCurrentIndex,
        [this](const auto&) { m_controller.changedPicViewAtCurrentIndex(); });
-    on(notifications::kChangedFolderEditMode, [this](const auto&) { m_controller.changedFolderEditMode(); });
+    on(notifications::kChangedFolderEditMode, [this](const auto&) {
+        if (!m_table) {
+            m_multipleSelectionBeforeTable = m_controller.allowsMultipleSelection();
+        }
+        m_controller.changedFolderEditMode();
+    });
     on(notifications::kFspVqsEndedMultiSelection, [this](const auto&) { m_controller.synchronizeSelectionToTable(); });
     on(notifications::kSelectionListIgnoreNextRefresh, [this](const auto&) {
         if (m_controller.isVisible()) {
@@ -223,8 +241,14 @@ void SelectionListPlace::observe() {
             m_controller.ranAutoBGThumb(pic);
         }
     });
-    on(notifications::kFspDidOpen, [this](const auto&) { m_controller.fspDidOpen(pausesUnderOpenPreview()); });
-    on(notifications::kFspWillClose, [this](const auto&) { m_controller.fspWillClose(); });
+    on(notifications::kFspDidOpen, [this](const auto&) {
+        m_disabledUnderPreview = true;
+        m_controller.fspDidOpen(pausesUnderOpenPreview());
+    });
+    on(notifications::kFspWillClose, [this](const auto&) {
+        m_disabledUnderPreview = false;
+        m_controller.fspWillClose();
+    });
     on(notifications::kPrefsChangedColors,
        [this](const auto&) { m_controller.changedColumn(list_columns::Col::Rating); });
 }
@@ -278,6 +302,7 @@ void SelectionListPlace::restoreStatePrefs(const QVariantMap& prefs) {
 void SelectionListPlace::placeShown(bool shown) {
     m_placeShown = shown;
     if (shown) {
+        makeTable();
         applyUnusedPrefsOnce();
         if (m_inPanel && m_panel) {
             m_panel->hide();   // the guest appearance takes the table back from the panel
@@ -369,6 +394,7 @@ QWidget* SelectionListPlace::newPanelSizeBar(QWidget* parent) {
 }
 
 void SelectionListPlace::openWindow() {
+    makeTable();
     applyUnusedPrefsOnce();
     if (!m_panel) {
         m_panel =

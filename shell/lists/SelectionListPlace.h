@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CommandTable;
@@ -128,6 +129,7 @@ public:
     void applySizeSituation(bool fullScreen, bool split);
     [[nodiscard]] MySelectionListController& controller() { return m_controller; }
     [[nodiscard]] const MySelectionListController& controller() const { return m_controller; }
+    // None until the list first shows.
     [[nodiscard]] SelectionListTableView* table() const;
     void registerCommands(CommandTable& commands);
     // The main navigation's views hold the list's scroll still and keep its rows through these while it changes
@@ -196,6 +198,7 @@ private:
     // The full-screen window in front, none when no full-screen view is.
     [[nodiscard]] QWidget* fullScreenInFront() const;
     void observe();
+    void makeTable();
     void showTableIn(QWidget* host);
     void updateVisibility();
     void applyUnusedPrefsOnce();
@@ -220,4 +223,7 @@ private:
     bool m_inPanel = false;
     bool m_sourceRecycling = false;
     bool m_prefsApplied = false;
+    // What reached the table's state before it was made: a change of the folder's edit mode, the preview open.
+    std::optional<bool> m_multipleSelectionBeforeTable;
+    bool m_disabledUnderPreview = false;
 };

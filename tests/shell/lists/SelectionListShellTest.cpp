@@ -87,9 +87,10 @@ bool isHiddenIn(const QVariantMap& prefs, const QString& id) {
     return true;
 }
 
-// Copies of the real JPEG folder opened, selected and shown as the list of the main window.
+// Copies of the real JPEG folder opened, selected and shown as the list of the main window (unless `showList` is
+// off: the list then stays unshown).
 struct ListOfJpegs {
-    bool open(AppController& controller, const QString& fixtures) {
+    bool open(AppController& controller, const QString& fixtures, bool showList = true) {
         const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
         if (folders.size() != 1) {
             return false;
@@ -103,9 +104,12 @@ struct ListOfJpegs {
             return false;
         }
         controller.selectFoldersIfPossible(controller.theDataSource().droppedFolders());
+        place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!showList) {
+            return place != nullptr;
+        }
         controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kList,
                                                                       MainNavigator::Source::Control);
-        place = controller.findChild<SelectionListPlace*>(QString(), Qt::FindDirectChildrenOnly);
         return place && waitUntil([&] { return static_cast<size_t>(place->controller().rowCount()) == files; }, 60000);
     }
     // The metadata loading that follows the import no longer holds the application (its keys and menus work).
@@ -278,6 +282,47 @@ TEST(SelectionListShell, TheViewMenuMovesTheListShownInTheMainWindowIntoItsOwnWi
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(waitUntil([&] { return panel->isVisible() && shown.place->table()->window() == panel; }));
     EXPECT_EQ(shown.place->controller().rowCount(), static_cast<int>(shown.files));
+}
+
+// The list's table is made only when the list first shows, in the main window or in its own window; it then comes
+// up as it would have stood had it been there all along: every row, and one row at a time for a folder shifted as a
+// whole before.
+TEST(SelectionListShell, TheTableIsMadeWhenTheListFirstShows) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    struct Case {
+        const char* name;
+        std::function<void(AppController&)> show;
+        bool inPanel;
+    };
+    const Case cases[] = {
+        {"main window",
+         [](AppController& c) {
+             c.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kList,
+                                                                  MainNavigator::Source::Control);
+         },
+         false},
+        {"own window", [](AppController& c) { c.perform(CommandId::OpenSelectionListWindow); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellEnvironment environment;
+        ListOfJpegs shown;
+        AppController controller;
+        ASSERT_TRUE(shown.open(controller, fixtures, false));
+        ASSERT_TRUE(ListOfJpegs::unblocked(controller));
+        controller.changeEditMode(EditMode::Folder);
+        EXPECT_EQ(shown.place->table(), nullptr);
+        EXPECT_EQ(controller.mainWindow()->findChild<QTableView*>(QStringLiteral("selectionListTable")), nullptr);
+
+        c.show(controller);
+        SelectionListTableView* table = shown.place->table();
+        ASSERT_NE(table, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return table->isVisible(); }));
+        EXPECT_EQ(table->window() != controller.mainWindow(), c.inPanel);
+        EXPECT_TRUE(waitUntil([&] { return table->model()->rowCount() == static_cast<int>(shown.files); }))
+            << table->model()->rowCount() << " rows";
+        EXPECT_EQ(table->selectionMode(), QAbstractItemView::SingleSelection);
+    }
 }
 
 // The size commands of the list's own window: the main row stays in the middle of the rows in view while any of it

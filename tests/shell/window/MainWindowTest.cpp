@@ -88,9 +88,11 @@ TEST_F(MainWindowTest, OpensWithToolbarMenusStatusBarAndNamedPlaces) {
               nullptr);
     EXPECT_NE(window->view(MainWindow::Place::Sidebar)->findChild<QWidget*>(QStringLiteral("foldersStatusBar")),
               nullptr);
-    // The grid's place holds the grid of the main timeline, the list's place the selection list's table.
+    // The grid's place holds the grid of the main timeline; the list's place is the selection list's, its table made
+    // only once the list shows.
     EXPECT_NE(window->view(MainWindow::Place::Grid)->findChild<VQSView*>(QStringLiteral("grid1")), nullptr);
-    EXPECT_NE(window->view(MainWindow::Place::List)->findChild<QTableView*>(QStringLiteral("selectionListTable")),
+    EXPECT_EQ(qobject_cast<ViewPlaceholder*>(window->view(MainWindow::Place::List)), nullptr);
+    EXPECT_EQ(window->view(MainWindow::Place::List)->findChild<QTableView*>(QStringLiteral("selectionListTable")),
               nullptr);
     for (const char* place : {"timelines", "map"}) {
         const auto* placeholder = window->findChild<ViewPlaceholder*>(QLatin1String(place));
