@@ -7,6 +7,7 @@
 #include "media/item/FileFormat.h"
 #include "media/item/FileState.h"
 #include "media/item/ImportedState.h"
+#include "media/item/LivePhotoMovieType.h"
 #include "media/readers/ImageProperties.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/ArchivedField.h"
@@ -1713,7 +1714,7 @@ public:
     HV_PIC_LINK(MySinglePic, compoundLivePhotoNext, setCompoundLivePhotoNext);
     HV_PIC_ATOMIC(int64_t, forceGroupInView, setForceGroupInView);
     HV_PIC_ATOMIC(int64_t, livePhotoPreviewDisplayWAType, setLivePhotoPreviewDisplayWAType);
-    HV_PIC_ATOMIC(int64_t, seemsRealLivePhotoType, setSeemsRealLivePhotoType);
+    HV_PIC_ATOMIC(LivePhotoMovieType, seemsRealLivePhotoType, setSeemsRealLivePhotoType);
 
     // Image description.
     HV_PIC_ATOMIC(int32_t, pivImageWidth, setPivImageWidth);
