@@ -21,7 +21,7 @@ void ImportItemWork::completeImageValuesDuringImport(MySinglePic& pic) {
 void ImportItemWork::readMovieMetaDataSecIsOpen(MySinglePic& pic) { pic.readMovieMetaDataSecIsOpen(); }
 
 void ImportItemWork::lateloadInfosForMov(MySinglePic& movie) {
-    if (!(movie.wasLocationDataSearched() && movie.metaDataIncludedState() != 0)) {
+    if (!(movie.wasLocationDataSearched() && metadataIncludedState::isIncluded(movie.metaDataIncludedState()))) {
         readMovieMetaDataSecIsOpen(movie);
     }
     // A file that cannot be read names no moment and is no phone's own Live Photo movie.

@@ -8,6 +8,7 @@
 #include "media/item/FileState.h"
 #include "media/item/ImportedState.h"
 #include "media/item/LivePhotoMovieType.h"
+#include "media/item/MetadataIncludedState.h"
 #include "media/readers/ImageProperties.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/ArchivedField.h"
@@ -1683,7 +1684,7 @@ public:
     HV_PIC_ATOMIC(int64_t, wouldBenefitFromReImport, setWouldBenefitFromReImport);
     HV_PIC_ATOMIC(int64_t, reimportId, setReimportId);
     HV_PIC_VALUE(QVariantMap, tempDataAtReimport, setTempDataAtReimport);
-    HV_PIC_ATOMIC(int64_t, metaDataIncludedState, setMetaDataIncludedState);
+    HV_PIC_ATOMIC(MetadataIncludedState, metaDataIncludedState, setMetaDataIncludedState);
     HV_PIC_VALUE(QList<int>, metasReadOnSystem, setMetasReadOnSystem);
 
     // Location (rules in the location model above, which declares the position with its new accuracy, the position

@@ -62,7 +62,7 @@ TEST(ImportItemWorkLateMovie, TakesTheStillMomentAndTheLivePhotoTypeFromTheMovie
         movie->setSeemsRealLivePhotoType(livePhotoMovieType::fromNumber(c.typeBefore));
         movie->setLivePhotoPreviewDisplayWAType(2);
         movie->setWasLocationDataSearched(c.metadataIn);
-        movie->setMetaDataIncludedState(c.metadataIn ? 1 : 0);
+        movie->setMetaDataIncludedState(c.metadataIn ? MetadataIncludedState::Read : MetadataIncludedState::NotRead);
 
         CountingItemWork work;
         work.lateloadInfosForMov(*movie);

@@ -249,6 +249,29 @@ TEST_F(MySinglePicArchiveTest, ImportedStatesComeBackAsStored) {
     }
 }
 
+// The metadata state comes back as the number it was, named or not: any number but 0 counts as read, exactly 1 as
+// read by this reader.
+TEST_F(MySinglePicArchiveTest, MetadataStatesComeBackAsStored) {
+    const struct {
+        int64_t stored;
+        bool included, byReader;
+    } rows[] = {{0, false, false}, {1, true, true}, {2, true, false}, {7, true, false}, {-4, true, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored);
+        ArchivedFolder folder(m_hub, QStringLiteral("/photos"));
+        MySinglePic pic(QStringLiteral("IMG_1.JPG"), folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
+        folder.pics = {&pic};
+        pic.setMetaDataIncludedState(metadataIncludedState::fromNumber(row.stored));
+        const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder), m_hub);
+        ASSERT_TRUE(restored.root);
+        ASSERT_EQ(restored.root->decodedPics.size(), 1u);
+        const MySinglePic& copy = *restored.root->decodedPics[0];
+        EXPECT_EQ(metadataIncludedState::number(copy.metaDataIncludedState()), row.stored);
+        EXPECT_EQ(metadataIncludedState::isIncluded(copy.metaDataIncludedState()), row.included);
+        EXPECT_EQ(metadataIncludedState::isReadByReader(copy.metaDataIncludedState()), row.byReader);
+    }
+}
+
 // A movie keeps its positions and media times; a Live Photo movie (a dependent) its still-image time. An item
 // of a disconnected folder is written as unchanged: its files are checked again once the folder is back.
 TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStoresUnchanged) {
