@@ -19,7 +19,7 @@ inline std::shared_ptr<MySinglePic> imageItem(const QString& path, MediaFolder* 
     pic->setSessionUniqueId(id);
     pic->setFileFormatType(MySingleFolder::fileFormatTypeForMediumAtPath(path));
     pic->setIsSpecDone(true);
-    pic->setMetaDataIncludedState(1);
+    pic->setMetaDataIncludedState(MetadataIncludedState::Read);
     if (const auto source = ImageSource::open(path, pic->fileFormatType())) {
         pic->setPivImageWidth(source->properties().pixelSize.width());
         pic->setPivImageHeight(source->properties().pixelSize.height());

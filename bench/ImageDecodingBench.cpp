@@ -43,7 +43,7 @@ std::unique_ptr<MySinglePic> renderableItem(const QString& path, PathFolder& fol
         std::make_unique<MySinglePic>(QFileInfo(path).fileName(), folder, DateSource::ExifOriginal, std::nullopt);
     pic->setFileFormatType(formatOf(path));
     pic->setIsSpecDone(true);
-    pic->setMetaDataIncludedState(1);
+    pic->setMetaDataIncludedState(MetadataIncludedState::Read);
     pic->setIsThumbSuppressed(true);
     return pic;
 }

@@ -86,9 +86,9 @@ void modifyDateRules(Builder& b, const ItemFacts& item, Wording wording) {
     const QString& ext = item.extension;
     const bool m = item.younger;
     if (item.dataSourceXmp) {
-        if (item.xmpType != 2) {
+        if (!xmpDateType::hasZone(item.xmpType)) {
             b.value(item.xmpDate, kBlack);
-            const bool utc = item.xmpType == 1;
+            const bool utc = xmpDateType::isUtc(item.xmpType);
             b.describe(m ? (utc ? QStringLiteral("tzc_ui_details_xmpUtc") : QStringLiteral("tzc_ui_details_xmpMod"))
                          : (utc ? kUtc : kNone),
                        wording, ext);
@@ -394,7 +394,7 @@ bool revalidateCompareAmbiguity(const MySinglePic& pic, const platform::TimeZone
         }
         date = TimestampCodecs::dateFromMDTATimeStamp(pic.qTMetaDateString(), zone);
     } else if (pic.isDataSourceXmp()) {
-        if (pic.sourceXmpDateType() != 2) {
+        if (!xmpDateType::hasZone(pic.sourceXmpDateType())) {
             return false;
         }
         date = pic.sourceXmpDateUsingTimeZone(zone);
@@ -448,7 +448,7 @@ ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone, Option
     const Special ambiguity = storedAmbiguity != Special::None        ? storedAmbiguity
                               : revalidateCompareAmbiguity(pic, zone) ? Special::RepeatedTime
                                                                       : Special::None;
-    facts.local = {facts.xmpWithZone || (facts.dataSourceXmp && facts.xmpType == 2)
+    facts.local = {facts.xmpWithZone || (facts.dataSourceXmp && xmpDateType::hasZone(facts.xmpType))
                        ? pic.sourceXmpLocalDateUsingTimeZone(zone)
                        : facts.exifInZone,
                    exifError, ambiguity};

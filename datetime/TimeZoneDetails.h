@@ -2,6 +2,7 @@
 
 #include "media/item/DateSource.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/XmpDateType.h"
 #include "platform/Date.h"
 #include "platform/TimeZone.h"
 
@@ -65,7 +66,7 @@ struct ItemFacts {
     bool xmpWithZone = false;   // dated from an XMP date with a zone designator
     bool xmpUtc = false;
     bool dataSourceXmp = false;
-    int64_t xmpType = 0;   // 1 UTC, 2 with zone, 3 local
+    XmpDateType xmpType = XmpDateType::None;
     platform::OptionalDate xmpDate;   // x: the XMP date in the zone
     platform::OptionalDate exifInZone;   // e: the EXIF stamp read in the zone
     platform::OptionalDate exifWithOffset;   // the EXIF stamp with its own offset

@@ -64,7 +64,7 @@ OptionalDate sourceDateForPic(const MySinglePic& pic, const TimeZone& zone, bool
     };
 
     if (pic.isDataSourceXmp()) {
-        if (pic.sourceXmpDateType() != 3) {
+        if (!xmpDateType::isLocal(pic.sourceXmpDateType())) {
             relevant = false;
         }
         const OptionalDate date = pic.sourceXmpDateUsingTimeZone(zone);

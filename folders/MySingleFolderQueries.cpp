@@ -26,14 +26,14 @@ int64_t loadedStateOf(const MySinglePic& pic, bool isDependent) {
         return kMetadataMissing;
     }
     if (!pic.isMovie()) {
-        return pic.metaDataIncludedState() == 0 ? kMetadataMissing : kAllLoaded;
+        return metadataIncludedState::isIncluded(pic.metaDataIncludedState()) ? kAllLoaded : kMetadataMissing;
     }
     if (!pic.wasLocationDataSearched()) {
         return kMetadataMissing;
     }
     // A movie whose metadata is not included and whose duration is unknown cannot be shown in full; a master's
     // counts only while its thumbnail is suppressed.
-    const bool noDuration = pic.metaDataIncludedState() == 0 && !(pic.movDuration() > 0);
+    const bool noDuration = !metadataIncludedState::isIncluded(pic.metaDataIncludedState()) && !(pic.movDuration() > 0);
     return noDuration && (isDependent || pic.isThumbSuppressed()) ? kMovieWithoutDuration : kAllLoaded;
 }
 

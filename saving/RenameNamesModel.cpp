@@ -17,10 +17,11 @@ bool realFolderIsUnsaved(const MySinglePic& pic) {
 }   // namespace
 
 std::vector<MySinglePic*> RenameSheetItems::listed(const SavingHub& hub, const platform::UserDefaults& defaults,
-                                                   RenameSheetType sheetType, int restriction,
+                                                   RenameSheetType sheetType, RenameRestriction restriction,
                                                    bool savingWithoutDateChanges) {
-    if (restriction == 1 || restriction == 2) {
-        return hub.sortedAllSelectedThumbs(restriction).value_or(std::vector<MySinglePic*>{});
+    if (renameRestriction::isTimelineSelection(restriction)) {
+        return hub.sortedAllSelectedThumbs(renameRestriction::timeline(restriction))
+            .value_or(std::vector<MySinglePic*>{});
     }
     const std::vector<MySinglePic*> source = hub.sourceFull();
     const int64_t renameAtSave = sheetType == RenameSheetType::SaveCurrent || sheetType == RenameSheetType::SaveAll
@@ -71,13 +72,13 @@ RenameNamesModel::Input RenameNamesModel::inputFor(const SavingHub& hub, const p
     Input input;
     input.sheet = sheet;
     input.settings = RenamePhase::NameSettings::read(defaults);
-    const int restriction = sheet.restrictRenameType;
+    const RenameRestriction restriction = sheet.restrictRenameType;
     const bool showAll = defaults.boolForKey(QStringLiteral("rename_dontHideFilteredMedia"));
-    input.listed =
-        RenameSheetItems::listed(hub, defaults, sheetType, showAll ? 0 : restriction, savingWithoutDateChanges);
+    input.listed = RenameSheetItems::listed(hub, defaults, sheetType, showAll ? RenameRestriction::None : restriction,
+                                            savingWithoutDateChanges);
     std::optional<std::vector<MySinglePic*>> selection;
-    if (restriction == 1 || restriction == 2) {
-        selection = hub.sortedAllSelectedThumbs(restriction);
+    if (renameRestriction::isTimelineSelection(restriction)) {
+        selection = hub.sortedAllSelectedThumbs(renameRestriction::timeline(restriction));
     }
     if (selection && showAll) {
         input.renamed = QSet<const MySinglePic*>(selection->begin(), selection->end());

@@ -24,7 +24,7 @@ class UserDefaults;
 // members, those of every unsaved folder, or the whole source; all in source order.
 namespace RenameSheetItems {
 [[nodiscard]] std::vector<MySinglePic*> listed(const SavingHub& hub, const platform::UserDefaults& defaults,
-                                               RenameSheetType sheetType, int restriction,
+                                               RenameSheetType sheetType, RenameRestriction restriction,
                                                bool savingWithoutDateChanges);
 }
 

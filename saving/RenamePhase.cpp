@@ -198,8 +198,8 @@ void RenamePhase::renameThread(MySingleFolder* folder, SaveRenameProcessType pro
 
     // Scope: a timeline's selection, the folder, or every rename folder.
     std::optional<std::vector<MySinglePic*>> selection;
-    if (m_sheet.restrictRenameType == 1 || m_sheet.restrictRenameType == 2) {
-        selection = hub.sortedAllSelectedThumbs(m_sheet.restrictRenameType);
+    if (renameRestriction::isTimelineSelection(m_sheet.restrictRenameType)) {
+        selection = hub.sortedAllSelectedThumbs(renameRestriction::timeline(m_sheet.restrictRenameType));
     }
     const std::vector<MySingleFolder*> snapshot = hub.droppedFoldersTempFixRename();
     if (selection) {

@@ -239,9 +239,9 @@ bool RenameSheetModel::shouldShowRestrictionOptions() const {
     return m_mode == kModeRename && m_type == RenameSheetType::RenameCurrent;
 }
 
-int RenameSheetModel::restrictRenameType() const {
+RenameRestriction RenameSheetModel::restrictRenameType() const {
     return shouldShowRestrictionOptions() ? RestrictionMenu::kTags[static_cast<size_t>(m_restriction.selectedIndex)]
-                                          : 0;
+                                          : RenameRestriction::None;
 }
 
 bool RenameSheetModel::isRestrictCounterVisible() const {

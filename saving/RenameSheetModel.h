@@ -62,7 +62,9 @@ public:
         std::array<bool, 4> enabled{true, true, true, true};
         std::array<QString, 4> titleKeys;
         int selectedIndex = 0;
-        static constexpr std::array<int, 4> kTags{0, 1, 2, 1};
+        static constexpr std::array<RenameRestriction, 4> kTags{
+            RenameRestriction::None, RenameRestriction::FirstTimelineSelection,
+            RenameRestriction::SecondTimelineSelection, RenameRestriction::FirstTimelineSelection};
     };
 
     // The parts of a template the sheet offers options for.
@@ -118,7 +120,7 @@ public:
     void rebuildRestrictionMenu();
     void chooseRestriction(int index);
     [[nodiscard]] bool shouldShowRestrictionOptions() const;
-    [[nodiscard]] int restrictRenameType() const;
+    [[nodiscard]] RenameRestriction restrictRenameType() const;
     [[nodiscard]] bool isRestrictCounterVisible() const;
 
     // --- Template.

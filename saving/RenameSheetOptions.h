@@ -1,5 +1,7 @@
 #pragma once
 
+#include "saving/RenameRestriction.h"
+
 #include <QtCore/QString>
 
 #include <array>
@@ -12,7 +14,7 @@
 struct RenameSheetOptions {
     int useAddOnsCount = 0;   // 0 to 3
     std::array<bool, 3> keepOldAddOn{false, false, false};
-    int restrictRenameType = 0;   // 0 none; 1, 2: the selection of timeline 1 or 2
+    RenameRestriction restrictRenameType = RenameRestriction::None;
     bool wantsCompoundAltCounter = false;   // one counter through all members of a compound folder
     std::function<QString(const QString& text, int tag)> modifiedString;   // none: names are not modified
 };

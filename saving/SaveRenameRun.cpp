@@ -287,9 +287,9 @@ void SaveRenameRun::preProcessThread(Arguments arguments) {
     const std::vector<MySingleFolder*> snapshot = hub.droppedFoldersTempFix();
 
     std::optional<QSet<const MySinglePic*>> restricted;
-    const int restriction = hub.renameSheetOptions().restrictRenameType;
-    if (type == SaveRenameProcessType::Rename && (restriction == 1 || restriction == 2)) {
-        if (const auto selection = hub.sortedAllSelectedThumbs(restriction)) {
+    const RenameRestriction restriction = hub.renameSheetOptions().restrictRenameType;
+    if (type == SaveRenameProcessType::Rename && renameRestriction::isTimelineSelection(restriction)) {
+        if (const auto selection = hub.sortedAllSelectedThumbs(renameRestriction::timeline(restriction))) {
             restricted = QSet<const MySinglePic*>(selection->begin(), selection->end());
         }
     }

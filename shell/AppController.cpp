@@ -528,7 +528,7 @@ void AppController::setUpOpenFolders() {
     stateHooks.currentRenameTemplateData = [this] { return RenameTemplate::currentRenameTemplateData(userDefaults()); };
     stateHooks.restrictRenameType = [this]() -> int64_t {
         return m_savingController && m_savingController->renameSheet()
-                   ? m_savingController->sheetModel().restrictRenameType()
+                   ? renameRestriction::number(m_savingController->sheetModel().restrictRenameType())
                    : 0;
     };
     installStateStore(std::make_unique<CollectionStateStore>(*m_dataSource, userDefaults(),

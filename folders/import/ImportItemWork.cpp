@@ -21,16 +21,16 @@ void ImportItemWork::completeImageValuesDuringImport(MySinglePic& pic) {
 void ImportItemWork::readMovieMetaDataSecIsOpen(MySinglePic& pic) { pic.readMovieMetaDataSecIsOpen(); }
 
 void ImportItemWork::lateloadInfosForMov(MySinglePic& movie) {
-    if (!(movie.wasLocationDataSearched() && movie.metaDataIncludedState() != 0)) {
+    if (!(movie.wasLocationDataSearched() && metadataIncludedState::isIncluded(movie.metaDataIncludedState()))) {
         readMovieMetaDataSecIsOpen(movie);
     }
     // A file that cannot be read names no moment and is no phone's own Live Photo movie.
     const std::optional<LivePhotoMovieWriter::StillMoment> read = LivePhotoMovieWriter::readStillMoment(movie.spPath());
     movie.setLivePhotoStillImageTime(read ? read->time : platform::MediaTime::zero());
-    if (movie.seemsRealLivePhotoType() == 0) {
-        movie.setSeemsRealLivePhotoType(read ? read->livePhotoType : 1);
+    if (!livePhotoMovieType::isKnown(movie.seemsRealLivePhotoType())) {
+        movie.setSeemsRealLivePhotoType(read ? read->livePhotoType : LivePhotoMovieType::NoLivePhotoInfo);
     }
-    if (movie.seemsRealLivePhotoType() != 2) {
+    if (!livePhotoMovieType::isRealLivePhoto(movie.seemsRealLivePhotoType())) {
         movie.setLivePhotoPreviewDisplayWAType(1);
     }
     if (MySinglePic* still = movie.bundleMasterImage()) {

@@ -229,7 +229,8 @@ bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int6
             pic.setMovieLocationAttributesFromMVHDData(header);
         }
     }
-    if (pic.metaDataIncludedState() == 0 || !importedState::isCompleted(pic.importedState())) {
+    if (!metadataIncludedState::isIncluded(pic.metaDataIncludedState()) ||
+        !importedState::isCompleted(pic.importedState())) {
         return false;
     }
     // A completed item of an older reading: only its location may be missing, in the file's XMP or the sidecar.
@@ -256,10 +257,12 @@ void LateLoading::loadMissingValuesOfItem(MySinglePic& pic, MySingleFolder& fold
     }
     if (!folder.isDisconnected() && pic.updatedUnchangedFileState() == FileState::Unchanged) {
         if (pic.isMovie()) {
-            if (pic.metaDataIncludedState() == 0 && !importedState::isRechecked(pic.importedState())) {
+            if (!metadataIncludedState::isIncluded(pic.metaDataIncludedState()) &&
+                !importedState::isRechecked(pic.importedState())) {
                 hub.lateloadInfosForMov(pic);
             }
-        } else if (pic.metaDataIncludedState() == 0 || !importedState::isCompleted(pic.importedState())) {
+        } else if (!metadataIncludedState::isIncluded(pic.metaDataIncludedState()) ||
+                   !importedState::isCompleted(pic.importedState())) {
             pic.completeImageValuesLater();
         }
         pic.lateLoadEditableLocationData();

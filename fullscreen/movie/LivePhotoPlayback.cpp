@@ -16,7 +16,7 @@ MySinglePic* livePhotoMovieOf(MySinglePic& still) {
 // The still's moment in the movie, read from the movie once and kept by it: zero when the movie names none (no
 // preview then). A movie that is not a phone's own Live Photo movie is framed as any movie is.
 void settleStillMoment(MySinglePic& movie) {
-    if (movie.livePhotoStillImageTime().isValid() && movie.seemsRealLivePhotoType() != 0) {
+    if (movie.livePhotoStillImageTime().isValid() && livePhotoMovieType::isKnown(movie.seemsRealLivePhotoType())) {
         return;
     }
     // A file that cannot be read keeps what the item knew (from its working state) and is not read again.
@@ -28,9 +28,9 @@ void settleStillMoment(MySinglePic& movie) {
         if (!movie.livePhotoStillImageTime().isValid()) {
             movie.setLivePhotoStillImageTime(platform::MediaTime::zero());
         }
-        movie.setSeemsRealLivePhotoType(1);
+        movie.setSeemsRealLivePhotoType(LivePhotoMovieType::NoLivePhotoInfo);
     }
-    if (movie.seemsRealLivePhotoType() != 2) {
+    if (!livePhotoMovieType::isRealLivePhoto(movie.seemsRealLivePhotoType())) {
         movie.setLivePhotoPreviewDisplayWAType(1);
     }
 }

@@ -151,7 +151,7 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
     setTempImageSource(source);
     setTempMaxSide(target);
     if (!isSpecDone()) {
-        if (metaDataIncludedState() == 1) {
+        if (metadataIncludedState::isReadByReader(metaDataIncludedState())) {
             setIsSpecDone(true);
         } else {
             lateCompleteImageValuesWithImageSource(*source);

@@ -95,7 +95,7 @@ void applyMovieFacts(MySinglePic& pic, const MovieContainerFacts* facts) {
     }
     pic.fillTypeString();
     pic.setWasLocationDataSearched(true);
-    pic.setMetaDataIncludedState(1);
+    pic.setMetaDataIncludedState(MetadataIncludedState::Read);
 }
 
 }   // namespace

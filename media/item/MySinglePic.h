@@ -7,6 +7,9 @@
 #include "media/item/FileFormat.h"
 #include "media/item/FileState.h"
 #include "media/item/ImportedState.h"
+#include "media/item/LivePhotoMovieType.h"
+#include "media/item/MetadataIncludedState.h"
+#include "media/item/XmpDateType.h"
 #include "media/readers/ImageProperties.h"
 #include "media/thumbs/MyThumbLayerCache.h"
 #include "platform/ArchivedField.h"
@@ -1086,23 +1089,23 @@ public:
     [[nodiscard]] bool isDataSourceXmp() const;
     // The XMP date record of the date source, and its "type" (1 UTC, 2 with zone, 3 local; 0 without a record).
     [[nodiscard]] std::optional<QVariantMap> sourceXmpDateInfos() const;
-    [[nodiscard]] int64_t sourceXmpDateType() const;
-    [[nodiscard]] bool isSourceDateXmpOfType(int64_t type) const;
-    [[nodiscard]] bool isDigiDateXmpOfType(int64_t type) const;
-    [[nodiscard]] bool isModDateXmpOfType(int64_t type) const;
-    [[nodiscard]] bool isGpsDateXmpOfType(int64_t type) const;
-    [[nodiscard]] bool isSourceDateXmpUTC() const { return isSourceDateXmpOfType(1); }
-    [[nodiscard]] bool isDigiDateXmpUTC() const { return isDigiDateXmpOfType(1); }
-    [[nodiscard]] bool isModDateXmpUTC() const { return isModDateXmpOfType(1); }
-    [[nodiscard]] bool isGpsDateXmpUTC() const { return isGpsDateXmpOfType(1); }
-    [[nodiscard]] bool isSourceDateXmpTZ() const { return isSourceDateXmpOfType(2); }
-    [[nodiscard]] bool isDigiDateXmpTZ() const { return isDigiDateXmpOfType(2); }
-    [[nodiscard]] bool isModDateXmpTZ() const { return isModDateXmpOfType(2); }
-    [[nodiscard]] bool isGpsDateXmpTZ() const { return isGpsDateXmpOfType(2); }
-    [[nodiscard]] bool isSourceDateXmpLocal() const { return isSourceDateXmpOfType(3); }
-    [[nodiscard]] bool isDigiDateXmpLocal() const { return isDigiDateXmpOfType(3); }
-    [[nodiscard]] bool isModDateXmpLocal() const { return isModDateXmpOfType(3); }
-    [[nodiscard]] bool isGpsDateXmpLocal() const { return isGpsDateXmpOfType(3); }
+    [[nodiscard]] XmpDateType sourceXmpDateType() const;
+    [[nodiscard]] bool isSourceDateXmpOfType(XmpDateType type) const;
+    [[nodiscard]] bool isDigiDateXmpOfType(XmpDateType type) const;
+    [[nodiscard]] bool isModDateXmpOfType(XmpDateType type) const;
+    [[nodiscard]] bool isGpsDateXmpOfType(XmpDateType type) const;
+    [[nodiscard]] bool isSourceDateXmpUTC() const { return isSourceDateXmpOfType(XmpDateType::Utc); }
+    [[nodiscard]] bool isDigiDateXmpUTC() const { return isDigiDateXmpOfType(XmpDateType::Utc); }
+    [[nodiscard]] bool isModDateXmpUTC() const { return isModDateXmpOfType(XmpDateType::Utc); }
+    [[nodiscard]] bool isGpsDateXmpUTC() const { return isGpsDateXmpOfType(XmpDateType::Utc); }
+    [[nodiscard]] bool isSourceDateXmpTZ() const { return isSourceDateXmpOfType(XmpDateType::WithZone); }
+    [[nodiscard]] bool isDigiDateXmpTZ() const { return isDigiDateXmpOfType(XmpDateType::WithZone); }
+    [[nodiscard]] bool isModDateXmpTZ() const { return isModDateXmpOfType(XmpDateType::WithZone); }
+    [[nodiscard]] bool isGpsDateXmpTZ() const { return isGpsDateXmpOfType(XmpDateType::WithZone); }
+    [[nodiscard]] bool isSourceDateXmpLocal() const { return isSourceDateXmpOfType(XmpDateType::Local); }
+    [[nodiscard]] bool isDigiDateXmpLocal() const { return isDigiDateXmpOfType(XmpDateType::Local); }
+    [[nodiscard]] bool isModDateXmpLocal() const { return isModDateXmpOfType(XmpDateType::Local); }
+    [[nodiscard]] bool isGpsDateXmpLocal() const { return isGpsDateXmpOfType(XmpDateType::Local); }
     // Dates of the XMP records in the zone; none without the record (or its flag).
     [[nodiscard]] platform::OptionalDate sourceXmpDateUsingTimeZone(const platform::TimeZone& zone) const;
     [[nodiscard]] platform::OptionalDate sourceXmpLocalDateUsingTimeZone(const platform::TimeZone& zone) const;
@@ -1682,7 +1685,7 @@ public:
     HV_PIC_ATOMIC(int64_t, wouldBenefitFromReImport, setWouldBenefitFromReImport);
     HV_PIC_ATOMIC(int64_t, reimportId, setReimportId);
     HV_PIC_VALUE(QVariantMap, tempDataAtReimport, setTempDataAtReimport);
-    HV_PIC_ATOMIC(int64_t, metaDataIncludedState, setMetaDataIncludedState);
+    HV_PIC_ATOMIC(MetadataIncludedState, metaDataIncludedState, setMetaDataIncludedState);
     HV_PIC_VALUE(QList<int>, metasReadOnSystem, setMetasReadOnSystem);
 
     // Location (rules in the location model above, which declares the position with its new accuracy, the position
@@ -1713,7 +1716,7 @@ public:
     HV_PIC_LINK(MySinglePic, compoundLivePhotoNext, setCompoundLivePhotoNext);
     HV_PIC_ATOMIC(int64_t, forceGroupInView, setForceGroupInView);
     HV_PIC_ATOMIC(int64_t, livePhotoPreviewDisplayWAType, setLivePhotoPreviewDisplayWAType);
-    HV_PIC_ATOMIC(int64_t, seemsRealLivePhotoType, setSeemsRealLivePhotoType);
+    HV_PIC_ATOMIC(LivePhotoMovieType, seemsRealLivePhotoType, setSeemsRealLivePhotoType);
 
     // Image description.
     HV_PIC_ATOMIC(int32_t, pivImageWidth, setPivImageWidth);

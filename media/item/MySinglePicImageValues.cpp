@@ -66,7 +66,7 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
         setIsSpecDone(true);
         setWasLocationDataSearched(true);
         fillTypeString();
-        setMetaDataIncludedState(1);
+        setMetaDataIncludedState(MetadataIncludedState::Read);
     };
     if (!fileFormat::isStill(format)) {
         setPivImageWidth(-1);
@@ -75,7 +75,8 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
         return;
     }
     const ImageProperties& p = source.properties();
-    if (metaDataIncludedState() != 0 && importedState() == ImportedState::ArchivedValuesComplete) {
+    if (metadataIncludedState::isIncluded(metaDataIncludedState()) &&
+        importedState() == ImportedState::ArchivedValuesComplete) {
         return;   // the archive says the values are complete
     }
     const QVariantMap& tiff = p.tiff;
@@ -98,7 +99,7 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
     }
     if (wasLocationDataSearched()) {
         fillTypeString();
-        setMetaDataIncludedState(1);
+        setMetaDataIncludedState(MetadataIncludedState::Read);
         setIsSpecDone(true);
         if (!isImport) {
             updateBivIfItsShownForSelf();

@@ -43,8 +43,8 @@ std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
 
 QVariantMap xmpRecordsOf(const MySinglePic& pic) { return pic.picAttributeForKey(Key::kXmpDateInfos).toMap(); }
 
-int64_t xmpTypeOf(const std::optional<QVariantMap>& record) {
-    return record ? record->value(kXmpType).toLongLong() : 0;
+XmpDateType xmpTypeOf(const std::optional<QVariantMap>& record) {
+    return record ? xmpDateType::fromNumber(record->value(kXmpType).toLongLong()) : XmpDateType::None;
 }
 
 // The movie file holds a creation date under the QuickTime metadata key, in any key space.
@@ -237,19 +237,21 @@ std::optional<QVariantMap> MySinglePic::sourceXmpDateInfos() const {
     return record;
 }
 
-int64_t MySinglePic::sourceXmpDateType() const { return xmpTypeOf(sourceXmpDateInfos()); }
+XmpDateType MySinglePic::sourceXmpDateType() const { return xmpTypeOf(sourceXmpDateInfos()); }
 
-bool MySinglePic::isSourceDateXmpOfType(int64_t type) const { return isDataSourceXmp() && sourceXmpDateType() == type; }
+bool MySinglePic::isSourceDateXmpOfType(XmpDateType type) const {
+    return isDataSourceXmp() && sourceXmpDateType() == type;
+}
 
-bool MySinglePic::isDigiDateXmpOfType(int64_t type) const {
+bool MySinglePic::isDigiDateXmpOfType(XmpDateType type) const {
     return isDigiXmp() && xmpTypeOf(XmpDateRecords::xmpDigiDictFrom(xmpRecordsOf(*this))) == type;
 }
 
-bool MySinglePic::isModDateXmpOfType(int64_t type) const {
+bool MySinglePic::isModDateXmpOfType(XmpDateType type) const {
     return isModiXmp() && xmpTypeOf(XmpDateRecords::xmpModDictFrom(xmpRecordsOf(*this))) == type;
 }
 
-bool MySinglePic::isGpsDateXmpOfType(int64_t type) const {
+bool MySinglePic::isGpsDateXmpOfType(XmpDateType type) const {
     return isGpsXmp() && xmpTypeOf(XmpDateRecords::xmpGpsDictFrom(xmpRecordsOf(*this))) == type;
 }
 

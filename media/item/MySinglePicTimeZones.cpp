@@ -37,7 +37,6 @@ constexpr double kLargestWallClockSeconds = 9.0e18;
 const QString kXmpType = QStringLiteral("type");
 const QString kXmpSubtype = QStringLiteral("subtype");
 const QString kXmpData = QStringLiteral("data");
-constexpr int64_t kXmpLocal = 3;
 
 // A date that stands for an instant: set, and not the marker of a present but empty stamp.
 bool isUsable(OptionalDate date) { return date && !date->isDistantPast() && std::isfinite(date->secondsSince1970()); }
@@ -562,7 +561,7 @@ double MySinglePic::checkEXOFTimeWithTimeZone(const TimeZone& zone, SpecialCase*
         *specialCase = SpecialCase::None;
     }
     if (isDataSourceXmp()) {
-        return sourceXmpDateType() == 2 ? checkXmpTZTimeWithTimeZone(zone, specialCase) : 0.0;
+        return xmpDateType::hasZone(sourceXmpDateType()) ? checkXmpTZTimeWithTimeZone(zone, specialCase) : 0.0;
     }
     const std::optional<ExifFieldKeys> keys = exifSourceKeys(spType());
     if (!keys) {
@@ -596,7 +595,7 @@ double MySinglePic::checkXmpTZTimeWithTimeZone(const TimeZone& zone, SpecialCase
 }
 
 QString MySinglePic::xmpStampIfLocalFrom(const std::optional<QVariantMap>& record) {
-    if (!record || record->value(kXmpType).toLongLong() != kXmpLocal) {
+    if (!record || !xmpDateType::isLocal(xmpDateType::fromNumber(record->value(kXmpType).toLongLong()))) {
         return {};
     }
     const bool noSeconds = (record->value(kXmpSubtype).toLongLong() & TimestampCodecs::kXmpSubtypeNoSeconds) != 0;

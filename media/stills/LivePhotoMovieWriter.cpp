@@ -574,6 +574,7 @@ std::optional<LivePhotoMovieWriter::StillMoment> LivePhotoMovieWriter::readStill
     if (const std::optional<double> seconds = QuickTimeMovieMuxer::stillImageTime(*bytes)) {
         moment.time = platform::MediaTime::fromSeconds(*seconds, QuickTimeMovieMuxer::kMovieTimeScale);
     }
-    moment.livePhotoType = QuickTimeMovieMuxer::hasLivePhotoInfo(*bytes) ? 2 : 1;
+    moment.livePhotoType = QuickTimeMovieMuxer::hasLivePhotoInfo(*bytes) ? LivePhotoMovieType::LivePhotoInfo
+                                                                         : LivePhotoMovieType::NoLivePhotoInfo;
     return moment;
 }

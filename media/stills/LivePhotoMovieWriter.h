@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/item/LivePhotoMovieType.h"
 #include "platform/MediaTime.h"
 
 #include <QtCore/QList>
@@ -52,11 +53,11 @@ public:
     // file has no such track.
     [[nodiscard]] static std::optional<double> stillImageTime(const QString& path);
     // What a Live Photo's movie says of its still: the still's moment (zero when the movie has none) and whether
-    // it is a phone's own Live Photo movie (2, it carries the Live Photo information) or not (1). None when the file
-    // cannot be read.
+    // it is a phone's own Live Photo movie (it carries the Live Photo information) or not. None when the file cannot
+    // be read.
     struct StillMoment {
         platform::MediaTime time = platform::MediaTime::zero();
-        int64_t livePhotoType = 1;
+        LivePhotoMovieType livePhotoType = LivePhotoMovieType::NoLivePhotoInfo;
     };
     [[nodiscard]] static std::optional<StillMoment> readStillMoment(const QString& path);
 };

@@ -366,7 +366,8 @@ bool isDriftingApartFromLivePhotoMovie(const MySinglePic& still, const TimeZone&
         still.isGroupHarmonized() || still.isLivePhotoUUIDValidated() || !still.sourceOffsetExifData().isEmpty()) {
         return false;
     }
-    if (const int64_t xmpType = still.sourceXmpDateType(); xmpType != 0 && xmpType != 3) {
+    if (const XmpDateType xmpType = still.sourceXmpDateType();
+        xmpDateType::isPresent(xmpType) && !xmpDateType::isLocal(xmpType)) {
         return false;
     }
     constexpr int kMovieStampLength = 24;

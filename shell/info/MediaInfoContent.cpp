@@ -96,14 +96,14 @@ QColor Palette::color(Tone tone) const {
     return std;
 }
 
-Palette palette(int mode, bool guest, bool dark, QColor label, QColor secondaryLabel) {
+Palette palette(InfoDisplayMode mode, bool guest, bool dark, QColor label, QColor secondaryLabel) {
     const QColor black(Qt::black);
     const QColor white(Qt::white);
     const QColor systemRed(255, 59, 48);
     const QColor orange = infoRgbColor(1.0, 0.5, 0.0);
     const QColor lightOrange = infoRgbColor(1.0, 0.78, 0.52);
     Palette p;
-    if (mode == 1) {
+    if (infoDisplayMode::isDarkPanel(mode)) {
         p.std = white;
         p.dimmed = dark ? QColor(Qt::gray) : infoDeviceGrey(0.57);
         p.alert = infoRgbColor(0.822, 0.425, 0.447);
@@ -371,7 +371,7 @@ DateTexts DateTexts::of(const UserDateFormatter& formatter, std::function<double
     return t;
 }
 
-std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, int displayMode) {
+std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, InfoDisplayMode displayMode) {
     std::array<DateRowFacts, 5> rows;
     const uint64_t tagAdd = pic.shouldAddExifDateTimeTags() ? pic.tagAddType() : 0;
     const uint64_t dst = pic.dstDivergenceState() | pic.dstAmbiguityAtImportState();

@@ -4,6 +4,7 @@
 #include "media/item/DateSource.h"
 #include "media/item/FileState.h"
 #include "platform/Date.h"
+#include "shell/info/InfoDisplayMode.h"
 #include "timeline/view/ShownDateZones.h"
 
 #include <QtCore/QRectF>
@@ -45,9 +46,9 @@ struct Palette {
     QColor live;   // a date moved live (a keyboard move or a temporary order)
     [[nodiscard]] QColor color(Tone tone) const;
 };
-// Display mode 1 (the dark popover) or 2 (light, or dark within the previews as a guest); `dark` is the
-// application's appearance. `label` and `secondaryLabel` are the system's text colours.
-[[nodiscard]] Palette palette(int mode, bool guest, bool dark, QColor label = QColor(Qt::black),
+// The dark panel, or the plain look (light, or dark within the previews as a guest); `dark` is the application's
+// appearance. `label` and `secondaryLabel` are the system's text colours.
+[[nodiscard]] Palette palette(InfoDisplayMode mode, bool guest, bool dark, QColor label = QColor(Qt::black),
                               QColor secondaryLabel = QColor(0, 0, 0, 128));
 // `a` mixed with `b` by `fraction` (0 gives a, 1 gives b), alphas alike.
 [[nodiscard]] QColor blended(const QColor& a, const QColor& b, double fraction);
@@ -135,7 +136,7 @@ struct DateRowFacts {
     bool saveErrorTime = false;
     bool dstMarked = false;   // the row's bit of the divergence or import ambiguity state
     bool ambiguousNewDate = false;   // the changed new date falls into a repeated hour
-    int displayMode = 1;
+    InfoDisplayMode displayMode = InfoDisplayMode::DarkPanel;
     ShownDateZones zones = ShownDateZones::system();   // the old value on its clock, the new one on its clock
 };
 
@@ -167,7 +168,7 @@ struct DateTexts {
 [[nodiscard]] DateRowLook dateRow(const DateRowFacts& facts, const DateTexts& texts, const TextLookup& text,
                                   const TextLookup& helpText);
 // The five rows' facts of the item (live colour and display mode aside).
-[[nodiscard]] std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, int displayMode);
+[[nodiscard]] std::array<DateRowFacts, 5> dateRowFactsOf(const MySinglePic& pic, InfoDisplayMode displayMode);
 
 // --- Location button.
 
@@ -275,8 +276,8 @@ struct ContentContext {
     DateTexts dates;
     TextLookup text;
     TextLookup helpText;
-    int displayMode = 1;
-    bool locationDark = true;
+    InfoDisplayMode displayMode = InfoDisplayMode::DarkPanel;
+    bool locationDark = true;   // the location stands on dark ground
     std::function<QString(const QString&)> cameraName;   // the shortened make and model; none: as stored
     std::function<bool(const MySinglePic&)> needsOwnGroupPin;
     bool liveMoveShown = false;   // a temporary order or an armed keyboard move

@@ -150,17 +150,19 @@ MediaInfoView::MediaInfoView(QWidget* parent) : QWidget(parent) {
     connect(m_next, &QToolButton::clicked, this, &MediaInfoView::nextClicked);
     connect(m_prev, &QToolButton::clicked, this, &MediaInfoView::prevClicked);
     connect(m_location, &QToolButton::clicked, this, &MediaInfoView::locationClicked);
-    setDisplayMode(1, false, true);
+    setDisplayMode(InfoDisplayMode::DarkPanel, false, true);
     setControlSize(2, 0);
     clear();
 }
 
-void MediaInfoView::setDisplayMode(int mode, bool guest, bool dark) {
+void MediaInfoView::setDisplayMode(InfoDisplayMode mode, bool guest, bool dark) {
     m_displayMode = mode;
     m_guest = guest;
     m_dark = dark;
-    m_palette = media_info::palette(mode, guest, dark, mode == 1 ? QColor(Qt::white) : QColor(20, 20, 20),
-                                    mode == 1 ? QColor(255, 255, 255, 140) : QColor(0, 0, 0, 128));
+    // The system's label colours of the ground the text stands on.
+    const bool onDark = infoDisplayMode::isOnDarkGround(mode, guest, dark);
+    m_palette = media_info::palette(mode, guest, dark, onDark ? QColor(Qt::white) : QColor(20, 20, 20),
+                                    onDark ? QColor(255, 255, 255, 140) : QColor(0, 0, 0, 128));
     for (QLabel* category : {m_type, m_filesystem}) {
         QPalette p = category->palette();
         p.setColor(QPalette::Window, m_palette.categoryBackground);
@@ -308,8 +310,9 @@ void MediaInfoView::showContent(const media_info::Content& c) {
     setDimmed(false);
     m_live = c.liveDateDiffers;
     if (m_live) {
-        m_palette.live = m_displayMode == 2 ? media_info::blended(QColor(255, 149, 0), Qt::black, 0.25)
-                                            : QColor::fromRgbF(0.98f, 0.76f, 0.12f);
+        m_palette.live = !infoDisplayMode::isDarkPanel(m_displayMode)
+                             ? media_info::blended(QColor(255, 149, 0), Qt::black, 0.25)
+                             : QColor::fromRgbF(0.98f, 0.76f, 0.12f);
     } else {
         m_palette.live = QColor();
     }
@@ -350,7 +353,8 @@ void MediaInfoView::showContent(const media_info::Content& c) {
     }
     m_location->setVisible(c.location.visible);
     if (c.location.visible) {
-        QColor tint = m_displayMode == 1 ? QColor(Qt::white) : QColor(Qt::black);
+        QColor tint =
+            infoDisplayMode::isOnDarkGround(m_displayMode, m_guest, m_dark) ? QColor(Qt::white) : QColor(Qt::black);
         switch (c.location.tint) {
         case media_info::Tint::Plain:
             break;
@@ -483,8 +487,8 @@ std::pair<QString, QString> MediaInfoView::rowTexts(int row) const {
 }
 
 void MediaInfoView::paintEvent(QPaintEvent*) {
-    // Display mode 1 draws a dark gradient of its own; mode 2 leaves the popover's light background.
-    if (m_displayMode == 2) {
+    // The dark panel draws a gradient of its own; the plain look leaves the background to what holds the view.
+    if (!infoDisplayMode::isDarkPanel(m_displayMode)) {
         return;
     }
     QPainter p(this);

@@ -20,9 +20,12 @@ class MediaInfoView : public QWidget {
 public:
     explicit MediaInfoView(QWidget* parent = nullptr);
 
-    // The palette of display mode 1 or 2 (the column labels are written again).
-    void setDisplayMode(int mode, bool guest, bool dark);
-    [[nodiscard]] int displayMode() const { return m_displayMode; }
+    // The palette of the display mode, for the view as a guest of the previews bar or not, under the application's
+    // appearance (the column labels are written again).
+    void setDisplayMode(InfoDisplayMode mode, bool guest, bool dark);
+    [[nodiscard]] InfoDisplayMode displayMode() const { return m_displayMode; }
+    // The view was last given the look of a guest of the previews bar.
+    [[nodiscard]] bool hasGuestLook() const { return m_guest; }
     [[nodiscard]] const media_info::Palette& palette() const { return m_palette; }
     // The control size (2 mini, 1 small, 0 regular): fonts, row heights and margins; the date columns' width from
     // the widest date string at that size.
@@ -88,7 +91,7 @@ private:
     void placeNewValues();
 
     media_info::Palette m_palette;
-    int m_displayMode = 0;
+    InfoDisplayMode m_displayMode = InfoDisplayMode::Unset;
     bool m_guest = false;
     bool m_dark = false;
     int m_controlSize = 2;

@@ -183,10 +183,8 @@ void MyPicInfoController::becomeGuest() {
     }
     m_guest = true;
     m_view->setHostedInTile(true);
-    // The guest takes the grid's look, whatever the appearance.
-    if (m_view->displayMode() != 2) {
-        m_view->setDisplayMode(2, false, appearance::isDarkMode());
-    }
+    // The guest takes the plain look on the previews bar, light or dark as the appearance is.
+    m_view->setDisplayMode(InfoDisplayMode::Plain, true, appearance::isDarkMode());
     changePopoverSize();
     pivUpdateSelectionForcingUpdate(true);
 }
@@ -197,6 +195,10 @@ void MyPicInfoController::endGuest() {
     }
     m_guest = false;
     m_view->setHostedInTile(false);
+    const bool dark = appearance::isDarkMode();
+    const InfoDisplayMode mode = infoDisplayMode::forAppearance(dark);
+    m_view->setDisplayMode(mode, false, dark);
+    m_popover->setLight(infoDisplayMode::hasLightPopover(mode));
     m_popover->reclaimContent();
     syncToolbarItem();
 }
@@ -361,15 +363,15 @@ void MyPicInfoController::swapPopoverMode() {
 
 void MyPicInfoController::updateDisplayMode(bool onTimeline) {
     m_lastOnTimeline = onTimeline;
-    int wanted = 1;
+    InfoDisplayMode wanted = InfoDisplayMode::DarkPanel;
     if (onTimeline) {
-        wanted = appearance::isDarkMode() ? 2 : 1;
+        wanted = infoDisplayMode::forAppearance(appearance::isDarkMode());
     } else if (VQSController* grid = m_hub.vqsController()) {
-        wanted = grid->isDarkMode() ? 2 : 1;
+        wanted = infoDisplayMode::forAppearance(grid->isDarkMode());
     }
     if (m_view->displayMode() != wanted) {
         m_view->setDisplayMode(wanted, false, appearance::isDarkMode());
-        m_popover->setLight(wanted == 2);
+        m_popover->setLight(infoDisplayMode::hasLightPopover(wanted));
         m_needsLabelUpdate = true;
         pivUpdateSelectionForcingUpdate(true);
     }
@@ -701,7 +703,7 @@ void MyPicInfoController::pivUpdateSelectionForcingUpdate(bool force, MySinglePi
     context.text = media_info::stringTable();
     context.helpText = [](const QString& key) { return PreSaveAlertModel::completedHelpStringForKey(key); };
     context.displayMode = m_view->displayMode();
-    context.locationDark = m_view->displayMode() == 1;
+    context.locationDark = infoDisplayMode::isOnDarkGround(m_view->displayMode(), m_guest, appearance::isDarkMode());
     context.cameraName = [](const QString& stored) { return CameraNames::displayOptimizedModelMake(stored); };
     context.liveMoveShown = true;
     context.guest = m_guest;

@@ -398,7 +398,7 @@ void RenameSheet::showDisplayOptions(const QPoint& globalPosition) {
     QAction* filtered = menu.addAction(text("renamePreviewOption_showFilteredMedia"));
     filtered->setCheckable(true);
     filtered->setChecked(defaults.boolForKey(QStringLiteral("rename_dontHideFilteredMedia")));
-    filtered->setEnabled(m_model.restrictRenameType() != 0);
+    filtered->setEnabled(renameRestriction::isTimelineSelection(m_model.restrictRenameType()));
     QAction* chosen = menu.exec(globalPosition);
     if (chosen == highlighting) {
         defaults.setValue(QStringLiteral("rename_hideElementHighlighting"), !hidden);
@@ -605,8 +605,8 @@ void RenameSheet::refreshRows() {
     const bool restriction = m_model.shouldShowRestrictionOptions();
     m_restrict->setVisible(restriction);
     m_restrictCounter->setVisible(m_model.isRestrictCounterVisible());
-    m_filterIndicator->setVisible(m_model.restrictRenameType() != 0);
-    m_filterIndicator->setChecked(m_model.restrictRenameType() != 0);
+    m_filterIndicator->setVisible(renameRestriction::isTimelineSelection(m_model.restrictRenameType()));
+    m_filterIndicator->setChecked(renameRestriction::isTimelineSelection(m_model.restrictRenameType()));
     // The name modifications.
     m_modRow->setVisible(flags.anyName());
     m_modFolder->setEnabled(flags.folderName);
@@ -632,7 +632,7 @@ void RenameSheet::refreshOldAddOns() {
     const std::vector<MySinglePic*> listed = RenameSheetItems::listed(
         m_context.hub, m_model.defaults(), m_model.renameSheetType(),
         m_model.defaults().boolForKey(QStringLiteral("rename_dontHideFilteredMedia")) ? m_model.restrictRenameType()
-                                                                                      : 0,
+                                                                                      : RenameRestriction::None,
         m_context.savingWithoutDateChanges);
     QSet<const MySingleFolder*> folders;
     for (const MySinglePic* pic : listed) {

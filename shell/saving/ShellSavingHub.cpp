@@ -300,7 +300,7 @@ void ShellSavingHub::lateRefreshImportedStateFor(MySingleFolder& folder, MySingl
         return;
     }
     if (!pic.isMovie() && !folder.isEXIFIgnored() &&
-        !(pic.wasLocationDataSearched() && pic.metaDataIncludedState() != 0)) {
+        !(pic.wasLocationDataSearched() && metadataIncludedState::isIncluded(pic.metaDataIncludedState()))) {
         pic.completeImageValuesLater();
     }
     LateLoading::refreshImportedStateFor(folder, pic, m_app.lateLoadSessionId());

@@ -75,7 +75,7 @@ TEST_F(MySingleFolderQueriesTest, MetadataLoadedStateByItemAndDependent) {
                     i.isMovie ? DateSource::MovieHeaderCreation : DateSource::ExifOriginal);
         ASSERT_EQ(pic->isMovie(), i.isMovie);
         pic->setImportedState(i.importedState);
-        pic->setMetaDataIncludedState(i.metaDataIncluded);
+        pic->setMetaDataIncludedState(metadataIncludedState::fromNumber(i.metaDataIncluded));
         pic->setWasLocationDataSearched(i.locationSearched);
         pic->setIsThumbSuppressed(i.thumbSuppressed);
         pic->setMovDuration(i.duration);
@@ -85,7 +85,7 @@ TEST_F(MySingleFolderQueriesTest, MetadataLoadedStateByItemAndDependent) {
             MySinglePic* movie = addDependent(folder, *pic, QStringLiteral("a.mov"), DateSource::MovieHeaderCreation);
             movie->setImportedState(ImportedState::LateLoaded);
             movie->setWasLocationDataSearched(true);
-            movie->setMetaDataIncludedState(i.dependentMetaDataIncluded);
+            movie->setMetaDataIncludedState(metadataIncludedState::fromNumber(i.dependentMetaDataIncluded));
             movie->setMovDuration(i.dependentDuration);
         }
         EXPECT_EQ(folder.metasLoadedState(), c.state);

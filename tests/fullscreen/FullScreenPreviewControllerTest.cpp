@@ -1204,7 +1204,7 @@ TEST_F(FspPlaybackTest, ALivePhotosPreviewHoldsTheSlideshowAndItsCompensationFol
     const auto movie = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("IMG_9.MOV"),
                                                      DateSource::MovieHeaderCreation, platform::OptionalDate());
     movie->setLivePhotoStillImageTime(platform::MediaTime{150, 100, platform::MediaTime::kValid, 0});
-    movie->setSeemsRealLivePhotoType(2);   // a phone's own Live Photo movie
+    movie->setSeemsRealLivePhotoType(LivePhotoMovieType::LivePhotoInfo);   // a phone's own Live Photo movie
     movie->setLivePhotoPreviewDisplayWAType(2);
     MySinglePic* live = items.itemsA[3];
     live->setBundleDependentImage(movie.get());
@@ -1320,7 +1320,7 @@ TEST_F(FspPlaybackTest, AStepWithTheLoupeOpenDoesNotStartTheLivePhotosPreview) {
     const auto movie = std::make_shared<MySinglePic>(media_testing::neutralHub(), QStringLiteral("IMG_9.MOV"),
                                                      DateSource::MovieHeaderCreation, platform::OptionalDate());
     movie->setLivePhotoStillImageTime(platform::MediaTime{150, 100, platform::MediaTime::kValid, 0});
-    movie->setSeemsRealLivePhotoType(2);
+    movie->setSeemsRealLivePhotoType(LivePhotoMovieType::LivePhotoInfo);
     MySinglePic* live = items.itemsA[3];
     live->setBundleDependentImage(movie.get());
     open();

@@ -192,7 +192,8 @@ TEST_F(RenamePhaseTest, CounterNumbersTheRenamedItemsWithoutGaps) {
         defaults.setValue(u"renameCounterStartOption"_s, test.startValue == 0 ? 1 : 2);
         defaults.setValue(u"renameCounterStartValue"_s, QVariant::fromValue<qint64>(test.startValue));
         defaults.setValue(u"rename_restrictCounter"_s, test.restrictCounter);
-        m_hub.sheet.restrictRenameType = test.scope == Scope::SelectionBC ? 1 : 0;
+        m_hub.sheet.restrictRenameType =
+            test.scope == Scope::SelectionBC ? RenameRestriction::FirstTimelineSelection : RenameRestriction::None;
         m_hub.selection1 =
             test.scope == Scope::SelectionBC ? std::optional(std::vector<MySinglePic*>{b, c}) : std::nullopt;
         RenamePhase({m_ui, m_hub, errors, defaults, m_itemSave})

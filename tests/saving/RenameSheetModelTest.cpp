@@ -89,12 +89,36 @@ TEST_F(RenameSheetModelTest, OptionStorage) {
     EXPECT_EQ(model.selectedCounterTag(), 1);
 }
 
+// The restriction goes into a working state's window data as its number: the named ones come back from it, and a
+// number that names none restricts nothing (no timeline's selection is taken).
+TEST(RenameRestrictionNumbers, NamedComeBackOthersRestrictNothing) {
+    const struct {
+        int64_t stored;
+        RenameRestriction restriction;
+        int timeline;
+    } rows[] = {
+        {0, RenameRestriction::None, 0},
+        {1, RenameRestriction::FirstTimelineSelection, 1},
+        {2, RenameRestriction::SecondTimelineSelection, 2},
+        {3, RenameRestriction::None, 0},
+        {-1, RenameRestriction::None, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored);
+        const RenameRestriction read = renameRestriction::fromNumber(row.stored);
+        EXPECT_EQ(read, row.restriction);
+        EXPECT_EQ(renameRestriction::timeline(read), row.timeline);
+        EXPECT_EQ(renameRestriction::isTimelineSelection(read), row.timeline != 0);
+        EXPECT_EQ(renameRestriction::fromNumber(renameRestriction::number(read)), read);
+    }
+}
+
 TEST_F(RenameSheetModelTest, RestrictionMenu) {
     RenameSheetModel::Facts facts;
     facts.hasValidSelection = {true, false};
     model.show(RenameSheetType::RenameCurrent, facts);
     model.chooseRestriction(1);
-    EXPECT_EQ(model.restrictRenameType(), 1);
+    EXPECT_EQ(model.restrictRenameType(), RenameRestriction::FirstTimelineSelection);
     model.setTemplateFlags(RenameSheetModel::flagsForTemplate(templateOf({7})));
     EXPECT_TRUE(model.isRestrictCounterVisible());
 
@@ -105,7 +129,7 @@ TEST_F(RenameSheetModelTest, RestrictionMenu) {
     EXPECT_FALSE(model.restrictionMenu().shown[1]);
     EXPECT_FALSE(model.restrictionMenu().enabled[2]);
     EXPECT_EQ(model.restrictionMenu().titleKeys[3], u"renameSheetSelectionOnly_lower"_s);
-    EXPECT_EQ(model.restrictRenameType(), 1);
+    EXPECT_EQ(model.restrictRenameType(), RenameRestriction::FirstTimelineSelection);
 
     // Back to one timeline: index 3 becomes 1; no valid selection: no restriction is offered.
     facts.timelinesCount = 1;
@@ -113,7 +137,7 @@ TEST_F(RenameSheetModelTest, RestrictionMenu) {
     EXPECT_EQ(model.restrictionMenu().selectedIndex, 1);
     facts.hasValidSelection = {false, false};
     model.show(RenameSheetType::RenameCurrent, facts);
-    EXPECT_EQ(model.restrictRenameType(), 0);
+    EXPECT_EQ(model.restrictRenameType(), RenameRestriction::None);
     // A save sheet offers it only while it renames the saved media.
     facts.hasValidSelection = {true, false};
     model.show(RenameSheetType::SaveCurrent, facts);

@@ -59,16 +59,16 @@ TEST(ImportItemWorkLateMovie, TakesTheStillMomentAndTheLivePhotoTypeFromTheMovie
         still->setBundleDependentImage(movie.get());
         movie->setBundleMasterImage(still.get());
         still->setImportedState(ImportedState::ToRecheck);
-        movie->setSeemsRealLivePhotoType(c.typeBefore);
+        movie->setSeemsRealLivePhotoType(livePhotoMovieType::fromNumber(c.typeBefore));
         movie->setLivePhotoPreviewDisplayWAType(2);
         movie->setWasLocationDataSearched(c.metadataIn);
-        movie->setMetaDataIncludedState(c.metadataIn ? 1 : 0);
+        movie->setMetaDataIncludedState(c.metadataIn ? MetadataIncludedState::Read : MetadataIncludedState::NotRead);
 
         CountingItemWork work;
         work.lateloadInfosForMov(*movie);
         ASSERT_TRUE(movie->livePhotoStillImageTime().isValid());
         EXPECT_NEAR(movie->livePhotoStillImageTime().seconds(), c.moment, 1e-3);
-        EXPECT_EQ(movie->seemsRealLivePhotoType(), c.type);
+        EXPECT_EQ(livePhotoMovieType::number(movie->seemsRealLivePhotoType()), c.type);
         EXPECT_EQ(movie->livePhotoPreviewDisplayWAType(), c.framing);
         EXPECT_EQ(still->importedState(), ImportedState::LateLoaded);
         EXPECT_EQ(work.metadataReads, c.metadataReads);

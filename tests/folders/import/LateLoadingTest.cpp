@@ -221,7 +221,7 @@ TEST_F(LateLoadingTest, ARestoreMarksOlderFoldersItemsThatOnlyANewImportComplete
     MySinglePic* pic = folder_testing::addItem(older, QStringLiteral("b.jpg"), utcDate(2021, 7, 4, 11, 0));
     pic->setFileFormatType(FileFormat::kJpeg);
     pic->addSidecarExtension(QStringLiteral("xmp"));
-    pic->setMetaDataIncludedState(1);
+    pic->setMetaDataIncludedState(MetadataIncludedState::Read);
     pic->setImportedState(ImportedState::Completed);
     m_hub.restoring = true;
     ASSERT_TRUE(m_loading.loadMissingAllValues({&older}));

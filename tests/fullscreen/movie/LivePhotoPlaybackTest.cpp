@@ -171,7 +171,7 @@ TEST(LivePhotoStillMoment, ReadFromTheMovieOnce) {
             EXPECT_NEAR(start.seconds(), c.start, 1e-3);
             EXPECT_NEAR(movie->livePhotoStillImageTime().seconds(), *c.stillAt, 1e-3);
         }
-        EXPECT_EQ(movie->seemsRealLivePhotoType(), c.type);
+        EXPECT_EQ(livePhotoMovieType::number(movie->seemsRealLivePhotoType()), c.type);
         EXPECT_EQ(movie->livePhotoPreviewDisplayWAType(), c.variantAfter);
         // Kept: the file is not read again.
         ASSERT_TRUE(QFile::remove(path));

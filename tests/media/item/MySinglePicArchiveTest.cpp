@@ -249,6 +249,44 @@ TEST_F(MySinglePicArchiveTest, ImportedStatesComeBackAsStored) {
     }
 }
 
+// The metadata state and the type of an XMP date record come back as the numbers they were, named or not: any
+// metadata state but 0 counts as read, exactly 1 as read by this reader; an XMP type that names no kind is none of
+// UTC, zoned and local.
+TEST_F(MySinglePicArchiveTest, MetadataStatesAndXmpDateTypesComeBackAsStored) {
+    const struct {
+        int64_t stored;
+        bool included, byReader;
+        bool utc, zoned, local;
+    } rows[] = {
+        {0, false, false, false, false, false}, {1, true, true, true, false, false},
+        {2, true, false, false, true, false},   {3, true, false, false, false, true},
+        {7, true, false, false, false, false},  {-4, true, false, false, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored);
+        ArchivedFolder folder(m_hub, QStringLiteral("/photos"));
+        MySinglePic pic(QStringLiteral("IMG_1.JPG"), folder, DateSource::ExifOriginal, utcDate(2021, 7, 4, 10, 30));
+        folder.pics = {&pic};
+        pic.setMetaDataIncludedState(metadataIncludedState::fromNumber(row.stored));
+        const QVariantMap record{{QStringLiteral("data"), Bytes("2021-07-04T10:30:00Z")},
+                                 {QStringLiteral("type"), QVariant::fromValue<qint64>(row.stored)}};
+        pic.setPicAttribute(QVariantMap{{QStringLiteral("PhotoshopDateCreated"), record}},
+                            MySinglePic::AttributeKey::kXmpDateInfos);
+        pic.setIsCreaXmp(true);
+        const Decoded<ArchivedFolder> restored = decoded<ArchivedFolder>(archived(folder), m_hub);
+        ASSERT_TRUE(restored.root);
+        ASSERT_EQ(restored.root->decodedPics.size(), 1u);
+        const MySinglePic& copy = *restored.root->decodedPics[0];
+        EXPECT_EQ(metadataIncludedState::number(copy.metaDataIncludedState()), row.stored);
+        EXPECT_EQ(metadataIncludedState::isIncluded(copy.metaDataIncludedState()), row.included);
+        EXPECT_EQ(metadataIncludedState::isReadByReader(copy.metaDataIncludedState()), row.byReader);
+        EXPECT_EQ(xmpDateType::number(copy.sourceXmpDateType()), row.stored);
+        EXPECT_EQ(copy.isSourceDateXmpUTC(), row.utc);
+        EXPECT_EQ(copy.isSourceDateXmpTZ(), row.zoned);
+        EXPECT_EQ(copy.isSourceDateXmpLocal(), row.local);
+    }
+}
+
 // A movie keeps its positions and media times; a Live Photo movie (a dependent) its still-image time. An item
 // of a disconnected folder is written as unchanged: its files are checked again once the folder is back.
 TEST_F(MySinglePicArchiveTest, MovieSurvivesARoundTripAndDisconnectedFolderStoresUnchanged) {

@@ -88,7 +88,7 @@ TEST_F(ImageValues, PortraitPhoneJpegIsCompletedOnce) {
     EXPECT_FALSE(pic->UUID().isNull());
     EXPECT_TRUE(pic->isSpecDone());
     EXPECT_TRUE(pic->wasLocationDataSearched());
-    EXPECT_EQ(pic->metaDataIncludedState(), 1);
+    EXPECT_EQ(pic->metaDataIncludedState(), MetadataIncludedState::Read);
     EXPECT_EQ(pic->metasReadOnSystem().size(), 3);
 
     // Once complete, a later completion refreshes the dictionaries only.
@@ -116,7 +116,7 @@ TEST_F(ImageValues, FormatsOutsideTheStillsAreMarkedCompleteWithoutSize) {
         EXPECT_EQ(pic->pivImageHeight(), c.height);
         EXPECT_TRUE(pic->isSpecDone());
         EXPECT_TRUE(pic->wasLocationDataSearched());
-        EXPECT_EQ(pic->metaDataIncludedState(), 1);
+        EXPECT_EQ(pic->metaDataIncludedState(), MetadataIncludedState::Read);
     }
 }
 

@@ -192,7 +192,7 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
         pic->setIsModiXmp(row.flags & kModi);
         pic->setIsGpsXmp(row.flags & kGps);
         EXPECT_EQ(pic->isDataSourceXmp(), row.sourceType != 0);
-        EXPECT_EQ(pic->sourceXmpDateType(), row.sourceType);
+        EXPECT_EQ(xmpDateType::number(pic->sourceXmpDateType()), row.sourceType);
         EXPECT_EQ(pic->isSourceDateXmpUTC(), row.sourceUtc);
         EXPECT_EQ(pic->isSourceDateXmpTZ(), row.sourceType == 2);
         EXPECT_EQ(pic->isSourceDateXmpLocal(), row.sourceType == 3);
@@ -201,6 +201,16 @@ TEST_F(MySinglePicRecheckTest, XmpDateSourceQueries) {
         EXPECT_EQ(pic->isGpsDateXmpUTC(), (row.flags & kGps) != 0);
         EXPECT_EQ(pic->sourceXmpDateUsingTimeZone(tokyo), row.sourceDateInTokyo);
     }
+
+    // A record whose type names no kind keeps its number and is neither UTC, zoned nor local.
+    MySinglePic* unnamed = addItem(m_folder, QStringLiteral("unnamed.jpg"), std::nullopt, DateSource::ExifOriginal);
+    QVariantMap unnamedRecords = records;
+    unnamedRecords.insert(QStringLiteral("PhotoshopDateCreated"), xmpRecord("2021-07-04T10:30:00Z", 7));
+    unnamed->setPicAttribute(unnamedRecords, Key::kXmpDateInfos);
+    unnamed->setIsCreaXmp(true);
+    EXPECT_TRUE(unnamed->isDataSourceXmp());
+    EXPECT_EQ(xmpDateType::number(unnamed->sourceXmpDateType()), 7);
+    EXPECT_FALSE(unnamed->isSourceDateXmpUTC() || unnamed->isSourceDateXmpTZ() || unnamed->isSourceDateXmpLocal());
 
     MySinglePic* local = addItem(m_folder, QStringLiteral("local.jpg"), std::nullopt, DateSource::TiffModify);
     local->setPicAttribute(records, Key::kXmpDateInfos);

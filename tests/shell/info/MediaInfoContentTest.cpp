@@ -424,10 +424,10 @@ TEST(MediaInfoContent, LocationButton) {
 
 // The palettes: display mode 1 writes white on its dark gradient; the light popover of mode 2 darkens its alert red.
 TEST(MediaInfoContent, PalettesOfTheDisplayModes) {
-    const Palette dark = palette(1, false, false);
+    const Palette dark = palette(InfoDisplayMode::DarkPanel, false, false);
     EXPECT_EQ(dark.std, QColor(Qt::white));
     EXPECT_EQ(dark.dimmedAdapted, QColor::fromRgbF(1.0f, 0.78f, 0.52f));
-    const Palette light = palette(2, false, false, QColor(Qt::black));
+    const Palette light = palette(InfoDisplayMode::Plain, false, false, QColor(Qt::black));
     EXPECT_EQ(light.std, QColor(Qt::black));
     EXPECT_LT(light.alert.lightnessF(), dark.alert.lightnessF());
     EXPECT_EQ(light.color(Tone::Live), light.std);   // no live move: the live colour is the standard one

@@ -6,6 +6,7 @@
 #include "shell/info/MyPicInfoController.h"
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/previews/PreviewsBarView.h"
+#include "shell/window/Appearance.h"
 #include "shell/timeline/MyTimelineView.h"
 #include "shell/window/MainWindow.h"
 
@@ -279,14 +280,48 @@ TEST(MediaInfoPopover, ClosingParksAReopenAndFullScreenWaitsForTheClose) {
 
     // The appearance turns dark and light again: the open information follows it.
     const QPalette light = QGuiApplication::palette();
-    const int lightMode = info.view()->displayMode();
+    const InfoDisplayMode lightMode = info.view()->displayMode();
     QPalette dark = light;
     dark.setColor(QPalette::Window, QColor(30, 30, 30));
     dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
     QApplication::setPalette(dark);
-    EXPECT_TRUE(waitUntil([&] { return info.view()->displayMode() == 2; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return info.view()->displayMode() == InfoDisplayMode::Plain; }, 2000));
     QApplication::setPalette(light);
     EXPECT_TRUE(waitUntil([&] { return info.view()->displayMode() == lightMode; }, 2000));
+}
+
+// As a guest of the previews bar the information takes the plain look on the bar's ground, with light text under
+// a dark appearance and dark text under a light one; back in its popover it takes the appearance's look again.
+TEST(MediaInfoPopover, AGuestTakesTheLookOfTheAppearance) {
+    InfoPopoverFixture f;
+    ASSERT_TRUE(wrotePlainPictures(f.dir.path(), 2, [](int i) { return QColor::fromHsv(i * 90, 200, 200); }));
+    ASSERT_TRUE(launchedWithOneSelectedFolder(f.controller, f.dir.path()));
+    f.controller.mainWindow()->show();
+    ASSERT_TRUE(waitUntil([&] { return f.timeline().source_filtered().size() == 2; }, 10000));
+    MyPicInfoController& info = f.info();
+    const QPalette light = QGuiApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    const struct {
+        const char* name;
+        bool dark;
+    } cases[] = {{"light", false}, {"dark", true}, {"light again", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::setPalette(c.dark ? dark : light);
+        ASSERT_TRUE(waitUntil([&] { return appearance::isDarkMode() == c.dark; }, 2000));
+        info.becomeGuest();
+        ASSERT_TRUE(info.isGuest());
+        EXPECT_EQ(info.view()->displayMode(), InfoDisplayMode::Plain);
+        EXPECT_TRUE(info.view()->hasGuestLook());
+        EXPECT_EQ(info.view()->palette().std.lightness() > 128, c.dark);
+        EXPECT_EQ(info.view()->palette().alert, c.dark ? QColor::fromRgbF(0.99f, 0.61f, 0.62f) : QColor(255, 59, 48));
+        info.endGuest();
+        EXPECT_FALSE(info.view()->hasGuestLook());
+        EXPECT_EQ(info.view()->displayMode(), infoDisplayMode::forAppearance(c.dark));
+    }
+    QApplication::setPalette(light);
 }
 
 // The alert text popover opens once for two requests in one pass, only while the information is on and its
