@@ -245,7 +245,7 @@ void RenameSheet::buildRenameArea() {
         refreshRows();
         refreshNames();
         refreshAlert();
-        if (m_model.restrictRenameType() != 0) {
+        if (renameRestriction::isTimelineSelection(m_model.restrictRenameType())) {
             scrollToFirstActualRename();
         }
     });
