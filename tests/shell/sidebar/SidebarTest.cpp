@@ -49,6 +49,23 @@
 
 using namespace shell_testing;
 
+// Gives the main split's first pane, the sidebar's, the width asked for.
+static void setSidebarPaneWidth(QSplitter* split, int width) {
+    QList<int> sizes = split->sizes();
+    sizes[1] += sizes[0] - width;
+    sizes[0] = width;
+    split->setSizes(sizes);
+}
+
+// A double click on the divider between the sidebar and the views, as the user's.
+static void doubleClickSidebarEdge(QSplitter* split) {
+    QSplitterHandle* edge = split->handle(1);
+    const QPoint at = edge->rect().center();
+    QMouseEvent event(QEvent::MouseButtonDblClick, at, edge->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(edge, &event);
+}
+
 // The folders status bar gives way to the import bar and to the user's wish; the folder list is as high as its rows;
 // the tabs appear with the map and the first opening shows the map filters.
 TEST(Sidebar, BarsHeightsAndTabs) {
@@ -192,11 +209,8 @@ TEST(Sidebar, ADoubleClickOnItsEdgeFitsTheSidebarToItsContent) {
         30000));
     QSplitter* split = controller.mainWindow()->mainSplit();
     QWidget* sidebar = split->widget(0);
-    QList<int> sizes = split->sizes();
     const int before = 300;
-    sizes[1] += sizes[0] - before;
-    sizes[0] = before;
-    split->setSizes(sizes);
+    setSidebarPaneWidth(split, before);
     ASSERT_EQ(sidebar->width(), before);
 
     const double content = controller.sidebarController()->minCurrentContentWidth();
@@ -204,16 +218,9 @@ TEST(Sidebar, ADoubleClickOnItsEdgeFitsTheSidebarToItsContent) {
     EXPECT_GT(content, QFontMetricsF(sidebar->font()).horizontalAdvance(name));
     const int fit = std::clamp(static_cast<int>(std::lround(content + 40.0)), 250, sidebar->maximumWidth());
     ASSERT_NE(fit, before);
-    const auto doubleClick = [&] {
-        QSplitterHandle* edge = split->handle(1);
-        const QPoint at = edge->rect().center();
-        QMouseEvent event(QEvent::MouseButtonDblClick, at, edge->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(edge, &event);
-    };
-    doubleClick();
+    doubleClickSidebarEdge(split);
     EXPECT_TRUE(waitUntil([&] { return sidebar->width() == fit; })) << sidebar->width() << " for " << fit;
-    doubleClick();
+    doubleClickSidebarEdge(split);
     EXPECT_TRUE(waitUntil([&] { return sidebar->width() == before; })) << sidebar->width();
 }
 
@@ -283,19 +290,12 @@ TEST(Sidebar, FittingTheSidebarKeepsTheDayRowsWeekdaysWhole) {
 
     QSplitter* split = controller.mainWindow()->mainSplit();
     QWidget* box = split->widget(0);
-    QList<int> sizes = split->sizes();
     const int before = 260;
-    sizes[1] += sizes[0] - before;
-    sizes[0] = before;
-    split->setSizes(sizes);
+    setSidebarPaneWidth(split, before);
     ASSERT_EQ(box->width(), before);
     const double content = sidebar->minCurrentContentWidth();
     ASSERT_LT(content + 40.0, box->maximumWidth()) << "the fitted width is not held back by the maximum";
-    QSplitterHandle* edge = split->handle(1);
-    const QPoint at = edge->rect().center();
-    QMouseEvent click(QEvent::MouseButtonDblClick, at, edge->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(edge, &click);
+    doubleClickSidebarEdge(split);
     const int fit = std::max(static_cast<int>(std::lround(content + 40.0)), box->minimumWidth());
     ASSERT_TRUE(waitUntil([&] { return box->width() == fit; })) << box->width() << " for " << fit;
 
@@ -379,11 +379,7 @@ TEST(Sidebar, ListsShowEdgeLinesAndKeepTheirScrollOffsets) {
 static bool sidebarWidened(AppController& controller, int width) {
     QSplitter* split = controller.mainWindow()->mainSplit();
     QWidget* root = controller.sidebarController()->sidebarContentView();
-    QList<int> sizes = split->sizes();
-    const int pane = width + split->widget(0)->width() - root->width();   // the pane may frame the sidebar
-    sizes[1] += sizes[0] - pane;
-    sizes[0] = pane;
-    split->setSizes(sizes);
+    setSidebarPaneWidth(split, width + split->widget(0)->width() - root->width());   // the pane may frame the sidebar
     return waitUntil([&] { return root->width() == width; });
 }
 
