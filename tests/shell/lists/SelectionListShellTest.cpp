@@ -1800,6 +1800,9 @@ TEST(SelectionListShell, TheGridBesideTheListKeepsItsRowsAndTakesItsRingBack) {
     EXPECT_FALSE(gridController.flags().shouldShowRightFocusRing);
     ASSERT_TRUE(waitUntil([&] { return grid->hasFocus(); }));
     EXPECT_TRUE(grid->showsFocusRing());
+    // The drag ends as every drag session does: Qt's drop target, set by the accepted entry, must not outlive the list.
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(table->viewport(), &leave);
 }
 
 // The sheets and alerts of the rename and Trash commands go on the list's own window while it is the key window, and

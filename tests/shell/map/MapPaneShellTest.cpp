@@ -269,9 +269,15 @@ TEST_F(MapPane, FilesDroppedOnTheMapAreImportedAndOpenFoldersAreRefused) {
         QApplication::sendEvent(&view(), &enter);
         EXPECT_EQ(enter.isAccepted(), c.taken) << c.name;
         EXPECT_EQ(pane().dropHighlight()->isVisible(), c.taken) << c.name;
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&view(), &drop);
-        EXPECT_EQ(drop.isAccepted(), c.taken) << c.name;
+        // A refused entry gets no drop from Qt: the drag leaves.
+        if (c.taken) {
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&view(), &drop);
+            EXPECT_TRUE(drop.isAccepted()) << c.name;
+        } else {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(&view(), &leave);
+        }
         EXPECT_FALSE(pane().dropHighlight()->isVisible()) << c.name;
     }
     EXPECT_TRUE(waitUntil([&] { return m_controller->theDataSource().droppedFolders().size() == 2; }, 60000));
