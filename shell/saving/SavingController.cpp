@@ -171,15 +171,16 @@ RenameSheetModel::Facts SavingController::currentFacts() const {
 
 void SavingController::showRenameSheetOfType(RenameSheetType sheetType) {
     m_sheetModel.show(sheetType, currentFacts());
+    // The sheet's size is kept per full-screen state of the window it goes on (the list's own window or the main one).
+    QWidget& window = m_app.sheetTargetWindowMainVqsOrList();
     RenameSheet::Context context{m_sheetModel, *m_templates, *m_hub, m_app.helpController()};
     context.savingWithoutDateChanges = m_run->isSavingPhotosWithoutDateChangesEnabled();
-    context.fullScreen = m_window.isFullScreen();
+    context.fullScreen = window.isFullScreen();
     context.showTextModifications = [this](QWidget* anchor, int tag) { showTextModifications(anchor, tag); };
     context.editTemplate = [this](int action) { editTemplate(action); };
     context.modifiedString = [this](const QString& text, int tag) {
         return m_textMods->modifiedStringFromString(text, tag);
     };
-    QWidget& window = m_app.sheetTargetWindowMainVqsOrList();
     auto* sheet = new RenameSheet(std::move(context), &window);
     m_sheet = sheet;
     m_sheets.beginSheetOn(window, sheet, [this](int result) {

@@ -23,6 +23,7 @@
 
 #include "folders/MyDroppedFolders.h"
 #include "folders/import/ImportBookkeeping.h"
+#include "saving/RenameSheetLayout.h"
 #include "fullscreen/FullScreenPreviewController.h"
 #include "fullscreen/movie/MoviePositions.h"
 #include "grid/GridListModel.h"
@@ -1857,4 +1858,24 @@ TEST(SelectionListShell, FileCommandSheetsGoOnTheKeyWindowOfMainAndList) {
         ASSERT_TRUE(waitUntil([&] { return !sheets->hasSheet() && !controller.isAppBlocked(); }));
         EXPECT_EQ(&sheets->sheetWindow(), main) << "with no sheet up the main window is the sheets' window again";
     }
+
+    // The rename sheet keeps its size per full-screen state of the window it stands on: on the list's own window beside
+    // a full-screen main window it takes, and keeps, the size of a window that is not full screen.
+    platform::UserDefaults& defaults = controller.userDefaults();
+    RenameSheetLayout::storeSize(defaults, false, QSize(640, 430));
+    RenameSheetLayout::storeSize(defaults, true, QSize(900, 700));
+    const QSize windowed =
+        RenameSheetLayout::standardSize(defaults, false, RenameSheetLayout::kMinSize, QSize(720, 560));
+    ASSERT_NE(windowed, RenameSheetLayout::standardSize(defaults, true, RenameSheetLayout::kMinSize, QSize(720, 560)));
+    main->showFullScreen();
+    ASSERT_TRUE(waitUntil([&] { return main->isFullScreen(); }));
+    QApplication::setActiveWindow(panel);
+    ASSERT_TRUE(waitUntil([&] { return shown.place->isPanelActive(); }));
+    controller.perform(CommandId::RenameCurrent, 0);
+    ASSERT_TRUE(waitUntil([&] { return sheets->currentSheet() != nullptr; }));
+    QDialog* sheet = sheets->currentSheet();
+    EXPECT_TRUE(waitUntil([&] { return sheet->size() == windowed; })) << sheet->width() << "x" << sheet->height();
+    sheets->endSheet(sheet, QDialog::Rejected);
+    ASSERT_TRUE(waitUntil([&] { return !sheets->hasSheet() && !controller.isAppBlocked(); }));
+    main->showNormal();
 }
