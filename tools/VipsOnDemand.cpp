@@ -7,6 +7,8 @@
 // that libvips' calls among its own functions never come here.
 
 #include <vips/vips.h>
+// After vips.h, which it needs.
+#include <vips/vector.h>
 
 #include <dlfcn.h>
 
@@ -100,6 +102,13 @@ HV_VIPS_ON_DEMAND void vips_concurrency_set(int concurrency) {
     static auto* const function = vipsFunction<decltype(vips_concurrency_set)>("vips_concurrency_set");
     if (function) {
         function(concurrency);
+    }
+}
+
+HV_VIPS_ON_DEMAND void vips_vector_set_enabled(gboolean enabled) {
+    static auto* const function = vipsFunction<decltype(vips_vector_set_enabled)>("vips_vector_set_enabled");
+    if (function) {
+        function(enabled);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "platform/FileNames.h"
 #include "platform/VipsImagePtr.h"
 
+#include <vips/vector.h>
+
 #include <QtCore/QFile>
 #include <QtCore/QLoggingCategory>
 #include <QtGui/QTransform>
@@ -37,6 +39,9 @@ void initialiseVips() {
         if (!qEnvironmentVariableIsSet("VIPS_CONCURRENCY")) {
             vips_concurrency_set(1);
         }
+        // libvips' run-time compiled vector code (liborc) is not safe on several threads at once before orc 0.4.34:
+        // with our decoding queues it crashed a thumbnail thread now and then. The plain code paths are exact too.
+        vips_vector_set_enabled(FALSE);
         // Damaged and unusual files are common: libvips' warnings about them go to the debug log, not stderr.
         g_log_set_handler(
             "VIPS", G_LOG_LEVEL_WARNING,

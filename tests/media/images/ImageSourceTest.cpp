@@ -1,6 +1,7 @@
 // Images of a still at a size: the embedded image (EXIF thumbnail, HEIF thumbnail, RAW preview) or the full image,
 // turned upright, on byte-built files and on every real still fixture.
 
+#include "media/images/ImageDecoder.h"
 #include "media/images/ImageSource.h"
 
 #include "tests/media/StillFileBuilders.h"
@@ -13,6 +14,9 @@
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <vips/vips.h>
+// After vips.h, which it needs.
+#include <vips/vector.h>
 
 namespace {
 
@@ -251,3 +255,13 @@ TEST(ImageSourceRealFiles, ImagesAtSide252KeepTheAspectRatio) {
 }
 
 }   // namespace
+
+// libvips' run-time compiled vector code crashed decoding threads now and then (orc before 0.4.34): decoding runs
+// without it.
+TEST(ImageDecoderSetUp, DecodingRunsWithoutRunTimeVectorCode) {
+    const Bytes jpeg = markedJpeg(64, 48);
+    const QImage image = ImageDecoder::decodeData(jpeg, 32);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(32, 24));
+    EXPECT_FALSE(vips_vector_isenabled());
+}
