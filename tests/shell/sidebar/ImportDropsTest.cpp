@@ -3,6 +3,7 @@
 
 #include "shell/AppController.h"
 #include "shell/fullscreen/AppFullScreenPreview.h"
+#include "shell/sidebar/DroppedPathRouting.h"
 
 #include "folders/import/ImportBookkeeping.h"
 #include "fullscreen/FullScreenPreviewController.h"
