@@ -4,6 +4,7 @@
 // rules, the panel over the map while the sidebar is collapsed, the track's map picture beside the row under the
 // pointer, and a screenshot of the tab.
 
+#include "folders/import/ImportBookkeeping.h"
 #include "shell/AppController.h"
 #include "shell/datetime/HoraVaneDatePicker.h"
 #include "shell/map/MapPin.h"
