@@ -1,7 +1,7 @@
 #pragma once
 
 #include "media/item/DateSource.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/DstChecks.h"
 #include "media/item/XmpDateType.h"
 #include "platform/Date.h"
 #include "platform/TimeZone.h"
@@ -51,7 +51,7 @@ struct Piece {
 struct LocalReading {
     platform::OptionalDate date;
     bool error = false;
-    MySinglePic::DstSpecialCase ambiguity = MySinglePic::DstSpecialCase::None;
+    DstSpecialCase ambiguity = DstSpecialCase::None;
 };
 
 // What the rules read of one item (the item itself or its group partner), filled by factsOf().
@@ -121,8 +121,8 @@ struct Formatters {
 // `storedMdtaAmbiguity`: the row's stored states (none: asked again here); `exifError` / `mdtaError`: the row's flags;
 // `gpsDiffers`: for an item without partner the row's GPS flag, otherwise computed here.
 [[nodiscard]] ItemFacts factsOf(const MySinglePic& pic, const platform::TimeZone& zone,
-                                platform::OptionalDate sourceDate, MySinglePic::DstSpecialCase storedAmbiguity,
-                                MySinglePic::DstSpecialCase storedMdtaAmbiguity, bool exifError, bool mdtaError,
+                                platform::OptionalDate sourceDate, DstSpecialCase storedAmbiguity,
+                                DstSpecialCase storedMdtaAmbiguity, bool exifError, bool mdtaError,
                                 std::optional<bool> gpsDiffers);
 
 // The item's stamp read as local time in the zone falls in a repeated hour: a movie's QuickTime metadata date (not

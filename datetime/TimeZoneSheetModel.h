@@ -1,7 +1,7 @@
 #pragma once
 
 #include "folders/FolderZoneMap.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/DstChecks.h"
 #include "platform/Date.h"
 #include "platform/TimeZone.h"
 #include "platform/UndoManager.h"
@@ -30,10 +30,10 @@ struct TimeZoneRowDates {
     double diffMDTA = 0.0;
     double diffEXXOFF = 0.0;
     double diffBundleSources = 0.0;   // master minus dependent, only beyond 300 s either way
-    MySinglePic::DstSpecialCase diffMDTAInvalid = MySinglePic::DstSpecialCase::None;
-    MySinglePic::DstSpecialCase diffMDTAInvalidDep = MySinglePic::DstSpecialCase::None;
-    MySinglePic::DstSpecialCase diffEXOFInvalid = MySinglePic::DstSpecialCase::None;
-    MySinglePic::DstSpecialCase diffEXOFInvalidDep = MySinglePic::DstSpecialCase::None;
+    DstSpecialCase diffMDTAInvalid = DstSpecialCase::None;
+    DstSpecialCase diffMDTAInvalidDep = DstSpecialCase::None;
+    DstSpecialCase diffEXOFInvalid = DstSpecialCase::None;
+    DstSpecialCase diffEXOFInvalidDep = DstSpecialCase::None;
     uint64_t dstDiverge = 0;
     uint64_t dstDivergeDep = 0;
     uint64_t dstAmbiguousAtImport = 0;

@@ -4,6 +4,7 @@
 #include "media/item/AddedLocation.h"
 #include "media/item/LensRecord.h"
 #include "media/item/DateSource.h"
+#include "media/item/DstChecks.h"
 #include "media/item/FileFormat.h"
 #include "media/item/FileState.h"
 #include "media/item/ImportedState.h"
@@ -964,19 +965,9 @@ public:
     // Runs on the main, import, restoring and save threads, one thread per item; a dependent is updated from within
     // its master's update. Zones come only through the folder's accessors, which read its maps under their lock.
 
-    // Kinds of the daylight-saving special case of the embedded-zone checks, which then answer a difference of 0.
-    enum class DstSpecialCase : uint8_t {
-        None,
-        RepeatedTime,   // the two instants share their wall-clock time in the zone
-        NotReproduced,   // the stamp's local time does not come back in the zone
-    };
-    // DateKind bits of the stored stamps that do not come back in the zone, and of the dates that are the later
-    // instant of a repeated local time.
-    struct DstCheck {
-        uint64_t divergence = 0;
-        uint64_t ambiguity = 0;
-        bool operator==(const DstCheck&) const = default;
-    };
+    // The daylight-saving checks' results (media/item/DstChecks.h).
+    using DstSpecialCase = ::DstSpecialCase;
+    using DstCheck = ::DstCheck;
 
     // Reads the local fields again in the folder's source zone for the item, with the folder's own zone maps.
     bool updateAllDatesAfterUpdatingTimezone();
