@@ -10,6 +10,7 @@
 #include "media/item/ImportedState.h"
 #include "media/item/LivePhotoMovieType.h"
 #include "media/item/MetadataIncludedState.h"
+#include "media/item/PicLocation.h"
 #include "media/item/XmpDateType.h"
 #include "media/readers/ImageProperties.h"
 #include "media/thumbs/MyThumbLayerCache.h"
@@ -166,9 +167,9 @@ public:
     // tiffHeaderStartOffset of a file without TIFF header.
     static constexpr uint32_t kNoTiffHeader = 0xFFFFFFFF;
     // newLocationHAccuracy when no accuracy was given.
-    static constexpr double kNoAccuracy = std::numeric_limits<double>::max();
+    static constexpr double kNoAccuracy = picLocation::kNoAccuracy;
     // gpsLatOld and gpsLongOld of an item that had no location before its unsaved change.
-    static constexpr double kNoLocationBeforeChange = 9223372036854775807.0;
+    static constexpr double kNoLocationBeforeChange = picLocation::kNoLocationBeforeChange;
     // The sidecar list of a dependent whose XMP sidecar belongs to the whole group.
     static inline const QString kXmpMasterMarker = QStringLiteral("isXmpMaster");
     // One record per view that draws the item: timelines 0 to 2, main grid 3, second grid 4.
@@ -784,33 +785,13 @@ public:
     // tests. The file's own altitude and accuracy stay in the recorded GPS record ("GPSLocation", "qtLocations"),
     // one value with the file's position; a track's altitude is the track's at the time the item was placed by.
 
-    // A position in decimal degrees, north and east positive.
-    struct Coordinate {
-        double latitude = 0.0;
-        double longitude = 0.0;
-        bool operator==(const Coordinate&) const = default;
-    };
+    // The location's values (media/item/PicLocation.h).
+    using Coordinate = picLocation::Coordinate;
+    using LocationParts = picLocation::Parts;
+    using Location = picLocation::Location;
     // The accuracy written when a file's accuracy gives way to none (metres).
     static constexpr double kDefaultMinLocationHAccuracy = 0.0;
     [[nodiscard]] static constexpr double defaultMinLocationHAccuracy() { return kDefaultMinLocationHAccuracy; }
-
-    // A position's parts as they were set together; a part is missing where its source lacked it.
-    struct LocationParts {
-        std::optional<double> latitude;
-        std::optional<double> longitude;
-        [[nodiscard]] std::optional<Coordinate> coordinate() const {
-            return latitude && longitude ? std::optional(Coordinate{*latitude, *longitude}) : std::nullopt;
-        }
-        bool operator==(const LocationParts&) const = default;
-    };
-
-    // The item's location: its position and the new accuracy in metres (kNoAccuracy while none was given; a new
-    // accuracy alone is a change of its own, which the save writes).
-    struct Location {
-        LocationParts position;
-        double newHAccuracy = kNoAccuracy;
-        bool operator==(const Location&) const = default;
-    };
 
     // The current position: both parts, or none (no location, or only one part of one; hasLocation() and
     // coordinate() still take a latitude alone as a location on the prime meridian, as before). While
