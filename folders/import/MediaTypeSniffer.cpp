@@ -1,7 +1,7 @@
 #include "folders/import/MediaTypeSniffer.h"
 
 #include "folders/MySingleFolder.h"
-#include "media/item/MySinglePic.h"
+#include "media/item/FileFormat.h"
 #include "platform/PositionedReader.h"
 
 #include <QtCore/QFileInfo>
