@@ -14,6 +14,7 @@
 #include <QtCore/QVariantList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -53,21 +54,46 @@ std::optional<QVariant> entry(const QVariantMap& map, const QString& key) {
     return it == map.cend() ? std::nullopt : std::optional<QVariant>(*it);
 }
 
+// One field of a recorded EXIF or TIFF stamp: the key it is recorded under and the reader's value for it. A field the
+// reader gave no value goes from the record.
+struct RecordedValue {
+    const QString* key = nullptr;
+    QVariant value;
+};
+
+// A stamp with its offset time as the still reader reported it: its offset and bytes, the TIFF type and count beside
+// them, and the same four of its offset time when the reader found both its offset and bytes. The intake writes them
+// into the item's record of its file in one step, so no reader sees a zoned stamp without its zone.
+struct StampRecord {
+    std::array<RecordedValue, 8> fields;
+    size_t count = 0;
+    void add(const QString& key, QVariant value) { fields[count++] = RecordedValue{&key, std::move(value)}; }
+};
+
 // The field's TIFF type and count as the reader found them, to be recorded beside its offset; a record without them
-// leaves none behind (an invalid value removes the key).
-void addFieldLayout(QVariantMap& fields, const QVariantMap& record, const QString& typeKey, const QString& countKey) {
+// leaves none behind.
+void addFieldLayout(StampRecord& stamp, const QVariantMap& record, const QString& typeKey, const QString& countKey) {
     static const QString kFieldType = QStringLiteral("fieldType");
     static const QString kFieldCount = QStringLiteral("fieldCount");
-    const std::pair<const QString*, const QString*> layout[] = {{&kFieldType, &typeKey}, {&kFieldCount, &countKey}};
-    for (const auto& [readerKey, recordedKey] : layout) {
-        fields.insert(*recordedKey, entry(record, *readerKey).value_or(QVariant()));
-    }
+    stamp.add(typeKey, entry(record, kFieldType).value_or(QVariant()));
+    stamp.add(countKey, entry(record, kFieldCount).value_or(QVariant()));
 }
 
-// The reader's record of the kind's stamp was taken in: it had both data and offset.
-bool isRecordedStamp(const MySinglePic& pic, const RecordedFields::ExifDate& kind, const QVariantMap& dateRecord) {
-    return dateRecord.contains(kDateData) && dateRecord.contains(kDateOffset) &&
-           pic.picAttributeForKey(kind.dateDataKey).isValid();
+// The still reader's key of each EXIF and TIFF date, and of its offset time, in the order of exifDates().
+struct ReaderKeys {
+    QString date;
+    QString offsetTime;
+};
+const std::array<ReaderKeys, 3>& exifReaderKeys() {
+    static const std::array<ReaderKeys, 3> kKeys = [] {
+        std::array<ReaderKeys, 3> keys;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const RecordedFields::ExifDate& kind = RecordedFields::exifDates()[i];
+            keys[i] = ReaderKeys{QString(kind.readerKey), QString(kind.offsetTimeReaderKey)};
+        }
+        return keys;
+    }();
+    return kKeys;
 }
 
 }   // namespace
@@ -130,40 +156,63 @@ void MySinglePic::setImageAttributesFromTheDatesData(const QVariantMap& datesDat
     }
 
     const bool nullsEmptyStamps = dateSource::isStillFieldDated(spType());
-    for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
-        const auto date = entry(datesData, kind.readerKey);
+    const auto& kinds = RecordedFields::exifDates();
+    const auto& readerKeys = exifReaderKeys();
+    // Each kind's stamp the reader reported with both its bytes and its offset.
+    std::array<bool, 3> reported{};
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const RecordedFields::ExifDate& kind = kinds[i];
+        const auto date = entry(datesData, readerKeys[i].date);
         if (!date) {
             continue;
         }
         const QVariantMap dateRecord = date->toMap();
-        const auto dateData = entry(dateRecord, kDateData);
-        const auto dateOffset = entry(dateRecord, kDateOffset);
+        auto dateData = entry(dateRecord, kDateData);
+        auto dateOffset = entry(dateRecord, kDateOffset);
         if (!dateData || !dateOffset) {
             continue;
         }
-        // The stamp and its offset time are recorded in one step: no reader sees a zoned stamp without its zone.
-        QVariantMap fields{{kind.dateOffsetKey, *dateOffset}, {kind.dateDataKey, *dateData}};
-        addFieldLayout(fields, dateRecord, kind.dateTypeKey, kind.dateCountKey);
-        if (const auto offsetTime = entry(datesData, kind.offsetTimeReaderKey)) {
+        reported[i] = true;
+        StampRecord stamp;
+        stamp.add(kind.dateOffsetKey, std::move(*dateOffset));
+        stamp.add(kind.dateDataKey, std::move(*dateData));
+        addFieldLayout(stamp, dateRecord, kind.dateTypeKey, kind.dateCountKey);
+        if (const auto offsetTime = entry(datesData, readerKeys[i].offsetTime)) {
             const QVariantMap offsetRecord = offsetTime->toMap();
-            const auto data = entry(offsetRecord, kOffsetData);
-            const auto offset = entry(offsetRecord, kOffsetOffset);
+            auto data = entry(offsetRecord, kOffsetData);
+            auto offset = entry(offsetRecord, kOffsetOffset);
             if (data && offset) {
-                fields.insert(kind.offsetTimeOffsetKey, *offset);
-                fields.insert(kind.offsetTimeDataKey, *data);
-                addFieldLayout(fields, offsetRecord, kind.offsetTimeTypeKey, kind.offsetTimeCountKey);
+                stamp.add(kind.offsetTimeOffsetKey, std::move(*offset));
+                stamp.add(kind.offsetTimeDataKey, std::move(*data));
+                addFieldLayout(stamp, offsetRecord, kind.offsetTimeTypeKey, kind.offsetTimeCountKey);
             }
         }
-        setPicAttributes(fields);
+        std::lock_guard lock(m_attributesMutex);
+        for (size_t f = 0; f < stamp.count; ++f) {
+            RecordedValue& field = stamp.fields[f];
+            if (field.value.isValid()) {
+                m_singlePicAttributes.insert(*field.key, std::move(field.value));
+            } else {
+                m_singlePicAttributes.remove(*field.key);
+            }
+        }
     }
     // The OLD dates: a stamp with an offset time, its own or the camera clock's, names its instant; in a file that
     // states none a stamp is read in the source zone.
-    for (const RecordedFields::ExifDate& kind : RecordedFields::exifDates()) {
-        const auto date = entry(datesData, kind.readerKey);
-        if (!date || !isRecordedStamp(*this, kind, date->toMap())) {
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const RecordedFields::ExifDate& kind = kinds[i];
+        if (!reported[i]) {
             continue;
         }
-        const RecordedStamp stamp = recordedStamp(kind.dateDataKey, kind.offsetTimeDataKey);
+        RecordedStamp stamp;
+        {
+            std::lock_guard lock(m_attributesMutex);
+            const auto found = m_singlePicAttributes.constFind(kind.dateDataKey);
+            if (found == m_singlePicAttributes.cend() || !found->isValid()) {
+                continue;
+            }
+            stamp = RecordedStamp{found->toByteArray(), clockOffsetTimeLocked(kind.offsetTimeDataKey)};
+        }
         OptionalDate old = TimestampCodecs::dateFromExifData(stamp.date, stamp.offsetTime);
         // A stamp that is present but empty dates nothing for the EXIF and TIFF source types.
         if (nullsEmptyStamps && old && old->isDistantPast()) {

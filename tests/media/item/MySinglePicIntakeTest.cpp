@@ -205,6 +205,73 @@ TEST_F(IntakeTest, OffsetTimeIsRecordedBesideItsDate) {
     EXPECT_FALSE(attributes.contains(Key::kExifDateTimeDigitizedOffset));
 }
 
+// A reader record with the TIFF type and count of its field.
+QVariantMap withLayout(QVariantMap record, qint64 type, qint64 count) {
+    record.insert("fieldType", type);
+    record.insert("fieldCount", count);
+    return record;
+}
+
+TEST_F(IntakeTest, EachReadingRecordsTheFieldLayoutItReportsAndDropsTheOneItDoesNot) {
+    using Reading = QVariantMap;
+    const auto item = pic(DateSource::ExifOriginal);
+    const QString dateType = Key::fieldTypeKey(Key::kExifDateTimeOriginalOffset);
+    const QString dateCount = Key::fieldCountKey(Key::kExifDateTimeOriginalOffset);
+    const QString zoneType = Key::fieldTypeKey(Key::kExifOffsetTimeOriginalOffset);
+    const QString zoneCount = Key::fieldCountKey(Key::kExifOffsetTimeOriginalOffset);
+    struct Step {
+        const char* name;
+        Reading reading;
+        std::optional<qint64> dateCount;   // none: not recorded
+        std::optional<qint64> zoneCount;
+        quint32 zoneOffset;   // recorded offset of the offset time, 0 for none
+        OptionalDate old;
+    };
+    // One item read again and again, each step on what the one before left.
+    const std::vector<Step> steps = {
+        {"BothWithTheirLayout",
+         {{"ExifDateTimeOriginal", withLayout(dateRecord("2021:07:04 10:30:00", 100), 2, 20)},
+          {"ExifOffsetTimeOriginal", withLayout(offsetTimeRecord("+02:00", 140), 2, 7)}},
+         20,
+         7,
+         140,
+         utcDate(2021, 7, 4, 8, 30)},
+        {"AReadingWithoutLayoutLeavesNone",
+         {{"ExifDateTimeOriginal", dateRecord("2021:07:04 11:30:00", 100)},
+          {"ExifOffsetTimeOriginal", offsetTimeRecord("+02:00", 150)}},
+         std::nullopt,
+         std::nullopt,
+         150,
+         utcDate(2021, 7, 4, 9, 30)},
+        {"AnOffsetTimeWithoutItsOffsetKeepsTheRecordedOne",
+         {{"ExifDateTimeOriginal", withLayout(dateRecord("2021:07:04 12:30:00", 100), 2, 19)},
+          {"ExifOffsetTimeOriginal", QVariantMap{{"offsetData", stampData("+03:00")}}}},
+         19,
+         std::nullopt,
+         150,
+         utcDate(2021, 7, 4, 10, 30)},
+        {"ADateWithoutItsOffsetChangesNothing",
+         {{"ExifDateTimeOriginal", QVariantMap{{"dateData", stampData("2022:01:01 00:00:00")}}}},
+         19,
+         std::nullopt,
+         150,
+         utcDate(2021, 7, 4, 10, 30)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        item->setImageAttributesFromTheDatesData(step.reading);
+        const QVariantMap attributes = item->singlePicAttributes();
+        EXPECT_EQ(attributes.contains(dateCount), step.dateCount.has_value());
+        EXPECT_EQ(attributes.contains(dateType), step.dateCount.has_value());
+        EXPECT_EQ(attributes.value(dateCount).toLongLong(), step.dateCount.value_or(0));
+        EXPECT_EQ(attributes.contains(zoneCount), step.zoneCount.has_value());
+        EXPECT_EQ(attributes.contains(zoneType), step.zoneCount.has_value());
+        EXPECT_EQ(attributes.value(zoneCount).toLongLong(), step.zoneCount.value_or(0));
+        EXPECT_EQ(attributes.value(Key::kExifOffsetTimeOriginalOffset).toUInt(), step.zoneOffset);
+        EXPECT_EQ(item->exifDateTimeOriginalOLD(), step.old);
+    }
+}
+
 QVariantMap xmpRecord(std::string_view stamp, qint64 type, qint64 subtype = 0) {
     QVariantMap record{{"data", text(stamp)}, {"offset", QVariant::fromValue<quint32>(700)}, {"type", type}};
     if (subtype != 0) {
