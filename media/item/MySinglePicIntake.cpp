@@ -252,11 +252,14 @@ void MySinglePic::setGPXAttributesFromTheDatesData(const QVariantMap& datesData)
     }
     // The time and date stamps are taken in one step, so no reader sees the time with another reading's date.
     const auto recordFound = [&] {
-        QVariantMap values;
+        std::lock_guard lock(m_attributesMutex);
         for (const auto& [key, record] : found) {
-            values.insert(*key, record);
+            if (record.isValid()) {
+                m_singlePicAttributes.insert(*key, record);
+            } else {
+                m_singlePicAttributes.remove(*key);
+            }
         }
-        setPicAttributes(values);
     };
     if (found.size() == RecordedFields::gpsStamps().size()) {
         // EXIF GPS stamps with both parts win over an XMP GPS instant; it is kept only when they give none.
@@ -396,12 +399,14 @@ void MySinglePic::setImageAttributesFromFileAttributes() {
 void MySinglePic::setImageAttributesFromFileAttributes(const std::optional<platform::FileTimes>& attributes) {
     if (attributes) {
         // The file's dates and size are recorded in one step.
-        QVariantMap records{{Key::kFileModificationDate, QVariant::fromValue(attributes->modification)},
-                            {Key::kFileSize, QVariant::fromValue<quint64>(attributes->size)}};
-        if (attributes->creation) {
-            records.insert(Key::kFileCreationDate, QVariant::fromValue(*attributes->creation));
+        {
+            std::lock_guard lock(m_attributesMutex);
+            m_singlePicAttributes.insert(Key::kFileModificationDate, QVariant::fromValue(attributes->modification));
+            m_singlePicAttributes.insert(Key::kFileSize, QVariant::fromValue<quint64>(attributes->size));
+            if (attributes->creation) {
+                m_singlePicAttributes.insert(Key::kFileCreationDate, QVariant::fromValue(*attributes->creation));
+            }
         }
-        setPicAttributes(records);
         if (attributes->creation) {
             setFileCreationDateOLD(attributes->creation);
         }
