@@ -1155,6 +1155,11 @@ void FullScreenPreviewController::step(void (MyTimeline::*move)(), bool onlyInRa
         (onlyInRandomOrder && m_timeline->isRandomModeEnabled() == 0)) {
         return;
     }
+    // A jump to a saved position is starting the movie: the step waits until the movie plays there (a step now
+    // would tear down the movie the user asked for half-way through its start).
+    if (m_playback && m_playback->isBookmarkEnabling() && m_playback->isActivatedButNotPlayableYet()) {
+        return;
+    }
     // A swipe still running ends now: the step never waits for it.
     m_view.endSwipeAnims();
     m_chrome.possiblyHideToolbar();
