@@ -742,6 +742,11 @@ void FullScreenPreviewController::endedZoom(bool closed) {
     }
     const FspToggle::Outcome replay = m_toggle.closingEnded();
     m_host.previewStateChanged();
+    if (std::exchange(m_isFspQuitting, false)) {
+        // The window is back as the closing leaves it: the quit asked for meanwhile goes on (no reopening).
+        m_host.terminateApplication();
+        return;
+    }
     if (replay == FspToggle::Outcome::Open) {
         m_host.runLater(0, [this, alive = std::weak_ptr<bool>(m_alive)] {
             if (const auto flag = alive.lock(); flag && *flag) {
@@ -749,6 +754,14 @@ void FullScreenPreviewController::endedZoom(bool closed) {
             }
         });
     }
+}
+
+bool FullScreenPreviewController::holdQuitUntilClosed() {
+    if (m_toggle.phase() != FspToggle::Phase::Closing) {
+        return false;
+    }
+    m_isFspQuitting = true;
+    return true;
 }
 
 void FullScreenPreviewController::revealAnimEnded() {

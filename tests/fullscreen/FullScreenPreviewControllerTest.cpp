@@ -45,6 +45,7 @@ public:
     void presentPreview(bool inFront) override { presented.push_back(inFront); }
     void showDestination(const std::vector<FspDestination::Step>& steps, int64_t tag) override { segment = tag; }
     void showFsp() override { ++reopenRequests; }
+    void terminateApplication() override { ++terminations; }
     void showGridInsidePreview(MyTimeline&) override { gridFront = true; }
     void closeGridInsidePreview() override { gridFront = false; }
     void setPrevUsesFastRedraw(bool on) override { fastRedraw.push_back(on); }
@@ -161,6 +162,7 @@ public:
     std::vector<MySinglePic*> listItems;
     int64_t segment = -1;
     int reopenRequests = 0;
+    int terminations = 0;
 };
 
 class FullScreenPreviewTest : public ::testing::Test {
