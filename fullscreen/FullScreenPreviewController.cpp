@@ -723,6 +723,7 @@ void FullScreenPreviewController::endedZoom(bool closed) {
         }
         return;
     }
+    m_filterStatus.closingEnded();
     m_oldSelection = nullptr;
     m_isLooped = false;
     if (std::exchange(m_didQuickFspFSToggleFullscreenEnd, false)) {
@@ -860,6 +861,8 @@ void FullScreenPreviewController::close() {
         });
         return;
     }
+    // A countdown of the filters hiding every item stops for the closing and goes on once it has ended.
+    m_filterStatus.holdCountdownForClosing();
     MySinglePic* pic = m_timeline->picSelection();
     if (pic && validateIfSelectionWasFiltered(pic)) {
         // The origin view must show the item the picture shrinks into: again once the selection moved.
