@@ -325,7 +325,7 @@ struct AppController::AppMainMenusHost final : MainMenus::Host {
     void fillRatingFilterMenu(QMenu& menu) override { m_app.fillRatingFilterMenu(menu); }
     void fillFilterMenu(QMenu& menu) override { m_app.fillFilterMenu(menu); }
     bool isExtendedFilterAvailable() const override {
-        return m_app.filterSourceController() && m_app.filterSourceController()->isExtendedFilterAvailable();
+        return FilterSourceController::isExtendedFilterAvailableIn(m_app.userDefaults());
     }
     void updateMarkerMenuImages(QMenu& menu) const override { m_app.updateMarkerMenuImages(menu); }
     std::optional<QString> selectionItemTitle(int tag) const override { return m_app.folderMenuItemTitle(tag); }
