@@ -158,7 +158,7 @@
     X(ClearFilter, "clearFilter:", Control) \
     X(CloseSearch, "closeSearch:", Control) \
     X(CustomizeFilter, "customizeFilter:", Control) \
-    X(DeactivateExpressFilter, "deactivateExpressFilter:", Control) \
+    X(DeactivateExpressFilter, "deactivateExpressFilter:", Menu) \
     X(GeneralFilterNextTemplate, "generalFilterNextTemplate:", Control) \
     X(GeneralFilterPreviousTemplate, "generalFilterPreviousTemplate:", Control) \
     X(GeneralFilterSelectTemplate, "generalFilterSelectTemplate:", Control) \

@@ -71,7 +71,11 @@ QString FilterSourceController::predicateFormat() const {
     return m_finalPredicate ? m_finalPredicate->format() : QString();
 }
 
-bool FilterSourceController::isExtendedFilterAvailable() const { return m_defaults.boolForKey(kAvailable); }
+bool FilterSourceController::isExtendedFilterAvailable() const { return isExtendedFilterAvailableIn(m_defaults); }
+
+bool FilterSourceController::isExtendedFilterAvailableIn(const platform::UserDefaults& defaults) {
+    return defaults.boolForKey(kAvailable);
+}
 bool FilterSourceController::isFilterActive() const { return m_defaults.boolForKey(kIsFilterActive); }
 bool FilterSourceController::areFiltersCombined() const { return m_defaults.boolForKey(kAreFiltersCombined); }
 

@@ -63,6 +63,8 @@ public:
     [[nodiscard]] QString predicateFormat() const override;
 
     [[nodiscard]] bool isExtendedFilterAvailable() const;
+    // The same, read from the settings before the controller exists.
+    [[nodiscard]] static bool isExtendedFilterAvailableIn(const platform::UserDefaults& defaults);
     [[nodiscard]] bool isFilterActive() const;
     [[nodiscard]] bool isRatingFilterActiveAndRelevant() const;
     [[nodiscard]] bool isAnyFilterActive() const;

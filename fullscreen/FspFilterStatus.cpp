@@ -151,7 +151,24 @@ void FspFilterStatus::fixAllAreFilteredTimered() {
     fixAllAreFiltered();
 }
 
+void FspFilterStatus::holdCountdownForClosing() {
+    if (m_isTimerRunning) {
+        ++m_timerGeneration;
+        m_isTimerRunning = false;
+        m_isHeldForClosing = true;
+    }
+}
+
+void FspFilterStatus::closingEnded() {
+    if (std::exchange(m_isHeldForClosing, false)) {
+        fixAllAreFiltered();
+    } else {
+        m_allFilteredToGo = 0;
+    }
+}
+
 void FspFilterStatus::endAllAreFiltered() {
+    m_isHeldForClosing = false;
     const bool wasCounting = m_isTimerRunning || m_allFilteredToGo > 0;
     ++m_timerGeneration;
     m_isTimerRunning = false;

@@ -75,6 +75,11 @@ public:
     void fixAllAreFiltered();
     // Stops the countdown and removes its text.
     void endAllAreFiltered();
+    // The preview starts closing: a running countdown stops where it is.
+    void holdCountdownForClosing();
+    // The closing has ended: a countdown held for it goes on (at 0 the filters switch off, though nothing shows any
+    // more); without one no count is left.
+    void closingEnded();
     [[nodiscard]] int64_t secondsLeft() const { return m_allFilteredToGo; }
     [[nodiscard]] bool isCountdownRunning() const { return m_isTimerRunning; }
 
@@ -86,6 +91,7 @@ private:
     int64_t m_allFilteredToGo = 0;
     bool m_isTimerRunning = false;
     bool m_isSwitchingFiltersOff = false;
+    bool m_isHeldForClosing = false;
     // A stopped timer's late tick does nothing: each start takes a new generation.
     uint64_t m_timerGeneration = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

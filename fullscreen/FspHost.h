@@ -110,6 +110,8 @@ public:
     virtual void selectFolderWithCurrentImage() = 0;
     // The preview asks to be opened again (a request came during the closing).
     virtual void showFsp() = 0;
+    // A quit asked for during the closing goes on now that the closing has ended.
+    virtual void terminateApplication() = 0;
 
     // The grid inside the preview: shown over it on the preview's timeline, and closed again (the grid then tells
     // the preview through vqsDidEnd).

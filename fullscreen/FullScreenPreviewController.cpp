@@ -723,6 +723,7 @@ void FullScreenPreviewController::endedZoom(bool closed) {
         }
         return;
     }
+    m_filterStatus.closingEnded();
     m_oldSelection = nullptr;
     m_isLooped = false;
     if (std::exchange(m_didQuickFspFSToggleFullscreenEnd, false)) {
@@ -742,6 +743,11 @@ void FullScreenPreviewController::endedZoom(bool closed) {
     }
     const FspToggle::Outcome replay = m_toggle.closingEnded();
     m_host.previewStateChanged();
+    if (std::exchange(m_isFspQuitting, false)) {
+        // The window is back as the closing leaves it: the quit asked for meanwhile goes on (no reopening).
+        m_host.terminateApplication();
+        return;
+    }
     if (replay == FspToggle::Outcome::Open) {
         m_host.runLater(0, [this, alive = std::weak_ptr<bool>(m_alive)] {
             if (const auto flag = alive.lock(); flag && *flag) {
@@ -749,6 +755,14 @@ void FullScreenPreviewController::endedZoom(bool closed) {
             }
         });
     }
+}
+
+bool FullScreenPreviewController::holdQuitUntilClosed() {
+    if (m_toggle.phase() != FspToggle::Phase::Closing) {
+        return false;
+    }
+    m_isFspQuitting = true;
+    return true;
 }
 
 void FullScreenPreviewController::revealAnimEnded() {
@@ -847,6 +861,8 @@ void FullScreenPreviewController::close() {
         });
         return;
     }
+    // A countdown of the filters hiding every item stops for the closing and goes on once it has ended.
+    m_filterStatus.holdCountdownForClosing();
     MySinglePic* pic = m_timeline->picSelection();
     if (pic && validateIfSelectionWasFiltered(pic)) {
         // The origin view must show the item the picture shrinks into: again once the selection moved.
@@ -1153,6 +1169,11 @@ void FullScreenPreviewController::prevThumbDisablingRandom() {
 void FullScreenPreviewController::step(void (MyTimeline::*move)(), bool onlyInRandomOrder) {
     if (isOpenCloseAnimRunning() || !m_toggle.isPrevOpening() || m_isVqsFspShowing ||
         (onlyInRandomOrder && m_timeline->isRandomModeEnabled() == 0)) {
+        return;
+    }
+    // A jump to a saved position is starting the movie: the step waits until the movie plays there (a step now
+    // would tear down the movie the user asked for half-way through its start).
+    if (m_playback && m_playback->isBookmarkEnabling() && m_playback->isActivatedButNotPlayableYet()) {
         return;
     }
     // A swipe still running ends now: the step never waits for it.

@@ -243,6 +243,10 @@ public:
     [[nodiscard]] bool isPrevOpening() const { return m_toggle.isPrevOpening(); }
     [[nodiscard]] bool isOpeneningOrClosing() const { return m_toggle.isOpeneningOrClosing(); }
     [[nodiscard]] bool keepIsAnyPrevOpeningAlive() const { return m_keepIsAnyPrevOpeningAlive; }
+    // A quit asked for while the preview shrinks back: held until the closing has ended, then the preview asks the
+    // application to terminate. Answers whether it was held (false when no closing runs).
+    bool holdQuitUntilClosed();
+    [[nodiscard]] bool isFspQuitting() const { return m_isFspQuitting; }
     // Events are held back (the opening runs) or the timeline's full-screen order is not in force.
     [[nodiscard]] bool isOpenCloseAnimRunning() const;
     [[nodiscard]] const FspToggle& toggle() const { return m_toggle; }
@@ -514,6 +518,7 @@ private:
     // The last item shown went away and the preview closes: the empty selection until then hides nothing.
     bool m_ignoreNextEmptySelection = false;
     bool m_isLooped = false;
+    bool m_isFspQuitting = false;
     bool m_didSlideshowToggleFullscreen = false;
     bool m_didQuickFspFSToggleFullscreen = false;
     // The quick full screen: entered when the opening ends; left before the closing goes on.

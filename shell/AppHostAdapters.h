@@ -324,6 +324,9 @@ struct AppController::AppMainMenusHost final : MainMenus::Host {
     }
     void fillRatingFilterMenu(QMenu& menu) override { m_app.fillRatingFilterMenu(menu); }
     void fillFilterMenu(QMenu& menu) override { m_app.fillFilterMenu(menu); }
+    bool isExtendedFilterAvailable() const override {
+        return FilterSourceController::isExtendedFilterAvailableIn(m_app.userDefaults());
+    }
     void updateMarkerMenuImages(QMenu& menu) const override { m_app.updateMarkerMenuImages(menu); }
     std::optional<QString> selectionItemTitle(int tag) const override { return m_app.folderMenuItemTitle(tag); }
     void fillMoveMenu(QMenu& menu) override { m_app.fillMoveMenu(menu); }
@@ -638,6 +641,11 @@ struct AppController::AppFullScreenPreviewHost final : AppFullScreenPreview::Hos
         return m_app.isBivClosingNecFor(std::move(opening));
     }
     void closeFloatingWindowsForFullScreenPreview() override { m_app.closeFloatingWindowsForFullScreenPreview(); }
+    void requestTermination() override { m_app.requestTermination(); }
+    QMenu* filterMenuAsContextMenu(QWidget* parent) override { return m_app.filterMenuAsContextMenu(parent); }
+    bool areFiltersCombined() const override {
+        return m_app.filterSourceController() && m_app.filterSourceController()->areFiltersCombined();
+    }
     void setMainWindowFullScreen(bool on) override { m_app.setMainWindowFullScreen(on); }
     void updateTimelineVisibility() override { m_app.updateTimelineVisibility(); }
     void revalidateMenus() override { m_app.revalidateMenus(); }
@@ -1132,6 +1140,10 @@ struct AppController::AppQuitHost final : ApplicationQuit::Host {
     HubModeQueries::PreviewState previewState() const override { return m_app.previewState(); }
     bool isFullscreen() const override { return m_app.isFullscreen(); }
     void beep() override { QApplication::beep(); }
+    bool handQuitToClosingPreview() override {
+        AppFullScreenPreview* preview = m_app.existingFullScreenPreview();
+        return preview && preview->controller().holdQuitUntilClosed();
+    }
 
 private:
     AppController& m_app;

@@ -28,7 +28,9 @@ void FilterCommands::registerInto(CommandTable& c, Host& host) {
     c.add(CommandId::GeneralFilterPreviousTemplate,
           withFilters([](FilterSourceController& f, qint64) { f.generalFilterStepTemplate(false); }));
     c.add(CommandId::DeactivateExpressFilter, [&host](qint64) {
-        if (QuickSelections* quick = host.sidebarQuickSelections(); quick && !host.isAppBlocked()) {
+        // Only while a quick selection narrows the media (its key can come with the no-filter row selected).
+        if (QuickSelections* quick = host.sidebarQuickSelections();
+            quick && !host.isAppBlocked() && quick->canDisableFilters()) {
             quick->disableFilters();
         }
     });

@@ -145,6 +145,12 @@ bool HoraVaneDatePicker::event(QEvent* event) {
             event->accept();
             return true;
         }
+        // Typed characters are the field's (a plain letter may be an item's key elsewhere, as "a" is).
+        const Qt::KeyboardModifiers commandKeys = Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier;
+        if (!key->text().isEmpty() && key->text().front().isPrint() && !(key->modifiers() & commandKeys)) {
+            event->accept();
+            return true;
+        }
     }
     return QWidget::event(event);
 }

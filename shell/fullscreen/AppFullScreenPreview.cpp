@@ -191,6 +191,15 @@ void AppFullScreenPreview::showContextMenu(QPoint at) {
         connect(added, &QAction::triggered, this, [this, action, tag] { m_hub.perform(action, tag); });
     };
     item(CommandId::ToggleSlideshow, 0, "menu_slideshowPlay");
+    // With the rating filter on its own, the filter menu's first two entries (the quick selections' switch and
+    // what follows it) come second, so that a filter hiding items can be switched off from here.
+    if (!m_hub.areFiltersCombined()) {
+        QMenu* filters = m_hub.filterMenuAsContextMenu(&menu);
+        const QList<QAction*> head = filters->actions().mid(0, 2);
+        for (QAction* entry : head) {
+            menu.addAction(entry);
+        }
+    }
     item(CommandId::ToggleRandomPlay, 0, "slideshowMenu_order_random");
     item(CommandId::ToggleLoupe, 0, "menu_loupe");
     item(CommandId::ToggleUpscaling, 0, "menu_fspUpscaling");

@@ -21,6 +21,8 @@
 #include <vector>
 
 class AppPreviewsBar;
+class QMenu;
+class QWidget;
 class AppStateTray;
 class DisplaySleepInhibitor;
 class MainWindow;
@@ -82,6 +84,12 @@ public:
         virtual void updateTimelineVisibility() = 0;
         virtual void revalidateMenus() = 0;
         virtual void setPrevUsesFastRedraw(bool on) = 0;
+        // The quit goes on (a quit asked for while the preview was closing).
+        virtual void requestTermination() = 0;
+        // The filter menu as the context menus show it (no shortcuts), owned by `parent`; and whether the rating
+        // test is a row of the extended filter rather than a filter of its own.
+        [[nodiscard]] virtual QMenu* filterMenuAsContextMenu(QWidget* parent) = 0;
+        [[nodiscard]] virtual bool areFiltersCombined() const = 0;
         // A grid of the timeline inside the preview (type 2), drawing in the layer slot.
         [[nodiscard]] virtual std::unique_ptr<VQSController> newGridController(MyTimeline& timeline, int64_t type,
                                                                                int64_t slot, QWidget* parent,
@@ -148,6 +156,7 @@ public:
     void previewStateChanged() override;
     void selectFolderWithCurrentImage() override;
     void showFsp() override { handleFsp(false); }
+    void terminateApplication() override { m_hub.requestTermination(); }
     void showGridInsidePreview(MyTimeline& timeline) override;
     void closeGridInsidePreview() override;
     void setPrevUsesFastRedraw(bool on) override { m_hub.setPrevUsesFastRedraw(on); }

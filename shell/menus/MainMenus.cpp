@@ -179,7 +179,28 @@ MainMenus::MainMenus(Host& host, QMenuBar& menuBar, QObject* parent)
     // The filter: the express filter's switch and, while it is available, the extended filter and its templates.
     QMenu* filter = edit->addMenu(platform::localized(QStringLiteral("menu_filter")));
     filter->setObjectName(QStringLiteral("filterMenu"));
-    connect(filter, &QMenu::aboutToShow, this, [this, filter] { m_hub.fillFilterMenu(*filter); });
+    // Its first item, switching the quick selections off, stays the same item over the refills: without the
+    // extended filter its key is a plain "a", which works while the menu is closed (the window carries it too).
+    m_expressFilterSwitch = add(filter, CommandId::DeactivateExpressFilter, 0, "filter_expressFilter_diable");
+    m_expressFilterSwitch->setParent(this);
+    m_expressFilterSwitch->setShortcutContext(Qt::ApplicationShortcut);
+    if (QWidget* window = m_menuBar.window()) {
+        window->addAction(m_expressFilterSwitch);
+    }
+    refreshExpressFilterKey();
+    connect(filter, &QMenu::aboutToShow, this, [this, filter] {
+        m_hub.fillFilterMenu(*filter);
+        refreshExpressFilterKey();
+        // The refill made its own switch first: this one takes its place, with its title and enabling.
+        const QList<QAction*> filled = filter->actions();
+        if (!filled.isEmpty() && filled.front() != m_expressFilterSwitch &&
+            filled.front()->property(kActionProperty).toString() == m_expressFilterSwitch->property(kActionProperty)) {
+            m_expressFilterSwitch->setText(filled.front()->text());
+            m_expressFilterSwitch->setEnabled(filled.front()->isEnabled());
+            filter->insertAction(filled.front(), m_expressFilterSwitch);
+            delete filled.front();
+        }
+    });
     // The sidebar's search bar over folders, media and places.
     QMenu* find = subMenu(edit, "findMenu", "menu_find");
     add(find, CommandId::OpenSearch, 0, "menu_openSearch", ctrl(Qt::Key_F));
@@ -711,7 +732,15 @@ void MainMenus::validate(QMenu* menu) {
     });
 }
 
+void MainMenus::refreshExpressFilterKey() {
+    if (m_expressFilterSwitch) {
+        m_expressFilterSwitch->setShortcut(m_hub.isExtendedFilterAvailable() ? QKeySequence()
+                                                                             : QKeySequence(Qt::Key_A));
+    }
+}
+
 void MainMenus::validateShortcut(const QKeySequence& pressed) {
+    refreshExpressFilterKey();
     m_hub.inOneValidationPass([&] {
         for (QAction* candidate : m_items) {
             if (!candidate->shortcut().isEmpty() && candidate->shortcut() == pressed) {

@@ -52,6 +52,8 @@ public:
         virtual void fillMediaLinkMenu(QMenu& menu) = 0;
         virtual void fillRatingFilterMenu(QMenu& menu) = 0;
         virtual void fillFilterMenu(QMenu& menu) = 0;
+        // The extended filter can be used (a setting); without it the quick selections' switch takes the key "a".
+        [[nodiscard]] virtual bool isExtendedFilterAvailable() const = 0;
         virtual void updateMarkerMenuImages(QMenu& menu) const = 0;
         // The titles the selection's items take as the menu opens: the summary line (18), the items for the
         // selection's group partners (16 to the Trash, 19 out of the view); none for other tags.
@@ -76,6 +78,10 @@ public:
     // A key is about to be looked up as a shortcut: the items it would run are validated first, so that an item
     // enabled since its menu last opened (Undo after a change made in a control) runs.
     void validateShortcut(const QKeySequence& pressed);
+    // The switch's key follows the extended filter's availability.
+    void refreshExpressFilterKey();
+    // The quick selections' switch of the filter menu (its key is "a" while the extended filter is unavailable).
+    [[nodiscard]] QAction* expressFilterSwitch() const { return m_expressFilterSwitch; }
     // A menu is about to open: the items that count the selected folders name their count, the information-size
     // menu names what the size applies to, then the items are validated.
     void menuWillOpen(QMenu* menu);
@@ -120,6 +126,9 @@ private:
     QMenu* m_fileMenu = nullptr;
     QMenu* m_mapMenu = nullptr;
     QAction* m_revealFolderItem = nullptr;
+    // The filter menu's first item, switching the quick selections off: kept over the menu's refills so that its
+    // key works before the menu was ever opened.
+    QAction* m_expressFilterSwitch = nullptr;
     QAction* m_reconnectFolderItem = nullptr;
     QAction* m_selectionSummaryItem = nullptr;
     QMenu* m_moveMenu = nullptr;

@@ -45,6 +45,7 @@ public:
     void presentPreview(bool inFront) override { presented.push_back(inFront); }
     void showDestination(const std::vector<FspDestination::Step>& steps, int64_t tag) override { segment = tag; }
     void showFsp() override { ++reopenRequests; }
+    void terminateApplication() override { ++terminations; }
     void showGridInsidePreview(MyTimeline&) override { gridFront = true; }
     void closeGridInsidePreview() override { gridFront = false; }
     void setPrevUsesFastRedraw(bool on) override { fastRedraw.push_back(on); }
@@ -161,6 +162,7 @@ public:
     std::vector<MySinglePic*> listItems;
     int64_t segment = -1;
     int reopenRequests = 0;
+    int terminations = 0;
 };
 
 class FullScreenPreviewTest : public ::testing::Test {
@@ -995,6 +997,39 @@ TEST_F(FullScreenPreviewTest, EveryItemFilteredOutCountsDownThenSwitchesTheFilte
     EXPECT_EQ(items.main().picSelection(), all.front());
     EXPECT_EQ(preview.oldSelection(), all.front());
     EXPECT_FALSE(preview.markers().statusLayer());
+}
+
+// The preview closes while the filters hide every item: the countdown stops for the closing and goes on from where
+// it stood once the closing has ended, switching the filters off at 0 with nothing shown any more.
+TEST_F(FullScreenPreviewTest, AClosingHoldsTheAllFilteredCountdownWhichGoesOnAfterwards) {
+    open();
+    host.runPending();
+    int filtersOff = 0;
+    const platform::ObserverToken token = platform::NotificationCenter::main().observe(
+        notifications::kDisableFilters, [&](const platform::Notification&) { ++filtersOff; });
+    items.main().setSource_filtered({});
+    items.main().updateFSPSource();
+    items.controller->changeMainSelectionTo(nullptr, false, items.main());
+    ASSERT_TRUE(preview.filterStatus().isCountdownRunning());
+    host.runCurrentPending();   // one second
+    const int64_t left = FspFilterStatus::kCountdownSeconds - 1;
+    ASSERT_EQ(preview.filterStatus().secondsLeft(), left);
+
+    preview.togglePreview();
+    ASSERT_TRUE(preview.isOpeneningOrClosing());
+    host.runCurrentPending();   // the second that was due
+    EXPECT_EQ(preview.filterStatus().secondsLeft(), left);
+    finishAnimations();
+    ASSERT_FALSE(preview.isPrevOpening());
+    ASSERT_FALSE(preview.isOpeneningOrClosing());
+    EXPECT_TRUE(preview.filterStatus().isCountdownRunning());
+    EXPECT_EQ(preview.filterStatus().secondsLeft(), left);
+    for (int64_t second = left; second > 0; --second) {
+        EXPECT_EQ(filtersOff, 0);
+        host.runCurrentPending();
+    }
+    EXPECT_EQ(filtersOff, 1);
+    EXPECT_EQ(preview.oldSelection(), nullptr);
 }
 
 // The grid inside the preview ends while the countdown runs: the seconds left show again at once, and the previews bar

@@ -31,6 +31,11 @@ void ApplicationQuit::request() {
     if (m_isTerminating || m_pending) {
         return;
     }
+    // A closing preview ends first: what is kept for the next launch is the window it leaves behind. The quit
+    // state asked for stays set for the request that the end of the closing makes.
+    if (m_host.handQuitToClosingPreview()) {
+        return;
+    }
     // A "later" may be answered before the request returns (a chain with nothing to ask, a synchronous store).
     m_pending = true;
     const QuitDecision::Reply answer = shouldTerminate();

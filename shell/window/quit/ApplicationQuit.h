@@ -51,6 +51,9 @@ public:
         [[nodiscard]] virtual HubModeQueries::PreviewState previewState() const = 0;
         [[nodiscard]] virtual bool isFullscreen() const = 0;
         virtual void beep() = 0;
+        // The full-screen preview is shrinking back into the window: it takes the quit over (the application
+        // terminates once the closing has ended) and the answer is true; false when no closing runs.
+        virtual bool handQuitToClosingPreview() = 0;
 
     protected:
         ~Host() = default;

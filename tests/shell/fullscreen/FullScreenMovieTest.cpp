@@ -307,3 +307,30 @@ TEST(FullScreenMovieShell, TheContextMenuOffersTheMoviesPositions) {
         return title.startsWith(QStringLiteral(" ") + FspTexts::stringFromQTTimeInterval(saved.front().seconds));
     })) << offered.join(QLatin1Char('|')).toStdString();
 }
+
+// A jump to a position of a movie not yet started starts it there; until it plays there, steps in either direction
+// hold (the movie stays the shown item, its start goes on); once it is ready, a step moves on.
+TEST(FullScreenMovieShell, StepsHoldWhileAJumpIsStartingTheMovie) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    MovieFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    MySinglePic* movie = shell.item("mei_Issue_515.mp4");
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(shell.openOn(movie));
+    ASSERT_FALSE(shell.playback().isActivated());
+
+    shell.playback().jumpToTime(platform::MediaTime::fromSeconds(1.5, 600));
+    ASSERT_TRUE(shell.playback().isBookmarkEnabling());
+    ASSERT_TRUE(shell.playback().isActivatedButNotPlayableYet());
+    shell.preview().nextThumb();
+    shell.preview().prevThumb();
+    EXPECT_EQ(shell.preview().oldSelection(), movie);
+    EXPECT_EQ(shell.strip->timeline().picSelection(), movie);
+    ASSERT_TRUE(waitUntil(
+        [&] { return shell.playback().isActivatedAndPlayable() && !shell.playback().isSeekingInProgress(); }, 20000));
+    EXPECT_NEAR(shell.playback().currentTime().seconds(), 1.5, 0.2);
+
+    shell.preview().nextThumb();
+    EXPECT_NE(shell.preview().oldSelection(), movie);
+    EXPECT_FALSE(shell.playback().isActivated());
+}

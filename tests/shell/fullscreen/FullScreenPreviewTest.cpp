@@ -20,6 +20,8 @@
 #include "shell/state/MyTrayWindow.h"
 
 #include "fullscreen/FullScreenPreviewController.h"
+#include "filters/QuickSelections.h"
+#include "shell/sidebar/MySidebarController.h"
 #include "folders/FreedesktopTrash.h"
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
@@ -1067,4 +1069,75 @@ TEST(FullScreenPreviewShell, HeldInformationShowsHiddenMarkersUntilTheKeyOrTheKe
         shell.widget()->setFocus();
         QTest::keyRelease(shell.window->windowHandle(), Qt::Key_I);
     }
+}
+
+// With the rating filter a filter of its own (the filters not combined), the preview's context menu carries the
+// filter menu's first two entries after its first item: the quick selections' switch and its separator, so that a
+// quick selection can be ended from the preview (the no-filter row is selected again). With the filters combined
+// the menu goes on with its own items.
+TEST(FullScreenPreviewShell, TheContextMenuOffersTheFilterSwitchUnlessTheFiltersAreCombined) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    for (const bool combined : {false, true}) {
+        SCOPED_TRACE(combined);
+        JpegFolderWindow shell;
+        shell.environment.defaults().setValue(
+            QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), true);
+        shell.environment.defaults().setValue(QStringLiteral("areFiltersCombined"), combined);
+        ASSERT_TRUE(shell.open(fixtures));
+        MyTimeline& timeline = shell.strip->timeline();
+        MySinglePic* keeper = timeline.source_filtered().front();
+        timeline.setKeeper(keeper);
+        QuickSelections& qs = shell.controller.sidebarController()->quickSelections();
+        const QString keepers = QStringLiteral("rating/keepers");
+        ASSERT_TRUE(waitUntil([&] { return qs.rowForKey(keepers) > 0; }));
+        qs.selectRows({qs.rowForKey(keepers)}, false);
+        ASSERT_TRUE(waitUntil([&] { return timeline.source_filtered() == std::vector<MySinglePic*>{keeper}; }));
+        shell.strip->setFocus();
+        QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+
+        std::vector<QString> head;   // the actions of the menu's first three entries; "-" for a separator
+        const bool seen = readContextMenu(*shell.widget(), shell.widget()->rect().center(), [&](QMenu& menu) {
+            for (QAction* action : menu.actions().mid(0, 3)) {
+                head.push_back(action->isSeparator() ? QStringLiteral("-") : action->property("hvAction").toString());
+            }
+            if (!combined) {
+                menu.actions().at(1)->trigger();
+            }
+        });
+        ASSERT_TRUE(seen);
+        ASSERT_EQ(head.size(), 3u);
+        EXPECT_EQ(head[0], QStringLiteral("toggleSlideshow:"));
+        if (combined) {
+            EXPECT_EQ(head[1], QStringLiteral("toggleRandomPlay:"));
+            EXPECT_EQ(qs.selectedRows(), std::vector<int>{qs.rowForKey(keepers)});
+        } else {
+            EXPECT_EQ(head[1], QStringLiteral("deactivateExpressFilter:"));
+            EXPECT_EQ(head[2], QStringLiteral("-"));
+            EXPECT_EQ(qs.selectedRows(), std::vector<int>{0});
+            EXPECT_TRUE(waitUntil([&] { return timeline.source_filtered().size() > 1; }));
+        }
+    }
+}
+
+// A quit asked for while the preview shrinks back into the window waits for the closing to end, then the
+// application terminates; what the next launch comes back to is the window the closing left (not the preview).
+TEST(FullScreenPreviewShell, AQuitDuringTheClosingTerminatesOnceTheClosingHasEnded) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    JpegFolderWindow shell;
+    ASSERT_TRUE(shell.open(fixtures));
+    shell.strip->setFocus();
+    QTest::keyClick(shell.window->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return shell.isOpen(); }, 10000));
+
+    shell.preview().fspCloseAll();
+    ASSERT_TRUE(shell.preview().isOpeneningOrClosing());
+    ASSERT_FALSE(shell.preview().isPrevOpening());
+    shell.controller.requestTermination();
+    EXPECT_FALSE(shell.controller.isTerminating());
+    EXPECT_TRUE(shell.preview().isFspQuitting());
+    ASSERT_TRUE(waitUntil([&] { return shell.controller.isTerminating(); }, 30000));
+    EXPECT_TRUE(shell.isClosed());
+    EXPECT_FALSE(shell.preview().isFspQuitting());
+    EXPECT_LT(shell.controller.userDefaults().integerForKey(QStringLiteral("stateAtQuitType")), 100);
 }

@@ -9,6 +9,7 @@
 #include "shell/map/MapPlaceController.h"
 #include "shell/map/MapSelectionController.h"
 #include "shell/menus/MainMenus.h"
+#include "shell/sidebar/MySearchBox.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/sidebar/QuickSelectionsView.h"
 #include "shell/timeline/MyTimelineView.h"
@@ -32,7 +33,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
 #include <QtGui/QMouseEvent>
@@ -445,4 +448,87 @@ TEST(QuickSelectionsTab, ADoubleClickOnACompositionBarSelectsTheComposition) {
     }
     EXPECT_EQ(origin.multiSelectionNEW(), (PicSet{shown[1], shown[2], shown[3]}));
     EXPECT_EQ(origin.picSelection(), shown[1]);
+}
+
+// The filter menu's first item switches the quick selections off: the no-filter row is selected again (rather than
+// no row) and everything shows. Without the extended filter the item's key is a plain "a", which works from the
+// views while the menu is closed; a text field with the keyboard keeps the letter, and with the extended filter the
+// key belongs to no item.
+TEST(QuickSelectionsTab, TheFilterMenusSwitchSelectsTheNoFilterRowAgain) {
+    enum class How { MenuItem, Key, KeyInSearchField };
+    struct Case {
+        const char* name;
+        bool extended;
+        How how;
+        bool switchesOff;
+    };
+    const Case cases[] = {
+        {"the menu's item", false, How::MenuItem, true},
+        {"the key", false, How::Key, true},
+        {"the key in the search field", false, How::KeyInSearchField, false},
+        {"the key with the extended filter", true, How::Key, false},
+    };
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellEnvironment environment;
+        environment.defaults().setValue(
+            QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), c.extended);
+        QTemporaryDir copies;
+        const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+        ASSERT_EQ(folders.size(), 1);
+        AppController controller;
+        controller.applicationDidFinishLaunching();
+        ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+        controller.openFolders(folders);
+        MyTimelinesController& timelines = controller.timelinesController();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+                       timelines.source_full().size() > 1 && !controller.isAppBlocked();
+            },
+            60000));
+        const size_t all = timelines.source_full().size();
+        MySinglePic* keeper = timelines.source_full().front();
+        timelines.timeline_previewOrigin().setKeeper(keeper);
+        QuickSelections& qs = controller.sidebarController()->quickSelections();
+        const QString keepers = QStringLiteral("rating/keepers");
+        ASSERT_TRUE(waitUntil([&] { return qs.rowForKey(keepers) > 0; }));
+        qs.selectRows({qs.rowForKey(keepers)}, false);
+        ASSERT_TRUE(waitUntil([&] { return timelines.source_filtered() == std::vector<MySinglePic*>{keeper}; }));
+
+        QAction* item = controller.menus()->expressFilterSwitch();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->shortcut(), c.extended ? QKeySequence() : QKeySequence(Qt::Key_A));
+        QLineEdit* search = controller.sidebarController()->searchBox()->field();
+        switch (c.how) {
+        case How::MenuItem: {
+            QMenu* filter = controller.mainWindow()->findChild<QMenu*>(QStringLiteral("filterMenu"));
+            ASSERT_NE(filter, nullptr);
+            Q_EMIT filter->aboutToShow();
+            ASSERT_FALSE(filter->actions().isEmpty());
+            ASSERT_EQ(filter->actions().front(), item);
+            ASSERT_TRUE(item->isEnabled());
+            item->trigger();
+            break;
+        }
+        case How::Key:
+            controller.mainWindow()->centralWidget()->setFocus();
+            QTest::keyClick(controller.mainWindow()->windowHandle(), Qt::Key_A);
+            break;
+        case How::KeyInSearchField:
+            controller.perform(CommandId::OpenSearch, 0);
+            ASSERT_TRUE(waitUntil([&] { return search->hasFocus(); }));
+            QTest::keyClick(controller.mainWindow()->windowHandle(), Qt::Key_A);
+            EXPECT_EQ(search->text(), QStringLiteral("a"));
+            break;
+        }
+        if (c.switchesOff) {
+            EXPECT_EQ(qs.selectedRows(), std::vector<int>{0});
+            EXPECT_TRUE(waitUntil([&] { return timelines.source_filtered().size() == all; }));
+        } else {
+            EXPECT_EQ(qs.selectedRows(), std::vector<int>{qs.rowForKey(keepers)});
+            EXPECT_EQ(timelines.source_filtered(), std::vector<MySinglePic*>{keeper});
+        }
+    }
 }
