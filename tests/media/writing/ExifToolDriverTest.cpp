@@ -382,7 +382,9 @@ TEST_F(ExifToolDriverTest, TimeoutIsAnErrorOfTheCommandTypeAndTheNextCommandGets
     pic->setTagAddType(MySinglePic::TagAdd::kDateTimeOriginal);
     pic->setExifDateTimeOriginalNEW(utcDate(2021, 5, 3));
     XtController driver;
-    driver.setCommandTimeout(std::chrono::milliseconds(300));
+    // Long enough for the fake to start and log itself on a loaded machine: killed before that, the next child
+    // would take itself for the first and hang too.
+    driver.setCommandTimeout(std::chrono::seconds(5));
     driver.completeFullExifDateTagsFor(*pic);
     EXPECT_FALSE(driver.didChangeOnLastAction());
     EXPECT_TRUE(driver.error().contains(pic->spPath()));
