@@ -41,13 +41,22 @@ constexpr double kMeanEarthRadius = 6371008.8;
 constexpr double kSphereError = 0.01;
 constexpr double kRad = M_PI / 180.0;
 
-double sphericalMeters(const GeoCoordinate& a, double cosLatA, const GeoCoordinate& b) {
-    const double dLat = (b.latitude - a.latitude) * kRad;
-    const double dLon = (b.longitude - a.longitude) * kRad;
-    const double s1 = std::sin(dLat / 2.0);
-    const double s2 = std::sin(dLon / 2.0);
-    const double h = s1 * s1 + cosLatA * std::cos(b.latitude * kRad) * s2 * s2;
-    return 2.0 * kMeanEarthRadius * std::asin(std::sqrt(std::min(1.0, h)));
+// The haversine term of two coordinates (0 for the same place, 1 for antipodes): it grows with the spherical
+// distance, which it gives without the arc sine and the root that measuring every pin would cost.
+double haversine(const GeoCoordinate& a, double cosLatA, const GeoCoordinate& b) {
+    const double s1 = std::sin((b.latitude - a.latitude) * kRad / 2.0);
+    const double s2 = std::sin((b.longitude - a.longitude) * kRad / 2.0);
+    return std::min(1.0, s1 * s1 + cosLatA * std::cos(b.latitude * kRad) * s2 * s2);
+}
+
+double haversineToMeters(double h) { return 2.0 * kMeanEarthRadius * std::asin(std::sqrt(h)); }
+
+double metersToHaversine(double meters) {
+    if (meters <= 0.0) {
+        return 0.0;
+    }
+    const double s = std::sin(std::min(meters / (2.0 * kMeanEarthRadius), M_PI / 2.0));
+    return s * s;
 }
 
 // The k pins of `tier` nearest to `from` (exact ellipsoidal distances; ties by index).
@@ -59,34 +68,40 @@ std::vector<size_t> nearest(std::span<const PinFacts> pins, std::vector<size_t> 
     if (tier.size() <= k) {
         return tier;
     }
-    // A cheap spherical distance finds the k-th nearest; only pins that could beat it on the ellipsoid are measured
-    // exactly.
+    // A cheap spherical distance finds the k-th nearest. Pins clearly nearer than the cut are in and pins clearly
+    // farther are out, whatever the ellipsoid says; only those near the cut are measured exactly.
     const double cosFrom = std::cos(from.latitude * kRad);
     std::vector<std::pair<double, size_t>> rough;
     rough.reserve(tier.size());
     for (const size_t i : tier) {
-        rough.emplace_back(sphericalMeters(from, cosFrom, pins[i].coordinate), i);
+        rough.emplace_back(haversine(from, cosFrom, pins[i].coordinate), i);
     }
     std::nth_element(rough.begin(), rough.begin() + static_cast<std::ptrdiff_t>(k - 1), rough.end());
-    const double kth = rough[k - 1].first;
-    const double bound = kth * (1.0 + kSphereError) / (1.0 - kSphereError) + 1.0;
+    const double kth = haversineToMeters(rough[k - 1].first);
+    const double surelyIn = metersToHaversine(kth * (1.0 - kSphereError) / (1.0 + kSphereError) - 1.0);
+    const double maybeIn = metersToHaversine(kth * (1.0 + kSphereError) / (1.0 - kSphereError) + 1.0);
+    std::vector<size_t> out;
+    out.reserve(k);
     std::vector<std::pair<double, size_t>> exact;
-    for (const auto& [d, i] : rough) {
-        if (d <= bound) {
+    for (const auto& [h, i] : rough) {
+        if (h < surelyIn) {
+            out.push_back(i);
+        } else if (h <= maybeIn) {
             exact.emplace_back(mapgeo::metersBetweenCoordinates(from, pins[i].coordinate), i);
         }
     }
-    std::nth_element(exact.begin(), exact.begin() + static_cast<std::ptrdiff_t>(k - 1), exact.end());
-    std::vector<size_t> out;
-    out.reserve(k);
-    for (size_t n = 0; n < k; ++n) {
+    const size_t rest = k - out.size();
+    std::nth_element(exact.begin(), exact.begin() + static_cast<std::ptrdiff_t>(rest - 1), exact.end());
+    for (size_t n = 0; n < rest; ++n) {
         out.push_back(exact[n].second);
     }
     return out;
 }
 
 void sortUnique(std::vector<size_t>& v) {
-    std::sort(v.begin(), v.end());
+    if (!std::is_sorted(v.begin(), v.end())) {
+        std::sort(v.begin(), v.end());
+    }
     v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
