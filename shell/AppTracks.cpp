@@ -57,6 +57,11 @@ void AppController::setUpTracks() {
             m_tracksList->refreshUI();
         }
     };
+    peers.removedTrack = [this](const QString& key) {
+        if (m_tracksList) {
+            m_tracksList->removedTrack(key);
+        }
+    };
     // A long file shows how far its reading got in the status bar; the bar's own text comes back at the end.
     peers.showImportProgress = [this](const std::optional<LOTController::ImportProgress>& progress) {
         if (!progress) {

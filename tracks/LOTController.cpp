@@ -1029,6 +1029,9 @@ void LOTController::removeTrack(const std::shared_ptr<MyGpxTrack>& track, std::v
         std::unique_lock lock(m_storeMutex);
         m_importedGpxTracks.erase(key);
     }
+    if (m_peers.removedTrack) {
+        m_peers.removedTrack(key);
+    }
     if (platform::UndoManager* undo = m_undo) {
         registerGuardedUndo(*undo, this, [this, track, folders = relevant] { undoRemoveTrack(track, folders); });
     }
@@ -1068,6 +1071,9 @@ void LOTController::undoRemoveTrack(const std::shared_ptr<MyGpxTrack>& track,
         }
         folder->setLinkedTracksKeys(linked);
         touched.insert(folder);
+    }
+    if (!undoing && m_peers.removedTrack) {
+        m_peers.removedTrack(key);
     }
     refreshTrackLocationsForFolders(touched);
     if (platform::UndoManager* undo = m_undo) {

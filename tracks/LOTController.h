@@ -66,6 +66,9 @@ public:
         std::function<void()> addedNewLocations;
         // The tracks list's rows changed.
         std::function<void()> refreshUI;
+        // A track was removed (or removed again by a redo): the map stops drawing it and the tracks list stops
+        // naming it as the visible track.
+        std::function<void(const QString& key)> removedTrack;
         // A track time edit began, proposed a time or ended: the tracks it previews changed.
         std::function<void()> trackTimeEditChanged;
         // An import's progress while it runs; none when it ends.

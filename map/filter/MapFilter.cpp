@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 
 namespace mapfilter {
 
@@ -41,52 +42,76 @@ constexpr double kMeanEarthRadius = 6371008.8;
 constexpr double kSphereError = 0.01;
 constexpr double kRad = M_PI / 180.0;
 
-double sphericalMeters(const GeoCoordinate& a, double cosLatA, const GeoCoordinate& b) {
-    const double dLat = (b.latitude - a.latitude) * kRad;
-    const double dLon = (b.longitude - a.longitude) * kRad;
-    const double s1 = std::sin(dLat / 2.0);
-    const double s2 = std::sin(dLon / 2.0);
-    const double h = s1 * s1 + cosLatA * std::cos(b.latitude * kRad) * s2 * s2;
-    return 2.0 * kMeanEarthRadius * std::asin(std::sqrt(std::min(1.0, h)));
+// The haversine term of two coordinates (0 for the same place, 1 for antipodes): it grows with the spherical
+// distance, which it gives without the arc sine and the root that measuring every pin would cost.
+double haversine(const GeoCoordinate& a, double cosLatA, const GeoCoordinate& b) {
+    const double s1 = std::sin((b.latitude - a.latitude) * kRad / 2.0);
+    const double s2 = std::sin((b.longitude - a.longitude) * kRad / 2.0);
+    return std::min(1.0, s1 * s1 + cosLatA * std::cos(b.latitude * kRad) * s2 * s2);
 }
 
-// The k pins of `tier` nearest to `from` (exact ellipsoidal distances; ties by index).
-std::vector<size_t> nearest(std::span<const PinFacts> pins, std::vector<size_t> tier, size_t k,
-                            const GeoCoordinate& from) {
+double haversineToMeters(double h) { return 2.0 * kMeanEarthRadius * std::asin(std::sqrt(h)); }
+
+double metersToHaversine(double meters) {
+    if (meters <= 0.0) {
+        return 0.0;
+    }
+    const double s = std::sin(std::min(meters / (2.0 * kMeanEarthRadius), M_PI / 2.0));
+    return s * s;
+}
+
+// Adds to `out` the k pins nearest to `from` (exact ellipsoidal distances; ties by index) of those `count` pins of
+// the set (`at` gives its n-th pin) whose tier is `tier`; there are more than k of them.
+template <typename At>
+void addNearest(std::vector<size_t>& out, std::span<const PinFacts> pins, At at, std::span<const uint8_t> tierOf,
+                uint8_t tier, size_t count, size_t k, const GeoCoordinate& from) {
     if (k == 0) {
-        return {};
+        return;
     }
-    if (tier.size() <= k) {
-        return tier;
-    }
-    // A cheap spherical distance finds the k-th nearest; only pins that could beat it on the ellipsoid are measured
-    // exactly.
+    // A cheap spherical distance finds the k-th nearest. Pins clearly nearer than the cut are in and pins clearly
+    // farther are out, whatever the ellipsoid says; only those near the cut are measured exactly. The rough term is
+    // kept in single precision beside the pin's place in the set: far finer than the margins, and half the memory.
+    struct Rough {
+        float h;
+        uint32_t at;
+        bool operator<(const Rough& other) const { return h < other.h; }
+    };
     const double cosFrom = std::cos(from.latitude * kRad);
-    std::vector<std::pair<double, size_t>> rough;
-    rough.reserve(tier.size());
-    for (const size_t i : tier) {
-        rough.emplace_back(sphericalMeters(from, cosFrom, pins[i].coordinate), i);
+    // Kept between passes: a pass over many pins then writes into memory it already has.
+    thread_local std::vector<Rough> rough;
+    rough.clear();
+    rough.reserve(count);
+    for (size_t n = 0; n < tierOf.size(); ++n) {
+        if (tierOf[n] == tier) {
+            rough.push_back(
+                {static_cast<float>(haversine(from, cosFrom, pins[at(n)].coordinate)), static_cast<uint32_t>(n)});
+        }
     }
     std::nth_element(rough.begin(), rough.begin() + static_cast<std::ptrdiff_t>(k - 1), rough.end());
-    const double kth = rough[k - 1].first;
-    const double bound = kth * (1.0 + kSphereError) / (1.0 - kSphereError) + 1.0;
+    const double kth = haversineToMeters(rough[k - 1].h);
+    const double surelyIn = metersToHaversine(kth * (1.0 - kSphereError) / (1.0 + kSphereError) - 1.0);
+    const double maybeIn = metersToHaversine(kth * (1.0 + kSphereError) / (1.0 - kSphereError) + 1.0);
+    const size_t start = out.size();
     std::vector<std::pair<double, size_t>> exact;
-    for (const auto& [d, i] : rough) {
-        if (d <= bound) {
+    for (const Rough& r : rough) {
+        const size_t i = at(r.at);
+        if (r.h < surelyIn) {
+            out.push_back(i);
+        } else if (r.h <= maybeIn) {
             exact.emplace_back(mapgeo::metersBetweenCoordinates(from, pins[i].coordinate), i);
         }
     }
-    std::nth_element(exact.begin(), exact.begin() + static_cast<std::ptrdiff_t>(k - 1), exact.end());
-    std::vector<size_t> out;
-    out.reserve(k);
-    for (size_t n = 0; n < k; ++n) {
+    const size_t rest = k - (out.size() - start);
+    std::nth_element(exact.begin(), exact.begin() + static_cast<std::ptrdiff_t>(rest - 1), exact.end());
+    for (size_t n = 0; n < rest; ++n) {
         out.push_back(exact[n].second);
     }
-    return out;
 }
 
 void sortUnique(std::vector<size_t>& v) {
-    std::sort(v.begin(), v.end());
+    if (!std::is_sorted(v.begin(), v.end())) {
+        std::sort(v.begin(), v.end());
+    }
     v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
@@ -237,6 +262,63 @@ std::vector<size_t> passingTrack(std::span<const PinFacts> pins, std::span<const
     return out;
 }
 
+namespace {
+
+// The pin limit over a sorted set of `count` pins (`at` gives the n-th), more than `keep`.
+template <typename At>
+std::vector<size_t> limitSorted(std::span<const PinFacts> pins, size_t count, At at, size_t keep, bool anchorInSet,
+                                std::optional<size_t> anchor, const std::optional<GeoCoordinate>& anchorCoordinate,
+                                const std::vector<size_t>* groupFilter) {
+    const GeoCoordinate from = anchorCoordinate.value_or(GeoCoordinate{0.0, 0.0});
+    // Tiers: multi-selected first, then (with the group) the filter's result, each by distance. Each pin's tier is
+    // noted once; the tiers are walked in the set, never copied out of it.
+    thread_local std::vector<uint8_t> tierOf;
+    tierOf.resize(count);
+    size_t counts[4] = {0, 0, 0, 0};
+    for (size_t n = 0; n < count; ++n) {
+        const size_t i = at(n);
+        const bool inGroup = !groupFilter || std::binary_search(groupFilter->begin(), groupFilter->end(), i);
+        tierOf[n] = static_cast<uint8_t>((pins[i].multiSelected ? 0 : 2) + (inGroup ? 0 : 1));
+        ++counts[tierOf[n]];
+    }
+    std::vector<size_t> out;
+    out.reserve(keep + 1);
+    for (uint8_t tier = 0; tier < 4 && out.size() < keep; ++tier) {
+        const size_t room = keep - out.size();
+        if (counts[tier] <= room) {
+            for (size_t n = 0; n < count; ++n) {
+                if (tierOf[n] == tier) {
+                    out.push_back(at(n));
+                }
+            }
+        } else {
+            addNearest(out, pins, at, tierOf, tier, counts[tier], room, from);
+        }
+    }
+    if (anchor && anchorInSet) {
+        out.push_back(*anchor);
+    }
+    sortUnique(out);
+    return out;
+}
+
+// The pin limit over every pin: the same as over the set of all indexes, without making it.
+std::vector<size_t> limitAll(std::span<const PinFacts> pins, int64_t limit, std::optional<size_t> anchor,
+                             const std::optional<GeoCoordinate>& anchorCoordinate,
+                             const std::vector<size_t>* groupFilter) {
+    const size_t n = pins.size();
+    if (limit < 0 || n <= static_cast<uint64_t>(limit)) {
+        std::vector<size_t> all(n);
+        std::iota(all.begin(), all.end(), size_t{0});
+        return all;
+    }
+    return limitSorted(
+        pins, n, [](size_t i) { return i; }, static_cast<size_t>(limit), anchor && *anchor < n, anchor,
+        anchorCoordinate, groupFilter);
+}
+
+}   // namespace
+
 PassResult filterPass(const PassInputs& in) {
     PassResult r;
     const Settings& s = in.settings;
@@ -259,7 +341,9 @@ PassResult filterPass(const PassInputs& in) {
     }
     const size_t i = in.anchor.value_or(0);
     const int64_t value = s.valueFor(type);
+    // The pins that stay; `all` stands for every pin, which is not written out unless it has to be.
     std::vector<size_t> result;
+    bool all = false;
     std::optional<std::vector<size_t>> filtered = in.previousFiltered;
 
     // The accuracy filter applies only while the filter is on: the pin limit alone never hides accurate pins.
@@ -275,10 +359,7 @@ PassResult filterPass(const PassInputs& in) {
         filtered = result;
     } else if (!on || (!in.hasMain && forced && !in.rectangleMode)) {
         filtered.reset();
-        result.resize(n);
-        for (size_t p = 0; p < n; ++p) {
-            result[p] = p;
-        }
+        all = true;
     } else {
         switch (type) {
         case kNeighbours: {
@@ -321,10 +402,7 @@ PassResult filterPass(const PassInputs& in) {
         case kTrack:
             if (!in.hasActiveTracks) {
                 filtered.reset();
-                result.resize(n);
-                for (size_t p = 0; p < n; ++p) {
-                    result[p] = p;
-                }
+                all = true;
             } else if (!track || !track->valid) {
                 // nothing passes; the last result stays
             } else if (!track->linkedToSelectedFolder) {
@@ -346,13 +424,14 @@ PassResult filterPass(const PassInputs& in) {
     if (s.useTrackInterval == 1 && on && type != kTrack && track && track->valid && track->linkedToSelectedFolder) {
         const std::vector<size_t> base = filtered.value_or(std::vector<size_t>{});
         result = passingTrack(in.pins, base, *track);
+        all = false;
         filtered = result;
     }
     r.filtered = filtered;
 
     // Selected pins stay with the filter (not with the accuracy filter, which shows only inaccurate pins).
     const bool alwaysShowAllSelected = type != kAccuracy;
-    if (s.hideOthers && alwaysShowAllSelected) {
+    if (s.hideOthers && alwaysShowAllSelected && !all) {
         for (size_t p = 0; p < n; ++p) {
             if (in.pins[p].keptSelected) {
                 result.push_back(p);
@@ -364,18 +443,20 @@ PassResult filterPass(const PassInputs& in) {
         return r;   // every pin stays; the result only marks
     }
     if (!s.hideOthers && forced && result.size() < static_cast<uint64_t>(s.pinLimit)) {
-        result.resize(n);
-        for (size_t p = 0; p < n; ++p) {
-            result[p] = p;
-        }
+        all = true;
     }
-    if (result.size() > static_cast<uint64_t>(s.pinLimit)) {
+    if ((all ? n : result.size()) > static_cast<uint64_t>(s.pinLimit)) {
         const bool group = filtered && !filtered->empty() && (!s.hideOthers || alwaysShowAllSelected);
-        result = limitVisible(in.pins, std::move(result), s.pinLimit, in.anchor, in.anchorCoordinate,
-                              group ? &*filtered : nullptr);
+        const std::vector<size_t>* groupFilter = group ? &*filtered : nullptr;
+        result =
+            all ? limitAll(in.pins, s.pinLimit, in.anchor, in.anchorCoordinate, groupFilter)
+                : limitVisible(in.pins, std::move(result), s.pinLimit, in.anchor, in.anchorCoordinate, groupFilter);
         if (!r.filtered) {
             r.filtered = result;
         }
+    } else if (all) {
+        result.resize(n);
+        std::iota(result.begin(), result.end(), size_t{0});
     }
     r.showAll = false;
     r.shown = std::move(result);
@@ -389,33 +470,10 @@ std::vector<size_t> limitVisible(std::span<const PinFacts> pins, std::vector<siz
     if (limit < 0 || set.size() <= static_cast<uint64_t>(limit)) {
         return set;
     }
-    const size_t keep = static_cast<size_t>(limit);
-    const GeoCoordinate from = anchorCoordinate.value_or(GeoCoordinate{0.0, 0.0});
-    // Tiers: multi-selected first, then (with the group) the filter's result, each by distance.
-    std::vector<size_t> tiers[4];
-    for (const size_t i : set) {
-        const bool inGroup = !groupFilter || std::binary_search(groupFilter->begin(), groupFilter->end(), i);
-        tiers[(pins[i].multiSelected ? 0 : 2) + (inGroup ? 0 : 1)].push_back(i);
-    }
-    std::vector<size_t> out;
-    out.reserve(keep + 1);
-    for (auto& tier : tiers) {
-        const size_t room = keep - out.size();
-        if (room == 0) {
-            break;
-        }
-        if (tier.size() <= room) {
-            out.insert(out.end(), tier.begin(), tier.end());
-        } else {
-            const std::vector<size_t> near = nearest(pins, std::move(tier), room, from);
-            out.insert(out.end(), near.begin(), near.end());
-        }
-    }
-    if (anchor && std::binary_search(set.begin(), set.end(), *anchor)) {
-        out.push_back(*anchor);
-    }
-    sortUnique(out);
-    return out;
+    const bool anchorInSet = anchor && std::binary_search(set.begin(), set.end(), *anchor);
+    return limitSorted(
+        pins, set.size(), [&set](size_t n) { return set[n]; }, static_cast<size_t>(limit), anchorInSet, anchor,
+        anchorCoordinate, groupFilter);
 }
 
 std::vector<size_t> neighbourWindow(size_t count, std::optional<size_t> mainIndex, int64_t n) {

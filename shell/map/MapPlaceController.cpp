@@ -1406,6 +1406,19 @@ void MapPlaceController::showGpxOverlaysForTrack(const MyGpxTrack& track) {
     m_framer->zoomToTracks(rects, padding());
 }
 
+void MapPlaceController::updateGpxOverlay() {
+    if (m_shownTrackKey.isEmpty()) {
+        return;
+    }
+    LOTController* tracks = m_hub.tracks();
+    MySinglePic* main = mainItem();
+    const std::shared_ptr<MyGpxTrack> track = tracks && main ? tracks->gpxTrackForPic(*main) : nullptr;
+    if (TracksListController* list = m_hub.tracksList()) {
+        list->changeVisibleGpxTrackTo(track);
+    }
+    updateOverlays();
+}
+
 void MapPlaceController::zoomOut() {
     if (!m_view || !m_framer || !m_active) {
         return;

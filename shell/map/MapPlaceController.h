@@ -171,6 +171,9 @@ public:
     void zoomOut();
     // The track shows on the map and the map zooms to it.
     void showGpxOverlaysForTrack(const MyGpxTrack& track);
+    // The drawn track is redrawn from scratch: the main item's track, or none; the tracks list's visible track
+    // follows, so that a track that left the list is not drawn again when it comes back.
+    void updateGpxOverlay();
     // The key of the track the map draws (the main item's, else the tracks list's visible one); empty for none.
     [[nodiscard]] const QString& shownTrackKey() const { return m_shownTrackKey; }
 

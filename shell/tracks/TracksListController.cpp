@@ -1291,6 +1291,15 @@ void TracksListController::showTrackOnMap(const std::shared_ptr<MyGpxTrack>& tra
     }
 }
 
+void TracksListController::removedTrack(const QString& key) {
+    if (MapPlaceController* map = m_hub.mapPlace(); map && map->shownTrackKey() == key) {
+        map->updateGpxOverlay();
+    }
+    if (m_lot.visibleTrackKey() == key) {
+        changeVisibleGpxTrackTo(nullptr);
+    }
+}
+
 void TracksListController::focusVisibleTrack() {
     const std::shared_ptr<MyGpxTrack> track = m_lot.trackForKey(m_lot.visibleTrackKey());
     MapPlaceController* map = m_hub.mapPlace();

@@ -171,6 +171,8 @@ public:
     void selectPicForTrack(const std::shared_ptr<MyGpxTrack>& track);
     // The track becomes the visible one, drawn on the map, which zooms to it.
     void showTrackOnMap(const std::shared_ptr<MyGpxTrack>& track);
+    // A removed track leaves the map and stops being the visible track.
+    void removedTrack(const QString& key);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -206,27 +206,41 @@ TEST(MapFilterTest, PinLimitForcesFilteringAndKeepsTheNearest) {
     EXPECT_EQ(std::count(r.shown.begin(), r.shown.end(), size_t{1000}), 0);
     EXPECT_TRUE(std::binary_search(r.shown.begin(), r.shown.end(), size_t{500}));
 
-    // The same order as measuring every pin exactly: the limit over pins scattered around the world.
-    std::vector<PinFacts> world(3000);
-    for (size_t i = 0; i < world.size(); ++i) {
-        world[i].coordinate = {std::fmod(static_cast<double>(i) * 37.7, 170.0) - 85.0,
-                               std::fmod(static_cast<double>(i) * 71.3, 360.0) - 180.0};
-    }
-    std::vector<size_t> all(world.size());
-    std::iota(all.begin(), all.end(), 0);
+    // The same pins as measuring every pin exactly: over pins scattered around the world; over a ring whose pins
+    // stand at nearly the same distance, where the sphere and the ellipsoid order them differently; over pins standing
+    // in pairs on the same spot, kept by index at the cut.
     const GeoCoordinate from{47.0, 8.0};
-    const std::vector<size_t> kept = limitVisible(world, all, 700, std::nullopt, from, nullptr);
-    std::vector<std::pair<double, size_t>> exact;
-    for (size_t i : all) {
-        exact.emplace_back(mapgeo::metersBetweenCoordinates(from, world[i].coordinate), i);
+    std::vector<PinFacts> scattered(3000);
+    std::vector<PinFacts> ring(3000);
+    std::vector<PinFacts> pairs(3000);
+    for (size_t i = 0; i < 3000; ++i) {
+        const double x = static_cast<double>(i);
+        scattered[i].coordinate = {std::fmod(x * 37.7, 170.0) - 85.0, std::fmod(x * 71.3, 360.0) - 180.0};
+        const double bearing = std::fmod(x * 2.399963, 2.0 * M_PI);
+        const double km = 100.0 * (1.0 + 0.008 * std::fmod(x * 0.618034, 1.0));
+        ring[i].coordinate = {from.latitude + km * std::cos(bearing) / 111.0,
+                              from.longitude + km * std::sin(bearing) / (111.0 * std::cos(from.latitude * M_PI / 180))};
+        pairs[i].coordinate = {from.latitude + std::fmod(std::floor(x / 2.0) * 0.37, 3.0) - 1.5,
+                               from.longitude + std::fmod(std::floor(x / 2.0) * 0.71, 4.0) - 2.0};
     }
-    std::sort(exact.begin(), exact.end());
-    std::vector<size_t> expected;
-    for (size_t n = 0; n < 700; ++n) {
-        expected.push_back(exact[n].second);
+    for (const auto& [name, world] : {std::pair{"scattered", &scattered}, {"ring", &ring}, {"pairs", &pairs}}) {
+        std::vector<size_t> all(world->size());
+        std::iota(all.begin(), all.end(), 0);
+        for (const int64_t limit : {1, 700, 1501, 2999}) {
+            const std::vector<size_t> kept = limitVisible(*world, all, limit, std::nullopt, from, nullptr);
+            std::vector<std::pair<double, size_t>> exact;
+            for (size_t i : all) {
+                exact.emplace_back(mapgeo::metersBetweenCoordinates(from, (*world)[i].coordinate), i);
+            }
+            std::sort(exact.begin(), exact.end());
+            std::vector<size_t> expected;
+            for (size_t n = 0; n < static_cast<size_t>(limit); ++n) {
+                expected.push_back(exact[n].second);
+            }
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(kept, expected) << name << " " << limit;
+        }
     }
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(kept, expected);
 }
 
 TEST(MapFilterTest, ValueTextsAndDistances) {

@@ -354,6 +354,49 @@ TEST_F(TracksListApp, UndoAndRedoBringTheTrackRowsBack) {
     EXPECT_TRUE(settled());
 }
 
+// A removed track that the map showed leaves the map and stops being the visible track: undoing the removal brings
+// its row back without drawing it, and a redo after it was shown again takes it off the map once more.
+TEST_F(TracksListApp, ARemovedShownTrackStaysOffTheMapThroughUndoAndRedo) {
+    m_controller->mainWindow()->show();
+    if (!m_controller->isMapVisible()) {
+        m_controller->perform(CommandId::ToggleMainNavi, 2);
+    }
+    MapPlaceController* place = m_controller->mapPlace();
+    ASSERT_NE(place, nullptr);
+    m_controller->timelinesController().timeline_previewOrigin().deselectAll_redrawing();
+    const std::shared_ptr<MyGpxTrack> track = validTrack();
+    ASSERT_NE(track, nullptr);
+    const QString key = track->key();
+    const auto showTrack = [&] {
+        list().showTrackOnMap(track);
+        ASSERT_TRUE(waitUntil([&] { return place->shownTrackKey() == key; }, 10000));
+        ASSERT_EQ(lot().visibleTrackKey(), key);
+    };
+    const auto settled = [&] { return !lot().isInUndoRedo() && lot().undoRedoRelevantTrackKeys().isEmpty(); };
+
+    showTrack();
+    list().perform(CommandId::RemoveTracks, QStringList{key});
+    ASSERT_EQ(list().model().rows().rowOfKey(key), -1);
+    EXPECT_EQ(lot().visibleTrackKey(), QString());
+    EXPECT_TRUE(waitUntil([&] { return place->shownTrackKey().isEmpty(); }, 10000));
+
+    m_controller->perform(CommandId::Undo);
+    ASSERT_TRUE(waitUntil([&] { return settled() && list().model().rows().rowOfKey(key) >= 0; }, 10000));
+    place->refresh();
+    EXPECT_EQ(lot().visibleTrackKey(), QString());
+    EXPECT_EQ(place->shownTrackKey(), QString());
+
+    showTrack();
+    m_controller->perform(CommandId::Redo);
+    ASSERT_TRUE(waitUntil([&] { return settled() && list().model().rows().rowOfKey(key) == -1; }, 10000));
+    EXPECT_EQ(lot().visibleTrackKey(), QString());
+    EXPECT_TRUE(waitUntil([&] { return place->shownTrackKey().isEmpty(); }, 10000));
+    m_controller->perform(CommandId::Undo);
+    ASSERT_TRUE(waitUntil([&] { return settled() && list().model().rows().rowOfKey(key) >= 0; }, 10000));
+    place->refresh();
+    EXPECT_EQ(place->shownTrackKey(), QString());
+}
+
 // Three rows selected: a click on one of them reduces the selection only after the double-click interval; a double
 // click reports the row and keeps nothing pending; a press on a selected row with a 3-point drag does nothing, at 5
 // points the table's own tracking takes over; a click below the rows keeps the selection.
