@@ -116,9 +116,8 @@ void PreviewsBackgroundBox::changeEvent(QEvent* event) {
 // --- The bar --------------------------------------------------------------------------------------------------------
 
 PreviewsBarView::PreviewsBarView(PreviewsBarController& controller, Hooks hooks, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_hooks(std::move(hooks)), m_icons(PreviewsMediaIcons::build()),
-      m_info(QGuiApplication::font()), m_topArrow(new PreviewsArrowButton(0, this)),
-      m_bottomArrow(new PreviewsArrowButton(1, this)) {
+    : QWidget(parent), m_controller(controller), m_hooks(std::move(hooks)), m_info(QGuiApplication::font()),
+      m_topArrow(new PreviewsArrowButton(0, this)), m_bottomArrow(new PreviewsArrowButton(1, this)) {
     setObjectName(QStringLiteral("previewsBarView"));
     m_info.setCaptions({platform::localized(QStringLiteral("previewLabel_filename")),
                         platform::localized(QStringLiteral("previewLabel_dateSource")),
@@ -295,6 +294,14 @@ void PreviewsBarView::paintVeil(QPainter& painter, const QRectF& frame, bool dar
     painter.restore();
 }
 
+// The images are drawn on movies' and pairs' tiles only: a bar that never shows one never makes them.
+const PreviewsMediaIcons& PreviewsBarView::mediaIcons() const {
+    if (!m_icons) {
+        m_icons = PreviewsMediaIcons::build();
+    }
+    return *m_icons;
+}
+
 void PreviewsBarView::paintMovieBar(QPainter& painter, const PreviewTile& tile, const MySinglePic& pic) const {
     if (tile.movieBarRect.isEmpty() || tile.bar == preview_tile::Bar::None) {
         return;
@@ -310,9 +317,10 @@ void PreviewsBarView::paintMovieBar(QPainter& painter, const PreviewTile& tile, 
     double x = bar.x() + 3;
     if (tile.bar == preview_tile::Bar::Full) {
         const MySinglePic* partner = pic.bundleDependentImage();
-        const PreviewsMediaIcon& icon = pic.isMovie()                   ? m_icons.movieIcon
-                                        : partner && partner->isMovie() ? m_icons.bundleIcon2
-                                                                        : m_icons.bundleIcon1;
+        const PreviewsMediaIcons& icons = mediaIcons();
+        const PreviewsMediaIcon& icon = pic.isMovie()                   ? icons.movieIcon
+                                        : partner && partner->isMovie() ? icons.bundleIcon2
+                                                                        : icons.bundleIcon1;
         const QRectF where(x, bar.y() + (bar.height() - 14) / 2, 14, 14);
         painter.drawImage(where, icon.tinted(scale, iconColor));
         x += 14;

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MySinglePic;
 class PreviewsBarController;
@@ -119,6 +120,8 @@ public:
     [[nodiscard]] QWidget* guestView() const { return m_guest; }
     // The width of the widest caption of the tiles' information boxes.
     [[nodiscard]] double captionWidth() const { return m_info.captionWidth(); }
+    // Whether the media-type images of the movie bars were made: the first time a movie's or a pair's tile is painted.
+    [[nodiscard]] bool hasMediaIcons() const { return m_icons.has_value(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -147,7 +150,8 @@ private:
 
     PreviewsBarController& m_controller;
     Hooks m_hooks;
-    PreviewsMediaIcons m_icons;
+    [[nodiscard]] const PreviewsMediaIcons& mediaIcons() const;
+    mutable std::optional<PreviewsMediaIcons> m_icons;   // made on first use
     TileInfoPainter m_info;
     std::unique_ptr<PreviewsPinDrag> m_pinDrag;
     PreviewsArrowButton* m_topArrow;

@@ -234,16 +234,20 @@ void MySidebarController::registerCommands(CommandTable& commands) {
 void MySidebarController::setTracksPage(QWidget* page) {
     QWidget* placeholder = m_lowerArea->widget(sidebar::SidebarTabs::kGpxTracks);
     m_lowerArea->insertWidget(sidebar::SidebarTabs::kGpxTracks, page);
-    adaptTracksStatusBarMargins();
-    if (auto* table = page->findChild<QAbstractScrollArea*>(QStringLiteral("tracksTable"));
-        table && !table->findChild<SidebarScrollLines*>()) {
-        new SidebarScrollLines(*table);
-    }
+    tracksPageFilled(page);
     if (placeholder) {
         m_lowerArea->removeWidget(placeholder);
         placeholder->deleteLater();
     }
     switchCurrentTab();
+}
+
+void MySidebarController::tracksPageFilled(QWidget* page) {
+    adaptTracksStatusBarMargins();
+    if (auto* table = page->findChild<QAbstractScrollArea*>(QStringLiteral("tracksTable"));
+        table && !table->findChild<SidebarScrollLines*>()) {
+        new SidebarScrollLines(*table);
+    }
 }
 
 void MySidebarController::changeFolderDisplayType(int64_t type) {

@@ -132,6 +132,8 @@ public:
     void showGpxTableIfSidebarVisible();
     // The GPS tracks tab's page: the tracks list and its status bar.
     void setTracksPage(QWidget* page);
+    // The page's table and status bar were made (after the page was set, when the tracks list makes them late).
+    void tracksPageFilled(QWidget* page);
     [[nodiscard]] QStackedWidget* lowerArea() const { return m_lowerArea; }
     [[nodiscard]] QTabBar* tabBar() const { return m_tabBar; }
 

@@ -204,10 +204,7 @@ TracksListController::TracksListController(Host& host, LOTController& lot) : m_h
     m_pageLayout = layout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_table = new LOTTableView(m_page);
-    m_table->setObjectName(QStringLiteral("tracksTable"));
-    connect(m_table, &LOTTableView::goingAway, this, [this] { m_tableGoingAway = true; });
-    m_model = new TracksTableModel(m_table);
+    m_model = new TracksTableModel(this);
     m_model->setDateText([this](platform::Date date) {
         const UserDateFormatter* formatter = m_hub.userDateFormatter();
         return formatter ? formatter->stringFromDate(date) : QString();
@@ -220,48 +217,14 @@ TracksListController::TracksListController(Host& host, LOTController& lot) : m_h
         const UserDateFormatter::ElementRange range = formatter->diffNewRangeForDates(before, after);
         return {range.location, range.length};
     });
-    m_table->setModel(m_model);
-    m_table->setItemDelegate(new TracksCellDelegate(m_table));
-    m_table->horizontalHeader()->setStretchLastSection(false);
-    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
-    m_table->horizontalHeader()->setMinimumSectionSize(20);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(
-        std::max(QFontMetrics(m_table->font()).height() + 8, HoraVaneDatePicker().sizeHint().height() + 2));
-    m_table->setRules(
-        {.shouldSelectRow = [this](int row) { return m_model->rows().isSelectable(row); },
-         .isGroupRow = [this](int row) { return m_model->rows().kind(row) == TracksListRows::Kind::Group; },
-         .isAppBlocked = [this] { return m_hub.isAppBlocked(); }});
-    layout->addWidget(m_table, 1);
-
-    MyTracksStatusBarController::Hooks bar;
-    bar.selectedTracks = [this] { return selectedTracks(); };
-    bar.trackCount = [this] { return static_cast<int>(m_model->rows().tracks().size()); };
-    bar.isPickerSet = [this] { return isPickerSet(); };
-    bar.isAppBlocked = [this] { return m_hub.isAppBlocked(); };
-    bar.modify = [this](const std::vector<std::shared_ptr<MyGpxTrack>>& tracks, const LOTController::DateControls& c) {
-        m_lot.trackDateValuesModify(tracks, c);
-    };
-    bar.layoutChanged = [this] { fitTableHeight(); };
-    m_statusBar = new MyTracksStatusBarController(std::move(bar), m_page);
-    layout->addWidget(m_statusBar);
-    layout->addStretch(0);   // the room a list limited to its rows leaves, under the bar
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { fitTableHeight(); });
-    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { fitTableHeight(); });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { fitTableHeight(); });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { fitTableHeight(); });
-
-    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
+    // The room a list limited to its rows leaves, under the table and its status bar once they are made.
+    layout->addStretch(0);
     // The live preview follows the pointer over the rows, the rows scrolling under it, and ends with its keys.
     m_mapSnapshotter = std::make_unique<MapViewSnapshotter>([this]() -> MapView* {
         MapPlaceController* place = m_hub.mapPlace();
         return place ? place->mapView() : nullptr;
     });
     m_previews = std::make_unique<TrackPreviews>(m_mapSnapshotter.get());
-    m_table->setMouseTracking(true);
-    m_table->viewport()->installEventFilter(this);
-    m_table->installEventFilter(this);   // its style changes
     m_previewCheck = new QTimer(this);
     m_previewCheck->setInterval(500);
     connect(m_previewCheck, &QTimer::timeout, this, [this] {
@@ -271,15 +234,7 @@ TracksListController::TracksListController(Host& host, LOTController& lot) : m_h
             disableUnderCursorLivePreview();
         }
     });
-    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (m_doesObserveBounds) {
-            updateUnderCursorLivePreview();
-        }
-    });
-    connect(m_table, &LOTTableView::doubleClickedRow, this, [this](int row) { doubleClickedRow(row); });
-    connect(m_table, &LOTTableView::contextMenuAsked, this,
-            [this](const QPoint& at, int row) { showContextMenu(at, row); });
-
+    m_page->installEventFilter(this);   // its first showing makes the table
     platform::NotificationCenter& center = platform::NotificationCenter::main();
     m_tokens.push_back(
         center.observe(notifications::kExpertRelevantChangeWasMade, [this](const platform::Notification& n) {
@@ -300,7 +255,7 @@ TracksListController::TracksListController(Host& host, LOTController& lot) : m_h
         }
     }));
     m_tokens.push_back(center.observe(kSelectionDidChangeInTrackTable, [this](const platform::Notification&) {
-        if (m_page) {
+        if (m_page && m_statusBar) {
             m_statusBar->selectionDidChangeInTrackTable();
         }
     }));
@@ -328,6 +283,78 @@ TracksListController::~TracksListController() {
 
 bool TracksListController::isPickerSet() const { return m_lot.isPickerSet(); }
 
+// The table and its status bar are made once there are tracks to list or the page first shows: until then they would
+// only stand empty in a hidden page.
+void TracksListController::makeTable() {
+    if (m_tableMade || !m_page) {
+        return;
+    }
+    m_tableMade = true;
+    m_table = new LOTTableView(m_page);
+    m_table->setObjectName(QStringLiteral("tracksTable"));
+    connect(m_table, &LOTTableView::goingAway, this, [this] { m_tableGoingAway = true; });
+    m_table->setModel(m_model);
+    // The height follows the rows once the table took them in: connected after the table's own handlers, which run
+    // first and give the rows their heights.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { fitTableHeight(); });
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] { fitTableHeight(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { fitTableHeight(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { fitTableHeight(); });
+    m_table->setItemDelegate(new TracksCellDelegate(m_table));
+    m_table->horizontalHeader()->setStretchLastSection(false);
+    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    m_table->horizontalHeader()->setMinimumSectionSize(20);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(
+        std::max(QFontMetrics(m_table->font()).height() + 8, HoraVaneDatePicker().sizeHint().height() + 2));
+    m_table->setRules(
+        {.shouldSelectRow = [this](int row) { return m_model->rows().isSelectable(row); },
+         .isGroupRow = [this](int row) { return m_model->rows().kind(row) == TracksListRows::Kind::Group; },
+         .isAppBlocked = [this] { return m_hub.isAppBlocked(); }});
+    m_pageLayout->insertWidget(0, m_table, 1);
+
+    MyTracksStatusBarController::Hooks bar;
+    bar.selectedTracks = [this] { return selectedTracks(); };
+    bar.trackCount = [this] { return static_cast<int>(m_model->rows().tracks().size()); };
+    bar.isPickerSet = [this] { return isPickerSet(); };
+    bar.isAppBlocked = [this] { return m_hub.isAppBlocked(); };
+    bar.modify = [this](const std::vector<std::shared_ptr<MyGpxTrack>>& tracks, const LOTController::DateControls& c) {
+        m_lot.trackDateValuesModify(tracks, c);
+    };
+    bar.layoutChanged = [this] { fitTableHeight(); };
+    m_statusBar = new MyTracksStatusBarController(std::move(bar), m_page);
+    m_pageLayout->insertWidget(1, m_statusBar);
+
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
+    // The live preview follows the pointer over the rows, the rows scrolling under it, and ends with its keys.
+    m_table->setMouseTracking(true);
+    m_table->viewport()->installEventFilter(this);
+    m_table->installEventFilter(this);   // its style changes
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_doesObserveBounds) {
+            updateUnderCursorLivePreview();
+        }
+    });
+    connect(m_table, &LOTTableView::doubleClickedRow, this, [this](int row) { doubleClickedRow(row); });
+    connect(m_table, &LOTTableView::contextMenuAsked, this,
+            [this](const QPoint& at, int row) { showContextMenu(at, row); });
+
+    if (m_model->rows().hasGroupRow() && m_model->rowCount() > 0) {
+        m_table->setSpan(0, 0, 1, 2);
+    }
+    refreshColumnWidths();
+    fitTableHeight();
+    if (MySidebarController* sidebar = m_hub.sidebarController()) {
+        sidebar->tracksPageFilled(m_page);
+    }
+}
+
+LOTTableView* TracksListController::madeTable() {
+    makeTable();
+    return m_table;
+}
+
 TracksListRows::Inputs TracksListController::inputs() const {
     TracksListRows::Inputs in;
     for (const auto& [key, track] : m_lot.allTracks()) {
@@ -349,18 +376,26 @@ TracksListRows::Inputs TracksListController::inputs() const {
 
 void TracksListController::refreshUI() {
     // The window (and with it the page) may go before the controller.
-    if (m_refreshing || !m_page || !m_table) {
+    if (m_refreshing || !m_page || (m_tableMade && !m_table)) {
         return;
+    }
+    if (!m_lot.allTracks().empty()) {
+        makeTable();
     }
     m_refreshing = true;
     const QStringList keys = selectedKeys();
     m_model->rebuild(inputs());
-    m_table->clearSpans();
-    if (m_model->rows().hasGroupRow() && m_model->rowCount() > 0) {
-        m_table->setSpan(0, 0, 1, 2);
+    if (m_model->rowCount() > 0) {
+        makeTable();
     }
-    selectTracksWithKeys(keys);
-    refreshColumnWidths();
+    if (m_table) {
+        m_table->clearSpans();
+        if (m_model->rows().hasGroupRow() && m_model->rowCount() > 0) {
+            m_table->setSpan(0, 0, 1, 2);
+        }
+        selectTracksWithKeys(keys);
+        refreshColumnWidths();
+    }
     const bool visible = m_model->rowCount() > 0;
     if (visible != m_isUIVisible) {
         m_isUIVisible = visible;
@@ -392,7 +427,7 @@ TracksMapPanel* TracksListController::mapPanel() const { return m_panel; }
 
 TrackPreviewPopover* TracksListController::previewPopover() const { return m_previewPopover; }
 
-bool TracksListController::isTableOverMap() const { return m_panel && m_table->parentWidget() == m_panel; }
+bool TracksListController::isTableOverMap() const { return m_panel && m_table && m_table->parentWidget() == m_panel; }
 
 void TracksListController::fitTableHeight() {
     if (!m_page || !m_table || m_tableGoingAway) {
@@ -419,13 +454,16 @@ void TracksListController::toggleMinimizeUi() {
     refreshUI();
     const QString visible = m_lot.visibleTrackKey();
     const int row = visible.isEmpty() ? -1 : m_model->rows().rowOfKey(visible);
-    if (!isTrackUiMinimized() && row >= 0) {
+    if (!isTrackUiMinimized() && row >= 0 && m_table) {
         m_table->selectIfPossibleSingleRow(row);
         m_table->scrollTo(m_model->index(row, 0));
     }
 }
 
 void TracksListController::placeTable(QWidget* map) {
+    if (!(map ? madeTable() : m_table.data())) {
+        return;
+    }
     if (map && !m_panel) {
         m_panel = new TracksMapPanel(map);
         const auto pane = [this]() -> const MapPaneController* {
@@ -506,7 +544,7 @@ void TracksListController::repositionUI() {
     QWidget* map = place ? place->mapView() : nullptr;
     const bool over = map && !trackUIOnMainSidebar() && !m_lot.allTracks().empty();
     placeTable(over ? map : nullptr);
-    if (!over) {
+    if (!over || !isTableOverMap()) {
         return;
     }
     const bool minimised = isTrackUiMinimized();
@@ -549,6 +587,9 @@ void TracksListController::repositionUI() {
 }
 
 void TracksListController::refreshColumnWidths() {
+    if (!m_table) {
+        return;
+    }
     const QFontMetrics metrics(m_table->font());
     const int links =
         static_cast<int>(std::ceil(metrics.horizontalAdvance(m_model->rows().linksWidthSample()))) + 5 + 8;
@@ -569,6 +610,9 @@ void TracksListController::refreshCellsFromModel() {
 
 std::vector<std::shared_ptr<MyGpxTrack>> TracksListController::selectedTracks() const {
     std::vector<std::shared_ptr<MyGpxTrack>> tracks;
+    if (!m_table) {
+        return tracks;   // no table made yet, nothing selected
+    }
     for (int row : m_table->selectedRowNumbers()) {
         if (std::shared_ptr<MyGpxTrack> track = m_model->rows().track(row)) {
             tracks.push_back(std::move(track));
@@ -593,6 +637,9 @@ void TracksListController::selectTracksWithKeys(const QStringList& keys) {
             selection.select(m_model->index(row, 0), m_model->index(row, 1));
         }
     }
+    if (!m_table) {
+        return;
+    }
     m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -608,7 +655,7 @@ void TracksListController::selectionChanged() {
 // --- Context menu ----------------------------------------------------------------------------------------------
 
 QStringList TracksListController::keysAffected(int clickedRow) const {
-    const QList<int> selected = m_table->selectedRowNumbers();
+    const QList<int> selected = m_table ? m_table->selectedRowNumbers() : QList<int>();
     const bool clickedTrack = m_model->rows().isSelectable(clickedRow);
     QList<int> rows = selected;
     if (clickedTrack && !selected.contains(clickedRow)) {
@@ -627,7 +674,7 @@ tracks_menu::Facts TracksListController::menuFacts(int clickedRow) const {
     const TracksListRows& rows = m_model->rows();
     tracks_menu::Facts facts;
     facts.hasTracks = !rows.tracks().empty();
-    const QList<int> selected = m_table->selectedRowNumbers();
+    const QList<int> selected = m_table ? m_table->selectedRowNumbers() : QList<int>();
     const bool clickedTrack = rows.isSelectable(clickedRow);
     std::optional<int> focus;
     if (selected.size() == 1) {
@@ -757,6 +804,10 @@ void TracksListController::perform(std::optional<CommandId> command, const QVari
     if (keys.isEmpty() && command != CommandId::SelectAllTracks) {
         return;
     }
+    // Tracks named: their table is made (selecting all of none needs none).
+    if (!(keys.isEmpty() ? m_table.data() : madeTable())) {
+        return;
+    }
     const sidebar::MenuModel rowMenu = contextMenuModel(m_table->clickedRow());
     const auto titleOf = [&](int tag, const char* fallback) {
         const sidebar::MenuItemModel* item = rowMenu.itemWithTag(tag);
@@ -797,7 +848,7 @@ void TracksListController::perform(std::optional<CommandId> command, const QVari
 // --- Start time edit ---------------------------------------------------------------------------------------------
 
 void TracksListController::editTrackTime(const QStringList& keys, const QString& title) {
-    if (isPickerSet() || keys.isEmpty()) {
+    if (isPickerSet() || keys.isEmpty() || !madeTable()) {
         return;
     }
     const TracksListRows& rows = m_model->rows();
@@ -983,6 +1034,9 @@ void TracksListController::endEditTrackTime(bool accept) {
 }
 
 bool TracksListController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_page && event->type() == QEvent::Show) {
+        makeTable();
+    }
     if (m_tableGoingAway || !m_table) {
         return QObject::eventFilter(watched, event);   // the window went first
     }
@@ -1136,7 +1190,8 @@ void TracksListController::setSnapshotter(MapSnapshotter* snapshotter) {
 
 void TracksListController::updateUnderCursorLivePreview() {
     MapPlaceController* place = m_hub.mapPlace();
-    if (!place || !place->isMapActive() || m_lot.allTracks().empty() || (isTableOverMap() && isTrackUiMinimized())) {
+    if (!place || !place->isMapActive() || m_lot.allTracks().empty() || !m_table ||
+        (isTableOverMap() && isTrackUiMinimized())) {
         return;
     }
     QWidget* viewport = m_table->viewport();
@@ -1197,7 +1252,7 @@ void TracksListController::createTrackPreviewForTrack(const std::shared_ptr<MyGp
 }
 
 void TracksListController::showTrackPreviewPopoverForTrack(const std::shared_ptr<MyGpxTrack>& track) {
-    if (!track) {
+    if (!track || !m_table) {
         return;
     }
     if (track->key() != m_activePreviewKey) {
@@ -1235,11 +1290,11 @@ void TracksListController::showTrackPreviewPopoverForTrack(const std::shared_ptr
 
 void TracksListController::doubleClickedRow(int row) {
     const std::shared_ptr<MyGpxTrack> track = m_model->rows().track(row);
-    if (!track) {
+    if (!track || !madeTable()) {
         return;
     }
     m_lot.clearTempOverrideTrack();
-    const QList<int> selected = m_table->selectedRowNumbers();
+    const QList<int> selected = m_table ? m_table->selectedRowNumbers() : QList<int>();
     if (selected.size() >= 2) {
         if (QGuiApplication::queryKeyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier)) {
             return;   // a multi-selection is not lost to a modified double click
@@ -1317,7 +1372,7 @@ void TracksListController::changeVisibleGpxTrackTo(const std::shared_ptr<MyGpxTr
     }
     if (track) {
         const int row = m_model->rows().rowOfKey(track->key());
-        if (row >= 0) {
+        if (row >= 0 && m_table) {
             m_table->scrollTo(m_model->index(row, 0));
         }
     }

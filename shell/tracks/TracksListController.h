@@ -113,7 +113,8 @@ public:
     TracksListController(Host& host, LOTController& lot);
     ~TracksListController() override;
 
-    // The sidebar's page: the table and the status bar.
+    // The sidebar's page: the table and the status bar, made once there are tracks or the page first shows (none
+    // before).
     [[nodiscard]] QWidget* page() const { return m_page; }
     [[nodiscard]] LOTTableView* table() const { return m_table; }
     [[nodiscard]] TracksTableModel& model() { return *m_model; }
@@ -194,6 +195,9 @@ private:
     void changeLinks(int type, const QStringList& keys, const QString& title);
     // The table in the panel over the map, or back in the sidebar's page.
     void placeTable(QWidget* map);
+    void makeTable();
+    // The table, made first if it was not yet (none once it went with the window).
+    LOTTableView* madeTable();
     [[nodiscard]] bool isTableOverMap() const;
     // In the sidebar, while the status bar shows its correction controls, the list is no higher than its rows (and
     // the bar follows right under it); without them the list fills its place. Over the map it is not limited.
@@ -208,6 +212,7 @@ private:
     LOTController& m_lot;
     QPointer<QWidget> m_page;
     QPointer<LOTTableView> m_table;   // the page's, or the panel's over the map
+    bool m_tableMade = false;
     bool m_tableGoingAway = false;   // the table is being torn down: events must not reach into it
     TracksTableModel* m_model = nullptr;
     MyTracksStatusBarController* m_statusBar = nullptr;

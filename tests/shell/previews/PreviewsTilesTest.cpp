@@ -133,6 +133,38 @@ TEST(PreviewsTiles, TilesShowTheFilesDatesAndDurations) {
     EXPECT_GT(movies, 0);
 }
 
+// The movie bar's media-type images are made when a movie's tile is first painted, not with the bar at start.
+TEST(PreviewsTiles, TheMediaImagesAreMadeWithTheFirstMovieTile) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"mov"});
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1600, 1000);
+    PreviewsBarView* view = controller.previewsBar()->view();
+    ASSERT_NE(view, nullptr);
+    view->grab();
+    EXPECT_FALSE(view->hasMediaIcons());
+
+    controller.openFolders(folders);
+    const size_t files = static_cast<size_t>(tilesFixtureFiles(folders).size());
+    ASSERT_TRUE(waitUntil([&] { return controller.timelinesController().source_full().size() == files; }, 60000));
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    const std::vector<MySinglePic*>& shown = timeline.source_filtered();
+    const auto movie = std::find_if(shown.begin(), shown.end(), [](const MySinglePic* pic) { return pic->isMovie(); });
+    ASSERT_NE(movie, shown.end());
+    timeline.simpleSelectThumbWithIndex(static_cast<int64_t>(movie - shown.begin()), false);
+    PreviewsBarController& bar = controller.previewsBar()->controller();
+    ASSERT_TRUE(waitUntil([&] { return bar.tiles()[0].pic == *movie; }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            view->grab();
+            return view->hasMediaIcons();
+        },
+        30000));
+}
+
 // The bar's tiles with their information texts at the largest size, over copies of the real files, kept as
 // screenshot-previews-tiles.png in the build folder.
 TEST(PreviewsTiles, Screenshot) {

@@ -15,6 +15,7 @@
 #include "shell/sidebar/FolderSelectionControl.h"
 #include "shell/sidebar/FoldersWindow.h"
 #include "shell/sidebar/MySidebarController.h"
+#include "shell/sidebar/SidebarScrollLines.h"
 #include "shell/tracks/LOTTableView.h"
 #include "shell/tracks/TrackPreviewPopover.h"
 #include "shell/tracks/TracksMapPanel.h"
@@ -141,6 +142,46 @@ TEST_F(TracksListApp, TheTabListsTheImportedTracks) {
         EXPECT_EQ(sidebar->tabs().isTabBarOpen(), map);
         EXPECT_EQ(sidebar->lowerArea()->currentWidget() == list().page(), map);
     }
+}
+
+// Without tracks the tab's page stays empty: its table and status bar are made when tracks come, with their rows and
+// the sidebar's scroll lines, as a table made at the start would have them.
+TEST(TracksListLate, TheTableIsMadeWhenTracksCome) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    platform::TimeZone::resetSystem();
+    testing_support::ScopedEnv zone{"TZ", "UTC"};
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    for (const char* name : {"jpeg/Apple.jpg", "gpx/gpxpy_around-visnjan-with-car.gpx", "gpx/Geotag.gpx"}) {
+        ASSERT_FALSE(testing_support::copyRealFixture(QLatin1String(name), dir.path()).isEmpty()) << name;
+    }
+    QFile::copy(dir.filePath("Apple.jpg"), dir.filePath("Apple2.jpg"));
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    controller.mainWindow()->resize(1300, 800);
+    controller.mainWindow()->show();
+    TracksListController& list = *controller.tracksList();
+    ASSERT_NE(list.page(), nullptr);
+    EXPECT_EQ(list.table(), nullptr);
+    EXPECT_EQ(list.statusBar(), nullptr);
+    EXPECT_EQ(list.page()->findChild<QWidget*>(QStringLiteral("tracksTable")), nullptr);
+    // The commands that reach the list find nothing to act on and make nothing.
+    list.perform(CommandId::SelectAllTracks, {});
+    EXPECT_TRUE(list.selectedKeys().isEmpty());
+    EXPECT_EQ(list.table(), nullptr);
+
+    ASSERT_NE(openedOnStrip(controller, dir.path(), 2), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return list.table() && list.table()->model()->rowCount() == 3; }, 30000));
+    LOTTableView* table = list.table();
+    EXPECT_EQ(table->model(), &list.model());
+    EXPECT_EQ(table->parentWidget(), list.page());
+    EXPECT_NE(list.statusBar(), nullptr);
+    EXPECT_NE(table->findChild<SidebarScrollLines*>(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return table->isVisible(); }));
+    // The group row spans both columns, as it does in a table made at the start.
+    EXPECT_EQ(table->columnSpan(0, 0), 2);
+    list.perform(CommandId::SelectAllTracks, {});
+    EXPECT_EQ(list.selectedKeys().size(), 2);
 }
 
 // A start edited in the row moves the media live; Escape puts them back; Return keeps the change as one undo step,
