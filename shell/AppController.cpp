@@ -294,7 +294,7 @@ AppController::AppController(Outside outside, QObject* parent)
     // The end of a folder's import: the source is rebuilt and random play takes the folder's items in.
     m_tokens.push_back(center.observe(notifications::kClearProgressBar, [this](const platform::Notification& n) {
         buildNewSource(&n);
-        if (auto* folder = dynamic_cast<MySingleFolder*>(n.objectAs<MediaFolder>())) {
+        if (auto* folder = singleFolderOf(n.objectAs<MediaFolder>())) {
             m_timelinesController->timeline_previewOrigin().addFolderToRandomSource(*folder);
         }
     }));

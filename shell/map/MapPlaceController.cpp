@@ -776,7 +776,7 @@ void MapPlaceController::doMetaDataCompleteCheck(MediaFolder* folder) {
                                                           timelines.source_full().end());
     std::vector<MySingleFolder*> qualifying;
     for (MediaFolder* candidate : candidates) {
-        auto* single = dynamic_cast<MySingleFolder*>(candidate);
+        auto* single = singleFolderOf(candidate);
         if (!single || !single->isEXIFIgnored() || single->sfPics() < 1) {
             continue;
         }
