@@ -518,13 +518,7 @@ void AppController::setUpOpenFolders() {
     m_stateProgress->fillStoreHooks(stateHooks);
     m_stateViews = std::make_unique<ShellStateViews>(*m_stateViewsHost);
     stateHooks.views = m_stateViews.get();
-    // The restored items' warnings are collected afresh before what waited for the restore runs.
-    stateHooks.finishRestore = [this](std::function<void()> then) {
-        finishRestoredState([this, then = std::move(then)] {
-            m_staticAlerts->validateAlertsWithStaticsRecheck();
-            then();
-        });
-    };
+    stateHooks.finishRestore = [this](std::function<void()> then) { finishRestoredState(std::move(then)); };
     stateHooks.currentRenameTemplateData = [this] { return RenameTemplate::currentRenameTemplateData(userDefaults()); };
     stateHooks.restrictRenameType = [this]() -> int64_t {
         return m_savingController && m_savingController->renameSheet()
