@@ -20,20 +20,20 @@ platform::Date maxDate() {
 bool isWithinRange(platform::Date date) { return date >= minDate() && date <= maxDate(); }
 
 std::vector<MySingleFolder*> realFolders(MediaFolder* folder) {
-    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+    if (auto* single = singleFolderOf(folder)) {
         return {single};
     }
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+    if (auto* compound = compoundFolderOf(folder)) {
         return compound->members();
     }
     return {};
 }
 
 std::vector<MySinglePic*> folderPics(MediaFolder* folder) {
-    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+    if (auto* single = singleFolderOf(folder)) {
         return single->sfPicDetails_fullArray();
     }
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+    if (auto* compound = compoundFolderOf(folder)) {
         return compound->sfPicDetails_fullArray();
     }
     return {};

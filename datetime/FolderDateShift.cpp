@@ -36,11 +36,11 @@ bool FolderDateShift::hasTimeline() const { return m_timeline.hasPreviewOrigin()
 
 void FolderDateShift::dateValuesModify(const Fields& fields) {
     MediaFolder* selected = m_app.selectedFolder();
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
+    if (auto* compound = compoundFolderOf(selected)) {
         dateCompoundValuesModify(fields, *compound);
         return;
     }
-    auto* folder = dynamic_cast<MySingleFolder*>(selected);
+    auto* folder = singleFolderOf(selected);
     if (folder && fields.daysFieldText &&
         folder->sfDateModifications().value(MySingleFolder::kDmDays) == *fields.daysFieldText) {
         return;
@@ -104,11 +104,11 @@ void FolderDateShift::redrawGridsIfShiftAppearedOrWent(bool appearedOrWent) {
 
 void FolderDateShift::dragChangedDates(double total, Sender sender) {
     MediaFolder* selected = m_app.selectedFolder();
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
+    if (auto* compound = compoundFolderOf(selected)) {
         dragChangedDates(total, compound->members(), sender);
         return;
     }
-    dragChangedDates(total, dynamic_cast<MySingleFolder*>(selected), sender);
+    dragChangedDates(total, singleFolderOf(selected), sender);
 }
 
 void FolderDateShift::dragChangedDates(double total, MySingleFolder* folder, Sender sender) {

@@ -27,7 +27,7 @@ void recountFolderOf(MySinglePic* pic, bool main) {
     if (!pic) {
         return;
     }
-    if (auto* folder = dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder())) {
+    if (auto* folder = singleFolderOf(pic->spSingleRealFolder())) {
         if (main) {
             folder->sfUpdatePicsFromAndTillMain();
         } else {
@@ -162,7 +162,7 @@ void SingleDateChanges::dragChangedSinglePicAltModeDates(const std::vector<MySin
     if (platform::UndoManager* undo = m_app.uManager()) {
         // "Spread Dates of Photos": the word for the media of the first item's folder, in the plural.
         const MySinglePic* first = sortedSelectedThumbs.empty() ? nullptr : sortedSelectedThumbs.front();
-        const auto* folder = first ? dynamic_cast<const MySingleFolder*>(first->spSingleRealFolder()) : nullptr;
+        const auto* folder = first ? singleFolderOf(first->spSingleRealFolder()) : nullptr;
         undo->setActionName(MediaTypeTexts::stringByAddingMediaTypeTo(
             platform::localized(QStringLiteral("altDragMultiInSingleMode")), folder, false));
     }

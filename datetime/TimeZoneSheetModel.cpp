@@ -196,7 +196,7 @@ std::vector<MySingleFolder*> TimeZoneSheetModel::targetFolderSubfolders() const 
 }
 
 MySingleFolder* TimeZoneSheetModel::folderOf(const MySinglePic& pic) const {
-    return dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder());
+    return singleFolderOf(pic.spSingleRealFolder());
 }
 
 void TimeZoneSheetModel::openPickerForFolder(MediaFolder* folder) {
@@ -210,10 +210,10 @@ void TimeZoneSheetModel::openPickerForFolder(MediaFolder* folder) {
     m_rowToCentre.reset();
     const std::vector<MySinglePic*> selected = m_timeline.allSelectedThumbs();
     std::vector<MySinglePic*> pics;
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+    if (auto* compound = compoundFolderOf(folder)) {
         pics = compound->sortedSfPicDetails_Full();
         m_provider = {compound->sourceTimeZones(), compound->targetTimeZones()};
-    } else if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+    } else if (auto* single = singleFolderOf(folder)) {
         pics = single->sortedSfPicDetails_Full();
         m_provider = single->zoneMaps();
     }
@@ -341,10 +341,10 @@ void TimeZoneSheetModel::reallyAbort() {
 }
 
 void TimeZoneSheetModel::storeWorkingMaps() {
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(m_targetFolder)) {
+    if (auto* compound = compoundFolderOf(m_targetFolder)) {
         compound->setSourceTimeZones(m_provider.sourceTimeZones.value_or(FolderZoneMap()));
         compound->setTargetTimeZones(m_provider.targetTimeZones.value_or(FolderZoneMap()));
-    } else if (auto* single = dynamic_cast<MySingleFolder*>(m_targetFolder)) {
+    } else if (auto* single = singleFolderOf(m_targetFolder)) {
         single->setZoneMaps(m_provider);
     }
 }
@@ -426,10 +426,10 @@ bool TimeZoneSheetModel::canArrangeTableView(int tag) const {
     if (tag != 1) {
         return true;
     }
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(m_targetFolder)) {
+    if (auto* compound = compoundFolderOf(m_targetFolder)) {
         return compound->isUnsavedFolderIgnoringErrorsAndFixedDates();
     }
-    if (auto* single = dynamic_cast<MySingleFolder*>(m_targetFolder)) {
+    if (auto* single = singleFolderOf(m_targetFolder)) {
         return single->isUnsavedFolderIgnoringErrorsAndFixedDates();
     }
     return false;
@@ -760,7 +760,7 @@ QString TimeZoneSheetModel::oldZoneNameForPic(const MySinglePic& pic, bool targe
     }
     // The maps the interface shows the item with: the selected compound folder's merged maps, else its own.
     std::optional<ZoneProvider> shown;
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(pic.spSingleFolder())) {
+    if (auto* compound = compoundFolderOf(pic.spSingleFolder())) {
         shown = ZoneProvider{compound->sourceTimeZones(), compound->targetTimeZones()};
     }
     const ZoneProvider* provider = shown ? &*shown : nullptr;

@@ -56,7 +56,7 @@ void UndoRestoration::setUndoRedoLastAffectedObject(MySinglePic* pic) {
     m_lastAffectedPic = pic;
     m_lastAffectedFolder = nullptr;
     if (pic) {
-        addAffectedFolder(dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder()));
+        addAffectedFolder(singleFolderOf(pic->spSingleRealFolder()));
     }
 }
 
@@ -198,9 +198,8 @@ void UndoRestoration::restoreAfterTracksStep(bool reusePins) {
     m_tracks.finishTracksUndoRedo();
     if (!m_multiSelection.empty()) {
         // One item whose folder is in folder mode stays there; otherwise the items are restored one by one.
-        const auto* folder = m_multiSelection.size() == 1
-                                 ? dynamic_cast<const MySingleFolder*>(m_multiSelection.front()->spSingleRealFolder())
-                                 : nullptr;
+        const auto* folder =
+            m_multiSelection.size() == 1 ? singleFolderOf(m_multiSelection.front()->spSingleRealFolder()) : nullptr;
         restoreFoldersAndSelection(!(folder && folder->sfEditMode() == EditMode::Folder), true);
     }
     const std::vector<MySingleFolder*> folders = m_affectedFolders;

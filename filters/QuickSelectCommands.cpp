@@ -19,10 +19,10 @@ struct CriterionEntry {
 };
 
 bool hasUnsavedWork(const MediaFolder* folder) {
-    if (const auto* single = dynamic_cast<const MySingleFolder*>(folder)) {
+    if (const auto* single = singleFolderOf(folder)) {
         return single->isUnsavedFolderIgnoringErrorsAndFixedDates();
     }
-    if (const auto* compound = dynamic_cast<const MyCompoundFolder*>(folder)) {
+    if (const auto* compound = compoundFolderOf(folder)) {
         return compound->isUnsavedFolderIgnoringErrorsAndFixedDates();
     }
     return false;
@@ -82,9 +82,9 @@ const std::vector<CriterionEntry>& criteria() {
 
 std::vector<MySingleFolder*> singleFoldersOf(MediaFolder* folder) {
     std::vector<MySingleFolder*> singles;
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+    if (auto* compound = compoundFolderOf(folder)) {
         singles = compound->members();
-    } else if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+    } else if (auto* single = singleFolderOf(folder)) {
         singles.push_back(single);
     }
     return singles;

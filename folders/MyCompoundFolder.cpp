@@ -578,7 +578,7 @@ FolderZoneMap MyCompoundFolder::timeZonesOfType(bool target) {
 void MyCompoundFolder::setTimeZonesOfType(const FolderZoneMap& map, bool target) {
     for (const QString& name : map.zoneNames()) {
         for (const MySinglePic* pic : map.picsWithZoneName(name)) {
-            if (auto* own = dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder())) {
+            if (auto* own = singleFolderOf(pic->spSingleRealFolder())) {
                 own->addPicToTimeZones(target, *pic, name);
             }
         }

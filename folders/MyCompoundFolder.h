@@ -42,6 +42,10 @@ public:
 
     [[nodiscard]] AppHub& appHub() const override { return m_hub; }
     [[nodiscard]] bool isCompound() const override { return true; }
+    [[nodiscard]] MySingleFolder* asSingleFolder() override { return nullptr; }
+    [[nodiscard]] const MySingleFolder* asSingleFolder() const override { return nullptr; }
+    [[nodiscard]] MyCompoundFolder* asCompoundFolder() override { return this; }
+    [[nodiscard]] const MyCompoundFolder* asCompoundFolder() const override { return this; }
     [[nodiscard]] int64_t compoundFoldersCount() const override { return static_cast<int64_t>(m_members.size()); }
     [[nodiscard]] std::vector<MediaFolder*> folders() override;
     [[nodiscard]] const std::vector<MySingleFolder*>& members() const { return m_members; }

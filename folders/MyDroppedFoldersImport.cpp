@@ -878,7 +878,7 @@ void MyDroppedFolders::finishDelayedImport(const std::shared_ptr<ImportDelayer>&
     if (pics.empty()) {
         return;
     }
-    auto* firstFolder = dynamic_cast<MySingleFolder*>(pics.front()->spSingleRealFolder());
+    auto* firstFolder = singleFolderOf(pics.front()->spSingleRealFolder());
     const QVariantMap request = firstFolder ? firstFolder->keyStatesAtImport() : QVariantMap();
     const Date start = Date::fromSecondsSince1970(request.value(ImportRequest::kDateSequenceDate).toDouble());
     const double step =
@@ -908,7 +908,7 @@ void MyDroppedFolders::finishDelayedImport(const std::shared_ptr<ImportDelayer>&
     double offset = 0.0;
     for (const Keyed& entry : sorted) {
         MySinglePic& pic = *entry.pic;
-        auto* folder = dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder());
+        auto* folder = singleFolderOf(pic.spSingleRealFolder());
         if (!folder || !openFolder(folder)) {
             continue;
         }

@@ -126,6 +126,10 @@ public:
     // --- Compound ---------------------------------------------------------------------------------------
 
     [[nodiscard]] bool isCompound() const override { return false; }
+    [[nodiscard]] MySingleFolder* asSingleFolder() override { return this; }
+    [[nodiscard]] const MySingleFolder* asSingleFolder() const override { return this; }
+    [[nodiscard]] MyCompoundFolder* asCompoundFolder() override { return nullptr; }
+    [[nodiscard]] const MyCompoundFolder* asCompoundFolder() const override { return nullptr; }
     [[nodiscard]] int64_t compoundFoldersCount() const override { return 0; }
     [[nodiscard]] std::vector<MediaFolder*> folders() override { return {this}; }
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 class AppHub;
+class MyCompoundFolder;
+class MySingleFolder;
 class MySinglePic;
 struct ZoneProvider;
 
@@ -36,6 +38,12 @@ public:
     [[nodiscard]] virtual QString sfFolder() const = 0;
 
     [[nodiscard]] virtual bool isCompound() const = 0;
+    // The folder as the kind it is: a single folder answers itself to the first and none to the second, a compound
+    // folder the other way round.
+    [[nodiscard]] virtual MySingleFolder* asSingleFolder() = 0;
+    [[nodiscard]] virtual const MySingleFolder* asSingleFolder() const = 0;
+    [[nodiscard]] virtual MyCompoundFolder* asCompoundFolder() = 0;
+    [[nodiscard]] virtual const MyCompoundFolder* asCompoundFolder() const = 0;
     // The member folders; a single folder answers itself alone.
     [[nodiscard]] virtual std::vector<MediaFolder*> folders() = 0;
 
@@ -195,3 +203,17 @@ public:
         return adapted;
     }
 };
+
+// The same for a folder that may be none: none then.
+[[nodiscard]] inline MySingleFolder* singleFolderOf(MediaFolder* folder) {
+    return folder ? folder->asSingleFolder() : nullptr;
+}
+[[nodiscard]] inline const MySingleFolder* singleFolderOf(const MediaFolder* folder) {
+    return folder ? folder->asSingleFolder() : nullptr;
+}
+[[nodiscard]] inline MyCompoundFolder* compoundFolderOf(MediaFolder* folder) {
+    return folder ? folder->asCompoundFolder() : nullptr;
+}
+[[nodiscard]] inline const MyCompoundFolder* compoundFolderOf(const MediaFolder* folder) {
+    return folder ? folder->asCompoundFolder() : nullptr;
+}

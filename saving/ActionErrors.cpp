@@ -68,7 +68,7 @@ void ActionErrors::addErrorID(ActionErrorId id, MySinglePic& pic, const QString&
         }
     } else if (actionErrorId::isSaveKind(id)) {
         if (!anyOfGroup([](const MySinglePic& p) { return p.hasSaveError(); })) {
-            if (auto* folder = dynamic_cast<MySingleFolder*>(group.main->spSingleRealFolder())) {
+            if (auto* folder = singleFolderOf(group.main->spSingleRealFolder())) {
                 folder->addSaveError();
             }
         }

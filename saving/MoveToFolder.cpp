@@ -195,7 +195,7 @@ std::vector<std::vector<MySinglePic*>> MoveToFolder::picsToMoveSortedBySubfolder
     std::vector<MySingleFolder*> members;
     if (MediaFolder* selected = m_context.hub.selectedFolder()) {
         for (MediaFolder* member : selected->isCompound() ? selected->folders() : std::vector<MediaFolder*>{selected}) {
-            if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
+            if (auto* single = singleFolderOf(member)) {
                 members.push_back(single);
             }
         }
@@ -259,7 +259,7 @@ void MoveToFolder::moveSelectionToFolderThread(MySingleFolder& target,
     m_currentPicTempVar = 0;
     std::vector<Result> results;
     for (const std::vector<MySinglePic*>& set : sets) {
-        auto* from = dynamic_cast<MySingleFolder*>(set.front()->spSingleRealFolder());
+        auto* from = singleFolderOf(set.front()->spSingleRealFolder());
         if (!from) {
             continue;
         }
@@ -412,7 +412,7 @@ bool MoveToFolder::moveOnePic(MySinglePic& pic, MySingleFolder& to) {
         pic.setHasCTNAddonCounter(false);
         pic.setHasRenameError(0);
         if (MediaFolder* folder = pic.spSingleRealFolder()) {
-            if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+            if (auto* single = singleFolderOf(folder)) {
                 single->removeRenameError();
             }
         }

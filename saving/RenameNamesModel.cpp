@@ -10,7 +10,7 @@
 namespace {
 
 bool realFolderIsUnsaved(const MySinglePic& pic) {
-    auto* single = dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder());
+    auto* single = singleFolderOf(pic.spSingleRealFolder());
     return single && single->isUnsavedFolder();
 }
 

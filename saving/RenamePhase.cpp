@@ -222,19 +222,19 @@ void RenamePhase::renameThread(MySingleFolder* folder, SaveRenameProcessType pro
     if (selection) {
         for (MySinglePic* pic : *selection) {
             if (pic->hasRenameError() != 0) {
-                if (auto* real = dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder())) {
+                if (auto* real = singleFolderOf(pic->spSingleRealFolder())) {
                     real->removeRenameError();
                 }
             }
         }
         if (selectedIsCompound) {
             for (MediaFolder* member : selected->folders()) {
-                if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
+                if (auto* single = singleFolderOf(member)) {
                     renameFolders.push_back(single);
                 }
             }
         } else if (!selection->empty()) {
-            if (auto* single = dynamic_cast<MySingleFolder*>(selection->front()->spSingleRealFolder())) {
+            if (auto* single = singleFolderOf(selection->front()->spSingleRealFolder())) {
                 renameFolders.push_back(single);
             }
         }
@@ -321,7 +321,7 @@ std::array<QString, 3> RenamePhase::addOnsForPic(const MySinglePic& pic, const s
     std::array<QString, 3> addOns = texts;
     const QVariantMap own = pic.lastRenameAddOns();
     const MediaFolder* real = pic.spSingleRealFolder();
-    const auto* single = dynamic_cast<const MySingleFolder*>(real);
+    const auto* single = singleFolderOf(real);
     const QVariantMap folders = single ? single->lastRenameAddOns() : QVariantMap();
     for (size_t k = 0; k < addOns.size(); ++k) {
         if (!keep[k]) {

@@ -42,10 +42,10 @@ SaveRenameRun::~SaveRenameRun() { joinThread(); }
 MediaFolder* SaveRenameRun::selectedFolder() const { return m_context.hub.selectedFolder(); }
 
 bool SaveRenameRun::isUnsavedFolder(MediaFolder* folder) {
-    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+    if (auto* single = singleFolderOf(folder)) {
         return single->isUnsavedFolder();
     }
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+    if (auto* compound = compoundFolderOf(folder)) {
         return compound->isUnsavedFolder();
     }
     return false;
@@ -111,7 +111,7 @@ void SaveRenameRun::confirmSaveBeforeRename(int which) {
                                      : text("confirmSaveBeforeRenameMessageTextAll_multi").arg(count(unsaved));
     } else {
         alert.buttons.append(text("confirmSaveBeforeRenameDefaultButtonCurrent"));
-        auto* compound = dynamic_cast<MyCompoundFolder*>(selectedFolder());
+        auto* compound = compoundFolderOf(selectedFolder());
         if (!compound) {
             alert.message = text("confirmSaveBeforeRenameMessageTextCurrent");
         } else {
@@ -233,7 +233,7 @@ void SaveRenameRun::processPics(bool currentFolderOnly, SaveRenameProcessType pr
     } else {
         m_isSavingLimitedToCompound = false;
         if (currentFolderOnly) {
-            arguments.folder = dynamic_cast<MySingleFolder*>(selected);
+            arguments.folder = singleFolderOf(selected);
         }
     }
     hub.startSaveRenameOfType(processType);

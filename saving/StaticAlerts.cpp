@@ -134,7 +134,7 @@ void StaticAlerts::validateSpecialAlertsForPics(const std::vector<MySinglePic*>&
     bool anyChanged = false;
     for (const MySinglePic* pic : pics) {
         // Whether the dates start before 1970 is a property of the item's own folder: a list may span folders.
-        const auto* folder = dynamic_cast<const MySingleFolder*>(pic->spSingleRealFolder());
+        const auto* folder = singleFolderOf(pic->spSingleRealFolder());
         const bool before1970 = folder && isBefore1970(folder->sfFrom());
         const bool has14 = pic->hasBundleDstAmbiguityAtExport();
         const bool has5 =

@@ -337,7 +337,7 @@ void TrashRun::verifiedMovePicSelectionToTrashNextOne() {
         }
     }
     m_imagesToTrashCount = static_cast<int64_t>(set.size());
-    auto* folder = set.empty() ? nullptr : dynamic_cast<MySingleFolder*>(set.front()->spSingleRealFolder());
+    auto* folder = set.empty() ? nullptr : singleFolderOf(set.front()->spSingleRealFolder());
     if (!folder) {
         resumeAllAfterTrashing();
         return;
@@ -797,7 +797,7 @@ void TrashRun::removePicSelectionDependentFiles() {
     bool removed = false;
     hub.removeFixedValuesFor(selected, false);
     for (MySinglePic* pic : selected) {
-        auto* folder = dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder());
+        auto* folder = singleFolderOf(pic->spSingleRealFolder());
         if (!folder) {
             continue;
         }
@@ -896,7 +896,7 @@ void TrashRun::verifiedRemovePicSelection() {
         if (MySinglePic* partner = pic->bundleDependentImage()) {
             partner->setFileUnchangedState(MySinglePic::FileState::Missing);
         }
-        if (auto* folder = dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder())) {
+        if (auto* folder = singleFolderOf(pic->spSingleRealFolder())) {
             folder->setIsAdvanced(true);
         }
     }

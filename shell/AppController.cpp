@@ -294,7 +294,7 @@ AppController::AppController(Outside outside, QObject* parent)
     // The end of a folder's import: the source is rebuilt and random play takes the folder's items in.
     m_tokens.push_back(center.observe(notifications::kClearProgressBar, [this](const platform::Notification& n) {
         buildNewSource(&n);
-        if (auto* folder = dynamic_cast<MySingleFolder*>(n.objectAs<MediaFolder>())) {
+        if (auto* folder = singleFolderOf(n.objectAs<MediaFolder>())) {
             m_timelinesController->timeline_previewOrigin().addFolderToRandomSource(*folder);
         }
     }));
@@ -518,13 +518,7 @@ void AppController::setUpOpenFolders() {
     m_stateProgress->fillStoreHooks(stateHooks);
     m_stateViews = std::make_unique<ShellStateViews>(*m_stateViewsHost);
     stateHooks.views = m_stateViews.get();
-    // The restored items' warnings are collected afresh before what waited for the restore runs.
-    stateHooks.finishRestore = [this](std::function<void()> then) {
-        finishRestoredState([this, then = std::move(then)] {
-            m_staticAlerts->validateAlertsWithStaticsRecheck();
-            then();
-        });
-    };
+    stateHooks.finishRestore = [this](std::function<void()> then) { finishRestoredState(std::move(then)); };
     stateHooks.currentRenameTemplateData = [this] { return RenameTemplate::currentRenameTemplateData(userDefaults()); };
     stateHooks.restrictRenameType = [this]() -> int64_t {
         return m_savingController && m_savingController->renameSheet()

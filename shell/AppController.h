@@ -914,8 +914,11 @@ public:
     [[nodiscard]] AppLateLoading& lateLoading();
     // The end of a restore (shell/AppMediaReimport.cpp): folders that an older version saved get their full data
     // loaded again behind the progress sheet, and the user hears what that changed and may re-import what a new
-    // import reads better; `then` runs once all is over (at once when there is nothing to load).
+    // import reads better; the restored items' warnings are collected afresh; `then` runs once all is over. Every
+    // restore ends here: at launch, from the tray and from a package opened.
     void finishRestoredState(std::function<void()> then);
+    // The restored items' warnings collected afresh: not a change of the user's, so the map keeps its camera.
+    void revalidateRestoredAlerts();
     // The item the main menu's movie commands act on: the full-screen preview's while it is in front, else the
     // preview-origin timeline's main item.
     [[nodiscard]] MySinglePic* currentSelectionOrFspTarget() const override;

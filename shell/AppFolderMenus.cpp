@@ -108,7 +108,7 @@ sidebar::MoveMenuContent AppController::moveMenuContent() const {
     const std::vector<MySingleFolder*> open = m_dataSource->droppedFolders();
     const MyTimeline& origin = m_timelinesController->timeline_previewOrigin();
     const MySinglePic* pic = origin.picSelection();
-    const auto* source = pic ? dynamic_cast<const MySingleFolder*>(pic->spSingleRealFolder()) : nullptr;
+    const auto* source = pic ? singleFolderOf(pic->spSingleRealFolder()) : nullptr;
     // A selection in several selected folders comes from each of its items' own folders: none of them is a target,
     // each must be writable, and all must lie on one file system.
     std::set<const MySingleFolder*> members;
@@ -116,7 +116,7 @@ sidebar::MoveMenuContent AppController::moveMenuContent() const {
         members.insert(source);
         if (const std::optional<PicSet> all = origin.allSelectedThumbs()) {
             for (const MySinglePic* selected : *all) {
-                if (const auto* real = dynamic_cast<const MySingleFolder*>(selected->spSingleRealFolder())) {
+                if (const auto* real = singleFolderOf(selected->spSingleRealFolder())) {
                     members.insert(real);
                 }
             }

@@ -33,30 +33,30 @@ namespace {
 
 // The folder's media in their order inside the folder (by date).
 std::vector<MySinglePic*> sortedMediaOf(MediaFolder* folder) {
-    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+    if (auto* single = singleFolderOf(folder)) {
         return single->sortedSfPicDetails_Full();
     }
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+    if (auto* compound = compoundFolderOf(folder)) {
         return compound->sortedSfPicDetails_Full();
     }
     return {};
 }
 
 std::vector<MySinglePic*> mediaOf(MediaFolder* folder) {
-    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+    if (auto* single = singleFolderOf(folder)) {
         return single->sfPicDetails_fullArray();
     }
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+    if (auto* compound = compoundFolderOf(folder)) {
         return compound->sfPicDetails_fullArray();
     }
     return {};
 }
 
 int64_t mediaCountOf(MediaFolder* folder) {
-    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+    if (auto* single = singleFolderOf(folder)) {
         return single->sfPics();
     }
-    if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+    if (auto* compound = compoundFolderOf(folder)) {
         return compound->sfPics();
     }
     return 0;
@@ -68,7 +68,7 @@ std::vector<MySingleFolder*> AppController::selectedFolders() const {
     if (m_compoundFolder && m_selectedFolder == m_compoundFolder.get()) {
         return m_compoundFolder->members();
     }
-    if (auto* single = dynamic_cast<MySingleFolder*>(m_selectedFolder)) {
+    if (auto* single = singleFolderOf(m_selectedFolder)) {
         return {single};
     }
     return {};
@@ -226,7 +226,7 @@ void AppController::applyFolderSelection(std::unique_ptr<MyCompoundFolder> compo
     MediaFolder* const target = compound ? static_cast<MediaFolder*>(compound.get()) : single;
     MediaFolder* const prev = m_selectedFolder;
     const std::vector<MySingleFolder*> prevMembers = selectedFolders();
-    auto* const prevCompound = dynamic_cast<MyCompoundFolder*>(prev);
+    auto* const prevCompound = compoundFolderOf(prev);
     if (!compound && single == prev) {
         return;   // the same single folder again
     }
@@ -359,7 +359,7 @@ bool AppController::selectFoldersIfPossible(const std::vector<MySingleFolder*>& 
         }
         return true;
     }
-    auto* selectedSingle = dynamic_cast<MySingleFolder*>(m_selectedFolder);
+    auto* selectedSingle = singleFolderOf(m_selectedFolder);
     const MySingleFolder* reference =
         std::find(folders.begin(), folders.end(), selectedSingle) != folders.end() ? selectedSingle : nullptr;
     bool complete = true;

@@ -695,9 +695,9 @@ struct AppController::AppDateViews final : DateViewsRefresh {
     void validateAlerts() override {
         StaticAlerts& alerts = m_app.staticAlerts();
         MediaFolder* selected = m_app.selectedFolder();
-        if (auto* single = dynamic_cast<MySingleFolder*>(selected)) {
+        if (auto* single = singleFolderOf(selected)) {
             alerts.validateSpecialAlertsForPics(single->sfPicDetails_fullArray());
-        } else if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
+        } else if (auto* compound = compoundFolderOf(selected)) {
             alerts.validateSpecialAlertsForPics(compound->sfPicDetails_fullArray());
         }
         alerts.validateAlerts();
@@ -911,7 +911,7 @@ public:
         case DropDateChange::Kind::FolderShiftBy: {
             std::vector<MySingleFolder*> folders;
             for (MediaFolder* folder : change.folders) {
-                if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+                if (auto* single = singleFolderOf(folder)) {
                     folders.push_back(single);
                 }
             }
@@ -1367,7 +1367,7 @@ struct AppController::AppStaticAlertsHub final : StaticAlerts::Hub {
         return view && view->isVisible();
     }
     void didChangeContentAtFolder(MediaFolder& folder) override {
-        if (auto* single = dynamic_cast<MySingleFolder*>(&folder); single && m_app.m_folderWatch) {
+        if (auto* single = singleFolderOf(&folder); single && m_app.m_folderWatch) {
             m_app.m_folderWatch->didChangeContentAtFolder(single);
         }
     }

@@ -118,7 +118,7 @@ void AppController::validateDSTAmbiguityAtExportForBundle(MySinglePic& pic) {
 }
 
 void AppController::undoRedoFullSettings(MediaFolder& folder, const ZoneProvider& record) {
-    auto* single = dynamic_cast<MySingleFolder*>(&folder);
+    auto* single = singleFolderOf(&folder);
     if (!single) {
         return;   // zone maps are recorded for single folders only
     }

@@ -14,9 +14,12 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppLateLoading.h"
+#include "shell/map/MapPlaceController.h"
+#include "shell/map/MyLocationController.h"
 #include "shell/sheets/AlertBox.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/window/MainWindow.h"
+#include "saving/StaticAlerts.h"
 #include "state/RestoreCompletion.h"
 
 #include <QtWidgets/QMessageBox>
@@ -76,7 +79,11 @@ std::vector<MySinglePic*> AppController::selectedMediaOfPreviewOrigin() const {
     return pics;
 }
 
-void AppController::finishRestoredState(std::function<void()> then) {
+void AppController::finishRestoredState(std::function<void()> restored) {
+    auto then = [this, restored = std::move(restored)] {
+        revalidateRestoredAlerts();
+        restored();
+    };
     const RestoreCompletion::FullDataDecision decision =
         RestoreCompletion::decideFullDataLoad(m_dataSource->droppedFolders());
     if (decision.locationChanged) {
@@ -123,5 +130,16 @@ void AppController::finishRestoredState(std::function<void()> then) {
     if (!started) {
         m_isRestoreInProgress = false;
         (*shared)();
+    }
+}
+
+void AppController::revalidateRestoredAlerts() {
+    MyLocationController* location = m_mapPlace ? &m_mapPlace->locationController() : nullptr;
+    if (location) {
+        location->setIsStateLoad(true);
+    }
+    m_staticAlerts->validateAlertsWithStaticsRecheck();
+    if (location) {
+        location->setIsStateLoad(false);
     }
 }

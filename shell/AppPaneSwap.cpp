@@ -95,9 +95,9 @@ void AppController::swapMultiView(bool keepFocus) {
     }
     // A folder changed item by item shows the new pane's selection in its bar.
     if (selectedFolderMode() == EditMode::SingleItem) {
-        if (auto* single = dynamic_cast<MySingleFolder*>(m_selectedFolder)) {
+        if (auto* single = singleFolderOf(m_selectedFolder)) {
             single->setLastChangedPicIndex(-2);
-        } else if (auto* compound = dynamic_cast<MyCompoundFolder*>(m_selectedFolder)) {
+        } else if (auto* compound = compoundFolderOf(m_selectedFolder)) {
             compound->setLastChangedPicIndex(-2);
         }
         if (m_folderShiftBar) {

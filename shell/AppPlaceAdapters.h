@@ -107,7 +107,7 @@ struct AppController::AppThumbsViews final : TimelineThumbsHost::Views {
     }
     void loadMissingAllValuesOnDependentMovie(MySinglePic& movie) override {
         // In a folder that ignores metadata the pair's Live Photo state follows the movie's values.
-        auto* folder = dynamic_cast<MySingleFolder*>(movie.spSingleRealFolder());
+        auto* folder = singleFolderOf(movie.spSingleRealFolder());
         MySinglePic* master = movie.bundleMasterImage();
         if (folder && master && folder->isEXIFIgnored()) {
             folder->refreshCompoundLivePhotosStatesFor(*master);

@@ -126,11 +126,11 @@ void AppController::fillQuickSelectionMenu(QMenu& menu) {
     QuickSelectionMenuFacts facts;
     facts.isAppBlocked = isAppBlocked();
     facts.editMode = folder ? folder->sfEditMode() : EditMode::Folder;
-    facts.isCompound = dynamic_cast<MyCompoundFolder*>(folder) != nullptr;
-    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+    facts.isCompound = compoundFolderOf(folder) != nullptr;
+    if (auto* single = singleFolderOf(folder)) {
         facts.hasUnsavedChanges = single->isUnsavedFolderIgnoringErrorsAndFixedDates();
         facts.customSelectionCount = single->quickSelection() ? single->quickSelection()->size() : 0;
-    } else if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+    } else if (auto* compound = compoundFolderOf(folder)) {
         facts.hasUnsavedChanges = compound->isUnsavedFolderIgnoringErrorsAndFixedDates();
         facts.customSelectionCount = compound->quickSelection() ? compound->quickSelection()->size() : 0;
     }

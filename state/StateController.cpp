@@ -155,7 +155,7 @@ bool StateController::saveToPackage(const QString& packagePath, Done done) {
     }
     const MySingleFolder* previewFolder = nullptr;
     if (previewItem) {
-        previewFolder = dynamic_cast<const MySingleFolder*>(previewItem->spSingleRealFolder());
+        previewFolder = singleFolderOf(previewItem->spSingleRealFolder());
         if (const auto entry = previewItem->thumbCacheEntry(); entry) {
             request.previewImage = entry->compressedData;
         }

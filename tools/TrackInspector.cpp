@@ -70,7 +70,7 @@ std::vector<QVariantMap> TrackInspector::place(const QStringList& paths) {
             report.insert(QStringLiteral("error"), QStringLiteral("not taken in as a medium"));
             continue;
         }
-        auto* folder = dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder());
+        auto* folder = singleFolderOf(pic->spSingleRealFolder());
         if (folder && seen.insert(folder).second) {
             folders.push_back(folder);
         }

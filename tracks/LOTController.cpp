@@ -30,14 +30,12 @@ constexpr double kReferenceDateOffset = 978307200.0;
 
 bool isUndoing(const platform::UndoManager* undo) { return undo && undo->isUndoing(); }
 
-MySingleFolder* singleFolderOf(const MySinglePic& pic) {
-    return dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder());
-}
+MySingleFolder* singleFolderOf(const MySinglePic& pic) { return singleFolderOf(pic.spSingleRealFolder()); }
 
 std::vector<MySingleFolder*> membersOf(MediaFolder& folder) {
     std::vector<MySingleFolder*> members;
     for (MediaFolder* member : folder.folders()) {
-        if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
+        if (auto* single = singleFolderOf(member)) {
             members.push_back(single);
         }
     }

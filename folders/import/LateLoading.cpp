@@ -47,7 +47,7 @@ bool LateLoading::loadMissingImageValuesCheckOnlySelected(bool onlySelected, std
     if (onlySelected) {
         if (MediaFolder* selected = m_hub.selectedFolder()) {
             for (MediaFolder* member : selected->folders()) {
-                if (auto* folder = dynamic_cast<MySingleFolder*>(member)) {
+                if (auto* folder = singleFolderOf(member)) {
                     folders.push_back(folder);
                 }
             }

@@ -43,7 +43,7 @@ std::vector<std::pair<MySingleFolder*, std::vector<MySinglePic*>>> MediaReimport
     const std::vector<MySinglePic*>& pics) {
     std::vector<std::pair<MySingleFolder*, std::vector<MySinglePic*>>> parts;
     for (MySinglePic* pic : pics) {
-        auto* folder = pic ? dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder()) : nullptr;
+        auto* folder = pic ? singleFolderOf(pic->spSingleRealFolder()) : nullptr;
         if (!folder) {
             continue;
         }

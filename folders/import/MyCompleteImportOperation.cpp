@@ -8,7 +8,7 @@
 
 namespace {
 
-MySingleFolder* realFolderOf(const MySinglePic& pic) { return dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder()); }
+MySingleFolder* realFolderOf(const MySinglePic& pic) { return singleFolderOf(pic.spSingleRealFolder()); }
 
 }   // namespace
 

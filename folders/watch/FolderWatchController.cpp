@@ -48,12 +48,12 @@ FolderWatchController::FolderWatchController(MyDroppedFolders& collection, Folde
         center.observe(kPreviewErrorForPicNotMarkedAsUnfound, [this](const platform::Notification& n) {
             const auto* pic = static_cast<const MySinglePic*>(n.object);
             if (pic && !QFileInfo::exists(pic->spPath())) {
-                didChangeContentAtFolder(dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder()));
+                didChangeContentAtFolder(singleFolderOf(pic->spSingleRealFolder()));
             }
         }));
     m_observers.push_back(center.observe(kPreviewForPicMarkedAsUnfound, [this](const platform::Notification& n) {
         if (const auto* pic = static_cast<const MySinglePic*>(n.object)) {
-            didChangeContentAtFolder(dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder()));
+            didChangeContentAtFolder(singleFolderOf(pic->spSingleRealFolder()));
         }
     }));
     m_observers.push_back(center.observe(kDeletedFolders, [this](const platform::Notification& n) {
@@ -316,7 +316,7 @@ void FolderWatchController::verifyNextPic() {
 FolderWatchController::VerifiedState FolderWatchController::verify(MySinglePic& pic) {
     VerifiedState result;
     result.pic = pic.weak_from_this();
-    auto* folder = dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder());
+    auto* folder = singleFolderOf(pic.spSingleRealFolder());
     // Quietly: the main thread may be waiting for this queue.
     if (!folder || !folder->unlockedSecUrlOptimized(true)) {
         result.state = FileState::Missing;

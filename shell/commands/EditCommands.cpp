@@ -106,16 +106,16 @@ void EditCommands::registerInto(CommandTable& c, Host& host) {
     c.add(CommandId::DateValuesReset, [&host](qint64) {
         MediaFolder* selected = host.selectedFolder();
         std::vector<MySingleFolder*> folders;
-        if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
+        if (auto* compound = compoundFolderOf(selected)) {
             folders = compound->members();
-        } else if (auto* single = dynamic_cast<MySingleFolder*>(selected)) {
+        } else if (auto* single = singleFolderOf(selected)) {
             folders.push_back(single);
         }
         for (MySingleFolder* folder : folders) {
             folder->setTempHasChangedDirection(false);
             folder->setHasDSTJumperType(DstCrossing::NotComputed);
         }
-        if (folders.size() == 1 && !dynamic_cast<MyCompoundFolder*>(selected)) {
+        if (folders.size() == 1 && !compoundFolderOf(selected)) {
             host.dateEngines().folderShift().dragChangedDates(0.0, folders.front(), FolderDateShift::Sender::Reset);
         } else if (!folders.empty()) {
             host.dateEngines().folderShift().dragChangedDates(0.0, folders, FolderDateShift::Sender::Reset);

@@ -41,8 +41,8 @@ struct Selected {
 Selected selectedOf(const FolderShiftBarController::Host& hub) {
     Selected s;
     s.folder = hub.selectedFolder();
-    s.single = dynamic_cast<MySingleFolder*>(s.folder);
-    s.compound = dynamic_cast<MyCompoundFolder*>(s.folder);
+    s.single = singleFolderOf(s.folder);
+    s.compound = compoundFolderOf(s.folder);
     return s;
 }
 

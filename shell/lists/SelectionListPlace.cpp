@@ -509,9 +509,9 @@ MediaFolder* SelectionListPlace::selectedFolder() const { return m_hub.selectedF
 std::vector<MySinglePic*> SelectionListPlace::allItemsOfSelectedFolder() const {
     MediaFolder* folder = m_hub.selectedFolder();
     std::vector<MySinglePic*> all;
-    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+    if (auto* single = singleFolderOf(folder)) {
         all = single->sfPicDetails_fullArray();
-    } else if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+    } else if (auto* compound = compoundFolderOf(folder)) {
         all = compound->sfPicDetails_fullArray();
     }
     // A shelf shows its own items, every other timeline the items that are on no shelf.
@@ -628,8 +628,7 @@ std::vector<MySingleFolder*> SelectionListPlace::selectedFoldersMissingAtLeast(i
     std::vector<MySingleFolder*> folders;
     if (MediaFolder* selected = m_hub.selectedFolder()) {
         for (MediaFolder* member : selected->folders()) {
-            if (auto* folder = dynamic_cast<MySingleFolder*>(member);
-                folder && folder->metasLoadedState() >= threshold) {
+            if (auto* folder = singleFolderOf(member); folder && folder->metasLoadedState() >= threshold) {
                 folders.push_back(folder);
             }
         }

@@ -776,7 +776,7 @@ void MapPlaceController::doMetaDataCompleteCheck(MediaFolder* folder) {
                                                           timelines.source_full().end());
     std::vector<MySingleFolder*> qualifying;
     for (MediaFolder* candidate : candidates) {
-        auto* single = dynamic_cast<MySingleFolder*>(candidate);
+        auto* single = singleFolderOf(candidate);
         if (!single || !single->isEXIFIgnored() || single->sfPics() < 1) {
             continue;
         }
@@ -970,7 +970,8 @@ void MapPlaceController::pinsBuilt(bool firstShowing, bool otherPins) {
     // Another folder's pins (or other pins): the selections start again.
     m_selection->endModes();
     updateOverlays();
-    if (firstShowing || !m_framedOnce) {
+    // The pins of a state being put back: the camera stays as the state left it.
+    if (firstShowing || !m_framedOnce || m_location->isStateLoad()) {
         return;
     }
     // The same pins built again (their items moved, by a track say): as when they move.

@@ -187,6 +187,7 @@ void MyLocationController::showAnnotationsForSelectedFolder() {
         m_previousActiveFolders.insert(m_previousActiveFolders.begin(), active);
     }
     m_hub.pinsBuilt(firstShowing, otherPins);
+    m_isStateLoad = false;
 }
 
 void MyLocationController::addAnnotations(const std::vector<MapPin*>& pins) {
@@ -571,10 +572,10 @@ void MyLocationController::updateSelectionStatusWithCount(int64_t count, int64_t
 }
 
 int64_t MyLocationController::mediaTypesStateOf(const MediaFolder* folder) {
-    if (const auto* single = dynamic_cast<const MySingleFolder*>(folder)) {
+    if (const auto* single = singleFolderOf(folder)) {
         return single->mediaTypesState();
     }
-    if (const auto* compound = dynamic_cast<const MyCompoundFolder*>(folder)) {
+    if (const auto* compound = compoundFolderOf(folder)) {
         return compound->mediaTypesState();
     }
     return -1;

@@ -79,7 +79,8 @@ public:
     virtual void refreshAfterLocationChange() = 0;
     // The pins were built anew (the camera frames them on the first showing) or their states changed (the overlays
     // follow; with `centring`, the automatic camera too).
-    // `otherPins`: another folder's pins, or other items than before (not the same items moved).
+    // `otherPins`: another folder's pins, or other items than before (not the same items moved). While a state is
+    // put back (`isStateLoad`) the camera stays.
     virtual void pinsBuilt(bool firstShowing, bool otherPins) = 0;
     // The pins of the same items took new places (a track placed the items anew).
     virtual void pinsMoved() = 0;
@@ -139,6 +140,10 @@ public:
     [[nodiscard]] const std::vector<MediaFolder*>& previousActiveFolders() const { return m_previousActiveFolders; }
     // A saved state's folders shown before (most recent first).
     void setPreviousActiveFolders(std::vector<MediaFolder*> folders) { m_previousActiveFolders = std::move(folders); }
+    // A saved working state is being put back: a build of the pins meanwhile follows it and is no change of the
+    // user's, so the camera stays where the state left it. The build ends it.
+    [[nodiscard]] bool isStateLoad() const { return m_isStateLoad; }
+    void setIsStateLoad(bool stateLoad) { m_isStateLoad = stateLoad; }
 
     // --- The pins
     // Builds the shown set: a pin per located candidate, reused across builds while asked to, the map enabled when
@@ -414,6 +419,7 @@ private:
     bool m_mainGroupShown = false;
     std::vector<MediaFolder*> m_previousActiveFolders;   // most recent first
     MediaFolder* m_cachedActiveFolder = nullptr;
+    bool m_isStateLoad = false;
     bool m_shouldReuseAnnos = false;
     bool m_forceReuseAnnos = false;
     bool m_enabled = false;

@@ -338,7 +338,7 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
         c.folderIsEXIFIgnored = selectedFolder->isEXIFIgnored();
         c.folderEditMode = selectedFolder->sfEditMode();
         for (MediaFolder* member : selectedFolder->folders()) {
-            if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
+            if (auto* single = singleFolderOf(member)) {
                 c.folderIsUnsaved = c.folderIsUnsaved || single->isUnsavedFolder();
                 c.folderSfPics += std::max<int64_t>(single->sfPics(), 0);
                 c.folderCount += static_cast<int64_t>(single->count());

@@ -636,7 +636,7 @@ void RenameSheet::refreshOldAddOns() {
         m_context.savingWithoutDateChanges);
     QSet<const MySingleFolder*> folders;
     for (const MySinglePic* pic : listed) {
-        if (const auto* folder = dynamic_cast<const MySingleFolder*>(pic->spSingleRealFolder())) {
+        if (const auto* folder = singleFolderOf(pic->spSingleRealFolder())) {
             folders.insert(folder);
         }
     }

@@ -134,7 +134,7 @@ RenameSheetModel::Facts SavingController::currentFacts() const {
     if (selected) {
         facts.selectedIsCompound = selected->isCompound();
         facts.compoundFoldersCount = selected->compoundFoldersCount();
-        if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
+        if (auto* compound = compoundFolderOf(selected)) {
             facts.unsavedSubfolders = compound->unsavedSubfolders();
         }
         facts.selectedIsUnsaved = SaveRenameRun::isUnsavedFolder(selected);

@@ -229,7 +229,7 @@ QVariant TimeZoneTableModel::data(const QModelIndex& index, int role) const {
             if (!date) {
                 return QString();
             }
-            auto* folder = dynamic_cast<MySingleFolder*>(tableRow.pic->spSingleRealFolder());
+            auto* folder = singleFolderOf(tableRow.pic->spSingleRealFolder());
             const std::optional<platform::TimeZone> zone =
                 folder ? folder->sourceTimeZoneForPic(*tableRow.pic, &m_sheet.zoneProvider()) : std::nullopt;
             return m_peers.dateText(*date, zone.value_or(system));
@@ -821,7 +821,7 @@ void TimeZoneSheetDialog::showDetails(std::optional<int> row) {
     const TimeZoneTableRow& tableRow = m_sheet.rows()[*shown];
     const TimeZoneRowDates& dates = m_sheet.datesForRow(*shown);
     MySinglePic& pic = *tableRow.pic;
-    auto* folder = dynamic_cast<MySingleFolder*>(pic.spSingleRealFolder());
+    auto* folder = singleFolderOf(pic.spSingleRealFolder());
     const platform::TimeZone zone = (folder ? folder->sourceTimeZoneForPic(pic, &m_sheet.zoneProvider()) : std::nullopt)
                                         .value_or(platform::TimeZone::system());
     tzdetails::Formatters format;

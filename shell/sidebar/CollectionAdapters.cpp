@@ -46,7 +46,7 @@ CollectionImporter::CollectionImporter(MyDroppedFolders& collection, ImportBookk
         center.observe(notifications::kClearProgressBar, [this, folderOf](const platform::Notification& n) {
             const Progress progress = m_progress.take(n.object);
             const MediaFolder* folder = folderOf(n);
-            const auto* single = dynamic_cast<const MySingleFolder*>(folder);
+            const auto* single = singleFolderOf(folder);
             const QString path = folder ? folder->sfFolderPath() : progress.folderPath;
             const bool reached = single && single->unlockedSecUrl().has_value();
             if (m_observer.finished) {

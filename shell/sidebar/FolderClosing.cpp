@@ -64,7 +64,7 @@ void FolderClosing::closeAllOrEmpty() {
     if (MediaFolder* selected = m_host.selectedFolder()) {
         selectedMedia = 0;
         for (MediaFolder* member : selected->folders()) {
-            if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
+            if (auto* single = singleFolderOf(member)) {
                 selectedMedia = single->sfPics() < 0 || *selectedMedia < 0 ? -1 : *selectedMedia + single->sfPics();
             }
         }

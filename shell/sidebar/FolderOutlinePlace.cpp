@@ -139,7 +139,7 @@ void FolderOutlinePlace::selectPendingImport() {
 
 void FolderOutlinePlace::select(MediaFolder* folder, bool scrollWhenSelected) {
     const std::vector<MySingleFolder*> folders = m_host.collection().droppedFolders();
-    const auto it = std::find(folders.begin(), folders.end(), dynamic_cast<MySingleFolder*>(folder));
+    const auto it = std::find(folders.begin(), folders.end(), singleFolderOf(folder));
     if (it == folders.end() || !m_view || !m_model) {
         return;
     }

@@ -218,9 +218,9 @@ void FolderSelectionControl::refreshShiftFields() {
     const bool groupChanges = folder && folder->sfEditMode() == EditMode::Folder && !folder->isEXIFIgnored();
     m_shiftGroup->setVisible(groupChanges);
     std::optional<MySingleFolder::DateModifications> record;
-    if (auto* single = dynamic_cast<MySingleFolder*>(folder)) {
+    if (auto* single = singleFolderOf(folder)) {
         record = single->sfDateModifications();
-    } else if (auto* compound = dynamic_cast<MyCompoundFolder*>(folder)) {
+    } else if (auto* compound = compoundFolderOf(folder)) {
         record = compound->sfDateModifications();
     }
     if (!groupChanges || !record) {

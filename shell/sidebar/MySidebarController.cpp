@@ -770,9 +770,9 @@ void MySidebarController::verifyRestrictedSourceAndRefresh() {
         if (facts.allShelfs) {
             std::erase_if(facts.fullWithoutShelfs, [&](MySinglePic* pic) { return facts.allShelfs->contains(pic); });
         }
-        if (auto* single = dynamic_cast<MySingleFolder*>(selected)) {
+        if (auto* single = singleFolderOf(selected)) {
             facts.selectedFolderMedia = single->sfPicDetails_fullArray();
-        } else if (auto* compound = dynamic_cast<MyCompoundFolder*>(selected)) {
+        } else if (auto* compound = compoundFolderOf(selected)) {
             facts.selectedFolderMedia = compound->sfPicDetails_fullArray();
         }
     }

@@ -74,12 +74,12 @@ void ShownSourceRebuilding::rebuild(bool optimized) {
     ShownSourceBuilder::Inputs inputs;
     inputs.folders = m_host.openFolders();
     MediaFolder* selected = m_host.selectedFolder();
-    inputs.compoundFolder = dynamic_cast<MyCompoundFolder*>(selected);
+    inputs.compoundFolder = compoundFolderOf(selected);
     inputs.filter = shownSourceFilter();
     inputs.foldersFilterActive = m_host.userDefaults().boolForKey(QStringLiteral("isFoldersFilterActive"));
     if (inputs.foldersFilterActive && selected) {
         for (MediaFolder* member : selected->folders()) {
-            if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
+            if (auto* single = singleFolderOf(member)) {
                 const std::vector<MySinglePic*> items = single->sfPicDetails_fullArray();
                 inputs.selectedFolderItems.insert(inputs.selectedFolderItems.end(), items.begin(), items.end());
             }

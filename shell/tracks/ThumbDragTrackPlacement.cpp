@@ -23,8 +23,7 @@ std::vector<MySinglePic*> ThumbDragTrackPlacement::draggedItems() const {
     if (!main) {
         return {};
     }
-    if (auto* folder = dynamic_cast<MySingleFolder*>(main->spSingleRealFolder());
-        folder && folder->sfEditMode() == EditMode::Folder) {
+    if (auto* folder = singleFolderOf(main->spSingleRealFolder()); folder && folder->sfEditMode() == EditMode::Folder) {
         return folder->sfPicDetails_fullArray();
     }
     std::vector<MySinglePic*> items;

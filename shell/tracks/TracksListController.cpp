@@ -61,7 +61,7 @@ std::vector<MySingleFolder*> shownFolderMembers(MediaFolder* shown) {
         return members;
     }
     for (MediaFolder* member : shown->folders()) {
-        if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
+        if (auto* single = singleFolderOf(member)) {
             members.push_back(single);
         }
     }

@@ -88,7 +88,7 @@ public:
 
     // The time-zone sheet puts a folder's recorded maps back.
     void undoRedoFullSettings(MediaFolder& folder, const ZoneProvider& record) override {
-        if (auto* single = dynamic_cast<MySingleFolder*>(&folder); single && sheet) {
+        if (auto* single = singleFolderOf(&folder); single && sheet) {
             sheet->undoRedoFullSettings(*single, record);
         }
     }

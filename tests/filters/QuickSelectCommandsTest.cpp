@@ -23,7 +23,7 @@ struct CommandsFixture : TimelinesFixture {
         host.selectedFolder = [this] { return hub.selected; };
         host.switchToSingleMode = [this] {
             ++switches;
-            if (auto* folder = dynamic_cast<MySingleFolder*>(hub.selected)) {
+            if (auto* folder = singleFolderOf(hub.selected)) {
                 folder->setSfEditMode(EditMode::SingleItem);
             }
         };

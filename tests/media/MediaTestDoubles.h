@@ -36,6 +36,10 @@ public:
     QString sfFolderPath() const override { return m_path; }
     QString sfFolder() const override { return m_name; }
     bool isCompound() const override { return m_compound; }
+    MySingleFolder* asSingleFolder() override { return nullptr; }
+    const MySingleFolder* asSingleFolder() const override { return nullptr; }
+    MyCompoundFolder* asCompoundFolder() override { return nullptr; }
+    const MyCompoundFolder* asCompoundFolder() const override { return nullptr; }
     std::vector<MediaFolder*> folders() override { return m_compound ? m_members : std::vector<MediaFolder*>{this}; }
     int32_t modifyImportBecauseOfCommand() const override { return modifier; }
     int64_t folderSortGeneral() const override { return sortGeneral; }

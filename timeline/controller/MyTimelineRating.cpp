@@ -10,7 +10,7 @@ namespace {
 
 // The counters of the folder that holds the item (a compound folder counts its members').
 MySingleFolder* countingFolder(const MySinglePic* pic) {
-    return pic ? dynamic_cast<MySingleFolder*>(pic->spSingleRealFolder()) : nullptr;
+    return pic ? singleFolderOf(pic->spSingleRealFolder()) : nullptr;
 }
 
 void addToCounters(const MySinglePic* pic, int32_t keepers, int32_t rejects) {

@@ -20,7 +20,7 @@ std::vector<MySinglePic*> itemsOfFolder(MediaFolder* folder) {
         return items;
     }
     for (MediaFolder* member : folder->folders()) {
-        if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
+        if (auto* single = singleFolderOf(member)) {
             const std::vector<MySinglePic*> own = single->sfPicDetails_fullArray();
             items.insert(items.end(), own.begin(), own.end());
         }
@@ -32,7 +32,7 @@ std::vector<MySingleFolder*> singleFolders(MediaFolder* folder) {
     std::vector<MySingleFolder*> singles;
     if (folder) {
         for (MediaFolder* member : folder->folders()) {
-            if (auto* single = dynamic_cast<MySingleFolder*>(member)) {
+            if (auto* single = singleFolderOf(member)) {
                 singles.push_back(single);
             }
         }

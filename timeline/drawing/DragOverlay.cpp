@@ -40,7 +40,7 @@ QImage dragImage(MySinglePic& pic, int64_t slot, QSizeF size, bool isMain, const
 }
 
 int64_t draggedCount(const MySinglePic& main, size_t multiSelectionCount) {
-    if (const auto* folder = dynamic_cast<const MySingleFolder*>(main.spSingleFolder());
+    if (const auto* folder = singleFolderOf(main.spSingleFolder());
         folder && folder->sfEditMode() == EditMode::Folder) {
         return folder->sfPics();
     }

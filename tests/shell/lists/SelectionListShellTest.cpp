@@ -1748,6 +1748,7 @@ TEST(SelectionListShell, TheListShownAgainKeepsItsRowsWhereTheyStand) {
 TEST(SelectionListShell, TheGridBesideTheListKeepsItsRowsAndTakesItsRingBack) {
     HV_REQUIRE_REAL_FIXTURES(fixtures);
     ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("isSplitRotated"), false);   // the halves side by side
     ListOfJpegs shown;
     AppController controller;
     ASSERT_TRUE(shown.open(controller, fixtures));
@@ -1765,10 +1766,20 @@ TEST(SelectionListShell, TheGridBesideTheListKeepsItsRowsAndTakesItsRingBack) {
     ASSERT_EQ(&timelines.timeline_previewOrigin(), &grid->theTimelineView());
     EXPECT_EQ(navigator.lastTlCount(), 2);
     gridController.setThumbSize(120);
+    // The grid the previews follow narrower than the other: beside the list it takes the whole grid area, where its
+    // rows hold more items, so the item at its top would stand elsewhere were its place not kept.
+    auto* grids = qobject_cast<QSplitter*>(grid->parentWidget());
+    ASSERT_TRUE(grids && grids->count() == 2);
+    ASSERT_EQ(grids->orientation(), Qt::Horizontal);
+    const int across = grids->width();
+    grids->setSizes({across * 3 / 10, across - across * 3 / 10});
     QScrollBar* bar = grid->verticalScrollBar();
-    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && bar->maximum() > 150; }));
-    // The second row a little below the top.
-    bar->setValue(static_cast<int>(grid->geometry().cellHeight) - 9);
+    const auto rows = [&](int n) { return static_cast<int>(std::lround(n * grid->geometry().cellHeight)); };
+    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && bar->maximum() > rows(3) && grid->width() < across / 2; }));
+    const int64_t narrowColumns = grid->columns();
+    // The fourth row a little below the top. Its first item stands in a higher row of the wider grid, though not in
+    // the first, from where no scrolling could bring it as far down.
+    bar->setValue(rows(3) - 9);
     const std::optional<TimelineView::Anchor> top = grid->itemToKeepInPlace(false);
     ASSERT_TRUE(top && top->pic);
     const auto placeOf = [&](MySinglePic* pic) { return grid->frameForPic(pic).top() - grid->trueVisibleRect().top(); };
@@ -1785,7 +1796,11 @@ TEST(SelectionListShell, TheGridBesideTheListKeepsItsRowsAndTakesItsRingBack) {
     navigator.toggleSplits(MainNavigation::kSplitGridList);
     EXPECT_FALSE(grid->externalDraggingFeedback());
     EXPECT_EQ(navigator.lastTlCount(), 2);
-    ASSERT_TRUE(waitUntil([&] { return shown.place->table()->isVisible() && !grid->isScrollPositionFixed(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return shown.place->table()->isVisible() && !grid->isScrollPositionFixed() && grid->columns() > narrowColumns;
+    }));
+    QCoreApplication::processEvents();   // what the change queued after it, the navigation's scroll focus among it
+    ASSERT_GT(top->pic->indexInSource_filtered() / grid->columns(), 0);
     EXPECT_NEAR(placeOf(top->pic), top->x, 1.0);
 
     // Files over the list: the ring stands around the list, none around the grid.

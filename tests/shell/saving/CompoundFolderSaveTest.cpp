@@ -124,7 +124,7 @@ TEST(CompoundFolderSave, TheBarsSaveWritesTheMembersFilesInPlaceAndNoOtherFolder
     ASSERT_EQ(third->sfDateModificationsTimeInterval(), 3600.0);
 
     selectFolderRows(controller, {first, second});
-    auto* compound = dynamic_cast<MyCompoundFolder*>(controller.selectedFolder());
+    auto* compound = compoundFolderOf(controller.selectedFolder());
     ASSERT_NE(compound, nullptr);
     ASSERT_EQ(compound->members().size(), 2U);
     shiftByHours(2);

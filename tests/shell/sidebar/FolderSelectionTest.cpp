@@ -74,7 +74,7 @@ struct ThreeFolderApp {
 };
 
 std::vector<MySingleFolder*> membersOf(MediaFolder* folder) {
-    auto* compound = dynamic_cast<MyCompoundFolder*>(folder);
+    auto* compound = compoundFolderOf(folder);
     return compound ? compound->members() : std::vector<MySingleFolder*>{};
 }
 

@@ -208,7 +208,7 @@ TEST(QuickSelectionsTab, EditMenuValueSubmenusRedrawWhileOpen) {
     ASSERT_TRUE(launchedWithOneSelectedFolder(controller, QDir(fixtures).filePath("jpeg")));
     MyTimeline& origin = controller.timelinesController().timeline_previewOrigin();
     ASSERT_TRUE(waitUntil([&] { return !origin.sortedVisibleThumbsFromSelectedFolder().empty(); }));
-    auto* folder = dynamic_cast<MySingleFolder*>(controller.selectedFolder());
+    auto* folder = singleFolderOf(controller.selectedFolder());
     ASSERT_NE(folder, nullptr);
     ASSERT_EQ(folder->sfEditMode(), EditMode::Folder);
     MainMenus& menus = *controller.menus();

@@ -15,6 +15,11 @@
 #include "platform/SupportFolder.h"
 #include "platform/UserDefaults.h"
 #include "state/StateLocations.h"
+#include "datetime/FolderDateShift.h"
+#include "filters/QuickSelections.h"
+#include "shell/datetime/AppDateEngines.h"
+#include "saving/StaticAlerts.h"
+#include "shell/sidebar/MySidebarController.h"
 
 #include "tests/shell/ShellTestDoubles.h"
 #include "tests/support/TestSupport.h"
@@ -456,6 +461,48 @@ TEST(StateTrayWindow, AResumedStateBringsBackTheShelfWithItsItemsAndSelection) {
     ASSERT_NE(second->picSelection(), nullptr);
     EXPECT_EQ(second->picSelection()->spPath(), chosenPath);
     EXPECT_EQ(&timelines.timeline_previewOrigin(), second);
+}
+
+// A state resumed from the tray ends as one restored at launch does: its items' warnings are collected afresh. A
+// picture dated by its file, which its folder's shift puts before 1970, is a warned item again once resumed, in the
+// register and in the sidebar's quick selections; the picture dated by its metadata is not.
+TEST(StateTrayWindow, AResumedStateWarnsOfItsItemsAgain) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    QTemporaryDir photos;
+    ASSERT_TRUE(photos.isValid());
+    AppController controller;
+    ASSERT_TRUE(launchedOverCopies(controller, photos.path(), {"png/exiv2_1343_exif.png", "jpeg/Canon.jpg"}));
+    controller.dateEngines().folderShift().dragChangedDates(
+        -60.0 * 365.25 * 86400.0, controller.theDataSource().droppedFolders().front(), FolderDateShift::Sender::None);
+    StaticAlerts& alerts = controller.staticAlerts();
+    const QuickSelections& quick = controller.sidebarController()->quickSelections();
+    const QString before1970Row = QStringLiteral("alert/%1").arg(StaticAlerts::kBefore1970);
+    // The names of the items warned of a date before 1970, and whether the quick selections offer that warning.
+    const auto warned = [&] {
+        QStringList names;
+        for (const MySinglePic* pic : alerts.picsWithStaticAlertOfType(StaticAlerts::kBefore1970)) {
+            if (alerts.picsWithStaticAlerts().contains(pic)) {
+                names.append(pic->spName());
+            }
+        }
+        names.sort();
+        return std::pair{names, quick.itemForKey(before1970Row) != nullptr};
+    };
+    const std::pair expected{QStringList{QStringLiteral("exiv2_1343_exif.png")}, true};
+    ASSERT_TRUE(waitUntil([&] { return warned() == expected; }));
+
+    controller.perform(CommandId::ShowAppStateTray);
+    MyAppStateTrayController& tray = controller.stateTray()->controller();
+    tray.storeCurrentState();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !tray.isStateChangingInProgress() && controller.theDataSource().droppedFolders().empty(); },
+        30000));
+    ASSERT_TRUE(alerts.picsWithStaticAlerts().isEmpty());
+    tray.resumeSelectedState();
+    ASSERT_TRUE(waitUntil([&] { return !tray.isStateChangingInProgress() && foldersImported(controller, 1); }, 30000));
+    EXPECT_TRUE(waitUntil([&] { return warned() == expected; }, 5000))
+        << warned().first.join(u',').toStdString() << " " << warned().second;
 }
 
 // With folder pop-ups the subfolders sit behind one row whose menu goes into the chosen one, and the shown

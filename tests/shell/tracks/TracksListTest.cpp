@@ -331,8 +331,7 @@ TEST_F(TracksListApp, MenuItemsActOnTheirTrackAfterTheRowsChanged) {
     list().refreshUI();
     ASSERT_EQ(list().model().rowCount(), 2);
     list().perform(unlink->command, unlink->represented);
-    const std::optional<QSet<QString>> links =
-        dynamic_cast<MySingleFolder*>(m_controller->selectedFolder())->linkedTracksKeys();
+    const std::optional<QSet<QString>> links = singleFolderOf(m_controller->selectedFolder())->linkedTracksKeys();
     EXPECT_TRUE(!links || !links->contains(track->key()));
     // A key whose track is gone names nothing.
     list().perform(CommandId::RemoveTracks, QStringList{QStringLiteral("no such key")});
