@@ -505,6 +505,39 @@ bool compareTexts(PredicateOperator op, const QString& a, const QString& b, Qt::
     }
 }
 
+// A text test of an ASCII text against a value folded to ASCII (lower case), without case: an ASCII letter folds to
+// its lower case, so comparing the text's letters in lower case with the value's gives what the case-insensitive
+// search gives, without its per-character folding. None for the other operators.
+std::optional<bool> matchAsciiWithoutCase(PredicateOperator op, QStringView text, QStringView lowerValue) {
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    const auto matchesAt = [&](qsizetype at) {
+        for (qsizetype i = 0; i < lowerValue.size(); ++i) {
+            if (lower(text[at + i].unicode()) != lowerValue[i].unicode()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (op != PredicateOperator::Contains && op != PredicateOperator::BeginsWith && op != PredicateOperator::EndsWith) {
+        return std::nullopt;
+    }
+    if (lowerValue.size() > text.size()) {
+        return false;
+    }
+    if (op == PredicateOperator::BeginsWith) {
+        return matchesAt(0);
+    }
+    if (op == PredicateOperator::EndsWith) {
+        return matchesAt(text.size() - lowerValue.size());
+    }
+    for (qsizetype at = 0; at + lowerValue.size() <= text.size(); ++at) {
+        if (matchesAt(at)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<Predicate> predicateFromTree(const QVariant& tree, int depth) {
     if (depth > Predicate::kMaxDepth) {
         return std::nullopt;
@@ -582,9 +615,11 @@ Predicate Predicate::comparison(PredicateKey key, PredicateOperator op, Predicat
     p.m_value = std::move(value);
     p.m_caseInsensitive = caseInsensitive;
     p.m_diacriticInsensitive = diacriticInsensitive;
+    p.m_evaluable = keyInfo(key).evaluable;
     // The value is folded once here, not at every item it is compared with.
     if (p.m_value.kind == PredicateValue::Kind::Text && (caseInsensitive || diacriticInsensitive)) {
         p.m_foldedValue = foldedForComparison(p.m_value.text, caseInsensitive, diacriticInsensitive);
+        p.m_foldedValueAscii = QtPrivate::isAscii(QStringView(p.m_foldedValue));
     }
     return p;
 }
@@ -751,7 +786,7 @@ bool Predicate::evaluate(SubjectValues& values) const {
     case Type::Comparison:
         break;
     }
-    if (!keyInfo(m_key).evaluable) {
+    if (!m_evaluable) {
         return false;
     }
     using VK = PredicateValue::Kind;
@@ -767,7 +802,13 @@ bool Predicate::evaluate(SubjectValues& values) const {
         return false;   // no value (nil), or a value of another kind: every test fails
     }
     if (actual.kind == VK::Text) {
-        // A folded value is compared with the value folded the same way when the comparison was made.
+        // A folded value is compared with the value folded the same way when the comparison was made; an ASCII
+        // text matched without case against an ASCII value needs no folding at all.
+        if (compared.sensitivity == Qt::CaseInsensitive && folds && m_foldedValueAscii) {
+            if (const std::optional<bool> matched = matchAsciiWithoutCase(m_op, actual.text, m_foldedValue)) {
+                return *matched;
+            }
+        }
         return compareTexts(m_op, actual.text, folds ? m_foldedValue : m_value.text, compared.sensitivity);
     }
     return compareNumbers(m_op, actual.number, m_value.number);

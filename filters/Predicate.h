@@ -168,7 +168,9 @@ private:
     PredicateValue m_value;
     bool m_caseInsensitive = false;
     bool m_diacriticInsensitive = false;
+    bool m_evaluable = false;   // the key's: a comparison on a key no item answers fails
     // A text value as compared with the options ([c], [d]), folded once when the comparison is made.
     QString m_foldedValue;
+    bool m_foldedValueAscii = false;   // the folded value holds ASCII characters only
     std::shared_ptr<const PicSet> m_set;
 };

@@ -111,6 +111,14 @@ TEST(PredicateTest, FoldedValuesCompareAsTheTextsWithTheirOptions) {
         {"Sunset.jpg", "spDisplayName BEGINSWITH[c] \"\u017Fun\"", true},   // the long s folds to s
         {"IMG_0001.JPG", "spDisplayName ENDSWITH[cd] \".jpg\"", true},
         {"IMG_0001.JPG", "spDisplayName BEGINSWITH[d] \"img\"", false},   // diacritics only: case counts
+        {"IMG_0001.JPG", "spDisplayName CONTAINS[c] \"g_00\"", true},
+        {"IMG_0001.JPG", "spDisplayName CONTAINS[c] \"g_01\"", false},
+        {"IMG_0001.JPG", "spDisplayName ENDSWITH[c] \".jpeg\"", false},
+        {"IMG", "spDisplayName CONTAINS[c] \"imgs\"", false},   // longer than the text
+        {"IMG", "spDisplayName BEGINSWITH[c] \"\"", true},
+        {"A[1]", "spDisplayName CONTAINS[c] \"{1}\"", false},   // only letters have a case: [ is not {
+        {"A@B", "spDisplayName BEGINSWITH[c] \"a`\"", false},
+        {"A^B", "spDisplayName ENDSWITH[c] \"~b\"", false},
         {"Cafe", "spDisplayName ==[d] \"Café\"", true},
         {"resume", "spDisplayName ==[c] \"RÉSUMÉ\"", false},
         {"Resume", "spDisplayName ==[cd] \"RÉSUMÉ\"", true},

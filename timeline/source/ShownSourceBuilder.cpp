@@ -196,14 +196,23 @@ ShownSource ShownSourceBuilder::build(const Inputs& in) {
             folder->setLastChangedPicIndex(-2);
         }
         source.full = *in.previousFull;
-        for (MySinglePic* pic : source.full) {
-            pic->setDstOffsetState(0);
-        }
     }
+    // A re-filter resets each item's daylight-saving state in the filter's pass over every processor when there
+    // is one (the filters read no such state), else here.
+    bool dstResetPending = optimized;
+    const auto resetDst = [&] {
+        if (dstResetPending) {
+            for (MySinglePic* pic : source.full) {
+                pic->setDstOffsetState(0);
+            }
+            dstResetPending = false;
+        }
+    };
 
     const bool hasShelf = in.shelf && !in.shelf->empty();
     const auto onShelf = [&](MySinglePic* pic) { return hasShelf && in.shelf->contains(pic); };
     if (!hasPredicate) {
+        resetDst();
         if (!optimized && !hasShelf) {
             source.filtered = source.full;   // numbered with the full source
             return source;
@@ -227,25 +236,33 @@ ShownSource ShownSourceBuilder::build(const Inputs& in) {
     std::vector<uint8_t> passed;
     const bool answered = in.filter && in.filterAnswers && in.filterAnswers->size() == source.full.size();
     if (!liveMovePass && answered) {
+        resetDst();
         passed.resize(source.full.size());
         for (size_t i = 0; i < source.full.size(); ++i) {
             passed[i] = (*in.filterAnswers)[i] != 0 && (!quickSelection || quickSelection->contains(source.full[i]));
         }
     } else if (!liveMovePass) {
         passed.resize(source.full.size());
+        const bool resetting = dstResetPending;
         platform::forEachRangeInParallel(source.full.size(), kItemsPerRange, [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i) {
-                passed[i] = passes(source.full[i]) ? 1 : 0;
+                MySinglePic* pic = source.full[i];
+                if (resetting) {
+                    pic->setDstOffsetState(0);
+                }
+                passed[i] = passes(pic) ? 1 : 0;
             }
         });
+        dstResetPending = false;
+    } else {
+        resetDst();
     }
     // The hidden set is sized once: growing it item by item rehashes it again and again.
     PicSet hidden;
-    if (liveMovePass) {
-        hidden.reserve(source.full.size() - std::min(source.full.size(), liveMovePass->size()));
-    } else {
-        hidden.reserve(static_cast<size_t>(std::count(passed.begin(), passed.end(), uint8_t{0})));
-    }
+    const size_t hiddenCount = liveMovePass ? source.full.size() - std::min(source.full.size(), liveMovePass->size())
+                                            : static_cast<size_t>(std::count(passed.begin(), passed.end(), uint8_t{0}));
+    hidden.reserve(hiddenCount);
+    source.filtered.reserve(source.full.size() - std::min(source.full.size(), hiddenCount));
     for (size_t i = 0; i < source.full.size(); ++i) {
         MySinglePic* pic = source.full[i];
         const bool kept = liveMovePass ? liveMovePass->contains(pic) : passed[i] != 0;
