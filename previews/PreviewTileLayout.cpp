@@ -210,7 +210,7 @@ Layout layoutTile(const LayoutInput& in) {
             double x = 7;
             double y = y0;
             if (in.locationTileActive) {
-                x = in.mapPreviewState == 1 ? r.width() - pw - 5 : 7;
+                x = mapPreviewState::isTopLeft(in.mapPreviewState) ? r.width() - pw - 5 : 7;
             } else if (in.barPosition == 0) {
                 y = r.height() - ph - 5;
             } else if (in.barPosition == 2) {

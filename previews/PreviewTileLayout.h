@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MapPreviewState.h"
 #include "timeline/drawing/UIValues.h"
 
 #include <QtCore/QRectF>
@@ -79,7 +80,7 @@ struct LayoutInput {
     bool showsPin = false;
     QSizeF pinSize;
     bool locationTileActive = false;
-    int mapPreviewState = 0;
+    MapPreviewState mapPreviewState = MapPreviewState::None;
     int barPosition = 0;
     // A guest view below the tile instead of the information box.
     bool hasGuest = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/MyFullScreenSimpleCache.h"
+#include "platform/MapPreviewState.h"
 #include "platform/NotificationCenter.h"
 #include "platform/MainThread.h"
 #include "platform/OperationQueue.h"
@@ -95,7 +96,7 @@ public:
     // outside), and the map's preview state.
     [[nodiscard]] virtual MySinglePic* locationMainSelection() const = 0;
     [[nodiscard]] virtual int64_t indexInShownSource(const MySinglePic& pic) const = 0;
-    [[nodiscard]] virtual int mapPreviewState() const = 0;
+    [[nodiscard]] virtual MapPreviewState mapPreviewState() const = 0;
     // A preview arrived for an item whose thumbnail is suppressed: the thumbnails are checked again.
     virtual void checkThumbsFromPreview() = 0;
 };
