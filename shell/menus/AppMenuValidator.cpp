@@ -806,7 +806,7 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     if (is(CommandId::ToggleTimelinesSelectionsMode)) {
         MenuItemValidation result;
         const bool several = c.timelinesCount >= 2;
-        result.state = several ? stateOf(item.tag == c.selectionsMode) : State::Off;
+        result.state = several ? stateOf(item.tag == selectionsMode::number(c.selectionsMode)) : State::Off;
         result.indentationLevel = several ? 1 : 0;
         result.enabled = !d && !split && several;
         return result;
