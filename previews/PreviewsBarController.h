@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/MyFullScreenSimpleCache.h"
+#include "media/item/ForcedPreview.h"
 #include "platform/MapPreviewState.h"
 #include "platform/NotificationCenter.h"
 #include "platform/MainThread.h"
@@ -151,9 +152,9 @@ struct CachedPreview {
 class PreviewsBarController : public QObject {
     Q_OBJECT
 public:
-    // Builds one image: the still's embedded image (forced 1), its full image (2) or the movie's frame (0) at a side
-    // and scale factor; none when it cannot. Runs on the queue's thread.
-    using Renderer = std::function<QImage(MySinglePic& pic, int64_t side, int64_t forced, double scale)>;
+    // Builds one image: the still's embedded image (forced EmbeddedImage), its full image (FullImage) or the movie's
+    // frame (None) at a side and scale factor; none when it cannot. Runs on the queue's thread.
+    using Renderer = std::function<QImage(MySinglePic& pic, int64_t side, ForcedPreview forced, double scale)>;
     static constexpr int kStillPriority = 4;
     static constexpr int kFullImagePriority = 0;
     static constexpr int kMoviePriority = -8;
@@ -309,7 +310,7 @@ private:
     void drawThumb(PreviewTile& tile, const MySinglePic& pic, bool location);
     [[nodiscard]] QImage thumbFor(const MySinglePic& pic);
     void addToQueue(PreviewTile& tile);
-    void queueBuild(PreviewTile& tile, int64_t forced, int priority, bool location = false);
+    void queueBuild(PreviewTile& tile, ForcedPreview forced, int priority, bool location = false);
     [[nodiscard]] QString cacheKey(const MySinglePic& pic, int64_t type, bool location) const;
     void applyResult(const BuildResult& result);
     void refreshLocationInfos();
