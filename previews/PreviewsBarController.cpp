@@ -1094,7 +1094,7 @@ void PreviewsBarController::disableLocationPreview() {
     repositionLocationLayer();
 }
 
-void PreviewsBarController::updateLocationPreviewType(int type) {
+void PreviewsBarController::updateLocationPreviewType(LocationPreviewType type) {
     m_location.altOpticType = type;
     repositionLocationLayer();
 }

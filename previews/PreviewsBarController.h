@@ -3,6 +3,7 @@
 #include "media/MyFullScreenSimpleCache.h"
 #include "media/item/ForcedPreview.h"
 #include "platform/MapPreviewState.h"
+#include "previews/LocationPreviewType.h"
 #include "platform/NotificationCenter.h"
 #include "platform/MainThread.h"
 #include "platform/OperationQueue.h"
@@ -135,7 +136,7 @@ struct PreviewTile {
     QRectF pinRect;
     QRectF infoBoxRect;
     double passiveBorder = 1;
-    int altOpticType = 0;   // the location tile over a street map: a pale frame
+    LocationPreviewType altOpticType = LocationPreviewType::OverSatellite;   // over a street map: a pale frame
     // What a build on the queue's thread checks: whether the tile still shows the item it was queued for.
     std::shared_ptr<std::atomic<const MySinglePic*>> shown = std::make_shared<std::atomic<const MySinglePic*>>(nullptr);
 };
@@ -220,8 +221,8 @@ public:
     void disableLocationPreview();
     [[nodiscard]] bool isLocationPreviewEnabled() const { return m_locationEnabled; }
     // 0 over a satellite map (a grey translucent fill and a shadow), 1 over the others (no fill, no shadow).
-    void updateLocationPreviewType(int type);
-    [[nodiscard]] int locationPreviewType() const { return m_location.altOpticType; }
+    void updateLocationPreviewType(LocationPreviewType type);
+    [[nodiscard]] LocationPreviewType locationPreviewType() const { return m_location.altOpticType; }
     // The strip's width (0: no strip): the tile's square, its border (2 above 300 points with an item, else 1).
     void setLocationStripWidth(double width);
     // The map's main selection again: the tile shows it, from the cache or built.
@@ -347,7 +348,7 @@ private:
     struct LocationTile {
         PreviewTile tile;
         double width = 0;
-        int altOpticType = 0;
+        LocationPreviewType altOpticType = LocationPreviewType::OverSatellite;
     };
     LocationTile m_location;
     bool m_locationEnabled = false;

@@ -249,7 +249,7 @@ TEST(PreviewTileLayout, FrameDrawsItsInsideOnlyWithAColourAndRingsOnlyTheSelecti
 
     // The street-map look: a pale fill without tint, so the middle is lighter and fainter than the tinted one.
     preview_tile::FrameLook alt = look;
-    alt.altOpticType = 1;
+    alt.altOpticType = LocationPreviewType::OverStreetMap;
     const QColor pale = tileFrameImage(alt).pixelColor(60, 60);
     EXPECT_LT(pale.alpha(), 80);
     EXPECT_EQ(tileFrameImage(alt).pixelColor(60, 11), pale);
