@@ -62,7 +62,7 @@ RenderCount renderAll(const QStringList& files, int side) {
         PathFolder folder(QFileInfo(path).absolutePath());
         const auto pic = renderableItem(path, folder);
         const QImage image = pic->newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::HeldOpen,
-                                                                MySinglePic::ForcedPreview::kNone, 1.0);
+                                                                ForcedPreview::None, 1.0);
         if (image.isNull()) {
             ++count.failed;
             continue;

@@ -81,7 +81,7 @@ public:
     int64_t selectionCurrentIndex() const override { return static_cast<int64_t>(index); }
     const MySinglePic* mainItem() const override { return source[index]; }
     MySinglePic* locationMainSelection() const override { return source[index]; }
-    int mapPreviewState() const override { return 1; }
+    MapPreviewState mapPreviewState() const override { return MapPreviewState::TopLeft; }
 };
 
 // One step: the location tile takes the next item (its preview in the bar's cache, as after the first pass over the

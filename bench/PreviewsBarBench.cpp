@@ -422,11 +422,11 @@ int tileImages(int argc, char** argv) {
         PathFolder folder(QFileInfo(path).absolutePath());
         const auto pic = previewsBenchItem(path, &folder, static_cast<uint32_t>(i));
         QImage image = pic->newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::OpenHere,
-                                                          MySinglePic::ForcedPreview::kEmbeddedImage, 1.0);
+                                                          ForcedPreview::EmbeddedImage, 1.0);
         embedded += image.isNull() ? 0 : 1;
         if (image.isNull()) {
             image = pic->newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::OpenHere,
-                                                       MySinglePic::ForcedPreview::kFullImage, 1.0);
+                                                       ForcedPreview::FullImage, 1.0);
         }
         made += image.isNull() ? 0 : 1;
     }

@@ -8,22 +8,22 @@
 namespace mapframing {
 
 MapEdgeInsets optimizedEdgePadding(const PaddingInputs& in, MapEdgeInsets& sidebarAdditionInsets) {
-    const int64_t state = in.ignoreTracksPanel ? 0 : in.mapPreviewState;
+    const MapPreviewState state = in.ignoreTracksPanel ? MapPreviewState::None : in.mapPreviewState;
     const QSizeF strip = in.ignorePreviewStrip || !in.previewStrip.isValid() ? QSizeF(0, 0) : in.previewStrip;
     const bool wide = in.map.width() >= in.map.height();
     double left = 60.0;
     double bottom = 60.0;
     double right = 60.0;
     double extraTop = 0.0;
-    if (state == 1 || state == 2) {
+    if (mapPreviewState::isShown(state)) {
         if (wide) {
-            (state == 1 ? left : right) = strip.width() + 85.0;
+            (mapPreviewState::isTopLeft(state) ? left : right) = strip.width() + 85.0;
         } else {
             extraTop = strip.height() + 80.0 - 55.0;
         }
     }
     const double topBase = in.splitOneAboveOther ? 55.0 : in.currentInsetTop + 55.0;
-    if (state == 0 && in.previewsBarAtBottom) {
+    if (!mapPreviewState::isShown(state) && in.previewsBarAtBottom) {
         bottom = in.previewsBarHeight + 60.0;
     }
     if (in.tracksPanelHidden) {

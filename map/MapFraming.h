@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/MapGeometry.h"
+#include "platform/MapPreviewState.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QRectF>
@@ -25,7 +26,7 @@ inline constexpr double kSinglePinSide = 2000.0;
 struct PaddingInputs {
     bool ignoreTracksPanel = false;
     bool ignorePreviewStrip = false;
-    int64_t mapPreviewState = 0;   // 0 no preview strip, 1 and 2 its two places
+    MapPreviewState mapPreviewState = MapPreviewState::None;
     QSizeF previewStrip;   // the strip's size (none when there is no strip)
     QSizeF map;   // the map view's size
     bool splitOneAboveOther = false;   // the grid is split with one pane above the other

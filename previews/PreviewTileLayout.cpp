@@ -72,7 +72,7 @@ void paintFrame(QPainter& painter, const FrameLook& look) {
     const double rho = radii.inner;
     if (look.innerColor.isValid()) {
         QColor fill = look.innerColor;
-        if (look.altOpticType != 0) {
+        if (locationPreviewType::isOverStreetMap(look.altOpticType)) {
             fill = TimelineColors::blended(fill, Qt::white, 0.1);
             fill.setAlphaF(0.25F);
         }
@@ -82,7 +82,7 @@ void paintFrame(QPainter& painter, const FrameLook& look) {
             area.addRoundedRect(inner, rho, rho);
         }
         painter.fillPath(area, fill);
-        if (look.altOpticType == 0) {
+        if (!locationPreviewType::isOverStreetMap(look.altOpticType)) {
             const Tint tint = tintFor(look.selection, look.values);
             const QColor tintColor = TimelineColors::white(tint.white, tint.alpha);
             painter.fillPath(area, tintColor);
@@ -210,7 +210,7 @@ Layout layoutTile(const LayoutInput& in) {
             double x = 7;
             double y = y0;
             if (in.locationTileActive) {
-                x = in.mapPreviewState == 1 ? r.width() - pw - 5 : 7;
+                x = mapPreviewState::isTopLeft(in.mapPreviewState) ? r.width() - pw - 5 : 7;
             } else if (in.barPosition == 0) {
                 y = r.height() - ph - 5;
             } else if (in.barPosition == 2) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MapPreviewState.h"
+#include "previews/LocationPreviewType.h"
 #include "timeline/drawing/UIValues.h"
 
 #include <QtCore/QRectF>
@@ -52,7 +54,7 @@ struct FrameLook {
     UIValues values;   // the timelines' set of the appearance
     bool monoFolderColors = true;   // rings mark the selected tiles
     bool dark = false;
-    int altOpticType = 0;   // non-zero: the location tile over a street map (a pale fill only)
+    LocationPreviewType altOpticType = LocationPreviewType::OverSatellite;   // over a street map: a pale fill only
 };
 // Draws the inner area (the folder colour, the tint, the ring) and the border.
 void paintFrame(QPainter& painter, const FrameLook& look);
@@ -79,7 +81,7 @@ struct LayoutInput {
     bool showsPin = false;
     QSizeF pinSize;
     bool locationTileActive = false;
-    int mapPreviewState = 0;
+    MapPreviewState mapPreviewState = MapPreviewState::None;
     int barPosition = 0;
     // A guest view below the tile instead of the information box.
     bool hasGuest = false;

@@ -67,7 +67,7 @@ struct PreviewsBarController::BuildResult {
 PreviewsBarController::PreviewsBarController(PreviewsBarHost& host, ThumbsController& thumbs,
                                              platform::UserDefaults& defaults, QObject* parent)
     : QObject(parent), m_host(host), m_thumbs(thumbs), m_defaults(defaults),
-      m_renderer([](MySinglePic& pic, int64_t side, int64_t forced, double scale) {
+      m_renderer([](MySinglePic& pic, int64_t side, ForcedPreview forced, double scale) {
           return pic.newCurrentImageWithTargetSide(side, nullptr, MySinglePic::OpenState::OpenHere, forced, scale);
       }),
       m_mainThreadCalls(platform::MainThreadCalls::create()) {
@@ -650,10 +650,8 @@ void PreviewsBarController::refreshJustImages() {
         if (builds && !m_host.prevUsesFastRedraw()) {
             if (!updatedFromCache(tile, false, location)) {
                 // The picture shown stays until its successor arrives.
-                queueBuild(
-                    tile,
-                    pic->isMovie() ? MySinglePic::ForcedPreview::kNone : MySinglePic::ForcedPreview::kEmbeddedImage,
-                    pic->isMovie() ? kMoviePriority : kStillPriority, location);
+                queueBuild(tile, pic->isMovie() ? ForcedPreview::None : ForcedPreview::EmbeddedImage,
+                           pic->isMovie() ? kMoviePriority : kStillPriority, location);
             }
         } else if (!updatedFromCache(tile, false, location)) {
             drawThumb(tile, *pic, location);
@@ -845,9 +843,9 @@ void PreviewsBarController::addToQueue(PreviewTile& tile) {
         return;
     }
     if (tile.pic->isMovie()) {
-        queueBuild(tile, MySinglePic::ForcedPreview::kNone, kMoviePriority);
+        queueBuild(tile, ForcedPreview::None, kMoviePriority);
     } else {
-        queueBuild(tile, MySinglePic::ForcedPreview::kEmbeddedImage, kStillPriority);
+        queueBuild(tile, ForcedPreview::EmbeddedImage, kStillPriority);
     }
 }
 
@@ -856,7 +854,7 @@ QString PreviewsBarController::cacheKey(const MySinglePic& pic, int64_t type, bo
     return location ? QStringLiteral("location_%1").arg(key) : key;
 }
 
-void PreviewsBarController::queueBuild(PreviewTile& tile, int64_t forced, int priority, bool location) {
+void PreviewsBarController::queueBuild(PreviewTile& tile, ForcedPreview forced, int priority, bool location) {
     const double side = wantedSide(location);
     if (side <= 0 || !tile.pic) {
         return;   // nothing to build at no size
@@ -864,7 +862,7 @@ void PreviewsBarController::queueBuild(PreviewTile& tile, int64_t forced, int pr
     MySinglePic& pic = *tile.pic;
     const bool movie = pic.isMovie();
     const int64_t type = pic.isSpecDone() ? pic.speccedPreviewType() : 0;
-    const int64_t oldForced = pic.forcedPreviewMode();
+    const ForcedPreview oldForced = pic.forcedPreviewMode();
     const double scale = m_host.scaleFactor();
     std::weak_ptr<MySinglePic> weak = tile.held;
     std::shared_ptr<std::atomic<const MySinglePic*>> shown = tile.shown;
@@ -885,7 +883,7 @@ void PreviewsBarController::queueBuild(PreviewTile& tile, int64_t forced, int pr
         result.location = location;
         result.image = renderer(*held, static_cast<int64_t>(side), forced, scale);
         if (result.image.isNull()) {
-            if (forced == MySinglePic::ForcedPreview::kEmbeddedImage) {
+            if (forcedPreview::isEmbeddedImage(forced)) {
                 if (held->speccedPreviewType() == kPreviewsTypeThumb && !held->isThumbSuppressed()) {
                     result.drawThumb = true;
                 } else if (held->isMoved()) {
@@ -896,8 +894,11 @@ void PreviewsBarController::queueBuild(PreviewTile& tile, int64_t forced, int pr
             } else {
                 result.missing = true;
             }
-        } else if (forced == MySinglePic::ForcedPreview::kFullImage) {
-            result.type = oldForced == 0 && held->forcedPreviewMode() == 1 ? kPreviewsTypeEmbedded : type;
+        } else if (forcedPreview::isFullImage(forced)) {
+            result.type =
+                !forcedPreview::isForced(oldForced) && forcedPreview::isEmbeddedImage(held->forcedPreviewMode())
+                    ? kPreviewsTypeEmbedded
+                    : type;
         }
         if (movie && result.image.isNull()) {
             result.missing = true;
@@ -939,10 +940,10 @@ void PreviewsBarController::applyResult(const BuildResult& result) {
     if (result.needsFullImage) {
         // The embedded image failed: the item takes its full image from now on (built while the tile shows it).
         if (pic->speccedPreviewType() != kPreviewsTypeFull) {
-            pic->setForcedPreviewMode(MySinglePic::ForcedPreview::kFullImage);
+            pic->setForcedPreviewMode(ForcedPreview::FullImage);
         }
         if (found) {
-            queueBuild(*found, MySinglePic::ForcedPreview::kFullImage, kFullImagePriority, result.location);
+            queueBuild(*found, ForcedPreview::FullImage, kFullImagePriority, result.location);
         }
         return;
     }
@@ -1093,7 +1094,7 @@ void PreviewsBarController::disableLocationPreview() {
     repositionLocationLayer();
 }
 
-void PreviewsBarController::updateLocationPreviewType(int type) {
+void PreviewsBarController::updateLocationPreviewType(LocationPreviewType type) {
     m_location.altOpticType = type;
     repositionLocationLayer();
 }
@@ -1151,7 +1152,7 @@ void PreviewsBarController::refreshLocationInfos() {
     const bool thumbIsPreview = previewTypeOf(*pic) == kPreviewsTypeThumb && !pic->isThumbSuppressed();
     if (!thumbIsPreview && !m_host.prevUsesFastRedraw()) {
         const bool movie = pic->isMovie();
-        queueBuild(tile, movie ? MySinglePic::ForcedPreview::kNone : MySinglePic::ForcedPreview::kEmbeddedImage,
+        queueBuild(tile, movie ? ForcedPreview::None : ForcedPreview::EmbeddedImage,
                    movie ? kMoviePriority : kStillPriority, true);
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "media/MyFullScreenSimpleCache.h"
+#include "media/item/ForcedPreview.h"
+#include "platform/MapPreviewState.h"
+#include "previews/LocationPreviewType.h"
 #include "platform/NotificationCenter.h"
 #include "platform/MainThread.h"
 #include "platform/OperationQueue.h"
@@ -95,7 +98,7 @@ public:
     // outside), and the map's preview state.
     [[nodiscard]] virtual MySinglePic* locationMainSelection() const = 0;
     [[nodiscard]] virtual int64_t indexInShownSource(const MySinglePic& pic) const = 0;
-    [[nodiscard]] virtual int mapPreviewState() const = 0;
+    [[nodiscard]] virtual MapPreviewState mapPreviewState() const = 0;
     // A preview arrived for an item whose thumbnail is suppressed: the thumbnails are checked again.
     virtual void checkThumbsFromPreview() = 0;
 };
@@ -133,7 +136,7 @@ struct PreviewTile {
     QRectF pinRect;
     QRectF infoBoxRect;
     double passiveBorder = 1;
-    int altOpticType = 0;   // the location tile over a street map: a pale frame
+    LocationPreviewType altOpticType = LocationPreviewType::OverSatellite;   // over a street map: a pale frame
     // What a build on the queue's thread checks: whether the tile still shows the item it was queued for.
     std::shared_ptr<std::atomic<const MySinglePic*>> shown = std::make_shared<std::atomic<const MySinglePic*>>(nullptr);
 };
@@ -150,9 +153,9 @@ struct CachedPreview {
 class PreviewsBarController : public QObject {
     Q_OBJECT
 public:
-    // Builds one image: the still's embedded image (forced 1), its full image (2) or the movie's frame (0) at a side
-    // and scale factor; none when it cannot. Runs on the queue's thread.
-    using Renderer = std::function<QImage(MySinglePic& pic, int64_t side, int64_t forced, double scale)>;
+    // Builds one image: the still's embedded image (forced EmbeddedImage), its full image (FullImage) or the movie's
+    // frame (None) at a side and scale factor; none when it cannot. Runs on the queue's thread.
+    using Renderer = std::function<QImage(MySinglePic& pic, int64_t side, ForcedPreview forced, double scale)>;
     static constexpr int kStillPriority = 4;
     static constexpr int kFullImagePriority = 0;
     static constexpr int kMoviePriority = -8;
@@ -218,8 +221,8 @@ public:
     void disableLocationPreview();
     [[nodiscard]] bool isLocationPreviewEnabled() const { return m_locationEnabled; }
     // 0 over a satellite map (a grey translucent fill and a shadow), 1 over the others (no fill, no shadow).
-    void updateLocationPreviewType(int type);
-    [[nodiscard]] int locationPreviewType() const { return m_location.altOpticType; }
+    void updateLocationPreviewType(LocationPreviewType type);
+    [[nodiscard]] LocationPreviewType locationPreviewType() const { return m_location.altOpticType; }
     // The strip's width (0: no strip): the tile's square, its border (2 above 300 points with an item, else 1).
     void setLocationStripWidth(double width);
     // The map's main selection again: the tile shows it, from the cache or built.
@@ -308,7 +311,7 @@ private:
     void drawThumb(PreviewTile& tile, const MySinglePic& pic, bool location);
     [[nodiscard]] QImage thumbFor(const MySinglePic& pic);
     void addToQueue(PreviewTile& tile);
-    void queueBuild(PreviewTile& tile, int64_t forced, int priority, bool location = false);
+    void queueBuild(PreviewTile& tile, ForcedPreview forced, int priority, bool location = false);
     [[nodiscard]] QString cacheKey(const MySinglePic& pic, int64_t type, bool location) const;
     void applyResult(const BuildResult& result);
     void refreshLocationInfos();
@@ -345,7 +348,7 @@ private:
     struct LocationTile {
         PreviewTile tile;
         double width = 0;
-        int altOpticType = 0;
+        LocationPreviewType altOpticType = LocationPreviewType::OverSatellite;
     };
     LocationTile m_location;
     bool m_locationEnabled = false;

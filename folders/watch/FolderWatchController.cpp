@@ -373,7 +373,7 @@ void FolderWatchController::processVerifiedPicsWithChanges() {
             pic->setFileUnchangedState(*result.state);
             if (old == FileState::Missing || *result.state == FileState::Missing) {
                 m_host.dropPreviewCaches(*pic);
-                pic->setForcedPreviewMode(0);
+                pic->setForcedPreviewMode(ForcedPreview::None);
                 missingChanged = true;
             }
             if (old == FileState::Missing && pic->didBuildThumbFail()) {

@@ -188,21 +188,18 @@ ItemCheck folderFilterItem(int64_t tag, int64_t stored, bool compound) {
     return check;
 }
 
-int64_t mapPreviewState(bool mapOpenOnMain, bool previewsBarVisible, int64_t stored) {
+MapPreviewState mapPreviewState(bool mapOpenOnMain, bool previewsBarVisible, int64_t stored) {
     if (mapOpenOnMain && previewsBarVisible) {
-        return 0;
+        return MapPreviewState::None;
     }
     // A stored 0 is the user's "no preview strip".
-    if (stored == 0 || stored == 1 || stored == 2) {
-        return stored;
-    }
-    return 1;
+    return mapPreviewState::fromNumber(stored);
 }
 
 ItemCheck previewStateItem(int64_t tag, bool mapShown, bool previewsBarVisible, int64_t stored) {
     ItemCheck check;
     check.enabled = mapShown && !previewsBarVisible;
-    check.state = tag == mapPreviewState(false, false, stored) ? 1 : 0;
+    check.state = tag == mapPreviewState::number(mapPreviewState(false, false, stored)) ? 1 : 0;
     return check;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandId.h"
+#include "platform/MapPreviewState.h"
 
 #include <QtCore/QString>
 
@@ -102,9 +103,9 @@ struct ItemCheck {
 // selected only tag 0 is enabled, on and titled for the selected folders; the stored value shows mixed.
 [[nodiscard]] ItemCheck folderFilterItem(int64_t tag, int64_t stored, bool compound);
 
-// The preview strip's state: 0 none (the map in the main window beside the visible previews bar, or a stored 0),
-// 1 top left, 2 top right; any other stored value reads as 1.
-[[nodiscard]] int64_t mapPreviewState(bool mapOpenOnMain, bool previewsBarVisible, int64_t stored);
+// The preview strip's place: none with the map in the main window beside the visible previews bar, else the stored
+// one (a stored 0 is none; a number that names no place reads as the top left).
+[[nodiscard]] MapPreviewState mapPreviewState(bool mapOpenOnMain, bool previewsBarVisible, int64_t stored);
 // An item choosing the strip's place (its tag a state): checked for the stored choice, which it changes only while
 // the map shows beside the hidden previews bar (with the bar the strip stays away whatever is chosen).
 [[nodiscard]] ItemCheck previewStateItem(int64_t tag, bool mapShown, bool previewsBarVisible, int64_t stored);

@@ -20,8 +20,8 @@ double freeArea(const ColumnInput& in, const MapEdgeInsets& e) {
 
 }   // namespace
 
-bool columnAtRight(int64_t previewState, int64_t previewBarMode) {
-    return previewState == 1 || (previewState == 0 && previewBarMode == 2);
+bool columnAtRight(MapPreviewState previewState, int64_t previewBarMode) {
+    return mapPreviewState::isTopLeft(previewState) || (!mapPreviewState::isShown(previewState) && previewBarMode == 2);
 }
 
 QRectF toViewRect(const QRectF& upward, double paneHeight) {

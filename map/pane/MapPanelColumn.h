@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/MapGeometry.h"
+#include "platform/MapPreviewState.h"
 
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
@@ -18,7 +19,7 @@ struct ColumnInput {
     QSizeF pane;   // the map pane (its origin at 0, 0)
     double toolbarHeight = 0.0;   // the bar's height (0: the map's controls stand for it)
     double insetTop = 0.0;   // the grid's top inset over the map (0 with a split one above the other)
-    int64_t previewState = 1;   // the preview strip's state (0 none, 1 top left, 2 top right)
+    MapPreviewState previewState = MapPreviewState::TopLeft;   // where the preview strip shows
     int64_t previewBarMode = 0;   // the grid's previews bar (0 or 1)
     std::optional<QSizeF> radius;   // shown panels and their sizes
     std::optional<QSizeF> tracks;
@@ -55,6 +56,6 @@ inline constexpr double kCentredColumnWidth = 330.0;
 
 // Whether the column stands at the right edge: the strip at the top left (state 1), or no strip while the previews
 // bar is at the side in mode 2, which the previews bar never takes (its modes are 0 and 1).
-[[nodiscard]] bool columnAtRight(int64_t previewState, int64_t previewBarMode);
+[[nodiscard]] bool columnAtRight(MapPreviewState previewState, int64_t previewBarMode);
 
 }   // namespace mappane

@@ -12,7 +12,7 @@ double maxSide(const Input& in) {
     const double w = in.superview.width();
     const double h = in.superview.height();
     double v = kMinSide;
-    if (in.state == 1 || in.state == 2) {
+    if (mapPreviewState::isShown(in.state)) {
         v = std::max(kMinSide, std::min(std::round(h - t - 130.0), std::round(w - kEdgeMargin - kEdgeMargin)));
     }
     v = std::min({v, std::floor(in.background.width() / 2.0) - 50.0, std::floor(in.background.height() / 2.0) - 50.0});
@@ -30,19 +30,20 @@ double side(int64_t storedWidth, const Input& in) {
 QRectF frame(double s, const Input& in) {
     const double t = topDistance(in);
     switch (in.state) {
-    case 1:
+    case MapPreviewState::TopLeft:
         return {kEdgeMargin, t, s, s};
-    case 2:
+    case MapPreviewState::TopRight:
         return {in.superview.width() - (s + kEdgeMargin), t - 1.0, s, s};
-    default:
-        return {};
+    case MapPreviewState::None:
+        break;
     }
+    return {};
 }
 
-Bands bands(int64_t state, double s, const std::optional<QRectF>& pinRect) {
+Bands bands(MapPreviewState state, double s, const std::optional<QRectF>& pinRect) {
     Bands b;
     const double lowerTop = s - kBandInset - kBandWidth;
-    if (state == 2) {
+    if (mapPreviewState::isTopRight(state)) {
         b.bottom = QRectF(kBandWidth, lowerTop, s - kBandWidth, kBandWidth);
         b.edge = QRectF(kBandInset, 0.0, kBandWidth, s - kBandWidth);
         b.edgeDragType = 3;
@@ -63,8 +64,8 @@ Bands bands(int64_t state, double s, const std::optional<QRectF>& pinRect) {
     return b;
 }
 
-int dragTypeAt(QPointF p, int64_t state, const Bands& b) {
-    if (state != 1 && state != 2) {
+int dragTypeAt(QPointF p, MapPreviewState state, const Bands& b) {
+    if (!mapPreviewState::isShown(state)) {
         return 0;
     }
     if (b.bottom.contains(p)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MapPreviewState.h"
+
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
@@ -21,7 +23,7 @@ inline constexpr double kPinClearance = 20.0;
 inline constexpr double kTopGap = 19.0;   // below the grid's top inset in the main window
 
 struct Input {
-    int64_t state = 1;   // 0 none, 1 top left, 2 top right
+    MapPreviewState state = MapPreviewState::TopLeft;
     QSizeF superview;   // the widget the strip lies in
     QSizeF background;   // the map pane
     bool mapOpenOnMain = true;
@@ -36,7 +38,7 @@ struct Input {
 // The side from the stored width (0: 250) held between the minimum and the largest side.
 [[nodiscard]] double side(int64_t storedWidth, const Input& in);
 // The strip's frame for a side: 20 points from the side edge, `topDistance` from the top (one point higher at
-// the right); the zero rectangle in state 0.
+// the right); the zero rectangle without a strip.
 [[nodiscard]] QRectF frame(double side, const Input& in);
 
 // The resize bands in the strip's own coordinates and the drag each starts: 1 the lower edge, 2 the right edge (top
@@ -46,9 +48,9 @@ struct Bands {
     QRectF edge;
     int edgeDragType = 2;
 };
-[[nodiscard]] Bands bands(int64_t state, double side, const std::optional<QRectF>& pinRect);
+[[nodiscard]] Bands bands(MapPreviewState state, double side, const std::optional<QRectF>& pinRect);
 // The drag type a press starts (0 none: a press on the picture or the pin).
-[[nodiscard]] int dragTypeAt(QPointF p, int64_t state, const Bands& bands);
+[[nodiscard]] int dragTypeAt(QPointF p, MapPreviewState state, const Bands& bands);
 // The side a resize drag gives (pointer positions in window coordinates, y down), rounded down in single precision
 // and held between the minimum and `maxSide`.
 [[nodiscard]] double resizedSide(int dragType, double oldSide, QPointF initial, QPointF current, double maxSide);

@@ -338,20 +338,18 @@ QString moveAllActionKey(int64_t locatedBefore, int64_t locatedAfter) {
 // --- Snapping ------------------------------------------------------------------------------------------------
 
 SnapOutcome snapStep(const GeoCoordinate& c, const std::optional<SnapCandidate>& nearest, double maxKm,
-                     int64_t snapType) {
+                     SnapToTrack snapType) {
     SnapOutcome out{c, false, std::nullopt};
-    if (snapType == 0 || !nearest || !(nearest->distanceKm < maxKm)) {
+    if (!snapToTrack::snaps(snapType) || !nearest || !(nearest->distanceKm < maxKm)) {
         return out;
     }
     out.coordinate = nearest->nearest;
     out.snapped = true;
-    if (snapType == 2 && nearest->time) {
+    if (snapToTrack::takesTime(snapType) && nearest->time) {
         out.time = nearest->time;
     }
     return out;
 }
-
-int64_t nextSnapType(int64_t type) { return type >= 2 || type < 0 ? 0 : type + 1; }
 
 double haversineKm(const GeoCoordinate& a, const GeoCoordinate& b) {
     constexpr double rad = std::numbers::pi / 180.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tracks/GeoCoordinate.h"
+#include "map/placing/SnapToTrack.h"
 
 #include <QtCore/QPointF>
 #include <QtCore/QSizeF>
@@ -68,7 +69,6 @@ struct PasteInputs {
 [[nodiscard]] QString moveAllActionKey(int64_t locatedBefore, int64_t locatedAfter);
 
 // --- Snapping to a track
-// "snapToTrackType": 0 none, 1 the pin snaps, 2 it snaps and the item takes the track point's time.
 inline constexpr double kSnapHalfWidth = 20.0;   // points either side of the centre the snap radius spans
 struct SnapCandidate {
     GeoCoordinate nearest;
@@ -79,12 +79,10 @@ struct SnapCandidate {
 struct SnapOutcome {
     GeoCoordinate coordinate;
     bool snapped = false;
-    std::optional<double> time;   // the time the item takes (type 2 with a timed track)
+    std::optional<double> time;   // the time the item takes (snapping with the time to a timed track)
 };
 [[nodiscard]] SnapOutcome snapStep(const GeoCoordinate& c, const std::optional<SnapCandidate>& nearest, double maxKm,
-                                   int64_t snapType);
-// The next type of the cycling command.
-[[nodiscard]] int64_t nextSnapType(int64_t type);
+                                   SnapToTrack snapType);
 // The nearest of many points by an index sorted by latitude: the same answer as testing every point.
 class TrackPointIndex {
 public:

@@ -74,17 +74,19 @@ bool isLandscape(QSize size) { return size.width() > size.height(); }
 
 QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source,
                                                   OpenState openState, const QWindow* target) {
-    return newCurrentImageWithTargetSide(side, std::move(source), openState, ForcedPreview::kNone, target);
+    return newCurrentImageWithTargetSide(side, std::move(source), openState, ForcedPreview::None, target);
 }
 
 QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source,
-                                                  OpenState openState, int64_t forcedPreview, const QWindow* target) {
+                                                  OpenState openState, ForcedPreview forcedPreview,
+                                                  const QWindow* target) {
     const double scale = target ? target->devicePixelRatio() : appHub().mainWindowBackingScaleFactor();
     return newCurrentImageWithTargetSide(side, std::move(source), openState, forcedPreview, scale);
 }
 
 QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source,
-                                                  OpenState openState, int64_t forcedPreview, double scaleFactor) {
+                                                  OpenState openState, ForcedPreview forcedPreview,
+                                                  double scaleFactor) {
     int64_t target = side;
     if (fileFormatType() == FileFormat::kHeif && target % 2 != 0) {
         ++target;   // HEIF decoders work in even sizes
@@ -113,7 +115,8 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
     QImage image;
     int64_t space = 0;
     if (isMovie()) {
-        const int64_t previewKind = forcedPreview != ForcedPreview::kNone ? forcedPreview : speccedPreviewType();
+        const int64_t previewKind =
+            forcedPreview::isForced(forcedPreview) ? forcedPreview::previewType(forcedPreview) : speccedPreviewType();
         image = newMovieImageAtCurrentTime();
         if (!image.isNull()) {
             space = imageMaxForSpaceMax(target, false);
@@ -161,12 +164,12 @@ QImage MySinglePic::newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<
     setTempMaxSide(space);
 
     const int64_t preview = speccedPreviewType();
-    if (forcedPreview == ForcedPreview::kEmbeddedImage && preview == kPreviewFull) {
+    if (forcedPreview::isEmbeddedImage(forcedPreview) && preview == kPreviewFull) {
         return {};
     }
-    const int64_t previewKind = preview == kPreviewCachedThumb          ? kPreviewCachedThumb
-                                : forcedPreview != ForcedPreview::kNone ? forcedPreview
-                                                                        : preview;
+    const int64_t previewKind = preview == kPreviewCachedThumb           ? kPreviewCachedThumb
+                                : forcedPreview::isForced(forcedPreview) ? forcedPreview::previewType(forcedPreview)
+                                                                         : preview;
     switch (previewKind) {
     case kPreviewCachedThumb:
         if (!isThumbSuppressed()) {
@@ -282,7 +285,7 @@ QImage MySinglePic::newFullImageUsingImageSource() {
         if (image.isNull()) {
             return {};
         }
-        setForcedPreviewMode(1);
+        setForcedPreviewMode(ForcedPreview::EmbeddedImage);
         level = SizeLevel::kThumbnail;
     } else if (!isThumbSuppressed() && sizeVerificationLevel() <= SizeLevel::kRawDecode) {
         if (sizeVerificationLevel() == SizeLevel::kRawDecode) {

@@ -409,8 +409,9 @@ int64_t MySinglePic::speccedPreviewType() const {
     if (movie && preview == 1) {
         preview = 2;
     }
-    const int64_t forced = forcedPreviewMode();
-    const int64_t chosen = preview < 3 && forced != 0 ? forced : preview;
+    const ForcedPreview forced = forcedPreviewMode();
+    const int64_t chosen =
+        preview < 3 && forcedPreview::isForced(forced) ? forcedPreview::previewType(forced) : preview;
     if (!defaults.boolForKey(QStringLiteral("useCamSpecificDisplayValues"))) {
         return chosen;
     }
@@ -424,11 +425,11 @@ int64_t MySinglePic::speccedPreviewType() const {
         }
         switch (record.value(QStringLiteral("tag")).toLongLong()) {
         case 2:
-            return forced != 0 ? forced : 2;
+            return forcedPreview::isForced(forced) ? forcedPreview::previewType(forced) : 2;
         case 1:
             return 3;
         case 0:
-            return forced != 0 ? forced : 1;
+            return forcedPreview::isForced(forced) ? forcedPreview::previewType(forced) : 1;
         default:
             return chosen;
         }

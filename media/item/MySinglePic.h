@@ -7,6 +7,7 @@
 #include "media/item/DstChecks.h"
 #include "media/item/FileFormat.h"
 #include "media/item/FileState.h"
+#include "media/item/ForcedPreview.h"
 #include "media/item/ImportedState.h"
 #include "media/item/LivePhotoMovieType.h"
 #include "media/item/MetadataIncludedState.h"
@@ -1397,12 +1398,6 @@ public:
         HeldOpen,   // the caller did
         HeldOpenWithoutIcon,   // the caller did, and wants no icon for a missing frame
     };
-    // What a render may be forced to take.
-    struct ForcedPreview {
-        static constexpr int64_t kNone = 0;
-        static constexpr int64_t kEmbeddedImage = 1;
-        static constexpr int64_t kFullImage = 2;
-    };
     // Levels of sizeVerificationLevel: what confirmed the stored pixel size.
     struct SizeLevel {
         static constexpr int32_t kNone = 0;
@@ -1419,11 +1414,11 @@ public:
     QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, OpenState openState,
                                          const QWindow* target);
     QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, OpenState openState,
-                                         int64_t forcedPreview, const QWindow* target);
+                                         ForcedPreview forcedPreview, const QWindow* target);
     // The render itself at a scale factor (device pixels per point): a side above 0 is doubled for a factor
     // above 1; a HEIF file's odd side is raised by one.
     QImage newCurrentImageWithTargetSide(int64_t side, std::shared_ptr<ImageSource> source, OpenState openState,
-                                         int64_t forcedPreview, double scaleFactor);
+                                         ForcedPreview forcedPreview, double scaleFactor);
     // The side an image gets in a square space: 93 % of it for a nearly square image (edges less than 10 %
     // apart), the whole side otherwise. isErrorPic changes nothing.
     [[nodiscard]] int64_t imageMaxForSpaceMax(int64_t side, bool isErrorPic) const;
@@ -1646,7 +1641,7 @@ public:
     HV_PIC_ATOMIC(bool, didTryLateComplete, setDidTryLateComplete);
     HV_PIC_ATOMIC(bool, didLateLoadThisSession, setDidLateLoadThisSession);
     HV_PIC_ATOMIC(bool, isUnsupportedRaw, setIsUnsupportedRaw);
-    HV_PIC_ATOMIC(uint8_t, forcedPreviewMode, setForcedPreviewMode, 0);
+    HV_PIC_ATOMIC(ForcedPreview, forcedPreviewMode, setForcedPreviewMode, ForcedPreview::None);
     HV_PIC_VALUE(QVariantMap, exifDict, setExifDict);
     HV_PIC_VALUE(QVariantMap, exifAuxDict, setExifAuxDict);
     HV_PIC_VALUE(QVariantMap, tiffDict, setTiffDict);

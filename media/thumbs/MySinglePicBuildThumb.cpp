@@ -75,7 +75,7 @@ void MySinglePic::buildThumb(bool isImport) {
         setWasVisisbleInPreviewsWithoutThumb(false);
     } else if (!ifAbsent) {
         // No embedded thumbnail, and the mode allows no full decode: the item keeps its placeholder.
-        setForcedPreviewMode(2);
+        setForcedPreviewMode(ForcedPreview::FullImage);
         setDidEXIFThumbFail(true);
         return;
     } else {

@@ -15,8 +15,9 @@ void TimelineCommands::registerInto(CommandTable& c, Host& host) {
         host.timelinesController().shelfMoveSelection();
         host.attachTimelineViews();
     });
-    c.add(CommandId::ToggleTimelinesSelectionsMode,
-          [&host](qint64 tag) { host.timelinesController().toggleTimelinesSelectionsMode(tag); });
+    c.add(CommandId::ToggleTimelinesSelectionsMode, [&host](qint64 tag) {
+        host.timelinesController().toggleTimelinesSelectionsMode(selectionsMode::fromNumber(tag));
+    });
     // Rating, on the timeline that holds the application's selection.
     const auto origin = [&host]() -> MyTimeline& { return host.timelinesController().timeline_previewOrigin(); };
     c.add(CommandId::RateKeeper, [origin](qint64) { origin().setKeeper(); });

@@ -456,7 +456,8 @@ std::optional<MyPicInfoController::Target> MyPicInfoController::currentTarget() 
             return std::nullopt;
         }
         const QPoint topLeft = window->mapFromGlobal(strip->parentWidget()->mapToGlobal(square.topLeft().toPoint()));
-        const media_info::Side side = pane->mapPreviewState() == 2 ? media_info::Side::Left : media_info::Side::Right;
+        const media_info::Side side =
+            mapPreviewState::isTopRight(pane->mapPreviewState()) ? media_info::Side::Left : media_info::Side::Right;
         return Target{QRectF(QPointF(topLeft), square.size()), side, square.width(), true};
     }
     if (attach == info_popover::AttachTo::ListRow) {

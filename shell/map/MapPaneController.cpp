@@ -610,12 +610,12 @@ void MapPaneController::showDropFeedback(bool shown) {
 
 // --- Commands -------------------------------------------------------------------------------------------------------------
 
-int64_t MapPaneController::mapPreviewState(const platform::UserDefaults& defaults) {
+MapPreviewState MapPaneController::mapPreviewState(const platform::UserDefaults& defaults) {
     return mapmenus::mapPreviewState(true, defaults.boolForKey(kPanePreviewsVisibleKey),
                                      defaults.integerForKey(kPanePreviewStateKey));
 }
 
-int64_t MapPaneController::mapPreviewState() const { return mapPreviewState(m_hub.userDefaults()); }
+MapPreviewState MapPaneController::mapPreviewState() const { return mapPreviewState(m_hub.userDefaults()); }
 
 void MapPaneController::registerCommands(CommandTable& commands, Host& hub, std::function<MapPaneController*()> pane) {
     platform::UserDefaults& defaults = hub.userDefaults();
@@ -742,7 +742,7 @@ mappane::ColumnInput MapPaneController::columnInput() const {
     in.pane = QSizeF(m_view->size());
     // The map's own zoom buttons stand where the column's bar would: the column starts under them.
     in.insetTop = std::max(0.0, m_view->controlsBottom() + 5.0 - 55.0);
-    in.previewState = m_strip && m_strip->isVisible() ? mapPreviewState() : 0;
+    in.previewState = m_strip && m_strip->isVisible() ? mapPreviewState() : MapPreviewState::None;
     in.previewBarMode = m_hub.userDefaults().integerForKey(QStringLiteral("vqsPreviewBarPosition"));
     if (const MapRadiusPanel* radius = m_selection.radiusPanel(); radius && radius->isVisible()) {
         in.radius = QSizeF(radius->width(), radius->height());
@@ -775,7 +775,7 @@ std::optional<double> MapPaneController::radiusPanelHeight() const {
 }
 
 std::optional<double> MapPaneController::previewStripMinWidth() const {
-    return mapPreviewState() != 0 ? std::optional<double>(mapstrip::kMinSide) : std::nullopt;
+    return mapPreviewState::isShown(mapPreviewState()) ? std::optional<double>(mapstrip::kMinSide) : std::nullopt;
 }
 
 void MapPaneController::refreshSidebar() {
@@ -885,7 +885,7 @@ void MapPaneController::enablePreview(bool animated) {
     if (!m_strip) {
         return;
     }
-    if (mapPreviewState() == 0) {
+    if (!mapPreviewState::isShown(mapPreviewState())) {
         disablePreview(animated);
         return;
     }
@@ -918,7 +918,7 @@ void MapPaneController::disablePreview(bool animated) {
 }
 
 void MapPaneController::refreshPreviewToolbarAndMore(bool animated) {
-    if (mapPreviewState() != 0) {
+    if (mapPreviewState::isShown(mapPreviewState())) {
         enablePreview(animated);
     } else {
         disablePreview(animated);

@@ -107,8 +107,8 @@ public:
     static void registerCommands(CommandTable& commands, Host& hub, std::function<MapPaneController*()> pane);
     [[nodiscard]] static std::optional<MenuItemValidation> validateMenuItem(const MenuItemInfo& item, const Host& hub,
                                                                             bool radiusSelectionOn);
-    [[nodiscard]] static int64_t mapPreviewState(const platform::UserDefaults& defaults);
-    [[nodiscard]] int64_t mapPreviewState() const;
+    [[nodiscard]] static MapPreviewState mapPreviewState(const platform::UserDefaults& defaults);
+    [[nodiscard]] MapPreviewState mapPreviewState() const;
 
     // --- Load errors (the view's signals; `now` in seconds)
     void mapDidFailLoading(bool hasError);
@@ -128,7 +128,7 @@ public:
     [[nodiscard]] QRectF toolbarViewFrame() const;
     // The radius panel's height while it shows over the map.
     [[nodiscard]] std::optional<double> radiusPanelHeight() const;
-    // The preview strip's least side while the map has the strip (its preview state is not 0).
+    // The preview strip's least side while the map has the strip (its preview state shows it).
     [[nodiscard]] std::optional<double> previewStripMinWidth() const;
 
     // --- The preview strip

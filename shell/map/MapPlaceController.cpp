@@ -1645,7 +1645,8 @@ void MapPlaceController::registerCommands(CommandTable& commands) {
         defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(tag));
     });
     commands.add(CommandId::NextSnapToTrackType, [this, &defaults](qint64) {
-        const int64_t type = mapplacing::nextSnapType(defaults.integerForKey(QStringLiteral("snapToTrackType")));
+        const int64_t type = snapToTrack::number(
+            snapToTrack::next(snapToTrack::fromNumber(defaults.integerForKey(QStringLiteral("snapToTrackType")))));
         defaults.setValue(QStringLiteral("snapToTrackType"), QVariant::fromValue<qint64>(type));
         // The new type shows in the status line for two seconds, then the map's selection text again.
         m_hub.statusTexts().setMapStatusText(platform::localized(QStringLiteral("trackSnapStatus_%1").arg(type + 1)));

@@ -144,7 +144,7 @@ void MapPreviewStrip::updateCursor(QPointF p) {
     const mapstrip::Input in = m_hooks.input();
     const double s = side();
     const double hi = mapstrip::maxSide(in);
-    if (in.state == 0 || static_cast<float>(s) > static_cast<float>(hi)) {
+    if (!mapPreviewState::isShown(in.state) || static_cast<float>(s) > static_cast<float>(hi)) {
         unsetCursor();
         return;
     }

@@ -1184,17 +1184,17 @@ void MyLocationController::pinDragEnded(uint64_t pinId) {
 
 // --- Snapping ---------------------------------------------------------------------------------------------------
 
-int64_t MyLocationController::snapToTrackType() const {
-    return m_hub.defaults().integerForKey(QStringLiteral("snapToTrackType"));
+SnapToTrack MyLocationController::snapToTrackType() const {
+    return snapToTrack::fromNumber(m_hub.defaults().integerForKey(QStringLiteral("snapToTrackType")));
 }
 
 bool MyLocationController::shouldSnapToTrack() const {
-    return snapToTrackType() != 0 && m_hub.nearestVisibleTrackPoint(GeoCoordinate{0.0, 0.0}).has_value();
+    return snapToTrack::snaps(snapToTrackType()) && m_hub.nearestVisibleTrackPoint(GeoCoordinate{0.0, 0.0}).has_value();
 }
 
 mapplacing::SnapOutcome MyLocationController::snapped(const GeoCoordinate& c) const {
-    const int64_t type = snapToTrackType();
-    if (type == 0) {
+    const SnapToTrack type = snapToTrackType();
+    if (!snapToTrack::snaps(type)) {
         return {c, false, std::nullopt};
     }
     return mapplacing::snapStep(c, m_hub.nearestVisibleTrackPoint(c), m_hub.maxSnapDistanceInKilometers(), type);

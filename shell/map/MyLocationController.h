@@ -285,14 +285,14 @@ public:
     // A drag step arriving while the last one is less than 50 ms old waits for the next step or the release.
     [[nodiscard]] bool hasPendingDragStep() const { return m_pendingDrag.has_value(); }
 
-    // --- Snapping to the visible track ("snapToTrackType": 0 off, 1 the pin snaps, 2 the pin snaps and the
-    // item takes the track point's time)
-    [[nodiscard]] int64_t snapToTrackType() const;
+    // --- Snapping to the visible track ("snapToTrackType": off, the pin snaps, or it snaps and the item takes the
+    // track point's time)
+    [[nodiscard]] SnapToTrack snapToTrackType() const;
     [[nodiscard]] bool shouldSnapToTrack() const;
     // The coordinate a dragged pin takes: the nearest track point within the snap radius, else c.
     [[nodiscard]] mapplacing::SnapOutcome snapped(const GeoCoordinate& c) const;
     // The snap step of a drag (`kind` 1 pins moved on the map, 2 a pin dragged in from the strips or the grid): the
-    // coordinate the pin takes, and with snap type 2 near a track point with a time, the time snap: it starts on the
+    // coordinate the pin takes, and when snapping takes times, near a track point with a time, the time snap: it starts on the
     // first such point, proposes each new point's time to the dragged items live and goes back to the start date
     // when the pointer leaves the snap radius. Only a recorded move ends it (`endTrackSnap`); a drag that ends
     // without one and a change of "snapToTrackType" abort it.

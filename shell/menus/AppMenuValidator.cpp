@@ -3,6 +3,7 @@
 #include "shell/commands/SettingToggles.h"
 
 #include "folders/MediaTypeTexts.h"
+#include "map/placing/SnapToTrack.h"
 #include "platform/Localized.h"
 
 namespace AppMenuValidator {
@@ -226,7 +227,7 @@ MenuItemValidation validate(const MenuItemInfo& item, const Ctx& c) {
     }
     if (a == CommandId::ChangeSnapToTrackType) {
         MenuItemValidation v;
-        v.state = stateOf(item.tag == intDefault(c, "snapToTrackType"));
+        v.state = stateOf(item.tag == snapToTrack::number(snapToTrack::fromNumber(intDefault(c, "snapToTrackType"))));
         return v;
     }
     if (a == CommandId::NextSnapToTrackType) {
@@ -806,7 +807,7 @@ MenuItemValidation rule(const MenuItemInfo& item, const Ctx& c, bool d) {
     if (is(CommandId::ToggleTimelinesSelectionsMode)) {
         MenuItemValidation result;
         const bool several = c.timelinesCount >= 2;
-        result.state = several ? stateOf(item.tag == c.selectionsMode) : State::Off;
+        result.state = several ? stateOf(item.tag == selectionsMode::number(c.selectionsMode)) : State::Off;
         result.indentationLevel = several ? 1 : 0;
         result.enabled = !d && !split && several;
         return result;

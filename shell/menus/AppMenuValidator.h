@@ -2,6 +2,7 @@
 
 #include "media/EditMode.h"
 #include "media/SplitType.h"
+#include "timeline/controller/SelectionsMode.h"
 #include "shell/menus/MenuItemValidation.h"
 
 #include <QtCore/QString>
@@ -69,7 +70,7 @@ struct MenuValidationContext {
     SecondTimeline secondTimeline = SecondTimeline::None;
     bool previewOriginIsShelf = false;
     int64_t timelinesCount = 1;
-    int64_t selectionsMode = 0;
+    SelectionsMode selectionsMode = SelectionsMode::None;
     bool sourceFilteredNotEmpty = false;
 
     // --- The selection of the preview-origin timeline: P the main item, Sel all selected, M the multi-selection.

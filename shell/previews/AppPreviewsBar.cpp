@@ -532,9 +532,9 @@ int64_t AppPreviewsBar::indexInShownSource(const MySinglePic& pic) const {
     return at == source.end() ? -1 : static_cast<int64_t>(at - source.begin());
 }
 
-int AppPreviewsBar::mapPreviewState() const {
+MapPreviewState AppPreviewsBar::mapPreviewState() const {
     const MapPlaceController* map = m_app.mapPlace();
-    return map && map->pane() ? static_cast<int>(map->pane()->mapPreviewState()) : 0;
+    return map && map->pane() ? map->pane()->mapPreviewState() : MapPreviewState::None;
 }
 
 bool AppPreviewsBar::isListRepeatingKeys() const {

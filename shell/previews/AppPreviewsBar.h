@@ -127,7 +127,7 @@ public:
     [[nodiscard]] MySinglePic* locationMainSelection() const override;
     [[nodiscard]] int64_t indexInShownSource(const MySinglePic& pic) const override;
     // Where the map's own preview strip stands (0 none, 1 and 2 its two places).
-    [[nodiscard]] int mapPreviewState() const override;
+    [[nodiscard]] MapPreviewState mapPreviewState() const override;
     void checkThumbsFromPreview() override;
     void clearPreFilterSelection(const void* stripView) override;
 

@@ -26,7 +26,9 @@ LocationTileView::~LocationTileView() {
     }
 }
 
-void LocationTileView::setSatellite(bool satellite) { m_bar.controller().updateLocationPreviewType(satellite ? 0 : 1); }
+void LocationTileView::setSatellite(bool satellite) {
+    m_bar.controller().updateLocationPreviewType(locationPreviewType::forMap(satellite));
+}
 
 void LocationTileView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -38,7 +40,7 @@ void LocationTileView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    if (m_bar.controller().locationPreviewType() == 0) {
+    if (!locationPreviewType::isOverStreetMap(m_bar.controller().locationPreviewType())) {
         // Over a satellite map: the grey translucent ground.
         painter.fillRect(rect(), QColor::fromRgbF(0.5F, 0.5F, 0.5F, 0.5F));
     }

@@ -730,7 +730,8 @@ void MyTimelineView::paintEvent(QPaintEvent* event) {
 MyTimelineView* MyTimelineView::mirroredPartner() const {
     // In the mirrored selections mode the other strip shows this one's selection: it redraws with it.
     MyTimelinesController& controller = m_timeline.controller();
-    if (controller.selectionsMode() != 3 || &controller.timeline_previewOrigin() != &m_timeline) {
+    if (!selectionsMode::isMirrored(controller.selectionsMode()) ||
+        &controller.timeline_previewOrigin() != &m_timeline) {
         return nullptr;
     }
     MyTimeline* other = controller.theOtherTimeline(m_timeline);

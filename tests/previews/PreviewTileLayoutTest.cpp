@@ -102,18 +102,18 @@ TEST(PreviewTileLayout, PinPlacesFollowTheBarPositionAndTheMapStrip) {
         const char* name;
         int barPosition;
         bool locationActive;
-        int mapPreviewState;
+        MapPreviewState mapPreviewState;
         Bar bar;
         QPointF at;   // in the 210 × 140 image
     };
     const QSizeF pin(20, 18);
     const Case cases[] = {
-        {"bottom bar: top left, 5 below the top", 0, false, 0, Bar::None, {7, 140 - 18 - 5}},
-        {"left bar without a movie bar", 1, false, 0, Bar::None, {7, 7}},
-        {"right bar above the movie bar", 2, false, 0, Bar::Full, {210 - 20 - 5, 25}},
-        {"right bar above an icon-only bar", 2, false, 0, Bar::IconOnly, {210 - 20 - 5, 25}},
-        {"map strip in use, state 1: right", 0, true, 1, Bar::None, {210 - 20 - 5, 7}},
-        {"map strip in use, other state: left", 0, true, 0, Bar::Full, {7, 25}},
+        {"bottom bar: top left, 5 below the top", 0, false, MapPreviewState::None, Bar::None, {7, 140 - 18 - 5}},
+        {"left bar without a movie bar", 1, false, MapPreviewState::None, Bar::None, {7, 7}},
+        {"right bar above the movie bar", 2, false, MapPreviewState::None, Bar::Full, {210 - 20 - 5, 25}},
+        {"right bar above an icon-only bar", 2, false, MapPreviewState::None, Bar::IconOnly, {210 - 20 - 5, 25}},
+        {"map strip in use at the top left: right", 0, true, MapPreviewState::TopLeft, Bar::None, {210 - 20 - 5, 7}},
+        {"map strip in use at the top right: left", 0, true, MapPreviewState::TopRight, Bar::Full, {7, 25}},
     };
     for (const Case& c : cases) {
         LayoutInput in = tileInput({300, 200});
@@ -249,7 +249,7 @@ TEST(PreviewTileLayout, FrameDrawsItsInsideOnlyWithAColourAndRingsOnlyTheSelecti
 
     // The street-map look: a pale fill without tint, so the middle is lighter and fainter than the tinted one.
     preview_tile::FrameLook alt = look;
-    alt.altOpticType = 1;
+    alt.altOpticType = LocationPreviewType::OverStreetMap;
     const QColor pale = tileFrameImage(alt).pixelColor(60, 60);
     EXPECT_LT(pale.alpha(), 80);
     EXPECT_EQ(tileFrameImage(alt).pixelColor(60, 11), pale);

@@ -84,14 +84,14 @@ public:
     struct Call {
         uint32_t id;
         int64_t side;
-        int64_t forced;
+        ForcedPreview forced;
     };
-    std::function<QImage(MySinglePic&, int64_t)> answer = [](MySinglePic&, int64_t) {
+    std::function<QImage(MySinglePic&, ForcedPreview)> answer = [](MySinglePic&, ForcedPreview) {
         return QImage(30, 20, QImage::Format_RGB32);
     };
 
     PreviewsBarController::Renderer renderer() {
-        return [this](MySinglePic& pic, int64_t side, int64_t forced, double) {
+        return [this](MySinglePic& pic, int64_t side, ForcedPreview forced, double) {
             std::unique_lock lock(m_mutex);
             m_calls.push_back({pic.sessionUniqueId(), side, forced});
             m_changed.notify_all();
@@ -175,7 +175,8 @@ TEST_F(PreviewsBarControllerTest, FollowsTheSelectionAndBuildsStillsBeforeMovies
     EXPECT_EQ(recorder.ids(), (std::vector<uint32_t>{10, 11, 8, 7, 13, 6, 14, 9, 12}));
     for (const RecordingRenderer::Call& call : recorder.calls()) {
         EXPECT_EQ(call.side, 148);
-        EXPECT_EQ(call.forced, call.id == 9 || call.id == 12 ? 0 : 1) << call.id;
+        EXPECT_EQ(call.forced, call.id == 9 || call.id == 12 ? ForcedPreview::None : ForcedPreview::EmbeddedImage)
+            << call.id;
     }
     // Built previews come from the cache when the bar shows them again.
     select(11);
@@ -248,7 +249,7 @@ TEST_F(PreviewsBarControllerTest, AResultBuiltForAnotherSideOrPreviewTypeIsDropp
 
 TEST_F(PreviewsBarControllerTest, AFailedPreviewShowsTheFadedThumbnailUnderTheVeilAndIsReported) {
     std::atomic<bool> framesFail{true};
-    recorder.answer = [&framesFail](MySinglePic& pic, int64_t) {
+    recorder.answer = [&framesFail](MySinglePic& pic, ForcedPreview) {
         return pic.sessionUniqueId() == 9 && framesFail ? QImage() : QImage(30, 20, QImage::Format_RGB32);
     };
     std::vector<const MySinglePic*> reported;
@@ -349,8 +350,8 @@ TEST_F(PreviewsBarControllerTest, AnItemWhoseFileIsGoneShowsNoCachedPreview) {
 
 TEST_F(PreviewsBarControllerTest, AStillWithoutEmbeddedImageIsForcedToItsFullImage) {
     platform::UserDefaults::standard().setValue(QStringLiteral("previewType"), QStringLiteral("1"));
-    recorder.answer = [](MySinglePic& pic, int64_t forced) {
-        if (pic.sessionUniqueId() == 0 && forced == MySinglePic::ForcedPreview::kEmbeddedImage) {
+    recorder.answer = [](MySinglePic& pic, ForcedPreview forced) {
+        if (pic.sessionUniqueId() == 0 && forced == ForcedPreview::EmbeddedImage) {
             return QImage();
         }
         if (pic.sessionUniqueId() == 1) {
@@ -362,11 +363,10 @@ TEST_F(PreviewsBarControllerTest, AStillWithoutEmbeddedImageIsForcedToItsFullIma
     recorder.open();
     select(0);
     ASSERT_TRUE(testing_support::waitUntil([&] { return !controller->tiles()[0].image.isNull(); }));
-    EXPECT_EQ(host.items[0]->forcedPreviewMode(), MySinglePic::ForcedPreview::kFullImage);
+    EXPECT_EQ(host.items[0]->forcedPreviewMode(), ForcedPreview::FullImage);
     const std::vector<RecordingRenderer::Call> calls = recorder.calls();
-    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const auto& c) {
-        return c.id == 0 && c.forced == MySinglePic::ForcedPreview::kFullImage;
-    }));
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [](const auto& c) { return c.id == 0 && c.forced == ForcedPreview::FullImage; }));
     // A moved file shows the placeholder.
     ASSERT_TRUE(testing_support::waitUntil([&] { return controller->tiles()[2].isMissing; }));
     EXPECT_TRUE(controller->tiles()[2].image.isNull());
@@ -639,7 +639,7 @@ TEST_F(PreviewsBarControllerTest, AGuestBelowTheSideBarsCentreTileTakesTheInform
 // destructor waits for its builds without serving the main thread's queue, so the build's call returns undone.
 TEST_F(PreviewsBarControllerTest, ABuildWaitingOnTheMainThreadEndsWhenTheBarGoes) {
     std::atomic<int> served{-1};
-    recorder.answer = [&served](MySinglePic&, int64_t) {
+    recorder.answer = [&served](MySinglePic&, ForcedPreview) {
         served = platform::runOnMainThread([] {}, true) ? 1 : 0;
         return QImage(30, 20, QImage::Format_RGB32);
     };

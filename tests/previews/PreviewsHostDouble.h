@@ -49,6 +49,6 @@ public:
         const auto at = std::find(source.begin(), source.end(), &pic);
         return at == source.end() ? -1 : static_cast<int64_t>(at - source.begin());
     }
-    int mapPreviewState() const override { return 0; }
+    MapPreviewState mapPreviewState() const override { return MapPreviewState::None; }
     void checkThumbsFromPreview() override {}
 };

@@ -261,7 +261,7 @@ TEST(GridDrag, DragsReachTheOtherTimelinesGrid) {
     ASSERT_NE(mirror, nullptr);
     MyTimeline& other = mirror->theTimelineView();
     ASSERT_FALSE(other.isShelf());
-    timelines.setSelectionsMode(1);
+    timelines.setSelectionsMode(SelectionsMode::Independent);
     other.selectThumb(items[9]);
     const QPointF over = GridDragFixture::at(*mirror, 6, 0.7);
     // While the drag is over it the mirror hides its own selection and is the one the previews follow.

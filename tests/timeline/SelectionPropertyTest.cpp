@@ -95,7 +95,7 @@ TEST(SelectionProperty, RandomOperationsKeepTheMultiSelectionRule) {
                 t.changeSelectionToJustTarget_redrawing(anyItem());
                 break;
             case 18:
-                c.toggleTimelinesSelectionsMode(static_cast<int64_t>(1 + pick(3)));
+                c.toggleTimelinesSelectionsMode(selectionsMode::fromNumber(static_cast<int64_t>(1 + pick(3))));
                 break;
             case 19:
                 t.toggleKeeper(anyItem());

@@ -144,7 +144,7 @@ bool MyTimeline::belongsToSelectedFolder(const MySinglePic* pic) const {
 void MyTimeline::setPicSelectionSilentExtreme(MySinglePic* pic) {
     m_mainOldIndex = picSelectionCurrentIndex();
     m_main = pic;
-    if (m_controller.selectionsMode() == 3 && &m_controller.timeline_previewOrigin() == this) {
+    if (selectionsMode::isMirrored(m_controller.selectionsMode()) && &m_controller.timeline_previewOrigin() == this) {
         if (MyTimeline* other = m_controller.theOtherTimeline(*this); other && other != this) {
             other->m_mainOldIndex = other->picSelectionCurrentIndex();
             other->m_main = pic;
@@ -178,7 +178,7 @@ void MyTimeline::setCurrentSelectionTarget(MySinglePic* pic) {
     if (pic) {
         m_controller.enforceSelectionExclusivityFor(*this);
     }
-    if (m_controller.selectionsMode() == 3 && &m_controller.timeline_previewOrigin() == this) {
+    if (selectionsMode::isMirrored(m_controller.selectionsMode()) && &m_controller.timeline_previewOrigin() == this) {
         if (MyTimeline* other = m_controller.theOtherTimeline(*this); other && other != this) {
             other->setCurrentSelectionTarget(pic);
         }
@@ -556,7 +556,7 @@ void MyTimeline::multiSelectAllFrom(const PicSet* allowed, MySinglePic* source, 
 // --- Hidden selection and hand-over -------------------------------------------------------------------------------------
 
 void MyTimeline::hideSelection() {
-    if (m_controller.selectionsMode() == 3) {
+    if (selectionsMode::isMirrored(m_controller.selectionsMode())) {
         return;
     }
     const std::optional<PicSet> all = allSelectedThumbs();

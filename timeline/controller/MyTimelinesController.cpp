@@ -17,6 +17,12 @@ namespace {
 
 std::vector<MySinglePic*> toVector(const PicSet& pics) { return {pics.begin(), pics.end()}; }
 
+// The selections mode stored under a key; independent without one.
+SelectionsMode storedSelectionsMode(const platform::UserDefaults& defaults, const QString& key) {
+    const QVariant stored = defaults.value(key);
+    return stored.isValid() ? selectionsMode::fromNumber(stored.toLongLong()) : SelectionsMode::Independent;
+}
+
 }   // namespace
 
 MyTimelinesController::MyTimelinesController(TimelinesHub& hub, Peers peers)
@@ -221,7 +227,8 @@ MyTimeline* MyTimelinesController::addTimelineForMode(int mode) {
     m_shown[slot] = true;
     MyTimeline& main = *m_slots[0];
     if (mode == 0) {
-        if (defaults().integerForKey(QStringLiteral("timelinesSelectionsMode_mirrored")) == 3) {
+        if (selectionsMode::isMirrored(
+                storedSelectionsMode(defaults(), QStringLiteral("timelinesSelectionsMode_mirrored")))) {
             added.setMultiSelectionNEW(main.multiSelectionSet());
             added.setCurrentSelectionTarget(main.currentSelectionTarget());
             added.setPicSelectionSilentExtreme(main.picSelection());
@@ -260,21 +267,19 @@ QString MyTimelinesController::selectionsModeKey() const {
                         : QStringLiteral("timelinesSelectionsMode");
 }
 
-int64_t MyTimelinesController::selectionsMode() const {
+SelectionsMode MyTimelinesController::selectionsMode() const {
     if (!isSplit()) {
-        return 0;
+        return SelectionsMode::None;
     }
-    const QString key = selectionsModeKey();
-    const QVariant stored = defaults().value(key);
-    return stored.isValid() ? stored.toLongLong() : 1;
+    return storedSelectionsMode(defaults(), selectionsModeKey());
 }
 
-void MyTimelinesController::setSelectionsMode(int64_t mode) {
-    defaults().setValue(selectionsModeKey(), QString::number(mode));
+void MyTimelinesController::setSelectionsMode(SelectionsMode mode) {
+    defaults().setValue(selectionsModeKey(), QString::number(selectionsMode::number(mode)));
 }
 
-void MyTimelinesController::toggleTimelinesSelectionsMode(int64_t mode) {
-    const int64_t old = selectionsMode();
+void MyTimelinesController::toggleTimelinesSelectionsMode(SelectionsMode mode) {
+    const SelectionsMode old = selectionsMode();
     if (mode == old) {
         return;
     }
@@ -287,14 +292,14 @@ void MyTimelinesController::toggleTimelinesSelectionsMode(int64_t mode) {
         if (other == &origin) {
             continue;
         }
-        if (old == 3 && mode == 1) {
+        if (selectionsMode::isMirrored(old) && selectionsMode::isIndependent(mode)) {
             other->setMultiSelectionNEW(std::make_shared<PicSet>(origin.multiSelectionNEW()));
-        } else if (mode == 2) {
-            if (old == 3) {
+        } else if (selectionsMode::isExclusive(mode)) {
+            if (selectionsMode::isMirrored(old)) {
                 other->setMultiSelectionNEW(std::make_shared<PicSet>(origin.multiSelectionNEW()));
             }
             other->clearSelection();
-        } else if (mode == 3) {
+        } else if (selectionsMode::isMirrored(mode)) {
             other->setMultiSelectionNEW(origin.multiSelectionSet());
             other->setCurrentSelectionTarget(origin.currentSelectionTarget());
             other->setPicSelectionSilentExtreme(origin.picSelection());
@@ -304,7 +309,7 @@ void MyTimelinesController::toggleTimelinesSelectionsMode(int64_t mode) {
 }
 
 void MyTimelinesController::enforceSelectionExclusivityFor(MyTimeline& timeline, bool always) {
-    if (!isSplit() || selectionsMode() != 2) {
+    if (!isSplit() || !selectionsMode::isExclusive(selectionsMode())) {
         return;
     }
     for (MyTimeline* other : visibleTimelines()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timeline/controller/MyTimeline.h"
+#include "timeline/controller/SelectionsMode.h"
 #include "timeline/source/RandomOrderSource.h"
 #include "timeline/source/ShownSource.h"
 #include "timeline/view/DropPosition.h"
@@ -108,11 +109,11 @@ public:
     // Hides the second timeline; a shelf's items go back to the source ("reloadThumbs") and its undo steps go.
     void removeLastTimeline();
 
-    // --- Selections mode: 0 one timeline, 1 independent, 2 exclusive, 3 mirrored.
+    // --- Selections mode: none with one timeline, else the stored mode of the second timeline's role.
     [[nodiscard]] QString selectionsModeKey() const;
-    [[nodiscard]] int64_t selectionsMode() const;
-    void setSelectionsMode(int64_t mode);
-    void toggleTimelinesSelectionsMode(int64_t mode);
+    [[nodiscard]] SelectionsMode selectionsMode() const;
+    void setSelectionsMode(SelectionsMode mode);
+    void toggleTimelinesSelectionsMode(SelectionsMode mode);
     // In the exclusive mode, the other visible timelines drop their selection.
     void enforceSelectionExclusivityFor(MyTimeline& timeline, bool always = false);
 

@@ -59,7 +59,7 @@ void MyTimelinesController::shelfMoveSelection() {
     }
     MyTimeline& origin = timeline_previewOrigin();
     MyTimeline* destination = origin.isShelf() ? m_slots[0].get() : m_slots[1].get();
-    if (selectionsMode() == 1) {
+    if (selectionsMode::isIndependent(selectionsMode())) {
         m_dragOrigin = &origin;
     }
     addSelectionFrom(origin, *destination);
@@ -145,7 +145,7 @@ void MyTimelinesController::handOverDroppedSelection(MyTimeline& origin, MyTimel
         return;
     }
     // With independent selections the origin keeps the item after the moved ones in view through the rebuild.
-    if (selectionsMode() == 1) {
+    if (selectionsMode::isIndependent(selectionsMode())) {
         origin.setPicToKeepFocused(origin.picToKeepFocusedAfterDraggingThumbs());
         origin.setFocusX(MyTimeline::kFocusKeptByDrag);
     }
@@ -154,7 +154,7 @@ void MyTimelinesController::handOverDroppedSelection(MyTimeline& origin, MyTimel
         m_dragOrigin = &origin;
         addSelectionFrom(origin, target);
         m_dragOrigin = before;
-    } else if (selectionsMode() != 3) {
+    } else if (!selectionsMode::isMirrored(selectionsMode())) {
         target.getSelectionFromOrigin(origin);
         origin.redrawAll();
         target.redrawAll();

@@ -145,13 +145,18 @@ TEST(MapPaneMenus, FolderFilterItemsAndThePreviewState) {
         bool onMain;
         bool barVisible;
         int64_t stored;
-        int64_t state;
+        MapPreviewState state;
     };
-    // A stored 0 is the user's choice of no strip; values outside 0 to 2 read as 1.
-    const std::vector<StateCase> states{{true, true, 2, 0},  {true, false, 2, 2}, {true, false, 1, 1},
-                                        {true, false, 0, 0}, {true, false, 3, 1}, {false, true, 2, 2}};
+    // A stored 0 is the user's choice of no strip; numbers that name no place read as the top left. A shown place
+    // goes back to the number it was read from.
+    using enum MapPreviewState;
+    const std::vector<StateCase> states{
+        {true, true, 2, None},     {true, false, 2, TopRight}, {true, false, 1, TopLeft}, {true, false, 0, None},
+        {true, false, 3, TopLeft}, {true, false, -1, TopLeft}, {false, true, 2, TopRight}};
     for (const StateCase& c : states) {
-        EXPECT_EQ(mapPreviewState(c.onMain, c.barVisible, c.stored), c.state) << c.onMain << c.barVisible << c.stored;
+        const MapPreviewState read = mapmenus::mapPreviewState(c.onMain, c.barVisible, c.stored);
+        EXPECT_EQ(read, c.state) << c.onMain << c.barVisible << c.stored;
+        EXPECT_EQ(mapPreviewState::fromNumber(mapPreviewState::number(read)), read) << c.stored;
     }
     // The items choosing the place: the stored choice checked; changed only on the shown map without the bar.
     struct ItemCase {
@@ -231,14 +236,16 @@ TEST(MapPaneColumn, TheColumnStandsInACornerOrCentredAndTakesItsRoom) {
     in.errorShown = true;
     struct Case {
         double width;
-        int64_t state;
+        MapPreviewState state;
         double x;
     };
-    for (const Case& c : std::vector<Case>{{800, 1, 630}, {800, 2, 20}, {300, 1, 75}, {300, 2, 75}}) {
+    using enum MapPreviewState;
+    for (const Case& c :
+         std::vector<Case>{{800, TopLeft, 630}, {800, TopRight, 20}, {300, TopLeft, 75}, {300, TopRight, 75}}) {
         in.pane.setWidth(c.width);
         in.previewState = c.state;
         out = mappane::panelColumn(in);
-        EXPECT_EQ(out.toolbar.x(), c.x) << c.width << " " << c.state;
+        EXPECT_EQ(out.toolbar.x(), c.x) << c.width << " " << mapPreviewState::number(c.state);
         EXPECT_EQ(out.toolbar.y(), 600 - 55 + 5) << c.width;
         ASSERT_TRUE(out.error);
         // The error panel hangs under the bar, 150 × 148, and takes its height + 5 from the map's top.
@@ -247,14 +254,14 @@ TEST(MapPaneColumn, TheColumnStandsInACornerOrCentredAndTakesItsRoom) {
         EXPECT_EQ(out.insets.left + out.insets.right, 0.0);   // without the tracks panel only the top counts
     }
     // The previews bar never takes mode 2, so no strip never puts the column at the right.
-    EXPECT_FALSE(mappane::columnAtRight(0, 1));
+    EXPECT_FALSE(mappane::columnAtRight(MapPreviewState::None, 1));
     EXPECT_EQ(mappane::toViewRect(QRectF(20, 400, 150, 148), 600), QRectF(20, 52, 150, 148));
 }
 
 TEST(MapPaneColumn, TheTracksPanelIsCutAtTheVisibleContentAndGivesWayToTheError) {
     mappane::ColumnInput in;
     in.pane = QSizeF(800, 600);
-    in.previewState = 2;
+    in.previewState = MapPreviewState::TopRight;
     in.tracks = QSizeF(260, 300);
     mappane::ColumnLayout out = mappane::panelColumn(in);
     ASSERT_TRUE(out.tracks);
@@ -286,7 +293,7 @@ TEST(MapPaneColumn, TheTracksPanelIsCutAtTheVisibleContentAndGivesWayToTheError)
 
 TEST(MapPaneStrip, SizePlaceAndResizeBands) {
     mapstrip::Input in;
-    in.state = 1;
+    in.state = MapPreviewState::TopLeft;
     in.superview = QSizeF(1000, 800);
     in.background = QSizeF(1000, 800);
     EXPECT_EQ(mapstrip::maxSide(in), 350.0);   // half the smaller side less 50
@@ -297,19 +304,23 @@ TEST(MapPaneStrip, SizePlaceAndResizeBands) {
     EXPECT_EQ(mapstrip::maxSide(in), 243.0);
     in.tracksPanelWidth.reset();
     EXPECT_EQ(mapstrip::frame(250, in), QRectF(20, 19, 250, 250));
-    in.state = 2;
+    in.state = MapPreviewState::TopRight;
     EXPECT_EQ(mapstrip::frame(250, in), QRectF(1000 - 270, 18, 250, 250));
 
-    // State 2: the left band grows the strip when dragged to the left; the lower band stops at the minimum.
-    const mapstrip::Bands bands = mapstrip::bands(2, 250, std::nullopt);
-    EXPECT_EQ(mapstrip::dragTypeAt({10, 100}, 2, bands), 3);
-    EXPECT_EQ(mapstrip::dragTypeAt({100, 230}, 2, bands), 1);
-    EXPECT_EQ(mapstrip::dragTypeAt({125, 125}, 2, bands), 0);
+    // At the top right: the left band grows the strip when dragged to the left; the lower band stops at the minimum.
+    // Without a strip no press starts a drag.
+    const mapstrip::Bands bands = mapstrip::bands(MapPreviewState::TopRight, 250, std::nullopt);
+    EXPECT_EQ(mapstrip::dragTypeAt({10, 100}, MapPreviewState::TopRight, bands), 3);
+    EXPECT_EQ(mapstrip::dragTypeAt({100, 230}, MapPreviewState::TopRight, bands), 1);
+    EXPECT_EQ(mapstrip::dragTypeAt({125, 125}, MapPreviewState::TopRight, bands), 0);
+    EXPECT_EQ(mapstrip::dragTypeAt({10, 100}, MapPreviewState::None, bands), 0);
+    in.state = MapPreviewState::None;
+    EXPECT_EQ(mapstrip::frame(250, in), QRectF());
     EXPECT_EQ(mapstrip::resizedSide(3, 250, {700, 100}, {660.6, 100}, 350), 289.0);
     EXPECT_EQ(mapstrip::resizedSide(1, 100, {700, 300}, {700, 200}, 350), 100.0);
     EXPECT_EQ(mapstrip::resizedSide(2, 250, {500, 100}, {900, 100}, 350), 350.0);
     // A pin near the lower band pushes it right.
-    EXPECT_EQ(mapstrip::bands(1, 250, QRectF(10, 200, 20, 30)).bottom.x(), 50.0);
+    EXPECT_EQ(mapstrip::bands(MapPreviewState::TopLeft, 250, QRectF(10, 200, 20, 30)).bottom.x(), 50.0);
 }
 
 TEST(MapPaneStrip, CtrlWheelStepsPerNotchOrPer75TrackpadPoints) {

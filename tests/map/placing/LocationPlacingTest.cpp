@@ -169,7 +169,7 @@ TEST(LocationPlacing, ThePinSnapsToTheNearestTrackPointInsideTheRadius) {
     struct Row {
         std::optional<SnapCandidate> nearest;
         double maxKm;
-        int64_t type;
+        int64_t type;   // as stored: a number that names no type snaps nothing
         bool snapped;
         bool timed;
     };
@@ -178,17 +178,21 @@ TEST(LocationPlacing, ThePinSnapsToTheNearestTrackPointInsideTheRadius) {
         {timed, 0.5, 1, true, false},         {timed, 0.5, 2, true, true},   // the item takes the point's time
         {untimed, 0.5, 2, true, false},   // a track without times: the pin snaps, no time
         {timed, 0.4, 1, false, false},   // exactly the radius away is too far
-        {std::nullopt, 0.5, 1, false, false},
+        {std::nullopt, 0.5, 1, false, false}, {timed, 0.5, 3, false, false}, {timed, 0.5, -1, false, false},
     };
     for (const Row& row : rows) {
-        const SnapOutcome out = snapStep(pointer, row.nearest, row.maxKm, row.type);
+        SCOPED_TRACE(row.type);
+        const SnapToTrack type = snapToTrack::fromNumber(row.type);
+        EXPECT_EQ(snapToTrack::fromNumber(snapToTrack::number(type)), type);
+        const SnapOutcome out = snapStep(pointer, row.nearest, row.maxKm, type);
         EXPECT_EQ(out.snapped, row.snapped);
         EXPECT_EQ(out.coordinate, (row.snapped ? GeoCoordinate{46.0, 14.0} : pointer));
         EXPECT_EQ(out.time.has_value(), row.timed);
     }
-    EXPECT_EQ(nextSnapType(0), 1);
-    EXPECT_EQ(nextSnapType(1), 2);
-    EXPECT_EQ(nextSnapType(2), 0);
+    // The cycling command: none, the pin, the pin and the time, none again.
+    EXPECT_EQ(snapToTrack::next(SnapToTrack::None), SnapToTrack::Pin);
+    EXPECT_EQ(snapToTrack::next(SnapToTrack::Pin), SnapToTrack::PinAndTime);
+    EXPECT_EQ(snapToTrack::next(SnapToTrack::PinAndTime), SnapToTrack::None);
 }
 
 TEST(LocationPlacing, TheTrackIndexFindsTheSamePointAsTestingEveryPoint) {

@@ -20,7 +20,7 @@ namespace {
 using namespace still_testing;
 using media_testing::FakeFolder;
 using media_testing::FakeHub;
-using Forced = MySinglePic::ForcedPreview;
+using Forced = ForcedPreview;
 using Open = MySinglePic::OpenState;
 
 class CurrentImage : public testing::Test {
@@ -100,7 +100,7 @@ TEST_F(CurrentImage, FullImageConfirmsTheStoredSize) {
     write("IMG_4.JPG", portraitJpeg(40, 30));
     const auto pic = item("IMG_4.JPG", FileFormat::kJpeg);
     m_hub.defaults.setValue("previewType", 2);
-    const QImage image = pic->newCurrentImageWithTargetSide(20, nullptr, Open::HeldOpen, Forced::kNone, 1.0);
+    const QImage image = pic->newCurrentImageWithTargetSide(20, nullptr, Open::HeldOpen, Forced::None, 1.0);
     EXPECT_EQ(image.size(), QSize(14, 20));   // a portrait image loses its last column, its shape stays
     EXPECT_TRUE(pic->isSpecDone());
     EXPECT_EQ(pic->pivImageWidth(), 30);
@@ -109,7 +109,7 @@ TEST_F(CurrentImage, FullImageConfirmsTheStoredSize) {
     EXPECT_FALSE(pic->tempImageSource());
     EXPECT_EQ(pic->tempMaxSide(), 0);
     // The embedded image is asked for while the preview type wants the full image: nothing.
-    EXPECT_TRUE(pic->newCurrentImageWithTargetSide(20, nullptr, Open::HeldOpen, Forced::kEmbeddedImage, 1.0).isNull());
+    EXPECT_TRUE(pic->newCurrentImageWithTargetSide(20, nullptr, Open::HeldOpen, Forced::EmbeddedImage, 1.0).isNull());
 }
 
 // A HEIF file asked for side 125 at scale factor 2 works with side 252 (odd sides are raised for HEIF first).
@@ -125,7 +125,7 @@ TEST_F(CurrentImage, HeifSideForTheScaleFactor) {
     };
     for (const Case c : {Case{2.0, 252}, Case{1.0, 126}}) {
         SCOPED_TRACE(c.scale);
-        const QImage image = pic.newCurrentImageWithTargetSide(125, nullptr, Open::HeldOpen, Forced::kNone, c.scale);
+        const QImage image = pic.newCurrentImageWithTargetSide(125, nullptr, Open::HeldOpen, Forced::None, c.scale);
         EXPECT_EQ(std::max(image.width(), image.height()), c.longer);
     }
 }
@@ -136,9 +136,9 @@ TEST_F(CurrentImage, UnreachableFolder) {
     FakeFolder gone(m_hub, m_dir.filePath("gone"), "gone");
     MySinglePic pic(QStringLiteral("IMG_4.JPG"), gone, DateSource::ExifOriginal, std::nullopt);
     pic.setFileFormatType(FileFormat::kJpeg);
-    EXPECT_TRUE(pic.newCurrentImageWithTargetSide(20, nullptr, Open::OpenHere, Forced::kFullImage, 1.0).isNull());
+    EXPECT_TRUE(pic.newCurrentImageWithTargetSide(20, nullptr, Open::OpenHere, Forced::FullImage, 1.0).isNull());
     const auto here = item("IMG_4.JPG", FileFormat::kJpeg);
-    EXPECT_FALSE(here->newCurrentImageWithTargetSide(20, nullptr, Open::OpenHere, Forced::kFullImage, 1.0).isNull());
+    EXPECT_FALSE(here->newCurrentImageWithTargetSide(20, nullptr, Open::OpenHere, Forced::FullImage, 1.0).isNull());
 }
 
 // The embedded preview of a RAW file is read at its recorded offsets only when they lie in order inside the file
@@ -190,9 +190,9 @@ TEST_F(CurrentImage, RawFullImageFallsBackToThePreview) {
     write("IMG_6.CR2", tiff.build());
     const auto pic = item("IMG_6.CR2", FileFormat::kRaw);
     pic->setIsSpecDone(true);
-    const QImage image = pic->newCurrentImageWithTargetSide(0, nullptr, Open::HeldOpen, Forced::kFullImage, 1.0);
+    const QImage image = pic->newCurrentImageWithTargetSide(0, nullptr, Open::HeldOpen, Forced::FullImage, 1.0);
     EXPECT_EQ(image.size(), QSize(48, 31));   // the preview less its first row; its own size is kept below
-    EXPECT_EQ(pic->forcedPreviewMode(), 1);
+    EXPECT_EQ(pic->forcedPreviewMode(), Forced::EmbeddedImage);
     EXPECT_TRUE(pic->isUnsupportedRaw());
     EXPECT_EQ(pic->pivInternalPreviewSize_specialCase(), QSizeF(48, 32));
 }
@@ -202,14 +202,14 @@ TEST_F(CurrentImage, MovieFrameOrPlaceholder) {
     recipe.frames = {Qt::red, Qt::green};
     ASSERT_TRUE(movie_testing::writeMovie(m_dir.filePath("clip.mov"), recipe));
     const auto movie = item("clip.mov", FileFormat::kQuickTimeMovie, DateSource::MovieHeaderCreation);
-    EXPECT_EQ(movie->newCurrentImageWithTargetSide(64, nullptr, Open::HeldOpen, Forced::kNone, 1.0).size(),
+    EXPECT_EQ(movie->newCurrentImageWithTargetSide(64, nullptr, Open::HeldOpen, Forced::None, 1.0).size(),
               QSize(64, 32));
 
     write("broken.mov", text("not a movie at all"));
     const auto broken = item("broken.mov", FileFormat::kQuickTimeMovie, DateSource::MovieHeaderCreation);
     EXPECT_TRUE(
-        broken->newCurrentImageWithTargetSide(64, nullptr, Open::HeldOpenWithoutIcon, Forced::kNone, 1.0).isNull());
-    const QImage icon = broken->newCurrentImageWithTargetSide(64, nullptr, Open::HeldOpen, Forced::kNone, 1.0);
+        broken->newCurrentImageWithTargetSide(64, nullptr, Open::HeldOpenWithoutIcon, Forced::None, 1.0).isNull());
+    const QImage icon = broken->newCurrentImageWithTargetSide(64, nullptr, Open::HeldOpen, Forced::None, 1.0);
     EXPECT_EQ(std::max(icon.width(), icon.height()), 64);
     EXPECT_TRUE(icon.hasAlphaChannel());
     // A file gone from its folder has no placeholder and is marked moved.

@@ -154,7 +154,7 @@ TEST_F(MySinglePicTest, SpeccedPreviewType) {
         int32_t type;
         bool specDone;
         int previewType;
-        uint8_t forced;
+        int64_t forced;   // as a number: one that names nothing forces nothing
         bool camSpecific;
         QString recordExtension;   // of the one camera record for "Canon EOS R5"; empty: no record
         int tag;
@@ -164,7 +164,8 @@ TEST_F(MySinglePicTest, SpeccedPreviewType) {
         {"StillNotComplete", 1, false, 3, 0, false, {}, 0, 2},
         {"StillPlain", 1, true, 3, 0, false, {}, 0, 3},
         {"MovieTypeOneBecomesTwo", 16, false, 1, 0, false, {}, 0, 2},
-        {"ForcedCountsBelowThree", 1, true, 1, 3, false, {}, 0, 3},
+        {"ForcedCountsBelowThree", 1, true, 1, 2, false, {}, 0, 2},
+        {"UnnamedForcedNumberForcesNothing", 1, true, 1, 3, false, {}, 0, 1},
         {"ForcedIgnoredAtThree", 1, true, 3, 2, false, {}, 0, 3},
         {"TagOneAlwaysThree", 1, true, 1, 2, true, "CR3", 1, 3},
         {"TagTwoWithoutForced", 1, true, 3, 0, true, "CR3", 2, 2},
@@ -187,7 +188,7 @@ TEST_F(MySinglePicTest, SpeccedPreviewType) {
         }
         const auto item = pic("IMG_1.cr3", dateSource::fromNumber(c.type));
         item->setIsSpecDone(c.specDone);
-        item->setForcedPreviewMode(c.forced);
+        item->setForcedPreviewMode(forcedPreview::fromNumber(c.forced));
         item->setPivMakeModel("Canon EOS R5");
         EXPECT_EQ(item->speccedPreviewType(), c.expected);
     }

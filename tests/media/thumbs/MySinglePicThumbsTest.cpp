@@ -304,7 +304,7 @@ TEST_F(MySinglePicBuildThumbTest, EmbeddedThumbnailWhereLargeEnoughElseTheFullIm
             EXPECT_FALSE(pic->thumbCacheEntry());
             EXPECT_TRUE(pic->isThumbSuppressed());
             EXPECT_TRUE(pic->didEXIFThumbFail());
-            EXPECT_EQ(pic->forcedPreviewMode(), 2);
+            EXPECT_EQ(pic->forcedPreviewMode(), ForcedPreview::FullImage);
             EXPECT_FALSE(pic->didBuildThumbFail());
             continue;
         }

@@ -120,7 +120,7 @@ TEST(AppMenuValidator, PerCommandRules) {
     EXPECT_EQ(modes.indentationLevel, 0);
     EXPECT_FALSE(modes.enabled);
     c.timelinesCount = 2;
-    c.selectionsMode = 1;
+    c.selectionsMode = SelectionsMode::Independent;
     EXPECT_EQ(validate("toggleTimelinesSelectionsMode:", c, 1).state, MenuItemState::On);
     EXPECT_EQ(validate("toggleTimelinesSelectionsMode:", c, 1).indentationLevel, 1);
 

@@ -246,7 +246,7 @@ TEST(TimelineStripDrag, DragsReachTheShelfAndTheMirror) {
     MyTimelineView* mirror = secondStrip();
     ASSERT_NE(mirror, nullptr);
     ASSERT_FALSE(mirror->timeline().isShelf());
-    timelines.setSelectionsMode(1);
+    timelines.setSelectionsMode(SelectionsMode::Independent);
     MyTimeline& other = mirror->timeline();
     other.selectThumb(items[9]);
     const std::optional<QPointF> over = pointOver(*mirror, 6, 0.75);
@@ -690,7 +690,7 @@ TEST(TimelineStripDrag, ClosingAStripWhoseMoveIsArmedLetsImportsResume) {
     QCoreApplication::processEvents();
     auto* second = f.controller.mainWindow()->findChild<MyTimelineView*>(QStringLiteral("timelineStrip2"));
     ASSERT_NE(second, nullptr);
-    f.controller.timelinesController().setSelectionsMode(1);
+    f.controller.timelinesController().setSelectionsMode(SelectionsMode::Independent);
     second->timeline().selectThumb(second->timeline().source_filtered()[2]);
     QKeyEvent meta(QEvent::KeyPress, Qt::Key_Meta, Qt::AltModifier);
     QApplication::sendEvent(second, &meta);

@@ -91,20 +91,20 @@ TEST(TimelinesControllerSelection, ChangeMainSelectionPostsOncePerChange) {
 TEST(TimelinesControllerModes, ModesFollowTheSecondTimelinesRole) {
     TimelinesFixture f;
     MyTimelinesController& c = *f.controller;
-    EXPECT_EQ(c.selectionsMode(), 0);
+    EXPECT_EQ(c.selectionsMode(), SelectionsMode::None);
     MyTimeline* mirror = c.addTimelineForMode(0);
     ASSERT_NE(mirror, nullptr);
     mirror->setView(&f.view2);
     EXPECT_EQ(c.selectionsModeKey(), "timelinesSelectionsMode_mirrored");
-    EXPECT_EQ(c.selectionsMode(), 1);
+    EXPECT_EQ(c.selectionsMode(), SelectionsMode::Independent);
     EXPECT_EQ(mirror->source_filtered(), c.source_filtered());
 
     // Mirrored: both show the preview origin's selection through one set.
     MyTimeline& main = f.main();
     main.selectThumb(f.itemsA[1]);
     main.selectThumbWithAddingToMultiSelection(f.itemsA[2], true);
-    c.toggleTimelinesSelectionsMode(3);
-    EXPECT_EQ(c.selectionsMode(), 3);
+    c.toggleTimelinesSelectionsMode(SelectionsMode::Mirrored);
+    EXPECT_EQ(c.selectionsMode(), SelectionsMode::Mirrored);
     EXPECT_EQ(mirror->multiSelectionSet(), main.multiSelectionSet());
     EXPECT_EQ(mirror->picSelection(), f.itemsA[2]);
     main.selectThumbWithAddingToMultiSelection(f.itemsA[3], true);
@@ -115,14 +115,14 @@ TEST(TimelinesControllerModes, ModesFollowTheSecondTimelinesRole) {
     mirror->setPicSelectionSilentExtreme(f.itemsA[3]);
 
     // 3 to 1: equal but separate sets.
-    c.toggleTimelinesSelectionsMode(1);
+    c.toggleTimelinesSelectionsMode(SelectionsMode::Independent);
     EXPECT_EQ(mirror->multiSelectionNEW(), main.multiSelectionNEW());
     EXPECT_NE(mirror->multiSelectionSet(), main.multiSelectionSet());
     f.controller->multiSelectionRemove(f.itemsA[1], main, false);
     EXPECT_TRUE(mirror->multiSelectionNEW().contains(f.itemsA[1]));
 
     // To 2: every timeline but the preview origin loses its selection.
-    c.toggleTimelinesSelectionsMode(2);
+    c.toggleTimelinesSelectionsMode(SelectionsMode::Exclusive);
     EXPECT_EQ(mirror->picSelection(), nullptr);
     EXPECT_TRUE(mirror->multiSelectionNEW().empty());
     EXPECT_EQ(main.picSelection(), f.itemsA[3]);
@@ -135,10 +135,35 @@ TEST(TimelinesControllerModes, ModesFollowTheSecondTimelinesRole) {
     c.removeLastTimeline();
     EXPECT_EQ(c.theTimelineView_2(), nullptr);
     EXPECT_EQ(c.theOtherTimeline(main), mirror);
-    EXPECT_EQ(c.selectionsMode(), 0);
+    EXPECT_EQ(c.selectionsMode(), SelectionsMode::None);
     EXPECT_EQ(c.addTimelineForMode(1), mirror);
     EXPECT_EQ(c.selectionsModeKey(), "timelinesSelectionsMode");
-    EXPECT_EQ(c.selectionsMode(), 1);
+    EXPECT_EQ(c.selectionsMode(), SelectionsMode::Independent);
+}
+
+// The mode is stored as text under the key of the second timeline's role: a stored number that names no mode (a
+// hand-edited or older setting) reads as independent, and a set mode reads back as itself.
+TEST(TimelinesControllerModes, StoredModesReadAsNamedOrIndependent) {
+    TimelinesFixture f;
+    MyTimelinesController& c = *f.controller;
+    ASSERT_NE(c.addTimelineForMode(0), nullptr);
+    const struct {
+        QVariant stored;
+        SelectionsMode mode;
+    } rows[] = {
+        {QStringLiteral("1"), SelectionsMode::Independent}, {QStringLiteral("2"), SelectionsMode::Exclusive},
+        {QStringLiteral("3"), SelectionsMode::Mirrored},    {QStringLiteral("0"), SelectionsMode::Independent},
+        {QStringLiteral("7"), SelectionsMode::Independent}, {QStringLiteral("-1"), SelectionsMode::Independent},
+        {QStringLiteral("x"), SelectionsMode::Independent}, {QVariant::fromValue<qint64>(2), SelectionsMode::Exclusive},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored.toString().toStdString());
+        f.appHub.defaults.setValue(c.selectionsModeKey(), row.stored);
+        const SelectionsMode read = c.selectionsMode();
+        EXPECT_EQ(read, row.mode);
+        c.setSelectionsMode(read);
+        EXPECT_EQ(c.selectionsMode(), read);
+    }
 }
 
 TEST(TimelinesControllerFolders, ChangingFolderTurnsMainItemsIntoTargetsAndBack) {

@@ -117,7 +117,7 @@ TEST(TimelinesShelfList, ADropOnTheOtherTimelineHandsTheSelectionOver) {
     MyTimeline* mirror = c.addTimelineForMode(0);
     ASSERT_NE(mirror, nullptr);
     mirror->setView(&f.view2);
-    c.setSelectionsMode(1);
+    c.setSelectionsMode(SelectionsMode::Independent);
     main.selectThumb(f.itemsA[1]);
     c.multiSelectionAdd(f.itemsA[2], main, false);
     c.handOverDroppedSelection(main, *mirror);
@@ -137,7 +137,7 @@ TEST(TimelinesShelfList, ADropOnTheOtherTimelineHandsTheSelectionOver) {
     EXPECT_EQ(main.picToKeepFocusedAfterDraggingThumbs(), shown[11]);
     main.selectThumb(nullptr);
     EXPECT_EQ(main.picToKeepFocusedAfterDraggingThumbs(), nullptr);
-    c.setSelectionsMode(3);
+    c.setSelectionsMode(SelectionsMode::Mirrored);
     mirror->selectThumb(f.itemsA[4]);
     c.handOverDroppedSelection(*mirror, main);
     EXPECT_EQ(mirror->picSelection(), f.itemsA[4]);
