@@ -2,6 +2,7 @@
 
 #include "shell/AppController.h"
 #include "shell/saving/ProgressSheet.h"
+#include "shell/grid/VQSController.h"
 #include "shell/sheets/SheetManager.h"
 #include "shell/window/MainWindow.h"
 
@@ -9,6 +10,7 @@
 #include "folders/import/ImportBookkeeping.h"
 #include "folders/import/ImportItemWork.h"
 #include "media/thumbs/ThumbsController.h"
+#include "timeline/controller/MyTimelinesController.h"
 
 #include <QtWidgets/QApplication>
 
@@ -53,6 +55,14 @@ void AppLateLoading::setIsStandardBlocked(bool blocked) { m_app.setIsStandardBlo
 void AppLateLoading::lateloadInfosForMov(MySinglePic& movie) {
     // On the loading's thread: the movie's metadata as the import reads it, and its still's moment.
     m_app.importBookkeeping().itemWork().lateloadInfosForMov(movie);
+}
+
+void AppLateLoading::redrawAfterLateLoad() {
+    if (!m_app.isAnyPrevOpening()) {
+        m_app.timelinesController().setNeedsDisplayOnTimelines();
+    } else if (VQSController* grid = m_app.vqsController(); grid && m_app.isGridShowingSelection()) {
+        grid->setNeedsDisplayOnGrids();
+    }
 }
 
 void AppLateLoading::increaseLiveThumbBlock() { m_app.thumbsController().increaseLiveThumbBlock(false); }

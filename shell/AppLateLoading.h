@@ -47,6 +47,7 @@ private:
     void setSecondaryProgress(int64_t value, int64_t maximum) override;
     void endProgressSheet() override;
     void lateloadInfosForMov(MySinglePic& movie) override;
+    void redrawAfterLateLoad() override;
 
     AppController& m_app;
     ProgressSheetModel m_progress;

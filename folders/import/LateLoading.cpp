@@ -192,6 +192,21 @@ void LateLoading::loadImageValuesOperationIsDone() {
         m_done = nullptr;
         done();
     }
+    relinkLivePhotos();
+    m_hub.redrawAfterLateLoad();
+}
+
+void LateLoading::relinkLivePhotos() {
+    // Movie values the load brought (still times, durations) move the stills' exact times: the overlapping Live
+    // Photos are found again from scratch.
+    for (MySingleFolder* folder : m_hub.openFolders()) {
+        for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
+            pic->setCompoundLivePhotoPrev(nullptr);
+            pic->setCompoundLivePhotoNext(nullptr);
+            pic->setLivePhotoExactTimeCached(std::nullopt);
+        }
+        folder->refreshCompoundLivePhotosStates();
+    }
 }
 
 bool LateLoading::restoreOnlyStep(MySinglePic& pic, MySingleFolder& folder, int64_t session) {

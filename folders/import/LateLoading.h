@@ -56,6 +56,8 @@ public:
         virtual void endProgressSheet() = 0;
         // A movie's late values (metadata, Live Photo still time and type).
         virtual void lateloadInfosForMov(MySinglePic& movie) = 0;
+        // The views show what the load changed: the timelines, or the grids while a preview is opening.
+        virtual void redrawAfterLateLoad() = 0;
     };
 
     explicit LateLoading(Hub& hub);
@@ -102,6 +104,8 @@ private:
     // wait for) when the loading is ending.
     bool runOnMainThreadAndWait(std::function<void()> work);
     void loadImageValuesOperationIsDone();
+    // Every open folder's Live Photo links and cached still times, made again after a load.
+    void relinkLivePhotos();
     void updateProgressUIForFolder(const std::vector<MySingleFolder*>& folders, size_t index, int64_t maximum);
 
     Hub& m_hub;

@@ -70,6 +70,7 @@ TextModPopover::TextModPopover(TextModifications& modifications, int tag, QWidge
             rebuildTemplates();
         } else {
             showBox(m_deleteBox);
+            m_deleteCancel->setFocus(Qt::OtherFocusReason);
         }
     });
     templates->addWidget(m_deleteTemplate);
@@ -95,16 +96,13 @@ TextModPopover::TextModPopover(TextModifications& modifications, int tag, QWidge
     nameRow->addWidget(nameSave);
     templates->addWidget(m_nameBox, 1);
 
-    // The deletion box: delete (the rows stay), delete and clear (the default list), or cancel.
+    // The deletion box: delete and clear (the default list), cancel, or delete (the rows stay). Tab walks the buttons
+    // in that order and stays inside the box; the box opens with the focus on its cancel button.
     m_deleteBox = new QWidget(this);
     m_deleteBox->setObjectName(QStringLiteral("deleteTemplateBox"));
     auto* deleteRow = new QHBoxLayout(m_deleteBox);
     deleteRow->setContentsMargins(0, 0, 0, 0);
     deleteRow->addWidget(new QLabel(text("textModTemplateBox_deleteQuestion"), m_deleteBox), 1);
-    auto* deleteCancel = new QPushButton(text("textModTemplateBox_cancel"), m_deleteBox);
-    deleteCancel->setObjectName(QStringLiteral("deleteTemplateBoxAbortButton"));
-    connect(deleteCancel, &QPushButton::clicked, this, [this] { closeBoxes(); });
-    deleteRow->addWidget(deleteCancel);
     auto* deleteAndClear = new QPushButton(text("textModTemplateBox_deleteAndClear"), m_deleteBox);
     deleteAndClear->setObjectName(QStringLiteral("deleteTemplateBoxDeleteAndClearButton"));
     connect(deleteAndClear, &QPushButton::clicked, this, [this] {
@@ -113,6 +111,10 @@ TextModPopover::TextModPopover(TextModifications& modifications, int tag, QWidge
         rebuildTemplates();
     });
     deleteRow->addWidget(deleteAndClear);
+    m_deleteCancel = new QPushButton(text("textModTemplateBox_cancel"), m_deleteBox);
+    m_deleteCancel->setObjectName(QStringLiteral("deleteTemplateBoxAbortButton"));
+    connect(m_deleteCancel, &QPushButton::clicked, this, [this] { closeBoxes(); });
+    deleteRow->addWidget(m_deleteCancel);
     auto* deleteOnly = new QPushButton(text("textModTemplateBox_delete"), m_deleteBox);
     deleteOnly->setObjectName(QStringLiteral("deleteTemplateBoxDeleteButton"));
     connect(deleteOnly, &QPushButton::clicked, this, [this] {
@@ -121,6 +123,11 @@ TextModPopover::TextModPopover(TextModifications& modifications, int tag, QWidge
         rebuildTemplates();
     });
     deleteRow->addWidget(deleteOnly);
+    QWidget::setTabOrder(m_nameField, nameCancel);
+    QWidget::setTabOrder(nameCancel, nameSave);
+    QWidget::setTabOrder(nameSave, deleteAndClear);
+    QWidget::setTabOrder(deleteAndClear, m_deleteCancel);
+    QWidget::setTabOrder(m_deleteCancel, deleteOnly);
     templates->addWidget(m_deleteBox, 1);
     m_nameBox->hide();
     m_deleteBox->hide();

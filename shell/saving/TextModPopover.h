@@ -53,6 +53,7 @@ private:
     QWidget* m_nameBox = nullptr;
     QLineEdit* m_nameField = nullptr;
     QWidget* m_deleteBox = nullptr;
+    QPushButton* m_deleteCancel = nullptr;
     int m_mainWindowHeight = 800;
     bool m_updating = false;
 };

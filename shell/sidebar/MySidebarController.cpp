@@ -128,7 +128,11 @@ MySidebarController::MySidebarController(Host& hub, DayClock& clock, const Stati
     m_divider->setObjectName(QStringLiteral("dividerLine"));
     m_divider->setFrameShape(QFrame::HLine);
     m_divider->setFixedHeight(1);
-    layout->addSpacing(15);
+    // An open bar (the folders status bar, the import progress) ends right at the divider.
+    m_dividerGap = new QWidget(m_root);
+    m_dividerGap->setObjectName(QStringLiteral("dividerGap"));
+    m_dividerGap->setFixedHeight(15);
+    layout->addWidget(m_dividerGap);
     layout->addWidget(m_divider);
     layout->addSpacing(15);
     m_tabBar = new QTabBar(m_root);
@@ -490,6 +494,7 @@ void MySidebarController::applyBars() {
     if (m_statusBar) {
         m_statusBar->setVisible(m_bars.isFoldersStatusBarOpen());
     }
+    m_dividerGap->setVisible(!m_bars.isFoldersStatusBarOpen() && !m_bars.isImportProgressOpen());
 }
 
 void MySidebarController::setFoldersStatusBarUIType(int type) {

@@ -218,6 +218,7 @@ private:
     MySearchBox* m_searchBox = nullptr;   // in the search place
     QWidget* m_barPlace = nullptr;
     QFrame* m_divider = nullptr;
+    QWidget* m_dividerGap = nullptr;   // between the folder list and the divider while no bar stands there
     QTabBar* m_tabBar = nullptr;
     QStackedWidget* m_lowerArea = nullptr;
     sidebar::SidebarBars m_bars;

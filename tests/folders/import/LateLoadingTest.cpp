@@ -42,8 +42,10 @@ struct RecordingHub : LateLoading::Hub {
     void decreaseLiveThumbBlock() override {}
     void setProgressText(const QString&) override {}
     void lateloadInfosForMov(MySinglePic&) override {}
+    void redrawAfterLateLoad() override { ++redraws; }
 
     bool restoring = false;
+    int redraws = 0;
     int beeps = 0;
     int silenced = 0;
     int sheets = 0;
@@ -230,6 +232,42 @@ TEST_F(LateLoadingTest, ARestoreMarksOlderFoldersItemsThatOnlyANewImportComplete
     ASSERT_TRUE(pic->hasLocation());
     EXPECT_NEAR(pic->position()->latitude, 51.508333, 1e-5);
     EXPECT_EQ(pic->wouldBenefitFromReImport(), 0);
+}
+
+// The movie values a load brings move the Live Photos' exact times: at the end every open folder finds its
+// overlapping Live Photos again, from times read afresh, and the views are redrawn once.
+TEST_F(LateLoadingTest, TheEndLinksOverlappingLivePhotosAgainAndRedraws) {
+    m_appHub.defaults.setValue(QStringLiteral("highlightLivePhotoComps"), true);
+    MySingleFolder& photos = folder(QStringLiteral("photos"), 0);
+    const platform::Date taken = utcDate(2022, 5, 1, 12, 0);
+    std::vector<MySinglePic*> stills;
+    for (int k = 0; k < 3; ++k) {
+        // Stills a second apart, each with its 3 s movie holding the still 1.5 s in: consecutive movies overlap.
+        MySinglePic* still = folder_testing::addItem(photos, QStringLiteral("%1.HEIC").arg(k),
+                                                     taken.addingTimeInterval(k), DateSource::ExifOriginal);
+        still->setExifDict({{QStringLiteral("SubsecTimeOriginal"), QStringLiteral("500")}});
+        still->setPivImageWidth(4032);
+        still->setPivImageHeight(3024);
+        MySinglePic* movie = folder_testing::addDependent(photos, *still, QStringLiteral("%1.MOV").arg(k),
+                                                          DateSource::MovieHeaderCreation);
+        movie->setLivePhotoStillImageTime(platform::MediaTime::fromSeconds(1.5));
+        movie->setMovDuration(3.0);
+        stills.push_back(still);
+    }
+    // Before the movie values were known: the first still's time cached far off, the last one linked to nothing
+    // that overlaps it any more.
+    stills[0]->setLivePhotoExactTimeCached(taken.addingTimeInterval(-600));
+    stills[2]->setCompoundLivePhotoNext(stills[0]);
+    m_hub.open = {&photos};
+
+    ASSERT_TRUE(m_loading.loadMissingAllValues({&photos}));
+    ASSERT_TRUE(runUntil([&] { return !m_loading.isLateLoadRunning(); }, 10000));
+    m_loading.waitUntilDone();
+    EXPECT_EQ(stills[0]->compoundLivePhotoNext(), stills[1]);
+    EXPECT_EQ(stills[1]->compoundLivePhotoPrev(), stills[0]);
+    EXPECT_EQ(stills[1]->compoundLivePhotoNext(), stills[2]);
+    EXPECT_EQ(stills[2]->compoundLivePhotoNext(), nullptr);
+    EXPECT_EQ(m_hub.redraws, 1);
 }
 
 }   // namespace

@@ -305,3 +305,45 @@ TEST(StripMenuPreparation, DateItemsRunTheirCommands) {
     keep->trigger();
     EXPECT_FALSE(shown[0]->shouldBundleAddExifDateTimeTags());
 }
+
+// Remove Location Changes shows on an item whose place was moved, gives the selected items their places back, and is
+// gone once nothing is left to take back.
+TEST(StripMenuPreparation, RemoveLocationChangesRunsItsCommand) {
+    ThreeStills stills;
+    ASSERT_TRUE(stills.open());
+    AppController& controller = stills.controller;
+    controller.changeEditMode(EditMode::SingleItem);
+    const std::vector<MySinglePic*>& shown = stills.shown;
+    const auto menuOf = [&](MySinglePic* pic) {
+        return std::unique_ptr<QMenu>(
+            strip_menu_presenter::menuFor(controller.stripMenus(), stills.origin(), pic, false, nullptr));
+    };
+    stills.select(shown[0], shown[1]);
+    std::unique_ptr<QMenu> menu = menuOf(shown[0]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entryTitled(*menu, "thumbCM_removeLocationChanges"), nullptr);
+
+    // Both selected items are moved from where they were taken; the third keeps its move.
+    for (MySinglePic* pic : shown) {
+        pic->setGpsLat(48.0);
+        pic->setGpsLong(11.0);
+        pic->setGpsLatOld(48.0);
+        pic->setGpsLongOld(11.0);
+        pic->updateCoord(MySinglePic::Coordinate{50.0, 10.0}, true, true, std::nullopt);
+        ASSERT_TRUE(pic->hasGroupLocationChangeExcludingTrackLink());
+    }
+    menu = menuOf(shown[0]);
+    QAction* remove = entryTitled(*menu, "thumbCM_removeLocationChanges");
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(remove->isEnabled());
+    remove->trigger();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(waitUntil([&] { return !shown[i]->hasGroupLocationChangeExcludingTrackLink(); })) << i;
+        EXPECT_EQ(shown[i]->gpsLat(), 48.0) << i;
+        EXPECT_EQ(shown[i]->gpsLong(), 11.0) << i;
+    }
+    EXPECT_TRUE(shown[2]->hasGroupLocationChangeExcludingTrackLink());
+    EXPECT_EQ(shown[2]->gpsLat(), 50.0);
+    menu = menuOf(shown[0]);
+    EXPECT_EQ(entryTitled(*menu, "thumbCM_removeLocationChanges"), nullptr);
+}

@@ -585,6 +585,49 @@ TEST(TextModPopoverOnScreen, NameAndDeletionBoxesWorkInsideThePopover) {
     delete popover;
 }
 
+// The name and deletion boxes hold the keyboard while they are open: each opens with the focus on its first stop and
+// Tab walks its controls in order, coming back to the first.
+TEST(TextModPopoverOnScreen, TabStaysInsideTheOpenBox) {
+    ShellEnvironment environment;
+    platform::UserDefaults defaults;
+    TextModifications modifications(defaults);
+    modifications.loadTemplates();
+    QPointer<TextModPopover> popover = new TextModPopover(modifications, TextModifications::kFileTag);
+    popover->popUpBeside(nullptr, 800);
+    popover->rowsModel().addRow(3);
+    popover->rowsModel().saveAsTemplate(QStringLiteral("Upper"));
+    struct Case {
+        const char* opener;
+        std::vector<const char*> stops;
+        const char* cancel;
+    };
+    const std::vector<Case> cases = {
+        {"saveRenameTemplateButton",
+         {"templateNameField", "renameTemplateBoxAbortButton", "renameTemplateBoxSaveButton"},
+         "renameTemplateBoxAbortButton"},
+        {"deleteTemplateButton",
+         {"deleteTemplateBoxAbortButton", "deleteTemplateBoxDeleteButton", "deleteTemplateBoxDeleteAndClearButton"},
+         "deleteTemplateBoxAbortButton"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.opener);
+        auto* opener = popover->findChild<QPushButton*>(QLatin1String(test.opener));
+        ASSERT_NE(opener, nullptr);
+        opener->click();
+        EXPECT_EQ(popover->focusWidget(), popover->findChild<QWidget*>(QLatin1String(test.stops.front())));
+        for (std::size_t i = 0; i < test.stops.size(); ++i) {
+            QWidget* stop = popover->findChild<QWidget*>(QLatin1String(test.stops[i]));
+            ASSERT_NE(stop, nullptr) << test.stops[i];
+            EXPECT_EQ(nextTabStop(stop),
+                      popover->findChild<QWidget*>(QLatin1String(test.stops[(i + 1) % test.stops.size()])))
+                << "after " << test.stops[i];
+        }
+        popover->findChild<QPushButton*>(QLatin1String(test.cancel))->click();
+        EXPECT_EQ(popover->focusWidget(), popover->table());
+    }
+    delete popover;
+}
+
 // The pre-save alert over the main window: the live preview shows the row under the pointer (without the help
 // button) and gives the selection's details back when the keys are let go; the context menu of an unselected row
 // adds it to the selection; the help button shows the explanations; the sheet's size is remembered.

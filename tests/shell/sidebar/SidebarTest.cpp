@@ -551,3 +551,55 @@ TEST(Sidebar, TheTracksListFitsItsRowsAndItsBarFollowsTheMargins) {
     EXPECT_TRUE(waitUntil([&] { return table->height() + bar->height() == page->height(); }))
         << table->height() << " " << bar->height() << " " << page->height();
 }
+
+// The sidebar's divider follows right under an open bar (the folders status bar, the import progress) and 15 points
+// under the folder list when neither is shown.
+TEST(Sidebar, TheDividerFollowsTheOpenBarOrTheFolderList) {
+    ShellEnvironment environment;
+    QTemporaryDir dir;
+    AppController controller;
+    ASSERT_TRUE(launchedWithOneSelectedFolder(controller, mediaFolder(dir, QStringLiteral("Trip"), 2)));
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    MySidebarController* sidebar = controller.sidebarController();
+    QWidget* root = sidebar->sidebarContentView();
+    const QWidget* divider = root->findChild<QWidget*>(QStringLiteral("dividerLine"));
+    const QWidget* outline = sidebar->foldersOutlineView();
+    ASSERT_TRUE(divider && outline);
+    const auto top = [root](const QWidget* w) { return w->mapTo(root, QPoint(0, 0)).y(); };
+    // The lowest shown widget above the divider: a bar when one is open, else the folder list.
+    const auto gapAboveDivider = [&] {
+        int bottom = top(outline) + outline->height();
+        for (const QWidget* bar : sidebar->barPlace()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (bar->isVisibleTo(root)) {
+                bottom = std::max(bottom, top(bar) + bar->height());
+            }
+        }
+        return top(divider) - bottom;
+    };
+    struct Case {
+        const char* state;
+        std::function<void()> enter;
+        int gap;
+    };
+    const Case cases[] = {
+        {"folders status bar", [] {}, 0},
+        {"import progress",
+         [] {
+             platform::NotificationCenter::main().post(notifications::kSetupProgressBar,
+                                                       {{QStringLiteral("maximum"), 4}});
+         },
+         0},
+        {"no bar",
+         [&] {
+             platform::NotificationCenter::main().post(notifications::kClearProgressBar);
+             controller.perform(CommandId::ToggleFoldersStatusBar);
+         },
+         15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        c.enter();
+        EXPECT_TRUE(waitUntil([&] { return divider->isVisible() && gapAboveDivider() == c.gap; })) << gapAboveDivider();
+    }
+    EXPECT_FALSE(sidebar->bars().isFoldersStatusBarOpen());
+}
