@@ -25,6 +25,7 @@
 #include "shell/previews/AppPreviewsBar.h"
 #include "shell/saving/SavingController.h"
 #include "shell/sidebar/FolderSelectionControl.h"
+#include "filters/QuickSelections.h"
 #include "shell/sidebar/MySidebarController.h"
 #include "shell/menus/MenuItemValidation.h"
 #include "shell/state/ShellStateViews.h"
@@ -1193,6 +1194,9 @@ struct AppController::AppMenuValidationHost final : MenuValidation::Host {
     bool hasSelectedFolderRow() const override {
         return m_app.m_outlinePlace->view() && m_app.m_outlinePlace->view()->selectionModel() &&
                m_app.m_outlinePlace->view()->selectionModel()->hasSelection();
+    }
+    bool canDisableQuickSelections() const override {
+        return m_app.m_sidebarController && m_app.m_sidebarController->quickSelections().canDisableFilters();
     }
 
 private:

@@ -330,6 +330,7 @@ MenuValidationContext MenuValidation::context(const QString& forAction) const {
     c.isMarkedPhotoSelectable = [this](int64_t n) { return m_host.isMarkedPhotoSelectable(n); };
     c.isTrashingInProgress = m_host.isTrashingInProgress();
     c.hasSelectedFolderRow = m_host.hasSelectedFolderRow();
+    c.canDisableQuickSelections = m_host.canDisableQuickSelections();
     if (selectedFolder) {
         c.hasSelectedFolder = true;
         c.folderIsCompound = selectedFolder->isCompound();

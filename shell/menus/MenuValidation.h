@@ -87,6 +87,8 @@ public:
         [[nodiscard]] virtual bool isTrashingInProgress() const = 0;
         // A row of the folder outline is selected.
         [[nodiscard]] virtual bool hasSelectedFolderRow() const = 0;
+        // A quick selection narrows the media, so switching the quick selections off would change something.
+        [[nodiscard]] virtual bool canDisableQuickSelections() const = 0;
 
     protected:
         ~Host() = default;

@@ -38,6 +38,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -531,4 +532,50 @@ TEST(QuickSelectionsTab, TheFilterMenusSwitchSelectsTheNoFilterRowAgain) {
             EXPECT_EQ(timelines.source_filtered(), std::vector<MySinglePic*>{keeper});
         }
     }
+}
+
+// While no quick selection narrows the media the switch is off, and its plain "a" goes to the view with the keyboard
+// (an outline's type-to-find) instead of being taken for nothing.
+TEST(QuickSelectionsTab, APlainAReachesTheFocusedViewWhileNoQuickSelectionNarrows) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
+                                    false);
+    QTemporaryDir copies;
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    ASSERT_EQ(folders.size(), 1);
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
+    controller.openFolders(folders);
+    MyTimelinesController& timelines = controller.timelinesController();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+                   timelines.source_full().size() > 1 && !controller.isAppBlocked();
+        },
+        60000));
+    QAction* item = controller.menus()->expressFilterSwitch();
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->shortcut(), QKeySequence(Qt::Key_A));
+
+    // Counts the plain "a" presses that reach the view.
+    struct KeyCounter : QObject {
+        int presses = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_A) {
+                ++presses;
+            }
+            return false;
+        }
+    } counter;
+    QWidget* view = controller.sidebarController()->quickSelectionsView();
+    ASSERT_NE(view, nullptr);
+    view->installEventFilter(&counter);
+    view->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return view->hasFocus(); }));
+    QTest::keyClick(controller.mainWindow()->windowHandle(), Qt::Key_A);
+    EXPECT_EQ(counter.presses, 1);
+    EXPECT_FALSE(item->isEnabled());
+    view->removeEventFilter(&counter);
 }
