@@ -184,6 +184,8 @@ void LateLoading::loadImageValuesOperationIsDone() {
     m_isLateLoadRunning = false;
     m_hub.setIsStandardBlocked(false);
     m_hub.decreaseLiveThumbBlock();
+    // Before anything reads the links (the restore's source rebuild and warnings) and before paused imports go on.
+    relinkLivePhotos();
     if (m_silenced) {
         m_silenced = false;
         m_hub.resumeImports();
@@ -192,7 +194,6 @@ void LateLoading::loadImageValuesOperationIsDone() {
         m_done = nullptr;
         done();
     }
-    relinkLivePhotos();
     m_hub.redrawAfterLateLoad();
 }
 
