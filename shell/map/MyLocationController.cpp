@@ -144,7 +144,14 @@ void MyLocationController::showAnnotationsForSelectedFolder() {
     const bool sameItems = located == m_located;
     m_located = std::move(located);
     platform::NotificationCenter::main().post(notifications::kPinCountDidChange);
-    m_located.empty() ? disableMap() : enableMap();
+    if (m_located.empty()) {
+        disableMap();
+    } else {
+        // Located items are there: a block that keeps the map disabled is no lack of data, and the pins follow the
+        // selection meanwhile (else a change of the main item would pass them by for good).
+        m_disabledForNoData = false;
+        enableMap();
+    }
 
     if (m_forceReuseAnnos) {
         m_shouldReuseAnnos = true;

@@ -794,6 +794,34 @@ TEST_F(MapPinsControllerTest, TheSearchPinStandsBesideTheItemsPins) {
     EXPECT_FALSE(controller().searchResultCoordinate().has_value());
 }
 
+// A blocked application (a folder import under way) keeps the map disabled, yet it has located items: a change of
+// the main item marks its pin and moves the camera at once, not only after the block.
+TEST_F(MapPinsControllerTest, ThePinsFollowTheMainItemWhileABlockKeepsTheMapDisabled) {
+    MySinglePic& a = item("a.jpg", Coordinate{46.0, 14.0});
+    MySinglePic& b = item("b.jpg", Coordinate{-33.9, 151.2});
+    m_hub.main = &a;
+    // The block starts before the map has pins: disabled for lack of data then; the pins come during the block.
+    m_hub.blocked = true;
+    controller().disableMap();
+    ASSERT_TRUE(controller().isMapDisabledBecauseNoDataIsAvailable());
+    controller().showAnnotationsForSelectedFolder();
+    ASSERT_FALSE(controller().isEnabled());
+    EXPECT_FALSE(controller().isMapDisabledBecauseNoDataIsAvailable());
+
+    const int centrings = m_hub.centrings;
+    m_hub.main = &b;
+    controller().picSelectionChanged();
+    EXPECT_TRUE(controller().pinFor(b)->isMainSelection);
+    EXPECT_FALSE(controller().pinFor(a)->isMainSelection);
+    EXPECT_EQ(m_hub.centrings, centrings + 1);
+
+    // The block ends: the map is enabled with the marks as they are.
+    m_hub.blocked = false;
+    controller().enableMapIfPossible();
+    EXPECT_TRUE(controller().isEnabled());
+    EXPECT_TRUE(controller().pinFor(b)->isMainSelection);
+}
+
 // Enabling the map has gates: a blocked application (unless the thumb date view blocks it), a full-screen view in
 // front; with the thumb date view open only the veil goes. A disabled map is veiled unless locations can still be
 // placed on it (moving on with media shown, or the search pin).

@@ -143,6 +143,51 @@ TEST(MapPlace, ShowsTheSelectedFolderFramedAndFollowsTheSelection) {
     EXPECT_TRUE(satellite.state == MenuItemState::On);
 }
 
+// A block of the application that holds from before the map has its pins (as a folder import's does) keeps the map
+// disabled; a step to an item the map does not show still brings it into view and marks its pin.
+TEST(MapPlace, FollowsTheSelectionWhileABlockKeepsTheMapDisabled) {
+    HV_REQUIRE_REAL_FIXTURES(fixtures);
+    ShellEnvironment environment;
+    platform::UserDefaults::standard().setValue(mapdisplay::kAutoCamKey, QVariant::fromValue<qint64>(0));
+    QTemporaryDir copies;
+    AppController controller;
+    ASSERT_TRUE(openedFixtureCopies(controller, fixtures, copies, {QStringLiteral("jpeg")}));
+    ASSERT_TRUE(waitUntil([&] { return !controller.isStandardBlocked(); }));   // the import's own block is over
+    const std::vector<MySinglePic*> located = locatedItems(controller);
+    ASSERT_GE(located.size(), 3u);
+    MyTimeline& timeline = controller.timelinesController().timeline_previewOrigin();
+    timeline.selectThumb(located.front());
+
+    controller.setIsStandardBlocked(true);
+    controller.mainWindowController()->navigator().toggleMainNavi(MainNavigation::kMap, MainNavigator::Source::Control);
+    MapPlaceController* place = controller.mapPlace();
+    ASSERT_TRUE(waitUntil([&] { return place && place->mapView() && place->isMapActive(); }));
+    MapView& view = *place->mapView();
+    // Framed once the window's layout has settled: every item in view, not the world over again.
+    ASSERT_TRUE(waitUntil([&] {
+        return view.pins().size() == located.size() && !view.isAnimating() && view.region().longitudeDelta < 300.0 &&
+               std::all_of(located.begin(), located.end(),
+                           [&](MySinglePic* pic) { return showsInside(view, coordinateOf(*pic)); });
+    }));
+    EXPECT_FALSE(place->locationController().isEnabled());
+
+    const auto far = std::max_element(located.begin(), located.end(), [&](MySinglePic* a, MySinglePic* b) {
+        return mapgeo::metersBetweenCoordinates(coordinateOf(*located.front()), coordinateOf(*a)) <
+               mapgeo::metersBetweenCoordinates(coordinateOf(*located.front()), coordinateOf(*b));
+    });
+    view.setRegion(mapgeo::regionMakeWithDistance(coordinateOf(*located.front()), 2000, 2000), false);
+    ASSERT_FALSE(showsInside(view, coordinateOf(**far)));
+    timeline.selectThumbRemovingMultiSelection_redrawing(*far);
+    EXPECT_TRUE(waitUntil([&] { return !view.isAnimating() && showsInside(view, coordinateOf(**far)); }));
+    EXPECT_TRUE(place->locationController().pinFor(**far)->isMainSelection);
+
+    // The block ends: the map is enabled, the far item's pin still the marked one.
+    controller.setIsStandardBlocked(false);
+    EXPECT_TRUE(place->locationController().isEnabled());
+    EXPECT_TRUE(place->locationController().pinFor(**far)->isMainSelection);
+    EXPECT_FALSE(place->locationController().pinFor(*located.front())->isMainSelection);
+}
+
 // Map ▸ Zoom to Fit frames the selected located items: every one in view, drawn clear of the search field and the zoom
 // buttons, and a second press shows just the same; with one item selected it frames the shown folder's items.
 TEST(MapPlace, ZoomToFitFramesTheSelectionClearOfTheOverlaysAndTheSameEachTime) {
