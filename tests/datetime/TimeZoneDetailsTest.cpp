@@ -49,7 +49,7 @@ QStringList shape(const std::vector<Piece>& pieces) {
     return result;
 }
 
-ItemFacts exifStill(MySinglePic::DstSpecialCase ambiguity, bool error) {
+ItemFacts exifStill(DstSpecialCase ambiguity, bool error) {
     ItemFacts item;
     item.type = DateSource::ExifOriginal;
     item.date = at(0);
@@ -59,7 +59,7 @@ ItemFacts exifStill(MySinglePic::DstSpecialCase ambiguity, bool error) {
 }
 
 TEST(TimeZoneDetails, LocalReadingOfAnExifDateWithOffset) {
-    using Special = MySinglePic::DstSpecialCase;
+    using Special = DstSpecialCase;
     struct Case {
         Special ambiguity;
         bool error;
@@ -82,7 +82,7 @@ TEST(TimeZoneDetails, LocalReadingOfAnExifDateWithOffset) {
         EXPECT_EQ(pieces[4].text, "2020-09-13 12:26:40");
     }
     // Without an offset or a zoned XMP date the date stands alone: local, or UTC from XMP.
-    ItemFacts local = exifStill(MySinglePic::DstSpecialCase::None, false);
+    ItemFacts local = exifStill(DstSpecialCase::None, false);
     local.hasExifOffset = false;
     EXPECT_EQ(shape(tzdetails::itemDetails(local, std::nullopt, {}, formatters())).last(),
               "tzc_ui_details_datesourceNone ist_NONDATE");
@@ -97,7 +97,7 @@ TEST(TimeZoneDetails, ModifyDatesAndMovieHeaders) {
     tiff.type = DateSource::TiffModify;
     tiff.hasExifOffset = true;
     tiff.exifWithOffset = at(0);
-    tiff.local = {at(1), false, MySinglePic::DstSpecialCase::None};
+    tiff.local = {at(1), false, DstSpecialCase::None};
     tiff.fileCreation = at(-5);
     tiff.younger = true;
     EXPECT_EQ(shape(tzdetails::itemDetails(tiff, std::nullopt, {}, formatters())),
@@ -118,7 +118,7 @@ TEST(TimeZoneDetails, ModifyDatesAndMovieHeaders) {
     movie.younger = true;
     movie.hasMdta = true;
     movie.mdta = at(0);
-    movie.mdtaLocal = {at(2), false, MySinglePic::DstSpecialCase::RepeatedTime};
+    movie.mdtaLocal = {at(2), false, DstSpecialCase::RepeatedTime};
     EXPECT_EQ(shape(tzdetails::itemDetails(movie, std::nullopt, {}, formatters())),
               (QStringList{"value ist_BLACK", "tzc_ui_details_mvhdModAsUtc ist_NONDATE", "value ist_BLACK",
                            "tzc_ui_details_datesourceWith ist_NONDATE", "-", "value ist_BLACK",
@@ -127,7 +127,7 @@ TEST(TimeZoneDetails, ModifyDatesAndMovieHeaders) {
 }
 
 TEST(TimeZoneDetails, PartnerLivePhotoMovieWithAUtcStamp) {
-    ItemFacts still = exifStill(MySinglePic::DstSpecialCase::None, false);
+    ItemFacts still = exifStill(DstSpecialCase::None, false);
     ItemFacts movie;
     movie.isMovie = true;
     movie.type = DateSource::MovieMetadata;
@@ -144,7 +144,7 @@ TEST(TimeZoneDetails, PartnerLivePhotoMovieWithAUtcStamp) {
 }
 
 TEST(TimeZoneDetails, GpsStampsShowWhatTheyHold) {
-    ItemFacts still = exifStill(MySinglePic::DstSpecialCase::None, false);
+    ItemFacts still = exifStill(DstSpecialCase::None, false);
     still.gps = at(0);
     still.gpsOnlyDate = true;
     still.gpsUpdated = at(3);   // the same day
@@ -174,7 +174,7 @@ TEST(TimeZoneDetails, GpsStampsShowWhatTheyHold) {
 }
 
 TEST(TimeZoneDetails, WarningSections) {
-    ItemFacts still = exifStill(MySinglePic::DstSpecialCase::None, false);
+    ItemFacts still = exifStill(DstSpecialCase::None, false);
     ItemFacts partner = still;
     partner.extension = QStringLiteral("CR2");
     tzdetails::RowWarnings warnings;
