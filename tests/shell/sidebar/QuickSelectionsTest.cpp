@@ -451,6 +451,26 @@ TEST(QuickSelectionsTab, ADoubleClickOnACompositionBarSelectsTheComposition) {
     EXPECT_EQ(origin.picSelection(), shown[1]);
 }
 
+// The launched application, shown and active, with copies of the real JPEGs imported and nothing blocking.
+bool importedJpegCopies(AppController& controller, const QString& fixtures, const QTemporaryDir& copies) {
+    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
+    if (folders.size() != 1) {
+        return false;
+    }
+    controller.applicationDidFinishLaunching();
+    if (!shownAndActive(controller.mainWindow())) {
+        return false;
+    }
+    controller.openFolders(folders);
+    MyTimelinesController& timelines = controller.timelinesController();
+    return waitUntil(
+        [&] {
+            return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
+                   timelines.source_full().size() > 1 && !controller.isAppBlocked();
+        },
+        60000);
+}
+
 // The filter menu's first item switches the quick selections off: the no-filter row is selected again (rather than
 // no row) and everything shows. Without the extended filter the item's key is a plain "a", which works from the
 // views while the menu is closed; a text field with the keyboard keeps the letter, and with the extended filter the
@@ -476,19 +496,9 @@ TEST(QuickSelectionsTab, TheFilterMenusSwitchSelectsTheNoFilterRowAgain) {
         environment.defaults().setValue(
             QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"), c.extended);
         QTemporaryDir copies;
-        const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
-        ASSERT_EQ(folders.size(), 1);
         AppController controller;
-        controller.applicationDidFinishLaunching();
-        ASSERT_TRUE(shownAndActive(controller.mainWindow()));
-        controller.openFolders(folders);
+        ASSERT_TRUE(importedJpegCopies(controller, fixtures, copies));
         MyTimelinesController& timelines = controller.timelinesController();
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
-                       timelines.source_full().size() > 1 && !controller.isAppBlocked();
-            },
-            60000));
         const size_t all = timelines.source_full().size();
         MySinglePic* keeper = timelines.source_full().front();
         timelines.timeline_previewOrigin().setKeeper(keeper);
@@ -542,19 +552,8 @@ TEST(QuickSelectionsTab, APlainAReachesTheFocusedViewWhileNoQuickSelectionNarrow
     environment.defaults().setValue(QStringLiteral("reEnableLegacyExtendedFilterThatMightEndUpNotWorkingAnyReleaseNow"),
                                     false);
     QTemporaryDir copies;
-    const QStringList folders = testing_support::copyFixtureFolders(fixtures, copies.path(), {"jpeg"});
-    ASSERT_EQ(folders.size(), 1);
     AppController controller;
-    controller.applicationDidFinishLaunching();
-    ASSERT_TRUE(shownAndActive(controller.mainWindow()));
-    controller.openFolders(folders);
-    MyTimelinesController& timelines = controller.timelinesController();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return controller.folderImporter() && !controller.folderImporter()->isImporting() &&
-                   timelines.source_full().size() > 1 && !controller.isAppBlocked();
-        },
-        60000));
+    ASSERT_TRUE(importedJpegCopies(controller, fixtures, copies));
     QAction* item = controller.menus()->expressFilterSwitch();
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(item->shortcut(), QKeySequence(Qt::Key_A));
