@@ -1146,27 +1146,19 @@ void FullScreenPreviewController::viewDidEndLiveResize() {
     changedPicSelectionCurrentIndex();
 }
 
-void FullScreenPreviewController::nextThumb() {
-    step(&MyTimeline::selectNextThumb, false);
-    resetSlideShowTimer();
-}
+void FullScreenPreviewController::nextThumb() { step(&MyTimeline::selectNextThumb, false, true); }
 
-void FullScreenPreviewController::prevThumb() {
-    step(&MyTimeline::selectPreviousThumb, false);
-    resetSlideShowTimer();
-}
+void FullScreenPreviewController::prevThumb() { step(&MyTimeline::selectPreviousThumb, false, true); }
 
 void FullScreenPreviewController::nextThumbDisablingRandom() {
-    step(&MyTimeline::selectNextThumbDisablingRandom, true);
-    resetSlideShowTimer();
+    step(&MyTimeline::selectNextThumbDisablingRandom, true, true);
 }
 
 void FullScreenPreviewController::prevThumbDisablingRandom() {
-    step(&MyTimeline::selectPreviousThumbDisablingRandom, true);
-    resetSlideShowTimer();
+    step(&MyTimeline::selectPreviousThumbDisablingRandom, true, true);
 }
 
-void FullScreenPreviewController::step(void (MyTimeline::*move)(), bool onlyInRandomOrder) {
+void FullScreenPreviewController::step(void (MyTimeline::*move)(), bool onlyInRandomOrder, bool restartsSlide) {
     if (isOpenCloseAnimRunning() || !m_toggle.isPrevOpening() || m_isVqsFspShowing ||
         (onlyInRandomOrder && m_timeline->isRandomModeEnabled() == 0)) {
         return;
@@ -1178,6 +1170,10 @@ void FullScreenPreviewController::step(void (MyTimeline::*move)(), bool onlyInRa
     }
     // A swipe still running ends now: the step never waits for it.
     m_view.endSwipeAnims();
+    // A step of the user's gives the slide it lands on a full duration; a step held back above changes nothing.
+    if (restartsSlide) {
+        resetSlideShowTimer();
+    }
     m_chrome.possiblyHideToolbar();
     // Someone looking through the loupe outside a slideshow is not interrupted by a Live Photo's preview.
     m_ignoreNextLivePhotoPreview = m_loupe.isOpen() && !m_isSlideShowActive;

@@ -364,8 +364,8 @@ private:
     void infoLayerGone();
     void toggleInternalPreview();
     // A step of the timeline's selection in the preview's order (or, `onlyInRandomOrder`, in source order while the
-    // random order is on).
-    void step(void (MyTimeline::*move)(), bool onlyInRandomOrder);
+    // random order is on); `restartsSlide`: a running slideshow starts the slide's duration anew.
+    void step(void (MyTimeline::*move)(), bool onlyInRandomOrder, bool restartsSlide = false);
     void slideshowStep();
     void open();
     void close();

@@ -844,6 +844,25 @@ TEST_F(FspPlaybackTest, ASlideshowEndsWhenNothingIsLeftToShow) {
     EXPECT_TRUE(preview->isPrevOpening());
 }
 
+// A step of the user's starts the next slide's full duration; a step held back (the source order's step while the
+// random order is off) leaves the running slide's timer as it was.
+TEST_F(FspPlaybackTest, OnlyAStepTakenRestartsTheSlideTimer) {
+    open();
+    preview->toggleSlideshow();
+    ASSERT_TRUE(preview->isSlideTimerRunning());
+    const auto slideTimersAsked = [&] {
+        return std::count_if(host.timed.begin(), host.timed.end(),
+                             [](const TimedFspHost::Timed& t) { return t.ms == 5000; });
+    };
+    ASSERT_EQ(slideTimersAsked(), 1);
+    preview->nextThumbDisablingRandom();
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[2]);
+    EXPECT_EQ(slideTimersAsked(), 1) << "a step held back restarts nothing";
+    preview->nextThumb();
+    EXPECT_EQ(items.main().picSelection(), items.itemsA[3]);
+    EXPECT_EQ(slideTimersAsked(), 2) << "a step taken starts the slide anew";
+}
+
 // The grid opened inside the preview pauses a running slideshow (the slides do not step behind it) and closing the
 // grid lets it go on; without a slideshow nothing starts.
 TEST_F(FspPlaybackTest, TheGridInsidePausesTheSlideshowUntilItCloses) {
