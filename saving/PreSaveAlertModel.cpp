@@ -177,6 +177,7 @@ QString PreSaveAlertModel::confirmButtonTitle() const {
     case SaveRenameProcessType::SaveThenRenameAll:
         return platform::localized(QStringLiteral("preSaveSummary_submit_save&renamne"));
     }
+    return {};
 }
 
 PreSaveAlertModel::Details PreSaveAlertModel::detailsForPic(const MySinglePic& pic) const {

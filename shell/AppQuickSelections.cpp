@@ -31,12 +31,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
 
-namespace {
-
-QString quickKey(const char* text) { return QLatin1String(text); }
-
-}   // namespace
-
 void AppController::removeFixedValuesFor(const std::vector<MySinglePic*>& pics, bool refresh) {
     if (m_sidebarController) {
         m_sidebarController->removeFixedValuesFor(pics, refresh);
