@@ -10,6 +10,7 @@
 
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "platform/Localized.h"
 #include "timeline/controller/MyTimeline.h"
 #include "timeline/controller/MyTimelinesController.h"
@@ -100,8 +101,8 @@ public:
         if (!previous || static_cast<int64_t>(previous->sessionUniqueId()) != m_preview.m_lastVisibleId) {
             return std::nullopt;
         }
-        const platform::OptionalDate before = previous->livePhotoExactTime();
-        const platform::OptionalDate now = still.livePhotoExactTime();
+        const platform::OptionalDate before = previous->livePhotoTimes().livePhotoExactTime();
+        const platform::OptionalDate now = still.livePhotoTimes().livePhotoExactTime();
         if (!before || !now) {
             return std::nullopt;
         }

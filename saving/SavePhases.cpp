@@ -2,6 +2,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "platform/FileTimes.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
@@ -153,7 +154,7 @@ void SavePhases::clearDateValuesAfterSavingFolder(MySingleFolder& folder, const 
     for (MySinglePic* pic : folder.sfPicDetails_fullArray()) {
         pic->setCompoundLivePhotoPrev(nullptr);
         pic->setCompoundLivePhotoNext(nullptr);
-        pic->setLivePhotoExactTimeCached(std::nullopt);
+        pic->livePhotoTimes().setLivePhotoExactTimeCached(std::nullopt);
         if (pic->hasSaveErrorTime()) {
             dateFailed.push_back(pic);
         }

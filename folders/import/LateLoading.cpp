@@ -3,6 +3,7 @@
 #include "folders/MySingleFolder.h"
 #include "media/MediaFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "media/readers/MySingleFolderDataReader.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
@@ -204,7 +205,7 @@ void LateLoading::relinkLivePhotos() {
         for (MySinglePic* pic : folder->sfPicDetails_fullArray()) {
             pic->setCompoundLivePhotoPrev(nullptr);
             pic->setCompoundLivePhotoNext(nullptr);
-            pic->setLivePhotoExactTimeCached(std::nullopt);
+            pic->livePhotoTimes().setLivePhotoExactTimeCached(std::nullopt);
         }
         folder->refreshCompoundLivePhotosStates();
     }

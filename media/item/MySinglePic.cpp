@@ -1,4 +1,5 @@
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLivePhotoTimes.h"
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
@@ -73,6 +74,7 @@ MySinglePic::MySinglePic(const QString& name, MediaFolder& folder, DateSource ty
 MySinglePic::MySinglePic(AppHub& hub, const QString& name, DateSource type, platform::OptionalDate date,
                          const QImage& thumb)
     : m_spType(type), m_spDateTimeOriginal(date), m_hub(hub), m_spName(name) {
+    m_livePhotoTimes = std::make_unique<ItemLivePhotoTimes>(*this);
     setSpNameAtImport(name);
     setupThumbCaches();
     if (!thumb.isNull()) {

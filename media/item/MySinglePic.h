@@ -48,6 +48,7 @@
 
 class AppHub;
 class ImageSource;
+class ItemLivePhotoTimes;
 class MediaFolder;
 class MovieAsset;
 class MyShelfUndoTarget;
@@ -1270,27 +1271,14 @@ public:
     // ======== End of in-place save ========
 
     // ======== Live Photo times ========
-    // When the still of a Live Photo pair was taken, to the millisecond, and when its movie starts
-    // (media/MySinglePicLivePhotoTimes.cpp); the folder links consecutive Live Photos whose movies overlap by them. The
-    // item is the still, its dependent the movie. Asked on the main thread and on the thread restoring a folder.
+    // When the still of a Live Photo pair was taken and when its movie starts (media/item/ItemLivePhotoTimes.h).
+    [[nodiscard]] ItemLivePhotoTimes& livePhotoTimes() { return *m_livePhotoTimes; }
+    [[nodiscard]] const ItemLivePhotoTimes& livePhotoTimes() const { return *m_livePhotoTimes; }
 
-    // The EXIF "CustomRendered" value (exifDict); 0 without one.
-    [[nodiscard]] int64_t customRendered() const;
-    // exifDict holds the capture date's sub-seconds ("SubsecTimeOriginal"), and in a folder that ignores metadata
-    // "DateTimeOriginal" as well.
-    [[nodiscard]] bool hasSubSeconds() const;
-    // The sub-seconds as the decimal fraction their digits write ("5" 0.5 s, "05" 0.05 s); 0 without them.
-    [[nodiscard]] double subSeconds() const;
-    // While the folder sorts Live Photos by their movies: an iPhone 13 or later (the second word of the TIFF model)
-    // is dated by its movie. Cached in usesSimplerLPExactTime_cached once the still's TIFF values are known.
-    [[nodiscard]] bool usesSimplerLPExactTime();
-    // The still's capture instant plus its sub-seconds: the first recorded EXIF original, digitized or (unless the
-    // item is dated by its file, type 4) TIFF date field with its offset time, else read as UTC; the item date
-    // without any. A folder that ignores metadata reads the EXIF or TIFF texts as UTC (none without them). Cached in
-    // livePhotoExactTimeCached. Under the simpler rule the movie's creation date or item date, not cached.
-    [[nodiscard]] platform::OptionalDate livePhotoExactTime();
-    // When the movie starts: the exact time minus the still's position in the movie (not under the simpler rule).
-    [[nodiscard]] platform::OptionalDate livePhotoStartTime();
+private:
+    std::unique_ptr<ItemLivePhotoTimes> m_livePhotoTimes;
+
+public:
     // ======== End of Live Photo times ========
 
     // ======== Display names and information strings ========
@@ -1569,8 +1557,6 @@ public:
     HV_PIC_ATOMIC(bool, isModiXmp, setIsModiXmp);
     HV_PIC_ATOMIC(bool, hasModiXmp, setHasModiXmp);
     HV_PIC_ATOMIC(bool, isGpsXmp, setIsGpsXmp);
-    HV_PIC_DATE(livePhotoExactTimeCached, setLivePhotoExactTimeCached);
-    HV_PIC_ATOMIC(int64_t, usesSimplerLPExactTime_cached, setUsesSimplerLPExactTime_cached);
     HV_PIC_DATE(slideshowMovCreationDateJustForLPComps, setSlideshowMovCreationDateJustForLPComps);
 
     // Changes, errors and warnings.

@@ -2,6 +2,7 @@
 // XMP location searched late, and the Live Photo identifier check.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLivePhotoTimes.h"
 
 #include "media/AppHub.h"
 #include "media/MediaFolder.h"
@@ -92,7 +93,7 @@ void MySinglePic::lateCompleteImageValuesWithImageSource(const ImageSource& sour
     if (!tiff.isEmpty()) {
         setTiffDict(tiff);
     }
-    setLivePhotoExactTimeCached(std::nullopt);
+    livePhotoTimes().setLivePhotoExactTimeCached(std::nullopt);
     setMakeModelSnLensDictCached(std::nullopt);
     if (!exif.isEmpty() || !tiff.isEmpty()) {
         setMetasReadOnSystem(systemVersion());

@@ -13,6 +13,7 @@
 #include "shell/grid/VQSController.h"
 #include "shell/grid/VQSView.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "media/thumbs/ThumbsController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -64,7 +65,7 @@ void refreshAfterChangingLivePhotoSortMode(SourceOptionHost& host) {
         // Sorted by the other member, the stills find their exact times and their overlapping neighbours again.
         for (MySinglePic* movie : movies) {
             if (MySinglePic* still = movie->bundleMasterImage()) {
-                still->setLivePhotoExactTimeCached(std::nullopt);
+                still->livePhotoTimes().setLivePhotoExactTimeCached(std::nullopt);
                 still->setCompoundLivePhotoPrev(nullptr);
                 still->setCompoundLivePhotoNext(nullptr);
             }

@@ -3,6 +3,7 @@
 
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "platform/KeyedArchiver.h"
 #include "platform/KeyedUnarchiver.h"
 #include "platform/NotificationCenter.h"
@@ -64,19 +65,20 @@ protected:
 TEST_F(MySingleFolderLivePhotosTest, ExactTimeIsTheRecordedStampWithItsSubSeconds) {
     MySingleFolder folder(m_hub, m_dir.path(), false);
     MySinglePic* still = addLivePhoto(folder, {"a", 0});
-    EXPECT_EQ(still->livePhotoExactTime(), kFirst.addingTimeInterval(0.5));   // no field: the item date
-    EXPECT_EQ(still->livePhotoStartTime(), kFirst.addingTimeInterval(-1.0));
+    EXPECT_EQ(still->livePhotoTimes().livePhotoExactTime(),
+              kFirst.addingTimeInterval(0.5));   // no field: the item date
+    EXPECT_EQ(still->livePhotoTimes().livePhotoStartTime(), kFirst.addingTimeInterval(-1.0));
 
     // A recorded field with its offset time names the instant; the cache answers until it is cleared.
     MySinglePic* fielded = addLivePhoto(folder, {"b", 0});
     using Key = MySinglePic::AttributeKey;
     fielded->setPicAttribute(QByteArray("2022:05:01 14:00:07\0", 20), Key::kExifDateTimeOriginalData);
     fielded->setPicAttribute(QByteArray("+02:00\0", 7), Key::kExifOffsetTimeOriginalData);
-    EXPECT_EQ(fielded->livePhotoExactTime(), kFirst.addingTimeInterval(7.5));
+    EXPECT_EQ(fielded->livePhotoTimes().livePhotoExactTime(), kFirst.addingTimeInterval(7.5));
     fielded->setPicAttribute(QByteArray("+01:00\0", 7), Key::kExifOffsetTimeOriginalData);
-    EXPECT_EQ(fielded->livePhotoExactTime(), kFirst.addingTimeInterval(7.5));
-    fielded->setLivePhotoExactTimeCached(std::nullopt);
-    EXPECT_EQ(fielded->livePhotoExactTime(), kFirst.addingTimeInterval(3607.5));
+    EXPECT_EQ(fielded->livePhotoTimes().livePhotoExactTime(), kFirst.addingTimeInterval(7.5));
+    fielded->livePhotoTimes().setLivePhotoExactTimeCached(std::nullopt);
+    EXPECT_EQ(fielded->livePhotoTimes().livePhotoExactTime(), kFirst.addingTimeInterval(3607.5));
 }
 
 struct OverlapCase {

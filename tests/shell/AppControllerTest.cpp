@@ -16,6 +16,7 @@
 #include "timeline/controller/MyTimelinesController.h"
 #include "platform/UndoManager.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "folders/MyDroppedFolders.h"
 #include "folders/MySingleFolder.h"
 #include "shell/state/ShellStateViews.h"
@@ -283,13 +284,14 @@ TEST(AppController, ViewMenuSortingThumbnailModesAndNewColours) {
         MySingleFolder::DependentKind::LivePhoto);
     still->setBundleDependentImage(movie);
     movie->setBundleMasterImage(still);
-    still->setLivePhotoExactTimeCached(platform::Date::fromSecondsSince1970(1.6e9 + 0.5));
+    still->livePhotoTimes().setLivePhotoExactTimeCached(platform::Date::fromSecondsSince1970(1.6e9 + 0.5));
 
     const bool byMovie = defaults.boolForKey(QStringLiteral("sortLPsByMov"));
     controller.perform(CommandId::ChangeLivePhotoSortMode, byMovie ? 0 : 1);
     EXPECT_EQ(defaults.boolForKey(QStringLiteral("sortLPsByMov")), !byMovie);
     // The stale exact time is gone (the refresh may have found the still's exact time again).
-    EXPECT_NE(still->livePhotoExactTimeCached(), std::optional(platform::Date::fromSecondsSince1970(1.6e9 + 0.5)));
+    EXPECT_NE(still->livePhotoTimes().livePhotoExactTimeCached(),
+              std::optional(platform::Date::fromSecondsSince1970(1.6e9 + 0.5)));
     menus.validate();
     EXPECT_TRUE(menus.item(QStringLiteral("changeLivePhotoSortMode:"), byMovie ? 0 : 1)->isChecked());
     EXPECT_FALSE(menus.item(QStringLiteral("changeLivePhotoSortMode:"), byMovie ? 1 : 0)->isChecked());

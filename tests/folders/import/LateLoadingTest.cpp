@@ -5,6 +5,7 @@
 #include "folders/import/LateLoading.h"
 #include "folders/MySingleFolder.h"
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLivePhotoTimes.h"
 #include "tests/folders/FolderTestDoubles.h"
 #include "tests/folders/ImportTestSupport.h"
 #include "tests/media/StillFileBuilders.h"
@@ -256,7 +257,7 @@ TEST_F(LateLoadingTest, TheEndLinksOverlappingLivePhotosAgainAndRedraws) {
     }
     // Before the movie values were known: the first still's time cached far off, the last one linked to nothing
     // that overlaps it any more.
-    stills[0]->setLivePhotoExactTimeCached(taken.addingTimeInterval(-600));
+    stills[0]->livePhotoTimes().setLivePhotoExactTimeCached(taken.addingTimeInterval(-600));
     stills[2]->setCompoundLivePhotoNext(stills[0]);
     m_hub.open = {&photos};
 

@@ -2,6 +2,7 @@
 // location of a PNG, Live Photo identifiers, and sub-seconds.
 
 #include "media/item/MySinglePic.h"
+#include "media/item/ItemLivePhotoTimes.h"
 
 #include "tests/media/MediaTestDoubles.h"
 #include "tests/media/StillFileBuilders.h"
@@ -246,7 +247,7 @@ TEST_F(ImageValues, SubSecondsAreADecimalFraction) {
         SCOPED_TRACE(c.digits);
         const auto pic = still("a.jpg", FileFormat::kJpeg);
         pic->setExifDict({{QStringLiteral("SubsecTimeOriginal"), QString::fromLatin1(c.digits)}});
-        EXPECT_DOUBLE_EQ(pic->subSeconds(), c.seconds);
+        EXPECT_DOUBLE_EQ(pic->livePhotoTimes().subSeconds(), c.seconds);
     }
 }
 
